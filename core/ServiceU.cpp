@@ -1,0 +1,1 @@
+// core services: to come

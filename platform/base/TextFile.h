@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Text files written by the program are UTF-8 with CR LF line ends.
+
+// Appends text and CR LF; creates the file when missing. Throws InOutError.
+void appendLine(const QString& fileName, const QString& text);
+// Replaces the file's content with text and CR LF. Throws InOutError.
+void rewriteFile(const QString& fileName, const QString& text);
+// Reads a whole text file: UTF-8 when the bytes are valid UTF-8, otherwise
+// Windows-1250 (files that came from the Windows program). Throws InOutError.
+QString readTextFile(const QString& fileName);
+// Decodes bytes the same way.
+QString decodeText(const QByteArray& bytes);
+QString decodeWindows1250(const QByteArray& bytes);
+QByteArray encodeWindows1250(const QString& text);
+// Splits text into lines at CR LF, LF or CR; no trailing empty line for a final break.
+QStringList splitLines(const QString& text);
+
+} // namespace platform

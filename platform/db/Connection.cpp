@@ -1,0 +1,1 @@
+// sqlite layer: to come

@@ -1,0 +1,1 @@
+// message service: to come

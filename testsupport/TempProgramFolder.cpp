@@ -1,0 +1,1 @@
+// shared fixtures: to come
