@@ -1,1 +1,310 @@
 #include "IniFile.h"
+
+#include "PlatformErrors.h"
+#include "TextFile.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace ini {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A CR or LF inside a name or value would end the line early and turn the
+// rest into another key or section on the next read.
+QString singleLine(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+bool isBlank(const QString& line)
+{
+    return line.trimmed().isEmpty();
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& fileName)
+    : fileName_(fileName)
+{
+    load(false);
+}
+
+const QString& IniFile::fileName() const
+{
+    return fileName_;
+}
+
+void IniFile::load(bool throwWhenUnreadable)
+{
+    leading_.clear();
+    sections_.clear();
+    if (!QFileInfo::exists(fileName_))
+        return;
+    QString text;
+    try {
+        text = platform::readTextFile(fileName_);
+    } catch (const platform::InOutError&) {
+        // Reading falls back to the defaults; a write must not replace a file
+        // whose content it could not see.
+        if (throwWhenUnreadable)
+            throw;
+        return;
+    }
+    for (const QString& line : platform::splitLines(text)) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
+            const QString name = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed();
+            sections_.append(Section{name, line, {}});
+            continue;
+        }
+        if (sections_.isEmpty()) {
+            leading_.append(line);
+            continue;
+        }
+        QList<Entry>& entries = sections_.last().entries;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
+        if (t.startsWith(QLatin1Char(';')) || key.isEmpty())
+            entries.append(Entry{QString(), QString(), line});
+        else
+            entries.append(Entry{key, line.mid(eq + 1), line.left(eq)});
+    }
+}
+
+void IniFile::save() const
+{
+    QString text;
+    const auto addLine = [&text](const QString& line) {
+        text += line;
+        text += QStringLiteral("\r\n");
+    };
+    for (const QString& line : leading_)
+        addLine(line);
+    for (const Section& s : sections_) {
+        addLine(s.header);
+        for (const Entry& e : s.entries)
+            addLine(e.key.isEmpty() ? e.text : e.text + QLatin1Char('=') + e.value);
+    }
+
+    QSaveFile f(fileName_);
+    if (!f.open(QIODevice::WriteOnly))
+        throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
+                                       .arg(fileName_, f.errorString()));
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
+                                       .arg(fileName_, f.errorString()));
+}
+
+// The in-memory state follows the file: after a failed write it is read again.
+void IniFile::saveChanges()
+{
+    try {
+        save();
+    } catch (...) {
+        load(false);
+        throw;
+    }
+}
+
+IniFile::Section* IniFile::findSection(const QString& name)
+{
+    const QString n = name.trimmed();
+    for (Section& s : sections_)
+        if (sameName(s.name, n))
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const
+{
+    return const_cast<IniFile*>(this)->findSection(name);
+}
+
+// A section that appears twice counts as one: its keys are looked up in
+// every part, the first occurrence wins.
+IniFile::Entry* IniFile::findEntry(const QString& section, const QString& key)
+{
+    const QString sn = section.trimmed();
+    const QString kn = key.trimmed();
+    for (Section& s : sections_) {
+        if (!sameName(s.name, sn))
+            continue;
+        for (Entry& e : s.entries)
+            if (!e.key.isEmpty() && sameName(e.key, kn))
+                return &e;
+    }
+    return nullptr;
+}
+
+const IniFile::Entry* IniFile::findEntry(const QString& section, const QString& key) const
+{
+    return const_cast<IniFile*>(this)->findEntry(section, key);
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Entry* e = findEntry(section, key);
+    return e ? e->value : defaultValue;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    const Entry* e = findEntry(section, key);
+    if (!e)
+        return defaultValue;
+    bool ok = false;
+    const int v = e->value.trimmed().toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double defaultValue) const
+{
+    const Entry* e = findEntry(section, key);
+    if (!e)
+        return defaultValue;
+    // Files written on Windows with Slovak settings use a decimal comma.
+    QString text = e->value.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : defaultValue;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    const Entry* e = findEntry(section, key);
+    if (!e)
+        return defaultValue;
+    const QString text = e->value.trimmed();
+    if (sameName(text, QStringLiteral("true")))
+        return true;
+    if (sameName(text, QStringLiteral("false")))
+        return false;
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? v != 0 : defaultValue;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    load(true);
+    const QString sectionName = singleLine(section).trimmed();
+    const QString keyName = singleLine(key).trimmed();
+    const QString v = singleLine(value);
+
+    if (Entry* found = findEntry(sectionName, keyName)) {
+        if (found->value == v)
+            return;
+        found->value = v;
+    } else if (Section* s = findSection(sectionName)) {
+        // After the section's last non-blank line, so the blank line that
+        // separates it from the next section stays in place.
+        qsizetype at = s->entries.size();
+        while (at > 0 && s->entries.at(at - 1).key.isEmpty() && isBlank(s->entries.at(at - 1).text))
+            --at;
+        s->entries.insert(at, Entry{keyName, v, keyName});
+    } else {
+        // Keep a blank line between the previous content and the new section.
+        if (!sections_.isEmpty()) {
+            QList<Entry>& prev = sections_.last().entries;
+            if (prev.isEmpty() || !(prev.last().key.isEmpty() && isBlank(prev.last().text)))
+                prev.append(Entry{});
+        } else if (!leading_.isEmpty() && !isBlank(leading_.last())) {
+            leading_.append(QString());
+        }
+        sections_.append(Section{sectionName, QLatin1Char('[') + sectionName + QLatin1Char(']'),
+                                 {Entry{keyName, v, keyName}}});
+    }
+    saveChanges();
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeFloat(const QString& section, const QString& key, double value)
+{
+    writeString(section, key, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    load(true);
+    const QString n = section.trimmed();
+    const qsizetype removed =
+        sections_.removeIf([&n](const Section& s) { return sameName(s.name, n); });
+    if (removed == 0)
+        return;
+    saveChanges();
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    load(true);
+    const QString sn = section.trimmed();
+    const QString kn = key.trimmed();
+    qsizetype removed = 0;
+    for (Section& s : sections_) {
+        if (sameName(s.name, sn))
+            removed += s.entries.removeIf(
+                [&kn](const Entry& e) { return !e.key.isEmpty() && sameName(e.key, kn); });
+    }
+    if (removed == 0)
+        return;
+    saveChanges();
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Section& s : sections_)
+        if (!names.contains(s.name, Qt::CaseInsensitive))
+            names.append(s.name);
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    const QString n = section.trimmed();
+    QStringList names;
+    for (const Section& s : sections_) {
+        if (!sameName(s.name, n))
+            continue;
+        for (const Entry& e : s.entries)
+            if (!e.key.isEmpty() && !names.contains(e.key, Qt::CaseInsensitive))
+                names.append(e.key);
+    }
+    return names;
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return findEntry(section, key) != nullptr;
+}
+
+} // namespace ini

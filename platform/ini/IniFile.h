@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -7,8 +8,10 @@ namespace ini {
 // A Windows-style INI file. Sections and keys are matched without regard to
 // case; a value is everything after the first '=' of its line, taken whole
 // (commas, spaces and further '=' kept). The file is read when the object is
-// made (UTF-8, or Windows-1250 when the bytes are not UTF-8) and every write
-// rewrites it at once, in UTF-8, with the other sections and keys in their order.
+// made (UTF-8, or Windows-1250 when the bytes are not UTF-8); every write reads
+// it again, applies the change and rewrites it at once (UTF-8, CR LF), so two
+// objects on one file do not undo each other's writes. Comments, blank lines
+// and lines before the first section are kept as written.
 class IniFile {
 public:
     explicit IniFile(const QString& fileName);
@@ -16,11 +19,15 @@ public:
     const QString& fileName() const;
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // Missing, empty or not a number: the default.
     int readInteger(const QString& section, const QString& key, int defaultValue = 0) const;
+    // Accepts '.' or ',' as the decimal separator.
     double readFloat(const QString& section, const QString& key, double defaultValue = 0.0) const;
+    // 1/0 (any other integer counts as true) or true/false in any case.
     bool readBool(const QString& section, const QString& key, bool defaultValue = false) const;
 
     // Writes throw platform::InOutError when the file cannot be written.
+    // Line breaks in a value are written as spaces: they would split the line.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeFloat(const QString& section, const QString& key, double value);
@@ -35,15 +42,22 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
 
 private:
-    struct Entry { QString key; QString value; };
-    struct Section { QString name; QList<Entry> entries; };
+    // A line of a section: a key with its value, or (empty key) a comment,
+    // blank or other line kept as written in `text`. For a key, `text` is
+    // what stood before the '=' so untouched lines are written back unchanged.
+    struct Entry { QString key; QString value; QString text; };
+    struct Section { QString name; QString header; QList<Entry> entries; };
 
-    void load();
+    void load(bool throwWhenUnreadable);
     void save() const;
+    void saveChanges();
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
+    Entry* findEntry(const QString& section, const QString& key);
+    const Entry* findEntry(const QString& section, const QString& key) const;
 
     QString fileName_;
+    QStringList leading_;   // lines before the first section
     QList<Section> sections_;
 };
 

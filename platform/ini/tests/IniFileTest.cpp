@@ -1,0 +1,274 @@
+#include "IniFile.h"
+#include "PlatformErrors.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using ini::IniFile;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Settings.ini"));
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ValuesAreTakenWholeAndSurviveARoundTrip)
+{
+    struct Case { const char* key; QString value; };
+    const std::vector<Case> cases = {
+        {"Columns", QStringLiteral("120,80,80,200")},
+        {"Filter", QStringLiteral("Rok=2024 AND Mesiac=3")},
+        {"Spaces", QStringLiteral("  vedľa seba  ")},
+        {"Equals", QStringLiteral("=")},
+        {"Empty", QString()},
+        {"Slovak", QStringLiteral("Účtovná jednotka, s. r. o.; Žilina")},
+    };
+    {
+        IniFile ini(path);
+        for (const Case& c : cases)
+            ini.writeString(QStringLiteral("Grid"), QString::fromLatin1(c.key), c.value);
+    }
+    IniFile reread(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(reread.valueExists(QStringLiteral("Grid"), QString::fromLatin1(c.key)));
+        EXPECT_EQ(reread.readString(QStringLiteral("Grid"), QString::fromLatin1(c.key),
+                                    QStringLiteral("default")),
+                  c.value);
+    }
+    const QByteArray bytes = readBytes(path);
+    EXPECT_TRUE(bytes.startsWith("[Grid]\r\nColumns=120,80,80,200\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));
+    EXPECT_EQ(QString::fromUtf8(bytes).count(QStringLiteral("Účtovná")), 1);
+}
+
+TEST_F(IniFileTest, SectionsAndKeysIgnoreCase)
+{
+    writeBytes(path, "[Nastavenie]\r\nValue=5\r\n[DATA]\r\nCesta=/tmp\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("nastavenie"), QStringLiteral("value")), 5);
+    EXPECT_EQ(ini.readString(QStringLiteral("Data"), QStringLiteral("CESTA")), QStringLiteral("/tmp"));
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("NASTAVENIE")));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("data"), QStringLiteral("cesta")));
+
+    // Writing with other case replaces the value and keeps the file's spelling.
+    ini.writeInteger(QStringLiteral("NASTAVENIE"), QStringLiteral("value"), 7);
+    EXPECT_EQ(readBytes(path), QByteArray("[Nastavenie]\r\nValue=7\r\n[DATA]\r\nCesta=/tmp\r\n"));
+    EXPECT_EQ(ini.sections(), QStringList({QStringLiteral("Nastavenie"), QStringLiteral("DATA")}));
+    EXPECT_EQ(ini.keys(QStringLiteral("nastavenie")), QStringList{QStringLiteral("Value")});
+}
+
+TEST_F(IniFileTest, KeysAreTrimmedValuesKeptAsWritten)
+{
+    writeBytes(path, "[ A ]\r\n  Key  = x y \r\nOther=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.sections(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("Key")), QStringLiteral(" x y "));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("Other")), QStringLiteral("1"));
+}
+
+TEST_F(IniFileTest, ReadsAWindows1250File)
+{
+    const QString name = QStringLiteral("Ľubomír Šťastný, Košice – Čierna Ťahanovská ôäňžý");
+    writeBytes(path, platform::encodeWindows1250(QStringLiteral("[Firma]\r\nMeno=") + name
+                                                 + QStringLiteral("\r\nPočet=3\r\n")));
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("firma"), QStringLiteral("meno")), name);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Firma"), QStringLiteral("Počet")), 3);
+
+    // The next write turns the file into UTF-8.
+    ini.writeInteger(QStringLiteral("Firma"), QStringLiteral("Počet"), 4);
+    EXPECT_EQ(QString::fromUtf8(readBytes(path)),
+              QStringLiteral("[Firma]\r\nMeno=") + name + QStringLiteral("\r\nPočet=4\r\n"));
+}
+
+TEST_F(IniFileTest, CommentsBlankLinesAndLeadingLinesAreKept)
+{
+    const QByteArray original =
+        "; settings of the program\r\n"
+        "\r\n"
+        "[Okno]   ; main window\r\n"
+        "; position\r\n"
+        "Left=10\r\n"
+        "not a key line\r\n"
+        "Top=20\r\n"
+        "\r\n"
+        "[Tlac]\r\n"
+        "Tlaciaren=PDF\r\n";
+    writeBytes(path, original);
+    IniFile ini(path);
+    EXPECT_EQ(ini.keys(QStringLiteral("Okno")), QStringList({QStringLiteral("Left"), QStringLiteral("Top")}));
+
+    ini.writeInteger(QStringLiteral("Okno"), QStringLiteral("Top"), 25);
+    ini.writeInteger(QStringLiteral("Okno"), QStringLiteral("Width"), 800);
+    ini.writeString(QStringLiteral("Nove"), QStringLiteral("Kluc"), QStringLiteral("a"));
+    EXPECT_EQ(readBytes(path),
+              QByteArray("; settings of the program\r\n"
+                         "\r\n"
+                         "[Okno]   ; main window\r\n"
+                         "; position\r\n"
+                         "Left=10\r\n"
+                         "not a key line\r\n"
+                         "Top=25\r\n"
+                         "Width=800\r\n"
+                         "\r\n"
+                         "[Tlac]\r\n"
+                         "Tlaciaren=PDF\r\n"
+                         "\r\n"
+                         "[Nove]\r\n"
+                         "Kluc=a\r\n"));
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKeyKeepTheRestInOrder)
+{
+    writeBytes(path, "[A]\r\na=1\r\nb=2\r\nc=3\r\n\r\n[B]\r\nx=1\r\n\r\n[C]\r\ny=2\r\n");
+    IniFile ini(path);
+
+    ini.deleteKey(QStringLiteral("a"), QStringLiteral("B"));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("b")));
+    EXPECT_EQ(ini.keys(QStringLiteral("A")), QStringList({QStringLiteral("a"), QStringLiteral("c")}));
+
+    ini.eraseSection(QStringLiteral("b"));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("B")));
+    EXPECT_EQ(ini.sections(), QStringList({QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(readBytes(path), QByteArray("[A]\r\na=1\r\nc=3\r\n\r\n[C]\r\ny=2\r\n"));
+
+    // Nothing to remove: the file is left alone.
+    const QString other = dir.filePath(QStringLiteral("Missing.ini"));
+    IniFile missing(other);
+    missing.eraseSection(QStringLiteral("A"));
+    missing.deleteKey(QStringLiteral("A"), QStringLiteral("a"));
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(IniFileTest, TypedReadsFallBackToTheDefault)
+{
+    writeBytes(path,
+               "[T]\r\n"
+               "int=42\r\nintSpaces= -7 \r\nintBad=12abc\r\nintFloat=1.5\r\nintEmpty=\r\n"
+               "dot=1.25\r\ncomma=3,5\r\nfloatBad=x\r\nfloatTwo=1,234.5\r\n"
+               "one=1\r\nzero=0\r\nTrue=TRUE\r\nfalse=False\r\ntwo=2\r\nboolBad=yes\r\n");
+    IniFile ini(path);
+    const QString t = QStringLiteral("T");
+
+    struct IntCase { const char* key; int def; int expected; };
+    for (const IntCase& c : std::vector<IntCase>{
+             {"int", 0, 42}, {"intSpaces", 0, -7}, {"intBad", 9, 9}, {"intFloat", 9, 9},
+             {"intEmpty", 9, 9}, {"missing", 9, 9}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ini.readInteger(t, QString::fromLatin1(c.key), c.def), c.expected);
+    }
+
+    struct FloatCase { const char* key; double def; double expected; };
+    for (const FloatCase& c : std::vector<FloatCase>{
+             {"dot", 0, 1.25}, {"comma", 0, 3.5}, {"int", 0, 42.0}, {"floatBad", 2.5, 2.5},
+             {"floatTwo", 2.5, 2.5}, {"intEmpty", 2.5, 2.5}, {"missing", 2.5, 2.5}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_DOUBLE_EQ(ini.readFloat(t, QString::fromLatin1(c.key), c.def), c.expected);
+    }
+
+    struct BoolCase { const char* key; bool def; bool expected; };
+    for (const BoolCase& c : std::vector<BoolCase>{
+             {"one", false, true}, {"zero", true, false}, {"true", false, true},
+             {"FALSE", true, false}, {"two", false, true}, {"boolBad", true, true},
+             {"boolBad", false, false}, {"missing", true, true}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ini.readBool(t, QString::fromLatin1(c.key), c.def), c.expected);
+    }
+
+    EXPECT_EQ(ini.readString(t, QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("NoSection"), QStringLiteral("int"), QStringLiteral("d")),
+              QStringLiteral("d"));
+}
+
+TEST_F(IniFileTest, TypedWritesUseThePlainForms)
+{
+    IniFile ini(path);
+    ini.writeBool(QStringLiteral("S"), QStringLiteral("On"), true);
+    ini.writeBool(QStringLiteral("S"), QStringLiteral("Off"), false);
+    ini.writeInteger(QStringLiteral("S"), QStringLiteral("Int"), -15);
+    ini.writeFloat(QStringLiteral("S"), QStringLiteral("Float"), 0.1);
+    ini.writeFloat(QStringLiteral("S"), QStringLiteral("Big"), 1234567.891);
+    EXPECT_EQ(readBytes(path),
+              QByteArray("[S]\r\nOn=1\r\nOff=0\r\nInt=-15\r\nFloat=0.1\r\nBig=1234567.891\r\n"));
+    IniFile reread(path);
+    EXPECT_TRUE(reread.readBool(QStringLiteral("S"), QStringLiteral("On")));
+    EXPECT_DOUBLE_EQ(reread.readFloat(QStringLiteral("S"), QStringLiteral("Big")), 1234567.891);
+}
+
+TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnFirstWrite)
+{
+    IniFile ini(path);
+    EXPECT_TRUE(ini.sections().isEmpty());
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("A")));
+    EXPECT_TRUE(ini.keys(QStringLiteral("A")).isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(readBytes(path), QByteArray("[A]\r\nk=v\r\n"));
+
+    IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/X.ini")));
+    EXPECT_EQ(nowhere.readInteger(QStringLiteral("A"), QStringLiteral("k"), 3), 3);
+    EXPECT_THROW(nowhere.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")),
+                 platform::InOutError);
+    EXPECT_FALSE(nowhere.valueExists(QStringLiteral("A"), QStringLiteral("k")));
+}
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileKeepEachOthersWrites)
+{
+    IniFile first(path);
+    IniFile second(path);
+    first.writeString(QStringLiteral("A"), QStringLiteral("one"), QStringLiteral("1"));
+    second.writeString(QStringLiteral("A"), QStringLiteral("two"), QStringLiteral("2"));
+    IniFile reread(path);
+    EXPECT_EQ(reread.keys(QStringLiteral("A")), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeysOrSections)
+{
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("A"), QStringLiteral("Poznamka"),
+                    QStringLiteral("prvý\r\n[B]\nHeslo=x"));
+    IniFile reread(path);
+    EXPECT_EQ(reread.sections(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(reread.keys(QStringLiteral("A")), QStringList{QStringLiteral("Poznamka")});
+    EXPECT_EQ(reread.readString(QStringLiteral("A"), QStringLiteral("Poznamka")),
+              QStringLiteral("prvý  [B] Heslo=x"));
+}
+
+TEST_F(IniFileTest, ARepeatedSectionActsAsOne)
+{
+    writeBytes(path, "[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nx=9\r\nz=3\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.sections(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(ini.keys(QStringLiteral("A")), QStringList({QStringLiteral("x"), QStringLiteral("z")}));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("A"), QStringLiteral("x")), 1);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("A"), QStringLiteral("z")), 3);
+    ini.deleteKey(QStringLiteral("A"), QStringLiteral("x"));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("x")));
+    ini.eraseSection(QStringLiteral("A"));
+    EXPECT_EQ(readBytes(path), QByteArray("[B]\r\ny=2\r\n"));
+}
