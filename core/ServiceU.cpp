@@ -1,1 +1,804 @@
-// core services: to come
+#include "ServiceU.h"
+#include "GridRoles.h"
+#include "PlatformErrors.h"
+#include "ProgramInfo.h"
+#include "TextFile.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPolygon>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
+#include <openssl/evp.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#ifndef MARLIT_PRODUCT_NAME
+#define MARLIT_PRODUCT_NAME "Marlit"
+#endif
+
+// ===========================================================================
+// Single instance
+// ===========================================================================
+
+std::unique_ptr<CService>& CService::slot()
+{
+    static std::unique_ptr<CService> inst;
+    return inst;
+}
+
+CService& CService::instance()
+{
+    if (!slot())
+        create();
+    return *slot();
+}
+
+void CService::create()
+{
+    if (!slot())
+        slot().reset(new CService);
+}
+
+void CService::destroy()
+{
+    slot().reset();
+}
+
+// ===========================================================================
+// Texts and numbers
+// ===========================================================================
+
+QString CService::fillOustartText(const QString& amivelKiKellTolteni, const QString& kitoltendoStr,
+                                  int hosszaAmennyireKiKellTolteni)
+{
+    const qsizetype times = hosszaAmennyireKiKellTolteni - kitoltendoStr.size();
+    if (times <= 0)
+        return kitoltendoStr;
+    return amivelKiKellTolteni.repeated(times) + kitoltendoStr;
+}
+
+QString CService::StringPad(const QString& InputStr, const QString& FillChar, int StrLen,
+                            bool StrJustify)
+{
+    const qsizetype len = InputStr.size();
+    if (len == StrLen)
+        return InputStr;
+    if (len > StrLen)
+        return InputStr.left(qMax(StrLen, 0));
+    const QString fill = FillChar.repeated(StrLen - len);
+    return StrJustify ? InputStr + fill : fill + InputStr;
+}
+
+int CService::StringToCaseSelect(const QString& Selector, const QStringList& CaseList)
+{
+    for (qsizetype i = 0; i < CaseList.size(); ++i)
+        if (QString::compare(Selector, CaseList.at(i), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int CService::indexOfArray(const QStringList& arr, const QString& text)
+{
+    return int(arr.lastIndexOf(text));
+}
+
+QString CService::replaceStringCharFromString(const QString& inputStr)
+{
+    QString s = inputStr;
+    return s.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+// Delimited text with the delimiter also serving as quote character; blanks
+// (codes 1 to 32) end a field as well, a NUL ends the input.
+void CService::SplitDelimeter1(QChar Delimiter, const QString& Input, QStringList& Strings)
+{
+    Strings.clear();
+    const char16_t delim = Delimiter.unicode();
+    const char16_t quote = delim;
+    const qsizetype n = Input.size();
+    auto at = [&](qsizetype i) -> char16_t { return i < n ? Input.at(i).unicode() : 0; };
+    auto blank = [](char16_t c) { return c >= 1 && c <= u' '; };
+
+    qsizetype i = 0;
+    while (blank(at(i)))
+        ++i;
+    while (at(i) != 0) {
+        QString field;
+        if (at(i) == quote) {
+            ++i;
+            while (at(i) != 0) {
+                if (at(i) == quote) {
+                    if (at(i + 1) == quote) {
+                        field.append(QChar(quote));
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field.append(Input.at(i));
+                ++i;
+            }
+        } else {
+            const qsizetype start = i;
+            while (at(i) > u' ' && at(i) != delim)
+                ++i;
+            field = Input.mid(start, i - start);
+        }
+        Strings.append(field);
+        while (blank(at(i)))
+            ++i;
+        if (at(i) == delim) {
+            if (at(i + 1) == 0)
+                Strings.append(QString());
+            do {
+                ++i;
+            } while (blank(at(i)));
+        }
+    }
+}
+
+// Every caller splits at "."; the delimiter argument is kept for them.
+void CService::selfSplit(QChar /*Delimiter*/, const QString& Input, QStringList& Strings)
+{
+    Strings = Input.split(QLatin1Char('.'));
+}
+
+QString CService::replaceChars(const QString& txt)
+{
+    QString s = txt;
+    return s.replace(QStringLiteral("\r\n"), QStringLiteral("<ch=enter>"));
+}
+
+QString CService::deReplaceChars(const QString& txt)
+{
+    QString s = txt;
+    return s.replace(QStringLiteral("<ch=enter>"), QStringLiteral("\r\n"));
+}
+
+QString CService::stringToOrd(const QString& str, const QString& delimneter)
+{
+    QString out;
+    for (QChar c : str)
+        out += delimneter + QString::number(c.unicode());
+    return out;
+}
+
+QString CService::ifThenElse(bool bl, const QString& str1, const QString& str2)
+{
+    return bl ? str1 : str2;
+}
+
+bool CService::IsDigit(const QString& str)
+{
+    for (QChar c : str)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+bool CService::IsFloat(const QString& str)
+{
+    if (str == QStringLiteral("-"))
+        return true;
+    bool ok = false;
+    const double v = str.toDouble(&ok); // C number format: "." and no group separators
+    return ok && std::isfinite(v);
+}
+
+long double CService::RoundD(long double x, int d)
+{
+    long double p = 1.0L;
+    for (int i = 0; i < std::abs(d); ++i)
+        p *= 10.0L;
+    if (d < 0)
+        p = 1.0L / p;
+    const long double y = x * p;
+    const long double whole = std::trunc(y);
+    const long double frac = y - whole; // keeps the sign of y
+    return (whole + std::trunc(frac * 2.0L)) / p;
+}
+
+// Rounds half up by adding one half, computed in extended precision as the
+// amounts were always compared (2.675 gives 2.67). Negative values are
+// rounded the same way on their magnitude: -2.5 gives -3, -2.4 gives -2.
+double CService::Rounder(double Value, int Decimals)
+{
+    double p = 1.0;
+    for (int i = 0; i < Decimals; ++i)
+        p *= 10.0;
+    const long double scaled = static_cast<long double>(Value) * p;
+    if (Value < 0)
+        return double(-std::trunc(-scaled + 0.5L) / p);
+    return double(std::trunc(scaled + 0.5L) / p);
+}
+
+namespace {
+
+const QString kUnits[19] = {
+    QStringLiteral("jeden"),     QStringLiteral("dva"),       QStringLiteral("tri"),
+    QStringLiteral("štyri"),     QStringLiteral("päť"),       QStringLiteral("šesť"),
+    QStringLiteral("sedem"),     QStringLiteral("osem"),      QStringLiteral("deväť"),
+    QStringLiteral("desať"),     QStringLiteral("jedenásť"),  QStringLiteral("dvanásť"),
+    QStringLiteral("trinást"),   QStringLiteral("štrnásť"),   QStringLiteral("pätnásť"),
+    QStringLiteral("šestnásť"),  QStringLiteral("sedemnásť"), QStringLiteral("osemnásť"),
+    QStringLiteral("devätnásť"),
+};
+
+const QString kTens[8] = {
+    QStringLiteral("dvadsať"),    QStringLiteral("tridsať"),     QStringLiteral("štyridsať"),
+    QStringLiteral("päťdesiat"),  QStringLiteral("šesťdesiat"),  QStringLiteral("sedemdesiat"),
+    QStringLiteral("osemdesiat"), QStringLiteral("deväťdesiat"),
+};
+
+const QString kHundredThousands[9] = {
+    QStringLiteral("stotisíc"),       QStringLiteral("dvestotisíc"),
+    QStringLiteral("tristotisíc"),    QStringLiteral("štyristotisíc"),
+    QStringLiteral("päťstotisíc"),    QStringLiteral("šesťstotisíc"),
+    QStringLiteral("sedemstotisíc"),  QStringLiteral("osemstotisíc"),
+    QStringLiteral("deväťstotisíc"),
+};
+
+const QString kMillions[9] = {
+    QStringLiteral("jedenmilión"),   QStringLiteral("dvamilióny"),
+    QStringLiteral("trimilióny"),    QStringLiteral("štyrimilióny"),
+    QStringLiteral("päťmiliónov"),   QStringLiteral("šesťmiliónov"),
+    QStringLiteral("sedemmiliónov"), QStringLiteral("osemmiliónov"),
+    QStringLiteral("deväťmiliónov"),
+};
+
+// 1 to 99
+QString unitsWord(int n)
+{
+    if (n < 20)
+        return kUnits[n - 1];
+    QString w = kTens[n / 10 - 2];
+    if (n % 10)
+        w += kUnits[n % 10 - 1];
+    return w;
+}
+
+QString hundredsWord(int h)
+{
+    return h == 2 ? QStringLiteral("dvesto") : unitsWord(h) + QStringLiteral("sto");
+}
+
+QString thousandsWord(int t)
+{
+    if (t == 2)
+        return QStringLiteral("dvetisíc");
+    if (t == 84)
+        return QStringLiteral("osmdesiatštyritisíc");
+    return unitsWord(t) + QStringLiteral("tisíc");
+}
+
+} // namespace
+
+QString CService::fEurSlovom(double r)
+{
+    // Rounded to the cent first, halves away from zero, as amounts are.
+    const double v = double(RoundD(r, 2));
+    if (v < 0 || std::trunc(v) > 9999999.0)
+        return QString();
+    const QString padded = QString::number(v, 'f', 2).rightJustified(10, QLatin1Char('0'));
+    const QString tail = padded.right(3);
+    if (std::trunc(v) == 0)
+        return QStringLiteral("nula") + tail;
+
+    const int M = padded.mid(0, 1).toInt();
+    const int S = padded.mid(1, 1).toInt();
+    const int T = padded.mid(2, 2).toInt();
+    const int H = padded.mid(4, 1).toInt();
+    const int U = padded.mid(5, 2).toInt();
+    QString out;
+    if (M > 0)
+        out += kMillions[M - 1];
+    if (S > 0 && T == 0)
+        out += kHundredThousands[S - 1];
+    if (S > 0 && T > 0)
+        out += hundredsWord(S);
+    if (T > 0)
+        out += thousandsWord(T);
+    if (H > 0)
+        out += hundredsWord(H);
+    if (U > 0)
+        out += unitsWord(U);
+    return out + tail;
+}
+
+int CService::getErrorCodeFromErrormessage(const QString& msg)
+{
+    const qsizetype at = msg.indexOf(QStringLiteral("Error"));
+    // Four characters after "Error" and one more; without it, characters 6 to 9.
+    const QString code = msg.mid(at >= 0 ? at + 6 : 5, 4);
+    qsizetype lead = 0;
+    while (lead < code.size() && code.at(lead) == QLatin1Char(' '))
+        ++lead;
+    bool ok = false;
+    const int v = code.mid(lead).toInt(&ok);
+    return ok ? v : 0;
+}
+
+QString CService::trimLefSelf(const QString& str)
+{
+    qsizetype end = str.size();
+    while (end > 0 && str.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return end == 0 ? str : str.left(end);
+}
+
+// ===========================================================================
+// Dates and accounting periods: kept in their own section, added with them.
+// ===========================================================================
+
+// ===========================================================================
+// Files, folders and program information
+// ===========================================================================
+
+void CService::WriteFile(const QString& txtString, const QString& fileName)
+{
+    platform::appendLine(fileName, txtString);
+}
+
+void CService::ReWriteFile(const QString& txtString, const QString& fileName)
+{
+    platform::rewriteFile(fileName, txtString);
+}
+
+namespace {
+
+// "name (2).ext", "name (3).ext", ... beside an existing target.
+QString freeTargetName(const QString& target)
+{
+    if (!QFileInfo::exists(target))
+        return target;
+    const QFileInfo fi(target);
+    const QString base = fi.completeBaseName();
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    for (int i = 2;; ++i) {
+        const QString candidate =
+            fi.dir().filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(i).arg(suffix));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool copyNoOverwrite(const QString& from, const QString& to)
+{
+    return QFile::copy(from, freeTargetName(to));
+}
+
+bool hasWildcard(const QString& s)
+{
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+QString normalise(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+} // namespace
+
+// Copies files only: a single file, the files matching a wildcard, or the files
+// directly in a folder. A file that exists at the target stays; the copy gets
+// a free name beside it.
+bool CService::CopyDir(const QString& fromDir, const QString& toDir, QWidget* /*Form1*/)
+{
+    const QString from = normalise(fromDir);
+    const QString to = normalise(toDir);
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+
+    QStringList files;
+    const QFileInfo src(from);
+    if (hasWildcard(src.fileName())) {
+        QString pattern = src.fileName();
+        if (pattern == QStringLiteral("*.*"))
+            pattern = QStringLiteral("*"); // every file, with an extension or without
+        const QDir dir(src.path());
+        if (!dir.exists())
+            return false;
+        for (const QFileInfo& fi :
+             dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            files << fi.absoluteFilePath();
+    } else if (src.isFile()) {
+        const QFileInfo dst(to);
+        if (dst.isDir())
+            return copyNoOverwrite(src.absoluteFilePath(), QDir(to).filePath(src.fileName()));
+        if (!QDir().mkpath(dst.absolutePath()))
+            return false;
+        return copyNoOverwrite(src.absoluteFilePath(), dst.absoluteFilePath());
+    } else if (src.isDir()) {
+        for (const QFileInfo& fi :
+             QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            files << fi.absoluteFilePath();
+    } else {
+        return false;
+    }
+
+    if (!QDir().mkpath(to))
+        return false;
+    bool ok = true;
+    for (const QString& f : files)
+        ok = copyNoOverwrite(f, QDir(to).filePath(QFileInfo(f).fileName())) && ok;
+    return ok;
+}
+
+// Deletes for good: there is no recycle bin to move the folder to.
+bool CService::DelTree(const QString& DirName)
+{
+    if (DirName.isEmpty())
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(QFile::encodeName(normalise(DirName)).toStdString());
+    if (!fs::exists(fs::symlink_status(p, ec)))
+        return false;
+    fs::remove_all(p, ec);
+    return !ec;
+}
+
+// Relative paths are taken from the current folder. Failures are silent: the
+// caller finds out when it uses the folder.
+void CService::MakeDir(const QString& Dir)
+{
+    if (Dir.isEmpty())
+        return;
+    QDir().mkpath(normalise(Dir));
+}
+
+bool CService::DeleteDirectory(const QString& aDirectoryName, bool aContent)
+{
+    const QString dirName = normalise(aDirectoryName);
+    QDir dir(dirName);
+    if (aContent) {
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo& fi : entries) {
+            bool ok;
+            if (fi.isDir() && !fi.isSymLink())
+                ok = DeleteDirectory(fi.absoluteFilePath(), true);
+            else
+                ok = QFile::remove(fi.absoluteFilePath());
+            if (!ok)
+                return false;
+        }
+    }
+    return QDir().rmdir(dirName);
+}
+
+namespace {
+
+bool isPathDelimiter(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// Position of the n-th delimiter counted from the right, -1 when fewer.
+qsizetype nthDelimiterFromRight(int n, const QString& txt)
+{
+    if (n <= 0)
+        return -1;
+    int count = 0;
+    for (qsizetype i = txt.size() - 1; i >= 0; --i)
+        if (isPathDelimiter(txt.at(i)) && ++count == n)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QString CService::getAfterPathDelimeter(int jobbrolHanyadikPathDelimeter, const QString& txt)
+{
+    const qsizetype at = nthDelimiterFromRight(jobbrolHanyadikPathDelimeter, txt);
+    return at < 0 ? txt : txt.mid(at + 1);
+}
+
+QString CService::getToPathDelimeter(int jobbrolHanyadikPathDelimeter, const QString& txt)
+{
+    const qsizetype at = nthDelimiterFromRight(jobbrolHanyadikPathDelimeter, txt);
+    return at < 0 ? QString() : txt.left(at + 1);
+}
+
+QString CService::GetAppVersion()
+{
+    return platform::programVersion();
+}
+
+void CService::VersionInformation(QStringList& ListBox, const QList<int>& whatICanGetInform)
+{
+    ListBox.clear();
+    const QString exeName = QCoreApplication::instance()
+        ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+        : QString();
+    const QString version = platform::programVersion();
+    // The program's own information, in place of a file version block.
+    const struct {
+        const char* key;
+        QString label;
+        QString value;
+    } entries[11] = {
+        {"CompanyName", QStringLiteral("Firma"), QString()},
+        {"FileDescription", QStringLiteral("Informácie"), QString()},
+        {"FileVersion", QStringLiteral("Súbor verzia"), version},
+        {"InternalName", QStringLiteral("Vnútorne meno"), exeName},
+        {"LegalCopyright", QStringLiteral("Copyright"), QString()},
+        {"LegalTradeMarks", QStringLiteral("TradeMarks"), QString()},
+        {"OriginalFilename", QStringLiteral("Origináln; meno"), exeName},
+        {"ProductName", QStringLiteral("Obchodné meno"), QStringLiteral(MARLIT_PRODUCT_NAME)},
+        {"ProductVersion", QStringLiteral("Verzia"), version},
+        {"Comments", QStringLiteral("Komentáre"), QString()},
+        {"Author", QStringLiteral("Vytvoril"), QString()},
+    };
+    if (version.isEmpty()) {
+        ListBox << QStringLiteral("No FileVersionInfo found");
+        return;
+    }
+    for (int i = 1; i <= 11; ++i) {
+        const QString value = entries[i - 1].value.trimmed();
+        if (value.isEmpty())
+            continue;
+        for (int asked : whatICanGetInform)
+            if (asked == i)
+                ListBox << StringPad(entries[i - 1].label, QStringLiteral(" "), 14, true)
+                        + QStringLiteral(" = ") + value;
+    }
+    // The list is shown sorted.
+    std::stable_sort(ListBox.begin(), ListBox.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+QString CService::getPcUserName()
+{
+    return platform::osUserName();
+}
+
+// The process is found by its name (the program has no window titles to go
+// by); the size is its resident set, in bytes.
+bool CService::GetProcessMemorySize(const QString& _sProcessName, quint32& _nMemSize)
+{
+    if (_sProcessName.isEmpty())
+        return false;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        pid.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QString name;
+        QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        const QString exe =
+            QFileInfo(QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget())
+                .fileName();
+        if (name != _sProcessName && exe != _sProcessName)
+            continue;
+
+        _nMemSize = 0;
+        QFile status(proc.filePath(pid + QStringLiteral("/status")));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (!line.startsWith("VmRSS:"))
+                    continue;
+                const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
+                const quint64 kb = parts.value(0).toULongLong();
+                const quint64 bytes = kb * 1024;
+                _nMemSize = bytes > std::numeric_limits<quint32>::max()
+                    ? std::numeric_limits<quint32>::max()
+                    : quint32(bytes);
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+// Files matching sMask into sDestination, overwriting; matching subfolders
+// are searched too, their files landing in the same sDestination.
+void CService::copydir2(const QString& sSource, const QString& sDestination, const QString& sMask)
+{
+    QString mask = sMask == QStringLiteral("*.*") ? QStringLiteral("*") : sMask;
+    const QDir src(normalise(sSource));
+    const QDir dst(normalise(sDestination));
+    QDir().mkpath(dst.path());
+    for (const QFileInfo& fi : src.entryInfoList({mask}, QDir::AllEntries | QDir::NoDotAndDotDot
+                                                            | QDir::Hidden | QDir::System)) {
+        if (fi.isDir()) {
+            copydir2(fi.absoluteFilePath(), sDestination, sMask);
+        } else {
+            const QString target = dst.filePath(fi.fileName());
+            QFile::remove(target);
+            QFile::copy(fi.absoluteFilePath(), target);
+        }
+    }
+}
+
+// ===========================================================================
+// Grids, hashing and the action log
+// ===========================================================================
+
+QString CService::gridFieldName(const QAbstractItemModel* model, int column)
+{
+    if (!model)
+        return QString();
+    const QVariant field = model->headerData(column, Qt::Horizontal, ui::FieldNameRole);
+    if (field.isValid())
+        return field.toString();
+    return model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void CService::SetDBGridColumn(const QStringList& titles, QTableView* grid)
+{
+    QAbstractItemModel* model = grid->model();
+    if (!model)
+        return;
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics fm(grid->font());
+    const int n = int(qMin<qsizetype>(titles.size(), model->columnCount()));
+    for (int i = 0; i < n; ++i) {
+        model->setHeaderData(i, Qt::Horizontal, titles.at(i), Qt::DisplayRole);
+        model->setHeaderData(i, Qt::Horizontal, bold, Qt::FontRole);
+        const int w = fm.horizontalAdvance(titles.at(i));
+        grid->setColumnWidth(i, w + w / 2);
+    }
+}
+
+void CService::AlignTitles(QTableView* grid, const QStringList& fieldNames, Qt::Alignment alignment)
+{
+    QAbstractItemModel* model = grid->model();
+    if (!model)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (fieldNames.contains(gridFieldName(model, c)))
+            model->setHeaderData(c, Qt::Horizontal, int(alignment), Qt::TextAlignmentRole);
+}
+
+// Spreads the grid's free width over its shown columns. The available width
+// is the grid less its frame, its row header and a vertical scroll bar.
+void CService::AdjustColumnWidths(QTableView* DBGrid)
+{
+    QAbstractItemModel* model = DBGrid->model();
+    if (!model)
+        return;
+    QList<int> columns;
+    int S = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (DBGrid->isColumnHidden(c))
+            continue;
+        columns << c;
+        S += DBGrid->columnWidth(c);
+    }
+    const int n = int(columns.size());
+    if (n == 0)
+        return;
+    int A = DBGrid->width() - 2 * DBGrid->frameWidth()
+        - DBGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                       DBGrid->verticalScrollBar());
+    if (!DBGrid->verticalHeader()->isHidden())
+        A -= qMax(DBGrid->verticalHeader()->minimumWidth(),
+                  DBGrid->verticalHeader()->sizeHint().width());
+    if (S < A) {
+        const int more = (A - S) / n;
+        for (int c : columns)
+            DBGrid->setColumnWidth(c, DBGrid->columnWidth(c) + more);
+    } else if (S > A) {
+        const int less = (S - A) / n + ((S - A) % n ? 1 : 0);
+        for (int c : columns)
+            DBGrid->setColumnWidth(c, DBGrid->columnWidth(c) - less);
+    }
+}
+
+bool CService::GridClickIsOnTitle(QTableView* Grid, const QPoint& mousePoint)
+{
+    QHeaderView* header = Grid->horizontalHeader();
+    if (header->isHidden())
+        return false;
+    return header->rect().contains(header->mapFromGlobal(mousePoint));
+}
+
+void CService::drawdbgridheaderTriangle(QPainter& painter, const QRect& Rect,
+                                        const QString& fieldName, bool selected,
+                                        const QStringList& dbgridColNames)
+{
+    if (!selected || !dbgridColNames.contains(fieldName))
+        return;
+    const QRect r = Rect.translated(0, -Rect.top()); // the title row
+    const int h = r.height() / 3;
+    const int R = r.left() + r.width();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    painter.drawPolygon(QPolygon({QPoint(R - h, h), QPoint(R - 3 * h, h), QPoint(R - 2 * h, 3 * h)}));
+    painter.restore();
+}
+
+void CService::drawdbgridheaderX(QPainter& painter, const QRect& Rect, const QString& fieldName,
+                                 const QString& dbgridColName)
+{
+    if (fieldName != dbgridColName)
+        return;
+    const QRect r = Rect.translated(0, -Rect.top());
+    const int h = r.height() / 3;
+    const int R = r.left() + r.width();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::blue);
+    painter.drawPolygon(QPolygon({QPoint(R - h, h), QPoint(R - 2 * h, h), QPoint(R - 3 * h, 3 * h),
+                                  QPoint(R - 2 * h, 3 * h)}));
+    painter.drawPolygon(QPolygon({QPoint(R - 2 * h, h), QPoint(R - 3 * h, h),
+                                  QPoint(R - 2 * h, 3 * h), QPoint(R - h, 3 * h)}));
+    painter.restore();
+}
+
+RPositionInDBGrid CService::getNextRowOnDeleting(const QAbstractItemModel& dDataset, int currentRow,
+                                                 const QString& indexName, int idColumn)
+{
+    RPositionInDBGrid pos{indexName, QString()};
+    if (idColumn < 0) {
+        for (int c = 0; c < dDataset.columnCount(); ++c)
+            if (gridFieldName(&dDataset, c) == QStringLiteral("ID")) {
+                idColumn = c;
+                break;
+            }
+    }
+    const int rows = dDataset.rowCount();
+    if (idColumn < 0 || currentRow < 0 || currentRow >= rows)
+        return pos;
+    // The next row; for the last row the one before it; a single row is itself.
+    const int row = currentRow + 1 < rows ? currentRow + 1 : qMax(currentRow - 1, 0);
+    pos.id = dDataset.data(dDataset.index(row, idColumn)).toString();
+    return pos;
+}
+
+QString CService::MD5(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text)
+        bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), md, &len, EVP_md5(), nullptr) != 1)
+        throw platform::PlainException(QStringLiteral("MD5 nie je k dispozícii"));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(len)).toHex());
+}
+
+void CService::logAkcii(const QString& parIDAkcia, const QString& parAkcia,
+                        const QString& parTabulkaMeno, const QString& parDatum,
+                        const QString& parRok, const QString& parIco)
+{
+    // The IČO is part of the file name: it must not lead into another folder.
+    if (parIco.contains(QLatin1Char('/')) || parIco.contains(QLatin1Char('\\'))
+        || parIco.contains(QChar(0)))
+        throw platform::InOutError(
+            QStringLiteral("Neplatné IČO v mene súboru: logAkcii%1").arg(parIco));
+    WriteFile(QStringList{parIDAkcia, parAkcia, parTabulkaMeno, parDatum, parRok}.join(
+                  QLatin1Char(';')),
+              QStringLiteral("logAkcii") + parIco);
+}
+
+bool CService::kitorolhetoUctovaOsnova(const QString& su)
+{
+    static const QStringList kProtected = {QStringLiteral("701"), QStringLiteral("702"),
+                                           QStringLiteral("710"), QStringLiteral("343"),
+                                           QStringLiteral("428"), QStringLiteral("431")};
+    return kProtected.contains(su);
+}

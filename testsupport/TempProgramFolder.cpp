@@ -1,1 +1,66 @@
-// shared fixtures: to come
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+#ifndef MARLIT_DIST_DIR
+#error "MARLIT_DIST_DIR must name the dist/ folder of the sources"
+#endif
+
+namespace testsupport {
+
+TempProgramFolder::TempProgramFolder()
+    : previousHome_(qgetenv("MARLIT_HOME")), hadHome_(qEnvironmentVariableIsSet("MARLIT_HOME"))
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a temporary program folder");
+    QDir root(dir_.path());
+    for (const char* sub : {"CSV", "INI", "Database"})
+        root.mkpath(QString::fromLatin1(sub));
+    const QDir csv(QStringLiteral(MARLIT_DIST_DIR "/CSV"));
+    for (const QFileInfo& fi : csv.entryInfoList(QDir::Files))
+        QFile::copy(fi.absoluteFilePath(), root.filePath(QStringLiteral("CSV/") + fi.fileName()));
+    qputenv("MARLIT_HOME", QFile::encodeName(dir_.path()));
+}
+
+TempProgramFolder::~TempProgramFolder()
+{
+    if (hadHome_)
+        qputenv("MARLIT_HOME", previousHome_);
+    else
+        qunsetenv("MARLIT_HOME");
+}
+
+void TempProgramFolder::writeFile(const QString& relative, const QByteArray& bytes) const
+{
+    const QString file = filePath(relative);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error(("cannot write " + file).toStdString());
+}
+
+QByteArray TempProgramFolder::readFile(const QString& relative) const
+{
+    QFile f(filePath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+CurrentFolder::CurrentFolder(const QString& folder)
+    : previous_(QDir::currentPath())
+{
+    if (!QDir::setCurrent(folder))
+        throw std::runtime_error(("cannot enter " + folder).toStdString());
+}
+
+CurrentFolder::~CurrentFolder()
+{
+    QDir::setCurrent(previous_);
+}
+
+} // namespace testsupport

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The red error box: one message with its three-digit solution code. Messages
+// of unexpected failures (code "???") are also written to the error log.
+class TFErrorMsg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFErrorMsg(QWidget* parent = nullptr);
+
+    // Label text is msg + "Kód riešenia:" + msgCode; only "???" is logged.
+    void setLabelErrorMsg(const QString& msg, const QString& msgCode);
+
+    // Why the "???" log line could not be written (empty when it was).
+    const QString& logFailure() const { return logFailure_; }
+
+    // The time stamp source of the log line; tests install a fixed clock.
+    using Clock = std::function<QDateTime()>;
+    static void setClock(Clock clock); // an empty clock restores the real one
+    static QDateTime now();
+
+    QLabel* Label_ErrorMsg = nullptr;
+    QWidget* Image1 = nullptr;
+    QPushButton* Button_OK = nullptr;
+
+private:
+    void FormCreate();
+    void Button_OKClick();
+
+    QString logFailure_;
+};
+
+// Creates the error box, sets its label and shows it modally through the
+// message service ("ErrorBox"); the box is freed when it returns.
+void showErrorBox(const QString& msg, const QString& msgCode, QWidget* parent = nullptr);

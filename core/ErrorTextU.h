@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// One line of the error-solution catalogue.
+struct TErroTextFromCSV {
+    int kod = -1;
+    QString text;
+};
+
+// The numbered solution texts of <program folder>/CSV/ErroTextRiesenie.csv,
+// loaded once when the single instance is made.
+class CErrorText {
+public:
+    static CErrorText& instance();
+    static void create();
+    static void destroy();
+
+    // Loads the program folder's catalogue; throws platform::PlainException
+    // when the file exists but cannot be read.
+    CErrorText();
+    // Loads the given catalogue file instead.
+    explicit CErrorText(const QString& fileName);
+
+    // The text of the first entry with the code; the empty text when none.
+    QString getErrorMsg(int Kod) const;
+
+    const QList<TErroTextFromCSV>& TErroTextFromCSVList() const { return list_; }
+
+    static QString catalogueFile();
+
+private:
+    void readErrorTextExcel(const QString& fileName);
+
+    QList<TErroTextFromCSV> list_;
+    static std::unique_ptr<CErrorText>& slot();
+};

@@ -1,0 +1,98 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <qnamespace.h>
+
+#include <memory>
+
+class QAbstractItemModel;
+class QPainter;
+class QPoint;
+class QRect;
+class QTableView;
+class QWidget;
+
+// Where a list puts its cursor back after a delete.
+struct RPositionInDBGrid {
+    QString triedenie; // name of the index the grid's table is ordered by
+    QString id;        // ID of the row to select
+};
+
+// The program's toolbox. It has no state; the methods are static so that
+// callers may use CService::RoundD(...) or CService::instance().RoundD(...).
+// None of them wraps a failure: platform errors reach the caller unchanged.
+class CService {
+public:
+    static CService& instance();
+    static void create();
+    static void destroy();
+
+    // ---- texts and numbers -------------------------------------------------
+    static QString fillOustartText(const QString& amivelKiKellTolteni, const QString& kitoltendoStr,
+                                   int hosszaAmennyireKiKellTolteni);
+    static QString StringPad(const QString& InputStr, const QString& FillChar, int StrLen,
+                             bool StrJustify);
+    static int StringToCaseSelect(const QString& Selector, const QStringList& CaseList);
+    static int indexOfArray(const QStringList& arr, const QString& text);
+    static QString replaceStringCharFromString(const QString& inputStr);
+    static void SplitDelimeter1(QChar Delimiter, const QString& Input, QStringList& Strings);
+    static void selfSplit(QChar Delimiter, const QString& Input, QStringList& Strings);
+    static QString replaceChars(const QString& txt);
+    static QString deReplaceChars(const QString& txt);
+    static QString stringToOrd(const QString& str, const QString& delimneter);
+    static QString ifThenElse(bool bl, const QString& str1, const QString& str2);
+    static bool IsDigit(const QString& str);
+    static bool IsFloat(const QString& str);
+    static long double RoundD(long double x, int d);
+    static double Rounder(double Value, int Decimals);
+    static QString fEurSlovom(double r);
+    static int getErrorCodeFromErrormessage(const QString& msg);
+    static QString trimLefSelf(const QString& str);
+
+    // ---- dates and accounting periods --------------------------------------
+    // (kept apart; added with the date helpers)
+
+    // ---- files, folders and program information ----------------------------
+    static void WriteFile(const QString& txtString, const QString& fileName);
+    static void ReWriteFile(const QString& txtString, const QString& fileName);
+    static bool CopyDir(const QString& fromDir, const QString& toDir, QWidget* Form1 = nullptr);
+    static bool DelTree(const QString& DirName);
+    static void MakeDir(const QString& Dir);
+    static bool DeleteDirectory(const QString& aDirectoryName, bool aContent);
+    static QString getAfterPathDelimeter(int jobbrolHanyadikPathDelimeter, const QString& txt);
+    static QString getToPathDelimeter(int jobbrolHanyadikPathDelimeter, const QString& txt);
+    static QString GetAppVersion();
+    static void VersionInformation(QStringList& ListBox, const QList<int>& whatICanGetInform);
+    static QString getPcUserName();
+    static bool GetProcessMemorySize(const QString& _sProcessName, quint32& _nMemSize);
+    static void copydir2(const QString& sSource, const QString& sDestination, const QString& sMask);
+
+    // ---- grids, hashing and the action log ---------------------------------
+    // Column field names are read from the header's ui::FieldNameRole, or
+    // from its display text when the model gives none.
+    static QString gridFieldName(const QAbstractItemModel* model, int column);
+    static void SetDBGridColumn(const QStringList& titles, QTableView* grid);
+    static void AlignTitles(QTableView* grid, const QStringList& fieldNames, Qt::Alignment alignment);
+    static void AdjustColumnWidths(QTableView* DBGrid);
+    static bool GridClickIsOnTitle(QTableView* Grid, const QPoint& mousePoint);
+    // Paint into a title cell; Rect is the cell, fieldName its column's field.
+    static void drawdbgridheaderTriangle(QPainter& painter, const QRect& Rect,
+                                         const QString& fieldName, bool selected,
+                                         const QStringList& dbgridColNames);
+    static void drawdbgridheaderX(QPainter& painter, const QRect& Rect, const QString& fieldName,
+                                  const QString& dbgridColName);
+    // The row to select after currentRow is deleted: the next one, or the
+    // previous one for the last row. idColumn -1 looks for the field "ID".
+    static RPositionInDBGrid getNextRowOnDeleting(const QAbstractItemModel& dDataset, int currentRow,
+                                                  const QString& indexName, int idColumn = -1);
+    static QString MD5(const QString& text);
+    static void logAkcii(const QString& parIDAkcia, const QString& parAkcia,
+                         const QString& parTabulkaMeno, const QString& parDatum,
+                         const QString& parRok, const QString& parIco);
+    static bool kitorolhetoUctovaOsnova(const QString& su);
+
+private:
+    CService() = default;
+    static std::unique_ptr<CService>& slot();
+};

@@ -1,0 +1,176 @@
+#include "ServiceU.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+TEST(ServiceRoundD, RoundsHalvesAwayFromZeroOnTheGivenBinaryValue)
+{
+    const struct {
+        double x;
+        int d;
+        double expected;
+    } cases[] = {
+        {2.5, 0, 3},        {-2.5, 0, -3},      {0.125, 2, 0.13},  {-0.125, 2, -0.13},
+        {2.345, 2, 2.35},   {1.005, 2, 1.00},   {2.675, 2, 2.67},  {1.255, 2, 1.25},
+        {3.14159, 2, 3.14}, {0.0, 2, 0.0},      {-2.4, 0, -2},     {1234.5, -1, 1230},
+        {1235.0, -1, 1240}, {19.999, 2, 20.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " to " << c.d);
+        EXPECT_EQ(double(CService::RoundD(c.x, c.d)), c.expected);
+    }
+}
+
+TEST(ServiceRounder, RoundsHalfUpAndNegativeValuesSymmetrically)
+{
+    const struct {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {2.5, 0, 3},      {2.4999, 0, 2},    {0.125, 2, 0.13}, {2.675, 2, 2.67},
+        {1.26, 1, 1.3},   {7.0, -2, 7.0},    {-2.4, 0, -2},    {-2.5, 0, -3},
+        {-0.125, 2, -0.13}, {-2.6, 0, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " to " << c.decimals);
+        EXPECT_EQ(CService::Rounder(c.value, c.decimals), c.expected);
+    }
+}
+
+TEST(ServiceFEurSlovom, WritesAmountsInSlovakWords)
+{
+    const struct {
+        double amount;
+        const char* words;
+    } cases[] = {
+        {1234.56, "jedentisícdvestotridsaťštyri.56"},
+        {205000, "dvestopäťtisíc.00"},
+        {300000, "tristotisíc.00"},
+        {1000000, "jedenmilión.00"},
+        {0.5, "nula.50"},
+        {0, "nula.00"},
+        {12.30, "dvanásť.30"},
+        {13, "trinást.00"},
+        {21000, "dvadsaťjedentisíc.00"},
+        {2000, "dvetisíc.00"},
+        {84000, "osmdesiatštyritisíc.00"},
+        {13000, "trinásttisíc.00"},
+        {105020, "jedenstopäťtisícdvadsať.00"},
+        {3200101, "trimilióny" "dvestotisíc" "jedensto" "jeden.00"},
+        {9999999.99, "deväťmiliónovdeväťstodeväťdesiatdeväťtisícdeväťstodeväťdesiatdeväť.99"},
+        {10000000, ""},
+        {-5, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount);
+        EXPECT_EQ(CService::fEurSlovom(c.amount), u(c.words));
+    }
+}
+
+TEST(ServiceText, PaddingCuttingAndSelecting)
+{
+    EXPECT_EQ(CService::fillOustartText("0", "7", 2), "07");
+    EXPECT_EQ(CService::fillOustartText("0", "12", 2), "12");
+    EXPECT_EQ(CService::fillOustartText("0", "", 3), "000");
+    EXPECT_EQ(CService::fillOustartText("0", "1234", 2), "1234");
+    EXPECT_EQ(CService::fillOustartText("ab", "x", 3), "ababx"); // a longer pad repeats whole
+
+    EXPECT_EQ(CService::StringPad("abcdef", " ", 3, true), "abc");
+    EXPECT_EQ(CService::StringPad("ab", "*", 4, false), "**ab");
+    EXPECT_EQ(CService::StringPad("ab", "*", 4, true), "ab**");
+    EXPECT_EQ(CService::StringPad("abc", "*", 3, false), "abc");
+
+    EXPECT_EQ(CService::StringToCaseSelect("faV", {"FaP", "FaV"}), 1);
+    EXPECT_EQ(CService::StringToCaseSelect("faV", {}), -1);
+    EXPECT_EQ(CService::StringToCaseSelect(u("čas"), {"x", u("ČAS")}), 1);
+
+    EXPECT_EQ(CService::indexOfArray({"a", "b", "a"}, "a"), 2);
+    EXPECT_EQ(CService::indexOfArray({"A"}, "a"), -1);
+
+    EXPECT_EQ(CService::replaceStringCharFromString("O'Neil"), "O''Neil");
+    EXPECT_EQ(CService::replaceStringCharFromString("''"), "''''");
+    EXPECT_EQ(CService::replaceStringCharFromString("bez"), "bez");
+
+    EXPECT_EQ(CService::replaceChars("a\r\nb\nc"), "a<ch=enter>b\nc");
+    EXPECT_EQ(CService::deReplaceChars("a<ch=enter>b"), "a\r\nb");
+    EXPECT_EQ(CService::stringToOrd("AB", ";"), ";65;66");
+    EXPECT_EQ(CService::ifThenElse(false, "a", "b"), "b");
+    EXPECT_EQ(CService::trimLefSelf("ab  "), "ab");
+    EXPECT_EQ(CService::trimLefSelf("   "), "   ");
+}
+
+TEST(ServiceText, DigitAndFloatTests)
+{
+    const struct {
+        const char* text;
+        bool digit;
+        bool isFloat;
+    } cases[] = {
+        {"", true, false},    {"12a", false, false}, {"-1", false, true},  {"-", false, true},
+        {"1.5", false, true}, {"1,5", false, false}, {"0042", true, true}, {"1e3", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CService::IsDigit(c.text), c.digit);
+        EXPECT_EQ(CService::IsFloat(c.text), c.isFloat);
+    }
+}
+
+TEST(ServiceText, SplitDelimeter1ReadsDelimitedTextWithTheDelimiterAsQuote)
+{
+    const struct {
+        const char* input;
+        QStringList fields;
+    } cases[] = {
+        {"27;Text", {"27", "Text"}},
+        {"a b;c", {"a", "b", "c"}},         // a blank ends a field
+        {"  a;b;", {"a", "b", ""}},         // a closing delimiter adds one empty field
+        {"a;;b", {"a", "b"}},               // ";" opens a quoted field: ";b" runs to the end
+        {";x;;y;", {"x;y"}},                // doubled quote inside a quoted field
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        QStringList out{"stale"};
+        CService::SplitDelimeter1(';', c.input, out);
+        EXPECT_EQ(out, c.fields);
+    }
+}
+
+TEST(ServiceText, SelfSplitKeepsAnEmptyTail)
+{
+    QStringList out;
+    CService::selfSplit('.', "5.3.", out);
+    EXPECT_EQ(out, QStringList({"5", "3", ""}));
+    CService::selfSplit('.', "", out);
+    EXPECT_EQ(out, QStringList({""}));
+}
+
+TEST(ServiceText, ErrorCodeFromADatabaseMessage)
+{
+    const struct {
+        const char* msg;
+        int code;
+    } cases[] = {
+        {"Error 7200: AQE Error", 7200},
+        {"Connection failed. Error 5175: index collation", 5175},
+        {"abcde", 0},
+        {"abcde1234xyz", 1234}, // no "Error": characters 6 to 9
+        {"Error 52: x", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.msg);
+        EXPECT_EQ(CService::getErrorCodeFromErrormessage(c.msg), c.code);
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+// One message box or dialog shown while the service was scripted.
+struct ShownMessage {
+    QString kind;  // "information", "warning", "error", "question" or the dialog's kind
+    QString title;
+    QString text;
+    Answer answer = Answer::Ok;
+    int dialogResult = 0; // the result handed back by execDialog
+};
+
+// Every message box, confirmation and modal dialog of the program goes through
+// here. Scripted mode (tests) never enters a modal loop: it records what would
+// have been shown and hands back queued answers, or the default answer.
+class MessageService {
+public:
+    static MessageService& instance();
+
+    Answer information(QWidget* parent, const QString& title, const QString& text);
+    Answer warning(QWidget* parent, const QString& title, const QString& text);
+    Answer error(QWidget* parent, const QString& title, const QString& text);
+    Answer question(QWidget* parent, const QString& title, const QString& text,
+                    QList<Answer> buttons = {Answer::Yes, Answer::No},
+                    Answer defaultAnswer = Answer::Yes);
+
+    // Runs a modal dialog: dialog.exec() in real use. Scripted, it records
+    // (kind, text), sets the dialog's result and returns it without showing it.
+    int execDialog(QDialog& dialog, const QString& kind, const QString& text);
+
+    void setScripted(bool scripted);
+    bool isScripted() const;
+    // Answers for the next message boxes, in order. An answer that is not one
+    // of the box's buttons is a fault of the test and throws std::logic_error.
+    void pushAnswer(Answer answer);
+    // Results for the next dialogs, in order (default when none: QDialog::Accepted).
+    void pushDialogResult(int result);
+    // A handler for the next dialog: it may fill the dialog's widgets and
+    // returns the dialog's result, as if the user had done it.
+    void pushDialogHandler(std::function<int(QDialog&)> handler);
+    int pendingAnswers() const;
+    int pendingDialogResults() const;
+    void clearQueues();
+
+    QList<ShownMessage> shown() const;
+    void clearShown();
+
+private:
+    MessageService() = default;
+    Answer box(int icon, QWidget* parent, const QString& kind, const QString& title,
+               const QString& text, const QList<Answer>& buttons, Answer defaultAnswer);
+
+    mutable std::mutex mutex_;
+    bool scripted_ = false;
+    std::deque<Answer> answers_;
+    std::deque<std::function<int(QDialog&)>> dialogResults_;
+    QList<ShownMessage> shown_;
+};
+
+// Turns scripting on for a test, starting from empty queues and an empty
+// record, and puts the previous mode back when it goes out of scope.
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+    MessageService& service() const { return MessageService::instance(); }
+    QList<ShownMessage> shown() const { return service().shown(); }
+
+private:
+    bool previous_;
+};
+
+QString answerName(Answer answer);
+
+} // namespace ui

@@ -1,0 +1,149 @@
+#include "MessageService.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace ui;
+
+namespace {
+
+// A small editor: the handler fills its edit as a user would.
+class NameDialog : public QDialog {
+public:
+    NameDialog()
+    {
+        setWindowTitle(QStringLiteral("Meno"));
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Edit_Meno"));
+    }
+    QString name() const { return findChild<QLineEdit*>(QStringLiteral("Edit_Meno"))->text(); }
+};
+
+} // namespace
+
+TEST(MessageService, ScriptedBoxesGiveQueuedAnswersThenTheDefaultAndRecordThem)
+{
+    ScriptedMessages scripted;
+    auto& s = MessageService::instance();
+    s.pushAnswer(Answer::No);
+    s.pushAnswer(Answer::Abort);
+
+    EXPECT_EQ(s.question(nullptr, QStringLiteral("Otázka"), QStringLiteral("Uložíte zmeny?")),
+              Answer::No);
+    EXPECT_EQ(s.question(nullptr, QString(), QStringLiteral("Skutočne zmeniť údaje?"),
+                         {Answer::Yes, Answer::No, Answer::Abort}),
+              Answer::Abort);
+    // Nothing queued: the default answer, never a wait.
+    EXPECT_EQ(s.question(nullptr, QString(), QStringLiteral("q3"), {Answer::Yes, Answer::No},
+                         Answer::No),
+              Answer::No);
+    EXPECT_EQ(s.information(nullptr, QStringLiteral("Info"), QStringLiteral("i")), Answer::Ok);
+    EXPECT_EQ(s.warning(nullptr, QString(), QStringLiteral("w")), Answer::Ok);
+    EXPECT_EQ(s.error(nullptr, QString(), QStringLiteral("e")), Answer::Ok);
+
+    const QList<ShownMessage> shown = s.shown();
+    ASSERT_EQ(shown.size(), 6);
+    const struct {
+        const char* kind;
+        const char* text;
+        Answer answer;
+    } expected[] = {
+        {"question", "Uložíte zmeny?", Answer::No},
+        {"question", "Skutočne zmeniť údaje?", Answer::Abort},
+        {"question", "q3", Answer::No},
+        {"information", "i", Answer::Ok},
+        {"warning", "w", Answer::Ok},
+        {"error", "e", Answer::Ok},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].kind, QString::fromUtf8(expected[i].kind));
+        EXPECT_EQ(shown[i].text, QString::fromUtf8(expected[i].text));
+        EXPECT_EQ(shown[i].answer, expected[i].answer);
+    }
+    EXPECT_EQ(shown[0].title, QStringLiteral("Otázka"));
+    EXPECT_EQ(s.pendingAnswers(), 0);
+}
+
+TEST(MessageService, AnAnswerThatIsNoButtonOfTheBoxIsATestFault)
+{
+    ScriptedMessages scripted;
+    scripted.service().pushAnswer(Answer::Retry);
+    EXPECT_THROW(scripted.service().question(nullptr, QString(), QStringLiteral("q")),
+                 std::logic_error);
+    scripted.service().pushAnswer(Answer::Yes);
+    EXPECT_THROW(scripted.service().information(nullptr, QString(), QStringLiteral("i")),
+                 std::logic_error);
+}
+
+TEST(MessageService, ScriptedDialogsReturnResultsWithoutAModalLoop)
+{
+    ScriptedMessages scripted;
+    auto& s = scripted.service();
+    s.pushDialogResult(QDialog::Rejected);
+    s.pushDialogHandler([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("Edit_Meno"))->setText(QStringLiteral("Novák"));
+        return int(QDialog::Accepted);
+    });
+
+    NameDialog first;
+    EXPECT_EQ(s.execDialog(first, QStringLiteral("Editor"), QStringLiteral("a")), QDialog::Rejected);
+    EXPECT_EQ(first.result(), QDialog::Rejected);
+    EXPECT_FALSE(first.isVisible());
+
+    NameDialog second;
+    EXPECT_EQ(s.execDialog(second, QStringLiteral("Editor"), QStringLiteral("b")), QDialog::Accepted);
+    EXPECT_EQ(second.name(), QStringLiteral("Novák"));
+
+    NameDialog third; // nothing queued: accepted, as by its OK button
+    EXPECT_EQ(s.execDialog(third, QStringLiteral("Editor"), QStringLiteral("c")), QDialog::Accepted);
+
+    const QList<ShownMessage> shown = s.shown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].kind, QStringLiteral("Editor"));
+    EXPECT_EQ(shown[0].title, QStringLiteral("Meno"));
+    EXPECT_EQ(shown[0].answer, Answer::Cancel);
+    EXPECT_EQ(shown[1].text, QStringLiteral("b"));
+    EXPECT_EQ(shown[1].dialogResult, int(QDialog::Accepted));
+    EXPECT_EQ(shown[1].answer, Answer::Ok);
+    EXPECT_EQ(s.pendingDialogResults(), 0);
+}
+
+TEST(MessageService, MessagesADialogHandlerCausesComeAfterTheirDialog)
+{
+    ScriptedMessages scripted;
+    auto& s = scripted.service();
+    s.pushDialogHandler([&s](QDialog&) {
+        s.warning(nullptr, QString(), QStringLiteral("inside"));
+        return int(QDialog::Accepted);
+    });
+    QDialog d;
+    s.execDialog(d, QStringLiteral("Editor"), QStringLiteral("outer"));
+    const QList<ShownMessage> shown = s.shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, QStringLiteral("outer"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("inside"));
+}
+
+TEST(MessageService, ScriptedMessagesStartsCleanAndRestoresTheMode)
+{
+    auto& s = MessageService::instance();
+    ASSERT_FALSE(s.isScripted());
+    {
+        ScriptedMessages outer;
+        s.information(nullptr, QString(), QStringLiteral("x"));
+        s.pushAnswer(Answer::No);
+        {
+            ScriptedMessages inner;
+            EXPECT_TRUE(s.isScripted());
+            EXPECT_TRUE(s.shown().isEmpty());
+            EXPECT_EQ(s.pendingAnswers(), 0);
+        }
+        EXPECT_TRUE(s.isScripted());
+    }
+    EXPECT_FALSE(s.isScripted());
+    EXPECT_TRUE(s.shown().isEmpty());
+}
