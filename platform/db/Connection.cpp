@@ -1,1 +1,0 @@
-// sqlite layer: to come

@@ -1,0 +1,246 @@
+#include "DbCollation.h"
+#include "DbInternal.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QMutex>
+#include <QStringList>
+
+namespace db {
+
+namespace {
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+char32_t nextCodePoint(QStringView s, qsizetype& i)
+{
+    const char16_t c = s[i].unicode();
+    ++i;
+    if (QChar::isHighSurrogate(c) && i < s.size() && QChar::isLowSurrogate(s[i].unicode()))
+        return QChar::surrogateToUcs4(c, s[i++].unicode());
+    return c;
+}
+
+int binaryCompare(QStringView a, QStringView b)
+{
+    return sign(a.compare(b, Qt::CaseSensitive));
+}
+
+QCollator makeSlovakCollator()
+{
+    return QCollator(QLocale(QStringLiteral("sk_SK")));
+}
+
+// --- the table ordering ---
+
+struct Element {
+    qint64 primary;
+    char32_t secondary; // the accent, 0 for none
+    int tertiary;       // case
+};
+
+constexpr qint64 kSymbols = 0;
+constexpr qint64 kDigits = 0x200000;
+constexpr qint64 kLetters = 0x300000;
+constexpr qint64 kOtherLetters = 0x400000;
+
+const QHash<char32_t, int>& letterRanks()
+{
+    static const QHash<char32_t, int> ranks = [] {
+        QHash<char32_t, int> r;
+        const QStringList letters =
+            QStringLiteral("a ä b c č d e f g h ch i j k l m n o ô p q r ř s š t u v w x y z ž").split(QLatin1Char(' '));
+        for (int i = 0; i < letters.size(); ++i) {
+            // "ch" is kept under 0x110000, just past the last code point.
+            const QString& l = letters[i];
+            r.insert(l.size() == 1 ? char32_t(l[0].unicode()) : char32_t(0x110000), i);
+        }
+        return r;
+    }();
+    return ranks;
+}
+
+// The base letter and first accent of a character without its own place in the alphabet.
+void decompose(char32_t c, char32_t& base, char32_t& accent)
+{
+    base = c;
+    accent = 0;
+    for (int guard = 0; guard < 4 && QChar::decompositionTag(base) == QChar::Canonical; ++guard) {
+        const QString d = QChar::decomposition(base);
+        if (d.isEmpty())
+            break;
+        qsizetype i = 0;
+        const char32_t first = nextCodePoint(d, i);
+        if (i < d.size())
+            accent = nextCodePoint(d, i);
+        base = first;
+    }
+}
+
+QList<Element> elements(QStringView s)
+{
+    const auto& ranks = letterRanks();
+    QList<Element> out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const char32_t c = nextCodePoint(s, i);
+        const char32_t lower = QChar::toLower(c);
+        const int upper = lower != c ? 1 : 0;
+        if (lower == U'c' && i < s.size()) {
+            qsizetype j = i;
+            const char32_t h = nextCodePoint(s, j);
+            if (QChar::toLower(h) == U'h') {
+                const int hUpper = QChar::toLower(h) != h ? 1 : 0;
+                out.append({kLetters + ranks.value(0x110000), 0, upper * 2 + hUpper});
+                i = j;
+                continue;
+            }
+        }
+        if (auto it = ranks.constFind(lower); it != ranks.constEnd()) {
+            out.append({kLetters + it.value(), 0, upper});
+            continue;
+        }
+        char32_t base = 0;
+        char32_t accent = 0;
+        decompose(lower, base, accent);
+        if (auto it = ranks.constFind(base); it != ranks.constEnd() && base != lower) {
+            out.append({kLetters + it.value(), accent, upper});
+        } else if (QChar::isDigit(c)) {
+            out.append({kDigits + QChar::digitValue(c), 0, 0});
+        } else if (QChar::isLetter(c)) {
+            out.append({kOtherLetters + base, accent, upper});
+        } else {
+            out.append({kSymbols + c, 0, 0});
+        }
+    }
+    return out;
+}
+
+template <typename Key>
+int compareLevel(const QList<Element>& a, const QList<Element>& b, Key key)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = key(a[i]);
+        const auto y = key(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+int compareSlovakByTable(QStringView a, QStringView b)
+{
+    const QList<Element> ea = elements(a);
+    const QList<Element> eb = elements(b);
+    if (int r = compareLevel(ea, eb, [](const Element& e) { return e.primary; }))
+        return r;
+    if (int r = compareLevel(ea, eb, [](const Element& e) { return e.secondary; }))
+        return r;
+    if (int r = compareLevel(ea, eb, [](const Element& e) { return e.tertiary; }))
+        return r;
+    return binaryCompare(a, b);
+}
+
+bool localeHasSlovakOrdering()
+{
+    static const bool has = [] {
+        const QCollator c = makeSlovakCollator();
+        return c.compare(QStringLiteral("chlieb"), QStringLiteral("hora")) > 0
+            && c.compare(QStringLiteral("čaj"), QStringLiteral("cesta")) > 0
+            && c.compare(QStringLiteral("čaj"), QStringLiteral("dom")) < 0;
+    }();
+    return has;
+}
+
+int compareSlovak(QStringView a, QStringView b)
+{
+    if (!localeHasSlovakOrdering())
+        return compareSlovakByTable(a, b);
+    static QMutex mutex;
+    static detail::SlovakComparer comparer;
+    QMutexLocker lock(&mutex);
+    return comparer.compare(a, b);
+}
+
+int compareNoCase(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = QChar::toCaseFolded(nextCodePoint(a, i));
+        const char32_t y = QChar::toCaseFolded(nextCodePoint(b, j));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+bool likeMatches(QStringView pattern, QStringView text, char32_t escape)
+{
+    qsizetype p = 0;
+    qsizetype t = 0;
+    qsizetype starP = -1; // pattern position after the last '%'
+    qsizetype starT = 0;  // text position that '%' is tried from
+    for (;;) {
+        if (p < pattern.size()) {
+            qsizetype pNext = p;
+            char32_t pc = nextCodePoint(pattern, pNext);
+            bool literal = false;
+            if (escape != 0 && pc == escape) {
+                if (pNext >= pattern.size())
+                    return false; // an escape with nothing after it matches nothing
+                pc = nextCodePoint(pattern, pNext);
+                literal = true;
+            } else if (pc == U'%') {
+                starP = pNext;
+                starT = t;
+                p = pNext;
+                continue;
+            }
+            if (t < text.size()) {
+                qsizetype tNext = t;
+                const char32_t tc = nextCodePoint(text, tNext);
+                if ((!literal && pc == U'_') || QChar::toCaseFolded(pc) == QChar::toCaseFolded(tc)) {
+                    p = pNext;
+                    t = tNext;
+                    continue;
+                }
+            }
+        } else if (t >= text.size()) {
+            return true;
+        }
+        if (starP < 0 || starT >= text.size())
+            return false;
+        nextCodePoint(text, starT);
+        t = starT;
+        p = starP;
+    }
+}
+
+namespace detail {
+
+SlovakComparer::SlovakComparer() = default;
+SlovakComparer::~SlovakComparer() = default;
+
+int SlovakComparer::compare(QStringView a, QStringView b)
+{
+    if (!localeHasSlovakOrdering())
+        return compareSlovakByTable(a, b);
+    if (!collator_)
+        collator_ = std::make_unique<QCollator>(makeSlovakCollator());
+    if (int r = collator_->compare(a, b))
+        return sign(r);
+    return binaryCompare(a, b);
+}
+
+} // namespace detail
+
+} // namespace db

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+
+// The text comparisons behind the SQL collations SLOVAK and NOCASE_SK and the
+// Unicode-aware LIKE that every connection gets. Usable from C++ as well, so
+// that lists sorted in code agree with ORDER BY.
+namespace db {
+
+// Slovak order of the locale data (ICU through QCollator, sk_SK) when it gives
+// a Slovak ordering, otherwise compareSlovakByTable. Strings the ordering
+// takes as equal are ordered by their code units, so only equal strings give 0.
+// Thread-safe.
+int compareSlovak(QStringView a, QStringView b);
+
+// Slovak order without locale data: letters a ä b c č d e f g h ch i j k l m n
+// o ô p q r ř s š t u v w x y z ž (the other accented letters sort as their base
+// letter, the accent deciding only between otherwise equal words), lower case
+// before upper case, spaces and punctuation before digits before letters.
+// Equal strings only give 0.
+int compareSlovakByTable(QStringView a, QStringView b);
+
+// True when the locale data gives a Slovak ordering ("ch" after "h", "č" after
+// "c"); compareSlovak then uses it.
+bool localeHasSlovakOrdering();
+
+// Case-insensitive comparison for all of Unicode: the code points after case
+// folding ("ŠKODA" equals "škoda").
+int compareNoCase(QStringView a, QStringView b);
+
+// SQL LIKE with Unicode case folding: '%' any run, '_' one character, `escape`
+// (0 for none) makes the next pattern character literal.
+bool likeMatches(QStringView pattern, QStringView text, char32_t escape = 0);
+
+} // namespace db

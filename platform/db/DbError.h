@@ -1,0 +1,34 @@
+#pragma once
+#include "PlatformErrors.h"
+
+#include <QString>
+
+namespace db {
+
+// A failure of the database engine or of its use through this layer.
+// code() is SQLite's extended result code; for failures this layer finds
+// itself (unknown field, wrong number of values) it is SQLITE_ERROR,
+// SQLITE_RANGE or SQLITE_MISUSE. The message reads
+// "Error <code, four digits>: <engine text>" followed by "\nSQL: <statement>"
+// when a statement was involved, so the usual error-code reader of the
+// program finds the number after "Error".
+class Error : public platform::PlainException {
+public:
+    Error(int code, const QString& engineMessage, const QString& sql = {});
+
+    int code() const { return code_; }
+    // The primary result code (the low byte of code()).
+    int primaryCode() const { return code_ & 0xff; }
+    const QString& engineMessage() const { return engineMessage_; }
+    // The statement that failed, with its placeholders; empty when none.
+    const QString& sql() const { return sql_; }
+
+    QString className() const override { return QStringLiteral("EDatabaseError"); }
+
+private:
+    int code_;
+    QString engineMessage_;
+    QString sql_;
+};
+
+} // namespace db

@@ -1,0 +1,243 @@
+#include "DbCollation.h"
+#include "DbError.h"
+#include "DbFunctions.h"
+#include "DbInternal.h"
+
+#include <QList>
+#include <QMutex>
+#include <memory>
+#include <type_traits>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+struct FunctionEntry {
+    QByteArray name;
+    int argCount;
+    bool deterministic;
+    ScalarFunction function;
+};
+
+struct CollationEntry {
+    QByteArray name;
+    CollationFunction compare;
+};
+
+struct Registry {
+    QMutex mutex;
+    QList<std::shared_ptr<const FunctionEntry>> functions;
+    QList<std::shared_ptr<const CollationEntry>> collations;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString textArgument(sqlite3_value* value)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+}
+
+void resultText(sqlite3_context* context, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text64(context, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void resultError(sqlite3_context* context, const QString& message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(context, utf8.constData(), int(utf8.size()));
+}
+
+// --- built-ins ---
+
+void upperSk(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    resultText(context, textArgument(argv[0]).toUpper());
+}
+
+void lowerSk(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    resultText(context, textArgument(argv[0]).toLower());
+}
+
+void likeSk(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    // like(pattern, text[, escape]), as SQLite calls it for "text LIKE pattern".
+    const int limit = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    if (sqlite3_value_bytes(argv[0]) > limit)
+        return sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+    char32_t escape = 0;
+    if (argc == 3) {
+        if (sqlite3_value_type(argv[2]) == SQLITE_NULL)
+            return sqlite3_result_null(context);
+        const QList<uint> e = textArgument(argv[2]).toUcs4();
+        if (e.size() != 1)
+            return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+        escape = e[0];
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    sqlite3_result_int(context, likeMatches(textArgument(argv[0]), textArgument(argv[1]), escape) ? 1 : 0);
+}
+
+// The collations take UTF-16 in native order; the text is only looked at.
+QString rawText(const void* data, int bytes)
+{
+    return QString::fromRawData(static_cast<const QChar*>(data), bytes / 2);
+}
+
+int slovakCollation(void* arg, int n1, const void* s1, int n2, const void* s2)
+{
+    const QString a = rawText(s1, n1);
+    const QString b = rawText(s2, n2);
+    return static_cast<detail::SlovakComparer*>(arg)->compare(a, b);
+}
+
+void deleteSlovakComparer(void* arg)
+{
+    delete static_cast<detail::SlovakComparer*>(arg);
+}
+
+int noCaseCollation(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    const QString a = rawText(s1, n1);
+    const QString b = rawText(s2, n2);
+    return compareNoCase(a, b);
+}
+
+// --- registered ones ---
+
+void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto& entry = *static_cast<std::shared_ptr<const FunctionEntry>*>(sqlite3_user_data(context));
+    try {
+        QVariantList arguments;
+        arguments.reserve(argc);
+        for (int i = 0; i < argc; ++i)
+            arguments.append(detail::fromSqliteValue(argv[i]));
+        detail::setResult(context, entry->function(arguments));
+    } catch (const Error& e) {
+        resultError(context, e.engineMessage());
+    } catch (const std::exception& e) {
+        resultError(context, platform::exceptionMessage(e));
+    } catch (...) {
+        resultError(context, QStringLiteral("The function %1 failed").arg(QString::fromUtf8(entry->name)));
+    }
+}
+
+void deleteFunctionEntry(void* arg)
+{
+    delete static_cast<std::shared_ptr<const FunctionEntry>*>(arg);
+}
+
+int callCollation(void* arg, int n1, const void* s1, int n2, const void* s2)
+{
+    const auto& entry = *static_cast<std::shared_ptr<const CollationEntry>*>(arg);
+    const QString a = rawText(s1, n1);
+    const QString b = rawText(s2, n2);
+    try {
+        return entry->compare(a, b);
+    } catch (...) {
+        // A collation cannot report a failure; fall back to code-unit order.
+        return a.compare(b);
+    }
+}
+
+void deleteCollationEntry(void* arg)
+{
+    delete static_cast<std::shared_ptr<const CollationEntry>*>(arg);
+}
+
+void check(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK)
+        detail::throwLastError(db);
+}
+
+// Unlike sqlite3_create_function_v2, a failing sqlite3_create_collation_v2
+// leaves its argument to the caller.
+template <typename Arg>
+void createCollation(sqlite3* db, const char* name, Arg* arg, int (*compare)(void*, int, const void*, int, const void*),
+                     void (*destroy)(void*))
+{
+    const int rc = sqlite3_create_collation_v2(db, name, SQLITE_UTF16_ALIGNED, arg, compare, destroy);
+    if (rc != SQLITE_OK) {
+        if constexpr (!std::is_void_v<Arg>)
+            delete arg;
+        detail::throwLastError(db);
+    }
+}
+
+} // namespace
+
+void registerScalarFunction(const QString& name, int argCount, ScalarFunction function, bool deterministic)
+{
+    auto entry = std::make_shared<const FunctionEntry>(
+        FunctionEntry{name.toUtf8(), argCount, deterministic, std::move(function)});
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.functions.removeIf([&](const auto& e) {
+        return e->argCount == argCount && QString::fromUtf8(e->name).compare(name, Qt::CaseInsensitive) == 0;
+    });
+    r.functions.append(std::move(entry));
+}
+
+void registerCollation(const QString& name, CollationFunction compare)
+{
+    auto entry = std::make_shared<const CollationEntry>(CollationEntry{name.toUtf8(), std::move(compare)});
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.collations.removeIf(
+        [&](const auto& e) { return QString::fromUtf8(e->name).compare(name, Qt::CaseInsensitive) == 0; });
+    r.collations.append(std::move(entry));
+}
+
+namespace detail {
+
+void registerAllFunctions(sqlite3* db)
+{
+    const int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    createCollation(db, "SLOVAK", new SlovakComparer, slovakCollation, deleteSlovakComparer);
+    createCollation<void>(db, "NOCASE_SK", nullptr, noCaseCollation, nullptr);
+    check(db, sqlite3_create_function_v2(db, "UPPER_SK", 1, SQLITE_UTF8 | pure, nullptr, upperSk, nullptr, nullptr,
+                                         nullptr));
+    check(db, sqlite3_create_function_v2(db, "LOWER_SK", 1, SQLITE_UTF8 | pure, nullptr, lowerSk, nullptr, nullptr,
+                                         nullptr));
+    for (int argc : {2, 3})
+        check(db, sqlite3_create_function_v2(db, "like", argc, SQLITE_UTF8 | pure, nullptr, likeSk, nullptr,
+                                             nullptr, nullptr));
+
+    QList<std::shared_ptr<const FunctionEntry>> functions;
+    QList<std::shared_ptr<const CollationEntry>> collations;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        functions = r.functions;
+        collations = r.collations;
+    }
+    for (const auto& f : functions) {
+        const int flags = SQLITE_UTF8 | (f->deterministic ? SQLITE_DETERMINISTIC : 0);
+        // sqlite3_create_function_v2 calls the destructor itself when it fails.
+        check(db, sqlite3_create_function_v2(db, f->name.constData(), f->argCount, flags,
+                                             new std::shared_ptr<const FunctionEntry>(f), callScalar, nullptr,
+                                             nullptr, deleteFunctionEntry));
+    }
+    for (const auto& c : collations) {
+        createCollation(db, c->name.constData(), new std::shared_ptr<const CollationEntry>(c), callCollation,
+                        deleteCollationEntry);
+    }
+}
+
+} // namespace detail
+
+} // namespace db

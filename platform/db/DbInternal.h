@@ -1,0 +1,86 @@
+#pragma once
+// Shared by the sources of this folder only; not part of the public API.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <memory>
+
+class QCollator;
+struct sqlite3;
+struct sqlite3_stmt;
+struct sqlite3_value;
+struct sqlite3_context;
+struct sqlite3_mutex;
+
+namespace db::detail {
+
+inline constexpr auto kDateFormat = "yyyy-MM-dd";
+inline constexpr auto kDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz";
+
+// A QVariant reduced to one of SQLite's storage classes.
+struct SqlValue {
+    enum Kind { Null, Integer, Real, Text, Blob } kind = Null;
+    qint64 integer = 0;
+    double real = 0.0;
+    QString text;
+    QByteArray blob;
+};
+
+// Throws db::Error (SQLITE_MISMATCH) for a type that has no SQL form.
+SqlValue toSqlValue(const QVariant& value);
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int sqliteIndex, const QVariant& value, const QString& sql);
+QVariant fromSqliteValue(sqlite3_value* value);
+void setResult(sqlite3_context* context, const QVariant& value);
+
+// Throws db::Error with the connection's current error code and text.
+[[noreturn]] void throwLastError(sqlite3* db, const QString& sql = {});
+
+// Holds the connection's own mutex (recursive in serialized mode), so that a
+// sequence of calls is not interleaved with another thread's use of the same
+// connection and the error text read afterwards is ours.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db);
+    ~ConnectionLock();
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
+int namedParameterIndex(sqlite3_stmt* stmt, const QString& name); // 0 when absent
+
+// Binds a statement's values to a prepared statement and checks that every
+// parameter got one.
+void bindStatementValues(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& positional,
+                         const QVariantMap& named, const QString& sql);
+
+// Registers the built-in collations and functions and those of the registry.
+void registerAllFunctions(sqlite3* db);
+
+bool isPlainIdentifier(const QString& name);
+
+// A file path as SQLite must receive it. SQLite here reads names starting with
+// "file:" as URIs; such a relative path gets a leading "./" and stays a path.
+QString plainFilePath(const QString& path);
+
+// The SLOVAK collation of one connection. SQLite calls a collation of a
+// connection only while it holds that connection's mutex, so the collator
+// needs no lock of its own.
+class SlovakComparer {
+public:
+    SlovakComparer();
+    ~SlovakComparer();
+    SlovakComparer(const SlovakComparer&) = delete;
+    SlovakComparer& operator=(const SlovakComparer&) = delete;
+
+    int compare(QStringView a, QStringView b);
+
+private:
+    std::unique_ptr<QCollator> collator_; // made on first use, when the locale data has a Slovak ordering
+};
+
+} // namespace db::detail

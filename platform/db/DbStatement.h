@@ -1,0 +1,35 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace db {
+
+// One SQL statement with the values for its placeholders. A statement uses
+// either positional values (positional[i] is the i-th parameter in SQLite's
+// numbering: "?" takes the next number, "?NNN" the number NNN, a name its own
+// number on first use) or named values (keys with or without the ':', '@' or
+// '$' of the placeholder), not both.
+struct Statement {
+    QString sql = {};
+    QVariantList positional = {};
+    QVariantMap named = {};
+
+    bool hasValues() const { return !positional.isEmpty() || !named.isEmpty(); }
+
+    // The SQL with each value written in as an SQL literal: NULL, numbers,
+    // 'text' with apostrophes doubled, X'..' for blobs, 'yyyy-MM-dd' for dates,
+    // 'yyyy-MM-dd HH:mm:ss.zzz' for timestamps. For the script log only; never
+    // executed. Placeholders without a value are left as they are.
+    QString toLiteralSql() const;
+};
+
+// Statements run together, in order, in one transaction.
+using Script = QList<Statement>;
+
+// A value written as an SQL literal (the form toLiteralSql uses).
+QString sqlLiteral(const QVariant& value);
+
+} // namespace db

@@ -1,0 +1,122 @@
+#include "DbError.h"
+#include "DbTestSupport.h"
+#include "DbTransaction.h"
+
+#include <stdexcept>
+
+using db::Connection;
+using db::Transaction;
+
+namespace {
+
+QString ids(Connection& c)
+{
+    db::Query q(c, "SELECT group_concat(id) FROM (SELECT id FROM t ORDER BY id)");
+    return q.next() ? q.asString(0) : QString();
+}
+
+} // namespace
+
+TEST_F(DbTest, TransactionCommitsOrRollsBack)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE t(id INTEGER PRIMARY KEY)");
+    {
+        Transaction t(c);
+        EXPECT_TRUE(t.isActive());
+        EXPECT_FALSE(t.isSavepoint());
+        EXPECT_TRUE(c.inTransaction());
+        c.exec("INSERT INTO t VALUES (1)");
+        t.commit();
+        EXPECT_FALSE(t.isActive());
+        EXPECT_THROW(t.commit(), db::Error);
+    }
+    {
+        Transaction t(c);
+        c.exec("INSERT INTO t VALUES (2)");
+    } // no commit
+    {
+        Transaction t(c);
+        c.exec("INSERT INTO t VALUES (3)");
+        t.rollback();
+        EXPECT_FALSE(c.inTransaction());
+        t.rollback(); // twice is harmless
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(ids(c), "1");
+
+    // Another connection sees only what was committed.
+    Connection other(file("test.db"));
+    EXPECT_EQ(ids(other), "1");
+}
+
+TEST_F(DbTest, AnExceptionRollsTheTransactionBack)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE t(id INTEGER PRIMARY KEY)");
+    auto work = [&] {
+        Transaction t(c);
+        c.exec("INSERT INTO t VALUES (1)");
+        c.exec("INSERT INTO t VALUES (2)");
+        throw std::runtime_error("user cancelled");
+    };
+    EXPECT_THROW(work(), std::runtime_error);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(ids(c), "");
+
+    auto failingStatement = [&] {
+        Transaction t(c);
+        c.exec("INSERT INTO t VALUES (1)");
+        c.exec("INSERT INTO t VALUES (1)");
+        t.commit();
+    };
+    EXPECT_THROW(failingStatement(), db::Error);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(ids(c), "");
+}
+
+TEST_F(DbTest, NestedTransactionsAreSavepoints)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE t(id INTEGER PRIMARY KEY)");
+    {
+        Transaction outer(c);
+        c.exec("INSERT INTO t VALUES (1)");
+        {
+            Transaction inner(c);
+            EXPECT_TRUE(inner.isSavepoint());
+            c.exec("INSERT INTO t VALUES (2)");
+        } // rolled back alone
+        EXPECT_TRUE(c.inTransaction());
+        EXPECT_EQ(ids(c), "1");
+        {
+            Transaction inner(c);
+            c.exec("INSERT INTO t VALUES (3)");
+            {
+                Transaction innermost(c);
+                c.exec("INSERT INTO t VALUES (4)");
+                innermost.commit();
+            }
+            inner.commit();
+        }
+        EXPECT_TRUE(c.inTransaction());
+        outer.commit();
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(ids(c), "1,3,4");
+
+    {
+        Transaction outer(c);
+        c.exec("INSERT INTO t VALUES (5)");
+        Transaction inner(c);
+        c.exec("INSERT INTO t VALUES (6)");
+        inner.commit();
+    } // the outer rollback takes the committed savepoint with it
+    EXPECT_EQ(ids(c), "1,3,4");
+}
+
+TEST_F(DbTest, ATransactionNeedsAnOpenConnection)
+{
+    Connection closed;
+    EXPECT_THROW(Transaction t(closed), db::Error);
+}
