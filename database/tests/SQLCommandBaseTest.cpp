@@ -1,0 +1,122 @@
+#include "SQLCommandBase.h"
+
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "PlatformErrors.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sqlcmd;
+
+namespace {
+
+class SqlCommandBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn.open(dir.filePath(QStringLiteral("t.db")), db::OpenMode::Create);
+        conn.exec(QStringLiteral("CREATE TABLE t (ID INTEGER PRIMARY KEY, A CHAR(20), B DOUBLE, C LOGICAL, D DATE)"));
+        conn.exec(QStringLiteral("CREATE TABLE book (Cislo INTEGER, Cislovanie INTEGER)"));
+        conn.exec(QStringLiteral("INSERT INTO book VALUES (50, 7)"));
+    }
+
+    QVariant cell(const QString& sql)
+    {
+        db::Query q(conn, sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    QTemporaryDir dir;
+    db::Connection conn;
+};
+
+QList<Col> cols(const QString& a, const QString& b, const QString& c = {}, const QString& d = {})
+{
+    return {{QStringLiteral("A"), a, Kind::Text},
+            {QStringLiteral("B"), b, Kind::Number},
+            {QStringLiteral("C"), c, Kind::Logical},
+            {QStringLiteral("D"), d, Kind::Date}};
+}
+
+} // namespace
+
+TEST_F(SqlCommandBaseTest, NextIdIsOneOnEmptyAndMaxPlusOneOtherwise)
+{
+    db::Query q(conn, nextIdQuery(QStringLiteral("t")).sql);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asInt(QStringLiteral("num")), 1);
+    conn.exec(QStringLiteral("INSERT INTO t (ID) VALUES (1), (2), (7)"));
+    db::Query q2(conn, nextIdQuery(QStringLiteral("t")).sql);
+    ASSERT_TRUE(q2.next());
+    EXPECT_EQ(q2.asInt(QStringLiteral("num")), 8);
+}
+
+TEST_F(SqlCommandBaseTest, SaveInsertsNonEmptyColumnsAndUpdateNullsEmptyOnes)
+{
+    const QString tricky = QStringLiteral("O'Neil; DROP TABLE t\n--");
+    conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("5"), cols(tricky, QStringLiteral("12.5"), QStringLiteral("True"), QStringLiteral("05.03.2024"))));
+    EXPECT_EQ(cell(QStringLiteral("SELECT A FROM t WHERE ID=5")).toString(), tricky);
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT B FROM t WHERE ID=5")).toDouble(), 12.5);
+    EXPECT_EQ(cell(QStringLiteral("SELECT C FROM t WHERE ID=5")).toInt(), 1);
+    EXPECT_EQ(cell(QStringLiteral("SELECT D FROM t WHERE ID=5")).toString(), QStringLiteral("2024-03-05"));
+
+    // Same ID again with A empty: the update sets A to null, keeps the row count.
+    conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("5"), cols(QString(), QStringLiteral("3"))));
+    EXPECT_TRUE(cell(QStringLiteral("SELECT A FROM t WHERE ID=5")).isNull());
+    EXPECT_TRUE(cell(QStringLiteral("SELECT C FROM t WHERE ID=5")).isNull());
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+
+    // Only an ID: a new row holding just its ID.
+    conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("6"), cols({}, {})));
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t WHERE ID=6 AND A IS NULL AND B IS NULL")).toInt(), 1);
+}
+
+TEST_F(SqlCommandBaseTest, BadValuesAreRefusedBeforeAnythingRuns)
+{
+    struct Case { QString text; Kind kind; };
+    const Case cases[] = {
+        {QStringLiteral("12,5"), Kind::Number},
+        {QStringLiteral("1; DELETE FROM t"), Kind::Number},
+        {QStringLiteral("maybe"), Kind::Logical},
+        {QStringLiteral("31.02.2024"), Kind::Date},
+        {QStringLiteral("yesterday"), Kind::Stamp},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(toValue(c.text, c.kind), platform::ConvertError) << c.text.toStdString();
+    EXPECT_THROW(updateMoreRows(QStringLiteral("t"), QStringLiteral("1,2) OR (1=1"), cols(QStringLiteral("x"), {})),
+                 platform::ConvertError);
+}
+
+TEST_F(SqlCommandBaseTest, NumberingRunsOnlyForANewRow)
+{
+    const db::Statement advance{QStringLiteral("UPDATE book SET Cislovanie = Cislovanie + 1 WHERE Cislo = ?"), {50}, {}};
+    conn.runScript(saveScriptWithNumbering(QStringLiteral("t"), QStringLiteral("1"), cols(QStringLiteral("a"), {}), advance));
+    EXPECT_EQ(cell(QStringLiteral("SELECT Cislovanie FROM book")).toInt(), 8);
+    conn.runScript(saveScriptWithNumbering(QStringLiteral("t"), QStringLiteral("1"), cols(QStringLiteral("b"), {}), advance));
+    EXPECT_EQ(cell(QStringLiteral("SELECT Cislovanie FROM book")).toInt(), 8);
+    EXPECT_EQ(cell(QStringLiteral("SELECT A FROM t WHERE ID=1")).toString(), QStringLiteral("b"));
+}
+
+TEST_F(SqlCommandBaseTest, UpdateMoreRowsAndLoaders)
+{
+    conn.exec(QStringLiteral("INSERT INTO t (ID, A, B) VALUES (12, 'x', 1), (15, 'y', 2), (16, 'z', 3), (20, 'w', 4)"));
+    conn.execute(updateMoreRows(QStringLiteral("t"), QStringLiteral("12,15,16"), cols(QStringLiteral("n"), {})));
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t WHERE A='n' AND B IS NULL")).toInt(), 3);
+    EXPECT_EQ(cell(QStringLiteral("SELECT A FROM t WHERE ID=20")).toString(), QStringLiteral("w"));
+
+    auto count = [&](const db::Statement& st) {
+        db::Query q(conn, st.sql);
+        q.bindAll(st.positional);
+        int n = 0;
+        while (q.next())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(loadAbove(QStringLiteral("t"), QString())), 4);
+    EXPECT_EQ(count(loadAbove(QStringLiteral("t"), QStringLiteral("0"))), 4);
+    EXPECT_EQ(count(loadAbove(QStringLiteral("t"), QStringLiteral("15"))), 2);
+    EXPECT_EQ(count(loadById(QStringLiteral("t"), QStringLiteral("16"))), 1);
+    conn.execute(deleteById(QStringLiteral("t"), QStringLiteral("16")));
+    EXPECT_EQ(count(loadAbove(QStringLiteral("t"), QString())), 3);
+}
