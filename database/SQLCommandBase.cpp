@@ -1,5 +1,8 @@
 #include "SQLCommandBase.h"
 
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbTransaction.h"
 #include "PlatformErrors.h"
 
 #include <QDate>
@@ -250,6 +253,23 @@ bool addFilter(db::Statement& st, const QString& sqlFragment, const QString& val
     st.sql += (hasWhere.match(st.sql).hasMatch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + sqlFragment;
     st.positional << toValue(value, kind);
     return true;
+}
+
+void runOperation(db::Connection& conn, const Operation& op)
+{
+    db::Transaction tx(conn);
+    op(conn);
+    tx.commit();
+}
+
+QVariant scalar(db::Connection& conn, const db::Statement& st)
+{
+    db::Query q(conn, st.sql);
+    if (!st.named.isEmpty())
+        q.bindAll(st.named);
+    else
+        q.bindAll(st.positional);
+    return q.next() ? q.value(0) : QVariant();
 }
 
 } // namespace sqlcmd

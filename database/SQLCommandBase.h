@@ -4,7 +4,10 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
+
+namespace db { class Connection; }
 
 // The shapes that recur across the SQL catalogue: next ID, the save that
 // inserts a new row or updates an existing one, updates of several rows,
@@ -81,5 +84,14 @@ db::Statement deleteById(const QString& table, const QString& id);
 // Appends " AND <column> > ?" (or " WHERE ...") style filters to a query
 // only when the caller's value is non-empty; returns whether it was added.
 bool addFilter(db::Statement& st, const QString& sqlFragment, const QString& value, Kind kind);
+
+// A write that needs decisions between its statements (what the Windows
+// program wrote as IF/ELSE or DECLARE scripts): C++ over the connection,
+// run by runOperation inside one transaction.
+using Operation = std::function<void(db::Connection&)>;
+void runOperation(db::Connection& conn, const Operation& op);
+
+// The first row's first column of a query, or a null QVariant without a row.
+QVariant scalar(db::Connection& conn, const db::Statement& st);
 
 } // namespace sqlcmd

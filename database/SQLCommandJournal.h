@@ -1,0 +1,6 @@
+#pragma once
+#include "SQLCommandBase.h"
+
+class SQLJournalCommands {
+public:
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "SQLCommandCodeLists.h"
+#include "SQLCommandInvoices.h"
+#include "SQLCommandJournal.h"
+
+// The one catalogue of the program's SQL: every method returns a statement
+// (SQL with placeholders and its bound values), a script of statements run in
+// one transaction, or an operation for writes that decide between statements.
+// The families live in their own base classes; callers use the single instance.
+class CSQLCommand : public SQLCodeListCommands,
+                    public SQLJournalCommands,
+                    public SQLInvoiceCommands {
+public:
+    static CSQLCommand& instance();
+    static void create();
+    static void destroy();
+};
