@@ -1,4 +1,10 @@
 #include "ServiceU.h"
+#include "DbConnection.h"
+#include "DbConnectionsU.h"
+#include "DbQuery.h"
+#include "DbStatement.h"
+#include "DbTransaction.h"
+#include "GlobalVarU.h"
 #include "GridRoles.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -339,8 +345,213 @@ QString CService::trimLefSelf(const QString& str)
 }
 
 // ===========================================================================
-// Dates and accounting periods: kept in their own section, added with them.
+// Dates and accounting periods
 // ===========================================================================
+
+namespace {
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// "d.M.yyyy" or "dd.MM.yyyy"; an invalid QDate for anything else.
+QDate parseDate(const QString& text)
+{
+    const QStringList p = text.split(QLatin1Char('.'));
+    if (p.size() != 3 || p[0].size() > 2 || p[1].size() > 2 || p[2].size() != 4)
+        return {};
+    if (!allDigits(p[0]) || !allDigits(p[1]) || !allDigits(p[2]))
+        return {};
+    return QDate(p[2].toInt(), p[1].toInt(), p[0].toInt());
+}
+
+QDate toDate(const QString& text)
+{
+    const QDate d = parseDate(text);
+    if (!d.isValid())
+        throw platform::ConvertError(QStringLiteral("'%1' nie je platný dátum").arg(text));
+    return d;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString fourDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+QDate encodeDate(int year, int month, int day)
+{
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        throw platform::ConvertError(QStringLiteral("Neplatný dátum %1.%2.%3").arg(day).arg(month).arg(year));
+    return d;
+}
+
+int accountingYear()
+{
+    const QString rok = CGlobalVar::instance().getUctovanyRok();
+    bool ok = false;
+    const int year = rok.trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::ConvertError(QStringLiteral("'%1' nie je platné celé číslo").arg(rok));
+    return year;
+}
+
+// A piece of a typed date that is a number from lo to hi of one or two characters.
+bool isSmallNumber(const QString& piece, int lo, int hi)
+{
+    if (piece.isEmpty() || piece.size() > 2)
+        return false;
+    bool ok = false;
+    const int v = piece.toInt(&ok);
+    return ok && v >= lo && v <= hi;
+}
+
+// The kinds of short date: a day alone, a day and a month, or neither.
+enum class ShortDate { Day, DayMonth, Other };
+
+ShortDate shortDateKind(const QStringList& p)
+{
+    auto piece = [&](int i) { return i < p.size() ? p.at(i) : QString(); };
+    if (p.size() > 3 || !isSmallNumber(piece(0), 1, 31))
+        return ShortDate::Other;
+    if (piece(1).isEmpty() && piece(2).isEmpty())
+        return ShortDate::Day;
+    if (isSmallNumber(piece(1), 1, 12) && piece(2).isEmpty())
+        return ShortDate::DayMonth;
+    return ShortDate::Other;
+}
+
+} // namespace
+
+QString CService::getDateFormat()
+{
+    return QStringLiteral("dd.MM.yyyy");
+}
+
+bool CService::isValidDate(const QString& varDtStr)
+{
+    return varDtStr.size() == 10 && parseDate(varDtStr).isValid();
+}
+
+bool CService::IsDateFormatEqualsWithSysDateFormat(const QString& strDate)
+{
+    const QStringList p = strDate.split(QLatin1Char('.'));
+    return p.size() == 3 && p[0].size() == 2 && p[1].size() == 2 && p[2].size() == 4;
+}
+
+QString CService::getUctovObdobDateInStr(const QString& dateStr)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QDate today = gv.today();
+    // Today's day in the accounting month, or today when that month lacks it.
+    const QString proposed = twoDigits(today.day()) + QLatin1Char('.') + twoDigits(gv.getUctovanyMesiacID())
+        + QLatin1Char('.') + gv.getUctovanyRok();
+    const QDate def = isValidDate(proposed) ? parseDate(proposed) : today;
+
+    QStringList p;
+    selfSplit(QLatin1Char('.'), dateStr, p);
+    QString composed;
+    switch (shortDateKind(p)) {
+    case ShortDate::Day:
+        composed = p[0] + QLatin1Char('.') + twoDigits(def.month()) + QLatin1Char('.') + fourDigits(def.year());
+        break;
+    case ShortDate::DayMonth:
+        composed = p[0] + QLatin1Char('.') + p[1] + QLatin1Char('.') + fourDigits(def.year());
+        break;
+    case ShortDate::Other:
+        return dateStr;
+    }
+    return toDate(composed).toString(getDateFormat());
+}
+
+QDate CService::getNextMounthWithFirstDay(const QString& mountYear)
+{
+    const QDate first = parseDate(QStringLiteral("01.") + mountYear);
+    return (first.isValid() ? first : CGlobalVar::instance().today()).addMonths(1);
+}
+
+QDate CService::getNextMounthWithFirstDayUctYear(const QString& mountYear)
+{
+    const QDate today = CGlobalVar::instance().today();
+    const QDate first = parseDate(QStringLiteral("01.") + mountYear + QLatin1Char('.') + fourDigits(today.year()));
+    const QDate d = (first.isValid() ? first : today).addMonths(1);
+    const int year = accountingYear() + (mountYear == QStringLiteral("12") ? 1 : 0);
+    return encodeDate(year, d.month(), d.day());
+}
+
+bool CService::IsDatumInObdobie(const QDate& dt)
+{
+    db::Connection* master = masterConnection();
+    if (!master || !master->isOpen())
+        throw platform::PlainException(QStringLiteral("Databáza Master nie je pripojená"));
+    db::Query q(*master, QStringLiteral("SELECT MIN(Rok) AS Rok FROM UctRok"));
+    const int firstYear = q.next() ? q.asInt(0) : 0;
+
+    const int year = accountingYear();
+    const int month = CGlobalVar::instance().getUctovanyMesiacID();
+    const QDate F = encodeDate(year, month, 1);
+    // January of the first year takes every date (opening entries).
+    if (firstYear > 0 && F >= QDate(firstYear, 1, 1) && F < QDate(firstYear, 2, 1))
+        return true;
+    if (month == 12)
+        return F <= dt && dt <= QDate(year, 12, 31);
+    return F <= dt && dt < F.addMonths(1);
+}
+
+void CService::setPrenastavitUctovnyMesiac(const QString& ID, const QString& rok, QObject* /*com*/)
+{
+    const QString path = CGlobalVar::instance().getYearDBFilePath(rok);
+    if (!QFileInfo(path).isFile())
+        return;
+    bool isNumber = false;
+    const int month = ID.trimmed().toInt(&isNumber);
+    const QVariant id = isNumber ? QVariant(month) : QVariant(ID);
+
+    db::Connection connection(path, db::OpenMode::ReadWrite);
+    db::Transaction transaction(connection);
+    connection.execute(db::Statement{QStringLiteral("UPDATE tbUctObdMes SET Uctuje = 0")});
+    // Without the month's row the year would be left with no open month.
+    if (connection.execute(db::Statement{QStringLiteral("UPDATE tbUctObdMes SET Uctuje = 1 WHERE ID = ?"), {id}}) == 0)
+        throw platform::PlainException(QStringLiteral("Účtovný mesiac %1 v roku %2 neexistuje").arg(ID, rok));
+    transaction.commit();
+}
+
+QString CService::getAdvantageDateInStr(const QString& dateStr)
+{
+    const QDate today = CGlobalVar::instance().today();
+    QStringList p;
+    selfSplit(QLatin1Char('.'), dateStr, p);
+    switch (shortDateKind(p)) {
+    case ShortDate::Day:
+        return p[0] + QLatin1Char('.') + twoDigits(today.month()) + QLatin1Char('.') + fourDigits(today.year());
+    case ShortDate::DayMonth:
+        return p[0] + QLatin1Char('.') + p[1] + QLatin1Char('.') + fourDigits(today.year());
+    case ShortDate::Other:
+        break;
+    }
+    return dateStr;
+}
+
+QString CService::datumKiegeszites(const QString& s)
+{
+    const QDate today = CGlobalVar::instance().today();
+    if (s.isEmpty())
+        return today.toString(getDateFormat());
+    if (s.size() <= 2)
+        return s.rightJustified(2, QLatin1Char('0')) + QLatin1Char('.') + today.toString(QStringLiteral("MM.yyyy"));
+    return s;
+}
 
 // ===========================================================================
 // Files, folders and program information

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <memory>
 
 class QAbstractItemModel;
+class QObject;
 class QPainter;
 class QPoint;
 class QRect;
@@ -51,7 +53,36 @@ public:
     static QString trimLefSelf(const QString& str);
 
     // ---- dates and accounting periods --------------------------------------
-    // (kept apart; added with the date helpers)
+    // Date texts are "dd.MM.yyyy"; a one-digit day or month converts too.
+    // Today is CGlobalVar's today(), the period its accounting year and
+    // month. Nothing here catches a failure: a refused conversion raises
+    // platform::ConvertError, a database failure db::Error.
+    static QString getDateFormat();
+    // Exactly 10 characters that convert to a date.
+    static bool isValidDate(const QString& varDtStr);
+    // Three pieces at "." of 2, 2 and 4 characters; the digits are not checked.
+    static bool IsDateFormatEqualsWithSysDateFormat(const QString& strDate);
+    // A day ("5", "5.") or a day and month ("5.3", "5.3.") completed inside
+    // the accounting period as "dd.MM.yyyy"; anything else unchanged. A day
+    // the month lacks raises platform::ConvertError.
+    static QString getUctovObdobDateInStr(const QString& dateStr);
+    // The first day of the month after "MM.yyyy" (today plus a month when
+    // that is no date).
+    static QDate getNextMounthWithFirstDay(const QString& mountYear);
+    // The first day of the month after "MM", in the accounting year ("12"
+    // gives 1 January of the year after).
+    static QDate getNextMounthWithFirstDayUctYear(const QString& mountYear);
+    // Whether dt lies in the open accounting month; always true while January
+    // of the organisation's first year (MIN(Rok) of the master database) is open.
+    static bool IsDatumInObdobie(const QDate& dt);
+    // Makes month ID the open month of year rok's database, both updates in
+    // one transaction. Nothing when that database does not exist; an ID
+    // without a month row changes nothing and raises.
+    static void setPrenastavitUctovnyMesiac(const QString& ID, const QString& rok, QObject* com = nullptr);
+    // A short date completed with today's month and year, not reformatted.
+    static QString getAdvantageDateInStr(const QString& dateStr);
+    // "" gives today, a one- or two-digit day that day of today's month.
+    static QString datumKiegeszites(const QString& s);
 
     // ---- files, folders and program information ----------------------------
     static void WriteFile(const QString& txtString, const QString& fileName);

@@ -1,0 +1,345 @@
+#include "DataModule_AdsMaster.h"
+#include "DbConnectionsU.h"
+#include "DbTransaction.h"
+#include "ExceptionU.h"
+#include "GlobalVarU.h"
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "SqlFunctionsU.h"
+
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace {
+
+std::unique_ptr<TDM_AdsMaster>& slot()
+{
+    static std::unique_ptr<TDM_AdsMaster> inst;
+    return inst;
+}
+
+[[noreturn]] void rethrowLocated(const Exception& e, const char* location)
+{
+    throw Exception(locatedMessage(QString::fromLatin1(location), e));
+}
+
+QString quoted(const QString& identifier)
+{
+    QString s = identifier;
+    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The year as the callers pass it, digits only.
+int yearNumber(const QString& Rok)
+{
+    bool ok = false;
+    const int year = Rok.trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::ConvertError(QStringLiteral("'%1' nie je platné celé číslo").arg(Rok));
+    return year;
+}
+
+qint64 scalarInt(db::Connection& c, const QString& sql, const QVariantList& values = {})
+{
+    db::Query q(c, sql);
+    q.bindAll(values);
+    return q.next() ? q.asInt64(0) : 0;
+}
+
+struct Lookup {
+    const char* name;
+    const char* sql;
+};
+
+const Lookup kLookups[] = {
+    {"AdsQuery_Rok", "SELECT * FROM UctRok ORDER BY Rok"},
+    {"AdsQuery_RokOneRow", "SELECT * FROM UctRok WHERE Active = 1"},
+    {"AdsTable_tbZakladParam", "SELECT * FROM tbZakladParam ORDER BY ID"},
+};
+
+} // namespace
+
+TDM_AdsMaster::TDM_AdsMaster()
+{
+    registerProgramSqlFunctions();
+    setMasterConnection(&AdsConnection1);
+}
+
+TDM_AdsMaster::~TDM_AdsMaster()
+{
+    if (masterConnection() == &AdsConnection1)
+        setMasterConnection(nullptr);
+}
+
+TDM_AdsMaster& TDM_AdsMaster::instance()
+{
+    if (!slot())
+        create();
+    return *slot();
+}
+
+void TDM_AdsMaster::create()
+{
+    if (!slot())
+        slot() = std::make_unique<TDM_AdsMaster>();
+}
+
+void TDM_AdsMaster::destroy()
+{
+    slot().reset();
+}
+
+TDM_AdsMaster& DM_AdsMaster()
+{
+    return TDM_AdsMaster::instance();
+}
+
+// ---- Connecting -------------------------------------------------------------
+
+bool TDM_AdsMaster::connect(const QString& fileName)
+{
+    StringsOfNewDBTables.clear();
+    if (!datamodule::databaseFileExists(fileName))
+        return false;
+    AdsConnection1.open(fileName, db::OpenMode::ReadWrite);
+    // A failure here leaves the connect with it; the connection stays open.
+    AdsConnection1AfterConnect();
+    return true;
+}
+
+bool TDM_AdsMaster::setConnectToDefDB(const QString& fileName, TAdsServerTypes /*srTyp*/,
+                                      const QString& /*userName*/, const QString& /*passw*/)
+{
+    try {
+        return connect(fileName);
+    } catch (const Exception& e) {
+        rethrowLocated(e, "TDM_AdsMaster.setConnectToDefDB");
+    }
+}
+
+bool TDM_AdsMaster::setConnectToDefDBWithReindex(const QString& fileName, TAdsServerTypes /*srTyp*/,
+                                                 const QString& /*userName*/, const QString& /*passw*/)
+{
+    try {
+        if (!connect(fileName))
+            return false;
+        StringsOfNewDBTables = AdsConnection1.tables();
+        setReindex();
+        deleteTemporaryTables();
+        return true;
+    } catch (const Exception& e) {
+        rethrowLocated(e, "TDM_AdsMaster.setConnectToDefDBWithReindex");
+    }
+}
+
+void TDM_AdsMaster::adsDisconnect()
+{
+    try {
+        AdsConnection1.close();
+    } catch (const Exception& e) {
+        rethrowLocated(e, "TDM_AdsMaster.adsDisconnect");
+    }
+}
+
+// The failing table is announced before the run stops; the trail then
+// carries the location twice, once from the table and once from the run.
+void TDM_AdsMaster::setReindex()
+{
+    try {
+        for (const QString& name : std::as_const(StringsOfNewDBTables)) {
+            if (datamodule::isNeverReindexed(name))
+                continue;
+            try {
+                datamodule::reindexTable(AdsConnection1, name);
+            } catch (const std::exception& e) {
+                ui::MessageService::instance().information(nullptr, QString(), QStringLiteral("Exception"));
+                rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setReindex"));
+            }
+        }
+    } catch (const Exception& e) {
+        rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setReindex"));
+    }
+}
+
+void TDM_AdsMaster::deleteTemporaryTables()
+{
+    datamodule::dropWorkTable(AdsConnection1, CGlobalVar::instance().getTempJednotkyPreRozpisAdsTableName());
+}
+
+// ---- Scripts and years ------------------------------------------------------
+
+bool TDM_AdsMaster::adsConnExecute(const db::Script& script)
+{
+    try {
+        datamodule::runLoggedScript(AdsConnection1, script);
+        return true;
+    } catch (const Exception& e) {
+        throw Exception(e.message() + QStringLiteral(" - ") + e.className()
+                        + QStringLiteral(" TDM_AdsMaster.adsConnExecute"));
+    }
+}
+
+bool TDM_AdsMaster::adsConnExecute(const db::Statement& statement)
+{
+    return adsConnExecute(db::Script{statement});
+}
+
+void TDM_AdsMaster::setNovyUctovnyRok(const QString& Rok)
+{
+    try {
+        const int year = yearNumber(Rok);
+        db::Transaction transaction(AdsConnection1);
+        // The next ID is taken before any row changes.
+        const qint64 maxid = scalarInt(AdsConnection1, QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM UctRok"));
+        AdsConnection1.execute(db::Statement{QStringLiteral("UPDATE UctRok SET Active = 0")});
+        if (scalarInt(AdsConnection1, QStringLiteral("SELECT count(*) FROM UctRok WHERE Rok = ?"), {year}) > 0)
+            AdsConnection1.execute(db::Statement{QStringLiteral("UPDATE UctRok SET Active = 1 WHERE Rok = ?"), {year}});
+        else
+            AdsConnection1.execute(db::Statement{
+                QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (?, ?, 1)"), {maxid, year}});
+        transaction.commit();
+    } catch (const Exception& e) {
+        rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setNovyUctovnyRok"));
+    }
+}
+
+void TDM_AdsMaster::setPrenastavitUctovnyRok(const QString& Rok)
+{
+    try {
+        const int year = yearNumber(Rok);
+        db::Transaction transaction(AdsConnection1);
+        if (scalarInt(AdsConnection1, QStringLiteral("SELECT count(*) FROM UctRok WHERE Rok = ?"), {year}) == 0)
+            throw Exception(QStringLiteral("Účtovný rok %1 nie je v zozname účtovných rokov").arg(Rok));
+        adsConnExecute(db::Script{
+            db::Statement{QStringLiteral("UPDATE UctRok SET Active = 0")},
+            db::Statement{QStringLiteral("UPDATE UctRok SET Active = 1 WHERE Rok = ?"), {year}},
+        });
+        transaction.commit();
+    } catch (const Exception& e) {
+        rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setPrenastavitUctovnyRok"));
+    }
+}
+
+void TDM_AdsMaster::AdsConnection1AfterConnect()
+{
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        struct Year {
+            qint64 rowid;
+            QString rok;
+            bool active;
+        };
+        QList<Year> years;
+        {
+            db::Query q(AdsConnection1, QStringLiteral("SELECT rowid AS r, Rok, Active FROM UctRok"));
+            while (q.next())
+                years.append(Year{q.asInt64(QStringLiteral("r")), q.asString(QStringLiteral("Rok")),
+                                  q.asBool(QStringLiteral("Active"))});
+        }
+        if (years.isEmpty())
+            return;
+        // Raises for an IČO that can name no folder, before any row goes.
+        gv.getDBFolderPath();
+
+        static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+        db::Transaction transaction(AdsConnection1);
+        db::Query remove(AdsConnection1, QStringLiteral("DELETE FROM UctRok WHERE rowid = ?"));
+        bool activeRemoved = false;
+        for (const Year& y : std::as_const(years)) {
+            const bool exists = fourDigits.match(y.rok).hasMatch()
+                && datamodule::databaseFileExists(gv.getYearDBFilePath(y.rok));
+            if (exists)
+                continue;
+            remove.bind(0, y.rowid);
+            remove.execute();
+            activeRemoved = activeRemoved || y.active;
+        }
+        // Never leave the organisation without a year to open.
+        if (activeRemoved
+            && scalarInt(AdsConnection1, QStringLiteral("SELECT count(*) FROM UctRok WHERE Active <> 0")) == 0)
+            AdsConnection1.execute(db::Statement{QStringLiteral(
+                "UPDATE UctRok SET Active = 1 WHERE rowid = "
+                "(SELECT rowid FROM UctRok ORDER BY Rok DESC, ID DESC LIMIT 1)")});
+        transaction.commit();
+    } catch (const Exception& e) {
+        rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.AdsConnection1AfterConnect"));
+    }
+}
+
+// ---- Organisation record ----------------------------------------------------
+
+QVariantMap TDM_AdsMaster::loadZakladParam()
+{
+    db::Query q(AdsConnection1, QStringLiteral("SELECT * FROM tbZakladParam ORDER BY ID LIMIT 1"));
+    QVariantMap record;
+    if (!q.next())
+        return record;
+    const QStringList names = q.columnNames();
+    for (int i = 0; i < names.size(); ++i)
+        record.insert(names.at(i), q.value(i));
+    return record;
+}
+
+void TDM_AdsMaster::saveZakladParam(const QVariantMap& values)
+{
+    if (values.isEmpty())
+        return;
+    const QList<db::ColumnInfo> columns = AdsConnection1.columns(QStringLiteral("tbZakladParam"));
+    QStringList names;
+    QVariantList bound;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        QString found;
+        for (const db::ColumnInfo& c : columns)
+            if (c.name.compare(it.key(), Qt::CaseInsensitive) == 0)
+                found = c.name;
+        if (found.isEmpty())
+            throw platform::PlainException(
+                QStringLiteral("Tabuľka tbZakladParam nemá stĺpec \"%1\"").arg(it.key()));
+        names.append(found);
+        bound.append(it.value());
+    }
+
+    db::Transaction transaction(AdsConnection1);
+    db::Query current(AdsConnection1, QStringLiteral("SELECT ID FROM tbZakladParam ORDER BY ID LIMIT 1"));
+    if (current.next()) {
+        const QVariant id = current.value(0);
+        current.reset();
+        QStringList sets;
+        for (const QString& n : std::as_const(names))
+            sets.append(quoted(n) + QStringLiteral(" = ?"));
+        bound.append(id);
+        AdsConnection1.execute(db::Statement{
+            QStringLiteral("UPDATE tbZakladParam SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), bound});
+    } else {
+        QStringList cols;
+        for (const QString& n : std::as_const(names))
+            cols.append(quoted(n));
+        if (!names.contains(QStringLiteral("ID"), Qt::CaseInsensitive)) {
+            cols.prepend(QStringLiteral("ID"));
+            bound.prepend(1);
+        }
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        AdsConnection1.execute(db::Statement{QStringLiteral("INSERT INTO tbZakladParam (%1) VALUES (%2)")
+                                                 .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                             bound});
+    }
+    transaction.commit();
+}
+
+// ---- Queries by name --------------------------------------------------------
+
+db::Statement TDM_AdsMaster::lookupQuery(const QString& componentName)
+{
+    for (const Lookup& l : kLookups)
+        if (componentName == QLatin1String(l.name))
+            return db::Statement{QString::fromUtf8(l.sql)};
+    throw platform::PlainException(QStringLiteral("Neznámy dataset \"%1\"").arg(componentName));
+}
+
+db::Query TDM_AdsMaster::openLookup(const QString& componentName)
+{
+    return db::Query(AdsConnection1, lookupQuery(componentName).sql);
+}

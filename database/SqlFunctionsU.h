@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+// The SQL functions that the program's queries call, registered for every
+// connection opened afterwards. Registered once; later calls do nothing.
+void registerProgramSqlFunctions();
+
+// The functions themselves, for C++ callers and tests. NULL in gives NULL out.
+
+// FloatToChar(x, width, decimals): x rounded with CService::RoundD to
+// `decimals` places, '.' as decimal separator, no group separators, no
+// padding (width is accepted and not used). A text that is no number raises.
+QVariant FloatToChar(const QVariant& x, const QVariant& width, const QVariant& decimals);
+// GetDateInCHAR(date): "dd.MM.yyyy" of an ISO date or time stamp; NULL for
+// a text that is no date.
+QVariant GetDateInCHAR(const QVariant& date);
+// GetDateTimeInCHAR(ts): the time stamp as "yyyy-MM-dd HH:mm:ss.zzz", which
+// orders as text in time order; NULL for a text that is no time stamp.
+QVariant GetDateTimeInCHAR(const QVariant& timestamp);

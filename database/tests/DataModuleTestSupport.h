@@ -1,0 +1,79 @@
+#pragma once
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "GlobalVarU.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A program folder that is also the current folder (the script log and the
+// error log are written there) and an organisation IČO in the shared state.
+class DataModuleTest : public ::testing::Test {
+protected:
+    static constexpr const char* kIco = "12345678";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        cwd = std::make_unique<testsupport::CurrentFolder>(folder.path());
+        CGlobalVar::instance().setTxtIco(QString::fromLatin1(kIco));
+    }
+
+    void TearDown() override
+    {
+        CGlobalVar& gv = CGlobalVar::instance();
+        gv.setTxtIco(QString());
+        gv.setTempJednotkyPreRozpisAdsTableName(QString());
+        gv.setTempZoznamRozpisDPHAdsTableName(QString());
+        cwd.reset();
+    }
+
+    // Creates a database file (folders included) and runs the SQL in it.
+    static QString makeDatabase(const QString& path, const QString& sql = {})
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        db::Connection c(path, db::OpenMode::Create);
+        if (!sql.isEmpty())
+            c.exec(sql);
+        return path;
+    }
+
+    QString yearPath(const QString& year) const { return CGlobalVar::instance().getYearDBFilePath(year); }
+
+    QString scriptLog() const
+    {
+        return QString::fromUtf8(folder.readFile(QStringLiteral("transactionText.txt")));
+    }
+
+    static QVariant scalar(db::Connection& c, const QString& sql, const QVariantList& values = {})
+    {
+        db::Query q(c, sql);
+        q.bindAll(values);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    static QStringList column(db::Connection& c, const QString& sql)
+    {
+        db::Query q(c, sql);
+        QStringList out;
+        while (q.next())
+            out.append(q.asString(0));
+        return out;
+    }
+
+    testsupport::TempProgramFolder folder;
+    std::unique_ptr<testsupport::CurrentFolder> cwd;
+};

@@ -1,0 +1,126 @@
+#include "MasterSchemaU.h"
+
+#include "CreateTables.h"
+#include "DbConnection.h"
+#include "DbTransaction.h"
+#include "PlatformErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+TableDef makeUctRok()
+{
+    TableDef t;
+    t.name = QStringLiteral("UctRok");
+    // Filled by SQLite when an insert leaves it out; the program writes it.
+    t.columns = {colAutoInc(QStringLiteral("ID")), colInt(QStringLiteral("Rok")), colBool(QStringLiteral("Active"))};
+    return t;
+}
+
+// The base organisation record with the master database's own columns
+// before the change stamp.
+TableDef makeZakladParamMaster()
+{
+    TableDef t;
+    for (const TableDef& base : baseTableDefs())
+        if (base.name == QLatin1String("tbZakladParam"))
+            t = base;
+    const ColumnDef stamp = t.columns.takeLast();
+    t.columns << colText(QStringLiteral("Nazov"), 200) << colText(QStringLiteral("Iban"), 34)
+              << colText(QStringLiteral("Bic"), 11) << colText(QStringLiteral("StatutZastup"), 200)
+              << colText(QStringLiteral("Kraj"), 50) << colText(QStringLiteral("KodObce"), 6) << stamp;
+    return t;
+}
+
+TableDef makeUserAccount()
+{
+    TableDef t;
+    t.name = QStringLiteral("tbUserAccount");
+    // The stored form of Passw is the sign-in's; no width is fixed for it.
+    t.columns = {colInt(QStringLiteral("ID")), colText(QStringLiteral("Name"), 25), colMemo(QStringLiteral("Passw")),
+                 colText(QStringLiteral("Authority"), 50)};
+    return t;
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool createDatabaseWith(const QString& path, const QList<TableDef>& tables)
+{
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink())
+        return false;
+    if (!QDir().mkpath(target.absolutePath()))
+        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
+    {
+        // Made exclusively, so that a file that appeared meanwhile is never
+        // taken for ours (and removed below).
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                return false;
+            throw platform::InOutError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ")
+                                       + file.errorString());
+        }
+    }
+    try {
+        db::Connection conn(path, db::OpenMode::Create);
+        db::Transaction transaction(conn);
+        for (const TableDef& table : tables)
+            conn.exec(createTableSql(table, false));
+        transaction.commit();
+    } catch (...) {
+        // Only the file made here is removed.
+        removeDatabaseFiles(path);
+        throw;
+    }
+    return true;
+}
+
+} // namespace
+
+const TableDef& tableUctRok()
+{
+    static const TableDef t = makeUctRok();
+    return t;
+}
+
+const TableDef& tableZakladParamMaster()
+{
+    static const TableDef t = makeZakladParamMaster();
+    return t;
+}
+
+const TableDef& tableUserAccount()
+{
+    static const TableDef t = makeUserAccount();
+    return t;
+}
+
+const QList<TableDef>& masterTableDefs()
+{
+    static const QList<TableDef> defs{tableUctRok(), tableZakladParamMaster()};
+    return defs;
+}
+
+const QList<TableDef>& usersTableDefs()
+{
+    static const QList<TableDef> defs{tableUserAccount()};
+    return defs;
+}
+
+bool createMasterDatabase(const QString& path)
+{
+    return createDatabaseWith(path, masterTableDefs());
+}
+
+bool createUsersDatabase(const QString& path)
+{
+    return createDatabaseWith(path, usersTableDefs());
+}
