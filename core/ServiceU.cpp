@@ -785,6 +785,9 @@ bool CService::GetProcessMemorySize(const QString& _sProcessName, quint32& _nMem
 {
     if (_sProcessName.isEmpty())
         return false;
+    // Several processes may carry the name, some of them already ending
+    // (no resident size any more): take the first one that still has one.
+    bool found = false;
     const QDir proc(QStringLiteral("/proc"));
     for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numeric = false;
@@ -801,24 +804,26 @@ bool CService::GetProcessMemorySize(const QString& _sProcessName, quint32& _nMem
         if (name != _sProcessName && exe != _sProcessName)
             continue;
 
-        _nMemSize = 0;
+        if (!found)
+            _nMemSize = 0;
+        found = true;
         QFile status(proc.filePath(pid + QStringLiteral("/status")));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (!line.startsWith("VmRSS:"))
-                    continue;
-                const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
-                const quint64 kb = parts.value(0).toULongLong();
-                const quint64 bytes = kb * 1024;
-                _nMemSize = bytes > std::numeric_limits<quint32>::max()
-                    ? std::numeric_limits<quint32>::max()
-                    : quint32(bytes);
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("VmRSS:"))
+                continue;
+            const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
+            const quint64 bytes = parts.value(0).toULongLong() * 1024;
+            if (bytes == 0)
                 break;
-            }
+            _nMemSize = bytes > std::numeric_limits<quint32>::max()
+                ? std::numeric_limits<quint32>::max()
+                : quint32(bytes);
+            return true;
         }
-        return true;
     }
-    return false;
+    return found;
 }
 
 // Files matching sMask into sDestination, overwriting; matching subfolders
