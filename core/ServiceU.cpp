@@ -1011,6 +1011,35 @@ void CService::logAkcii(const QString& parIDAkcia, const QString& parAkcia,
               QStringLiteral("logAkcii") + parIco);
 }
 
+namespace {
+QString quotedName(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+} // namespace
+
+QString CService::getMaxStringFromDB(db::Connection& ConnectionToAds, QObject* /*com*/,
+                                     const QString& columnName, const QString& tbName)
+{
+    const QString col = quotedName(columnName);
+    const QString tb = quotedName(tbName);
+    db::Query q(ConnectionToAds,
+                QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) = (SELECT MAX(length(%1)) FROM %2) LIMIT 1")
+                    .arg(col, tb));
+    return q.next() ? q.asString(0) : QString();
+}
+
+int CService::getMaxLengthStringFromDB(db::Connection& ConnectionToAds, QObject* /*com*/,
+                                       const QString& columnName, const QString& tbName)
+{
+    const QString col = quotedName(columnName);
+    db::Query q(ConnectionToAds,
+                QStringLiteral("SELECT MAX(length(%1)) AS num FROM %2").arg(col, quotedName(tbName)));
+    return q.next() && !q.isNull(0) ? q.asInt(0) : 0;
+}
+
 bool CService::kitorolhetoUctovaOsnova(const QString& su)
 {
     static const QStringList kProtected = {QStringLiteral("701"), QStringLiteral("702"),

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+class QObject;
+namespace db { class Connection; }
+
 class QAbstractItemModel;
 class QObject;
 class QPainter;
@@ -122,6 +125,14 @@ public:
                          const QString& parTabulkaMeno, const QString& parDatum,
                          const QString& parRok, const QString& parIco);
     static bool kitorolhetoUctovaOsnova(const QString& su);
+    // The longest value of a column (the first such row), the empty text for
+    // an empty table; the code-list forms size their columns by it. Names are
+    // the caller's fixed table and column names and are quoted as identifiers.
+    static QString getMaxStringFromDB(db::Connection& ConnectionToAds, QObject* com,
+                                      const QString& columnName, const QString& tbName);
+    // The length of that value; 0 for an empty table.
+    static int getMaxLengthStringFromDB(db::Connection& ConnectionToAds, QObject* com,
+                                        const QString& columnName, const QString& tbName);
 
 private:
     CService() = default;

@@ -179,3 +179,18 @@ TEST(ServiceGrid, HeaderMarksArePaintedOnlyWhereAsked)
     QImage x = paint([&](QPainter& p) { CService::drawdbgridheaderX(p, cell, "MaDat", "MaDat"); });
     EXPECT_EQ(x.pixelColor(70, 20), QColor(Qt::blue)); // where the two shapes cross
 }
+
+#include "DbConnection.h"
+#include <QTemporaryDir>
+
+TEST(ServiceGrid, LongestValueOfAColumn)
+{
+    QTemporaryDir dir;
+    db::Connection conn(dir.filePath("t.db"), db::OpenMode::Create);
+    conn.exec("CREATE TABLE tbKonSymb (ID INTEGER PRIMARY KEY, Nazov TEXT)");
+    EXPECT_EQ(CService::getMaxStringFromDB(conn, nullptr, "Nazov", "tbKonSymb"), QString());
+    EXPECT_EQ(CService::getMaxLengthStringFromDB(conn, nullptr, "Nazov", "tbKonSymb"), 0);
+    conn.exec("INSERT INTO tbKonSymb VALUES (1, 'krátky'), (2, 'najdlhší názov'), (3, NULL)");
+    EXPECT_EQ(CService::getMaxStringFromDB(conn, nullptr, "Nazov", "tbKonSymb"), QStringLiteral("najdlhší názov"));
+    EXPECT_EQ(CService::getMaxLengthStringFromDB(conn, nullptr, "Nazov", "tbKonSymb"), 14);
+}
