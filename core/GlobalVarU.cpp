@@ -1,5 +1,8 @@
 #include "GlobalVarU.h"
 
+#include "DbConnection.h"
+#include "DbConnectionsU.h"
+#include "DbQuery.h"
 #include "ErrorMsg.h"
 #include "IniFile.h"
 #include "PlatformErrors.h"
@@ -570,5 +573,123 @@ QString CGlobalVar::getTempTbRozpisPohAdsTableName() const { return QStringLiter
 QString CGlobalVar::getTempTbDodacieListRozpisAdsTableName() const { return QStringLiteral("#TempTbDodacieListRozpisAdsTableName"); }
 QString CGlobalVar::getTempTbRozpisZavAdsTableName() const { return QStringLiteral("#TempRozpisZav"); }
 QString CGlobalVar::getTempUctOsnPriZavierkeAdsTableName() const { return QStringLiteral("#TempUctOsnPriZavierke"); }
+QString CGlobalVar::getTempUzatOtvorUctAdsTableName() const { return QStringLiteral("#TempViewDataUzatOtvorUct"); }
 QString CGlobalVar::getTempDruhAdsTableName() const { return QStringLiteral("#TempDruh"); }
 QString CGlobalVar::getTempSadDphAdsTableName() const { return QStringLiteral("#TempSadDph"); }
+
+// ---- Synchronisation stamps -------------------------------------------------
+
+namespace {
+
+db::Connection& syncConnection()
+{
+    db::Connection* conn = yearConnection();
+    if (!conn || !conn->isOpen())
+        throw platform::PlainException(QStringLiteral("Účtovná databáza nie je pripojená"));
+    return *conn;
+}
+
+} // namespace
+
+qint32 CGlobalVar::readLastId(const char* tbName, const char* method)
+{
+    try {
+        db::Query query(syncConnection(), QStringLiteral("SELECT lstId AS lastId FROM SynchTables WHERE tbName = ?"));
+        query.bind(0, QString::fromLatin1(tbName));
+        if (!query.next() || query.isNull(0))
+            return 0;
+        // A value that is no number counts as no value.
+        bool ok = false;
+        const qint32 id = query.asString(0).trimmed().toInt(&ok);
+        return ok ? id : 0;
+    } catch (const std::exception& e) {
+        rethrow(e, method);
+    }
+}
+
+QDateTime CGlobalVar::readLastModNum(const char* tbName, const char* method)
+{
+    try {
+        db::Query query(syncConnection(),
+                        QStringLiteral("SELECT lstModNum FROM SynchTables WHERE tbName = ?"));
+        query.bind(0, QString::fromLatin1(tbName));
+        if (!query.next() || query.isNull(0) || query.asString(0).trimmed().isEmpty())
+            return {};
+        return query.asDateTime(0);
+    } catch (const std::exception& e) {
+        rethrow(e, method);
+    }
+}
+
+void CGlobalVar::setLastIDTbUctOsnova() { lastIdTbUctOsnova = readLastId("tbUctOsnova", "setLastIDTbUctOsnova"); }
+void CGlobalVar::setLastIDTbZoznamDennikov()
+{
+    lastIdTbZoznamDennikov = readLastId("tbZoznDennik", "setLastIDTbZoznamDennikov");
+}
+void CGlobalVar::setLastIDTbUctovDennikov()
+{
+    lastIdTbUctovDennikov = readLastId("tbUctovDennik", "setLastIDTbUctovDennikov");
+}
+void CGlobalVar::setLastIDTbRozpocUcty() { lastIdTbRozpocUcty = readLastId("tbRozpocUcty", "setLastIDTbRozpocUcty"); }
+void CGlobalVar::setLastIDTbKnihFaktur() { lastIdTbKnihFaktur = readLastId("tbKnihFaktur", "setLastIDTbKnihFaktur"); }
+void CGlobalVar::setLastIDTbObchPart() { lastIdTbObchPart = readLastId("tbObchPart", "setLastIDTbObchPart"); }
+void CGlobalVar::setLastIDTbObchPartWoIco()
+{
+    lastIdTbObchPartWoIco = readLastId("tbObchPartWoIco", "setLastIDTbObchPartWoIco");
+}
+void CGlobalVar::setLastIDTbZoznamPokladna()
+{
+    lastIdTbZoznamPokladna = readLastId("tbZoznamPokladna", "setLastIDTbZoznamPokladna");
+}
+void CGlobalVar::setLastIDTbPokladna() { lastIdTbPokladna = readLastId("tbPokladna", "setLastIDTbPokladna"); }
+void CGlobalVar::setLastIDTbUctOsnovaPocStav()
+{
+    lastIdTbUctOsnovaPocStav = readLastId("tbUctOsnovaPocStav", "setLastIDTbUctOsnovaPocStav");
+}
+void CGlobalVar::setLastIDTbProgClen() { lastIdTbProgClen = readLastId("tbProgClen", "setLastIDTbProgClen"); }
+void CGlobalVar::setLastIDTbRozpPlan() { lastIdTbRozpPlan = readLastId("tbRozpPlan", "setLastIDTbRozpPlan"); }
+void CGlobalVar::setLastIDTbZoznamRozpocPlan()
+{
+    lastIdTbZoznamRozpocPlan = readLastId("tbZoznamRozpocPlan", "setLastIDTbZoznamRozpocPlan");
+}
+void CGlobalVar::setLastIDTbPredkontacie()
+{
+    lastIdTbPredkontacie = readLastId("tbPredkontacie", "setLastIDTbPredkontacie");
+}
+void CGlobalVar::setLastIDTbZoznamDanUrad()
+{
+    lastIdTbZoznamDanUrad = readLastId("tbDanUrad", "setLastIDTbZoznamDanUrad");
+}
+void CGlobalVar::setLastIDTbVzajomZapoc()
+{
+    lastIdTbVzajomZapoc = readLastId("tbVzajomZapoc", "setLastIDTbVzajomZapoc");
+}
+void CGlobalVar::setLastIdTbDodacieList() { lastIdTbDodacieList = readLastId("tbDodacList", "setLastIdTbDodacieList"); }
+
+void CGlobalVar::setLastModifyDateTbRozpocUcty()
+{
+    lastModifyDateTbRozpocUcty = readLastModNum("tbRozpocUcty", "setLastModifyDateTbRozpocUcty");
+}
+void CGlobalVar::setLastModifyDateTbProgClen()
+{
+    lastModifyDateTbProgClen = readLastModNum("tbProgClen", "setLastModifyDateTbProgClen");
+}
+void CGlobalVar::setLastModifyDateTbRozpPlan()
+{
+    lastModifyDateTbRozpPlan = readLastModNum("tbRozpPlan", "setLastModifyDateTbRozpPlan");
+}
+void CGlobalVar::setLastModifyDatetbZoznamRozpocPlan()
+{
+    lastModifyDatetbZoznamRozpocPlan = readLastModNum("tbZoznamRozpocPlan", "setLastModifyDatetbZoznamRozpocPlan");
+}
+void CGlobalVar::setLastModifyDatetbHospStredisko()
+{
+    lastModifyDatetbHospStredisko = readLastModNum("tbHospStred", "setLastModifyDatetbHospStredisko");
+}
+void CGlobalVar::setLastModifyDatetbKonSymb()
+{
+    lastModifyDatetbKonSymb = readLastModNum("tbKonSymb", "setLastModifyDatetbKonSymb");
+}
+void CGlobalVar::setLastModifyDateTbDruh() { lastModifyDateTbDruh = readLastModNum("tbDruh", "setLastModifyDateTbDruh"); }
+
+// ---- End of synchronisation stamps ------------------------------------------

@@ -492,10 +492,91 @@ public:
     QString getTempTbDodacieListRozpisAdsTableName() const;
     QString getTempTbRozpisZavAdsTableName() const;
     QString getTempUctOsnPriZavierkeAdsTableName() const;
+    // The grid of the closing and opening of accounts; kept apart from the
+    // invoice book's table, which may be open at the same time.
+    QString getTempUzatOtvorUctAdsTableName() const;
     QString getTempDruhAdsTableName() const;
     QString getTempSadDphAdsTableName() const;
 
+    // ---- Synchronisation stamps --------------------------------------------
+    // Read from SynchTables of the year database (the connection registered
+    // in DbConnectionsU) and kept for the list forms, which then load only
+    // the rows above the last ID or changed after the stamp. A setter reads
+    // its table's row; a getter returns the value last read. A table without
+    // a row, or with an empty value, reads as 0 or as a null stamp: "load
+    // everything". A failed read (no connection, no SynchTables, a stamp that
+    // is no time) raises platform::PlainException
+    // "<message> - <class> >>CGlobalVar.<setter>" and keeps the old value.
+    void setLastIDTbUctOsnova();
+    qint32 getLastIDTbUctOsnova() const { return lastIdTbUctOsnova; }
+    void setLastIDTbZoznamDennikov();
+    qint32 getLastIDTbZoznamDennikov() const { return lastIdTbZoznamDennikov; }
+    void setLastIDTbUctovDennikov();
+    qint32 getLastIDTbUctovDennikov() const { return lastIdTbUctovDennikov; }
+    void setLastIDTbRozpocUcty();
+    qint32 getLastIDTbRozpocUcty() const { return lastIdTbRozpocUcty; }
+    void setLastIDTbKnihFaktur();
+    qint32 getLastIDTbKnihFaktur() const { return lastIdTbKnihFaktur; }
+    void setLastIDTbObchPart();
+    qint32 getLastIDTbObchPart() const { return lastIdTbObchPart; }
+    void setLastIDTbObchPartWoIco();
+    qint32 getLastIDTbObchPartWoIco() const { return lastIdTbObchPartWoIco; }
+    void setLastIDTbZoznamPokladna();
+    qint32 getLastIDTbZoznamPokladna() const { return lastIdTbZoznamPokladna; }
+    void setLastIDTbPokladna();
+    qint32 getLastIDTbPokladna() const { return lastIdTbPokladna; }
+    void setLastIDTbUctOsnovaPocStav();
+    qint32 getLastIDTbUctOsnovaPocStav() const { return lastIdTbUctOsnovaPocStav; }
+    void setLastIDTbProgClen();
+    qint32 getLastIDTbProgClen() const { return lastIdTbProgClen; }
+    void setLastIDTbRozpPlan();
+    qint32 getLastIDTbRozpPlan() const { return lastIdTbRozpPlan; }
+    void setLastIDTbZoznamRozpocPlan();
+    qint32 getLastIDTbZoznamRozpocPlan() const { return lastIdTbZoznamRozpocPlan; }
+    void setLastIDTbPredkontacie();
+    qint32 getLastIDTbPredkontacie() const { return lastIdTbPredkontacie; }
+    void setLastIDTbZoznamDanUrad();
+    qint32 getLastIDTbZoznamDanUrad() const { return lastIdTbZoznamDanUrad; }
+    void setLastIDTbVzajomZapoc();
+    qint32 getLastIDTbVzajomZapoc() const { return lastIdTbVzajomZapoc; }
+    void setLastIdTbDodacieList();
+    qint32 getLastIDTbDodacieList() const { return lastIdTbDodacieList; }
+
+    void setLastModifyDateTbRozpocUcty();
+    QDateTime getLastModifyDateTbRozpocUcty() const { return lastModifyDateTbRozpocUcty; }
+    void setLastModifyDateTbProgClen();
+    QDateTime getLastModifyDateTbProgClen() const { return lastModifyDateTbProgClen; }
+    void setLastModifyDateTbRozpPlan();
+    QDateTime getLastModifyDateTbRozpPlan() const { return lastModifyDateTbRozpPlan; }
+    void setLastModifyDatetbZoznamRozpocPlan();
+    QDateTime getLastModifyDatetbZoznamRozpocPlan() const { return lastModifyDatetbZoznamRozpocPlan; }
+    void setLastModifyDatetbHospStredisko();
+    QDateTime getLastModifyDatetbHospStredisko() const { return lastModifyDatetbHospStredisko; }
+    void setLastModifyDatetbKonSymb();
+    QDateTime getLastModifyDatetbKonSymb() const { return lastModifyDatetbKonSymb; }
+    void setLastModifyDateTbDruh();
+    QDateTime getLastModifyDateTbDruh() const { return lastModifyDateTbDruh; }
+
+    // The time of the last deletion a form recorded; kept, never read from
+    // the database.
+    void setLastDeleteModifyDateTbUctOsnova(const QDateTime& dttime) { LastDeleteModifyDateTbUctOsnova = dttime; }
+    QDateTime getLastDeleteModifyDateTbUctOsnova() const { return LastDeleteModifyDateTbUctOsnova; }
+    void setLastDeleteModifyDateTbZoznamDennikov(const QDateTime& dttime) { LastDeleteModifyDateTbZoznamDennikov = dttime; }
+    QDateTime getLastDeleteModifyDateTbZoznamDennikov() const { return LastDeleteModifyDateTbZoznamDennikov; }
+    void setLastDeleteModifyDateTbUctovDennikov(const QDateTime& dttime) { LastDeleteModifyDateTbUctovDennikov = dttime; }
+    QDateTime getLastDeleteModifyDateTbUctovDennikov() const { return LastDeleteModifyDateTbUctovDennikov; }
+    void setLastDeleteModifyDateTbRozpocUcty(const QDateTime& dttime) { LastDeleteModifyDateTbRozpocUcty = dttime; }
+    QDateTime getLastDeleteModifyDateTbRozpocUcty() const { return LastDeleteModifyDateTbRozpocUcty; }
+    void setLastDeleteModifyDateTbKnihFaktur(const QDateTime& dttime) { LastDeleteModifyDateTbKnihFaktur = dttime; }
+    QDateTime getLastDeleteModifyDateTbKnihFaktur() const { return LastDeleteModifyDateTbKnihFaktur; }
+    void setLastDeleteModifyDateTbObchPart(const QDateTime& dttime) { LastDeleteModifyDateTbObchPart = dttime; }
+    QDateTime getLastDeleteModifyDateTbObchPart() const { return LastDeleteModifyDateTbObchPart; }
+    // ---- End of synchronisation stamps -------------------------------------
+
 private:
+    // Synchronisation stamps: the row of tbName in SynchTables.
+    static qint32 readLastId(const char* tbName, const char* method);
+    static QDateTime readLastModNum(const char* tbName, const char* method);
     static void rememberDate(QList<RDatumString>& list, const QDate& dt);
     static QDate rememberedDate(const QList<RDatumString>& list, const QString& year, bool* found);
     QString checkedIco(const char* method) const;
@@ -638,4 +719,36 @@ private:
     QString TmpTbDodacieListRozpisIndexFileName;
     QString DruhIndexFileName;
     QString SadDphIndexFileName;
+
+    // Synchronisation stamps.
+    qint32 lastIdTbUctOsnova = 0;
+    qint32 lastIdTbZoznamDennikov = 0;
+    qint32 lastIdTbUctovDennikov = 0;
+    qint32 lastIdTbRozpocUcty = 0;
+    qint32 lastIdTbKnihFaktur = 0;
+    qint32 lastIdTbObchPart = 0;
+    qint32 lastIdTbObchPartWoIco = 0;
+    qint32 lastIdTbZoznamPokladna = 0;
+    qint32 lastIdTbPokladna = 0;
+    qint32 lastIdTbUctOsnovaPocStav = 0;
+    qint32 lastIdTbProgClen = 0;
+    qint32 lastIdTbRozpPlan = 0;
+    qint32 lastIdTbZoznamRozpocPlan = 0;
+    qint32 lastIdTbPredkontacie = 0;
+    qint32 lastIdTbZoznamDanUrad = 0;
+    qint32 lastIdTbVzajomZapoc = 0;
+    qint32 lastIdTbDodacieList = 0;
+    QDateTime lastModifyDateTbRozpocUcty;
+    QDateTime lastModifyDateTbProgClen;
+    QDateTime lastModifyDateTbRozpPlan;
+    QDateTime lastModifyDatetbZoznamRozpocPlan;
+    QDateTime lastModifyDatetbHospStredisko;
+    QDateTime lastModifyDatetbKonSymb;
+    QDateTime lastModifyDateTbDruh;
+    QDateTime LastDeleteModifyDateTbUctOsnova;
+    QDateTime LastDeleteModifyDateTbZoznamDennikov;
+    QDateTime LastDeleteModifyDateTbUctovDennikov;
+    QDateTime LastDeleteModifyDateTbRozpocUcty;
+    QDateTime LastDeleteModifyDateTbKnihFaktur;
+    QDateTime LastDeleteModifyDateTbObchPart;
 };

@@ -1,6 +1,145 @@
 #pragma once
 #include "SQLCommandBase.h"
 
+// Statements of the code lists: account numbers and the chart of accounts,
+// business partners, the lists of journals and invoice books, VAT rates,
+// pre-set postings, cost centres, constant symbols, statement rows, tax
+// offices, SK NACE codes, and the upkeep of SynchTables.
+//
+// Arguments are the texts the forms hold (see sqlcmd::Kind); an empty text
+// is an absent value: left out of an insert and set to null by an update,
+// unless a method says otherwise. A text that does not fit its column's kind
+// throws platform::ConvertError before anything runs.
 class SQLCodeListCommands {
 public:
+    // --- SynchTables ---------------------------------------------------------
+    // Drops the row of tbUctOsnovaPocStav, adds the column lstId (default 0)
+    // when it is missing and sets lstId of every row to MAX(ID) of the table
+    // the row names, or 0 for an empty table. A row naming no table of the
+    // database fails the whole operation (db::Error).
+    sqlcmd::Operation getlstIdInSynchTables() const;
+
+    // --- tbRozpocUcty ----------------------------------------------------------
+    db::Statement getTbRozpocUcty(const QString& lastModifiedDateTime) const;
+    db::Statement getTbRozpocUctyMaxID() const;
+    db::Statement getTbRozpocUctyBy(const QString& SyntUcet, const QString& AnalyUcet) const;
+    db::Statement gettbRozpocUctyByID(const QString& id) const;
+    // A plain insert: every value is written as given, an empty text as ''.
+    db::Statement getInsertIntoRozpUcty(const QString& id, const QString& SyntUcet, const QString& AnalyUcet) const;
+    db::Statement getInsertIntoRozpUctyFromUctovOsnov(const QString& id, const QString& SyntUcet,
+                                                      const QString& AnalyUcet) const;
+
+    // --- tbUctOsnova ------------------------------------------------------------
+    // The chart-of-accounts grid (accounts of 701 left out): MaDat and Dal as
+    // texts with two decimals, groupSpol '1'.
+    db::Statement gettbUctOsnova2(const QString& lastId) const;
+    db::Statement gettbUctOsnovaPriEdit(const QString& lastId) const;
+    db::Statement getSelectFromtbUctOsnovaByID(const QString& id) const;
+    db::Statement getSelectFromtbUctOsnovaByIDSyntUcetAnalyUcet(const QString& SyntUcet,
+                                                                const QString& AnalyUcet) const;
+    // An empty NazovPolozkyFr is neither inserted nor updated: the stored
+    // second name stays.
+    db::Statement getInsertIntotbUctOsnova(const QString& ID, const QString& RozpUct_FK,
+                                           const QString& NazovPolozky, const QString& Druh,
+                                           const QString& MaDat, const QString& Dal,
+                                           const QString& NazovPolozkyFr) const;
+    db::Statement getTbUctOsnovaMaxID() const;
+
+    // --- tbObchPart, tbObchPartWoIco -----------------------------------------
+    db::Statement getTbObchPartMaxID() const;
+    db::Statement getTbObchParty2(const QString& lastId) const;
+    db::Statement getTbObchPartyPriEdit(const QString& lastId) const;
+    db::Statement gettbObchPartByID(const QString& id) const;
+    // Compared as text: "123" does not find "00000123".
+    db::Statement gettbObchPartByIco(const QString& Ico) const;
+    db::Statement getInsertIntoObchPart(const QString& ID, const QString& Nazov, const QString& Ico,
+                                        const QString& Dic, const QString& Account, const QString& Code,
+                                        const QString& Bic, const QString& Iban, const QString& DicDph,
+                                        const QString& Zastupca, const QString& Ulica,
+                                        const QString& OrientacneCislo, const QString& SupisneCislo,
+                                        const QString& Psc, const QString& Obec, const QString& TelCislo,
+                                        const QString& MobCislo, const QString& EMail,
+                                        const QString& IsPlatDph) const;
+    db::Statement getTbObchPartWoIcoMaxID() const;
+    db::Statement getTbObchPartWoIco(const QString& lastId) const;
+    db::Statement getTbObchPartWoIcoPriEdit(const QString& lastId) const;
+    db::Statement gettbObchPartWoIcoByID(const QString& id) const;
+    db::Statement getInsertIntoObchPartWoIco(const QString& ID, const QString& Nazov, const QString& Iban,
+                                             const QString& Zastupca, const QString& Ulica,
+                                             const QString& OrientacneCislo, const QString& SupisneCislo,
+                                             const QString& Psc, const QString& Obec, const QString& TelCislo,
+                                             const QString& MobCislo, const QString& EMail) const;
+
+    // --- tbZoznDennik, tbZoznamKnihaFaktur ------------------------------------
+    // orderby is a sort clause such as "Order by Cislo": "ORDER BY" and
+    // column names, each optionally with ASC or DESC. Anything else throws
+    // platform::ConvertError; an empty text sorts nothing.
+    db::Statement getZoznamDennikov2(const QString& lastId, const QString& orderby) const;
+    db::Statement getZoznamDennikovPriEdit(const QString& lastId, const QString& orderby) const;
+    db::Statement getZoznamDennikovMaxID() const;
+    // A new journal gets all four values; an existing one keeps its Cislo and
+    // gets Nazov and Rozpoctom. Values are written as given (no null rule).
+    db::Statement getInsertIntoZoznamDennikov(const QString& ID, const QString& Cislo, const QString& Nazov,
+                                              const QString& Rozpoctom) const;
+    db::Statement getZoznamDennikovIDByCislo(const QString& Cislo) const;
+    db::Statement getZoznamKnihaFaktur() const;
+    db::Statement getInsertIntoZoznamKnihaFaktur(const QString& ID, const QString& SoZaUctovanim,
+                                                 const QString& Cislovanie) const;
+
+    // --- plain inserts into small code lists (values written as given) -------
+    db::Statement getInsertIntoNazvRozOddiel(const QString& id, const QString& odd, const QString& nazov) const;
+    db::Statement getInsertIntoBankUstav(const QString& id, const QString& kod, const QString& nazov) const;
+    db::Statement getInsertIntoSadzDph(const QString& id, const QString& typ, const QString& popis,
+                                       const QString& sadzba) const;
+    db::Statement getTbZakladParamMaxID() const;
+
+    // --- tbSadzDph ----------------------------------------------------------------
+    // The active rates, by Typ.
+    db::Statement getTbSadDph() const;
+    db::Statement getTbSadzbaDPHMaxId() const;
+    db::Statement getInsertIntoTbSadzbaDPH(const QString& ID, const QString& Typ, const QString& Popis,
+                                           const QString& Sadzba, const QString& AktivInactiv) const;
+
+    // --- tbPredkontacie -----------------------------------------------------------
+    db::Statement getTbPredkontacieMaxId() const;
+    // Pre-set postings with the numbers of both accounts (MaDatSUAU,
+    // DalSUAU as "343/001", and the four parts); a missing account gives nulls.
+    db::Statement getPredkontacia2(const QString& lastId) const;
+    db::Statement getPredkontaciaPriEdit(const QString& lastId) const;
+    db::Statement getInsertIntotbPredkontacie(const QString& ID, const QString& Typ, const QString& Popis,
+                                              const QString& Uct_UctOsn_FK, const QString& Pr_UctOsn_FK) const;
+
+    // --- tbHospStred ----------------------------------------------------------------
+    db::Statement getTbHospStrediskoMaxId() const;
+    // Every cost centre; the stamp is not used.
+    db::Statement getHospStredisko(const QString& lastModifiedDateTime) const;
+    db::Statement getInsertIntotbHospStredisko(const QString& ID, const QString& Kod, const QString& Nazov) const;
+
+    // --- tbKonSymb ------------------------------------------------------------------
+    db::Statement getTbKonSymbMaxId() const;
+    // Every constant symbol; the stamp is not used.
+    db::Statement getTbKonSymb(const QString& lastModifiedDateTime) const;
+    db::Statement getInsertIntotbKonSymb(const QString& ID, const QString& KonSymb, const QString& Popis) const;
+
+    // --- tbVykaz --------------------------------------------------------------------
+    db::Statement getTbVykazMaxID() const;
+    // tbName names the table written (the settings pass "tbVykaz").
+    db::Statement getInsertIntotbVykaz(const QString& ID, const QString& VykazZnak, const QString& Text,
+                                       const QString& RiadokCislo, const QString& PridelenieSUAU,
+                                       const QString& tbName) const;
+    db::Statement deleteFromtbVykazByID(const QString& ID) const;
+    // Column num: rows of statement znak other than ID with this row number
+    // (compared as text).
+    db::Statement gettbVykazRiadokExsist(const QString& ID, const QString& RiadokCislo, const QString& znak) const;
+
+    // --- tbDanUrad ------------------------------------------------------------------
+    db::Statement getTbZoznamDanUradMaxID() const;
+    db::Statement getZoznamDanUrad2(const QString& lastId) const;
+    db::Statement getZoznamDanUradPriEdit(const QString& lastId) const;
+    // Fax is accepted and not written.
+    db::Statement getInsertIntoTbDanUrad(const QString& ID, const QString& Nazov, const QString& Ulica,
+                                         const QString& PSC, const QString& Miesto, const QString& Fax) const;
+
+    // --- tbSKNace -------------------------------------------------------------------
+    db::Statement getZoznamSKNace(const QString& lastModifiedDateTime) const;
 };

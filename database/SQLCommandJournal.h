@@ -1,6 +1,134 @@
 #pragma once
 #include "SQLCommandBase.h"
 
+// Statements of the accounting journal (tbUctovDennik) and of the cash desk
+// (tbZoznamPokladna, tbPokladna). Arguments are the texts the forms hold
+// ("17", "12.50", "True", "05.03.2024"); an empty text is an absent value.
+// A text that is not of its column's kind throws platform::ConvertError
+// before anything runs.
 class SQLJournalCommands {
 public:
+    // --- accounting journal -------------------------------------------------
+
+    // The journal grid: entries of the open month (tbUctObdMes.Uctuje) that
+    // were not carried over from the previous year, of one journal when
+    // dennikFK is given, with the account numbers of both sides
+    // (Uct_SyntUcet, Uct_AnalyUcet, Pr_SyntUcet, Pr_AnalyUcet), the budget
+    // item's classification and an empty zdnazov. Optional filters:
+    // ID > lastId (full or incremental load) ...
+    db::Statement getUctovDennik2(const QString& dennikFK, const QString& lastId) const;
+    // ... ID = lastId (one row after an edit) ...
+    db::Statement getUctovDennikPriEdit(const QString& dennikFK, const QString& lastId) const;
+    // ... ID in "12,15,16" (the rows edited together).
+    db::Statement getUctovDennikPriMultiEdit(const QString& dennikFK, const QString& parIdListString) const;
+
+    // The grid columns with the journal's name as zdNazov, of every month,
+    // for the entries matching whereStr. whereStr is a fixed condition
+    // written in code with the alias "ud" and "?" placeholders, such as
+    // "ud.Dennik_Fk=50 and ud.Pr_FaktKnih=50 and ud.Pr_Fakt_FK=?"; its values
+    // go in whereValues, never into the text.
+    db::Statement getZuctovanieAleboUhradaFakturFromUctovDennikBy(const QString& whereStr,
+                                                                  const QVariantList& whereValues = {}) const;
+
+    // The grid columns with RozpPlan_FK last, for the listed IDs ("12,15,16")
+    // of any month.
+    db::Statement getUctovDennikByID(const QString& idString) const;
+
+    db::Statement getUctovDennikMaxID() const;
+
+    // Insert or update by ID (empty values: left out of an insert, null in an
+    // update). DatStr gets the date of Datum as "dd.MM.yyyy"; the accounting
+    // month is the database's (the open month at the time of the insert).
+    db::Statement getInsertIntoUctovDennik(
+        const QString& ID, const QString& Dennik_FK, const QString& Cislo, const QString& Datum,
+        const QString& Popis, const QString& PredkTyp_FK, const QString& Uct_UctOsn_FK,
+        const QString& Pr_UctOsn_FK, const QString& HS, const QString& Ciastka, const QString& FaktKnih,
+        const QString& VarSymb, const QString& Fakt_FK, const QString& Pr_FaktKnih,
+        const QString& Pr_VarSymb, const QString& Pr_Fakt_FK, const QString& RozpPlan_FK,
+        const QString& RozpPlanPopis, const QString& Plnenie, const QString& CezKniha,
+        const QString& OldYear) const;
+
+    // One set of values for the listed entries. Writes Cislo, Datum, DatStr,
+    // Popis, PredkTyp_FK, both accounts, HS, Ciastka and both document
+    // references (empty ones as null); Dennik_FK, RozpPlan_FK, RozpPlanPopis,
+    // Plnenie, CezKniha and OldYear are accepted and left as they are.
+    db::Statement getUpdateTbUctovDennikMoreRows(
+        const QString& Dennik_FK, const QString& Cislo, const QString& Datum, const QString& Popis,
+        const QString& PredkTyp_FK, const QString& Uct_UctOsn_FK, const QString& Pr_UctOsn_FK,
+        const QString& HS, const QString& Ciastka, const QString& FaktKnih, const QString& VarSymb,
+        const QString& Fakt_FK, const QString& Pr_FaktKnih, const QString& Pr_VarSymb,
+        const QString& Pr_Fakt_FK, const QString& RozpPlan_FK, const QString& RozpPlanPopis,
+        const QString& Plnenie, const QString& CezKniha, const QString& OldYear,
+        const QString& parIdListString) const;
+
+    db::Statement getdeleteFromUctovDennikByID(const QString& ID) const;
+
+    // pocetID: the entries that name the document (faktKnih, id) on either
+    // side. IDs of different books overlap (cash documents have their own),
+    // so the book is part of the match.
+    db::Statement isZauctovaFaktura(const QString& faktKnih, const QString& id) const;
+
+    // Cislo of the entries made through book CezKniha in journal Dennik_FK
+    // that name the document on the debit side (FaktKnih, Fakt_FK), then
+    // those naming it on the credit side; an empty book or ID counts as 0.
+    db::Statement getIsKnihaZauctovana(const QString& CezKniha, const QString& Dennik_FK,
+                                       const QString& FaktKnih, const QString& Fakt_FK,
+                                       const QString& Pr_FaktKnih, const QString& Pr_Fakt_FK) const;
+
+    // One row for the invoice when entries made through its own book post
+    // it: ID, Cislo, DatumZaknihovania, CUD, Popis, VarSymb, Suma, SumSDph
+    // and Ciastka (the entries' sum as text).
+    db::Statement getCiastocnezauctovaneUdajeKnihaFakturByID(const QString& ID) const;
+    // The invoice once per such entry: ID, Cislo, DatumZaknihovania, Popis,
+    // VarSymb, Suma.
+    db::Statement getZauctovaneUdajeKnihaFakturByID(const QString& ID) const;
+
+    // --- cash books ---------------------------------------------------------
+
+    db::Statement getTbZoznamPokladnaMaxID() const;
+    db::Statement getZoznamPokladnaIDByCislo(const QString& Cislo) const;
+    db::Statement getZoznamPokladna2(const QString& lastId) const;
+    db::Statement getZoznamPokladnaPriEdit(const QString& lastId) const;
+    // A new book with SoZaUctovanim True, Cislovanie "0000000001" and
+    // PocStav 0; an existing one changes only its name.
+    db::Statement getInsertIntoZoznamPokladna(const QString& ID, const QString& Znak,
+                                              const QString& Cislo, const QString& Nazov) const;
+
+    // --- cash documents -----------------------------------------------------
+
+    db::Statement getTbPokladnaMaxID() const;
+    // Documents of one cash book up to the open month, optionally ID > lastId.
+    db::Statement getPokladnaByDennikCislo2(const QString& DennikCislo, const QString& lastId) const;
+    // The same, optionally ID = lastId.
+    db::Statement getPokladnaByDennikCisloPriEdit(const QString& DennikCislo, const QString& lastId) const;
+    // The same documents (optionally ID > lastId) with zauct, the sum of the
+    // journal entries made through the book that name the document's number
+    // (receipts on the debit side, expenses on the credit side); null when
+    // none. Ordered by Cislo.
+    db::Statement getPokladnaByDennikCislo3(const QString& DennikCislo, const QString& lastId) const;
+    // One row: Prijem and Vydavok, the totals with VAT of the book's receipts
+    // and expenses as texts with two decimals.
+    db::Statement getPokladKnihaAllPrijemVydavok2(const QString& DennikCislo) const;
+
+    // Insert or update of one cash document. A new document whose number is
+    // a whole number n also sets its book's Cislovanie to n+1 (ten digits),
+    // unless the book's next number is already higher; any other number
+    // leaves the numbering alone.
+    db::Script getInsertIntoPokladna(const QString& ID, const QString& DennikCislo, const QString& Prijem,
+                                     const QString& Cislo, const QString& Ico, const QString& IcDph,
+                                     const QString& Firma, const QString& Osoba, const QString& Ucel,
+                                     const QString& DatumVystav, const QString& DatumZauct,
+                                     const QString& SumaBezDph, const QString& SumSDph,
+                                     const QString& SumaDph, const QString& ObchPartn_FK) const;
+
+    db::Statement getPokladnaByID(const QString& idListString) const;
+
+    // One set of values for the listed documents; the book, the partner and
+    // the period stay.
+    db::Statement getUpdateTbPokladnaMoreRows(const QString& Prijem, const QString& Cislo, const QString& Ico,
+                                              const QString& IcDph, const QString& Firma, const QString& Osoba,
+                                              const QString& Ucel, const QString& DatumVystav,
+                                              const QString& DatumZauct, const QString& SumaBezDph,
+                                              const QString& SumSDph, const QString& SumaDph,
+                                              const QString& parIdListString) const;
 };

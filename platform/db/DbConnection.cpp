@@ -86,6 +86,9 @@ void Connection::open(const QString& path, OpenMode mode)
         // Either statement reads the file, so a file that is no database fails here.
         exec(mode == OpenMode::ReadOnly ? QStringLiteral("SELECT count(*) FROM sqlite_schema")
                                         : QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Statement journals of trigger-firing writes and the work tables stay
+        // in memory instead of spilling into temporary files on every insert.
+        exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
         detail::registerAllFunctions(db);
     } catch (const Error& e) {
         close();

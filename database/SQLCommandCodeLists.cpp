@@ -1,0 +1,596 @@
+#include "SQLCommandCodeLists.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
+#include "PlatformErrors.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+using sqlcmd::Col;
+using sqlcmd::Kind;
+
+namespace {
+
+db::Statement query(const QString& sql)
+{
+    return {sql, {}, {}};
+}
+
+// "SELECT * FROM <table>" with " WHERE ID = ?" when the ID is given: the
+// single-row reload of a grid, which returns every row for an empty ID.
+db::Statement loadOne(const QString& table, const QString& id)
+{
+    db::Statement st = query(QStringLiteral("SELECT * FROM ") + table);
+    sqlcmd::addFilter(st, QStringLiteral("ID = ?"), id, Kind::Number);
+    return st;
+}
+
+// A plain insert: every value as given, an empty text stays ''.
+db::Statement plainInsert(const QString& table, const QList<Col>& cols)
+{
+    QStringList names;
+    QStringList marks;
+    db::Statement st;
+    for (const Col& c : cols) {
+        names << c.name;
+        marks << QStringLiteral("?");
+        st.positional << sqlcmd::toValue(c.value, c.kind);
+    }
+    st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return st;
+}
+
+// The callers hand over a whole sort clause ("Order by Cislo"). It is taken
+// apart and written again from its names, so that nothing but column names
+// and ASC/DESC can reach the SQL.
+QString orderClause(const QString& orderby)
+{
+    const QString text = orderby.trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression head(QStringLiteral("^order\\s+by\\s+(.+)$"),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression item(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)(?:\\s+(asc|desc))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(text);
+    if (!m.hasMatch())
+        throw platform::ConvertError(QStringLiteral("'%1' nie je platné zoradenie").arg(orderby));
+    QStringList items;
+    for (const QString& part : m.captured(1).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch im = item.match(part.trimmed());
+        if (!im.hasMatch())
+            throw platform::ConvertError(QStringLiteral("'%1' nie je platné zoradenie").arg(orderby));
+        QString one = im.captured(1);
+        if (!im.captured(2).isEmpty())
+            one += QLatin1Char(' ') + im.captured(2).toUpper();
+        items << one;
+    }
+    return QStringLiteral(" ORDER BY ") + items.join(QStringLiteral(", "));
+}
+
+// The pre-set postings with the numbers of their debit and credit accounts.
+// op is ">" or "="; with an empty lastId every row is returned. The ID is
+// bound once and used by both sides and the outer filter.
+db::Statement predkontacie(const QString& lastId, const QString& op)
+{
+    const bool filtered = !lastId.isEmpty();
+    const QString cond = filtered ? QStringLiteral(" AND prk.ID %1 :lastId").arg(op) : QString();
+    auto side = [&](const QString& fk, const QString& suau) {
+        return QStringLiteral("(SELECT prk.ID, rpu.SyntUcet, rpu.AnalyUcet,"
+                              " (rpu.SyntUcet || '/' || rpu.AnalyUcet) AS %2"
+                              " FROM tbPredkontacie prk, tbUctOsnova uo, tbRozpocUcty rpu"
+                              " WHERE prk.%1 = uo.ID AND uo.RozpUct_FK = rpu.ID%3)")
+            .arg(fk, suau, cond);
+    };
+    db::Statement st;
+    st.sql = QStringLiteral("SELECT prk.ID, prk.Typ, prk.Popis, prk.Uct_UctOsn_FK, prk.Pr_UctOsn_FK,"
+                            " MaDat.MaDatSUAU, Dal.DalSUAU,"
+                            " MaDat.SyntUcet AS MaDatSyntUcet, MaDat.AnalyUcet AS MaDatAnalyUcet,"
+                            " Dal.SyntUcet AS DalSyntUcet, Dal.AnalyUcet AS DalAnalyUcet"
+                            " FROM tbPredkontacie prk LEFT JOIN ")
+             + side(QStringLiteral("Uct_UctOsn_FK"), QStringLiteral("MaDatSUAU"))
+             + QStringLiteral(" MaDat ON MaDat.ID = prk.ID LEFT JOIN ")
+             + side(QStringLiteral("Pr_UctOsn_FK"), QStringLiteral("DalSUAU"))
+             + QStringLiteral(" Dal ON Dal.ID = prk.ID");
+    if (filtered) {
+        st.sql += QStringLiteral(" WHERE prk.ID %1 :lastId").arg(op);
+        st.named.insert(QStringLiteral("lastId"), sqlcmd::toValue(lastId, Kind::Number));
+    }
+    return st;
+}
+
+const QString kUctOsnovaColumns = QStringLiteral("SELECT uo.ID, ru.SyntUcet, ru.AnalyUcet, uo.NazovPolozky, uo.Druh");
+
+} // namespace
+
+// --- SynchTables ---------------------------------------------------------------
+
+sqlcmd::Operation SQLCodeListCommands::getlstIdInSynchTables() const
+{
+    return [](db::Connection& conn) {
+        conn.execute({QStringLiteral("DELETE FROM SynchTables WHERE tbName = ?"),
+                      {QStringLiteral("tbUctOsnovaPocStav")}, {}});
+
+        // SQLite cannot change a column's type or default; an existing lstId
+        // is kept as it is.
+        bool hasLstId = false;
+        for (const db::ColumnInfo& c : conn.columns(QStringLiteral("SynchTables")))
+            hasLstId = hasLstId || c.name.compare(QLatin1String("lstId"), Qt::CaseInsensitive) == 0;
+        if (!hasLstId)
+            conn.exec(QStringLiteral("ALTER TABLE SynchTables ADD COLUMN lstId INTEGER DEFAULT 0"));
+
+        QStringList names;
+        {
+            db::Query q(conn, QStringLiteral("SELECT DISTINCT tbName FROM SynchTables WHERE tbName IS NOT NULL"));
+            while (q.next())
+                names << q.asString(0);
+        }
+        // The table a row names is taken from the database's own list, so
+        // that a name read from a row never becomes SQL text.
+        const QStringList tables = conn.tables();
+        for (const QString& name : names) {
+            QString table;
+            for (const QString& t : tables) {
+                if (t.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+                    table = t;
+                    break;
+                }
+            }
+            if (table.isEmpty())
+                throw db::Error(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(name));
+            QString quoted = table;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            conn.execute({QStringLiteral("UPDATE SynchTables SET lstId = (SELECT COALESCE(MAX(ID), 0) FROM \"%1\")"
+                                         " WHERE tbName = ?")
+                              .arg(quoted),
+                          {name}, {}});
+        }
+    };
+}
+
+// --- tbRozpocUcty ------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbRozpocUcty(const QString& lastModifiedDateTime) const
+{
+    return sqlcmd::loadChangedSince(QStringLiteral("tbRozpocUcty"), lastModifiedDateTime);
+}
+
+db::Statement SQLCodeListCommands::getTbRozpocUctyMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbRozpocUcty"));
+}
+
+db::Statement SQLCodeListCommands::getTbRozpocUctyBy(const QString& SyntUcet, const QString& AnalyUcet) const
+{
+    return {QStringLiteral("SELECT ID, SyntUcet, AnalyUcet FROM tbRozpocUcty WHERE SyntUcet = ? AND AnalyUcet = ?"
+                           " ORDER BY SyntUcet, AnalyUcet"),
+            {SyntUcet, AnalyUcet}, {}};
+}
+
+db::Statement SQLCodeListCommands::gettbRozpocUctyByID(const QString& id) const
+{
+    return {QStringLiteral("SELECT ID, SyntUcet, AnalyUcet FROM tbRozpocUcty WHERE ID = ?"),
+            {sqlcmd::toValue(id, Kind::Number)}, {}};
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoRozpUcty(const QString& id, const QString& SyntUcet,
+                                                         const QString& AnalyUcet) const
+{
+    return plainInsert(QStringLiteral("tbRozpocUcty"), {{QStringLiteral("ID"), id, Kind::Number},
+                                                         {QStringLiteral("SyntUcet"), SyntUcet, Kind::Text},
+                                                         {QStringLiteral("AnalyUcet"), AnalyUcet, Kind::Text}});
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoRozpUctyFromUctovOsnov(const QString& id, const QString& SyntUcet,
+                                                                       const QString& AnalyUcet) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbRozpocUcty"), id,
+                                 {{QStringLiteral("SyntUcet"), SyntUcet, Kind::Text},
+                                  {QStringLiteral("AnalyUcet"), AnalyUcet, Kind::Text}});
+}
+
+// --- tbUctOsnova ---------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::gettbUctOsnova2(const QString& lastId) const
+{
+    // FloatToChar rounds to the cent with the program's own rounding; a
+    // rounding before it could only round twice.
+    db::Statement st = query(kUctOsnovaColumns
+                             + QStringLiteral(", FloatToChar(uo.MaDat, 8, 2) AS MaDat,"
+                                              " FloatToChar(uo.Dal, 8, 2) AS Dal, '1' AS groupSpol"
+                                              " FROM tbUctOsnova uo, tbRozpocUcty ru"
+                                              " WHERE (uo.RozpUct_FK = ru.ID) AND NOT (ru.SyntUcet = '701')"));
+    sqlcmd::addFilter(st, QStringLiteral("uo.ID > ?"), lastId, Kind::Number);
+    return st;
+}
+
+db::Statement SQLCodeListCommands::gettbUctOsnovaPriEdit(const QString& lastId) const
+{
+    db::Statement st = query(kUctOsnovaColumns
+                             + QStringLiteral(", FloatToChar(uo.MaDat, 8, 2) AS MaDat, FloatToChar(uo.Dal, 8, 2) AS Dal"
+                                              " FROM tbUctOsnova uo, tbRozpocUcty ru"
+                                              " WHERE (uo.RozpUct_FK = ru.ID) AND NOT (ru.SyntUcet = '701')"));
+    sqlcmd::addFilter(st, QStringLiteral("uo.ID = ?"), lastId, Kind::Number);
+    return st;
+}
+
+db::Statement SQLCodeListCommands::getSelectFromtbUctOsnovaByID(const QString& id) const
+{
+    return {kUctOsnovaColumns
+                + QStringLiteral(" FROM tbUctOsnova uo, tbRozpocUcty ru WHERE uo.ID = ? AND (uo.RozpUct_FK = ru.ID)"),
+            {sqlcmd::toValue(id, Kind::Number)}, {}};
+}
+
+db::Statement SQLCodeListCommands::getSelectFromtbUctOsnovaByIDSyntUcetAnalyUcet(const QString& SyntUcet,
+                                                                                 const QString& AnalyUcet) const
+{
+    return {kUctOsnovaColumns
+                + QStringLiteral(" FROM tbUctOsnova uo, tbRozpocUcty ru"
+                                 " WHERE ru.SyntUcet = ? AND ru.AnalyUcet = ? AND (uo.RozpUct_FK = ru.ID)"),
+            {SyntUcet, AnalyUcet}, {}};
+}
+
+db::Statement SQLCodeListCommands::getInsertIntotbUctOsnova(const QString& ID, const QString& RozpUct_FK,
+                                                            const QString& NazovPolozky, const QString& Druh,
+                                                            const QString& MaDat, const QString& Dal,
+                                                            const QString& NazovPolozkyFr) const
+{
+    QList<Col> cols{{QStringLiteral("RozpUct_FK"), RozpUct_FK, Kind::Number},
+                    {QStringLiteral("NazovPolozky"), NazovPolozky, Kind::Text},
+                    {QStringLiteral("Druh"), Druh, Kind::Text},
+                    {QStringLiteral("MaDat"), MaDat, Kind::Number},
+                    {QStringLiteral("Dal"), Dal, Kind::Number}};
+    // The second name is written only when given; otherwise the stored one stays.
+    if (!NazovPolozkyFr.isEmpty())
+        cols << Col{QStringLiteral("NazovPolozkyFr"), NazovPolozkyFr, Kind::Text};
+    return sqlcmd::saveStatement(QStringLiteral("tbUctOsnova"), ID, cols);
+}
+
+db::Statement SQLCodeListCommands::getTbUctOsnovaMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbUctOsnova"));
+}
+
+// --- tbObchPart, tbObchPartWoIco ----------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbObchPartMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbObchPart"));
+}
+
+db::Statement SQLCodeListCommands::getTbObchParty2(const QString& lastId) const
+{
+    return sqlcmd::loadAbove(QStringLiteral("tbObchPart"), lastId);
+}
+
+db::Statement SQLCodeListCommands::getTbObchPartyPriEdit(const QString& lastId) const
+{
+    return loadOne(QStringLiteral("tbObchPart"), lastId);
+}
+
+db::Statement SQLCodeListCommands::gettbObchPartByID(const QString& id) const
+{
+    return sqlcmd::loadById(QStringLiteral("tbObchPart"), id);
+}
+
+db::Statement SQLCodeListCommands::gettbObchPartByIco(const QString& Ico) const
+{
+    return {QStringLiteral("SELECT * FROM tbObchPart WHERE Ico = ?"), {Ico}, {}};
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoObchPart(
+    const QString& ID, const QString& Nazov, const QString& Ico, const QString& Dic, const QString& Account,
+    const QString& Code, const QString& Bic, const QString& Iban, const QString& DicDph, const QString& Zastupca,
+    const QString& Ulica, const QString& OrientacneCislo, const QString& SupisneCislo, const QString& Psc,
+    const QString& Obec, const QString& TelCislo, const QString& MobCislo, const QString& EMail,
+    const QString& IsPlatDph) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbObchPart"), ID,
+                                 {{QStringLiteral("Nazov"), Nazov, Kind::Text},
+                                  {QStringLiteral("Ico"), Ico, Kind::Text},
+                                  {QStringLiteral("Dic"), Dic, Kind::Text},
+                                  {QStringLiteral("Account"), Account, Kind::Text},
+                                  {QStringLiteral("Code"), Code, Kind::Text},
+                                  {QStringLiteral("Bic"), Bic, Kind::Text},
+                                  {QStringLiteral("Iban"), Iban, Kind::Text},
+                                  {QStringLiteral("DicDph"), DicDph, Kind::Text},
+                                  {QStringLiteral("Zastupca"), Zastupca, Kind::Text},
+                                  {QStringLiteral("Ulica"), Ulica, Kind::Text},
+                                  {QStringLiteral("OrientacneCislo"), OrientacneCislo, Kind::Text},
+                                  {QStringLiteral("SupisneCislo"), SupisneCislo, Kind::Number},
+                                  {QStringLiteral("Psc"), Psc, Kind::Text},
+                                  {QStringLiteral("Obec"), Obec, Kind::Text},
+                                  {QStringLiteral("TelCislo"), TelCislo, Kind::Text},
+                                  {QStringLiteral("MobCislo"), MobCislo, Kind::Text},
+                                  {QStringLiteral("EMail"), EMail, Kind::Text},
+                                  {QStringLiteral("IsPlatDph"), IsPlatDph, Kind::Logical}});
+}
+
+db::Statement SQLCodeListCommands::getTbObchPartWoIcoMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbObchPartWoIco"));
+}
+
+db::Statement SQLCodeListCommands::getTbObchPartWoIco(const QString& lastId) const
+{
+    return sqlcmd::loadAbove(QStringLiteral("tbObchPartWoIco"), lastId);
+}
+
+db::Statement SQLCodeListCommands::getTbObchPartWoIcoPriEdit(const QString& lastId) const
+{
+    return loadOne(QStringLiteral("tbObchPartWoIco"), lastId);
+}
+
+db::Statement SQLCodeListCommands::gettbObchPartWoIcoByID(const QString& id) const
+{
+    return sqlcmd::loadById(QStringLiteral("tbObchPartWoIco"), id);
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoObchPartWoIco(
+    const QString& ID, const QString& Nazov, const QString& Iban, const QString& Zastupca, const QString& Ulica,
+    const QString& OrientacneCislo, const QString& SupisneCislo, const QString& Psc, const QString& Obec,
+    const QString& TelCislo, const QString& MobCislo, const QString& EMail) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbObchPartWoIco"), ID,
+                                 {{QStringLiteral("Nazov"), Nazov, Kind::Text},
+                                  {QStringLiteral("Iban"), Iban, Kind::Text},
+                                  {QStringLiteral("Zastupca"), Zastupca, Kind::Text},
+                                  {QStringLiteral("Ulica"), Ulica, Kind::Text},
+                                  {QStringLiteral("OrientacneCislo"), OrientacneCislo, Kind::Text},
+                                  {QStringLiteral("SupisneCislo"), SupisneCislo, Kind::Number},
+                                  {QStringLiteral("Psc"), Psc, Kind::Text},
+                                  {QStringLiteral("Obec"), Obec, Kind::Text},
+                                  {QStringLiteral("TelCislo"), TelCislo, Kind::Text},
+                                  {QStringLiteral("MobCislo"), MobCislo, Kind::Text},
+                                  {QStringLiteral("EMail"), EMail, Kind::Text}});
+}
+
+// --- tbZoznDennik, tbZoznamKnihaFaktur ---------------------------------------------
+
+db::Statement SQLCodeListCommands::getZoznamDennikov2(const QString& lastId, const QString& orderby) const
+{
+    const QString order = orderClause(orderby);
+    db::Statement st = query(QStringLiteral("SELECT zd.*, 'D' || zd.Cislo AS Znak FROM tbZoznDennik zd"));
+    sqlcmd::addFilter(st, QStringLiteral("zd.ID > ?"), lastId, Kind::Number);
+    st.sql += order;
+    return st;
+}
+
+db::Statement SQLCodeListCommands::getZoznamDennikovPriEdit(const QString& lastId, const QString& orderby) const
+{
+    const QString order = orderClause(orderby);
+    db::Statement st = loadOne(QStringLiteral("tbZoznDennik"), lastId);
+    st.sql += order;
+    return st;
+}
+
+db::Statement SQLCodeListCommands::getZoznamDennikovMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbZoznDennik"));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoZoznamDennikov(const QString& ID, const QString& Cislo,
+                                                               const QString& Nazov, const QString& Rozpoctom) const
+{
+    // An existing journal keeps its number.
+    return {QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov, Rozpoctom) VALUES (?, ?, ?, ?)"
+                           " ON CONFLICT(ID) DO UPDATE SET Nazov = excluded.Nazov, Rozpoctom = excluded.Rozpoctom"),
+            {sqlcmd::toValue(ID, Kind::Number), Cislo, Nazov, sqlcmd::toValue(Rozpoctom, Kind::Logical)},
+            {}};
+}
+
+db::Statement SQLCodeListCommands::getZoznamDennikovIDByCislo(const QString& Cislo) const
+{
+    return {QStringLiteral("SELECT ID FROM tbZoznDennik WHERE Cislo = ?"), {Cislo}, {}};
+}
+
+db::Statement SQLCodeListCommands::getZoznamKnihaFaktur() const
+{
+    return query(QStringLiteral("SELECT * FROM tbZoznamKnihaFaktur"));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoZoznamKnihaFaktur(const QString& ID, const QString& SoZaUctovanim,
+                                                                  const QString& Cislovanie) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbZoznamKnihaFaktur"), ID,
+                                 {{QStringLiteral("SoZaUctovanim"), SoZaUctovanim, Kind::Logical},
+                                  {QStringLiteral("Cislovanie"), Cislovanie, Kind::Text}});
+}
+
+// --- plain inserts into small code lists -------------------------------------------
+
+db::Statement SQLCodeListCommands::getInsertIntoNazvRozOddiel(const QString& id, const QString& odd,
+                                                              const QString& nazov) const
+{
+    return plainInsert(QStringLiteral("tbNazvOddiel"), {{QStringLiteral("ID"), id, Kind::Number},
+                                                         {QStringLiteral("Odd"), odd, Kind::Text},
+                                                         {QStringLiteral("Nazov"), nazov, Kind::Text}});
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoBankUstav(const QString& id, const QString& kod,
+                                                          const QString& nazov) const
+{
+    return plainInsert(QStringLiteral("tbBankUstav"), {{QStringLiteral("ID"), id, Kind::Number},
+                                                        {QStringLiteral("Kod"), kod, Kind::Text},
+                                                        {QStringLiteral("Nazov"), nazov, Kind::Text}});
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoSadzDph(const QString& id, const QString& typ, const QString& popis,
+                                                        const QString& sadzba) const
+{
+    return plainInsert(QStringLiteral("tbSadzDph"), {{QStringLiteral("ID"), id, Kind::Number},
+                                                      {QStringLiteral("Typ"), typ, Kind::Number},
+                                                      {QStringLiteral("Popis"), popis, Kind::Text},
+                                                      {QStringLiteral("Sadzba"), sadzba, Kind::Number}});
+}
+
+db::Statement SQLCodeListCommands::getTbZakladParamMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbZakladParam"));
+}
+
+// --- tbSadzDph -----------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbSadDph() const
+{
+    return query(QStringLiteral("SELECT * FROM tbSadzDph WHERE AktivInactiv = 1 ORDER BY Typ"));
+}
+
+db::Statement SQLCodeListCommands::getTbSadzbaDPHMaxId() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbSadzDph"));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoTbSadzbaDPH(const QString& ID, const QString& Typ,
+                                                            const QString& Popis, const QString& Sadzba,
+                                                            const QString& AktivInactiv) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbSadzDph"), ID,
+                                 {{QStringLiteral("Typ"), Typ, Kind::Number},
+                                  {QStringLiteral("Popis"), Popis, Kind::Text},
+                                  {QStringLiteral("Sadzba"), Sadzba, Kind::Number},
+                                  {QStringLiteral("AktivInactiv"), AktivInactiv, Kind::Logical}});
+}
+
+// --- tbPredkontacie ------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbPredkontacieMaxId() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbPredkontacie"));
+}
+
+db::Statement SQLCodeListCommands::getPredkontacia2(const QString& lastId) const
+{
+    return predkontacie(lastId, QStringLiteral(">"));
+}
+
+db::Statement SQLCodeListCommands::getPredkontaciaPriEdit(const QString& lastId) const
+{
+    return predkontacie(lastId, QStringLiteral("="));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntotbPredkontacie(const QString& ID, const QString& Typ,
+                                                               const QString& Popis, const QString& Uct_UctOsn_FK,
+                                                               const QString& Pr_UctOsn_FK) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbPredkontacie"), ID,
+                                 {{QStringLiteral("Typ"), Typ, Kind::Text},
+                                  {QStringLiteral("Popis"), Popis, Kind::Text},
+                                  {QStringLiteral("Uct_UctOsn_FK"), Uct_UctOsn_FK, Kind::Number},
+                                  {QStringLiteral("Pr_UctOsn_FK"), Pr_UctOsn_FK, Kind::Number}});
+}
+
+// --- tbHospStred -----------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbHospStrediskoMaxId() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbHospStred"));
+}
+
+db::Statement SQLCodeListCommands::getHospStredisko(const QString& /*lastModifiedDateTime*/) const
+{
+    return query(QStringLiteral("SELECT * FROM tbHospStred"));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntotbHospStredisko(const QString& ID, const QString& Kod,
+                                                                const QString& Nazov) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbHospStred"), ID,
+                                 {{QStringLiteral("Kod"), Kod, Kind::Text},
+                                  {QStringLiteral("Nazov"), Nazov, Kind::Text}});
+}
+
+// --- tbKonSymb -------------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbKonSymbMaxId() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbKonSymb"));
+}
+
+db::Statement SQLCodeListCommands::getTbKonSymb(const QString& /*lastModifiedDateTime*/) const
+{
+    return query(QStringLiteral("SELECT * FROM tbKonSymb"));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntotbKonSymb(const QString& ID, const QString& KonSymb,
+                                                          const QString& Popis) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbKonSymb"), ID,
+                                 {{QStringLiteral("KonSymb"), KonSymb, Kind::Text},
+                                  {QStringLiteral("Popis"), Popis, Kind::Text}});
+}
+
+// --- tbVykaz ---------------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbVykazMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbVykaz"));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntotbVykaz(const QString& ID, const QString& VykazZnak,
+                                                        const QString& Text, const QString& RiadokCislo,
+                                                        const QString& PridelenieSUAU, const QString& tbName) const
+{
+    // The table name is written as a quoted identifier: it can only ever name a table.
+    return sqlcmd::saveStatement(tbName, ID,
+                                 {{QStringLiteral("VykazZnak"), VykazZnak, Kind::Text},
+                                  {QStringLiteral("Text"), Text, Kind::Text},
+                                  {QStringLiteral("RiadokCislo"), RiadokCislo, Kind::Text},
+                                  {QStringLiteral("PridelenieSUAU"), PridelenieSUAU, Kind::Text}});
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbVykazByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbVykaz"), ID);
+}
+
+db::Statement SQLCodeListCommands::gettbVykazRiadokExsist(const QString& ID, const QString& RiadokCislo,
+                                                          const QString& znak) const
+{
+    return {QStringLiteral("SELECT count(*) AS num FROM tbVykaz WHERE NOT (ID = ?) AND RiadokCislo = ? AND VykazZnak = ?"),
+            {sqlcmd::toValue(ID, Kind::Number), RiadokCislo, znak}, {}};
+}
+
+// --- tbDanUrad ---------------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbZoznamDanUradMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbDanUrad"));
+}
+
+db::Statement SQLCodeListCommands::getZoznamDanUrad2(const QString& lastId) const
+{
+    return sqlcmd::loadAbove(QStringLiteral("tbDanUrad"), lastId);
+}
+
+db::Statement SQLCodeListCommands::getZoznamDanUradPriEdit(const QString& lastId) const
+{
+    return loadOne(QStringLiteral("tbDanUrad"), lastId);
+}
+
+db::Statement SQLCodeListCommands::getInsertIntoTbDanUrad(const QString& ID, const QString& Nazov,
+                                                          const QString& Ulica, const QString& PSC,
+                                                          const QString& Miesto, const QString& /*Fax*/) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbDanUrad"), ID,
+                                 {{QStringLiteral("Nazov"), Nazov, Kind::Text},
+                                  {QStringLiteral("Ulica"), Ulica, Kind::Text},
+                                  {QStringLiteral("PSC"), PSC, Kind::Text},
+                                  {QStringLiteral("Miesto"), Miesto, Kind::Text}});
+}
+
+// --- tbSKNace ----------------------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getZoznamSKNace(const QString& lastModifiedDateTime) const
+{
+    db::Statement st = sqlcmd::loadChangedSince(QStringLiteral("tbSKNace"), lastModifiedDateTime);
+    st.sql += QStringLiteral(" ORDER BY Code");
+    return st;
+}

@@ -1,0 +1,509 @@
+#include "SQLCommandInvoices.h"
+
+#include "PlatformErrors.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+using sqlcmd::Col;
+using sqlcmd::Kind;
+
+namespace {
+
+// Table names reach a few methods as arguments (the next year's table, a
+// work table "#…"); they are names, never SQL, so only plain ones pass.
+QString checkedTable(const QString& tbName)
+{
+    static const QRegularExpression plain(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(tbName).hasMatch())
+        throw platform::ConvertError(QStringLiteral("'%1' nie je názov tabuľky").arg(tbName));
+    return tbName;
+}
+
+QString quotedTable(const QString& tbName)
+{
+    return QLatin1Char('"') + checkedTable(tbName) + QLatin1Char('"');
+}
+
+// The values a logical column may take under the grid's condition texts,
+// such as "(OldYear=True or OldYear=False)" or "( Zalohova = False)": one or
+// more "<column>=True/False" joined by "or", in parentheses or not.
+QList<int> flagValues(const QString& condition, const QString& column)
+{
+    QString t = condition;
+    t.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    static const QRegularExpression orWord(QStringLiteral("\\s+or\\s+"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression term(QStringLiteral("^\\s*(kf\\.)?%1\\s*=\\s*(true|false)\\s*$").arg(column),
+                                  QRegularExpression::CaseInsensitiveOption);
+    QList<int> values;
+    const QStringList parts = t.split(orWord);
+    for (const QString& p : parts) {
+        const QRegularExpressionMatch m = term.match(p);
+        if (!m.hasMatch())
+            throw platform::ConvertError(QStringLiteral("'%1' nie je podmienka stĺpca %2").arg(condition, column));
+        const int v = m.captured(2).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        if (!values.contains(v))
+            values << v;
+    }
+    return values;
+}
+
+// " AND kf.<column> IN (:<column>0, ...)" with the values bound by name.
+QString flagCondition(const QString& condition, const QString& column, QVariantMap& named)
+{
+    const QList<int> values = flagValues(condition, column);
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) {
+        const QString name = QStringLiteral(":%1%2").arg(column).arg(i);
+        marks << name;
+        named.insert(name, values[i]);
+    }
+    return QStringLiteral(" AND kf.%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+}
+
+// The grid of one invoice book. own is the prefix of the side on which the
+// book's documents are paid ("" for debit, "Pr_" for credit), other that of
+// the opposite side, and otherBooks the two books of the same direction.
+// Payments are summed per document before the join, so each document comes
+// back once with its whole paid amount and its latest payment entry.
+db::Statement invoiceGrid(const QString& own, const QString& other, int book1, int book2,
+                          const QString& DennikCislo, const QString& lastId, const QString& witholdyera,
+                          const QString* Zalohova, bool insertEdit)
+{
+    db::Statement st;
+    st.named.insert(QStringLiteral(":book"), sqlcmd::toValue(DennikCislo, Kind::Number));
+    st.named.insert(QStringLiteral(":b1"), book1);
+    st.named.insert(QStringLiteral(":b2"), book2);
+
+    // Entries posted through an invoice book are the documents' own postings.
+    static const QString outside = QStringLiteral(
+        "NOT (ud.CezKniha = 50) AND NOT (ud.CezKniha = 51) AND NOT (ud.CezKniha = 52) AND NOT (ud.CezKniha = 53)");
+    const auto part = [&](const QString& keySide, const QString& cond) {
+        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, CAST(ud.Ciastka AS REAL) AS Ciastka,"
+                              " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum"
+                              " FROM tbUctovDennik ud WHERE %2 AND %3")
+            .arg(keySide, outside, cond);
+    };
+    const QString payments =
+        part(own, QStringLiteral("ud.%1FaktKnih = :book AND NOT (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other))
+        + QStringLiteral(" UNION ALL ")
+        + part(own, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other))
+        + QStringLiteral(" UNION ALL ")
+        + part(other, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(other, own));
+
+    static const QStringList docCols = {
+        QStringLiteral("ID"), QStringLiteral("DennikCislo"), QStringLiteral("Cislo"),
+        QStringLiteral("DatumZaknihovania"), QStringLiteral("DatumPrian"), QStringLiteral("DatumVystav"),
+        QStringLiteral("DatumDodania"), QStringLiteral("DatVyhot"), QStringLiteral("DatumSplat"),
+        QStringLiteral("DatumZauct"), QStringLiteral("SumBezDph"), QStringLiteral("SumaDph"),
+        QStringLiteral("SumSDph"), QStringLiteral("VarSymb"), QStringLiteral("CisloDokladu"),
+        QStringLiteral("KonsSymb"), QStringLiteral("CisloObjednavky"), QStringLiteral("Popis"),
+        QStringLiteral("Storno"), QStringLiteral("Zalohova"), QStringLiteral("ObchPartn_FK"),
+        QStringLiteral("DodaciListCislo"), QStringLiteral("FormaUhrady"), QStringLiteral("HoreText"),
+        QStringLiteral("DoleText"), QStringLiteral("VystavilPriezviskoMeno"), QStringLiteral("VystavilTelefon"),
+        QStringLiteral("OldYear"), QStringLiteral("Zahranicne"), QStringLiteral("Nezdanitelna"),
+        QStringLiteral("SpecSymb")};
+    static const QStringList partnerCols = {
+        QStringLiteral("Nazov"), QStringLiteral("Ico"), QStringLiteral("Dic"), QStringLiteral("Account"),
+        QStringLiteral("Code"), QStringLiteral("DicDph"), QStringLiteral("Zastupca"), QStringLiteral("Ulica"),
+        QStringLiteral("OrientacneCislo"), QStringLiteral("SupisneCislo"), QStringLiteral("Psc"),
+        QStringLiteral("Obec"), QStringLiteral("Bic"), QStringLiteral("Iban")};
+
+    QString where = QStringLiteral("kf.Storno = 0 AND kf.DennikCislo = :book");
+    if (Zalohova)
+        where += flagCondition(*Zalohova, QStringLiteral("Zalohova"), st.named);
+    where += flagCondition(witholdyera, QStringLiteral("OldYear"), st.named);
+    if (!lastId.isEmpty()) {
+        where += insertEdit ? QStringLiteral(" AND kf.ID > :lastId") : QStringLiteral(" AND kf.ID = :lastId");
+        st.named.insert(QStringLiteral(":lastId"), sqlcmd::toValue(lastId, Kind::Number));
+    }
+
+    st.sql = QStringLiteral("WITH pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
+                            " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%1) GROUP BY Kniha, Doklad)"
+                            " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
+                            " pay.Datum"
+                            " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf WHERE %5) AS d"
+                            " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
+                            " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
+                 .arg(payments, docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
+                      docCols.join(QStringLiteral(", kf.")), where);
+    return st;
+}
+
+// The columns of a document in the order of the save.
+QList<Col> knihaFakturCols(
+    const QString& DennikCislo, const QString& Cislo, const QString& DatumZaknihovania, const QString& DatumPrian,
+    const QString& DatumVystav, const QString& DatumDodania, const QString& DatVyhot, const QString& DatumSplat,
+    const QString& DatumZauct, const QString& SumBezDph, const QString& SumSDph, const QString& SumaDph,
+    const QString& VarSymb, const QString& SpecSymb, const QString& CisloDokladu, const QString& KonsSymb,
+    const QString& CisloObjednavky, const QString& Popis, const QString& ObchPartn_FK, const QString& HoreText,
+    const QString& DoleText, const QString& VystavilPriezviskoMeno, const QString& VystavilTelefon,
+    const QString& FormaUhrady, const QString& DodaciListCislo, const QString& OldYear, const QString& Storno,
+    const QString& Zalohova, const QString& Zahranicne, const QString& Nezdanitelna)
+{
+    return {
+        {QStringLiteral("DennikCislo"), DennikCislo, Kind::Number},
+        {QStringLiteral("Cislo"), Cislo, Kind::Text},
+        {QStringLiteral("DatumZaknihovania"), DatumZaknihovania, Kind::Date},
+        {QStringLiteral("DatumPrian"), DatumPrian, Kind::Date},
+        {QStringLiteral("DatumVystav"), DatumVystav, Kind::Date},
+        {QStringLiteral("DatumDodania"), DatumDodania, Kind::Date},
+        {QStringLiteral("DatVyhot"), DatVyhot, Kind::Date},
+        {QStringLiteral("DatumSplat"), DatumSplat, Kind::Date},
+        {QStringLiteral("DatumZauct"), DatumZauct, Kind::Date},
+        {QStringLiteral("DatZaKniStr"), DatumZaknihovania, Kind::Text},
+        {QStringLiteral("DatPriStr"), DatumPrian, Kind::Text},
+        {QStringLiteral("DatVysStr"), DatumVystav, Kind::Text},
+        {QStringLiteral("DatDodStr"), DatumDodania, Kind::Text},
+        {QStringLiteral("DatVyhStr"), DatVyhot, Kind::Text},
+        {QStringLiteral("DatSplStr"), DatumSplat, Kind::Text},
+        {QStringLiteral("DatZauStr"), DatumZauct, Kind::Text},
+        {QStringLiteral("SumBezDph"), SumBezDph, Kind::Number},
+        {QStringLiteral("SumSDph"), SumSDph, Kind::Number},
+        {QStringLiteral("SumaDph"), SumaDph, Kind::Number},
+        {QStringLiteral("VarSymb"), VarSymb, Kind::Text},
+        {QStringLiteral("SpecSymb"), SpecSymb, Kind::Text},
+        {QStringLiteral("CisloDokladu"), CisloDokladu, Kind::Text},
+        {QStringLiteral("KonsSymb"), KonsSymb, Kind::Text},
+        {QStringLiteral("Popis"), Popis, Kind::Text},
+        {QStringLiteral("CisloObjednavky"), CisloObjednavky, Kind::Text},
+        {QStringLiteral("ObchPartn_FK"), ObchPartn_FK, Kind::Number},
+        {QStringLiteral("HoreText"), HoreText, Kind::Text},
+        {QStringLiteral("DoleText"), DoleText, Kind::Text},
+        {QStringLiteral("VystavilPriezviskoMeno"), VystavilPriezviskoMeno, Kind::Text},
+        {QStringLiteral("VystavilTelefon"), VystavilTelefon, Kind::Text},
+        {QStringLiteral("FormaUhrady"), FormaUhrady, Kind::Text},
+        {QStringLiteral("DodaciListCislo"), DodaciListCislo, Kind::Text},
+        {QStringLiteral("OldYear"), OldYear, Kind::Logical},
+        {QStringLiteral("Storno"), Storno, Kind::Logical},
+        {QStringLiteral("Zalohova"), Zalohova, Kind::Logical},
+        {QStringLiteral("Zahranicne"), Zahranicne, Kind::Logical},
+        {QStringLiteral("Nezdanitelna"), Nezdanitelna, Kind::Logical},
+    };
+}
+
+// The book's next number after a new document numbered Cislo: advance
+// invoices are numbered in row 54. The number only ever grows, so a document
+// numbered below the book's counter cannot hand out a used number again, and
+// a document number that is not a whole number does not touch the counter.
+std::optional<db::Statement> numberingStatement(const QString& DennikCislo, const QString& Cislo,
+                                                const QString& Zalohova)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,17}$"));
+    const QString n = Cislo.trimmed();
+    if (!digits.match(n).hasMatch())
+        return std::nullopt;
+    const qint64 next = n.toLongLong() + 1;
+
+    QVariant book;
+    if (!Zalohova.isEmpty() && sqlcmd::toValue(Zalohova, Kind::Logical).toInt() == 1)
+        book = 54;
+    else if (!DennikCislo.isEmpty())
+        book = sqlcmd::toValue(DennikCislo, Kind::Number);
+    else
+        return std::nullopt;
+
+    return db::Statement{
+        QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = ? WHERE Cislo = ?"
+                       " AND COALESCE(CAST(Cislovanie AS INTEGER), 0) < ?"),
+        {QString::number(next).rightJustified(10, QLatin1Char('0')), book, next},
+        {}};
+}
+
+QList<Col> jednotkyCols(const QString& FakturaID_FK, const QString& NazovPolozky, const QString& Mnozstvo,
+                        const QString& JednotkovaCena, const QString& SadzbaDPH, const QString& SumaDPH,
+                        const QString& CenaBezDPH, const QString& DanTyp, const QString& Druh,
+                        const QString& PovrchUpr, const QString& PrenesDanPov, bool CanAddDatas)
+{
+    QList<Col> cols = {
+        {QStringLiteral("FakturaID_FK"), FakturaID_FK, Kind::Number},
+        {QStringLiteral("NazovPolozky"), NazovPolozky, Kind::Text},
+        {QStringLiteral("Mnozstvo"), Mnozstvo, Kind::Number},
+        {QStringLiteral("JednotkovaCena"), JednotkovaCena, Kind::Number},
+        {QStringLiteral("SadzbaDPH"), SadzbaDPH, Kind::Number},
+        {QStringLiteral("SumaDPH"), SumaDPH, Kind::Number},
+        {QStringLiteral("CenaBezDPH"), CenaBezDPH, Kind::Number},
+        {QStringLiteral("DanTyp"), DanTyp, Kind::Text},
+    };
+    // Only one organisation's tables have these two columns.
+    if (CanAddDatas) {
+        cols << Col{QStringLiteral("Druh"), Druh, Kind::Text}
+             << Col{QStringLiteral("PovrchUpr"), PovrchUpr, Kind::Text};
+    }
+    cols << Col{QStringLiteral("PrenesDanPov"), PrenesDanPov, Kind::Logical};
+    return cols;
+}
+
+// amountKind is Number for the table and Text for its work table, which
+// holds the base and the VAT as texts.
+QList<Col> rozpisCols(const QString& TableID, const QString& TableInID, const QString& Popis,
+                      const QString& ZakladDane, const QString& SadzdbaDane, const QString& SumaDPH,
+                      const QString& SadzbaDPHID, const QString& DanTyp, Kind amountKind)
+{
+    return {
+        {QStringLiteral("TableID"), TableID, Kind::Number},
+        {QStringLiteral("TableInID"), TableInID, Kind::Number},
+        {QStringLiteral("Popis"), Popis, Kind::Text},
+        {QStringLiteral("ZakladDane"), ZakladDane, amountKind},
+        {QStringLiteral("SadzdbaDane"), SadzdbaDane, Kind::Number},
+        {QStringLiteral("SumaDPH"), SumaDPH, amountKind},
+        {QStringLiteral("SadzbaDPHID"), SadzbaDPHID, Kind::Number},
+        {QStringLiteral("DanTyp"), DanTyp, Kind::Text},
+    };
+}
+
+// Insert-or-update for a work table, which has no key for ON CONFLICT: the
+// update touches the row when it exists, the insert adds it when it does not.
+db::Script saveWithoutKey(const QString& tbName, const QString& id, const QList<Col>& columns)
+{
+    const QString table = quotedTable(tbName);
+    const QString plainName = checkedTable(tbName);
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    if (!id.isEmpty()) {
+        names << QStringLiteral("ID");
+        marks << QStringLiteral("?");
+        values << sqlcmd::toValue(id, Kind::Number);
+    }
+    for (const Col& c : columns) {
+        if (c.value.isEmpty())
+            continue;
+        names << c.name;
+        marks << QStringLiteral("?");
+        values << sqlcmd::toValue(c.value, c.kind);
+    }
+    if (names.isEmpty())
+        return {db::Statement{QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {}, {}}};
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) SELECT %3")
+                               .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (id.isEmpty())
+        return {db::Statement{insert, values, {}}};
+
+    db::Statement add{insert + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE ID = ?)").arg(table),
+                      values, {}};
+    add.positional << sqlcmd::toValue(id, Kind::Number);
+    return {sqlcmd::updateStatement(plainName, id, columns), add};
+}
+
+} // namespace
+
+// ---- invoice book -----------------------------------------------------------
+
+db::Statement SQLInvoiceCommands::getTbKnihaFakturMaxID(const QString& tbName) const
+{
+    return sqlcmd::nextIdQuery(checkedTable(tbName));
+}
+
+db::Statement SQLInvoiceCommands::getTbKnihaFakturByFakturDobropPrij(const QString& DennikCislo,
+                                                                     const QString& lastId,
+                                                                     const QString& witholdyera,
+                                                                     const QString& Zalohova, bool insertEdit) const
+{
+    // A book of received documents lists advance and regular ones together.
+    Q_UNUSED(Zalohova);
+    return invoiceGrid(QString(), QStringLiteral("Pr_"), 50, 52, DennikCislo, lastId, witholdyera, nullptr,
+                       insertEdit);
+}
+
+db::Statement SQLInvoiceCommands::getTbKnihaFakturByFakturDobropVystav(const QString& DennikCislo,
+                                                                       const QString& lastId,
+                                                                       const QString& witholdyera,
+                                                                       const QString& Zalohova,
+                                                                       bool insertEdit) const
+{
+    return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, lastId, witholdyera, &Zalohova,
+                       insertEdit);
+}
+
+db::Statement SQLInvoiceCommands::gettbKnihaFakturByID(const QString& id) const
+{
+    return {QStringLiteral(
+                "SELECT kf.ID, kf.Cislo, kf.DatumZaknihovania, kf.DatumPrian, kf.DatumVystav, kf.DatumDodania,"
+                " kf.DatumSplat, kf.DatumZauct, kf.SumBezDph, kf.SumaDph, kf.SumSDph, kf.VarSymb, kf.SpecSymb,"
+                " kf.KonsSymb, kf.CisloObjednavky, kf.Popis, kf.Storno, kf.Zalohova,"
+                " op.Nazov, op.Ico, op.Dic, op.Account, op.Code, op.DicDph, op.Zastupca, op.Ulica,"
+                " op.OrientacneCislo, op.SupisneCislo, op.Psc, op.Obec"
+                " FROM tbKnihFaktur kf, tbObchPart op WHERE kf.ObchPartn_FK = op.ID AND kf.ID = ?"),
+            {sqlcmd::toValue(id, Kind::Number)},
+            {}};
+}
+
+db::Script SQLInvoiceCommands::getInsertIntoKnihaFaktur(
+    const QString& ID, const QString& DennikCislo, const QString& Cislo, const QString& DatumZaknihovania,
+    const QString& DatumPrian, const QString& DatumVystav, const QString& DatumDodania, const QString& DatVyhot,
+    const QString& DatumSplat, const QString& DatumZauct, const QString& SumBezDph, const QString& SumSDph,
+    const QString& SumaDph, const QString& VarSymb, const QString& SpecSymb, const QString& CisloDokladu,
+    const QString& KonsSymb, const QString& CisloObjednavky, const QString& Popis, const QString& ObchPartn_FK,
+    const QString& HoreText, const QString& DoleText, const QString& VystavilPriezviskoMeno,
+    const QString& VystavilTelefon, const QString& FormaUhrady, const QString& DodaciListCislo,
+    const QString& OldYear, const QString& Storno, const QString& Zalohova, const QString& Zahranicne,
+    const QString& Nezdanitelna, const QString& tbName, bool canPrecislovat) const
+{
+    const QString table = checkedTable(tbName);
+    const QList<Col> cols = knihaFakturCols(
+        DennikCislo, Cislo, DatumZaknihovania, DatumPrian, DatumVystav, DatumDodania, DatVyhot, DatumSplat,
+        DatumZauct, SumBezDph, SumSDph, SumaDph, VarSymb, SpecSymb, CisloDokladu, KonsSymb, CisloObjednavky, Popis,
+        ObchPartn_FK, HoreText, DoleText, VystavilPriezviskoMeno, VystavilTelefon, FormaUhrady, DodaciListCislo,
+        OldYear, Storno, Zalohova, Zahranicne, Nezdanitelna);
+    if (canPrecislovat) {
+        if (const auto numbering = numberingStatement(DennikCislo, Cislo, Zalohova))
+            return sqlcmd::saveScriptWithNumbering(table, ID, cols, *numbering);
+    }
+    return {sqlcmd::saveStatement(table, ID, cols)};
+}
+
+db::Statement SQLInvoiceCommands::getUpdateKnihaFakturPriPrechNovyRok(
+    const QString& ID, const QString& DennikCislo, const QString& Cislo, const QString& DatumZaknihovania,
+    const QString& DatumPrian, const QString& DatumVystav, const QString& DatumDodania, const QString& DatVyhot,
+    const QString& DatumSplat, const QString& DatumZauct, const QString& SumBezDph, const QString& SumSDph,
+    const QString& SumaDph, const QString& VarSymb, const QString& SpecSymb, const QString& CisloDokladu,
+    const QString& KonsSymb, const QString& CisloObjednavky, const QString& Popis, const QString& ObchPartn_FK,
+    const QString& HoreText, const QString& DoleText, const QString& VystavilPriezviskoMeno,
+    const QString& VystavilTelefon, const QString& FormaUhrady, const QString& DodaciListCislo,
+    const QString& OldYear, const QString& Storno, const QString& Zalohova, const QString& Zahranicne,
+    const QString& Nezdanitelna, const QString& tbName) const
+{
+    return sqlcmd::updateStatement(
+        checkedTable(tbName), ID,
+        knihaFakturCols(DennikCislo, Cislo, DatumZaknihovania, DatumPrian, DatumVystav, DatumDodania, DatVyhot,
+                        DatumSplat, DatumZauct, SumBezDph, SumSDph, SumaDph, VarSymb, SpecSymb, CisloDokladu,
+                        KonsSymb, CisloObjednavky, Popis, ObchPartn_FK, HoreText, DoleText,
+                        VystavilPriezviskoMeno, VystavilTelefon, FormaUhrady, DodaciListCislo, OldYear, Storno,
+                        Zalohova, Zahranicne, Nezdanitelna));
+}
+
+// ---- invoice line items -------------------------------------------------------
+
+db::Statement SQLInvoiceCommands::getTbJednotkyPreRozpisMaxID(const QString& tbName) const
+{
+    return sqlcmd::nextIdQuery(checkedTable(tbName));
+}
+
+db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(
+    const QString& ID, const QString& FakturaID_FK, const QString& NazovPolozky, const QString& Mnozstvo,
+    const QString& JednotkovaCena, const QString& SadzbaDPH, const QString& SumaDPH, const QString& CenaBezDPH,
+    const QString& DanTyp, const QString& Druh, const QString& PovrchUpr, const QString& PrenesDanPov,
+    const QString& tbName, bool CanAddDatas) const
+{
+    return sqlcmd::saveStatement(checkedTable(tbName), ID,
+                                 jednotkyCols(FakturaID_FK, NazovPolozky, Mnozstvo, JednotkovaCena, SadzbaDPH,
+                                              SumaDPH, CenaBezDPH, DanTyp, Druh, PovrchUpr, PrenesDanPov,
+                                              CanAddDatas));
+}
+
+db::Statement SQLInvoiceCommands::getUpdateJednotkyPreRozpisPriPrechNovyRok(
+    const QString& ID, const QString& FakturaID_FK, const QString& NazovPolozky, const QString& Mnozstvo,
+    const QString& JednotkovaCena, const QString& SadzbaDPH, const QString& SumaDPH, const QString& CenaBezDPH,
+    const QString& DanTyp, const QString& Druh, const QString& PovrchUpr, const QString& PrenesDanPov,
+    const QString& tbName, bool CanAddDatas) const
+{
+    return sqlcmd::updateStatement(checkedTable(tbName), ID,
+                                   jednotkyCols(FakturaID_FK, NazovPolozky, Mnozstvo, JednotkovaCena, SadzbaDPH,
+                                                SumaDPH, CenaBezDPH, DanTyp, Druh, PovrchUpr, PrenesDanPov,
+                                                CanAddDatas));
+}
+
+db::Script SQLInvoiceCommands::getDeleteEmthyRowsTbJednotkyPreRozpis() const
+{
+    // A line with a name only is a text line of the invoice, not an unused one.
+    return {{QStringLiteral("DELETE FROM tbJednotkyPreRozpis WHERE Mnozstvo IS NULL AND JednotkovaCena IS NULL"
+                            " AND SadzbaDPH IS NULL AND COALESCE(TRIM(NazovPolozky), '') = ''"),
+             {},
+             {}},
+            getDeleteEmthyRowsTbSadzbaDPH()};
+}
+
+// ---- VAT breakdown ----------------------------------------------------------------
+
+db::Statement SQLInvoiceCommands::getRozpisDPH(const QString& TableID, const QString& TableInID,
+                                               const QString& lastModifiedDateTime) const
+{
+    db::Statement st{QStringLiteral("SELECT * FROM tbRozpisDPH WHERE TableID = ? AND TableInID = ?"),
+                     {sqlcmd::toValue(TableID, Kind::Number), sqlcmd::toValue(TableInID, Kind::Number)},
+                     {}};
+    sqlcmd::addFilter(st, QStringLiteral("ModifyDate > ?"), lastModifiedDateTime, Kind::Stamp);
+    return st;
+}
+
+db::Statement SQLInvoiceCommands::getTbRozpisDPHMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbRozpisDPH"));
+}
+
+db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(
+    const QString& ID, const QString& TableID, const QString& TableInID, const QString& Popis,
+    const QString& ZakladDane, const QString& SadzdbaDane, const QString& SumaDPH, const QString& SadzbaDPHID,
+    const QString& DanTyp, const QString& PrenesDanPov, const QString& OdpDan, const QString& tbName) const
+{
+    QList<Col> cols = rozpisCols(TableID, TableInID, Popis, ZakladDane, SadzdbaDane, SumaDPH, SadzbaDPHID, DanTyp,
+                                 Kind::Number);
+    cols << Col{QStringLiteral("PrenesDanPov"), PrenesDanPov, Kind::Logical}
+         << Col{QStringLiteral("OdpDan"), OdpDan, Kind::Logical};
+    return sqlcmd::saveStatement(checkedTable(tbName), ID, cols);
+}
+
+db::Script SQLInvoiceCommands::getInsertIntoTemptbRozpisDPH(
+    const QString& ID, const QString& TableID, const QString& TableInID, const QString& Popis,
+    const QString& ZakladDane, const QString& SadzdbaDane, const QString& SumaDPH, const QString& SadzbaDPHID,
+    const QString& DanTyp, const QString& PrenesDanPov, const QString& OdpDan, const QString& tbName) const
+{
+    QList<Col> cols = rozpisCols(TableID, TableInID, Popis, ZakladDane, SadzdbaDane, SumaDPH, SadzbaDPHID, DanTyp,
+                                 Kind::Text);
+    cols << Col{QStringLiteral("PrenesDanPov"), PrenesDanPov, Kind::Logical}
+         << Col{QStringLiteral("OdpDan"), OdpDan, Kind::Logical};
+    return saveWithoutKey(tbName, ID, cols);
+}
+
+db::Statement SQLInvoiceCommands::getUpdatetbRozpisDPHPriPrechNovyRok(
+    const QString& ID, const QString& TableID, const QString& TableInID, const QString& Popis,
+    const QString& ZakladDane, const QString& SadzdbaDane, const QString& SumaDPH, const QString& SadzbaDPHID,
+    const QString& DanTyp, const QString& tbName) const
+{
+    return sqlcmd::updateStatement(checkedTable(tbName), ID,
+                                   rozpisCols(TableID, TableInID, Popis, ZakladDane, SadzdbaDane, SumaDPH,
+                                              SadzbaDPHID, DanTyp, Kind::Number));
+}
+
+db::Statement SQLInvoiceCommands::getUpdateTbRozpisDPHMoreRows(const QString& TableID, const QString& Popis,
+                                                               const QString& ZakladDane,
+                                                               const QString& SadzdbaDane, const QString& SumaDPH,
+                                                               const QString& SadzbaDPHID, const QString& DanTyp,
+                                                               const QString& parIdListString,
+                                                               const QString& tbName) const
+{
+    const QList<Col> cols = {
+        {QStringLiteral("TableID"), TableID, Kind::Number},
+        {QStringLiteral("Popis"), Popis, Kind::Text},
+        {QStringLiteral("ZakladDane"), ZakladDane, Kind::Number},
+        {QStringLiteral("SadzdbaDane"), SadzdbaDane, Kind::Number},
+        {QStringLiteral("SumaDPH"), SumaDPH, Kind::Number},
+        {QStringLiteral("SadzbaDPHID"), SadzbaDPHID, Kind::Number},
+        {QStringLiteral("DanTyp"), DanTyp, Kind::Text},
+    };
+    db::Statement st;
+    QStringList assignments;
+    for (const Col& c : cols) {
+        if (c.value.isEmpty()) {
+            assignments << c.name + QStringLiteral(" = NULL");
+        } else {
+            assignments << c.name + QStringLiteral(" = ?");
+            st.positional << sqlcmd::toValue(c.value, c.kind);
+        }
+    }
+    // The rows are chosen by their documents (book and document IDs).
+    st.positional << sqlcmd::toValue(TableID, Kind::Number);
+    const QList<qint64> ids = sqlcmd::parseIdList(parIdListString);
+    const QString marks = ids.isEmpty() ? QStringLiteral("NULL") : sqlcmd::inPlaceholders(ids, st.positional);
+    st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE (TableID = ?) AND (TableInID IN (%3))")
+                 .arg(quotedTable(tbName), assignments.join(QStringLiteral(", ")), marks);
+    return st;
+}
+
+db::Statement SQLInvoiceCommands::getDeleteEmthyRowsTbSadzbaDPH() const
+{
+    return {QStringLiteral("DELETE FROM tbRozpisDPH WHERE ZakladDane IS NULL AND SadzdbaDane IS NULL"
+                           " AND SumaDPH IS NULL"),
+            {},
+            {}};
+}

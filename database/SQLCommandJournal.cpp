@@ -1,0 +1,428 @@
+#include "SQLCommandJournal.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <limits>
+
+using sqlcmd::Col;
+using sqlcmd::Kind;
+
+namespace {
+
+// The month the program posts into.
+const QString kOpenMonth = QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE Uctuje = 1)");
+
+// Account numbers of a chart-of-accounts row; joined once per side.
+const QString kAccountNumbers =
+    QStringLiteral("SELECT uo.ID, SyntUcet, AnalyUcet FROM tbUctOsnova uo, tbRozpocUcty rp WHERE RozpUct_FK = rp.ID");
+
+// The journal grid around the entries chosen by `inner` (alias ud inside,
+// udjoin outside); `lastColumn` is what the caller's variant shows last.
+QString journalQuery(const QString& inner, const QString& lastColumn)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT udjoin.ID, udjoin.Dennik_FK, udjoin.Uct_UctOsn_FK, udjoin.Pr_UctOsn_FK,"
+               " udjoin.Pr_UctOsn_FK, udjoin.Cislo, udjoin.Datum, udjoin.Popis, udjoin.PredkTyp_FK,"
+               " rpjoinUct.SyntUcet AS Uct_SyntUcet, rpjoinUct.AnalyUcet AS Uct_AnalyUcet,"
+               " rpjoinPr.SyntUcet AS Pr_SyntUcet, rpjoinPr.AnalyUcet AS Pr_AnalyUcet,"
+               " udjoin.Ciastka, udjoin.FaktKnih, udjoin.VarSymb, udjoin.Pr_FaktKnih, udjoin.Pr_VarSymb,"
+               " udjoin.CezKniha, udjoin.HS, udjoin.Fakt_FK, udjoin.Pr_Fakt_FK,"
+               " rppjoin.Prg, rppjoin.PodPrg, rppjoin.Prj, rppjoin.DruhClen, rppjoin.Zdr, rppjoin.Kap,"
+               " rppjoin.Odd, rppjoin.Skup, rppjoin.Tried, rppjoin.PodTr, rppjoin.Pol, rppjoin.PodP,"
+               " rppjoin.DoplRozl, udjoin.Plnenie, udjoin.UctNaMesiac_FK, %1"
+               " FROM (%2) AS udjoin"
+               " LEFT JOIN (%3) AS rpjoinUct ON rpjoinUct.ID = udjoin.Uct_UctOsn_FK"
+               " LEFT JOIN (%3) AS rpjoinPr ON rpjoinPr.ID = udjoin.Pr_UctOsn_FK"
+               " LEFT JOIN (SELECT ID, Prg, PodPrg, Prj, DruhClen, Zdr, Kap, Odd, Skup, Tried, PodTr, Pol, PodP,"
+               " DoplRozl FROM tbRozpPlan rpp) AS rppjoin ON rppjoin.ID = udjoin.RozpPlan_FK")
+        .arg(lastColumn, inner, kAccountNumbers);
+}
+
+enum class IdFilter { Above, Equal, InList };
+
+// The grid of the open month with its optional journal and ID filters.
+db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFilter filter)
+{
+    db::Statement inner{QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.OldYear = 0"
+                                       " AND ud.UctNaMesiac_FK = ") + kOpenMonth,
+                        {}, {}};
+    sqlcmd::addFilter(inner, QStringLiteral("ud.Dennik_FK = ?"), dennikFK, Kind::Number);
+    switch (filter) {
+    case IdFilter::Above:
+        sqlcmd::addFilter(inner, QStringLiteral("ud.ID > ?"), ids, Kind::Number);
+        break;
+    case IdFilter::Equal:
+        sqlcmd::addFilter(inner, QStringLiteral("ud.ID = ?"), ids, Kind::Number);
+        break;
+    case IdFilter::InList: {
+        const QList<qint64> list = sqlcmd::parseIdList(ids);
+        if (!list.isEmpty())
+            inner.sql += QStringLiteral(" AND ud.ID IN (%1)").arg(sqlcmd::inPlaceholders(list, inner.positional));
+        break;
+    }
+    }
+    return {journalQuery(inner.sql, QStringLiteral("'' AS zdnazov")), inner.positional, {}};
+}
+
+// "?,?" for the listed IDs; an empty list matches nothing.
+QString idListMarks(const QString& idList, QVariantList& values)
+{
+    const QList<qint64> ids = sqlcmd::parseIdList(idList);
+    return ids.isEmpty() ? QStringLiteral("NULL") : sqlcmd::inPlaceholders(ids, values);
+}
+
+// The text twin of a date column: "dd.MM.yyyy" of the same day.
+QString dateText(const QString& date)
+{
+    if (date.isEmpty())
+        return {};
+    const QString iso = sqlcmd::toValue(date, Kind::Date).toString();
+    return QDate::fromString(iso, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// A book or document key that the posting checks compare; empty counts as 0.
+QVariant keyOrZero(const QString& text)
+{
+    return sqlcmd::toValue(text.isEmpty() ? QStringLiteral("0") : text, Kind::Number);
+}
+
+// The period rule of the cash lists, for the alias given.
+QString upToOpenMonth(const QString& alias)
+{
+    return QStringLiteral(" AND %1.UctNaMesiac_FK <= %2").arg(alias, kOpenMonth);
+}
+
+} // namespace
+
+// --- accounting journal -------------------------------------------------------
+
+db::Statement SQLJournalCommands::getUctovDennik2(const QString& dennikFK, const QString& lastId) const
+{
+    return openMonthJournal(dennikFK, lastId, IdFilter::Above);
+}
+
+db::Statement SQLJournalCommands::getUctovDennikPriEdit(const QString& dennikFK, const QString& lastId) const
+{
+    return openMonthJournal(dennikFK, lastId, IdFilter::Equal);
+}
+
+db::Statement SQLJournalCommands::getUctovDennikPriMultiEdit(const QString& dennikFK,
+                                                             const QString& parIdListString) const
+{
+    return openMonthJournal(dennikFK, parIdListString, IdFilter::InList);
+}
+
+db::Statement SQLJournalCommands::getZuctovanieAleboUhradaFakturFromUctovDennikBy(
+    const QString& whereStr, const QVariantList& whereValues) const
+{
+    const QString inner = QStringLiteral("SELECT ud.*, zd.Nazov AS zdNazov FROM tbUctovDennik ud, tbZoznDennik zd"
+                                         " WHERE (%1) AND ud.Dennik_FK = CAST(zd.Cislo AS INTEGER)")
+                              .arg(whereStr);
+    return {journalQuery(inner, QStringLiteral("udjoin.zdNazov")), whereValues, {}};
+}
+
+db::Statement SQLJournalCommands::getUctovDennikByID(const QString& idString) const
+{
+    db::Statement st;
+    const QString inner =
+        QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.ID IN (%1)").arg(idListMarks(idString, st.positional));
+    st.sql = journalQuery(inner, QStringLiteral("udjoin.RozpPlan_FK"));
+    return st;
+}
+
+db::Statement SQLJournalCommands::getUctovDennikMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbUctovDennik"));
+}
+
+db::Statement SQLJournalCommands::getInsertIntoUctovDennik(
+    const QString& ID, const QString& Dennik_FK, const QString& Cislo, const QString& Datum,
+    const QString& Popis, const QString& PredkTyp_FK, const QString& Uct_UctOsn_FK,
+    const QString& Pr_UctOsn_FK, const QString& HS, const QString& Ciastka, const QString& FaktKnih,
+    const QString& VarSymb, const QString& Fakt_FK, const QString& Pr_FaktKnih,
+    const QString& Pr_VarSymb, const QString& Pr_Fakt_FK, const QString& RozpPlan_FK,
+    const QString& RozpPlanPopis, const QString& Plnenie, const QString& CezKniha,
+    const QString& OldYear) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbUctovDennik"), ID,
+                                 {{QStringLiteral("Dennik_FK"), Dennik_FK, Kind::Number},
+                                  {QStringLiteral("Cislo"), Cislo, Kind::Number},
+                                  {QStringLiteral("Datum"), Datum, Kind::Date},
+                                  {QStringLiteral("DatStr"), dateText(Datum), Kind::Text},
+                                  {QStringLiteral("Popis"), Popis, Kind::Text},
+                                  {QStringLiteral("PredkTyp_FK"), PredkTyp_FK, Kind::Text},
+                                  {QStringLiteral("Uct_UctOsn_FK"), Uct_UctOsn_FK, Kind::Number},
+                                  {QStringLiteral("Pr_UctOsn_FK"), Pr_UctOsn_FK, Kind::Number},
+                                  {QStringLiteral("HS"), HS, Kind::Text},
+                                  {QStringLiteral("Ciastka"), Ciastka, Kind::Number},
+                                  {QStringLiteral("FaktKnih"), FaktKnih, Kind::Number},
+                                  {QStringLiteral("VarSymb"), VarSymb, Kind::Text},
+                                  {QStringLiteral("Fakt_FK"), Fakt_FK, Kind::Number},
+                                  {QStringLiteral("Pr_FaktKnih"), Pr_FaktKnih, Kind::Number},
+                                  {QStringLiteral("Pr_VarSymb"), Pr_VarSymb, Kind::Text},
+                                  {QStringLiteral("Pr_Fakt_FK"), Pr_Fakt_FK, Kind::Number},
+                                  {QStringLiteral("RozpPlan_FK"), RozpPlan_FK, Kind::Number},
+                                  {QStringLiteral("RozpPlanPopis"), RozpPlanPopis, Kind::Text},
+                                  {QStringLiteral("Plnenie"), Plnenie, Kind::Number},
+                                  {QStringLiteral("CezKniha"), CezKniha, Kind::Number},
+                                  {QStringLiteral("OldYear"), OldYear, Kind::Logical}});
+}
+
+db::Statement SQLJournalCommands::getUpdateTbUctovDennikMoreRows(
+    const QString& /*Dennik_FK*/, const QString& Cislo, const QString& Datum, const QString& Popis,
+    const QString& PredkTyp_FK, const QString& Uct_UctOsn_FK, const QString& Pr_UctOsn_FK,
+    const QString& HS, const QString& Ciastka, const QString& FaktKnih, const QString& VarSymb,
+    const QString& Fakt_FK, const QString& Pr_FaktKnih, const QString& Pr_VarSymb,
+    const QString& Pr_Fakt_FK, const QString& /*RozpPlan_FK*/, const QString& /*RozpPlanPopis*/,
+    const QString& /*Plnenie*/, const QString& /*CezKniha*/, const QString& /*OldYear*/,
+    const QString& parIdListString) const
+{
+    // The journal, the book, the budget and the carry-over mark stay with
+    // each entry; only the posting itself is rewritten.
+    return sqlcmd::updateMoreRows(QStringLiteral("tbUctovDennik"), parIdListString,
+                                  {{QStringLiteral("Cislo"), Cislo, Kind::Number},
+                                   {QStringLiteral("Datum"), Datum, Kind::Date},
+                                   {QStringLiteral("DatStr"), dateText(Datum), Kind::Text},
+                                   {QStringLiteral("Popis"), Popis, Kind::Text},
+                                   {QStringLiteral("PredkTyp_FK"), PredkTyp_FK, Kind::Text},
+                                   {QStringLiteral("Uct_UctOsn_FK"), Uct_UctOsn_FK, Kind::Number},
+                                   {QStringLiteral("Pr_UctOsn_FK"), Pr_UctOsn_FK, Kind::Number},
+                                   {QStringLiteral("HS"), HS, Kind::Text},
+                                   {QStringLiteral("Ciastka"), Ciastka, Kind::Number},
+                                   {QStringLiteral("FaktKnih"), FaktKnih, Kind::Number},
+                                   {QStringLiteral("VarSymb"), VarSymb, Kind::Text},
+                                   {QStringLiteral("Fakt_FK"), Fakt_FK, Kind::Number},
+                                   {QStringLiteral("Pr_FaktKnih"), Pr_FaktKnih, Kind::Number},
+                                   {QStringLiteral("Pr_VarSymb"), Pr_VarSymb, Kind::Text},
+                                   {QStringLiteral("Pr_Fakt_FK"), Pr_Fakt_FK, Kind::Number}});
+}
+
+db::Statement SQLJournalCommands::getdeleteFromUctovDennikByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbUctovDennik"), ID);
+}
+
+db::Statement SQLJournalCommands::isZauctovaFaktura(const QString& faktKnih, const QString& id) const
+{
+    const QVariant book = sqlcmd::toValue(faktKnih, Kind::Number);
+    const QVariant doc = sqlcmd::toValue(id, Kind::Number);
+    return {QStringLiteral("SELECT COUNT(ID) AS pocetID FROM tbUctovDennik ud"
+                           " WHERE (ud.FaktKnih = ? AND ud.Fakt_FK = ?) OR (ud.Pr_FaktKnih = ? AND ud.Pr_Fakt_FK = ?)"),
+            {book, doc, book, doc}, {}};
+}
+
+db::Statement SQLJournalCommands::getIsKnihaZauctovana(const QString& CezKniha, const QString& Dennik_FK,
+                                                        const QString& FaktKnih, const QString& Fakt_FK,
+                                                        const QString& Pr_FaktKnih,
+                                                        const QString& Pr_Fakt_FK) const
+{
+    const QVariant through = sqlcmd::toValue(CezKniha, Kind::Number);
+    const QVariant journal = sqlcmd::toValue(Dennik_FK, Kind::Number);
+    return {QStringLiteral("SELECT DISTINCT Cislo FROM tbUctovDennik"
+                           " WHERE CezKniha = ? AND Dennik_FK = ? AND FaktKnih = ? AND Fakt_FK = ?"
+                           " UNION ALL"
+                           " SELECT DISTINCT Cislo FROM tbUctovDennik"
+                           " WHERE CezKniha = ? AND Dennik_FK = ? AND Pr_FaktKnih = ? AND Pr_Fakt_FK = ?"),
+            {through, journal, keyOrZero(FaktKnih), keyOrZero(Fakt_FK),
+             through, journal, keyOrZero(Pr_FaktKnih), keyOrZero(Pr_Fakt_FK)},
+            {}};
+}
+
+db::Statement SQLJournalCommands::getCiastocnezauctovaneUdajeKnihaFakturByID(const QString& ID) const
+{
+    return {QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumZaknihovania, zkf.Znak AS CUD, kf.Popis, kf.VarSymb,"
+                           " FloatToChar(kf.SumSDph, 8, 2) AS Suma, kf.SumSDph,"
+                           " FloatToChar(SUM(ud.Ciastka), 8, 2) AS Ciastka"
+                           " FROM tbZoznamKnihaFaktur zkf, tbKnihFaktur kf, tbUctovDennik ud"
+                           " WHERE kf.ID = ? AND zkf.Cislo = kf.DennikCislo AND kf.DennikCislo = ud.CezKniha"
+                           " AND (kf.ID = ud.Fakt_FK OR kf.ID = ud.Pr_Fakt_FK)"
+                           " GROUP BY kf.ID, kf.Cislo, kf.DatumZaknihovania, zkf.Znak, kf.Popis,"
+                           " kf.VarSymb, FloatToChar(kf.SumSDph, 8, 2), kf.SumSDph"),
+            {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getZauctovaneUdajeKnihaFakturByID(const QString& ID) const
+{
+    return {QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumZaknihovania, kf.Popis,\n"
+                           "      kf.VarSymb, FloatToChar(kf.SumSDph, 8, 2) AS Suma\n"
+                           " FROM tbKnihFaktur kf, tbUctovDennik ud\n"
+                           " WHERE kf.ID = ? AND kf.DennikCislo = ud.CezKniha AND\n"
+                           "     (kf.ID = ud.Fakt_FK OR kf.ID = ud.Pr_Fakt_FK)"),
+            {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+// --- cash books -------------------------------------------------------------
+
+db::Statement SQLJournalCommands::getTbZoznamPokladnaMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbZoznamPokladna"));
+}
+
+db::Statement SQLJournalCommands::getZoznamPokladnaIDByCislo(const QString& Cislo) const
+{
+    return {QStringLiteral("SELECT ID FROM tbZoznamPokladna WHERE Cislo = ?"),
+            {sqlcmd::toValue(Cislo, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getZoznamPokladna2(const QString& lastId) const
+{
+    return sqlcmd::loadAbove(QStringLiteral("tbZoznamPokladna"), lastId);
+}
+
+db::Statement SQLJournalCommands::getZoznamPokladnaPriEdit(const QString& lastId) const
+{
+    db::Statement st{QStringLiteral("SELECT * FROM tbZoznamPokladna"), {}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("ID = ?"), lastId, Kind::Number);
+    return st;
+}
+
+db::Statement SQLJournalCommands::getInsertIntoZoznamPokladna(const QString& ID, const QString& Znak,
+                                                               const QString& Cislo, const QString& Nazov) const
+{
+    // A new book starts its numbering at 1; an existing one keeps its
+    // number, mark and numbering and is only renamed.
+    return {QStringLiteral("INSERT INTO tbZoznamPokladna (ID, Znak, Cislo, Nazov, SoZaUctovanim, Cislovanie, PocStav)"
+                           " VALUES (?, ?, ?, ?, 1, '0000000001', 0)"
+                           " ON CONFLICT(ID) DO UPDATE SET Nazov = excluded.Nazov"),
+            {sqlcmd::toValue(ID, Kind::Number), Znak, sqlcmd::toValue(Cislo, Kind::Number), Nazov}, {}};
+}
+
+// --- cash documents -----------------------------------------------------------
+
+db::Statement SQLJournalCommands::getTbPokladnaMaxID() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbPokladna"));
+}
+
+db::Statement SQLJournalCommands::getPokladnaByDennikCislo2(const QString& DennikCislo, const QString& lastId) const
+{
+    db::Statement st{QStringLiteral("SELECT * FROM tbPokladna pkl WHERE pkl.DennikCislo = ?") + upToOpenMonth(QStringLiteral("pkl")),
+                     {sqlcmd::toValue(DennikCislo, Kind::Number)}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("pkl.ID > ?"), lastId, Kind::Number);
+    return st;
+}
+
+db::Statement SQLJournalCommands::getPokladnaByDennikCisloPriEdit(const QString& DennikCislo,
+                                                                   const QString& lastId) const
+{
+    db::Statement st{QStringLiteral("SELECT * FROM tbPokladna pkl WHERE pkl.DennikCislo = ?") + upToOpenMonth(QStringLiteral("pkl")),
+                     {sqlcmd::toValue(DennikCislo, Kind::Number)}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("pkl.ID = ?"), lastId, Kind::Number);
+    return st;
+}
+
+db::Statement SQLJournalCommands::getPokladnaByDennikCislo3(const QString& DennikCislo, const QString& lastId) const
+{
+    const QVariant book = sqlcmd::toValue(DennikCislo, Kind::Number);
+    const QVariant above = sqlcmd::toValueOrNull(lastId, Kind::Number);
+    const QString idFilter = lastId.isEmpty() ? QString() : QStringLiteral(" AND pk.ID > ?");
+
+    // Receipts are posted with the document on the debit side, expenses on
+    // the credit side; entries are matched by the document's number.
+    auto part = [&](const QString& prijem, const QString& knih, const QString& varSymb) {
+        return QStringLiteral("SELECT pk.*, posted.zauct FROM tbPokladna pk"
+                              " LEFT JOIN (SELECT ud.%3 AS Cislo, ud.CezKniha AS DennikCislo, SUM(ud.Ciastka) AS zauct"
+                              " FROM tbUctovDennik ud WHERE ud.OldYear = 0 AND ud.CezKniha = ? AND ud.%2 = ud.CezKniha"
+                              " GROUP BY ud.%3, ud.CezKniha) AS posted"
+                              " ON posted.Cislo = pk.Cislo AND posted.DennikCislo = pk.DennikCislo"
+                              " WHERE pk.Prijem = %1 AND pk.DennikCislo = ?")
+                   .arg(prijem, knih, varSymb)
+               + upToOpenMonth(QStringLiteral("pk")) + idFilter;
+    };
+
+    db::Statement st;
+    st.sql = QStringLiteral("SELECT dd.* FROM (") + part(QStringLiteral("1"), QStringLiteral("FaktKnih"), QStringLiteral("VarSymb"))
+             + QStringLiteral(" UNION ALL ") + part(QStringLiteral("0"), QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_VarSymb"))
+             + QStringLiteral(") AS dd ORDER BY dd.Cislo");
+    for (int i = 0; i < 2; ++i) {
+        st.positional << book << book;
+        if (!lastId.isEmpty())
+            st.positional << above;
+    }
+    return st;
+}
+
+db::Statement SQLJournalCommands::getPokladKnihaAllPrijemVydavok2(const QString& DennikCislo) const
+{
+    const QVariant book = sqlcmd::toValue(DennikCislo, Kind::Number);
+    return {QStringLiteral("SELECT dd.Prijem, d.Vydavok FROM"
+                           " (SELECT FloatToChar(SUM(SumSDph), 8, 2) AS Prijem FROM tbPokladna"
+                           " WHERE Prijem = 1 AND DennikCislo = ?) AS dd,"
+                           " (SELECT FloatToChar(SUM(SumSDph), 8, 2) AS Vydavok FROM tbPokladna"
+                           " WHERE Prijem = 0 AND DennikCislo = ?) AS d"),
+            {book, book}, {}};
+}
+
+db::Script SQLJournalCommands::getInsertIntoPokladna(
+    const QString& ID, const QString& DennikCislo, const QString& Prijem, const QString& Cislo,
+    const QString& Ico, const QString& IcDph, const QString& Firma, const QString& Osoba, const QString& Ucel,
+    const QString& DatumVystav, const QString& DatumZauct, const QString& SumaBezDph, const QString& SumSDph,
+    const QString& SumaDph, const QString& ObchPartn_FK) const
+{
+    const QString table = QStringLiteral("tbPokladna");
+    const QList<Col> cols{{QStringLiteral("DennikCislo"), DennikCislo, Kind::Number},
+                          {QStringLiteral("Prijem"), Prijem, Kind::Logical},
+                          {QStringLiteral("Cislo"), Cislo, Kind::Text},
+                          {QStringLiteral("Ico"), Ico, Kind::Text},
+                          {QStringLiteral("IcDph"), IcDph, Kind::Text},
+                          {QStringLiteral("Firma"), Firma, Kind::Text},
+                          {QStringLiteral("Osoba"), Osoba, Kind::Text},
+                          {QStringLiteral("Ucel"), Ucel, Kind::Text},
+                          {QStringLiteral("DatumVystav"), DatumVystav, Kind::Date},
+                          {QStringLiteral("DatumZauct"), DatumZauct, Kind::Date},
+                          {QStringLiteral("DatVysStr"), dateText(DatumVystav), Kind::Text},
+                          {QStringLiteral("DatZaUctStr"), dateText(DatumZauct), Kind::Text},
+                          {QStringLiteral("SumaBezDph"), SumaBezDph, Kind::Number},
+                          {QStringLiteral("SumSDph"), SumSDph, Kind::Number},
+                          {QStringLiteral("SumaDph"), SumaDph, Kind::Number},
+                          {QStringLiteral("ObchPartn_FK"), ObchPartn_FK, Kind::Number}};
+
+    // Only a whole document number moves the book's numbering, and only
+    // forward: a number typed out of order must not make the next one
+    // repeat a number already used.
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    const QString number = Cislo.trimmed();
+    bool ok = false;
+    const qint64 n = digits.match(number).hasMatch() ? number.toLongLong(&ok) : 0;
+    if (!ok || n == std::numeric_limits<qint64>::max() || DennikCislo.isEmpty())
+        return {sqlcmd::saveStatement(table, ID, cols)};
+
+    const qint64 next = n + 1;
+    const db::Statement numbering{
+        QStringLiteral("UPDATE tbZoznamPokladna SET Cislovanie = ?"
+                       " WHERE Cislo = ? AND (Cislovanie IS NULL OR CAST(Cislovanie AS INTEGER) < ?)"),
+        {QString::number(next).rightJustified(10, QLatin1Char('0')), sqlcmd::toValue(DennikCislo, Kind::Number), next},
+        {}};
+    return sqlcmd::saveScriptWithNumbering(table, ID, cols, numbering);
+}
+
+db::Statement SQLJournalCommands::getPokladnaByID(const QString& idListString) const
+{
+    db::Statement st;
+    st.sql = QStringLiteral("SELECT * FROM tbPokladna WHERE ID IN (%1)").arg(idListMarks(idListString, st.positional));
+    return st;
+}
+
+db::Statement SQLJournalCommands::getUpdateTbPokladnaMoreRows(
+    const QString& Prijem, const QString& Cislo, const QString& Ico, const QString& IcDph, const QString& Firma,
+    const QString& Osoba, const QString& Ucel, const QString& DatumVystav, const QString& DatumZauct,
+    const QString& SumaBezDph, const QString& SumSDph, const QString& SumaDph,
+    const QString& parIdListString) const
+{
+    return sqlcmd::updateMoreRows(QStringLiteral("tbPokladna"), parIdListString,
+                                  {{QStringLiteral("Prijem"), Prijem, Kind::Logical},
+                                   {QStringLiteral("Cislo"), Cislo, Kind::Text},
+                                   {QStringLiteral("Ico"), Ico, Kind::Text},
+                                   {QStringLiteral("IcDph"), IcDph, Kind::Text},
+                                   {QStringLiteral("Firma"), Firma, Kind::Text},
+                                   {QStringLiteral("Osoba"), Osoba, Kind::Text},
+                                   {QStringLiteral("Ucel"), Ucel, Kind::Text},
+                                   {QStringLiteral("DatumVystav"), DatumVystav, Kind::Date},
+                                   {QStringLiteral("DatumZauct"), DatumZauct, Kind::Date},
+                                   {QStringLiteral("DatVysStr"), dateText(DatumVystav), Kind::Text},
+                                   {QStringLiteral("DatZaUctStr"), dateText(DatumZauct), Kind::Text},
+                                   {QStringLiteral("SumaBezDph"), SumaBezDph, Kind::Number},
+                                   {QStringLiteral("SumSDph"), SumSDph, Kind::Number},
+                                   {QStringLiteral("SumaDph"), SumaDph, Kind::Number}});
+}

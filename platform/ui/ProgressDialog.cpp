@@ -1,0 +1,104 @@
+#include "ProgressDialog.h"
+
+#include "MessageService.h"
+#include "Worker.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace ui {
+
+ProgressDialog::ProgressDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+}
+
+ProgressDialog::~ProgressDialog()
+{
+    // A running QThread must never be destroyed.
+    waitForWorker();
+}
+
+void ProgressDialog::setWorker(Worker* worker)
+{
+    if (workerRunning())
+        return;
+    if (worker_ && worker_ != worker)
+        delete worker_.data();
+    worker_ = worker;
+    started_ = false;
+    if (!worker)
+        return;
+    worker->setParent(this);
+    connect(worker, &QThread::finished, this, &ProgressDialog::workerFinished);
+}
+
+void ProgressDialog::startWorker()
+{
+    if (!worker_ || started_)
+        return;
+    started_ = true;
+    worker_->start();
+}
+
+bool ProgressDialog::workerRunning() const
+{
+    return worker_ && worker_->isRunning();
+}
+
+int ProgressDialog::execModal(const QString& kind, const QString& text)
+{
+    MessageService::instance().execDialog(*this, kind, text);
+    waitForWorker();
+    // Finished signals still queued belong to this run.
+    QCoreApplication::sendPostedEvents(this);
+    return result();
+}
+
+void ProgressDialog::waitForWorker()
+{
+    if (!worker_ || !worker_->isRunning())
+        return;
+    // An event loop, not QThread::wait(): the worker's synchronised calls
+    // are events of this thread. The poll covers an end that came between
+    // the check above and the connection.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (!worker_ || worker_->isFinished())
+            loop.quit();
+    });
+    connect(worker_, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    poll.start();
+    if (worker_->isRunning())
+        loop.exec();
+    if (worker_)
+        worker_->wait();
+}
+
+void ProgressDialog::reject()
+{
+    if (workerRunning())
+        return;
+    QDialog::reject();
+}
+
+void ProgressDialog::closeEvent(QCloseEvent* event)
+{
+    if (workerRunning()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ProgressDialog::workerFinished()
+{
+    if (isVisible())
+        done(worker_ && worker_->failure() ? QDialog::Rejected : QDialog::Accepted);
+}
+
+} // namespace ui

@@ -1,0 +1,94 @@
+#include "Worker.h"
+
+#include "PlatformErrors.h"
+
+#include <QMetaObject>
+#include <QtGlobal>
+
+namespace ui {
+
+Worker::Worker(QObject* parent)
+    : QThread(parent)
+{
+}
+
+Worker::~Worker() = default;
+
+void Worker::Synchronize(const std::function<void()>& call)
+{
+    if (QThread::currentThread() == thread()) {
+        call();
+        return;
+    }
+    // A failure must not cross the event loop: it is carried back and
+    // raised on the worker.
+    std::exception_ptr raised;
+    const bool invoked = QMetaObject::invokeMethod(
+        this,
+        [&call, &raised] {
+            try {
+                call();
+            } catch (...) {
+                raised = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (!invoked)
+        throw platform::PlainException(QStringLiteral("Worker.Synchronize: the call could not be delivered"));
+    if (raised)
+        std::rethrow_exception(raised);
+}
+
+std::exception_ptr Worker::failure() const
+{
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+QString Worker::failureMessage() const
+{
+    const std::exception_ptr f = failure();
+    return f ? failureText(f) : QString();
+}
+
+void Worker::HandleException(std::exception_ptr /*failure*/)
+{
+}
+
+void Worker::run()
+{
+    {
+        std::lock_guard lock(mutex_);
+        failure_ = nullptr;
+    }
+    try {
+        Execute();
+    } catch (...) {
+        const std::exception_ptr f = std::current_exception();
+        {
+            std::lock_guard lock(mutex_);
+            failure_ = f;
+        }
+        try {
+            HandleException(f);
+        } catch (...) {
+            qWarning("Worker: reporting a failure failed: %s",
+                     qUtf8Printable(failureText(std::current_exception())));
+        }
+    }
+}
+
+QString failureText(std::exception_ptr failure)
+{
+    if (!failure)
+        return QString();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return platform::exceptionMessage(e);
+    } catch (...) {
+        return QStringLiteral("Neznáma chyba");
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,150 @@
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "ProgressDialog.h"
+#include "Worker.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+using namespace ui;
+
+namespace {
+
+// A worker whose job is given by the test.
+class JobWorker : public Worker {
+public:
+    std::function<void(JobWorker&)> job;
+    std::atomic<int> runs{0};
+    std::atomic<bool> handledOnWorkerThread{false};
+    QString handledMessage; // written on the worker, read after it ended
+
+protected:
+    void Execute() override
+    {
+        ++runs;
+        if (job)
+            job(*this);
+    }
+    void HandleException(std::exception_ptr failure) override
+    {
+        handledOnWorkerThread = QThread::currentThread() == this;
+        handledMessage = failureText(failure);
+    }
+};
+
+JobWorker* attachWorker(ProgressDialog& dialog, std::function<void(JobWorker&)> job)
+{
+    auto* w = new JobWorker;
+    w->job = std::move(job);
+    dialog.setWorker(w);
+    return w;
+}
+
+} // namespace
+
+TEST(ProgressDialog, SynchronisedCallsRunOnTheMainThreadInOrderWhileTheWorkerWaits)
+{
+    ScriptedMessages scripted;
+    ProgressDialog dialog;
+    QList<int> steps;         // written by the synchronised calls only
+    std::atomic<bool> allOnMainThread{true};
+    std::atomic<bool> workerSawEachStep{true};
+    QThread* const mainThread = QThread::currentThread();
+
+    attachWorker(dialog, [&](JobWorker& w) {
+        for (int i = 0; i < 5; ++i) {
+            w.Synchronize([&, i] {
+                if (QThread::currentThread() != mainThread)
+                    allOnMainThread = false;
+                steps.append(i);
+            });
+            // The call has run by the time Synchronize returns.
+            if (steps.size() != i + 1)
+                workerSawEachStep = false;
+        }
+        w.Synchronize([&] { dialog.done(QDialog::Accepted); });
+    });
+    dialog.startWorker();
+
+    EXPECT_EQ(dialog.execModal(QStringLiteral("TestProgress"), QStringLiteral("práca")), QDialog::Accepted);
+    EXPECT_FALSE(dialog.workerRunning());
+    EXPECT_EQ(steps, (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(allOnMainThread);
+    EXPECT_TRUE(workerSawEachStep);
+    const QList<ShownMessage> shown = scripted.shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, QStringLiteral("TestProgress"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("práca"));
+}
+
+TEST(ProgressDialog, AFailureOfTheJobOrOfASynchronisedCallReachesHandleExceptionOnTheWorker)
+{
+    const struct {
+        const char* name;
+        bool inCall;
+    } cases[] = {{"in Execute", false}, {"in a synchronised call", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages scripted;
+        ProgressDialog dialog;
+        bool afterFailure = false;
+        JobWorker* w = attachWorker(dialog, [&](JobWorker& self) {
+            if (c.inCall)
+                self.Synchronize([] { throw platform::PlainException(QStringLiteral("Chyba v kroku")); });
+            else
+                throw platform::PlainException(QStringLiteral("Chyba v kroku"));
+            afterFailure = true;
+        });
+        dialog.startWorker();
+        dialog.execModal(QStringLiteral("TestProgress"));
+
+        EXPECT_FALSE(afterFailure);
+        EXPECT_TRUE(w->handledOnWorkerThread);
+        EXPECT_EQ(w->handledMessage, QStringLiteral("Chyba v kroku"));
+        EXPECT_TRUE(w->failure() != nullptr);
+        EXPECT_EQ(w->failureMessage(), QStringLiteral("Chyba v kroku"));
+    }
+}
+
+TEST(ProgressDialog, AShownFormRefusesToCloseWhileTheWorkerRunsAndClosesWhenItEnds)
+{
+    ProgressDialog dialog;
+    std::atomic<bool> release{false};
+    JobWorker* w = attachWorker(dialog, [&](JobWorker&) {
+        while (!release)
+            QThread::msleep(1);
+    });
+    dialog.show(); // shown without a modal loop
+    dialog.startWorker();
+    dialog.startWorker(); // started once only
+
+    dialog.reject();
+    dialog.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible());
+
+    release = true;
+    dialog.waitForWorker();
+    QCoreApplication::sendPostedEvents(&dialog);
+    EXPECT_FALSE(dialog.isVisible()); // the job ended without closing it: the form closes itself
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(w->runs, 1);
+}
+
+TEST(ProgressDialog, FreeingTheFormWaitsForItsWorkerAndServesItsCalls)
+{
+    int served = 0;
+    auto dialog = std::make_unique<ProgressDialog>();
+    attachWorker(*dialog, [&](JobWorker& w) {
+        for (int i = 0; i < 3; ++i)
+            w.Synchronize([&] { ++served; });
+    });
+    dialog->startWorker();
+    dialog.reset();
+    EXPECT_EQ(served, 3);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "WorkTablesBookLists.h"
+#include "WorkTablesCash.h"
+#include "WorkTablesCodeLists.h"
+#include "WorkTablesInvoices.h"
+#include "WorkTablesJournal.h"
+
+// The maker of the work tables behind the list grids, pickers and prints:
+// for each kind of table a creator, a filler and, where a form edits rows,
+// an updater. The families live in their own base classes; callers use the
+// single instance. It keeps no state between calls.
+class CControlTempTable : public WorkTablesJournal,
+                          public WorkTablesCash,
+                          public WorkTablesBookLists,
+                          public WorkTablesInvoices,
+                          public WorkTablesCodeLists {
+public:
+    static CControlTempTable& instance();
+    static void create();
+    static void destroy();
+};

@@ -1,0 +1,1018 @@
+#include "WorkTableU.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
+#include "ErrorMsg.h"
+#include "PlatformErrors.h"
+#include "TableDef.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMutex>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <sqlite3.h>
+
+// ---- Columns and rules ------------------------------------------------------
+
+WorkColumn wcString(const QString& name, int width) { return {name, ftString, width, {}}; }
+WorkColumn wcInteger(const QString& name) { return {name, ftInteger, 0, {}}; }
+WorkColumn wcFloat(const QString& name, const QString& displayFormat) { return {name, ftFloat, 0, displayFormat}; }
+WorkColumn wcBoolean(const QString& name) { return {name, ftBoolean, 0, {}}; }
+WorkColumn wcDate(const QString& name) { return {name, ftDate, 0, {}}; }
+
+FillRule copy(const QString& target, const QString& source)
+{
+    FillRule r;
+    r.target = target;
+    r.kind = FillRule::Kind::Copy;
+    r.source = source.isEmpty() ? target : source;
+    return r;
+}
+
+FillRule copyLogical(const QString& target, const QString& source)
+{
+    FillRule r = copy(target, source);
+    r.sourceKind = SourceKind::Logical;
+    return r;
+}
+
+FillRule copyDate(const QString& target, const QString& source)
+{
+    FillRule r = copy(target, source);
+    r.sourceKind = SourceKind::Date;
+    return r;
+}
+
+FillRule dateInt(const QString& target, const QString& source)
+{
+    FillRule r = copy(target, source);
+    r.kind = FillRule::Kind::DateInt;
+    r.sourceKind = SourceKind::Date;
+    return r;
+}
+
+FillRule fixedText(const QString& target, const QString& text)
+{
+    FillRule r;
+    r.target = target;
+    r.kind = FillRule::Kind::Text;
+    r.text = text;
+    return r;
+}
+
+FillRule computed(const QString& target, std::function<std::optional<QString>(const SourceRow&)> compute)
+{
+    FillRule r;
+    r.target = target;
+    r.kind = FillRule::Kind::Compute;
+    r.compute = std::move(compute);
+    return r;
+}
+
+// ---- Conversions --------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void notValid(const QString& text, const char* what, const QString& column = {})
+{
+    QString msg = QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what));
+    if (!column.isEmpty())
+        msg += QStringLiteral(" (field %1)").arg(column);
+    throw platform::ConvertError(msg);
+}
+
+std::optional<bool> logicalFromText(const QString& raw)
+{
+    const QString t = raw.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // "True"/"False" and their starts, as a logical field takes them.
+    if (QStringLiteral("true").startsWith(t, Qt::CaseInsensitive) || t == QLatin1String("1"))
+        return true;
+    if (QStringLiteral("false").startsWith(t, Qt::CaseInsensitive) || t == QLatin1String("0"))
+        return false;
+    notValid(raw, "boolean value");
+}
+
+// ISO of "dd.MM.yyyy" or of "yyyy-MM-dd[ time]"; invalid QDate otherwise.
+QDate parseDate(const QString& raw)
+{
+    const QString t = raw.trimmed();
+    if (t.size() == 10 && t[2] == QLatin1Char('.') && t[5] == QLatin1Char('.'))
+        return QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+    if (t.size() >= 10 && t[4] == QLatin1Char('-'))
+        return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return {};
+}
+
+QString sourceColumnName(sqlite3_stmt* stmt, int column)
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt, column));
+}
+
+QString rawText(sqlite3_stmt* stmt, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                             sqlite3_column_bytes(stmt, column));
+}
+
+// The text form of a source value.
+QString textForm(sqlite3_stmt* stmt, int column, SourceKind kind)
+{
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case SourceKind::Value:
+        if (type == SQLITE_INTEGER)
+            return QString::number(sqlite3_column_int64(stmt, column));
+        if (type == SQLITE_FLOAT)
+            return worktable::numberText(sqlite3_column_double(stmt, column));
+        return rawText(stmt, column);
+    case SourceKind::Logical: {
+        bool v = false;
+        if (type == SQLITE_INTEGER)
+            v = sqlite3_column_int64(stmt, column) != 0;
+        else if (type == SQLITE_FLOAT)
+            v = sqlite3_column_double(stmt, column) != 0.0;
+        else {
+            const auto parsed = logicalFromText(rawText(stmt, column));
+            if (!parsed)
+                return {};
+            v = *parsed;
+        }
+        return v ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    case SourceKind::Date: {
+        const QString t = rawText(stmt, column);
+        if (t.trimmed().isEmpty())
+            return {};
+        const QDate d = parseDate(t);
+        if (!d.isValid())
+            notValid(t, "date", sourceColumnName(stmt, column));
+        return d.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    }
+    return {};
+}
+
+int sourceColumn(const db::Query& query, const QString& name)
+{
+    const int c = query.columnIndex(name);
+    if (c < 0)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(name), query.sql());
+    return c;
+}
+
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void bindUtf8(sqlite3_stmt* stmt, int index, const char* data, int size)
+{
+    sqlite3_bind_text(stmt, index, data, size, SQLITE_TRANSIENT);
+}
+
+void bindText(sqlite3_stmt* stmt, int index, const QString& text, TFieldType type)
+{
+    if (type == ftString) {
+        const QByteArray utf8 = text.toUtf8();
+        bindUtf8(stmt, index, utf8.constData(), int(utf8.size()));
+        return;
+    }
+    bindVariant(stmt, index, worktable::valueFromText(text, type));
+}
+
+// The plain decimal text of a number into buf (at least 64 bytes); the same
+// text as worktable::numberText. Returns its length.
+int numberTextInto(double v, char* buf)
+{
+    if (v == 0.0) {
+        buf[0] = '0';
+        return 1;
+    }
+    if (std::isfinite(v)) {
+        const auto res = std::to_chars(buf, buf + 63, v, std::chars_format::general, 15);
+        const int n = int(res.ptr - buf);
+        if (res.ec == std::errc() && !std::memchr(buf, 'e', size_t(n)))
+            return n;
+    }
+    const QByteArray t = worktable::numberText(v).toLatin1();
+    const int len = int(std::min<qsizetype>(t.size(), 63));
+    std::memcpy(buf, t.constData(), size_t(len));
+    return len;
+}
+
+bool twoDigits(const unsigned char* p, int& out)
+{
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9')
+        return false;
+    out = (p[0] - '0') * 10 + (p[1] - '0');
+    return true;
+}
+
+// "dd.MM.yyyy" of a stored ISO date without going through the date parser;
+// false when the text is not a plain valid ISO date.
+bool isoToDisplayDate(const unsigned char* p, int size, char* out)
+{
+    if (size < 10 || p[4] != '-' || p[7] != '-' || (size > 10 && p[10] != ' ' && p[10] != 'T'))
+        return false;
+    int c = 0, y2 = 0, m = 0, d = 0;
+    if (!twoDigits(p, c) || !twoDigits(p + 2, y2) || !twoDigits(p + 5, m) || !twoDigits(p + 8, d))
+        return false;
+    if (!QDate::isValid(c * 100 + y2, m, d))
+        return false;
+    const char chars[10] = {char(p[8]), char(p[9]), '.', char(p[5]), char(p[6]), '.',
+                            char(p[0]), char(p[1]), char(p[2]), char(p[3])};
+    std::memcpy(out, chars, 10);
+    return true;
+}
+
+void bindInteger(sqlite3_stmt* stmt, int index, qint64 v, const QString& column)
+{
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        notValid(QString::number(v), "integer value", column);
+    sqlite3_bind_int64(stmt, index, v);
+}
+
+// One rule resolved against a source and a target statement.
+struct Bound {
+    const FillRule* rule = nullptr;
+    TFieldType type;
+    QString target;
+    int param;  // 1-based parameter of the write statement
+    int source; // source column, -1 for Text/Compute
+    QVariant fixed; // Text: the converted value, made once
+    // Text bound for one row without a copy: it lives until the row is written.
+    mutable char buf[64];
+    mutable QByteArray bytes;
+};
+
+void bindRowText(const Bound& b, sqlite3_stmt* dst, const char* data, int size)
+{
+    sqlite3_bind_text(dst, b.param, data, size, SQLITE_STATIC);
+}
+
+void bindRowText(const Bound& b, sqlite3_stmt* dst, const QString& text)
+{
+    b.bytes = text.toUtf8();
+    bindRowText(b, dst, b.bytes.constData(), int(b.bytes.size()));
+}
+
+// Assigns one rule's value from the current source row.
+void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRow& row)
+{
+    const FillRule& r = *b.rule;
+    switch (r.kind) {
+    case FillRule::Kind::Text:
+        bindVariant(dst, b.param, b.fixed);
+        return;
+    case FillRule::Kind::Compute: {
+        const std::optional<QString> t = r.compute(row);
+        if (t && b.type == ftString)
+            bindRowText(b, dst, *t);
+        else if (t)
+            bindText(dst, b.param, *t, b.type);
+        else
+            sqlite3_bind_null(dst, b.param);
+        return;
+    }
+    case FillRule::Kind::DateInt: {
+        const QString date = textForm(src, b.source, SourceKind::Date);
+        const QVariant v = worktable::dateIntFromText(date);
+        if (b.type == ftInteger || v.isNull())
+            bindVariant(dst, b.param, v);
+        else
+            bindText(dst, b.param, v.toString(), b.type);
+        return;
+    }
+    case FillRule::Kind::Copy:
+        break;
+    }
+
+    // One read of the column; the value functions take no lock.
+    sqlite3_value* v = sqlite3_column_value(src, b.source);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        if (b.type == ftString)
+            sqlite3_bind_text(dst, b.param, "", 0, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(dst, b.param);
+        return;
+    }
+    if (r.sourceKind == SourceKind::Date && b.type == ftString && type == SQLITE_TEXT) {
+        if (isoToDisplayDate(sqlite3_value_text(v), sqlite3_value_bytes(v), b.buf)) {
+            bindRowText(b, dst, b.buf, 10);
+            return;
+        }
+    }
+    if (r.sourceKind == SourceKind::Value) {
+        // Same kinds pass straight through; the result equals the text round trip.
+        switch (b.type) {
+        case ftString:
+            if (type == SQLITE_TEXT) {
+                // The source's text stays valid until the source steps on.
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                bindRowText(b, dst, text, sqlite3_value_bytes(v));
+                return;
+            }
+            if (type == SQLITE_INTEGER) {
+                const auto res = std::to_chars(b.buf, b.buf + sizeof b.buf, sqlite3_value_int64(v));
+                bindRowText(b, dst, b.buf, int(res.ptr - b.buf));
+                return;
+            }
+            if (type == SQLITE_FLOAT) {
+                bindRowText(b, dst, b.buf, numberTextInto(sqlite3_value_double(v), b.buf));
+                return;
+            }
+            break;
+        case ftInteger:
+            if (type == SQLITE_INTEGER) {
+                bindInteger(dst, b.param, sqlite3_value_int64(v), b.target);
+                return;
+            }
+            if (type == SQLITE_FLOAT) {
+                const double d = sqlite3_value_double(v);
+                if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) {
+                    bindInteger(dst, b.param, qint64(d), b.target);
+                    return;
+                }
+                notValid(worktable::numberText(d), "integer value", b.target);
+            }
+            break;
+        case ftFloat:
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                sqlite3_bind_double(dst, b.param, sqlite3_value_double(v));
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    bindText(dst, b.param, textForm(src, b.source, r.sourceKind), b.type);
+}
+
+QString quoted(const QString& name)
+{
+    return quoteIdentifier(name);
+}
+
+QString declaredType(const WorkColumn& c, const QString& collation)
+{
+    switch (c.type) {
+    case ftString: {
+        QString t = c.width > 0 ? QStringLiteral("CHAR(%1)").arg(c.width) : QStringLiteral("TEXT");
+        if (!collation.isEmpty())
+            t += QStringLiteral(" COLLATE ") + collation;
+        return t;
+    }
+    case ftInteger: return QStringLiteral("INTEGER");
+    case ftFloat:   return QStringLiteral("DOUBLE");
+    case ftBoolean: return QStringLiteral("LOGICAL");
+    case ftDate:    return QStringLiteral("DATE");
+    }
+    return QStringLiteral("TEXT");
+}
+
+// A savepoint: a deferred transaction of its own, or a part of the caller's.
+// Temp tables need no lock on the database file, so none is taken up front.
+class Savepoint {
+public:
+    explicit Savepoint(db::Connection& c) : c_(c) { c_.exec(QStringLiteral("SAVEPOINT worktable_write")); }
+    ~Savepoint()
+    {
+        if (open_) {
+            try {
+                release();
+            } catch (...) {
+                // The failure that unwinds is the one to report.
+            }
+        }
+    }
+    void release()
+    {
+        open_ = false;
+        c_.exec(QStringLiteral("RELEASE worktable_write"));
+    }
+
+private:
+    db::Connection& c_;
+    bool open_ = true;
+};
+
+// Which object holds the table of a name on a connection: only the holder
+// drops the table when it is freed.
+QMutex& holdersMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, const WorkTable*>& holders()
+{
+    static QHash<QString, const WorkTable*> h;
+    return h;
+}
+
+QString holderKey(const db::Connection& c, const QString& name)
+{
+    return QString::number(quintptr(&c)) + QLatin1Char('\n') + name.toCaseFolded();
+}
+
+} // namespace
+
+namespace worktable {
+
+QVariant valueFromText(const QString& text, TFieldType type)
+{
+    if (type == ftString)
+        return text;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    switch (type) {
+    case ftInteger: {
+        bool ok = false;
+        const qint64 v = t.toLongLong(&ok);
+        if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+            notValid(text, "integer value");
+        return QVariant(qlonglong(v));
+    }
+    case ftFloat: {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            notValid(text, "floating point value");
+        return QVariant(v);
+    }
+    case ftBoolean:
+        return QVariant(qlonglong(*logicalFromText(t) ? 1 : 0));
+    case ftDate: {
+        const QDate d = parseDate(t);
+        if (!d.isValid())
+            notValid(text, "date");
+        return QVariant(d.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    case ftString:
+        break;
+    }
+    return text;
+}
+
+QString numberText(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    if (!std::isfinite(value))
+        return QString::number(value);
+    QString s = QString::number(value, 'g', 15);
+    if (!s.contains(QLatin1Char('e')))
+        return s;
+    const int exponent = int(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(14 - exponent, 0, 330);
+    s = QString::number(value, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
+QVariant dateIntFromText(const QString& ddMMyyyy)
+{
+    if (ddMMyyyy.trimmed().isEmpty())
+        return {};
+    const QString joined = ddMMyyyy.mid(6, 4) + ddMMyyyy.mid(3, 2) + ddMMyyyy.mid(0, 2);
+    bool ok = false;
+    const int v = joined.toInt(&ok);
+    if (!ok)
+        notValid(joined, "integer value");
+    return QVariant(qlonglong(v));
+}
+
+QString formatFloat(double value, const QString& displayFormat)
+{
+    const int dot = displayFormat.indexOf(QLatin1Char('.'));
+    if (displayFormat.isEmpty() || dot < 0)
+        return displayFormat.isEmpty() ? numberText(value) : QString::number(value, 'f', 0);
+    const int decimals = int(displayFormat.size()) - dot - 1;
+    const QString s = QString::number(value, 'f', decimals);
+    // A value that rounds to zero is shown without a sign ("0.00", not "-0.00").
+    if (s.startsWith(QLatin1Char('-')) && s.mid(1) == QString::number(0.0, 'f', decimals))
+        return s.mid(1);
+    return s;
+}
+
+QString stampedName(const QString& stem)
+{
+    static QMutex mutex;
+    static QString lastStamp;
+    static int counter = 0;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyhhmmss"));
+    QMutexLocker lock(&mutex);
+    if (stamp == lastStamp) {
+        ++counter;
+        return stem + stamp + QLatin1Char('_') + QString::number(counter);
+    }
+    lastStamp = stamp;
+    counter = 1;
+    return stem + stamp;
+}
+
+} // namespace worktable
+
+// ---- SourceRow ----------------------------------------------------------------
+
+int SourceRow::columnOf(const QString& column) const
+{
+    const auto it = columns_.constFind(column);
+    if (it != columns_.constEnd())
+        return *it;
+    const int c = sourceColumn(query_, column);
+    columns_.insert(column, c);
+    return c;
+}
+
+QString SourceRow::text(const QString& column, SourceKind kind) const
+{
+    const int c = columnOf(column);
+    if (!query_.hasRow())
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("There is no current row"), query_.sql());
+    return textForm(query_.handle(), c, kind);
+}
+
+bool SourceRow::isNull(const QString& column) const
+{
+    return query_.isNull(columnOf(column));
+}
+
+std::optional<qint64> SourceRow::integer(const QString& column) const
+{
+    sqlite3_value* v = sqlite3_column_value(query_.handle(), columnOf(column));
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
+            return qint64(d);
+        return std::nullopt;
+    }
+    case SQLITE_NULL:
+        return std::nullopt;
+    default: {
+        bool ok = false;
+        const qint64 n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v))
+                             .trimmed()
+                             .toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    }
+}
+
+double SourceRow::number(const QString& column) const
+{
+    const int c = columnOf(column);
+    sqlite3_stmt* stmt = query_.handle();
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
+    case SQLITE_NULL:
+        return 0.0;
+    default: {
+        bool ok = false;
+        const double v = rawText(stmt, c).trimmed().toDouble(&ok);
+        return ok ? v : 0.0;
+    }
+    }
+}
+
+// ---- WorkTable ------------------------------------------------------------------
+
+WorkTable::WorkTable(db::Connection& connection, const QString& tableName, QList<WorkColumn> columns,
+                     QObject* owner)
+    : QObject(owner), connection_(connection), tableName_(tableName), columns_(std::move(columns))
+{
+}
+
+WorkTable::~WorkTable()
+{
+    if (!created_)
+        return;
+    bool holder = false;
+    {
+        QMutexLocker lock(&holdersMutex());
+        const QString key = holderKey(connection_, tableName_);
+        holder = holders().value(key) == this;
+        if (holder)
+            holders().remove(key);
+    }
+    if (holder && connection_.isOpen()) {
+        try {
+            connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + sqlName());
+        } catch (const std::exception&) {
+            // A table left behind goes with the connection.
+        }
+    }
+}
+
+QString WorkTable::sqlName() const
+{
+    return QStringLiteral("temp.") + quoted(tableName_);
+}
+
+QStringList WorkTable::columnNames() const
+{
+    QStringList names;
+    for (const WorkColumn& c : columns_)
+        names << c.name;
+    return names;
+}
+
+int WorkTable::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const WorkColumn* WorkTable::column(const QString& name) const
+{
+    const int i = columnIndex(name);
+    return i < 0 ? nullptr : &columns_[i];
+}
+
+QHash<QString, QString> WorkTable::displayFormats() const
+{
+    QHash<QString, QString> formats;
+    for (const WorkColumn& c : columns_)
+        if (!c.displayFormat.isEmpty())
+            formats.insert(c.name, c.displayFormat);
+    return formats;
+}
+
+void WorkTable::create()
+{
+    QStringList defs;
+    for (const WorkColumn& c : columns_)
+        defs << quoted(c.name) + QLatin1Char(' ') + declaredType(c, textCollation_);
+    connection_.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoted(tableName_), defs.join(QStringLiteral(", "))));
+    created_ = true;
+    QMutexLocker lock(&holdersMutex());
+    holders().insert(holderKey(connection_, tableName_), this);
+}
+
+bool WorkTable::exists() const
+{
+    return connection_.tables(QStringLiteral("temp")).contains(tableName_, Qt::CaseInsensitive);
+}
+
+void WorkTable::drop()
+{
+    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + sqlName());
+    QMutexLocker lock(&holdersMutex());
+    const QString key = holderKey(connection_, tableName_);
+    if (holders().value(key) == this)
+        holders().remove(key);
+}
+
+namespace {
+
+// Rules resolved against the work table and the source.
+QList<Bound> resolve(const WorkTable& table, const db::Query* source, const QList<FillRule>& rules)
+{
+    QList<Bound> bound;
+    bound.reserve(rules.size());
+    for (const FillRule& r : rules) {
+        const WorkColumn* c = table.column(r.target);
+        if (!c)
+            throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(r.target), table.tableName());
+        int src = -1;
+        if (r.kind == FillRule::Kind::Copy || r.kind == FillRule::Kind::DateInt) {
+            if (!source)
+                throw db::Error(SQLITE_MISUSE, QStringLiteral("No source for field '%1'").arg(r.target));
+            src = sourceColumn(*source, r.source);
+        }
+        Bound b;
+        b.rule = &r;
+        b.type = c->type;
+        b.target = c->name;
+        b.param = int(bound.size()) + 1;
+        b.source = src;
+        if (r.kind == FillRule::Kind::Text)
+            b.fixed = worktable::valueFromText(r.text, c->type);
+        bound.append(b);
+    }
+    return bound;
+}
+
+QString insertSql(const WorkTable& table, const QList<Bound>& bound)
+{
+    QStringList cols, marks;
+    for (const Bound& b : bound) {
+        cols << quoted(b.target);
+        marks << QStringLiteral("?");
+    }
+    if (cols.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.sqlName());
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table.sqlName(), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+int WorkTable::appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start)
+{
+    if (!source.isPrepared())
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("The dataset is not open"));
+    const QList<Bound> bound = resolve(*this, &source, rules);
+    db::Query insert(connection_, insertSql(*this, bound));
+    sqlite3_stmt* dst = insert.handle();
+    sqlite3_stmt* src = source.handle();
+    const SourceRow row(source);
+
+    bool have = false;
+    if (start == FillStart::Continues) {
+        have = source.hasRow();
+    } else {
+        source.reset();
+        have = source.next();
+    }
+    int appended = 0;
+    sqlite3* db = connection_.handle();
+    // Held for the whole copy: the many calls per row then re-enter the
+    // connection's recursive mutex instead of taking it each time.
+    struct Held {
+        sqlite3_mutex* m;
+        explicit Held(sqlite3* db) : m(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(m); }
+        ~Held() { sqlite3_mutex_leave(m); }
+    } held(db);
+    while (have) {
+        for (const Bound& b : bound)
+            assign(b, src, dst, row);
+        if (sqlite3_step(dst) != SQLITE_DONE) {
+            const db::Error error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), insert.sql());
+            sqlite3_reset(dst);
+            throw error;
+        }
+        sqlite3_reset(dst);
+        ++appended;
+        have = source.next();
+    }
+    return appended;
+}
+
+int WorkTable::fill(db::Query& source, const QList<FillRule>& rules, FillStart start)
+{
+    Savepoint sp(connection_);
+    const int n = appendFrom(source, rules, start); // rows before a failure stay: the savepoint is released
+    sp.release();
+    return n;
+}
+
+int WorkTable::update(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn)
+{
+    if (!source.isPrepared())
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("The dataset is not open"));
+    if (!source.hasRow() && !source.next())
+        return 0;
+    const QList<Bound> bound = resolve(*this, &source, rules);
+    const WorkColumn* key = column(keyColumn);
+    if (!key)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(keyColumn), tableName_);
+    QStringList sets;
+    for (const Bound& b : bound)
+        sets << quoted(b.target) + QStringLiteral(" = ?");
+    if (sets.isEmpty())
+        return 0;
+    db::Query upd(connection_, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                   .arg(sqlName(), sets.join(QStringLiteral(", ")), quoted(key->name)));
+    const SourceRow row(source);
+    for (const Bound& b : bound)
+        assign(b, source.handle(), upd.handle(), row);
+    const QVariant keyValue =
+        worktable::valueFromText(row.text(keyColumn), key->type == ftString ? ftString : ftInteger);
+    bindVariant(upd.handle(), int(bound.size()) + 1, keyValue);
+    return int(upd.execute());
+}
+
+int WorkTable::reloadAbove(db::Query& source, const QList<FillRule>& rules, qint64 lastId, const QString& keyColumn)
+{
+    const WorkColumn* key = column(keyColumn);
+    if (!key)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(keyColumn), tableName_);
+    Savepoint sp(connection_);
+    connection_.execute({QStringLiteral("DELETE FROM %1 WHERE %2 > ?").arg(sqlName(), quoted(key->name)),
+                         {QVariant(lastId)}, {}});
+    const int n = appendFrom(source, rules, FillStart::OpensAndRewinds);
+    sp.release();
+    return n;
+}
+
+qint64 WorkTable::appendRow(const QList<QPair<QString, QString>>& texts)
+{
+    WorkTableAppender appender(*this, [&] {
+        QStringList cols;
+        for (const auto& t : texts)
+            cols << t.first;
+        return cols;
+    }());
+    appender.insert();
+    for (const auto& t : texts)
+        appender.setText(t.first, t.second);
+    const qint64 rowid = appender.post();
+    appender.finish();
+    return rowid;
+}
+
+bool WorkTable::containsKey(qint64 value, const QString& keyColumn) const
+{
+    db::Query q(connection_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(sqlName(), quoted(keyColumn)));
+    q.bind(0, value);
+    return q.next();
+}
+
+qint64 WorkTable::rowCount() const
+{
+    db::Query q(connection_, QStringLiteral("SELECT COUNT(*) FROM ") + sqlName());
+    return q.next() ? q.asInt64(0) : 0;
+}
+
+void WorkTable::addIndex(const QString& indexFile, const QString& tag, const QStringList& columns)
+{
+    QStringList cols;
+    for (const QString& c : columns) {
+        if (!column(c))
+            throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(c), tableName_);
+        cols << quoted(column(c)->name);
+    }
+    const QString name = indexFile + QLatin1Char(':') + tag;
+    connection_.exec(QStringLiteral("DROP INDEX IF EXISTS temp.") + quoted(name));
+    connection_.exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
+                         .arg(quoted(name), quoted(tableName_), cols.join(QStringLiteral(", "))));
+}
+
+QStringList WorkTable::indexTags(const QString& indexFile) const
+{
+    const QString prefix = indexFile + QLatin1Char(':');
+    db::Query q(connection_, QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'index'"
+                                            " AND tbl_name = ? AND substr(name, 1, ?) = ? ORDER BY name"));
+    q.bindAll(QVariantList{tableName_, qlonglong(prefix.size()), prefix});
+    QStringList tags;
+    while (q.next())
+        tags << q.asString(0).mid(prefix.size());
+    return tags;
+}
+
+void WorkTable::deleteIndexFile(const QString& indexFile)
+{
+    for (const QString& tag : indexTags(indexFile))
+        connection_.exec(QStringLiteral("DROP INDEX IF EXISTS temp.") + quoted(indexFile + QLatin1Char(':') + tag));
+}
+
+// ---- WorkTableAppender ------------------------------------------------------------
+
+struct WorkTableAppender::Impl {
+    WorkTable& table;
+    Savepoint savepoint;
+    db::Query insert;
+    QHash<QString, QPair<int, TFieldType>> params; // case-folded column -> (1-based parameter, type)
+    bool finished = false;
+
+    Impl(WorkTable& t) : table(t), savepoint(t.connection()) {}
+};
+
+WorkTableAppender::WorkTableAppender(WorkTable& table, const QStringList& columns)
+    : d(new Impl(table))
+{
+    try {
+        QList<FillRule> rules;
+        for (const QString& c : columns)
+            rules << fixedText(c, QString());
+        const QList<Bound> bound = resolve(table, nullptr, rules);
+        d->insert.prepare(table.connection(), insertSql(table, bound));
+        for (const Bound& b : bound)
+            d->params.insert(b.target.toCaseFolded(), {b.param, b.type});
+    } catch (...) {
+        delete d;
+        throw;
+    }
+}
+
+WorkTableAppender::~WorkTableAppender()
+{
+    delete d; // the savepoint is released: rows posted stay
+}
+
+void WorkTableAppender::insert()
+{
+    d->insert.clearBindings();
+}
+
+void WorkTableAppender::setText(const QString& column, const QString& text)
+{
+    const auto it = d->params.constFind(column.toCaseFolded());
+    if (it == d->params.constEnd())
+        throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(column), d->table.tableName());
+    bindText(d->insert.handle(), it->first, text, it->second);
+}
+
+void WorkTableAppender::setNull(const QString& column)
+{
+    const auto it = d->params.constFind(column.toCaseFolded());
+    if (it == d->params.constEnd())
+        throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(column), d->table.tableName());
+    sqlite3_bind_null(d->insert.handle(), it->first);
+}
+
+qint64 WorkTableAppender::post()
+{
+    d->insert.execute();
+    return d->table.connection().lastInsertRowId();
+}
+
+void WorkTableAppender::finish()
+{
+    if (!d->finished) {
+        d->finished = true;
+        d->savepoint.release();
+    }
+}
+
+// ---- Failure ways ---------------------------------------------------------------------
+
+namespace worktable {
+
+void reportInErrorBox(const QString& location, const platform::PlainException& e)
+{
+    showErrorBox(location + e.className() + QStringLiteral(" - ") + e.message(), QStringLiteral("???"));
+}
+
+void raiseFixedText(const QString& location)
+{
+    throw platform::PlainException(location);
+}
+
+void raiseTrail(const QString& location, const platform::PlainException& e)
+{
+    throw platform::PlainException(e.message() + QStringLiteral(" - ") + e.className() + location);
+}
+
+bool guarded(Failure way, const QString& location, const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const platform::PlainException& e) {
+        switch (way) {
+        case Failure::ErrorBox:
+            reportInErrorBox(location, e);
+            return false;
+        case Failure::FixedText:
+            raiseFixedText(location);
+        case Failure::Trail:
+            raiseTrail(location, e);
+        }
+    }
+    return false;
+}
+
+WorkTable* createGuarded(db::Connection& connection, QObject* owner, const QString& tbName,
+                         const QList<WorkColumn>& columns, const QString& location)
+{
+    auto* table = new WorkTable(connection, tbName, columns, owner);
+    guarded(Failure::ErrorBox, location, [&] { table->create(); });
+    return table;
+}
+
+} // namespace worktable

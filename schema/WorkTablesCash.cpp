@@ -1,0 +1,118 @@
+#include "WorkTablesCash.h"
+
+#include "DbError.h"
+#include "DbQuery.h"
+
+using worktable::Failure;
+
+namespace {
+
+void requireTable(const WorkTable* tb1)
+{
+    if (!tb1)
+        throw db::Error(1, QStringLiteral("The work table does not exist"));
+}
+
+// Columns 1 to 14, which both tables share.
+QList<WorkColumn> sharedColumns()
+{
+    return {
+        wcInteger(QStringLiteral("ID")),
+        wcInteger(QStringLiteral("DennikCislo")),
+        wcBoolean(QStringLiteral("Prijem")),
+        wcString(QStringLiteral("PrijemVydaj"), 6),
+        wcString(QStringLiteral("Cislo"), 10),
+        wcString(QStringLiteral("Ico"), 15),
+        wcString(QStringLiteral("IcDph"), 17),
+        wcString(QStringLiteral("Firma"), 200),
+        wcString(QStringLiteral("Osoba"), 200),
+        wcString(QStringLiteral("Ucel"), 30),
+        wcString(QStringLiteral("DatumVystav"), 10),
+        wcString(QStringLiteral("DatumZauct"), 10),
+        wcFloat(QStringLiteral("SumaBezDph"), QStringLiteral("#0.00")),
+        wcFloat(QStringLiteral("SumaDph"), QStringLiteral("#0.00")),
+    };
+}
+
+// A null receipt flag counts as a payment.
+QList<FillRule> sharedRules()
+{
+    return {
+        copy(QStringLiteral("ID")),
+        copy(QStringLiteral("DennikCislo")),
+        copyLogical(QStringLiteral("Prijem")),
+        computed(QStringLiteral("PrijemVydaj"),
+                 [](const SourceRow& r) -> std::optional<QString> {
+                     return r.text(QStringLiteral("Prijem"), SourceKind::Logical) == QLatin1String("True")
+                         ? QStringLiteral("Príjem")
+                         : QStringLiteral("Výdaj");
+                 }),
+        copy(QStringLiteral("Cislo")),
+        copy(QStringLiteral("Ico")),
+        copy(QStringLiteral("IcDph")),
+        copy(QStringLiteral("Firma")),
+        copy(QStringLiteral("Osoba")),
+        copy(QStringLiteral("Ucel")),
+        copyDate(QStringLiteral("DatumVystav")),
+        copyDate(QStringLiteral("DatumZauct")),
+        copy(QStringLiteral("SumaBezDph")),
+        copy(QStringLiteral("SumaDph")),
+    };
+}
+
+QList<FillRule> pokladnaRules()
+{
+    return sharedRules() << copy(QStringLiteral("SumSDph")) << copy(QStringLiteral("ObchPartn_FK"));
+}
+
+} // namespace
+
+QList<WorkColumn> WorkTablesCash::pokladnaColumns()
+{
+    return sharedColumns() << wcString(QStringLiteral("SumSDph"), 15) << wcInteger(QStringLiteral("ObchPartn_FK"));
+}
+
+QList<WorkColumn> WorkTablesCash::vyberPokladnaColumns()
+{
+    QList<WorkColumn> columns = sharedColumns();
+    columns << wcFloat(QStringLiteral("SumSDph"), QStringLiteral("#0.00"))
+            << wcFloat(QStringLiteral("Zauct"), QStringLiteral("#0.00"));
+    return columns;
+}
+
+WorkTable* WorkTablesCash::CreateAdsTablePokladna(db::Connection& ConnectionToAds, QObject* com, const QString& tbName)
+{
+    return worktable::createGuarded(ConnectionToAds, com, tbName, pokladnaColumns(),
+                                    QStringLiteral("CControlTempTable.CreateAdsTablePokladna>> "));
+}
+
+void WorkTablesCash::setAdsTablePokladna(db::Query& ds, WorkTable* tb1)
+{
+    worktable::guarded(Failure::FixedText, QStringLiteral("CControlTempTable.setAdsTablePokladna "), [&] {
+        requireTable(tb1);
+        tb1->fill(ds, pokladnaRules());
+    });
+}
+
+void WorkTablesCash::updateAdsTablePokladna(db::Query& ds, WorkTable* tb1)
+{
+    worktable::guarded(Failure::ErrorBox, QStringLiteral("CControlTempTable.updateAdsTablePokladna>> "), [&] {
+        requireTable(tb1);
+        tb1->update(ds, pokladnaRules());
+    });
+}
+
+WorkTable* WorkTablesCash::CreateAdsTableVyberPokladna(db::Connection& ConnectionToAds, QObject* com,
+                                                       const QString& tbName)
+{
+    return worktable::createGuarded(ConnectionToAds, com, tbName, vyberPokladnaColumns(),
+                                    QStringLiteral("CControlTempTable.CreateAdsTableVyberPokladna>> "));
+}
+
+void WorkTablesCash::setAdsTableVyberPokladna(db::Query& ds, WorkTable* tb1)
+{
+    worktable::guarded(Failure::FixedText, QStringLiteral("CControlTempTable.setAdsTableVyberPokladna "), [&] {
+        requireTable(tb1);
+        tb1->fill(ds, sharedRules() << copy(QStringLiteral("SumSDph")) << copy(QStringLiteral("Zauct")));
+    });
+}

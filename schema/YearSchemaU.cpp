@@ -1,0 +1,782 @@
+#include "YearSchemaU.h"
+
+#include "DbConnection.h"
+#include "DbFunctions.h"
+#include "DbTransaction.h"
+#include "PlatformErrors.h"
+#include "ServiceU.h"
+#include "TemplateSeedData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QVariant>
+
+#include <mutex>
+
+namespace yearschema {
+
+namespace {
+
+const char* const kMonthSuffix[12] = {"Jan", "Feb", "Mar", "Apr", "Maj", "Jun",
+                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dec"};
+
+// The time of a change as the database stores it, local time with milliseconds.
+const QString kNow = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localtime')");
+
+// A journal entry made through one of the invoice books is the posting of its
+// document; only entries made elsewhere pay it. A NULL book never pays, as in
+// the program's own payment queries. (A range, not an IN list: a list of more
+// than two values costs a temporary table on every run of a trigger.)
+const QString kPaymentEntry = QStringLiteral("NOT (u.CezKniha BETWEEN 50 AND 53)");
+
+ColumnDef I(const char* n) { return colInt(QString::fromUtf8(n)); }
+ColumnDef T(const char* n, int w) { return colText(QString::fromUtf8(n), w); }
+ColumnDef M(const char* n) { return colMemo(QString::fromUtf8(n)); }
+ColumnDef D(const char* n) { return colDate(QString::fromUtf8(n)); }
+ColumnDef F(const char* n) { return colDouble(QString::fromUtf8(n)); }
+ColumnDef L(const char* n) { return colBool(QString::fromUtf8(n)); }
+ColumnDef S(const char* n) { return colTimeStamp(QString::fromUtf8(n)); }
+ColumnDef withDefault(ColumnDef c, const char* sql)
+{
+    c.defaultSql = QString::fromLatin1(sql);
+    return c;
+}
+
+TableDef table(const char* name, QList<ColumnDef> columns, const char* key = "ID")
+{
+    TableDef t;
+    t.name = QString::fromUtf8(name);
+    t.columns = std::move(columns);
+    // A new row carries its change stamp from the start.
+    for (ColumnDef& c : t.columns)
+        if (c.name == QLatin1String("ModifyDate"))
+            c.defaultSql = QLatin1Char('(') + kNow + QLatin1Char(')');
+    t.keyColumn = QString::fromUtf8(key);
+    return t;
+}
+
+QList<ColumnDef> uctOsnovaColumns()
+{
+    QList<ColumnDef> c{I("ID"), I("RozpUct_FK"), T("NazovPolozky", 200), M("NazovPolozkyFr"), T("Druh", 3),
+                       F("MaDat"), F("Dal")};
+    // The month turnovers start at 0, so that sums over them never turn NULL.
+    for (int m = 1; m <= 12; ++m) {
+        c << withDefault(colDouble(maDatColumn(m)), "0");
+        c << withDefault(colDouble(dalColumn(m)), "0");
+    }
+    c << F("MaDat12") << F("Dal12") << F("MaDat13") << F("Dal13") << F("MaDat14") << F("Dal14")
+      << I("UctNaMesiac_FK") << S("ModifyDate")
+      << L("Rozpocte") << I("Prg_FK") << I("PodPrg_FK") << I("Prj_FK") << I("DrhClen_FK") << I("ZdrClen_FK")
+      << I("OrgClen_FK") << I("FunkClen_FK") << I("EkonCle_FK") << I("DoplRozl_FK") << T("Typ", 3);
+    return c;
+}
+
+QList<TableDef> makeTableDefs()
+{
+    return {
+        // Chart of accounts, periods and journal.
+        table("tbRozpocUcty", {I("ID"), T("SyntUcet", 4), T("AnalyUcet", 4), S("ModifyDate")}),
+        table("tbUctOsnova", uctOsnovaColumns()),
+        table("tbUctObdMes", {I("ID"), T("UctMesiacNazov", 12), L("Uctuje"), L("Uzatv"), S("ModifyDate"),
+                              T("StavMesiaca", 3)}),
+        table("tbUctObdRok", {I("ID"), I("UctRok"), S("ModifyDate")}),
+        table("tbZoznDennik", {I("ID"), T("Cislo", 3), T("Nazov", 200), L("Rozpoctom"), I("UctObdMesi_FK"),
+                               L("Uzatv"), S("ModifyDate")}),
+        table("tbUctovDennik",
+              {I("ID"), I("Dennik_FK"), I("Cislo"), D("Datum"), M("DatStr"), T("Popis", 200), M("PredkTyp_FK"),
+               I("Uct_UctOsn_FK"), I("Pr_UctOsn_FK"), T("HS", 3), F("Ciastka"), I("FaktKnih"), T("VarSymb", 11),
+               I("Fakt_FK"), I("Pr_FaktKnih"), M("Pr_VarSymb"), I("Pr_Fakt_FK"), I("RozpPlan_FK"),
+               M("RozpPlanPopis"), F("Plnenie"), I("CezKniha"), L("OldYear"), I("UctNaMesiac_FK"),
+               S("ModifyDate"), I("Dr"), I("UctOsn_FK"), F("MaDat"), F("Dal"), T("UctKnih", 4)}),
+        table("tbPredkontacie", {I("ID"), M("Typ"), M("Popis"), I("Uct_UctOsn_FK"), I("Pr_UctOsn_FK")}),
+        table("tbHospStred", {I("ID"), T("Kod", 3), T("Nazov", 200), S("ModifyDate")}),
+        table("tbCiselnUOPod", {T("SU", 3), T("Nazov", 100), T("Druh", 1)}, ""),
+        table("tbUctySuvisiacKnihFakt", {M("Su"), M("Au")}, ""),
+        table("tbPocStav", {I("ID"), I("UctOsn_FK"), F("MaDat"), F("Dal"), S("ModifyDate")}),
+
+        // Invoices, VAT and cash.
+        table("tbZoznamKnihaFaktur", {I("ID"), I("Cislo"), T("Znak", 3), T("Nazov", 102), L("SoZaUctovanim"),
+                                      T("Cislovanie", 11)}),
+        table("tbKnihFaktur",
+              {I("ID"), I("DennikCislo"), T("Cislo", 11), D("DatumZaknihovania"), D("DatumPrian"),
+               D("DatumVystav"), D("DatumDodania"), D("DatVyhot"), D("DatumSplat"), D("DatumZauct"),
+               M("DatZaKniStr"), M("DatPriStr"), M("DatVysStr"), M("DatDodStr"), M("DatVyhStr"), M("DatSplStr"),
+               M("DatZauStr"), F("SumBezDph"), F("SumSDph"), F("SumaDph"), T("VarSymb", 11), T("SpecSymb", 11),
+               M("CisloDokladu"), T("KonsSymb", 5), M("Popis"), M("CisloObjednavky"), I("ObchPartn_FK"),
+               M("HoreText"), M("DoleText"), M("VystavilPriezviskoMeno"), M("VystavilTelefon"),
+               M("FormaUhrady"), M("DodaciListCislo"), L("OldYear"), L("Storno"), L("Zalohova"),
+               L("Zahranicne"), L("Nezdanitelna"), withDefault(F("Uhrada"), "0"), I("UctNaMesiac_FK"),
+               S("ModifyDate"), T("PrijVystav", 3), T("FakturDobrop", 3)}),
+        table("tbJednotkyPreRozpis",
+              {I("ID"), I("FakturaID_FK"), M("NazovPolozky"), F("Mnozstvo"), F("JednotkovaCena"),
+               F("SadzbaDPH"), F("SumaDPH"), F("CenaBezDPH"), M("DanTyp"), M("Druh"), M("PovrchUpr"),
+               L("PrenesDanPov"), I("VysleFakturyRozpis_FK")}),
+        table("tbRozpisDPH",
+              {I("ID"), I("TableID"), I("TableInID"), M("Popis"), F("ZakladDane"), F("SadzdbaDane"),
+               F("SumaDPH"), I("SadzbaDPHID"), M("DanTyp"), L("PrenesDanPov"), L("OdpDan"), S("ModifyDate")}),
+        table("tbSadzDph", {I("ID"), I("Typ"), T("Popis", 200), F("Sadzba"), L("AktivInactiv"), S("ModifyDate")}),
+        table("tbDanPolozky", {M("Typ"), M("Popis"), M("DanSmer")}, ""),
+        table("tbDruh", {I("ID"), M("Druh"), S("ModifyDate")}),
+        table("tbKonSymb", {I("ID"), M("KonSymb"), M("Popis")}),
+        table("tbZoznamPokladna", {I("ID"), T("Znak", 3), I("Cislo"), T("Nazov", 100), L("SoZaUctovanim"),
+                                   T("Cislovanie", 10), F("PocStav"), I("UctObdMesi_FK")}),
+        table("tbPokladna",
+              {I("ID"), I("DennikCislo"), L("Prijem"), M("Cislo"), M("Ico"), M("IcDph"), M("Firma"), M("Osoba"),
+               M("Ucel"), D("DatumVystav"), D("DatumZauct"), M("DatVysStr"), M("DatZaUctStr"), F("SumaBezDph"),
+               F("SumSDph"), F("SumaDph"), I("ObchPartn_FK"), I("UctNaMesiac_FK"), S("ModifyDate")}),
+        table("tbVysleFakturyRozpis",
+              {I("ID"), I("FakturaID_FK"), M("HoreText"), M("DoleText"), M("VystavilPriezviskoMeno"),
+               M("VystavilTelefon"), M("FormaUhrady"), M("DodaciListCislo")}),
+
+        // Partners and receivables follow-up.
+        table("tbObchPart",
+              {I("ID"), T("Nazov", 200), T("Ico", 12), T("Dic", 12), T("Account", 11), T("Code", 5), M("Bic"),
+               M("Iban"), T("DicDph", 13), T("Zastupca", 200), T("Ulica", 200), T("OrientacneCislo", 12),
+               I("SupisneCislo"), T("Psc", 6), T("Obec", 200), M("TelCislo"), M("MobCislo"), M("EMail"),
+               L("IsPlatDph"), S("ModifyDate")}),
+        table("tbObchPartWoIco",
+              {I("ID"), M("Nazov"), M("Iban"), M("Zastupca"), M("Ulica"), M("OrientacneCislo"),
+               I("SupisneCislo"), M("Psc"), M("Obec"), M("TelCislo"), M("MobCislo"), M("EMail")}),
+        table("tbBankUstav", {I("ID"), T("Kod", 5), T("Nazov", 200), M("Bic"), S("ModifyDate")}),
+        table("tbUpomienka",
+              {I("ID"), M("Nazov"), I("Cislo"), M("NazovVyst"), M("UlicaVyst"), M("PscVyst"), M("HoreText"),
+               M("DoleText"), M("Vybavuje"), M("Tel"), M("ObecVyst"), M("IcoVyst"), M("DicVyst"),
+               M("NazovOdber"), M("PscOdber"), M("ObecOdber"), M("IcoOdber")}),
+        table("tbUpomFakt",
+              {I("UpomID_FK"), M("FaktCislo"), F("FaktSumSDph"), F("FaktUhrada"), M("FaktVarSymb"),
+               D("FaktDatumSplat"), M("FaktDatSplStr"), M("FaktCisloDokladu"), I("AddedFromUpomID")},
+              ""),
+        table("tbVzajomZapoc", {I("ID"), M("Cislo"), I("ObchPartn_FK"), D("Datum"), M("DatStr"), F("SumPoh"),
+                                F("SumZav")}),
+        table("tbVzajomZapocRozpis",
+              {I("ID"), I("VzajomZapoc_FK_PK"), I("Fakt_FK"), I("DennikCislo"), M("Cislo"), D("DatumVystav"),
+               M("VarSymb"), F("Zapocitane"), F("SumSDph")}),
+        table("tbDodacList", {I("ID"), M("Cislo"), I("ObchPartn_FK"), D("Datum"), M("DatStr"), M("ZakazCislo")}),
+        table("tbDodacListRozpis",
+              {I("ID"), I("DodacList_FK_PK"), M("KodTovaru"), M("Nazov"), F("Pocet"), M("MernJedn"),
+               F("JednotkovaCena"), F("SadzbaDPH"), F("SumaDPH")}),
+
+        // Synchronisation records, code lists, organisation and version.
+        table("SynchTables", {M("tbName"), withDefault(I("lstId"), "0"), S("lstModNum")}, ""),
+        table("DeleteSynchTables", {M("tbName"), S("lstModNum")}, ""),
+        table("tbVykaz", {I("ID"), M("VykazZnak"), M("Text"), M("RiadokCislo"), M("PridelenieSUAU")}),
+        table("tbDanUrad", {I("ID"), M("Nazov"), M("Ulica"), M("PSC"), M("Miesto"), M("Fax")}),
+        table("tbSKNace", {I("ID"), M("Code"), M("OfficialTitle"), S("ModifyDate")}),
+        table("tbOrg", {I("ID"), M("Ico")}),
+        table("tbVerzia", {I("ID"), M("version")}),
+        table("tbEditedFormular", {I("ID")}),
+        table("tbFaMatch", {I("ID"), I("oldID"), I("newID")}),
+        table("tbJRMatch", {I("ID"), I("oldID"), I("newID")}),
+        table("tbRDPHMatch", {I("ID"), I("oldID"), I("newID")}),
+        table("tbUCTMatch", {I("ID"), I("oldID"), I("newID")}),
+
+        // Budget tables and the rest of the base layout.
+        table("tbZoznamRozpocPlan", {I("ID"), I("Rok")}),
+        table("tbRozpPlan",
+              {I("ID"), I("ZoznRozp_FK"), I("ProgClen_FK"), M("Prg"), M("PodPrg"), M("Prj"), M("DruhClen"),
+               M("Zdr"), M("Kap"), M("Odd"), M("Skup"), M("Tried"), M("PodTr"), M("Pol"), M("PodP"),
+               M("DoplRozl"), M("Nazov"), F("PrijemPovod"), F("PrijemUpraveny"), F("VydavPovod"),
+               F("VydavUpraveny")}),
+        table("tbProgClen", {I("ID"), M("ProgNaz"), M("PPrgNaz"), M("ProjNaz")}),
+        table("tbDruhClene", {I("ID"), I("Druh"), T("Nazov", 200), S("ModifyDate")}),
+        table("tbZdrojFinanc", {I("ID"), T("Zdr", 4), T("Nazov", 200), S("ModifyDate")}),
+        table("tbOrgaClene", {I("ID"), T("Kap", 3), T("Nazov", 200), S("ModifyDate")}),
+        table("tbFunkcClene", {I("ID"), T("Odd", 3), I("Skup"), I("Tried"), I("PodTr"), T("Nazov", 200),
+                               S("ModifyDate")}),
+        table("tbEkonClene", {I("ID"), T("Pol", 4), T("PodP", 4), T("Nazov", 200), S("ModifyDate")}),
+        table("tbNazvOddiel", {I("ID"), T("Odd", 3), T("Nazov", 200), S("ModifyDate")}),
+        table("tbDoplnkRozlis", {I("ID"), I("Pr"), T("Nazov", 200), S("ModifyDate")}),
+        table("tbProgStrPrg", {I("ID"), T("Prg", 3), T("Nazov", 200), S("ModifyDate")}),
+        table("tbProgStrPodPrg", {I("ID"), T("PodPrg", 4), T("Nazov", 200), S("ModifyDate")}),
+        table("tbProgStrProj", {I("ID"), T("Prj", 3), T("Nazov", 200), S("ModifyDate")}),
+        table("tbSpracOrgan",
+              {I("ID"), T("Typ", 3), T("Ico", 12), T("Dic", 12), L("PlatcaDph"), T("Organizácia", 200),
+               T("Account", 11), T("Code", 5), T("Ulica", 200), T("OrientacneCislo", 12), I("SupisneCislo"),
+               T("Psc", 6), T("Obec", 200), T("Pobocka", 200), T("ObchRegist", 200), S("ModifyDate")}),
+        table("tbZakladParam",
+              {I("ID"), I("UctObdRok_FK"), I("UctObdMesi_FK"), T("Ico", 9), T("Dic", 11), L("PlatcaDph"),
+               T("IcDph", 13), T("ObchRegist", 200), T("Ulica", 200), T("OrientacneCislo", 12),
+               I("SupisneCislo"), T("Psc", 6), T("Obec", 200), T("Pobocka", 200), T("Account", 11),
+               T("Code", 5), I("BankUst_FK"), T("TypOrganKod", 3), T("TypOrganNazov", 200), S("ModifyDate")}),
+    };
+}
+
+IndexDef index(const char* table, QStringList columns, bool unique = false)
+{
+    IndexDef ix;
+    ix.table = QString::fromUtf8(table);
+    ix.columns = std::move(columns);
+    ix.unique = unique;
+    ix.name = QStringLiteral("ix_") + ix.table + QLatin1Char('_') + ix.columns.join(QLatin1Char('_'));
+    return ix;
+}
+
+QList<IndexDef> makeIndexDefs()
+{
+    using L = QStringList;
+    return {
+        index("tbUctovDennik", L{"Dennik_FK", "UctNaMesiac_FK"}),
+        index("tbUctovDennik", L{"FaktKnih", "Fakt_FK"}),
+        index("tbUctovDennik", L{"Pr_FaktKnih", "Pr_Fakt_FK"}),
+        index("tbUctovDennik", L{"CezKniha"}),
+        index("tbUctovDennik", L{"Datum"}),
+        index("tbUctovDennik", L{"Uct_UctOsn_FK"}),
+        index("tbUctovDennik", L{"Pr_UctOsn_FK"}),
+        index("tbKnihFaktur", L{"DennikCislo"}),
+        index("tbKnihFaktur", L{"DatumZauct"}),
+        index("tbKnihFaktur", L{"DatumZaknihovania"}),
+        index("tbKnihFaktur", L{"ObchPartn_FK"}),
+        index("tbKnihFaktur", L{"Cislo"}),
+        index("tbRozpisDPH", L{"TableID", "TableInID"}),
+        index("tbPokladna", L{"DennikCislo"}),
+        index("tbPokladna", L{"DatumZauct"}),
+        index("tbObchPart", L{"Ico"}),
+        index("tbRozpocUcty", L{"SyntUcet", "AnalyUcet"}),
+        // The keys of the tables without ID; a reminder's save relies on its own.
+        index("tbUpomFakt", L{"UpomID_FK", "FaktCislo"}, true),
+        index("SynchTables", L{"tbName"}, true),
+        index("DeleteSynchTables", L{"tbName"}, true),
+    };
+}
+
+QString q(const QString& identifier)
+{
+    return quoteIdentifier(identifier);
+}
+
+QString literal(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// ---- Triggers -----------------------------------------------------------------
+// Every trigger runs as a subprogram for each row, whether its WHEN holds or
+// not, so each table gets one trigger per event where it can: the work of a
+// statement that does not apply is skipped by its own WHERE.
+
+QString synchUpdate(const QString& t)
+{
+    return QStringLiteral("UPDATE SynchTables SET lstId = (SELECT coalesce(MAX(ID), 0) FROM %1), lstModNum = %2 "
+                          "WHERE tbName = %3;")
+        .arg(q(t), kNow, literal(t));
+}
+
+QString deleteSynchUpdate(const QString& t)
+{
+    return QStringLiteral("UPDATE DeleteSynchTables SET lstModNum = %1 WHERE tbName = %2;").arg(kNow, literal(t));
+}
+
+QString stampUpdate(const QString& t)
+{
+    return QStringLiteral("UPDATE %1 SET ModifyDate = %2 WHERE ID = NEW.ID;").arg(q(t), kNow);
+}
+
+// The column's default stamps a new row; only one inserted with an explicit
+// NULL needs the update.
+QString insertStampUpdate(const QString& t)
+{
+    return QStringLiteral("UPDATE %1 SET ModifyDate = %2 WHERE ID = NEW.ID AND NEW.ModifyDate IS NULL;")
+        .arg(q(t), kNow);
+}
+
+// Only a row that arrives without its month gets the open one; a month
+// written by the program stays, so an update never moves a row.
+QString monthFill(const QString& t)
+{
+    return QStringLiteral("UPDATE %1 SET UctNaMesiac_FK = "
+                          "(SELECT ID FROM tbUctObdMes WHERE Uctuje = 1 ORDER BY ID LIMIT 1) "
+                          "WHERE ID = NEW.ID AND NEW.UctNaMesiac_FK IS NULL "
+                          "AND EXISTS (SELECT 1 FROM tbUctObdMes WHERE Uctuje = 1);")
+        .arg(q(t));
+}
+
+QString triggerName(const QString& t, const char* what)
+{
+    return q(QStringLiteral("trg_") + t + QLatin1Char('_') + QLatin1String(what));
+}
+
+// Columns whose values the database keeps itself: writing them is no change
+// of the row for its change stamp or SynchTables, which follow what the
+// program writes.
+QStringList maintainedColumns(const QString& t)
+{
+    QStringList cols{QStringLiteral("ModifyDate")};
+    if (t == QLatin1String("tbUctOsnova"))
+        for (int m = 1; m <= 12; ++m)
+            cols << maDatColumn(m) << dalColumn(m);
+    if (t == QLatin1String("tbKnihFaktur"))
+        cols << QStringLiteral("Uhrada");
+    return cols;
+}
+
+// ---- Month turnovers of tbUctOsnova -----------------------------------------
+
+// Whether an entry counts towards the month turnovers: entries carried over
+// from the previous year are already in the opening balances, and periods
+// other than the twelve months have no turnover columns.
+QString countsInTurnover(const char* row)
+{
+    return QStringLiteral("%1.UctNaMesiac_FK BETWEEN 1 AND 12 AND coalesce(%1.OldYear, 0) = 0 "
+                          "AND %1.Ciastka IS NOT NULL")
+        .arg(QLatin1String(row));
+}
+
+// Adds (sign "+") or removes (sign "-") an entry's amount, rounded to the
+// cent, on one side of one account, in the column of the entry's month.
+QString turnoverUpdate(const char* row, bool debit, const char* sign)
+{
+    const QString r = QLatin1String(row);
+    QStringList sets;
+    for (int m = 1; m <= 12; ++m) {
+        const QString col = debit ? maDatColumn(m) : dalColumn(m);
+        sets << QStringLiteral("%1 = CASE %2.UctNaMesiac_FK WHEN %3 THEN RoundD(coalesce(%1, 0) %4 "
+                               "RoundD(%2.Ciastka, 2), 2) ELSE %1 END")
+                    .arg(col, r)
+                    .arg(m)
+                    .arg(QLatin1String(sign));
+    }
+    return QStringLiteral("UPDATE tbUctOsnova SET %1 WHERE ID = %2.%3 AND %4;")
+        .arg(sets.join(QStringLiteral(", ")), r,
+             debit ? QStringLiteral("Uct_UctOsn_FK") : QStringLiteral("Pr_UctOsn_FK"), countsInTurnover(row));
+}
+
+QString turnoverAdd(const char* row)
+{
+    return turnoverUpdate(row, true, "+") + turnoverUpdate(row, false, "+");
+}
+
+QString turnoverRemove(const char* row)
+{
+    return turnoverUpdate(row, true, "-") + turnoverUpdate(row, false, "-");
+}
+
+// ---- Uhrada of tbKnihFaktur -------------------------------------------------
+
+// The amount paid on the invoice of the row being updated (tbKnihFaktur),
+// by the program's payment rule: the entries not made through an invoice
+// book that name the document on its paying side (received documents are
+// paid on the debit side, issued ones on the credit side) with any document
+// book on the other side, plus the offsets that name it on the other side
+// against a document of the same kind.
+QString uhradaExpression()
+{
+    const QString sum = QStringLiteral("(SELECT total(u.Ciastka) FROM tbUctovDennik u WHERE %1 AND ")
+                        + kPaymentEntry + QStringLiteral(")");
+    const QString prijate =
+        sum.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
+                               "AND u.Pr_FaktKnih IS NOT NULL"))
+        + QStringLiteral(" + ")
+        + sum.arg(QStringLiteral("u.Pr_FaktKnih = tbKnihFaktur.DennikCislo AND u.Pr_Fakt_FK = tbKnihFaktur.ID "
+                                 "AND u.FaktKnih IN (50,52)"));
+    const QString vystavene =
+        sum.arg(QStringLiteral("u.Pr_FaktKnih = tbKnihFaktur.DennikCislo AND u.Pr_Fakt_FK = tbKnihFaktur.ID "
+                               "AND u.FaktKnih IS NOT NULL"))
+        + QStringLiteral(" + ")
+        + sum.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
+                                 "AND u.Pr_FaktKnih IN (51,53)"));
+    return QStringLiteral("RoundD(CASE WHEN DennikCislo IN (50,52) THEN %1 "
+                          "WHEN DennikCislo IN (51,53) THEN %2 ELSE 0 END, 2)")
+        .arg(prijate, vystavene);
+}
+
+// Recomputes Uhrada of the documents an entry names, one side at a time, so
+// that each is found by its ID and an entry that pays nothing costs nothing.
+QString uhradaOf(const char* row)
+{
+    const QString r = QLatin1String(row);
+    QString out;
+    for (const auto& [kniha, fakt] : {std::pair{"FaktKnih", "Fakt_FK"}, std::pair{"Pr_FaktKnih", "Pr_Fakt_FK"}})
+        out += QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = %1 WHERE ID = %2.%4 AND DennikCislo = %2.%3 "
+                              "AND %2.%3 BETWEEN 50 AND 53 AND NOT (%2.CezKniha BETWEEN 50 AND 53);")
+                   .arg(uhradaExpression(), r, QLatin1String(kniha), QLatin1String(fakt));
+    return out;
+}
+
+QString uhradaOwn()
+{
+    return QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = %1 WHERE ID = NEW.ID;").arg(uhradaExpression());
+}
+
+// ---- The triggers of one table ------------------------------------------------
+
+void addTableTriggers(QStringList& out, const TableDef& table)
+{
+    const QString t = table.name;
+    const bool stamped = table.column(QStringLiteral("ModifyDate")) != nullptr;
+    const bool synched = synchTables().contains(t);
+    const bool deleteSynched = deleteSynchTables().contains(t);
+    const bool monthStamped = monthStampTables().contains(t);
+    const bool dennik = t == QLatin1String("tbUctovDennik");
+    const bool faktury = t == QLatin1String("tbKnihFaktur");
+
+    QString changed; // stamp and synchronisation record of a changed row
+    if (stamped)
+        changed += stampUpdate(t);
+    if (synched)
+        changed += synchUpdate(t);
+    QString insert;
+    if (stamped)
+        insert += insertStampUpdate(t);
+    if (synched)
+        insert += synchUpdate(t);
+
+    // SQLite has no instead-of triggers on tables; these keep the names under
+    // which the year rollover of one organisation replaces them.
+    const bool rozpis = t == QLatin1String("tbJednotkyPreRozpis");
+    const QString insName = rozpis ? q(QStringLiteral("InsteadOfInsertTbJednotkyPreRozpis")) : triggerName(t, "ins");
+    const QString updName = rozpis ? q(QStringLiteral("InsteadOdUpdateTbJednotkyPreRozpis")) : triggerName(t, "upd");
+
+    if (monthStamped)
+        insert += monthFill(t);
+    if (dennik)
+        insert += turnoverAdd("NEW") + uhradaOf("NEW");
+    if (faktury)
+        insert += uhradaOwn();
+    if (!insert.isEmpty())
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN %3 END")
+                   .arg(insName, q(t), insert);
+
+    if (!changed.isEmpty()) {
+        // An update that writes ModifyDate itself (the stamp just written) is
+        // not stamped again, nor one of values the database keeps.
+        QString of;
+        const QStringList maintained = maintainedColumns(t);
+        if (maintained.size() > 1) {
+            QStringList cols;
+            for (const ColumnDef& c : table.columns)
+                if (!maintained.contains(c.name))
+                    cols << q(c.name);
+            of = QStringLiteral(" OF ") + cols.join(QStringLiteral(", "));
+        }
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3 FOR EACH ROW%4 BEGIN %5 END")
+                   .arg(updName, of, q(t),
+                        stamped ? QStringLiteral(" WHEN NEW.ModifyDate IS OLD.ModifyDate") : QString(), changed);
+    }
+    if (monthStamped)
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW WHEN NEW.UctNaMesiac_FK IS NULL "
+                              "BEGIN %3 END")
+                   .arg(triggerName(t, "mesiac_upd"), q(t), monthFill(t));
+
+    QString del;
+    if (synched)
+        del += synchUpdate(t);
+    if (deleteSynched)
+        del += deleteSynchUpdate(t);
+    if (dennik)
+        del += turnoverRemove("OLD") + uhradaOf("OLD");
+    if (!del.isEmpty())
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN %3 END")
+                   .arg(triggerName(t, "del"), q(t), del);
+
+    if (dennik) {
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF UctNaMesiac_FK, OldYear, Ciastka, Uct_UctOsn_FK, "
+                              "Pr_UctOsn_FK ON tbUctovDennik FOR EACH ROW WHEN "
+                              "NEW.UctNaMesiac_FK IS NOT OLD.UctNaMesiac_FK OR NEW.OldYear IS NOT OLD.OldYear "
+                              "OR NEW.Ciastka IS NOT OLD.Ciastka OR NEW.Uct_UctOsn_FK IS NOT OLD.Uct_UctOsn_FK "
+                              "OR NEW.Pr_UctOsn_FK IS NOT OLD.Pr_UctOsn_FK BEGIN %2%3 END")
+                   .arg(triggerName(t, "obrat_upd"), turnoverRemove("OLD"), turnoverAdd("NEW"));
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF Ciastka, CezKniha, FaktKnih, Fakt_FK, "
+                              "Pr_FaktKnih, Pr_Fakt_FK ON tbUctovDennik FOR EACH ROW WHEN "
+                              "NEW.Ciastka IS NOT OLD.Ciastka OR NEW.CezKniha IS NOT OLD.CezKniha "
+                              "OR NEW.FaktKnih IS NOT OLD.FaktKnih OR NEW.Fakt_FK IS NOT OLD.Fakt_FK "
+                              "OR NEW.Pr_FaktKnih IS NOT OLD.Pr_FaktKnih OR NEW.Pr_Fakt_FK IS NOT OLD.Pr_Fakt_FK "
+                              "BEGIN %2%3 END")
+                   .arg(triggerName(t, "uhrada_upd"), uhradaOf("OLD"), uhradaOf("NEW"));
+    }
+    // A document saved after its payments gets its amount at once.
+    if (faktury)
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF ID, DennikCislo ON tbKnihFaktur FOR EACH ROW "
+                              "BEGIN %2 END")
+                   .arg(triggerName(t, "uhrada_upd"), uhradaOwn());
+}
+
+// ---- Views ------------------------------------------------------------------
+
+QString amountText(const QString& expression)
+{
+    return QStringLiteral("printf('%.2f', RoundD(%1, 2))").arg(expression);
+}
+
+// The balance objects of one side. The readers (the statements of partner
+// accounts, the customer balance print and the totals of receivables and
+// payables) need, per document:
+//  - in ...Zauct one row per posted, not cancelled document: the amount
+//    posted through its own book on its posting side (issued documents are
+//    posted on the debit side, in MaDat; received ones on the credit side,
+//    in Dal), CUD its book number (the posting journal), Datum the date of
+//    its last payment (NULL while unpaid, so the readers fall back on
+//    DatumSplat) and DniPoSpl the days from the due date to that payment
+//    or to today;
+//  - in ...Uhrada one row per payment entry, counted by the same rule as
+//    Uhrada, with CUD the paying journal and the amount on the paying side,
+//    plus one row of 0.00 with CUD NULL for every posted document: the
+//    readers join the payment sums with an inner join, so an unpaid
+//    document needs a row to be listed (with the sum 0, "unpaid"), and they
+//    never print a row without CUD as a payment line.
+// Amounts are texts with two decimals, as the readers convert them back.
+QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vystavene)
+{
+    const QString books = vystavene ? QStringLiteral("51,53") : QStringLiteral("50,52");
+    // Posting side of the document, and the side it is paid on.
+    const QString postKniha = vystavene ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
+    const QString postFakt = vystavene ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
+    const QString payKniha = vystavene ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
+    const QString payFakt = vystavene ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
+
+    const QString platby =
+        QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, u.Ciastka "
+                       "FROM tbUctovDennik u WHERE u.%1 IN (%5) AND u.%3 IS NOT NULL AND %6 "
+                       "UNION ALL "
+                       "SELECT u.%3, u.%4, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, u.Ciastka "
+                       "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND u.%1 IN (%5) AND %6")
+            .arg(payKniha, payFakt, postKniha, postFakt, books, kPaymentEntry);
+
+    const QString postedAmount = amountText(QStringLiteral("z.Suma"));
+    const QString zero = QStringLiteral("'0.00'");
+    const QString paidAmount = amountText(QStringLiteral("p.Ciastka"));
+
+    const QString zauct =
+        QStringLiteral(
+            "CREATE VIEW %1 AS "
+            "WITH platby AS (%2), "
+            "zauct AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, total(u.Ciastka) AS Suma, MIN(u.Cislo) AS Cislo "
+            "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND u.CezKniha = u.%3 GROUP BY u.%3, u.%4), "
+            "posledna AS (SELECT Kniha, FaktID, MAX(Datum) AS Datum FROM platby GROUP BY Kniha, FaktID) "
+            "SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo AS Cislo, "
+            "kf.VarSymb AS VarSymb, kf.DatumSplat AS DatumSplat, "
+            "CAST(julianday(coalesce(p.Datum, date('now','localtime'))) - julianday(kf.DatumSplat) AS INTEGER) "
+            "AS DniPoSpl, "
+            "CAST(z.Cislo AS TEXT) AS DokladCislo, p.Datum AS Datum, %6 AS MaDat, %7 AS Dal, "
+            "kf.Popis AS Popis, op.Ico AS ICO, kf.DatumZaknihovania AS DatumZaknihovania, op.Nazov AS Nazov "
+            "FROM tbKnihFaktur kf "
+            "JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID "
+            "LEFT JOIN posledna p ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID "
+            "LEFT JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo "
+            "LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK "
+            "WHERE coalesce(kf.Storno, 0) = 0")
+            .arg(q(QString::fromLatin1(nameZauct)), platby, postKniha, postFakt, books,
+                 vystavene ? postedAmount : zero, vystavene ? zero : postedAmount);
+
+    const QString uhrada =
+        QStringLiteral(
+            "CREATE VIEW %1 AS "
+            "WITH platby AS (%2) "
+            "SELECT z.faktID, z.CUK, p.Dennik_FK AS CUD, z.Cislo, z.VarSymb, z.DatumSplat, "
+            "CAST(julianday(p.Datum) - julianday(z.DatumSplat) AS INTEGER) AS DniPoSpl, "
+            "CAST(p.Cislo AS TEXT) AS DokladCislo, p.Datum AS Datum, %4 AS MaDat, %5 AS Dal, "
+            "p.Popis AS Popis, z.ICO, z.DatumZaknihovania, z.Nazov "
+            "FROM %3 z JOIN platby p ON p.Kniha = z.CUD AND p.FaktID = z.faktID "
+            "UNION ALL "
+            "SELECT z.faktID, z.CUK, NULL, z.Cislo, z.VarSymb, z.DatumSplat, NULL, NULL, NULL, "
+            "'0.00', '0.00', NULL, z.ICO, z.DatumZaknihovania, z.Nazov FROM %3 z")
+            .arg(q(QString::fromLatin1(nameUhrada)), platby, q(QString::fromLatin1(nameZauct)),
+                 vystavene ? zero : paidAmount, vystavene ? paidAmount : zero);
+    return {zauct, uhrada};
+}
+
+QStringList makeViewSql()
+{
+    QStringList out;
+    // Opening balances are kept in the chart of accounts itself.
+    out << QStringLiteral("CREATE VIEW tbUctOsnovaPocStav AS "
+                          "SELECT ID, ID AS UctOsn_FK, MaDat, Dal FROM tbUctOsnova");
+    // The month turnovers as rows, one per account and month with movement.
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << QStringLiteral("SELECT ID AS UctOsn_FK, %1 AS UctObdMesi_FK, %2 AS MaDat, %3 AS Dal "
+                                 "FROM tbUctOsnova WHERE coalesce(%2, 0) <> 0 OR coalesce(%3, 0) <> 0")
+                      .arg(m)
+                      .arg(maDatColumn(m), dalColumn(m));
+    out << QStringLiteral("CREATE VIEW tbUctOsnovaStavyNaUctoch AS ") + months.join(QStringLiteral(" UNION ALL "));
+    out << saldoViews("SaldoDodavateliaZauct", "SaldoDodavateliaUhrada", false);
+    out << saldoViews("SaldoOdberateliaZauct", "SaldoOdberateliaUhrada", true);
+    return out;
+}
+
+QStringList makeTriggerSql()
+{
+    QStringList out;
+    for (const TableDef& t : tableDefs())
+        addTableTriggers(out, t);
+    return out;
+}
+
+QVariant roundD(const QVariantList& args)
+{
+    const QVariant& x = args.at(0);
+    if (!x.isValid() || x.isNull())
+        return {};
+    bool ok = false;
+    const double value = x.toDouble(&ok);
+    if (!ok)
+        throw platform::ConvertError(QStringLiteral("RoundD: not a number"));
+    const int places = args.at(1).isNull() ? 0 : args.at(1).toInt();
+    const double r = double(CService::RoundD(value, places));
+    return r == 0.0 ? 0.0 : r; // no -0
+}
+
+// Registered when the program loads this module, before any connection opens.
+[[maybe_unused]] const bool kFunctionsRegistered = [] {
+    registerYearDbFunctions();
+    return true;
+}();
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
+const QList<TableDef>& tableDefs()
+{
+    static const QList<TableDef> defs = makeTableDefs();
+    return defs;
+}
+
+const TableDef* tableDef(const QString& name)
+{
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < tableDefs().size(); ++i)
+            h.insert(tableDefs().at(i).name.toLower(), i);
+        return h;
+    }();
+    const auto it = byName.constFind(name.toLower());
+    return it == byName.constEnd() ? nullptr : &tableDefs().at(*it);
+}
+
+const QList<IndexDef>& indexDefs()
+{
+    static const QList<IndexDef> defs = makeIndexDefs();
+    return defs;
+}
+
+const QStringList& synchTables()
+{
+    static const QStringList names{
+        QStringLiteral("tbUctOsnova"),       QStringLiteral("tbZoznDennik"),     QStringLiteral("tbUctovDennik"),
+        QStringLiteral("tbRozpocUcty"),      QStringLiteral("tbKnihFaktur"),     QStringLiteral("tbObchPart"),
+        QStringLiteral("tbObchPartWoIco"),   QStringLiteral("tbZoznamPokladna"), QStringLiteral("tbPokladna"),
+        QStringLiteral("tbProgClen"),        QStringLiteral("tbRozpPlan"),       QStringLiteral("tbZoznamRozpocPlan"),
+        QStringLiteral("tbPredkontacie"),    QStringLiteral("tbHospStred"),      QStringLiteral("tbKonSymb"),
+        QStringLiteral("tbDruh"),            QStringLiteral("tbDanUrad"),        QStringLiteral("tbVzajomZapoc"),
+        QStringLiteral("tbDodacList"),       QStringLiteral("tbJednotkyPreRozpis"),
+    };
+    return names;
+}
+
+const QStringList& deleteSynchTables()
+{
+    static const QStringList names{QStringLiteral("tbUctOsnova"),  QStringLiteral("tbZoznDennik"),
+                                   QStringLiteral("tbUctovDennik"), QStringLiteral("tbRozpocUcty"),
+                                   QStringLiteral("tbKnihFaktur"),  QStringLiteral("tbObchPart")};
+    return names;
+}
+
+const QStringList& monthStampTables()
+{
+    static const QStringList names{QStringLiteral("tbUctovDennik"), QStringLiteral("tbKnihFaktur"),
+                                   QStringLiteral("tbPokladna")};
+    return names;
+}
+
+QString maDatColumn(int month)
+{
+    return month >= 1 && month <= 12 ? QStringLiteral("MaDat") + QLatin1String(kMonthSuffix[month - 1]) : QString();
+}
+
+QString dalColumn(int month)
+{
+    return month >= 1 && month <= 12 ? QStringLiteral("Dal") + QLatin1String(kMonthSuffix[month - 1]) : QString();
+}
+
+QStringList viewSql()
+{
+    static const QStringList sql = makeViewSql();
+    return sql;
+}
+
+QStringList triggerSql()
+{
+    static const QStringList sql = makeTriggerSql();
+    return sql;
+}
+
+void registerYearDbFunctions()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { db::registerScalarFunction(QStringLiteral("RoundD"), 2, roundD); });
+}
+
+void createSchema(db::Connection& conn)
+{
+    registerYearDbFunctions();
+    db::Transaction transaction(conn);
+    for (const TableDef& t : tableDefs())
+        conn.exec(createTableSql(t, false));
+    for (const IndexDef& ix : indexDefs()) {
+        QStringList cols;
+        for (const QString& c : ix.columns)
+            cols << q(c);
+        conn.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), q(ix.name), q(ix.table),
+                           cols.join(QStringLiteral(", "))));
+    }
+    for (const QString& sql : viewSql())
+        conn.exec(sql);
+    for (const QString& sql : triggerSql())
+        conn.exec(sql);
+    for (const QString& t : synchTables())
+        conn.execute({QStringLiteral("INSERT INTO SynchTables (tbName, lstId, lstModNum) VALUES (?, 0, %1)")
+                          .arg(kNow),
+                      {t}});
+    for (const QString& t : deleteSynchTables())
+        conn.execute({QStringLiteral("INSERT INTO DeleteSynchTables (tbName, lstModNum) VALUES (?, %1)").arg(kNow),
+                      {t}});
+    transaction.commit();
+}
+
+bool createYearDatabase(const QString& path)
+{
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink())
+        return false;
+    if (!QDir().mkpath(target.absolutePath()))
+        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
+    {
+        // Made exclusively, so that a file that appeared meanwhile is never
+        // taken for ours (and removed below).
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                return false;
+            throw platform::InOutError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ")
+                                       + file.errorString());
+        }
+    }
+    try {
+        db::Connection conn(path, db::OpenMode::Create);
+        {
+            db::Transaction transaction(conn);
+            createSchema(conn);
+            templateseed::insertYearSeedRows(conn);
+            transaction.commit();
+        }
+        // One file that may be copied as it is; connections switch it back
+        // to WAL when they open it.
+        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        conn.close();
+    } catch (...) {
+        removeDatabaseFiles(path);
+        throw;
+    }
+    return true;
+}
+
+} // namespace yearschema

@@ -1,0 +1,66 @@
+#pragma once
+#include "TableDef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db { class Connection; }
+
+// The layout of a year database and the objects it keeps up to date itself:
+// change stamps, SynchTables, the month stamp, the month turnovers of the
+// chart of accounts, the paid amount of invoices and the balance views.
+namespace yearschema {
+
+struct IndexDef {
+    QString name;
+    QString table;
+    QStringList columns;
+    bool unique = false;
+};
+
+// Every table of a year database, in creation order, columns in order.
+const QList<TableDef>& tableDefs();
+// nullptr when the year database has no such table (names compare without case).
+const TableDef* tableDef(const QString& name);
+const QList<IndexDef>& indexDefs();
+
+// The tables SynchTables keeps a row for, and those DeleteSynchTables keeps
+// the time of the last delete for.
+const QStringList& synchTables();
+const QStringList& deleteSynchTables();
+// The tables whose month stamp UctNaMesiac_FK is filled from the open month.
+const QStringList& monthStampTables();
+
+// Turnover columns of tbUctOsnova for months 1..12 ("MaDatJan", "DalJan", ...).
+QString maDatColumn(int month);
+QString dalColumn(int month);
+
+// The statements that make the views and the triggers, in order. Views and
+// triggers call the SQL function RoundD (registerYearDbFunctions). Values
+// the database keeps (turnovers, Uhrada) are no change of their row: they
+// move neither its ModifyDate nor SynchTables, which follow the program's
+// own writes.
+QStringList viewSql();
+QStringList triggerSql();
+
+// Registers RoundD(x, d) for every connection opened afterwards: x rounded to
+// d places by CService::RoundD, NULL for NULL. Safe to call more than once.
+// The module also registers it when the program loads it.
+void registerYearDbFunctions();
+
+// Makes tables, indexes, views, triggers and the SynchTables and
+// DeleteSynchTables rows in an empty database, without seed rows, in one
+// transaction (a savepoint when the caller has one open). The triggers
+// expect SQLite's default of recursive_triggers off.
+void createSchema(db::Connection& conn);
+
+// Makes a complete year database file at path (folders included): the
+// schema of createSchema and the seed rows of a new organisation, in one
+// transaction, left as one self-contained file (no -wal beside it). An
+// existing file is left untouched and false returned. On a failure the
+// half-made file is removed and the failure raised (db::Error,
+// platform::InOutError).
+bool createYearDatabase(const QString& path);
+
+} // namespace yearschema

@@ -1,0 +1,334 @@
+#include "WorkTableU.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "YearDbFixture.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A source table with one column of each stored kind, and a work table with
+// one column of each type.
+class WorkTableEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn().exec(QStringLiteral(
+            "CREATE TEMP TABLE src (ID INTEGER, D DATE, L LOGICAL, A DOUBLE, T TEXT, E TEXT, N INTEGER);"
+            "INSERT INTO src VALUES (1, '2024-03-05', 1, 12.5, 'a''b', '', 7);"
+            "INSERT INTO src VALUES (2, NULL, 0, 1234.0, NULL, NULL, NULL);"
+            "INSERT INTO src VALUES (3, '2024-12-31', NULL, -0.1, 'Žltý kôň', '', 3);"));
+    }
+
+    db::Connection& conn() { return year.conn(); }
+
+    std::unique_ptr<WorkTable> table(const QString& name = QStringLiteral("#TempTest"))
+    {
+        auto t = std::make_unique<WorkTable>(
+            conn(), name,
+            QList<WorkColumn>{wcInteger("ID"), wcString("DatumStr", 10), wcInteger("DatumInt"), wcDate("Datum"),
+                              wcBoolean("Flag"), wcString("FlagStr", 5), wcFloat("Suma", "#0.00"),
+                              wcString("SumaStr", 15), wcString("Text", 10), wcInteger("Empty"),
+                              wcString("EmptyStr", 5), wcString("Cislo", 10)});
+        t->create();
+        return t;
+    }
+
+    static QList<FillRule> rules()
+    {
+        return {copy("ID"),         copyDate("DatumStr", "D"), dateInt("DatumInt", "D"), copyDate("Datum", "D"),
+                copyLogical("Flag", "L"), copyLogical("FlagStr", "L"), copy("Suma", "A"), copy("SumaStr", "A"),
+                copy("Text", "T"),  copy("Empty", "E"),        copy("EmptyStr", "E"), copy("Cislo", "N")};
+    }
+
+    QList<QVariantMap> rows(const WorkTable& t)
+    {
+        return year.rows(QStringLiteral("SELECT * FROM ") + t.sqlName() + QStringLiteral(" ORDER BY rowid"));
+    }
+
+    testsupport::YearDb year;
+};
+
+TEST_F(WorkTableEngine, FillConvertsEveryColumnToItsType)
+{
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    EXPECT_EQ(t->fill(src, rules()), 3);
+
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), 3);
+    struct Expect { const char* column; QVariant first, second, third; };
+    const Expect cases[] = {
+        {"DatumStr", "05.03.2024", "", "31.12.2024"},
+        {"DatumInt", 20240305LL, QVariant(), 20241231LL},
+        {"Datum", "2024-03-05", QVariant(), "2024-12-31"},
+        {"Flag", 1LL, 0LL, QVariant()},
+        {"FlagStr", "True", "False", ""},
+        {"Suma", 12.5, 1234.0, -0.1},
+        {"SumaStr", "12.5", "1234", "-0.1"},
+        {"Text", "a'b", "", "Žltý kôň"},
+        {"Empty", QVariant(), QVariant(), QVariant()}, // empty text -> null in a non-text column
+        {"EmptyStr", "", "", ""},
+        {"Cislo", "7", "", "3"},
+    };
+    for (const Expect& e : cases) {
+        const QString c = QString::fromLatin1(e.column);
+        EXPECT_EQ(r[0].value(c), e.first) << e.column;
+        EXPECT_EQ(r[1].value(c), e.second) << e.column;
+        EXPECT_EQ(r[2].value(c), e.third) << e.column;
+    }
+    // The stored kinds, never left to SQLite's affinity.
+    EXPECT_EQ(year.value(QStringLiteral("SELECT typeof(DatumInt) || typeof(Suma) || typeof(Flag) || typeof(Cislo)"
+                                        " FROM ") + t->sqlName() + QStringLiteral(" WHERE ID = 1")),
+              QVariant("integerrealintegertext"));
+}
+
+TEST_F(WorkTableEngine, TextIsNeverCutToTheColumnWidth)
+{
+    auto t = table();
+    const QString longText(300, QLatin1Char('x'));
+    t->appendRow({{"Text", longText}});
+    EXPECT_EQ(year.value(QStringLiteral("SELECT Text FROM ") + t->sqlName()).toString(), longText);
+}
+
+TEST_F(WorkTableEngine, EmptySourceGivesEmptyTableWithAllColumns)
+{
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src WHERE ID < 0"));
+    EXPECT_EQ(t->fill(src, rules()), 0);
+    EXPECT_EQ(t->rowCount(), 0);
+    EXPECT_EQ(conn().columns(t->tableName(), QStringLiteral("temp")).size(), 12);
+}
+
+TEST_F(WorkTableEngine, StartModes)
+{
+    struct Case { FillStart start; int stepsBefore; QVariantList ids; };
+    const Case cases[] = {
+        {FillStart::OpensAndRewinds, 2, {1, 2, 3}},
+        {FillStart::Rewinds, 2, {1, 2, 3}},
+        {FillStart::Continues, 2, {2, 3}}, // from the current row on
+        {FillStart::Continues, 0, {}},     // a query never stepped has no current row
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto t = table(QStringLiteral("#TempStart%1").arg(++n));
+        db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+        for (int i = 0; i < c.stepsBefore; ++i)
+            ASSERT_TRUE(src.next());
+        t->fill(src, {copy("ID")}, c.start);
+        QVariantList ids;
+        for (const QVariantMap& r : rows(*t))
+            ids << r.value("ID").toInt();
+        EXPECT_EQ(ids, c.ids) << n;
+    }
+}
+
+TEST_F(WorkTableEngine, UpdateOverwritesTheRowsOfTheSourceId)
+{
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(src, rules());
+    conn().exec(QStringLiteral("UPDATE src SET A = 99.99, T = 'nový' WHERE ID = 2"));
+
+    db::Query one(conn(), QStringLiteral("SELECT * FROM src WHERE ID = 2"));
+    EXPECT_EQ(t->update(one, {copy("Suma", "A"), copy("Text", "T")}), 1);
+    const QList<QVariantMap> r = rows(*t);
+    EXPECT_EQ(r[1].value("Suma"), QVariant(99.99));
+    EXPECT_EQ(r[1].value("Text"), QVariant("nový"));
+    EXPECT_EQ(r[1].value("SumaStr"), QVariant("1234")); // not named: kept
+    EXPECT_EQ(r[0].value("Text"), QVariant("a'b"));      // other rows untouched
+
+    db::Query none(conn(), QStringLiteral("SELECT * FROM src WHERE ID = 42"));
+    EXPECT_EQ(t->update(none, {copy("Text", "T")}), 0);
+}
+
+TEST_F(WorkTableEngine, ReloadAboveReplacesOnlyTheNewerRows)
+{
+    auto t = table();
+    db::Query all(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(all, {copy("ID"), copy("Text", "T")});
+    conn().exec(QStringLiteral("UPDATE src SET T = 'zmena' WHERE ID = 3; INSERT INTO src (ID, T) VALUES (4, 'nový')"));
+
+    db::Query above(conn(), QStringLiteral("SELECT * FROM src WHERE ID > ? ORDER BY ID"));
+    above.bind(0, 2);
+    EXPECT_EQ(t->reloadAbove(above, {copy("ID"), copy("Text", "T")}, 2), 2);
+    QStringList texts;
+    for (const QVariantMap& r : rows(*t))
+        texts << r.value("ID").toString() + QLatin1Char('=') + r.value("Text").toString();
+    EXPECT_EQ(texts, QStringList({"1=a'b", "2=", "3=zmena", "4=nový"}));
+}
+
+TEST_F(WorkTableEngine, RowsBeforeAFailureStay)
+{
+    auto t = table();
+    conn().exec(QStringLiteral("UPDATE src SET T = '1' WHERE ID = 1; UPDATE src SET T = 'x' WHERE ID = 2"));
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    // "x" is no integer: row 2 fails, row 1 stays.
+    EXPECT_THROW(t->fill(src, {copy("ID"), copy("Empty", "T")}), platform::ConvertError);
+    EXPECT_EQ(t->rowCount(), 1);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(WorkTableEngine, MissingSourceColumnFailsBeforeAnyRow)
+{
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT ID FROM src"));
+    try {
+        t->fill(src, {copy("ID"), copy("Text", "Nazov")});
+        FAIL() << "no failure";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Field 'Nazov' not found"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(t->rowCount(), 0);
+}
+
+TEST_F(WorkTableEngine, AppendRowFromTextsAndEmptyRow)
+{
+    auto t = table();
+    t->appendRow({{"ID", "5"}, {"Datum", "01.02.2024"}, {"Flag", "True"}, {"Suma", "1.25"}, {"Text", "abc"}});
+    t->appendRow({{"ID", "6"}, {"Suma", ""}, {"Text", ""}, {"Datum", ""}}); // an empty row with its key
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].value("Datum"), QVariant("2024-02-01"));
+    EXPECT_EQ(r[0].value("Flag"), QVariant(1LL));
+    EXPECT_EQ(r[0].value("Suma"), QVariant(1.25));
+    EXPECT_EQ(r[1].value("ID"), QVariant(6LL));
+    EXPECT_TRUE(r[1].value("Suma").isNull());
+    EXPECT_TRUE(r[1].value("Datum").isNull());
+    EXPECT_EQ(r[1].value("Text"), QVariant(""));
+    EXPECT_TRUE(t->containsKey(6));
+    EXPECT_FALSE(t->containsKey(7));
+}
+
+TEST(WorkTableConversions, ValueFromText)
+{
+    struct Case { const char* text; TFieldType type; QVariant expected; };
+    const Case cases[] = {
+        {"", ftInteger, QVariant()},        {" 17 ", ftInteger, 17LL},       {"", ftString, ""},
+        {"1.5", ftFloat, 1.5},              {"-3", ftFloat, -3.0},           {"", ftFloat, QVariant()},
+        {"True", ftBoolean, 1LL},           {"false", ftBoolean, 0LL},       {"T", ftBoolean, 1LL},
+        {"0", ftBoolean, 0LL},              {"", ftBoolean, QVariant()},     {"05.03.2024", ftDate, "2024-03-05"},
+        {"2024-03-05", ftDate, "2024-03-05"}, {"", ftDate, QVariant()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(worktable::valueFromText(QString::fromUtf8(c.text), c.type), c.expected) << c.text;
+
+    const std::pair<const char*, TFieldType> bad[] = {
+        {"20.5", ftInteger}, {"abc", ftInteger}, {"1,5", ftFloat}, {"yes", ftBoolean}, {"31.02.2024", ftDate},
+        {"3000000000", ftInteger}};
+    for (const auto& [text, type] : bad)
+        EXPECT_THROW(worktable::valueFromText(QString::fromLatin1(text), type), platform::ConvertError) << text;
+}
+
+TEST(WorkTableConversions, NumbersDatesAndFormats)
+{
+    const std::pair<double, const char*> numbers[] = {
+        {12.5, "12.5"}, {1234.0, "1234"}, {-0.01, "-0.01"}, {0.1 + 0.2, "0.3"}, {0.0, "0"}, {1e-7, "0.0000001"},
+        {123456789012.34, "123456789012.34"}};
+    for (const auto& [v, text] : numbers)
+        EXPECT_EQ(worktable::numberText(v), QString::fromLatin1(text)) << text;
+
+    EXPECT_EQ(worktable::dateIntFromText("05.03.2024"), QVariant(20240305LL));
+    EXPECT_TRUE(worktable::dateIntFromText("").isNull());
+
+    EXPECT_EQ(worktable::formatFloat(1234.5, "#0.00"), "1234.50");
+    EXPECT_EQ(worktable::formatFloat(0.12345, "#0.0000"), "0.1235");
+    EXPECT_EQ(worktable::formatFloat(-0.001, "#0.00"), "0.00");
+    EXPECT_EQ(worktable::formatFloat(2.5, ""), "2.5");
+}
+
+TEST(WorkTableNames, StampedNamesWithinOneSecondDiffer)
+{
+    QSet<QString> names;
+    for (int i = 0; i < 50; ++i)
+        names.insert(worktable::stampedName(QStringLiteral("#TempRozpisPoh")));
+    EXPECT_EQ(names.size(), 50);
+    for (const QString& n : names)
+        EXPECT_TRUE(n.startsWith(QStringLiteral("#TempRozpisPoh"))) << n.toStdString();
+}
+
+TEST_F(WorkTableEngine, IndexFileTags)
+{
+    auto t = table();
+    t->addIndex("jan_adsqUctDenn.adi", "Suma", {"Suma"});
+    t->addIndex("jan_adsqUctDenn.adi", "Datum", {"DatumInt", "ID"});
+    t->addIndex("jan_adsqUctDenn.adi", "Suma", {"Suma", "ID"}); // replaced, not doubled
+    EXPECT_EQ(t->indexTags("jan_adsqUctDenn.adi"), QStringList({"Datum", "Suma"}));
+    t->deleteIndexFile("jan_adsqUctDenn.adi");
+    EXPECT_TRUE(t->indexTags("jan_adsqUctDenn.adi").isEmpty());
+    t->deleteIndexFile("jan_adsqUctDenn.adi"); // nothing left: no failure
+    EXPECT_THROW(t->addIndex("x", "y", {"NoSuchColumn"}), db::Error);
+}
+
+TEST_F(WorkTableEngine, TableLivesWithItsOwner)
+{
+    auto owner = std::make_unique<QObject>();
+    auto* t = new WorkTable(conn(), "#TempOwned", {wcInteger("ID")}, owner.get());
+    t->create();
+    EXPECT_TRUE(t->exists());
+    EXPECT_THROW(WorkTable(conn(), "#TempOwned", {wcInteger("ID")}).create(), db::Error); // no silent reuse
+    owner.reset();
+    EXPECT_FALSE(conn().tables("temp").contains("#TempOwned"));
+
+    // An object whose table was dropped and made again by another leaves that one alone.
+    auto first = std::make_unique<WorkTable>(conn(), "#TempAgain", QList<WorkColumn>{wcInteger("ID")});
+    first->create();
+    conn().exec(QStringLiteral("DROP TABLE temp.\"#TempAgain\""));
+    auto second = std::make_unique<WorkTable>(conn(), "#TempAgain", QList<WorkColumn>{wcInteger("ID")});
+    second->create();
+    first.reset();
+    EXPECT_TRUE(second->exists());
+}
+
+// ---- The three ways of failure ---------------------------------------------------
+
+TEST_F(WorkTableEngine, ErrorBoxShowsLocationClassAndMessageWithCodeQuestionMarks)
+{
+    ui::ScriptedMessages scripted;
+    auto keep = table(QStringLiteral("#TempBusy"));
+    QObject owner;
+    WorkTable* t = worktable::createGuarded(conn(), &owner, "#TempBusy", {wcInteger("ID")},
+                                            "CControlTempTable.CreateAdsTableX>> ");
+    ASSERT_NE(t, nullptr); // returned after the failure too
+    EXPECT_EQ(t->parent(), &owner);
+    const QList<ui::ShownMessage> shown = scripted.shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, "ErrorBox");
+    EXPECT_TRUE(shown[0].text.startsWith("CControlTempTable.CreateAdsTableX>> EDatabaseError - Error "))
+        << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith("???")) << shown[0].text.toStdString();
+    // "???" is an unexpected failure: it is logged in the program folder.
+    EXPECT_TRUE(QString::fromUtf8(year.folder().readFile("ErrorLogFile.log")).contains("CreateAdsTableX"));
+}
+
+TEST(WorkTableFailures, FixedTextAndTrailAndPassThrough)
+{
+    const db::Error cause(1, QStringLiteral("no such table: tbX"));
+    try {
+        worktable::guarded(worktable::Failure::FixedText, "CControlTempTable.setAdsTableX ", [&] { throw cause; });
+        FAIL();
+    } catch (const platform::PlainException& e) {
+        EXPECT_EQ(e.message(), "CControlTempTable.setAdsTableX ");
+        EXPECT_EQ(e.className(), "Exception");
+    }
+    try {
+        worktable::guarded(worktable::Failure::Trail, " >>CControlTempTable.getX", [&] { throw cause; });
+        FAIL();
+    } catch (const platform::PlainException& e) {
+        EXPECT_EQ(e.message(), "Error 0001: no such table: tbX - EDatabaseError >>CControlTempTable.getX");
+    }
+    // Not the platform's exception: passes through unchanged.
+    EXPECT_THROW(worktable::guarded(worktable::Failure::ErrorBox, "L", [] { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "YearSchemaTestSupport.h"
+
+namespace {
+
+// Customers and suppliers with posted invoices and their payments.
+class YearSchemaSaldoTest : public YearDbTest {
+public:
+    void SetUp() override
+    {
+        YearDbTest::SetUp();
+        exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (7, 'Odberateľ s.r.o.', '12345678')"));
+        exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (8, 'Dodávateľ a.s.', '87654321')"));
+        account(1, QStringLiteral("311"));
+        account(2, QStringLiteral("602"));
+        account(3, QStringLiteral("221"));
+        account(4, QStringLiteral("343"), QStringLiteral("001"));
+        account(5, QStringLiteral("321"));
+        account(6, QStringLiteral("518"));
+        account(7, QStringLiteral("343"));
+        openMonth(3);
+    }
+
+    // Posting of an issued invoice through book 51: base and VAT line,
+    // both with the invoice on the debit side.
+    void postIssued(int firstId, int invoiceId, double base, double vat)
+    {
+        for (const auto& [id, credit, amount] : {std::tuple{firstId, 2, base}, std::tuple{firstId + 1, 4, vat}}) {
+            Entry e;
+            e.id = id;
+            e.dennik = 51;
+            e.cezKniha = 51;
+            e.debit = 1;
+            e.credit = credit;
+            e.ciastka = amount;
+            e.faktKnih = 51;
+            e.faktFk = invoiceId;
+            entry(e);
+        }
+    }
+
+    QList<QVariantList> saldo(const char* view)
+    {
+        return rows(QStringLiteral("SELECT faktID, CUK, CUD, VarSymb, DatumSplat, DniPoSpl, DokladCislo, Datum, "
+                                   "MaDat, Dal, ICO, Nazov FROM %1 ORDER BY faktID, CUD IS NULL, CUD")
+                        .arg(QLatin1String(view)));
+    }
+};
+
+TEST_F(YearSchemaSaldoTest, IssuedInvoicePostedThroughBook51AndPaidByBank)
+{
+    invoice(10, 51, 120, 7, QDate(2024, 3, 31));
+    postIssued(1, 10, 100, 20);
+    Entry pay;
+    pay.id = 3;
+    pay.dennik = 1;
+    pay.cezKniha = 1;
+    pay.debit = 3;
+    pay.credit = 1;
+    pay.ciastka = 100;
+    pay.prFaktKnih = 51;
+    pay.prFaktFk = 10;
+    pay.datum = QStringLiteral("2024-04-05");
+    entry(pay);
+
+    EXPECT_DOUBLE_EQ(uhrada(10), 100.0);
+    // The posting: 120.00 posted, last paid on 5 April, five days late.
+    EXPECT_EQ(saldo("SaldoOdberateliaZauct"),
+              (QList<QVariantList>{{10, "FaV", 51, "VS10", "2024-03-31", 5, "1", "2024-04-05", "120.00", "0.00",
+                                    "12345678", "Odberateľ s.r.o."}}));
+    // The payment through journal 1, and the row that keeps the invoice
+    // listed whatever its payments.
+    EXPECT_EQ(saldo("SaldoOdberateliaUhrada"),
+              (QList<QVariantList>{
+                  {10, "FaV", 1, "VS10", "2024-03-31", 5, "3", "2024-04-05", "0.00", "100.00", "12345678",
+                   "Odberateľ s.r.o."},
+                  {10, "FaV", QVariant(), "VS10", "2024-03-31", QVariant(), QVariant(), QVariant(), "0.00", "0.00",
+                   "12345678", "Odberateľ s.r.o."}}));
+    EXPECT_TRUE(saldo("SaldoDodavateliaZauct").isEmpty());
+}
+
+TEST_F(YearSchemaSaldoTest, ReadersSumThePostedAndPaidAmounts)
+{
+    invoice(10, 51, 120, 7);
+    postIssued(1, 10, 100, 20);
+    invoice(11, 51, 60, 7);
+    postIssued(3, 11, 50, 10);
+    invoice(12, 51, 999, 7); // never posted
+    invoice(13, 51, 10, 7);
+    postIssued(5, 13, 10, 0);
+    exec(QStringLiteral("UPDATE tbKnihFaktur SET Storno = 1 WHERE ID = 13")); // cancelled
+    Entry pay;
+    pay.id = 9;
+    pay.debit = 3;
+    pay.credit = 1;
+    pay.ciastka = 100;
+    pay.prFaktKnih = 51;
+    pay.prFaktFk = 10;
+    entry(pay);
+
+    // The main window's total of receivables as posted.
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(CAST(MaDat AS REAL)) FROM SaldoOdberateliaZauct")), 180.0);
+    // The statement's payment sums per invoice: an unpaid invoice is there
+    // with 0, so the inner join keeps it and it counts as unpaid.
+    EXPECT_EQ(rows(QStringLiteral("SELECT z.faktID, CAST(z.MaDat AS REAL) <= d.Dal AS zaplatena, "
+                                  "(d.Dal <> 0 AND NOT CAST(z.MaDat AS REAL) = d.Dal) AS ciastocne, "
+                                  "d.Dal = 0 AS nezaplatena "
+                                  "FROM SaldoOdberateliaZauct z JOIN (SELECT faktID, SUM(CAST(Dal AS REAL)) AS Dal "
+                                  "FROM SaldoOdberateliaUhrada GROUP BY faktID) d ON d.faktID = z.faktID "
+                                  "ORDER BY z.faktID")),
+              (QList<QVariantList>{{10, 0, 1, 0}, {11, 0, 0, 1}}));
+    // Unpaid: no payment date, so the readers fall back on the due date.
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT Datum FROM SaldoOdberateliaZauct WHERE faktID = 11")).isNull());
+}
+
+TEST_F(YearSchemaSaldoTest, ReceivedInvoicePostedThroughBook50AndPaidByBank)
+{
+    invoice(20, 50, 60, 8, QDate(2024, 4, 10));
+    for (const auto& [id, debit, amount] : {std::tuple{1, 6, 50.0}, std::tuple{2, 7, 10.0}}) {
+        Entry e;
+        e.id = id;
+        e.dennik = 50;
+        e.cezKniha = 50;
+        e.debit = debit;
+        e.credit = 5;
+        e.ciastka = amount;
+        e.prFaktKnih = 50;
+        e.prFaktFk = 20;
+        entry(e);
+    }
+    Entry pay;
+    pay.id = 3;
+    pay.dennik = 2;
+    pay.cezKniha = 2;
+    pay.debit = 5;
+    pay.credit = 3;
+    pay.ciastka = 60;
+    pay.faktKnih = 50;
+    pay.faktFk = 20;
+    pay.datum = QStringLiteral("2024-04-08");
+    entry(pay);
+
+    EXPECT_DOUBLE_EQ(uhrada(20), 60.0);
+    EXPECT_EQ(saldo("SaldoDodavateliaZauct"),
+              (QList<QVariantList>{{20, "FaP", 50, "VS20", "2024-04-10", -2, "1", "2024-04-08", "0.00", "60.00",
+                                    "87654321", "Dodávateľ a.s."}}));
+    const QList<QVariantList> uhrady = saldo("SaldoDodavateliaUhrada");
+    ASSERT_EQ(uhrady.size(), 2);
+    EXPECT_EQ(uhrady[0].mid(2, 1), (QVariantList{2}));
+    EXPECT_EQ(uhrady[0].mid(8, 2), (QVariantList{"60.00", "0.00"}));
+    EXPECT_TRUE(uhrady[1][2].isNull());
+    EXPECT_TRUE(saldo("SaldoOdberateliaZauct").isEmpty());
+}
+
+} // namespace
