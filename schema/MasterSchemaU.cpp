@@ -45,42 +45,12 @@ TableDef makeUserAccount()
     return t;
 }
 
-void removeDatabaseFiles(const QString& path)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
 bool createDatabaseWith(const QString& path, const QList<TableDef>& tables)
 {
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink())
-        return false;
-    if (!QDir().mkpath(target.absolutePath()))
-        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
-    {
-        // Made exclusively, so that a file that appeared meanwhile is never
-        // taken for ours (and removed below).
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                return false;
-            throw platform::InOutError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ")
-                                       + file.errorString());
-        }
-    }
-    try {
-        db::Connection conn(path, db::OpenMode::Create);
-        db::Transaction transaction(conn);
+    return createDatabaseFile(path, [&](db::Connection& conn) {
         for (const TableDef& table : tables)
             conn.exec(createTableSql(table, false));
-        transaction.commit();
-    } catch (...) {
-        // Only the file made here is removed.
-        removeDatabaseFiles(path);
-        throw;
-    }
-    return true;
+    });
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "TableDef.h"
 
 #include "DbConnection.h"
+#include "DbTransaction.h"
+#include "PlatformErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 QString ColumnDef::declaredType() const
 {
@@ -80,5 +86,44 @@ bool createTable(db::Connection& conn, const TableDef& table, bool replace)
     if (exists)
         conn.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(table.name));
     conn.exec(createTableSql(table, false));
+    return true;
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool createDatabaseFile(const QString& path, const std::function<void(db::Connection&)>& build)
+{
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink())
+        return false;
+    if (!QDir().mkpath(target.absolutePath()))
+        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                return false;
+            throw platform::InOutError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ")
+                                       + file.errorString());
+        }
+    }
+    try {
+        db::Connection conn(path, db::OpenMode::Create);
+        {
+            db::Transaction transaction(conn);
+            build(conn);
+            transaction.commit();
+        }
+        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        conn.close();
+    } catch (...) {
+        // Only the file made here is removed.
+        removeDatabaseFiles(path);
+        throw;
+    }
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db { class Connection; }
 
 // A table of a database as the program defines it: columns in order with
@@ -61,3 +63,13 @@ QString quoteIdentifier(const QString& name);
 // Creates the table unless it exists; with replace, drops it first.
 // Returns true when the table was created.
 bool createTable(db::Connection& conn, const TableDef& table, bool replace = false);
+
+// Makes a new database file at path and builds it with build() inside one
+// transaction. Returns false, touching nothing, when the file exists. The
+// file is created exclusively, so one that appears meanwhile is never taken
+// for ours; on a failure the half-made file is removed and the failure raised.
+// The finished file is left in rollback-journal mode, one file that may be
+// copied as it is (connections switch it to WAL when they open it).
+bool createDatabaseFile(const QString& path, const std::function<void(db::Connection&)>& build);
+// Removes a database file with its journal and WAL files.
+void removeDatabaseFiles(const QString& path);

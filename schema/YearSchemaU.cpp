@@ -625,11 +625,6 @@ QVariant roundD(const QVariantList& args)
     return true;
 }();
 
-void removeDatabaseFiles(const QString& path)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
 
 } // namespace
 
@@ -744,39 +739,10 @@ void createSchema(db::Connection& conn)
 
 bool createYearDatabase(const QString& path)
 {
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink())
-        return false;
-    if (!QDir().mkpath(target.absolutePath()))
-        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
-    {
-        // Made exclusively, so that a file that appeared meanwhile is never
-        // taken for ours (and removed below).
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                return false;
-            throw platform::InOutError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ")
-                                       + file.errorString());
-        }
-    }
-    try {
-        db::Connection conn(path, db::OpenMode::Create);
-        {
-            db::Transaction transaction(conn);
-            createSchema(conn);
-            templateseed::insertYearSeedRows(conn);
-            transaction.commit();
-        }
-        // One file that may be copied as it is; connections switch it back
-        // to WAL when they open it.
-        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        conn.close();
-    } catch (...) {
-        removeDatabaseFiles(path);
-        throw;
-    }
-    return true;
+    return createDatabaseFile(path, [](db::Connection& conn) {
+        createSchema(conn);
+        templateseed::insertYearSeedRows(conn);
+    });
 }
 
 } // namespace yearschema
