@@ -54,12 +54,6 @@ void refuseExisting(const QString& target)
                         .arg(target, templateFile, platform::exceptionMessage(e)));
 }
 
-void removeDatabaseFiles(const QString& file)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QLatin1String(suffix));
-}
-
 } // namespace
 
 // ---- TMyThread --------------------------------------------------------------
