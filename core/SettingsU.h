@@ -22,6 +22,9 @@ struct TSetting {
 namespace settings {
 
 // Posting accounts of the VAT lines and of the deductible item.
+// Address of the page that tells about program updates; none is built in.
+inline constexpr TSetting StrankaAktualizacii{"StrankaAktualizacii", "Value", ""};
+
 inline constexpr TSetting VstupSU{"DanPridanejHodnotyVstup", "SU", "343"};
 inline constexpr TSetting VstupAU{"DanPridanejHodnotyVstup", "AU", "000"};
 inline constexpr TSetting VystupSU{"DanPridanejHodnotyVystup", "SU", "343"};

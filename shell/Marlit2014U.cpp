@@ -1,0 +1,99 @@
+#include "Marlit2014U.h"
+#include "ControlTempTableU.h"
+#include "CreateDatabaseU.h"
+#include "CreateTables.h"
+#include "DataModule_Ads.h"
+#include "DataModule_AdsMaster.h"
+#include "DataModule_AdsUsers.h"
+#include "GlobalVarU.h"
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "ProgramInfo.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "Singletons.h"
+#include "SqlFunctionsU.h"
+#include "UctovVer1.h"
+#include "YearSchemaU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+
+QString instanceLockFile()
+{
+    return QDir(QDir::tempPath()).filePath(kInstanceLockName);
+}
+
+std::unique_ptr<QLockFile> lockSingleInstance()
+{
+    auto lock = std::make_unique<QLockFile>(instanceLockFile());
+    // Held for as long as the program runs, however long that is; only a
+    // holder that is no longer running gives its lock up.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+void createProgramSingletons()
+{
+    CSQLCommand::create();
+    CService::create();
+    CGlobalVar::create();
+    CControlTempTable::create();
+    // The error texts and the confirmation texts; CService is there already.
+    createCoreSingletons();
+    CCreateTables::create();
+    CCreateDatabase::create();
+}
+
+void freeProgramSingletons()
+{
+    CCreateDatabase::destroy();
+    CCreateTables::destroy();
+    freeCoreSingletons();
+    CControlTempTable::destroy();
+    CGlobalVar::destroy();
+    CService::destroy();
+    CSQLCommand::destroy();
+}
+
+int runMarlit2014(int argc, char** argv)
+{
+    const std::unique_ptr<QLockFile> lock = lockSingleInstance();
+    if (!lock)
+        return 0;
+
+    QApplication app(argc, argv);
+    // Logs and script files are written beside the program.
+    QDir::setCurrent(platform::programFolder());
+
+    try {
+        createProgramSingletons();
+    } catch (const std::exception& e) {
+        ui::MessageService::instance().error(nullptr, QGuiApplication::applicationDisplayName(),
+                                             platform::exceptionMessage(e));
+        freeProgramSingletons();
+        return 1;
+    }
+    registerProgramSqlFunctions();
+    yearschema::registerYearDbFunctions();
+
+    TDM_AdsConn::create();
+    TDM_AdsMaster::create();
+    TDM_AdsUsers::create();
+
+    int result = 0;
+    {
+        TForm1 form;
+        form.show();
+        result = app.exec();
+    }
+
+    TDM_AdsUsers::destroy();
+    TDM_AdsMaster::destroy();
+    TDM_AdsConn::destroy();
+    freeProgramSingletons();
+    return result;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+// The program's entry: one running copy at a time, the process-wide objects,
+// the data modules and the main window, then the event loop until the main
+// window closes. Returns the exit code; a second copy ends at once with 0.
+int runMarlit2014(int argc, char** argv);
+
+// The name of the single-instance lock; the lock file lies in the system's
+// temporary folder.
+inline const QString kInstanceLockName = QStringLiteral("WINMarlit2013");
+QString instanceLockFile();
+// Takes the single-instance lock without waiting; null when another running
+// copy holds it. A lock left by a copy that ended without releasing it is
+// taken over. The lock is held while the returned object lives.
+std::unique_ptr<QLockFile> lockSingleInstance();
+
+// The process-wide objects in the program's order, and their release in the
+// reverse one. A failure (an unreadable error-text catalogue) is raised.
+void createProgramSingletons();
+void freeProgramSingletons();

@@ -1,0 +1,340 @@
+#pragma once
+#include "MainMenuU.h"
+#include "PagesU.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class QUrl;
+
+// The main window. On its first activation it runs the start-up: sign-in,
+// the organisation, the formats of the run, connecting (or creating) the
+// master and year databases, and the menu states that follow from them.
+// Its pages hold one list form at a time; every other form is opened
+// modally from the main menu or the category buttons.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Which menus and category buttons a situation allows; setMenuState
+    // applies the table of each.
+    enum class MenuState {
+        NotSignedIn,
+        SignedIn,
+        NoOrganisation,
+        Connected,
+        ConnectionRefused,
+        ParametersIncomplete,
+        ParametersComplete,
+    };
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Switches the beep off (nothing to switch on Linux) and runs the
+    // start-up; a failure is shown the way the application shows any.
+    void FormActivate();
+    // The start-up routine; also "Služby" / "Prihlásiť sa".
+    void priSpusteniProgramu();
+    // Fixes the formats of the run: short dates "dd.MM.yyyy" and '.' as the
+    // decimal separator whatever the system's regional settings say.
+    void setDateFormats(const QString& dateFormat, const QString& separator);
+
+    // ---- Connecting the organisation's databases ---------------------------
+    // True when the master and the year database are connected and usable.
+    bool pripojenieMasterDatabazeUctDatabaze();
+    // The organisation dialog; true when a name and an IČO were chosen, which
+    // then replace the current ones.
+    bool vybratOrganizacie();
+    // "Služby" / "Výber organizácie".
+    void zmenitOrganizaciu();
+    // "Služby" / "Prihlásiť sa": disconnects the year database and starts over.
+    void prihlasitSa();
+    // "Parametre" / "Základné nastavenia" and a click on the year box: the
+    // basic settings, then the parameters, the year and the year's values
+    // read again and the last page reopened.
+    void otvoritZakladneNastavenia();
+    void Edit_RokClick();
+
+    // Whether a tbZakladParam row (column name -> value) is complete: Nazov,
+    // Ico and BankUst_FK not blank and, for a VAT payer, Dic not blank.
+    static bool zakladneParametreComplete(const QVariantMap& row);
+
+    // ---- Pages ---------------------------------------------------------------
+    // Closes the embedded list form and makes no page active. False when the
+    // form refused to close: it stays, and the caller stops.
+    bool closeDMComponents();
+    // Opens page N: the form embedded before is closed first, the page's list
+    // form is created, embedded and shown, and N is remembered. Nothing
+    // happens for a page without a list form.
+    void otvoritStranu(int cislo);
+    // Reopens the page last opened when it is one that comes back.
+    void obnovitPoslednuZalozku();
+    // The active page, -1 for none.
+    int aktivnaStrana() const;
+    QWidget* strana(int cislo) const;
+    QWidget* vlozenyFormular() const { return vlozeny_; }
+    // The list form of a page; its menu and category items work from then on.
+    void setListForm(int cislo, ListFormFactory create);
+
+    // The shortcut keys while KeyPreview is on; focus is the control with the
+    // focus (null when none). True when the key did something.
+    bool FormKeyDown(int key, QWidget* focus);
+
+    // ---- Main menu and category buttons ----------------------------------
+    // The form or operation behind items (a form class, "archivacia",
+    // "obnovaUdajov", "uzavierka"); an item works once everything it needs
+    // is there, until then it is disabled.
+    void setFormOpener(const QString& name, FormOpener open);
+    // A need is a form or operation name, or "strana:<N>" for a page's list form.
+    bool jeDostupne(const QString& need) const;
+    bool jeDostupne(const QStringList& needs) const;
+    // What the state and rule tables allow the item, whether or not its form
+    // is there (isEnabled says both).
+    bool jePovolena(const QAction* item) const;
+    // What the item needs; empty for items without a form.
+    QStringList potrebujePolozka(const QAction* item) const;
+    QStringList potrebujeKategoria(const QString& caption) const;
+
+    // Rules applied when "Operácie", "Číselniky" and "Tlač" drop down.
+    void Operacie1Click();
+    void Ciselniky1Click();
+    void Tlac1Click();
+    // The VAT items and the budget items follow the year's values.
+    void nastavitPlatcuDPH(bool platca);
+    void nastavitRozpocet(bool rozpocet);
+    // A click on a category button, dispatched by its caption.
+    void CategoryButtons1Click(const QString& caption);
+
+    // The print dialog for a report kind, with its caption.
+    void tlacitZostavu(const QString& kind);
+    // The statement and tax forms of the accounting period.
+    void openSuvaha();
+    void openVykazZiskovAStrat();
+    void openDanovePriznanie();
+    void openKontrolnyVykazDPH();
+    void openPoznamky();
+
+    void Verzia1Click();
+    void Napoveda1Click();
+    void Kontrolaaktualizacii1Click();
+    // How web pages and the help file are opened (the desktop's default
+    // application); tests replace it.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener);
+
+    // ---- Menu states -------------------------------------------------------
+    void setMenuState(MenuState state);
+    // The 100 ms re-check of the basic parameters.
+    void Timer_ZakladNastavenTimer();
+
+    // ---- Status panel, status bar, version list ----------------------------
+    // Mode 0 reads [PanelStavPrac] of Settings.ini into the check mark of
+    // "Stav pracovania", mode 1 writes the mark; the panel follows the mark.
+    void EnabledDiasabledStavPraacovania(int mode);
+    void Stavpracovania1Click();
+    void Timer_TimeUpdateTimer();
+    void aktualizovatCas();
+    void nacitatVerziu();
+    // Places the panels for the window's size.
+    void setFormComponents();
+
+    // ---- Shutdown ------------------------------------------------------------
+    // Whether the window may close: the embedded form closes, then
+    // "Ukončiť program?"; yes cleans up.
+    bool FormClose();
+    // No page, the year database disconnected.
+    void priUkonceniProgramu();
+
+    // The organisation's basic parameters are complete; read with the master.
+    bool zakladneParametreFilled = false;
+    // Keys reach the main window before the embedded form once signed in.
+    bool KeyPreview = false;
+
+    // Main menu, by component name.
+    QMenu* Sluzby1 = nullptr; // "Služby"
+    QAction* Verzia1 = nullptr;
+    QAction* Napoveda1 = nullptr;
+    QAction* Kontrolaaktualizacii1 = nullptr;
+    QAction* Zalohovanieudajov1 = nullptr;
+    QAction* Obnovaudajov1 = nullptr;
+    QAction* Stavpracovania1 = nullptr;
+    QAction* Vyberorganizacie1 = nullptr;
+    QAction* Spravapuzivatelov1 = nullptr;
+    QAction* Prihlasitsa1 = nullptr;
+
+    QMenu* Operacie1 = nullptr; // "Operácie"
+    QMenu* Uctovnictvo1 = nullptr;
+    QMenu* UctovnaOsnova1 = nullptr;
+    QAction* PolozkyUctovejOsnove1 = nullptr;
+    QAction* StavyNaUctoch1 = nullptr;
+    QAction* KontaPohybyNaUctoch1 = nullptr;
+    QMenu* UctovneDenniky1 = nullptr;
+    QAction* UctovnyDennik1 = nullptr;
+    QAction* KnihaFaktur1 = nullptr;
+    QAction* Pokladna1 = nullptr;
+    QAction* AutoVytFaV1 = nullptr;
+    QAction* Upomienky1 = nullptr;
+    QAction* DodacieListy1 = nullptr;
+    QAction* Uzvierka1 = nullptr;
+    QAction* UdrzbaDb1 = nullptr;
+    QAction* SendEmail1 = nullptr;
+
+    QMenu* Parametre1 = nullptr; // "Parametre"
+    QAction* ZakladneNastavenia1 = nullptr;
+    QMenu* Ciselniky1 = nullptr; // "Číselniky"
+    QAction* ObchodniPartneri1 = nullptr;
+    QAction* ProgramovaStruktura1 = nullptr;
+    QAction* DruhoveClenenieRozpoctu1 = nullptr;
+    QAction* ZdrojFinancovaniaRozpoctu1 = nullptr;
+    QAction* OrganizacneClenenieRozpoctu1 = nullptr;
+    QAction* FunkcneClenenieRozpoctu1 = nullptr;
+    QAction* EkonomickeClenenieRozpoctu1 = nullptr;
+    QAction* SadzbaDPH1 = nullptr;
+    QAction* Predkontacia1 = nullptr;
+    QAction* HospodarskeStredisko1 = nullptr;
+    QAction* UctovaOsnovaPrePodnik1 = nullptr;
+    QAction* Druh1 = nullptr;
+
+    QMenu* Tlac1 = nullptr; // "Tlač"
+    QAction* PrijateFaktury1 = nullptr;
+    QAction* VystaveneFaktury1 = nullptr;
+    QAction* ZalohoveFaktury1 = nullptr;
+    QAction* HlavnaKnihaPolozkova1 = nullptr;
+    QAction* ObratovaPredvaha1 = nullptr;
+    QMenu* TlacKnihaFaktur1 = nullptr;
+    QAction* Pohladavky1 = nullptr;
+    QAction* Zavazky1 = nullptr;
+    QAction* VykazZiskovAStrat1 = nullptr;
+    QAction* Suvaha1 = nullptr;
+    QAction* DPHNaVstupeVystupe1 = nullptr;
+    QAction* DanovePriznanie1 = nullptr;
+    QAction* KontrolaVyrovnanostiRozpoctu1 = nullptr;
+    QAction* KontrolnyVykazDPH1 = nullptr;
+    QAction* PodlaDokladov1 = nullptr;
+    QAction* ZoznamUhrad3111 = nullptr;
+    QAction* ZoznamZauct3111 = nullptr;
+    QAction* ZoznamUhrad3211 = nullptr;
+    QAction* ZoznamZauct3211 = nullptr;
+    QAction* Poznamky1 = nullptr;
+
+    QAction* Koniec1 = nullptr; // "Koniec"
+
+    QWidget* Panel_Main = nullptr;
+    QFrame* Panel_TV = nullptr;
+    TCategoryButtons* CategoryButtons1 = nullptr;
+    QFrame* Panel_PageControl = nullptr;
+    QStackedWidget* PageControl_Data = nullptr;
+    QFrame* Panel_ApplicationInform = nullptr;
+    QListWidget* ListBox_ApplicationInform = nullptr;
+
+    QFrame* Panel_StavPracovania = nullptr;
+    QFrame* Panel_InStavPracovania = nullptr;
+    QLabel* Label_StavSpracovania = nullptr;
+    QLabel* Image1 = nullptr;
+    QGroupBox* GroupBox_UctObdobie = nullptr;
+    QLineEdit* Edit_Rok = nullptr;
+    QLineEdit* Edit_Mesiac = nullptr;
+    QLabel* Label_UctovMena = nullptr;
+
+    QFrame* Panel_Statusbar = nullptr;
+    QLabel* Label_Panel_Time = nullptr;
+    QLabel* Label_Panel_ApplicationPath = nullptr;
+    QLabel* Label_CurrAppMemorySize = nullptr;
+    QLabel* Label_Panel_DatabasePath = nullptr;
+    QLabel* Label_PripojenTyp = nullptr;
+
+    QTimer* Timer_ZakladNastaven = nullptr;
+    QTimer* Timer_TimeUpdate = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // An item of the menu or of the category buttons: what it runs and
+    // what must be there for it to work.
+    struct Polozka {
+        std::function<void()> akcia;
+        QStringList potrebuje;
+    };
+
+    void FormCreate();
+    void createMenus();
+    void createPanels();
+    void createPages();
+    void createCategoryButtons();
+    // Forms of the other subsystems, as they are built.
+    void registrovatFormulare();
+
+    QAction* pridatPolozku(QMenu* menu, const char* name, const QString& caption, std::function<void()> akcia,
+                           const QStringList& potrebuje = {});
+    void pridatKategoriaPolozku(int kategoria, const char* name, const QString& caption,
+                                std::function<void()> akcia, const QStringList& potrebuje = {});
+    void spustit(const std::function<void()>& akcia);
+    // Enables an item as far as its state and its form allow.
+    void nastavitPovolenie(QAction* item, bool povolena);
+    void obnovitPolozku(QAction* item);
+    void obnovitPolozky();
+    void otvoritFormular(const QString& name, const QStringList& args = {});
+    void nastavitAktivnuStranu(int cislo);
+    bool presunutPanel(QFrame* panel, QEvent* event);
+    void ulozitPolohuOkna();
+    void obnovitPolohuOkna();
+    void Zalohovanieudajov1Click();
+    void Obnovaudajov1Click();
+    void Spravapuzivatelov1Click();
+    void AutoVytFaV1Click();
+    void Uzvierka1Click();
+
+    bool pripojenieMasterDatabazy();
+    bool pripojenieUctovnejDatabazy();
+    bool vytvoritNovuDatabazu(const QString& rok, const QString& dbTyp);
+    bool equalsIcoInDB();
+    void upravitJednotkyPreRozpis();
+    void nacitatUdaje();
+    void nastavitIndexoveSubory();
+    void setLastModifiedTimes();
+    void setLastDeteleModifiedTimes();
+    void deleteEmthyRows();
+    void zapisatDBConn(const QString& masterPath);
+    void citatZakladneParametre();
+    void nastavitDatumyDokladov();
+
+    // Set once the databases of an organisation are connected and accepted;
+    // the parameter timer changes the menus only then.
+    bool databazyPripojene_ = false;
+    bool prveZobrazenie_ = true;
+    int tvWidth_ = 161;
+    bool inReposition_ = false;
+    QPoint oldPos_;
+
+    QWidget* stranky_[kPocetStran] = {};
+    QWidget* ziadnaStrana_ = nullptr;
+    ListFormFactory zoznamy_[kPocetStran];
+    // The list form embedded now; the main window keeps the only reference.
+    QWidget* vlozeny_ = nullptr;
+    int kategoriaUctovnaOsnova_ = -1;
+    int kategoriaUctovneDenniky_ = -1;
+    int kategoriaTlac_ = -1;
+
+    QHash<const QAction*, Polozka> polozky_;
+    QHash<QString, Polozka> polozkyKategorii_;
+    QHash<QString, FormOpener> formulare_;
+    std::function<bool(const QUrl&)> otvoritUrl_;
+};
