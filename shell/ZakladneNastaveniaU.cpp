@@ -226,7 +226,8 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
     TV = new QTreeWidget(this);
     TV->setObjectName(QStringLiteral("TV"));
     TV->setHeaderHidden(true);
-    TV->setMaximumWidth(190);
+    TV->setMinimumWidth(170);
+    TV->setMaximumWidth(220);
     for (const TreeNode& n : kTreeNodes) {
         auto* item = new QTreeWidgetItem(TV, QStringList{QString::fromUtf8(n.text)});
         item->setData(0, Qt::UserRole, n.stateIndex);
@@ -395,6 +396,11 @@ void TFZakladneNastavenia::buildPage0(QWidget* page)
     add("Kód banky:", Edit_Code, 1);
     add("IBAN:", Edit_Iban, 0);
     add("BIC:", Edit_Bic, 1);
+    // Both columns of edits share the width; the labels keep theirs.
+    org->setColumnStretch(1, 1);
+    org->setColumnStretch(3, 1);
+    for (QLineEdit* e : page->findChildren<QLineEdit*>())
+        e->setMinimumWidth(160);
 
     auto arrow = [page](const char* name, Qt::ArrowType type) {
         auto* b = new QToolButton(page);
