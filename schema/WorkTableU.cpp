@@ -1015,4 +1015,10 @@ WorkTable* createGuarded(db::Connection& connection, QObject* owner, const QStri
     return table;
 }
 
+void requireTable(const WorkTable* tb1)
+{
+    if (!tb1)
+        throw db::Error(1, QStringLiteral("The work table does not exist"));
+}
+
 } // namespace worktable

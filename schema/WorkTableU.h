@@ -245,4 +245,6 @@ bool guarded(Failure way, const QString& location, const std::function<void()>& 
 // is shown in the error box and the object still returned.
 WorkTable* createGuarded(db::Connection& connection, QObject* owner, const QString& tbName,
                          const QList<WorkColumn>& columns, const QString& location);
+// A filler or updater handed no table fails like a database error.
+void requireTable(const WorkTable* tb1);
 } // namespace worktable

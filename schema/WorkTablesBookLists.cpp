@@ -5,13 +5,10 @@
 
 using worktable::Failure;
 
+using worktable::requireTable;
+
 namespace {
 
-void requireTable(const WorkTable* tb1)
-{
-    if (!tb1)
-        throw db::Error(1, QStringLiteral("The work table does not exist"));
-}
 
 QList<FillRule> markNumberName()
 {

@@ -6,15 +6,12 @@
 
 using worktable::Failure;
 
+using worktable::requireTable;
+
 namespace {
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-void requireTable(const WorkTable* tb1)
-{
-    if (!tb1)
-        throw db::Error(1, QStringLiteral("The work table does not exist"));
-}
 
 // Each column from the source column of its name; logicals by their truth.
 QList<FillRule> sameNameRules(const QList<WorkColumn>& columns)

@@ -5,15 +5,12 @@
 
 using worktable::Failure;
 
+using worktable::requireTable;
+
 namespace {
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-void requireTable(const WorkTable* tb1)
-{
-    if (!tb1)
-        throw db::Error(1, QStringLiteral("The work table does not exist"));
-}
 
 // The seven dates of a document, each also kept as its yyyymmdd twin.
 const char* const kDates[] = {"DatumZaknihovania", "DatumPrian", "DatumVystav", "DatumDodania",
