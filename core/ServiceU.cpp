@@ -1011,20 +1011,11 @@ void CService::logAkcii(const QString& parIDAkcia, const QString& parAkcia,
               QStringLiteral("logAkcii") + parIco);
 }
 
-namespace {
-QString quotedName(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-} // namespace
-
 QString CService::getMaxStringFromDB(db::Connection& ConnectionToAds, QObject* /*com*/,
                                      const QString& columnName, const QString& tbName)
 {
-    const QString col = quotedName(columnName);
-    const QString tb = quotedName(tbName);
+    const QString col = db::quoteIdentifier(columnName);
+    const QString tb = db::quoteIdentifier(tbName);
     db::Query q(ConnectionToAds,
                 QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) = (SELECT MAX(length(%1)) FROM %2) LIMIT 1")
                     .arg(col, tb));
@@ -1034,9 +1025,9 @@ QString CService::getMaxStringFromDB(db::Connection& ConnectionToAds, QObject* /
 int CService::getMaxLengthStringFromDB(db::Connection& ConnectionToAds, QObject* /*com*/,
                                        const QString& columnName, const QString& tbName)
 {
-    const QString col = quotedName(columnName);
+    const QString col = db::quoteIdentifier(columnName);
     db::Query q(ConnectionToAds,
-                QStringLiteral("SELECT MAX(length(%1)) AS num FROM %2").arg(col, quotedName(tbName)));
+                QStringLiteral("SELECT MAX(length(%1)) AS num FROM %2").arg(col, db::quoteIdentifier(tbName)));
     return q.next() && !q.isNull(0) ? q.asInt(0) : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "DataModuleSupport.h"
+#include "DbStatement.h"
 #include "DbConnection.h"
 #include "ServiceU.h"
 
@@ -9,12 +10,6 @@
 namespace datamodule {
 
 namespace {
-
-QString quoted(const QString& identifier)
-{
-    QString s = identifier;
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // Worker threads write scripts too: one entry must not cut into another.
 std::mutex& logMutex()
@@ -78,14 +73,14 @@ bool databaseFileExists(const QString& fileName)
 void reindexTable(db::Connection& connection, const QString& table)
 {
     // Qualified, so that a name is never taken for a collation's.
-    connection.exec(QStringLiteral("REINDEX main.") + quoted(table));
+    connection.exec(QStringLiteral("REINDEX main.") + db::quoteIdentifier(table));
 }
 
 void dropWorkTable(db::Connection& connection, const QString& name)
 {
     if (name.isEmpty())
         return;
-    connection.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + quoted(name));
+    connection.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
 }
 
 } // namespace datamodule

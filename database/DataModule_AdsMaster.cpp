@@ -1,4 +1,5 @@
 #include "DataModule_AdsMaster.h"
+#include "DbStatement.h"
 #include "DbConnectionsU.h"
 #include "DbTransaction.h"
 #include "ExceptionU.h"
@@ -22,12 +23,6 @@ std::unique_ptr<TDM_AdsMaster>& slot()
 [[noreturn]] void rethrowLocated(const Exception& e, const char* location)
 {
     throw Exception(locatedMessage(QString::fromLatin1(location), e));
-}
-
-QString quoted(const QString& identifier)
-{
-    QString s = identifier;
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 // The year as the callers pass it, digits only.
@@ -307,14 +302,14 @@ void TDM_AdsMaster::saveZakladParam(const QVariantMap& values)
         current.reset();
         QStringList sets;
         for (const QString& n : std::as_const(names))
-            sets.append(quoted(n) + QStringLiteral(" = ?"));
+            sets.append(db::quoteIdentifier(n) + QStringLiteral(" = ?"));
         bound.append(id);
         AdsConnection1.execute(db::Statement{
             QStringLiteral("UPDATE tbZakladParam SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), bound});
     } else {
         QStringList cols;
         for (const QString& n : std::as_const(names))
-            cols.append(quoted(n));
+            cols.append(db::quoteIdentifier(n));
         if (!names.contains(QStringLiteral("ID"), Qt::CaseInsensitive)) {
             cols.prepend(QStringLiteral("ID"));
             bound.prepend(1);

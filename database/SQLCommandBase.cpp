@@ -14,13 +14,6 @@ namespace sqlcmd {
 
 namespace {
 
-QString quoteId(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QVariant numberValue(const QString& text)
 {
     const QString t = text.trimmed();
@@ -98,7 +91,7 @@ QVariant toValueOrNull(const QString& text, Kind kind)
 
 db::Statement nextIdQuery(const QString& table)
 {
-    return {QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 AS num FROM %1").arg(quoteId(table)), {}, {}};
+    return {QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 AS num FROM %1").arg(db::quoteIdentifier(table)), {}, {}};
 }
 
 db::Statement saveStatement(const QString& table, const QString& keyColumn,
@@ -112,37 +105,37 @@ db::Statement saveStatement(const QString& table, const QString& keyColumn,
 
     const bool hasKey = !keyValue.isEmpty();
     if (hasKey) {
-        insertCols << quoteId(keyColumn);
+        insertCols << db::quoteIdentifier(keyColumn);
         insertMarks << QStringLiteral("?");
         insertValues << toValue(keyValue, Kind::Number);
     }
     for (const Col& c : columns) {
         if (!c.value.isEmpty()) {
             const QVariant v = toValue(c.value, c.kind);
-            insertCols << quoteId(c.name);
+            insertCols << db::quoteIdentifier(c.name);
             insertMarks << QStringLiteral("?");
             insertValues << v;
-            assignments << quoteId(c.name) + QStringLiteral(" = ?");
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
             updateValues << v;
         } else {
-            assignments << quoteId(c.name) + QStringLiteral(" = NULL");
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
         }
     }
 
     db::Statement st;
     if (insertCols.isEmpty()) {
-        st.sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(table));
+        st.sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteIdentifier(table));
         return st;
     }
     st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(quoteId(table), insertCols.join(QStringLiteral(", ")), insertMarks.join(QStringLiteral(", ")));
+                 .arg(db::quoteIdentifier(table), insertCols.join(QStringLiteral(", ")), insertMarks.join(QStringLiteral(", ")));
     st.positional = insertValues;
     if (hasKey) {
         if (assignments.isEmpty())
-            st.sql += QStringLiteral(" ON CONFLICT(%1) DO NOTHING").arg(quoteId(keyColumn));
+            st.sql += QStringLiteral(" ON CONFLICT(%1) DO NOTHING").arg(db::quoteIdentifier(keyColumn));
         else
             st.sql += QStringLiteral(" ON CONFLICT(%1) DO UPDATE SET %2")
-                          .arg(quoteId(keyColumn), assignments.join(QStringLiteral(", ")));
+                          .arg(db::quoteIdentifier(keyColumn), assignments.join(QStringLiteral(", ")));
         st.positional += updateValues;
     }
     return st;
@@ -156,7 +149,7 @@ db::Script saveScriptWithNumbering(const QString& table, const QString& id,
     db::Statement numbering = whenNew;
     static const QRegularExpression hasWhere(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
     numbering.sql += hasWhere.match(numbering.sql).hasMatch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-    numbering.sql += QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE ID = ?)").arg(quoteId(table));
+    numbering.sql += QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE ID = ?)").arg(db::quoteIdentifier(table));
     numbering.positional << toValue(id, Kind::Number);
     return {numbering, saveStatement(table, id, columns)};
 }
@@ -167,13 +160,13 @@ db::Statement updateStatement(const QString& table, const QString& id, const QLi
     db::Statement st;
     for (const Col& c : columns) {
         if (c.value.isEmpty()) {
-            assignments << quoteId(c.name) + QStringLiteral(" = NULL");
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
         } else {
-            assignments << quoteId(c.name) + QStringLiteral(" = ?");
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
             st.positional << toValue(c.value, c.kind);
         }
     }
-    st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(quoteId(table), assignments.join(QStringLiteral(", ")));
+    st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")));
     st.positional << toValue(id, Kind::Number);
     return st;
 }
@@ -208,41 +201,41 @@ db::Statement updateMoreRows(const QString& table, const QString& idList, const 
     db::Statement st;
     for (const Col& c : columns) {
         if (c.value.isEmpty()) {
-            assignments << quoteId(c.name) + QStringLiteral(" = NULL");
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
         } else {
-            assignments << quoteId(c.name) + QStringLiteral(" = ?");
+            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
             st.positional << toValue(c.value, c.kind);
         }
     }
     const QList<qint64> ids = parseIdList(idList);
     const QString marks = ids.isEmpty() ? QStringLiteral("NULL") : inPlaceholders(ids, st.positional);
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID IN (%3)")
-                 .arg(quoteId(table), assignments.join(QStringLiteral(", ")), marks);
+                 .arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), marks);
     return st;
 }
 
 db::Statement loadAbove(const QString& table, const QString& lastId)
 {
-    db::Statement st{QStringLiteral("SELECT * FROM %1").arg(quoteId(table)), {}, {}};
+    db::Statement st{QStringLiteral("SELECT * FROM %1").arg(db::quoteIdentifier(table)), {}, {}};
     addFilter(st, QStringLiteral("ID > ?"), lastId, Kind::Number);
     return st;
 }
 
 db::Statement loadById(const QString& table, const QString& id)
 {
-    return {QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(quoteId(table)), {toValue(id, Kind::Number)}, {}};
+    return {QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(db::quoteIdentifier(table)), {toValue(id, Kind::Number)}, {}};
 }
 
 db::Statement loadChangedSince(const QString& table, const QString& lastModifiedDateTime)
 {
-    db::Statement st{QStringLiteral("SELECT * FROM %1").arg(quoteId(table)), {}, {}};
+    db::Statement st{QStringLiteral("SELECT * FROM %1").arg(db::quoteIdentifier(table)), {}, {}};
     addFilter(st, QStringLiteral("ModifyDate > ?"), lastModifiedDateTime, Kind::Stamp);
     return st;
 }
 
 db::Statement deleteById(const QString& table, const QString& id)
 {
-    return {QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoteId(table)), {toValue(id, Kind::Number)}, {}};
+    return {QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(db::quoteIdentifier(table)), {toValue(id, Kind::Number)}, {}};
 }
 
 bool addFilter(db::Statement& st, const QString& sqlFragment, const QString& value, Kind kind)

@@ -53,13 +53,6 @@ ColumnDef colTimeStamp(const QString& name) { return {name, ColumnKind::TimeStam
 ColumnDef colTime(const QString& name) { return {name, ColumnKind::Time, 0, {}}; }
 ColumnDef colBlob(const QString& name) { return {name, ColumnKind::Blob, 0, {}}; }
 
-QString quoteIdentifier(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString createTableSql(const TableDef& table, bool ifNotExists)
 {
     QStringList cols;

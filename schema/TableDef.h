@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "DbStatement.h"
+
 namespace db { class Connection; }
 
 // A table of a database as the program defines it: columns in order with
@@ -58,8 +60,7 @@ ColumnDef colBlob(const QString& name);
 // "CREATE TABLE [IF NOT EXISTS] "name" (...)": the key column becomes
 // INTEGER PRIMARY KEY, so the save's ON CONFLICT(ID) has its unique index.
 QString createTableSql(const TableDef& table, bool ifNotExists = true);
-// Quotes an identifier for SQL ("a""b").
-QString quoteIdentifier(const QString& name);
+using db::quoteIdentifier;
 // Creates the table unless it exists; with replace, drops it first.
 // Returns true when the table was created.
 bool createTable(db::Connection& conn, const TableDef& table, bool replace = false);

@@ -34,6 +34,13 @@ qsizetype skipQuoted(const QString& sql, qsizetype i, QChar close)
 
 } // namespace
 
+QString quoteIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
 QString sqlLiteral(const QVariant& value)
 {
     const detail::SqlValue v = detail::toSqlValue(value);

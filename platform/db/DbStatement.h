@@ -29,6 +29,10 @@ struct Statement {
 // Statements run together, in order, in one transaction.
 using Script = QList<Statement>;
 
+// A table or column name quoted for SQL text ("a""b"); for names the code
+// chooses, never for values.
+QString quoteIdentifier(const QString& name);
+
 // A value written as an SQL literal (the form toLiteralSql uses).
 QString sqlLiteral(const QVariant& value);
 

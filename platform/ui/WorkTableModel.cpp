@@ -1,4 +1,5 @@
 #include "WorkTableModel.h"
+#include "DbStatement.h"
 
 #include "DbConnection.h"
 #include "DbError.h"
@@ -16,12 +17,6 @@ namespace {
 // Blocks kept in memory; a view shows a few at a time.
 constexpr int kMaxBlocks = 64;
 
-QString quotedName(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 QString plainNumber(double v)
 {
@@ -58,7 +53,7 @@ WorkTableModel::~WorkTableModel() = default;
 
 QString WorkTableModel::quotedTable() const
 {
-    return QStringLiteral("temp.") + quotedName(tableName_);
+    return QStringLiteral("temp.") + db::quoteIdentifier(tableName_);
 }
 
 void WorkTableModel::readColumns()
@@ -93,7 +88,7 @@ void WorkTableModel::readColumns()
     }
     QStringList cols{QStringLiteral("rowid")};
     for (const Field& f : fields_)
-        cols << quotedName(f.name);
+        cols << db::quoteIdentifier(f.name);
     QStringList marks;
     for (int i = 0; i < kBlockRows; ++i)
         marks << QStringLiteral("?");
@@ -109,7 +104,7 @@ QString WorkTableModel::orderQuery() const
         sql += QStringLiteral(" WHERE (") + filter_ + QLatin1Char(')');
     const QString dir = sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
     if (sortColumn_ >= 0 && sortColumn_ < fields_.size())
-        sql += QStringLiteral(" ORDER BY ") + quotedName(fields_[sortColumn_].name) + dir + QStringLiteral(", rowid") + dir;
+        sql += QStringLiteral(" ORDER BY ") + db::quoteIdentifier(fields_[sortColumn_].name) + dir + QStringLiteral(", rowid") + dir;
     else
         sql += QStringLiteral(" ORDER BY rowid");
     return sql;
