@@ -195,6 +195,12 @@ QString inPlaceholders(const QList<qint64>& ids, QVariantList& values)
     return marks.join(QLatin1Char(','));
 }
 
+QString idListPlaceholders(const QString& idList, QVariantList& values)
+{
+    const QList<qint64> ids = parseIdList(idList);
+    return ids.isEmpty() ? QStringLiteral("NULL") : inPlaceholders(ids, values);
+}
+
 db::Statement updateMoreRows(const QString& table, const QString& idList, const QList<Col>& columns)
 {
     QStringList assignments;
@@ -207,8 +213,7 @@ db::Statement updateMoreRows(const QString& table, const QString& idList, const 
             st.positional << toValue(c.value, c.kind);
         }
     }
-    const QList<qint64> ids = parseIdList(idList);
-    const QString marks = ids.isEmpty() ? QStringLiteral("NULL") : inPlaceholders(ids, st.positional);
+    const QString marks = idListPlaceholders(idList, st.positional);
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID IN (%3)")
                  .arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), marks);
     return st;

@@ -71,6 +71,9 @@ db::Statement updateMoreRows(const QString& table, const QString& idList, const 
 QList<qint64> parseIdList(const QString& idList);
 // "?,?,?" with the ids appended to values.
 QString inPlaceholders(const QList<qint64>& ids, QVariantList& values);
+// The same for the caller's "12,15,16"; an empty list gives "NULL", so that
+// "IN (NULL)" selects no row instead of failing.
+QString idListPlaceholders(const QString& idList, QVariantList& values);
 
 // "SELECT * FROM <table>" and, when lastId is non-empty, " WHERE ID > ?".
 db::Statement loadAbove(const QString& table, const QString& lastId);

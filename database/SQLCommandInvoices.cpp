@@ -493,8 +493,7 @@ db::Statement SQLInvoiceCommands::getUpdateTbRozpisDPHMoreRows(const QString& Ta
     }
     // The rows are chosen by their documents (book and document IDs).
     st.positional << sqlcmd::toValue(TableID, Kind::Number);
-    const QList<qint64> ids = sqlcmd::parseIdList(parIdListString);
-    const QString marks = ids.isEmpty() ? QStringLiteral("NULL") : sqlcmd::inPlaceholders(ids, st.positional);
+    const QString marks = sqlcmd::idListPlaceholders(parIdListString, st.positional);
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE (TableID = ?) AND (TableInID IN (%3))")
                  .arg(quotedTable(tbName), assignments.join(QStringLiteral(", ")), marks);
     return st;

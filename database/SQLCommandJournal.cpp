@@ -65,13 +65,6 @@ db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFi
     return {journalQuery(inner.sql, QStringLiteral("'' AS zdnazov")), inner.positional, {}};
 }
 
-// "?,?" for the listed IDs; an empty list matches nothing.
-QString idListMarks(const QString& idList, QVariantList& values)
-{
-    const QList<qint64> ids = sqlcmd::parseIdList(idList);
-    return ids.isEmpty() ? QStringLiteral("NULL") : sqlcmd::inPlaceholders(ids, values);
-}
-
 // The text twin of a date column: "dd.MM.yyyy" of the same day.
 QString dateText(const QString& date)
 {
@@ -126,7 +119,7 @@ db::Statement SQLJournalCommands::getUctovDennikByID(const QString& idString) co
 {
     db::Statement st;
     const QString inner =
-        QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.ID IN (%1)").arg(idListMarks(idString, st.positional));
+        QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.ID IN (%1)").arg(sqlcmd::idListPlaceholders(idString, st.positional));
     st.sql = journalQuery(inner, QStringLiteral("udjoin.RozpPlan_FK"));
     return st;
 }
@@ -400,7 +393,7 @@ db::Script SQLJournalCommands::getInsertIntoPokladna(
 db::Statement SQLJournalCommands::getPokladnaByID(const QString& idListString) const
 {
     db::Statement st;
-    st.sql = QStringLiteral("SELECT * FROM tbPokladna WHERE ID IN (%1)").arg(idListMarks(idListString, st.positional));
+    st.sql = QStringLiteral("SELECT * FROM tbPokladna WHERE ID IN (%1)").arg(sqlcmd::idListPlaceholders(idListString, st.positional));
     return st;
 }
 
