@@ -2,11 +2,14 @@
 #include "DbInternal.h"
 
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QMutex>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace db {
 
@@ -242,5 +245,42 @@ int SlovakComparer::compare(QStringView a, QStringView b)
 }
 
 } // namespace detail
+
+int collationVersion()
+{
+    static const int version = [] {
+        // Bump when the ordering table or its rules change.
+        QByteArray tag = "slovak-table-1;";
+        tag += localeHasSlovakOrdering() ? "locale;" : "table;";
+        // The order the comparisons give to a probe of words that differ in
+        // the places where orderings tend to differ.
+        QStringList probe = {
+            QStringLiteral("cudzí"), QStringLiteral("čaj"), QStringLiteral("Čaj"), QStringLiteral("chata"),
+            QStringLiteral("hora"), QStringLiteral("ihla"), QStringLiteral("ďaleko"), QStringLiteral("dom"),
+            QStringLiteral("ťava"), QStringLiteral("tma"), QStringLiteral("ôsmy"), QStringLiteral("osa"),
+            QStringLiteral("äno"), QStringLiteral("auto"), QStringLiteral("ŠKODA"), QStringLiteral("škoda"),
+            QStringLiteral("sova"), QStringLiteral("žaba"), QStringLiteral("zima"), QStringLiteral("1a"),
+            QStringLiteral("a 1"), QStringLiteral("a-1"), QStringLiteral("Ľudo"), QStringLiteral("lampa"),
+            QStringLiteral("ňou"), QStringLiteral("noc"), QStringLiteral("říjen"), QStringLiteral("rok"),
+        };
+        std::sort(probe.begin(), probe.end(),
+                  [](const QString& a, const QString& b) { return compareSlovak(a, b) < 0; });
+        tag += probe.join(QLatin1Char('|')).toUtf8();
+        tag += ';';
+        QStringList folded = probe;
+        std::sort(folded.begin(), folded.end(), [](const QString& a, const QString& b) {
+            const int c = compareNoCase(a, b);
+            return c != 0 ? c < 0 : a < b;
+        });
+        tag += folded.join(QLatin1Char('|')).toUtf8();
+        const QByteArray hash = QCryptographicHash::hash(tag, QCryptographicHash::Sha256);
+        quint32 n = 0;
+        for (int i = 0; i < 4; ++i)
+            n = (n << 8) | quint8(hash.at(i));
+        n &= 0x7fffffffu;
+        return n == 0 ? 1 : int(n);
+    }();
+    return version;
+}
 
 } // namespace db

@@ -32,4 +32,10 @@ int compareNoCase(QStringView a, QStringView b);
 // (0 for none) makes the next pattern character literal.
 bool likeMatches(QStringView pattern, QStringView text, char32_t escape = 0);
 
+// A number that changes whenever the orderings above may order text
+// differently (another implementation, other locale data). Indexes built under
+// another number must be rebuilt before they are trusted. Positive, stable
+// within a run.
+int collationVersion();
+
 } // namespace db

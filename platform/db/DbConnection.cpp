@@ -1,4 +1,5 @@
 #include "DbConnection.h"
+#include "DbCollation.h"
 #include "DbError.h"
 #include "DbInternal.h"
 #include "DbQuery.h"
@@ -235,6 +236,18 @@ void Connection::detach(const QString& schemaName)
     requireOpen();
     requireIdentifier(schemaName);
     exec(QStringLiteral("DETACH DATABASE ") + quoted(schemaName));
+}
+
+bool Connection::indexesCurrent() const
+{
+    Query query(*this, QStringLiteral("PRAGMA main.user_version"));
+    return query.next() && query.asInt64(0) == collationVersion();
+}
+
+void Connection::markIndexesCurrent()
+{
+    // A pragma takes no bound value; the number is ours.
+    exec(QStringLiteral("PRAGMA main.user_version = %1").arg(collationVersion()));
 }
 
 qint64 Connection::lastInsertRowId() const

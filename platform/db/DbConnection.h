@@ -84,6 +84,12 @@ public:
     void attach(const QString& path, const QString& schemaName);
     void detach(const QString& schemaName);
 
+    // Whether the file's indexes were built under the program's collations
+    // (db::collationVersion, kept in PRAGMA user_version), and the mark that
+    // they are, set after a rebuild or on a new file.
+    bool indexesCurrent() const;
+    void markIndexesCurrent();
+
     qint64 lastInsertRowId() const;
     // Rows changed by the most recent INSERT, UPDATE or DELETE.
     qint64 changes() const;
