@@ -4,7 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace {
+
+// A case's name for the test list: its words, letters and digits only,
+// numbered so that two cases with the same words stay apart.
+std::string caseName(const char* words, size_t index)
+{
+    std::string name;
+    for (const char* p = words; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        name += std::isalnum(c) && c < 128 ? char(c) : '_';
+    }
+    return name + "_" + std::to_string(index);
+}
 
 struct CheckCase {
     const char* iban;
@@ -12,6 +28,11 @@ struct CheckCase {
     bool expected;
     const char* why;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << '"' << c.iban << '"' << (c.justCountry ? " (country only)" : "") << " -> " << c.expected;
+}
 
 class CheckIBANTest : public ::testing::TestWithParam<CheckCase> {};
 
@@ -48,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SK32 1200 0000 1987 4263 7541", true, true, "country only"},
         CheckCase{"SK31 1200 0000 1987 4263 754/", false, false, "character outside letters and digits"},
         CheckCase{"", false, false, "empty"},
-        CheckCase{"SK", false, false, "country code alone"}));
+        CheckCase{"SK", false, false, "country code alone"}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return caseName(info.param.why, info.index); });
 
 TEST(IBANTable, FortyCodesInFixedOrder)
 {
@@ -82,6 +104,11 @@ struct BuildCase {
     const char* expected;
 };
 
+void PrintTo(const BuildCase& c, std::ostream* os)
+{
+    *os << c.country << ' ' << c.bankCode << '/' << c.account << " -> " << c.expected;
+}
+
 class KiirTest : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(KiirTest, BuildsThePublishedIban)
@@ -103,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{"0800", "0000192000145399", "CZ", "CZ6508000000192000145399"},
                       BuildCase{"1177", "30161111101800000000", "HU", "HU42117730161111101800000000"},
                       BuildCase{"3704", "00440532013000", "DE", "DE89370400440532013000"},
-                      BuildCase{"WEST", "12345698765432", "GB", "GB82WEST12345698765432"}));
+                      BuildCase{"WEST", "12345698765432", "GB", "GB82WEST12345698765432"}),
+    [](const ::testing::TestParamInfo<BuildCase>& info) { return caseName(info.param.country, info.index); });
 
 TEST(IBANBuild, SlovakIbanFromBankCodeAndAccountSplitsBack)
 {
@@ -138,6 +166,11 @@ struct RefusalCase {
     const char* message;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.country << " '" << c.p1 << "' '" << c.p2 << "' -> " << c.message;
+}
+
 class KiirRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(KiirRefusalTest, ShowsItsMessageAndBuildsNothing)
@@ -163,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"1177", "30161111101800000001", "HU", "Chyba CDV (poslendá poz.)!"},
         RefusalCase{"1234", "5678901234", "CS", "Kód krajiny 'CS' sa už nepoužíva: IBAN nemožno vytvoriť!"},
         RefusalCase{"1200", "0000198742637541", "US", "Neznámy kód krajiny 'US': IBAN nemožno vytvoriť!"},
-        RefusalCase{"1200", "00001987426375-1", "SK", "Nepovolený znak : IBAN!"}));
+        RefusalCase{"1200", "00001987426375-1", "SK", "Nepovolený znak : IBAN!"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return caseName(info.param.country, info.index); });
 
 TEST(IBANMod9710, RemainderOfTheRearrangedNumber)
 {
