@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "ServiceU.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,15 +39,6 @@ QString joinPath(const QString& folder, const QString& name)
     return QDir(folder).filePath(name);
 }
 
-bool isDigits(const QString& text, qsizetype length)
-{
-    if (text.size() != length)
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 [[noreturn]] void refuse(const QString& message, const char* method)
 {
@@ -109,14 +101,14 @@ QDate CGlobalVar::today() const
 
 QString CGlobalVar::checkedIco(const char* method) const
 {
-    if (!isDigits(txtIco, 8))
+    if (!CService::allDigits(txtIco, 8))
         refuse(QStringLiteral("Neplatné IČO \"%1\": musí mať presne 8 číslic").arg(txtIco), method);
     return txtIco;
 }
 
 QString CGlobalVar::checkedYear(const QString& year, const char* method) const
 {
-    if (!isDigits(year, 4))
+    if (!CService::allDigits(year, 4))
         refuse(QStringLiteral("Neplatný účtovný rok \"%1\": musí mať presne 4 číslice").arg(year), method);
     return year;
 }

@@ -194,6 +194,13 @@ bool CService::IsDigit(const QString& str)
     return true;
 }
 
+bool CService::allDigits(const QString& str, qsizetype length)
+{
+    if (str.isEmpty() || (length >= 0 && str.size() != length))
+        return false;
+    return IsDigit(str);
+}
+
 bool CService::IsFloat(const QString& str)
 {
     if (str == QStringLiteral("-"))
@@ -350,23 +357,13 @@ QString CService::trimLefSelf(const QString& str)
 
 namespace {
 
-bool allDigits(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // "d.M.yyyy" or "dd.MM.yyyy"; an invalid QDate for anything else.
 QDate parseDate(const QString& text)
 {
     const QStringList p = text.split(QLatin1Char('.'));
     if (p.size() != 3 || p[0].size() > 2 || p[1].size() > 2 || p[2].size() != 4)
         return {};
-    if (!allDigits(p[0]) || !allDigits(p[1]) || !allDigits(p[2]))
+    if (!CService::allDigits(p[0]) || !CService::allDigits(p[1]) || !CService::allDigits(p[2]))
         return {};
     return QDate(p[2].toInt(), p[1].toInt(), p[0].toInt());
 }

@@ -48,6 +48,8 @@ public:
     static QString stringToOrd(const QString& str, const QString& delimneter);
     static QString ifThenElse(bool bl, const QString& str1, const QString& str2);
     static bool IsDigit(const QString& str);
+    // Non-empty and every character 0-9; with a length, exactly that many.
+    static bool allDigits(const QString& str, qsizetype length = -1);
     static bool IsFloat(const QString& str);
     static long double RoundD(long double x, int d);
     static double Rounder(double Value, int Decimals);

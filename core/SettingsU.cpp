@@ -27,16 +27,10 @@ ini::IniFile fileForWriting()
     return ini::IniFile(name);
 }
 
-// Non-empty and every character 0-9.
-bool allDigits(const QString& s)
-{
-    return !s.isEmpty() && CService::IsDigit(s);
-}
-
 // A whole number above 0, written in digits only.
 bool positiveWholeNumber(const QString& s)
 {
-    if (!allDigits(s))
+    if (!CService::allDigits(s))
         return false;
     for (QChar c : s)
         if (c != QLatin1Char('0'))

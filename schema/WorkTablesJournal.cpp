@@ -13,6 +13,7 @@
 #include <memory>
 
 using worktable::Failure;
+using worktable::requireTable;
 
 namespace {
 
@@ -73,12 +74,6 @@ QString accountPair(const SourceRow& row, const QString& synt, const QString& an
     if (s.isEmpty() && a.isEmpty())
         return {};
     return s + QLatin1Char('/') + a;
-}
-
-void requireTable(const WorkTable* tb1)
-{
-    if (!tb1)
-        throw db::Error(1, QStringLiteral("The work table does not exist"));
 }
 
 // The journal columns the filler and the updater share (all but the tick and ID).
