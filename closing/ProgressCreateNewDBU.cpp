@@ -166,22 +166,21 @@ void TMyThread::createUctDB()
     CService::MakeDir(newFolder);
     advance(3);
 
+    // Everything happens on the temporary file; the final name appears only
+    // once the database is complete, so a crash never leaves a half-made
+    // year that would block the next start.
+    const QString temp = temporaryDatabasePath(target);
     stepLine(QStringLiteral("Kopírovanie databázu!!"));
-    bool made = false;
     try {
-        made = templatedb::createYearDatabaseFromTemplate(target);
+        templatedb::ensureTemplate(templateFile, templatedb::TemplateKind::Year);
+        templatedb::copyTemplateToTemporary(templateFile, temp);
     } catch (const std::exception& e) {
         copyFailed(templateFile, target, e);
     }
-    if (!made)
-        refuseExisting(target);
     advance(4);
 
-    // From here on the new file is ours: a failure removes it again, so that
-    // no half-made database blocks the next attempt.
     db::Connection connection;
     try {
-        // The copy carries the new name already; the dictionary is one file.
         stepLine(QStringLiteral("Premenujem databázu!!"));
         advance(5);
         advance(6);
@@ -194,11 +193,16 @@ void TMyThread::createUctDB()
             advance(step);
         registerProgramSqlFunctions();
         yearschema::registerYearDbFunctions();
-        connection.open(target, db::OpenMode::ReadWrite);
+        connection.open(temp, db::OpenMode::ReadWrite);
         advance(15);
 
         stepLine(QStringLiteral("Reindexujem databázu!!"));
-        reindexNewDB(connection);
+        // A template keeps the collation mark it was built under.
+        if (!connection.indexesCurrent()) {
+            reindexNewDB(connection);
+            connection.markIndexesCurrent();
+        }
+        dropWorkTableNamesakes(connection);
         advance(16);
 
         advance(17);
@@ -218,12 +222,16 @@ void TMyThread::createUctDB()
         // Every invoice book of the new year starts its numbering there.
         connection.execute({QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = ?"), {cislovanie}});
         connection.execute({QStringLiteral("INSERT INTO tbOrg (Ico) VALUES (?)"), {ico}});
+        // The year is no template.
+        connection.exec(QStringLiteral("PRAGMA main.application_id = 0"));
         transaction.commit();
-        connection.close();
+        finishDatabaseFile(connection);
+        if (!publishDatabaseFile(temp, target))
+            refuseExisting(target);
         advance(20);
     } catch (...) {
         connection.close();
-        removeDatabaseFiles(target);
+        removeDatabaseFiles(temp);
         throw;
     }
     vytvorena = true;
@@ -254,8 +262,8 @@ void TMyThread::createMaster()
     pause();
     bool made = false;
     try {
-        if (!QFileInfo::exists(templateFile))
-            createMasterDatabase(templateFile);
+        templatedb::ensureTemplate(templateFile, templatedb::TemplateKind::Master);
+        // Made under a temporary name and renamed when complete.
         made = templatedb::copyTemplateDatabase(templateFile, target);
     } catch (const std::exception& e) {
         copyFailed(templateFile, target, e);
@@ -264,7 +272,6 @@ void TMyThread::createMaster()
         refuseExisting(target);
     advance(4);
 
-    // The copy carries the new name already; the dictionary is one file.
     stepLine(QStringLiteral("Premenujem databázu!!"));
     pause();
     advance(5);
@@ -273,24 +280,32 @@ void TMyThread::createMaster()
     vytvorena = true;
 }
 
-// Rebuilds the indexes of every table but the balance objects, and drops a
-// table that carries the name of one of the two work tables, which would
-// otherwise stand in their way.
+// Rebuilds the indexes of every table but the balance objects.
 void TMyThread::reindexNewDB(db::Connection& connection)
+{
+    try {
+        const QStringList names = connection.tables();
+        for (const QString& name : names)
+            if (!datamodule::isNeverReindexed(name))
+                datamodule::reindexTable(connection, name);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, QStringLiteral("TDMDefault.setReindex"));
+    }
+}
+
+// Drops a table that carries the name of one of the two work tables, which
+// would otherwise stand in their way; needed whether or not a reindex ran.
+void TMyThread::dropWorkTableNamesakes(db::Connection& connection)
 {
     const CGlobalVar& g = CGlobalVar::instance();
     const QString vatWorkTable = g.getTempZoznamRozpisDPHAdsTableName();
     const QString itemWorkTable = g.getTempJednotkyPreRozpisAdsTableName();
     try {
         const QStringList names = connection.tables();
-        for (const QString& name : names) {
-            if (datamodule::isNeverReindexed(name))
-                continue;
-            datamodule::reindexTable(connection, name);
+        for (const QString& name : names)
             if ((!vatWorkTable.isEmpty() && name == vatWorkTable)
                 || (!itemWorkTable.isEmpty() && name == itemWorkTable))
                 connection.exec(QStringLiteral("DROP TABLE main.") + quoteIdentifier(name));
-        }
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TDMDefault.setReindex"));
     }

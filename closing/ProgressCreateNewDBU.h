@@ -48,6 +48,7 @@ private:
     void createUctDB();
     void createMaster();
     void reindexNewDB(db::Connection& connection);
+    void dropWorkTableNamesakes(db::Connection& connection);
 
     TProgressCreateNewDB* form;
     QString rok;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace db { class Connection; }
+namespace db { class Connection; class Error; }
 
 // Server types a connect may name. SQLite opens local files only, so the
 // value is accepted and ignored.
@@ -39,6 +39,20 @@ qint64 runLoggedScript(db::Connection& connection, const db::Script& script);
 
 // The database file of a connect: only the dictionary file itself counts.
 bool databaseFileExists(const QString& fileName);
+
+// The tables every start-up reads from a database of each kind; a file
+// without them is no database of the program.
+const QStringList& yearDatabaseTables();
+const QStringList& masterDatabaseTables();
+const QStringList& usersDatabaseTables();
+
+// Opens an existing database file for work once it has passed the checks of
+// db::Connection::openExisting, the quick check included. A refusal leaves
+// the connection closed and the file untouched and raises the program's
+// Exception with refusalMessage (the engine's reason goes to the error log).
+void openCheckedDatabase(db::Connection& connection, const QString& fileName, const QStringList& requiredTables);
+// What the user reads when the file is refused: the file and what to do.
+QString refusalMessage(const db::Error& error, const QString& fileName);
 
 // REINDEX of one table of the main schema. Throws db::Error.
 void reindexTable(db::Connection& connection, const QString& table);

@@ -153,7 +153,7 @@ bool TDM_AdsConn::setConnectToDefDB(const QString& fileName, TAdsServerTypes /*s
         StringsOfNewDBTables.clear();
         if (!datamodule::databaseFileExists(fileName))
             return false;
-        AdsConnection1.open(fileName, db::OpenMode::ReadWrite);
+        datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::yearDatabaseTables());
         return true;
     } catch (const Exception& e) {
         rethrowLocated(e, "TDM_AdsConn.setConnectToDefDB");
@@ -167,7 +167,10 @@ bool TDM_AdsConn::setConnectToDefDBWithReindex(const QString& fileName, TAdsServ
         StringsOfNewDBTables.clear();
         if (!datamodule::databaseFileExists(fileName))
             return false;
-        AdsConnection1.open(fileName, db::OpenMode::ReadWrite);
+        // The start-up opens the year to read its version before this: the
+        // file was checked a moment ago, and reading a large year again costs.
+        if (!AdsConnection1.isOpen() || AdsConnection1.path() != fileName)
+            datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::yearDatabaseTables());
         StringsOfNewDBTables = AdsConnection1.tables();
         setReindex();
         deleteTemporaryTables();
@@ -193,15 +196,21 @@ bool TDM_AdsConn::cantReindex(const QString& txt) const
     return datamodule::isNeverReindexed(txt);
 }
 
-// Any failure ends the run at that table; the tables after it stay as they were.
+// Indexes are rebuilt only when they were built under another collation
+// version: a current file is left unwritten. Any failure ends the run at that
+// table; the tables after it stay as they were and the file stays marked
+// outdated, so the next connect tries again.
 void TDM_AdsConn::reindexListed(db::Connection& connection, const char* location)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
     try {
-        for (const QString& name : std::as_const(StringsOfNewDBTables)) {
-            if (cantReindex(name))
-                continue;
-            datamodule::reindexTable(connection, name);
+        if (!connection.indexesCurrent()) {
+            for (const QString& name : std::as_const(StringsOfNewDBTables)) {
+                if (cantReindex(name))
+                    continue;
+                datamodule::reindexTable(connection, name);
+            }
+            connection.markIndexesCurrent();
         }
         datamodule::dropWorkTable(connection, gv.getTempZoznamRozpisDPHAdsTableName());
         datamodule::dropWorkTable(connection, gv.getTempJednotkyPreRozpisAdsTableName());

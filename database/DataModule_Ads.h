@@ -38,22 +38,28 @@ public:
     bool adsConnExecute(const db::Script& script);
     bool adsConnExecute(const db::Statement& statement);
 
-    // False, with the open connection kept, when the file is missing.
-    // The server types, user and password are accepted and not used.
+    // False, with the open connection kept, when the file is missing. The
+    // file is checked before anything is written (datamodule::
+    // openCheckedDatabase): a damaged, read-only or locked file, or one
+    // without the year tables, raises Exception and leaves the module
+    // disconnected. The server types, user and password are not used.
     bool setConnectToDefDB(const QString& fileName, TAdsServerTypes srTyp, const QString& userName,
                            const QString& passw);
-    // Connects, lists the tables, reindexes them and removes the item-lines
-    // work table.
+    // Connects as setConnectToDefDB, lists the tables, reindexes them when
+    // their indexes are outdated and removes the item-lines work table.
     bool setConnectToDefDBWithReindex(const QString& fileName, TAdsServerTypes srTyp,
                                       const QString& userName, const QString& passw);
     void adsDisconnect();
 
     // True for the four balance objects (exact, case-sensitive).
     bool cantReindex(const QString& txt) const;
-    // REINDEX of every listed table but the four balance objects; removes the
-    // VAT-breakdown and item-lines work tables.
+    // When the file's indexes were built under another collation version
+    // (Connection::indexesCurrent), REINDEX of every listed table but the four
+    // balance objects, then the mark that they are current. Either way removes
+    // the VAT-breakdown and item-lines work tables.
     void setReindex();
-    // Lists that database's tables into StringsOfNewDBTables and reindexes them.
+    // Lists that database's tables into StringsOfNewDBTables and reindexes
+    // them as setReindex does.
     void setReindexNewDB(db::Connection& parAdsConnection);
     // Removes the item-lines work table when it is there.
     void deleteTemporaryTables();

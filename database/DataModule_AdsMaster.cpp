@@ -8,8 +8,6 @@
 #include "PlatformErrors.h"
 #include "SqlFunctionsU.h"
 
-#include <QRegularExpression>
-
 #include <utility>
 
 namespace {
@@ -97,8 +95,7 @@ bool TDM_AdsMaster::connect(const QString& fileName)
     StringsOfNewDBTables.clear();
     if (!datamodule::databaseFileExists(fileName))
         return false;
-    AdsConnection1.open(fileName, db::OpenMode::ReadWrite);
-    // A failure here leaves the connect with it; the connection stays open.
+    datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::masterDatabaseTables());
     AdsConnection1AfterConnect();
     return true;
 }
@@ -137,11 +134,14 @@ void TDM_AdsMaster::adsDisconnect()
     }
 }
 
-// The failing table is announced before the run stops; the trail then
-// carries the location twice, once from the table and once from the run.
+// Only indexes built under another collation version are rebuilt. The
+// failing table is announced before the run stops; the trail then carries the
+// location twice, once from the table and once from the run.
 void TDM_AdsMaster::setReindex()
 {
     try {
+        if (AdsConnection1.indexesCurrent())
+            return;
         for (const QString& name : std::as_const(StringsOfNewDBTables)) {
             if (datamodule::isNeverReindexed(name))
                 continue;
@@ -152,7 +152,8 @@ void TDM_AdsMaster::setReindex()
                 rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setReindex"));
             }
         }
-    } catch (const Exception& e) {
+        AdsConnection1.markIndexesCurrent();
+    } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setReindex"));
     }
 }
@@ -216,50 +217,11 @@ void TDM_AdsMaster::setPrenastavitUctovnyRok(const QString& Rok)
     }
 }
 
+// Writes nothing. A year whose database file is missing (say, while a backup
+// is being restored) keeps its row: dropping it would lose the year for good,
+// and the main window asks before it makes a new database for a listed year.
 void TDM_AdsMaster::AdsConnection1AfterConnect()
 {
-    try {
-        const CGlobalVar& gv = CGlobalVar::instance();
-        struct Year {
-            qint64 rowid;
-            QString rok;
-            bool active;
-        };
-        QList<Year> years;
-        {
-            db::Query q(AdsConnection1, QStringLiteral("SELECT rowid AS r, Rok, Active FROM UctRok"));
-            while (q.next())
-                years.append(Year{q.asInt64(QStringLiteral("r")), q.asString(QStringLiteral("Rok")),
-                                  q.asBool(QStringLiteral("Active"))});
-        }
-        if (years.isEmpty())
-            return;
-        // Raises for an IČO that can name no folder, before any row goes.
-        gv.getDBFolderPath();
-
-        static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
-        db::Transaction transaction(AdsConnection1);
-        db::Query remove(AdsConnection1, QStringLiteral("DELETE FROM UctRok WHERE rowid = ?"));
-        bool activeRemoved = false;
-        for (const Year& y : std::as_const(years)) {
-            const bool exists = fourDigits.match(y.rok).hasMatch()
-                && datamodule::databaseFileExists(gv.getYearDBFilePath(y.rok));
-            if (exists)
-                continue;
-            remove.bind(0, y.rowid);
-            remove.execute();
-            activeRemoved = activeRemoved || y.active;
-        }
-        // Never leave the organisation without a year to open.
-        if (activeRemoved
-            && scalarInt(AdsConnection1, QStringLiteral("SELECT count(*) FROM UctRok WHERE Active <> 0")) == 0)
-            AdsConnection1.execute(db::Statement{QStringLiteral(
-                "UPDATE UctRok SET Active = 1 WHERE rowid = "
-                "(SELECT rowid FROM UctRok ORDER BY Rok DESC, ID DESC LIMIT 1)")});
-        transaction.commit();
-    } catch (const Exception& e) {
-        rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.AdsConnection1AfterConnect"));
-    }
 }
 
 // ---- Organisation record ----------------------------------------------------

@@ -11,8 +11,9 @@
 #include <memory>
 
 // The connection to the organisation's master database: the organisation
-// record tbZakladParam and the list of accounting years UctRok, which every
-// connect prunes of the years whose database file is gone.
+// record tbZakladParam and the list of accounting years UctRok. A connect
+// writes nothing but upkeep: a rebuild of outdated indexes, the switch of a
+// file not in WAL yet.
 class TDM_AdsMaster {
 public:
     TDM_AdsMaster();
@@ -29,9 +30,11 @@ public:
 
     db::Connection& getAdsConnection() { return AdsConnection1; }
 
-    // False, with the open connection kept, when the file is missing. A
-    // successful connect prunes UctRok (AdsConnection1AfterConnect) before it
-    // returns. The server types, user and password are not used.
+    // False, with the open connection kept, when the file is missing. The
+    // file is checked before anything is written (datamodule::
+    // openCheckedDatabase): a damaged, read-only or locked file, or one
+    // without UctRok and tbZakladParam, raises Exception and leaves the module
+    // disconnected. The server types, user and password are not used.
     bool setConnectToDefDB(const QString& fileName, TAdsServerTypes srTyp, const QString& userName,
                            const QString& passw);
     bool setConnectToDefDBWithReindex(const QString& fileName, TAdsServerTypes srTyp,
@@ -49,9 +52,8 @@ public:
     // and raises, so that an active year is never lost.
     void setPrenastavitUctovnyRok(const QString& Rok);
 
-    // Removes the rows of UctRok whose year database file is missing; when
-    // that removes the active year, the latest remaining year becomes active.
-    // One transaction; runs after every successful connect.
+    // Runs after every successful connect and writes nothing: the rows of
+    // UctRok stay, those of years whose database file is missing included.
     void AdsConnection1AfterConnect();
 
     // The organisation record: the first row of tbZakladParam as column

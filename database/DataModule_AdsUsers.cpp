@@ -55,7 +55,7 @@ bool TDM_AdsUsers::setConnectToDefDBWithReindex(const QString& fileName, TAdsSer
         if (!datamodule::databaseFileExists(fileName))
             return false;
         AdsQ_tbUserAccount = db::Query();
-        AdsConnection1.open(fileName, db::OpenMode::ReadWrite);
+        datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::usersDatabaseTables());
         StringsOfNewDBTables = AdsConnection1.tables();
         setReindex();
         return true;
@@ -67,8 +67,11 @@ bool TDM_AdsUsers::setConnectToDefDBWithReindex(const QString& fileName, TAdsSer
 void TDM_AdsUsers::setReindex()
 {
     try {
+        if (AdsConnection1.indexesCurrent())
+            return;
         for (const QString& table : StringsOfNewDBTables)
             datamodule::reindexTable(AdsConnection1, table);
+        AdsConnection1.markIndexesCurrent();
     } catch (const std::exception& e) {
         rethrowLocated(e, "TDM_AdsUsers.setReindex");
     }

@@ -34,12 +34,17 @@ public:
 
     db::Connection& getAdsConnection() { return AdsConnection1; }
 
-    // Connects to fileName, lists its tables and reindexes them; true when
-    // connected. False, with the connection left as it was, when the file is
-    // missing. The server types, user and password are accepted and not used.
+    // Connects to fileName, lists its tables and reindexes them when needed;
+    // true when connected. False, with the connection left as it was, when
+    // the file is missing. The file is checked before anything is written
+    // (datamodule::openCheckedDatabase): a damaged, read-only or locked file,
+    // or one without tbUserAccount, raises Exception and leaves the module
+    // disconnected. The server types, user and password are not used.
     bool setConnectToDefDBWithReindex(const QString& fileName, TAdsServerTypes srTyp, const QString& userName,
                                       const QString& passw);
-    // REINDEX of every listed table; the first failure ends the run.
+    // When the indexes were built under another collation version, REINDEX
+    // of every listed table and then the mark that they are current; the
+    // first failure ends the run.
     void setReindex();
     void adsDisconnect();
 

@@ -4,10 +4,9 @@
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "TableDef.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -76,21 +75,7 @@ void CCreateDatabase::CreateDatabase(const QString& strDatabasePath, bool bRepla
     const QString path = databaseFilePath(dbfoldername, dbName);
     CGlobalVar::instance().setDBPath(path);
 
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink())
-        return;
-    if (!QDir().mkpath(target.absolutePath()))
-        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
-    {
-        // Exclusive, so that a file made meanwhile is never overwritten.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                return;
-            throw platform::InOutError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ")
-                                       + file.errorString());
-        }
-    }
-    // An empty file is an empty database; opening it gives it its journal mode.
-    db::Connection created(path, db::OpenMode::ReadWrite);
+    // An empty database, built under the temporary name and renamed, never
+    // over a file that is there.
+    createDatabaseFile(path, [](db::Connection&) {});
 }

@@ -13,8 +13,9 @@ public:
     // Opens strDatabasePath read-only first and fails (db::Error) when it
     // cannot be opened. Then records P = <program folder>/Database/
     // <dbfoldername>/<dbName>.add with CGlobalVar::setDBPath and, unless
-    // anything exists at P, creates P's folder and an empty database there.
-    // An existing file is never removed or overwritten. dbfoldername and
+    // anything exists at P, creates P's folder and an empty database there
+    // (through createDatabaseFile: made under a temporary name, renamed when
+    // complete). An existing file is never removed or overwritten. dbfoldername and
     // dbName must be relative names without ".." (dbName also without a
     // folder); otherwise platform::PlainException is raised and nothing is
     // recorded. bReplace, the user name and the password are accepted and

@@ -45,12 +45,10 @@ TableDef makeUserAccount()
     return t;
 }
 
-bool createDatabaseWith(const QString& path, const QList<TableDef>& tables)
+void createTables(db::Connection& conn, const QList<TableDef>& tables)
 {
-    return createDatabaseFile(path, [&](db::Connection& conn) {
-        for (const TableDef& table : tables)
-            conn.exec(createTableSql(table, false));
-    });
+    for (const TableDef& table : tables)
+        conn.exec(createTableSql(table, false));
 }
 
 } // namespace
@@ -85,12 +83,24 @@ const QList<TableDef>& usersTableDefs()
     return defs;
 }
 
+void buildMasterSchema(db::Connection& conn)
+{
+    createTables(conn, masterTableDefs());
+}
+
+void buildUsersSchema(db::Connection& conn)
+{
+    createTables(conn, usersTableDefs());
+    // A sign-in finds its account by the name alone.
+    conn.exec(QStringLiteral("CREATE UNIQUE INDEX \"tbUserAccount_Name\" ON \"tbUserAccount\" (\"Name\")"));
+}
+
 bool createMasterDatabase(const QString& path)
 {
-    return createDatabaseWith(path, masterTableDefs());
+    return createDatabaseFile(path, buildMasterSchema);
 }
 
 bool createUsersDatabase(const QString& path)
 {
-    return createDatabaseWith(path, usersTableDefs());
+    return createDatabaseFile(path, buildUsersSchema);
 }

@@ -1,12 +1,20 @@
 #include "TableDef.h"
 
 #include "DbConnection.h"
+#include "DbQuery.h"
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 QString ColumnDef::declaredType() const
 {
@@ -88,35 +96,137 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+namespace {
+
+[[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
+{
+    throw platform::InOutError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
+}
+
+// Makes a rename durable. Some file systems cannot sync a folder; the rename
+// itself has happened then all the same.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// rename() that fails with EEXIST instead of replacing; 0 or errno.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        return err;
+    // The file system cannot refuse the replacement by itself; a hard link
+    // never replaces either.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    err = errno;
+    if (err != EPERM && err != ENOSYS && err != ENOTSUP)
+        return err;
+    // Neither can; the program is the only writer of its folders.
+    if (QFileInfo::exists(QFile::decodeName(to)) || QFileInfo(QFile::decodeName(to)).isSymLink())
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+QString temporaryDatabasePath(const QString& path)
+{
+    return path + QStringLiteral(".tmp");
+}
+
+void syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throwIoError(QStringLiteral("Cannot open "), path, errno);
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0)
+        throwIoError(QStringLiteral("Cannot write "), path, err);
+}
+
+void finishDatabaseFile(db::Connection& conn)
+{
+    const QString path = conn.path();
+    {
+        // The switch fails silently (the mode stays "wal") while another
+        // connection has the file open.
+        db::Query mode(conn, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (!mode.next() || mode.asString(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw platform::InOutError(QStringLiteral("Cannot finish the database ") + path
+                                       + QStringLiteral(": it is in use"));
+    }
+    conn.close();
+    syncFile(path);
+}
+
+void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Connection&)>& build)
+{
+    removeDatabaseFiles(tempPath);
+    const QString folder = QFileInfo(tempPath).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + folder);
+    try {
+        db::Connection conn(tempPath, db::OpenMode::Create);
+        // The file is thrown away on any failure; a WAL would only have to be
+        // checkpointed again at the end.
+        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        {
+            db::Transaction transaction(conn);
+            build(conn);
+            conn.markIndexesCurrent();
+            transaction.commit();
+        }
+        finishDatabaseFile(conn);
+    } catch (...) {
+        removeDatabaseFiles(tempPath);
+        throw;
+    }
+}
+
+bool publishDatabaseFile(const QString& tempPath, const QString& path)
+{
+    const int err = renameNoReplace(QFile::encodeName(tempPath), QFile::encodeName(path));
+    if (err != 0) {
+        removeDatabaseFiles(tempPath);
+        if (err == EEXIST)
+            return false;
+        throwIoError(QStringLiteral("Cannot create "), path, err);
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+void replaceDatabaseFile(const QString& tempPath, const QString& path)
+{
+    // A journal or WAL left beside the old file would be applied to the new one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        removeDatabaseFiles(tempPath);
+        throwIoError(QStringLiteral("Cannot replace "), path, err);
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+}
+
 bool createDatabaseFile(const QString& path, const std::function<void(db::Connection&)>& build)
 {
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
         return false;
-    if (!QDir().mkpath(target.absolutePath()))
-        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                return false;
-            throw platform::InOutError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ")
-                                       + file.errorString());
-        }
-    }
-    try {
-        db::Connection conn(path, db::OpenMode::Create);
-        {
-            db::Transaction transaction(conn);
-            build(conn);
-            transaction.commit();
-        }
-        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        conn.close();
-    } catch (...) {
-        // Only the file made here is removed.
-        removeDatabaseFiles(path);
-        throw;
-    }
-    return true;
+    const QString temp = temporaryDatabasePath(path);
+    buildDatabaseFile(temp, build);
+    return publishDatabaseFile(temp, path);
 }

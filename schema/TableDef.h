@@ -67,10 +67,39 @@ bool createTable(db::Connection& conn, const TableDef& table, bool replace = fal
 
 // Makes a new database file at path and builds it with build() inside one
 // transaction. Returns false, touching nothing, when the file exists. The
-// file is created exclusively, so one that appears meanwhile is never taken
-// for ours; on a failure the half-made file is removed and the failure raised.
-// The finished file is left in rollback-journal mode, one file that may be
-// copied as it is (connections switch it to WAL when they open it).
+// file is built under its temporary name (a leftover of a killed attempt is
+// removed first) and takes its final name only once complete, so a crash
+// never leaves a half-made database where the program looks for one. The
+// finished file has its indexes marked current and is left in
+// rollback-journal mode, one file that may be copied as it is (connections
+// switch it to WAL when they open it). On a failure the temporary file is
+// removed and the failure raised.
 bool createDatabaseFile(const QString& path, const std::function<void(db::Connection&)>& build);
 // Removes a database file with its journal and WAL files.
 void removeDatabaseFiles(const QString& path);
+
+// The steps of createDatabaseFile, for callers that finish a new file their
+// own way. Every new database file goes through them.
+
+// The fixed temporary name under which the file at path is made, in the same
+// folder, so that the next attempt finds and removes what a crash left.
+QString temporaryDatabasePath(const QString& path);
+// Builds a complete database at tempPath: a leftover there is removed, build()
+// runs in one transaction, the indexes are marked current, and the file is
+// left closed, in rollback-journal mode and synced. On a failure the file is
+// removed and the failure raised.
+void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Connection&)>& build);
+// Leaves an open connection's file ready for its final name: rollback-journal
+// mode (which checkpoints a WAL into the file), closed and synced.
+void finishDatabaseFile(db::Connection& conn);
+// Gives a finished temporary file its final name without ever replacing a
+// file there: false, with the temporary file removed, when path exists.
+// The folder is synced after the rename. Raises platform::InOutError when
+// the rename fails otherwise.
+bool publishDatabaseFile(const QString& tempPath, const QString& path);
+// Puts a finished temporary file in the place of the file at path (for the
+// program's own files only, such as templates); a -wal or -shm of the
+// replaced file is removed first.
+void replaceDatabaseFile(const QString& tempPath, const QString& path);
+// Flushes a file's contents to the disk.
+void syncFile(const QString& path);

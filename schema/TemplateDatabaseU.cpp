@@ -1,15 +1,23 @@
 #include "TemplateDatabaseU.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
+#include "DbTransaction.h"
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "YearSchemaU.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
+
+#include <atomic>
+
+#include <sqlite3.h>
 
 namespace templatedb {
 
@@ -28,6 +36,111 @@ void checkpoint(const QString& file)
         return;
     db::Connection conn(file, db::OpenMode::ReadWrite);
     conn.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// What the program builds now, learnt by the first build in this process; 0
+// while unknown. The builds cannot change while the program runs.
+std::atomic<quint32>& knownFingerprint(TemplateKind kind)
+{
+    static std::atomic<quint32> year{0};
+    static std::atomic<quint32> master{0};
+    return kind == TemplateKind::Year ? year : master;
+}
+
+std::function<void(db::Connection&)> buildOf(TemplateKind kind)
+{
+    if (kind == TemplateKind::Year)
+        return yearschema::buildYearDatabase;
+    return buildMasterSchema;
+}
+
+// Hashes every statement that writes which the connection runs while it
+// lives, values filled in. A trigger's statements follow from its CREATE
+// TRIGGER and are left out.
+class StatementHash {
+public:
+    explicit StatementHash(db::Connection& conn)
+        : conn_(conn)
+    {
+        sqlite3_trace_v2(conn_.handle(), SQLITE_TRACE_STMT, &StatementHash::onStatement, this);
+    }
+    ~StatementHash() { sqlite3_trace_v2(conn_.handle(), 0, nullptr, nullptr); }
+    StatementHash(const StatementHash&) = delete;
+    StatementHash& operator=(const StatementHash&) = delete;
+
+    // Never 0, which stands for "no fingerprint".
+    quint32 result() const
+    {
+        const quint32 value = qFromBigEndian<quint32>(hash_.result().constData());
+        return value == 0 ? 1 : value;
+    }
+
+private:
+    static int onStatement(unsigned, void* context, void* statement, void* text)
+    {
+        const char* sql = static_cast<const char*>(text);
+        auto* stmt = static_cast<sqlite3_stmt*>(statement);
+        // Reads and transaction control (savepoint names count up) change
+        // nothing in the file.
+        if ((sql && sql[0] == '-' && sql[1] == '-') || sqlite3_stmt_readonly(stmt))
+            return 0;
+        auto* self = static_cast<StatementHash*>(context);
+        char* expanded = sqlite3_expanded_sql(stmt);
+        if (expanded) {
+            self->hash_.addData(QByteArrayView(expanded));
+            sqlite3_free(expanded);
+        } else if (sql) {
+            // Out of memory for the expansion: the text alone still counts.
+            self->hash_.addData(QByteArrayView(sql));
+        }
+        self->hash_.addData(QByteArrayView("\n", 1));
+        return 0;
+    }
+
+    db::Connection& conn_;
+    QCryptographicHash hash_{QCryptographicHash::Sha256};
+};
+
+// Builds a template at tempPath with its fingerprint in the header; returns it.
+quint32 buildTemplateFile(const QString& tempPath, const std::function<void(db::Connection&)>& build)
+{
+    quint32 fingerprint = 0;
+    buildDatabaseFile(tempPath, [&](db::Connection& conn) {
+        {
+            StatementHash hash(conn);
+            build(conn);
+            fingerprint = hash.result();
+        }
+        // A pragma takes no bound value; the number is ours.
+        conn.exec(QStringLiteral("PRAGMA main.application_id = %1").arg(qint32(fingerprint)));
+    });
+    return fingerprint;
+}
+
+// The fingerprint of what the program builds now: the build runs once per
+// process in memory, where it writes nothing to disk.
+quint32 currentFingerprint(TemplateKind kind)
+{
+    std::atomic<quint32>& known = knownFingerprint(kind);
+    if (const quint32 value = known.load())
+        return value;
+    db::Connection conn(QStringLiteral(":memory:"), db::OpenMode::Create);
+    quint32 fingerprint = 0;
+    {
+        // In a transaction, as buildDatabaseFile runs it.
+        db::Transaction transaction(conn);
+        StatementHash hash(conn);
+        buildOf(kind)(conn);
+        fingerprint = hash.result();
+    }
+    known.store(fingerprint);
+    return fingerprint;
+}
+
+// A copy of a template is no template.
+void clearFingerprint(db::Connection& conn)
+{
+    conn.exec(QStringLiteral("PRAGMA main.application_id = 0"));
 }
 
 } // namespace
@@ -55,18 +168,71 @@ QString masterTemplateFilePath()
     return templateFile(g.getMasterDefaultDbFolderName(), g.getMasterDefaultDbName());
 }
 
+quint32 storedFingerprint(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = f.read(100);
+    static const QByteArray magic("SQLite format 3", 16);
+    if (header.size() < 100 || !header.startsWith(magic))
+        return 0;
+    return qFromBigEndian<quint32>(header.constData() + 68);
+}
+
+quint32 makeTemplateFile(const QString& path, const std::function<void(db::Connection&)>& build)
+{
+    const QString temp = temporaryDatabasePath(path);
+    const quint32 fingerprint = buildTemplateFile(temp, build);
+    replaceDatabaseFile(temp, path);
+    return fingerprint;
+}
+
+bool ensureTemplate(const QString& path, TemplateKind kind)
+{
+    const QString temp = temporaryDatabasePath(path);
+    removeDatabaseFiles(temp); // what a killed attempt left
+    const QFileInfo existing(path);
+    const quint32 stored = existing.exists() ? storedFingerprint(path) : 0;
+    if (stored != 0 && stored == currentFingerprint(kind))
+        return false;
+    knownFingerprint(kind).store(buildTemplateFile(temp, buildOf(kind)));
+    replaceDatabaseFile(temp, path);
+    return true;
+}
+
 QStringList ensureTemplateDatabases()
 {
     QStringList made;
     for (const QString& name : yearTemplateNames()) {
         const QString path = templateFilePath(name);
-        if (yearschema::createYearDatabase(path))
+        if (ensureTemplate(path, TemplateKind::Year))
             made << path;
     }
     const QString master = masterTemplateFilePath();
-    if (createMasterDatabase(master))
+    if (ensureTemplate(master, TemplateKind::Master))
         made << master;
     return made;
+}
+
+void copyTemplateToTemporary(const QString& templateFile, const QString& tempFile)
+{
+    if (!QFileInfo::exists(templateFile))
+        throw platform::InOutError(QStringLiteral("The template database does not exist: ") + templateFile);
+    checkpoint(templateFile);
+    removeDatabaseFiles(tempFile);
+    const QString folder = QFileInfo(tempFile).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + folder);
+    try {
+        // Through SQLite rather than as bytes: a snapshot that no writer can
+        // tear, with the template's header values (the collation mark) kept.
+        db::Connection source(templateFile, db::OpenMode::ReadOnly);
+        source.execute({QStringLiteral("VACUUM INTO ?"), {tempFile}});
+    } catch (...) {
+        removeDatabaseFiles(tempFile);
+        throw;
+    }
 }
 
 bool copyTemplateDatabase(const QString& templateFile, const QString& targetFile)
@@ -76,35 +242,30 @@ bool copyTemplateDatabase(const QString& templateFile, const QString& targetFile
     const QFileInfo target(targetFile);
     if (target.exists() || target.isSymLink())
         return false;
-    checkpoint(templateFile);
-    if (!QDir().mkpath(target.absolutePath()))
-        throw platform::InOutError(QStringLiteral("Cannot create the folder ") + target.absolutePath());
-    // Through a temporary name, so that a failed copy never leaves a file
-    // that looks like a database.
-    const QString partial = targetFile + QStringLiteral(".part");
-    QFile::remove(partial);
-    QFile source(templateFile);
-    if (!source.copy(partial)) {
-        QFile::remove(partial);
+    const QString temp = temporaryDatabasePath(targetFile);
+    try {
+        copyTemplateToTemporary(templateFile, temp);
+        db::Connection copy(temp, db::OpenMode::ReadWrite);
+        clearFingerprint(copy);
+        finishDatabaseFile(copy);
+    } catch (const db::Error& e) {
+        removeDatabaseFiles(temp);
         throw platform::InOutError(QStringLiteral("Cannot copy ") + templateFile + QStringLiteral(": ")
-                                   + source.errorString());
+                                   + platform::exceptionMessage(e));
+    } catch (...) {
+        removeDatabaseFiles(temp);
+        throw;
     }
-    QFile copy(partial);
-    if (!copy.rename(targetFile)) {
-        copy.remove();
-        if (QFileInfo::exists(targetFile))
-            return false;
-        throw platform::InOutError(QStringLiteral("Cannot create ") + targetFile + QStringLiteral(": ")
-                                   + copy.errorString());
-    }
-    return true;
+    return publishDatabaseFile(temp, targetFile);
 }
 
 bool createYearDatabaseFromTemplate(const QString& targetFile)
 {
+    const QFileInfo target(targetFile);
+    if (target.exists() || target.isSymLink())
+        return false;
     const QString source = yearTemplateFilePath();
-    if (!QFileInfo::exists(source))
-        yearschema::createYearDatabase(source);
+    ensureTemplate(source, TemplateKind::Year);
     return copyTemplateDatabase(source, targetFile);
 }
 

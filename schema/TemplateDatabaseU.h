@@ -2,6 +2,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace db { class Connection; }
+
 // The template databases below the program folder's database root
 // (Database/Ver<NN>/), from which new year and master databases are copied.
 // Each lies in a folder of its own name as "<name>/<name>.add".
@@ -19,23 +23,57 @@ QString yearTemplateFilePath();
 // "<program folder>/Database/Ver<NN>/MasterDefault/MasterDefault.add".
 QString masterTemplateFilePath();
 
-// Makes every template that is missing: the year templates (the complete
-// year schema with the seed rows of a new organisation) and MasterDefault
-// (the master tables, no rows). Existing files are left as they are.
-// Returns the paths made. Failures are raised (db::Error,
+// The two kinds of templates: a year's (the complete year schema with the
+// seed rows of a new organisation) and MasterDefault (the master tables, no
+// rows).
+enum class TemplateKind { Year, Master };
+
+// Every template carries a fingerprint of what built it: a hash of each SQL
+// statement its build ran, values filled in, kept in the file's header
+// (PRAGMA application_id). Values SQL computes itself, such as the time of
+// ModifyDate or lstModNum, are not part of the statements, so two builds of
+// the same schema and rows get the same fingerprint; any change of a table,
+// index, trigger or seed row gives another.
+
+// The fingerprint kept in a file; 0 when it has none or is no database.
+// Reads the header only.
+quint32 storedFingerprint(const QString& file);
+
+// Makes a template file at path (folders included) with build() in one
+// transaction, under the temporary name first, and puts it in the place of
+// whatever lies at path. Returns its fingerprint.
+quint32 makeTemplateFile(const QString& path, const std::function<void(db::Connection&)>& build);
+
+// Makes the template of the kind at path when it is missing or when its
+// fingerprint is missing or is not the one the program's build gives now
+// (an older program made it); true then. A current template is only read.
+// The first check in a process builds the template once under its temporary
+// name to learn the fingerprint, so only the making of a database pays for it.
+bool ensureTemplate(const QString& path, TemplateKind kind);
+
+// Makes or remakes every template as ensureTemplate does: the year templates
+// and MasterDefault. Returns the paths made. Failures are raised (db::Error,
 // platform::InOutError); a template made before the failure stays.
 QStringList ensureTemplateDatabases();
 
-// Copies a template's file to a new database file (folders included). The
-// template is checkpointed first when a -wal lies beside it, so that the one
-// file holds everything. An existing target is never overwritten: false is
+// Copies a template into a new database file at tempFile (a leftover there is
+// removed first) that the caller finishes and publishes (TableDef's
+// finishDatabaseFile, publishDatabaseFile). The copy is a consistent
+// snapshot of the template, what a -wal beside it holds included, and keeps
+// its indexes' collation mark. Raises platform::InOutError when the template
+// is missing, db::Error when the copy fails (the partial copy is removed).
+void copyTemplateToTemporary(const QString& templateFile, const QString& tempFile);
+
+// Copies a template's file to a new database file (folders included), made
+// under the temporary name and renamed when complete; the copy carries no
+// template fingerprint. An existing target is never overwritten: false is
 // returned and nothing changes. Raises platform::InOutError when the
 // template is missing or the copy fails (a partial copy is removed).
 bool copyTemplateDatabase(const QString& templateFile, const QString& targetFile);
 
 // A new year database at targetFile as a copy of the current organisation's
-// year template, made first when it is missing. False when targetFile
-// exists already.
+// year template, made or remade first when it is missing or out of date.
+// False when targetFile exists already.
 bool createYearDatabaseFromTemplate(const QString& targetFile);
 
 } // namespace templatedb

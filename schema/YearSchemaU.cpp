@@ -737,12 +737,15 @@ void createSchema(db::Connection& conn)
     transaction.commit();
 }
 
+void buildYearDatabase(db::Connection& conn)
+{
+    createSchema(conn);
+    templateseed::insertYearSeedRows(conn);
+}
+
 bool createYearDatabase(const QString& path)
 {
-    return createDatabaseFile(path, [](db::Connection& conn) {
-        createSchema(conn);
-        templateseed::insertYearSeedRows(conn);
-    });
+    return createDatabaseFile(path, buildYearDatabase);
 }
 
 } // namespace yearschema

@@ -55,11 +55,15 @@ void registerYearDbFunctions();
 // expect SQLite's default of recursive_triggers off.
 void createSchema(db::Connection& conn);
 
+// The schema of createSchema and the seed rows of a new organisation, built
+// into an empty database inside the caller's transaction.
+void buildYearDatabase(db::Connection& conn);
+
 // Makes a complete year database file at path (folders included): the
 // schema of createSchema and the seed rows of a new organisation, in one
-// transaction, left as one self-contained file (no -wal beside it). An
-// existing file is left untouched and false returned. On a failure the
-// half-made file is removed and the failure raised (db::Error,
+// transaction, left as one self-contained file (no -wal beside it), through
+// createDatabaseFile. An existing file is left untouched and false returned.
+// On a failure the half-made file is removed and the failure raised (db::Error,
 // platform::InOutError).
 bool createYearDatabase(const QString& path);
 

@@ -1,11 +1,14 @@
 #include "MainMenuU.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -146,6 +149,53 @@ const char* kStylTlacidla =
     "QPushButton:hover { background-color: rgb(166, 202, 240); }"
     "QPushButton:disabled { color: palette(mid); }";
 
+// A category button shows as much of its caption as its width allows,
+// ending in "…", never cut mid-word without a sign; the whole caption is its
+// tip and is what the button stands for.
+class TCategoryButton : public QPushButton {
+public:
+    explicit TCategoryButton(const QString& caption)
+        : caption_(caption)
+    {
+        setToolTip(caption);
+        setText(caption);
+    }
+
+    const QString& caption() const { return caption_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPushButton::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            elide();
+    }
+
+private:
+    void elide()
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = caption_;
+        const QRect content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const QString shown = fontMetrics().elidedText(caption_, Qt::ElideRight, qMax(0, content.width()));
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString caption_;
+};
+
+QString captionOf(const QPushButton* b)
+{
+    return static_cast<const TCategoryButton*>(b)->caption();
+}
+
 } // namespace
 
 TCategoryButtons::TCategoryButtons(QWidget* parent)
@@ -207,17 +257,15 @@ int TCategoryButtons::addCategory(const QString& name, const QString& caption, c
 
 QPushButton* TCategoryButtons::makeButton(const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption);
+    auto* b = new TCategoryButton(caption);
     b->setObjectName(name);
     b->setCheckable(true);
-    // As wide as the column, however long the caption; the whole caption
-    // shows as a tip.
+    // As wide as the column, however long the caption.
     b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    b->setToolTip(caption);
     b->setStyleSheet(QString::fromLatin1(kStylTlacidla));
     selection_->addButton(b);
-    // The caption is read when the click arrives: items are found by it.
-    connect(b, &QPushButton::clicked, this, [this, b] { emit itemClicked(b->text()); });
+    // Items are found by their whole caption, not by what fits.
+    connect(b, &QPushButton::clicked, this, [this, b] { emit itemClicked(b->caption()); });
     return b;
 }
 
@@ -245,7 +293,7 @@ bool TCategoryButtons::removeItem(int category, const QString& caption)
         return false;
     Kategoria& k = categories_[category];
     for (int i = 0; i < k.buttons.size(); ++i) {
-        if (k.buttons[i]->text() == caption) {
+        if (captionOf(k.buttons[i]) == caption) {
             QPushButton* b = k.buttons.takeAt(i);
             selection_->removeButton(b);
             delete b;
@@ -283,7 +331,7 @@ QStringList TCategoryButtons::items(int category) const
     QStringList captions;
     if (category >= 0 && category < categories_.size())
         for (const QPushButton* b : categories_[category].buttons)
-            captions << b->text();
+            captions << captionOf(b);
     return captions;
 }
 
@@ -291,7 +339,7 @@ QPushButton* TCategoryButtons::findItem(const QString& caption) const
 {
     for (const Kategoria& k : categories_)
         for (QPushButton* b : k.buttons)
-            if (b->text() == caption)
+            if (captionOf(b) == caption)
                 return b;
     return nullptr;
 }

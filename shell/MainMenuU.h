@@ -51,7 +51,9 @@ QString nazovTlacovejZostavy(const QString& kind);
 // Categories of full-width buttons in one vertical column; a category's
 // header (bold, with a plus or minus sign) folds its buttons in and out.
 // Every category starts folded. Buttons are white, sky blue under the mouse
-// and light grey while selected.
+// and light grey while selected. A caption wider than its button ends in
+// "…" and shows whole as the button's tip; items are named by the whole
+// caption.
 class TCategoryButtons : public QScrollArea {
     Q_OBJECT
 public:

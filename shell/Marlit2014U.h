@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class QCoreApplication;
 class QLockFile;
 
 // The program's entry: one running copy at a time, the process-wide objects,
@@ -10,14 +11,19 @@ class QLockFile;
 // window closes. Returns the exit code; a second copy ends at once with 0.
 int runMarlit2014(int argc, char** argv);
 
-// The name of the single-instance lock; the lock file lies in the system's
-// temporary folder.
+// The name of the single-instance lock. The lock is the user's own: its file
+// lies in the user's runtime folder ($XDG_RUNTIME_DIR), or, without one, in
+// the temporary folder as "WINMarlit2013-<user id>".
 inline const QString kInstanceLockName = QStringLiteral("WINMarlit2013");
 QString instanceLockFile();
 // Takes the single-instance lock without waiting; null when another running
 // copy holds it. A lock left by a copy that ended without releasing it is
 // taken over. The lock is held while the returned object lives.
 std::unique_ptr<QLockFile> lockSingleInstance();
+
+// Qt's own Slovak texts (the standard buttons and dialogs) from qtbase_sk.qm
+// in folder; false, and nothing installed, when the file is not there.
+bool loadQtTranslations(QCoreApplication& app, const QString& folder);
 
 // The process-wide objects in the program's order, and their release in the
 // reverse one. A failure (an unreadable error-text catalogue) is raised.

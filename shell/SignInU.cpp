@@ -274,12 +274,10 @@ bool TFSignIn::ensureUsersDatabase(QWidget* parent, bool* adminCreated)
         *adminCreated = false;
     try {
         const QString path = CGlobalVar::instance().getDbUsersFilePath();
-        if (!QFileInfo::exists(path) && createUsersDatabase(path)) {
-            // A sign-in finds its account by the name alone.
-            db::Connection connection(path);
-            connection.exec(QStringLiteral(
-                "CREATE UNIQUE INDEX IF NOT EXISTS \"tbUserAccount_Name\" ON \"tbUserAccount\" (\"Name\")"));
-        }
+        // Made with its unique index on the name, by which a sign-in finds
+        // its account.
+        if (!QFileInfo::exists(path))
+            createUsersDatabase(path);
 
         TDM_AdsUsers& users = DM_AdsUsers();
         UsersDisconnect disconnect;

@@ -3,6 +3,7 @@
 #include "AboutU.h"
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
+#include "DataModule_AdsUsers.h"
 #include "DbQuery.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
@@ -130,6 +131,8 @@ TForm1::TForm1(QWidget* parent)
     Tlac1Click();
     registrovatFormulare();
     obnovitPolozky();
+    // Nothing of the books is reachable before a sign-in.
+    setMenuState(MenuState::NotSignedIn);
 
     // Keys go to the main window first once a user has signed in.
     qApp->installEventFilter(this);
@@ -167,18 +170,38 @@ void TForm1::registrovatFormulare()
 // ---- Window parts -----------------------------------------------------------
 
 QAction* TForm1::pridatPolozku(QMenu* menu, const char* name, const QString& caption, std::function<void()> akcia,
-                               const QStringList& potrebuje)
+                               const QStringList& potrebuje, Pristup pristup)
 {
     auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(name));
     menu->addAction(a);
-    polozky_.insert(a, Polozka{std::move(akcia), potrebuje});
+    polozky_.insert(a, Polozka{std::move(akcia), potrebuje, pristup});
     connect(a, &QAction::triggered, this, [this, a] {
         const Polozka p = polozky_.value(a);
-        if (p.akcia && jeDostupne(p.potrebuje))
+        // The menu states disable the item; a trigger that comes anyway
+        // (a shortcut, a caller) is refused here as well.
+        if (p.akcia && jeDostupne(p.potrebuje) && mozeSpustit(p.pristup))
             spustit(p.akcia);
     });
     return a;
+}
+
+bool TForm1::jePrihlaseny() const
+{
+    return !CGlobalVar::instance().getprogUserName().isEmpty();
+}
+
+bool TForm1::mozeSpustit(Pristup pristup) const
+{
+    switch (pristup) {
+    case Pristup::Volny:
+        return true;
+    case Pristup::Prihlaseny:
+        return jePrihlaseny();
+    case Pristup::Udaje:
+        return jePrihlaseny() && databazyPripojene_;
+    }
+    return false;
 }
 
 void TForm1::spustit(const std::function<void()>& akcia)
@@ -205,8 +228,8 @@ void TForm1::createMenus()
         return m;
     };
     auto item = [this](QMenu* m, const char* name, const QString& caption, std::function<void()> akcia,
-                       const QStringList& potrebuje = {}) {
-        return pridatPolozku(m, name, caption, std::move(akcia), potrebuje);
+                       const QStringList& potrebuje = {}, Pristup pristup = Pristup::Udaje) {
+        return pridatPolozku(m, name, caption, std::move(akcia), potrebuje, pristup);
     };
     // Items that the Windows program had without an action.
     auto bezAkcie = [this](QMenu* m, const char* name, const QString& caption) {
@@ -227,26 +250,30 @@ void TForm1::createMenus()
     };
 
     Sluzby1 = menu(nullptr, "Sluzby1", QStringLiteral("Služby"));
-    Verzia1 = item(Sluzby1, "Verzia1", QStringLiteral("Verzia"), [this] { Verzia1Click(); });
-    Napoveda1 = item(Sluzby1, "Napoveda1", QStringLiteral("Nápoveda"), [this] { Napoveda1Click(); });
+    Verzia1 = item(Sluzby1, "Verzia1", QStringLiteral("Verzia"), [this] { Verzia1Click(); }, {}, Pristup::Volny);
+    Napoveda1 =
+        item(Sluzby1, "Napoveda1", QStringLiteral("Nápoveda"), [this] { Napoveda1Click(); }, {}, Pristup::Volny);
     Kontrolaaktualizacii1 = item(Sluzby1, "Kontrolaaktualizacii1", QStringLiteral("Kontrola aktualizácií"),
-                                 [this] { Kontrolaaktualizacii1Click(); });
+                                 [this] { Kontrolaaktualizacii1Click(); }, {}, Pristup::Volny);
     Sluzby1->addSeparator();
     Zalohovanieudajov1 = item(Sluzby1, "Zalohovanieudajov1", QStringLiteral("Zálohovanie údajov"),
                               [this] { Zalohovanieudajov1Click(); }, {QStringLiteral("archivacia")});
+    // A restore is the way out of a refused database, so it needs a user only.
     Obnovaudajov1 = item(Sluzby1, "Obnovaudajov1", QStringLiteral("Obnova údajov"), [this] { Obnovaudajov1Click(); },
-                         {QStringLiteral("obnovaUdajov")});
+                         {QStringLiteral("obnovaUdajov")}, Pristup::Prihlaseny);
     Sluzby1->addSeparator();
     Stavpracovania1 = item(Sluzby1, "Stavpracovania1", QStringLiteral("Stav pracovania"),
-                           [this] { Stavpracovania1Click(); });
+                           [this] { Stavpracovania1Click(); }, {}, Pristup::Volny);
     Stavpracovania1->setCheckable(true);
     Stavpracovania1->setChecked(true);
     Vyberorganizacie1 = item(Sluzby1, "Vyberorganizacie1", QStringLiteral("Výber organizácie"),
-                             [this] { zmenitOrganizaciu(); });
+                             [this] { zmenitOrganizaciu(); }, {}, Pristup::Prihlaseny);
     Sluzby1->addSeparator();
     Spravapuzivatelov1 = item(Sluzby1, "Spravapuzivatelov1", QStringLiteral("Správa pužívateľov"),
-                              [this] { Spravapuzivatelov1Click(); }, {QStringLiteral("TFZoznamUsers")});
-    Prihlasitsa1 = item(Sluzby1, "Prihlasitsa1", QStringLiteral("Prihlásiť sa"), [this] { prihlasitSa(); });
+                              [this] { Spravapuzivatelov1Click(); }, {QStringLiteral("TFZoznamUsers")},
+                              Pristup::Prihlaseny);
+    Prihlasitsa1 = item(Sluzby1, "Prihlasitsa1", QStringLiteral("Prihlásiť sa"), [this] { prihlasitSa(); }, {},
+                        Pristup::Volny);
 
     Operacie1 = menu(nullptr, "Operacie1", QStringLiteral("Operácie"));
     Uctovnictvo1 = menu(Operacie1, "Uctovnictvo1", QStringLiteral("Účtovníctvo"));
@@ -489,9 +516,16 @@ void TForm1::priSpusteniProgramu()
 
     nastavitAktivnuStranu(-1);
 
-    TFSignIn::runSignIn(this);
-    if (gv.getprogUserName().isEmpty()) {
-        setMenuState(MenuState::NotSignedIn);
+    bool prihlaseny = false;
+    try {
+        prihlaseny = TFSignIn::runSignIn(this);
+    } catch (const std::exception&) {
+        // A users database that cannot be read signs nobody in.
+        zostatOdhlaseny();
+        throw;
+    }
+    if (!prihlaseny || gv.getprogUserName().isEmpty()) {
+        zostatOdhlaseny();
         return;
     }
     setMenuState(MenuState::SignedIn);
@@ -500,41 +534,41 @@ void TForm1::priSpusteniProgramu()
     gv.setFormCaption(QStringLiteral("Pavena - Verzia: ") + CService::GetAppVersion());
     setWindowTitle(gv.getFrmCaption());
 
-    // The login of the two databases; SQLite has none, the values are passed on.
-    gv.setDBUserName(QStringLiteral("AdsSys"));
-    gv.setDBPasw(QString());
-    gv.setMasterDBUserName(QStringLiteral("AdsSys"));
-    gv.setMasterDBPasw(QString());
-
-    // The IČO is the name of the folder above Master/Master.add.
-    const ini::IniFile dbConn(iniPath(QStringLiteral("DBConn.ini")));
-    const QString connectPath = dbConn.readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
-    gv.setTxtIco(CService::getAfterPathDelimeter(3, connectPath).left(8));
-
-    TOrganizacia organizacia;
-    const bool found = TFVyberOrganizacie::najstOrganizaciu(gv.getTxtIco(), &organizacia);
-    if (found)
-        gv.setTxtOrganizacia(organizacia.nazov);
-
-    // The category column and the pages are resized with the mouse on their
-    // right edge.
-    Panel_TV->installEventFilter(this);
-    Panel_PageControl->installEventFilter(this);
-    Panel_TV->setCursor(Qt::SizeHorCursor);
-    CategoryButtons1->setCursor(Qt::ArrowCursor);
-    Panel_PageControl->setCursor(Qt::SizeHorCursor);
-    PageControl_Data->setCursor(Qt::ArrowCursor);
-
-    setDateFormats(CService::getDateFormat(), QStringLiteral("."));
-
-    const QDate today = gv.today();
-    gv.setsystemdatum(today);
-    ini::IniFile(settingsFile())
-        .writeString(QStringLiteral("DTPSystemDatum"), QStringLiteral("Value"),
-                     today.toString(QStringLiteral("dd.MM.yyyy")));
-
     bool pripojene = false;
     try {
+        // The login of the two databases; SQLite has none, the values are passed on.
+        gv.setDBUserName(QStringLiteral("AdsSys"));
+        gv.setDBPasw(QString());
+        gv.setMasterDBUserName(QStringLiteral("AdsSys"));
+        gv.setMasterDBPasw(QString());
+
+        // The IČO is the name of the folder above Master/Master.add.
+        const ini::IniFile dbConn(iniPath(QStringLiteral("DBConn.ini")));
+        const QString connectPath = dbConn.readString(QStringLiteral("ConnectPath"), QStringLiteral("Value"));
+        gv.setTxtIco(CService::getAfterPathDelimeter(3, connectPath).left(8));
+
+        TOrganizacia organizacia;
+        const bool found = TFVyberOrganizacie::najstOrganizaciu(gv.getTxtIco(), &organizacia);
+        if (found)
+            gv.setTxtOrganizacia(organizacia.nazov);
+
+        // The category column and the pages are resized with the mouse on
+        // their right edge.
+        Panel_TV->installEventFilter(this);
+        Panel_PageControl->installEventFilter(this);
+        Panel_TV->setCursor(Qt::SizeHorCursor);
+        CategoryButtons1->setCursor(Qt::ArrowCursor);
+        Panel_PageControl->setCursor(Qt::SizeHorCursor);
+        PageControl_Data->setCursor(Qt::ArrowCursor);
+
+        setDateFormats(CService::getDateFormat(), QStringLiteral("."));
+
+        const QDate today = gv.today();
+        gv.setsystemdatum(today);
+        ini::IniFile(settingsFile())
+            .writeString(QStringLiteral("DTPSystemDatum"), QStringLiteral("Value"),
+                         today.toString(QStringLiteral("dd.MM.yyyy")));
+
         gv.settabSheetOpened(-1);
         // An organisation that is no longer there is not made again
         // unasked: without a choice the program has no organisation.
@@ -549,6 +583,9 @@ void TForm1::priSpusteniProgramu()
             setMenuState(MenuState::NoOrganisation);
         }
     } catch (const std::exception& e) {
+        // "Signed in" enables the books' menus; a failure before the
+        // connect was accepted must not leave them so.
+        odmietnutPripojenie();
         rethrowWrapped(e, QStringLiteral("TForm1.priSpusteniProgramu"));
     }
 
@@ -611,6 +648,9 @@ bool TForm1::vybratOrganizacie()
 
 void TForm1::zmenitOrganizaciu()
 {
+    // The organisation's books are opened for a signed-in user only.
+    if (!jePrihlaseny())
+        return;
     try {
         if (!closeDMComponents())
             return;
@@ -784,6 +824,36 @@ QString catalogueText(int kod)
     return CErrorText::instance().getErrorMsg(kod);
 }
 
+// Whether a "DELETE FROM … WHERE …" statement would remove a row; another
+// statement counts as work to do.
+bool maPrazdneRiadky(db::Connection& connection, const db::Statement& st)
+{
+    static const QString kDelete = QStringLiteral("DELETE FROM ");
+    if (!st.sql.startsWith(kDelete, Qt::CaseInsensitive))
+        return true;
+    db::Query q(connection, QStringLiteral("SELECT 1 FROM ") + st.sql.mid(kDelete.size()) + QStringLiteral(" LIMIT 1"));
+    if (st.named.isEmpty())
+        q.bindAll(st.positional);
+    else
+        q.bindAll(st.named);
+    return q.next();
+}
+
+// The year databases in an organisation's folder: "WivoDB<year>/WivoDB<year>.add",
+// by their years.
+QStringList najstDatabazyRokov(const QString& organizacia)
+{
+    QStringList roky;
+    const QDir dir(organizacia);
+    for (const QString& folder : dir.entryList({QStringLiteral("WivoDB*")}, QDir::Dirs | QDir::NoDotAndDotDot,
+                                               QDir::Name)) {
+        const QString rok = folder.mid(6);
+        if (QFileInfo(dir.filePath(folder + QLatin1Char('/') + folder + QStringLiteral(".add"))).isFile())
+            roky.append(rok);
+    }
+    return roky;
+}
+
 // The first row's first column as text; the empty text without a row.
 QString firstValue(db::Connection& connection, const QString& sql, bool* hasRow = nullptr)
 {
@@ -801,24 +871,27 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
     try {
         CGlobalVar& gv = CGlobalVar::instance();
         databazyPripojene_ = false;
+        // The year database of the organisation before must not stay
+        // reachable under the new IČO, whatever happens below.
+        DM_AdsConn().adsDisconnect();
         if (!pripojenieMasterDatabazy()) {
-            showErrorBox(catalogueText(71) + QStringLiteral("!!"), QStringLiteral("071"), this);
-            // Nothing of the organisation is usable; a year database of the
-            // organisation before must not stay reachable under the new IČO.
-            DM_AdsConn().adsDisconnect();
-            setMenuState(MenuState::ConnectionRefused);
+            if (!odmietnutaNovaDatabaza_)
+                showErrorBox(catalogueText(71) + QStringLiteral("!!"), QStringLiteral("071"), this);
+            odmietnutPripojenie();
             return false;
         }
         if (!pripojenieUctovnejDatabazy()) {
-            DM_AdsConn().adsDisconnect();
-            setMenuState(MenuState::ConnectionRefused);
+            odmietnutPripojenie();
             return false;
         }
-        DM_AdsConn().setConnectToDefDBWithReindex(gv.getDBPath(), stADS_LOCAL, gv.getDBUserName(), gv.getDBPasw());
+        if (!DM_AdsConn().setConnectToDefDBWithReindex(gv.getDBPath(), stADS_LOCAL, gv.getDBUserName(),
+                                                       gv.getDBPasw())) {
+            odmietnutPripojenie();
+            return false;
+        }
         if (!equalsIcoInDB()) {
             showErrorBox(catalogueText(48) + QStringLiteral("!!"), QStringLiteral("048"), this);
-            DM_AdsConn().adsDisconnect();
-            setMenuState(MenuState::ConnectionRefused);
+            odmietnutPripojenie();
             return false;
         }
 
@@ -839,8 +912,54 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
         Timer_ZakladNastaven->start();
         return true;
     } catch (const std::exception& e) {
+        // Nothing of a file that could not be read stays open; the caller
+        // shows the error.
+        odmietnutPripojenie();
         rethrowWrapped(e, QStringLiteral("TForm1.pripojenieMasterDatabazeUctDatabaze"));
     }
+}
+
+void TForm1::odmietnutPripojenie()
+{
+    databazyPripojene_ = false;
+    Timer_ZakladNastaven->stop();
+    // A disconnect that fails has nothing left to close.
+    try {
+        DM_AdsConn().adsDisconnect();
+    } catch (const std::exception&) {
+    }
+    try {
+        DM_AdsMaster().adsDisconnect();
+    } catch (const std::exception&) {
+    }
+    setMenuState(MenuState::ConnectionRefused);
+}
+
+void TForm1::zostatOdhlaseny()
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setprogUserID(QString());
+    gv.setprogUserName(QString());
+    gv.setprogUserPassw(QString());
+    gv.setprogUserAuthority(QString());
+    KeyPreview = false;
+    databazyPripojene_ = false;
+    Timer_ZakladNastaven->stop();
+    for (auto disconnect : {+[] { DM_AdsUsers().adsDisconnect(); }, +[] { DM_AdsConn().adsDisconnect(); },
+                            +[] { DM_AdsMaster().adsDisconnect(); }}) {
+        try {
+            disconnect();
+        } catch (const std::exception&) {
+        }
+    }
+    setMenuState(MenuState::NotSignedIn);
+}
+
+bool TForm1::potvrditNovuDatabazu(const QString& text)
+{
+    return ui::MessageService::instance().question(this, QGuiApplication::applicationDisplayName(), text,
+                                                   {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)
+        == ui::Answer::Yes;
 }
 
 bool TForm1::pripojenieMasterDatabazy()
@@ -852,18 +971,32 @@ bool TForm1::pripojenieMasterDatabazy()
         const QString user = gv.getMasterDBUserName();
         const QString passw = gv.getMasterDBPasw();
 
-        bool connected = master.setConnectToDefDB(path, stADS_LOCAL, user, passw);
-        if (!connected)
-            connected = master.setConnectToDefDB(path, stADS_LOCAL, user, passw);
-        if (!connected)
+        odmietnutaNovaDatabaza_ = false;
+        rokyPredPripojenim_ = false;
+        if (!master.setConnectToDefDB(path, stADS_LOCAL, user, passw)) {
+            // Year databases without their master: the master was lost, and
+            // an empty one would hide that the organisation had data.
+            const QStringList roky = najstDatabazyRokov(QFileInfo(QFileInfo(path).absolutePath()).absolutePath());
+            if (!roky.isEmpty()
+                && !potvrditNovuDatabazu(
+                    QStringLiteral("Súbor databázy %1 chýba, hoci organizácia už má účtovné roky (%2). Ak máte "
+                                   "zálohu, najprv ju obnovte (Služby / Obnova údajov). Vytvoriť novú prázdnu "
+                                   "databázu?")
+                        .arg(QDir::toNativeSeparators(path), roky.join(QStringLiteral(", "))))) {
+                odmietnutaNovaDatabaza_ = true;
+                return false;
+            }
             vytvoritNovuDatabazu(QString::number(gv.getZakladneUctovnyRok()), QStringLiteral("Master"));
+        }
         // A master that could not be made has been reported by its creation.
         if (!master.setConnectToDefDBWithReindex(path, stADS_LOCAL, user, passw))
             return false;
         zapisatDBConn(path);
 
         db::Connection& conn = master.getAdsConnection();
-        if (firstValue(conn, QStringLiteral("SELECT count(Rok) AS countrok FROM UctRok")).toInt() == 0) {
+        rokyPredPripojenim_ =
+            firstValue(conn, QStringLiteral("SELECT count(Rok) AS countrok FROM UctRok")).toInt() > 0;
+        if (!rokyPredPripojenim_) {
             // The year shown when the dialog closes, however it is closed.
             int rok = gv.getZakladneUctovnyRok();
             TFVyberRoka::chooseYear(this, rok);
@@ -929,6 +1062,14 @@ bool TForm1::pripojenieUctovnejDatabazy()
         TDM_AdsConn& year = DM_AdsConn();
         const QString path = gv.getYearDBFilePath(gv.getUctovanyRok());
         if (!year.setConnectToDefDB(path, stADS_LOCAL, gv.getDBUserName(), gv.getDBPasw())) {
+            // A year the master listed before had its database: a lost file
+            // is not replaced by an empty one unasked.
+            if (rokyPredPripojenim_
+                && !potvrditNovuDatabazu(
+                    QStringLiteral("Súbor databázy %1 účtovného roka %2 chýba. Ak máte zálohu, najprv ju obnovte "
+                                   "(Služby / Obnova údajov). Vytvoriť novú prázdnu databázu?")
+                        .arg(QDir::toNativeSeparators(path), gv.getUctovanyRok())))
+                return false;
             vytvoritNovuDatabazu(gv.getUctovanyRok(), QStringLiteral("UctDB"));
             // A year database that could not be made has been reported by
             // its creation; it counts as refused.
@@ -1105,8 +1246,22 @@ void TForm1::deleteEmthyRows()
 {
     try {
         const CSQLCommand& cmd = CSQLCommand::instance();
-        DM_AdsConn().adsConnExecute2(cmd.getDeleteEmthyRowsTbJednotkyPreRozpis());
-        DM_AdsConn().adsConnExecute2(cmd.getDeleteEmthyRowsTbSadzbaDPH());
+        db::Script vsetko = cmd.getDeleteEmthyRowsTbJednotkyPreRozpis();
+        vsetko.append(cmd.getDeleteEmthyRowsTbSadzbaDPH());
+        // Opening a healthy year writes nothing: a delete runs only when its
+        // own condition finds a row.
+        db::Connection& conn = DM_AdsConn().getAdsConnection();
+        db::Script praca;
+        QStringList videne;
+        for (const db::Statement& st : std::as_const(vsetko)) {
+            if (videne.contains(st.sql))
+                continue;
+            videne.append(st.sql);
+            if (maPrazdneRiadky(conn, st))
+                praca.append(st);
+        }
+        if (!praca.isEmpty())
+            DM_AdsConn().adsConnExecute2(praca);
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.deleteEmthyRows"));
     }
@@ -1306,7 +1461,7 @@ void TForm1::pridatKategoriaPolozku(int kategoria, const char* name, const QStri
 void TForm1::CategoryButtons1Click(const QString& caption)
 {
     const auto it = polozkyKategorii_.constFind(caption);
-    if (it == polozkyKategorii_.constEnd() || !it->akcia || !jeDostupne(it->potrebuje))
+    if (it == polozkyKategorii_.constEnd() || !it->akcia || !jeDostupne(it->potrebuje) || !mozeSpustit(it->pristup))
         return;
     spustit(it->akcia);
 }
@@ -1563,6 +1718,8 @@ void TForm1::Uzvierka1Click()
 
 void TForm1::otvoritZakladneNastavenia()
 {
+    if (!mozeSpustit(Pristup::Udaje))
+        return;
     try {
         if (!closeDMComponents())
             return;

@@ -60,13 +60,14 @@ public:
     // The organisation dialog; true when a name and an IČO were chosen, which
     // then replace the current ones.
     bool vybratOrganizacie();
-    // "Služby" / "Výber organizácie".
+    // "Služby" / "Výber organizácie"; nothing without a signed-in user.
     void zmenitOrganizaciu();
     // "Služby" / "Prihlásiť sa": disconnects the year database and starts over.
     void prihlasitSa();
     // "Parametre" / "Základné nastavenia" and a click on the year box: the
     // basic settings, then the parameters, the year and the year's values
-    // read again and the last page reopened.
+    // read again and the last page reopened. Nothing without a signed-in
+    // user and accepted databases.
     void otvoritZakladneNastavenia();
     void Edit_RokClick();
 
@@ -137,7 +138,15 @@ public:
     void setUrlOpener(std::function<bool(const QUrl&)> opener);
 
     // ---- Menu states -------------------------------------------------------
+    // The window starts "not signed in"; a failed, refused or cancelled
+    // sign-in returns to it, a failed or refused connect ends in
+    // "connection refused".
     void setMenuState(MenuState state);
+    // A user is signed in (the sign-in values of CGlobalVar are set).
+    bool jePrihlaseny() const;
+    // The organisation's master and year database are connected and were
+    // accepted; the settings and every data item need it besides a user.
+    bool suDatabazyPripojene() const { return databazyPripojene_; }
     // The 100 ms re-check of the basic parameters.
     void Timer_ZakladNastavenTimer();
 
@@ -267,11 +276,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The main window's tests host list forms and items without databases.
+    friend struct TForm1TestAccess;
+
+    // Who may run an item: anybody, a signed-in user, or a signed-in user
+    // over accepted databases.
+    enum class Pristup { Volny, Prihlaseny, Udaje };
+    bool mozeSpustit(Pristup pristup) const;
+
     // An item of the menu or of the category buttons: what it runs and
     // what must be there for it to work.
     struct Polozka {
         std::function<void()> akcia;
         QStringList potrebuje;
+        Pristup pristup = Pristup::Udaje;
     };
 
     void FormCreate();
@@ -283,7 +301,7 @@ private:
     void registrovatFormulare();
 
     QAction* pridatPolozku(QMenu* menu, const char* name, const QString& caption, std::function<void()> akcia,
-                           const QStringList& potrebuje = {});
+                           const QStringList& potrebuje = {}, Pristup pristup = Pristup::Udaje);
     void pridatKategoriaPolozku(int kategoria, const char* name, const QString& caption,
                                 std::function<void()> akcia, const QStringList& potrebuje = {});
     void spustit(const std::function<void()>& akcia);
@@ -304,6 +322,14 @@ private:
 
     bool pripojenieMasterDatabazy();
     bool pripojenieUctovnejDatabazy();
+    // The end of every refused or failed connect: neither database stays
+    // open and the window shows "connection refused".
+    void odmietnutPripojenie();
+    // The end of every failed, refused or cancelled sign-in.
+    void zostatOdhlaseny();
+    // Before a missing database file is made anew where the organisation
+    // had one: the user's consent.
+    bool potvrditNovuDatabazu(const QString& text);
     bool vytvoritNovuDatabazu(const QString& rok, const QString& dbTyp);
     bool equalsIcoInDB();
     void upravitJednotkyPreRozpis();
@@ -319,6 +345,11 @@ private:
     // Set once the databases of an organisation are connected and accepted;
     // the parameter timer changes the menus only then.
     bool databazyPripojene_ = false;
+    // The master listed years when this connect began: a missing year
+    // database is then a lost one, not a new year.
+    bool rokyPredPripojenim_ = false;
+    // The user declined a new master in place of a missing one.
+    bool odmietnutaNovaDatabaza_ = false;
     bool prveZobrazenie_ = true;
     int tvWidth_ = 161;
     bool inReposition_ = false;

@@ -168,7 +168,8 @@ TFVyberOrganizacie::TFVyberOrganizacie(QWidget* parent)
     Edit_NoveIco->setMaxLength(8);
     Edit_NovyNazov = new QLineEdit(nova);
     Edit_NovyNazov->setObjectName(QStringLiteral("Edit_NovyNazov"));
-    Edit_NovyNazov->setMaxLength(200);
+    // The name column of the organisation record holds fifty characters.
+    Edit_NovyNazov->setMaxLength(50);
     Button_Pridat = new QPushButton(QStringLiteral("Pridať"), nova);
     Button_Pridat->setObjectName(QStringLiteral("Button_Pridat"));
     auto* novaForm = new QFormLayout(nova);

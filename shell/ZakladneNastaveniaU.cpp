@@ -33,6 +33,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -250,7 +252,14 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
             pages[i] = new QWidget;
         }
         pages[i]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        PageControl1->addTab(pages[i], QString::fromUtf8(kSheetCaptions[i]));
+        // A page wider or taller than the screen scrolls instead of widening
+        // the dialog past it.
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("ScrollBox%1").arg(i + 1));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(pages[i]);
+        PageControl1->addTab(scroll, QString::fromUtf8(kSheetCaptions[i]));
     }
     buildPage0(pages[0]);
     buildBookPage(pages[1], DBGrid_ZoznamKnihaFaktur, QStringLiteral("DBGrid_ZoznamKnihaFaktur"));
@@ -310,6 +319,12 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
 
     loading_ = false;
     Timer_Zmena->start();
+
+    // As large as the content wants, as far as the screen allows.
+    QSize size = sizeHint();
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 }
 
 TFZakladneNastavenia::~TFZakladneNastavenia() = default;
@@ -335,6 +350,10 @@ void TFZakladneNastavenia::buildPage0(QWidget* page)
         return e;
     };
     Edit_Ico = edit("Edit_Ico", 10);
+    // The data lie in the IČO's folder: the IČO is given when the
+    // organisation is added and never changes afterwards.
+    Edit_Ico->setReadOnly(true);
+    Edit_Ico->setToolTip(QStringLiteral("IČO sa zadáva pri pridaní organizácie a nedá sa zmeniť."));
     Edit_Dic = edit("Edit_Dic", 10);
     Edit_IcDph = edit("Edit_IcDph", 12);
     Edit_Nazov = edit("Edit_Nazov", 50);

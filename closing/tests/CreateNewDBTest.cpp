@@ -23,7 +23,9 @@
 
 namespace {
 
-// The year template, made once per test program by the schema code.
+// The year template, made once per test program by the schema code with its
+// fingerprint, so that the program takes it for current (changes a test
+// makes to it afterwards stay).
 QString cachedYearTemplate()
 {
     static std::unique_ptr<QTemporaryDir> dir;
@@ -32,8 +34,7 @@ QString cachedYearTemplate()
     std::call_once(once, [] {
         dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("Default.add"));
-        if (!yearschema::createYearDatabase(path))
-            throw std::runtime_error("the year template was not made");
+        templatedb::makeTemplateFile(path, yearschema::buildYearDatabase);
     });
     return path;
 }

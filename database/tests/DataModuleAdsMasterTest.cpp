@@ -9,10 +9,6 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -65,40 +61,34 @@ protected:
 
 } // namespace
 
-TEST_F(MasterModuleTest, ConnectPrunesTheYearsWhoseDatabaseIsGoneAndNeverLeavesNoActiveYear)
+TEST_F(MasterModuleTest, ConnectKeepsTheYearsWhoseDatabaseIsMissingAndWritesNothing)
 {
     const struct {
         const char* name;
-        QList<YearRow> before;
+        QList<YearRow> years;
         QList<int> files;
-        QList<YearRow> after;
     } cases[] = {
-        {"only the year with a file stays", {{1, 2023, false}, {2, 2024, true}}, {2024}, {{2, 2024, true}}},
-        {"empty table: nothing", {}, {}, {}},
-        {"every file there", {{1, 2023, false}, {2, 2024, true}}, {2023, 2024},
-         {{1, 2023, false}, {2, 2024, true}}},
-        {"active year gone: the latest remaining becomes active",
-         {{1, 2022, false}, {2, 2023, false}, {3, 2024, true}}, {2022, 2023},
-         {{1, 2022, false}, {2, 2023, true}}},
-        {"inactive year gone: the active one stays", {{1, 2022, true}, {2, 2023, false}}, {2022},
-         {{1, 2022, true}}},
-        {"every file gone: the list is empty", {{1, 2023, false}, {2, 2024, true}}, {}, {}},
-        {"a year that can name no file goes", {{1, 24, false}, {2, 2024, true}}, {2024}, {{2, 2024, true}}},
+        {"one year without a file", {{1, 2023, false}, {2, 2024, true}}, {2024}},
+        {"empty table", {}, {}},
+        {"every file there", {{1, 2023, false}, {2, 2024, true}}, {2023, 2024}},
+        {"the active year without a file", {{1, 2022, false}, {2, 2023, false}, {3, 2024, true}}, {2022, 2023}},
+        {"every file gone (a restore under way)", {{1, 2023, false}, {2, 2024, true}}, {}},
+        {"a year that can name no file", {{1, 24, false}, {2, 2024, true}}, {2024}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         QDir(folder.filePath("Database/Ver10/" + QString::fromLatin1(kIco))).removeRecursively();
         master = makeDatabase(CGlobalVar::instance().getMasterDBFilePath(), QString::fromLatin1(kMasterTables));
-        putYears(k.before);
+        putYears(k.years);
         for (int y : k.files)
             makeYearDatabase(y);
-        // A companion file means nothing: only the database file counts.
-        QFile(yearPath("2023").replace(".add", ".am")).open(QIODevice::WriteOnly);
+        const QByteArray before = fileHash(master);
 
         TDM_AdsMaster dm;
         ASSERT_TRUE(dm.setConnectToDefDB(master, stADS_LOCAL, "AdsSys", ""));
-        EXPECT_EQ(years(dm.getAdsConnection()), k.after);
+        EXPECT_EQ(years(dm.getAdsConnection()), k.years);
         dm.adsDisconnect();
+        EXPECT_EQ(fileHash(master), before);
     }
 }
 
@@ -112,9 +102,12 @@ TEST_F(MasterModuleTest, MissingFileKeepsTheConnectionAndABadIcoPrunesNothing)
     EXPECT_EQ(dm.getAdsConnection().path(), master);
     EXPECT_EQ(masterConnection(), &dm.getAdsConnection());
 
+    // The connect looks at no year file, so an IČO that can name no folder
+    // plays no part in it.
     CGlobalVar::instance().setTxtIco("../x");
-    EXPECT_THROW(dm.setConnectToDefDB(master, stADS_LOCAL, "", ""), platform::PlainException);
+    EXPECT_TRUE(dm.setConnectToDefDB(master, stADS_LOCAL, "", ""));
     CGlobalVar::instance().setTxtIco(QString::fromLatin1(kIco));
+    dm.adsDisconnect();
     db::Connection check(master);
     EXPECT_EQ(years(check), QList<YearRow>({{1, 2023, true}}));
 }
@@ -221,15 +214,11 @@ TEST_F(MasterModuleTest, AFailingTableOfTheMasterReindexIsAnnouncedAndEndsTheRun
 {
     putYears({{1, 2024, true}});
     makeYearDatabase(2024);
-    {
-        db::Connection c(master);
-        sqlite3_create_collation(c.handle(), "FOREIGNCOLL", SQLITE_UTF8, nullptr,
-                                 [](void*, int n1, const void* a, int n2, const void* b) {
-                                     const int r = std::memcmp(a, b, size_t(std::min(n1, n2)));
-                                     return r != 0 ? r : n1 - n2;
-                                 });
-        c.exec("CREATE INDEX ixForeign ON tbZakladParam (Nazov COLLATE FOREIGNCOLL)");
-    }
+    // Outdated indexes cannot be rebuilt while another program holds the
+    // file's write lock; UctRok has none to rebuild.
+    ShortLockWait shortWait;
+    db::Connection writer(master);
+    writer.exec("CREATE INDEX ixNazov ON tbZakladParam (Nazov); BEGIN IMMEDIATE");
     ui::ScriptedMessages messages;
     TDM_AdsMaster dm;
     try {

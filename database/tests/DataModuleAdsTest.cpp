@@ -7,16 +7,14 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 const char* const kYearTables =
     "CREATE TABLE tbUctObdMes (ID INTEGER PRIMARY KEY, UctMesiacNazov CHAR(12), Uctuje INTEGER, Uzatv INTEGER);"
-    "CREATE TABLE tbPartner (ID INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, Poznamka TEXT);";
+    "CREATE TABLE tbPartner (ID INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, Poznamka TEXT);"
+    "CREATE TABLE tbUctObdRok (ID INTEGER PRIMARY KEY, UctRok INTEGER);"
+    "CREATE TABLE tbVerzia (ID INTEGER PRIMARY KEY, version TEXT);"
+    "CREATE TABLE tbOrg (ID INTEGER PRIMARY KEY, Ico TEXT);";
 
 class YearModuleTest : public DataModuleTest {
 protected:
@@ -144,6 +142,8 @@ TEST_F(YearModuleTest, ReindexSkipsTheBalanceObjectsAndStopsAtAFailingTable)
                                "SaldoOdberateliaUhrada", "SaldoOdberateliaZauct", "tbPartner"};
     EXPECT_NO_THROW(dm.setReindex());
 
+    // Outdated again, so that the run is made.
+    dm.getAdsConnection().exec("PRAGMA user_version = 0");
     dm.StringsOfNewDBTables = {"tbUctObdMes", "saldoOdberateliaZauct", "tbPartner"};
     try {
         dm.setReindex();
@@ -160,7 +160,7 @@ TEST_F(YearModuleTest, ConnectWithReindexListsTheTablesAndRebuildsTheirIndexes)
                                "CREATE VIEW SaldoOdberateliaZauct AS SELECT 1 AS faktID;");
     TDM_AdsConn dm;
     ASSERT_TRUE(dm.setConnectToDefDBWithReindex(first, stADS_LOCAL, "", ""));
-    EXPECT_EQ(dm.StringsOfNewDBTables, QStringList({"tbUctObdMes", "tbPartner"}));
+    EXPECT_EQ(dm.StringsOfNewDBTables, QStringList({"tbUctObdMes", "tbPartner", "tbUctObdRok", "tbVerzia", "tbOrg"}));
 
     EXPECT_FALSE(dm.setConnectToDefDBWithReindex(folder.filePath("none.add"), stADS_LOCAL, "", ""));
     EXPECT_TRUE(dm.StringsOfNewDBTables.isEmpty());
@@ -169,16 +169,11 @@ TEST_F(YearModuleTest, ConnectWithReindexListsTheTablesAndRebuildsTheirIndexes)
 
 TEST_F(YearModuleTest, AReindexFailureOnConnectIsWrappedAndTheConnectionStaysOpen)
 {
-    // An index whose collation this program does not have cannot be rebuilt.
-    {
-        db::Connection c(first);
-        sqlite3_create_collation(c.handle(), "FOREIGNCOLL", SQLITE_UTF8, nullptr,
-                                 [](void*, int n1, const void* a, int n2, const void* b) {
-                                     const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
-                                     return c != 0 ? c : n1 - n2;
-                                 });
-        c.exec("CREATE INDEX ixForeign ON tbPartner (Nazov COLLATE FOREIGNCOLL)");
-    }
+    // Outdated indexes cannot be rebuilt while another program holds the
+    // file's write lock; reading it, and so the checks, still work.
+    ShortLockWait shortWait;
+    db::Connection writer(first);
+    writer.exec("CREATE INDEX ixNazov ON tbPartner (Nazov); BEGIN IMMEDIATE");
     TDM_AdsConn dm;
     try {
         dm.setConnectToDefDBWithReindex(first, stADS_LOCAL, "", "");
@@ -189,6 +184,7 @@ TEST_F(YearModuleTest, AReindexFailureOnConnectIsWrappedAndTheConnectionStaysOpe
         EXPECT_TRUE(e.message().endsWith(">>TDM_AdsConn.setReindex")) << e.message().toStdString();
     }
     EXPECT_TRUE(dm.getAdsConnection().isOpen());
+    EXPECT_FALSE(dm.getAdsConnection().indexesCurrent());
     EXPECT_TRUE(QFile::exists(folder.filePath("ErrorLogFile.log")));
 }
 
@@ -225,8 +221,8 @@ TEST_F(YearModuleTest, ReindexOfAnotherDatabaseListsItsTables)
     db::Connection other(second);
     other.exec("CREATE TABLE SaldoDodavateliaZauct (faktID INTEGER); CREATE TABLE tbNovy (ID INTEGER PRIMARY KEY)");
     dm.setReindexNewDB(other);
-    EXPECT_EQ(dm.StringsOfNewDBTables,
-              QStringList({"tbUctObdMes", "tbPartner", "SaldoDodavateliaZauct", "tbNovy"}));
+    EXPECT_EQ(dm.StringsOfNewDBTables, QStringList({"tbUctObdMes", "tbPartner", "tbUctObdRok", "tbVerzia", "tbOrg",
+                                                    "SaldoDodavateliaZauct", "tbNovy"}));
     EXPECT_EQ(dm.getAdsConnection().path(), first);
 }
 

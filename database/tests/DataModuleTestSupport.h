@@ -4,7 +4,9 @@
 #include "GlobalVarU.h"
 #include "TempProgramFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QVariant>
@@ -18,6 +20,15 @@ static void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+// Lock waits of 200 ms instead of the program's 10 s while it lives.
+class ShortLockWait {
+public:
+    ShortLockWait() { db::Connection::setBusyTimeoutMs(200); }
+    ~ShortLockWait() { db::Connection::setBusyTimeoutMs(db::Connection::kBusyTimeoutMs); }
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+};
 
 // A program folder that is also the current folder (the script log and the
 // error log are written there) and an organisation IČO in the shared state.
@@ -49,6 +60,15 @@ protected:
         if (!sql.isEmpty())
             c.exec(sql);
         return path;
+    }
+
+    // SHA-256 of a file's bytes; empty when it cannot be read.
+    static QByteArray fileHash(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
     QString yearPath(const QString& year) const { return CGlobalVar::instance().getYearDBFilePath(year); }

@@ -120,10 +120,12 @@ TEST_F(UsersTest, FailuresOfConnectAndReindexAreRaisedWithTheirLocation)
         {"file that is no database",
          [&] { users.setConnectToDefDBWithReindex(folder.filePath(QStringLiteral("Broken.add")), stADS_LOCAL,
                                                   QString(), QString()); },
-         "TDM_AdsUsers.setConnectToDefDBWithReindex EDatabaseError - ", false},
+         "TDM_AdsUsers.setConnectToDefDBWithReindex Exception - Súbor databázy ", false},
         {"table that is gone",
          [&] {
              connect();
+             // Outdated indexes, so that the run is made.
+             users.getAdsConnection().exec(QStringLiteral("PRAGMA user_version = 0"));
              users.StringsOfNewDBTables = {QStringLiteral("tbGone")};
              users.setReindex();
          },

@@ -5,9 +5,13 @@
 #include "DbQuery.h"
 #include "DbTransaction.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace db {
@@ -23,6 +27,120 @@ void requireIdentifier(const QString& name)
 QString quoted(const QString& identifier)
 {
     return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+std::atomic<int> busyTimeout{Connection::kBusyTimeoutMs};
+
+constexpr int kHeaderSize = 100;
+
+quint32 bigEndian(const QByteArray& bytes, int offset, int size)
+{
+    quint32 n = 0;
+    for (int i = 0; i < size; ++i)
+        n = (n << 8) | quint8(bytes.at(offset + i));
+    return n;
+}
+
+// A -wal beside the file holds pages that are not in the file itself yet.
+bool walHasContent(const QString& path)
+{
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    return wal.isFile() && wal.size() > 0;
+}
+
+// What plain file IO can tell of a database file before SQLite touches it:
+// SQLite itself would take an empty file for an empty database and make it
+// one on the first write, and it notices a truncated file only when it
+// reaches the missing pages.
+void checkFileHeader(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + path);
+    if (!info.isFile())
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("not a regular file: ") + path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot read the file (%1): %2").arg(file.errorString(), path));
+    const qint64 size = file.size();
+    const QByteArray header = file.read(kHeaderSize);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (size == 0)
+        throw Error(SQLITE_NOTADB, QStringLiteral("the file is empty: ") + path);
+    if (header.size() < kHeaderSize) {
+        if (magic.startsWith(header) || header.startsWith(magic))
+            throw Error(SQLITE_CORRUPT, QStringLiteral("the file ends inside the database header: ") + path);
+        throw Error(SQLITE_NOTADB, QStringLiteral("file is not a database: ") + path);
+    }
+    if (!header.startsWith(magic))
+        throw Error(SQLITE_NOTADB, QStringLiteral("file is not a database: ") + path);
+    qint64 pageSize = bigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        throw Error(SQLITE_CORRUPT, QStringLiteral("the header gives no valid page size: ") + path);
+    if (size % pageSize != 0)
+        throw Error(SQLITE_CORRUPT, QStringLiteral("the file is not a whole number of pages: ") + path);
+    // The page count counts only when the header says it is up to date
+    // ("version-valid-for" equal to the change counter), and a -wal may still
+    // hold the pages a checkpoint has not written yet.
+    const quint32 pageCount = bigEndian(header, 28, 4);
+    const bool countValid = pageCount != 0 && bigEndian(header, 92, 4) == bigEndian(header, 24, 4);
+    if (countValid && size / pageSize < pageCount && !walHasContent(path))
+        throw Error(SQLITE_CORRUPT, QStringLiteral("the file holds %1 of the %2 pages its header gives: %3")
+                                        .arg(size / pageSize)
+                                        .arg(pageCount)
+                                        .arg(path));
+}
+
+// Root may write any file, so the mode bits are judged on their own: a file
+// without any write bit was marked read-only by someone and stays so.
+void checkWritable(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + path);
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(native.constData(), W_OK) != 0)
+        throw Error(SQLITE_READONLY, QStringLiteral("the file is read-only: ") + path);
+    // The journal files are made beside the file.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK) != 0)
+        throw Error(SQLITE_READONLY, QStringLiteral("the folder of the file is read-only: ") + path);
+}
+
+sqlite3* openHandle(const QString& path, int flags)
+{
+    flags |= SQLITE_OPEN_FULLMUTEX;
+#ifdef SQLITE_OPEN_EXRESCODE
+    flags |= SQLITE_OPEN_EXRESCODE;
+#endif
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        throw Error(code, message + QStringLiteral(": ") + path);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeout.load());
+    return db;
+}
+
+// A lock held elsewhere shows as BUSY however the engine words it; a schema
+// the engine cannot work with (an index under a collation nobody registered)
+// makes the file no database of ours.
+int refusalCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_LOCKED:
+        return SQLITE_BUSY;
+    case SQLITE_ERROR:
+        return SQLITE_NOTADB;
+    default:
+        return code;
+    }
 }
 
 } // namespace
@@ -54,48 +172,111 @@ Connection& Connection::operator=(Connection&& other) noexcept
     return *this;
 }
 
+void Connection::setBusyTimeoutMs(int ms)
+{
+    busyTimeout.store(ms < 0 ? 0 : ms);
+}
+
+int Connection::busyTimeoutMs()
+{
+    return busyTimeout.load();
+}
+
 void Connection::open(const QString& path, OpenMode mode)
 {
     close();
-    int flags = SQLITE_OPEN_FULLMUTEX;
-#ifdef SQLITE_OPEN_EXRESCODE
-    flags |= SQLITE_OPEN_EXRESCODE;
-#endif
+    int flags = 0;
     switch (mode) {
     case OpenMode::ReadWrite:
-        flags |= SQLITE_OPEN_READWRITE;
+        flags = SQLITE_OPEN_READWRITE;
         break;
     case OpenMode::Create:
-        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     case OpenMode::ReadOnly:
-        flags |= SQLITE_OPEN_READONLY;
+        flags = SQLITE_OPEN_READONLY;
         break;
     }
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        const int code = db ? sqlite3_extended_errcode(db) : rc;
-        sqlite3_close_v2(db);
-        throw Error(code, message + QStringLiteral(": ") + path);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    db_ = db;
+    db_ = openHandle(path, flags);
     try {
-        // Either statement reads the file, so a file that is no database fails here.
-        exec(mode == OpenMode::ReadOnly ? QStringLiteral("SELECT count(*) FROM sqlite_schema")
-                                        : QStringLiteral("PRAGMA journal_mode=WAL"));
-        // Statement journals of trigger-firing writes and the work tables stay
-        // in memory instead of spilling into temporary files on every insert.
-        exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-        detail::registerAllFunctions(db);
+        // A read first: a file that is no database fails here, before any
+        // pragma could write to it.
+        exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        // An empty file opened for work stays empty; only Create makes a
+        // database of it.
+        if (mode == OpenMode::Create || (mode == OpenMode::ReadWrite && QFileInfo(path).size() > 0))
+            setUpWal();
+        setUpSession();
+        detail::registerAllFunctions(db_);
     } catch (const Error& e) {
         close();
         throw Error(e.code(), e.engineMessage() + QStringLiteral(": ") + path);
     }
     path_ = path;
+}
+
+void Connection::openExisting(const QString& path, const OpenChecks& checks)
+{
+    close();
+    checkFileHeader(path);
+    checkWritable(path);
+    // A checkpoint on close would write the -wal's pages into the file.
+    const bool walHadContent = walHasContent(path);
+    db_ = openHandle(path, SQLITE_OPEN_READWRITE);
+    try {
+        // A file the process may not write is opened read-only by SQLite
+        // without a word.
+        if (sqlite3_db_readonly(db_, "main") == 1)
+            throw Error(SQLITE_READONLY, QStringLiteral("the file is read-only"));
+        // The quick check may need the collations of the indexes.
+        detail::registerAllFunctions(db_);
+        QStringList present;
+        {
+            Query query(*this, QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table'"));
+            while (query.next())
+                present.append(query.asString(0));
+        }
+        QStringList missing;
+        for (const QString& table : checks.requiredTables)
+            if (!present.contains(table, Qt::CaseInsensitive))
+                missing.append(table);
+        if (!missing.isEmpty())
+            throw Error(SQLITE_NOTADB, QStringLiteral("the database lacks the tables %1")
+                                           .arg(missing.join(QStringLiteral(", "))));
+        if (checks.quickCheck) {
+            QStringList answer;
+            Query query(*this, QStringLiteral("PRAGMA main.quick_check(5)"));
+            while (query.next())
+                answer.append(query.asString(0));
+            if (answer != QStringList{QStringLiteral("ok")})
+                throw Error(SQLITE_CORRUPT, QStringLiteral("quick_check: ") + answer.join(QStringLiteral("; ")));
+        }
+        setUpWal();
+        setUpSession();
+    } catch (const Error& e) {
+        if (walHadContent)
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        close();
+        throw Error(refusalCode(e.code()), e.engineMessage() + QStringLiteral(": ") + path);
+    }
+    path_ = path;
+}
+
+void Connection::setUpWal()
+{
+    // Asked first, so that a file in WAL already is left alone.
+    Query mode(*this, QStringLiteral("PRAGMA main.journal_mode"));
+    const bool wal = mode.next() && mode.asString(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode = Query();
+    if (!wal)
+        exec(QStringLiteral("PRAGMA main.journal_mode = WAL"));
+}
+
+void Connection::setUpSession()
+{
+    // Statement journals of trigger-firing writes and the work tables stay
+    // in memory instead of spilling into temporary files on every insert.
+    exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
 }
 
 void Connection::close()

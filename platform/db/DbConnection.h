@@ -16,6 +16,16 @@ enum class OpenMode {
     ReadOnly,
 };
 
+// What Connection::openExisting demands of a file besides being a healthy,
+// writable, unlocked SQLite database.
+struct OpenChecks {
+    // Tables the file must hold (names compared case-insensitively).
+    QStringList requiredTables;
+    // PRAGMA quick_check must answer "ok": finds damaged pages that reading
+    // the schema alone would miss, at the cost of reading the whole file.
+    bool quickCheck = false;
+};
+
 // One column as PRAGMA table_info gives it.
 struct ColumnInfo {
     QString name;
@@ -29,13 +39,20 @@ struct ColumnInfo {
 // so one connection may be used from several threads (a worker writes while
 // the main thread waits); the connection keeps no per-thread state. A
 // transaction belongs to the connection, not to a thread. Every open sets a
-// WAL journal (unless read-only) and a busy timeout and registers the
+// busy timeout, a WAL journal (unless read-only, see open) and registers the
 // collations and functions of DbFunctions.h. Foreign keys are left off.
 // Movable, not copyable; a Query or Transaction must not outlive or follow a
 // moved connection.
 class Connection {
 public:
+    // The default of busyTimeoutMs.
     static constexpr int kBusyTimeoutMs = 10000;
+
+    // How long an open or a statement waits for another connection's lock
+    // before it fails with SQLITE_BUSY. Process-wide; it applies to the
+    // connections opened afterwards.
+    static void setBusyTimeoutMs(int ms);
+    static int busyTimeoutMs();
 
     Connection() = default;
     explicit Connection(const QString& path, OpenMode mode = OpenMode::ReadWrite);
@@ -46,8 +63,29 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Closes the connection first when it is open. Throws db::Error; the
-    // connection is closed after a failed open.
+    // connection is closed after a failed open. The file is read before
+    // anything is written, so a file that is no database fails unchanged.
+    // A file not in WAL yet is switched to it, except an empty file opened
+    // ReadWrite: that one is left empty (Create turns it into a database).
     void open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+
+    // Opens an existing database file for work, read-write, never creating
+    // it. Nothing is written before the file has passed, in this order: it is
+    // a regular file whose header (read with plain file IO) is an SQLite
+    // header matching the file's size; it is writable (no write bit counts as
+    // read-only even for root); SQLite opens it without creating and reads
+    // its schema; it holds checks.requiredTables; with checks.quickCheck,
+    // PRAGMA quick_check answers "ok". Only then is it switched to WAL (when
+    // it is not in WAL already). A refusal throws db::Error with the path in
+    // its message and leaves the connection closed and the file's bytes as
+    // they were; its primary code says why:
+    //   SQLITE_CANTOPEN  missing, or not a regular file
+    //   SQLITE_NOTADB    empty, not a database, a required table missing, or
+    //                    a schema it cannot work with (an unknown collation)
+    //   SQLITE_CORRUPT   damaged or truncated
+    //   SQLITE_READONLY  the file (or its folder) cannot be written
+    //   SQLITE_BUSY      another connection held its lock past the busy timeout
+    void openExisting(const QString& path, const OpenChecks& checks = {});
     void close();
     bool isOpen() const { return db_ != nullptr; }
     // The path given to open; empty when closed.
@@ -100,6 +138,8 @@ public:
 
 private:
     sqlite3* requireOpen() const;
+    void setUpWal();
+    void setUpSession();
     qint64 executeLocked(const Statement& statement);
 
     sqlite3* db_ = nullptr;

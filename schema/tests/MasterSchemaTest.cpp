@@ -121,3 +121,13 @@ TEST_F(MasterSchemaTest, TheUsersModuleWorksOnACreatedUsersDatabase)
     EXPECT_FALSE(users.getAdsConnection().isOpen());
     EXPECT_FALSE(users.AdsQ_tbUserAccount.isPrepared());
 }
+
+TEST_F(MasterSchemaTest, TheUsersDatabaseKeepsAccountNamesUnique)
+{
+    const QString path = folder.filePath(QStringLiteral("Database/Ver10/DBUsers/DBUsers.add"));
+    ASSERT_TRUE(createUsersDatabase(path));
+    db::Connection conn(path);
+    EXPECT_TRUE(conn.indexesCurrent());
+    conn.exec(QStringLiteral("INSERT INTO tbUserAccount (ID, Name) VALUES (1, 'admin')"));
+    EXPECT_ANY_THROW(conn.exec(QStringLiteral("INSERT INTO tbUserAccount (ID, Name) VALUES (2, 'admin')")));
+}

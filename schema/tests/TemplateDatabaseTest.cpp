@@ -5,11 +5,16 @@
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "TableDef.h"
 #include "TempProgramFolder.h"
 #include "TemplateSeedData.h"
 #include "YearSchemaU.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -174,7 +179,7 @@ TEST_F(TemplateDatabaseTest, CopyTakesWhatTheTemplatesWalStillHolds)
 
     const QString target = home(QStringLiteral("copy/WivoDB2025.add"));
     ASSERT_TRUE(templatedb::copyTemplateDatabase(source, target));
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+    EXPECT_FALSE(QFileInfo::exists(temporaryDatabasePath(target)));
     db::Connection copy(target, db::OpenMode::ReadOnly);
     EXPECT_EQ(scalar(copy, QStringLiteral("SELECT KonSymb FROM tbKonSymb")).toString(), QStringLiteral("0308"));
 
@@ -182,6 +187,125 @@ TEST_F(TemplateDatabaseTest, CopyTakesWhatTheTemplatesWalStillHolds)
                                                   home(QStringLiteral("x/x.add"))),
                  platform::InOutError);
     EXPECT_FALSE(QFileInfo::exists(home(QStringLiteral("x/x.add"))));
+}
+
+struct StaleTemplateCase {
+    const char* name;
+    // Makes the template at the path as an older program would have.
+    std::function<void(const QString&)> make;
+};
+
+std::ostream& operator<<(std::ostream& os, const StaleTemplateCase& c)
+{
+    return os << c.name;
+}
+
+void olderBuild(const QString& path, const QString& change)
+{
+    templatedb::makeTemplateFile(path, [&](db::Connection& conn) {
+        yearschema::buildYearDatabase(conn);
+        conn.exec(change);
+    });
+}
+
+class StaleTemplateTest : public TemplateDatabaseTest, public ::testing::WithParamInterface<StaleTemplateCase> {};
+
+TEST_P(StaleTemplateTest, IsRemadeBeforeUse)
+{
+    const QString path = templatedb::yearTemplateFilePath();
+    GetParam().make(path);
+
+    const QString target = home(QStringLiteral("Database/Ver10/12345678/WivoDB2024/WivoDB2024.add"));
+    ASSERT_TRUE(templatedb::createYearDatabaseFromTemplate(target));
+
+    EXPECT_FALSE(templatedb::ensureTemplate(path, templatedb::TemplateKind::Year));
+    EXPECT_FALSE(QFileInfo::exists(temporaryDatabasePath(path)));
+    for (const QString& file : {path, target}) {
+        SCOPED_TRACE(file.toStdString());
+        db::Connection conn(file, db::OpenMode::ReadOnly);
+        EXPECT_EQ(conn.tables().size(), yearschema::tableDefs().size());
+        EXPECT_EQ(scalar(conn, QStringLiteral("SELECT count(*) FROM tbDanUrad")).toInt(), 9);
+        EXPECT_EQ(scalar(conn, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = ?"),
+                         {yearschema::indexDefs().first().name})
+                      .toInt(),
+                  1);
+    }
+    // A copy is no template.
+    EXPECT_NE(templatedb::storedFingerprint(path), 0u);
+    EXPECT_EQ(templatedb::storedFingerprint(target), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StaleTemplateTest,
+    ::testing::Values(
+        StaleTemplateCase{"LacksASeedRow",
+                          [](const QString& p) { olderBuild(p, QStringLiteral("DELETE FROM tbDanUrad WHERE ID = 9")); }},
+        StaleTemplateCase{"LacksAnIndex",
+                          [](const QString& p) {
+                              olderBuild(p, QStringLiteral("DROP INDEX ") + quoteIdentifier(yearschema::indexDefs().first().name));
+                          }},
+        StaleTemplateCase{"LacksATable",
+                          [](const QString& p) {
+                              olderBuild(p, QStringLiteral("DROP TABLE ") + quoteIdentifier(yearschema::tableDefs().last().name));
+                          }},
+        StaleTemplateCase{"HasNoFingerprint",
+                          [](const QString& p) {
+                              templatedb::makeTemplateFile(p, yearschema::buildYearDatabase);
+                              db::Connection conn(p);
+                              conn.exec(QStringLiteral("PRAGMA application_id = 0"));
+                          }},
+        StaleTemplateCase{"IsNoDatabase",
+                          [](const QString& p) {
+                              QDir().mkpath(QFileInfo(p).absolutePath());
+                              QFile f(p);
+                              f.open(QIODevice::WriteOnly);
+                              f.write(QByteArray(8192, 'x'));
+                          }}),
+    [](const ::testing::TestParamInfo<StaleTemplateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TemplateDatabaseTest, ACurrentTemplateIsOnlyRead)
+{
+    templatedb::ensureTemplateDatabases();
+    const QString path = templatedb::yearTemplateFilePath();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    EXPECT_TRUE(templatedb::ensureTemplateDatabases().isEmpty());
+    ASSERT_TRUE(templatedb::createYearDatabaseFromTemplate(home(QStringLiteral("y/WivoDB2024.add"))));
+
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+}
+
+TEST_F(TemplateDatabaseTest, TheFingerprintFollowsTheSchemaAndRowsNotTheTimeOfTheBuild)
+{
+    const QString first = home(QStringLiteral("a/Default.add"));
+    const QString second = home(QStringLiteral("b/Default.add"));
+    const quint32 fingerprint = templatedb::makeTemplateFile(first, yearschema::buildYearDatabase);
+    QThread::msleep(20);
+    EXPECT_EQ(templatedb::makeTemplateFile(second, yearschema::buildYearDatabase), fingerprint);
+    EXPECT_EQ(templatedb::storedFingerprint(first), fingerprint);
+    EXPECT_EQ(templatedb::storedFingerprint(second), fingerprint);
+    {
+        db::Connection a(first, db::OpenMode::ReadOnly);
+        db::Connection b(second, db::OpenMode::ReadOnly);
+        const QString stamp = QStringLiteral("SELECT max(lstModNum) FROM SynchTables");
+        EXPECT_NE(scalar(a, stamp), scalar(b, stamp)); // the build times do differ
+    }
+
+    // A single changed value is another template.
+    const QString other = home(QStringLiteral("c/Default.add"));
+    olderBuild(other, QStringLiteral("UPDATE tbDanUrad SET PSC = '00000' WHERE ID = 1"));
+    EXPECT_NE(templatedb::storedFingerprint(other), fingerprint);
+    // A new file's indexes count as built, its copies' too.
+    const QString copy = home(QStringLiteral("d/WivoDB2024.add"));
+    ASSERT_TRUE(templatedb::copyTemplateDatabase(first, copy));
+    EXPECT_TRUE(db::Connection(copy, db::OpenMode::ReadOnly).indexesCurrent());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "TempProgramFolder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -45,6 +46,8 @@ protected:
         gv.setUctovanyMesiacID(0);
         gv.setUctovanyRok(QString());
         gv.settabSheetOpened(-1);
+        // The items are those of a signed-in user over accepted databases.
+        TForm1TestAccess::pripojit(form);
     }
 
     // Items of the menus that run something, that is all but the submenus;
@@ -122,6 +125,41 @@ TEST_F(MainWindowMenuTest, CategoryButtons)
 
 // The VAT items come after "Výkaz ziskov a strát" for a payer; the budget
 // items at the end with the budget option; each only once.
+// A caption wider than the column ends in "…"; the button still stands for
+// the whole caption, which its tip shows.
+TEST(CategoryButtonsCaption, ALongCaptionIsElidedAndWholeInItsTip)
+{
+    TCategoryButtons cb;
+    const int k = cb.addCategory(QStringLiteral("Category_Test"), QStringLiteral("Test"), Qt::white);
+    const QString kratky = QStringLiteral("Súvaha");
+    const QString dlhy = QStringLiteral("Kontrola vyrovnanosti strán rozpočtu za celý účtovný rok");
+    QPushButton* a = cb.addItem(k, QStringLiteral("CategoryButton_Kratky"), kratky);
+    QPushButton* b = cb.addItem(k, QStringLiteral("CategoryButton_Dlhy"), dlhy);
+    cb.setCollapsed(k, false);
+    cb.resize(156, 300);
+    cb.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(a->text(), kratky);
+    EXPECT_TRUE(b->text().endsWith(QChar(0x2026))) << b->text().toStdString();
+    EXPECT_LT(b->text().size(), dlhy.size());
+    EXPECT_TRUE(dlhy.startsWith(b->text().chopped(1)));
+    EXPECT_EQ(b->toolTip(), dlhy);
+    EXPECT_EQ(cb.findItem(dlhy), b);
+    EXPECT_EQ(cb.items(k), (QStringList{kratky, dlhy}));
+    QStringList clicked;
+    QObject::connect(&cb, &TCategoryButtons::itemClicked, [&clicked](const QString& c) { clicked << c; });
+    b->click();
+    EXPECT_EQ(clicked, QStringList{dlhy});
+
+    // Wide enough again, the whole caption shows.
+    cb.resize(1200, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->text(), dlhy);
+    EXPECT_TRUE(cb.removeItem(k, dlhy));
+    EXPECT_EQ(cb.findItem(dlhy), nullptr);
+}
+
 TEST_F(MainWindowMenuTest, VatAndBudgetItemsOfTheTlacCategory)
 {
     const int tlac = form.CategoryButtons1->indexOfCategory(QStringLiteral("Tlač"));

@@ -19,7 +19,12 @@ namespace {
 
 class MainWindowPagesTest : public testsupport::ProgramFolderTest {
 protected:
-    void SetUp() override { CGlobalVar::instance().settabSheetOpened(-1); }
+    void SetUp() override
+    {
+        CGlobalVar::instance().settabSheetOpened(-1);
+        // Pages open for a signed-in user over accepted databases.
+        TForm1TestAccess::pripojit(form);
+    }
 
     TTestZoznam* vlozeny() const { return qobject_cast<TTestZoznam*>(form.vlozenyFormular()); }
 

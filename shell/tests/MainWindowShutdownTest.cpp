@@ -151,6 +151,8 @@ TEST(MainWindowAbout, VerziaOpensTheAboutBox)
         return int(QDialog::Accepted);
     });
     TForm1 form;
+    // "Verzia" works once a user has signed in.
+    form.setMenuState(TForm1::MenuState::NoOrganisation);
     form.Verzia1->trigger();
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().front().kind, QStringLiteral("FFAbout"));

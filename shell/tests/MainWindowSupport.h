@@ -2,6 +2,7 @@
 // A small list form for the main window's tests: it answers the host's calls,
 // has the buttons and boxes the shortcut keys work on, and writes what
 // happened to it into a shared log.
+#include "GlobalVarU.h"
 #include "UctovVer1.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,21 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+// What a sign-in and an accepted connect leave behind, without databases: a
+// signed-in user, the databases counted as accepted and the menus of state.
+struct TForm1TestAccess {
+    static void pripojit(TForm1& form, TForm1::MenuState state = TForm1::MenuState::ParametersComplete)
+    {
+        CGlobalVar& gv = CGlobalVar::instance();
+        if (gv.getprogUserName().isEmpty())
+            gv.setprogUserName(QStringLiteral("admin"));
+        form.databazyPripojene_ = true;
+        // The states after a connect leave some items as "connected" set them.
+        form.setMenuState(TForm1::MenuState::Connected);
+        form.setMenuState(state);
+    }
+};
 
 namespace mainwindow {
 

@@ -19,6 +19,8 @@ TEST_F(StartUpStatusPanelTest, ShownUntilHiddenAndRememberedForTheNextStart)
 {
     const int width = 1000;
     TForm1 form;
+    // The item works once an organisation is connected.
+    form.setMenuState(TForm1::MenuState::Connected);
     form.centralWidget()->resize(width, 600);
 
     // No [PanelStavPrac] yet: the panel is shown; the pages get four fifths
@@ -39,6 +41,7 @@ TEST_F(StartUpStatusPanelTest, ShownUntilHiddenAndRememberedForTheNextStart)
               QStringLiteral("0"));
 
     TForm1 next;
+    next.setMenuState(TForm1::MenuState::Connected);
     next.EnabledDiasabledStavPraacovania(0);
     EXPECT_FALSE(next.Stavpracovania1->isChecked());
     EXPECT_TRUE(next.Panel_StavPracovania->isHidden());

@@ -226,3 +226,12 @@ TEST_F(VyberOrganizacieTest, ANewOrganisationNeedsEightDigitsAndAFreeIcoAndName)
     EXPECT_EQ(QDir(folder.filePath(kRoot)).entryList({QStringLiteral("????????")}, QDir::Dirs),
               QStringList{QStringLiteral("12345678")});
 }
+
+// A new organisation's name takes what the record keeps, fifty characters,
+// as it is typed; nothing is cut later without a word.
+TEST_F(VyberOrganizacieTest, ANewNameTakesAtMostFiftyCharacters)
+{
+    TFVyberOrganizacie dialog;
+    dialog.Edit_NovyNazov->insert(QString(128, QLatin1Char('x')));
+    EXPECT_EQ(dialog.Edit_NovyNazov->text(), QString(50, QLatin1Char('x')));
+}

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -527,13 +528,43 @@ TEST_F(ZakladneNastaveniaTest, TreeNodesOpenTheirPages)
         d.TVDblClick(d.TV->topLevelItem(i));
         EXPECT_EQ(d.PageControl1->currentIndex(), i) << d.TV->topLevelItem(i)->text(0).toStdString();
     }
-    EXPECT_EQ(d.PageControl1->widget(3), d.PredkontacneUcty);
-    EXPECT_EQ(d.PageControl1->widget(6), d.Nastavenia);
+    EXPECT_TRUE(d.PageControl1->widget(3)->isAncestorOf(d.PredkontacneUcty));
+    EXPECT_TRUE(d.PageControl1->widget(6)->isAncestorOf(d.Nastavenia));
     for (int page : {4, 5, 7})
         EXPECT_NE(d.PageControl1->widget(page)->findChild<QLabel*>(QStringLiteral("Label_NotAvailable")), nullptr);
     EXPECT_FALSE(d.Button_KontrolaPriebehuRoka->isEnabled());
     EXPECT_FALSE(d.Button_ElectricSign->isEnabled());
     EXPECT_FALSE(d.isChanged());
+}
+
+// The IČO names the organisation's folder: shown, never edited here. The
+// name takes what the record keeps.
+TEST_F(ZakladneNastaveniaTest, IcoIsReadOnlyAndTheNameTakesFiftyCharacters)
+{
+    TFZakladneNastavenia d;
+    EXPECT_TRUE(d.Edit_Ico->isReadOnly());
+    EXPECT_EQ(d.Edit_Ico->text(), kIco);
+    d.Edit_Nazov->clear();
+    d.Edit_Nazov->insert(QString(128, QLatin1Char('n')));
+    EXPECT_EQ(d.Edit_Nazov->text(), QString(50, QLatin1Char('n')));
+}
+
+// Every page scrolls inside the dialog, so that it fits a 1280 × 800 screen.
+TEST_F(ZakladneNastaveniaTest, FitsA1280By800Screen)
+{
+    TFZakladneNastavenia d;
+    const QSize screen(1280, 800);
+    const QSize least = d.minimumSizeHint().expandedTo(d.minimumSize());
+    EXPECT_LE(least.width(), screen.width());
+    EXPECT_LE(least.height(), screen.height() - 60) << "room for the title bar and a panel";
+    EXPECT_LE(d.width(), screen.width());
+    EXPECT_LE(d.height(), screen.height());
+    // Narrowed to the least it allows, the dialog does take that size.
+    d.resize(least);
+    d.show();
+    EXPECT_EQ(d.size(), least);
+    for (int i = 0; i < d.PageControl1->count(); ++i)
+        EXPECT_NE(qobject_cast<QScrollArea*>(d.PageControl1->widget(i)), nullptr) << i;
 }
 
 TEST_F(ZakladneNastaveniaTest, CloseAsksAboutChanges)
