@@ -1,6 +1,7 @@
 #include "SQLCommandBase.h"
 
 #include "DbConnection.h"
+#include "DbFunctions.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
@@ -25,7 +26,7 @@ QVariant numberValue(const QString& text)
     const qlonglong i = t.toLongLong(&ok);
     if (ok)
         return i;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\z"));
     if (decimal.match(t).hasMatch()) {
         const double d = t.toDouble(&ok);
         if (ok)
@@ -68,12 +69,35 @@ QVariant stampValue(const QString& text)
     throw platform::ConvertError(QStringLiteral("'%1' nie je platná časová pečiatka").arg(text));
 }
 
+QVariant textValue(const QString& text)
+{
+    if (!QStringView(text).isValidUtf16())
+        throw platform::ConvertError(QStringLiteral("Text obsahuje neplatný znak (osamotenú náhradnú polovicu UTF-16)"));
+    return text;
+}
+
+// ExistingRowId(id, found, table): the ID when its row was found; otherwise
+// the update it guards fails instead of changing nothing without a word.
+QVariant existingRowId(const QVariantList& args)
+{
+    if (args.value(1).toLongLong() == 0)
+        throw platform::PlainException(QStringLiteral("Záznam ID %1 v tabuľke %2 neexistuje (medzitým ho zmazal iný používateľ)")
+                                           .arg(args.value(0).toString(), args.value(2).toString()));
+    return args.value(0);
+}
+
+// Registered before main, so every connection the program opens has it.
+const bool existingRowIdRegistered = [] {
+    db::registerScalarFunction(QStringLiteral("ExistingRowId"), 3, existingRowId);
+    return true;
+}();
+
 } // namespace
 
 QVariant toValue(const QString& text, Kind kind)
 {
     switch (kind) {
-    case Kind::Text:    return text;
+    case Kind::Text:    return textValue(text);
     case Kind::Number:  return numberValue(text);
     case Kind::Logical: return logicalValue(text);
     case Kind::Date:    return dateValue(text);
@@ -94,78 +118,83 @@ db::Statement nextIdQuery(const QString& table)
     return {QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 AS num FROM %1").arg(db::quoteIdentifier(table)), {}, {}};
 }
 
-db::Statement saveStatement(const QString& table, const QString& keyColumn,
-                            const QString& keyValue, const QList<Col>& columns)
+db::Statement insertNewRow(const QString& table, const QList<Col>& columns)
 {
-    QStringList insertCols;
-    QStringList insertMarks;
-    QVariantList insertValues;
-    QStringList assignments;
-    QVariantList updateValues;
-
-    const bool hasKey = !keyValue.isEmpty();
-    if (hasKey) {
-        insertCols << db::quoteIdentifier(keyColumn);
-        insertMarks << QStringLiteral("?");
-        insertValues << toValue(keyValue, Kind::Number);
-    }
-    for (const Col& c : columns) {
-        if (!c.value.isEmpty()) {
-            const QVariant v = toValue(c.value, c.kind);
-            insertCols << db::quoteIdentifier(c.name);
-            insertMarks << QStringLiteral("?");
-            insertValues << v;
-            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
-            updateValues << v;
-        } else {
-            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
-        }
-    }
-
+    const QString t = db::quoteIdentifier(table);
+    const QString id = db::quoteIdentifier(QStringLiteral("ID"));
+    QStringList names{id};
+    QStringList marks{QStringLiteral("COALESCE(MAX(%1), 0) + 1").arg(id)};
     db::Statement st;
-    if (insertCols.isEmpty()) {
-        st.sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteIdentifier(table));
-        return st;
+    for (const Col& c : columns) {
+        if (c.value.isEmpty())
+            continue;
+        names << db::quoteIdentifier(c.name);
+        marks << QStringLiteral("?");
+        st.positional << toValue(c.value, c.kind);
     }
-    st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(db::quoteIdentifier(table), insertCols.join(QStringLiteral(", ")), insertMarks.join(QStringLiteral(", ")));
-    st.positional = insertValues;
-    if (hasKey) {
-        if (assignments.isEmpty())
-            st.sql += QStringLiteral(" ON CONFLICT(%1) DO NOTHING").arg(db::quoteIdentifier(keyColumn));
-        else
-            st.sql += QStringLiteral(" ON CONFLICT(%1) DO UPDATE SET %2")
-                          .arg(db::quoteIdentifier(keyColumn), assignments.join(QStringLiteral(", ")));
-        st.positional += updateValues;
-    }
+    // One statement holds the write lock from reading MAX(ID) to the insert,
+    // so a second user's save waits and then sees this row.
+    st.sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 RETURNING %4")
+                 .arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), id);
     return st;
 }
 
-db::Script saveScriptWithNumbering(const QString& table, const QString& id,
-                                   const QList<Col>& columns, const db::Statement& whenNew)
-{
-    // The numbering statement carries its own condition: it runs only while
-    // no row has this ID yet, so it must precede the save.
-    db::Statement numbering = whenNew;
-    static const QRegularExpression hasWhere(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
-    numbering.sql += hasWhere.match(numbering.sql).hasMatch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-    numbering.sql += QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE ID = ?)").arg(db::quoteIdentifier(table));
-    numbering.positional << toValue(id, Kind::Number);
-    return {numbering, saveStatement(table, id, columns)};
-}
+namespace {
 
-db::Statement updateStatement(const QString& table, const QString& id, const QList<Col>& columns)
+// "<column> = ?" for a value, "<column> = NULL" for an empty text.
+QStringList assignmentsOf(const QList<Col>& columns, QVariantList& values)
 {
     QStringList assignments;
-    db::Statement st;
     for (const Col& c : columns) {
         if (c.value.isEmpty()) {
             assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
         } else {
             assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
-            st.positional << toValue(c.value, c.kind);
+            values << toValue(c.value, c.kind);
         }
     }
+    return assignments;
+}
+
+} // namespace
+
+db::Statement updateExistingRow(const QString& table, const QString& id, const QList<Col>& columns)
+{
+    db::Statement st;
+    QStringList assignments = assignmentsOf(columns, st.positional);
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("ID = ID");
+    st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")))
+             + existingRowCondition(table, id, st.positional);
+    return st;
+}
+
+QString existingRowCondition(const QString& table, const QString& id, QVariantList& values)
+{
+    const QVariant key = toValue(id, Kind::Number);
+    values << key << key << table;
+    // ID is the rowid of the year tables: the lookup evaluates the check
+    // also when no row has the key.
+    return QStringLiteral("ID = ExistingRowId(?, EXISTS (SELECT 1 FROM %1 WHERE ID = ?), ?)").arg(db::quoteIdentifier(table));
+}
+
+db::Statement saveStatement(const QString& table, const QString& id, const QList<Col>& columns)
+{
+    return id.isEmpty() ? insertNewRow(table, columns) : updateExistingRow(table, id, columns);
+}
+
+db::Script saveScriptWithNumbering(const QString& table, const QString& id,
+                                   const QList<Col>& columns, const db::Statement& whenNew)
+{
+    if (!id.isEmpty())
+        return {updateExistingRow(table, id, columns)};
+    return {whenNew, insertNewRow(table, columns)};
+}
+
+db::Statement updateStatement(const QString& table, const QString& id, const QList<Col>& columns)
+{
+    db::Statement st;
+    const QStringList assignments = assignmentsOf(columns, st.positional);
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")));
     st.positional << toValue(id, Kind::Number);
     return st;
@@ -203,16 +232,8 @@ QString idListPlaceholders(const QString& idList, QVariantList& values)
 
 db::Statement updateMoreRows(const QString& table, const QString& idList, const QList<Col>& columns)
 {
-    QStringList assignments;
     db::Statement st;
-    for (const Col& c : columns) {
-        if (c.value.isEmpty()) {
-            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
-        } else {
-            assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
-            st.positional << toValue(c.value, c.kind);
-        }
-    }
+    const QStringList assignments = assignmentsOf(columns, st.positional);
     const QString marks = idListPlaceholders(idList, st.positional);
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID IN (%3)")
                  .arg(db::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), marks);

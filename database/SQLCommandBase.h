@@ -9,11 +9,26 @@
 
 namespace db { class Connection; }
 
-// The shapes that recur across the SQL catalogue: next ID, the save that
-// inserts a new row or updates an existing one, updates of several rows,
-// loaders with their filters. Callers hand values over as the texts the forms
-// hold ("17", "12.50", "True", "05.03.2024"); these helpers turn each into a
-// bound value of the column's kind, so no value ever becomes SQL text.
+// The shapes that recur across the SQL catalogue: the save of a new row and
+// of an existing one, updates of several rows, loaders with their filters.
+// Callers hand values over as the texts the forms hold ("17", "12.50", "True",
+// "05.03.2024"); these helpers turn each into a bound value of the column's
+// kind, so no value ever becomes SQL text.
+//
+// Saving a row (every getInsertInto... method of the catalogue):
+//  - A new row is saved with an empty ID. The statement reads the next ID and
+//    inserts the row in one step ("INSERT INTO t (ID, ...) SELECT
+//    COALESCE(MAX(ID), 0) + 1, ... FROM t RETURNING ID"), so two users saving
+//    at once get two rows; it never updates a row. A save script with a
+//    numbering statement runs as one transaction (adsConnExecute2,
+//    db::Connection::runScript).
+//  - The new ID: read it from the statement (db::Query, RETURNING ID), or,
+//    after the script ran, from db::Connection::lastInsertRowId() (ID is the
+//    rowid of every year table; the triggers the insert fires do not change
+//    it). Never take a MaxID query's number as the ID of a row to insert.
+//  - An existing row is saved with its ID: "UPDATE t SET ... WHERE ID = ?".
+//    When the row is gone (another user deleted it) the statement fails
+//    with a db::Error naming the table and the ID; it never inserts.
 namespace sqlcmd {
 
 // How a caller's text is stored.
@@ -26,7 +41,8 @@ enum class Kind {
 };
 
 // Converts a caller's non-empty text to the bound value of its kind.
-// Throws platform::ConvertError when the text is not of that kind.
+// Throws platform::ConvertError when the text is not of that kind, and for a
+// text holding an unpaired UTF-16 surrogate (it has no UTF-8 form).
 QVariant toValue(const QString& text, Kind kind);
 // An empty text is absent: null.
 QVariant toValueOrNull(const QString& text, Kind kind);
@@ -38,28 +54,33 @@ struct Col {
     Kind kind = Kind::Text;
 };
 
-// "SELECT COALESCE(MAX(ID),0)+1 AS num FROM <table>": MAX(ID)+1, or 1 for an
-// empty table. Run it inside the transaction of the insert that uses it.
+// "SELECT COALESCE(MAX(ID),0)+1 AS num FROM <table>": the number a new row
+// would get now, for showing only; the save of the new row assigns its own.
 db::Statement nextIdQuery(const QString& table);
 
-// The save of one row by its key: a row that does not exist yet is inserted
-// with its key and the non-empty columns (empty ones keep their default);
-// an existing row gets every column rewritten, empty ones set to null.
-// With keyValue empty the row is inserted without a key (the table's own
-// default, if any, applies).
-db::Statement saveStatement(const QString& table, const QString& keyColumn,
-                            const QString& keyValue, const QList<Col>& columns);
-inline db::Statement saveStatement(const QString& table, const QString& id, const QList<Col>& columns)
-{
-    return saveStatement(table, QStringLiteral("ID"), id, columns);
-}
+// A new row: the next ID and the non-empty columns (empty ones keep their
+// default), in one INSERT ... SELECT ... RETURNING ID.
+db::Statement insertNewRow(const QString& table, const QList<Col>& columns);
 
-// The same save preceded by a statement that runs only when the row is new
-// (the document numbering of a book); both in one script.
+// An existing row by ID: every column rewritten, empty ones set to null.
+// Running it fails (db::Error) when no row has the ID.
+db::Statement updateExistingRow(const QString& table, const QString& id, const QList<Col>& columns);
+
+// "ID = ExistingRowId(...)" for the WHERE of a hand-written update of one
+// existing row, its values appended: the update fails when the row is gone.
+QString existingRowCondition(const QString& table, const QString& id, QVariantList& values);
+
+// The save of a form's row: insertNewRow for an empty id, otherwise
+// updateExistingRow.
+db::Statement saveStatement(const QString& table, const QString& id, const QList<Col>& columns);
+
+// The same save with a statement that runs only for a new row (the document
+// numbering of a book) before the insert; both in one script.
 db::Script saveScriptWithNumbering(const QString& table, const QString& id,
                                    const QList<Col>& columns, const db::Statement& whenNew);
 
-// Only the update of an existing row (the carry-over into the next year).
+// Only the update of an existing row, which changes nothing when the row is
+// missing (the carry-over into the next year asks first).
 db::Statement updateStatement(const QString& table, const QString& id, const QList<Col>& columns);
 
 // "UPDATE <table> SET ... WHERE ID IN (...)": ids as the caller's

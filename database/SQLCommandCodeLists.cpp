@@ -29,19 +29,27 @@ db::Statement loadOne(const QString& table, const QString& id)
     return st;
 }
 
-// A plain insert: every value as given, an empty text stays ''.
+// A plain insert: every value as given, an empty text stays ''. The first
+// column is the ID; empty, the row gets the next one in the same statement.
+// A given ID that is taken fails (the key is unique).
 db::Statement plainInsert(const QString& table, const QList<Col>& cols)
 {
     QStringList names;
     QStringList marks;
     db::Statement st;
+    const bool newId = cols.first().value.isEmpty();
     for (const Col& c : cols) {
         names << c.name;
+        if (newId && &c == &cols.first()) {
+            marks << QStringLiteral("COALESCE(MAX(ID), 0) + 1");
+            continue;
+        }
         marks << QStringLiteral("?");
         st.positional << sqlcmd::toValue(c.value, c.kind);
     }
-    st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    st.sql = newId ? QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 RETURNING ID")
+                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)");
+    st.sql = st.sql.arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return st;
 }
 
@@ -53,11 +61,11 @@ QString orderClause(const QString& orderby)
     const QString text = orderby.trimmed();
     if (text.isEmpty())
         return {};
-    static const QRegularExpression head(QStringLiteral("^order\\s+by\\s+(.+)$"),
+    static const QRegularExpression head(QStringLiteral("^order\\s+by\\s+(.+)\\z"),
                                          QRegularExpression::CaseInsensitiveOption
                                              | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression item(
-        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)(?:\\s+(asc|desc))?$"),
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)(?:\\s+(asc|desc))?\\z"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = head.match(text);
     if (!m.hasMatch())
@@ -379,11 +387,17 @@ db::Statement SQLCodeListCommands::getZoznamDennikovMaxID() const
 db::Statement SQLCodeListCommands::getInsertIntoZoznamDennikov(const QString& ID, const QString& Cislo,
                                                                const QString& Nazov, const QString& Rozpoctom) const
 {
+    if (ID.isEmpty())
+        return {QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov, Rozpoctom)"
+                               " SELECT COALESCE(MAX(ID), 0) + 1, ?, ?, ? FROM tbZoznDennik RETURNING ID"),
+                {sqlcmd::toValue(Cislo, Kind::Text), sqlcmd::toValue(Nazov, Kind::Text),
+                 sqlcmd::toValue(Rozpoctom, Kind::Logical)},
+                {}};
     // An existing journal keeps its number.
-    return {QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov, Rozpoctom) VALUES (?, ?, ?, ?)"
-                           " ON CONFLICT(ID) DO UPDATE SET Nazov = excluded.Nazov, Rozpoctom = excluded.Rozpoctom"),
-            {sqlcmd::toValue(ID, Kind::Number), Cislo, Nazov, sqlcmd::toValue(Rozpoctom, Kind::Logical)},
-            {}};
+    db::Statement st{QStringLiteral("UPDATE tbZoznDennik SET Nazov = ?, Rozpoctom = ? WHERE "),
+                     {sqlcmd::toValue(Nazov, Kind::Text), sqlcmd::toValue(Rozpoctom, Kind::Logical)}, {}};
+    st.sql += sqlcmd::existingRowCondition(QStringLiteral("tbZoznDennik"), ID, st.positional);
+    return st;
 }
 
 db::Statement SQLCodeListCommands::getZoznamDennikovIDByCislo(const QString& Cislo) const

@@ -10,6 +10,11 @@
 // is an absent value: left out of an insert and set to null by an update,
 // unless a method says otherwise. A text that does not fit its column's kind
 // throws platform::ConvertError before anything runs.
+//
+// Saves (getInsertInto...): an empty ID saves a new row under the next ID,
+// a given ID updates that row and fails when it is gone (SQLCommandBase.h).
+// The plain inserts take an empty ID the same way; with a given ID they
+// insert that ID and fail when it is taken.
 class SQLCodeListCommands {
 public:
     // --- SynchTables ---------------------------------------------------------
@@ -77,8 +82,9 @@ public:
     db::Statement getZoznamDennikov2(const QString& lastId, const QString& orderby) const;
     db::Statement getZoznamDennikovPriEdit(const QString& lastId, const QString& orderby) const;
     db::Statement getZoznamDennikovMaxID() const;
-    // A new journal gets all four values; an existing one keeps its Cislo and
-    // gets Nazov and Rozpoctom. Values are written as given (no null rule).
+    // A new journal (empty ID) gets the three values; an existing one keeps
+    // its Cislo and gets Nazov and Rozpoctom. Values are written as given
+    // (no null rule).
     db::Statement getInsertIntoZoznamDennikov(const QString& ID, const QString& Cislo, const QString& Nazov,
                                               const QString& Rozpoctom) const;
     db::Statement getZoznamDennikovIDByCislo(const QString& Cislo) const;

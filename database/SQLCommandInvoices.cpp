@@ -11,10 +11,11 @@ using sqlcmd::Kind;
 namespace {
 
 // Table names reach a few methods as arguments (the next year's table, a
-// work table "#…"); they are names, never SQL, so only plain ones pass.
+// work table "#…"); they are names, never SQL, so only plain ones pass
+// (\z, not $, which would let a final line break through).
 QString checkedTable(const QString& tbName)
 {
-    static const QRegularExpression plain(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression plain(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*\\z"));
     if (!plain.match(tbName).hasMatch())
         throw platform::ConvertError(QStringLiteral("'%1' nie je názov tabuľky").arg(tbName));
     return tbName;
@@ -33,7 +34,7 @@ QList<int> flagValues(const QString& condition, const QString& column)
     QString t = condition;
     t.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     static const QRegularExpression orWord(QStringLiteral("\\s+or\\s+"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression term(QStringLiteral("^\\s*(kf\\.)?%1\\s*=\\s*(true|false)\\s*$").arg(column),
+    const QRegularExpression term(QStringLiteral("^\\s*(kf\\.)?%1\\s*=\\s*(true|false)\\s*\\z").arg(column),
                                   QRegularExpression::CaseInsensitiveOption);
     QList<int> values;
     const QStringList parts = t.split(orWord);
@@ -189,7 +190,7 @@ QList<Col> knihaFakturCols(
 std::optional<db::Statement> numberingStatement(const QString& DennikCislo, const QString& Cislo,
                                                 const QString& Zalohova)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,17}$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,17}\\z"));
     const QString n = Cislo.trimmed();
     if (!digits.match(n).hasMatch())
         return std::nullopt;

@@ -6,6 +6,9 @@
 // Values arrive as the texts the forms hold and are bound, never written into
 // the SQL. Parameters named tbName must be plain table names (a leading '#'
 // allowed for work tables); anything else throws platform::ConvertError.
+// The getInsertInto... saves take an empty ID for a new row and the row's ID
+// for an edit (see SQLCommandBase.h); the work-table save is the exception:
+// it updates the row with its ID or adds it when the table has none.
 class SQLInvoiceCommands {
 public:
     // ---- invoice book -------------------------------------------------
@@ -30,7 +33,9 @@ public:
     // One document with its partner (inner join: no partner, no row).
     db::Statement gettbKnihaFakturByID(const QString& id) const;
 
-    // Insert-or-update of a document. With canPrecislovat, a new document
+    // The save of a document: an empty ID inserts a new one under the next
+    // ID, a given ID updates that one (see SQLCommandBase.h). With
+    // canPrecislovat, a new document
     // also moves its book's numbering (book 54 for advance invoices) to the
     // number after Cislo, never backwards; a Cislo that is not a whole
     // number leaves the numbering alone.
@@ -61,7 +66,7 @@ public:
     // ---- invoice line items -------------------------------------------
     db::Statement getTbJednotkyPreRozpisMaxID(const QString& tbName) const;
 
-    // Insert-or-update of a line. Druh and PovrchUpr are written only with
+    // The save of a line (empty ID: new, see SQLCommandBase.h). Druh and PovrchUpr are written only with
     // CanAddDatas (only that organisation's tables have the columns).
     db::Statement getInsertIntoJednotkyPreRozpis(const QString& ID, const QString& FakturaID_FK,
                                                  const QString& NazovPolozky, const QString& Mnozstvo,

@@ -106,13 +106,23 @@ db::Statement SQLJournalCommands::getUctovDennikPriMultiEdit(const QString& denn
     return openMonthJournal(dennikFK, parIdListString, IdFilter::InList);
 }
 
-db::Statement SQLJournalCommands::getZuctovanieAleboUhradaFakturFromUctovDennikBy(
-    const QString& whereStr, const QVariantList& whereValues) const
+db::Statement SQLJournalCommands::getZuctovanieAleboUhradaFakturFromUctovDennikBy(const db::Condition& where) const
 {
-    const QString inner = QStringLiteral("SELECT ud.*, zd.Nazov AS zdNazov FROM tbUctovDennik ud, tbZoznDennik zd"
-                                         " WHERE (%1) AND ud.Dennik_FK = CAST(zd.Cislo AS INTEGER)")
-                              .arg(whereStr);
-    return {journalQuery(inner, QStringLiteral("udjoin.zdNazov")), whereValues, {}};
+    static const QStringList columns{
+        QStringLiteral("ID"), QStringLiteral("Dennik_FK"), QStringLiteral("Cislo"), QStringLiteral("Datum"),
+        QStringLiteral("DatStr"), QStringLiteral("Popis"), QStringLiteral("PredkTyp_FK"),
+        QStringLiteral("Uct_UctOsn_FK"), QStringLiteral("Pr_UctOsn_FK"), QStringLiteral("HS"),
+        QStringLiteral("Ciastka"), QStringLiteral("FaktKnih"), QStringLiteral("VarSymb"), QStringLiteral("Fakt_FK"),
+        QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_VarSymb"), QStringLiteral("Pr_Fakt_FK"),
+        QStringLiteral("RozpPlan_FK"), QStringLiteral("RozpPlanPopis"), QStringLiteral("Plnenie"),
+        QStringLiteral("CezKniha"), QStringLiteral("OldYear"), QStringLiteral("UctNaMesiac_FK")};
+    db::Statement st;
+    QString inner = QStringLiteral("SELECT ud.*, zd.Nazov AS zdNazov FROM tbUctovDennik ud, tbZoznDennik zd"
+                                   " WHERE ud.Dennik_FK = CAST(zd.Cislo AS INTEGER)");
+    if (!where.isEmpty())
+        inner += QStringLiteral(" AND ") + where.toSql(columns, st.positional, QStringLiteral("ud"));
+    st.sql = journalQuery(inner, QStringLiteral("udjoin.zdNazov"));
+    return st;
 }
 
 db::Statement SQLJournalCommands::getUctovDennikByID(const QString& idString) const
@@ -275,10 +285,15 @@ db::Statement SQLJournalCommands::getInsertIntoZoznamPokladna(const QString& ID,
 {
     // A new book starts its numbering at 1; an existing one keeps its
     // number, mark and numbering and is only renamed.
-    return {QStringLiteral("INSERT INTO tbZoznamPokladna (ID, Znak, Cislo, Nazov, SoZaUctovanim, Cislovanie, PocStav)"
-                           " VALUES (?, ?, ?, ?, 1, '0000000001', 0)"
-                           " ON CONFLICT(ID) DO UPDATE SET Nazov = excluded.Nazov"),
-            {sqlcmd::toValue(ID, Kind::Number), Znak, sqlcmd::toValue(Cislo, Kind::Number), Nazov}, {}};
+    if (ID.isEmpty())
+        return {QStringLiteral("INSERT INTO tbZoznamPokladna (ID, Znak, Cislo, Nazov, SoZaUctovanim, Cislovanie, PocStav)"
+                               " SELECT COALESCE(MAX(ID), 0) + 1, ?, ?, ?, 1, '0000000001', 0 FROM tbZoznamPokladna"
+                               " RETURNING ID"),
+                {sqlcmd::toValue(Znak, Kind::Text), sqlcmd::toValue(Cislo, Kind::Number), sqlcmd::toValue(Nazov, Kind::Text)},
+                {}};
+    db::Statement st{QStringLiteral("UPDATE tbZoznamPokladna SET Nazov = ? WHERE "), {sqlcmd::toValue(Nazov, Kind::Text)}, {}};
+    st.sql += sqlcmd::existingRowCondition(QStringLiteral("tbZoznamPokladna"), ID, st.positional);
+    return st;
 }
 
 // --- cash documents -----------------------------------------------------------
@@ -374,7 +389,7 @@ db::Script SQLJournalCommands::getInsertIntoPokladna(
     // Only a whole document number moves the book's numbering, and only
     // forward: a number typed out of order must not make the next one
     // repeat a number already used.
-    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    static const QRegularExpression digits(QStringLiteral("^\\d+\\z"));
     const QString number = Cislo.trimmed();
     bool ok = false;
     const qint64 n = digits.match(number).hasMatch() ? number.toLongLong(&ok) : 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "DbCondition.h"
 #include "SQLCommandBase.h"
 
 // Statements of the accounting journal (tbUctovDennik) and of the cash desk
@@ -23,12 +24,11 @@ public:
     db::Statement getUctovDennikPriMultiEdit(const QString& dennikFK, const QString& parIdListString) const;
 
     // The grid columns with the journal's name as zdNazov, of every month,
-    // for the entries matching whereStr. whereStr is a fixed condition
-    // written in code with the alias "ud" and "?" placeholders, such as
-    // "ud.Dennik_Fk=50 and ud.Pr_FaktKnih=50 and ud.Pr_Fakt_FK=?"; its values
-    // go in whereValues, never into the text.
-    db::Statement getZuctovanieAleboUhradaFakturFromUctovDennikBy(const QString& whereStr,
-                                                                  const QVariantList& whereValues = {}) const;
+    // for the entries matching the condition over columns of tbUctovDennik,
+    // such as Dennik_FK = 50, Pr_FaktKnih = 50, Pr_Fakt_FK = <invoice ID>. An
+    // empty condition gives every entry. A column the journal does not have
+    // throws db::Error before anything runs.
+    db::Statement getZuctovanieAleboUhradaFakturFromUctovDennikBy(const db::Condition& where) const;
 
     // The grid columns with RozpPlan_FK last, for the listed IDs ("12,15,16")
     // of any month.
@@ -36,9 +36,11 @@ public:
 
     db::Statement getUctovDennikMaxID() const;
 
-    // Insert or update by ID (empty values: left out of an insert, null in an
-    // update). DatStr gets the date of Datum as "dd.MM.yyyy"; the accounting
-    // month is the database's (the open month at the time of the insert).
+    // An empty ID saves a new entry under the next ID (returned, see
+    // SQLCommandBase.h); a given ID updates that entry and fails when it is
+    // gone. Empty values: left out of an insert, null in an update. DatStr
+    // gets the date of Datum as "dd.MM.yyyy"; the accounting month is the
+    // database's (the open month at the time of the insert).
     db::Statement getInsertIntoUctovDennik(
         const QString& ID, const QString& Dennik_FK, const QString& Cislo, const QString& Datum,
         const QString& Popis, const QString& PredkTyp_FK, const QString& Uct_UctOsn_FK,
@@ -89,8 +91,9 @@ public:
     db::Statement getZoznamPokladnaIDByCislo(const QString& Cislo) const;
     db::Statement getZoznamPokladna2(const QString& lastId) const;
     db::Statement getZoznamPokladnaPriEdit(const QString& lastId) const;
-    // A new book with SoZaUctovanim True, Cislovanie "0000000001" and
-    // PocStav 0; an existing one changes only its name.
+    // An empty ID: a new book with SoZaUctovanim True, Cislovanie
+    // "0000000001" and PocStav 0. A given ID: that book changes only its
+    // name (and must exist).
     db::Statement getInsertIntoZoznamPokladna(const QString& ID, const QString& Znak,
                                               const QString& Cislo, const QString& Nazov) const;
 
@@ -110,7 +113,7 @@ public:
     // and expenses as texts with two decimals.
     db::Statement getPokladKnihaAllPrijemVydavok2(const QString& DennikCislo) const;
 
-    // Insert or update of one cash document. A new document whose number is
+    // The save of one cash document (empty ID: new). A new document whose number is
     // a whole number n also sets its book's Cislovanie to n+1 (ten digits),
     // unless the book's next number is already higher; any other number
     // leaves the numbering alone.

@@ -1,6 +1,7 @@
 #include "SQLCommandBase.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbQuery.h"
 #include "PlatformErrors.h"
 
@@ -55,21 +56,53 @@ TEST_F(SqlCommandBaseTest, NextIdIsOneOnEmptyAndMaxPlusOneOtherwise)
 TEST_F(SqlCommandBaseTest, SaveInsertsNonEmptyColumnsAndUpdateNullsEmptyOnes)
 {
     const QString tricky = QStringLiteral("O'Neil; DROP TABLE t\n--");
-    conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("5"), cols(tricky, QStringLiteral("12.5"), QStringLiteral("True"), QStringLiteral("05.03.2024"))));
+    conn.exec(QStringLiteral("INSERT INTO t (ID) VALUES (4)"));
+    // An empty ID is a new row: the statement gives it the next ID and returns it.
+    const db::Statement add = saveStatement(QStringLiteral("t"), QString(),
+                                            cols(tricky, QStringLiteral("12.5"), QStringLiteral("True"), QStringLiteral("05.03.2024")));
+    {
+        db::Query q(conn, add.sql);
+        q.bindAll(add.positional);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.asInt64(0), 5);
+    }
     EXPECT_EQ(cell(QStringLiteral("SELECT A FROM t WHERE ID=5")).toString(), tricky);
     EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT B FROM t WHERE ID=5")).toDouble(), 12.5);
     EXPECT_EQ(cell(QStringLiteral("SELECT C FROM t WHERE ID=5")).toInt(), 1);
     EXPECT_EQ(cell(QStringLiteral("SELECT D FROM t WHERE ID=5")).toString(), QStringLiteral("2024-03-05"));
 
-    // Same ID again with A empty: the update sets A to null, keeps the row count.
-    conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("5"), cols(QString(), QStringLiteral("3"))));
+    // Its ID again with A empty: the update sets A to null, keeps the row count.
+    EXPECT_EQ(conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("5"), cols(QString(), QStringLiteral("3")))), 1);
     EXPECT_TRUE(cell(QStringLiteral("SELECT A FROM t WHERE ID=5")).isNull());
     EXPECT_TRUE(cell(QStringLiteral("SELECT C FROM t WHERE ID=5")).isNull());
-    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
 
-    // Only an ID: a new row holding just its ID.
-    conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("6"), cols({}, {})));
+    // No values: a new row holding just its ID; the script form tells it by the last rowid.
+    conn.runScript({saveStatement(QStringLiteral("t"), QString(), cols({}, {}))});
+    EXPECT_EQ(conn.lastInsertRowId(), 6);
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t WHERE ID=6 AND A IS NULL AND B IS NULL")).toInt(), 1);
+
+    // An ID no row has: a failure, never an insert.
+    EXPECT_THROW(conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("9"), cols(QStringLiteral("x"), {}))), db::Error);
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3);
+}
+
+TEST_F(SqlCommandBaseTest, TextsWithAnUnpairedSurrogateAreRefused)
+{
+    struct Case { const char* name; QString text; };
+    const Case cases[] = {
+        {"lone high half", QStringLiteral("ab") + QChar(0xD83D)},
+        {"lone low half", QString(QChar(0xDE00)) + QStringLiteral("ab")},
+        {"halves swapped", QString(QChar(0xDE00)) + QChar(0xD83D)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(toValue(c.text, Kind::Text), platform::ConvertError) << c.name;
+        EXPECT_THROW(saveStatement(QStringLiteral("t"), QString(), cols(c.text, {})), platform::ConvertError) << c.name;
+    }
+    // A whole pair is a character like any other.
+    const QString emoji = QStringLiteral("ab") + QChar(0xD83D) + QChar(0xDE00);
+    conn.execute(saveStatement(QStringLiteral("t"), QString(), cols(emoji, {})));
+    EXPECT_EQ(cell(QStringLiteral("SELECT A FROM t")).toString(), emoji);
 }
 
 TEST_F(SqlCommandBaseTest, BadValuesAreRefusedBeforeAnythingRuns)
@@ -91,11 +124,16 @@ TEST_F(SqlCommandBaseTest, BadValuesAreRefusedBeforeAnythingRuns)
 TEST_F(SqlCommandBaseTest, NumberingRunsOnlyForANewRow)
 {
     const db::Statement advance{QStringLiteral("UPDATE book SET Cislovanie = Cislovanie + 1 WHERE Cislo = ?"), {50}, {}};
-    conn.runScript(saveScriptWithNumbering(QStringLiteral("t"), QStringLiteral("1"), cols(QStringLiteral("a"), {}), advance));
+    conn.runScript(saveScriptWithNumbering(QStringLiteral("t"), QString(), cols(QStringLiteral("a"), {}), advance));
     EXPECT_EQ(cell(QStringLiteral("SELECT Cislovanie FROM book")).toInt(), 8);
+    EXPECT_EQ(conn.lastInsertRowId(), 1);
     conn.runScript(saveScriptWithNumbering(QStringLiteral("t"), QStringLiteral("1"), cols(QStringLiteral("b"), {}), advance));
     EXPECT_EQ(cell(QStringLiteral("SELECT Cislovanie FROM book")).toInt(), 8);
     EXPECT_EQ(cell(QStringLiteral("SELECT A FROM t WHERE ID=1")).toString(), QStringLiteral("b"));
+    // A failed edit takes its whole script back.
+    EXPECT_THROW(conn.runScript(saveScriptWithNumbering(QStringLiteral("t"), QStringLiteral("2"), cols(QStringLiteral("c"), {}), advance)),
+                 db::Error);
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
 }
 
 TEST_F(SqlCommandBaseTest, UpdateMoreRowsAndLoaders)

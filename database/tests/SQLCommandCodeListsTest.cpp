@@ -3,7 +3,9 @@
 
 #include "DbError.h"
 #include "DbQuery.h"
+#include "DbStatement.h"
 #include "PlatformErrors.h"
+#include "SQLCommandTestSupport.h"
 #include "YearDbFixture.h"
 
 #include <QSet>
@@ -30,6 +32,19 @@ QStringList texts(const QVariantList& values)
     for (const QVariant& v : values)
         out << (v.isNull() ? QStringLiteral("<null>") : v.toString());
     return out;
+}
+
+qint64 put(testsupport::YearDb& year, const db::Statement& st)
+{
+    ensureEditedRow(year.conn(), st);
+    return year.exec(st);
+}
+
+// The save of a new row; returns the ID it got.
+qint64 add(testsupport::YearDb& year, const db::Statement& st)
+{
+    year.exec(st);
+    return year.conn().lastInsertRowId();
 }
 
 QList<qint64> ids(testsupport::YearDb& year, const db::Statement& st)
@@ -215,10 +230,12 @@ TEST_F(YearDbTest, EverySaveStoresEachValueAsTyped)
     const int tables = year.conn().tables().size();
     for (const SaveCase& sc : saveCases()) {
         SCOPED_TRACE(sc.table.toStdString());
-        year.exec(sc.save(QStringLiteral("900"), samples(sc)));
+        const qint64 expected = year.value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM ") + sc.table).toLongLong();
+        const qint64 id = add(year, sc.save(QString(), samples(sc)));
+        EXPECT_EQ(id, expected);
         for (const SaveColumn& col : sc.columns)
-            expectStored(year, sc.table, 900, col, storedFor(col.kind));
-        EXPECT_EQ(year.value(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = 900").arg(sc.table)).toInt(), 1);
+            expectStored(year, sc.table, id, col, storedFor(col.kind));
+        EXPECT_EQ(year.value(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(sc.table), {id}).toInt(), 1);
     }
     EXPECT_EQ(year.conn().tables().size(), tables);
 }
@@ -229,29 +246,36 @@ TEST_F(YearDbTest, EmptyValuesAreLeftOutOfAnInsertAndNulledByAnUpdate)
         SCOPED_TRACE(sc.table.toStdString());
         const QStringList empty(sc.columns.size(), QString());
 
-        // Only the ID: a row that holds just its ID.
-        year.exec(sc.save(QStringLiteral("901"), empty));
-        EXPECT_EQ(year.value(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = 901").arg(sc.table)).toInt(), 1);
+        // No values: a new row that holds just its ID.
+        const qint64 first = add(year, sc.save(QString(), empty));
+        EXPECT_EQ(year.value(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(sc.table), {first}).toInt(), 1);
         for (const SaveColumn& col : sc.columns)
-            expectStored(year, sc.table, 901, col, QVariant());
+            expectStored(year, sc.table, first, col, QVariant());
 
         // Filled, then saved again with every value empty: all null but the
         // columns an empty value leaves alone.
-        year.exec(sc.save(QStringLiteral("901"), samples(sc)));
-        year.exec(sc.save(QStringLiteral("901"), empty));
+        const QString firstId = QString::number(first);
+        year.exec(sc.save(firstId, samples(sc)));
+        year.exec(sc.save(firstId, empty));
         for (const SaveColumn& col : sc.columns)
-            expectStored(year, sc.table, 901, col, col.keptWhenEmpty ? storedFor(col.kind) : QVariant());
+            expectStored(year, sc.table, first, col, col.keptWhenEmpty ? storedFor(col.kind) : QVariant());
 
         // The first column empty, the rest given.
         QStringList firstEmpty = samples(sc);
         firstEmpty[0].clear();
-        year.exec(sc.save(QStringLiteral("902"), firstEmpty));
-        year.exec(sc.save(QStringLiteral("901"), firstEmpty));
-        for (qint64 id : {901, 902}) {
+        const qint64 second = add(year, sc.save(QString(), firstEmpty));
+        EXPECT_EQ(second, first + 1);
+        year.exec(sc.save(firstId, firstEmpty));
+        for (qint64 id : {first, second}) {
             expectStored(year, sc.table, id, sc.columns[0], QVariant());
             for (int i = 1; i < sc.columns.size(); ++i)
                 expectStored(year, sc.table, id, sc.columns[i], storedFor(sc.columns[i].kind));
         }
+
+        // The edit of a row another user deleted fails and adds nothing.
+        const qint64 count = year.value(QStringLiteral("SELECT count(*) FROM ") + sc.table).toLongLong();
+        EXPECT_THROW(year.exec(sc.save(QString::number(second + 100), samples(sc))), db::Error);
+        EXPECT_EQ(year.value(QStringLiteral("SELECT count(*) FROM ") + sc.table).toLongLong(), count);
     }
 }
 
@@ -281,14 +305,14 @@ TEST_F(YearDbTest, ChartOfAccountsQueries)
     const SQLCodeListCommands& c = cmd();
     year.exec(QStringLiteral("DELETE FROM tbUctOsnova"));
     year.exec(QStringLiteral("DELETE FROM tbRozpocUcty"));
-    year.exec(c.getInsertIntoRozpUcty(QStringLiteral("1"), QStringLiteral("343"), QStringLiteral("001")));
-    year.exec(c.getInsertIntoRozpUcty(QStringLiteral("2"), QStringLiteral("701"), QStringLiteral("000")));
-    year.exec(c.getInsertIntoRozpUcty(QStringLiteral("3"), QStringLiteral("221"), QStringLiteral("000")));
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("DPH"),
+    put(year, c.getInsertIntoRozpUcty(QStringLiteral("1"), QStringLiteral("343"), QStringLiteral("001")));
+    put(year, c.getInsertIntoRozpUcty(QStringLiteral("2"), QStringLiteral("701"), QStringLiteral("000")));
+    put(year, c.getInsertIntoRozpUcty(QStringLiteral("3"), QStringLiteral("221"), QStringLiteral("000")));
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("DPH"),
                                          QStringLiteral("P"), QStringLiteral("1234.5"), QStringLiteral("0.005"), {}));
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Začiatočný"),
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Začiatočný"),
                                          QStringLiteral("U"), {}, {}, {}));
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("Banka"),
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("Banka"),
                                          QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("2"), {}));
 
     const QList<QVariantMap> grid = year.rows(c.gettbUctOsnova2(QString()));
@@ -333,14 +357,14 @@ TEST_F(YearDbTest, ChartOfAccountsQueries)
 TEST_F(YearDbTest, AnEditedAccountKeepsItsSecondNameUnlessOneIsGiven)
 {
     const SQLCodeListCommands& c = cmd();
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("900"), QStringLiteral("1"), QStringLiteral("Banka"),
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("900"), QStringLiteral("1"), QStringLiteral("Banka"),
                                          QStringLiteral("A"), {}, {}, QStringLiteral("Banque")));
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("900"), QStringLiteral("1"), QString(), QStringLiteral("A"), {},
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("900"), QStringLiteral("1"), QString(), QStringLiteral("A"), {},
                                          {}, QString()));
     EXPECT_EQ(year.cell(QStringLiteral("tbUctOsnova"), 900, QStringLiteral("NazovPolozkyFr")).toString(),
               QStringLiteral("Banque"));
     EXPECT_TRUE(year.cell(QStringLiteral("tbUctOsnova"), 900, QStringLiteral("NazovPolozky")).isNull());
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("900"), QStringLiteral("1"), QStringLiteral("Banka"),
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("900"), QStringLiteral("1"), QStringLiteral("Banka"),
                                          QStringLiteral("A"), {}, {}, QStringLiteral("Compte")));
     EXPECT_EQ(year.cell(QStringLiteral("tbUctOsnova"), 900, QStringLiteral("NazovPolozkyFr")).toString(),
               QStringLiteral("Compte"));
@@ -382,7 +406,7 @@ TEST_F(YearDbTest, GridLoadersFilterByIdOnlyWhenOneIsGiven)
 TEST_F(YearDbTest, PartnerByIcoComparesTheNumberAsText)
 {
     const SQLCodeListCommands& c = cmd();
-    year.exec(c.getInsertIntoObchPart(QStringLiteral("900"), QStringLiteral("Firma"), QStringLiteral("00123456"), {}, {},
+    put(year, c.getInsertIntoObchPart(QStringLiteral("900"), QStringLiteral("Firma"), QStringLiteral("00123456"), {}, {},
                                       {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("False")));
     EXPECT_EQ(ids(year, c.gettbObchPartByIco(QStringLiteral("00123456"))), QList<qint64>{900});
     EXPECT_TRUE(year.rows(c.gettbObchPartByIco(QStringLiteral("123456"))).isEmpty());
@@ -396,11 +420,11 @@ TEST_F(YearDbTest, JournalListMarksEachJournalAndSortsByNumber)
     const SQLCodeListCommands& c = cmd();
     const QString order = QStringLiteral("Order by Cislo");
     year.exec(QStringLiteral("DELETE FROM tbZoznDennik"));
-    year.exec(c.getInsertIntoZoznamDennikov(QStringLiteral("1"), QStringLiteral("97"), QStringLiteral("Banka"),
+    add(year, c.getInsertIntoZoznamDennikov(QString(), QStringLiteral("97"), QStringLiteral("Banka"),
                                             QStringLiteral("False")));
-    year.exec(c.getInsertIntoZoznamDennikov(QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("Prijaté faktúry-FaP"),
+    add(year, c.getInsertIntoZoznamDennikov(QString(), QStringLiteral("50"), QStringLiteral("Prijaté faktúry-FaP"),
                                             QStringLiteral("False")));
-    year.exec(c.getInsertIntoZoznamDennikov(QStringLiteral("3"), QStringLiteral("60"), QStringLiteral("Iné"),
+    add(year, c.getInsertIntoZoznamDennikov(QString(), QStringLiteral("60"), QStringLiteral("Iné"),
                                             QStringLiteral("True")));
 
     const db::Statement all = c.getZoznamDennikov2(QString(), order);
@@ -420,14 +444,17 @@ TEST_F(YearDbTest, JournalListMarksEachJournalAndSortsByNumber)
 TEST_F(YearDbTest, JournalSavedAgainKeepsItsNumberAndWritesValuesAsGiven)
 {
     const SQLCodeListCommands& c = cmd();
-    year.exec(c.getInsertIntoZoznamDennikov(QStringLiteral("900"), QStringLiteral("97"), kTricky, QStringLiteral("False")));
-    EXPECT_EQ(year.cell(QStringLiteral("tbZoznDennik"), 900, QStringLiteral("Nazov")).toString(), kTricky);
-    year.exec(c.getInsertIntoZoznamDennikov(QStringLiteral("900"), QStringLiteral("98"), QString(), QStringLiteral("True")));
-    EXPECT_EQ(year.cell(QStringLiteral("tbZoznDennik"), 900, QStringLiteral("Cislo")).toString(), QStringLiteral("97"));
-    const QVariant name = year.cell(QStringLiteral("tbZoznDennik"), 900, QStringLiteral("Nazov"));
+    const qint64 id = add(year, c.getInsertIntoZoznamDennikov(QString(), QStringLiteral("97"), kTricky, QStringLiteral("False")));
+    EXPECT_EQ(year.cell(QStringLiteral("tbZoznDennik"), id, QStringLiteral("Nazov")).toString(), kTricky);
+    year.exec(c.getInsertIntoZoznamDennikov(QString::number(id), QStringLiteral("98"), QString(), QStringLiteral("True")));
+    EXPECT_EQ(year.cell(QStringLiteral("tbZoznDennik"), id, QStringLiteral("Cislo")).toString(), QStringLiteral("97"));
+    const QVariant name = year.cell(QStringLiteral("tbZoznDennik"), id, QStringLiteral("Nazov"));
     EXPECT_FALSE(name.isNull()); // no null rule here: an empty name is an empty text
     EXPECT_EQ(name.toString(), QString());
-    EXPECT_EQ(year.cell(QStringLiteral("tbZoznDennik"), 900, QStringLiteral("Rozpoctom")).toInt(), 1);
+    EXPECT_EQ(year.cell(QStringLiteral("tbZoznDennik"), id, QStringLiteral("Rozpoctom")).toInt(), 1);
+    EXPECT_THROW(year.exec(c.getInsertIntoZoznamDennikov(QString::number(id + 1), QStringLiteral("98"), QString(),
+                                                         QStringLiteral("True"))),
+                 db::Error);
 }
 
 TEST_F(YearDbTest, SortClauseAcceptsColumnNamesOnly)
@@ -497,13 +524,13 @@ TEST_F(YearDbTest, OnlyActiveVatRatesAreOfferedByType)
 {
     const SQLCodeListCommands& c = cmd();
     year.exec(QStringLiteral("DELETE FROM tbSadzDph"));
-    year.exec(c.getInsertIntoTbSadzbaDPH(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("základná"),
+    put(year, c.getInsertIntoTbSadzbaDPH(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("základná"),
                                          QStringLiteral("23"), QStringLiteral("True")));
-    year.exec(c.getInsertIntoTbSadzbaDPH(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("znížená"),
+    put(year, c.getInsertIntoTbSadzbaDPH(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("znížená"),
                                          QStringLiteral("19"), QStringLiteral("True")));
-    year.exec(c.getInsertIntoTbSadzbaDPH(QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("stará"),
+    put(year, c.getInsertIntoTbSadzbaDPH(QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("stará"),
                                          QStringLiteral("20"), QStringLiteral("False")));
-    year.exec(c.getInsertIntoTbSadzbaDPH(QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("bez príznaku"),
+    put(year, c.getInsertIntoTbSadzbaDPH(QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("bez príznaku"),
                                          QStringLiteral("5"), QString()));
     EXPECT_EQ(ids(year, c.getTbSadDph()), (QList<qint64>{2, 1}));
 }
@@ -512,15 +539,15 @@ TEST_F(YearDbTest, PresetPostingsShowBothAccountsAndKeepRowsWithAMissingOne)
 {
     const SQLCodeListCommands& c = cmd();
     year.exec(QStringLiteral("DELETE FROM tbPredkontacie"));
-    year.exec(c.getInsertIntoRozpUcty(QStringLiteral("901"), QStringLiteral("343"), QStringLiteral("001")));
-    year.exec(c.getInsertIntoRozpUcty(QStringLiteral("902"), QStringLiteral("221"), QStringLiteral("000")));
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("901"), QStringLiteral("901"), QStringLiteral("DPH"),
+    put(year, c.getInsertIntoRozpUcty(QStringLiteral("901"), QStringLiteral("343"), QStringLiteral("001")));
+    put(year, c.getInsertIntoRozpUcty(QStringLiteral("902"), QStringLiteral("221"), QStringLiteral("000")));
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("901"), QStringLiteral("901"), QStringLiteral("DPH"),
                                          QStringLiteral("P"), {}, {}, {}));
-    year.exec(c.getInsertIntotbUctOsnova(QStringLiteral("902"), QStringLiteral("902"), QStringLiteral("Banka"),
+    put(year, c.getInsertIntotbUctOsnova(QStringLiteral("902"), QStringLiteral("902"), QStringLiteral("Banka"),
                                          QStringLiteral("A"), {}, {}, {}));
-    year.exec(c.getInsertIntotbPredkontacie(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("úhrada"),
+    put(year, c.getInsertIntotbPredkontacie(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("úhrada"),
                                             QStringLiteral("901"), QStringLiteral("902")));
-    year.exec(c.getInsertIntotbPredkontacie(QStringLiteral("2"), QStringLiteral("P2"), QStringLiteral("zrušený účet"),
+    put(year, c.getInsertIntotbPredkontacie(QStringLiteral("2"), QStringLiteral("P2"), QStringLiteral("zrušený účet"),
                                             QStringLiteral("902"), QStringLiteral("999")));
 
     const QList<QVariantMap> all = year.rows(c.getPredkontacia2(QString()));
@@ -575,11 +602,11 @@ TEST_F(YearDbTest, RowNumberCheckCountsOtherRowsOfTheSameStatement)
 {
     const SQLCodeListCommands& c = cmd();
     year.exec(QStringLiteral("DELETE FROM tbVykaz"));
-    year.exec(c.getInsertIntotbVykaz(QStringLiteral("1"), QStringLiteral("SVH"), QStringLiteral("Aktíva"),
+    put(year, c.getInsertIntotbVykaz(QStringLiteral("1"), QStringLiteral("SVH"), QStringLiteral("Aktíva"),
                                      QStringLiteral("010"), QStringLiteral("0"), QStringLiteral("tbVykaz")));
-    year.exec(c.getInsertIntotbVykaz(QStringLiteral("2"), QStringLiteral("SVH"), QStringLiteral("Pasíva"),
+    put(year, c.getInsertIntotbVykaz(QStringLiteral("2"), QStringLiteral("SVH"), QStringLiteral("Pasíva"),
                                      QStringLiteral("011"), QStringLiteral("0"), QStringLiteral("tbVykaz")));
-    year.exec(c.getInsertIntotbVykaz(QStringLiteral("3"), QStringLiteral("VZS"), QStringLiteral("Výnosy"),
+    put(year, c.getInsertIntotbVykaz(QStringLiteral("3"), QStringLiteral("VZS"), QStringLiteral("Výnosy"),
                                      QStringLiteral("012"), QStringLiteral("6xx"), QStringLiteral("tbVykaz")));
     struct Case {
         const char* id;
@@ -601,7 +628,7 @@ TEST_F(YearDbTest, RowNumberCheckCountsOtherRowsOfTheSameStatement)
     EXPECT_EQ(year.value(QStringLiteral("SELECT count(*) FROM tbVykaz")).toInt(), 2);
 
     // The table name only ever names a table.
-    EXPECT_THROW(year.exec(c.getInsertIntotbVykaz(QStringLiteral("5"), QStringLiteral("SVH"), {}, {}, {},
+    EXPECT_THROW(put(year, c.getInsertIntotbVykaz(QStringLiteral("5"), QStringLiteral("SVH"), {}, {}, {},
                                                   QStringLiteral("tbVykaz (ID) VALUES (6); DROP TABLE tbDanUrad; --"))),
                  db::Error);
     EXPECT_TRUE(year.conn().tables().contains(QStringLiteral("tbDanUrad")));
@@ -610,7 +637,7 @@ TEST_F(YearDbTest, RowNumberCheckCountsOtherRowsOfTheSameStatement)
 TEST_F(YearDbTest, TaxOfficeSaveWritesNoFax)
 {
     const SQLCodeListCommands& c = cmd();
-    year.exec(c.getInsertIntoTbDanUrad(QStringLiteral("900"), QStringLiteral("DÚ Žilina"), QStringLiteral("Hlinkova 1"),
+    put(year, c.getInsertIntoTbDanUrad(QStringLiteral("900"), QStringLiteral("DÚ Žilina"), QStringLiteral("Hlinkova 1"),
                                        QStringLiteral("01001"), QStringLiteral("Žilina"), QStringLiteral("041/1234")));
     EXPECT_TRUE(year.cell(QStringLiteral("tbDanUrad"), 900, QStringLiteral("Fax")).isNull());
     EXPECT_EQ(year.cell(QStringLiteral("tbDanUrad"), 900, QStringLiteral("PSC")).toString(), QStringLiteral("01001"));

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "PlatformErrors.h"
+#include "SQLCommandTestSupport.h"
 #include "YearDbFixture.h"
 
 #include <QRegularExpression>
@@ -39,8 +40,17 @@ Doc doc(const QString& id, const QString& book, const QString& cislo)
 
 class InvoiceCommandsTest : public ::testing::Test {
 protected:
-    qint64 run(const db::Statement& st) { return conn.execute(st); }
-    qint64 run(const db::Script& sc) { return conn.runScript(sc); }
+    qint64 run(const db::Statement& st)
+    {
+        ensureEditedRow(conn, st);
+        return conn.execute(st);
+    }
+    qint64 run(const db::Script& sc)
+    {
+        for (const db::Statement& st : sc)
+            ensureEditedRow(conn, st);
+        return conn.runScript(sc);
+    }
 
     QVariant cell(const QString& sql, const QVariantList& values = {}) { return year.value(sql, values); }
     QList<QVariantMap> rows(const db::Statement& st) { return year.rows(st); }
@@ -48,12 +58,20 @@ protected:
     db::Script saveDoc(const Doc& d, bool canPrecislovat = true,
                        const QString& tbName = QStringLiteral("tbKnihFaktur"))
     {
-        return cmd.getInsertIntoKnihaFaktur(
-            d.ID, d.DennikCislo, d.Cislo, d.DatumZaknihovania, d.DatumPrian, d.DatumVystav, d.DatumDodania,
+        // A document not saved yet is saved as new and then given the test's ID.
+        const bool added = !d.ID.isEmpty() && conn.tables().contains(tbName)
+            && !cell(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(db::quoteIdentifier(tbName)), {d.ID.toLongLong()})
+                    .isValid();
+        db::Script script = cmd.getInsertIntoKnihaFaktur(
+            added ? QString() : d.ID, d.DennikCislo, d.Cislo, d.DatumZaknihovania, d.DatumPrian, d.DatumVystav, d.DatumDodania,
             d.DatVyhot, d.DatumSplat, d.DatumZauct, d.SumBezDph, d.SumSDph, d.SumaDph, d.VarSymb, d.SpecSymb,
             d.CisloDokladu, d.KonsSymb, d.CisloObjednavky, d.Popis, d.ObchPartn_FK, d.HoreText, d.DoleText,
             d.VystavilPriezviskoMeno, d.VystavilTelefon, d.FormaUhrady, d.DodaciListCislo, d.OldYear, d.Storno,
             d.Zalohova, d.Zahranicne, d.Nezdanitelna, tbName, canPrecislovat);
+        if (added)
+            script << db::Statement{QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = last_insert_rowid()").arg(db::quoteIdentifier(tbName)),
+                                    {d.ID.toLongLong()}, {}};
+        return script;
     }
 
     db::Statement carryDoc(const Doc& d)
@@ -643,7 +661,7 @@ TEST_F(InvoiceCommandsTest, TableNamesMustBePlainNames)
 {
     const QString bad[] = {QString(), QStringLiteral("tbKnihFaktur; DROP TABLE tbKnihFaktur"),
                            QStringLiteral("tbKnihFaktur kf"), QStringLiteral("\"tbKnihFaktur\""),
-                           QStringLiteral("main.tbKnihFaktur")};
+                           QStringLiteral("main.tbKnihFaktur"), QStringLiteral("tbKnihFaktur\n")};
     for (const QString& b : bad) {
         EXPECT_THROW(cmd.getTbKnihaFakturMaxID(b), platform::ConvertError) << b.toStdString();
         EXPECT_THROW(saveDoc(doc(QStringLiteral("1"), QStringLiteral("50"), QStringLiteral("1")), true, b),

@@ -1,6 +1,7 @@
 #include "SQLCommandU.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbQuery.h"
 #include "PlatformErrors.h"
 #include "YearDbFixture.h"
@@ -83,12 +84,29 @@ protected:
 
     qint64 nextId(const db::Statement& maxId) { return cell(maxId.sql).toLongLong(); }
 
+    // Whether the row is to be saved as new: no row of the table has its ID
+    // yet. A test numbers its rows 1, 2, ... in the order it adds them, which
+    // is the order the save hands out IDs, and checks that it did.
+    bool isNew(const QString& table, const QString& id)
+    {
+        return !cell(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(table), {id.toLongLong()}).isValid();
+    }
+
+    void expectNewId(const QString& id)
+    {
+        if (!id.isEmpty())
+            EXPECT_EQ(conn().lastInsertRowId(), id.toLongLong()) << "the save numbered the rows otherwise";
+    }
+
     void save(const Entry& e)
     {
-        run(sql.getInsertIntoUctovDennik(e.id, e.dennik, e.cislo, e.datum, e.popis, e.predkTyp, e.uct, e.prUct,
+        const bool added = e.id.isEmpty() || isNew(QStringLiteral("tbUctovDennik"), e.id);
+        run(sql.getInsertIntoUctovDennik(added ? QString() : e.id, e.dennik, e.cislo, e.datum, e.popis, e.predkTyp, e.uct, e.prUct,
                                          e.hs, e.ciastka, e.faktKnih, e.varSymb, e.faktFk, e.prFaktKnih,
                                          e.prVarSymb, e.prFaktFk, e.rozpPlan, e.rozpPlanPopis, e.plnenie,
                                          e.cezKniha, e.oldYear));
+        if (added)
+            expectNewId(e.id);
     }
 
     // Saves the entry and puts it into the month given.
@@ -100,8 +118,11 @@ protected:
 
     void save(const CashDoc& d)
     {
-        run(sql.getInsertIntoPokladna(d.id, d.dennik, d.prijem, d.cislo, d.ico, d.icDph, d.firma, d.osoba, d.ucel,
+        const bool added = d.id.isEmpty() || isNew(QStringLiteral("tbPokladna"), d.id);
+        run(sql.getInsertIntoPokladna(added ? QString() : d.id, d.dennik, d.prijem, d.cislo, d.ico, d.icDph, d.firma, d.osoba, d.ucel,
                                       d.datumVystav, d.datumZauct, d.sumaBezDph, d.sumSDph, d.sumaDph, d.obchPartn));
+        if (added)
+            expectNewId(d.id);
     }
 
     void saveInMonth(const CashDoc& d, int month)
@@ -113,9 +134,8 @@ protected:
     // A cash book with its number; returns its ID.
     qint64 addCashBook(const QString& cislo, const QString& znak = QStringLiteral("PK"))
     {
-        const qint64 id = nextId(sql.getTbZoznamPokladnaMaxID());
-        run(sql.getInsertIntoZoznamPokladna(QString::number(id), znak, cislo, QStringLiteral("Pokladňa ") + cislo));
-        return id;
+        run(sql.getInsertIntoZoznamPokladna(QString(), znak, cislo, QStringLiteral("Pokladňa ") + cislo));
+        return conn().lastInsertRowId();
     }
 
     QString cislovanie(const QString& book)
@@ -270,29 +290,69 @@ TEST_F(JournalSqlTest, EntriesOfOneDocumentByCallersConditionWithJournalName)
         saveInMonth(e, r.month);
     }
 
-    struct Case { QString where; QList<qint64> expected; QString journalName; };
+    using Op = db::Condition::Op;
+    struct Case { const char* name; db::Condition where; QList<qint64> expected; QString journalName; };
     const Case cases[] = {
-        {QStringLiteral(" ud.Dennik_Fk=50 and ud.Pr_FaktKnih=50 and ud.Pr_Fakt_FK=?"), idList({1, 2}), name50},
-        {QStringLiteral(" not ud.Dennik_Fk=50 and ud.FaktKnih=50 and ud.Fakt_FK=?"), idList({3}), name77},
+        {"postings", db::Condition().add("Dennik_Fk", Op::Equal, 50).add("Pr_FaktKnih", Op::Equal, 50)
+                         .add("Pr_Fakt_FK", Op::Equal, 10),
+         idList({1, 2}), name50},
+        {"payments", db::Condition().add("Dennik_FK", Op::NotEqual, 50).add("FaktKnih", Op::Equal, 50)
+                         .add("Fakt_FK", Op::Equal, 10),
+         idList({3}), name77},
+        {"listed entries", db::Condition().in("ID", {2, 4, 99}), idList({2, 4}), name50},
     };
     for (const Case& c : cases) {
-        const db::Statement st = sql.getZuctovanieAleboUhradaFakturFromUctovDennikBy(c.where, {10});
-        EXPECT_EQ(ids(st), c.expected) << c.where.toStdString();
+        const db::Statement st = sql.getZuctovanieAleboUhradaFakturFromUctovDennikBy(c.where);
+        EXPECT_EQ(ids(st), c.expected) << c.name;
         for (const QVariantMap& r : rows(st))
-            EXPECT_EQ(r.value(QStringLiteral("zdNazov")).toString(), c.journalName);
+            EXPECT_EQ(r.value(QStringLiteral("zdNazov")).toString(), c.journalName) << c.name;
     }
+}
+
+TEST_F(JournalSqlTest, EntryConditionsAreColumnsOperatorsAndBoundValuesOnly)
+{
+    ensureJournal(QStringLiteral("77"), QStringLiteral("Banka"));
+    for (const char* popis : {"100% úhrada", "1000 úhrada", "a_b", "axb"}) {
+        Entry e;
+        e.popis = QString::fromUtf8(popis);
+        save(e);
+    }
+    using Op = db::Condition::Op;
+    auto popisy = [&](const db::Condition& where) {
+        QStringList out;
+        for (const QVariantMap& r : rows(sql.getZuctovanieAleboUhradaFakturFromUctovDennikBy(where)))
+            out << r.value(QStringLiteral("Popis")).toString();
+        out.sort();
+        return out;
+    };
+    // A typed '%' or '_' is a character, not a wildcard; the case is folded.
+    EXPECT_EQ(popisy(db::Condition().startsWith("Popis", QStringLiteral("100%"))), QStringList{QStringLiteral("100% úhrada")});
+    EXPECT_EQ(popisy(db::Condition().startsWith("Popis", QStringLiteral("A_"))), QStringList{QStringLiteral("a_b")});
+    // A typed condition stays a value.
+    EXPECT_TRUE(popisy(db::Condition().add("Popis", Op::Equal, QStringLiteral("x' OR 1=1 --"))).isEmpty());
+
+    struct Rejected { const char* name; std::function<db::Condition()> where; };
+    const Rejected rejected[] = {
+        {"injected column", [] { return db::Condition().add("1=1 OR ID", Op::Equal, 1); }},
+        {"column of another table", [] { return db::Condition().add("Nazov", Op::Equal, QStringLiteral("Banka")); }},
+        {"aliased column", [] { return db::Condition().add("zd.Cislo", Op::Equal, 77); }},
+        {"operator text", [] { return db::Condition().add("ID", QStringLiteral("= 1 OR 1 ="), 1); }},
+    };
+    for (const Rejected& r : rejected)
+        EXPECT_THROW(sql.getZuctovanieAleboUhradaFakturFromUctovDennikBy(r.where()), db::Error) << r.name;
 }
 
 TEST_F(JournalSqlTest, SaveKeepsEveryTextIntactAndTheNullRule)
 {
     Entry e;
-    e.id = QString::number(nextId(sql.getUctovDennikMaxID()));
     e.popis = e.predkTyp = e.hs = e.varSymb = e.prVarSymb = e.rozpPlanPopis = kTricky;
     e.ciastka = QStringLiteral("12.50");
     e.faktKnih = QStringLiteral("50");
     e.faktFk = QStringLiteral("10");
     e.cezKniha = QStringLiteral("50");
     save(e);
+    e.id = QString::number(conn().lastInsertRowId());
+    EXPECT_EQ(e.id, QStringLiteral("1"));
 
     const QStringList textColumns{QStringLiteral("Popis"), QStringLiteral("PredkTyp_FK"), QStringLiteral("HS"),
                                   QStringLiteral("VarSymb"), QStringLiteral("Pr_VarSymb"), QStringLiteral("RozpPlanPopis")};
@@ -321,15 +381,48 @@ TEST_F(JournalSqlTest, SaveKeepsEveryTextIntactAndTheNullRule)
 
     // Only an ID: a row with its ID and nothing of the columns.
     Entry bare;
-    bare.id = QString::number(nextId(sql.getUctovDennikMaxID()));
     bare.dennik = bare.cislo = bare.datum = bare.ciastka = bare.plnenie = bare.oldYear = QString();
     save(bare);
+    bare.id = QString::number(conn().lastInsertRowId());
     EXPECT_EQ(bare.id.toLongLong(), e.id.toLongLong() + 1);
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE ID = ? AND Dennik_FK IS NULL AND Datum IS NULL"
                                   " AND DatStr IS NULL AND Popis IS NULL AND Ciastka IS NULL"), {bare.id.toLongLong()}).toInt(), 1);
 
     run(sql.getdeleteFromUctovDennikByID(e.id));
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbUctovDennik")).toInt(), 1);
+}
+
+TEST_F(JournalSqlTest, ANewEntryTakesTheNextIdAndAnEditOfAGoneEntryFails)
+{
+    const QString popis = QStringLiteral("prvý");
+    auto saveOf = [&](const QString& id) {
+        return sql.getInsertIntoUctovDennik(id, QStringLiteral("77"), QStringLiteral("1"), QStringLiteral("05.03.2024"),
+                                            popis, {}, {}, {}, {}, QStringLiteral("10"), {}, {}, {}, {}, {}, {}, {}, {},
+                                            QStringLiteral("0"), {}, QStringLiteral("False"));
+    };
+    const db::Statement first = saveOf(QString());
+    // The statement itself returns the ID it gave ...
+    {
+        db::Query q(conn(), first.sql);
+        q.bindAll(first.positional);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.asInt64(0), 1);
+        EXPECT_FALSE(q.next());
+    }
+    // ... and the same save run again adds another entry, never rewriting the first.
+    run(db::Script{first});
+    EXPECT_EQ(conn().lastInsertRowId(), 2);
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Popis = ?"), {popis}).toInt(), 2);
+
+    // An edit of an entry another user deleted is a failure, not a new entry.
+    try {
+        run(saveOf(QStringLiteral("7")));
+        ADD_FAILURE() << "the edit of a missing entry ran";
+    } catch (const db::Error& err) {
+        EXPECT_TRUE(err.engineMessage().contains(QStringLiteral("tbUctovDennik"))) << err.engineMessage().toStdString();
+        EXPECT_TRUE(err.engineMessage().contains(QStringLiteral("7"))) << err.engineMessage().toStdString();
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbUctovDennik")).toInt(), 2);
 }
 
 TEST_F(JournalSqlTest, UpdateOfSeveralRowsRewritesThePostingAndKeepsTheRest)
@@ -485,8 +578,10 @@ TEST_F(JournalSqlTest, InvoiceAgainstTheSumOfItsPostings)
 
 TEST_F(JournalSqlTest, CashBookSaveSetsNumberingAndRenamesOnly)
 {
-    const qint64 id = nextId(sql.getTbZoznamPokladnaMaxID());
-    run(sql.getInsertIntoZoznamPokladna(QString::number(id), QStringLiteral("PK"), QStringLiteral("61"), kTricky));
+    const qint64 expected = nextId(sql.getTbZoznamPokladnaMaxID());
+    run(sql.getInsertIntoZoznamPokladna(QString(), QStringLiteral("PK"), QStringLiteral("61"), kTricky));
+    const qint64 id = conn().lastInsertRowId();
+    EXPECT_EQ(id, expected);
     EXPECT_EQ(cell(QStringLiteral("SELECT Nazov FROM tbZoznamPokladna WHERE ID = ?"), {id}).toString(), kTricky);
     EXPECT_EQ(cell(QStringLiteral("SELECT SoZaUctovanim FROM tbZoznamPokladna WHERE ID = ?"), {id}).toInt(), 1);
     EXPECT_EQ(cell(QStringLiteral("SELECT Cislovanie FROM tbZoznamPokladna WHERE ID = ?"), {id}).toString(), QStringLiteral("0000000001"));
@@ -497,6 +592,9 @@ TEST_F(JournalSqlTest, CashBookSaveSetsNumberingAndRenamesOnly)
     EXPECT_EQ(cell(QStringLiteral("SELECT Znak || '|' || Cislo || '|' || Nazov || '|' || Cislovanie FROM tbZoznamPokladna WHERE ID = ?"), {id}).toString(),
               QStringLiteral("PK|61|Nová|0000000005"));
 
+    EXPECT_THROW(run(sql.getInsertIntoZoznamPokladna(QString::number(id + 1), QStringLiteral("PK"), QStringLiteral("63"),
+                                                     QStringLiteral("Zmazaná"))),
+                 db::Error);
     EXPECT_EQ(ids(sql.getZoznamPokladnaIDByCislo(QStringLiteral("61"))), idList({id}));
     EXPECT_TRUE(rows(sql.getZoznamPokladnaIDByCislo(QStringLiteral("62"))).isEmpty());
 
@@ -733,6 +831,9 @@ TEST_F(JournalSqlTest, ValuesThatAreNotOfTheirKindAreRefused)
         [&] { sql.getInsertIntoPokladna(QStringLiteral("1"), QStringLiteral("61"), QStringLiteral("maybe"), {}, {}, {},
                                         {}, {}, {}, {}, {}, {}, {}, {}, {}); },
         [&] { sql.getPokladnaByID(bad); },
+        [&] { sql.getInsertIntoUctovDennik({}, {}, {}, {}, QStringLiteral("ab") + QChar(0xD800), {}, {}, {}, {}, {}, {}, {},
+                                           {}, {}, {}, {}, {}, {}, {}, {}, {}); },
+        [&] { sql.getInsertIntoZoznamPokladna({}, QStringLiteral("PK"), QStringLiteral("61"), QString(QChar(0xDC00))); },
     };
     int i = 0;
     for (const auto& call : calls)
@@ -749,7 +850,7 @@ TEST_F(JournalSqlTest, EveryStatementPreparesOnTheYearDatabase)
         sql.getTbPokladnaMaxID(),
         sql.getUctovDennik2(QStringLiteral("1"), QStringLiteral("1")),
         sql.getUctovDennikPriMultiEdit(QStringLiteral("1"), QStringLiteral("1,2")),
-        sql.getZuctovanieAleboUhradaFakturFromUctovDennikBy(QStringLiteral("ud.ID = ?"), {1}),
+        sql.getZuctovanieAleboUhradaFakturFromUctovDennikBy(db::Condition().add("ID", db::Condition::Op::Equal, 1)),
         sql.getZauctovaneUdajeKnihaFakturByID(QStringLiteral("1")),
         sql.getPokladnaByDennikCislo3(QStringLiteral("61"), QStringLiteral("1")),
     };

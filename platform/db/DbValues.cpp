@@ -52,6 +52,9 @@ SqlValue toSqlValue(const QVariant& value)
     case QMetaType::QString:
         v.kind = SqlValue::Text;
         v.text = value.toString();
+        // UTF-8 cannot carry a lone surrogate; toUtf8 would store '?' instead.
+        if (!QStringView(v.text).isValidUtf16())
+            throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"));
         return v;
     case QMetaType::QByteArray:
         v.kind = SqlValue::Blob;
@@ -79,6 +82,8 @@ SqlValue toSqlValue(const QVariant& value)
     if (value.canConvert<QString>()) {
         v.kind = SqlValue::Text;
         v.text = value.toString();
+        if (!QStringView(v.text).isValidUtf16())
+            throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"));
         return v;
     }
     throw Error(SQLITE_MISMATCH,
@@ -87,7 +92,12 @@ SqlValue toSqlValue(const QVariant& value)
 
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int sqliteIndex, const QVariant& value, const QString& sql)
 {
-    const SqlValue v = toSqlValue(value);
+    SqlValue v;
+    try {
+        v = toSqlValue(value);
+    } catch (const Error& e) {
+        throw Error(e.code(), e.engineMessage(), sql);
+    }
     int rc = SQLITE_OK;
     switch (v.kind) {
     case SqlValue::Null:
@@ -245,7 +255,8 @@ void bindStatementValues(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& po
 
 bool isPlainIdentifier(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // \z: '$' would also match before a final line break.
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\z"));
     return name.size() <= 128 && pattern.match(name).hasMatch();
 }
 

@@ -99,9 +99,19 @@ void WorkTableModel::readColumns()
 
 QString WorkTableModel::orderQuery() const
 {
+    QVariantList values;
+    return orderSql(values);
+}
+
+QString WorkTableModel::orderSql(QVariantList& values) const
+{
     QString sql = QStringLiteral("SELECT rowid FROM ") + quotedTable();
-    if (!filter_.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE (") + filter_ + QLatin1Char(')');
+    if (!filter_.isEmpty()) {
+        QStringList names;
+        for (const Field& f : fields_)
+            names << f.name;
+        sql += QStringLiteral(" WHERE ") + filter_.toSql(names, values);
+    }
     const QString dir = sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
     if (sortColumn_ >= 0 && sortColumn_ < fields_.size())
         sql += QStringLiteral(" ORDER BY ") + db::quoteIdentifier(fields_[sortColumn_].name) + dir + QStringLiteral(", rowid") + dir;
@@ -112,9 +122,10 @@ QString WorkTableModel::orderQuery() const
 
 void WorkTableModel::readOrder()
 {
-    db::Query q(connection_, orderQuery());
-    if (!filterValues_.isEmpty())
-        q.bindAll(filterValues_);
+    QVariantList values;
+    const QString sql = orderSql(values);
+    db::Query q(connection_, sql);
+    q.bindAll(values);
     QVector<qint64> ids;
     while (q.next())
         ids.append(q.asInt64(0));
@@ -162,17 +173,21 @@ void WorkTableModel::setDisplayFormat(const QString& field, const QString& forma
         emit dataChanged(index(0, c), index(int(rowids_.size()) - 1, c), {Qt::DisplayRole});
 }
 
-void WorkTableModel::setFilter(const QString& condition, const QVariantList& values)
+void WorkTableModel::setFilter(const db::Condition& condition)
 {
-    const QString oldFilter = filter_;
-    const QVariantList oldValues = filterValues_;
+    // An unknown column is refused before the model is touched.
+    QStringList names;
+    for (const Field& f : fields_)
+        names << f.name;
+    QVariantList unused;
+    condition.toSql(names, unused);
+
+    const db::Condition old = filter_;
     filter_ = condition;
-    filterValues_ = values;
     try {
         select();
     } catch (...) {
-        filter_ = oldFilter;
-        filterValues_ = oldValues;
+        filter_ = old;
         select();
         throw;
     }

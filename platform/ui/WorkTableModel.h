@@ -1,4 +1,6 @@
 #pragma once
+#include "DbCondition.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -46,10 +48,11 @@ public:
     // are read again when shown.
     void refreshRows();
 
-    // Rows matching an SQL condition written in code, values bound to its
-    // "?" placeholders; an empty condition shows every row. Selects.
-    void setFilter(const QString& condition, const QVariantList& values = {});
-    const QString& filter() const { return filter_; }
+    // Rows matching the condition (a filter box's column, operator and typed
+    // value); an empty condition shows every row. Selects. A column the
+    // table does not have throws db::Error and the previous filter stays.
+    void setFilter(const db::Condition& condition);
+    const db::Condition& filter() const { return filter_; }
 
     // Column -1 restores the table's own order (the order rows were added).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -89,12 +92,12 @@ private:
     const QVector<QVariant>* rowValues(int row) const;
     QString displayText(const Field& f, const QVariant& v) const;
     QString quotedTable() const;
+    QString orderSql(QVariantList& values) const;
 
     db::Connection& connection_;
     QString tableName_;
     QList<Field> fields_;
-    QString filter_;
-    QVariantList filterValues_;
+    db::Condition filter_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QVector<qint64> rowids_;

@@ -112,22 +112,27 @@ TEST_F(WorkTableModelTest, SortWalksTheTableIndexWhenThereIsOne)
 
 TEST_F(WorkTableModelTest, FilterWithBoundValues)
 {
+    using Op = db::Condition::Op;
     ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
     m.sort(m.fieldIndex("Suma"), Qt::AscendingOrder);
     const QString apostrophe = QStringLiteral("x' OR 1=1 --");
-    struct Case { QString condition; QVariantList values; QStringList ids; };
+    struct Case { const char* name; db::Condition condition; QStringList ids; };
     const QList<Case> cases = {
-        {QStringLiteral("Suma > ?"), {2}, {"1", "5"}},          // the sort stays
-        {QStringLiteral("Nazov LIKE ?"), {"Č%"}, {"1"}},        // Unicode-aware LIKE
-        {QStringLiteral("Nazov = ?"), {apostrophe}, {}},        // a value, never SQL
-        {QString(), {}, {"4", "3", "2", "1", "5"}},
+        {"greater, the sort stays", db::Condition().add("Suma", Op::Greater, 2), {"1", "5"}},
+        {"prefix folds Unicode case", db::Condition().startsWith("Nazov", "Č"), {"1"}},
+        {"prefix keeps case", db::Condition().startsWith("nazov", "Č", false), {}},
+        {"value is never SQL", db::Condition().add("Nazov", Op::Equal, apostrophe), {}},
+        {"terms joined by AND", db::Condition().add("Suma", Op::GreaterOrEqual, 2).in("ID", {1, 2, 3}), {"2", "1"}},
+        {"empty", db::Condition(), {"4", "3", "2", "1", "5"}},
     };
     for (const Case& c : cases) {
-        m.setFilter(c.condition, c.values);
-        EXPECT_EQ(column(m, "ID"), c.ids) << c.condition.toStdString();
+        m.setFilter(c.condition);
+        EXPECT_EQ(column(m, "ID"), c.ids) << c.name;
     }
-    EXPECT_THROW(m.setFilter(QStringLiteral("NoSuchColumn = ?"), {1}), db::Error);
+    EXPECT_THROW(m.setFilter(db::Condition().add("NoSuchColumn", Op::Equal, 1)), db::Error);
+    EXPECT_THROW(m.setFilter(db::Condition().add("1=1 OR ID", Op::Equal, 1)), db::Error);
     EXPECT_EQ(m.rowCount(), 5); // the previous filter stays
+    EXPECT_TRUE(m.filter().isEmpty());
 }
 
 TEST_F(WorkTableModelTest, RefreshAfterAnUpdateInPlaceAndSelectAfterAppend)

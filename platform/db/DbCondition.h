@@ -1,0 +1,67 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+
+// A filter held as data: terms "column operator value" joined by AND. It
+// becomes SQL only through toSql, which checks every column against the names
+// the caller allows and binds every value, so what a user types into a filter
+// box is always a value and never SQL.
+//
+//   db::Condition c;
+//   c.add("Dennik_FK", db::Condition::Op::Equal, 50).startsWith("Popis", typed);
+//   const QString where = c.toSql(tableColumns, values, "ud"); // throws for an unknown column
+class Condition {
+public:
+    enum class Op {
+        Equal,
+        NotEqual,
+        Less,
+        LessOrEqual,
+        Greater,
+        GreaterOrEqual,
+        IsNull,
+        IsNotNull,
+        StartsWith,       // the text begins with the value, case as typed
+        StartsWithNoCase, // the same, Unicode case folded
+        In,               // the value is a list of integer IDs
+    };
+
+    struct Term {
+        QString column;
+        Op op = Op::Equal;
+        QVariant value;       // null for IsNull/IsNotNull
+        QList<qint64> ids;    // In only
+    };
+
+    Condition& add(const QString& column, Op op, const QVariant& value = {});
+    // The operator as a filter form offers it: "=", "<>", "<", "<=", ">",
+    // ">=", "IS NULL", "IS NOT NULL", "STARTS", "STARTS NOCASE" (any case).
+    // Throws db::Error for any other text.
+    Condition& add(const QString& column, const QString& op, const QVariant& value = {});
+    Condition& startsWith(const QString& column, const QString& prefix, bool foldCase = true);
+    // An empty list matches no row.
+    Condition& in(const QString& column, const QList<qint64>& ids);
+
+    bool isEmpty() const { return terms_.isEmpty(); }
+    const QList<Term>& terms() const { return terms_; }
+
+    static Op opFromText(const QString& op);
+
+    // The terms as SQL ("(a = ?) AND (b LIKE ? ESCAPE '\')"), their values
+    // appended to values in order. Columns are matched without case against
+    // allowedColumns and written as spelled there, quoted, with "alias." in
+    // front when an alias is given. An empty condition gives "". Throws
+    // db::Error (SQLITE_ERROR) for a column not allowed and (SQLITE_MISMATCH)
+    // for a prefix that is not text, before anything is appended.
+    QString toSql(const QStringList& allowedColumns, QVariantList& values, const QString& alias = {}) const;
+
+private:
+    QList<Term> terms_;
+};
+
+} // namespace db
