@@ -5,6 +5,10 @@
 // connection as it opens, and on one whose temporary files are kept in
 // memory (argument 1): a statement that fires triggers inside a transaction
 // keeps a statement journal, which otherwise spills into a temporary file.
+// BM_JournalInsertRatio runs both sides in one run and reports their ratio;
+// BM_JournalInsertGrowth inserts a large year and compares the cost of an
+// entry at its end with that at its start.
+#include "BenchYear.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -17,12 +21,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
 namespace {
 
 constexpr int kEntries = 50000;
+constexpr int kGrowthEntries = 200000;
+constexpr int kGrowthWindow = 20000;
 constexpr int kAccounts = 60;
 constexpr int kInvoicesPerBook = 1000;
 const QString kCopy = QStringLiteral("tbUctovDennikKopia");
@@ -34,10 +41,59 @@ const QString kColumns = QStringLiteral(
     "FaktKnih, VarSymb, Fakt_FK, Pr_FaktKnih, Pr_VarSymb, Pr_Fakt_FK, RozpPlan_FK, RozpPlanPopis, Plnenie, "
     "CezKniha, OldYear, UctNaMesiac_FK");
 
+// A year's mix of entries spread over twelve months: postings of invoices
+// through their books, payments through a bank journal, and plain entries.
+// With recentDocuments an entry names one of the documents of its weeks (as
+// a document is posted and paid soon after it is issued), otherwise any.
+std::vector<QVariantList> makeRows(int count, bool recentDocuments)
+{
+    std::mt19937 rng(7u);
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); };
+    std::vector<QVariantList> rows;
+    rows.reserve(count);
+    for (int id = 1; id <= count; ++id) {
+        const int month = 1 + int((qint64(id) - 1) * 12 / count);
+        const QString date = QStringLiteral("2024-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(pick(1, 28), 2, 10, QLatin1Char('0'));
+        const double amount = pick(100, 500000) / 100.0;
+        const int kind = pick(0, 9);
+        int issued = pick(1, kInvoicesPerBook);
+        int received = kInvoicesPerBook + pick(1, kInvoicesPerBook);
+        if (recentDocuments) {
+            constexpr int kSpread = 20;
+            const int centre = kSpread + 1 + int(qint64(id) * (kInvoicesPerBook - 2 * kSpread - 1) / count);
+            issued = centre + issued % (2 * kSpread + 1) - kSpread;
+            received = kInvoicesPerBook + centre + received % (2 * kSpread + 1) - kSpread;
+        }
+        QVariant fk = 0, f = 0, pk = 0, p = 0;
+        int dennik = pick(1, 5);
+        int cez = dennik;
+        if (kind < 2) { // issued invoice posted through book 51
+            dennik = cez = 51;
+            fk = 51;
+            f = issued;
+        } else if (kind < 4) { // received invoice posted through book 50
+            dennik = cez = 50;
+            pk = 50;
+            p = received;
+        } else if (kind == 4) { // payment of an issued invoice
+            pk = 51;
+            p = issued;
+        } else if (kind == 5) { // payment of a received invoice
+            fk = 50;
+            f = received;
+        }
+        rows.push_back({id, dennik, id, date, date, QStringLiteral("Zápis %1").arg(id), QString(),
+                        pick(1, kAccounts), pick(1, kAccounts), QString(), amount, fk,
+                        QStringLiteral("VS"), f, pk, QString(), p, QVariant(), QString(), 0, cez, 0, month});
+    }
+    return rows;
+}
+
 struct Fixture {
     QTemporaryDir dir;
     QString base;
     std::vector<QVariantList> rows;
+    std::vector<QVariantList> yearRows; // made on first use
 
     Fixture()
     {
@@ -46,17 +102,7 @@ struct Fixture {
         db::Connection conn(base, db::OpenMode::ReadWrite);
         {
             db::Transaction t(conn);
-            for (int a = 1; a <= kAccounts; ++a) {
-                conn.execute({QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
-                              {a, QString::number(200 + a * 7)}});
-                conn.execute({QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) "
-                                             "VALUES (?, ?, 'Účet', 'A')"),
-                              {a, a}});
-            }
-            for (int i = 1; i <= 2 * kInvoicesPerBook; ++i)
-                conn.execute({QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, Storno, "
-                                             "Zalohova, OldYear) VALUES (?, ?, ?, 1000, 0, 0, 0)"),
-                              {i, i <= kInvoicesPerBook ? 51 : 50, QString::number(i)}});
+            bench::addAccountsAndInvoices(conn, kAccounts, kInvoicesPerBook);
             // The same table and indexes, without the triggers.
             TableDef copy = *yearschema::tableDef(QStringLiteral("tbUctovDennik"));
             copy.name = kCopy;
@@ -71,40 +117,14 @@ struct Fixture {
         conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         conn.close();
 
-        // A year's mix: postings of invoices through their books, payments
-        // through a bank journal, and plain entries.
-        std::mt19937 rng(7u);
-        const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); };
-        rows.reserve(kEntries);
-        for (int id = 1; id <= kEntries; ++id) {
-            const int month = 1 + (id - 1) * 12 / kEntries;
-            const QString date = QStringLiteral("2024-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(pick(1, 28), 2, 10, QLatin1Char('0'));
-            const double amount = pick(100, 500000) / 100.0;
-            const int kind = pick(0, 9);
-            const int issued = pick(1, kInvoicesPerBook);
-            const int received = kInvoicesPerBook + pick(1, kInvoicesPerBook);
-            QVariant fk = 0, f = 0, pk = 0, p = 0;
-            int dennik = pick(1, 5);
-            int cez = dennik;
-            if (kind < 2) { // issued invoice posted through book 51
-                dennik = cez = 51;
-                fk = 51;
-                f = issued;
-            } else if (kind < 4) { // received invoice posted through book 50
-                dennik = cez = 50;
-                pk = 50;
-                p = received;
-            } else if (kind == 4) { // payment of an issued invoice
-                pk = 51;
-                p = issued;
-            } else if (kind == 5) { // payment of a received invoice
-                fk = 50;
-                f = received;
-            }
-            rows.push_back({id, dennik, id, date, date, QStringLiteral("Zápis %1").arg(id), QString(),
-                            pick(1, kAccounts), pick(1, kAccounts), QString(), amount, fk,
-                            QStringLiteral("VS"), f, pk, QString(), p, QVariant(), QString(), 0, cez, 0, month});
-        }
+        rows = makeRows(kEntries, false);
+    }
+
+    const std::vector<QVariantList>& bigYear()
+    {
+        if (yearRows.empty())
+            yearRows = makeRows(kGrowthEntries, true);
+        return yearRows;
     }
 };
 
@@ -114,20 +134,56 @@ Fixture& fixture()
     return f;
 }
 
+using Clock = std::chrono::steady_clock;
+
+QString insertSql(const QString& table)
+{
+    QStringList marks;
+    for (int i = 0; i < 23; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, kColumns, marks.join(QLatin1Char(',')));
+}
+
+// A fresh copy of the base file for one run.
+QString freshCopy(Fixture& f)
+{
+    const QString file = f.dir.filePath(QStringLiteral("run.add"));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+    QFile::copy(f.base, file);
+    return file;
+}
+
+// Inserts rows[from, to) in one transaction; returns the nanoseconds taken.
+qint64 insertRange(db::Connection& conn, db::Query& insert, const std::vector<QVariantList>& rows, size_t from,
+                   size_t to)
+{
+    const auto start = Clock::now();
+    db::Transaction t(conn);
+    for (size_t i = from; i < to; ++i) {
+        insert.bindAll(rows[i]);
+        insert.execute();
+    }
+    t.commit();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
+// The whole of the fixture's rows into table on a fresh file, timed.
+qint64 timedYear(Fixture& f, const QString& table)
+{
+    db::Connection conn(freshCopy(f), db::OpenMode::ReadWrite);
+    db::Query insert(conn, insertSql(table));
+    return insertRange(conn, insert, f.rows, 0, f.rows.size());
+}
+
 void insertAll(benchmark::State& state, const QString& table)
 {
     const bool memoryTempStore = state.range(0) != 0;
     Fixture& f = fixture();
-    const QString file = f.dir.filePath(QStringLiteral("run.add"));
-    QStringList marks;
-    for (int i = 0; i < 23; ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, kColumns, marks.join(QLatin1Char(',')));
+    const QString sql = insertSql(table);
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(file + QLatin1String(suffix));
-        QFile::copy(f.base, file);
+        const QString file = freshCopy(f);
         {
             db::Connection conn(file, db::OpenMode::ReadWrite);
             if (memoryTempStore)
@@ -159,11 +215,75 @@ void BM_JournalInsertsWithoutTriggers(benchmark::State& state)
     insertAll(state, kCopy);
 }
 
+// Both sides in one run, alternating, so that a busy machine slows both.
+void BM_JournalInsertRatio(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qint64 withNs = 0, withoutNs = 0;
+    for (auto _ : state) {
+        withoutNs += timedYear(f, kCopy);
+        withNs += timedYear(f, QStringLiteral("tbUctovDennik"));
+    }
+    const double n = double(state.iterations());
+    state.counters["with_ms"] = double(withNs) / 1e6 / n;
+    state.counters["without_ms"] = double(withoutNs) / 1e6 / n;
+    state.counters["ratio"] = withoutNs > 0 ? double(withNs) / double(withoutNs) : 0.0;
+    state.SetItemsProcessed(state.iterations() * 2 * kEntries);
+}
+
+// A large year inserted in saves of a thousand entries: the cost of an entry
+// over the last 20,000 against that over the first 20,000, with the
+// triggers (growth) and on the copy without them (growth_bare, what the
+// table and its indexes alone add as they grow). Entries name documents of
+// their own weeks, as a document is paid soon after it is issued.
+void BM_JournalInsertGrowth(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::vector<QVariantList>& rows = f.bigYear();
+    constexpr size_t kSave = 1000;
+    const size_t lastStart = rows.size() - kGrowthWindow;
+    double growth = 0, growthBare = 0, firstUs = 0, lastUs = 0, firstBareUs = 0, lastBareUs = 0;
+    for (auto _ : state) {
+        for (const QString& table : {QStringLiteral("tbUctovDennik"), kCopy}) {
+            db::Connection conn(freshCopy(f), db::OpenMode::ReadWrite);
+            db::Query insert(conn, insertSql(table));
+            qint64 first = 0, last = 0;
+            for (size_t from = 0; from < rows.size(); from += kSave) {
+                const size_t to = std::min(rows.size(), from + kSave);
+                const qint64 ns = insertRange(conn, insert, rows, from, to);
+                if (to <= size_t(kGrowthWindow))
+                    first += ns;
+                if (from >= lastStart)
+                    last += ns;
+            }
+            const double g = first > 0 ? double(last) / double(first) : 0.0;
+            if (table == kCopy) {
+                growthBare += g;
+                firstBareUs += double(first) / 1e3 / kGrowthWindow;
+                lastBareUs += double(last) / 1e3 / kGrowthWindow;
+            } else {
+                growth += g;
+                firstUs += double(first) / 1e3 / kGrowthWindow;
+                lastUs += double(last) / 1e3 / kGrowthWindow;
+            }
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["first_us"] = firstUs / n;
+    state.counters["last_us"] = lastUs / n;
+    state.counters["growth"] = growth / n;
+    state.counters["growth_bare"] = growthBare / n;
+    state.counters["first_bare_us"] = firstBareUs / n;
+    state.counters["last_bare_us"] = lastBareUs / n;
+}
+
 } // namespace
 
 BENCHMARK(BM_JournalInsertsWithoutTriggers)
     ->ArgName("tempStoreMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JournalInsertsWithTriggers)
     ->ArgName("tempStoreMemory")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JournalInsertRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JournalInsertGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -3,13 +3,23 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "ExceptionU.h"
-#include "ServiceU.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
 #include <mutex>
+#include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace datamodule {
 
@@ -22,7 +32,301 @@ std::mutex& logMutex()
     return m;
 }
 
+// Flushes of a large transaction are written in pieces of about this size,
+// so that rotation still happens near the limit.
+constexpr qsizetype kChunkBytes = 1024 * 1024;
+// A transaction's entries beyond what the log keeps would be rotated away as
+// soon as they are written: only the newest this many bytes wait, so a bulk
+// save's memory stays bounded, and the flush rotates at most once, keeping
+// the line that says how many older entries were let go.
+constexpr qsizetype kPendingBytes = kScriptLogLimit - 2 * kChunkBytes;
+
+const QString kCommitted = QStringLiteral("potvrdené");
+const QString kRolledBack = QStringLiteral("vrátené späť");
+// The transaction ended by raw COMMIT or ROLLBACK, which nobody reports.
+const QString kUnknown = QStringLiteral("výsledok neznámy (transakcia skončila mimo db::Transaction)");
+
+QString failedOutcome(const QString& engineMessage)
+{
+    QString text = engineMessage;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("zlyhalo: ") + text;
+}
+
+QByteArray headerLine(const QString& outcome)
+{
+    return (QStringLiteral("-- ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+            + QLatin1Char(' ') + outcome + QStringLiteral("\r\n"))
+        .toUtf8();
+}
+
+// The statement lines of an entry, each ended by ';' and CR LF.
+QByteArray entryBody(const db::Script& script)
+{
+    QByteArray body;
+    for (const db::Statement& statement : script) {
+        const QString text = statement.toLiteralSql().trimmed();
+        body += text.toUtf8();
+        if (!text.endsWith(QLatin1Char(';')))
+            body += ';';
+        body += "\r\n";
+    }
+    return body;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The log file opened for appending, made 0600 when new and narrowed to it
+// when an older one was wider.
+class LogFile {
+public:
+    LogFile() { open(); }
+    ~LogFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    void append(const char* data, qsizetype size)
+    {
+        if (size_ > 0 && size_ + size > kScriptLogLimit)
+            rotate();
+        ssize_t written;
+        do
+            written = ::write(fd_, data, size_t(size));
+        while (written < 0 && errno == EINTR);
+        if (written == ssize_t(size)) {
+            size_ += size;
+            return;
+        }
+        const int error = written < 0 ? errno : ENOSPC;
+        // A short write left part of an entry: cut the file back.
+        if (written > 0 && ::ftruncate(fd_, off_t(size_)) != 0)
+            throw platform::InOutError(QStringLiteral("Súbor %1 sa nepodarilo vrátiť na pôvodnú dĺžku: %2")
+                                           .arg(kScriptLogFile, systemError(errno)));
+        throw platform::InOutError(
+            QStringLiteral("Do súboru %1 sa nepodarilo zapísať: %2").arg(kScriptLogFile, systemError(error)));
+    }
+
+private:
+    void open()
+    {
+        fd_ = ::open(QFile::encodeName(kScriptLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            throw platform::InOutError(
+                QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2").arg(kScriptLogFile, systemError(errno)));
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            throw platform::InOutError(
+                QStringLiteral("Súbor %1 sa nepodarilo prečítať: %2").arg(kScriptLogFile, systemError(errno)));
+        // Every value written is in there.
+        if ((st.st_mode & 07777) != 0600)
+            ::fchmod(fd_, 0600);
+        size_ = st.st_size;
+    }
+
+    // The full file becomes the previous one, replacing the older.
+    void rotate()
+    {
+        if (std::rename(QFile::encodeName(kScriptLogFile).constData(),
+                        QFile::encodeName(kScriptLogPreviousFile).constData())
+            != 0)
+            return; // better a long file than lost entries
+        ::close(fd_);
+        fd_ = -1;
+        open();
+    }
+
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+// A log that cannot be written must not turn a done save into a failure, nor
+// hide why a script failed: the reason goes to the error log.
+void noteLogFailure(const std::exception& e)
+{
+    Exception note(QStringLiteral("Záznam skriptu sa nepodarilo zapísať do %1: %2")
+                       .arg(kScriptLogFile, platform::exceptionMessage(e)));
+}
+
+void writeEntry(const QString& outcome, const QByteArray& body)
+{
+    try {
+        appendToScriptLog(headerLine(outcome) + body);
+    } catch (const std::exception& e) {
+        noteLogFailure(e);
+    }
+}
+
+// The entries of scripts that ran inside the connection's open transaction,
+// written with its outcome when it ends.
+class PendingScripts final : public db::TransactionListener {
+public:
+    ~PendingScripts() override { flush(kUnknown); }
+
+    void add(const QByteArray& body)
+    {
+        std::lock_guard lock(mutex_);
+        // Blocks of their own: one growing buffer would be copied over and
+        // over in a bulk save.
+        if (blocks_.empty() || blocks_.back().bytes.size() + body.size() > kChunkBytes) {
+            blocks_.emplace_back();
+            blocks_.back().bytes.reserve(qMax(kChunkBytes, body.size()));
+        }
+        Block& block = blocks_.back();
+        block.bytes += body;
+        block.ends.push_back(block.bytes.size());
+        bytes_ += body.size();
+        while (bytes_ > kPendingBytes && blocks_.size() > 1) {
+            bytes_ -= blocks_.front().bytes.size();
+            dropped_ += qint64(blocks_.front().ends.size());
+            blocks_.pop_front();
+        }
+    }
+
+    // Entries left over from a transaction that ended unreported.
+    void flushStale(const db::Connection& connection) noexcept
+    {
+        if (!connection.inTransaction())
+            flush(kUnknown);
+    }
+
+    void transactionBegan() noexcept override { flush(kUnknown); }
+    void transactionEnded(bool committed) noexcept override { flush(committed ? kCommitted : kRolledBack); }
+
+private:
+    // Each entry gets the outcome line; written in pieces of about
+    // kChunkBytes, each piece whole entries.
+    void flush(const QString& outcome) noexcept
+    {
+        std::deque<Block> blocks;
+        qint64 dropped = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (blocks_.empty())
+                return;
+            blocks.swap(blocks_);
+            dropped = std::exchange(dropped_, 0);
+            bytes_ = 0;
+        }
+        try {
+            const QByteArray header = headerLine(outcome);
+            std::lock_guard lock(logMutex());
+            LogFile file;
+            if (dropped > 0) {
+                // Said, so that the gap is not taken for scripts that never ran.
+                const QByteArray gap = headerLine(
+                    outcome + QStringLiteral(" (%1 starších skriptov tejto transakcie sa do záznamu nezmestilo)")
+                                  .arg(dropped));
+                file.append(gap.constData(), gap.size());
+            }
+            QByteArray chunk;
+            for (const Block& block : blocks) {
+                chunk.reserve(block.bytes.size() + header.size() * qsizetype(block.ends.size()));
+                qsizetype begin = 0;
+                for (const qsizetype end : block.ends) {
+                    chunk += header;
+                    chunk.append(block.bytes.constData() + begin, end - begin);
+                    begin = end;
+                }
+                file.append(chunk.constData(), chunk.size());
+                chunk.clear();
+            }
+        } catch (const std::exception& e) {
+            noteLogFailure(e);
+        } catch (...) {
+        }
+    }
+
+    struct Block {
+        QByteArray bytes;             // the entries' bodies, one after another
+        std::vector<qsizetype> ends; // where each body ends in bytes
+    };
+
+    std::mutex mutex_;
+    std::deque<Block> blocks_;
+    qsizetype bytes_ = 0;   // the bodies waiting in blocks_
+    qint64 dropped_ = 0;    // entries let go past kPendingBytes
+};
+
+// The connection's list of pending entries, made on first use.
+PendingScripts& pendingOf(db::Connection& connection)
+{
+    if (auto* pending = dynamic_cast<PendingScripts*>(connection.transactionListener()))
+        return *pending;
+    auto pending = std::make_shared<PendingScripts>();
+    connection.setTransactionListener(pending);
+    return *pending;
+}
+
+// The connection's own (recursive) mutex, so that no other thread's
+// transaction starts or ends between running a script and filing its entry.
+class HeldConnection {
+public:
+    explicit HeldConnection(const db::Connection& connection)
+        : mutex_(connection.handle() ? sqlite3_db_mutex(connection.handle()) : nullptr)
+    {
+        if (mutex_)
+            sqlite3_mutex_enter(mutex_);
+    }
+    ~HeldConnection()
+    {
+        if (mutex_)
+            sqlite3_mutex_leave(mutex_);
+    }
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 } // namespace
+
+void appendToScriptLog(const QByteArray& entries)
+{
+    if (entries.isEmpty())
+        return;
+    std::lock_guard lock(logMutex());
+    LogFile file;
+    file.append(entries.constData(), entries.size());
+}
+
+qint64 runLoggedScript(db::Connection& connection, const db::Script& script)
+{
+    if (script.isEmpty())
+        return connection.runScript(script);
+    const QByteArray body = entryBody(script);
+    HeldConnection held(connection);
+    PendingScripts& pending = pendingOf(connection);
+    pending.flushStale(connection);
+    qint64 changed = 0;
+    try {
+        changed = connection.runScript(script);
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const db::Error*>(&e);
+        writeEntry(failedOutcome(error ? error->engineMessage() : platform::exceptionMessage(e)), body);
+        throw;
+    }
+    if (connection.inTransaction())
+        pending.add(body);
+    else
+        writeEntry(kCommitted, body);
+    return changed;
+}
+
+void logScriptInTransaction(db::Connection& connection, const db::Script& script)
+{
+    HeldConnection held(connection);
+    if (!connection.inTransaction())
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("The script log awaits a transaction that is not open"));
+    pendingOf(connection).add(entryBody(script));
+}
 
 const QStringList& neverReindexedNames()
 {
@@ -41,32 +345,6 @@ bool isNeverReindexed(const QString& name)
         if (n == name)
             return true;
     return false;
-}
-
-QString scriptLogText(const db::Script& script)
-{
-    QStringList lines;
-    lines.reserve(script.size());
-    for (const db::Statement& statement : script) {
-        QString text = statement.toLiteralSql().trimmed();
-        if (!text.endsWith(QLatin1Char(';')))
-            text += QLatin1Char(';');
-        lines.append(text);
-    }
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-void logScript(const db::Script& script)
-{
-    const QString text = scriptLogText(script);
-    std::lock_guard lock(logMutex());
-    CService::WriteFile(text, kScriptLogFile);
-}
-
-qint64 runLoggedScript(db::Connection& connection, const db::Script& script)
-{
-    logScript(script);
-    return connection.runScript(script);
 }
 
 bool databaseFileExists(const QString& fileName)

@@ -18,24 +18,39 @@ using TAdsServerTypes = unsigned;
 // What the data modules of the year, master and users databases share.
 namespace datamodule {
 
-// The script log, in the current folder.
+// The script log, in the current folder: each script with its outcome, once
+// that is known. An entry is a line "-- <yyyy-MM-dd HH:mm:ss.zzz> <outcome>"
+// (potvrdené, vrátené späť, zlyhalo: <engine message>, or výsledok neznámy
+// when a transaction ended by raw COMMIT/ROLLBACK), then each statement with
+// its values written in as SQL literals, ended by ';', one per line, CR LF.
+// The file is the owner's only (0600) and is started anew past
+// kScriptLogLimit, the full one kept as kScriptLogPreviousFile.
 inline const QString kScriptLogFile = QStringLiteral("transactionText.txt");
+inline const QString kScriptLogPreviousFile = QStringLiteral("transactionText.1.txt");
+inline constexpr qint64 kScriptLogLimit = 10 * 1024 * 1024;
+
+// Runs all the script's statements in one transaction (a savepoint inside an
+// open one): a failing statement rolls back the whole script and its db::Error
+// reaches the caller. Outside a transaction the entry is written at once;
+// inside one it is written when the outermost db::Transaction ends, with that
+// transaction's outcome; a failed script is written at once. A log that
+// cannot be written never changes the outcome: the reason goes to the error
+// log. Returns the rows changed.
+qint64 runLoggedScript(db::Connection& connection, const db::Script& script);
+// For a script the caller runs itself inside the connection's open
+// transaction: its entry takes that transaction's outcome. Throws db::Error
+// (SQLITE_MISUSE) outside a transaction.
+void logScriptInTransaction(db::Connection& connection, const db::Script& script);
+// Appends whole entries to the log with one write, rotating it first when it
+// would pass kScriptLogLimit. A write that fails or falls short is cut back to
+// the file's size before it, so no entry is ever cut. Throws
+// platform::InOutError.
+void appendToScriptLog(const QByteArray& entries);
 
 // The balance objects every year database carries; they are never reindexed.
 const QStringList& neverReindexedNames();
 // Exact, case-sensitive comparison with those names.
 bool isNeverReindexed(const QString& name);
-
-// The script as the log shows it: each statement with its values written in
-// as SQL literals, ended by ';', one statement per line (CR LF).
-QString scriptLogText(const db::Script& script);
-// Appends scriptLogText and CR LF to "transactionText.txt" in the current
-// folder. Throws platform::InOutError.
-void logScript(const db::Script& script);
-// Logs the script, then runs all its statements in one transaction: a failing
-// statement rolls back the whole script and its db::Error reaches the caller.
-// Returns the rows changed.
-qint64 runLoggedScript(db::Connection& connection, const db::Script& script);
 
 // The database file of a connect: only the dictionary file itself counts.
 bool databaseFileExists(const QString& fileName);

@@ -3,6 +3,7 @@
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
+#include "SQLCommandBase.h"
 #include "SqlFunctionsU.h"
 
 #include <utility>
@@ -171,6 +172,8 @@ bool TDM_AdsConn::setConnectToDefDBWithReindex(const QString& fileName, TAdsServ
         // file was checked a moment ago, and reading a large year again costs.
         if (!AdsConnection1.isOpen() || AdsConnection1.path() != fileName)
             datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::yearDatabaseTables());
+        // Flags left empty by older saves read as false everywhere.
+        sqlcmd::clearNullLogicals(AdsConnection1);
         StringsOfNewDBTables = AdsConnection1.tables();
         setReindex();
         deleteTemporaryTables();

@@ -15,19 +15,50 @@ namespace sqlcmd {
 
 namespace {
 
+// A decimal as the forms write it: sign, digits with one '.', an exponent.
+bool isDecimalText(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+        const qsizetype start = i;
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            ++i;
+        if (i == start)
+            return false;
+    }
+    return i == t.size();
+}
+
 QVariant numberValue(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return 1;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return 0;
     bool ok = false;
     const qlonglong i = t.toLongLong(&ok);
     if (ok)
         return i;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\z"));
-    if (decimal.match(t).hasMatch()) {
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (isDecimalText(t)) {
         const double d = t.toDouble(&ok);
         if (ok)
             return d;
@@ -35,9 +66,13 @@ QVariant numberValue(const QString& text)
     throw platform::ConvertError(QStringLiteral("'%1' nie je platné číslo").arg(text));
 }
 
+// Logical columns hold 0 or 1, never null: an empty flag is false, so that
+// every reader (grids, triggers, views) sees the same value.
 QVariant logicalValue(const QString& text)
 {
     const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
         return 1;
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
@@ -45,15 +80,40 @@ QVariant logicalValue(const QString& text)
     throw platform::ConvertError(QStringLiteral("'%1' nie je logická hodnota").arg(text));
 }
 
+// Digits only, as a number; -1 for anything else.
+int digitsValue(QStringView t)
+{
+    if (t.isEmpty() || t.size() > 4)
+        return -1;
+    int n = 0;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
 QVariant dateValue(const QString& text)
 {
     const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-    if (!d.isValid())
+    // "d.M.yyyy" read by hand: a bulk save converts a date or two per row.
+    QDate d;
+    const QStringView v(t);
+    const qsizetype p1 = v.indexOf(QLatin1Char('.'));
+    const qsizetype p2 = p1 < 0 ? -1 : v.indexOf(QLatin1Char('.'), p1 + 1);
+    if (p1 > 0 && p1 <= 2 && p2 > p1 + 1 && p2 <= p1 + 3 && v.size() - p2 - 1 == 4) {
+        const int day = digitsValue(v.left(p1));
+        const int month = digitsValue(v.mid(p1 + 1, p2 - p1 - 1));
+        const int year = digitsValue(v.mid(p2 + 1));
+        if (day > 0 && month > 0 && year >= 0)
+            d = QDate(year, month, day);
+    } else {
         d = QDate::fromString(t, Qt::ISODate);
+    }
     if (!d.isValid())
         throw platform::ConvertError(QStringLiteral("'%1' nie je platný dátum").arg(text));
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
+    return d.toString(Qt::ISODate);
 }
 
 QVariant stampValue(const QString& text)
@@ -108,7 +168,7 @@ QVariant toValue(const QString& text, Kind kind)
 
 QVariant toValueOrNull(const QString& text, Kind kind)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() && kind != Kind::Logical)
         return QVariant();
     return toValue(text, kind);
 }
@@ -121,32 +181,32 @@ db::Statement nextIdQuery(const QString& table)
 db::Statement insertNewRow(const QString& table, const QList<Col>& columns)
 {
     const QString t = db::quoteIdentifier(table);
-    const QString id = db::quoteIdentifier(QStringLiteral("ID"));
-    QStringList names{id};
-    QStringList marks{QStringLiteral("COALESCE(MAX(%1), 0) + 1").arg(id)};
+    QString names = QStringLiteral("\"ID\"");
+    QString marks = QStringLiteral("(SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM %1)").arg(t);
     db::Statement st;
+    st.positional.reserve(columns.size());
     for (const Col& c : columns) {
-        if (c.value.isEmpty())
+        if (c.value.isEmpty() && c.kind != Kind::Logical)
             continue;
-        names << db::quoteIdentifier(c.name);
-        marks << QStringLiteral("?");
+        names += QStringLiteral(", ") + db::quoteIdentifier(c.name);
+        marks += QStringLiteral(", ?");
         st.positional << toValue(c.value, c.kind);
     }
     // One statement holds the write lock from reading MAX(ID) to the insert,
     // so a second user's save waits and then sees this row.
-    st.sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 RETURNING %4")
-                 .arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), id);
+    st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING \"ID\"").arg(t, names, marks);
     return st;
 }
 
 namespace {
 
-// "<column> = ?" for a value, "<column> = NULL" for an empty text.
+// "<column> = ?" for a value, "<column> = NULL" for an empty text (an empty
+// logical is false, 0).
 QStringList assignmentsOf(const QList<Col>& columns, QVariantList& values)
 {
     QStringList assignments;
     for (const Col& c : columns) {
-        if (c.value.isEmpty()) {
+        if (c.value.isEmpty() && c.kind != Kind::Logical) {
             assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = NULL");
         } else {
             assignments << db::quoteIdentifier(c.name) + QStringLiteral(" = ?");
@@ -279,6 +339,42 @@ void runOperation(db::Connection& conn, const Operation& op)
     db::Transaction tx(conn);
     op(conn);
     tx.commit();
+}
+
+int clearNullLogicals(db::Connection& conn)
+{
+    struct Fix {
+        QString table;
+        QString column;
+    };
+    QList<Fix> fixes;
+    for (const QString& table : conn.tables()) {
+        QStringList logical;
+        for (const db::ColumnInfo& c : conn.columns(table))
+            if (c.type.compare(QLatin1String("LOGICAL"), Qt::CaseInsensitive) == 0)
+                logical << c.name;
+        if (logical.isEmpty())
+            continue;
+        // One read of the table for all its flags.
+        QStringList probes;
+        for (const QString& c : logical)
+            probes << QStringLiteral("max(%1 IS NULL)").arg(db::quoteIdentifier(c));
+        db::Query probe(conn, QStringLiteral("SELECT %1 FROM %2").arg(probes.join(QStringLiteral(", ")),
+                                                                    db::quoteIdentifier(table)));
+        if (!probe.next())
+            continue;
+        for (int i = 0; i < logical.size(); ++i)
+            if (probe.value(i).toInt() == 1)
+                fixes << Fix{table, logical.at(i)};
+    }
+    if (fixes.isEmpty())
+        return 0;
+    db::Transaction tx(conn);
+    for (const Fix& f : fixes)
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %2 IS NULL")
+                      .arg(db::quoteIdentifier(f.table), db::quoteIdentifier(f.column)));
+    tx.commit();
+    return int(fixes.size());
 }
 
 QVariant scalar(db::Connection& conn, const db::Statement& st)

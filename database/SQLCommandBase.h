@@ -35,16 +35,17 @@ namespace sqlcmd {
 enum class Kind {
     Text,    // stored as typed
     Number,  // integer or decimal with '.'; "True"/"False" also accepted
-    Logical, // "True"/"False" (also 1/0) -> 1/0
+    Logical, // "True"/"False" (also 1/0) -> 1/0; empty -> 0 (never null)
     Date,    // "dd.MM.yyyy" (or ISO) -> "yyyy-MM-dd"
     Stamp,   // "dd.MM.yyyy hh:mm:ss" (or ISO) -> "yyyy-MM-dd HH:mm:ss"
 };
 
-// Converts a caller's non-empty text to the bound value of its kind.
+// Converts a caller's non-empty text to the bound value of its kind (an
+// empty logical is 0).
 // Throws platform::ConvertError when the text is not of that kind, and for a
 // text holding an unpaired UTF-16 surrogate (it has no UTF-8 form).
 QVariant toValue(const QString& text, Kind kind);
-// An empty text is absent: null.
+// An empty text is absent: null; an empty logical is false, 0.
 QVariant toValueOrNull(const QString& text, Kind kind);
 
 // One column of a save: its name, the caller's text and its kind.
@@ -59,10 +60,12 @@ struct Col {
 db::Statement nextIdQuery(const QString& table);
 
 // A new row: the next ID and the non-empty columns (empty ones keep their
-// default), in one INSERT ... SELECT ... RETURNING ID.
+// default; an empty logical is written as 0), in one INSERT ... SELECT ...
+// RETURNING ID.
 db::Statement insertNewRow(const QString& table, const QList<Col>& columns);
 
-// An existing row by ID: every column rewritten, empty ones set to null.
+// An existing row by ID: every column rewritten, empty ones set to null
+// (empty logicals to 0).
 // Running it fails (db::Error) when no row has the ID.
 db::Statement updateExistingRow(const QString& table, const QString& id, const QList<Col>& columns);
 
@@ -114,6 +117,12 @@ bool addFilter(db::Statement& st, const QString& sqlFragment, const QString& val
 // run by runOperation inside one transaction.
 using Operation = std::function<void(db::Connection&)>;
 void runOperation(db::Connection& conn, const Operation& op);
+
+// Sets the NULLs of every LOGICAL column of the connection's tables to 0, in
+// one transaction, and returns the number of columns that had any. Each
+// table is only read when none has a NULL, so a healthy file stays
+// unwritten. For files saved before empty flags were written as 0.
+int clearNullLogicals(db::Connection& conn);
 
 // The first row's first column of a query, or a null QVariant without a row.
 QVariant scalar(db::Connection& conn, const db::Statement& st);

@@ -153,11 +153,9 @@ sqlcmd::Operation SQLCodeListCommands::getlstIdInSynchTables() const
             }
             if (table.isEmpty())
                 throw db::Error(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(name));
-            QString quoted = table;
-            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            conn.execute({QStringLiteral("UPDATE SynchTables SET lstId = (SELECT COALESCE(MAX(ID), 0) FROM \"%1\")"
+            conn.execute({QStringLiteral("UPDATE SynchTables SET lstId = (SELECT COALESCE(MAX(ID), 0) FROM %1)"
                                          " WHERE tbName = ?")
-                              .arg(quoted),
+                              .arg(db::quoteIdentifier(table)),
                           {name}, {}});
         }
     };

@@ -23,7 +23,7 @@ QString checkedTable(const QString& tbName)
 
 QString quotedTable(const QString& tbName)
 {
-    return QLatin1Char('"') + checkedTable(tbName) + QLatin1Char('"');
+    return db::quoteIdentifier(checkedTable(tbName));
 }
 
 // The values a logical column may take under the grid's condition texts,

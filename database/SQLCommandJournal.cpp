@@ -70,8 +70,9 @@ QString dateText(const QString& date)
 {
     if (date.isEmpty())
         return {};
+    // "yyyy-MM-dd" rearranged; no second parse of the same day.
     const QString iso = sqlcmd::toValue(date, Kind::Date).toString();
-    return QDate::fromString(iso, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
+    return iso.mid(8, 2) + QLatin1Char('.') + iso.mid(5, 2) + QLatin1Char('.') + iso.left(4);
 }
 
 // A book or document key that the posting checks compare; empty counts as 0.

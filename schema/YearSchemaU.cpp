@@ -24,6 +24,8 @@ const char* const kMonthSuffix[12] = {"Jan", "Feb", "Mar", "Apr", "Maj", "Jun",
 
 // The time of a change as the database stores it, local time with milliseconds.
 const QString kNow = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localtime')");
+// The month the program posts into; NULL while none is open.
+const QString kOpenMonth = QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE Uctuje = 1 ORDER BY ID LIMIT 1)");
 
 // A journal entry made through one of the invoice books is the posting of its
 // document; only entries made elsewhere pay it. A NULL book never pays, as in
@@ -31,18 +33,20 @@ const QString kNow = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localti
 // than two values costs a temporary table on every run of a trigger.)
 const QString kPaymentEntry = QStringLiteral("NOT (u.CezKniha BETWEEN 50 AND 53)");
 
-ColumnDef I(const char* n) { return colInt(QString::fromUtf8(n)); }
-ColumnDef T(const char* n, int w) { return colText(QString::fromUtf8(n), w); }
-ColumnDef M(const char* n) { return colMemo(QString::fromUtf8(n)); }
-ColumnDef D(const char* n) { return colDate(QString::fromUtf8(n)); }
-ColumnDef F(const char* n) { return colDouble(QString::fromUtf8(n)); }
-ColumnDef L(const char* n) { return colBool(QString::fromUtf8(n)); }
-ColumnDef S(const char* n) { return colTimeStamp(QString::fromUtf8(n)); }
 ColumnDef withDefault(ColumnDef c, const char* sql)
 {
     c.defaultSql = QString::fromLatin1(sql);
     return c;
 }
+
+ColumnDef I(const char* n) { return colInt(QString::fromUtf8(n)); }
+ColumnDef T(const char* n, int w) { return colText(QString::fromUtf8(n), w); }
+ColumnDef M(const char* n) { return colMemo(QString::fromUtf8(n)); }
+ColumnDef D(const char* n) { return colDate(QString::fromUtf8(n)); }
+ColumnDef F(const char* n) { return colDouble(QString::fromUtf8(n)); }
+// Logical columns hold 0 or 1, never NULL: a row saved without the flag is false.
+ColumnDef L(const char* n) { return withDefault(colBool(QString::fromUtf8(n)), "0"); }
+ColumnDef S(const char* n) { return colTimeStamp(QString::fromUtf8(n)); }
 
 TableDef table(const char* name, QList<ColumnDef> columns, const char* key = "ID")
 {
@@ -241,10 +245,6 @@ QList<IndexDef> makeIndexDefs()
     };
 }
 
-QString q(const QString& identifier)
-{
-    return quoteIdentifier(identifier);
-}
 
 QString literal(const QString& text)
 {
@@ -262,7 +262,7 @@ QString synchUpdate(const QString& t)
 {
     return QStringLiteral("UPDATE SynchTables SET lstId = (SELECT coalesce(MAX(ID), 0) FROM %1), lstModNum = %2 "
                           "WHERE tbName = %3;")
-        .arg(q(t), kNow, literal(t));
+        .arg(quoteIdentifier(t), kNow, literal(t));
 }
 
 QString deleteSynchUpdate(const QString& t)
@@ -272,31 +272,43 @@ QString deleteSynchUpdate(const QString& t)
 
 QString stampUpdate(const QString& t)
 {
-    return QStringLiteral("UPDATE %1 SET ModifyDate = %2 WHERE ID = NEW.ID;").arg(q(t), kNow);
+    return QStringLiteral("UPDATE %1 SET ModifyDate = %2 WHERE ID = NEW.ID;").arg(quoteIdentifier(t), kNow);
 }
 
-// The column's default stamps a new row; only one inserted with an explicit
-// NULL needs the update.
-QString insertStampUpdate(const QString& t)
+// The column defaults stamp a new row; only one that arrives with an
+// explicit NULL stamp, or without its month (month-stamped tables), needs
+// its own row written again, and then once for both.
+QString insertFix(const QString& t, bool stamped, bool monthStamped)
 {
-    return QStringLiteral("UPDATE %1 SET ModifyDate = %2 WHERE ID = NEW.ID AND NEW.ModifyDate IS NULL;")
-        .arg(q(t), kNow);
+    QStringList sets;
+    QStringList when;
+    if (stamped) {
+        sets << QStringLiteral("ModifyDate = coalesce(ModifyDate, %1)").arg(kNow);
+        when << QStringLiteral("NEW.ModifyDate IS NULL");
+    }
+    if (monthStamped) {
+        sets << QStringLiteral("UctNaMesiac_FK = coalesce(UctNaMesiac_FK, %1)").arg(kOpenMonth);
+        when << QStringLiteral("NEW.UctNaMesiac_FK IS NULL");
+    }
+    if (sets.isEmpty())
+        return {};
+    return QStringLiteral("UPDATE %1 SET %2 WHERE ID = NEW.ID AND (%3);")
+        .arg(quoteIdentifier(t), sets.join(QStringLiteral(", ")), when.join(QStringLiteral(" OR ")));
 }
 
 // Only a row that arrives without its month gets the open one; a month
 // written by the program stays, so an update never moves a row.
 QString monthFill(const QString& t)
 {
-    return QStringLiteral("UPDATE %1 SET UctNaMesiac_FK = "
-                          "(SELECT ID FROM tbUctObdMes WHERE Uctuje = 1 ORDER BY ID LIMIT 1) "
+    return QStringLiteral("UPDATE %1 SET UctNaMesiac_FK = %2 "
                           "WHERE ID = NEW.ID AND NEW.UctNaMesiac_FK IS NULL "
                           "AND EXISTS (SELECT 1 FROM tbUctObdMes WHERE Uctuje = 1);")
-        .arg(q(t));
+        .arg(quoteIdentifier(t), kOpenMonth);
 }
 
 QString triggerName(const QString& t, const char* what)
 {
-    return q(QStringLiteral("trg_") + t + QLatin1Char('_') + QLatin1String(what));
+    return quoteIdentifier(QStringLiteral("trg_") + t + QLatin1Char('_') + QLatin1String(what));
 }
 
 // Columns whose values the database keeps itself: writing them is no change
@@ -320,7 +332,7 @@ QStringList maintainedColumns(const QString& t)
 // other than the twelve months have no turnover columns.
 QString countsInTurnover(const char* row)
 {
-    return QStringLiteral("%1.UctNaMesiac_FK BETWEEN 1 AND 12 AND coalesce(%1.OldYear, 0) = 0 "
+    return QStringLiteral("%1.UctNaMesiac_FK BETWEEN 1 AND 12 AND %1.OldYear = 0 "
                           "AND %1.Ciastka IS NOT NULL")
         .arg(QLatin1String(row));
 }
@@ -361,10 +373,12 @@ QString turnoverRemove(const char* row)
 // book that name the document on its paying side (received documents are
 // paid on the debit side, issued ones on the credit side) with any document
 // book on the other side, plus the offsets that name it on the other side
-// against a document of the same kind.
+// against a document of the same kind. Each entry counts with its amount
+// rounded to the cent, as in the turnovers, so that the sum kept entry by
+// entry (uhradaMove) and this one agree.
 QString uhradaExpression()
 {
-    const QString sum = QStringLiteral("(SELECT total(u.Ciastka) FROM tbUctovDennik u WHERE %1 AND ")
+    const QString sum = QStringLiteral("(SELECT total(RoundD(u.Ciastka, 2)) FROM tbUctovDennik u WHERE %1 AND ")
                         + kPaymentEntry + QStringLiteral(")");
     const QString prijate =
         sum.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
@@ -383,16 +397,38 @@ QString uhradaExpression()
         .arg(prijate, vystavene);
 }
 
-// Recomputes Uhrada of the documents an entry names, one side at a time, so
-// that each is found by its ID and an entry that pays nothing costs nothing.
-QString uhradaOf(const char* row)
+// Adds (sign "+") or takes back (sign "-") what one entry pays on the
+// documents it names, one side at a time, by the rule of uhradaExpression:
+// each document is found by its ID and only the entry's own amount moves,
+// so the cost does not grow with the payments a document already has.
+QString uhradaMove(const char* row, const char* sign)
 {
+    struct Side {
+        const char* kniha;  // the document's book on this side
+        const char* fakt;   // the document's ID
+        const char* other;  // the book named on the other side
+        const char* paying; // the books paid on this side (any book on the other side counts)
+        const char* offset; // the other books: only an offset against the same kind counts
+    };
     const QString r = QLatin1String(row);
     QString out;
-    for (const auto& [kniha, fakt] : {std::pair{"FaktKnih", "Fakt_FK"}, std::pair{"Pr_FaktKnih", "Pr_Fakt_FK"}})
-        out += QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = %1 WHERE ID = %2.%4 AND DennikCislo = %2.%3 "
-                              "AND %2.%3 BETWEEN 50 AND 53 AND NOT (%2.CezKniha BETWEEN 50 AND 53);")
-                   .arg(uhradaExpression(), r, QLatin1String(kniha), QLatin1String(fakt));
+    for (const Side& s : {Side{"FaktKnih", "Fakt_FK", "Pr_FaktKnih", "50", "51"},
+                          Side{"Pr_FaktKnih", "Pr_Fakt_FK", "FaktKnih", "51", "50"}}) {
+        const QString kniha = r + QLatin1Char('.') + QLatin1String(s.kniha);
+        const QString other = r + QLatin1Char('.') + QLatin1String(s.other);
+        const int paying = QByteArray(s.paying).toInt();
+        const int offset = QByteArray(s.offset).toInt();
+        out += QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = RoundD(coalesce(Uhrada, 0) %1 RoundD(%2.Ciastka, 2), 2) "
+                              "WHERE ID = %2.%3 AND DennikCislo = %4 AND %4 BETWEEN 50 AND 53 "
+                              "AND NOT (%2.CezKniha BETWEEN 50 AND 53) AND %2.Ciastka IS NOT NULL "
+                              "AND CASE WHEN %4 = %6 OR %4 = %7 THEN %5 IS NOT NULL "
+                              "ELSE %5 = %8 OR %5 = %9 END;")
+                   .arg(QLatin1String(sign), r, QLatin1String(s.fakt), kniha, other)
+                   .arg(paying)
+                   .arg(paying + 2)
+                   .arg(offset)
+                   .arg(offset + 2);
+    }
     return out;
 }
 
@@ -418,48 +454,45 @@ void addTableTriggers(QStringList& out, const TableDef& table)
         changed += stampUpdate(t);
     if (synched)
         changed += synchUpdate(t);
-    QString insert;
-    if (stamped)
-        insert += insertStampUpdate(t);
+    QString insert = insertFix(t, stamped, monthStamped);
     if (synched)
         insert += synchUpdate(t);
 
     // SQLite has no instead-of triggers on tables; these keep the names under
     // which the year rollover of one organisation replaces them.
     const bool rozpis = t == QLatin1String("tbJednotkyPreRozpis");
-    const QString insName = rozpis ? q(QStringLiteral("InsteadOfInsertTbJednotkyPreRozpis")) : triggerName(t, "ins");
-    const QString updName = rozpis ? q(QStringLiteral("InsteadOdUpdateTbJednotkyPreRozpis")) : triggerName(t, "upd");
+    const QString insName = rozpis ? quoteIdentifier(QStringLiteral("InsteadOfInsertTbJednotkyPreRozpis")) : triggerName(t, "ins");
+    const QString updName = rozpis ? quoteIdentifier(QStringLiteral("InsteadOdUpdateTbJednotkyPreRozpis")) : triggerName(t, "upd");
 
-    if (monthStamped)
-        insert += monthFill(t);
     if (dennik)
-        insert += turnoverAdd("NEW") + uhradaOf("NEW");
+        insert += turnoverAdd("NEW") + uhradaMove("NEW", "+");
     if (faktury)
         insert += uhradaOwn();
     if (!insert.isEmpty())
         out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN %3 END")
-                   .arg(insName, q(t), insert);
+                   .arg(insName, quoteIdentifier(t), insert);
+
+    // An update that writes only values the database keeps (the stamp just
+    // written, turnovers, Uhrada) fires neither the stamp nor the month
+    // trigger: SQLite leaves a trigger out of an UPDATE that sets none of
+    // its OF columns, so such writes do not even call it.
+    QStringList programColumns;
+    const QStringList maintained = maintainedColumns(t);
+    for (const ColumnDef& c : table.columns)
+        if (!maintained.contains(c.name))
+            programColumns << quoteIdentifier(c.name);
+    const QString of = QStringLiteral(" OF ") + programColumns.join(QStringLiteral(", "));
 
     if (!changed.isEmpty()) {
-        // An update that writes ModifyDate itself (the stamp just written) is
-        // not stamped again, nor one of values the database keeps.
-        QString of;
-        const QStringList maintained = maintainedColumns(t);
-        if (maintained.size() > 1) {
-            QStringList cols;
-            for (const ColumnDef& c : table.columns)
-                if (!maintained.contains(c.name))
-                    cols << q(c.name);
-            of = QStringLiteral(" OF ") + cols.join(QStringLiteral(", "));
-        }
+        // A write of ModifyDate with other columns keeps the stamp written.
         out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3 FOR EACH ROW%4 BEGIN %5 END")
-                   .arg(updName, of, q(t),
+                   .arg(updName, of, quoteIdentifier(t),
                         stamped ? QStringLiteral(" WHEN NEW.ModifyDate IS OLD.ModifyDate") : QString(), changed);
     }
     if (monthStamped)
-        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW WHEN NEW.UctNaMesiac_FK IS NULL "
-                              "BEGIN %3 END")
-                   .arg(triggerName(t, "mesiac_upd"), q(t), monthFill(t));
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3 FOR EACH ROW WHEN NEW.UctNaMesiac_FK IS NULL "
+                              "BEGIN %4 END")
+                   .arg(triggerName(t, "mesiac_upd"), of, quoteIdentifier(t), monthFill(t));
 
     QString del;
     if (synched)
@@ -467,10 +500,10 @@ void addTableTriggers(QStringList& out, const TableDef& table)
     if (deleteSynched)
         del += deleteSynchUpdate(t);
     if (dennik)
-        del += turnoverRemove("OLD") + uhradaOf("OLD");
+        del += turnoverRemove("OLD") + uhradaMove("OLD", "-");
     if (!del.isEmpty())
         out << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN %3 END")
-                   .arg(triggerName(t, "del"), q(t), del);
+                   .arg(triggerName(t, "del"), quoteIdentifier(t), del);
 
     if (dennik) {
         out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF UctNaMesiac_FK, OldYear, Ciastka, Uct_UctOsn_FK, "
@@ -485,7 +518,7 @@ void addTableTriggers(QStringList& out, const TableDef& table)
                               "OR NEW.FaktKnih IS NOT OLD.FaktKnih OR NEW.Fakt_FK IS NOT OLD.Fakt_FK "
                               "OR NEW.Pr_FaktKnih IS NOT OLD.Pr_FaktKnih OR NEW.Pr_Fakt_FK IS NOT OLD.Pr_Fakt_FK "
                               "BEGIN %2%3 END")
-                   .arg(triggerName(t, "uhrada_upd"), uhradaOf("OLD"), uhradaOf("NEW"));
+                   .arg(triggerName(t, "uhrada_upd"), uhradaMove("OLD", "-"), uhradaMove("NEW", "+"));
     }
     // A document saved after its payments gets its amount at once.
     if (faktury)
@@ -557,8 +590,8 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "LEFT JOIN posledna p ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID "
             "LEFT JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo "
             "LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK "
-            "WHERE coalesce(kf.Storno, 0) = 0")
-            .arg(q(QString::fromLatin1(nameZauct)), platby, postKniha, postFakt, books,
+            "WHERE kf.Storno = 0")
+            .arg(quoteIdentifier(QString::fromLatin1(nameZauct)), platby, postKniha, postFakt, books,
                  vystavene ? postedAmount : zero, vystavene ? zero : postedAmount);
 
     const QString uhrada =
@@ -573,7 +606,7 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "UNION ALL "
             "SELECT z.faktID, z.CUK, NULL, z.Cislo, z.VarSymb, z.DatumSplat, NULL, NULL, NULL, "
             "'0.00', '0.00', NULL, z.ICO, z.DatumZaknihovania, z.Nazov FROM %3 z")
-            .arg(q(QString::fromLatin1(nameUhrada)), platby, q(QString::fromLatin1(nameZauct)),
+            .arg(quoteIdentifier(QString::fromLatin1(nameUhrada)), platby, quoteIdentifier(QString::fromLatin1(nameZauct)),
                  vystavene ? zero : paidAmount, vystavene ? paidAmount : zero);
     return {zauct, uhrada};
 }
@@ -718,9 +751,9 @@ void createSchema(db::Connection& conn)
     for (const IndexDef& ix : indexDefs()) {
         QStringList cols;
         for (const QString& c : ix.columns)
-            cols << q(c);
+            cols << quoteIdentifier(c);
         conn.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                      .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), q(ix.name), q(ix.table),
+                      .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(ix.name), quoteIdentifier(ix.table),
                            cols.join(QStringLiteral(", "))));
     }
     for (const QString& sql : viewSql())

@@ -143,11 +143,15 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        model->setData(index, balanceText(edit->text()), Qt::EditRole);
+        const QVariant balance = balanceText(edit->text());
+        // A lone sign or separator is no amount: the cell keeps its value.
+        if (!balance.isValid())
+            return;
+        model->setData(index, balance, Qt::EditRole);
     }
 
-    // The opening balance as the grid shows it ("#0.00"); a text that is no
-    // number keeps the cell's value, an empty one clears it.
+    // The opening balance as the grid shows it ("#0.00"); an empty text
+    // clears it, one that is no number gives an invalid QVariant.
     static QVariant balanceText(QString text)
     {
         text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
@@ -1164,7 +1168,7 @@ void TFZakladneNastavenia::ulozitUdaje()
 
         db::Transaction transaction(year);
         if (!script.isEmpty())
-            datamodule::logScript(script);
+            datamodule::logScriptInTransaction(year, script);
         for (int i = 0; i < script.size(); ++i) {
             const qint64 changed = year.execute(script.at(i));
             // Without its row the organisation would be left with no active

@@ -108,11 +108,9 @@ QVariant YearDb::value(const QString& sql, const QVariantList& values)
 
 QVariant YearDb::cell(const QString& table, qint64 id, const QString& column)
 {
-    QString t = table;
-    QString c = column;
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return value(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE ID = ?").arg(c, t), {id});
+    return value(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
+                     .arg(db::quoteIdentifier(column), db::quoteIdentifier(table)),
+                 {id});
 }
 
 QVariantList YearDb::column(const db::Statement& query, const QString& name)

@@ -151,7 +151,8 @@ TEST_F(MasterModuleTest, SwitchingTheYearChangesBothRowsOrNothing)
 
     dm.setPrenastavitUctovnyRok("2023");
     EXPECT_EQ(years(c), QList<YearRow>({{1, 2023, true}, {2, 2024, false}}));
-    EXPECT_EQ(scriptLog(), QString("UPDATE UctRok SET Active = 0;\r\nUPDATE UctRok SET Active = 1 WHERE Rok = 2023;\r\n"));
+    EXPECT_EQ(scriptLogWithoutTimes(), QString("-- T potvrdené\r\nUPDATE UctRok SET Active = 0;\r\n"
+                                               "UPDATE UctRok SET Active = 1 WHERE Rok = 2023;\r\n"));
 
     // A year without a row would leave no active year: nothing changes.
     try {

@@ -9,13 +9,6 @@
 
 namespace {
 
-const char* const kYearTables =
-    "CREATE TABLE tbUctObdMes (ID INTEGER PRIMARY KEY, UctMesiacNazov CHAR(12), Uctuje INTEGER, Uzatv INTEGER);"
-    "CREATE TABLE tbPartner (ID INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, Poznamka TEXT);"
-    "CREATE TABLE tbUctObdRok (ID INTEGER PRIMARY KEY, UctRok INTEGER);"
-    "CREATE TABLE tbVerzia (ID INTEGER PRIMARY KEY, version TEXT);"
-    "CREATE TABLE tbOrg (ID INTEGER PRIMARY KEY, Ico TEXT);";
-
 class YearModuleTest : public DataModuleTest {
 protected:
     void SetUp() override
@@ -92,7 +85,8 @@ TEST_F(YearModuleTest, AFailingStatementRollsBackTheWholeScriptWhichIsLoggedWhol
         EXPECT_THROW((dm.*r.run)(script), db::Error);
         EXPECT_EQ(scalar(c, "SELECT Nazov FROM tbPartner WHERE ID = 1").toString(), QString("Pôvodný"));
         EXPECT_EQ(scalar(c, "SELECT count(*) FROM tbPartner").toInt(), 1);
-        EXPECT_EQ(scriptLog(), QString("UPDATE tbPartner SET Nazov = 'Zmenený' WHERE ID = 1;\r\n"
+        EXPECT_EQ(scriptLogWithoutTimes(), QString("-- T zlyhalo: NOT NULL constraint failed: tbPartner.Nazov\r\n"
+                                                   "UPDATE tbPartner SET Nazov = 'Zmenený' WHERE ID = 1;\r\n"
                                        "INSERT INTO tbPartner (ID, Nazov) VALUES (2, NULL);\r\n"));
         EXPECT_FALSE(c.inTransaction());
     }
@@ -111,9 +105,11 @@ TEST_F(YearModuleTest, ValuesAreStoredIntactAndLoggedAsLiteralsScriptAfterScript
     db::Connection& c = dm.getAdsConnection();
     EXPECT_EQ(scalar(c, "SELECT Nazov FROM tbPartner WHERE ID = 7").toString(), tricky);
     EXPECT_EQ(scalar(c, "SELECT Poznamka FROM tbPartner WHERE ID = 7").toString(), QString("a'b"));
-    EXPECT_EQ(scriptLog(),
-              QString::fromUtf8("INSERT INTO tbPartner (ID, Nazov) VALUES (7, 'O''Brien; DROP TABLE tbPartner; "
+    EXPECT_EQ(scriptLogWithoutTimes(),
+              QString::fromUtf8("-- T potvrdené\r\n"
+                                "INSERT INTO tbPartner (ID, Nazov) VALUES (7, 'O''Brien; DROP TABLE tbPartner; "
                                 "--\r\nďalší riadok');\r\n"
+                                "-- T potvrdené\r\n"
                                 "UPDATE tbPartner SET Poznamka = 'a''b' WHERE ID = 7;\r\n"));
 }
 

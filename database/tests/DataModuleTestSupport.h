@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
 
@@ -32,6 +33,14 @@ public:
 
 // A program folder that is also the current folder (the script log and the
 // error log are written there) and an organisation IČO in the shared state.
+// The tables a year module's connect requires, and a partner table to write.
+inline const char* const kYearTables =
+    "CREATE TABLE tbUctObdMes (ID INTEGER PRIMARY KEY, UctMesiacNazov CHAR(12), Uctuje INTEGER, Uzatv INTEGER);"
+    "CREATE TABLE tbPartner (ID INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, Poznamka TEXT);"
+    "CREATE TABLE tbUctObdRok (ID INTEGER PRIMARY KEY, UctRok INTEGER);"
+    "CREATE TABLE tbVerzia (ID INTEGER PRIMARY KEY, version TEXT);"
+    "CREATE TABLE tbOrg (ID INTEGER PRIMARY KEY, Ico TEXT);";
+
 class DataModuleTest : public ::testing::Test {
 protected:
     static constexpr const char* kIco = "12345678";
@@ -76,6 +85,14 @@ protected:
     QString scriptLog() const
     {
         return QString::fromUtf8(folder.readFile(QStringLiteral("transactionText.txt")));
+    }
+
+    // The script log with each entry's time replaced by "T".
+    QString scriptLogWithoutTimes() const
+    {
+        static const QRegularExpression time(QStringLiteral("^-- \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "),
+                                             QRegularExpression::MultilineOption);
+        return scriptLog().replace(time, QStringLiteral("-- T "));
     }
 
     static QVariant scalar(db::Connection& c, const QString& sql, const QVariantList& values = {})

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace sqlcmd;
 
 namespace {
@@ -71,16 +73,17 @@ TEST_F(SqlCommandBaseTest, SaveInsertsNonEmptyColumnsAndUpdateNullsEmptyOnes)
     EXPECT_EQ(cell(QStringLiteral("SELECT C FROM t WHERE ID=5")).toInt(), 1);
     EXPECT_EQ(cell(QStringLiteral("SELECT D FROM t WHERE ID=5")).toString(), QStringLiteral("2024-03-05"));
 
-    // Its ID again with A empty: the update sets A to null, keeps the row count.
+    // Its ID again with A empty: the update sets A to null (the empty flag C
+    // to false), keeps the row count.
     EXPECT_EQ(conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("5"), cols(QString(), QStringLiteral("3")))), 1);
     EXPECT_TRUE(cell(QStringLiteral("SELECT A FROM t WHERE ID=5")).isNull());
-    EXPECT_TRUE(cell(QStringLiteral("SELECT C FROM t WHERE ID=5")).isNull());
+    EXPECT_EQ(cell(QStringLiteral("SELECT C FROM t WHERE ID=5")), QVariant(0));
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
 
     // No values: a new row holding just its ID; the script form tells it by the last rowid.
     conn.runScript({saveStatement(QStringLiteral("t"), QString(), cols({}, {}))});
     EXPECT_EQ(conn.lastInsertRowId(), 6);
-    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t WHERE ID=6 AND A IS NULL AND B IS NULL")).toInt(), 1);
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t WHERE ID=6 AND A IS NULL AND B IS NULL AND C = 0")).toInt(), 1);
 
     // An ID no row has: a failure, never an insert.
     EXPECT_THROW(conn.execute(saveStatement(QStringLiteral("t"), QStringLiteral("9"), cols(QStringLiteral("x"), {}))), db::Error);
@@ -157,4 +160,43 @@ TEST_F(SqlCommandBaseTest, UpdateMoreRowsAndLoaders)
     EXPECT_EQ(count(loadById(QStringLiteral("t"), QStringLiteral("16"))), 1);
     conn.execute(deleteById(QStringLiteral("t"), QStringLiteral("16")));
     EXPECT_EQ(count(loadAbove(QStringLiteral("t"), QString())), 3);
+}
+
+TEST_F(SqlCommandBaseTest, AnEmptyFlagIsStoredAsFalseByEverySave)
+{
+    conn.exec(QStringLiteral("INSERT INTO t (ID, C) VALUES (1, 1), (2, 1), (3, 1)"));
+    struct Case {
+        const char* name;
+        db::Statement save;
+        qint64 id;
+    };
+    const std::vector<Case> cases = {
+        {"new row", saveStatement(QStringLiteral("t"), QString(), cols(QStringLiteral("n"), {})), 4},
+        {"existing row", saveStatement(QStringLiteral("t"), QStringLiteral("1"), cols(QStringLiteral("e"), {})), 1},
+        {"update by ID", updateStatement(QStringLiteral("t"), QStringLiteral("2"), cols(QStringLiteral("u"), {})), 2},
+        {"several rows", updateMoreRows(QStringLiteral("t"), QStringLiteral("3"), cols(QStringLiteral("m"), {})), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn.execute(c.save);
+        EXPECT_EQ(cell(QStringLiteral("SELECT C FROM t WHERE ID = %1").arg(c.id)), QVariant(0));
+    }
+    EXPECT_EQ(toValue(QString(), Kind::Logical), QVariant(0));
+    EXPECT_EQ(toValueOrNull(QString(), Kind::Logical), QVariant(0));
+    EXPECT_TRUE(toValueOrNull(QString(), Kind::Number).isNull());
+}
+
+TEST_F(SqlCommandBaseTest, NullFlagsOfAnOlderFileAreSetToFalseOnceAndOnlyWhereThereAreAny)
+{
+    conn.exec(QStringLiteral("CREATE TABLE f (ID INTEGER PRIMARY KEY, X LOGICAL, Y LOGICAL, N INTEGER)"));
+    conn.exec(QStringLiteral("INSERT INTO f VALUES (1, NULL, 1, NULL), (2, 1, 0, NULL)"));
+    conn.exec(QStringLiteral("INSERT INTO t (ID, C) VALUES (1, NULL), (2, 1)"));
+    EXPECT_EQ(clearNullLogicals(conn), 2); // f.X and t.C; f.Y had none
+    EXPECT_EQ(cell(QStringLiteral("SELECT group_concat(X || Y, ',') FROM f")).toString(), QStringLiteral("01,10"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM f WHERE N IS NULL")).toInt(), 2); // not a flag
+    EXPECT_EQ(cell(QStringLiteral("SELECT C FROM t WHERE ID = 1")), QVariant(0));
+    // Nothing left to do: nothing is written.
+    const qint64 before = cell(QStringLiteral("SELECT total_changes()")).toLongLong();
+    EXPECT_EQ(clearNullLogicals(conn), 0);
+    EXPECT_EQ(cell(QStringLiteral("SELECT total_changes()")).toLongLong(), before);
 }

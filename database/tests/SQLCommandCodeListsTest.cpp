@@ -179,6 +179,12 @@ QStringList samples(const SaveCase& sc)
     return v;
 }
 
+// What an empty value leaves: null, but 0 for a flag, which is never null.
+QVariant storedWhenEmpty(Kind kind)
+{
+    return kind == Kind::Logical ? QVariant(0) : QVariant();
+}
+
 void expectStored(testsupport::YearDb& year, const QString& table, qint64 id, const SaveColumn& col,
                   const QVariant& expected)
 {
@@ -246,11 +252,11 @@ TEST_F(YearDbTest, EmptyValuesAreLeftOutOfAnInsertAndNulledByAnUpdate)
         SCOPED_TRACE(sc.table.toStdString());
         const QStringList empty(sc.columns.size(), QString());
 
-        // No values: a new row that holds just its ID.
+        // No values: a new row that holds just its ID (and its flags' 0).
         const qint64 first = add(year, sc.save(QString(), empty));
         EXPECT_EQ(year.value(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(sc.table), {first}).toInt(), 1);
         for (const SaveColumn& col : sc.columns)
-            expectStored(year, sc.table, first, col, QVariant());
+            expectStored(year, sc.table, first, col, storedWhenEmpty(col.kind));
 
         // Filled, then saved again with every value empty: all null but the
         // columns an empty value leaves alone.
@@ -258,7 +264,8 @@ TEST_F(YearDbTest, EmptyValuesAreLeftOutOfAnInsertAndNulledByAnUpdate)
         year.exec(sc.save(firstId, samples(sc)));
         year.exec(sc.save(firstId, empty));
         for (const SaveColumn& col : sc.columns)
-            expectStored(year, sc.table, first, col, col.keptWhenEmpty ? storedFor(col.kind) : QVariant());
+            expectStored(year, sc.table, first, col,
+                         col.keptWhenEmpty ? storedFor(col.kind) : storedWhenEmpty(col.kind));
 
         // The first column empty, the rest given.
         QStringList firstEmpty = samples(sc);
@@ -267,7 +274,7 @@ TEST_F(YearDbTest, EmptyValuesAreLeftOutOfAnInsertAndNulledByAnUpdate)
         EXPECT_EQ(second, first + 1);
         year.exec(sc.save(firstId, firstEmpty));
         for (qint64 id : {first, second}) {
-            expectStored(year, sc.table, id, sc.columns[0], QVariant());
+            expectStored(year, sc.table, id, sc.columns[0], storedWhenEmpty(sc.columns[0].kind));
             for (int i = 1; i < sc.columns.size(); ++i)
                 expectStored(year, sc.table, id, sc.columns[i], storedFor(sc.columns[i].kind));
         }

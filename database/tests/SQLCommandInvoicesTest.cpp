@@ -433,14 +433,15 @@ TEST_F(InvoiceCommandsTest, ItemSaveRoundTripAndTheNullRule)
     EXPECT_EQ(r.value(QStringLiteral("DanTyp")).toString(), QStringLiteral("01"));
     EXPECT_EQ(r.value(QStringLiteral("PrenesDanPov")).toInt(), 0);
 
-    // Saved again with the price and the name empty: both become null.
+    // Saved again with the price and the name empty: both become null, the
+    // flag 0.
     run(cmd.getInsertIntoJednotkyPreRozpis(QStringLiteral("1"), QStringLiteral("5"), QString(), QStringLiteral("2"),
                                            QString(), QStringLiteral("20"), QString(), QString(), kTricky, QString(),
                                            QString(), QString(), t, false));
     r = rows({QStringLiteral("SELECT * FROM tbJednotkyPreRozpis WHERE ID = 1"), {}, {}}).value(0);
     EXPECT_TRUE(r.value(QStringLiteral("NazovPolozky")).isNull());
     EXPECT_TRUE(r.value(QStringLiteral("JednotkovaCena")).isNull());
-    EXPECT_TRUE(r.value(QStringLiteral("PrenesDanPov")).isNull());
+    EXPECT_EQ(r.value(QStringLiteral("PrenesDanPov")), QVariant(0));
     EXPECT_EQ(r.value(QStringLiteral("DanTyp")).toString(), kTricky);
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis")).toInt(), 1);
 }
@@ -559,12 +560,14 @@ TEST_F(InvoiceCommandsTest, BreakdownSaveRoundTripPlaceholderAndNullRule)
     EXPECT_EQ(r.value(QStringLiteral("PrenesDanPov")).toInt(), 1);
     EXPECT_EQ(r.value(QStringLiteral("OdpDan")).toInt(), 1);
 
-    // The placeholder save again: every other column back to null.
+    // The placeholder save again: every other column back to null, the flags to 0.
     run(cmd.getInsertIntotbRozpisDPH(QStringLiteral("1"), QStringLiteral("50"), QStringLiteral("4"), {}, {}, {}, {}, {},
                                      {}, {}, {}, t));
     r = rows({QStringLiteral("SELECT * FROM tbRozpisDPH WHERE ID = 1"), {}, {}}).value(0);
-    for (const char* col : {"Popis", "ZakladDane", "SadzdbaDane", "SumaDPH", "SadzbaDPHID", "DanTyp", "PrenesDanPov", "OdpDan"})
+    for (const char* col : {"Popis", "ZakladDane", "SadzdbaDane", "SumaDPH", "SadzbaDPHID", "DanTyp"})
         EXPECT_TRUE(r.value(QString::fromLatin1(col)).isNull()) << col;
+    for (const char* col : {"PrenesDanPov", "OdpDan"})
+        EXPECT_EQ(r.value(QString::fromLatin1(col)), QVariant(0)) << col;
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbRozpisDPH")).toInt(), 1);
 }
 

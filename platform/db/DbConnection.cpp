@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbInternal.h"
 #include "DbQuery.h"
+#include "DbStatementCache.h"
 #include "DbTransaction.h"
 
 #include <QFile>
@@ -22,11 +23,6 @@ void requireIdentifier(const QString& name)
 {
     if (!detail::isPlainIdentifier(name))
         throw Error(SQLITE_MISUSE, QStringLiteral("'%1' is not a valid schema name").arg(name));
-}
-
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
 std::atomic<int> busyTimeout{Connection::kBusyTimeoutMs};
@@ -143,6 +139,35 @@ int refusalCode(int code)
     }
 }
 
+// True when nothing but blanks and semicolons lies between p and end.
+bool onlyBlanks(const char* p, const char* end)
+{
+    for (; p < end; ++p)
+        if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f' && *p != '\v')
+            return false;
+    return true;
+}
+
+// Binds the statement's values to stmt and runs it to its end; the rows it
+// changed itself. stmt is left for its owner to reset.
+qint64 runPrepared(sqlite3* db, sqlite3_stmt* stmt, const Statement& statement)
+{
+    // Failures name the statement: the caller's text with values, the one
+    // statement of several otherwise (made only when needed).
+    const auto sqlText = [&] {
+        return statement.hasValues() ? statement.sql : QString::fromUtf8(sqlite3_sql(stmt)).trimmed();
+    };
+    if (statement.hasValues() || sqlite3_bind_parameter_count(stmt) > 0)
+        detail::bindStatementValues(db, stmt, statement.positional, statement.named, sqlText());
+    const qint64 before = sqlite3_total_changes64(db);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        detail::throwLastError(db, sqlText());
+    return sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
+}
+
 } // namespace
 
 Connection::Connection(const QString& path, OpenMode mode)
@@ -156,7 +181,8 @@ Connection::~Connection()
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_))
+    : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)), listener_(std::move(other.listener_))
+    , cache_(std::move(other.cache_))
 {
     other.path_.clear();
 }
@@ -168,6 +194,8 @@ Connection& Connection::operator=(Connection&& other) noexcept
         db_ = std::exchange(other.db_, nullptr);
         path_ = std::move(other.path_);
         other.path_.clear();
+        listener_ = std::move(other.listener_);
+        cache_ = std::move(other.cache_);
     }
     return *this;
 }
@@ -198,6 +226,7 @@ void Connection::open(const QString& path, OpenMode mode)
         break;
     }
     db_ = openHandle(path, flags);
+    cache_ = std::make_shared<detail::StatementCache>(db_);
     try {
         // A read first: a file that is no database fails here, before any
         // pragma could write to it.
@@ -223,6 +252,7 @@ void Connection::openExisting(const QString& path, const OpenChecks& checks)
     // A checkpoint on close would write the -wal's pages into the file.
     const bool walHadContent = walHasContent(path);
     db_ = openHandle(path, SQLITE_OPEN_READWRITE);
+    cache_ = std::make_shared<detail::StatementCache>(db_);
     try {
         // A file the process may not write is opened read-only by SQLite
         // without a word.
@@ -277,11 +307,22 @@ void Connection::setUpSession()
     // Statement journals of trigger-firing writes and the work tables stay
     // in memory instead of spilling into temporary files on every insert.
     exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // A year's journal and its indexes outgrow the default 2 MB cache within
+    // months; up to 64 MB keeps a save from rereading its index pages.
+    exec(QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
 void Connection::close()
 {
     if (db_) {
+        // Closing rolls an open transaction back.
+        if (!sqlite3_get_autocommit(db_))
+            notifyTransactionEnded(false);
+        if (cache_) {
+            detail::ConnectionLock lock(db_);
+            cache_->close();
+        }
+        cache_.reset();
         // _v2: statements still prepared keep the handle alive until finalized.
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -314,10 +355,16 @@ qint64 Connection::execute(const Statement& statement)
 
 qint64 Connection::executeLocked(const Statement& statement)
 {
+    const bool withValues = statement.hasValues();
+    if (sqlite3_stmt* cached = cache_->take(statement.sql)) {
+        detail::CachedStatement held(*cache_, statement.sql, cached);
+        const qint64 changed = runPrepared(db_, cached, statement);
+        held.keep();
+        return changed;
+    }
     const QByteArray utf8 = statement.sql.toUtf8();
     const char* tail = utf8.constData();
     const char* const end = tail + utf8.size();
-    const bool withValues = statement.hasValues();
     bool any = false;
     qint64 changed = 0;
     while (tail < end) {
@@ -328,8 +375,14 @@ qint64 Connection::executeLocked(const Statement& statement)
         tail = next;
         if (!stmt)
             continue; // only blanks or a comment were left
+        if (!any && onlyBlanks(tail, end)) {
+            // The whole text is this one statement: kept for the next run.
+            detail::CachedStatement held(*cache_, statement.sql, stmt);
+            changed = runPrepared(db_, stmt, statement);
+            held.keep();
+            return changed;
+        }
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
-        const QString sql = withValues ? statement.sql : QString::fromUtf8(sqlite3_sql(stmt)).trimmed();
         if (withValues && tail < end) {
             // Values belong to one statement; refuse before anything runs.
             sqlite3_stmt* extra = nullptr;
@@ -339,16 +392,8 @@ qint64 Connection::executeLocked(const Statement& statement)
                 throw Error(SQLITE_MISUSE, QStringLiteral("A statement with values must be a single statement"),
                             statement.sql);
         }
-        detail::bindStatementValues(db_, stmt, statement.positional, statement.named, sql);
         any = true;
-        const qint64 before = sqlite3_total_changes64(db_);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE)
-            detail::throwLastError(db_, sql);
-        if (sqlite3_total_changes64(db_) != before)
-            changed += sqlite3_changes64(db_);
+        changed += runPrepared(db_, stmt, statement);
     }
     if (!any && withValues)
         throw Error(SQLITE_MISUSE, QStringLiteral("The SQL text holds no statement"), statement.sql);
@@ -360,12 +405,38 @@ qint64 Connection::runScript(const Script& script)
     detail::ConnectionLock lock(requireOpen());
     if (script.isEmpty())
         return 0;
-    Transaction transaction(*this);
-    qint64 changed = 0;
-    for (const Statement& statement : script)
-        changed += executeLocked(statement);
-    transaction.commit();
-    return changed;
+    if (!inTransaction()) {
+        Transaction transaction(*this);
+        qint64 changed = 0;
+        for (const Statement& statement : script)
+            changed += executeLocked(statement);
+        transaction.commit();
+        return changed;
+    }
+    // Inside an open transaction: a savepoint of one name, whose statements
+    // stay prepared, instead of a new name parsed twice for every script of
+    // a long batch. The lock keeps any other use of the name out.
+    static const QString savepoint = QStringLiteral("SAVEPOINT db_script");
+    static const QString release = QStringLiteral("RELEASE db_script");
+    static const QString rollbackTo = QStringLiteral("ROLLBACK TO db_script");
+    executeLocked(Statement{savepoint});
+    try {
+        qint64 changed = 0;
+        for (const Statement& statement : script)
+            changed += executeLocked(statement);
+        executeLocked(Statement{release});
+        return changed;
+    } catch (...) {
+        // A failure that ended the whole transaction left no savepoint.
+        if (!sqlite3_get_autocommit(db_)) {
+            try {
+                executeLocked(Statement{rollbackTo});
+                executeLocked(Statement{release});
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 QStringList Connection::tables(const QString& schema) const
@@ -375,7 +446,7 @@ QStringList Connection::tables(const QString& schema) const
     Query query(*this,
                 QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type = 'table' "
                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
-                    .arg(quoted(schema)));
+                    .arg(quoteIdentifier(schema)));
     QStringList names;
     while (query.next())
         names.append(query.asString(0));
@@ -409,14 +480,14 @@ void Connection::attach(const QString& path, const QString& schemaName)
     // SQLite would make an empty database for a missing file.
     if (!QFileInfo(path).isFile())
         throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + path);
-    execute(Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quoted(schemaName), {detail::plainFilePath(path)}, {}});
+    execute(Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(schemaName), {detail::plainFilePath(path)}, {}});
 }
 
 void Connection::detach(const QString& schemaName)
 {
     requireOpen();
     requireIdentifier(schemaName);
-    exec(QStringLiteral("DETACH DATABASE ") + quoted(schemaName));
+    exec(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(schemaName));
 }
 
 bool Connection::indexesCurrent() const
@@ -444,6 +515,23 @@ qint64 Connection::changes() const
 bool Connection::inTransaction() const
 {
     return db_ && !sqlite3_get_autocommit(db_);
+}
+
+void Connection::setTransactionListener(std::shared_ptr<TransactionListener> listener)
+{
+    listener_ = std::move(listener);
+}
+
+void Connection::notifyTransactionBegan()
+{
+    if (listener_)
+        listener_->transactionBegan();
+}
+
+void Connection::notifyTransactionEnded(bool committed)
+{
+    if (listener_)
+        listener_->transactionEnded(committed);
 }
 
 } // namespace db

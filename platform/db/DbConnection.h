@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 struct sqlite3;
+
+namespace db::detail { class StatementCache; }
 
 namespace db {
 
@@ -33,6 +37,17 @@ struct ColumnInfo {
     bool notNull = false;
     QVariant defaultValue;  // the default's SQL text; null when there is none
     int primaryKey = 0;     // position in the primary key from 1; 0 when not part of it
+};
+
+// Told by db::Transaction when the outermost transaction of a connection
+// begins and ends (a close inside a transaction ends it rolled back). Called
+// with the connection's lock held, so no other thread's transaction comes in
+// between; must not throw. Savepoints and raw BEGIN/COMMIT are not reported.
+class TransactionListener {
+public:
+    virtual ~TransactionListener() = default;
+    virtual void transactionBegan() noexcept = 0;
+    virtual void transactionEnded(bool committed) noexcept = 0;
 };
 
 // A connection to one SQLite database file. It is opened in serialized mode,
@@ -100,7 +115,8 @@ public:
     // Runs a statement with its values. Text without values may hold several
     // statements; with values it must be exactly one. Every parameter must get
     // a value. Returns the rows inserted, updated or deleted by the statement
-    // itself (not by its triggers); 0 for other statements.
+    // itself (not by its triggers); 0 for other statements. A single
+    // statement is prepared once and kept for the next run of the same text.
     qint64 execute(const Statement& statement);
 
     // Runs the statements in order in one transaction (a savepoint inside an
@@ -133,6 +149,14 @@ public:
     qint64 changes() const;
     bool inTransaction() const;
 
+    // One listener per connection (a new one replaces the old); it moves with
+    // the connection and stays across close and open.
+    void setTransactionListener(std::shared_ptr<TransactionListener> listener);
+    TransactionListener* transactionListener() const { return listener_.get(); }
+    // For db::Transaction.
+    void notifyTransactionBegan();
+    void notifyTransactionEnded(bool committed);
+
     // For what this class does not offer; the connection stays the owner.
     sqlite3* handle() const { return db_; }
 
@@ -142,8 +166,14 @@ private:
     void setUpSession();
     qint64 executeLocked(const Statement& statement);
 
+    friend class Query; // prepares through the statement cache
+
     sqlite3* db_ = nullptr;
     QString path_;
+    std::shared_ptr<TransactionListener> listener_;
+    // Prepared statements by SQL text, while open; shared with the queries
+    // that hold one of them.
+    std::shared_ptr<detail::StatementCache> cache_;
 };
 
 } // namespace db

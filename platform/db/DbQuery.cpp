@@ -2,6 +2,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbInternal.h"
+#include "DbStatementCache.h"
 
 #include <cmath>
 #include <limits>
@@ -74,8 +75,9 @@ Query::~Query()
 
 Query::Query(Query&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
-      sql_(std::move(other.sql_)), state_(std::exchange(other.state_, State::Ready)),
-      columnIndex_(std::move(other.columnIndex_))
+      cache_(std::move(other.cache_)), sql_(std::move(other.sql_)),
+      state_(std::exchange(other.state_, State::Ready)), columnIndex_(std::move(other.columnIndex_)),
+      reprepares_(other.reprepares_)
 {
 }
 
@@ -85,16 +87,22 @@ Query& Query::operator=(Query&& other) noexcept
         finalize();
         db_ = std::exchange(other.db_, nullptr);
         stmt_ = std::exchange(other.stmt_, nullptr);
+        cache_ = std::move(other.cache_);
         sql_ = std::move(other.sql_);
         state_ = std::exchange(other.state_, State::Ready);
         columnIndex_ = std::move(other.columnIndex_);
+        reprepares_ = other.reprepares_;
     }
     return *this;
 }
 
 void Query::finalize()
 {
-    sqlite3_finalize(stmt_); // harmless on null
+    if (cache_)
+        cache_->give(sql_, stmt_);
+    else
+        sqlite3_finalize(stmt_); // harmless on null
+    cache_.reset();
     stmt_ = nullptr;
     db_ = nullptr;
     state_ = State::Ready;
@@ -105,8 +113,26 @@ void Query::prepare(const Connection& connection, const QString& sql)
 {
     finalize();
     sql_ = sql;
-    stmt_ = prepareSingle(connection.handle(), sql);
-    db_ = connection.handle();
+    sqlite3* db = connection.handle();
+    // A cached statement prepared before a change of the schema would show
+    // the columns of "*" as they were until its next step.
+    const bool cacheable = db && connection.cache_ && !sql.contains(QLatin1Char('*'));
+    if (cacheable) {
+        detail::ConnectionLock lock(db);
+        stmt_ = connection.cache_->take(sql);
+    }
+    if (!stmt_)
+        stmt_ = prepareSingle(db, sql);
+    if (cacheable)
+        cache_ = connection.cache_;
+    db_ = db;
+    indexColumns();
+}
+
+void Query::indexColumns()
+{
+    columnIndex_.clear();
+    reprepares_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
     const int count = sqlite3_column_count(stmt_);
     for (int i = 0; i < count; ++i) {
         const QString key = QString::fromUtf8(sqlite3_column_name(stmt_, i)).toCaseFolded();
@@ -181,6 +207,9 @@ bool Query::next()
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         state_ = State::Row;
+        // The engine prepared the statement again after a change of the schema.
+        if (sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0) != reprepares_)
+            indexColumns();
         return true;
     }
     if (rc == SQLITE_DONE) {

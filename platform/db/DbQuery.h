@@ -8,8 +8,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
+
+namespace db::detail { class StatementCache; }
 
 namespace db {
 
@@ -29,6 +33,10 @@ class Connection;
 //
 // Reading a field: NULL gives "", 0, 0.0, false, a null QDate/QDateTime or a
 // null QVariant. Text that does not convert throws platform::ConvertError.
+//
+// The statement comes from the connection's statement cache and goes back to
+// it, reset, when the query is destroyed or prepared again; SQL text with a
+// '*' is prepared afresh, since its columns follow the current schema.
 class Query {
 public:
     Query() = default;
@@ -98,6 +106,7 @@ private:
     enum class State { Ready, Row, Done };
 
     void finalize();
+    void indexColumns();
     void makeReady();
     int requireColumn(int column) const;
     int requireColumn(const QString& name) const;
@@ -105,9 +114,11 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<detail::StatementCache> cache_; // null: finalized after use
     QString sql_;
     State state_ = State::Ready;
     QHash<QString, int> columnIndex_; // case-folded name -> first column with it
+    int reprepares_ = 0;              // the engine's count when columnIndex_ was made
 };
 
 } // namespace db

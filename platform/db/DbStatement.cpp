@@ -77,23 +77,29 @@ QString Statement::toLiteralSql() const
         return sql;
 
     QString out;
-    out.reserve(sql.size() + 32);
+    out.reserve(sql.size() + 24 * (positional.size() + named.size()));
     int largestIndex = 0;
     QHash<QString, int> namedIndex; // SQLite's number of each name, for positional values
 
-    auto valueForIndex = [&](int index, const QString& placeholder) -> QString {
-        if (!positional.isEmpty())
-            return index >= 1 && index <= positional.size() ? sqlLiteral(positional.at(index - 1)) : placeholder;
-        return placeholder;
+    auto valueForIndex = [&](int index, QStringView placeholder) {
+        if (index >= 1 && index <= positional.size())
+            out += sqlLiteral(positional.at(index - 1));
+        else
+            out += placeholder;
     };
-    auto valueForName = [&](const QString& placeholder) -> QString {
-        auto it = named.constFind(placeholder);
+    auto valueForName = [&](QStringView placeholder) {
+        auto it = named.constFind(placeholder.toString());
         if (it == named.constEnd())
-            it = named.constFind(placeholder.mid(1));
-        return it == named.constEnd() ? placeholder : sqlLiteral(it.value());
+            it = named.constFind(placeholder.mid(1).toString());
+        if (it == named.constEnd())
+            out += placeholder;
+        else
+            out += sqlLiteral(it.value());
     };
 
+    const QStringView text(sql);
     const qsizetype n = sql.size();
+    qsizetype copied = 0; // the text up to here is in out already
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
@@ -115,29 +121,39 @@ QString Statement::toLiteralSql() const
         } else if (c == QLatin1Char('?')) {
             while (end < n && sql[end].isDigit())
                 ++end;
-            const QString placeholder = sql.mid(i, end - i);
+            const QStringView placeholder = text.mid(i, end - i);
             const int index = end > i + 1 ? placeholder.mid(1).toInt() : largestIndex + 1;
             largestIndex = qMax(largestIndex, index);
-            out += positional.isEmpty() ? valueForName(placeholder) : valueForIndex(index, placeholder);
-            i = end;
+            out += text.mid(copied, i - copied);
+            if (positional.isEmpty())
+                valueForName(placeholder);
+            else
+                valueForIndex(index, placeholder);
+            i = copied = end;
             continue;
         } else if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$'))
                    && i + 1 < n && isIdentifierChar(sql[i + 1])) {
             while (end < n && isIdentifierChar(sql[end]))
                 ++end;
-            const QString placeholder = sql.mid(i, end - i);
-            int index = namedIndex.value(placeholder);
-            if (index == 0) {
-                index = ++largestIndex;
-                namedIndex.insert(placeholder, index);
+            const QStringView placeholder = text.mid(i, end - i);
+            out += text.mid(copied, i - copied);
+            if (positional.isEmpty()) {
+                valueForName(placeholder);
+            } else {
+                const QString name = placeholder.toString();
+                int index = namedIndex.value(name);
+                if (index == 0) {
+                    index = ++largestIndex;
+                    namedIndex.insert(name, index);
+                }
+                valueForIndex(index, placeholder);
             }
-            out += positional.isEmpty() ? valueForName(placeholder) : valueForIndex(index, placeholder);
-            i = end;
+            i = copied = end;
             continue;
         }
-        out += QStringView(sql).mid(i, end - i);
         i = end;
     }
+    out += text.mid(copied);
     return out;
 }
 

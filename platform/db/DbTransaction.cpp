@@ -37,6 +37,7 @@ Transaction::Transaction(Connection& connection)
         savepoint_ = name;
     } else {
         run(db, "BEGIN IMMEDIATE");
+        connection_.notifyTransactionBegan();
     }
     active_ = true;
 }
@@ -61,6 +62,8 @@ void Transaction::commit()
     detail::ConnectionLock lock(db);
     run(db, savepoint_.isEmpty() ? QByteArray("COMMIT") : "RELEASE " + savepoint_);
     active_ = false;
+    if (savepoint_.isEmpty())
+        connection_.notifyTransactionEnded(true);
 }
 
 void Transaction::rollback()
@@ -71,9 +74,20 @@ void Transaction::rollback()
     sqlite3* db = connection_.handle();
     detail::ConnectionLock lock(db);
     if (savepoint_.isEmpty()) {
-        // Some failures (a full disk, an interrupt) end the transaction themselves.
-        if (db && !sqlite3_get_autocommit(db))
-            run(db, "ROLLBACK");
+        // Told even when ROLLBACK fails, as long as the transaction is over.
+        const auto tellEnded = [&] {
+            if (!db || sqlite3_get_autocommit(db))
+                connection_.notifyTransactionEnded(false);
+        };
+        try {
+            // Some failures (a full disk, an interrupt) end the transaction themselves.
+            if (db && !sqlite3_get_autocommit(db))
+                run(db, "ROLLBACK");
+        } catch (...) {
+            tellEnded();
+            throw;
+        }
+        tellEnded();
     } else if (db && !sqlite3_get_autocommit(db)) {
         run(db, "ROLLBACK TO " + savepoint_);
         run(db, "RELEASE " + savepoint_);

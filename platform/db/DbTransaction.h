@@ -8,7 +8,9 @@ class Connection;
 // Begins a transaction on construction (BEGIN IMMEDIATE, so the write lock is
 // taken at once) or, inside an already open transaction, a savepoint. Rolls
 // back in the destructor unless commit() or rollback() ran, also while an
-// exception unwinds. Not copyable or movable; must not outlive the connection.
+// exception unwinds. The outermost one tells the connection's
+// TransactionListener when it began and how it ended. Not copyable or
+// movable; must not outlive the connection.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);

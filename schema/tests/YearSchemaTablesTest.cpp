@@ -207,6 +207,22 @@ TEST_F(YearSchemaTablesTest, BaseLayoutIsContainedWithItsKinds)
     }
 }
 
+TEST_F(YearSchemaTablesTest, LogicalColumnsAreFalseWhenARowIsSavedWithoutThem)
+{
+    int flags = 0;
+    for (const TableDef& t : yearschema::tableDefs())
+        for (const db::ColumnInfo& c : conn.columns(t.name))
+            if (c.type == QLatin1String("LOGICAL")) {
+                EXPECT_EQ(c.defaultValue.toString(), QStringLiteral("0")) << t.name.toStdString() << '.'
+                                                                          << c.name.toStdString();
+                ++flags;
+            }
+    EXPECT_GE(flags, 20);
+    exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID) VALUES (1)"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT OldYear, Storno, Zalohova, Zahranicne, Nezdanitelna FROM tbKnihFaktur")),
+              (QList<QVariantList>{{0, 0, 0, 0, 0}}));
+}
+
 TEST_F(YearSchemaTablesTest, IndexesOfTheAccessPaths)
 {
     struct Ix {

@@ -360,6 +360,13 @@ TEST_F(UhradaTest, PaidAmountFollowsThePaymentRule)
              t.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = 2"));
          },
          {{10, 70}}},
+        {"amounts below the cent count rounded, as in the turnovers", [](UhradaTest& t) {
+             t.entry(t.link(1, 1.004, 0, 0, 51, 10));
+             t.entry(t.link(2, 1.004, 0, 0, 51, 10));
+             t.entry(t.link(3, 0.005, 50, 20, 0, 0));
+             t.invoice(12, 51, 99);
+         },
+         {{10, 2.0}, {20, 0.01}}},
         {"invoice saved after its payment", [](UhradaTest& t) {
              t.entry(t.link(1, 12, 0, 0, 51, 12));
              t.invoice(12, 51, 99);

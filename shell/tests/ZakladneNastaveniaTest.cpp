@@ -16,6 +16,7 @@
 #include "YearSchemaU.h"
 #include "ZakladneNastaveniaU.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -70,6 +71,21 @@ QByteArray fileHash(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Every row of a table, each field as text (NULL as "NULL"), in rowid order.
+QStringList rowsOf(const QString& path, const QString& table)
+{
+    db::Connection c(path, db::OpenMode::ReadOnly);
+    db::Query q(c, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"));
+    QStringList rows;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.columnCount(); ++i)
+            fields << (q.isNull(i) ? QStringLiteral("NULL") : q.asString(i));
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 class ZakladneNastaveniaTest : public testsupport::ProgramFolderTest {
@@ -457,6 +473,39 @@ TEST_F(ZakladneNastaveniaTest, AFailingStepLeavesNothingHalfSaved)
     EXPECT_THROW(DM_AdsConn().getAdsConnection().tables(QStringLiteral("zp_master")).size(), std::exception);
 }
 
+// The options are written last inside the database transaction: a
+// Settings.ini that cannot be written undoes every database change.
+TEST_F(ZakladneNastaveniaTest, ASettingsFileThatCannotBeWrittenLeavesBothDatabasesUnchanged)
+{
+    const auto snapshot = [this] {
+        return QList<QStringList>{rowsOf(masterPath(), QStringLiteral("tbZakladParam")),
+                                  rowsOf(masterPath(), QStringLiteral("UctRok")),
+                                  rowsOf(yearPath(2024), QStringLiteral("tbZoznamPokladna")),
+                                  rowsOf(yearPath(2024), QStringLiteral("tbZoznamKnihaFaktur")),
+                                  rowsOf(yearPath(2024), QStringLiteral("tbUctObdMes")),
+                                  rowsOf(yearPath(2025), QStringLiteral("tbUctObdMes"))};
+    };
+    const QList<QStringList> before = snapshot();
+    TFZakladneNastavenia d;
+    d.Edit_Ulica->setText(QStringLiteral("Nová 2"));
+    d.Button_RokPlus->click();
+    d.ComboBox_Mesiac->setCurrentIndex(4);
+    auto* cash = qobject_cast<QStandardItemModel*>(d.DBGrid_ZoznamPokladna->model());
+    cash->item(0, 5)->setText(QStringLiteral("77"));
+    cash->item(0, 6)->setText(QStringLiteral("12.50"));
+    // A folder where the file should be: neither writing in place nor
+    // renaming a new file over it can succeed, root or not.
+    const QString ini = folder.filePath(QStringLiteral("INI/Settings.ini"));
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini));
+
+    save(d);
+    EXPECT_FALSE(d.isSaved());
+    EXPECT_EQ(shownOf("error").size(), 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(DM_AdsConn().getAdsConnection().inTransaction());
+}
+
 // ---- Books and cash desks --------------------------------------------------------
 
 TEST_F(ZakladneNastaveniaTest, BookNumbersAreNormalisedOnSave)
@@ -511,6 +560,56 @@ TEST_F(ZakladneNastaveniaTest, AdvanceInvoiceBookIsSavedUnposted)
     EXPECT_EQ(yearValue(2024, QStringLiteral("SELECT SoZaUctovanim FROM tbZoznamKnihaFaktur WHERE Znak = 'FaZ'")).toInt(), 0);
     // Rows not touched keep their stored values.
     EXPECT_EQ(yearValue(2024, QStringLiteral("SELECT SoZaUctovanim FROM tbZoznamKnihaFaktur WHERE Znak = 'FaP'")).toInt(), 1);
+}
+
+// Typed into the cash desk's opening balance and saved: a lone sign or
+// separator is no amount and leaves the balance as it was, an empty cell
+// clears it, a comma is the decimal separator, a negative balance is taken.
+TEST_F(ZakladneNastaveniaTest, OpeningCashBalanceTakesOnlyAmounts)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        QString shown;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"lone minus", QStringLiteral("-"), QStringLiteral("40.25"), 40.25},
+        {"lone point", QStringLiteral("."), QStringLiteral("40.25"), 40.25},
+        {"lone comma", QStringLiteral(","), QStringLiteral("40.25"), 40.25},
+        {"emptied", QString(), QString(), QVariant()},
+        {"point", QStringLiteral("12.50"), QStringLiteral("12.50"), 12.5},
+        {"negative", QStringLiteral("-3"), QStringLiteral("-3.00"), -3.0},
+        {"comma", QStringLiteral("1,5"), QStringLiteral("1.50"), 1.5},
+    };
+    const QString balanceSql = QStringLiteral("SELECT PocStav FROM tbZoznamPokladna WHERE ID = 1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DM_AdsConn().getAdsConnection().exec(
+            QStringLiteral("UPDATE tbZoznamPokladna SET PocStav = 40.25, Cislovanie = '0000000001' WHERE ID = 1"));
+        TFZakladneNastavenia d;
+        auto* cash = qobject_cast<QStandardItemModel*>(d.DBGrid_ZoznamPokladna->model());
+        const QModelIndex balance = cash->index(0, 6);
+        ASSERT_EQ(cash->data(balance).toString(), QStringLiteral("40.25"));
+
+        QAbstractItemDelegate* delegate = d.DBGrid_ZoznamPokladna->itemDelegateForIndex(balance);
+        std::unique_ptr<QWidget> editor(
+            delegate->createEditor(d.DBGrid_ZoznamPokladna->viewport(), QStyleOptionViewItem(), balance));
+        auto* edit = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(edit, nullptr);
+        edit->setText(c.typed);
+        delegate->setModelData(edit, cash, balance);
+        EXPECT_EQ(cash->data(balance).toString(), c.shown);
+
+        // Another cell changes too, so that there is always something to save.
+        cash->item(0, 5)->setText(QStringLiteral("9"));
+        save(d);
+        ASSERT_TRUE(d.isSaved());
+        const QVariant stored = yearValue(2024, balanceSql);
+        EXPECT_EQ(stored.isNull(), c.stored.isNull());
+        if (!c.stored.isNull())
+            EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored.toDouble());
+    }
 }
 
 // ---- Pages, change detection and close ---------------------------------------------
