@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <memory>
+#include <ostream>
 #include <sqlite3.h>
 
 using db::Connection;
@@ -94,6 +95,11 @@ struct RefusalCase {
     Damage damage;
     int primaryCode;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name << " -> code " << c.primaryCode;
+}
 
 class RefusalTest : public OpenExistingTest, public ::testing::WithParamInterface<RefusalCase> {
 protected:

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <ostream>
 #include <thread>
 
 using db::Connection;
@@ -110,6 +111,11 @@ struct SchemaChange {
     const char* select;      // run before and after the change
     QStringList after;       // its rows after
 };
+
+void PrintTo(const SchemaChange& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.change;
+}
 
 class StatementCacheSchemaTest : public StatementCacheTest, public ::testing::WithParamInterface<SchemaChange> {};
 
