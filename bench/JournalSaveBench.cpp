@@ -21,6 +21,7 @@
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "SQLCommandU.h"
+#include "TableDef.h"
 #include "YearSchemaU.h"
 
 #include <QDate>
@@ -114,8 +115,7 @@ struct Fixture {
     QString freshCopy(const QString& name) const
     {
         const QString file = dir.filePath(name);
-        for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(file + QLatin1String(suffix));
+        removeDatabaseFiles(file);
         QFile::copy(base, file);
         return file;
     }

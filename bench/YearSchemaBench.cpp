@@ -148,8 +148,7 @@ QString insertSql(const QString& table)
 QString freshCopy(Fixture& f)
 {
     const QString file = f.dir.filePath(QStringLiteral("run.add"));
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(file + QLatin1String(suffix));
+    removeDatabaseFiles(file);
     QFile::copy(f.base, file);
     return file;
 }

@@ -197,11 +197,7 @@ void TMyThread::createUctDB()
         advance(15);
 
         stepLine(QStringLiteral("Reindexujem databázu!!"));
-        // A template keeps the collation mark it was built under.
-        if (!connection.indexesCurrent()) {
-            reindexNewDB(connection);
-            connection.markIndexesCurrent();
-        }
+        reindexNewDB(connection);
         dropWorkTableNamesakes(connection);
         advance(16);
 
@@ -222,8 +218,6 @@ void TMyThread::createUctDB()
         // Every invoice book of the new year starts its numbering there.
         connection.execute({QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = ?"), {cislovanie}});
         connection.execute({QStringLiteral("INSERT INTO tbOrg (Ico) VALUES (?)"), {ico}});
-        // The year is no template.
-        connection.exec(QStringLiteral("PRAGMA main.application_id = 0"));
         transaction.commit();
         finishDatabaseFile(connection);
         if (!publishDatabaseFile(temp, target))
@@ -284,10 +278,14 @@ void TMyThread::createMaster()
 void TMyThread::reindexNewDB(db::Connection& connection)
 {
     try {
+        // A template keeps the collation mark it was built under.
+        if (connection.indexesCurrent())
+            return;
         const QStringList names = connection.tables();
         for (const QString& name : names)
             if (!datamodule::isNeverReindexed(name))
                 datamodule::reindexTable(connection, name);
+        connection.markIndexesCurrent();
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TDMDefault.setReindex"));
     }
@@ -301,13 +299,11 @@ void TMyThread::dropWorkTableNamesakes(db::Connection& connection)
     const QString vatWorkTable = g.getTempZoznamRozpisDPHAdsTableName();
     const QString itemWorkTable = g.getTempJednotkyPreRozpisAdsTableName();
     try {
-        const QStringList names = connection.tables();
-        for (const QString& name : names)
-            if ((!vatWorkTable.isEmpty() && name == vatWorkTable)
-                || (!itemWorkTable.isEmpty() && name == itemWorkTable))
-                connection.exec(QStringLiteral("DROP TABLE main.") + quoteIdentifier(name));
+        for (const QString& name : {vatWorkTable, itemWorkTable})
+            if (!name.isEmpty())
+                connection.exec(QStringLiteral("DROP TABLE IF EXISTS main.") + quoteIdentifier(name));
     } catch (const std::exception& e) {
-        rethrowWrapped(e, QStringLiteral("TDMDefault.setReindex"));
+        rethrowWrapped(e, QStringLiteral("TMyThread.dropWorkTableNamesakes"));
     }
 }
 

@@ -201,6 +201,39 @@ bool CService::allDigits(const QString& str, qsizetype length)
     return IsDigit(str);
 }
 
+namespace {
+
+// Digits only, as a number; -1 for anything else (an empty text included).
+int digitsValue(QStringView t)
+{
+    if (t.isEmpty())
+        return -1;
+    int n = 0;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+QDate CService::parseDate(QStringView text)
+{
+    // Read by hand: bulk saves convert a date or two per row.
+    const qsizetype p1 = text.indexOf(QLatin1Char('.'));
+    const qsizetype p2 = p1 < 0 ? -1 : text.indexOf(QLatin1Char('.'), p1 + 1);
+    if (p1 < 1 || p1 > 2 || p2 - p1 - 1 < 1 || p2 - p1 - 1 > 2 || text.size() - p2 - 1 != 4)
+        return {};
+    const int day = digitsValue(text.left(p1));
+    const int month = digitsValue(text.mid(p1 + 1, p2 - p1 - 1));
+    const int year = digitsValue(text.mid(p2 + 1));
+    if (day < 0 || month < 0 || year < 0)
+        return {};
+    return QDate(year, month, day);
+}
+
 bool CService::IsFloat(const QString& str)
 {
     if (str == QStringLiteral("-"))
@@ -357,20 +390,9 @@ QString CService::trimLefSelf(const QString& str)
 
 namespace {
 
-// "d.M.yyyy" or "dd.MM.yyyy"; an invalid QDate for anything else.
-QDate parseDate(const QString& text)
-{
-    const QStringList p = text.split(QLatin1Char('.'));
-    if (p.size() != 3 || p[0].size() > 2 || p[1].size() > 2 || p[2].size() != 4)
-        return {};
-    if (!CService::allDigits(p[0]) || !CService::allDigits(p[1]) || !CService::allDigits(p[2]))
-        return {};
-    return QDate(p[2].toInt(), p[1].toInt(), p[0].toInt());
-}
-
 QDate toDate(const QString& text)
 {
-    const QDate d = parseDate(text);
+    const QDate d = CService::parseDate(text);
     if (!d.isValid())
         throw platform::ConvertError(QStringLiteral("'%1' nie je platný dátum").arg(text));
     return d;
@@ -438,7 +460,7 @@ QString CService::getDateFormat()
 
 bool CService::isValidDate(const QString& varDtStr)
 {
-    return varDtStr.size() == 10 && parseDate(varDtStr).isValid();
+    return varDtStr.size() == 10 && CService::parseDate(varDtStr).isValid();
 }
 
 bool CService::IsDateFormatEqualsWithSysDateFormat(const QString& strDate)
@@ -454,7 +476,7 @@ QString CService::getUctovObdobDateInStr(const QString& dateStr)
     // Today's day in the accounting month, or today when that month lacks it.
     const QString proposed = twoDigits(today.day()) + QLatin1Char('.') + twoDigits(gv.getUctovanyMesiacID())
         + QLatin1Char('.') + gv.getUctovanyRok();
-    const QDate def = isValidDate(proposed) ? parseDate(proposed) : today;
+    const QDate def = isValidDate(proposed) ? CService::parseDate(proposed) : today;
 
     QStringList p;
     selfSplit(QLatin1Char('.'), dateStr, p);
@@ -474,14 +496,14 @@ QString CService::getUctovObdobDateInStr(const QString& dateStr)
 
 QDate CService::getNextMounthWithFirstDay(const QString& mountYear)
 {
-    const QDate first = parseDate(QStringLiteral("01.") + mountYear);
+    const QDate first = CService::parseDate(QStringLiteral("01.") + mountYear);
     return (first.isValid() ? first : CGlobalVar::instance().today()).addMonths(1);
 }
 
 QDate CService::getNextMounthWithFirstDayUctYear(const QString& mountYear)
 {
     const QDate today = CGlobalVar::instance().today();
-    const QDate first = parseDate(QStringLiteral("01.") + mountYear + QLatin1Char('.') + fourDigits(today.year()));
+    const QDate first = CService::parseDate(QStringLiteral("01.") + mountYear + QLatin1Char('.') + fourDigits(today.year()));
     const QDate d = (first.isValid() ? first : today).addMonths(1);
     const int year = accountingYear() + (mountYear == QStringLiteral("12") ? 1 : 0);
     return encodeDate(year, d.month(), d.day());

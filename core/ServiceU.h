@@ -50,6 +50,8 @@ public:
     static bool IsDigit(const QString& str);
     // Non-empty and every character 0-9; with a length, exactly that many.
     static bool allDigits(const QString& str, qsizetype length = -1);
+    // "d.M.yyyy" or "dd.MM.yyyy"; an invalid QDate for anything else.
+    static QDate parseDate(QStringView text);
     static bool IsFloat(const QString& str);
     static long double RoundD(long double x, int d);
     static double Rounder(double Value, int Decimals);

@@ -399,6 +399,10 @@ QString refusalMessage(const db::Error& error, const QString& fileName)
 
 void openCheckedDatabase(db::Connection& connection, const QString& fileName, const QStringList& requiredTables)
 {
+    // The start-up connects a file and then connects it again to reindex:
+    // it was checked a moment ago, and reading a large year again costs.
+    if (connection.isOpen() && connection.path() == fileName)
+        return;
     try {
         connection.openExisting(fileName, db::OpenChecks{requiredTables, true});
     } catch (const db::Error& e) {

@@ -62,7 +62,8 @@ const QStringList& masterDatabaseTables();
 const QStringList& usersDatabaseTables();
 
 // Opens an existing database file for work once it has passed the checks of
-// db::Connection::openExisting, the quick check included. A refusal leaves
+// db::Connection::openExisting, the quick check included; a connection open
+// on that very file already stays as it is. A refusal leaves
 // the connection closed and the file untouched and raises the program's
 // Exception with refusalMessage (the engine's reason goes to the error log).
 void openCheckedDatabase(db::Connection& connection, const QString& fileName, const QStringList& requiredTables);

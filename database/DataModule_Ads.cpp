@@ -168,10 +168,7 @@ bool TDM_AdsConn::setConnectToDefDBWithReindex(const QString& fileName, TAdsServ
         StringsOfNewDBTables.clear();
         if (!datamodule::databaseFileExists(fileName))
             return false;
-        // The start-up opens the year to read its version before this: the
-        // file was checked a moment ago, and reading a large year again costs.
-        if (!AdsConnection1.isOpen() || AdsConnection1.path() != fileName)
-            datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::yearDatabaseTables());
+        datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::yearDatabaseTables());
         // Flags left empty by older saves read as false everywhere.
         sqlcmd::clearNullLogicals(AdsConnection1);
         StringsOfNewDBTables = AdsConnection1.tables();

@@ -96,7 +96,6 @@ bool TDM_AdsMaster::connect(const QString& fileName)
     if (!datamodule::databaseFileExists(fileName))
         return false;
     datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::masterDatabaseTables());
-    AdsConnection1AfterConnect();
     return true;
 }
 
@@ -220,10 +219,6 @@ void TDM_AdsMaster::setPrenastavitUctovnyRok(const QString& Rok)
 // Writes nothing. A year whose database file is missing (say, while a backup
 // is being restored) keeps its row: dropping it would lose the year for good,
 // and the main window asks before it makes a new database for a listed year.
-void TDM_AdsMaster::AdsConnection1AfterConnect()
-{
-}
-
 // ---- Organisation record ----------------------------------------------------
 
 QVariantMap TDM_AdsMaster::loadZakladParam()

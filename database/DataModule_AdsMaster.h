@@ -52,10 +52,6 @@ public:
     // and raises, so that an active year is never lost.
     void setPrenastavitUctovnyRok(const QString& Rok);
 
-    // Runs after every successful connect and writes nothing: the rows of
-    // UctRok stay, those of years whose database file is missing included.
-    void AdsConnection1AfterConnect();
-
     // The organisation record: the first row of tbZakladParam as column
     // name -> value (empty when there is none) ...
     QVariantMap loadZakladParam();

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
+#include "ServiceU.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -80,37 +81,12 @@ QVariant logicalValue(const QString& text)
     throw platform::ConvertError(QStringLiteral("'%1' nie je logická hodnota").arg(text));
 }
 
-// Digits only, as a number; -1 for anything else.
-int digitsValue(QStringView t)
-{
-    if (t.isEmpty() || t.size() > 4)
-        return -1;
-    int n = 0;
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        n = n * 10 + (c.unicode() - '0');
-    }
-    return n;
-}
-
 QVariant dateValue(const QString& text)
 {
     const QString t = text.trimmed();
-    // "d.M.yyyy" read by hand: a bulk save converts a date or two per row.
-    QDate d;
-    const QStringView v(t);
-    const qsizetype p1 = v.indexOf(QLatin1Char('.'));
-    const qsizetype p2 = p1 < 0 ? -1 : v.indexOf(QLatin1Char('.'), p1 + 1);
-    if (p1 > 0 && p1 <= 2 && p2 > p1 + 1 && p2 <= p1 + 3 && v.size() - p2 - 1 == 4) {
-        const int day = digitsValue(v.left(p1));
-        const int month = digitsValue(v.mid(p1 + 1, p2 - p1 - 1));
-        const int year = digitsValue(v.mid(p2 + 1));
-        if (day > 0 && month > 0 && year >= 0)
-            d = QDate(year, month, day);
-    } else {
+    QDate d = CService::parseDate(t);
+    if (!d.isValid() && !t.contains(QLatin1Char('.')))
         d = QDate::fromString(t, Qt::ISODate);
-    }
     if (!d.isValid())
         throw platform::ConvertError(QStringLiteral("'%1' nie je platný dátum").arg(text));
     return d.toString(Qt::ISODate);
@@ -274,20 +250,9 @@ QList<qint64> parseIdList(const QString& idList)
     return ids;
 }
 
-QString inPlaceholders(const QList<qint64>& ids, QVariantList& values)
-{
-    QStringList marks;
-    for (qint64 id : ids) {
-        marks << QStringLiteral("?");
-        values << id;
-    }
-    return marks.join(QLatin1Char(','));
-}
-
 QString idListPlaceholders(const QString& idList, QVariantList& values)
 {
-    const QList<qint64> ids = parseIdList(idList);
-    return ids.isEmpty() ? QStringLiteral("NULL") : inPlaceholders(ids, values);
+    return db::idPlaceholders(parseIdList(idList), values);
 }
 
 db::Statement updateMoreRows(const QString& table, const QString& idList, const QList<Col>& columns)

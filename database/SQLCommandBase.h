@@ -17,15 +17,17 @@ namespace db { class Connection; }
 //
 // Saving a row (every getInsertInto... method of the catalogue):
 //  - A new row is saved with an empty ID. The statement reads the next ID and
-//    inserts the row in one step ("INSERT INTO t (ID, ...) SELECT
-//    COALESCE(MAX(ID), 0) + 1, ... FROM t RETURNING ID"), so two users saving
-//    at once get two rows; it never updates a row. A save script with a
-//    numbering statement runs as one transaction (adsConnExecute2,
+//    inserts the row in one step ("INSERT INTO t (ID, ...) VALUES ((SELECT
+//    COALESCE(MAX(ID), 0) + 1 FROM t), ...) RETURNING ID"), so two users
+//    saving at once get two rows; it never updates a row. A save script with
+//    a numbering statement runs as one transaction (adsConnExecute2,
 //    db::Connection::runScript).
-//  - The new ID: read it from the statement (db::Query, RETURNING ID), or,
-//    after the script ran, from db::Connection::lastInsertRowId() (ID is the
-//    rowid of every year table; the triggers the insert fires do not change
-//    it). Never take a MaxID query's number as the ID of a row to insert.
+//  - The new ID: run the save inside the caller's own db::Transaction and,
+//    before committing, read the ID from the statement (db::Query, RETURNING
+//    ID) or from db::Connection::lastInsertRowId() (ID is the rowid of every
+//    year table; the triggers the insert fires do not change it). Read after
+//    the commit, another thread's insert on the same connection may have come
+//    in between. Never take a MaxID query's number as the ID of a row to insert.
 //  - An existing row is saved with its ID: "UPDATE t SET ... WHERE ID = ?".
 //    When the row is gone (another user deleted it) the statement fails
 //    with a db::Error naming the table and the ID; it never inserts.
@@ -93,10 +95,8 @@ db::Statement updateMoreRows(const QString& table, const QString& idList, const 
 
 // Parses "12,15,16" into integers (empty text -> empty list).
 QList<qint64> parseIdList(const QString& idList);
-// "?,?,?" with the ids appended to values.
-QString inPlaceholders(const QList<qint64>& ids, QVariantList& values);
-// The same for the caller's "12,15,16"; an empty list gives "NULL", so that
-// "IN (NULL)" selects no row instead of failing.
+// db::idPlaceholders for the caller's "12,15,16": an empty list gives "NULL",
+// so that "IN (NULL)" selects no row instead of failing.
 QString idListPlaceholders(const QString& idList, QVariantList& values);
 
 // "SELECT * FROM <table>" and, when lastId is non-empty, " WHERE ID > ?".

@@ -41,13 +41,13 @@ db::Statement plainInsert(const QString& table, const QList<Col>& cols)
     for (const Col& c : cols) {
         names << c.name;
         if (newId && &c == &cols.first()) {
-            marks << QStringLiteral("COALESCE(MAX(ID), 0) + 1");
+            marks << QStringLiteral("(SELECT COALESCE(MAX(ID), 0) + 1 FROM %1)").arg(table);
             continue;
         }
         marks << QStringLiteral("?");
         st.positional << sqlcmd::toValue(c.value, c.kind);
     }
-    st.sql = newId ? QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 RETURNING ID")
+    st.sql = newId ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)");
     st.sql = st.sql.arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return st;
@@ -386,11 +386,10 @@ db::Statement SQLCodeListCommands::getInsertIntoZoznamDennikov(const QString& ID
                                                                const QString& Nazov, const QString& Rozpoctom) const
 {
     if (ID.isEmpty())
-        return {QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov, Rozpoctom)"
-                               " SELECT COALESCE(MAX(ID), 0) + 1, ?, ?, ? FROM tbZoznDennik RETURNING ID"),
-                {sqlcmd::toValue(Cislo, Kind::Text), sqlcmd::toValue(Nazov, Kind::Text),
-                 sqlcmd::toValue(Rozpoctom, Kind::Logical)},
-                {}};
+        return plainInsert(QStringLiteral("tbZoznDennik"), {{QStringLiteral("ID"), QString(), Kind::Number},
+                                                            {QStringLiteral("Cislo"), Cislo, Kind::Text},
+                                                            {QStringLiteral("Nazov"), Nazov, Kind::Text},
+                                                            {QStringLiteral("Rozpoctom"), Rozpoctom, Kind::Logical}});
     // An existing journal keeps its number.
     db::Statement st{QStringLiteral("UPDATE tbZoznDennik SET Nazov = ?, Rozpoctom = ? WHERE "),
                      {sqlcmd::toValue(Nazov, Kind::Text), sqlcmd::toValue(Rozpoctom, Kind::Logical)}, {}};

@@ -58,7 +58,7 @@ db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFi
     case IdFilter::InList: {
         const QList<qint64> list = sqlcmd::parseIdList(ids);
         if (!list.isEmpty())
-            inner.sql += QStringLiteral(" AND ud.ID IN (%1)").arg(sqlcmd::inPlaceholders(list, inner.positional));
+            inner.sql += QStringLiteral(" AND ud.ID IN (%1)").arg(db::idPlaceholders(list, inner.positional));
         break;
     }
     }

@@ -90,10 +90,21 @@ bool createTable(db::Connection& conn, const TableDef& table, bool replace)
     return true;
 }
 
+namespace {
+
+// The journal, WAL and shared-memory files beside a database file.
+void removeStrayJournals(const QString& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
 void removeDatabaseFiles(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    QFile::remove(path);
+    removeStrayJournals(path);
 }
 
 namespace {
@@ -197,6 +208,12 @@ void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Con
 
 bool publishDatabaseFile(const QString& tempPath, const QString& path)
 {
+    // Journals left beside the final name (of a file removed by hand, say)
+    // would be applied to the file renamed there; with no file of that name
+    // they belong to no live database.
+    const QFileInfo target(path);
+    if (!target.exists() && !target.isSymLink())
+        removeStrayJournals(path);
     const int err = renameNoReplace(QFile::encodeName(tempPath), QFile::encodeName(path));
     if (err != 0) {
         removeDatabaseFiles(tempPath);
@@ -211,8 +228,7 @@ bool publishDatabaseFile(const QString& tempPath, const QString& path)
 void replaceDatabaseFile(const QString& tempPath, const QString& path)
 {
     // A journal or WAL left beside the old file would be applied to the new one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    removeStrayJournals(path);
     if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
         const int err = errno;
         removeDatabaseFiles(tempPath);

@@ -192,8 +192,7 @@ bool ensureTemplate(const QString& path, TemplateKind kind)
 {
     const QString temp = temporaryDatabasePath(path);
     removeDatabaseFiles(temp); // what a killed attempt left
-    const QFileInfo existing(path);
-    const quint32 stored = existing.exists() ? storedFingerprint(path) : 0;
+    const quint32 stored = storedFingerprint(path); // 0 for a missing file
     if (stored != 0 && stored == currentFingerprint(kind))
         return false;
     knownFingerprint(kind).store(buildTemplateFile(temp, buildOf(kind)));

@@ -288,7 +288,8 @@ QString insertFix(const QString& t, bool stamped, bool monthStamped)
     }
     if (monthStamped) {
         sets << QStringLiteral("UctNaMesiac_FK = coalesce(UctNaMesiac_FK, %1)").arg(kOpenMonth);
-        when << QStringLiteral("NEW.UctNaMesiac_FK IS NULL");
+        // With no month open there is nothing to fill in: the row is left alone.
+        when << QStringLiteral("(NEW.UctNaMesiac_FK IS NULL AND EXISTS (SELECT 1 FROM tbUctObdMes WHERE Uctuje = 1))");
     }
     if (sets.isEmpty())
         return {};

@@ -675,15 +675,8 @@ void TForm1::prihlasitSa()
 {
     if (!closeDMComponents())
         return;
-    databazyPripojene_ = false;
-    Timer_ZakladNastaven->stop();
-    try {
-        DM_AdsConn().adsDisconnect();
-    } catch (const std::exception& e) {
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
-        return;
-    }
+    // Nothing of the databases stays reachable while the sign-in runs again.
+    odmietnutPripojenie();
     FormActivate();
 }
 
@@ -839,16 +832,17 @@ bool maPrazdneRiadky(db::Connection& connection, const db::Statement& st)
     return q.next();
 }
 
-// The year databases in an organisation's folder: "WivoDB<year>/WivoDB<year>.add",
-// by their years.
-QStringList najstDatabazyRokov(const QString& organizacia)
+// The years whose database lies in the current organisation's folder.
+QStringList najstDatabazyRokov()
 {
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QString prefix = gv.getDbPrepozicionFoldername();
     QStringList roky;
-    const QDir dir(organizacia);
-    for (const QString& folder : dir.entryList({QStringLiteral("WivoDB*")}, QDir::Dirs | QDir::NoDotAndDotDot,
-                                               QDir::Name)) {
-        const QString rok = folder.mid(6);
-        if (QFileInfo(dir.filePath(folder + QLatin1Char('/') + folder + QStringLiteral(".add"))).isFile())
+    const QDir organizacia = QFileInfo(gv.getDBFolderPath()).absoluteDir();
+    for (const QString& folder :
+         organizacia.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString rok = folder.mid(prefix.size());
+        if (CService::allDigits(rok, 4) && datamodule::databaseFileExists(gv.getYearDBFilePath(rok)))
             roky.append(rok);
     }
     return roky;
@@ -943,14 +937,10 @@ void TForm1::zostatOdhlaseny()
     gv.setprogUserPassw(QString());
     gv.setprogUserAuthority(QString());
     KeyPreview = false;
-    databazyPripojene_ = false;
-    Timer_ZakladNastaven->stop();
-    for (auto disconnect : {+[] { DM_AdsUsers().adsDisconnect(); }, +[] { DM_AdsConn().adsDisconnect(); },
-                            +[] { DM_AdsMaster().adsDisconnect(); }}) {
-        try {
-            disconnect();
-        } catch (const std::exception&) {
-        }
+    odmietnutPripojenie();
+    try {
+        DM_AdsUsers().adsDisconnect();
+    } catch (const std::exception&) {
     }
     setMenuState(MenuState::NotSignedIn);
 }
@@ -976,7 +966,7 @@ bool TForm1::pripojenieMasterDatabazy()
         if (!master.setConnectToDefDB(path, stADS_LOCAL, user, passw)) {
             // Year databases without their master: the master was lost, and
             // an empty one would hide that the organisation had data.
-            const QStringList roky = najstDatabazyRokov(QFileInfo(QFileInfo(path).absolutePath()).absolutePath());
+            const QStringList roky = najstDatabazyRokov();
             if (!roky.isEmpty()
                 && !potvrditNovuDatabazu(
                     QStringLiteral("Súbor databázy %1 chýba, hoci organizácia už má účtovné roky (%2). Ak máte "
@@ -1245,21 +1235,14 @@ void TForm1::setLastDeteleModifiedTimes()
 void TForm1::deleteEmthyRows()
 {
     try {
-        const CSQLCommand& cmd = CSQLCommand::instance();
-        db::Script vsetko = cmd.getDeleteEmthyRowsTbJednotkyPreRozpis();
-        vsetko.append(cmd.getDeleteEmthyRowsTbSadzbaDPH());
-        // Opening a healthy year writes nothing: a delete runs only when its
-        // own condition finds a row.
+        // The item lines' script cleans the VAT rates too. Opening a healthy
+        // year writes nothing: a delete runs only when its own condition
+        // finds a row.
         db::Connection& conn = DM_AdsConn().getAdsConnection();
         db::Script praca;
-        QStringList videne;
-        for (const db::Statement& st : std::as_const(vsetko)) {
-            if (videne.contains(st.sql))
-                continue;
-            videne.append(st.sql);
+        for (const db::Statement& st : CSQLCommand::instance().getDeleteEmthyRowsTbJednotkyPreRozpis())
             if (maPrazdneRiadky(conn, st))
                 praca.append(st);
-        }
         if (!praca.isEmpty())
             DM_AdsConn().adsConnExecute2(praca);
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -274,10 +275,7 @@ int collationVersion()
         });
         tag += folded.join(QLatin1Char('|')).toUtf8();
         const QByteArray hash = QCryptographicHash::hash(tag, QCryptographicHash::Sha256);
-        quint32 n = 0;
-        for (int i = 0; i < 4; ++i)
-            n = (n << 8) | quint8(hash.at(i));
-        n &= 0x7fffffffu;
+        const quint32 n = qFromBigEndian<quint32>(hash.constData()) & 0x7fffffffu;
         return n == 0 ? 1 : int(n);
     }();
     return version;

@@ -125,19 +125,9 @@ QString Condition::toSql(const QStringList& allowedColumns, QVariantList& values
             }
             break;
         }
-        case Op::In: {
-            if (t.ids.isEmpty()) {
-                parts << col + QStringLiteral(" IN (NULL)");
-                break;
-            }
-            QStringList marks;
-            for (qint64 id : t.ids) {
-                marks << QStringLiteral("?");
-                bound << id;
-            }
-            parts << QStringLiteral("%1 IN (%2)").arg(col, marks.join(QLatin1Char(',')));
+        case Op::In:
+            parts << QStringLiteral("%1 IN (%2)").arg(col, idPlaceholders(t.ids, bound));
             break;
-        }
         default:
             break;
         }

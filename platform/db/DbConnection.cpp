@@ -7,6 +7,7 @@
 #include "DbTransaction.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <atomic>
 #include <memory>
@@ -29,12 +30,10 @@ std::atomic<int> busyTimeout{Connection::kBusyTimeoutMs};
 
 constexpr int kHeaderSize = 100;
 
-quint32 bigEndian(const QByteArray& bytes, int offset, int size)
+template <typename T>
+T bigEndian(const QByteArray& bytes, int offset)
 {
-    quint32 n = 0;
-    for (int i = 0; i < size; ++i)
-        n = (n << 8) | quint8(bytes.at(offset + i));
-    return n;
+    return qFromBigEndian<T>(bytes.constData() + offset);
 }
 
 // A -wal beside the file holds pages that are not in the file itself yet.
@@ -70,7 +69,7 @@ void checkFileHeader(const QString& path)
     }
     if (!header.startsWith(magic))
         throw Error(SQLITE_NOTADB, QStringLiteral("file is not a database: ") + path);
-    qint64 pageSize = bigEndian(header, 16, 2);
+    qint64 pageSize = bigEndian<quint16>(header, 16);
     if (pageSize == 1)
         pageSize = 65536;
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
@@ -80,8 +79,8 @@ void checkFileHeader(const QString& path)
     // The page count counts only when the header says it is up to date
     // ("version-valid-for" equal to the change counter), and a -wal may still
     // hold the pages a checkpoint has not written yet.
-    const quint32 pageCount = bigEndian(header, 28, 4);
-    const bool countValid = pageCount != 0 && bigEndian(header, 92, 4) == bigEndian(header, 24, 4);
+    const quint32 pageCount = bigEndian<quint32>(header, 28);
+    const bool countValid = pageCount != 0 && bigEndian<quint32>(header, 92) == bigEndian<quint32>(header, 24);
     if (countValid && size / pageSize < pageCount && !walHasContent(path))
         throw Error(SQLITE_CORRUPT, QStringLiteral("the file holds %1 of the %2 pages its header gives: %3")
                                         .arg(size / pageSize)
@@ -182,7 +181,7 @@ Connection::~Connection()
 
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)), listener_(std::move(other.listener_))
-    , cache_(std::move(other.cache_))
+    , reported_(std::exchange(other.reported_, false)), cache_(std::move(other.cache_))
 {
     other.path_.clear();
 }
@@ -195,6 +194,7 @@ Connection& Connection::operator=(Connection&& other) noexcept
         path_ = std::move(other.path_);
         other.path_.clear();
         listener_ = std::move(other.listener_);
+        reported_ = std::exchange(other.reported_, false);
         cache_ = std::move(other.cache_);
     }
     return *this;
@@ -256,16 +256,11 @@ void Connection::openExisting(const QString& path, const OpenChecks& checks)
     try {
         // A file the process may not write is opened read-only by SQLite
         // without a word.
-        if (sqlite3_db_readonly(db_, "main") == 1)
+        if (isReadOnly())
             throw Error(SQLITE_READONLY, QStringLiteral("the file is read-only"));
         // The quick check may need the collations of the indexes.
         detail::registerAllFunctions(db_);
-        QStringList present;
-        {
-            Query query(*this, QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table'"));
-            while (query.next())
-                present.append(query.asString(0));
-        }
+        const QStringList present = tables();
         QStringList missing;
         for (const QString& table : checks.requiredTables)
             if (!present.contains(table, Qt::CaseInsensitive))
@@ -294,12 +289,8 @@ void Connection::openExisting(const QString& path, const OpenChecks& checks)
 
 void Connection::setUpWal()
 {
-    // Asked first, so that a file in WAL already is left alone.
-    Query mode(*this, QStringLiteral("PRAGMA main.journal_mode"));
-    const bool wal = mode.next() && mode.asString(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    mode = Query();
-    if (!wal)
-        exec(QStringLiteral("PRAGMA main.journal_mode = WAL"));
+    // Writes only to a file not in WAL yet.
+    exec(QStringLiteral("PRAGMA main.journal_mode = WAL"));
 }
 
 void Connection::setUpSession()
@@ -315,12 +306,12 @@ void Connection::setUpSession()
 void Connection::close()
 {
     if (db_) {
-        // Closing rolls an open transaction back.
-        if (!sqlite3_get_autocommit(db_))
-            notifyTransactionEnded(false);
-        if (cache_) {
+        {
             detail::ConnectionLock lock(db_);
-            cache_->close();
+            // Closing rolls an open transaction back.
+            notifyTransactionEnded(false);
+            if (cache_)
+                cache_->close();
         }
         cache_.reset();
         // _v2: statements still prepared keep the handle alive until finalized.
@@ -405,38 +396,12 @@ qint64 Connection::runScript(const Script& script)
     detail::ConnectionLock lock(requireOpen());
     if (script.isEmpty())
         return 0;
-    if (!inTransaction()) {
-        Transaction transaction(*this);
-        qint64 changed = 0;
-        for (const Statement& statement : script)
-            changed += executeLocked(statement);
-        transaction.commit();
-        return changed;
-    }
-    // Inside an open transaction: a savepoint of one name, whose statements
-    // stay prepared, instead of a new name parsed twice for every script of
-    // a long batch. The lock keeps any other use of the name out.
-    static const QString savepoint = QStringLiteral("SAVEPOINT db_script");
-    static const QString release = QStringLiteral("RELEASE db_script");
-    static const QString rollbackTo = QStringLiteral("ROLLBACK TO db_script");
-    executeLocked(Statement{savepoint});
-    try {
-        qint64 changed = 0;
-        for (const Statement& statement : script)
-            changed += executeLocked(statement);
-        executeLocked(Statement{release});
-        return changed;
-    } catch (...) {
-        // A failure that ended the whole transaction left no savepoint.
-        if (!sqlite3_get_autocommit(db_)) {
-            try {
-                executeLocked(Statement{rollbackTo});
-                executeLocked(Statement{release});
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    Transaction transaction(*this);
+    qint64 changed = 0;
+    for (const Statement& statement : script)
+        changed += executeLocked(statement);
+    transaction.commit();
+    return changed;
 }
 
 QStringList Connection::tables(const QString& schema) const
@@ -524,12 +489,15 @@ void Connection::setTransactionListener(std::shared_ptr<TransactionListener> lis
 
 void Connection::notifyTransactionBegan()
 {
+    reported_ = true;
     if (listener_)
         listener_->transactionBegan();
 }
 
 void Connection::notifyTransactionEnded(bool committed)
 {
+    if (!std::exchange(reported_, false))
+        return;
     if (listener_)
         listener_->transactionEnded(committed);
 }

@@ -171,6 +171,9 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     std::shared_ptr<TransactionListener> listener_;
+    // A begin was reported whose end is not yet: the end is told once, and
+    // only for a transaction whose begin was told.
+    bool reported_ = false;
     // Prepared statements by SQL text, while open; shared with the queries
     // that hold one of them.
     std::shared_ptr<detail::StatementCache> cache_;

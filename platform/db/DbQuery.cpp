@@ -213,6 +213,8 @@ bool Query::next()
         return true;
     }
     if (rc == SQLITE_DONE) {
+        if (sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0) != reprepares_)
+            indexColumns();
         sqlite3_reset(stmt_); // ends the read at once
         state_ = State::Done;
         return false;

@@ -41,6 +41,21 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+QString idPlaceholders(const QList<qint64>& ids, QVariantList& values)
+{
+    if (ids.isEmpty())
+        return QStringLiteral("NULL");
+    QString marks;
+    marks.reserve(ids.size() * 2);
+    for (qint64 id : ids) {
+        if (!marks.isEmpty())
+            marks += QLatin1Char(',');
+        marks += QLatin1Char('?');
+        values << id;
+    }
+    return marks;
+}
+
 QString sqlLiteral(const QVariant& value)
 {
     const detail::SqlValue v = detail::toSqlValue(value);

@@ -33,6 +33,10 @@ using Script = QList<Statement>;
 // chooses, never for values.
 QString quoteIdentifier(const QString& name);
 
+// "?,?,?" for the inside of "IN (...)", the ids appended to values; an empty
+// list gives "NULL", so that "IN (NULL)" selects no row instead of failing.
+QString idPlaceholders(const QList<qint64>& ids, QVariantList& values);
+
 // A value written as an SQL literal (the form toLiteralSql uses).
 QString sqlLiteral(const QVariant& value);
 

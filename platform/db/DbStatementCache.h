@@ -44,8 +44,6 @@ public:
     // finalized.
     void close();
 
-    int size() const { return int(index_.size()); }
-
 private:
     struct Entry {
         QString sql;
@@ -79,7 +77,7 @@ public:
 
 private:
     StatementCache& cache_;
-    const QString& sql_;
+    const QString sql_;
     sqlite3_stmt* stmt_;
     bool keep_ = false;
 };

@@ -3,25 +3,28 @@
 #include "DbError.h"
 #include "DbInternal.h"
 
-#include <atomic>
 #include <sqlite3.h>
 
 namespace db {
 
 namespace {
 
-QByteArray newSavepointName()
-{
-    static std::atomic<quint64> counter{0};
-    return "db_savepoint_" + QByteArray::number(++counter);
-}
+// One name for every savepoint: ROLLBACK TO and RELEASE reach the newest of
+// that name, which is ours since transactions nest strictly, and the three
+// statements stay prepared in the connection's cache across a long batch of
+// scripts inside one transaction.
+const QString kSavepoint = QStringLiteral("SAVEPOINT db_savepoint");
+const QString kRelease = QStringLiteral("RELEASE db_savepoint");
+const QString kRollbackTo = QStringLiteral("ROLLBACK TO db_savepoint");
 
-void run(sqlite3* db, const QByteArray& sql)
+// The outermost transaction's statements run once per transaction: not
+// worth a place in the cache.
+void run(sqlite3* db, const char* sql)
 {
     if (!db)
-        detail::throwLastError(db, QString::fromUtf8(sql));
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        detail::throwLastError(db, QString::fromUtf8(sql));
+        detail::throwLastError(db, QString::fromLatin1(sql));
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        detail::throwLastError(db, QString::fromLatin1(sql));
 }
 
 } // namespace
@@ -29,14 +32,12 @@ void run(sqlite3* db, const QByteArray& sql)
 Transaction::Transaction(Connection& connection)
     : connection_(connection)
 {
-    sqlite3* db = connection_.handle();
-    detail::ConnectionLock lock(db);
+    detail::ConnectionLock lock(connection_.handle());
     if (connection_.inTransaction()) {
-        const QByteArray name = newSavepointName();
-        run(db, "SAVEPOINT " + name);
-        savepoint_ = name;
+        connection_.exec(kSavepoint);
+        savepoint_ = true;
     } else {
-        run(db, "BEGIN IMMEDIATE");
+        run(connection_.handle(), "BEGIN IMMEDIATE");
         connection_.notifyTransactionBegan();
     }
     active_ = true;
@@ -58,11 +59,13 @@ void Transaction::commit()
 {
     if (!active_)
         throw Error(SQLITE_MISUSE, QStringLiteral("The transaction is no longer active"));
-    sqlite3* db = connection_.handle();
-    detail::ConnectionLock lock(db);
-    run(db, savepoint_.isEmpty() ? QByteArray("COMMIT") : "RELEASE " + savepoint_);
+    detail::ConnectionLock lock(connection_.handle());
+    if (savepoint_)
+        connection_.exec(kRelease);
+    else
+        run(connection_.handle(), "COMMIT");
     active_ = false;
-    if (savepoint_.isEmpty())
+    if (!savepoint_)
         connection_.notifyTransactionEnded(true);
 }
 
@@ -73,25 +76,27 @@ void Transaction::rollback()
     active_ = false;
     sqlite3* db = connection_.handle();
     detail::ConnectionLock lock(db);
-    if (savepoint_.isEmpty()) {
-        // Told even when ROLLBACK fails, as long as the transaction is over.
-        const auto tellEnded = [&] {
-            if (!db || sqlite3_get_autocommit(db))
-                connection_.notifyTransactionEnded(false);
-        };
-        try {
-            // Some failures (a full disk, an interrupt) end the transaction themselves.
-            if (db && !sqlite3_get_autocommit(db))
-                run(db, "ROLLBACK");
-        } catch (...) {
-            tellEnded();
-            throw;
-        }
-        tellEnded();
-    } else if (db && !sqlite3_get_autocommit(db)) {
-        run(db, "ROLLBACK TO " + savepoint_);
-        run(db, "RELEASE " + savepoint_);
+    // Some failures (a full disk, an interrupt) end the transaction themselves,
+    // and a closed connection has ended it too.
+    if (!db || sqlite3_get_autocommit(db)) {
+        if (!savepoint_)
+            connection_.notifyTransactionEnded(false);
+        return;
     }
+    if (savepoint_) {
+        connection_.exec(kRollbackTo);
+        connection_.exec(kRelease);
+        return;
+    }
+    try {
+        run(db, "ROLLBACK");
+    } catch (...) {
+        // Told as long as the transaction is over.
+        if (sqlite3_get_autocommit(db))
+            connection_.notifyTransactionEnded(false);
+        throw;
+    }
+    connection_.notifyTransactionEnded(false);
 }
 
 } // namespace db

@@ -1,5 +1,4 @@
 #pragma once
-#include <QByteArray>
 
 namespace db {
 
@@ -24,11 +23,11 @@ public:
     void rollback();
 
     bool isActive() const { return active_; }
-    bool isSavepoint() const { return !savepoint_.isEmpty(); }
+    bool isSavepoint() const { return savepoint_; }
 
 private:
     Connection& connection_;
-    QByteArray savepoint_; // empty for a top-level transaction
+    bool savepoint_ = false; // inside an already open transaction
     bool active_ = false;
 };
 

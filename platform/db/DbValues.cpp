@@ -10,6 +10,17 @@
 
 namespace db::detail {
 
+namespace {
+
+// UTF-8 cannot carry a lone surrogate; toUtf8 would store '?' instead.
+void requireWholeUtf16(const QString& text)
+{
+    if (!QStringView(text).isValidUtf16())
+        throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"));
+}
+
+} // namespace
+
 SqlValue toSqlValue(const QVariant& value)
 {
     SqlValue v;
@@ -52,9 +63,7 @@ SqlValue toSqlValue(const QVariant& value)
     case QMetaType::QString:
         v.kind = SqlValue::Text;
         v.text = value.toString();
-        // UTF-8 cannot carry a lone surrogate; toUtf8 would store '?' instead.
-        if (!QStringView(v.text).isValidUtf16())
-            throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"));
+        requireWholeUtf16(v.text);
         return v;
     case QMetaType::QByteArray:
         v.kind = SqlValue::Blob;
@@ -82,8 +91,7 @@ SqlValue toSqlValue(const QVariant& value)
     if (value.canConvert<QString>()) {
         v.kind = SqlValue::Text;
         v.text = value.toString();
-        if (!QStringView(v.text).isValidUtf16())
-            throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"));
+        requireWholeUtf16(v.text);
         return v;
     }
     throw Error(SQLITE_MISMATCH,

@@ -5,6 +5,7 @@
 #include "TempProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -84,4 +85,27 @@ TEST_F(DatabaseFileTest, ReplacingRemovesTheOldFilesWalSoItIsNeverAppliedToTheNe
     EXPECT_EQ(filesBeside(), QStringList{QStringLiteral("X.add")});
     db::Connection conn(path, db::OpenMode::ReadOnly);
     EXPECT_EQ(conn.tables(), QStringList{QStringLiteral("u")});
+}
+
+// A WAL left beside the final name by a database removed by hand belongs to
+// no file: it must not be replayed into the new one.
+TEST_F(DatabaseFileTest, AStrayWalBesideTheFinalNameIsNotAppliedToTheNewFile)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString kept = folder.filePath(QStringLiteral("stale-wal"));
+    {
+        db::Connection old(path, db::OpenMode::Create);
+        old.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        old.exec(QStringLiteral("CREATE TABLE stary (a)"));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-wal"), kept));
+    }
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    ASSERT_TRUE(QFile::copy(kept, path + QStringLiteral("-wal")));
+
+    ASSERT_TRUE(createDatabaseFile(path, makeTable));
+
+    EXPECT_EQ(filesBeside(), QStringList{QStringLiteral("X.add")});
+    db::Connection conn(path, db::OpenMode::ReadOnly);
+    EXPECT_EQ(conn.tables(), QStringList{QStringLiteral("t")});
 }

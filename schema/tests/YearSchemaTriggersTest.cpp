@@ -123,10 +123,18 @@ TEST_F(YearSchemaTriggersTest, MonthStampIsFilledOnlyWhenMissing)
         exec(QStringLiteral("UPDATE %1 SET UctNaMesiac_FK = NULL WHERE ID = 2").arg(t));
         EXPECT_EQ(month(2).toInt(), 5);
 
-        // No open month: the row keeps no month rather than a wrong one.
+        // No open month: the row keeps no month rather than a wrong one, and
+        // is not written a second time for nothing.
         exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = 0"));
+        exec(QStringLiteral("CREATE TEMP TABLE rewrites (n INTEGER)"));
+        exec(QStringLiteral("CREATE TEMP TRIGGER count_rewrites AFTER UPDATE OF UctNaMesiac_FK, ModifyDate ON main.%1 "
+                            "BEGIN INSERT INTO rewrites VALUES (1); END")
+                 .arg(t));
         exec(QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (3, 'x')").arg(t, col));
         EXPECT_TRUE(month(3).isNull());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM temp.rewrites")).toInt(), 0);
+        exec(QStringLiteral("DROP TRIGGER temp.count_rewrites"));
+        exec(QStringLiteral("DROP TABLE temp.rewrites"));
     }
 }
 
