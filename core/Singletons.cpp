@@ -1,5 +1,6 @@
 #include "Singletons.h"
 #include "ErrorTextU.h"
+#include "FormTextsU.h"
 #include "ServiceU.h"
 #include "UsersConsolWindowTextU.h"
 
@@ -9,10 +10,12 @@ void createCoreSingletons()
     // CGlobalVar::create() goes here, between CService and CErrorText.
     CErrorText::create();
     CUsersConsolWindowText::create();
+    ui::setFormTexts(&CFormTexts::instance());
 }
 
 void freeCoreSingletons()
 {
+    ui::setFormTexts(nullptr);
     CUsersConsolWindowText::destroy();
     CErrorText::destroy();
     // CGlobalVar::destroy() goes here.

@@ -518,6 +518,13 @@ db::Statement SQLCodeListCommands::getInsertIntotbHospStredisko(const QString& I
                                   {QStringLiteral("Nazov"), Nazov, Kind::Text}});
 }
 
+db::Statement SQLCodeListCommands::getCountKodInHospStred(const QString& Kod, const QString& ID) const
+{
+    db::Statement st{QStringLiteral("SELECT count(ID) AS num FROM tbHospStred WHERE Kod = ?"), {Kod}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("NOT (ID = ?)"), ID, Kind::Number);
+    return st;
+}
+
 // --- tbKonSymb -------------------------------------------------------------------------
 
 db::Statement SQLCodeListCommands::getTbKonSymbMaxId() const
@@ -536,6 +543,13 @@ db::Statement SQLCodeListCommands::getInsertIntotbKonSymb(const QString& ID, con
     return sqlcmd::saveStatement(QStringLiteral("tbKonSymb"), ID,
                                  {{QStringLiteral("KonSymb"), KonSymb, Kind::Text},
                                   {QStringLiteral("Popis"), Popis, Kind::Text}});
+}
+
+db::Statement SQLCodeListCommands::getCountKonSymbInKonSymb(const QString& KonSymb, const QString& ID) const
+{
+    db::Statement st{QStringLiteral("SELECT count(ID) AS num FROM tbKonSymb WHERE KonSymb = ?"), {KonSymb}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("NOT (ID = ?)"), ID, Kind::Number);
+    return st;
 }
 
 // --- tbVykaz ---------------------------------------------------------------------------
@@ -604,4 +618,26 @@ db::Statement SQLCodeListCommands::getZoznamSKNace(const QString& lastModifiedDa
     db::Statement st = sqlcmd::loadChangedSince(QStringLiteral("tbSKNace"), lastModifiedDateTime);
     st.sql += QStringLiteral(" ORDER BY Code");
     return st;
+}
+
+// --- cost centres and constant symbols: usage and delete ----------------------------
+
+db::Statement SQLCodeListCommands::getPocetUctovDennikHS(const QString& HS) const
+{
+    return {QStringLiteral("SELECT count(ID) AS num FROM tbUctovDennik WHERE HS = ?"), {HS}, {}};
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbHospStredByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbHospStred"), ID);
+}
+
+db::Statement SQLCodeListCommands::getPocetKnihFakturKonsSymb(const QString& KonsSymb) const
+{
+    return {QStringLiteral("SELECT count(ID) AS num FROM tbKnihFaktur WHERE KonsSymb = ?"), {KonsSymb}, {}};
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbKonSymbByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbKonSymb"), ID);
 }

@@ -120,12 +120,18 @@ public:
     // Every cost centre; the stamp is not used.
     db::Statement getHospStredisko(const QString& lastModifiedDateTime) const;
     db::Statement getInsertIntotbHospStredisko(const QString& ID, const QString& Kod, const QString& Nazov) const;
+    // Column num: cost centres other than ID with this code (an empty ID
+    // counts every one).
+    db::Statement getCountKodInHospStred(const QString& Kod, const QString& ID) const;
 
     // --- tbKonSymb ------------------------------------------------------------------
     db::Statement getTbKonSymbMaxId() const;
     // Every constant symbol; the stamp is not used.
     db::Statement getTbKonSymb(const QString& lastModifiedDateTime) const;
     db::Statement getInsertIntotbKonSymb(const QString& ID, const QString& KonSymb, const QString& Popis) const;
+    // Column num: constant symbols other than ID with this symbol (an empty
+    // ID counts every one).
+    db::Statement getCountKonSymbInKonSymb(const QString& KonSymb, const QString& ID) const;
 
     // --- tbVykaz --------------------------------------------------------------------
     db::Statement getTbVykazMaxID() const;
@@ -148,4 +154,12 @@ public:
 
     // --- tbSKNace -------------------------------------------------------------------
     db::Statement getZoznamSKNace(const QString& lastModifiedDateTime) const;
+
+    // --- cost centres and constant symbols: usage and delete ------------------------
+    // Column num: journal entries whose cost centre is the code.
+    db::Statement getPocetUctovDennikHS(const QString& HS) const;
+    db::Statement deleteFromtbHospStredByID(const QString& ID) const;
+    // Column num: invoices whose constant symbol is the symbol.
+    db::Statement getPocetKnihFakturKonsSymb(const QString& KonsSymb) const;
+    db::Statement deleteFromtbKonSymbByID(const QString& ID) const;
 };

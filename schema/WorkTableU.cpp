@@ -6,6 +6,7 @@
 #include "ErrorMsg.h"
 #include "PlatformErrors.h"
 #include "TableDef.h"
+#include "WorkTableOrder.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -870,21 +871,19 @@ qint64 WorkTable::rowCount() const
 
 void WorkTable::addIndex(const QString& indexFile, const QString& tag, const QStringList& columns)
 {
-    QStringList cols;
+    // The naming rule and the index itself are the list forms' (ui::createIndex).
+    QList<ui::OrderTerm> terms;
     for (const QString& c : columns) {
         if (!column(c))
             throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(c), tableName_);
-        cols << quoted(column(c)->name);
+        terms << ui::OrderTerm{column(c)->name, false, false};
     }
-    const QString name = indexFile + QLatin1Char(':') + tag;
-    connection_.exec(QStringLiteral("DROP INDEX IF EXISTS temp.") + quoted(name));
-    connection_.exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
-                         .arg(quoted(name), quoted(tableName_), cols.join(QStringLiteral(", "))));
+    ui::createIndex(connection_, tableName_, indexFile, tag, terms);
 }
 
 QStringList WorkTable::indexTags(const QString& indexFile) const
 {
-    const QString prefix = indexFile + QLatin1Char(':');
+    const QString prefix = ui::indexName(indexFile, QString());
     db::Query q(connection_, QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'index'"
                                             " AND tbl_name = ? AND substr(name, 1, ?) = ? ORDER BY name"));
     q.bindAll(QVariantList{tableName_, qlonglong(prefix.size()), prefix});
@@ -897,7 +896,7 @@ QStringList WorkTable::indexTags(const QString& indexFile) const
 void WorkTable::deleteIndexFile(const QString& indexFile)
 {
     for (const QString& tag : indexTags(indexFile))
-        connection_.exec(QStringLiteral("DROP INDEX IF EXISTS temp.") + quoted(indexFile + QLatin1Char(':') + tag));
+        connection_.exec(QStringLiteral("DROP INDEX IF EXISTS temp.") + quoted(ui::indexName(indexFile, tag)));
 }
 
 // ---- WorkTableAppender ------------------------------------------------------------

@@ -177,8 +177,9 @@ public:
     bool containsKey(qint64 value, const QString& keyColumn = QStringLiteral("ID")) const;
     qint64 rowCount() const;
 
-    // The "index file" of a grid: indexes named "<indexFile>:<tag>" on this
-    // table. addIndex replaces a tag of the same name.
+    // The "index file" of a grid: indexes named ui::indexName(indexFile, tag)
+    // ("<indexFile>:<tag>") on this table, made by ui::createIndex (the list
+    // forms' rule). addIndex replaces a tag of the same name.
     void addIndex(const QString& indexFile, const QString& tag, const QStringList& columns);
     // Drops every index of the file; nothing when there is none.
     void deleteIndexFile(const QString& indexFile);

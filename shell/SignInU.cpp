@@ -6,6 +6,7 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "MasterSchemaU.h"
@@ -13,7 +14,6 @@
 #include "PasswordHashU.h"
 #include "ProgramInfo.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -55,14 +55,6 @@ protected:
         setPalette(QPalette());
     }
 };
-
-// What the application shows of a failure nobody else handles: its message,
-// after the program's exception has logged it.
-void showFailure(QWidget* parent, const std::exception& e, const QString& location)
-{
-    const Exception wrapped(wrappedMessage(e, location));
-    ui::MessageService::instance().error(parent, QApplication::applicationName(), wrapped.message());
-}
 
 void clearSignInValues()
 {
@@ -172,33 +164,34 @@ void TFSignIn::connToDB()
 
 void TFSignIn::Button1Click()
 {
-    try {
-        bool found = false;
-        {
-            db::Query query(DM_AdsUsers().getAdsConnection(),
-                            QStringLiteral("SELECT ID, Name, Passw, Authority FROM tbUserAccount "
-                                           "WHERE Name = ? ORDER BY ID LIMIT 1"));
-            query.bind(0, Edit_UserName->text());
-            found = query.next();
-            if (found && passwordhash::verifyPassword(Edit_UserPassw->text(), query.asString("Passw"))) {
-                userID_ = query.asString("ID");
-                userName_ = query.asString("Name");
-                userPassw_ = query.asString("Passw");
-                userAuthority_ = query.asString("Authority");
+    ui::guardHandler(
+        this,
+        [this] {
+            bool found = false;
+            {
+                db::Query query(DM_AdsUsers().getAdsConnection(),
+                                QStringLiteral("SELECT ID, Name, Passw, Authority FROM tbUserAccount "
+                                               "WHERE Name = ? ORDER BY ID LIMIT 1"));
+                query.bind(0, Edit_UserName->text());
+                found = query.next();
+                if (found && passwordhash::verifyPassword(Edit_UserPassw->text(), query.asString("Passw"))) {
+                    userID_ = query.asString("ID");
+                    userName_ = query.asString("Name");
+                    userPassw_ = query.asString("Passw");
+                    userAuthority_ = query.asString("Authority");
+                }
             }
-        }
-        if (!found) {
-            showErrorBox(CErrorText::instance().getErrorMsg(50) + QStringLiteral("!"), QStringLiteral("050"), this);
-            return;
-        }
-        if (userName_.isEmpty()) {
-            showErrorBox(CErrorText::instance().getErrorMsg(49) + QStringLiteral("!"), QStringLiteral("049"), this);
-            return;
-        }
-        accept();
-    } catch (const std::exception& e) {
-        showFailure(this, e, QStringLiteral("TFSignIn.Button1Click"));
-    }
+            if (!found) {
+                showErrorBox(CErrorText::instance().getErrorMsg(50) + QStringLiteral("!"), QStringLiteral("050"), this);
+                return;
+            }
+            if (userName_.isEmpty()) {
+                showErrorBox(CErrorText::instance().getErrorMsg(49) + QStringLiteral("!"), QStringLiteral("049"), this);
+                return;
+            }
+            accept();
+        },
+        QStringLiteral("TFSignIn.Button1Click"));
 }
 
 void TFSignIn::done(int result)
@@ -227,11 +220,7 @@ void TFSignIn::FormClose()
     g.setprogUserName(userName_);
     g.setprogUserPassw(userPassw_);
     g.setprogUserAuthority(userAuthority_);
-    try {
-        DM_AdsUsers().adsDisconnect();
-    } catch (const std::exception& e) {
-        showFailure(this, e, QStringLiteral("TFSignIn.FormClose"));
-    }
+    ui::guardHandler(this, [] { DM_AdsUsers().adsDisconnect(); }, QStringLiteral("TFSignIn.FormClose"));
 }
 
 bool TFSignIn::eventFilter(QObject* watched, QEvent* event)

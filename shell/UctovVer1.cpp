@@ -16,6 +16,7 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SignInU.h"
+#include "TFHospStredisko.h"
 #include "UsersConsolWindowTextU.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
@@ -165,6 +166,8 @@ void TForm1::registrovatFormulare()
     // The forms of the other subsystems are added here as they are built:
     // setListForm(<page>, ...) for a list form, setFormOpener(<class>, ...)
     // for a modal one. Until then their items stay disabled.
+    // The host parents the form into its page and frees it when it closes.
+    setListForm(14, [] { return new TFHospStredisko; });
 }
 
 // ---- Window parts -----------------------------------------------------------

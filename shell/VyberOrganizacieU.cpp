@@ -5,13 +5,12 @@
 #include "DbQuery.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
-#include "ExceptionU.h"
+#include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
 #include "ProgressCreateNewDBU.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -88,12 +87,6 @@ public:
 private:
     QString previous_;
 };
-
-void showFailure(QWidget* parent, const std::exception& e, const QString& location)
-{
-    const Exception wrapped(wrappedMessage(e, location));
-    ui::MessageService::instance().error(parent, QApplication::applicationName(), wrapped.message());
-}
 
 QString errorText(int code)
 {
@@ -258,64 +251,65 @@ void TFVyberOrganizacie::Button_VybratClick()
 
 void TFVyberOrganizacie::Button_PridatClick()
 {
-    try {
-        const QString ico = Edit_NoveIco->text().trimmed();
-        const QString nazov = Edit_NovyNazov->text().trimmed();
-        if (!isIco(ico)) {
-            showErrorBox(QStringLiteral("IČO: ") + errorText(1) + QStringLiteral(" (8 číslic)!"),
-                         QStringLiteral("001"), this);
-            Edit_NoveIco->setFocus();
-            return;
-        }
-        if (nazov.isEmpty()) {
-            showErrorBox(QStringLiteral("Názov: ") + errorText(1) + QStringLiteral("!"), QStringLiteral("001"),
-                         this);
-            Edit_NovyNazov->setFocus();
-            return;
-        }
-        const QString root = databaseRoot();
-        if (QFileInfo::exists(root + QLatin1Char('/') + ico)) {
-            showErrorBox(QStringLiteral("IČO ") + ico + QLatin1Char(' ') + errorText(7) + QStringLiteral("!"),
-                         QStringLiteral("007"), this);
-            Edit_NoveIco->setFocus();
-            return;
-        }
-        if (entryByName(nazov)) {
-            showErrorBox(QStringLiteral("Názov: ") + errorText(15) + QStringLiteral("!"), QStringLiteral("015"),
-                         this);
-            Edit_NovyNazov->setFocus();
-            return;
-        }
-
-        {
-            const CurrentIco current(ico);
-            if (!TProgressCreateNewDB::createDatabase(
-                    this, QStringLiteral("Master"),
-                    QString::number(CGlobalVar::instance().getZakladneUctovnyRok())))
+    ui::guardHandler(
+        this,
+        [this] {
+            const QString ico = Edit_NoveIco->text().trimmed();
+            const QString nazov = Edit_NovyNazov->text().trimmed();
+            if (!isIco(ico)) {
+                showErrorBox(QStringLiteral("IČO: ") + errorText(1) + QStringLiteral(" (8 číslic)!"),
+                             QStringLiteral("001"), this);
+                Edit_NoveIco->setFocus();
                 return;
-        }
-        {
-            db::Connection master(masterFileOf(root, ico));
-            master.execute(db::Statement{
-                QStringLiteral("INSERT INTO tbZakladParam (ID, Ico, Nazov) VALUES (1, ?, ?) "
-                               "ON CONFLICT(ID) DO UPDATE SET Ico = excluded.Ico, Nazov = excluded.Nazov"),
-                {ico, nazov}});
-        }
-
-        nacitatZoznam();
-        Edit_NoveIco->clear();
-        Edit_NovyNazov->clear();
-        for (int i = 0; i < zoznam_.size(); ++i) {
-            if (zoznam_[i].ico == ico) {
-                ComboBox_Organizacia->setCurrentIndex(i);
-                ComboBox_OrganizaciaChange(zoznam_[i].nazov);
-                break;
             }
-        }
-        Button_Vybrat->setFocus();
-    } catch (const std::exception& e) {
-        showFailure(this, e, QStringLiteral("TFVyberOrganizacie.Button_PridatClick"));
-    }
+            if (nazov.isEmpty()) {
+                showErrorBox(QStringLiteral("Názov: ") + errorText(1) + QStringLiteral("!"), QStringLiteral("001"),
+                             this);
+                Edit_NovyNazov->setFocus();
+                return;
+            }
+            const QString root = databaseRoot();
+            if (QFileInfo::exists(root + QLatin1Char('/') + ico)) {
+                showErrorBox(QStringLiteral("IČO ") + ico + QLatin1Char(' ') + errorText(7) + QStringLiteral("!"),
+                             QStringLiteral("007"), this);
+                Edit_NoveIco->setFocus();
+                return;
+            }
+            if (entryByName(nazov)) {
+                showErrorBox(QStringLiteral("Názov: ") + errorText(15) + QStringLiteral("!"), QStringLiteral("015"),
+                             this);
+                Edit_NovyNazov->setFocus();
+                return;
+            }
+
+            {
+                const CurrentIco current(ico);
+                if (!TProgressCreateNewDB::createDatabase(
+                        this, QStringLiteral("Master"),
+                        QString::number(CGlobalVar::instance().getZakladneUctovnyRok())))
+                    return;
+            }
+            {
+                db::Connection master(masterFileOf(root, ico));
+                master.execute(db::Statement{
+                    QStringLiteral("INSERT INTO tbZakladParam (ID, Ico, Nazov) VALUES (1, ?, ?) "
+                                   "ON CONFLICT(ID) DO UPDATE SET Ico = excluded.Ico, Nazov = excluded.Nazov"),
+                    {ico, nazov}});
+            }
+
+            nacitatZoznam();
+            Edit_NoveIco->clear();
+            Edit_NovyNazov->clear();
+            for (int i = 0; i < zoznam_.size(); ++i) {
+                if (zoznam_[i].ico == ico) {
+                    ComboBox_Organizacia->setCurrentIndex(i);
+                    ComboBox_OrganizaciaChange(zoznam_[i].nazov);
+                    break;
+                }
+            }
+            Button_Vybrat->setFocus();
+        },
+        QStringLiteral("TFVyberOrganizacie.Button_PridatClick"));
 }
 
 bool TFVyberOrganizacie::chooseOrganisation(QWidget* parent, QString& ico, QString& name)

@@ -7,13 +7,14 @@
 #include "DbQuery.h"
 #include "DbStatement.h"
 #include "DbTransaction.h"
+#include "EditorDialog.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "IBANU.h"
 #include "MessageService.h"
-#include "PlatformErrors.h"
 #include "ProgramOptionsU.h"
 #include "ServiceU.h"
 #include "UsersConsolWindowTextU.h"
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -60,23 +60,6 @@ QString fieldMessage(const QString& label)
 {
     const CErrorText& texts = CErrorText::instance();
     return label + texts.getErrorMsg(1) + QStringLiteral(" a ") + texts.getErrorMsg(8) + QStringLiteral("!!");
-}
-
-// What the application shows of a failure that reached a control's handler.
-void showFailure(QWidget* parent, const std::exception& e)
-{
-    ui::MessageService::instance().error(parent, QGuiApplication::applicationDisplayName(),
-                                         platform::exceptionMessage(e));
-}
-
-template <typename F>
-void guarded(QWidget* parent, F&& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        showFailure(parent, e);
-    }
 }
 
 QString yesNo(bool checked)
@@ -313,13 +296,19 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
     setPeriodButtons(ComboBox_Rok, Button_RokMinus, Button_RokPlus);
     setPeriodButtons(ComboBox_Mesiac, Button_MesiacMinus, Button_MesiacPlus);
 
-    // Key handling, focus colours and exit checks of every field.
-    // (Not the inner edits of compound controls, which Qt names "qt_...".)
+    // Key handling of every field, focus colours and exit checks of every
+    // edit. (Not the inner edits of compound controls, which Qt names "qt_...".)
+    checks_ = new ui::FieldChecks(this);
+    checks_->setSkipTarget(BitBtn_Cancel);
     const QList<QWidget*> fields = findChildren<QWidget*>();
-    for (QWidget* w : fields)
-        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
-            && !w->objectName().startsWith(QLatin1String("qt_")))
+    for (QWidget* w : fields) {
+        if (w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            checks_->add(line, [this, line](QWidget* next) { return controllField(line, next); });
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
             w->installEventFilter(this);
+    }
 
     loading_ = false;
     Timer_Zmena->start();
@@ -331,7 +320,11 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
     resize(size);
 }
 
-TFZakladneNastavenia::~TFZakladneNastavenia() = default;
+TFZakladneNastavenia::~TFZakladneNastavenia()
+{
+    // The edits lose the focus while they go: no check any more.
+    checks_->stop();
+}
 
 QWidget* TFZakladneNastavenia::notAvailablePage()
 {
@@ -445,7 +438,7 @@ void TFZakladneNastavenia::buildPage0(QWidget* page)
     connect(Button_MesiacPlus, &QToolButton::clicked, this, [this] { stepMonth(1); });
     connect(ComboBox_Rok, &QComboBox::activated, this, [this] {
         setPeriodButtons(ComboBox_Rok, Button_RokMinus, Button_RokPlus);
-        guarded(this, [this] { ComboBox_RokChange(); });
+        ui::guardHandler(this, [this] { ComboBox_RokChange(); });
     });
     connect(ComboBox_Mesiac, &QComboBox::activated, this,
             [this] { setPeriodButtons(ComboBox_Mesiac, Button_MesiacMinus, Button_MesiacPlus); });
@@ -780,7 +773,7 @@ void TFZakladneNastavenia::stepYear(int delta)
     if (next >= 0 && next < ComboBox_Rok->count())
         ComboBox_Rok->setCurrentIndex(next);
     setPeriodButtons(ComboBox_Rok, Button_RokMinus, Button_RokPlus);
-    guarded(this, [this] { ComboBox_RokChange(); });
+    ui::guardHandler(this, [this] { ComboBox_RokChange(); });
 }
 
 void TFZakladneNastavenia::stepMonth(int delta)
@@ -1220,12 +1213,15 @@ void TFZakladneNastavenia::requestClose(bool withSave)
                 close = a == ui::Answer::No;
         }
     } catch (const std::exception& e) {
-        showFailure(this, e);
+        // A failed save is shown in the error box; the dialog stays open
+        // with every value.
+        ui::formTexts().showErrorBox(this, ui::failureText(e), QStringLiteral("???"));
         close = false;
     }
     if (!close)
         return;
     closing_ = true;
+    checks_->stop();
     Timer_Zmena->stop();
     QDialog::done(saved_ ? QDialog::Accepted : QDialog::Rejected);
 }
@@ -1247,88 +1243,55 @@ void TFZakladneNastavenia::closeEvent(QCloseEvent* event)
 
 bool TFZakladneNastavenia::openModal(QWidget* parent)
 {
-    try {
-        TFZakladneNastavenia dialog(parent);
-        ui::MessageService::instance().execDialog(dialog, QStringLiteral("FZakladneNastavenia"), dialog.windowTitle());
-        return dialog.isSaved();
-    } catch (const std::exception& e) {
-        try {
-            rethrowWrapped(e, location("openModal"));
-        } catch (const std::exception& wrapped) {
-            showFailure(parent, wrapped);
-        }
-        return false;
-    }
+    bool saved = false;
+    ui::guardHandler(
+        parent,
+        [&] {
+            TFZakladneNastavenia dialog(parent);
+            ui::MessageService::instance().execDialog(dialog, QStringLiteral("FZakladneNastavenia"),
+                                                      dialog.windowTitle());
+            saved = dialog.isSaved();
+        },
+        location("openModal"));
+    return saved;
 }
 
 // ---- Keys and focus ---------------------------------------------------------------
 
 void TFZakladneNastavenia::setEditColor(QWidget* edit, int state)
 {
-    if (!qobject_cast<QLineEdit*>(edit))
-        return;
-    QPalette p = edit->palette();
-    const QColor base = state == 1 ? QColor(Qt::yellow)
-        : state == 2               ? QColor(Qt::red)
-                                   : QApplication::palette(edit).color(QPalette::Base);
-    p.setColor(QPalette::Base, base);
-    edit->setPalette(p);
+    using State = ui::FieldEdit::State;
+    const State s = state == 1 ? State::Focused : state == 2 ? State::Failed : State::Normal;
+    ui::FieldChecks::setEditState(qobject_cast<QLineEdit*>(edit), s);
 }
 
 bool TFZakladneNastavenia::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
+    if (!w || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
-    auto* line = qobject_cast<QLineEdit*>(w);
-
-    if (line && event->type() == QEvent::FocusIn) {
-        setEditColor(line, 1);
-    } else if (line && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Another window taking the focus does not leave the field.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return QDialog::eventFilter(watched, event);
-        QWidget* next = QApplication::focusWidget();
-        if (escFlag_ || next == BitBtn_Cancel || closing_) {
-            escFlag_ = false;
-            setEditColor(line, 0);
-        } else {
-            setEditColor(line, 0);
-            // The check, and its error box, after the focus has moved.
-            QPointer<QWidget> target(next);
-            QMetaObject::invokeMethod(
-                this,
-                [this, line, target] {
-                    if (!closing_)
-                        guarded(this, [&] { controllField(line, target.data()); });
-                },
-                Qt::QueuedConnection);
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::ShiftModifier)
-            return QDialog::eventFilter(watched, event);
-        const int k = key->key();
-        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
-        bool next = false;
-        bool previous = false;
-        if (line) {
-            next = enter || k == Qt::Key_Down;
-            previous = k == Qt::Key_Up;
-        } else if (w == ComboBox_BankUst) {
-            next = enter || k == Qt::Key_Right;
-            previous = k == Qt::Key_Left;
-        } else if (qobject_cast<QCheckBox*>(w)) {
-            next = enter || k == Qt::Key_Right;
-        }
-        if (next || previous) {
-            if (next)
-                focusNextChild();
-            else
-                focusPreviousChild();
-            return true;
-        }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::ShiftModifier)
+        return QDialog::eventFilter(watched, event);
+    const int k = key->key();
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    bool next = false;
+    bool previous = false;
+    if (qobject_cast<QLineEdit*>(w)) {
+        next = enter || k == Qt::Key_Down;
+        previous = k == Qt::Key_Up;
+    } else if (w == ComboBox_BankUst) {
+        next = enter || k == Qt::Key_Right;
+        previous = k == Qt::Key_Left;
+    } else if (qobject_cast<QCheckBox*>(w)) {
+        next = enter || k == Qt::Key_Right;
+    }
+    if (next || previous) {
+        if (next)
+            focusNextChild();
+        else
+            focusPreviousChild();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -1350,7 +1313,6 @@ void TFZakladneNastavenia::keyPressEvent(QKeyEvent* event)
             return;
     }
     // The next exit check is skipped: Esc leaves a field as it is.
-    if (qobject_cast<QLineEdit*>(focus))
-        escFlag_ = true;
+    checks_->skipNext();
     Panel_Buttons->setFocus(Qt::OtherFocusReason);
 }

@@ -21,6 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TNastaveniaPage;
 class TPredkontacneUctyPage;
+namespace ui { class FieldChecks; }
 
 // "Základné nastavenia": the organisation's basic parameters (the row of
 // tbZakladParam in the master database), the accounting year and month, the
@@ -162,6 +163,8 @@ private:
     bool checkAndSave();
     void setEditColor(QWidget* edit, int state);
 
+    // Exit checks and focus colours of every edit.
+    ui::FieldChecks* checks_ = nullptr;
     QTimer* Timer_Zmena = nullptr;
     BookGrid knihy_;
     BookGrid pokladne_;
@@ -173,7 +176,6 @@ private:
     int globalComboboxRokItemIndex = -1;
     int globalComboboxMesiacItemIndex = -1;
     int ibanLength = 20;
-    bool escFlag_ = false;
     bool saved_ = false;
     bool closing_ = false;
     bool loading_ = true;

@@ -53,10 +53,20 @@ Condition& Condition::startsWith(const QString& column, const QString& prefix, b
     return add(column, foldCase ? Op::StartsWithNoCase : Op::StartsWith, prefix);
 }
 
+Condition& Condition::startsWithUpper(const QString& column, const QString& prefix)
+{
+    return add(column, Op::StartsWithUpper, prefix);
+}
+
 Condition& Condition::in(const QString& column, const QList<qint64>& ids)
 {
     terms_.append(Term{column, Op::In, {}, ids});
     return *this;
+}
+
+QString Condition::likePattern(const QString& prefix)
+{
+    return likePrefix(prefix);
 }
 
 Condition::Op Condition::opFromText(const QString& op)
@@ -73,6 +83,7 @@ Condition::Op Condition::opFromText(const QString& op)
         {QStringLiteral("IS NOT NULL"), Op::IsNotNull},
         {QStringLiteral("STARTS"), Op::StartsWith},
         {QStringLiteral("STARTS NOCASE"), Op::StartsWithNoCase},
+        {QStringLiteral("STARTS UPPER"), Op::StartsWithUpper},
     };
     for (const auto& [text, value] : known)
         if (t == text)
@@ -110,13 +121,17 @@ QString Condition::toSql(const QStringList& allowedColumns, QVariantList& values
             parts << col + QStringLiteral(" IS NOT NULL");
             break;
         case Op::StartsWith:
-        case Op::StartsWithNoCase: {
+        case Op::StartsWithNoCase:
+        case Op::StartsWithUpper: {
             if (t.value.typeId() != QMetaType::QString)
                 throw Error(SQLITE_MISMATCH, QStringLiteral("a prefix of %1 must be text").arg(t.column));
             const QString text = t.value.toString();
             if (t.op == Op::StartsWith) {
                 // instr gives the first occurrence, so 1 means "begins with".
                 parts << QStringLiteral("instr(%1, ?) = 1").arg(col);
+                bound << text;
+            } else if (t.op == Op::StartsWithUpper) {
+                parts << QStringLiteral("instr(UPPER_SK(%1), UPPER_SK(?)) = 1").arg(col);
                 bound << text;
             } else {
                 // The connection's like() folds Unicode case on both sides.

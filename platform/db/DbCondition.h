@@ -29,6 +29,7 @@ public:
         StartsWith,       // the text begins with the value, case as typed
         StartsWithNoCase, // the same, Unicode case folded
         In,               // the value is a list of integer IDs
+        StartsWithUpper,  // UPPER_SK of the text begins with UPPER_SK of the value
     };
 
     struct Term {
@@ -40,10 +41,14 @@ public:
 
     Condition& add(const QString& column, Op op, const QVariant& value = {});
     // The operator as a filter form offers it: "=", "<>", "<", "<=", ">",
-    // ">=", "IS NULL", "IS NOT NULL", "STARTS", "STARTS NOCASE" (any case).
+    // ">=", "IS NULL", "IS NOT NULL", "STARTS", "STARTS NOCASE", "STARTS UPPER"
+    // (any case).
     // Throws db::Error for any other text.
     Condition& add(const QString& column, const QString& op, const QVariant& value = {});
     Condition& startsWith(const QString& column, const QString& prefix, bool foldCase = true);
+    // Both sides upper-cased by the connection's UPPER_SK (Unicode) before the
+    // comparison: "škoda" finds "Škoda" and "ŠKODA".
+    Condition& startsWithUpper(const QString& column, const QString& prefix);
     // An empty list matches no row.
     Condition& in(const QString& column, const QList<qint64>& ids);
 
@@ -51,6 +56,9 @@ public:
     const QList<Term>& terms() const { return terms_; }
 
     static Op opFromText(const QString& op);
+    // The LIKE pattern StartsWithNoCase binds: the prefix with '%', '_' and
+    // '\' escaped by '\', then '%' (for "LIKE ? ESCAPE '\'").
+    static QString likePattern(const QString& prefix);
 
     // The terms as SQL ("(a = ?) AND (b LIKE ? ESCAPE '\')"), their values
     // appended to values in order. Columns are matched without case against

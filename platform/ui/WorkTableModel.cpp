@@ -1,14 +1,14 @@
 #include "WorkTableModel.h"
-#include "DbStatement.h"
 
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "DbStatement.h"
 #include "GridRoles.h"
 
-#include <QDate>
+#include <sqlite3.h>
 
-#include <cmath>
+#include <algorithm>
 
 namespace ui {
 
@@ -17,27 +17,20 @@ namespace {
 // Blocks kept in memory; a view shows a few at a time.
 constexpr int kMaxBlocks = 64;
 
-
-QString plainNumber(double v)
+// The collation a column of a temporary table was declared with, upper case;
+// empty when SQLite cannot tell (or BINARY).
+QString declaredCollation(const db::Connection& connection, const QString& table, const QString& column)
 {
-    if (v == 0.0)
-        return QStringLiteral("0");
-    QString s = QString::number(v, 'f', 10);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
-}
-
-QString formatted(double v, const QString& format)
-{
-    const int dot = format.indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : int(format.size()) - dot - 1;
-    const QString s = QString::number(v, 'f', decimals);
-    if (s.startsWith(QLatin1Char('-')) && s.mid(1) == QString::number(0.0, 'f', decimals))
-        return s.mid(1);
-    return s;
+    const char* collation = nullptr;
+    const QByteArray t = table.toUtf8();
+    const QByteArray c = column.toUtf8();
+    if (sqlite3_table_column_metadata(connection.handle(), "temp", t.constData(), c.constData(), nullptr,
+                                      &collation, nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || !collation)
+        return {};
+    const QString name = QString::fromUtf8(collation).toUpper();
+    return name == QLatin1String("BINARY") ? QString() : name;
 }
 
 } // namespace
@@ -49,6 +42,18 @@ WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableN
     readOrder();
 }
 
+WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName,
+                               const QList<OrderTerm>& order, QObject* parent)
+    : QAbstractTableModel(parent), connection_(connection), tableName_(tableName)
+{
+    readColumns();
+    orderBy(order); // an unknown column fails here
+    order_ = order;
+    sortColumn_ = order.isEmpty() ? -1 : fieldIndex(order.first().column);
+    sortOrder_ = !order.isEmpty() && order.first().descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    readOrder();
+}
+
 WorkTableModel::~WorkTableModel() = default;
 
 QString WorkTableModel::quotedTable() const
@@ -56,45 +61,61 @@ QString WorkTableModel::quotedTable() const
     return QStringLiteral("temp.") + db::quoteIdentifier(tableName_);
 }
 
+QStringList WorkTableModel::fieldNames() const
+{
+    QStringList names;
+    names.reserve(fields_.size());
+    for (const Field& f : fields_)
+        names << f.name;
+    return names;
+}
+
 void WorkTableModel::readColumns()
 {
     const QList<db::ColumnInfo> columns = connection_.columns(tableName_, QStringLiteral("temp"));
     if (columns.isEmpty())
         throw db::Error(1, QStringLiteral("no such table: %1").arg(tableName_));
-    // Formats and titles the form set stay with their columns.
+    // Formats, titles and alignment the form set stay with their columns.
     QHash<QString, Field> previous;
     for (const Field& f : fields_)
         previous.insert(f.name.toCaseFolded(), f);
-    fields_.clear();
+    QList<Field> fields;
     for (const db::ColumnInfo& c : columns) {
         Field f;
-        f.name = c.name;
         const auto old = previous.constFind(c.name.toCaseFolded());
-        f.title = old != previous.constEnd() ? old->title : c.name;
-        f.format = old != previous.constEnd() ? old->format : QString();
-        const QString type = c.type.toUpper();
-        if (type.contains(QLatin1String("INT")))
-            f.kind = Kind::Integer;
-        else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")))
-            f.kind = Kind::Text;
-        else if (type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("REAL"))
-                 || type.contains(QLatin1String("FLOA")))
-            f.kind = Kind::Float;
-        else if (type.contains(QLatin1String("LOGICAL")) || type.contains(QLatin1String("BOOL")))
-            f.kind = Kind::Logical;
-        else if (type.startsWith(QLatin1String("DATE")))
-            f.kind = Kind::Date;
-        fields_.append(f);
+        if (old != previous.constEnd())
+            f = *old;
+        else
+            f.title = c.name;
+        f.name = c.name;
+        f.kind = display::kindOfDeclaredType(c.type);
+        f.collation = declaredCollation(connection_, tableName_, c.name);
+        fields.append(f);
     }
     QStringList cols{QStringLiteral("rowid")};
-    for (const Field& f : fields_)
+    for (const Field& f : fields)
         cols << db::quoteIdentifier(f.name);
     QStringList marks;
     for (int i = 0; i < kBlockRows; ++i)
         marks << QStringLiteral("?");
-    blockQuery_ = std::make_unique<db::Query>(
+    auto query = std::make_unique<db::Query>(
         connection_, QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
                          .arg(cols.join(QStringLiteral(", ")), quotedTable(), marks.join(QLatin1Char(','))));
+    fields_ = std::move(fields);
+    blockQuery_ = std::move(query);
+    prefixQuery_ = {};
+}
+
+QString WorkTableModel::orderBy(const QList<OrderTerm>& terms) const
+{
+    QStringList spelled;
+    for (const OrderTerm& t : terms) {
+        const int c = fieldIndex(t.column);
+        if (c < 0)
+            throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(t.column), tableName_);
+        spelled << fields_[c].name;
+    }
+    return orderByList(terms, spelled);
 }
 
 QString WorkTableModel::orderQuery() const
@@ -106,18 +127,9 @@ QString WorkTableModel::orderQuery() const
 QString WorkTableModel::orderSql(QVariantList& values) const
 {
     QString sql = QStringLiteral("SELECT rowid FROM ") + quotedTable();
-    if (!filter_.isEmpty()) {
-        QStringList names;
-        for (const Field& f : fields_)
-            names << f.name;
-        sql += QStringLiteral(" WHERE ") + filter_.toSql(names, values);
-    }
-    const QString dir = sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
-    if (sortColumn_ >= 0 && sortColumn_ < fields_.size())
-        sql += QStringLiteral(" ORDER BY ") + db::quoteIdentifier(fields_[sortColumn_].name) + dir + QStringLiteral(", rowid") + dir;
-    else
-        sql += QStringLiteral(" ORDER BY rowid");
-    return sql;
+    if (!filter_.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter_.toSql(fieldNames(), values);
+    return sql + QStringLiteral(" ORDER BY ") + orderBy(order_);
 }
 
 void WorkTableModel::readOrder()
@@ -127,26 +139,54 @@ void WorkTableModel::readOrder()
     db::Query q(connection_, sql);
     q.bindAll(values);
     QVector<qint64> ids;
+    ids.reserve(rowids_.size());
     while (q.next())
         ids.append(q.asInt64(0));
     rowids_ = std::move(ids);
+    prefixQuery_ = {};
+    lookupBuilt_ = false;
+    rowOfDense_.clear();
+    rowOfSparse_.clear();
     blocks_.clear();
     blocksRead_ = 0;
 }
 
 void WorkTableModel::select()
 {
-    beginResetModel();
-    try {
-        readColumns();
-        readOrder();
-    } catch (...) {
-        rowids_.clear();
-        blocks_.clear();
+    const QStringList before = fieldNames();
+    readColumns();
+    if (fieldNames() != before) {
+        beginResetModel();
+        try {
+            readOrder();
+        } catch (...) {
+            rowids_.clear();
+            lookupBuilt_ = false;
+            blocks_.clear();
+            endResetModel();
+            throw;
+        }
         endResetModel();
-        throw;
+        return;
     }
-    endResetModel();
+    // The same columns: only the rows are replaced, so that a view keeps its
+    // column widths and hidden columns (a reset would lay them out afresh).
+    if (!rowids_.isEmpty()) {
+        beginRemoveRows({}, 0, int(rowids_.size()) - 1);
+        rowids_.clear();
+        lookupBuilt_ = false;
+        blocks_.clear();
+        endRemoveRows();
+    }
+    readOrder();
+    if (!rowids_.isEmpty()) {
+        QVector<qint64> rows;
+        std::swap(rows, rowids_);
+        beginInsertRows({}, 0, int(rows.size()) - 1);
+        rowids_ = std::move(rows);
+        lookupBuilt_ = false;
+        endInsertRows();
+    }
 }
 
 void WorkTableModel::refreshRows()
@@ -173,14 +213,17 @@ void WorkTableModel::setDisplayFormat(const QString& field, const QString& forma
         emit dataChanged(index(0, c), index(int(rowids_.size()) - 1, c), {Qt::DisplayRole});
 }
 
+void WorkTableModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    setHeaderData(column, Qt::Horizontal, alignment ? QVariant(int(alignment)) : QVariant(),
+                  Qt::TextAlignmentRole);
+}
+
 void WorkTableModel::setFilter(const db::Condition& condition)
 {
     // An unknown column is refused before the model is touched.
-    QStringList names;
-    for (const Field& f : fields_)
-        names << f.name;
     QVariantList unused;
-    condition.toSql(names, unused);
+    condition.toSql(fieldNames(), unused);
 
     const db::Condition old = filter_;
     filter_ = condition;
@@ -193,23 +236,53 @@ void WorkTableModel::setFilter(const db::Condition& condition)
     }
 }
 
-void WorkTableModel::sort(int column, Qt::SortOrder order)
+void WorkTableModel::reorder(const QList<OrderTerm>& terms)
 {
+    orderBy(terms); // an unknown column is refused before anything changes
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QVector<qint64> beforeIds;
+    beforeIds.reserve(before.size());
     for (const QModelIndex& i : before)
         beforeIds.append(rowIdAt(i.row()));
-    sortColumn_ = column < fields_.size() ? column : -1;
-    sortOrder_ = order;
-    readOrder();
+    const QList<OrderTerm> old = order_;
+    order_ = terms;
+    try {
+        readOrder();
+    } catch (...) {
+        order_ = old;
+        readOrder();
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        throw;
+    }
+    const int first = terms.isEmpty() ? -1 : fieldIndex(terms.first().column);
+    sortColumn_ = first;
+    sortOrder_ = !terms.isEmpty() && terms.first().descending ? Qt::DescendingOrder : Qt::AscendingOrder;
     QModelIndexList after;
+    after.reserve(before.size());
     for (int i = 0; i < before.size(); ++i) {
         const int row = rowOfRowId(beforeIds[i]);
         after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void WorkTableModel::setOrder(const QList<OrderTerm>& terms)
+{
+    if (terms == order_)
+        return;
+    reorder(terms);
+}
+
+void WorkTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= fields_.size()) {
+        reorder({});
+        sortOrder_ = order;
+        return;
+    }
+    reorder({OrderTerm{fields_[column].name, false, order == Qt::DescendingOrder}});
 }
 
 QString WorkTableModel::fieldName(int column) const
@@ -230,14 +303,119 @@ qint64 WorkTableModel::rowIdAt(int row) const
     return row >= 0 && row < rowids_.size() ? rowids_[row] : -1;
 }
 
+void WorkTableModel::buildRowLookup() const
+{
+    rowOfDense_.clear();
+    rowOfSparse_.clear();
+    const int n = int(rowids_.size());
+    qint64 lo = 0;
+    qint64 hi = -1;
+    if (n > 0) {
+        const auto [mn, mx] = std::minmax_element(rowids_.cbegin(), rowids_.cend());
+        lo = *mn;
+        hi = *mx;
+    }
+    if (lo >= 0 && hi < 4 * qint64(n) + 1024) {
+        rowOfDense_.fill(-1, int(hi + 1));
+        for (int r = 0; r < n; ++r)
+            rowOfDense_[int(rowids_[r])] = r;
+    } else {
+        rowOfSparse_.reserve(n);
+        for (int r = 0; r < n; ++r)
+            rowOfSparse_.insert(rowids_[r], r);
+    }
+    lookupBuilt_ = true;
+}
+
 int WorkTableModel::rowOfRowId(qint64 rowid) const
 {
-    return int(rowids_.indexOf(rowid));
+    if (!lookupBuilt_)
+        buildRowLookup();
+    if (!rowOfSparse_.isEmpty())
+        return rowOfSparse_.value(rowid, -1);
+    return rowid >= 0 && rowid < rowOfDense_.size() ? rowOfDense_[int(rowid)] : -1;
+}
+
+bool WorkTableModel::prefixBounded(int c) const
+{
+    // Every text that begins with the prefix in some case sorts at or after
+    // the lower-cased prefix in these collations (lower case first, a longer
+    // text after its beginning, "ch" after "h"), so the walk of the index may
+    // start there; the LIKE test still decides, and the walk goes on until it
+    // matches, so the row found is the first match in order whatever the bound.
+    return !order_.isEmpty() && fieldIndex(order_.first().column) == c && !order_.first().numeric
+           && !order_.first().descending
+           && (fields_[c].collation == QLatin1String("SLOVAK") || fields_[c].collation == QLatin1String("NOCASE_SK"));
+}
+
+QString WorkTableModel::locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    db::Condition condition = filter_;
+    condition.startsWith(fields_[c].name, prefix, true);
+    if (prefixBounded(c))
+        condition.add(fields_[c].name, db::Condition::Op::GreaterOrEqual, prefix.toLower());
+    return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+        .arg(quotedTable(), condition.toSql(fieldNames(), values), orderBy(order_));
+}
+
+int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) const
+{
+    if (prefix.isEmpty() || rowids_.isEmpty())
+        return -1;
+    const int c = fieldIndex(field);
+    if (c < 0)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    // A keystroke binds its values to the SQL made at the first one.
+    if (prefixQuery_.column != c) {
+        PrefixQuery made;
+        made.column = c;
+        made.bounded = prefixBounded(c);
+        QVariantList values;
+        made.sql = locatePrefixQuery(field, prefix, values);
+        values.resize(values.size() - (made.bounded ? 2 : 1));
+        made.filterValues = values;
+        prefixQuery_ = std::move(made);
+    }
+    QVariantList values = prefixQuery_.filterValues;
+    values << db::Condition::likePattern(prefix);
+    if (prefixQuery_.bounded)
+        values << prefix.toLower();
+    db::Query q(connection_, prefixQuery_.sql);
+    q.bindAll(values);
+    const qint64 rowid = q.next() ? q.asInt64(0) : -1;
+    q.reset();
+    return rowid < 0 ? -1 : rowOfRowId(rowid);
+}
+
+int WorkTableModel::locateValue(const QString& field, const QVariant& value) const
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    if (rowids_.isEmpty() || !value.isValid() || value.isNull())
+        return -1;
+    db::Condition condition = filter_;
+    condition.add(fields_[c].name, db::Condition::Op::Equal, value);
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                            .arg(quotedTable(), condition.toSql(fieldNames(), values));
+    db::Query q(connection_, sql);
+    q.bindAll(values);
+    int best = -1;
+    while (q.next()) {
+        const int row = rowOfRowId(q.asInt64(0));
+        if (row >= 0 && (best < 0 || row < best))
+            best = row;
+    }
+    return best;
 }
 
 const QVector<QVariant>* WorkTableModel::rowValues(int row) const
 {
-    if (row < 0 || row >= rowids_.size())
+    if (row < 0 || row >= rowids_.size() || !blockQuery_)
         return nullptr;
     const int block = row / kBlockRows;
     auto it = blocks_.find(block);
@@ -247,6 +425,7 @@ const QVector<QVariant>* WorkTableModel::rowValues(int row) const
         const int first = block * kBlockRows;
         const int count = std::min(kBlockRows, int(rowids_.size()) - first);
         QHash<qint64, int> position;
+        position.reserve(count);
         for (int i = 0; i < kBlockRows; ++i) {
             const qint64 id = i < count ? rowids_[first + i] : -1;
             blockQuery_->bind(i, id);
@@ -284,31 +463,6 @@ QVariant WorkTableModel::value(int row, const QString& field) const
     return value(row, fieldIndex(field));
 }
 
-QString WorkTableModel::displayText(const Field& f, const QVariant& v) const
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (f.kind) {
-    case Kind::Float: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok)
-            return v.toString();
-        return f.format.isEmpty() ? plainNumber(d) : formatted(d, f.format);
-    }
-    case Kind::Logical:
-        return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Date: {
-        const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
-    }
-    case Kind::Integer:
-    case Kind::Text:
-        break;
-    }
-    return v.toString();
-}
-
 int WorkTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rowids_.size());
@@ -324,18 +478,22 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= fields_.size())
         return {};
     const Field& f = fields_[index.column()];
-    switch (role) {
-    case Qt::DisplayRole:
-        return displayText(f, value(index.row(), index.column()));
-    case Qt::EditRole:
-        return value(index.row(), index.column());
-    case Qt::TextAlignmentRole:
-        if (f.kind == Kind::Integer || f.kind == Kind::Float)
-            return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-        return {};
-    case FieldNameRole:
-        return f.name;
-    default:
+    // A view asks from its paint events: a failure to read (the table was
+    // dropped under the model) shows an empty cell instead of leaving Qt.
+    try {
+        switch (role) {
+        case Qt::DisplayRole:
+            return display::text(f.kind, f.format, value(index.row(), index.column()));
+        case Qt::EditRole:
+            return value(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return f.alignment.isValid() ? f.alignment : display::defaultAlignment(f.kind);
+        case FieldNameRole:
+            return f.name;
+        default:
+            return {};
+        }
+    } catch (const std::exception&) {
         return {};
     }
 }
@@ -346,19 +504,42 @@ QVariant WorkTableModel::headerData(int section, Qt::Orientation orientation, in
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section < 0 || section >= fields_.size())
         return {};
-    if (role == Qt::DisplayRole)
-        return fields_[section].title;
-    if (role == FieldNameRole)
-        return fields_[section].name;
-    return {};
+    const Field& f = fields_[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return f.title;
+    case FieldNameRole:
+        return f.name;
+    case Qt::TextAlignmentRole:
+        return f.alignment;
+    case Qt::FontRole:
+        return f.font;
+    default:
+        return {};
+    }
 }
 
 bool WorkTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= fields_.size()
-        || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (orientation != Qt::Horizontal || section < 0 || section >= fields_.size())
         return false;
-    fields_[section].title = value.toString();
+    Field& f = fields_[section];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        f.title = value.toString();
+        break;
+    case Qt::TextAlignmentRole:
+        f.alignment = value.isValid() && value.toInt() != 0 ? display::normalisedAlignment(value) : QVariant();
+        if (!rowids_.isEmpty())
+            emit dataChanged(index(0, section), index(int(rowids_.size()) - 1, section), {Qt::TextAlignmentRole});
+        break;
+    case Qt::FontRole:
+        f.font = value;
+        break;
+    default:
+        return false;
+    }
     emit headerDataChanged(orientation, section, section);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "DbCondition.h"
+#include "GridDisplay.h"
+#include "WorkTableOrder.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -23,10 +25,10 @@ namespace ui {
 // keeps only the order of the rows (their rowids) and reads the values of a
 // block of rows when the view first asks for them, so a table of 100,000 rows
 // opens at once. Sorting is ORDER BY on the table (SQLite walks an index of
-// the table when one starts with the sort column); filtering is an SQL
-// condition with bound values. Headers carry the field name under
-// FieldNameRole. Read-only: the forms change rows through the work table and
-// then call refreshRows() or select().
+// the table when one starts with the sort terms, see ui::createIndex);
+// filtering is an SQL condition with bound values. Headers carry the field
+// name under FieldNameRole. Read-only: the forms change rows through the work
+// table and then call refreshRows() or select().
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,13 +36,22 @@ public:
 
     // The table must exist; its columns are read now. Throws db::Error.
     WorkTableModel(db::Connection& connection, const QString& tableName, QObject* parent = nullptr);
+    // The same, the rows read once, in the order of the terms (see setOrder).
+    WorkTableModel(db::Connection& connection, const QString& tableName, const QList<OrderTerm>& order,
+                   QObject* parent = nullptr);
     ~WorkTableModel() override;
 
+    db::Connection& connection() const { return connection_; }
     const QString& tableName() const { return tableName_; }
 
     // Float columns shown in a format ("#0.00", "#0.0000"); column -> format.
     void setDisplayFormats(const QHash<QString, QString>& formats);
     void setDisplayFormat(const QString& field, const QString& format);
+
+    // Alignment of a column's title and cells (also setHeaderData with
+    // Qt::TextAlignmentRole); an empty alignment gives back the default
+    // (numbers right). A horizontal alignment alone is centred vertically.
+    void setColumnAlignment(int column, Qt::Alignment alignment);
 
     // Reads the row order again (rows added or removed) and resets the model.
     void select();
@@ -54,8 +65,17 @@ public:
     void setFilter(const db::Condition& condition);
     const db::Condition& filter() const { return filter_; }
 
-    // Column -1 restores the table's own order (the order rows were added).
+    // Orders the rows by the terms, then by rowid; no terms restore the
+    // table's own order (the order rows were added). Rows keep their
+    // persistent indexes (a view's current row stays on its row). A column
+    // the table does not have throws db::Error and the order stays. The
+    // order the model has already changes nothing (select() reads rows again).
+    void setOrder(const QList<OrderTerm>& terms);
+    const QList<OrderTerm>& order() const { return order_; }
+
+    // One text term on the column; column -1 restores the table's own order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The column of the first term (-1 for the table's own order) and its direction.
     int sortColumn() const { return sortColumn_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
     // The query that orders the rows (for checks of the plan).
@@ -64,45 +84,83 @@ public:
     QString fieldName(int column) const;
     int fieldIndex(const QString& field) const; // -1 when missing; without case
     qint64 rowIdAt(int row) const;
-    int rowOfRowId(qint64 rowid) const; // -1 when not shown
+    // -1 when not shown. The first call after the order changed builds a
+    // lookup of all rows; every later call is a constant-time look-up.
+    int rowOfRowId(qint64 rowid) const;
     // The stored value of a cell (ISO dates, 0/1 logicals, null as QVariant()).
     QVariant value(int row, const QString& field) const;
     QVariant value(int row, int column) const;
     // Blocks of rows read so far since the last select or refresh.
     int blocksRead() const { return blocksRead_; }
 
+    // The first row shown (current order and filter) whose field begins with
+    // the prefix in any case (the connection's Unicode LIKE; '%', '_' and '\'
+    // taken literally); -1 when there is none or the prefix is empty. One
+    // query: when the field is the first, ascending text term of the order
+    // and the column collates SLOVAK or NOCASE_SK, a lower bound on the
+    // lower-cased prefix lets SQLite start the walk of the order's index there.
+    int locatePrefix(const QString& field, const QString& prefix) const;
+    // The query locatePrefix runs, with its values (for checks of the plan).
+    QString locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const;
+    // The first row shown whose field equals the value; -1 when none.
+    int locateValue(const QString& field, const QVariant& value) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Horizontal titles (DisplayRole/EditRole), alignment (TextAlignmentRole,
+    // for title and cells) and title font (FontRole).
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
 private:
-    enum class Kind { Text, Integer, Float, Logical, Date };
+    using Kind = display::Kind;
     struct Field {
         QString name;
         Kind kind = Kind::Text;
+        QString collation; // declared collation, upper case; empty for BINARY
         QString format;
         QString title;
+        QVariant alignment; // set by the form; invalid: the default
+        QVariant font;      // title font set by the form
     };
 
     void readColumns();
     void readOrder();
+    void reorder(const QList<OrderTerm>& terms);
     const QVector<QVariant>* rowValues(int row) const;
-    QString displayText(const Field& f, const QVariant& v) const;
     QString quotedTable() const;
+    QStringList fieldNames() const;
     QString orderSql(QVariantList& values) const;
+    QString orderBy(const QList<OrderTerm>& terms) const;
+    void buildRowLookup() const;
+    bool prefixBounded(int column) const;
 
     db::Connection& connection_;
     QString tableName_;
     QList<Field> fields_;
     db::Condition filter_;
+    QList<OrderTerm> order_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QVector<qint64> rowids_;
+    // rowid -> row: a dense vector when the rowids are small (a work table
+    // filled once), otherwise a hash; built on the first look-up.
+    mutable bool lookupBuilt_ = false;
+    mutable QVector<int> rowOfDense_;
+    mutable QHash<qint64, int> rowOfSparse_;
     mutable QHash<int, QVector<QVector<QVariant>>> blocks_; // block number -> rows of values
     mutable std::unique_ptr<db::Query> blockQuery_;
+    // The SQL of locatePrefix for the current order and filter, made at the
+    // first keystroke and reused until either changes.
+    struct PrefixQuery {
+        int column = -1;
+        bool bounded = false;
+        QString sql;
+        QVariantList filterValues;
+    };
+    mutable PrefixQuery prefixQuery_;
     mutable int blocksRead_ = 0;
 };
 

@@ -463,8 +463,8 @@ TEST_F(ZakladneNastaveniaTest, AFailingStepLeavesNothingHalfSaved)
     save(d);
     EXPECT_FALSE(d.isSaved());
     EXPECT_FALSE(finished);
-    ASSERT_EQ(shownOf("error").size(), 1);
-    EXPECT_TRUE(shownOf("error").at(0).contains(QStringLiteral("TFZakladneNastavenia.ulozitUdaje")));
+    ASSERT_EQ(errorBoxes().size(), 1);
+    EXPECT_TRUE(errorBoxes().at(0).contains(QStringLiteral("TFZakladneNastavenia.ulozitUdaje")));
     EXPECT_EQ(master(QStringLiteral("SELECT Ulica FROM tbZakladParam")).toString(), QStringLiteral("Hlavná 1"));
     EXPECT_EQ(activeYear(), 2024);
     EXPECT_EQ(openMonth(2025), 7);
@@ -501,7 +501,7 @@ TEST_F(ZakladneNastaveniaTest, ASettingsFileThatCannotBeWrittenLeavesBothDatabas
 
     save(d);
     EXPECT_FALSE(d.isSaved());
-    EXPECT_EQ(shownOf("error").size(), 1);
+    EXPECT_EQ(errorBoxes().size(), 1);
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(DM_AdsConn().getAdsConnection().inTransaction());
 }

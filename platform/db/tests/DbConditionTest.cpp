@@ -56,6 +56,11 @@ TEST_F(DbConditionTest, OperatorsSelectTheRowsAndBindEveryValue)
         {"prefix as typed", db::Condition().startsWith("Nazov", QStringLiteral("čaj"), false), {2}},
         {"typed percent is a character", db::Condition().startsWith("Nazov", QStringLiteral("100%")), {3}},
         {"typed underscore is a character", db::Condition().startsWith("Nazov", QStringLiteral("a_")), {5}},
+        {"upper prefix, Slovak letters", db::Condition().startsWithUpper("Nazov", QStringLiteral("čAJ")), {1, 2}},
+        {"upper prefix from text", db::Condition().add("Nazov", QStringLiteral("starts upper"), QStringLiteral("ČAJN")), {2}},
+        {"upper prefix, percent literal", db::Condition().startsWithUpper("Nazov", QStringLiteral("100% Č")), {3}},
+        {"upper prefix, underscore literal", db::Condition().startsWithUpper("Nazov", QStringLiteral("A_")), {5}},
+        {"upper prefix, apostrophe", db::Condition().startsWithUpper("Nazov", QStringLiteral("a'")), {}},
         {"in a list", db::Condition().in("ID", {6, 2, 99}), {2, 6}},
         {"in an empty list", db::Condition().in("ID", {}), {}},
         {"operator from text", db::Condition().add("Suma", QStringLiteral(" >= "), 7), {1, 4}},
@@ -76,6 +81,7 @@ TEST_F(DbConditionTest, UnknownColumnsOperatorsAndPrefixesFailBeforeAnySql)
         {"injected operator", [] { return db::Condition().add("ID", QStringLiteral("= 1 OR 1 ="), 1); }, SQLITE_ERROR},
         {"operator LIKE", [] { return db::Condition().add("Nazov", QStringLiteral("LIKE"), QStringLiteral("%")); }, SQLITE_ERROR},
         {"prefix that is a number", [] { return db::Condition().add("Nazov", Op::StartsWith, 5); }, SQLITE_MISMATCH},
+        {"upper prefix that is a number", [] { return db::Condition().startsWithUpper("Nazov", QString()).add("Nazov", Op::StartsWithUpper, 5); }, SQLITE_MISMATCH},
     };
     for (const Case& c : cases) {
         try {

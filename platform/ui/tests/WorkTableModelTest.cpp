@@ -8,6 +8,7 @@
 
 #include <QScrollBar>
 #include <QTableView>
+#include <QFont>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,225 @@ TEST_F(WorkTableModelTest, HundredThousandRowsOpenWithoutReadingThem)
     EXPECT_LE(m.blocksRead(), 4); // only what is on screen
     m.sort(m.fieldIndex("Suma"), Qt::DescendingOrder);
     EXPECT_EQ(m.value(0, "Suma").toDouble(), 996.0 / 4);
+}
+
+// ---- orders of terms, alignment, look-ups --------------------------------------------
+
+class WorkTableOrderTest : public WorkTableModelTest {
+protected:
+    void SetUp() override
+    {
+        WorkTableModelTest::SetUp();
+        conn.exec(QStringLiteral(
+            "CREATE TEMP TABLE \"#TempSums\" (ID INTEGER, Kod TEXT COLLATE SLOVAK, Suma TEXT);"
+            "INSERT INTO \"#TempSums\" VALUES (1, 'b', '1500.00'), (2, 'a', '200.00'), (3, 'b', '35.50'),"
+            " (4, 'Čaj', '-10.00'), (5, 'a', '1000.00'), (6, 'chlieb', '200.00'), (7, 'cukor', '9.99'),"
+            " (8, 'x 1', '0.00'), (9, 'x_2', '7.00'), (10, '100% čaj', '5.00'), (11, 'čaj', '3.00');"));
+    }
+
+    static QList<qint64> ids(const ui::WorkTableModel& m)
+    {
+        QList<qint64> out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, QStringLiteral("ID")).toLongLong();
+        return out;
+    }
+
+    QString plan(const QString& sql, const QVariantList& values = {})
+    {
+        db::Query q(conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        if (!values.isEmpty())
+            q.bindAll(values);
+        QString detail;
+        while (q.next())
+            detail += q.asString(QStringLiteral("detail")) + QLatin1Char(';');
+        return detail;
+    }
+};
+
+TEST_F(WorkTableOrderTest, OrdersByTermsThenRowid)
+{
+    using T = ui::OrderTerm;
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    struct Case { const char* name; QList<T> terms; QList<qint64> ids; };
+    const Case cases[] = {
+        {"amounts as text by value", {T{"Suma", true}}, {4, 8, 11, 10, 9, 7, 3, 2, 6, 5, 1}},
+        {"amounts by value, descending", {T{"Suma", true, true}}, {1, 5, 6, 2, 3, 7, 9, 10, 11, 8, 4}},
+        {"amounts as text", {T{"Suma"}}, {4, 8, 5, 1, 2, 6, 11, 3, 10, 9, 7}},
+        {"code, then amount descending", {T{"Kod"}, T{"Suma", true, true}}, {10, 5, 2, 1, 3, 7, 11, 4, 6, 8, 9}},
+        {"the table's own order", {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& c : cases) {
+        m.setOrder(c.terms);
+        EXPECT_EQ(ids(m), c.ids) << c.name;
+        EXPECT_EQ(m.order(), c.terms) << c.name;
+    }
+    EXPECT_THROW(m.setOrder({T{"NoSuchColumn"}}), db::Error);
+    EXPECT_TRUE(m.order().isEmpty()); // kept
+    // Made with an order: read once, in that order.
+    ui::WorkTableModel ordered(conn, QStringLiteral("#TempSums"), {T{"Suma", true}});
+    EXPECT_EQ(ids(ordered).first(), 4);
+    EXPECT_EQ(ordered.sortColumn(), ordered.fieldIndex("Suma"));
+}
+
+TEST_F(WorkTableOrderTest, AnIndexOfTheTermsGivesTheOrderWithoutSorting)
+{
+    using T = ui::OrderTerm;
+    struct Case { const char* tag; QList<T> terms; };
+    const Case cases[] = {
+        {"Kod", {T{"Kod"}}},
+        {"Suma", {T{"Suma", true}}},
+        {"SumaDesc", {T{"Suma", true, true}}},
+        {"KodSuma", {T{"Kod"}, T{"suma", true, true}}},
+        {"KodDescSumaDesc", {T{"Kod", false, true}, T{"Suma", true, true}}},
+    };
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    for (const Case& c : cases) {
+        ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("jan_adsqSums.adi"), c.tag, c.terms);
+        m.setOrder(c.terms);
+        const QString detail = plan(m.orderQuery());
+        const QString index = ui::indexName(QStringLiteral("jan_adsqSums.adi"), c.tag);
+        EXPECT_TRUE(detail.contains(index)) << c.tag << ": " << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("TEMP B-TREE"))) << c.tag << ": " << detail.toStdString();
+        conn.exec(QStringLiteral("DROP INDEX temp.") + db::quoteIdentifier(index));
+    }
+    // Replaced, not doubled; an unknown column or table fails.
+    ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("f"), QStringLiteral("t"), {T{"Kod"}});
+    ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("f"), QStringLiteral("t"), {T{"Suma", true}});
+    db::Query q(conn, QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE name = 'f:t'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.asString(0).contains(QStringLiteral("CAST(\"Suma\" AS REAL)")));
+    EXPECT_THROW(ui::createIndex(conn, QStringLiteral("#TempSums"), "f", "u", {T{"Nic"}}), db::Error);
+    EXPECT_THROW(ui::createIndex(conn, QStringLiteral("#NoTable"), "f", "u", {T{"Kod"}}), db::Error);
+}
+
+TEST_F(WorkTableOrderTest, TitlesAndCellsKeepTheColumnsAlignment)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    const int suma = m.fieldIndex("Suma");
+    const int kod = m.fieldIndex("Kod");
+    const int id = m.fieldIndex("ID");
+    EXPECT_FALSE(m.data(m.index(0, suma), Qt::TextAlignmentRole).isValid()); // text: the view's default
+    EXPECT_EQ(m.data(m.index(0, id), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    // As CService::AlignTitles sets it.
+    EXPECT_TRUE(m.setHeaderData(suma, Qt::Horizontal, int(Qt::AlignRight), Qt::TextAlignmentRole));
+    EXPECT_EQ(m.headerData(suma, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(m.data(m.index(3, suma), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    m.setColumnAlignment(kod, Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_EQ(m.data(m.index(0, kod), Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignTop));
+    m.setColumnAlignment(id, Qt::AlignLeft);
+    EXPECT_EQ(m.data(m.index(0, id), Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    m.setColumnAlignment(id, {}); // back to the default
+    EXPECT_EQ(m.data(m.index(0, id), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    // A title font too (CService::SetDBGridColumn sets a bold one).
+    QFont bold;
+    bold.setBold(true);
+    EXPECT_TRUE(m.setHeaderData(kod, Qt::Horizontal, bold, Qt::FontRole));
+    EXPECT_TRUE(m.headerData(kod, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    // All of it survives a new select.
+    m.select();
+    EXPECT_EQ(m.data(m.index(0, suma), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+TEST_F(WorkTableOrderTest, RowOfRowidAfterOrderAndFilter)
+{
+    conn.exec(QStringLiteral("INSERT INTO \"#TempSums\" (rowid, ID, Kod, Suma) VALUES (5000000000, 12, 'z', '1.00')"));
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    for (const QList<ui::OrderTerm>& order :
+         {QList<ui::OrderTerm>{{"Suma", true}}, QList<ui::OrderTerm>{{"Kod", false, true}}, QList<ui::OrderTerm>{}}) {
+        m.setOrder(order);
+        for (int r = 0; r < m.rowCount(); ++r)
+            ASSERT_EQ(m.rowOfRowId(m.rowIdAt(r)), r);
+    }
+    m.setFilter(db::Condition().startsWith("Kod", "b", false));
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.rowOfRowId(5000000000LL), -1);
+    EXPECT_EQ(m.rowOfRowId(1), 0);
+    EXPECT_EQ(m.rowOfRowId(2), -1);
+}
+
+TEST_F(WorkTableOrderTest, LocatePrefixFindsTheFirstMatchInOrder)
+{
+    using T = ui::OrderTerm;
+    ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("f"), QStringLiteral("Kod"), {T{"Kod"}});
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    struct Case { const char* name; QList<T> order; const char* filterKod; const char* text; qint64 id; };
+    const Case cases[] = {
+        {"any case", {T{"Kod"}}, nullptr, "B", 1},
+        {"Slovak upper finds lower", {T{"Kod"}}, nullptr, "ČAJ", 11}, // čaj sorts before Čaj
+        {"c is not ch", {T{"Kod"}}, nullptr, "c", 7},
+        {"ch", {T{"Kod"}}, nullptr, "Ch", 6},
+        {"percent is a character", {T{"Kod"}}, nullptr, "100%", 10},
+        {"percent is no wildcard", {T{"Kod"}}, nullptr, "1%", -1},
+        {"underscore is a character", {T{"Kod"}}, nullptr, "x_", 9},
+        {"blank", {T{"Kod"}}, nullptr, "x ", 8},
+        {"backslash", {T{"Kod"}}, nullptr, "\\", -1},
+        {"not found", {T{"Kod"}}, nullptr, "q", -1},
+        {"empty", {T{"Kod"}}, nullptr, "", -1},
+        {"descending order", {T{"Kod", false, true}}, nullptr, "b", 3},
+        {"another order", {T{"Suma", true}}, nullptr, "a", 2},
+        {"within the filter", {T{"Kod"}}, "čaj", "č", 11},
+        {"outside the filter", {T{"Kod"}}, "b", "a", -1},
+    };
+    for (const Case& c : cases) {
+        m.setOrder(c.order);
+        m.setFilter(c.filterKod ? db::Condition().startsWith("Kod", QString::fromUtf8(c.filterKod), false)
+                                : db::Condition());
+        const int row = m.locatePrefix(QStringLiteral("Kod"), QString::fromUtf8(c.text));
+        EXPECT_EQ(row < 0 ? -1 : m.value(row, "ID").toLongLong(), c.id) << c.name;
+    }
+    EXPECT_THROW(m.locatePrefix(QStringLiteral("Nic"), QStringLiteral("a")), db::Error);
+
+    // With an ascending text order the walk starts at the bound, on the index.
+    m.setFilter(db::Condition());
+    m.setOrder({T{"Kod"}});
+    QVariantList values;
+    const QString sql = m.locatePrefixQuery(QStringLiteral("Kod"), QStringLiteral("Ch"), values);
+    EXPECT_EQ(values.last(), QVariant(QStringLiteral("ch")));
+    const QString detail = plan(sql, values);
+    EXPECT_TRUE(detail.contains(QStringLiteral("f:Kod"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("Kod>?"))) << detail.toStdString();
+    EXPECT_FALSE(detail.contains(QStringLiteral("TEMP B-TREE"))) << detail.toStdString();
+}
+
+TEST_F(WorkTableOrderTest, LocateValue)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    m.setOrder({{"Suma", true}});
+    struct Case { const char* field; QVariant value; int row; };
+    const Case cases[] = {
+        {"ID", 5, 9},
+        {"ID", QStringLiteral("5"), 9},
+        {"Suma", QStringLiteral("200.00"), 7}, // the first of two in order
+        {"Kod", QStringLiteral("nič"), -1},
+        {"ID", QVariant(), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.locateValue(c.field, c.value), c.row) << c.field << " " << c.value.toString().toStdString();
+    EXPECT_THROW(m.locateValue("Nic", 1), db::Error);
+}
+
+TEST_F(WorkTableOrderTest, AReadOfTheRowsKeepsTheViewsColumns)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    QTableView view;
+    view.setModel(&m);
+    view.setColumnWidth(1, 123);
+    view.setColumnHidden(0, true);
+    conn.exec(QStringLiteral("INSERT INTO \"#TempSums\" VALUES (12, 'nový', '1.00')"));
+    m.select();
+    EXPECT_EQ(m.rowCount(), 12);
+    m.setFilter(db::Condition().startsWith("Kod", "a", false));
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(view.columnWidth(1), 123);
+    EXPECT_TRUE(view.isColumnHidden(0));
+}
+
+TEST_F(WorkTableOrderTest, ATableDroppedUnderTheModelShowsEmptyCells)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    conn.exec(QStringLiteral("DROP TABLE temp.\"#TempSums\""));
+    EXPECT_EQ(m.data(m.index(0, 1)), QVariant());
 }
 
 TEST_F(WorkTableModelTest, MissingTableFails)

@@ -1,0 +1,200 @@
+#include "TFCiselnikKonSymb.h"
+
+#include "ControlTempTableU.h"
+#include "DataModule_Ads.h"
+#include "DbQuery.h"
+#include "ExceptionU.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "MessageService.h"
+#include "SQLCommandU.h"
+#include "TFAddEditCiselnikKonSymb.h"
+#include "WorkTableMerge.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// The picker's result lives beyond the form: its caller reads it after
+// freeing the form.
+QString vybranyKonSymb;
+
+QString location(const char* method)
+{
+    return QStringLiteral("TFCiselnikKonSymb.") + QLatin1String(method);
+}
+
+db::Connection& connection()
+{
+    return TDM_AdsConn::instance().getAdsConnection();
+}
+
+} // namespace
+
+TFCiselnikKonSymb::TFCiselnikKonSymb(QWidget* parent)
+    : ui::ListForm(parent)
+{
+    vybranyKonSymb.clear();
+
+    setObjectName(QStringLiteral("FCiselnikKonSymb"));
+    setCaption(QStringLiteral("Konštantný symbol"));
+    setGridName(QStringLiteral("DBGrid_CiselnikKonSymb"));
+    setWidthFile(QStringLiteral("TbCiselnikKonSymbColmunwidth.ini"));
+    setIndexFile(CGlobalVar::instance().getKonSymbIndexFileName());
+    setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), true},
+                {QStringLiteral("KonSymb"), QStringLiteral("Kon.Symb")},
+                {QStringLiteral("Popis"), QStringLiteral("Popis")}});
+    ui::ListOrder konSymb;
+    konSymb.title = QStringLiteral("Kon.Symb");
+    konSymb.tag = QStringLiteral("KonSymb");
+    konSymb.terms = {{QStringLiteral("KonSymb")}};
+    konSymb.maxLength = 4;
+    konSymb.column = 1;
+    setOrders({konSymb});
+    // No keys of its own (Esc and Enter do nothing); a double click picks in
+    // the picker.
+    setKeys(KeyEnterPicks | KeyDoubleClickOnly);
+
+    createAdsTableKonSymb();
+}
+
+TFCiselnikKonSymb::~TFCiselnikKonSymb()
+{
+    // A form freed without being closed still leaves no work table behind.
+    if (AdsTableKonSymb) {
+        try {
+            detachTable();
+            releaseTable();
+        } catch (const std::exception&) {
+            // The table goes with the connection.
+        }
+    }
+}
+
+QString TFCiselnikKonSymb::getSelectedKonSymb()
+{
+    return vybranyKonSymb;
+}
+
+void TFCiselnikKonSymb::open()
+{
+    setSelectionMode(true);
+}
+
+void TFCiselnikKonSymb::fullLoad()
+{
+    createAdsTableKonSymb();
+}
+
+void TFCiselnikKonSymb::createAdsTableKonSymb()
+{
+    try {
+        if (AdsTableKonSymb) {
+            detachTable();
+            releaseTable();
+        }
+        db::Connection& conn = connection();
+        CControlTempTable& ctt = CControlTempTable::instance();
+        db::Query query = worktable::openSource(conn, CSQLCommand::instance().getTbKonSymb(QString()));
+        AdsTableKonSymb =
+            ctt.CreateAdsTableKonSymb(conn, this, CGlobalVar::instance().getTempKonSymbAdsTableName());
+        // The filler copies from the query's current row on.
+        query.next();
+        ctt.setAdsTableKonSymb(query, AdsTableKonSymb);
+        attachTable(conn, AdsTableKonSymb->tableName());
+    } catch (const std::exception& e) {
+        throw Exception(ui::failureText(e, location("createAdsTableKonSymb")));
+    }
+}
+
+void TFCiselnikKonSymb::releaseTable()
+{
+    if (!AdsTableKonSymb)
+        return;
+    WorkTable* table = AdsTableKonSymb;
+    AdsTableKonSymb = nullptr;
+    table->deleteIndexFile(CGlobalVar::instance().getKonSymbIndexFileName());
+    table->drop();
+    delete table;
+}
+
+void TFCiselnikKonSymb::setAdsTableKonSymb(const QVariant& idToShow)
+{
+    // A failed refresh is shown and the list keeps the rows it has.
+    guarded(
+        [&] {
+            if (!AdsTableKonSymb)
+                return;
+            CGlobalVar& gv = CGlobalVar::instance();
+            // Every row comes back: the stamp is not used by the query.
+            db::Query query = worktable::openSource(
+                connection(), CSQLCommand::instance().getTbKonSymb(
+                                  gv.getLastModifyDatetbKonSymb().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableKonSymb, query);
+            if (merged.rows() > 0)
+                gv.setLastModifyDatetbKonSymb();
+            QVariant show = idToShow;
+            if (!show.isValid() && !merged.appendedKeys.isEmpty())
+                show = merged.appendedKeys.last();
+            refreshTable(show);
+        },
+        location("setAdsTableKonSymb"));
+}
+
+void TFCiselnikKonSymb::BitBtn_PridatClick()
+{
+    {
+        TFAddEditCiselnikKonSymb editor(this);
+        editor.insert(-1);
+        editor.execModal();
+    }
+    setAdsTableKonSymb();
+}
+
+void TFCiselnikKonSymb::BitBtn_EditClick()
+{
+    if (!hasRows())
+        return;
+    const int id = currentValue(QStringLiteral("ID")).toInt();
+    {
+        TFAddEditCiselnikKonSymb editor(this);
+        editor.edit(id, currentValue(QStringLiteral("KonSymb")).toString(),
+                    currentValue(QStringLiteral("Popis")).toString());
+        editor.execModal();
+    }
+    setAdsTableKonSymb(id);
+}
+
+void TFCiselnikKonSymb::vymazat()
+{
+    try {
+        if (!hasRows())
+            return;
+        const ui::FormTexts& texts = ui::formTexts();
+        if (ui::MessageService::instance().question(this, QGuiApplication::applicationDisplayName(),
+                                                    texts.confirmationText(5), {ui::Answer::Yes, ui::Answer::No})
+            != ui::Answer::Yes)
+            return;
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const QString konSymb = currentValue(QStringLiteral("KonSymb")).toString();
+        // A symbol on an invoice stays.
+        if (sqlcmd::scalar(connection(), sql.getPocetKnihFakturKonsSymb(konSymb)).toLongLong() != 0) {
+            texts.showErrorBox(this, texts.confirmationText(11) + QLatin1Char(' ') + texts.errorText(27),
+                               QStringLiteral("027"));
+            return;
+        }
+        const Position position = positionAfterDelete();
+        TDM_AdsConn::instance().adsConnExecute2(
+            sql.deleteFromtbKonSymbByID(currentValue(QStringLiteral("ID")).toString()));
+        createAdsTableKonSymb();
+        restorePosition(position);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("vymazat"));
+    }
+}
+
+void TFCiselnikKonSymb::Button_VybratClick()
+{
+    if (hasRows())
+        vybranyKonSymb = currentValue(QStringLiteral("KonSymb")).toString();
+}

@@ -1,0 +1,230 @@
+// The list-form base on 100,000 rows:
+//  (1) the full load as a form does it (fill the work table, attach it to the
+//      form, show the first rows) against the bare fill alone;
+//  (2) a search keystroke (ListForm::search of a text in the middle of the
+//      order) against a bare indexed SELECT rowid ... WHERE col >= ? ORDER BY
+//      col LIMIT 1.
+// Both report the ratio of the two sides, measured in one run, as `ratio`.
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "ListForm.h"
+#include "MessageService.h"
+#include "WorkTableU.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 100000;
+const QString kTable = QStringLiteral("#TempBenchList");
+
+// Source rows: codes in scattered order, Slovak names in mixed case, amounts.
+void makeSource(db::Connection& conn)
+{
+    conn.exec(QStringLiteral(
+        "CREATE TABLE tbSource (ID INTEGER PRIMARY KEY, Kod TEXT, Nazov TEXT, Suma REAL);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+        " INSERT INTO tbSource SELECT i,"
+        " char(65 + (i * 7919) % 26) || char(97 + (i * 104729) % 26) || printf('%06d', (i * 7919) % 100003),"
+        " iif(i % 3 = 0, 'Šálka ', iif(i % 3 = 1, 'čaj ', 'Chlieb ')) || ((i * 31) % 100000),"
+        " round(((i * 37) % 200000) / 7.0, 2) FROM n;"));
+}
+
+QList<WorkColumn> workColumns()
+{
+    return {wcInteger(QStringLiteral("ID")), wcString(QStringLiteral("Kod"), 10),
+            wcString(QStringLiteral("Nazov"), 60), wcString(QStringLiteral("Suma"), 15)};
+}
+
+// The fill as every list form does it: a work table made and filled from
+// the source query with one prepared insert in one transaction.
+std::unique_ptr<WorkTable> fillWorkTable(db::Connection& conn)
+{
+    auto table = std::make_unique<WorkTable>(conn, kTable, workColumns());
+    table->create();
+    db::Query source(conn, QStringLiteral("SELECT ID, Kod, Nazov, Suma FROM tbSource"));
+    const int rows = table->fill(source, {copy(QStringLiteral("ID")), copy(QStringLiteral("Kod")),
+                                         copy(QStringLiteral("Nazov")), copy(QStringLiteral("Suma"))});
+    if (rows != kRows)
+        throw std::runtime_error("not every row was copied");
+    return table;
+}
+
+class BenchList : public ui::ListForm {
+public:
+    explicit BenchList(db::Connection& conn)
+        : conn_(conn)
+    {
+        setCaption(QStringLiteral("Zoznam"));
+        setIndexFile(QStringLiteral("bench_adsqList.adi"));
+        setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), true},
+                    {QStringLiteral("Kod"), QStringLiteral("Kód")},
+                    {QStringLiteral("Nazov"), QStringLiteral("Názov")},
+                    {QStringLiteral("Suma"), QStringLiteral("Suma"), false, Qt::AlignRight}});
+        setOrders({{QStringLiteral("Kód"), QStringLiteral("Kod"), {{QStringLiteral("Kod")}}, 10, false, 1},
+                   {QStringLiteral("Názov"), QStringLiteral("Nazov"), {{QStringLiteral("Nazov")}}, 0, true, 2},
+                   {QStringLiteral("Suma"), QStringLiteral("Suma"), {{QStringLiteral("Suma"), true}}, 0, false, 3}});
+        resize(900, 600);
+    }
+
+    void fullLoad() override
+    {
+        table_ = fillWorkTable(conn_);
+        attachTable(conn_, kTable);
+    }
+    void releaseTable() override { table_.reset(); }
+
+    using ui::ListForm::detachTable;
+
+private:
+    db::Connection& conn_;
+    std::unique_ptr<WorkTable> table_;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    db::Connection conn;
+
+    Fixture()
+    {
+        qputenv("MARLIT_HOME", dir.path().toUtf8());
+        conn.open(dir.filePath(QStringLiteral("WivoDB2024.add")), db::OpenMode::Create);
+        makeSource(conn);
+    }
+
+    // The bare fill, timed; the table is dropped afterwards, untimed. With
+    // indexNs, the index of the default order (SLOVAK collation) made on the
+    // filled table is timed too, apart: the share of the load it takes.
+    qint64 bareFill(qint64* indexNs = nullptr)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto table = fillWorkTable(conn);
+        const qint64 ns = timer.nsecsElapsed();
+        if (indexNs) {
+            timer.restart();
+            ui::createIndex(conn, kTable, QStringLiteral("bench_adsqList.adi"), QStringLiteral("Kod"),
+                            {{QStringLiteral("Kod")}});
+            *indexNs += timer.nsecsElapsed();
+        }
+        table.reset();
+        return ns;
+    }
+
+    // Fill, attach and show the first rows, timed; the form is made before
+    // and closed after, untimed.
+    qint64 fullLoad(benchmark::State& state)
+    {
+        auto form = std::make_unique<BenchList>(conn);
+        form->show();
+        QElapsedTimer timer;
+        timer.start();
+        form->fullLoad();
+        form->grid()->viewport()->grab(); // paints the rows on screen
+        const qint64 ns = timer.nsecsElapsed();
+        if (form->model()->rowCount() != kRows || form->model()->blocksRead() < 1)
+            state.SkipWithError(("the first rows were not shown: " + std::to_string(form->model()->rowCount()) + " " + std::to_string(form->model()->blocksRead())).c_str());
+        form->close();
+        return ns;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_BareFill(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.bareFill());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Both in one run, alternating, with their ratio as a counter (goal: 2).
+// index_ms is the index of the default order alone, which the load must make.
+void BM_FullLoadToFillRatio(benchmark::State& state)
+{
+    ui::ScriptedMessages scripted; // a failure is recorded, never shown
+    Fixture& f = fixture();
+    qint64 loadNs = 0, fillNs = 0, indexNs = 0;
+    for (auto _ : state) {
+        loadNs += f.fullLoad(state);
+        fillNs += f.bareFill(&indexNs);
+    }
+    state.counters["index_ms"] = double(indexNs) / 1e6 / double(state.iterations());
+    state.counters["load_ms"] = double(loadNs) / 1e6 / double(state.iterations());
+    state.counters["fill_ms"] = double(fillNs) / 1e6 / double(state.iterations());
+    state.counters["ratio"] = fillNs > 0 ? double(loadNs) / double(fillNs) : 0.0;
+    if (!scripted.shown().isEmpty())
+        state.SkipWithError(scripted.shown().first().text.toStdString().c_str());
+}
+BENCHMARK(BM_FullLoadToFillRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A search keystroke against the bare indexed query (goal: 3).
+void BM_SearchToBareRatio(benchmark::State& state)
+{
+    ui::ScriptedMessages scripted;
+    Fixture& f = fixture();
+    BenchList form(f.conn);
+    form.show();
+    form.fullLoad();
+    // Texts in the middle of the order, the typed case differing from the
+    // stored one; two of them, so that every keystroke moves the row.
+    const QString middle = form.model()->value(kRows / 2, QStringLiteral("Kod")).toString();
+    const QString other = form.model()->value(kRows / 2 + 997, QStringLiteral("Kod")).toString();
+    const QString texts[2] = {middle.left(5).toLower(), other.left(5).toUpper()};
+    db::Query bare(f.conn, QStringLiteral("SELECT rowid FROM temp.\"%1\" WHERE Kod >= ? ORDER BY Kod LIMIT 1").arg(kTable));
+    qint64 searchNs = 0, bareNs = 0, locateNs = 0;
+    QElapsedTimer timer;
+    int i = 0;
+    for (auto _ : state) {
+        const QString& text = texts[i++ & 1];
+        timer.restart();
+        const bool found = form.search(text);
+        searchNs += timer.nsecsElapsed();
+        if (!found)
+            state.SkipWithError("not found");
+        timer.restart();
+        // The model's query alone, to show where the time of a keystroke goes.
+        benchmark::DoNotOptimize(form.model()->locatePrefix(QStringLiteral("Kod"), text));
+        locateNs += timer.nsecsElapsed();
+        timer.restart();
+        bare.bind(0, text.toLower());
+        const bool bareFound = bare.next();
+        qint64 rowid = bareFound ? bare.asInt64(0) : -1;
+        bare.reset();
+        bareNs += timer.nsecsElapsed();
+        benchmark::DoNotOptimize(rowid);
+    }
+    state.counters["search_us"] = double(searchNs) / 1e3 / double(state.iterations());
+    state.counters["locate_us"] = double(locateNs) / 1e3 / double(state.iterations());
+    state.counters["bare_us"] = double(bareNs) / 1e3 / double(state.iterations());
+    state.counters["ratio"] = bareNs > 0 ? double(searchNs) / double(bareNs) : 0.0;
+    form.close();
+}
+BENCHMARK(BM_SearchToBareRatio)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,888 @@
+#include "ListForm.h"
+
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "FormTexts.h"
+#include "IniFile.h"
+#include "MessageService.h"
+#include "ProgramInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+constexpr int kButtonsInterval = 100;
+constexpr int kUnlimitedLength = 32767; // QLineEdit's own limit
+
+// An event filter made of a function, so that the form needs no eventFilter
+// of its own that a subclass could shadow.
+class EventHook : public QObject {
+public:
+    using Function = std::function<bool(QObject*, QEvent*)>;
+    EventHook(QObject* parent, Function function)
+        : QObject(parent), function_(std::move(function))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return function_(watched, event); }
+
+private:
+    Function function_;
+};
+
+// The dialog a list form is shown in modally. Esc and Enter that the form
+// left alone do nothing here: a form without those keys must not be closed or
+// have a button pressed by QDialog's defaults.
+class ModalHost : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+        }
+    }
+};
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace
+
+// ---- construction ------------------------------------------------------------
+
+ListForm::ListForm(QWidget* parent)
+    : QWidget(parent)
+{
+    buildWidgets();
+    setKeyHook(true);
+    Timer_ButtonsEnabled->start();
+}
+
+ListForm::~ListForm()
+{
+    setKeyHook(false);
+    if (Timer_ButtonsEnabled)
+        Timer_ButtonsEnabled->stop();
+    if (model_) {
+        grid_->setModel(nullptr);
+        delete model_;
+        model_ = nullptr;
+    }
+}
+
+void ListForm::buildWidgets()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(4);
+
+    // Header: the list's title on a coloured panel (embedded use).
+    auto* header = new QFrame(this);
+    Panel_Header = header;
+    header->setObjectName(QStringLiteral("Panel_Header"));
+    header->setAutoFillBackground(true);
+    {
+        QPalette p = header->palette();
+        p.setColor(QPalette::Window, QColor(0x2f, 0x55, 0x97));
+        p.setColor(QPalette::WindowText, QColor(Qt::white));
+        header->setPalette(p);
+    }
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(8, 4, 8, 4);
+    Label_Header = new QLabel(header);
+    Label_Header->setObjectName(QStringLiteral("Label_Header"));
+    {
+        QFont f = Label_Header->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.25);
+        Label_Header->setFont(f);
+    }
+    headerRow->addWidget(Label_Header);
+    headerRow->addStretch(1);
+    header->hide();
+
+    // Buttons: the standard ones and the form's own (buttonsLayout), then
+    // "Prispôsobiť" at the right end.
+    Panel_Buttons = new QWidget(this);
+    Panel_Buttons->setObjectName(QStringLiteral("Panel_Buttons"));
+    auto* buttons = new QHBoxLayout(Panel_Buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttonsRow_ = new QHBoxLayout;
+    buttonsRow_->setContentsMargins(0, 0, 0, 0);
+    BitBtn_Pridat = makeButton(Panel_Buttons, "BitBtn_Pridat", QStringLiteral("Pridať"));
+    BitBtn_Edit = makeButton(Panel_Buttons, "BitBtn_Edit", QStringLiteral("Edit"));
+    BitBtn_Vymazat = makeButton(Panel_Buttons, "BitBtn_Vymazat", QStringLiteral("Vymazať"));
+    Button_Vybrat = makeButton(Panel_Buttons, "Button_Vybrat", QStringLiteral("Vybrať"));
+    Button_Vybrat->hide();
+    buttonsRow_->addWidget(BitBtn_Pridat);
+    buttonsRow_->addWidget(BitBtn_Edit);
+    buttonsRow_->addWidget(BitBtn_Vymazat);
+    buttonsRow_->addWidget(Button_Vybrat);
+    buttons->addLayout(buttonsRow_);
+    buttons->addStretch(1);
+    Button_Prisposobit = makeButton(Panel_Buttons, "Button_Prisposobit", QStringLiteral("Prispôsobiť"));
+    buttons->addWidget(Button_Prisposobit);
+
+    // Search and filter panels: label, edit 5 pixels to its right, close button.
+    auto makePanel = [this](const char* panelName, const char* labelName, const char* editName,
+                            const char* closeName, QWidget*& panel, QLabel*& label, QLineEdit*& edit,
+                            QToolButton*& close) {
+        panel = new QWidget(this);
+        panel->setObjectName(QLatin1String(panelName));
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        label = new QLabel(panel);
+        label->setObjectName(QLatin1String(labelName));
+        edit = new QLineEdit(panel);
+        edit->setObjectName(QLatin1String(editName));
+        edit->setMinimumWidth(200);
+        close = new QToolButton(panel);
+        close->setObjectName(QLatin1String(closeName));
+        close->setText(QStringLiteral("X"));
+        close->setAutoRaise(true);
+        row->addWidget(label);
+        row->addWidget(edit);
+        row->addWidget(close);
+        row->addStretch(1);
+        panel->hide();
+    };
+    makePanel("Panel_Hladanie", "Label_Hladanie", "Edit_Hladanie", "BitBtn2", Panel_Hladanie, Label_Hladanie,
+              Edit_Hladanie, BitBtn2);
+    makePanel("Panel_Filter", "Label_Filter", "Edit_Filter", "BitBtn1", Panel_Filter, Label_Filter, Edit_Filter,
+              BitBtn1);
+
+    Panel_Grid = new QWidget(this);
+    Panel_Grid->setObjectName(QStringLiteral("Panel_Grid"));
+    auto* gridBox = new QVBoxLayout(Panel_Grid);
+    gridBox->setContentsMargins(0, 0, 0, 0);
+    grid_ = new ListGrid(Panel_Grid);
+    gridBox->addWidget(grid_);
+
+    bottom_ = new QVBoxLayout;
+    bottom_->setContentsMargins(0, 0, 0, 0);
+
+    main->addWidget(Panel_Header);
+    main->addWidget(Panel_Buttons);
+    main->addWidget(Panel_Hladanie);
+    main->addWidget(Panel_Filter);
+    main->addWidget(Panel_Grid, 1);
+    main->addLayout(bottom_);
+
+    // The pop-up menu of "Prispôsobiť".
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("PopupMenu1"));
+    sortMenu_ = menu_->addMenu(QStringLiteral("Triediť"));
+    sortMenu_->setObjectName(QStringLiteral("MenuItem_Triedit"));
+    QAction* searchAction = menu_->addAction(QStringLiteral("Hľadať "));
+    searchAction->setObjectName(QStringLiteral("MenuItem_Hladat"));
+    QAction* filterAction = menu_->addAction(QStringLiteral("Filter"));
+    filterAction->setObjectName(QStringLiteral("MenuItem_Filter"));
+
+    Timer_ButtonsEnabled = new QTimer(this);
+    Timer_ButtonsEnabled->setObjectName(QStringLiteral("Timer_ButtonsEnabled"));
+    Timer_ButtonsEnabled->setInterval(kButtonsInterval);
+
+    // The search edit is yellow while it has the focus.
+    searchFocusHook_ = new EventHook(this, [this](QObject*, QEvent* event) {
+        if (event->type() == QEvent::FocusIn) {
+            QPalette p = Edit_Hladanie->palette();
+            p.setColor(QPalette::Base, QColor(Qt::yellow));
+            Edit_Hladanie->setPalette(p);
+        } else if (event->type() == QEvent::FocusOut) {
+            Edit_Hladanie->setPalette(QPalette());
+        }
+        return false;
+    });
+    Edit_Hladanie->installEventFilter(searchFocusHook_);
+
+    // Every handler runs under the one guard.
+    auto at = [this](const char* handler) {
+        return QString::fromLatin1(metaObject()->className()) + QLatin1Char('.') + QLatin1String(handler);
+    };
+    connect(BitBtn_Pridat, &QPushButton::clicked, this, [this, at] {
+        guarded([this] { pridat(); updateButtons(); }, at("BitBtn_PridatClick"));
+    });
+    connect(BitBtn_Edit, &QPushButton::clicked, this, [this, at] {
+        guarded([this] { editovat(); updateButtons(); }, at("BitBtn_EditClick"));
+    });
+    connect(BitBtn_Vymazat, &QPushButton::clicked, this, [this, at] {
+        guarded([this] { vymazat(); updateButtons(); }, at("BitBtn_VymazatClick"));
+    });
+    connect(Button_Vybrat, &QPushButton::clicked, this, [this, at] {
+        guarded([this] { pick(); }, at("Button_VybratClick"));
+    });
+    connect(Button_Prisposobit, &QPushButton::clicked, this, [this, at] {
+        guarded([this] { menu_->popup(QCursor::pos()); }, at("Button_PrisposobitClick"));
+    });
+    connect(searchAction, &QAction::triggered, this, [this, at] {
+        guarded([this] { showSearch(); }, at("MenuItem_HladatClick"));
+    });
+    connect(filterAction, &QAction::triggered, this, [this, at] {
+        guarded([this] { showFilter(); }, at("MenuItem_FilterClick"));
+    });
+    connect(Edit_Hladanie, &QLineEdit::textChanged, this, [this, at](const QString& text) {
+        guarded([this, &text] { search(text); }, at("Edit_HladanieChange"));
+    });
+    connect(Edit_Filter, &QLineEdit::textChanged, this, [this, at](const QString& text) {
+        guarded([this, &text] { applyFilter(text); }, at("Edit_FilterChange"));
+    });
+    connect(BitBtn2, &QToolButton::clicked, this, [this, at] {
+        guarded([this] { hideSearch(); }, at("BitBtn2Click"));
+    });
+    connect(BitBtn1, &QToolButton::clicked, this, [this, at] {
+        guarded([this] { hideFilter(); }, at("BitBtn1Click"));
+    });
+    connect(grid_, &ListGrid::titleClicked, this, [this, at](int column) {
+        guarded([this, column] { onTitleClicked(column); }, at("DBGridTitleClick"));
+    });
+    connect(grid_, &ListGrid::activatedRow, this, [this, at](int row) {
+        guarded([this, row] { onActivated(row); }, at("DBGridDblClick"));
+    });
+    connect(Timer_ButtonsEnabled, &QTimer::timeout, this, [this] { onTimer(); });
+}
+
+// ---- the host's calls -----------------------------------------------------------
+
+void ListForm::setFromWidthHeight(int height, int width)
+{
+    resize(width, height);
+    Panel_Header->show();
+    setSelectionMode(false);
+}
+
+void ListForm::disableKeyPreview()
+{
+    keyPreview_ = false;
+    setKeyHook(false);
+}
+
+void ListForm::setKeyHook(bool on)
+{
+    if (on && !keyHook_) {
+        keyHook_ = new EventHook(this, [this](QObject* watched, QEvent* event) {
+            if (event->type() != QEvent::KeyPress || !keyPreview_ || closed_)
+                return false;
+            auto* widget = qobject_cast<QWidget*>(watched);
+            // isAncestorOf stays inside one window: an editor dialog opened
+            // by the form keeps its own keys.
+            if (!widget || (widget != this && !isAncestorOf(widget)))
+                return false;
+            bool handled = false;
+            if (!guarded([&] { handled = handleKey(watched, static_cast<QKeyEvent*>(event)); },
+                         QString::fromLatin1(metaObject()->className()) + QStringLiteral(".FormKeyDown")))
+                handled = true;
+            return handled;
+        });
+        qApp->installEventFilter(keyHook_);
+    } else if (!on && keyHook_) {
+        qApp->removeEventFilter(keyHook_);
+        delete keyHook_;
+        keyHook_ = nullptr;
+    }
+}
+
+bool ListForm::handleKey(QObject* receiver, QKeyEvent* event)
+{
+    const int key = event->key();
+    auto focusIn = [receiver](QWidget* w) { return receiver == w || QApplication::focusWidget() == w; };
+    const bool inEdits = focusIn(Edit_Hladanie) || focusIn(Edit_Filter);
+    if (keys_.testFlag(KeyAddEditDelete) && !inEdits) {
+        QPushButton* button = nullptr;
+        if (key == Qt::Key_P)
+            button = BitBtn_Pridat;
+        else if (key == Qt::Key_E)
+            button = BitBtn_Edit;
+        else if (key == Qt::Key_Delete)
+            button = BitBtn_Vymazat;
+        if (button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    if (keys_.testFlag(KeyEscape) && key == Qt::Key_Escape) {
+        if (!Panel_Filter->isHidden() && focusIn(Edit_Filter))
+            hideFilter();
+        else if (!Panel_Hladanie->isHidden() && focusIn(Edit_Hladanie))
+            hideSearch();
+        else
+            closeForm(false);
+        return true;
+    }
+    return false;
+}
+
+// ---- modal use ----------------------------------------------------------------
+
+int ListForm::execModal(QWidget* parent)
+{
+    QWidget* const home = parentWidget();
+    ModalHost dialog(parent ? parent : home);
+    dialog.setObjectName(objectName() + QStringLiteral("_Dialog"));
+    dialog.setWindowTitle(windowTitle());
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    show();
+    // The form's own size when it set one, within a 1280 x 800 screen.
+    const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : QSize(760, 520);
+    dialog.resize(qBound(320, wanted.width(), 1240), qBound(240, wanted.height(), 740));
+    dialog_ = &dialog;
+    const QMetaObject::Connection finished = connect(&dialog, &QDialog::finished, this, [this] { finish(); });
+    // Whatever happens, the form goes back to its creator, who frees it; the
+    // dialog must not take it along.
+    struct GoHome {
+        ListForm* form;
+        QVBoxLayout* layout;
+        QWidget* home;
+        QMetaObject::Connection finished;
+        ~GoHome()
+        {
+            QObject::disconnect(finished);
+            form->finish(); // a scripted dialog may end without finished(); only the first call acts
+            layout->removeWidget(form);
+            form->hide();
+            form->setParent(home);
+            form->dialog_ = nullptr;
+        }
+    } goHome{this, layout, home, finished};
+
+    return MessageService::instance().execDialog(dialog, objectName(), windowTitle());
+}
+
+void ListForm::closeForm(bool accepted)
+{
+    if (dialog_)
+        dialog_->done(accepted ? QDialog::Accepted : QDialog::Rejected);
+    else
+        close();
+}
+
+void ListForm::closeEvent(QCloseEvent* event)
+{
+    finish();
+    QWidget::closeEvent(event);
+}
+
+void ListForm::finish()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    const QString at = QString::fromLatin1(metaObject()->className()) + QStringLiteral(".FormClose");
+    Timer_ButtonsEnabled->stop();
+    guarded([this] { saveWidths(); }, at);
+    guarded([this] { detachTable(); }, at);
+    guarded([this] { releaseTable(); }, at);
+}
+
+void ListForm::keyPressEvent(QKeyEvent* event)
+{
+    // Keys of the key preview were taken before they reached any control.
+    QWidget::keyPressEvent(event);
+}
+
+void ListForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+}
+
+// ---- set-up ---------------------------------------------------------------------
+
+void ListForm::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    Label_Header->setText(caption);
+    if (dialog_)
+        dialog_->setWindowTitle(caption);
+}
+
+void ListForm::setGridName(const QString& objectName)
+{
+    grid_->setObjectName(objectName);
+}
+
+void ListForm::setWidthFile(const QString& fileName)
+{
+    widthFile_ = fileName;
+}
+
+void ListForm::setIndexFile(const QString& indexFile)
+{
+    indexFile_ = indexFile;
+}
+
+void ListForm::setColumns(const QList<ListColumn>& columns)
+{
+    columns_ = columns;
+    if (model_)
+        applyColumns();
+}
+
+void ListForm::setOrders(const QList<ListOrder>& orders, int defaultOrder)
+{
+    orders_ = orders;
+    indexMade_ = QList<bool>(orders.size(), false);
+    defaultOrder_ = orders.isEmpty() ? -1 : qBound(0, defaultOrder, int(orders.size()) - 1);
+    currentOrder_ = -1;
+    sortMenu_->clear();
+    const QString at = QString::fromLatin1(metaObject()->className()) + QStringLiteral(".MenuItem_TriedenieClick");
+    for (int i = 0; i < orders_.size(); ++i) {
+        QAction* a = sortMenu_->addAction(orders_[i].title);
+        a->setObjectName(QStringLiteral("MenuItem_Triedit_") + (orders_[i].tag.isEmpty() ? QString::number(i) : orders_[i].tag));
+        connect(a, &QAction::triggered, this, [this, i, at] { guarded([this, i] { chooseOrder(i); }, at); });
+    }
+    if (defaultOrder_ >= 0)
+        chooseOrder(defaultOrder_);
+}
+
+void ListForm::setKeys(Keys keys)
+{
+    keys_ = keys;
+    grid_->setEnterActivates(!keys.testFlag(KeyDoubleClickOnly));
+}
+
+void ListForm::setSelectionMode(bool on)
+{
+    selectionMode_ = on;
+    Button_Vybrat->setVisible(on);
+}
+
+void ListForm::addRowButton(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    rowButtons_.append(button);
+    updateButtons();
+}
+
+bool ListForm::guarded(const std::function<void()>& body, const QString& location)
+{
+    return guardHandler(this, body, location);
+}
+
+// ---- the work table ---------------------------------------------------------------
+
+void ListForm::attachTable(db::Connection& connection, const QString& tableName)
+{
+    if (model_)
+        detachTable();
+    const int order = currentOrder_ >= 0 ? currentOrder_ : defaultOrder_;
+    connection_ = &connection;
+    tableName_ = tableName;
+    indexMade_ = QList<bool>(orders_.size(), false);
+    try {
+        // The order's index first, so that the rows are read once, through it.
+        ensureIndex(order);
+        model_ = new WorkTableModel(connection, tableName, order >= 0 ? orders_[order].terms : QList<OrderTerm>(), this);
+    } catch (...) {
+        connection_ = nullptr;
+        throw;
+    }
+    grid_->setModel(model_);
+    applyColumns();
+    if (!widthsRead_) {
+        widthsRead_ = true;
+        readColumnWidths(grid_, widthFile_);
+    } else if (keptWidths_.size() == model_->columnCount()) {
+        for (int c = 0; c < keptWidths_.size(); ++c) {
+            if (grid_->isColumnHidden(c))
+                grid_->setDesignWidth(c, keptWidths_[c]);
+            else if (keptWidths_[c] > 0)
+                grid_->setColumnWidth(c, keptWidths_[c]);
+        }
+    }
+    if (order >= 0)
+        chooseOrder(order);
+    if (currentRow() < 0)
+        setCurrentRow(0);
+    updateButtons();
+    if (!closed_)
+        Timer_ButtonsEnabled->start();
+}
+
+void ListForm::applyColumns()
+{
+    if (!model_)
+        return;
+    const QFontMetrics metrics(grid_->horizontalHeader()->font());
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString field = model_->fieldName(c);
+        const ListColumn* column = nullptr;
+        for (const ListColumn& lc : columns_)
+            if (lc.field.compare(field, Qt::CaseInsensitive) == 0) {
+                column = &lc;
+                break;
+            }
+        const QString title = column && !column->title.isEmpty() ? column->title : field;
+        model_->setHeaderData(c, Qt::Horizontal, title, Qt::DisplayRole);
+        if (column && column->alignment)
+            model_->setColumnAlignment(c, column->alignment);
+        int width = column && column->width > 0 ? column->width : 0;
+        if (width <= 0) {
+            const int advance = metrics.horizontalAdvance(title);
+            width = qMax(30, advance + advance / 2);
+        }
+        grid_->setColumnHidden(c, false);
+        grid_->setColumnWidth(c, width);
+        grid_->setDesignWidth(c, width);
+        // Columns the form does not name are not shown.
+        grid_->setColumnHidden(c, column ? column->hidden : !columns_.isEmpty());
+    }
+}
+
+void ListForm::detachTable()
+{
+    if (!model_)
+        return;
+    keptWidths_.clear();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        keptWidths_ << (grid_->isColumnHidden(c) ? grid_->designWidth(c) : grid_->columnWidth(c));
+    WorkTableModel* model = model_;
+    model_ = nullptr;
+    connection_ = nullptr;
+    grid_->setModel(nullptr);
+    delete model;
+    indexMade_ = QList<bool>(orders_.size(), false);
+    updateButtons();
+}
+
+void ListForm::saveWidths()
+{
+    if (widthFile_.isEmpty() || !widthsRead_)
+        return;
+    if (model_) {
+        writeColumnWidths(grid_, widthFile_);
+        return;
+    }
+    if (keptWidths_.isEmpty())
+        return;
+    const QString path = platform::programPath(QStringLiteral("INI/") + widthFile_);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ini::IniFile file(path);
+    for (int c = 0; c < keptWidths_.size(); ++c)
+        file.writeInteger(QStringLiteral("col") + QString::number(c), QStringLiteral("Value"), keptWidths_[c]);
+}
+
+void ListForm::refreshTable(const QVariant& idToShow)
+{
+    if (!model_)
+        return;
+    const qint64 rowid = currentRowId();
+    const int row = currentRow();
+    model_->select();
+    int target = -1;
+    if (idToShow.isValid() && !idToShow.isNull() && model_->fieldIndex(QStringLiteral("ID")) >= 0)
+        target = model_->locateValue(QStringLiteral("ID"), idToShow);
+    if (target >= 0)
+        setCurrentRow(target);
+    else
+        showRowId(rowid, row);
+    updateButtons();
+}
+
+ListForm::Position ListForm::positionAfterDelete(const QString& idField) const
+{
+    Position position;
+    position.order = currentOrder_;
+    const int row = currentRow();
+    const int rows = model_ ? model_->rowCount() : 0;
+    if (row < 0 || rows <= 1)
+        return position; // the only row: nothing to show afterwards
+    const int next = row + 1 < rows ? row + 1 : row - 1;
+    position.id = model_->value(next, idField);
+    return position;
+}
+
+void ListForm::restorePosition(const Position& position, const QString& idField)
+{
+    if (position.order >= 0 && position.order < orders_.size() && position.order != currentOrder_)
+        chooseOrder(position.order);
+    if (model_ && position.id.isValid() && !position.id.isNull())
+        locate(idField, position.id);
+    updateButtons();
+}
+
+// ---- rows ---------------------------------------------------------------------
+
+bool ListForm::hasRows() const
+{
+    return model_ && model_->rowCount() > 0;
+}
+
+int ListForm::currentRow() const
+{
+    if (!model_ || model_->rowCount() == 0)
+        return -1;
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+qint64 ListForm::currentRowId() const
+{
+    const int row = currentRow();
+    return row < 0 ? -1 : model_->rowIdAt(row);
+}
+
+QVariant ListForm::currentValue(const QString& field) const
+{
+    const int row = currentRow();
+    return row < 0 ? QVariant() : model_->value(row, field);
+}
+
+bool ListForm::locate(const QString& field, const QVariant& value)
+{
+    if (!model_)
+        return false;
+    const int row = model_->locateValue(field, value);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+void ListForm::setCurrentRow(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return;
+    int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
+    if (grid_->isColumnHidden(column)) {
+        column = 0;
+        while (column < model_->columnCount() - 1 && grid_->isColumnHidden(column))
+            ++column;
+    }
+    const QModelIndex index = model_->index(row, column);
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(index);
+}
+
+void ListForm::showRowId(qint64 rowid, int fallbackRow)
+{
+    if (!model_ || model_->rowCount() == 0)
+        return;
+    int row = rowid >= 0 ? model_->rowOfRowId(rowid) : -1;
+    if (row < 0)
+        row = qBound(0, fallbackRow, model_->rowCount() - 1);
+    setCurrentRow(row);
+}
+
+// ---- orders, search, filter ---------------------------------------------------------
+
+int ListForm::orderOfColumn(int column) const
+{
+    for (int i = 0; i < orders_.size(); ++i)
+        if (orders_[i].column >= 0 && orders_[i].column == column)
+            return i;
+    return -1;
+}
+
+void ListForm::ensureIndex(int order)
+{
+    if (!connection_ || order < 0 || order >= orders_.size() || indexMade_.value(order))
+        return;
+    const ListOrder& o = orders_[order];
+    if (!o.terms.isEmpty()) {
+        const QString file = indexFile_.isEmpty() ? tableName_ : indexFile_;
+        const QString tag = o.tag.isEmpty() ? QString::number(order) : o.tag;
+        // An index the form made itself under that name is taken as it is.
+        db::Query exists(*connection_, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'index'"
+                                                      " AND name = ? AND tbl_name = ?"));
+        exists.bindAll(QVariantList{indexName(file, tag), tableName_});
+        if (!exists.next())
+            createIndex(*connection_, tableName_, file, tag, o.terms);
+    }
+    indexMade_[order] = true;
+}
+
+void ListForm::chooseOrder(int order)
+{
+    if (order < 0 || order >= orders_.size())
+        return;
+    ensureIndex(order); // a failure changes nothing
+    const ListOrder& o = orders_[order];
+    // The old filter goes first, so the rows are read once in the new order.
+    Edit_Filter->clear();
+    if (model_)
+        model_->setOrder(o.terms); // the current row stays current
+    currentOrder_ = order;
+    QStringList fields;
+    for (const OrderTerm& t : o.terms)
+        fields << t.column;
+    grid_->setSortedFields(fields);
+    setLabels();
+    if (!Panel_Hladanie->isHidden())
+        Edit_Hladanie->setFocus();
+    else if (!Panel_Filter->isHidden())
+        Edit_Filter->setFocus();
+    else
+        grid_->setFocus();
+    Edit_Hladanie->clear();
+    Edit_Filter->clear();
+    const int length = o.maxLength > 0 ? o.maxLength : kUnlimitedLength;
+    Edit_Hladanie->setMaxLength(length);
+    Edit_Filter->setMaxLength(length);
+    if (model_ && grid_->currentIndex().isValid())
+        grid_->scrollTo(grid_->currentIndex());
+    updateButtons();
+}
+
+void ListForm::setLabels()
+{
+    const QString title = currentOrder_ >= 0 ? orders_[currentOrder_].title : QString();
+    Label_Hladanie->setText(QStringLiteral("Hľadanie podľa \"%1\":").arg(title));
+    Label_Filter->setText(QStringLiteral("Filter podľa \"%1\":").arg(title));
+}
+
+void ListForm::onTitleClicked(int column)
+{
+    const int order = orderOfColumn(column);
+    if (order >= 0)
+        chooseOrder(order);
+}
+
+void ListForm::showSearch()
+{
+    hideFilter();
+    Panel_Hladanie->show();
+    Edit_Hladanie->setFocus();
+}
+
+void ListForm::showFilter()
+{
+    Panel_Hladanie->hide();
+    Edit_Filter->clear();
+    Panel_Filter->show();
+    Edit_Filter->setFocus();
+}
+
+void ListForm::hideSearch()
+{
+    Panel_Hladanie->hide();
+    grid_->setFocus();
+}
+
+void ListForm::hideFilter()
+{
+    Edit_Filter->clear(); // filtering off
+    applyFilter(QString());
+    Panel_Filter->hide();
+    grid_->setFocus();
+}
+
+bool ListForm::search(const QString& text)
+{
+    if (!model_ || text.isEmpty() || currentOrder_ < 0 || orders_[currentOrder_].terms.isEmpty())
+        return false;
+    const int row = model_->locatePrefix(orders_[currentOrder_].terms.first().column, text);
+    if (row < 0)
+        return false; // the current row stays
+    setCurrentRow(row);
+    return true;
+}
+
+void ListForm::applyFilter(const QString& text)
+{
+    if (!model_)
+        return;
+    db::Condition condition;
+    if (!text.isEmpty() && currentOrder_ >= 0 && !orders_[currentOrder_].terms.isEmpty()) {
+        const ListOrder& o = orders_[currentOrder_];
+        if (o.upperFilter)
+            condition.startsWithUpper(o.terms.first().column, text);
+        else
+            condition.startsWith(o.terms.first().column, text, false);
+    }
+    if (condition.isEmpty() && model_->filter().isEmpty())
+        return;
+    const qint64 rowid = currentRowId();
+    model_->setFilter(condition);
+    showRowId(rowid, 0);
+    updateButtons();
+}
+
+// ---- buttons, activation, picking -------------------------------------------------------
+
+void ListForm::onTimer()
+{
+    Timer_ButtonsEnabled->stop();
+    const bool ok = guarded([this] { updateButtons(); },
+                            QString::fromLatin1(metaObject()->className()) + QStringLiteral(".Timer_ButtonsEnabledTimer"));
+    // After a failure the box was shown once; the next load starts the timer again.
+    if (ok && !closed_)
+        Timer_ButtonsEnabled->start();
+}
+
+void ListForm::updateButtons()
+{
+    const bool rows = hasRows();
+    const bool rowButtons = rows && rowButtonsEnabled();
+    if (rows)
+        BitBtn_Pridat->setEnabled(true);
+    BitBtn_Edit->setEnabled(rowButtons);
+    BitBtn_Vymazat->setEnabled(rowButtons);
+    Button_Vybrat->setEnabled(rowButtons);
+    for (const QPointer<QAbstractButton>& b : rowButtons_)
+        if (b)
+            b->setEnabled(rowButtons);
+}
+
+void ListForm::onActivated(int row)
+{
+    if (row < 0 || !hasRows())
+        return;
+    if (selectionMode_) {
+        if (keys_.testFlag(KeyEnterPicks) && Button_Vybrat->isEnabled())
+            pick();
+        return;
+    }
+    if (keys_.testFlag(KeyEnterEdits) && BitBtn_Edit->isEnabled())
+        BitBtn_Edit->click();
+}
+
+void ListForm::pick()
+{
+    if (!hasRows() || currentRow() < 0)
+        return;
+    vybrat(); // a failure leaves the form open
+    closeForm(true);
+    emit picked();
+}
+
+} // namespace ui

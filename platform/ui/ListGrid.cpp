@@ -1,0 +1,179 @@
+#include "ListForm.h"
+
+#include "GridRoles.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+namespace {
+
+// The title row of a list grid: the sort mark, the hand pointer and the press
+// that chooses an order. Sections are not clickable (a press must not select
+// the column) and not movable (the width file counts by position).
+class ListHeader : public QHeaderView {
+public:
+    explicit ListHeader(ListGrid* grid)
+        : QHeaderView(Qt::Horizontal, grid), grid_(grid)
+    {
+        setSectionsMovable(false);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setStretchLastSection(false);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setMouseTracking(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        // The style leaves the painter clipped to nothing (it puts back the
+        // clip region of a painter that had none), so the state is kept here.
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        if (!model() || !rect.isValid())
+            return;
+        const QString field = model()->headerData(logicalIndex, Qt::Horizontal, FieldNameRole).toString();
+        if (field.isEmpty() || !grid_->sortedFields().contains(field, Qt::CaseInsensitive))
+            return;
+        // A small red triangle at the right end of the title, as the
+        // program's grids draw it (CService::drawdbgridheaderTriangle).
+        const int h = qMax(2, rect.height() / 4);
+        const int right = rect.right() - 2;
+        const int top = rect.top() + (rect.height() - 2 * h) / 2;
+        painter->save();
+        painter->setClipRect(rect);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(Qt::red));
+        painter->drawPolygon(QPolygon({QPoint(right, top), QPoint(right - 2 * h, top), QPoint(right - h, top + 2 * h)}));
+        painter->restore();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPoint pos = event->position().toPoint();
+        if (event->button() != Qt::LeftButton || onHandle(pos)) {
+            QHeaderView::mousePressEvent(event);
+            return;
+        }
+        // A press right of the last title counts as column 0.
+        const int column = logicalIndexAt(pos);
+        event->accept();
+        emit grid_->titleClicked(column < 0 ? 0 : column);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPoint pos = event->position().toPoint();
+        const bool handle = onHandle(pos);
+        // QHeaderView shows the resize pointer over a handle only when the
+        // header has no pointer of its own, and takes its own away elsewhere.
+        if (handle && event->buttons() == Qt::NoButton && cursor().shape() == Qt::PointingHandCursor)
+            unsetCursor();
+        QHeaderView::mouseMoveEvent(event);
+        if (!handle && event->buttons() == Qt::NoButton && cursor().shape() != Qt::PointingHandCursor)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+private:
+    // Near the border of two titles, where a press starts a resize.
+    bool onHandle(const QPoint& pos) const
+    {
+        const int logical = logicalIndexAt(pos);
+        if (logical < 0)
+            return false;
+        const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+        const int x = pos.x() - sectionViewportPosition(logical);
+        return x < grip || sectionSize(logical) - x <= grip;
+    }
+
+    ListGrid* grid_;
+};
+
+// Cells with column lines and no row lines.
+class ListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+ListGrid::ListGrid(QWidget* parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("DBGrid"));
+    setHorizontalHeader(new ListHeader(this));
+    setItemDelegate(new ListDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    // Rows of one height: the view then lays out 100,000 rows at once.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    // Selected cells green with white text, with or without the focus.
+    QPalette p = palette();
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Highlight, QColor(0x00, 0x80, 0x00));
+        p.setColor(g, QPalette::HighlightedText, QColor(Qt::white));
+    }
+    setPalette(p);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit activatedRow(index.row());
+    });
+}
+
+void ListGrid::setSortedFields(const QStringList& fields)
+{
+    sortedFields_ = fields;
+    horizontalHeader()->viewport()->update();
+}
+
+void ListGrid::setDesignWidth(int column, int width)
+{
+    if (width > 0)
+        designWidths_.insert(column, width);
+}
+
+int ListGrid::designWidth(int column) const
+{
+    return designWidths_.value(column, horizontalHeader()->defaultSectionSize());
+}
+
+void ListGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Swallowed either way: in a dialog it must not press a default button.
+        event->accept();
+        const QModelIndex current = currentIndex();
+        if (enterActivates_ && current.isValid() && model() && model()->rowCount() > 0)
+            emit activatedRow(current.row());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+#include "WorkTableU.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+class Connection;
+class Query;
+struct Statement;
+} // namespace db
+
+// Bringing a list's work table up to date after an add or an edit, without
+// reloading it: the rows the list's query returns are merged by their key.
+namespace worktable {
+
+// What a merge did.
+struct MergeResult {
+    int updated = 0;  // rows overwritten in place
+    int appended = 0; // rows the table did not have
+    QVariantList appendedKeys; // their keys, in the order of the source
+    int rows() const { return updated + appended; }
+};
+
+// Each column from the source column of its name; logicals by their truth.
+QList<FillRule> sameNameRules(const QList<WorkColumn>& columns);
+
+// A catalogue statement prepared as a source query, its values bound; not
+// stepped yet.
+db::Query openSource(db::Connection& connection, const db::Statement& statement);
+
+// Merges every row of source, from its first row, into the table: the row
+// whose keyColumn equals the source row's key is overwritten in place, and a
+// key the table does not have appends that one row. All in one transaction:
+// after a failure the table is as it was. Throws db::Error,
+// platform::ConvertError.
+MergeResult mergeRows(WorkTable& table, db::Query& source, const QList<FillRule>& rules,
+                      const QString& keyColumn = QStringLiteral("ID"));
+// The same with sameNameRules over the table's columns.
+MergeResult mergeRows(WorkTable& table, db::Query& source, const QString& keyColumn = QStringLiteral("ID"));
+
+} // namespace worktable

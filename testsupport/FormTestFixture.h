@@ -1,0 +1,83 @@
+#pragma once
+#include "MessageService.h"
+#include "TempProgramFolder.h"
+#include "YearDbFixture.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QTableView;
+class QWidget;
+namespace db { class Connection; }
+
+namespace testsupport {
+
+// What a form test needs around a form: a copy of the fresh year database in
+// a temporary program folder (also the current folder), connected through
+// TDM_AdsConn as the program connects it; the core singletons; the shared
+// state of an organisation (IČO 12345678, year 2024, open month 1, index
+// names of the user "tester"); scripted messages. Everything is put back when
+// the object goes.
+class FormDb {
+public:
+    static constexpr const char* kIco = "12345678";
+    static constexpr const char* kIndexUser = "tester";
+
+    FormDb();
+    ~FormDb();
+    FormDb(const FormDb&) = delete;
+    FormDb& operator=(const FormDb&) = delete;
+
+    // The connection the forms use (TDM_AdsConn's).
+    db::Connection& conn();
+    const TempProgramFolder& folder() const { return year_.folder(); }
+    ui::ScriptedMessages& messages() { return messages_; }
+
+    qint64 exec(const QString& sql, const QVariantList& values = {});
+    QVariant value(const QString& sql, const QVariantList& values = {});
+    QList<QVariantMap> rows(const QString& sql, const QVariantList& values = {});
+
+    // The kinds and texts shown since the last call, one "kind: text" each.
+    QStringList takeShown();
+
+private:
+    YearDb year_;
+    std::unique_ptr<CurrentFolder> cwd_;
+    ui::ScriptedMessages messages_;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    FormDb db;
+};
+
+// ---- what a user does to a form, without an event loop ----------------------
+
+// A key pressed and released on the widget (sent, so it reaches the widget's
+// parents when the widget leaves it alone, as a real key does).
+void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A double click on a row of a grid (its first shown column), as the mouse
+// gives it: press, release, double click, release on the viewport.
+void doubleClickRow(QTableView* grid, int row);
+
+// The texts a grid shows in the column of a field, in its row order.
+QStringList columnTexts(const QTableView* grid, const QString& field);
+
+// Answers the next dialog the message service runs: the edits named in texts
+// (objectName -> text) get those texts, then the button named is clicked; the
+// dialog ends with the result that gives. The dialog's objectName is added to
+// the log when one is given.
+void answerDialog(const QMap<QString, QString>& texts, const QString& button, QStringList* log = nullptr);
+// Answers the next dialog by running act on it; the dialog ends with its result.
+void answerDialog(std::function<void(QDialog&)> act);
+
+} // namespace testsupport
