@@ -43,7 +43,7 @@ TFCiselnikKonSymb::TFCiselnikKonSymb(QWidget* parent)
     setIndexFile(CGlobalVar::instance().getKonSymbIndexFileName());
     setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), true},
                 {QStringLiteral("KonSymb"), QStringLiteral("Kon.Symb")},
-                {QStringLiteral("Popis"), QStringLiteral("Popis")}});
+                {QStringLiteral("Popis"), QStringLiteral("Popis"), false, {}, 0, 39}});
     ui::ListOrder konSymb;
     konSymb.title = QStringLiteral("Kon.Symb");
     konSymb.tag = QStringLiteral("KonSymb");

@@ -45,7 +45,7 @@ TFHospStredisko::TFHospStredisko(QWidget* parent)
     setIndexFile(CGlobalVar::instance().getHospStrediskoIndexFileName());
     setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), true},
                 {QStringLiteral("Kod"), QStringLiteral("Kod")},
-                {QStringLiteral("Nazov"), QStringLiteral("Nazov")}});
+                {QStringLiteral("Nazov"), QStringLiteral("Nazov"), false, {}, 0, 68}});
     ui::ListOrder kod;
     kod.title = QStringLiteral("Kod");
     kod.tag = QStringLiteral("Kod");

@@ -557,7 +557,8 @@ void ListForm::applyColumns()
             model_->setColumnAlignment(c, column->alignment);
         int width = column && column->width > 0 ? column->width : 0;
         if (width <= 0) {
-            const int advance = metrics.horizontalAdvance(title);
+            const int chars = column ? column->titleChars : 0;
+            const int advance = metrics.horizontalAdvance(chars > 0 ? title.leftJustified(chars) : title);
             width = qMax(30, advance + advance / 2);
         }
         grid_->setColumnHidden(c, false);

@@ -49,6 +49,7 @@ struct ListColumn {
     bool hidden = false;
     Qt::Alignment alignment = {}; // header and cells; 0 the model's default
     int width = 0;          // design width in pixels; 0: one and a half times the title's
+    int titleChars = 0;     // without a width: the title counts as padded with blanks to this length
 };
 
 // The grid of a list form: a QTableView over a WorkTableModel. Columns
