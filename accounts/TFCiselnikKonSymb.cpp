@@ -109,13 +109,7 @@ void TFCiselnikKonSymb::createAdsTableKonSymb()
 
 void TFCiselnikKonSymb::releaseTable()
 {
-    if (!AdsTableKonSymb)
-        return;
-    WorkTable* table = AdsTableKonSymb;
-    AdsTableKonSymb = nullptr;
-    table->deleteIndexFile(CGlobalVar::instance().getKonSymbIndexFileName());
-    table->drop();
-    delete table;
+    worktable::releaseTable(AdsTableKonSymb, CGlobalVar::instance().getKonSymbIndexFileName());
 }
 
 void TFCiselnikKonSymb::setAdsTableKonSymb(const QVariant& idToShow)
@@ -168,26 +162,13 @@ void TFCiselnikKonSymb::BitBtn_EditClick()
 void TFCiselnikKonSymb::vymazat()
 {
     try {
-        if (!hasRows())
-            return;
-        const ui::FormTexts& texts = ui::formTexts();
-        if (ui::MessageService::instance().question(this, QGuiApplication::applicationDisplayName(),
-                                                    texts.confirmationText(5), {ui::Answer::Yes, ui::Answer::No})
-            != ui::Answer::Yes)
-            return;
         const CSQLCommand& sql = CSQLCommand::instance();
         const QString konSymb = currentValue(QStringLiteral("KonSymb")).toString();
-        // A symbol on an invoice stays.
-        if (sqlcmd::scalar(connection(), sql.getPocetKnihFakturKonsSymb(konSymb)).toLongLong() != 0) {
-            texts.showErrorBox(this, texts.confirmationText(11) + QLatin1Char(' ') + texts.errorText(27),
-                               QStringLiteral("027"));
-            return;
-        }
-        const Position position = positionAfterDelete();
-        TDM_AdsConn::instance().adsConnExecute2(
-            sql.deleteFromtbKonSymbByID(currentValue(QStringLiteral("ID")).toString()));
-        createAdsTableKonSymb();
-        restorePosition(position);
+        const QString id = currentValue(QStringLiteral("ID")).toString();
+        deleteCurrentRow(
+            // A symbol on an invoice stays.
+            [&] { return sqlcmd::scalar(connection(), sql.getPocetKnihFakturKonsSymb(konSymb)).toLongLong() != 0; },
+            [&] { TDM_AdsConn::instance().adsConnExecute2(sql.deleteFromtbKonSymbByID(id)); });
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("vymazat"));
     }

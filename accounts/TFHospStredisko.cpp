@@ -124,13 +124,7 @@ void TFHospStredisko::createAdsTableHospStredisko()
 
 void TFHospStredisko::releaseTable()
 {
-    if (!AdsTableHospStredisko)
-        return;
-    WorkTable* table = AdsTableHospStredisko;
-    AdsTableHospStredisko = nullptr;
-    table->deleteIndexFile(CGlobalVar::instance().getHospStrediskoIndexFileName());
-    table->drop();
-    delete table;
+    worktable::releaseTable(AdsTableHospStredisko, CGlobalVar::instance().getHospStrediskoIndexFileName());
 }
 
 void TFHospStredisko::setAdsTableHospStredisko(const QVariant& idToShow)
@@ -182,26 +176,13 @@ void TFHospStredisko::BitBtn_EditClick()
 void TFHospStredisko::vymazat()
 {
     try {
-        if (!hasRows())
-            return;
-        const ui::FormTexts& texts = ui::formTexts();
-        if (ui::MessageService::instance().question(this, QGuiApplication::applicationDisplayName(),
-                                                    texts.confirmationText(5), {ui::Answer::Yes, ui::Answer::No})
-            != ui::Answer::Yes)
-            return;
         const CSQLCommand& sql = CSQLCommand::instance();
         const QString kod = currentValue(QStringLiteral("Kod")).toString();
-        // A code on a journal entry stays.
-        if (sqlcmd::scalar(connection(), sql.getPocetUctovDennikHS(kod)).toLongLong() != 0) {
-            texts.showErrorBox(this, texts.confirmationText(11) + QLatin1Char(' ') + texts.errorText(27),
-                               QStringLiteral("027"));
-            return;
-        }
-        const Position position = positionAfterDelete();
-        TDM_AdsConn::instance().adsConnExecute2(
-            sql.deleteFromtbHospStredByID(currentValue(QStringLiteral("ID")).toString()));
-        createAdsTableHospStredisko();
-        restorePosition(position);
+        const QString id = currentValue(QStringLiteral("ID")).toString();
+        deleteCurrentRow(
+            // A code on a journal entry stays.
+            [&] { return sqlcmd::scalar(connection(), sql.getPocetUctovDennikHS(kod)).toLongLong() != 0; },
+            [&] { TDM_AdsConn::instance().adsConnExecute2(sql.deleteFromtbHospStredByID(id)); });
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("vymazat"));
     }

@@ -641,3 +641,87 @@ db::Statement SQLCodeListCommands::deleteFromtbKonSymbByID(const QString& ID) co
 {
     return sqlcmd::deleteById(QStringLiteral("tbKonSymb"), ID);
 }
+
+// --- chart-of-accounts editor ----------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getCountUctOsnovaByRozpUctFK(const QString& RozpUct_FK, const QString& ID) const
+{
+    return {QStringLiteral("SELECT count(*) AS num FROM tbUctOsnova uo WHERE uo.RozpUct_FK = ? AND NOT (uo.ID = ?)"),
+            {sqlcmd::toValue(RozpUct_FK, Kind::Number), sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLCodeListCommands::getRozpUctFKFromUctOsnovaByID(const QString& ID) const
+{
+    return {QStringLiteral("SELECT RozpUct_FK FROM tbUctOsnova WHERE ID = ?"), {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+// --- pre-set postings: code, usage and delete ------------------------------------------
+
+db::Statement SQLCodeListCommands::getCountTypInPredkontacie(const QString& Typ, const QString& ID) const
+{
+    db::Statement st{QStringLiteral("SELECT count(ID) AS num FROM tbPredkontacie WHERE Typ = ?"), {Typ}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("NOT (ID = ?)"), ID, Kind::Number);
+    return st;
+}
+
+db::Statement SQLCodeListCommands::getPocetUctovDennikPredkTyp(const QString& Typ) const
+{
+    return {QStringLiteral("SELECT count(ID) AS num FROM tbUctovDennik WHERE PredkTyp_FK = ?"), {Typ}, {}};
+}
+
+db::Statement SQLCodeListCommands::getPocetUctovDennikPredkTypNotOldYear(const QString& Typ) const
+{
+    return {QStringLiteral("SELECT count(ID) AS num FROM tbUctovDennik WHERE PredkTyp_FK = ?"
+                           " AND COALESCE(OldYear, 0) = 0"),
+            {Typ},
+            {}};
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbPredkontacieByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbPredkontacie"), ID);
+}
+
+// --- chart of accounts list: sums, usage and delete ------------------------------------
+
+db::Statement SQLCodeListCommands::getSumMaDatDalUctOsnova() const
+{
+    return {QStringLiteral("SELECT SUM(uo.MaDat) AS MaDat, SUM(uo.Dal) AS Dal"
+                           " FROM tbUctOsnova uo, tbRozpocUcty ru"
+                           " WHERE (uo.RozpUct_FK = ru.ID) AND NOT (ru.SyntUcet = '701')"),
+            {},
+            {}};
+}
+
+db::Statement SQLCodeListCommands::getPocetUctovDennikUctOsnova(const QString& ID) const
+{
+    const QVariant id = sqlcmd::toValue(ID, Kind::Number);
+    return {QStringLiteral("SELECT count(*) AS num FROM tbUctovDennik WHERE Uct_UctOsn_FK = ? OR Pr_UctOsn_FK = ?"),
+            {id, id},
+            {}};
+}
+
+db::Statement SQLCodeListCommands::getPocetPredkontacieUctOsnova(const QString& ID) const
+{
+    const QVariant id = sqlcmd::toValue(ID, Kind::Number);
+    return {QStringLiteral("SELECT count(*) AS num FROM tbPredkontacie WHERE Uct_UctOsn_FK = ? OR Pr_UctOsn_FK = ?"),
+            {id, id},
+            {}};
+}
+
+db::Statement SQLCodeListCommands::getNazovPolozkyFrFromtbUctOsnova(const QString& ID) const
+{
+    return {QStringLiteral("SELECT NazovPolozkyFr FROM tbUctOsnova WHERE ID = ?"),
+            {sqlcmd::toValue(ID, Kind::Number)},
+            {}};
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbRozpocUctyByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbRozpocUcty"), ID);
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbUctOsnovaByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbUctOsnova"), ID);
+}

@@ -162,4 +162,34 @@ public:
     // Column num: invoices whose constant symbol is the symbol.
     db::Statement getPocetKnihFakturKonsSymb(const QString& KonsSymb) const;
     db::Statement deleteFromtbKonSymbByID(const QString& ID) const;
+
+    // --- chart-of-accounts editor ------------------------------------------------
+    // Column num: chart rows other than ID whose number pair is RozpUct_FK.
+    db::Statement getCountUctOsnovaByRozpUctFK(const QString& RozpUct_FK, const QString& ID) const;
+    // Column RozpUct_FK: the number pair of the chart row ID.
+    db::Statement getRozpUctFKFromUctOsnovaByID(const QString& ID) const;
+
+    // --- pre-set postings: code, usage and delete ----------------------------------
+    // Column num: pre-set postings other than ID with this code (an empty ID
+    // counts every one).
+    db::Statement getCountTypInPredkontacie(const QString& Typ, const QString& ID) const;
+    // Column num: journal entries of any year that carry the code.
+    db::Statement getPocetUctovDennikPredkTyp(const QString& Typ) const;
+    // Column num: journal entries that carry the code and are not marked
+    // OldYear (a null flag counts as not marked).
+    db::Statement getPocetUctovDennikPredkTypNotOldYear(const QString& Typ) const;
+    db::Statement deleteFromtbPredkontacieByID(const QString& ID) const;
+
+    // --- chart of accounts list: sums, usage and delete -----------------------------
+    // Columns MaDat, Dal: the opening balances of the chart without 701 (null
+    // for an empty chart).
+    db::Statement getSumMaDatDalUctOsnova() const;
+    // Column num: journal entries with the chart row ID on either side.
+    db::Statement getPocetUctovDennikUctOsnova(const QString& ID) const;
+    // Column num: pre-set postings with the chart row ID on either side.
+    db::Statement getPocetPredkontacieUctOsnova(const QString& ID) const;
+    // Column NazovPolozkyFr of the chart row ID (the column must exist).
+    db::Statement getNazovPolozkyFrFromtbUctOsnova(const QString& ID) const;
+    db::Statement deleteFromtbRozpocUctyByID(const QString& ID) const;
+    db::Statement deleteFromtbUctOsnovaByID(const QString& ID) const;
 };

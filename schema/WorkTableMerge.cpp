@@ -87,4 +87,15 @@ MergeResult mergeRows(WorkTable& table, db::Query& source, const QString& keyCol
     return mergeRows(table, source, sameNameRules(table.columns()), keyColumn);
 }
 
+void releaseTable(WorkTable*& table, const QString& indexFile)
+{
+    if (!table)
+        return;
+    WorkTable* owned = table;
+    table = nullptr;
+    owned->deleteIndexFile(indexFile);
+    owned->drop();
+    delete owned;
+}
+
 } // namespace worktable

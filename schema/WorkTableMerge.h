@@ -40,4 +40,8 @@ MergeResult mergeRows(WorkTable& table, db::Query& source, const QList<FillRule>
 // The same with sameNameRules over the table's columns.
 MergeResult mergeRows(WorkTable& table, db::Query& source, const QString& keyColumn = QStringLiteral("ID"));
 
+// A list form's close: drops the table's index file and the table and frees
+// the object; the pointer is null afterwards. Nothing for a null pointer.
+void releaseTable(WorkTable*& table, const QString& indexFile);
+
 } // namespace worktable

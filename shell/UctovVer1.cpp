@@ -16,7 +16,10 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SignInU.h"
+#include "TFCiselnikUctOsnPod.h"
 #include "TFHospStredisko.h"
+#include "TFPredkontacia.h"
+#include "TFUctOsnova.h"
 #include "UsersConsolWindowTextU.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
@@ -167,7 +170,31 @@ void TForm1::registrovatFormulare()
     // setListForm(<page>, ...) for a list form, setFormOpener(<class>, ...)
     // for a modal one. Until then their items stay disabled.
     // The host parents the form into its page and frees it when it closes.
+    // "Tlač" of a list works once the print dialog is there.
+    const auto tlac = [this]() -> FormOpener {
+        if (!jeDostupne(QStringLiteral("TFTlacoveZostavy")))
+            return {};
+        return [this](QWidget* owner, const QStringList& args) {
+            if (const FormOpener open = formulare_.value(QStringLiteral("TFTlacoveZostavy")))
+                open(owner, args);
+        };
+    };
+    setListForm(0, [tlac] {
+        auto* form = new TFUctOsnova;
+        form->setTlacoveZostavy(tlac());
+        return form;
+    });
+    setListForm(13, [tlac] {
+        auto* form = new TFPredkontacia;
+        form->setTlacoveZostavy(tlac());
+        return form;
+    });
     setListForm(14, [] { return new TFHospStredisko; });
+    // Browsed only: the pick matters to the chart editor alone.
+    setFormOpener(QStringLiteral("TFCiselnikUctOsnPod"), [](QWidget* owner, const QStringList&) {
+        TFCiselnikUctOsnPod form(owner);
+        form.execModal();
+    });
 }
 
 // ---- Window parts -----------------------------------------------------------

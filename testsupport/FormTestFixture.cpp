@@ -8,6 +8,7 @@
 #include "Singletons.h"
 
 #include "GridRoles.h"
+#include "ListForm.h"
 #include "MessageService.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 
 #include <stdexcept>
@@ -133,6 +135,28 @@ void doubleClickRow(QTableView* grid, int row)
     }
 }
 
+void pressTitle(QTableView* grid, int column)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    int x = 0;
+    if (column >= 0) {
+        x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    } else {
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                x = qMax(x, header->sectionViewportPosition(c) + header->sectionSize(c));
+        x += 10;
+    }
+    const QPointF local(x, qMax(1, header->height() / 2));
+    const QPointF global(header->viewport()->mapToGlobal(local.toPoint()));
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &release);
+}
+
 QStringList columnTexts(const QTableView* grid, const QString& field)
 {
     const QAbstractItemModel* model = grid->model();
@@ -173,6 +197,26 @@ void answerDialog(std::function<void(QDialog&)> act)
 {
     ui::MessageService::instance().pushDialogHandler([act = std::move(act)](QDialog& dialog) {
         act(dialog);
+        return dialog.result();
+    });
+}
+
+void answerListPicker(const QString& field, const QVariant& value, QStringList* log)
+{
+    ui::MessageService::instance().pushDialogHandler([field, value, log](QDialog& dialog) {
+        auto* form = dialog.findChild<ui::ListForm*>();
+        if (!form)
+            throw std::logic_error("the dialog holds no list form");
+        if (log)
+            log->append(form->objectName());
+        if (!value.isValid()) {
+            dialog.reject();
+            return dialog.result();
+        }
+        if (!form->locate(field, value))
+            throw std::logic_error("the picker shows no row with " + field.toStdString() + " = "
+                                   + value.toString().toStdString());
+        form->Button_Vybrat->click();
         return dialog.result();
     });
 }

@@ -69,6 +69,10 @@ void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::No
 // gives it: press, release, double click, release on the viewport.
 void doubleClickRow(QTableView* grid, int row);
 
+// A left-button press on the title of a grid's column, as the mouse gives it
+// (in the middle of the title); a column below 0 presses right of the last title.
+void pressTitle(QTableView* grid, int column);
+
 // The texts a grid shows in the column of a field, in its row order.
 QStringList columnTexts(const QTableView* grid, const QString& field);
 
@@ -79,5 +83,11 @@ QStringList columnTexts(const QTableView* grid, const QString& field);
 void answerDialog(const QMap<QString, QString>& texts, const QString& button, QStringList* log = nullptr);
 // Answers the next dialog by running act on it; the dialog ends with its result.
 void answerDialog(std::function<void(QDialog&)> act);
+
+// Answers the next list form shown modally (a picker): the row whose field
+// equals value becomes current and "Vybrať" is pressed; QVariant() closes
+// the picker with nothing picked. The list form's objectName is added to the
+// log when one is given.
+void answerListPicker(const QString& field, const QVariant& value, QStringList* log = nullptr);
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace db {
 
@@ -25,6 +26,11 @@ char32_t nextCodePoint(QStringView s, qsizetype& i)
     if (QChar::isHighSurrogate(c) && i < s.size() && QChar::isLowSurrogate(s[i].unicode()))
         return QChar::surrogateToUcs4(c, s[i++].unicode());
     return c;
+}
+
+char16_t asciiFolded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
 int binaryCompare(QStringView a, QStringView b)
@@ -177,6 +183,24 @@ int compareNoCase(QStringView a, QStringView b)
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
+        // Shortcuts giving what the general step below gives: equal units
+        // that are whole code points, and ASCII, whose only folding is A-Z.
+        const char16_t p = a[i].unicode();
+        const char16_t q = b[j].unicode();
+        if (p == q && !QChar::isHighSurrogate(p)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        if (p < 0x80 && q < 0x80) {
+            const char16_t x = asciiFolded(p);
+            const char16_t y = asciiFolded(q);
+            if (x != y)
+                return x < y ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         const char32_t x = QChar::toCaseFolded(nextCodePoint(a, i));
         const char32_t y = QChar::toCaseFolded(nextCodePoint(b, j));
         if (x != y)
@@ -231,8 +255,61 @@ bool likeMatches(QStringView pattern, QStringView text, char32_t escape)
 
 namespace detail {
 
+qsizetype sqliteUtf8ToUtf16(const char* utf8, qsizetype bytes, char16_t* out)
+{
+    // SQLite's own decoding (READ_UTF8 and WRITE_UTF16 of its utf.c), so that
+    // ill-formed text compares as it did through SQLite's conversion.
+    static constexpr unsigned char kLeadBits[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8);
+    const auto* const end = in + bytes;
+    char16_t* o = out;
+    // ASCII eight bytes at a time: most text is.
+    while (end - in >= 8) {
+        quint64 word;
+        std::memcpy(&word, in, 8);
+        if (word & 0x8080808080808080u)
+            break;
+        for (int k = 0; k < 8; ++k)
+            o[k] = in[k];
+        in += 8;
+        o += 8;
+    }
+    while (in < end) {
+        quint32 c = *in++;
+        if (c >= 0xc0) {
+            c = kLeadBits[c - 0xc0];
+            while (in < end && (*in & 0xc0) == 0x80)
+                c = (c << 6) + (0x3f & *in++);
+            if (c < 0x80 || (c & 0xfffff800) == 0xd800 || (c & 0xfffffffe) == 0xfffe)
+                c = 0xfffd;
+        }
+        if (c <= 0xffff) {
+            *o++ = char16_t(c);
+        } else {
+            *o++ = char16_t(0xd800 + (((c - 0x10000) >> 10) & 0x3ff));
+            *o++ = char16_t(0xdc00 + (c & 0x3ff));
+        }
+    }
+    return o - out;
+}
+
 SlovakComparer::SlovakComparer() = default;
 SlovakComparer::~SlovakComparer() = default;
+
+int SlovakComparer::compareUtf8(const char* a, qsizetype aBytes, const char* b, qsizetype bBytes)
+{
+    // Equal bytes convert to equal text, which only compares equal.
+    if (aBytes == bBytes && std::memcmp(a, b, size_t(aBytes)) == 0)
+        return 0;
+    const SqliteUtf16Text ua(a, aBytes);
+    const SqliteUtf16Text ub(b, bBytes);
+    return compare(ua.view(), ub.view());
+}
 
 int SlovakComparer::compare(QStringView a, QStringView b)
 {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <sqlite3.h>
@@ -98,9 +99,15 @@ QString rawText(const void* data, int bytes)
 
 int slovakCollation(void* arg, int n1, const void* s1, int n2, const void* s2)
 {
-    const QString a = rawText(s1, n1);
-    const QString b = rawText(s2, n2);
-    return static_cast<detail::SlovakComparer*>(arg)->compare(a, b);
+    return static_cast<detail::SlovakComparer*>(arg)->compare(rawText(s1, n1), rawText(s2, n2));
+}
+
+// The variant SQLite picks for a UTF-8 database: it saves SQLite converting
+// both texts to UTF-16 on the heap for every comparison.
+int slovakCollationUtf8(void* arg, int n1, const void* s1, int n2, const void* s2)
+{
+    return static_cast<detail::SlovakComparer*>(arg)->compareUtf8(static_cast<const char*>(s1), n1,
+                                                                 static_cast<const char*>(s2), n2);
 }
 
 void deleteSlovakComparer(void* arg)
@@ -110,9 +117,14 @@ void deleteSlovakComparer(void* arg)
 
 int noCaseCollation(void*, int n1, const void* s1, int n2, const void* s2)
 {
-    const QString a = rawText(s1, n1);
-    const QString b = rawText(s2, n2);
-    return compareNoCase(a, b);
+    return compareNoCase(rawText(s1, n1), rawText(s2, n2));
+}
+
+int noCaseCollationUtf8(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    const detail::SqliteUtf16Text a(s1, n1);
+    const detail::SqliteUtf16Text b(s2, n2);
+    return compareNoCase(a.view(), b.view());
 }
 
 // --- registered ones ---
@@ -168,9 +180,9 @@ void check(sqlite3* db, int rc)
 // leaves its argument to the caller.
 template <typename Arg>
 void createCollation(sqlite3* db, const char* name, Arg* arg, int (*compare)(void*, int, const void*, int, const void*),
-                     void (*destroy)(void*))
+                     void (*destroy)(void*), int encoding = SQLITE_UTF16_ALIGNED)
 {
-    const int rc = sqlite3_create_collation_v2(db, name, SQLITE_UTF16_ALIGNED, arg, compare, destroy);
+    const int rc = sqlite3_create_collation_v2(db, name, encoding, arg, compare, destroy);
     if (rc != SQLITE_OK) {
         if constexpr (!std::is_void_v<Arg>)
             delete arg;
@@ -206,17 +218,6 @@ namespace detail {
 
 void registerAllFunctions(sqlite3* db)
 {
-    const int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    createCollation(db, "SLOVAK", new SlovakComparer, slovakCollation, deleteSlovakComparer);
-    createCollation<void>(db, "NOCASE_SK", nullptr, noCaseCollation, nullptr);
-    check(db, sqlite3_create_function_v2(db, "UPPER_SK", 1, SQLITE_UTF8 | pure, nullptr, upperSk, nullptr, nullptr,
-                                         nullptr));
-    check(db, sqlite3_create_function_v2(db, "LOWER_SK", 1, SQLITE_UTF8 | pure, nullptr, lowerSk, nullptr, nullptr,
-                                         nullptr));
-    for (int argc : {2, 3})
-        check(db, sqlite3_create_function_v2(db, "like", argc, SQLITE_UTF8 | pure, nullptr, likeSk, nullptr,
-                                             nullptr, nullptr));
-
     QList<std::shared_ptr<const FunctionEntry>> functions;
     QList<std::shared_ptr<const CollationEntry>> collations;
     {
@@ -225,6 +226,32 @@ void registerAllFunctions(sqlite3* db)
         functions = r.functions;
         collations = r.collations;
     }
+    // A registered collation of the same name replaces a built-in one; its
+    // UTF-8 variant would otherwise stay and be the one a UTF-8 database uses.
+    const auto registered = [&](const char* name) {
+        return std::any_of(collations.cbegin(), collations.cend(),
+                           [&](const auto& c) { return qstricmp(c->name.constData(), name) == 0; });
+    };
+
+    const int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    // Each encoding variant owns its comparer; a connection uses only the one
+    // of its database's encoding.
+    if (!registered("SLOVAK")) {
+        createCollation(db, "SLOVAK", new SlovakComparer, slovakCollation, deleteSlovakComparer);
+        createCollation(db, "SLOVAK", new SlovakComparer, slovakCollationUtf8, deleteSlovakComparer, SQLITE_UTF8);
+    }
+    if (!registered("NOCASE_SK")) {
+        createCollation<void>(db, "NOCASE_SK", nullptr, noCaseCollation, nullptr);
+        createCollation<void>(db, "NOCASE_SK", nullptr, noCaseCollationUtf8, nullptr, SQLITE_UTF8);
+    }
+    check(db, sqlite3_create_function_v2(db, "UPPER_SK", 1, SQLITE_UTF8 | pure, nullptr, upperSk, nullptr, nullptr,
+                                         nullptr));
+    check(db, sqlite3_create_function_v2(db, "LOWER_SK", 1, SQLITE_UTF8 | pure, nullptr, lowerSk, nullptr, nullptr,
+                                         nullptr));
+    for (int argc : {2, 3})
+        check(db, sqlite3_create_function_v2(db, "like", argc, SQLITE_UTF8 | pure, nullptr, likeSk, nullptr,
+                                             nullptr, nullptr));
+
     for (const auto& f : functions) {
         const int flags = SQLITE_UTF8 | (f->deterministic ? SQLITE_DETERMINISTIC : 0);
         // sqlite3_create_function_v2 calls the destructor itself when it fails.

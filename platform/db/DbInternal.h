@@ -67,9 +67,41 @@ bool isPlainIdentifier(const QString& name);
 // "file:" as URIs; such a relative path gets a leading "./" and stays a path.
 QString plainFilePath(const QString& path);
 
-// The SLOVAK collation of one connection. SQLite calls a collation of a
-// connection only while it holds that connection's mutex, so the collator
-// needs no lock of its own.
+// The UTF-16 that SQLite makes of `bytes` bytes of UTF-8 text before it hands
+// them to a UTF-16 collation, ill-formed sequences included, written to `out`
+// (room for `bytes` code units: never more are needed). Returns the count.
+qsizetype sqliteUtf8ToUtf16(const char* utf8, qsizetype bytes, char16_t* out);
+
+// Text a UTF-8 collation receives, converted as sqliteUtf8ToUtf16 does; short
+// texts stay on the stack.
+class SqliteUtf16Text {
+public:
+    SqliteUtf16Text(const void* utf8, qsizetype bytes)
+    {
+        char16_t* out = stack_;
+        if (bytes > kStackUnits) {
+            heap_ = std::make_unique_for_overwrite<char16_t[]>(size_t(bytes));
+            out = heap_.get();
+        }
+        size_ = sqliteUtf8ToUtf16(static_cast<const char*>(utf8), bytes, out);
+        data_ = out;
+    }
+    SqliteUtf16Text(const SqliteUtf16Text&) = delete;
+    SqliteUtf16Text& operator=(const SqliteUtf16Text&) = delete;
+
+    QStringView view() const { return QStringView(data_, size_); }
+
+private:
+    static constexpr qsizetype kStackUnits = 256;
+    char16_t stack_[kStackUnits];
+    std::unique_ptr<char16_t[]> heap_;
+    const char16_t* data_;
+    qsizetype size_;
+};
+
+// The SLOVAK collation of one connection (one per encoding variant). SQLite
+// calls a collation of a connection only while it holds that connection's
+// mutex, so the collator needs no lock of its own.
 class SlovakComparer {
 public:
     SlovakComparer();
@@ -78,6 +110,9 @@ public:
     SlovakComparer& operator=(const SlovakComparer&) = delete;
 
     int compare(QStringView a, QStringView b);
+    // The same order for text as SQLite keeps it in a UTF-8 database: equal to
+    // compare() of the UTF-16 SQLite would convert the text to.
+    int compareUtf8(const char* a, qsizetype aBytes, const char* b, qsizetype bBytes);
 
 private:
     std::unique_ptr<QCollator> collator_; // made on first use, when the locale data has a Slovak ordering

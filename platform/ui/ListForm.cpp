@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -632,6 +633,28 @@ ListForm::Position ListForm::positionAfterDelete(const QString& idField) const
     return position;
 }
 
+bool ListForm::deleteCurrentRow(const std::function<bool()>& isUsed, const std::function<void()>& remove,
+                                const QString& idField)
+{
+    if (!hasRows())
+        return false;
+    const FormTexts& texts = formTexts();
+    if (MessageService::instance().question(this, QGuiApplication::applicationDisplayName(),
+                                            texts.confirmationText(5), {Answer::Yes, Answer::No})
+        != Answer::Yes)
+        return false;
+    if (isUsed && isUsed()) {
+        texts.showErrorBox(this, texts.confirmationText(11) + QLatin1Char(' ') + texts.errorText(27),
+                           QStringLiteral("027"));
+        return false;
+    }
+    const Position position = positionAfterDelete(idField);
+    remove();
+    fullLoad();
+    restorePosition(position, idField);
+    return true;
+}
+
 void ListForm::restorePosition(const Position& position, const QString& idField)
 {
     if (position.order >= 0 && position.order < orders_.size() && position.order != currentOrder_)
@@ -811,11 +834,27 @@ bool ListForm::search(const QString& text)
 {
     if (!model_ || text.isEmpty() || currentOrder_ < 0 || orders_[currentOrder_].terms.isEmpty())
         return false;
-    const int row = model_->locatePrefix(orders_[currentOrder_].terms.first().column, text);
+    const int row = searchRow(text);
     if (row < 0)
         return false; // the current row stays
     setCurrentRow(row);
     return true;
+}
+
+int ListForm::searchRow(const QString& text) const
+{
+    return model_->locatePrefix(orders_[currentOrder_].terms.first().column, text);
+}
+
+db::Condition ListForm::filterCondition(const QString& text) const
+{
+    const ListOrder& o = orders_[currentOrder_];
+    db::Condition condition;
+    if (o.upperFilter)
+        condition.startsWithUpper(o.terms.first().column, text);
+    else
+        condition.startsWith(o.terms.first().column, text, false);
+    return condition;
 }
 
 void ListForm::applyFilter(const QString& text)
@@ -823,13 +862,8 @@ void ListForm::applyFilter(const QString& text)
     if (!model_)
         return;
     db::Condition condition;
-    if (!text.isEmpty() && currentOrder_ >= 0 && !orders_[currentOrder_].terms.isEmpty()) {
-        const ListOrder& o = orders_[currentOrder_];
-        if (o.upperFilter)
-            condition.startsWithUpper(o.terms.first().column, text);
-        else
-            condition.startsWith(o.terms.first().column, text, false);
-    }
+    if (!text.isEmpty() && currentOrder_ >= 0 && !orders_[currentOrder_].terms.isEmpty())
+        condition = filterCondition(text);
     if (condition.isEmpty() && model_->filter().isEmpty())
         return;
     const qint64 rowid = currentRowId();

@@ -220,6 +220,13 @@ protected:
     };
     Position positionAfterDelete(const QString& idField = QStringLiteral("ID")) const;
     void restorePosition(const Position& position, const QString& idField = QStringLiteral("ID"));
+    // The delete of the current row: confirmation text 5 with Yes and No; a
+    // row in use (isUsed) is refused in the error box with confirmation text
+    // 11 and catalogue text 27, code "027"; otherwise the position is kept,
+    // remove runs, the list is built again (fullLoad) and the position
+    // restored. True when the row was deleted.
+    bool deleteCurrentRow(const std::function<bool()>& isUsed, const std::function<void()>& remove,
+                          const QString& idField = QStringLiteral("ID"));
 
     // ---- hooks ---------------------------------------------------------------
     virtual void fullLoad() = 0;      // builds the work table and calls attachTable
@@ -230,6 +237,12 @@ protected:
     virtual void vybrat() {}          // "Vybrať": copies the row's values out; the base closes
     // Further condition of the row buttons (beyond "has rows").
     virtual bool rowButtonsEnabled() const { return true; }
+    // The row a search text finds in the current order, -1 for none; by
+    // default the first row whose first term's column begins with the text.
+    virtual int searchRow(const QString& text) const;
+    // The condition of a non-empty filter text in the current order; by
+    // default the first term's column begins with the text (ListOrder::upperFilter).
+    virtual db::Condition filterCondition(const QString& text) const;
 
     // Runs body under the shared guard (error box "???", nothing further).
     bool guarded(const std::function<void()>& body, const QString& location = {});

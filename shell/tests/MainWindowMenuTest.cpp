@@ -217,13 +217,17 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
         if (a->isEnabled())
             enabled << a->objectName();
     enabled.sort();
+    // The items without a form, and those whose forms the program has built.
     QStringList expected{"Verzia1", "Napoveda1",          "Kontrolaaktualizacii1", "Stavpracovania1",
-                         "Vyberorganizacie1", "Prihlasitsa1", "ZakladneNastavenia1",   "Koniec1"};
+                         "Vyberorganizacie1", "Prihlasitsa1", "ZakladneNastavenia1",   "Koniec1",
+                         "PolozkyUctovejOsnove1", "Predkontacia1", "UctovaOsnovaPrePodnik1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
+    const QStringList builtCategories{QStringLiteral("Položky účtovej osnove")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
-            EXPECT_FALSE(form.CategoryButtons1->findItem(caption)->isEnabled()) << caption.toStdString();
+            EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))
+                << caption.toStdString();
 
     // With every form there, only what the rules forbid stays disabled: the
     // VAT items of a non-payer and the closing without an open month.

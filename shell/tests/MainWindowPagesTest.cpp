@@ -38,6 +38,7 @@ protected:
 
 TEST_F(MainWindowPagesTest, PageItemsWorkOnceTheirListFormIsThere)
 {
+    form.setListForm(0, {}); // as before the chart's form was built
     EXPECT_FALSE(form.PolozkyUctovejOsnove1->isEnabled());
     EXPECT_FALSE(form.CategoryButtons1->findItem(QStringLiteral("Položky účtovej osnove"))->isEnabled());
     form.PolozkyUctovejOsnove1->trigger();
