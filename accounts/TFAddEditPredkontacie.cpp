@@ -216,7 +216,7 @@ bool TFAddEditPredkontacie::controllAU(const Strana& s, QWidget* next)
 bool TFAddEditPredkontacie::controllUcet(const Strana& s)
 {
     try {
-        db::Query query = worktable::openSource(
+        db::Query query = sqlcmd::openQuery(
             connection(),
             CSQLCommand::instance().getSelectFromtbUctOsnovaByIDSyntUcetAnalyUcet(s.SU->text(), s.AU->text()));
         if (query.next()) {
@@ -300,7 +300,7 @@ void TFAddEditPredkontacie::picked(const Strana& s)
     if (id == -1)
         return;
     db::Query query =
-        worktable::openSource(connection(), CSQLCommand::instance().getSelectFromtbUctOsnovaByID(QString::number(id)));
+        sqlcmd::openQuery(connection(), CSQLCommand::instance().getSelectFromtbUctOsnovaByID(QString::number(id)));
     if (!query.next())
         return; // deleted meanwhile: nothing to take
     const int ucet = query.asInt(QStringLiteral("ID"));

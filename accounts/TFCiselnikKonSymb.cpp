@@ -95,7 +95,7 @@ void TFCiselnikKonSymb::createAdsTableKonSymb()
         }
         db::Connection& conn = connection();
         CControlTempTable& ctt = CControlTempTable::instance();
-        db::Query query = worktable::openSource(conn, CSQLCommand::instance().getTbKonSymb(QString()));
+        db::Query query = sqlcmd::openQuery(conn, CSQLCommand::instance().getTbKonSymb(QString()));
         AdsTableKonSymb =
             ctt.CreateAdsTableKonSymb(conn, this, CGlobalVar::instance().getTempKonSymbAdsTableName());
         // The filler copies from the query's current row on.
@@ -121,15 +121,14 @@ void TFCiselnikKonSymb::setAdsTableKonSymb(const QVariant& idToShow)
                 return;
             CGlobalVar& gv = CGlobalVar::instance();
             // Every row comes back: the stamp is not used by the query.
-            db::Query query = worktable::openSource(
-                connection(), CSQLCommand::instance().getTbKonSymb(
-                                  gv.getLastModifyDatetbKonSymb().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
-            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableKonSymb, query);
+            const db::Statement source = CSQLCommand::instance().getTbKonSymb(
+                gv.getLastModifyDatetbKonSymb().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableKonSymb, source);
             if (merged.rows() > 0)
                 gv.setLastModifyDatetbKonSymb();
             QVariant show = idToShow;
-            if (!show.isValid() && !merged.appendedKeys.isEmpty())
-                show = merged.appendedKeys.last();
+            if (!show.isValid())
+                show = merged.lastAppendedKey();
             refreshTable(show);
         },
         location("setAdsTableKonSymb"));

@@ -110,7 +110,7 @@ void TFHospStredisko::createAdsTableHospStredisko()
         }
         db::Connection& conn = connection();
         CControlTempTable& ctt = CControlTempTable::instance();
-        db::Query query = worktable::openSource(conn, CSQLCommand::instance().getHospStredisko(QString()));
+        db::Query query = sqlcmd::openQuery(conn, CSQLCommand::instance().getHospStredisko(QString()));
         AdsTableHospStredisko = ctt.CreateAdsTableHospStredisko(
             conn, this, CGlobalVar::instance().getTempHospStrediskoAdsTableName());
         // The filler copies from the query's current row on.
@@ -136,15 +136,14 @@ void TFHospStredisko::setAdsTableHospStredisko(const QVariant& idToShow)
                 return;
             CGlobalVar& gv = CGlobalVar::instance();
             // Every row comes back: the stamp is not used by the query.
-            db::Query query = worktable::openSource(
-                connection(), CSQLCommand::instance().getHospStredisko(
-                                  gv.getLastModifyDatetbHospStredisko().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
-            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableHospStredisko, query);
+            const db::Statement source = CSQLCommand::instance().getHospStredisko(
+                gv.getLastModifyDatetbHospStredisko().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableHospStredisko, source);
             if (merged.rows() > 0)
                 gv.setLastModifyDatetbHospStredisko();
             QVariant show = idToShow;
-            if (!show.isValid() && !merged.appendedKeys.isEmpty())
-                show = merged.appendedKeys.last();
+            if (!show.isValid())
+                show = merged.lastAppendedKey();
             refreshTable(show);
         },
         location("setAdsTableHospStredisko"));

@@ -149,7 +149,7 @@ void TFPredkontacia::createAdsTablePredkontacie()
         }
         db::Connection& conn = connection();
         CControlTempTable& ctt = CControlTempTable::instance();
-        db::Query query = worktable::openSource(conn, CSQLCommand::instance().getPredkontacia2(QString()));
+        db::Query query = sqlcmd::openQuery(conn, CSQLCommand::instance().getPredkontacia2(QString()));
         AdsTablePredkontacie =
             ctt.CreateAdsTablePredkontacie(conn, this, CGlobalVar::instance().getTempPredkontacieAdsTableName());
         // The filler reads the query from its first row.
@@ -173,12 +173,12 @@ void TFPredkontacia::setAdsTablePredkontacie()
             if (!AdsTablePredkontacie)
                 return;
             CGlobalVar& gv = CGlobalVar::instance();
-            db::Query query = worktable::openSource(
-                connection(), CSQLCommand::instance().getPredkontacia2(QString::number(gv.getLastIDTbPredkontacie())));
-            const worktable::MergeResult merged = worktable::mergeRows(*AdsTablePredkontacie, query);
+            const db::Statement source = CSQLCommand::instance().getPredkontacia2(
+                QString::number(gv.getLastIDTbPredkontacie()));
+            const worktable::MergeResult merged = worktable::mergeRows(*AdsTablePredkontacie, source);
             if (merged.rows() > 0)
                 gv.setLastIDTbPredkontacie();
-            refreshTable(merged.appendedKeys.isEmpty() ? QVariant() : merged.appendedKeys.last());
+            refreshTable(merged.lastAppendedKey());
         },
         location("setAdsTablePredkontacie"));
 }
@@ -189,7 +189,7 @@ void TFPredkontacia::reloadPredkontacia(int id)
         [&] {
             if (!AdsTablePredkontacie)
                 return;
-            db::Query query = worktable::openSource(
+            db::Query query = sqlcmd::openQuery(
                 connection(), CSQLCommand::instance().getPredkontaciaPriEdit(QString::number(id)));
             CControlTempTable::instance().updateAdsTablePredkontacie(query, AdsTablePredkontacie);
             refreshTable(id);

@@ -43,25 +43,6 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-// Keys of the form's own beyond the base's (D, H), while the key preview is on.
-class KeyHook : public QObject {
-public:
-    using Function = std::function<bool(QObject*, QKeyEvent*)>;
-    KeyHook(QObject* parent, Function function)
-        : QObject(parent), function_(std::move(function))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        return event->type() == QEvent::KeyPress && function_(watched, static_cast<QKeyEvent*>(event));
-    }
-
-private:
-    Function function_;
-};
-
 ui::ListOrder order(const QString& title, const QString& tag, const QList<ui::OrderTerm>& terms, int maxLength,
                     int column, bool upperFilter = false)
 {
@@ -153,14 +134,6 @@ TFUctOsnova::TFUctOsnova(QWidget* parent)
     connect(header, &QHeaderView::geometriesChanged, this, [this] { umiestnitSumy(); });
     connect(grid()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { umiestnitSumy(); });
 
-    klavesy_ = new KeyHook(this, [this](QObject* receiver, QKeyEvent* event) {
-        bool handled = false;
-        if (!guarded([&] { handled = klaves(receiver, event); }, location("FormKeyDown")))
-            handled = true;
-        return handled;
-    });
-    qApp->installEventFilter(klavesy_);
-
     setSelectionMode(true);
     try {
         createAdsTableUctOsnova();
@@ -171,7 +144,6 @@ TFUctOsnova::TFUctOsnova(QWidget* parent)
 
 TFUctOsnova::~TFUctOsnova()
 {
-    qApp->removeEventFilter(klavesy_);
     // A form freed without being closed still leaves no work table behind.
     if (AdsTableUctOsnova) {
         try {
@@ -208,7 +180,7 @@ void TFUctOsnova::createAdsTableUctOsnova()
         CControlTempTable& ctt = CControlTempTable::instance();
         // Read before the rows, so that a row added meanwhile comes with the next merge.
         gv.setLastIDTbUctOsnova();
-        db::Query query = worktable::openSource(conn, CSQLCommand::instance().gettbUctOsnova2(QString()));
+        db::Query query = sqlcmd::openQuery(conn, CSQLCommand::instance().gettbUctOsnova2(QString()));
         AdsTableUctOsnova = ctt.CreateAdsTableUctOsnova(conn, this, gv.getTempUctOsnovaAdsTableName());
         ctt.setAdsTableUctOsnova(query, AdsTableUctOsnova);
         formatovatCiastky();
@@ -241,13 +213,13 @@ void TFUctOsnova::setAdsTableUctOsnova()
             if (!AdsTableUctOsnova)
                 return;
             CGlobalVar& gv = CGlobalVar::instance();
-            db::Query query = worktable::openSource(
-                connection(), CSQLCommand::instance().gettbUctOsnova2(QString::number(gv.getLastIDTbUctOsnova())));
-            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableUctOsnova, query);
+            const db::Statement source = CSQLCommand::instance().gettbUctOsnova2(
+                QString::number(gv.getLastIDTbUctOsnova()));
+            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableUctOsnova, source);
             if (merged.rows() > 0)
                 gv.setLastIDTbUctOsnova();
             formatovatCiastky();
-            refreshTable(merged.appendedKeys.isEmpty() ? QVariant() : merged.appendedKeys.last());
+            refreshTable(merged.lastAppendedKey());
         },
         location("setAdsTableUctOsnova"));
     guarded([this] { vypocitatSumy(); }, location("setAdsTableUctOsnova"));
@@ -259,7 +231,7 @@ void TFUctOsnova::updateAdsTableUctOsnova(int id)
         [&] {
             if (!AdsTableUctOsnova)
                 return;
-            db::Query query = worktable::openSource(
+            db::Query query = sqlcmd::openQuery(
                 connection(), CSQLCommand::instance().gettbUctOsnovaPriEdit(QString::number(id)));
             if (query.next()) {
                 CControlTempTable::instance().updateAdsTableUctOsnova(query, AdsTableUctOsnova);
@@ -279,7 +251,7 @@ void TFUctOsnova::updateAdsTableUctOsnova(int id)
 
 void TFUctOsnova::vypocitatSumy()
 {
-    db::Query query = worktable::openSource(connection(), CSQLCommand::instance().getSumMaDatDalUctOsnova());
+    db::Query query = sqlcmd::openQuery(connection(), CSQLCommand::instance().getSumMaDatDalUctOsnova());
     double maDat = 0;
     double dal = 0;
     if (query.next()) {
@@ -492,15 +464,10 @@ void TFUctOsnova::SpeedButton_TlacClick()
     tlacoveZostavy_(this, {QStringLiteral("uctovaOsova"), QStringLiteral("Účtová osnova"), QString(), QString()});
 }
 
-bool TFUctOsnova::klaves(QObject* receiver, QKeyEvent* event)
+bool TFUctOsnova::formKey(QKeyEvent* event)
 {
-    if (!keyPreview() || !AdsTableUctOsnova)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return false;
-    auto focusIn = [receiver](QWidget* w) { return receiver == w || QApplication::focusWidget() == w; };
-    if (focusIn(Edit_Hladanie) || focusIn(Edit_Filter))
+    // D and H beside the base's keys.
+    if (!AdsTableUctOsnova)
         return false;
     switch (event->key()) {
     case Qt::Key_D:

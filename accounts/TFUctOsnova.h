@@ -46,6 +46,7 @@ protected:
     void vybrat() override;
     int searchRow(const QString& text) const override;
     db::Condition filterCondition(const QString& text) const override;
+    bool formKey(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -66,12 +67,10 @@ private:
     QString nazovPolozkyFr(const QString& id) const;
     // The first row shown with both prefixes; -1 for none.
     int najstSUAU(const QString& su, const QString& au) const;
-    bool klaves(QObject* receiver, QKeyEvent* event);
 
     WorkTable* AdsTableUctOsnova = nullptr;
     TlacoveZostavy tlacoveZostavy_;
     QWidget* Panel_Spolu = nullptr;
-    QObject* klavesy_ = nullptr;
     QString selSU;
     QString selAU;
 };

@@ -342,13 +342,19 @@ int clearNullLogicals(db::Connection& conn)
     return int(fixes.size());
 }
 
-QVariant scalar(db::Connection& conn, const db::Statement& st)
+db::Query openQuery(db::Connection& conn, const db::Statement& st)
 {
     db::Query q(conn, st.sql);
     if (!st.named.isEmpty())
         q.bindAll(st.named);
-    else
+    else if (!st.positional.isEmpty())
         q.bindAll(st.positional);
+    return q;
+}
+
+QVariant scalar(db::Connection& conn, const db::Statement& st)
+{
+    db::Query q = openQuery(conn, st);
     return q.next() ? q.value(0) : QVariant();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "DbQuery.h"
 #include "DbStatement.h"
 
 #include <QList>
@@ -124,6 +125,8 @@ void runOperation(db::Connection& conn, const Operation& op);
 // unwritten. For files saved before empty flags were written as 0.
 int clearNullLogicals(db::Connection& conn);
 
+// A catalogue statement prepared as a query, its values bound; not stepped yet.
+db::Query openQuery(db::Connection& conn, const db::Statement& st);
 // The first row's first column of a query, or a null QVariant without a row.
 QVariant scalar(db::Connection& conn, const db::Statement& st);
 

@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "DbStatement.h"
 #include "DbTransaction.h"
+#include "SQLCommandBase.h"
 
 #include <QPair>
 
@@ -52,16 +53,6 @@ QList<FillRule> sameNameRules(const QList<WorkColumn>& columns)
     return rules;
 }
 
-db::Query openSource(db::Connection& connection, const db::Statement& statement)
-{
-    db::Query query(connection, statement.sql);
-    if (!statement.named.isEmpty())
-        query.bindAll(statement.named);
-    else if (!statement.positional.isEmpty())
-        query.bindAll(statement.positional);
-    return query;
-}
-
 MergeResult mergeRows(WorkTable& table, db::Query& source, const QList<FillRule>& rules, const QString& keyColumn)
 {
     MergeResult result;
@@ -85,6 +76,12 @@ MergeResult mergeRows(WorkTable& table, db::Query& source, const QList<FillRule>
 MergeResult mergeRows(WorkTable& table, db::Query& source, const QString& keyColumn)
 {
     return mergeRows(table, source, sameNameRules(table.columns()), keyColumn);
+}
+
+MergeResult mergeRows(WorkTable& table, const db::Statement& source, const QString& keyColumn)
+{
+    db::Query query = sqlcmd::openQuery(table.connection(), source);
+    return mergeRows(table, query, keyColumn);
 }
 
 void releaseTable(WorkTable*& table, const QString& indexFile)

@@ -21,14 +21,12 @@ struct MergeResult {
     int appended = 0; // rows the table did not have
     QVariantList appendedKeys; // their keys, in the order of the source
     int rows() const { return updated + appended; }
+    // The key of the last row appended; invalid when none was.
+    QVariant lastAppendedKey() const { return appendedKeys.isEmpty() ? QVariant() : appendedKeys.last(); }
 };
 
 // Each column from the source column of its name; logicals by their truth.
 QList<FillRule> sameNameRules(const QList<WorkColumn>& columns);
-
-// A catalogue statement prepared as a source query, its values bound; not
-// stepped yet.
-db::Query openSource(db::Connection& connection, const db::Statement& statement);
 
 // Merges every row of source, from its first row, into the table: the row
 // whose keyColumn equals the source row's key is overwritten in place, and a
@@ -39,6 +37,8 @@ MergeResult mergeRows(WorkTable& table, db::Query& source, const QList<FillRule>
                       const QString& keyColumn = QStringLiteral("ID"));
 // The same with sameNameRules over the table's columns.
 MergeResult mergeRows(WorkTable& table, db::Query& source, const QString& keyColumn = QStringLiteral("ID"));
+// The rows of a catalogue statement on the table's connection, merged so.
+MergeResult mergeRows(WorkTable& table, const db::Statement& source, const QString& keyColumn = QStringLiteral("ID"));
 
 // A list form's close: drops the table's index file and the table and frees
 // the object; the pointer is null afterwards. Nothing for a null pointer.

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "GlobalVarU.h"
+#include "WorkTableMerge.h"
 
 using worktable::Failure;
 
@@ -12,16 +13,6 @@ namespace {
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-
-// Each column from the source column of its name; logicals by their truth.
-QList<FillRule> sameNameRules(const QList<WorkColumn>& columns)
-{
-    QList<FillRule> rules;
-    rules.reserve(columns.size());
-    for (const WorkColumn& c : columns)
-        rules << (c.type == ftBoolean ? copyLogical(c.name) : copy(c.name));
-    return rules;
-}
 
 QString location(const char* method, Failure way)
 {
@@ -40,7 +31,7 @@ void fillTable(Failure way, const char* method, db::Query& ds, WorkTable* tb1, c
 {
     worktable::guarded(way, location(method, way), [&] {
         requireTable(tb1);
-        tb1->fill(ds, sameNameRules(columns), start);
+        tb1->fill(ds, worktable::sameNameRules(columns), start);
     });
 }
 
@@ -48,7 +39,7 @@ void updateTable(const char* method, db::Query& ds, WorkTable* tb1, const QList<
 {
     worktable::guarded(Failure::ErrorBox, location(method, Failure::ErrorBox), [&] {
         requireTable(tb1);
-        tb1->update(ds, sameNameRules(columns));
+        tb1->update(ds, worktable::sameNameRules(columns));
     });
 }
 

@@ -1199,19 +1199,7 @@ void TFZakladneNastavenia::requestClose(bool withSave)
         return;
     bool close = false;
     try {
-        if (withSave) {
-            close = checkAndSave();
-        } else if (!isChanged()) {
-            close = true;
-        } else {
-            const ui::Answer a = ui::MessageService::instance().question(
-                this, windowTitle(), CUsersConsolWindowText::getText(10) + QStringLiteral("?"),
-                {ui::Answer::Yes, ui::Answer::No, ui::Answer::Abort}, ui::Answer::Yes);
-            if (a == ui::Answer::Yes)
-                close = checkAndSave();
-            else
-                close = a == ui::Answer::No;
-        }
+        close = ui::closeAllowed(this, withSave, isChanged(), [this] { return checkAndSave(); });
     } catch (const std::exception& e) {
         // A failed save is shown in the error box; the dialog stays open
         // with every value.

@@ -493,28 +493,27 @@ bool EditorDialog::checkAndSave()
     return written;
 }
 
+bool closeAllowed(QDialog* dialog, bool withSave, bool changed, const std::function<bool()>& checkAndSave)
+{
+    if (withSave)
+        return checkAndSave();
+    if (!changed)
+        return true;
+    const Answer a = MessageService::instance().question(dialog, dialog->windowTitle(),
+                                                         formTexts().confirmationText(10) + QStringLiteral("?"),
+                                                         {Answer::Yes, Answer::No, Answer::Abort}, Answer::Yes);
+    if (a == Answer::Yes)
+        return checkAndSave();
+    return a == Answer::No;
+}
+
 void EditorDialog::requestClose(bool withSave)
 {
     if (closing_)
         return;
     bool close = false;
-    guarded(
-        [&] {
-            if (withSave) {
-                close = checkAndSave();
-            } else if (!isChanged()) {
-                close = true;
-            } else {
-                const Answer a = MessageService::instance().question(
-                    this, windowTitle(), formTexts().confirmationText(10) + QStringLiteral("?"),
-                    {Answer::Yes, Answer::No, Answer::Abort}, Answer::Yes);
-                if (a == Answer::Yes)
-                    close = checkAndSave();
-                else
-                    close = a == Answer::No;
-            }
-        },
-        location("requestClose"));
+    guarded([&] { close = closeAllowed(this, withSave, isChanged(), [this] { return checkAndSave(); }); },
+            location("requestClose"));
     if (close)
         finish();
 }

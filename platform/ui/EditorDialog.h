@@ -111,6 +111,12 @@ bool amount(QLineEdit* edit);
 bool requiredText(QLineEdit* edit);
 } // namespace fieldcheck
 
+// The close protocol's decision: with "Uložiť" (withSave) check and save;
+// otherwise a changed record asks confirmation text 10 + "?" with Yes (check
+// and save), No (close) and Abort (stay); an unchanged one closes. True when
+// the dialog may close. Failures of checkAndSave pass to the caller.
+bool closeAllowed(QDialog* dialog, bool withSave, bool changed, const std::function<bool()>& checkAndSave);
+
 // The base of the editor dialogs: Panel_Main with the fields, "Uložiť"
 // (BitBtn_Ulozit) and "Koniec" (BitBtn_Cancel), the change timer, the keys
 // and the close protocol, on every close path (both buttons only ask the

@@ -1,4 +1,5 @@
 #include "GridDisplay.h"
+#include "GridRoles.h"
 
 #include <QDate>
 
@@ -100,6 +101,68 @@ QVariant normalisedAlignment(const QVariant& alignment)
     if ((a & Qt::AlignVertical_Mask) == 0)
         a |= Qt::AlignVCenter;
     return QVariant(a);
+}
+
+QVariant Column::header(int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return title;
+    case FieldNameRole:
+        return name;
+    case Qt::TextAlignmentRole:
+        return alignment;
+    case Qt::FontRole:
+        return font;
+    default:
+        return {};
+    }
+}
+
+bool Column::setHeader(const QVariant& value, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        title = value.toString();
+        return true;
+    case Qt::TextAlignmentRole:
+        alignment = value.isValid() && value.toInt() != 0 ? normalisedAlignment(value) : QVariant();
+        return true;
+    case Qt::FontRole:
+        font = value;
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant Column::cell(const QVariant& stored, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(kind, format, stored);
+    case Qt::EditRole:
+        return stored;
+    case Qt::TextAlignmentRole:
+        return alignment.isValid() ? alignment : defaultAlignment(kind);
+    case FieldNameRole:
+        return name;
+    default:
+        return {};
+    }
+}
+
+Column carriedOver(const QHash<QString, Column>& previous, const QString& name)
+{
+    Column c;
+    const auto old = previous.constFind(name.toCaseFolded());
+    if (old != previous.constEnd())
+        c = *old;
+    else
+        c.title = name;
+    c.name = name;
+    return c;
 }
 
 } // namespace ui::display

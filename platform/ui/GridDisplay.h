@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -24,5 +26,38 @@ QVariant defaultAlignment(Kind kind);
 // An alignment as a model gives it: a horizontal alignment without a
 // vertical one gets AlignVCenter. An invalid value stays invalid.
 QVariant normalisedAlignment(const QVariant& alignment);
+
+// What a grid model keeps of one column: its field, the title and look the
+// form gave it, and how its cells show.
+struct Column {
+    QString name;
+    QString title;
+    QString format;     // floats: "#0.00", "#0.0000"; empty the plain number
+    QVariant alignment; // header and cells, set by the form; invalid: the kind's default
+    QVariant font;      // title font set by the form
+    Kind kind = Kind::Text;
+
+    // The header's value of a role (display, field name, alignment, font).
+    QVariant header(int role) const;
+    // Keeps a header role; false for a role a header does not keep.
+    bool setHeader(const QVariant& value, int role);
+    // A cell's value of a role: the shown text, the stored value, the
+    // alignment, the field name.
+    QVariant cell(const QVariant& stored, int role) const;
+};
+
+// A column of that name as the form left it in the columns before (titles,
+// formats, alignment and font stay when a model reads its columns again), or
+// a new one titled with its name.
+Column carriedOver(const QHash<QString, Column>& previous, const QString& name);
+// The columns keyed for carriedOver.
+template <typename C>
+QHash<QString, Column> byFoldedName(const QList<C>& columns)
+{
+    QHash<QString, Column> out;
+    for (const Column& c : columns)
+        out.insert(c.name.toCaseFolded(), c);
+    return out;
+}
 
 } // namespace ui::display

@@ -325,6 +325,8 @@ bool ListForm::handleKey(QObject* receiver, QKeyEvent* event)
     const int key = event->key();
     auto focusIn = [receiver](QWidget* w) { return receiver == w || QApplication::focusWidget() == w; };
     const bool inEdits = focusIn(Edit_Hladanie) || focusIn(Edit_Filter);
+    if (!inEdits && formKey(event))
+        return true;
     if (keys_.testFlag(KeyAddEditDelete) && !inEdits) {
         QPushButton* button = nullptr;
         if (key == Qt::Key_P)

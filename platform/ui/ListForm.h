@@ -237,6 +237,10 @@ protected:
     virtual void vybrat() {}          // "Vybrať": copies the row's values out; the base closes
     // Further condition of the row buttons (beyond "has rows").
     virtual bool rowButtonsEnabled() const { return true; }
+    // Keys of the form's own, asked before the base's while the key preview
+    // is on and the focus is not in the search or filter edit; true when
+    // handled (the key then goes no further).
+    virtual bool formKey(QKeyEvent* /*event*/) { return false; }
     // The row a search text finds in the current order, -1 for none; by
     // default the first row whose first term's column begins with the text.
     virtual int searchRow(const QString& text) const;

@@ -21,18 +21,10 @@ void QueryModel::setQuery(db::Connection& connection, const QString& sql, const 
         q.bindAll(values);
     const QStringList names = q.columnNames();
     QList<Column> columns;
-    QHash<QString, Column> previous;
-    for (const Column& c : columns_)
-        previous.insert(c.name.toCaseFolded(), c);
+    const QHash<QString, Column> previous = display::byFoldedName(columns_);
     QList<bool> declared;
     for (int i = 0; i < names.size(); ++i) {
-        Column c;
-        const auto old = previous.constFind(names[i].toCaseFolded());
-        if (old != previous.constEnd())
-            c = *old;
-        else
-            c.title = names[i];
-        c.name = names[i];
+        Column c = display::carriedOver(previous, names[i]);
         const char* type = sqlite3_column_decltype(q.handle(), i);
         declared << (type != nullptr);
         c.kind = type ? display::kindOfDeclaredType(QString::fromUtf8(type)) : display::Kind::Text;
@@ -135,19 +127,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columns_.size())
         return {};
-    const Column& c = columns_[index.column()];
-    switch (role) {
-    case Qt::DisplayRole:
-        return display::text(c.kind, c.format, rows_[index.row()][index.column()]);
-    case Qt::EditRole:
-        return rows_[index.row()][index.column()];
-    case Qt::TextAlignmentRole:
-        return c.alignment.isValid() ? c.alignment : display::defaultAlignment(c.kind);
-    case FieldNameRole:
-        return c.name;
-    default:
-        return {};
-    }
+    return columns_[index.column()].cell(rows_[index.row()][index.column()], role);
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -156,36 +136,16 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section < 0 || section >= columns_.size())
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return columns_[section].title;
-    case FieldNameRole:
-        return columns_[section].name;
-    case Qt::TextAlignmentRole:
-        return columns_[section].alignment;
-    default:
-        return {};
-    }
+    return columns_[section].header(role);
 }
 
 bool QueryModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()
+        || !columns_[section].setHeader(value, role))
         return false;
-    Column& c = columns_[section];
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        c.title = value.toString();
-        break;
-    case Qt::TextAlignmentRole:
-        c.alignment = value.isValid() && value.toInt() != 0 ? display::normalisedAlignment(value) : QVariant();
-        if (!rows_.isEmpty())
-            emit dataChanged(index(0, section), index(int(rows_.size()) - 1, section), {Qt::TextAlignmentRole});
-        break;
-    default:
-        return false;
-    }
+    if (role == Qt::TextAlignmentRole && !rows_.isEmpty())
+        emit dataChanged(index(0, section), index(int(rows_.size()) - 1, section), {Qt::TextAlignmentRole});
     emit headerDataChanged(orientation, section, section);
     return true;
 }

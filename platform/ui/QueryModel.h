@@ -51,13 +51,7 @@ public:
                        int role = Qt::EditRole) override;
 
 private:
-    struct Column {
-        QString name;
-        QString title;
-        QString format;
-        QVariant alignment;
-        display::Kind kind = display::Kind::Text;
-    };
+    using Column = display::Column;
     db::Connection* connection_ = nullptr;
     QString sql_;
     QVariantList values_;

@@ -76,18 +76,10 @@ void WorkTableModel::readColumns()
     if (columns.isEmpty())
         throw db::Error(1, QStringLiteral("no such table: %1").arg(tableName_));
     // Formats, titles and alignment the form set stay with their columns.
-    QHash<QString, Field> previous;
-    for (const Field& f : fields_)
-        previous.insert(f.name.toCaseFolded(), f);
+    const QHash<QString, display::Column> previous = display::byFoldedName(fields_);
     QList<Field> fields;
     for (const db::ColumnInfo& c : columns) {
-        Field f;
-        const auto old = previous.constFind(c.name.toCaseFolded());
-        if (old != previous.constEnd())
-            f = *old;
-        else
-            f.title = c.name;
-        f.name = c.name;
+        Field f{display::carriedOver(previous, c.name), {}};
         f.kind = display::kindOfDeclaredType(c.type);
         f.collation = declaredCollation(connection_, tableName_, c.name);
         fields.append(f);
@@ -481,18 +473,8 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const
     // A view asks from its paint events: a failure to read (the table was
     // dropped under the model) shows an empty cell instead of leaving Qt.
     try {
-        switch (role) {
-        case Qt::DisplayRole:
-            return display::text(f.kind, f.format, value(index.row(), index.column()));
-        case Qt::EditRole:
-            return value(index.row(), index.column());
-        case Qt::TextAlignmentRole:
-            return f.alignment.isValid() ? f.alignment : display::defaultAlignment(f.kind);
-        case FieldNameRole:
-            return f.name;
-        default:
-            return {};
-        }
+        return f.cell(role == Qt::DisplayRole || role == Qt::EditRole ? value(index.row(), index.column()) : QVariant(),
+                      role);
     } catch (const std::exception&) {
         return {};
     }
@@ -504,42 +486,16 @@ QVariant WorkTableModel::headerData(int section, Qt::Orientation orientation, in
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section < 0 || section >= fields_.size())
         return {};
-    const Field& f = fields_[section];
-    switch (role) {
-    case Qt::DisplayRole:
-        return f.title;
-    case FieldNameRole:
-        return f.name;
-    case Qt::TextAlignmentRole:
-        return f.alignment;
-    case Qt::FontRole:
-        return f.font;
-    default:
-        return {};
-    }
+    return fields_[section].header(role);
 }
 
 bool WorkTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= fields_.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= fields_.size()
+        || !fields_[section].setHeader(value, role))
         return false;
-    Field& f = fields_[section];
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        f.title = value.toString();
-        break;
-    case Qt::TextAlignmentRole:
-        f.alignment = value.isValid() && value.toInt() != 0 ? display::normalisedAlignment(value) : QVariant();
-        if (!rowids_.isEmpty())
-            emit dataChanged(index(0, section), index(int(rowids_.size()) - 1, section), {Qt::TextAlignmentRole});
-        break;
-    case Qt::FontRole:
-        f.font = value;
-        break;
-    default:
-        return false;
-    }
+    if (role == Qt::TextAlignmentRole && !rowids_.isEmpty())
+        emit dataChanged(index(0, section), index(int(rowids_.size()) - 1, section), {Qt::TextAlignmentRole});
     emit headerDataChanged(orientation, section, section);
     return true;
 }

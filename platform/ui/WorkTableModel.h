@@ -116,14 +116,8 @@ public:
 
 private:
     using Kind = display::Kind;
-    struct Field {
-        QString name;
-        Kind kind = Kind::Text;
+    struct Field : display::Column {
         QString collation; // declared collation, upper case; empty for BINARY
-        QString format;
-        QString title;
-        QVariant alignment; // set by the form; invalid: the default
-        QVariant font;      // title font set by the form
     };
 
     void readColumns();

@@ -1,3 +1,4 @@
+#include "SQLCommandBase.h"
 #include "WorkTableMerge.h"
 
 #include "DbConnection.h"
@@ -121,7 +122,7 @@ TEST_F(WorkTableMerge, RulesOfTheCallerNameTheSourceColumns)
 
 TEST_F(WorkTableMerge, OpenSourceBindsTheStatementsValues)
 {
-    db::Query source = worktable::openSource(conn(), {QStringLiteral("SELECT * FROM src WHERE ID = ?"), {4}, {}});
+    db::Query source = sqlcmd::openQuery(conn(), {QStringLiteral("SELECT * FROM src WHERE ID = ?"), {4}, {}});
     EXPECT_EQ(worktable::mergeRows(*table, source).appended, 1);
     EXPECT_EQ(content().last(), QStringLiteral("4 D Štvrté null"));
 }
