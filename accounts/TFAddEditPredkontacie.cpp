@@ -180,19 +180,7 @@ bool TFAddEditPredkontacie::controllAU(const Strana& s, QWidget* next)
 {
     // The full check is told no widget: no rule of where the focus goes applies.
     const bool full = next == nullptr;
-    QWidget* toward = next;
-    const bool suEmpty = s.SU->text().isEmpty();
-    if (!full && suEmpty && s.AU->text().isEmpty() && toward != s.SU) {
-        // Nothing typed on this side: the picker is offered.
-        if (s.picker->isEnabled()) {
-            s.picker->setFocus(Qt::OtherFocusReason);
-            toward = s.picker;
-        }
-    } else if (!suEmpty && s.AU->text().isEmpty() && toward != s.SU) {
-        s.AU->setText(QStringLiteral("000"));
-    }
-    if (!suEmpty)
-        s.AU->setText(s.AU->text().rightJustified(3, QLatin1Char('0')));
+    QWidget* toward = ui::fieldcheck::completeAnalyticAccount(s.SU, s.AU, s.picker, next, !full);
     if (!full && (toward == s.SU || toward == s.picker))
         return true;
     if (s.AU->text().isEmpty()) {

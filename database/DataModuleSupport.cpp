@@ -2,6 +2,8 @@
 #include "DbStatement.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "DbQuery.h"
+#include "DbTransaction.h"
 #include "ExceptionU.h"
 
 #include <QDateTime>
@@ -424,6 +426,45 @@ void dropWorkTable(db::Connection& connection, const QString& name)
     if (name.isEmpty())
         return;
     connection.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
+}
+
+const std::vector<UcetSuvisiaciSKnihouFaktur>& uctySuvisiaceSKnihouFaktur()
+{
+    static const std::vector<UcetSuvisiaciSKnihouFaktur> rows = {
+        {"311", ""}, // receivables: issued invoices and credit notes
+        {"321", ""}, // payables: received invoices and credit notes
+    };
+    return rows;
+}
+
+int doplnitUctySuvisiacKnihFakt(db::Connection& connection)
+{
+    static const QString kTable = QStringLiteral("tbUctySuvisiacKnihFakt");
+    const auto isEmpty = [&connection] {
+        db::Query rows(connection, QStringLiteral("SELECT 1 FROM main.tbUctySuvisiacKnihFakt LIMIT 1"));
+        return !rows.next();
+    };
+    bool present = false;
+    for (const QString& table : connection.tables())
+        present = present || table.compare(kTable, Qt::CaseInsensitive) == 0;
+    // Read first: a file that has its rows takes no write lock.
+    if (!present || !isEmpty())
+        return 0;
+    db::Transaction tx(connection);
+    // Another user may have filled it since the read.
+    if (!isEmpty())
+        return 0;
+    int written = 0;
+    {
+        db::Query insert(connection, QStringLiteral("INSERT INTO main.tbUctySuvisiacKnihFakt (Su, Au) VALUES (?, ?)"));
+        for (const UcetSuvisiaciSKnihouFaktur& ucet : uctySuvisiaceSKnihouFaktur()) {
+            insert.bindAll({QString::fromLatin1(ucet.su), QString::fromLatin1(ucet.au)});
+            insert.execute();
+            ++written;
+        }
+    }
+    tx.commit();
+    return written;
 }
 
 } // namespace datamodule

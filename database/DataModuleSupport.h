@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace db { class Connection; class Error; }
 
 // Server types a connect may name. SQLite opens local files only, so the
@@ -75,5 +77,23 @@ void reindexTable(db::Connection& connection, const QString& table);
 // Drops a work table (a TEMP table of the connection) when it is there;
 // nothing for an empty name. Throws db::Error.
 void dropWorkTable(db::Connection& connection, const QString& name);
+
+// ---- Invoice-related accounts -------------------------------------------------
+
+// A row of tbUctySuvisiacKnihFakt: a journal side whose synthetic account
+// begins with su, and whose analytic account is au (empty: any analytic
+// account), names an invoice of an invoice book.
+struct UcetSuvisiaciSKnihouFaktur {
+    const char* su;
+    const char* au;
+};
+// The rows every year database carries: receivables 311 and payables 321,
+// each with any analytic account.
+const std::vector<UcetSuvisiaciSKnihouFaktur>& uctySuvisiaceSKnihouFaktur();
+// Writes those rows into tbUctySuvisiacKnihFakt when the table has no row
+// (Au stored as ''), in one transaction (a savepoint inside an open one);
+// a table with rows, or a database without the table, is only read, so a
+// healthy file stays unwritten. Returns the rows written. Throws db::Error.
+int doplnitUctySuvisiacKnihFakt(db::Connection& connection);
 
 } // namespace datamodule

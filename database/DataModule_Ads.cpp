@@ -171,6 +171,9 @@ bool TDM_AdsConn::setConnectToDefDBWithReindex(const QString& fileName, TAdsServ
         datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::yearDatabaseTables());
         // Flags left empty by older saves read as false everywhere.
         sqlcmd::clearNullLogicals(AdsConnection1);
+        // Files made before the invoice-related accounts were seeded get them,
+        // or no journal side would ever name an invoice.
+        datamodule::doplnitUctySuvisiacKnihFakt(AdsConnection1);
         StringsOfNewDBTables = AdsConnection1.tables();
         setReindex();
         deleteTemporaryTables();

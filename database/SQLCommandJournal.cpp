@@ -1,5 +1,7 @@
 #include "SQLCommandJournal.h"
 
+#include "PlatformErrors.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -86,6 +88,105 @@ QString upToOpenMonth(const QString& alias)
 {
     return QStringLiteral(" AND %1.UctNaMesiac_FK <= %2").arg(alias, kOpenMonth);
 }
+
+// ---- unposted documents of one book ----
+
+// A book number of the caller: a whole number, else platform::ConvertError.
+qint64 bookNumber(const QString& text)
+{
+    const QVariant value = sqlcmd::toValue(text, Kind::Number);
+    if (value.typeId() == QMetaType::Double)
+        throw platform::ConvertError(QStringLiteral("'%1' nie je celé číslo").arg(text));
+    return value.toLongLong();
+}
+
+// The invoice books and the side on which a book's own posting names its
+// invoice: received documents on the credit side, issued on the debit side.
+bool isInvoiceBook(qint64 book)
+{
+    return book >= 50 && book <= 53;
+}
+
+QString ownSide(qint64 book)
+{
+    return book == 50 || book == 52 ? QStringLiteral("Pr_") : QString();
+}
+
+// The columns every picker row has, of an invoice kf.
+const QString kInvoiceCud =
+    QStringLiteral("CASE kf.DennikCislo WHEN 50 THEN 'FaP' WHEN 51 THEN 'FaV' WHEN 52 THEN 'DoP' ELSE 'DoV' END AS CUD");
+const QString kInvoiceAmounts =
+    QStringLiteral("FloatToChar(kf.SumBezDph, 8, 2) AS SumBezDph, FloatToChar(kf.SumaDph, 8, 2) AS SumaDph, '' AS pklPV");
+
+// The unposted documents of a cash book: no entry of its journal names the
+// book and the document on either side. Bound: the book.
+QString unpostedCashDocuments()
+{
+    return QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumVystav AS DatumZaknihovania, zpkl.Znak AS CUD,"
+                          " kf.Ucel AS Popis, kf.Cislo AS VarSymb, FloatToChar(kf.SumaBezDph, 8, 2) AS SumBezDph,"
+                          " FloatToChar(kf.SumaDph, 8, 2) AS SumaDph,"
+                          " CASE WHEN kf.Prijem = 1 THEN 'P' ELSE 'V' END AS pklPV"
+                          " FROM tbPokladna kf JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = kf.DennikCislo"
+                          " WHERE kf.DennikCislo = ?"
+                          " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE ud.Dennik_FK = kf.DennikCislo"
+                          " AND ((ud.FaktKnih = kf.DennikCislo AND ud.Fakt_FK = kf.ID)"
+                          " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_Fakt_FK = kf.ID)))");
+}
+
+// The invoices of an invoice book that are not cancelled and that no entry
+// of its journal names, with the book, on their own side. Bound: the book.
+QString unpostedInvoices(qint64 book)
+{
+    return QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumZaknihovania, %1, kf.Popis, kf.VarSymb, %2"
+                          " FROM tbKnihFaktur kf"
+                          " WHERE kf.DennikCislo = ? AND kf.Storno = 0"
+                          " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE ud.Dennik_FK = kf.DennikCislo"
+                          " AND ud.%3FaktKnih = kf.DennikCislo AND ud.%3Fakt_FK = kf.ID)")
+        .arg(kInvoiceCud, kInvoiceAmounts, ownSide(book));
+}
+
+db::Statement countOf(const QString& list, const QVariantList& values)
+{
+    return {QStringLiteral("SELECT count(*) AS num FROM (%1)").arg(list), values, {}};
+}
+
+// The invoices of a book with one variable symbol, neither from the old
+// year, cancelled nor advance invoices, one row each; ciastka and uhrada are
+// scalar expressions over the invoice kf. Bound: the book, the symbol.
+db::Statement sameVarSymb(const QString& book, const QString& varSymb, const QString& ciastka, const QString& uhrada)
+{
+    return {QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumZaknihovania, FloatToChar(kf.SumSDph, 8, 2) AS SumSDph,"
+                           " %1 AS Ciastka, %2 AS Uhrada, %3, kf.Popis, kf.VarSymb, %4"
+                           " FROM tbKnihFaktur kf"
+                           " WHERE kf.DennikCislo = ? AND kf.VarSymb = ?"
+                           " AND kf.OldYear = 0 AND kf.Storno = 0 AND kf.Zalohova = 0"
+                           " ORDER BY kf.Cislo")
+                .arg(ciastka, uhrada, kInvoiceCud, kInvoiceAmounts),
+            {bookNumber(book), sqlcmd::toValue(varSymb, Kind::Text)},
+            {}};
+}
+
+// What entries made through the invoice's own book post under the invoice's
+// number, naming it with its book on side ("Pr_" credit, "" debit); null
+// when none.
+QString postedThroughBook(const QString& side)
+{
+    return QStringLiteral("(SELECT FloatToChar(SUM(ud.Ciastka), 8, 2) FROM tbUctovDennik ud"
+                          " WHERE ud.CezKniha = kf.DennikCislo AND ud.Cislo = kf.Cislo"
+                          " AND ud.%1FaktKnih = kf.DennikCislo AND ud.%1Fakt_FK = kf.ID)")
+        .arg(side);
+}
+
+// The payments of a received invoice (entries made through no invoice book
+// that name it on the debit side) and its offsets (the same naming it on the
+// credit side against a received invoice or credit note), summed in one:
+// each part counts 0 when missing, null only when there is neither.
+const QString kReceivedPaid =
+    QStringLiteral("(SELECT FloatToChar(SUM(ud.Ciastka), 8, 2) FROM tbUctovDennik ud"
+                   " WHERE COALESCE(ud.CezKniha, 0) NOT IN (50, 51, 52, 53)"
+                   " AND ((ud.FaktKnih = kf.DennikCislo AND ud.VarSymb = kf.VarSymb AND ud.Fakt_FK = kf.ID)"
+                   " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_VarSymb = kf.VarSymb AND ud.Pr_Fakt_FK = kf.ID"
+                   " AND ud.FaktKnih IN (50, 52))))");
 
 } // namespace
 
@@ -254,6 +355,52 @@ db::Statement SQLJournalCommands::getZauctovaneUdajeKnihaFakturByID(const QStrin
                            " WHERE kf.ID = ? AND kf.DennikCislo = ud.CezKniha AND\n"
                            "     (kf.ID = ud.Fakt_FK OR kf.ID = ud.Pr_Fakt_FK)"),
             {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+// --- unposted documents of one book --------------------------------------------
+
+db::Statement SQLJournalCommands::getNezauctovaneUdajePokladna(const QString& Dennik_FK) const
+{
+    return {unpostedCashDocuments() + QStringLiteral(" ORDER BY kf.Cislo"), {bookNumber(Dennik_FK)}, {}};
+}
+
+db::Statement SQLJournalCommands::getNezauctovaneUdajePokladnaCount(const QString& Dennik_FK) const
+{
+    return countOf(unpostedCashDocuments(), {bookNumber(Dennik_FK)});
+}
+
+db::Statement SQLJournalCommands::getNezauctovaneUdajeKnihaFaktur(const QString& Dennik_FK,
+                                                                  const QString& /*cud*/) const
+{
+    const qint64 book = bookNumber(Dennik_FK);
+    if (!isInvoiceBook(book))
+        return {};
+    return {unpostedInvoices(book) + QStringLiteral(" ORDER BY kf.Cislo"), {book}, {}};
+}
+
+db::Statement SQLJournalCommands::getNezauctovaneUdajeKnihaFakturCount(const QString& Dennik_FK) const
+{
+    const qint64 book = bookNumber(Dennik_FK);
+    if (!isInvoiceBook(book))
+        return {};
+    return countOf(unpostedInvoices(book), {book});
+}
+
+db::Statement SQLJournalCommands::getKnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const
+{
+    return sameVarSymb(Dennik_FK, VarSymb, QStringLiteral("''"), QStringLiteral("''"));
+}
+
+db::Statement SQLJournalCommands::get5052KnihaFakturSameVarSymb(const QString& Dennik_FK,
+                                                                const QString& VarSymb) const
+{
+    return sameVarSymb(Dennik_FK, VarSymb, postedThroughBook(QStringLiteral("Pr_")), kReceivedPaid);
+}
+
+db::Statement SQLJournalCommands::get5153KnihaFakturSameVarSymb(const QString& Dennik_FK,
+                                                                const QString& VarSymb) const
+{
+    return sameVarSymb(Dennik_FK, VarSymb, postedThroughBook(QString()), QStringLiteral("''"));
 }
 
 // --- cash books -------------------------------------------------------------

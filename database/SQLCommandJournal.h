@@ -85,6 +85,48 @@ public:
     // VarSymb, Suma.
     db::Statement getZauctovaneUdajeKnihaFakturByID(const QString& ID) const;
 
+    // --- unposted documents of one book ------------------------------------
+    // Rows share the columns ID, Cislo, DatumZaknihovania, CUD, Popis,
+    // VarSymb, SumBezDph, SumaDph (texts with two decimals) and pklPV, so
+    // that one picker reads them all. Book numbers are the caller's texts;
+    // a text that is no whole number throws platform::ConvertError. A
+    // document is named by its book and its ID together (a cash document's
+    // ID may equal an invoice's).
+
+    // The cash book's documents that no entry of its journal posts (the
+    // entry naming the book and the document on either side: FaktKnih and
+    // Fakt_FK, or Pr_FaktKnih and Pr_Fakt_FK), by Cislo; DatumZaknihovania
+    // is the date of issue, CUD the book's Znak, Popis the document's Ucel,
+    // VarSymb its number, pklPV "P" for a receipt, "V" for an expense.
+    db::Statement getNezauctovaneUdajePokladna(const QString& Dennik_FK) const;
+    // num: how many rows getNezauctovaneUdajePokladna lists.
+    db::Statement getNezauctovaneUdajePokladnaCount(const QString& Dennik_FK) const;
+    // The invoice book's invoices (50-53) that are not cancelled and that no
+    // entry of its journal posts on their side (naming the book and the
+    // invoice on the credit side for 50 and 52, on the debit side for 51 and
+    // 53), by Cislo; advance invoices are listed too; cud is not used. CUD
+    // is "FaP", "FaV", "DoP" or "DoV", pklPV empty. For any other book an
+    // empty statement (sql empty).
+    db::Statement getNezauctovaneUdajeKnihaFaktur(const QString& Dennik_FK, const QString& cud) const;
+    // num: how many rows getNezauctovaneUdajeKnihaFaktur lists (empty
+    // statement for any other book).
+    db::Statement getNezauctovaneUdajeKnihaFakturCount(const QString& Dennik_FK) const;
+    // The book's invoices with the variable symbol that are neither from the
+    // old year, cancelled nor advance invoices, one row each by Cislo, with
+    // SumSDph as text, Ciastka and Uhrada empty texts.
+    db::Statement getKnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const;
+    // The same for received documents (50, 52) with Ciastka, the sum of the
+    // entries made through the book under the invoice's number that name it
+    // on the credit side (null when none), and Uhrada, its payments (entries
+    // made through no invoice book naming it and its symbol on the debit
+    // side) and offsets (the same on the credit side against a received
+    // invoice or credit note, FaktKnih 50 or 52) together; a missing part
+    // counts 0, null when there is neither. Both texts with two decimals.
+    db::Statement get5052KnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const;
+    // The same for issued documents (51, 53) with Ciastka from the entries
+    // naming the invoice on the debit side; Uhrada empty.
+    db::Statement get5153KnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const;
+
     // --- cash books ---------------------------------------------------------
 
     db::Statement getTbZoznamPokladnaMaxID() const;

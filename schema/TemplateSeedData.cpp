@@ -1,5 +1,6 @@
 #include "TemplateSeedData.h"
 
+#include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "ProgramInfo.h"
@@ -168,6 +169,9 @@ void insertYearSeedRows(db::Connection& conn)
         for (const DanovyUrad& d : danoveUrady())
             ins.row({++id, utf8(d.Nazov), utf8(d.Ulica), utf8(d.PSC), utf8(d.Miesto)});
     }
+    // The accounts whose journal sides name invoices (311, 321); the same
+    // rows a year database without them gets at connect.
+    datamodule::doplnitUctySuvisiacKnihFakt(conn);
 }
 
 } // namespace templateseed

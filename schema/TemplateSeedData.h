@@ -56,8 +56,9 @@ inline const char* const kCislovanie = "0000000001";
 
 // Inserts the seed rows into a freshly made year database, inside the
 // caller's transaction: the months (month 1 open), the year row, the version,
-// the invoice books 50 to 54, one cash desk, the VAT types and the code lists
-// above. Values are bound, never written into the SQL.
+// the invoice books 50 to 54, one cash desk, the VAT types, the code lists
+// above and the invoice-related accounts (datamodule::uctySuvisiaceSKnihouFaktur).
+// Values are bound, never written into the SQL.
 void insertYearSeedRows(db::Connection& conn);
 
 } // namespace templateseed

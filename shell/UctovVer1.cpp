@@ -8,6 +8,7 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "MessageService.h"
@@ -56,6 +57,29 @@
 namespace {
 
 constexpr int kStatusBarHeight = 22;
+
+const QString kTlacoveZostavy = QStringLiteral("TFTlacoveZostavy");
+
+// What the main window registers in ui::FormOpeners for one of its
+// openers: the shell's opener, which returns nothing, and the window that
+// registered it, so the window removes only its own registrations.
+struct OtvaracOkna {
+    const QObject* okno;
+    FormOpener open;
+
+    ui::FormResult operator()(QWidget* owner, const QStringList& args) const
+    {
+        open(owner, args);
+        return {};
+    }
+};
+
+// Whether the registered opener is the one the window put there.
+bool jeOtvaracOkna(const ui::FormOpener& open, const QObject* okno)
+{
+    const OtvaracOkna* otvarac = open ? open.target<OtvaracOkna>() : nullptr;
+    return otvarac && otvarac->okno == okno;
+}
 
 // A file of the program folder's INI/, which a fresh program folder may lack.
 QString iniPath(const QString& name)
@@ -133,6 +157,10 @@ TForm1::TForm1(QWidget* parent)
     Operacie1Click();
     Ciselniky1Click();
     Tlac1Click();
+    // Items follow the one registry of forms: a form registered by this
+    // window or by another module later enables them, a removed one
+    // disables them.
+    connect(&ui::FormOpeners::instance(), &ui::FormOpeners::changed, this, [this] { obnovitPolozky(); });
     registrovatFormulare();
     obnovitPolozky();
     // Nothing of the books is reachable before a sign-in.
@@ -149,6 +177,14 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
+    // The forms this window registered go with it (tests make many windows
+    // in one process); a name another window or module has registered since
+    // stays. No refresh of this window's items meanwhile.
+    ui::FormOpeners& formulare = ui::FormOpeners::instance();
+    disconnect(&formulare, nullptr, this, nullptr);
+    for (const QString& name : std::as_const(registrovaneFormulare_))
+        if (jeOtvaracOkna(formulare.opener(name), this))
+            formulare.remove(name);
     // List forms closed but not yet freed go with their pages; none of them
     // may call back into a window that is being taken apart.
     for (QWidget* page : stranky_)
@@ -171,12 +207,11 @@ void TForm1::registrovatFormulare()
     // for a modal one. Until then their items stay disabled.
     // The host parents the form into its page and frees it when it closes.
     // "Tlač" of a list works once the print dialog is there.
-    const auto tlac = [this]() -> FormOpener {
-        if (!jeDostupne(QStringLiteral("TFTlacoveZostavy")))
+    const auto tlac = []() -> FormOpener {
+        if (!ui::FormOpeners::instance().has(kTlacoveZostavy))
             return {};
-        return [this](QWidget* owner, const QStringList& args) {
-            if (const FormOpener open = formulare_.value(QStringLiteral("TFTlacoveZostavy")))
-                open(owner, args);
+        return [](QWidget* owner, const QStringList& args) {
+            ui::FormOpeners::instance().open(kTlacoveZostavy, owner, args);
         };
     };
     setListForm(0, [tlac] {
@@ -1481,8 +1516,17 @@ void TForm1::CategoryButtons1Click(const QString& caption)
 
 void TForm1::setFormOpener(const QString& name, FormOpener open)
 {
-    formulare_.insert(name, std::move(open));
-    obnovitPolozky();
+    ui::FormOpeners& formulare = ui::FormOpeners::instance();
+    if (!open) {
+        // Only what this window registered is taken back.
+        if (jeOtvaracOkna(formulare.opener(name), this))
+            formulare.remove(name);
+        registrovaneFormulare_.remove(name);
+        return;
+    }
+    registrovaneFormulare_.insert(name);
+    // The registry's changed refreshes the items.
+    formulare.set(name, OtvaracOkna{this, std::move(open)});
 }
 
 bool TForm1::jeDostupne(const QString& need) const
@@ -1492,7 +1536,7 @@ bool TForm1::jeDostupne(const QString& need) const
         const int cislo = need.mid(strana.size()).toInt();
         return cislo >= 0 && cislo < kPocetStran && zoznamy_[cislo];
     }
-    return formulare_.contains(need);
+    return ui::FormOpeners::instance().has(need);
 }
 
 bool TForm1::jeDostupne(const QStringList& needs) const
@@ -1542,9 +1586,7 @@ void TForm1::obnovitPolozky()
 
 void TForm1::otvoritFormular(const QString& name, const QStringList& args)
 {
-    const FormOpener open = formulare_.value(name);
-    if (open)
-        open(this, args);
+    ui::FormOpeners::instance().open(name, this, args);
 }
 
 void TForm1::Operacie1Click()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -99,9 +100,16 @@ public:
     // ---- Main menu and category buttons ----------------------------------
     // The form or operation behind items (a form class, "archivacia",
     // "obnovaUdajov", "uzavierka"); an item works once everything it needs
-    // is there, until then it is disabled.
+    // is there, until then it is disabled. The opener goes into the one
+    // registry of forms opened by name (ui::FormOpeners), where other modules
+    // find it too; an empty opener takes back what this window registered
+    // under the name. Items follow the registry, so a form another module
+    // registers later enables them. The window removes the names it
+    // registered when it is destroyed, unless another has replaced them
+    // meanwhile.
     void setFormOpener(const QString& name, FormOpener open);
-    // A need is a form or operation name, or "strana:<N>" for a page's list form.
+    // A need is a form or operation name (registered in ui::FormOpeners), or
+    // "strana:<N>" for a page's list form.
     bool jeDostupne(const QString& need) const;
     bool jeDostupne(const QStringList& needs) const;
     // What the state and rule tables allow the item, whether or not its form
@@ -366,6 +374,7 @@ private:
 
     QHash<const QAction*, Polozka> polozky_;
     QHash<QString, Polozka> polozkyKategorii_;
-    QHash<QString, FormOpener> formulare_;
+    // The names this window registered in ui::FormOpeners.
+    QSet<QString> registrovaneFormulare_;
     std::function<bool(const QUrl&)> otvoritUrl_;
 };

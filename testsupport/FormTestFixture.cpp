@@ -2,6 +2,7 @@
 
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
+#include "DbConnectionsU.h"
 #include "DbQuery.h"
 #include "GlobalVarU.h"
 #include "ServiceU.h"
@@ -219,6 +220,24 @@ void answerListPicker(const QString& field, const QVariant& value, QStringList* 
         form->Button_Vybrat->click();
         return dialog.result();
     });
+}
+
+// ---- master years ------------------------------------------------------------
+
+MasterYears::MasterYears(const TempProgramFolder& folder, int firstYear, int lastYear)
+{
+    master_ = std::make_unique<db::Connection>(QDir(folder.path()).filePath(QStringLiteral("Master.add")),
+                                               db::OpenMode::Create);
+    master_->exec(QStringLiteral("CREATE TABLE UctRok (ID INTEGER PRIMARY KEY, Rok INTEGER, Active INTEGER)"));
+    for (int rok = firstYear; rok <= lastYear; ++rok)
+        master_->execute(db::Statement{QStringLiteral("INSERT INTO UctRok (Rok, Active) VALUES (?, ?)"),
+                                       {rok, rok == lastYear ? 1 : 0}});
+    setMasterConnection(master_.get());
+}
+
+MasterYears::~MasterYears()
+{
+    setMasterConnection(nullptr);
 }
 
 } // namespace testsupport

@@ -55,6 +55,21 @@ private:
     ui::ScriptedMessages messages_;
 };
 
+// A master database whose accounting years run from firstYear to lastYear
+// (the last one active), registered as the master connection while the
+// object lives: the period checks take the organisation's first year from it
+// (January of the first year accepts any date).
+class MasterYears {
+public:
+    MasterYears(const TempProgramFolder& folder, int firstYear, int lastYear);
+    ~MasterYears();
+    MasterYears(const MasterYears&) = delete;
+    MasterYears& operator=(const MasterYears&) = delete;
+
+private:
+    std::unique_ptr<db::Connection> master_;
+};
+
 class FormTest : public ::testing::Test {
 protected:
     FormDb db;

@@ -1,8 +1,10 @@
 #pragma once
+#include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "GlobalVarU.h"
 #include "TempProgramFolder.h"
+#include "YearSchemaU.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -113,4 +115,27 @@ protected:
 
     testsupport::TempProgramFolder folder;
     std::unique_ptr<testsupport::CurrentFolder> cwd;
+};
+
+// A year database the program has already used: made by the schema code and
+// connected once (the first connect turns the new file to WAL).
+class UsedYearDbTest : public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        path = folder.filePath(QStringLiteral("WivoDB2024/WivoDB2024.add"));
+        ASSERT_TRUE(yearschema::createYearDatabase(path));
+        connectAndClose();
+    }
+
+    // Connects the file as the program does, with its upkeep, and closes it.
+    void connectAndClose()
+    {
+        TDM_AdsConn dm;
+        ASSERT_TRUE(dm.setConnectToDefDBWithReindex(path, stADS_LOCAL, "", ""));
+        dm.adsDisconnect();
+    }
+
+    QString path;
 };

@@ -74,25 +74,8 @@ TEST_F(LogicalFlagsTest, AnEntrySavedWithAnEmptyFlagIsInTheGridAndCountedOnce)
 
 // ---- The one-time fix at connect ------------------------------------------------
 
-class YearConnectFlagsTest : public DataModuleTest {
+class YearConnectFlagsTest : public UsedYearDbTest {
 protected:
-    void SetUp() override
-    {
-        DataModuleTest::SetUp();
-        path = folder.filePath(QStringLiteral("WivoDB2024/WivoDB2024.add"));
-        ASSERT_TRUE(yearschema::createYearDatabase(path));
-        // The first connect turns the new file to WAL; from then on it is as
-        // a year the program has used.
-        connectAndClose();
-    }
-
-    void connectAndClose()
-    {
-        TDM_AdsConn dm;
-        ASSERT_TRUE(dm.setConnectToDefDBWithReindex(path, stADS_LOCAL, "", ""));
-        dm.adsDisconnect();
-    }
-
     // NULLs left in the logical columns of every year table.
     int nullFlags()
     {
@@ -109,7 +92,6 @@ protected:
         return n;
     }
 
-    QString path;
 };
 
 TEST_F(YearConnectFlagsTest, NullFlagsAreSetToFalseAtConnectAndAHealthyFileIsNotWritten)

@@ -287,6 +287,24 @@ bool analyticAccount(QLineEdit* edit)
     return true;
 }
 
+QWidget* completeAnalyticAccount(QLineEdit* su, QLineEdit* au, QWidget* picker, QWidget* next, bool offerPicker)
+{
+    QWidget* toward = next;
+    const bool suEmpty = su->text().isEmpty();
+    if (suEmpty && au->text().isEmpty() && toward != su) {
+        // Nothing typed on this side: the picker is offered.
+        if (offerPicker && picker->isEnabled()) {
+            picker->setFocus(Qt::OtherFocusReason);
+            toward = picker;
+        }
+    } else if (!suEmpty && au->text().isEmpty() && toward != su) {
+        au->setText(QStringLiteral("000"));
+    }
+    if (!suEmpty)
+        au->setText(au->text().rightJustified(3, QLatin1Char('0')));
+    return toward;
+}
+
 bool amount(QLineEdit* edit)
 {
     const QString text = edit->text().replace(QLatin1Char(','), QLatin1Char('.'));

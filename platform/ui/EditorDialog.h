@@ -105,6 +105,13 @@ namespace fieldcheck {
 bool syntheticAccount(QLineEdit* edit);
 // Analytic account: padded to 3 digits ("" gives "000"); always passes.
 bool analyticAccount(QLineEdit* edit);
+// The analytic number of an account side as its edit is left toward next
+// (null in a full check): with both numbers empty and next not the
+// synthetic edit, the focus goes to the side's picker when offerPicker and
+// the picker is enabled; a typed synthetic number fills an empty analytic
+// one with "000" (unless next is the synthetic edit) and pads it to 3
+// digits. Returns where the focus is headed: next, or the picker.
+QWidget* completeAnalyticAccount(QLineEdit* su, QLineEdit* au, QWidget* picker, QWidget* next, bool offerPicker);
 // Amount: "" or a number, rewritten with two decimals ("" gives "0.00").
 bool amount(QLineEdit* edit);
 // Required text: not empty. Failure: error text 1 + "!!", code "001".

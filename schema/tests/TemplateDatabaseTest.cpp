@@ -145,6 +145,21 @@ TEST_F(TemplateDatabaseTest, YearTemplateCarriesTheRowsOfANewOrganisation)
     EXPECT_FALSE(scalar(conn, QStringLiteral("SELECT ModifyDate FROM tbSKNace WHERE ID = 1")).isNull());
 }
 
+TEST_F(TemplateDatabaseTest, YearTemplateCarriesTheInvoiceRelatedAccounts)
+{
+    templatedb::ensureTemplateDatabases();
+    db::Connection conn(templatedb::templateFilePath(QStringLiteral("Default")), db::OpenMode::ReadOnly);
+    // Receivables and payables name invoices, with any analytic account:
+    // Au is stored empty, not null.
+    db::Query rows(conn, QStringLiteral("SELECT Su, Au IS NOT NULL AND Au = '' FROM tbUctySuvisiacKnihFakt ORDER BY Su"));
+    QStringList su;
+    while (rows.next()) {
+        su << rows.asString(0);
+        EXPECT_TRUE(rows.asBool(1)) << rows.asString(0).toStdString();
+    }
+    EXPECT_EQ(su, (QStringList{QStringLiteral("311"), QStringLiteral("321")}));
+}
+
 TEST_F(TemplateDatabaseTest, NewYearDatabaseIsACopyOfTheOrganisationsTemplate)
 {
     const QString target = home(QStringLiteral("Database/Ver10/12345678/WivoDB2024/WivoDB2024.add"));

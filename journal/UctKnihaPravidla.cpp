@@ -1,0 +1,478 @@
+#include "UctKnihaPravidla.h"
+
+#include "DbCondition.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbStatement.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "PlatformErrors.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cstdlib>
+
+namespace uctkniha {
+
+namespace {
+
+struct KnihaFaktur {
+    int cislo;
+    const char* znak;
+};
+constexpr std::array<KnihaFaktur, 4> kKnihyFaktur{{{50, "FaP"}, {51, "FaV"}, {52, "DoP"}, {53, "DoV"}}};
+
+QString err(int n)
+{
+    return ui::formTexts().errorText(n);
+}
+
+QString kod(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+Chyba chyba(int n, const QString& suffix = {})
+{
+    return {err(n) + suffix, kod(n)};
+}
+
+bool jeKnihaFaktur(int kniha)
+{
+    return kniha >= 50 && kniha <= 53;
+}
+
+// The first row's first value; a null QVariant without a row.
+QVariant prvaHodnota(db::Connection& conn, const QString& sql, const QVariantList& values)
+{
+    db::Query q(conn, sql);
+    q.bindAll(values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QString dvaDesatinne(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+} // namespace
+
+// ---- books ----------------------------------------------------------------
+
+int cisloKnihy(const QString& znak)
+{
+    for (const KnihaFaktur& k : kKnihyFaktur)
+        if (znak.compare(QLatin1String(k.znak), Qt::CaseInsensitive) == 0)
+            return k.cislo;
+    return 0;
+}
+
+QString znakKnihy(int cislo)
+{
+    for (const KnihaFaktur& k : kKnihyFaktur)
+        if (k.cislo == cislo)
+            return QString::fromLatin1(k.znak);
+    return {};
+}
+
+bool jeZnakKnihyFaktur(const QString& znak)
+{
+    for (const KnihaFaktur& k : kKnihyFaktur)
+        if (znak == QLatin1String(k.znak))
+            return true;
+    return false;
+}
+
+bool mozeBytZnakomKnihy(const QString& text)
+{
+    for (const KnihaFaktur& k : kKnihyFaktur)
+        if (QString::fromLatin1(k.znak).startsWith(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+int cezKnihu(int dennik)
+{
+    return jeKnihaFaktur(dennik) || (dennik >= 31 && dennik <= 41) ? dennik : 0;
+}
+
+QString znakPokladne(db::Connection& conn, int cislo)
+{
+    return prvaHodnota(conn, QStringLiteral("SELECT Znak FROM tbZoznamPokladna WHERE Cislo = ? ORDER BY ID LIMIT 1"),
+                       {cislo})
+        .toString();
+}
+
+// ---- numbers and symbols ----------------------------------------------------
+
+std::optional<qint64> kladneCislo(const QString& text)
+{
+    if (!CService::allDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok); // refuses what 64 bits cannot hold
+    if (!ok || v <= 0)
+        return std::nullopt;
+    return v;
+}
+
+Chyba chybaFormatu()
+{
+    return {err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!"), kod(1)};
+}
+
+std::optional<Chyba> kontrolaCisla(const QString& cislo)
+{
+    if (kladneCislo(cislo))
+        return std::nullopt;
+    return chybaFormatu();
+}
+
+QString doplnenyVarSymbol(const QString& varSymb, const QString& znakKnihy)
+{
+    // Received documents keep the supplier's symbol as typed.
+    if (znakKnihy.compare(QLatin1String("FaP"), Qt::CaseInsensitive) == 0
+        || znakKnihy.compare(QLatin1String("DoP"), Qt::CaseInsensitive) == 0)
+        return varSymb;
+    if (!kladneCislo(varSymb))
+        return varSymb;
+    return varSymb.rightJustified(10, QLatin1Char('0'));
+}
+
+// ---- accounts -----------------------------------------------------------------
+
+bool jeUcetFaktur(db::Connection& conn, const QString& su, const QString& au)
+{
+    // An empty key would begin every row.
+    if (su.isEmpty())
+        return false;
+    db::Query q(conn, QStringLiteral("SELECT Au FROM tbUctySuvisiacKnihFakt WHERE Su LIKE ? ESCAPE '\\'"
+                                     " ORDER BY rowid LIMIT 1"));
+    q.bind(0, db::Condition::likePattern(su));
+    if (!q.next())
+        return false;
+    const QString rowAu = q.asString(0);
+    return rowAu.isEmpty() || rowAu == au;
+}
+
+bool jeUcetPokladne(const QString& su)
+{
+    return su == QLatin1String("211");
+}
+
+std::optional<Chyba> kontrola311321(const QString& su, int kniha)
+{
+    if (su == QLatin1String("311") && kniha != 51 && kniha != 53)
+        return chyba(39);
+    if (su == QLatin1String("321") && kniha != 50 && kniha != 52)
+        return chyba(39);
+    return std::nullopt;
+}
+
+std::optional<Zakaz> zakazPreKnihu(int cezKniha, const QString& suMaDat, const QString& suDal)
+{
+    const QString bang = QStringLiteral("!!");
+    switch (cezKniha) {
+    case 50:
+        if (suMaDat == QLatin1String("321"))
+            return Zakaz{chyba(58, bang), Strana::MaDat};
+        break;
+    case 51:
+        if (suDal == QLatin1String("311"))
+            return Zakaz{chyba(59, bang), Strana::Dal};
+        break;
+    case 52:
+        if (suMaDat == QLatin1String("321"))
+            return Zakaz{chyba(60, bang), Strana::MaDat};
+        break;
+    case 53:
+        if (suDal == QLatin1String("311"))
+            return Zakaz{chyba(61, bang), Strana::Dal};
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Chyba> rovnakyUcet(int idMaDat, int idDal, const QString& znakMaDat, const QString& znakDal)
+{
+    if ((idMaDat > 0 || idDal > 0) && idMaDat == idDal && znakMaDat == znakDal)
+        return chyba(32);
+    return std::nullopt;
+}
+
+std::optional<int> idUctu(db::Connection& conn, const QString& su, const QString& au)
+{
+    db::Query q = sqlcmd::openQuery(conn, CSQLCommand::instance().getSelectFromtbUctOsnovaByIDSyntUcetAnalyUcet(su, au));
+    if (!q.next())
+        return std::nullopt;
+    const int id = q.asInt(QStringLiteral("ID"));
+    if (id == 0)
+        return std::nullopt;
+    return id;
+}
+
+// ---- pre-set postings and cost centres ------------------------------------------
+
+bool UctyPredkontacie::uplne() const
+{
+    return !maDatSU.isEmpty() && !maDatAU.isEmpty() && !dalSU.isEmpty() && !dalAU.isEmpty();
+}
+
+std::optional<UctyPredkontacie> uctyPredkontacie(db::Connection& conn, const QString& typ)
+{
+    db::Query p(conn, QStringLiteral("SELECT Popis, Uct_UctOsn_FK, Pr_UctOsn_FK FROM tbPredkontacie"
+                                     " WHERE Typ = ? ORDER BY ID LIMIT 1"));
+    p.bind(0, typ);
+    if (!p.next())
+        return std::nullopt;
+    UctyPredkontacie u;
+    u.popis = p.asString(0);
+    const QVariant maDatFk = p.value(1);
+    const QVariant dalFk = p.value(2);
+
+    db::Query ucet(conn, QStringLiteral("SELECT uo.ID, ru.SyntUcet, ru.AnalyUcet FROM tbUctOsnova uo, tbRozpocUcty ru"
+                                        " WHERE uo.ID = ? AND uo.RozpUct_FK = ru.ID ORDER BY ru.ID LIMIT 1"));
+    auto citaj = [&](const QVariant& fk, int& id, QString& su, QString& au) {
+        if (fk.isNull())
+            return;
+        ucet.bind(0, fk);
+        if (ucet.next()) {
+            id = ucet.asInt(0);
+            su = ucet.asString(1);
+            au = ucet.asString(2);
+        }
+        ucet.reset();
+    };
+    citaj(maDatFk, u.maDatId, u.maDatSU, u.maDatAU);
+    citaj(dalFk, u.dalId, u.dalSU, u.dalAU);
+    return u;
+}
+
+std::optional<QString> popisPredkontacie(db::Connection& conn, const QString& typ)
+{
+    db::Query q(conn, QStringLiteral("SELECT Popis FROM tbPredkontacie WHERE Typ = ? ORDER BY ID LIMIT 1"));
+    q.bind(0, typ);
+    if (!q.next())
+        return std::nullopt;
+    return q.asString(0);
+}
+
+std::optional<QString> kodHospStrediska(db::Connection& conn, const QString& kod)
+{
+    db::Query q(conn, QStringLiteral("SELECT Kod FROM tbHospStred WHERE Kod = ? ORDER BY ID LIMIT 1"));
+    q.bind(0, kod);
+    if (!q.next())
+        return std::nullopt;
+    return q.asString(0);
+}
+
+db::Statement typyPredkontacieOd(const QString& prefix)
+{
+    return {QStringLiteral("SELECT Typ FROM tbPredkontacie WHERE Typ LIKE ? ESCAPE '\\'"
+                           " ORDER BY Typ COLLATE SLOVAK"),
+            {db::Condition::likePattern(prefix)},
+            {}};
+}
+
+db::Statement kodyHospStrediskaOd(const QString& prefix)
+{
+    return {QStringLiteral("SELECT Kod AS Typ FROM tbHospStred WHERE Kod LIKE ? ESCAPE '\\'"
+                           " ORDER BY Kod COLLATE SLOVAK"),
+            {db::Condition::likePattern(prefix)},
+            {}};
+}
+
+// ---- the entry date ---------------------------------------------------------------
+
+namespace {
+
+// The issue date of the received invoice of book 50 numbered like the entry;
+// invoice numbers are texts, entry numbers whole numbers, so "0000000012"
+// belongs to entry 12.
+QDate datumVystaveniaPrijatej(db::Connection& conn, const QString& cislo)
+{
+    const std::optional<qint64> n = kladneCislo(cislo);
+    if (!n)
+        return {};
+    db::Query q(conn, QStringLiteral("SELECT DatumVystav FROM tbKnihFaktur"
+                                     " WHERE DennikCislo = 50 AND Cislo <> '' AND Cislo NOT GLOB '*[^0-9]*'"
+                                     " AND CAST(Cislo AS INTEGER) = ? ORDER BY ID LIMIT 1"));
+    q.bind(0, *n);
+    return q.next() ? q.asDate(0) : QDate();
+}
+
+} // namespace
+
+std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cezKniha, const QString& cislo)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    // The catalogue's text ends with "napríklad": the example date follows after a blank.
+    const Chyba zlyTvar{err(4) + QStringLiteral(" ") + gv.today().toString(QStringLiteral("dd.MM.yyyy"))
+                            + QStringLiteral(" "),
+                        kod(4)};
+
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    try {
+        text = CService::getUctovObdobDateInStr(text);
+    } catch (const platform::ConvertError&) {
+        return zlyTvar; // a day the open month lacks
+    }
+    if (text.isEmpty() || !CService::IsDateFormatEqualsWithSysDateFormat(text))
+        return zlyTvar;
+    const QDate datum = CService::parseDate(text);
+    if (!datum.isValid())
+        return zlyTvar;
+
+    if (CService::IsDatumInObdobie(datum))
+        return std::nullopt;
+
+    if (cezKniha == 50) {
+        const QDate vystavena = datumVystaveniaPrijatej(conn, cislo);
+        if (vystavena.isValid()) {
+            // The 31 days that end on the issue date.
+            const QDate od = vystavena.addDays(-15);
+            if (std::abs(od.daysTo(datum)) > 15)
+                return Chyba{QStringLiteral("Datum Zauctovania: Maximalne '15' dni od datumu:'")
+                                 + od.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("'!! "),
+                             kod(4)};
+            if (datum.month() == 12)
+                return Chyba{QStringLiteral("Nemozete zauctovat v decembri!! "), kod(4)};
+            return std::nullopt;
+        }
+    }
+    return Chyba{err(29) + QLatin1Char(' ') + gv.getUctovanyMesiac() + QLatin1Char('.') + gv.getUctovanyRok()
+                     + QStringLiteral("!!"),
+                 kod(28)};
+}
+
+// ---- documents behind a variable symbol --------------------------------------------
+
+QList<Faktura> fakturySVarSymbolom(db::Connection& conn, int kniha, const QString& varSymb)
+{
+    db::Query q(conn, QStringLiteral("SELECT ID, SumSDph, SumBezDph FROM tbKnihFaktur"
+                                     " WHERE DennikCislo = ? AND VarSymb = ? AND COALESCE(Zalohova, 0) = 0"
+                                     " ORDER BY ID"));
+    q.bind(0, kniha);
+    q.bind(1, varSymb);
+    QList<Faktura> out;
+    while (q.next())
+        out << Faktura{q.asInt(0), q.asDouble(1), q.asDouble(2)};
+    return out;
+}
+
+std::optional<double> ciastkaFaktury(Strana strana, const QString& su, double sumSDph, double sumBezDph)
+{
+    const bool u311 = su == QLatin1String("311");
+    const bool u321 = su == QLatin1String("321");
+    if (!u311 && !u321)
+        return std::nullopt;
+    // A receivable is posted without VAT on the debit side, a payable on the credit side.
+    const bool bezDph = strana == Strana::MaDat ? u311 : u321;
+    return bezDph ? sumBezDph : sumSDph;
+}
+
+int idDokladuPokladne(db::Connection& conn, int kniha, const QString& cislo)
+{
+    const int id = prvaHodnota(conn, QStringLiteral("SELECT ID FROM tbPokladna WHERE DennikCislo = ? AND Cislo = ?"
+                                                    " ORDER BY ID LIMIT 1"),
+                               {kniha, cislo})
+                       .toInt();
+    return id > 0 ? id : 0;
+}
+
+bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
+                           const QString& cislo)
+{
+    const bool prijata = cezKniha == 50 || cezKniha == 52;
+    const bool vydana = cezKniha == 51 || cezKniha == 53;
+    if (!prijata && !vydana)
+        return false;
+    const int doklad = prijata ? fakturaDal : fakturaMaDat;
+
+    const QVariant faktura = prvaHodnota(
+        conn, QStringLiteral("SELECT ID FROM tbKnihFaktur WHERE ID = ? AND COALESCE(Zalohova, 0) = 0"), {doklad});
+    if (faktura.isNull())
+        return false;
+
+    const QString strana = prijata ? QStringLiteral("Pr_FaktKnih = :kniha AND Pr_Fakt_FK = :doklad")
+                                   : QStringLiteral("FaktKnih = :kniha AND Fakt_FK = :doklad");
+    // Cislo is a whole number: 12 and 123 are different entries.
+    db::Query q(conn, QStringLiteral("SELECT COUNT(*), COALESCE(MAX(Cislo = :cislo), 0) FROM tbUctovDennik"
+                                     " WHERE CezKniha = :kniha AND Dennik_FK = :kniha AND ")
+                          + strana);
+    q.bind(QStringLiteral(":kniha"), cezKniha);
+    q.bind(QStringLiteral(":doklad"), doklad);
+    const std::optional<qint64> n = kladneCislo(cislo);
+    q.bind(QStringLiteral(":cislo"), n ? QVariant(*n) : QVariant());
+    q.next();
+    const qint64 pocet = q.asInt64(0);
+    const bool vlastne = q.asInt(1) != 0;
+    return pocet > 0 && !vlastne;
+}
+
+// ---- overpayment ---------------------------------------------------------------------
+
+std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
+{
+    if (jeKnihaFaktur(u.cezKniha))
+        return std::nullopt;
+
+    // Without a document on its side the entry pays nothing.
+    const bool prijata = (u.faktKnih == 50 || (u.faktKnih == 52 && u.prFaktKnih == 50 && u.prFaktId > 0))
+                         && u.faktId > 0;
+    const bool vydana = !prijata && (u.prFaktKnih == 51 || (u.faktKnih == 51 && u.prFaktKnih == 53))
+                        && u.prFaktId > 0;
+    if (!prijata && !vydana)
+        return std::nullopt;
+
+    // The document's own side names it with any counter-book; the other side
+    // only against a book of the same kind (an offset of documents).
+    const int dokladId = prijata ? u.faktId : u.prFaktId;
+    const int protiKniha = prijata ? u.prFaktKnih : u.faktKnih;
+    const int protiId = prijata ? u.prFaktId : u.faktId;
+    const QString kniha = prijata ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
+    const QString fakt = prijata ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
+    const QString protiKnihaStlpec = prijata ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
+    const QString protiFakt = prijata ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
+    const QString rovnakyDruh = prijata ? QStringLiteral("(50, 52)") : QStringLiteral("(51, 53)");
+
+    QString where = QStringLiteral("(%1 = ? AND %2 = ? AND %3 IS NOT NULL)").arg(kniha, fakt, protiKnihaStlpec);
+    QVariantList values{prijata ? u.faktKnih : u.prFaktKnih, dokladId};
+    if (protiKniha != 0) {
+        where = QStringLiteral("(%1 OR (%2 = ? AND %3 = ? AND %4 IN %5))")
+                    .arg(where, protiKnihaStlpec, protiFakt, kniha, rovnakyDruh);
+        values << protiKniha << protiId;
+    }
+    values << u.idZaznamu;
+
+    // Each stored entry once: two payments of the same amount are two payments.
+    const double ulozene = prvaHodnota(conn,
+                                       QStringLiteral("SELECT COALESCE(SUM(Ciastka), 0) FROM tbUctovDennik WHERE ")
+                                           + where
+                                           + QStringLiteral(" AND NOT (CezKniha BETWEEN 50 AND 53)"
+                                                            " AND COALESCE(OldYear, 0) = 0 AND ID <> ?"),
+                                       values)
+                               .toDouble();
+    const double suma =
+        prvaHodnota(conn, QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {dokladId}).toDouble();
+
+    Preplatok p;
+    p.suma = CService::Rounder(suma, 2);
+    p.uhradene = CService::Rounder(ulozene + u.ciastka, 2);
+    return p;
+}
+
+QString textPreplatku(const Preplatok& p)
+{
+    if (p.suma >= p.uhradene)
+        return {};
+    return QStringLiteral("Nadmerná úhrada Suma doklade: ") + dvaDesatinne(p.suma) + QStringLiteral(" Uhradené: ")
+           + dvaDesatinne(p.uhradene) + QStringLiteral("!!");
+}
+
+} // namespace uctkniha

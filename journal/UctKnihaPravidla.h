@@ -1,0 +1,185 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+struct Statement;
+} // namespace db
+
+// The rules of one journal entry that need no focus: what the entry editor
+// and the multiple-entry editor check and complete, as plain functions over
+// the year connection. A rule that fails returns the message and the
+// solution code of its error box; showing it and moving the focus is the
+// editor's part. Values are bound, never written into the SQL. Database
+// failures pass to the caller (db::Error).
+namespace uctkniha {
+
+// The message and three-digit code of a failed rule.
+struct Chyba {
+    QString sprava;
+    QString kod;
+};
+
+// ---- books ----------------------------------------------------------------
+
+// The invoice books: "FaP" 50, "FaV" 51, "DoP" 52, "DoV" 53.
+// The book of a mark, ignoring case; 0 for any other mark.
+int cisloKnihy(const QString& znak);
+// The mark of an invoice book; empty for any other number.
+QString znakKnihy(int cislo);
+// Exactly one of the four marks (case counts).
+bool jeZnakKnihyFaktur(const QString& znak);
+// Whether the text may still become a mark ("", "f", "fA", "DoV"), ignoring
+// case: the typing filter of the book-mark edits.
+bool mozeBytZnakomKnihy(const QString& text);
+// The book through which an entry of journal dennik is made (CezKniha):
+// the journal itself for the invoice books 50-53 and the cash desks 31-41,
+// otherwise 0.
+int cezKnihu(int dennik);
+// The mark (Znak) of the cash desk numbered cislo; empty when there is none.
+QString znakPokladne(db::Connection& conn, int cislo);
+
+// ---- numbers and symbols ----------------------------------------------------
+
+// The value of a text made of digits only (no sign, no blanks) as a 64-bit
+// number, when it is above 0; nothing otherwise (also on overflow).
+std::optional<qint64> kladneCislo(const QString& text);
+// The entry number: a positive number, else error 1 + " a " + error 8 +
+// "!!", code "001".
+std::optional<Chyba> kontrolaCisla(const QString& cislo);
+// Malformed number, symbol or account: error 1 + " a " + error 8 + "!!",
+// code "001".
+Chyba chybaFormatu();
+// A symbol that is a positive number, left-padded with "0" to 10
+// characters, unless the side's mark is "FaP" or "DoP" ignoring case
+// (received documents keep the supplier's symbol); any other text as it is.
+QString doplnenyVarSymbol(const QString& varSymb, const QString& znakKnihy);
+
+// ---- accounts -----------------------------------------------------------------
+
+// Whether a side's account carries invoices: tbUctySuvisiacKnihFakt has a
+// row whose Su begins with su, ignoring case (the first such row counts),
+// and whose Au is empty or equals au. An empty su never does.
+bool jeUcetFaktur(db::Connection& conn, const QString& su, const QString& au);
+// A cash side: the synthetic account is "211".
+bool jeUcetPokladne(const QString& su);
+// What a side's synthetic account demands of its book: "311" books 51 or
+// 53, "321" books 50 or 52. Failure: error 39, code "039".
+std::optional<Chyba> kontrola311321(const QString& su, int kniha);
+// Which side a book ban concerns.
+enum class Strana { MaDat, Dal };
+struct Zakaz {
+    Chyba chyba;
+    Strana strana;
+};
+// The accounts an entry made through an invoice book may not use: through 50
+// debit 321 (58), through 51 credit 311 (59), through 52 debit 321 (60),
+// through 53 credit 311 (61); message error n + "!!", code "0nn".
+std::optional<Zakaz> zakazPreKnihu(int cezKniha, const QString& suMaDat, const QString& suDal);
+// One account on both sides: an ID above 0, both IDs equal and both marks
+// equal. Then error 32, code "032".
+std::optional<Chyba> rovnakyUcet(int idMaDat, int idDal, const QString& znakMaDat, const QString& znakDal);
+
+// The chart row of a synthetic and analytic account; nothing when the chart
+// has none (or only a row with ID 0).
+std::optional<int> idUctu(db::Connection& conn, const QString& su, const QString& au);
+
+// ---- pre-set postings and cost centres ------------------------------------------
+
+// The accounts of a pre-set posting (the first row of each side) and its
+// description; nothing when the type is unknown.
+struct UctyPredkontacie {
+    int maDatId = 0;
+    QString maDatSU, maDatAU;
+    int dalId = 0;
+    QString dalSU, dalAU;
+    QString popis;
+    // All four account parts are filled.
+    bool uplne() const;
+};
+std::optional<UctyPredkontacie> uctyPredkontacie(db::Connection& conn, const QString& typ);
+// The description of a pre-set posting; nothing when the type is unknown.
+std::optional<QString> popisPredkontacie(db::Connection& conn, const QString& typ);
+// The code of a cost centre as stored; nothing when there is none.
+std::optional<QString> kodHospStrediska(db::Connection& conn, const QString& kod);
+// The type-ahead lists: one column "Typ" with the pre-set types, or the
+// cost-centre codes, that begin with the prefix, ignoring case, in
+// ascending order (the prefix is bound; "%" and "_" match themselves).
+db::Statement typyPredkontacieOd(const QString& prefix);
+db::Statement kodyHospStrediskaOd(const QString& prefix);
+
+// ---- the entry date ---------------------------------------------------------------
+
+// The date check. text is completed in place inside the accounting period
+// (a day or a day and month of the open month, "," read as ".") before it is
+// checked:
+//  - empty, not shaped dd.MM.yyyy or no real date (31.02.2024, or a day the
+//    open month lacks): error 4 + today "dd.MM.yyyy" + " ", code "004";
+//  - in the open month: passes;
+//  - through book 50 the received invoice of book 50 whose Cislo is the
+//    entry's number (compared as whole numbers) decides: a date more than 15 days away from its issue
+//    date minus 15 days fails with "Datum Zauctovania: Maximalne '15' dni od
+//    datumu:'<issue date - 15>'!! ", a December date with "Nemozete
+//    zauctovat v decembri!! ", both code "004"; no such invoice fails as
+//    outside the month;
+//  - outside the month: error 29 + " " + open month + "." + year + "!!",
+//    code "028".
+std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cezKniha, const QString& cislo);
+
+// ---- documents behind a variable symbol --------------------------------------------
+
+// The non-advance invoices of a book with a variable symbol.
+struct Faktura {
+    int id = 0;
+    double sumSDph = 0;
+    double sumBezDph = 0;
+};
+QList<Faktura> fakturySVarSymbolom(db::Connection& conn, int kniha, const QString& varSymb);
+// The amount a picked or found invoice puts into the entry: its total
+// without VAT for a debit 311 or a credit 321, with VAT for a debit 321 or
+// a credit 311; nothing for other accounts (the amount stays).
+std::optional<double> ciastkaFaktury(Strana strana, const QString& su, double sumSDph, double sumBezDph);
+// The ID of the cash document of book kniha whose number is cislo; 0 when
+// there is none.
+int idDokladuPokladne(db::Connection& conn, int kniha, const QString& cislo);
+// Whether the invoice an entry posts through its own book is posted already
+// under another number: through book 50 or 52 the credit-side document,
+// through 51 or 53 the debit-side one, when it is a non-advance invoice;
+// the entries made through that book in that journal which name it on the
+// same side are posted "already" unless one of them has the entry's number
+// (numbers compared as whole numbers). Any other book: false.
+bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
+                           const QString& cislo);
+
+// ---- overpayment ---------------------------------------------------------------------
+
+// The entry as the overpayment check sees it.
+struct Uhrada {
+    int cezKniha = 0;
+    int faktKnih = 0, faktId = 0;     // debit-side document
+    int prFaktKnih = 0, prFaktId = 0; // credit-side document
+    int idZaznamu = -1;               // the edited entry; -1 for a new one
+    double ciastka = 0;               // the amount in the editor
+};
+struct Preplatok {
+    double suma = 0;     // the document's total with VAT
+    double uhradene = 0; // the payments, this one included
+};
+// The payment an entry makes of a received document (debit 50 with a
+// document, or debit 52 with a document against credit 50 with one) or of
+// an issued one (credit 51, or debit 51 against credit 53, with a credit
+// document), when it is not made through an invoice book: the document's
+// total and what its payments come to, each stored entry counted once (the
+// edited one skipped) plus the amount in the editor, both rounded to cents.
+// The received document is the debit-side one, the issued the credit-side
+// one. Nothing when the entry pays no document.
+std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u);
+// "Nadmerná úhrada Suma doklade: 100.00 Uhradené: 110.00!!" when the
+// payments exceed the total; empty otherwise.
+QString textPreplatku(const Preplatok& p);
+
+} // namespace uctkniha
