@@ -342,6 +342,21 @@ int clearNullLogicals(db::Connection& conn)
     return int(fixes.size());
 }
 
+namespace {
+const char* const kMonthSuffix[12] = {"Jan", "Feb", "Mar", "Apr", "Maj", "Jun",
+                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dec"};
+} // namespace
+
+QString maDatColumn(int month)
+{
+    return month >= 1 && month <= 12 ? QStringLiteral("MaDat") + QLatin1String(kMonthSuffix[month - 1]) : QString();
+}
+
+QString dalColumn(int month)
+{
+    return month >= 1 && month <= 12 ? QStringLiteral("Dal") + QLatin1String(kMonthSuffix[month - 1]) : QString();
+}
+
 db::Query openQuery(db::Connection& conn, const db::Statement& st)
 {
     db::Query q(conn, st.sql);

@@ -125,6 +125,12 @@ void runOperation(db::Connection& conn, const Operation& op);
 // unwritten. For files saved before empty flags were written as 0.
 int clearNullLogicals(db::Connection& conn);
 
+// The month turnover columns of tbUctOsnova ("MaDatJan", "DalJan", ...
+// "MaDatDec", "DalDec"); empty for a month outside 1..12. The triggers that
+// keep them and the queries that read them take the names from here.
+QString maDatColumn(int month);
+QString dalColumn(int month);
+
 // A catalogue statement prepared as a query, its values bound; not stepped yet.
 db::Query openQuery(db::Connection& conn, const db::Statement& st);
 // The first row's first column of a query, or a null QVariant without a row.

@@ -403,6 +403,31 @@ db::Statement SQLJournalCommands::get5153KnihaFakturSameVarSymb(const QString& D
     return sameVarSymb(Dennik_FK, VarSymb, postedThroughBook(QString()), QStringLiteral("''"));
 }
 
+// --- cash and bank balances -----------------------------------------------------
+
+db::Statement SQLJournalCommands::getZostatokPokladnaBankaByDennkID(const QString& /*DennikFK*/, int mesiacID) const
+{
+    if (mesiacID < 0 || mesiacID > 12)
+        return {};
+    // An opening balance or turnover never written counts as 0, so that one
+    // empty column does not blank the whole balance.
+    QString zost = QStringLiteral("(coalesce(uo.MaDat, 0) - coalesce(uo.Dal, 0))");
+    for (int m = 1; m <= mesiacID; ++m)
+        zost += QStringLiteral(" + (coalesce(uo.%1, 0) - coalesce(uo.%2, 0))")
+                    .arg(sqlcmd::maDatColumn(m), sqlcmd::dalColumn(m));
+    // Rounded to the cent before the sign is judged: a sum of amounts that
+    // cancel out is a zero balance, not a speck on the debit side.
+    return {QStringLiteral("SELECT DISTINCT d.SyntUcet, d.AnalyUcet,"
+                           " iif(d.Zost > 0, d.Zost, 0.0) AS ZMaDat,"
+                           " iif(d.Zost <= 0, 0.0 - d.Zost, 0.0) AS ZDal"
+                           " FROM (SELECT DISTINCT uo.ID, rpu.SyntUcet, rpu.AnalyUcet, RoundD(%1, 2) AS Zost"
+                           " FROM tbUctOsnova uo, tbRozpocUcty rpu"
+                           " WHERE uo.RozpUct_FK = rpu.ID"
+                           " AND (rpu.SyntUcet = '221' OR rpu.SyntUcet = '211' OR rpu.SyntUcet = '222')) AS d")
+                .arg(zost),
+            {}, {}};
+}
+
 // --- cash books -------------------------------------------------------------
 
 db::Statement SQLJournalCommands::getTbZoznamPokladnaMaxID() const

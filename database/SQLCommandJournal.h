@@ -127,6 +127,15 @@ public:
     // naming the invoice on the debit side; Uhrada empty.
     db::Statement get5153KnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const;
 
+    // --- cash and bank balances ----------------------------------------------
+    // SyntUcet, AnalyUcet, ZMaDat, ZDal: the balance of every chart row of
+    // 211, 221 and 222 after month mesiacID (opening balance plus the month
+    // turnovers January to mesiacID), a positive one as ZMaDat (ZDal 0),
+    // any other as ZDal without sign (ZMaDat 0); one row per distinct
+    // account and balance, no order. DennikFK is not used. Month 0 gives
+    // the opening balances alone; a month outside 0..12 an empty statement.
+    db::Statement getZostatokPokladnaBankaByDennkID(const QString& DennikFK, int mesiacID) const;
+
     // --- cash books ---------------------------------------------------------
 
     db::Statement getTbZoznamPokladnaMaxID() const;

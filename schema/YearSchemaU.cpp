@@ -4,6 +4,7 @@
 #include "DbFunctions.h"
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
+#include "SQLCommandBase.h"
 #include "ServiceU.h"
 #include "TemplateSeedData.h"
 
@@ -18,9 +19,6 @@
 namespace yearschema {
 
 namespace {
-
-const char* const kMonthSuffix[12] = {"Jan", "Feb", "Mar", "Apr", "Maj", "Jun",
-                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dec"};
 
 // The time of a change as the database stores it, local time with milliseconds.
 const QString kNow = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localtime')");
@@ -717,12 +715,12 @@ const QStringList& monthStampTables()
 
 QString maDatColumn(int month)
 {
-    return month >= 1 && month <= 12 ? QStringLiteral("MaDat") + QLatin1String(kMonthSuffix[month - 1]) : QString();
+    return sqlcmd::maDatColumn(month);
 }
 
 QString dalColumn(int month)
 {
-    return month >= 1 && month <= 12 ? QStringLiteral("Dal") + QLatin1String(kMonthSuffix[month - 1]) : QString();
+    return sqlcmd::dalColumn(month);
 }
 
 QStringList viewSql()

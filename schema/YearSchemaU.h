@@ -32,7 +32,8 @@ const QStringList& deleteSynchTables();
 // The tables whose month stamp UctNaMesiac_FK is filled from the open month.
 const QStringList& monthStampTables();
 
-// Turnover columns of tbUctOsnova for months 1..12 ("MaDatJan", "DalJan", ...).
+// Turnover columns of tbUctOsnova for months 1..12 ("MaDatJan", "DalJan", ...),
+// as sqlcmd::maDatColumn and sqlcmd::dalColumn name them.
 QString maDatColumn(int month);
 QString dalColumn(int month);
 

@@ -21,6 +21,7 @@
 #include "TFHospStredisko.h"
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
+#include "TFZoznamFaktPoklUctDen.h"
 #include "UsersConsolWindowTextU.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
@@ -225,6 +226,9 @@ void TForm1::registrovatFormulare()
         return form;
     });
     setListForm(14, [] { return new TFHospStredisko; });
+    // Journals, invoice books and cash desks: one list, its mode set by the page.
+    for (int cislo : {1, 3, 5})
+        setListForm(cislo, [] { return new TFZoznamFaktPoklUctDen; });
     // Browsed only: the pick matters to the chart editor alone.
     setFormOpener(QStringLiteral("TFCiselnikUctOsnPod"), [](QWidget* owner, const QStringList&) {
         TFCiselnikUctOsnPod form(owner);

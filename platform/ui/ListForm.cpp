@@ -768,9 +768,10 @@ void ListForm::chooseOrder(int order)
     if (model_)
         model_->setOrder(o.terms); // the current row stays current
     currentOrder_ = order;
-    QStringList fields;
-    for (const OrderTerm& t : o.terms)
-        fields << t.column;
+    QStringList fields = o.marks;
+    if (fields.isEmpty())
+        for (const OrderTerm& t : o.terms)
+            fields << t.column;
     grid_->setSortedFields(fields);
     setLabels();
     if (!Panel_Hladanie->isHidden())
@@ -898,6 +899,7 @@ void ListForm::updateButtons()
     for (const QPointer<QAbstractButton>& b : rowButtons_)
         if (b)
             b->setEnabled(rowButtons);
+    buttonsUpdated();
 }
 
 void ListForm::onActivated(int row)

@@ -40,6 +40,7 @@ struct ListOrder {
     int maxLength = 0;      // of the search and filter edits; 0 unlimited
     bool upperFilter = false; // filter compares UPPER_SK(field) with UPPER_SK(text)
     int column = -1;        // grid column whose title chooses it; -1 menu only
+    QStringList marks;      // fields whose titles carry the sort mark; empty: the terms' columns
 };
 
 // One grid column as the form shows it.
@@ -237,6 +238,9 @@ protected:
     virtual void vybrat() {}          // "Vybrať": copies the row's values out; the base closes
     // Further condition of the row buttons (beyond "has rows").
     virtual bool rowButtonsEnabled() const { return true; }
+    // Runs after every update of the button states: a form's own rule for
+    // one of its buttons.
+    virtual void buttonsUpdated() {}
     // Keys of the form's own, asked before the base's while the key preview
     // is on and the focus is not in the search or filter edit; true when
     // handled (the key then goes no further).

@@ -19,6 +19,19 @@ constexpr int kMaxBlocks = 64;
 
 // The collation a column of a temporary table was declared with, upper case;
 // empty when SQLite cannot tell (or BINARY).
+// A stored logical: 0/1, or the texts a fill may have left.
+bool truthy(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("T")
+            || t == QLatin1String("1");
+    }
+    return v.toLongLong() != 0;
+}
+
 QString declaredCollation(const db::Connection& connection, const QString& table, const QString& column)
 {
     const char* collation = nullptr;
@@ -405,6 +418,92 @@ int WorkTableModel::locateValue(const QString& field, const QVariant& value) con
     return best;
 }
 
+int WorkTableModel::locateFirst(const db::Condition& condition) const
+{
+    if (rowids_.isEmpty())
+        return -1;
+    db::Condition where = filter_;
+    for (const db::Condition::Term& t : condition.terms()) {
+        if (t.op == db::Condition::Op::In)
+            where.in(t.column, t.ids);
+        else
+            where.add(t.column, t.op, t.value);
+    }
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT rowid FROM ") + quotedTable();
+    const QString terms = where.toSql(fieldNames(), values);
+    if (!terms.isEmpty())
+        sql += QStringLiteral(" WHERE ") + terms;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(order_) + QStringLiteral(" LIMIT 1");
+    db::Query q(connection_, sql);
+    q.bindAll(values);
+    return q.next() ? rowOfRowId(q.asInt64(0)) : -1;
+}
+
+// ---- the tick column ----------------------------------------------------------------
+
+void WorkTableModel::setCheckColumn(const QString& field, const QColor& rowColour)
+{
+    if (!field.isEmpty() && fieldIndex(field) < 0)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    checkField_ = field;
+    checkedRowColour_ = rowColour;
+    if (!rowids_.isEmpty() && !fields_.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rowids_.size()) - 1, int(fields_.size()) - 1));
+}
+
+bool WorkTableModel::isChecked(int row) const
+{
+    const int c = checkColumn();
+    return c >= 0 && truthy(value(row, c));
+}
+
+void WorkTableModel::setAllChecked(bool checked)
+{
+    const int c = checkColumn();
+    if (c < 0)
+        return;
+    QVariantList values{checked ? 1 : 0};
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(quotedTable(), db::quoteIdentifier(fields_[c].name));
+    if (!filter_.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter_.toSql(fieldNames(), values);
+    connection_.execute(db::Statement{sql, values, {}});
+    refreshRows();
+}
+
+Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == checkColumn())
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const int c = checkColumn();
+    if (role != Qt::CheckStateRole || !index.isValid() || c < 0 || index.column() != c
+        || index.row() >= rowids_.size())
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    const int row = index.row();
+    const qint64 rowid = rowids_[row];
+    connection_.execute(db::Statement{QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                          .arg(quotedTable(), db::quoteIdentifier(fields_[c].name)),
+                                      {checked ? 1 : 0, rowid},
+                                      {}});
+    // The block read keeps its other values; only the tick changed.
+    const auto it = blocks_.find(row / kBlockRows);
+    if (it != blocks_.end()) {
+        QVector<QVariant>& values = (*it)[row - (row / kBlockRows) * kBlockRows];
+        if (c < values.size())
+            values[c] = checked ? 1 : 0;
+    }
+    emit dataChanged(this->index(row, 0), this->index(row, int(fields_.size()) - 1));
+    emit checkChanged(row, checked);
+    return true;
+}
+
 const QVector<QVariant>* WorkTableModel::rowValues(int row) const
 {
     if (row < 0 || row >= rowids_.size() || !blockQuery_)
@@ -470,6 +569,21 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= fields_.size())
         return {};
     const Field& f = fields_[index.column()];
+    const int check = checkField_.isEmpty() ? -1 : checkColumn();
+    if (check >= 0) {
+        try {
+            if (role == Qt::BackgroundRole)
+                return isChecked(index.row()) ? QVariant(checkedRowColour_) : QVariant();
+            if (index.column() == check) {
+                if (role == Qt::CheckStateRole)
+                    return isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
+                if (role == Qt::DisplayRole)
+                    return {};
+            }
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
     // A view asks from its paint events: a failure to read (the table was
     // dropped under the model) shows an empty cell instead of leaving Qt.
     try {

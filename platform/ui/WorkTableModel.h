@@ -4,6 +4,7 @@
 #include "WorkTableOrder.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -27,8 +28,9 @@ namespace ui {
 // opens at once. Sorting is ORDER BY on the table (SQLite walks an index of
 // the table when one starts with the sort terms, see ui::createIndex);
 // filtering is an SQL condition with bound values. Headers carry the field
-// name under FieldNameRole. Read-only: the forms change rows through the work
-// table and then call refreshRows() or select().
+// name under FieldNameRole. Read-only but for a tick column (setCheckColumn):
+// the forms change rows through the work table and then call refreshRows()
+// or select().
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -104,15 +106,40 @@ public:
     QString locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const;
     // The first row shown whose field equals the value; -1 when none.
     int locateValue(const QString& field, const QVariant& value) const;
+    // The first row shown, in the current order, that matches the condition
+    // (over the table's columns); -1 when none. Throws db::Error for a
+    // column the table does not have.
+    int locateFirst(const db::Condition& condition) const;
+
+    // ---- a tick column ------------------------------------------------------
+    // The logical column field shows a tick box (Qt::ItemIsUserCheckable)
+    // whose state is the column's 0/1, without text. A check state set
+    // through setData (the view's tick box) writes that column of the row in
+    // the table (one UPDATE by the row's rowid), emits dataChanged for the
+    // whole row and then checkChanged. Ticked rows have rowColour as their
+    // background (Qt::BackgroundRole). An empty field: no tick column.
+    void setCheckColumn(const QString& field, const QColor& rowColour = QColor(0xC0, 0xDC, 0xC0));
+    int checkColumn() const { return fieldIndex(checkField_); }
+    bool isChecked(int row) const;
+    // Ticks or unticks every row shown (the current filter) with one UPDATE;
+    // no checkChanged.
+    void setAllChecked(bool checked);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Only the check state of the tick column; false for anything else.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Horizontal titles (DisplayRole/EditRole), alignment (TextAlignmentRole,
     // for title and cells) and title font (FontRole).
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
+
+signals:
+    // The view ticked or unticked row (after the table was written).
+    void checkChanged(int row, bool checked);
 
 private:
     using Kind = display::Kind;
@@ -156,6 +183,8 @@ private:
     };
     mutable PrefixQuery prefixQuery_;
     mutable int blocksRead_ = 0;
+    QString checkField_;
+    QColor checkedRowColour_;
 };
 
 } // namespace ui

@@ -220,10 +220,12 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
     // The items without a form, and those whose forms the program has built.
     QStringList expected{"Verzia1", "Napoveda1",          "Kontrolaaktualizacii1", "Stavpracovania1",
                          "Vyberorganizacie1", "Prihlasitsa1", "ZakladneNastavenia1",   "Koniec1",
-                         "PolozkyUctovejOsnove1", "Predkontacia1", "UctovaOsnovaPrePodnik1"};
+                         "PolozkyUctovejOsnove1", "Predkontacia1", "UctovaOsnovaPrePodnik1",
+                         "UctovnyDennik1", "KnihaFaktur1",     "Pokladna1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
-    const QStringList builtCategories{QStringLiteral("Položky účtovej osnove")};
+    const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
+                                      QStringLiteral("Kniha faktúr"), QStringLiteral("Pokladňa")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))

@@ -6,6 +6,8 @@
 #include "DbTransaction.h"
 #include "GridRoles.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QFont>
@@ -399,3 +401,123 @@ TEST_F(WorkTableModelTest, MissingTableFails)
 }
 
 } // namespace
+
+// ---- a tick column ---------------------------------------------------------------------------
+
+TEST_F(WorkTableModelTest, ATickColumnShowsItsLogicalAsATickAndColoursTickedRows)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
+    const int flag = m.fieldIndex("Flag");
+    EXPECT_FALSE(m.flags(m.index(0, flag)) & Qt::ItemIsUserCheckable); // not before it is made one
+    m.setCheckColumn(QStringLiteral("Flag"));
+    ASSERT_EQ(m.checkColumn(), flag);
+
+    QList<int> states;
+    QStringList texts;
+    QList<bool> green;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        states << m.data(m.index(r, flag), Qt::CheckStateRole).toInt();
+        texts << m.data(m.index(r, flag)).toString();
+        green << (m.data(m.index(r, 1), Qt::BackgroundRole).value<QColor>() == QColor(0xC0, 0xDC, 0xC0));
+    }
+    // 1, 0, NULL, NULL, 0: only the first ticked; no "True"/"False" beside the box.
+    EXPECT_EQ(states, (QList<int>{Qt::Checked, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked}));
+    EXPECT_EQ(texts, (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(green, (QList<bool>{true, false, false, false, false}));
+    EXPECT_TRUE(m.flags(m.index(0, flag)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m.flags(m.index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_THROW(m.setCheckColumn(QStringLiteral("NoSuchColumn")), db::Error);
+}
+
+TEST_F(WorkTableModelTest, ATickSetByTheViewWritesItsRowAndIsAnnounced)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
+    m.setCheckColumn(QStringLiteral("Flag"));
+    m.sort(m.fieldIndex("ID"), Qt::DescendingOrder); // rows are not rowids
+    const int flag = m.fieldIndex("Flag");
+    QTableView view;
+    view.setModel(&m);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers); // as the list grids are
+
+    QList<QPair<int, bool>> announced;
+    QList<QPair<int, int>> changedRows;
+    QObject::connect(&m, &ui::WorkTableModel::checkChanged,
+                     [&](int row, bool checked) { announced.append({row, checked}); });
+    QObject::connect(&m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        changedRows.append({a.row(), b.row()});
+        EXPECT_EQ(a.column(), 0);
+        EXPECT_EQ(b.column(), m.columnCount() - 1); // the whole row changes its colour
+    });
+
+    // Space on the tick of row 1 (ID 4, NULL): the view's own tick box.
+    view.setCurrentIndex(m.index(1, flag));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(&view, &space);
+    EXPECT_EQ(announced, (QList<QPair<int, bool>>{{1, true}}));
+    EXPECT_EQ(changedRows, (QList<QPair<int, int>>{{1, 1}}));
+    EXPECT_TRUE(m.isChecked(1));
+    EXPECT_EQ(m.data(m.index(1, flag), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // Unticked again through setData; the table holds what was set.
+    EXPECT_TRUE(m.setData(m.index(4, flag), Qt::Unchecked, Qt::CheckStateRole)); // ID 1
+    db::Query q(conn, QStringLiteral("SELECT ID, Flag FROM temp.\"#TempGrid\" WHERE ID IN (1, 4) ORDER BY ID"));
+    QStringList stored;
+    while (q.next())
+        stored << q.asString(0) + QLatin1Char('=') + q.asString(1);
+    EXPECT_EQ(stored, (QStringList{"1=0", "4=1"}));
+    EXPECT_EQ(announced.last(), (QPair<int, bool>{4, false}));
+
+    // Anything but the tick of the tick column is refused and writes nothing.
+    EXPECT_FALSE(m.setData(m.index(0, 1), QStringLiteral("iné"), Qt::EditRole));
+    EXPECT_FALSE(m.setData(m.index(0, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_FALSE(m.setData(m.index(0, flag), 1, Qt::EditRole));
+    EXPECT_EQ(announced.size(), 2);
+}
+
+TEST_F(WorkTableModelTest, TickingAllTicksTheRowsShownWithOneUpdate)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
+    m.setCheckColumn(QStringLiteral("Flag"));
+    m.setFilter(db::Condition().startsWith("Nazov", "c", true)); // cukor and chlieb
+    ASSERT_EQ(m.rowCount(), 2);
+    QList<QPair<int, bool>> announced;
+    QObject::connect(&m, &ui::WorkTableModel::checkChanged,
+                     [&](int row, bool checked) { announced.append({row, checked}); });
+    m.setAllChecked(true);
+    EXPECT_TRUE(m.isChecked(0));
+    EXPECT_TRUE(m.isChecked(1));
+    m.setFilter(db::Condition());
+    QList<bool> ticks;
+    for (int r = 0; r < m.rowCount(); ++r)
+        ticks << m.isChecked(r);
+    // ID 1 was ticked before; the rows filtered out stay as they were.
+    EXPECT_EQ(ticks, (QList<bool>{true, true, false, true, false}));
+    m.setAllChecked(false);
+    ticks.clear();
+    for (int r = 0; r < m.rowCount(); ++r)
+        ticks << m.isChecked(r);
+    EXPECT_EQ(ticks, (QList<bool>{false, false, false, false, false}));
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+TEST_F(WorkTableOrderTest, LocateFirstFindsTheFirstRowOfAConditionInOrder)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
+    m.setOrder({{"Suma", true}});
+    struct Case { const char* name; db::Condition condition; const char* filterKod; qint64 id; };
+    const Case cases[] = {
+        {"two columns", db::Condition().startsWith("Kod", "b").startsWith("Suma", "1"), nullptr, 1},
+        {"first in order", db::Condition().startsWith("Kod", "A"), nullptr, 2},
+        {"upper-cased", db::Condition().startsWithUpper("Kod", "čA"), nullptr, 4},
+        {"within the filter", db::Condition().startsWith("Suma", "2"), "ch", 6},
+        {"none", db::Condition().startsWith("Kod", "q"), nullptr, -1},
+        {"no condition: the first row", db::Condition(), nullptr, 4},
+    };
+    for (const Case& c : cases) {
+        m.setFilter(c.filterKod ? db::Condition().startsWith("Kod", QString::fromUtf8(c.filterKod), false)
+                                : db::Condition());
+        const int row = m.locateFirst(c.condition);
+        EXPECT_EQ(row < 0 ? -1 : m.value(row, "ID").toLongLong(), c.id) << c.name;
+    }
+    EXPECT_THROW(m.locateFirst(db::Condition().startsWith("Nic", "a")), db::Error);
+}

@@ -1,0 +1,188 @@
+#include "TFZostatokPokladnaBanka.h"
+
+#include "DataModule_Ads.h"
+#include "ExceptionU.h"
+#include "FormOpeners.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "MessageService.h"
+#include "QueryModel.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTlacoveZostavy = QStringLiteral("TFTlacoveZostavy");
+
+QString location(const char* method)
+{
+    return QStringLiteral("TFZostatokPokladnaBanka.") + QLatin1String(method);
+}
+
+} // namespace
+
+TFZostatokPokladnaBanka::TFZostatokPokladnaBanka(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FZostatokPokladnaBanka"));
+    setWindowTitle(QStringLiteral("Zostatok"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(420, 360);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(4);
+
+    auto* header = new QFrame(this);
+    Panel_Header = header;
+    header->setObjectName(QStringLiteral("Panel_Header"));
+    header->setAutoFillBackground(true);
+    {
+        QPalette p = header->palette();
+        p.setColor(QPalette::Window, QColor(0x2f, 0x55, 0x97));
+        p.setColor(QPalette::WindowText, QColor(Qt::white));
+        header->setPalette(p);
+    }
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(8, 4, 2, 4);
+    auto* caption = new QLabel(QStringLiteral("Zostatok"), header);
+    caption->setObjectName(QStringLiteral("Label_Header"));
+    {
+        QFont f = caption->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.25);
+        caption->setFont(f);
+    }
+    auto* picture = new QLabel(header);
+    picture->setObjectName(QStringLiteral("Image_Header"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    headerRow->addWidget(caption);
+    headerRow->addStretch(1);
+    headerRow->addWidget(picture);
+    main->addWidget(header);
+
+    DBGrid_Zostatok = new QTableView(this);
+    DBGrid_Zostatok->setObjectName(QStringLiteral("DBGrid_Zostatok"));
+    DBGrid_Zostatok->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid_Zostatok->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid_Zostatok->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid_Zostatok->verticalHeader()->hide();
+    adsqMaster = new ui::QueryModel(this);
+    DBGrid_Zostatok->setModel(adsqMaster);
+    main->addWidget(DBGrid_Zostatok, 1);
+
+    PM_DBgrid = new QMenu(DBGrid_Zostatok);
+    PM_DBgrid->setObjectName(QStringLiteral("PM_DBgrid"));
+    ZostatokBanka1 = PM_DBgrid->addAction(QStringLiteral("Zostatok-Banka"));
+    ZostatokBanka1->setObjectName(QStringLiteral("ZostatokBanka1"));
+    ZostatokPokladna1 = PM_DBgrid->addAction(QStringLiteral("Zostatok-Pokladňa"));
+    ZostatokPokladna1->setObjectName(QStringLiteral("ZostatokPokladna1"));
+    DBGrid_Zostatok->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid_Zostatok, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PM_DBgrid->popup(DBGrid_Zostatok->viewport()->mapToGlobal(pos));
+    });
+    connect(ZostatokBanka1, &QAction::triggered, this, [this] {
+        ui::guardHandler(this, [this] { tlacit(tlacBanka()); }, location("ZostatokBanka1Click"));
+    });
+    connect(ZostatokPokladna1, &QAction::triggered, this, [this] {
+        ui::guardHandler(this, [this] { tlacit(tlacPokladna()); }, location("ZostatokPokladna1Click"));
+    });
+    // The prints work once the print dialog is registered.
+    connect(&ui::FormOpeners::instance(), &ui::FormOpeners::changed, this, [this](const QString& name) {
+        if (name == kTlacoveZostavy)
+            obnovitTlac();
+    });
+    obnovitTlac();
+
+    // Esc closes the window whichever control has the focus.
+    DBGrid_Zostatok->installEventFilter(this);
+}
+
+TFZostatokPokladnaBanka::~TFZostatokPokladnaBanka() = default;
+
+void TFZostatokPokladnaBanka::setDennikFK(const QString& DennikFK)
+{
+    dennikFK_ = DennikFK;
+    ZostatkyNaUctoch();
+    DBGrid_Zostatok->horizontalHeader()->setSectionsMovable(false);
+}
+
+int TFZostatokPokladnaBanka::execModal()
+{
+    return ui::MessageService::instance().execDialog(*this, objectName(), windowTitle());
+}
+
+QStringList TFZostatokPokladnaBanka::tlacBanka()
+{
+    return {QStringLiteral("PrehladSucetBankaMaDatDalPodlaCisla"), QStringLiteral("Prehľad súčet dennika podľa čísla"),
+            QString(), QStringLiteral("221")};
+}
+
+QStringList TFZostatokPokladnaBanka::tlacPokladna()
+{
+    return {QStringLiteral("PrehladSucetPokladnaMaDatDalPodlaCisla"), QStringLiteral("Prehľad súčet dennika podľa čísla"),
+            QString(), QStringLiteral("211")};
+}
+
+void TFZostatokPokladnaBanka::ZostatkyNaUctoch()
+{
+    try {
+        const db::Statement st = CSQLCommand::instance().getZostatokPokladnaBankaByDennkID(
+            dennikFK_, CGlobalVar::instance().getUctovanyMesiacID());
+        // No open month, no balances.
+        if (st.sql.isEmpty())
+            return;
+        adsqMaster->setQuery(TDM_AdsConn::instance().getAdsConnection(), st);
+        adsqMaster->setDisplayFormat(QStringLiteral("ZMaDat"), QStringLiteral("#0.00"));
+        adsqMaster->setDisplayFormat(QStringLiteral("ZDal"), QStringLiteral("#0.00"));
+        // The trailing blanks widen the columns.
+        CService::SetDBGridColumn({QStringLiteral("SU "), QStringLiteral("AU "), QStringLiteral("MáDať          "),
+                                   QStringLiteral("Dal          ")},
+                                  DBGrid_Zostatok);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("ZostatkyNaUctoch"));
+    }
+}
+
+void TFZostatokPokladnaBanka::tlacit(const QStringList& args)
+{
+    ui::FormOpeners::instance().open(kTlacoveZostavy, this, args);
+}
+
+void TFZostatokPokladnaBanka::obnovitTlac()
+{
+    const bool jeTlac = ui::FormOpeners::instance().has(kTlacoveZostavy);
+    ZostatokBanka1->setEnabled(jeTlac);
+    ZostatokPokladna1->setEnabled(jeTlac);
+}
+
+void TFZostatokPokladnaBanka::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFZostatokPokladnaBanka::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid_Zostatok && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
