@@ -151,12 +151,7 @@ bool TFAddEditZoznDennik::controllCislo(QWidget* /*next*/)
 
 bool TFAddEditZoznDennik::controllNazov(QWidget* /*next*/)
 {
-    if (!Edit_Nazov->text().trimmed().isEmpty())
-        return true;
-    const ui::FormTexts& t = ui::formTexts();
-    t.showErrorBox(this, t.errorText(1) + QStringLiteral("! "), QStringLiteral("001"));
-    Edit_Nazov->setFocus(Qt::OtherFocusReason);
-    return false;
+    return ui::fieldcheck::requiredText(Edit_Nazov, QStringLiteral("! "));
 }
 
 bool TFAddEditZoznDennik::controllBeforePost()

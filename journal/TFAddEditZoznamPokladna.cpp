@@ -119,12 +119,7 @@ bool TFAddEditZoznamPokladna::controllCislo(QWidget* /*next*/)
 
 bool TFAddEditZoznamPokladna::controllNazov(QWidget* /*next*/)
 {
-    if (!Edit_Nazov->text().trimmed().isEmpty())
-        return true;
-    const ui::FormTexts& t = ui::formTexts();
-    t.showErrorBox(this, t.errorText(1) + QStringLiteral("! "), QStringLiteral("001"));
-    Edit_Nazov->setFocus(Qt::OtherFocusReason);
-    return false;
+    return ui::fieldcheck::requiredText(Edit_Nazov, QStringLiteral("! "));
 }
 
 bool TFAddEditZoznamPokladna::controllBeforePost()

@@ -1,5 +1,7 @@
 #include "TFZostatokPokladnaBanka.h"
 
+#include "ListForm.h"
+
 #include "DataModule_Ads.h"
 #include "ExceptionU.h"
 #include "FormOpeners.h"
@@ -44,32 +46,14 @@ TFZostatokPokladnaBanka::TFZostatokPokladnaBanka(QWidget* parent)
     main->setContentsMargins(4, 4, 4, 4);
     main->setSpacing(4);
 
-    auto* header = new QFrame(this);
+    QLabel* caption = nullptr;
+    QFrame* header = ui::createHeaderPanel(this, caption);
     Panel_Header = header;
-    header->setObjectName(QStringLiteral("Panel_Header"));
-    header->setAutoFillBackground(true);
-    {
-        QPalette p = header->palette();
-        p.setColor(QPalette::Window, QColor(0x2f, 0x55, 0x97));
-        p.setColor(QPalette::WindowText, QColor(Qt::white));
-        header->setPalette(p);
-    }
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 4, 2, 4);
-    auto* caption = new QLabel(QStringLiteral("Zostatok"), header);
-    caption->setObjectName(QStringLiteral("Label_Header"));
-    {
-        QFont f = caption->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.25);
-        caption->setFont(f);
-    }
+    caption->setText(QStringLiteral("Zostatok"));
     auto* picture = new QLabel(header);
     picture->setObjectName(QStringLiteral("Image_Header"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    headerRow->addWidget(caption);
-    headerRow->addStretch(1);
-    headerRow->addWidget(picture);
+    header->layout()->addWidget(picture);
     main->addWidget(header);
 
     DBGrid_Zostatok = new QTableView(this);

@@ -317,11 +317,11 @@ bool amount(QLineEdit* edit)
     return true;
 }
 
-bool requiredText(QLineEdit* edit)
+bool requiredText(QLineEdit* edit, const QString& suffix)
 {
     if (!edit->text().trimmed().isEmpty())
         return true;
-    return fail(edit, formTexts().errorText(1) + QStringLiteral("!!"));
+    return fail(edit, formTexts().errorText(1) + suffix);
 }
 
 } // namespace fieldcheck

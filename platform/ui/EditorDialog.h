@@ -114,8 +114,8 @@ bool analyticAccount(QLineEdit* edit);
 QWidget* completeAnalyticAccount(QLineEdit* su, QLineEdit* au, QWidget* picker, QWidget* next, bool offerPicker);
 // Amount: "" or a number, rewritten with two decimals ("" gives "0.00").
 bool amount(QLineEdit* edit);
-// Required text: not empty. Failure: error text 1 + "!!", code "001".
-bool requiredText(QLineEdit* edit);
+// Required text: not only blanks. Failure: error text 1 + suffix, code "001".
+bool requiredText(QLineEdit* edit, const QString& suffix = QStringLiteral("!!"));
 } // namespace fieldcheck
 
 // The close protocol's decision: with "Uložiť" (withSave) check and save;

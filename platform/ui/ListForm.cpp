@@ -108,15 +108,9 @@ ListForm::~ListForm()
     }
 }
 
-void ListForm::buildWidgets()
+QFrame* createHeaderPanel(QWidget* parent, QLabel*& caption)
 {
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 4);
-    main->setSpacing(4);
-
-    // Header: the list's title on a coloured panel (embedded use).
-    auto* header = new QFrame(this);
-    Panel_Header = header;
+    auto* header = new QFrame(parent);
     header->setObjectName(QStringLiteral("Panel_Header"));
     header->setAutoFillBackground(true);
     {
@@ -125,18 +119,28 @@ void ListForm::buildWidgets()
         p.setColor(QPalette::WindowText, QColor(Qt::white));
         header->setPalette(p);
     }
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 4, 8, 4);
-    Label_Header = new QLabel(header);
-    Label_Header->setObjectName(QStringLiteral("Label_Header"));
-    {
-        QFont f = Label_Header->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.25);
-        Label_Header->setFont(f);
-    }
-    headerRow->addWidget(Label_Header);
-    headerRow->addStretch(1);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 4, 8, 4);
+    caption = new QLabel(header);
+    caption->setObjectName(QStringLiteral("Label_Header"));
+    QFont f = caption->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    caption->setFont(f);
+    row->addWidget(caption);
+    row->addStretch(1);
+    return header;
+}
+
+void ListForm::buildWidgets()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(4);
+
+    // Header: the list's title on a coloured panel (embedded use).
+    QFrame* header = createHeaderPanel(this, Label_Header);
+    Panel_Header = header;
     header->hide();
 
     // Buttons: the standard ones and the form's own (buttonsLayout), then

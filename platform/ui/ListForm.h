@@ -14,6 +14,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -100,6 +101,10 @@ void writeColumnWidths(const QTableView* grid, const QString& fileName);
 // orders, keys), builds its work table in fullLoad() and hands it over with
 // attachTable(); releaseTable() drops it. The base never talks to the
 // program's catalogue: texts come through ui::formTexts().
+// The coloured header panel of a list or small window: its bold caption
+// (Label_Header) at the left; the panel is Panel_Header.
+QFrame* createHeaderPanel(QWidget* parent, QLabel*& caption);
+
 class ListForm : public QWidget {
     Q_OBJECT
 public:
