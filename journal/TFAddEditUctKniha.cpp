@@ -1,6 +1,7 @@
 #include "TFAddEditUctKniha.h"
 
 #include "ControlTempTableU.h"
+#include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
 #include "DbQuery.h"
 #include "ExceptionU.h"
@@ -501,7 +502,6 @@ void TFAddEditUctKniha::editUctovnaKniha(
 
         skrytUctyAkPrazdne();
         nastavitUctyPodlaTypu();
-        globalActiveContrcolFormName = parActiveContrcolFormName;
         controlaZauctovanieCiastky();
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
@@ -1251,7 +1251,7 @@ void TFAddEditUctKniha::zmenaZoznamu(ui::FieldEdit* edit)
     zrusitZoznam();
     if (gv.getPredkontacieListSourceCreated()) {
         // Left behind by another editor of this session.
-        connection().execute(db::Statement{QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(nazov)});
+        datamodule::dropWorkTable(connection(), nazov);
         gv.setPredkontacieListSourceCreated(false);
     }
     tbPredkontacieListSource =

@@ -154,11 +154,6 @@ bool TFAddEditZoznDennik::controllNazov(QWidget* /*next*/)
     return ui::fieldcheck::requiredText(Edit_Nazov, QStringLiteral("! "));
 }
 
-bool TFAddEditZoznDennik::controllBeforePost()
-{
-    return checks().runAll(location("controllBeforePost"));
-}
-
 bool TFAddEditZoznDennik::ulozitUdaje()
 {
     const QString cislo = Edit_Cislo->text();

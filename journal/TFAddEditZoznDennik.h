@@ -30,7 +30,6 @@ public:
     QLabel* Label1 = nullptr;                 // "Rozpočtom"
 
 protected:
-    bool controllBeforePost() override;
     bool ulozitUdaje() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -122,11 +122,6 @@ bool TFAddEditZoznamPokladna::controllNazov(QWidget* /*next*/)
     return ui::fieldcheck::requiredText(Edit_Nazov, QStringLiteral("! "));
 }
 
-bool TFAddEditZoznamPokladna::controllBeforePost()
-{
-    return checks().runAll(location("controllBeforePost"));
-}
-
 bool TFAddEditZoznamPokladna::ulozitUdaje()
 {
     const QString cislo = Edit_Cislo->text();

@@ -23,7 +23,6 @@ public:
     ui::FieldEdit* Edit_Nazov = nullptr; // "Názov"
 
 protected:
-    bool controllBeforePost() override;
     bool ulozitUdaje() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -29,25 +29,20 @@ QString vybranePV;
 int dennikCislo = 0;
 bool vybral = false;
 
-struct Stlpec {
-    const char* field;
-    const char* title;
-};
-
-// The trailing blanks widen the columns.
-const Stlpec kStlpce[] = {
-    {"ID", "ID"},
-    {"Cislo", "Číslo         "},
-    {"DatumZaknihovania", "Dát.Zaknih."},
-    {"SumSDph", "Suma s DPH   "},
-    {"Ciastka", "Zaúčtované   "},
-    {"Uhrada", "Úhrada        "},
-    {"CUD", "CÚD"},
-    {"Popis", "Popis                              "},
-    {"VarSymb", "VarSymb"},
-    {"SumBezDph", "Suma bez DPH"},
-    {"SumaDph", "DPH          "},
-    {"pklPV", "P/V"},
+// The titles of the query's columns, in their order; the trailing blanks widen them.
+const char* const kTitles[] = {
+    "ID", // ID
+    "Číslo         ", // Cislo
+    "Dát.Zaknih.", // DatumZaknihovania
+    "Suma s DPH   ", // SumSDph
+    "Zaúčtované   ", // Ciastka
+    "Úhrada        ", // Uhrada
+    "CÚD", // CUD
+    "Popis                              ", // Popis
+    "VarSymb", // VarSymb
+    "Suma bez DPH", // SumBezDph
+    "DPH          ", // SumaDph
+    "P/V", // pklPV
 };
 
 QString location(const char* method)
@@ -139,16 +134,11 @@ void TFNezauctovaneUdaje::createAdsQueryNezauctovaneUdaje()
             st = sql.getKnihaFakturSameVarSymb(kniha, varSymbForm);
         AdsQueryNezauctovaneUdaje->setQuery(TDM_AdsConn::instance().getAdsConnection(), st);
 
-        const QFontMetrics metrics(grid_->horizontalHeader()->font());
-        for (const Stlpec& s : kStlpce) {
-            const int c = AdsQueryNezauctovaneUdaje->fieldIndex(QLatin1String(s.field));
-            if (c < 0)
-                continue;
-            const QString title = QString::fromUtf8(s.title);
-            AdsQueryNezauctovaneUdaje->setHeaderData(c, Qt::Horizontal, title, Qt::DisplayRole);
-            const int advance = metrics.horizontalAdvance(title);
-            grid_->setColumnWidth(c, qMax(30, advance + advance / 2));
-        }
+        // The query's columns come in the order of the titles.
+        QStringList titles;
+        for (const char* title : kTitles)
+            titles << QString::fromUtf8(title);
+        CService::SetDBGridColumn(titles, grid_);
         for (const char* amount : {"SumSDph", "Ciastka", "Uhrada", "SumBezDph", "SumaDph"})
             AdsQueryNezauctovaneUdaje->setDisplayFormat(QLatin1String(amount), QStringLiteral("#0.00"));
         if (const int id = AdsQueryNezauctovaneUdaje->fieldIndex(QStringLiteral("ID")); id >= 0)

@@ -189,6 +189,15 @@ QString suma(double v)
     return worktable::formatFloat(double(CService::RoundD(v, 2)), QStringLiteral("#0.00"));
 }
 
+// "12,1": the IDs in the order given.
+QString zoznamID(const QList<qint64>& ids)
+{
+    QStringList texty;
+    for (qint64 id : ids)
+        texty << QString::number(id);
+    return texty.join(QLatin1Char(','));
+}
+
 // Ciastka and Plnenie as "#0.00" texts of their value, 0 for what is no number.
 void formatovatCiastky(WorkTable& table, const QList<qint64>& ids = {})
 {
@@ -641,8 +650,7 @@ void TFUctKniha::vymazatJeden()
     const bool deleted = deleteCurrentRow({}, [&] {
         db::Connection& conn = connection();
         db::Transaction tx(conn);
-        db::Query zaznam = sqlcmd::openQuery(
-            conn, db::Statement{QStringLiteral("SELECT * FROM tbUctovDennik WHERE ID = ?"), {id.toLongLong()}, {}});
+        db::Query zaznam = sqlcmd::openQuery(conn, sqlcmd::loadById(QStringLiteral("tbUctovDennik"), id));
         const bool existuje = zaznam.next();
         if (existuje)
             cisla << zaznam.asString(QStringLiteral("Cislo"));
@@ -652,10 +660,9 @@ void TFUctKniha::vymazatJeden()
         zaznam.reset();
         tx.commit();
     });
+    // The reload read the stamp again: a new entry may take the deleted one's ID.
     if (!deleted)
         return;
-    // A new entry may take the deleted one's ID: the stamp must fall with it.
-    CGlobalVar::instance().setLastIDTbUctovDennikov();
     poZmene(BitBtn_Vymazat);
     zapisatVymazanie(cisla);
 }
@@ -676,8 +683,8 @@ void TFUctKniha::vymazatViac(const QList<qint64>& ids)
         // All of them or none.
         db::Transaction tx(conn);
         for (qint64 id : ids) {
-            db::Query zaznam = sqlcmd::openQuery(
-                conn, db::Statement{QStringLiteral("SELECT * FROM tbUctovDennik WHERE ID = ?"), {id}, {}});
+            db::Query zaznam =
+                sqlcmd::openQuery(conn, sqlcmd::loadById(QStringLiteral("tbUctovDennik"), QString::number(id)));
             if (!zaznam.next())
                 continue; // deleted meanwhile
             cisla << zaznam.asString(QStringLiteral("Cislo"));
@@ -689,8 +696,7 @@ void TFUctKniha::vymazatViac(const QList<qint64>& ids)
         }
         tx.commit();
     }
-    fullLoad(); // in the order it had; the ticks go with the rows
-    CGlobalVar::instance().setLastIDTbUctovDennikov();
+    fullLoad(); // in the order it had, the stamp read again; the ticks go with the rows
     poZmene(BitBtn_Vymazat);
     // The audit trail keeps every deleted entry, one line each.
     zapisatVymazanie(cisla);
@@ -786,10 +792,7 @@ void TFUctKniha::zaskrtnutieZmenene(int row, bool checked)
         ids << id;
     else if (!checked)
         ids.removeAll(id);
-    QStringList texty;
-    for (qint64 i : ids)
-        texty << QString::number(i);
-    globIdListString = texty.join(QLatin1Char(','));
+    globIdListString = zoznamID(ids);
     buttonsUpdated();
 }
 
@@ -817,10 +820,7 @@ void TFUctKniha::oznacitVsetky()
         else if (!oznacit)
             ids.removeAll(id);
     }
-    QStringList texty;
-    for (qint64 i : ids)
-        texty << QString::number(i);
-    globIdListString = texty.join(QLatin1Char(','));
+    globIdListString = zoznamID(ids);
     setAllRowCheckboxInt = oznacit ? 1 : 0;
     model()->setHeaderData(0, Qt::Horizontal, oznacit ? kAllTickedTitle : kTickTitle);
     buttonsUpdated();

@@ -48,9 +48,7 @@ bool jeKnihaFaktur(int kniha)
 // The first row's first value; a null QVariant without a row.
 QVariant prvaHodnota(db::Connection& conn, const QString& sql, const QVariantList& values)
 {
-    db::Query q(conn, sql);
-    q.bindAll(values);
-    return q.next() ? q.value(0) : QVariant();
+    return sqlcmd::scalar(conn, db::Statement{sql, values, {}});
 }
 
 QString dvaDesatinne(double v)
@@ -255,20 +253,21 @@ std::optional<UctyPredkontacie> uctyPredkontacie(db::Connection& conn, const QSt
 
 std::optional<QString> popisPredkontacie(db::Connection& conn, const QString& typ)
 {
-    db::Query q(conn, QStringLiteral("SELECT Popis FROM tbPredkontacie WHERE Typ = ? ORDER BY ID LIMIT 1"));
-    q.bind(0, typ);
-    if (!q.next())
+    const QVariant popis =
+        prvaHodnota(conn, QStringLiteral("SELECT coalesce(Popis, '') FROM tbPredkontacie WHERE Typ = ? ORDER BY ID LIMIT 1"),
+                    {typ});
+    if (popis.isNull())
         return std::nullopt;
-    return q.asString(0);
+    return popis.toString();
 }
 
 std::optional<QString> kodHospStrediska(db::Connection& conn, const QString& kod)
 {
-    db::Query q(conn, QStringLiteral("SELECT Kod FROM tbHospStred WHERE Kod = ? ORDER BY ID LIMIT 1"));
-    q.bind(0, kod);
-    if (!q.next())
+    const QVariant stored =
+        prvaHodnota(conn, QStringLiteral("SELECT Kod FROM tbHospStred WHERE Kod = ? ORDER BY ID LIMIT 1"), {kod});
+    if (stored.isNull())
         return std::nullopt;
-    return q.asString(0);
+    return stored.toString();
 }
 
 db::Statement typyPredkontacieOd(const QString& prefix)
@@ -454,7 +453,7 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
     const double ulozene = prvaHodnota(conn,
                                        QStringLiteral("SELECT COALESCE(SUM(Ciastka), 0) FROM tbUctovDennik WHERE ")
                                            + where
-                                           + QStringLiteral(" AND NOT (CezKniha BETWEEN 50 AND 53)"
+                                           + QStringLiteral(" AND COALESCE(CezKniha, 0) NOT BETWEEN 50 AND 53"
                                                             " AND COALESCE(OldYear, 0) = 0 AND ID <> ?"),
                                        values)
                                .toDouble();

@@ -17,8 +17,6 @@ namespace {
 // Blocks kept in memory; a view shows a few at a time.
 constexpr int kMaxBlocks = 64;
 
-// The collation a column of a temporary table was declared with, upper case;
-// empty when SQLite cannot tell (or BINARY).
 // A stored logical: 0/1, or the texts a fill may have left.
 bool truthy(const QVariant& v)
 {
@@ -32,6 +30,8 @@ bool truthy(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
+// The collation a column of a temporary table was declared with, upper case;
+// empty when SQLite cannot tell (or BINARY).
 QString declaredCollation(const db::Connection& connection, const QString& table, const QString& column)
 {
     const char* collation = nullptr;
