@@ -2,6 +2,7 @@
 #include "SQLCommandCodeLists.h"
 #include "SQLCommandInvoices.h"
 #include "SQLCommandJournal.h"
+#include "SQLCommandReports.h"
 
 // The one catalogue of the program's SQL: every method returns a statement
 // (SQL with placeholders and its bound values), a script of statements run in
@@ -9,7 +10,8 @@
 // The families live in their own base classes; callers use the single instance.
 class CSQLCommand : public SQLCodeListCommands,
                     public SQLJournalCommands,
-                    public SQLInvoiceCommands {
+                    public SQLInvoiceCommands,
+                    public SQLCommandReports {
 public:
     static CSQLCommand& instance();
     static void create();

@@ -724,9 +724,10 @@ QStringList TFUctKniha::tlacParametre() const
 
 void TFUctKniha::SpeedButton_TlacClick()
 {
-    if (!hasRows())
+    const QStringList parametre = tlacParametre();
+    if (!hasRows() || !ui::printAvailable(parametre.constFirst()))
         return;
-    ui::FormOpeners::instance().open(kPrint, this, tlacParametre());
+    ui::FormOpeners::instance().open(kPrint, this, parametre);
 }
 
 void TFUctKniha::BitBtn_ZostatokClick()
@@ -834,7 +835,7 @@ void TFUctKniha::buttonsUpdated()
         return; // the base's first call comes before the form's buttons
     const ui::FormOpeners& openers = ui::FormOpeners::instance();
     const bool rows = hasRows();
-    SpeedButton_Tlac->setEnabled(rows && openers.has(kPrint));
+    SpeedButton_Tlac->setEnabled(rows && ui::printAvailable(tlacParametre().constFirst()));
     BitBtn_Edit->setEnabled(rows && (zaskrtnute().size() <= 1 || openers.has(kMultiEdit)));
     BitBtn_Zostatok->setEnabled(true);
 }

@@ -84,7 +84,7 @@ TFZostatokPokladnaBanka::TFZostatokPokladnaBanka(QWidget* parent)
     });
     // The prints work once the print dialog is registered.
     connect(&ui::FormOpeners::instance(), &ui::FormOpeners::changed, this, [this](const QString& name) {
-        if (name == kTlacoveZostavy)
+        if (name == kTlacoveZostavy || name.startsWith(ui::printNeed(QString())))
             obnovitTlac();
     });
     obnovitTlac();
@@ -141,14 +141,15 @@ void TFZostatokPokladnaBanka::ZostatkyNaUctoch()
 
 void TFZostatokPokladnaBanka::tlacit(const QStringList& args)
 {
+    if (!ui::printAvailable(args.constFirst()))
+        return;
     ui::FormOpeners::instance().open(kTlacoveZostavy, this, args);
 }
 
 void TFZostatokPokladnaBanka::obnovitTlac()
 {
-    const bool jeTlac = ui::FormOpeners::instance().has(kTlacoveZostavy);
-    ZostatokBanka1->setEnabled(jeTlac);
-    ZostatokPokladna1->setEnabled(jeTlac);
+    ZostatokBanka1->setEnabled(ui::printAvailable(tlacBanka().constFirst()));
+    ZostatokPokladna1->setEnabled(ui::printAvailable(tlacPokladna().constFirst()));
 }
 
 void TFZostatokPokladnaBanka::keyPressEvent(QKeyEvent* event)

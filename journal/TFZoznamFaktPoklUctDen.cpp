@@ -283,7 +283,7 @@ void TFZoznamFaktPoklUctDen::nastavitTlacidla()
     else if (globZnakDennik == kPKL)
         otvorit = otvorit && formulare.has(kPokladna);
     BitBtn_Open->setEnabled(otvorit);
-    SpeedButton_Tlac->setEnabled(riadky && formulare.has(kTlacoveZostavy));
+    SpeedButton_Tlac->setEnabled(riadky && ui::printAvailable(QStringLiteral("PokladKnihaZaObdobie")));
     Button_VzajomZapoc->setEnabled(formulare.has(kVzajomZapoc));
     Otvorit1->setEnabled(otvorit);
     Pridat1->setEnabled(BitBtn_Pridat->isEnabled());
@@ -442,7 +442,7 @@ QStringList TFZoznamFaktPoklUctDen::tlacPokladKnihaParametre() const
 void TFZoznamFaktPoklUctDen::tlacPokladKniha()
 {
     const QStringList parametre = tlacPokladKnihaParametre();
-    if (!parametre.isEmpty())
+    if (!parametre.isEmpty() && ui::printAvailable(parametre.constFirst()))
         ui::FormOpeners::instance().open(kTlacoveZostavy, this, parametre);
 }
 

@@ -15,6 +15,7 @@ PACKAGES=(
   zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
+  poppler-utils
   qt6-translations-l10n
   fonts-dejavu-core
 )

@@ -22,6 +22,7 @@
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
 #include "TFZoznamFaktPoklUctDen.h"
+#include "TlacoveZostavy.h"
 #include "UsersConsolWindowTextU.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
@@ -208,8 +209,16 @@ void TForm1::registrovatFormulare()
     // for a modal one. Until then their items stay disabled.
     // The host parents the form into its page and frees it when it closes.
     // "Tlač" of a list works once the print dialog is there.
-    const auto tlac = []() -> FormOpener {
-        if (!ui::FormOpeners::instance().has(kTlacoveZostavy))
+    setFormOpener(kTlacoveZostavy, [](QWidget* owner, const QStringList& args) {
+        TFTlacoveZostavy::otvorit(owner, args);
+    });
+    // The keys whose print is built; the items and buttons of the others stay disabled.
+    for (const QString& kind : TFTlacoveZostavy::smerovaneKluce())
+        setFormOpener(ui::printNeed(kind), [kind](QWidget* owner, const QStringList& args) {
+            TFTlacoveZostavy::otvorit(owner, QStringList{kind} + args);
+        });
+    const auto tlac = [](const QString& kind) -> FormOpener {
+        if (!ui::printAvailable(kind))
             return {};
         return [](QWidget* owner, const QStringList& args) {
             ui::FormOpeners::instance().open(kTlacoveZostavy, owner, args);
@@ -217,12 +226,12 @@ void TForm1::registrovatFormulare()
     };
     setListForm(0, [tlac] {
         auto* form = new TFUctOsnova;
-        form->setTlacoveZostavy(tlac());
+        form->setTlacoveZostavy(tlac(QStringLiteral("uctovaOsova")));
         return form;
     });
     setListForm(13, [tlac] {
         auto* form = new TFPredkontacia;
-        form->setTlacoveZostavy(tlac());
+        form->setTlacoveZostavy(tlac(QStringLiteral("ZozPredKont")));
         return form;
     });
     setListForm(14, [] { return new TFHospStredisko; });
@@ -310,8 +319,7 @@ void TForm1::createMenus()
     };
     auto tlac = [this](QMenu* m, const char* name, const QString& caption, const char* kind) {
         const QString k = QString::fromLatin1(kind);
-        return pridatPolozku(m, name, caption, [this, k] { tlacitZostavu(k); },
-                             {QStringLiteral("TFTlacoveZostavy")});
+        return pridatPolozku(m, name, caption, [this, k] { tlacitZostavu(k); }, potrebujeTlac(k));
     };
     auto formular = [this](QMenu* m, const char* name, const QString& caption, const char* trieda) {
         const QString t = QString::fromLatin1(trieda);
@@ -1452,8 +1460,7 @@ void TForm1::createCategoryButtons()
     };
     auto tlac = [this](int kategoria, const char* name, const QString& caption, const char* kind) {
         const QString k = QString::fromLatin1(kind);
-        pridatKategoriaPolozku(kategoria, name, caption, [this, k] { tlacitZostavu(k); },
-                               {QStringLiteral("TFTlacoveZostavy")});
+        pridatKategoriaPolozku(kategoria, name, caption, [this, k] { tlacitZostavu(k); }, potrebujeTlac(k));
     };
 
     kategoriaUctovnaOsnova_ =
@@ -1491,14 +1498,14 @@ void TForm1::createCategoryButtons()
     // have no button of their own yet; a click finds them by caption.
     polozkyKategorii_.insert(QStringLiteral("DPH na vstupe/výstupe"),
                              Polozka{[this] { tlacitZostavu(QStringLiteral("PrehladDPHDPHnaVstupeVystupe")); },
-                                     {QStringLiteral("TFTlacoveZostavy")}});
+                                     potrebujeTlac(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"))});
     polozkyKategorii_.insert(QStringLiteral("Daňové priznanie"),
                              Polozka{[this] { openDanovePriznanie(); }, formyDanovehoPriznania()});
     polozkyKategorii_.insert(QStringLiteral("Kontrolný výkaz DPH"),
                              Polozka{[this] { openKontrolnyVykazDPH(); }, formyKontrolnehoVykazuDPH()});
     polozkyKategorii_.insert(QStringLiteral("Kontrola vyrovnanosti strán rozpočtu"),
                              Polozka{[this] { tlacitZostavu(QStringLiteral("KontVyrovRozpoctu")); },
-                                     {QStringLiteral("TFTlacoveZostavy")}});
+                                     potrebujeTlac(QStringLiteral("KontVyrovRozpoctu"))});
 
     connect(cb, &TCategoryButtons::itemClicked, this, &TForm1::CategoryButtons1Click);
 }
@@ -1663,7 +1670,13 @@ void TForm1::nastavitRozpocet(bool rozpocet)
 
 void TForm1::tlacitZostavu(const QString& kind)
 {
-    otvoritFormular(QStringLiteral("TFTlacoveZostavy"), {kind, nazovTlacovejZostavy(kind)});
+    // The main window's prints pass one empty parameter.
+    otvoritFormular(kTlacoveZostavy, {kind, nazovTlacovejZostavy(kind), QString(), QString()});
+}
+
+QStringList TForm1::potrebujeTlac(const QString& kind)
+{
+    return {kTlacoveZostavy, ui::printNeed(kind)};
 }
 
 void TForm1::openSuvaha()

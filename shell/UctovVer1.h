@@ -131,6 +131,8 @@ public:
 
     // The print dialog for a report kind, with its caption.
     void tlacitZostavu(const QString& kind);
+    // What a print item waits for: the print dialog and its key's print.
+    static QStringList potrebujeTlac(const QString& kind);
     // The statement and tax forms of the accounting period.
     void openSuvaha();
     void openVykazZiskovAStrat();

@@ -85,6 +85,8 @@ protected:
     void TearDown() override
     {
         ui::FormOpeners::instance().remove(kPrint);
+        for (const char* key : {"PrehladUctovDennikByDennikFK", "PrehladUctovDennikByDennikFKWithOutRozp"})
+            ui::FormOpeners::instance().remove(ui::printNeed(QLatin1String(key)));
         ui::FormOpeners::instance().remove(kMultiEdit);
         master_.reset();
     }
@@ -288,13 +290,16 @@ TEST_P(UctKnihaRozpocetTest, BudgetColumnsMenuItemsAndPrintFollowTheSetting)
                                 "Skup", "Tried",  "PodTr", "Pol",        "PodP", "Dopl.rozl.", "Plnenie"};
     EXPECT_EQ(menu, expected);
 
-    // "Tlač" waits for the print dialog's form, then hands it the key.
+    // "Tlač" waits for the print dialog's form and its key's print, then hands it the key.
     EXPECT_FALSE(form->SpeedButton_Tlac->isEnabled());
     QList<QStringList> printed;
     ui::FormOpeners::instance().set(kPrint, [&](QWidget*, const QStringList& args) {
         printed << args;
         return ui::FormResult();
     });
+    EXPECT_FALSE(form->SpeedButton_Tlac->isEnabled());
+    ui::FormOpeners::instance().set(ui::printNeed(QString::fromLatin1(c.printKey)),
+                                    [](QWidget*, const QStringList&) { return ui::FormResult(); });
     ASSERT_TRUE(form->SpeedButton_Tlac->isEnabled());
     form->SpeedButton_Tlac->click();
     EXPECT_EQ(printed, (QList<QStringList>{{QString::fromLatin1(c.printKey), "Prehľad účtovného dennika", "", "5"}}));
@@ -484,6 +489,8 @@ TEST_F(UctKnihaTest, LetterKeysActOnlyOutsideTheEditsAndWithTheirButtons)
         dialogs << kPrint;
         return ui::FormResult();
     });
+    ui::FormOpeners::instance().set(ui::printNeed(QStringLiteral("PrehladUctovDennikByDennikFKWithOutRozp")),
+                                    [](QWidget*, const QStringList&) { return ui::FormResult(); });
     for (int i = 0; i < 3; ++i)
         answerDialog([&](QDialog& d) { dialogs << d.objectName(); });
 

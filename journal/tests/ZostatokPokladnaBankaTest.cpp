@@ -41,7 +41,12 @@ struct Pripad {
 
 class ZostatokPokladnaBankaTest : public testsupport::FormTest {
 protected:
-    void TearDown() override { ui::FormOpeners::instance().remove(kTlacoveZostavy); }
+    void TearDown() override
+    {
+        ui::FormOpeners::instance().remove(kTlacoveZostavy);
+        for (const QStringList& print : {TFZostatokPokladnaBanka::tlacBanka(), TFZostatokPokladnaBanka::tlacPokladna()})
+            ui::FormOpeners::instance().remove(ui::printNeed(print.constFirst()));
+    }
 
     qint64 ucet(const QString& su, const QString& au, const QVariant& maDat = 0.0, const QVariant& dal = 0.0)
     {
@@ -174,7 +179,14 @@ TEST_F(ZostatokPokladnaBankaTest, PrintsWaitForThePrintDialogThenPassTheirAccoun
         calls << args;
         return ui::FormResult{};
     });
+    // Each print waits for its own key as well.
+    EXPECT_FALSE(banka->isEnabled());
+    ui::FormOpeners::instance().set(ui::printNeed(TFZostatokPokladnaBanka::tlacBanka().constFirst()),
+                                    [](QWidget*, const QStringList&) { return ui::FormResult{}; });
     EXPECT_TRUE(banka->isEnabled());
+    EXPECT_FALSE(pokladna->isEnabled());
+    ui::FormOpeners::instance().set(ui::printNeed(TFZostatokPokladnaBanka::tlacPokladna().constFirst()),
+                                    [](QWidget*, const QStringList&) { return ui::FormResult{}; });
     EXPECT_TRUE(pokladna->isEnabled());
 
     banka->trigger();

@@ -31,6 +31,7 @@ using testsupport::answerDialog;
 using testsupport::columnTexts;
 
 const char* const kOpeners[] = {"TFKnihaFaktur", "TFPokladna", "TFVzajomZapoc", "TFTlacoveZostavy"};
+const QString kPokladKniha = QStringLiteral("PokladKnihaZaObdobie");
 
 class ZoznamFaktPoklUctDenTest : public testsupport::FormTest {
 protected:
@@ -38,6 +39,7 @@ protected:
     {
         for (const char* name : kOpeners)
             ui::FormOpeners::instance().remove(QLatin1String(name));
+        ui::FormOpeners::instance().remove(ui::printNeed(kPokladKniha));
         CGlobalVar::instance().setZoznamFaktPoklUctDen(QString());
     }
 
@@ -427,6 +429,9 @@ TEST_F(ZoznamFaktPoklUctDenTest, CommandsWaitForTheirForms)
         EXPECT_TRUE(opened.isEmpty());
         EXPECT_EQ(form->getZnakDennik(), QString::fromLatin1(c.mode));
 
+        // The cash book's print also waits for its key.
+        if (button == form->SpeedButton_Tlac)
+            fakeOpener(ui::printNeed(kPokladKniha));
         fakeOpener(QString::fromLatin1(c.form));
         EXPECT_TRUE(button->isEnabled());
         button->click();
@@ -441,6 +446,7 @@ TEST_F(ZoznamFaktPoklUctDenTest, TheCashBookIsPrintedWithTheDesksNumberAndOpenin
 {
     cashDesk(2, 35, QStringLiteral("Pokladňa - Predajňa"), 1250.5);
     fakeOpener("TFTlacoveZostavy");
+    fakeOpener(ui::printNeed(kPokladKniha));
     auto form = page("PKL");
     ASSERT_TRUE(form->locate("ID", 2));
 

@@ -47,4 +47,15 @@ FormResult FormOpeners::open(const QString& name, QWidget* owner, const QStringL
     return open(owner, args);
 }
 
+QString printNeed(const QString& reportKey)
+{
+    return QStringLiteral("tlac:") + reportKey;
+}
+
+bool printAvailable(const QString& reportKey)
+{
+    const FormOpeners& openers = FormOpeners::instance();
+    return openers.has(QStringLiteral("TFTlacoveZostavy")) && openers.has(printNeed(reportKey));
+}
+
 } // namespace ui

@@ -50,4 +50,10 @@ private:
     QHash<QString, FormOpener> openers_;
 };
 
+// The print dialog is opened by the name "TFTlacoveZostavy"; a report key
+// whose print is built is registered beside it as "tlac:<key>". A form's
+// print command is enabled when both are there.
+QString printNeed(const QString& reportKey);
+bool printAvailable(const QString& reportKey);
+
 } // namespace ui

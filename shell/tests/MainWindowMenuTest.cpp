@@ -209,7 +209,7 @@ TEST_F(MainWindowMenuTest, VatAndBudgetItemsOfTheTlacCategory)
 }
 
 // Until their forms are built, the items that need them are disabled; the
-// others work from the start.
+// others work from the start. A print item also waits for its key's print.
 TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
 {
     QStringList enabled;
@@ -221,11 +221,13 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
     QStringList expected{"Verzia1", "Napoveda1",          "Kontrolaaktualizacii1", "Stavpracovania1",
                          "Vyberorganizacie1", "Prihlasitsa1", "ZakladneNastavenia1",   "Koniec1",
                          "PolozkyUctovejOsnove1", "Predkontacia1", "UctovaOsnovaPrePodnik1",
-                         "UctovnyDennik1", "KnihaFaktur1",     "Pokladna1"};
+                         "UctovnyDennik1", "KnihaFaktur1",     "Pokladna1",
+                         "HlavnaKnihaPolozkova1", "ObratovaPredvaha1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
-                                      QStringLiteral("Kniha faktúr"), QStringLiteral("Pokladňa")};
+                                      QStringLiteral("Kniha faktúr"), QStringLiteral("Pokladňa"),
+                                      QStringLiteral("Hlavná kniha - položková"), QStringLiteral("Obratová predvaha")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))
@@ -270,29 +272,29 @@ TEST_F(MainWindowMenuTest, PrintsPassTheirKindAndCaption)
         return [this, caption] { form.CategoryButtons1->findItem(QString::fromUtf8(caption))->click(); };
     };
     const Case cases[] = {
-        {menu(form.PrijateFaktury1), "PrijateFaktZaObdobie|Prijaté faktúry za obdobie"},
-        {menu(form.VystaveneFaktury1), "VystaveneFaktZaObdobie|Vystavené faktúry za obdobie"},
-        {menu(form.ZalohoveFaktury1), "ZalohoveFaktZaObdobie|Zálohové faktúry za obdobie"},
-        {menu(form.HlavnaKnihaPolozkova1), "ObratovaProtiuctovaPredvaha|Hlavná kniha - položková"},
-        {menu(form.ObratovaPredvaha1), "ObratovaPredvaha|Obratová predvaha"},
-        {menu(form.Pohladavky1), "SaldoKontoOdberatelia|Saldokonto - Odberatelia"},
-        {menu(form.Zavazky1), "SaldoKontoDodavatelia|Saldokonto - Dodavatelia"},
-        {menu(form.DPHNaVstupeVystupe1), "PrehladDPHDPHnaVstupeVystupe|Prehľad DPH - DPH na Vstupe/Výstupe"},
-        {menu(form.KontrolaVyrovnanostiRozpoctu1), "KontVyrovRozpoctu|Kontrola vyrovnanosti strán rozpočtu"},
-        {menu(form.PodlaDokladov1), "TlacPodlaDokladov|Tlač podľa dokladov"},
-        {menu(form.ZoznamUhrad3111), "TlacZoznamUhrad311|Tlač uhrady"},
-        {menu(form.ZoznamZauct3111), "TlacZoznamZauct311|Tlač zauctovanie"},
-        {menu(form.ZoznamUhrad3211), "TlacZoznamUhrad321|Tlač uhrady"},
-        {menu(form.ZoznamZauct3211), "TlacZoznamZauct321|Tlač zauctovanie"},
-        {category("Prijaté faktúry za obdobie"), "PrijateFaktZaObdobie|Prijaté faktúry za obdobie"},
-        {category("Vyst. faktúry za obdobie"), "VystaveneFaktZaObdobie|Vystavené faktúry za obdobie"},
-        {category("Zálohové faktúry za obdobie"), "ZalohoveFaktZaObdobie|Zálohové faktúry za obdobie"},
-        {category("Hlavná kniha - položková"), "ObratovaProtiuctovaPredvaha|Hlavná kniha - položková"},
-        {category("Obratová predvaha"), "ObratovaPredvaha|Obratová predvaha"},
-        {category("Pohľadávky"), "SaldoKontoOdberatelia|Saldokonto - Odberatelia"},
-        {category("Záväzky"), "SaldoKontoDodavatelia|Saldokonto - Dodavatelia"},
-        {category("DPH na vstupe/výstupe"), "PrehladDPHDPHnaVstupeVystupe|Prehľad DPH - DPH na Vstupe/Výstupe"},
-        {category("Kontrola vyrovnanosti strán rozpočtu"), "KontVyrovRozpoctu|Kontrola vyrovnanosti strán rozpočtu"},
+        {menu(form.PrijateFaktury1), "PrijateFaktZaObdobie|Prijaté faktúry za obdobie||"},
+        {menu(form.VystaveneFaktury1), "VystaveneFaktZaObdobie|Vystavené faktúry za obdobie||"},
+        {menu(form.ZalohoveFaktury1), "ZalohoveFaktZaObdobie|Zálohové faktúry za obdobie||"},
+        {menu(form.HlavnaKnihaPolozkova1), "ObratovaProtiuctovaPredvaha|Hlavná kniha - položková||"},
+        {menu(form.ObratovaPredvaha1), "ObratovaPredvaha|Obratová predvaha||"},
+        {menu(form.Pohladavky1), "SaldoKontoOdberatelia|Saldokonto - Odberatelia||"},
+        {menu(form.Zavazky1), "SaldoKontoDodavatelia|Saldokonto - Dodavatelia||"},
+        {menu(form.DPHNaVstupeVystupe1), "PrehladDPHDPHnaVstupeVystupe|Prehľad DPH - DPH na Vstupe/Výstupe||"},
+        {menu(form.KontrolaVyrovnanostiRozpoctu1), "KontVyrovRozpoctu|Kontrola vyrovnanosti strán rozpočtu||"},
+        {menu(form.PodlaDokladov1), "TlacPodlaDokladov|Tlač podľa dokladov||"},
+        {menu(form.ZoznamUhrad3111), "TlacZoznamUhrad311|Tlač uhrady||"},
+        {menu(form.ZoznamZauct3111), "TlacZoznamZauct311|Tlač zauctovanie||"},
+        {menu(form.ZoznamUhrad3211), "TlacZoznamUhrad321|Tlač uhrady||"},
+        {menu(form.ZoznamZauct3211), "TlacZoznamZauct321|Tlač zauctovanie||"},
+        {category("Prijaté faktúry za obdobie"), "PrijateFaktZaObdobie|Prijaté faktúry za obdobie||"},
+        {category("Vyst. faktúry za obdobie"), "VystaveneFaktZaObdobie|Vystavené faktúry za obdobie||"},
+        {category("Zálohové faktúry za obdobie"), "ZalohoveFaktZaObdobie|Zálohové faktúry za obdobie||"},
+        {category("Hlavná kniha - položková"), "ObratovaProtiuctovaPredvaha|Hlavná kniha - položková||"},
+        {category("Obratová predvaha"), "ObratovaPredvaha|Obratová predvaha||"},
+        {category("Pohľadávky"), "SaldoKontoOdberatelia|Saldokonto - Odberatelia||"},
+        {category("Záväzky"), "SaldoKontoDodavatelia|Saldokonto - Dodavatelia||"},
+        {category("DPH na vstupe/výstupe"), "PrehladDPHDPHnaVstupeVystupe|Prehľad DPH - DPH na Vstupe/Výstupe||"},
+        {category("Kontrola vyrovnanosti strán rozpočtu"), "KontVyrovRozpoctu|Kontrola vyrovnanosti strán rozpočtu||"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

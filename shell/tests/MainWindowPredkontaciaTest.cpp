@@ -92,6 +92,7 @@ TEST_F(MainWindowPredkontaciaTest, PrintOpensTheRegisteredPrintDialog)
         owner = o;
         opened << args.join(QLatin1Char('|'));
     });
+    form.setFormOpener(ui::printNeed(QStringLiteral("ZozPredKont")), [](QWidget*, const QStringList&) {});
     form.Predkontacia1->trigger();
     QPointer<TFPredkontacia> list = embedded();
     ASSERT_TRUE(list);

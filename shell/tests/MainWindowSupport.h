@@ -2,6 +2,7 @@
 // A small list form for the main window's tests: it answers the host's calls,
 // has the buttons and boxes the shortcut keys work on, and writes what
 // happened to it into a shared log.
+#include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "UctovVer1.h"
 
@@ -137,6 +138,13 @@ inline QStringList vsetkyFormulare()
                       QStringLiteral("TFEmailVlastny"), QStringLiteral("TFCiselnikUctOsnPod"),
                       QStringLiteral("TFCiselnikDruh"), QStringLiteral("TFPoznamky2")};
     names << formySuvahy() << formyVykazuZiskovAStrat() << formyDanovehoPriznania() << formyKontrolnehoVykazuDPH();
+    // The prints of the main window, each beside the print dialog.
+    for (const char* kind : {"PrijateFaktZaObdobie", "VystaveneFaktZaObdobie", "ZalohoveFaktZaObdobie",
+                             "ObratovaProtiuctovaPredvaha", "ObratovaPredvaha", "SaldoKontoOdberatelia",
+                             "SaldoKontoDodavatelia", "PrehladDPHDPHnaVstupeVystupe", "KontVyrovRozpoctu",
+                             "TlacPodlaDokladov", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
+                             "TlacZoznamZauct321"})
+        names << ui::printNeed(QLatin1String(kind));
     return names;
 }
 

@@ -201,6 +201,10 @@ TEST_F(MainWindowUctOsnovaTest, PrintWorksOnceThePrintDialogIsRegistered)
     });
     list = otvorit();
     ASSERT_TRUE(list);
+    EXPECT_FALSE(list->SpeedButton_Tlac->isEnabled()) << "the chart's print is not built yet";
+    form.setFormOpener(ui::printNeed(QStringLiteral("uctovaOsova")), [](QWidget*, const QStringList&) {});
+    list = otvorit();
+    ASSERT_TRUE(list);
     ASSERT_TRUE(list->SpeedButton_Tlac->isEnabled());
     list->SpeedButton_Tlac->click();
     EXPECT_EQ(log, QStringList{"FUctOsnova uctovaOsova|Účtová osnova||"});

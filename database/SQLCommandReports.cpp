@@ -1,0 +1,248 @@
+#include "SQLCommandReports.h"
+
+#include "PlatformErrors.h"
+
+#include <QStringList>
+
+using sqlcmd::Kind;
+
+namespace {
+
+const QString kSlovakMonths[12] = {
+    QStringLiteral("Január"),    QStringLiteral("Február"), QStringLiteral("Marec"),    QStringLiteral("Apríl"),
+    QStringLiteral("Máj"),       QStringLiteral("Jún"),     QStringLiteral("Júl"),      QStringLiteral("August"),
+    QStringLiteral("September"), QStringLiteral("Október"), QStringLiteral("November"), QStringLiteral("December"),
+};
+
+// Ordinary accounts have no kind or another than 'U'; a plain "Druh <> 'U'"
+// would drop the ones without a kind.
+const QString kNotKindU = QStringLiteral("coalesce(uo.Druh, '') <> 'U'");
+
+// A chart-of-accounts amount; one never written counts as 0, so that an
+// empty opening balance does not blank the balances computed from it.
+QString amount(const QString& column)
+{
+    return QStringLiteral("coalesce(uo.%1, 0)").arg(column);
+}
+
+// "(a + b + ...)" of the month columns 1..month of one side.
+QString yearToDate(int month, QString (*column)(int))
+{
+    QStringList parts;
+    for (int m = 1; m <= month; ++m)
+        parts << amount(column(m));
+    return QLatin1Char('(') + parts.join(QStringLiteral(" + ")) + QLatin1Char(')');
+}
+
+// The opening balance as an unsigned amount: its debit side when it has one.
+QString openingText()
+{
+    return QStringLiteral("FloatToChar(iif(%1 > 0, round(%1, 2), round(%2, 2)), 8, 2)")
+        .arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")));
+}
+
+// The debit and credit side of the balance after the period, from the
+// opening sides and the year-to-date turnovers of the inner select d.
+const QString kRemainderSides = QStringLiteral(
+    "FloatToChar(iif((d.MaDat - d.Dal) + (d.MaDatRoc - d.DalRoc) > 0,"
+    " round((d.MaDat - d.Dal) + (d.MaDatRoc - d.DalRoc), 2), 0.00), 8, 2) AS ZostMadat,"
+    " FloatToChar(iif((d.MaDat - d.Dal) + (d.MaDatRoc - d.DalRoc) < 0,"
+    " round((-1) * ((d.MaDat - d.Dal) + (d.MaDatRoc - d.DalRoc)), 2), 0.00), 8, 2) AS ZostDal");
+
+// The month number of the dialog's text when it lies in first..12, else -1.
+int monthNumber(const QString& text, int first)
+{
+    bool ok = false;
+    const int m = text.trimmed().toInt(&ok);
+    return ok && m >= first && m <= 12 ? m : -1;
+}
+
+// The monthly trial balance; `french` swaps the opening sides for the
+// second item name.
+db::Statement trialBalance(const QString& mesiacID, const QString& UctNullOrNotNull,
+                           const QString& VyberUctovPodla, bool french)
+{
+    const int m = monthNumber(mesiacID, 1);
+    if (m < 1)
+        return {};
+    db::Statement st;
+    st.sql = QStringLiteral("SELECT d.SyntUcet, d.AnalyUcet, d.PocStav,"
+                            " FloatToChar(d.MaDatRoc, 8, 2) AS MaDatRoc, FloatToChar(d.DalRoc, 8, 2) AS DalRoc,"
+                            " FloatToChar(d.MaDatNaMes, 8, 2) AS MaDatNaMes, FloatToChar(d.DalNaMes, 8, 2) AS DalNaMes, ")
+             + kRemainderSides
+             + QStringLiteral(", d.NazovPolozky, '1' AS jedn, %1"
+                              " FROM (SELECT uo.ID, uo.NazovPolozky, uo.NazovPolozkyFr, rp.SyntUcet, rp.AnalyUcet,"
+                              " %2 AS MaDat, %3 AS Dal, %4 AS PocStav, %5 AS MaDatRoc, %6 AS DalRoc,"
+                              " %7 AS MaDatNaMes, %8 AS DalNaMes"
+                              " FROM tbUctOsnova uo, tbRozpocUcty rp"
+                              " WHERE uo.RozpUct_FK = rp.ID AND %9) AS d")
+                   .arg(french ? QStringLiteral("d.NazovPolozkyFr") : QStringLiteral("d.MaDat, d.Dal"),
+                        amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")), openingText(),
+                        yearToDate(m, sqlcmd::maDatColumn), yearToDate(m, sqlcmd::dalColumn),
+                        amount(sqlcmd::maDatColumn(m)), amount(sqlcmd::dalColumn(m)), kNotKindU);
+
+    QStringList where;
+    // Any amount counts, whatever its sign: a debit and a credit turnover of
+    // the same size must not cancel into "nothing".
+    if (UctNullOrNotNull.trimmed() == QLatin1String("1"))
+        where << QStringLiteral("(CAST(d.PocStav AS REAL) <> 0 OR d.MaDatRoc <> 0 OR d.DalRoc <> 0"
+                                " OR d.MaDatNaMes <> 0 OR d.DalNaMes <> 0)");
+    // A plain prefix: '%' and '_' typed by the user are digits of nothing,
+    // not wildcards.
+    const QString prefix = VyberUctovPodla.trimmed();
+    if (!prefix.isEmpty()) {
+        where << QStringLiteral("substr(d.SyntUcet, 1, length(?)) = ?");
+        st.positional << prefix << prefix;
+    }
+    if (!where.isEmpty())
+        st.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    st.sql += QStringLiteral(" ORDER BY d.SyntUcet, d.AnalyUcet");
+    return st;
+}
+
+// The synthetic account number compared as a number.
+const QString kSyntNumber = QStringLiteral("CAST(rp.SyntUcet AS INTEGER)");
+
+// The inner select of the closing and opening trial balances: accounts
+// chosen by `accounts` (over kSyntNumber), with the twelve months'
+// turnovers and the period's own columns.
+QString periodAccounts(const QString& accounts, const QString& maDatNaMes, const QString& dalNaMes)
+{
+    return QStringLiteral("SELECT uo.ID, uo.NazovPolozky, uo.NazovPolozkyFr, rp.SyntUcet, rp.AnalyUcet,"
+                          " round(%1, 2) AS MaDat, round(%2, 2) AS Dal,"
+                          " FloatToChar(iif(round(%1, 2) > 0, round(%1, 2), round(%2, 2)), 8, 2) AS PocStav,"
+                          " round(%3, 2) AS MaDatRoc, round(%4, 2) AS DalRoc, %5 AS MaDatNaMes, %6 AS DalNaMes"
+                          " FROM tbUctOsnova uo, tbRozpocUcty rp"
+                          " WHERE uo.RozpUct_FK = rp.ID AND (%7)")
+        .arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")), yearToDate(12, sqlcmd::maDatColumn),
+             yearToDate(12, sqlcmd::dalColumn), maDatNaMes, dalNaMes, accounts);
+}
+
+const QString kPeriodOrder = QStringLiteral(" ORDER BY d.SyntUcet, d.AnalyUcet");
+
+} // namespace
+
+db::Statement SQLCommandReports::getHlavnaKnihaZaObdobie(int mesiacOd, int mesiacDo) const
+{
+    if (mesiacOd < 1 || mesiacDo > 12 || mesiacDo < mesiacOd)
+        return {};
+    db::Statement st;
+    QStringList blocks;
+    for (int i = mesiacOd; i <= mesiacDo; ++i) {
+        const QString balance = QStringLiteral("((%1 - %2) + %3 - %4)")
+                                    .arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")),
+                                         yearToDate(i, sqlcmd::maDatColumn), yearToDate(i, sqlcmd::dalColumn));
+        blocks << QStringLiteral("SELECT DISTINCT %1 AS ID, rp.SyntUcet, rp.AnalyUcet, uo.NazovPolozky,"
+                                 " FloatToChar(%2, 8, 2) AS MaDat, FloatToChar(%3, 8, 2) AS Dal, ? AS Mesiac,"
+                                 " FloatToChar(iif(%4 > 0, %4, 0.00), 8, 2) AS ZMaDat,"
+                                 " FloatToChar(iif(%4 < 0, %4 * (-1), 0.00), 8, 2) AS ZDal"
+                                 " FROM tbRozpocUcty rp, tbUctOsnova uo"
+                                 " WHERE uo.RozpUct_FK = rp.ID AND %5")
+                      .arg(QString::number(i), amount(sqlcmd::maDatColumn(i)), amount(sqlcmd::dalColumn(i)),
+                           balance, kNotKindU);
+        st.positional << kSlovakMonths[i - 1];
+    }
+    // Within a month the accounts in their order, so that a page never
+    // depends on how the database happens to read the rows.
+    st.sql = blocks.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ID, SyntUcet, AnalyUcet");
+    return st;
+}
+
+db::Statement SQLCommandReports::getHlavnaKnihaAnalyticZaObdobie(const QString& mesiacID,
+                                                                 const QString& UctNullOrNotNull,
+                                                                 const QString& VyberUctovPodla) const
+{
+    return trialBalance(mesiacID, UctNullOrNotNull, VyberUctovPodla, false);
+}
+
+db::Statement SQLCommandReports::getHlavnaKnihaFrAnalyticZaObdobie(const QString& mesiacID,
+                                                                   const QString& UctNullOrNotNull,
+                                                                   const QString& VyberUctovPodla) const
+{
+    return trialBalance(mesiacID, UctNullOrNotNull, VyberUctovPodla, true);
+}
+
+db::Statement SQLCommandReports::getHlavnaKnihaAnalyticZaObdobie13() const
+{
+    // Balance-sheet and result accounts with the closing entries; their
+    // remainders are zero after the closing.
+    return {QStringLiteral("SELECT d.SyntUcet, d.AnalyUcet, d.PocStav,"
+                           " FloatToChar(d.MaDatRoc, 8, 2) AS MaDatRoc, FloatToChar(d.DalRoc, 8, 2) AS DalRoc,"
+                           " FloatToChar(d.MaDatNaMes, 8, 2) AS MaDatNaMes, FloatToChar(d.DalNaMes, 8, 2) AS DalNaMes,"
+                           " FloatToChar(0, 8, 2) AS ZostMadat, FloatToChar(0, 8, 2) AS ZostDal,"
+                           " d.NazovPolozky, '1' AS jedn, d.MaDat, d.Dal, d.NazovPolozkyFr FROM (")
+                + periodAccounts(QStringLiteral("%1 < 700 OR %1 IN (702, 710)").arg(kSyntNumber), amount(QStringLiteral("MaDat13")),
+                                 amount(QStringLiteral("Dal13")))
+                + QStringLiteral(") AS d") + kPeriodOrder,
+            {}, {}};
+}
+
+db::Statement SQLCommandReports::getHlavnaKnihaAnalyticZaObdobie14() const
+{
+    // Balance-sheet accounts carry their balance into the opening period;
+    // cost and revenue accounts (500-699) start from nothing.
+    const QString zero = QStringLiteral("round(0, 2)");
+    return {QStringLiteral("SELECT d.SyntUcet, d.AnalyUcet, d.PocStav,"
+                           " FloatToChar(d.MaDatRoc, 8, 2) AS MaDatRoc, FloatToChar(d.DalRoc, 8, 2) AS DalRoc,"
+                           " FloatToChar(0, 8, 2) AS MaDatNaMes, FloatToChar(0, 8, 2) AS DalNaMes, ")
+                + kRemainderSides
+                + QStringLiteral(", d.NazovPolozky, '1' AS jedn, d.MaDat, d.Dal, d.NazovPolozkyFr FROM (")
+                + periodAccounts(QStringLiteral("%1 < 500 OR %1 IN (702, 710)").arg(kSyntNumber), amount(QStringLiteral("MaDat14")),
+                                 amount(QStringLiteral("Dal14")))
+                + QStringLiteral(" UNION ALL SELECT uo.ID, uo.NazovPolozky, uo.NazovPolozkyFr, rp.SyntUcet, rp.AnalyUcet,"
+                                 " %1 AS MaDat, %1 AS Dal, FloatToChar(0, 8, 2) AS PocStav, %1 AS MaDatRoc,"
+                                 " %1 AS DalRoc, %1 AS MaDatNaMes, %1 AS DalNaMes"
+                                 " FROM tbUctOsnova uo, tbRozpocUcty rp WHERE uo.RozpUct_FK = rp.ID"
+                                 " AND %2 BETWEEN 500 AND 699) AS d")
+                      .arg(zero, kSyntNumber)
+                + kPeriodOrder,
+            {}, {}};
+}
+
+db::Statement SQLCommandReports::getObratovaProtiuctovaPredvaha(const QString& dtOd, const QString& dtDo,
+                                                                const QString& parMonth) const
+{
+    QVariant od;
+    QVariant doo;
+    try {
+        if (dtOd.trimmed().isEmpty() || dtDo.trimmed().isEmpty())
+            return {};
+        od = sqlcmd::toValue(dtOd.trimmed(), Kind::Date);
+        doo = sqlcmd::toValue(dtDo.trimmed(), Kind::Date);
+    } catch (const platform::ConvertError&) {
+        return {};
+    }
+
+    // The balance before the period; without a valid month count there is
+    // none to show.
+    const int k = monthNumber(parMonth, 0);
+    QString pocStav2 = QStringLiteral("NULL");
+    if (k >= 0) {
+        pocStav2 = QStringLiteral("((%1 - %2)").arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")));
+        for (int j = 1; j <= k; ++j)
+            pocStav2 += QStringLiteral(" + (%1 - %2)").arg(amount(sqlcmd::maDatColumn(j)), amount(sqlcmd::dalColumn(j)));
+        pocStav2 += QLatin1Char(')');
+    }
+
+    // Each entry of the period on its debit and on its credit account, the
+    // other side named as the contra account. Entries are matched to the
+    // account by its chart ID, which the account's number text stands for.
+    const QString sql = QStringLiteral(
+        "WITH e AS (SELECT * FROM tbUctovDennik ud WHERE ud.Datum >= ? AND ud.Datum < ?),"
+        " acc AS (SELECT uo.ID, rp.SyntUcet || '/' || rp.AnalyUcet AS suau FROM tbUctOsnova uo, tbRozpocUcty rp"
+        " WHERE uo.RozpUct_FK = rp.ID),"
+        " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
+        " FloatToChar(0.00, 8, 2) AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK FROM e"
+        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, FloatToChar(0.00, 8, 2),"
+        " FloatToChar(e.Ciastka, 8, 2), e.Uct_UctOsn_FK, e.Dennik_FK FROM e),"
+        " dd AS (SELECT uo.ID AS osnID, ru.SyntUcet || '/' || ru.AnalyUcet AS suau, %1 AS PocStav,"
+        " uo.NazovPolozky, %2 AS PocStav2 FROM tbRozpocUcty ru, tbUctOsnova uo WHERE ru.ID = uo.RozpUct_FK)"
+        " SELECT * FROM (SELECT d.osnID, d.Cislo, d.Datum, d.Popis,"
+        " CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat, d.Dal, pr.suau AS pruct,"
+        " dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK, dd.PocStav2"
+        " FROM dd LEFT JOIN d ON d.osnID = dd.osnID LEFT JOIN acc pr ON pr.ID = d.prID) AS df"
+        " WHERE CAST(df.PocStav AS REAL) <> 0 OR CAST(df.MaDat AS REAL) <> 0 OR CAST(df.Dal AS REAL) <> 0"
+        " ORDER BY df.suau, df.Cislo")
+                            .arg(openingText(), pocStav2);
+    return {sql, {od, doo}, {}};
+}

@@ -1,0 +1,137 @@
+#pragma once
+#include "ReportData.h"
+#include "ReportTemplate.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace report {
+
+// A report that cannot be laid out: an unknown field, data set or variable,
+// or a data set that fails while it is read.
+class ReportError : public platform::PlainException {
+public:
+    using PlainException::PlainException;
+    QString className() const override { return QStringLiteral("EReportError"); }
+};
+
+// One laid-out object of a page; rect in mm from the page's top-left corner.
+struct PageItem {
+    ObjectType type = ObjectType::Text;
+    QRectF rect;
+    QString text;            // texts: the final text; TotalPages stands as
+                             // kTotalPagesMark until the count is known
+    QFont font;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    int frameSides = 0;
+    double frameWidth = 0.2;
+    bool wrap = false;
+    QColor color = Qt::black;
+    QColor fill;
+    QPointF lineEnd;         // lines: from rect.topLeft() to lineEnd (mm)
+    QImage image;            // pictures; QR codes: one pixel per module,
+                             // black modules black, no quiet zone
+};
+
+// Stands in a laid-out text for the page count while it is not known yet.
+inline constexpr QChar kTotalPagesMark = QChar(0xE000);
+
+struct Page {
+    QSizeF sizeMm{210, 297};
+    QImage background;       // null: none; drawn over the whole page
+    QList<PageItem> items;
+};
+
+// The pages of one run of a report, laid out on demand: asking for page 1 of
+// a long listing lays out page 1 only. The document keeps the report's data
+// sets in use; the report must outlive it and stay unchanged meanwhile.
+class Document {
+public:
+    virtual ~Document() = default;
+
+    // Lays out pages until page index (from 0) exists or the data end.
+    // Returns whether it exists. Throws ReportError.
+    virtual bool ensurePage(int index) = 0;
+    // Lays out everything that is left.
+    void layoutAll();
+    virtual bool isComplete() const = 0;
+    // Pages laid out so far (all of them once complete).
+    virtual int pageCount() const = 0;
+    virtual const Page& page(int index) const = 0;
+
+    // A text item's text with the page count filled in: the full count when
+    // complete, else the pages laid out so far.
+    QString itemText(const PageItem& item) const;
+
+    // A finished document of given pages (outputs and their tests).
+    static std::shared_ptr<Document> fromPages(QList<Page> pages);
+};
+
+// One report: its template, data sets, variables and parameters, as the
+// print dialog sets them up before a preview or a design session.
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // Throws TemplateError; the report keeps its earlier template then.
+    void loadFromFile(const QString& path);
+    void loadFromText(const QByteArray& xml, const QString& name = {});
+    bool hasTemplate() const;
+    const Template& reportTemplate() const;
+    // The file last loaded; empty for a template loaded from text.
+    QString templatePath() const { return templatePath_; }
+
+    // The folder that template paths (Images/...) are relative to; the
+    // program folder unless set.
+    void setBaseDir(const QString& dir) { baseDir_ = dir; }
+    QString baseDir() const;
+
+    // The data sets templates name ("frxDBDataset1" ... "frxDBDataset4").
+    // Setting a name again replaces its set; a null set removes it.
+    void setDataSet(const QString& name, std::unique_ptr<DataSet> data);
+    DataSet* dataSet(const QString& name) const;
+    QStringList dataSetNames() const;
+
+    // Variables by name (case-insensitive); every value is a text.
+    void setVariable(const QString& name, const QString& value);
+    QString variable(const QString& name) const;
+    bool hasVariable(const QString& name) const;
+    void clearVariables();
+
+    // The positional parameters #0, #1, ...
+    void setParameters(const QStringList& parameters) { parameters_ = parameters; }
+    const QStringList& parameters() const { return parameters_; }
+
+    // A fresh layout over the current data: the data sets are rewound. Only
+    // one document of a report is laid out at a time.
+    // Throws ReportError when no template is loaded.
+    std::shared_ptr<Document> layout();
+
+private:
+    std::unique_ptr<Template> template_;
+    QString templatePath_;
+    QString baseDir_;
+    QList<QPair<QString, std::shared_ptr<DataSet>>> dataSets_;
+    QHash<QString, QPair<QString, QString>> variables_; // folded name -> (name, value)
+    QStringList parameters_;
+};
+
+// The modules of a QR code of the text as libqrencode gives them (level M,
+// 8-bit mode), one pixel per module, no quiet zone. Throws ReportError when
+// the text cannot be encoded.
+QImage qrCodeImage(const QString& text);
+
+} // namespace report

@@ -1,0 +1,96 @@
+#include "ReportCatalog.h"
+
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace report {
+
+bool isBareFileName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return false;
+    // Control characters (NUL among them) have no place in a template's name.
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+QString catalogTemplateFile(const QString& catalogPath, const QString& key)
+{
+    if (!QFileInfo(catalogPath).isFile())
+        throw CatalogError(QStringLiteral("Katalóg šablón %1 tlačovej zostavy „%2“ sa nenašiel.")
+                               .arg(catalogPath, key));
+    const ini::IniFile catalog(catalogPath);
+    const QString value = catalog.readString(key, key).trimmed();
+    if (value.isEmpty())
+        throw CatalogError(QStringLiteral("Tlačová zostava „%1“ nemá šablónu v katalógu %2.")
+                               .arg(key, catalogPath));
+    if (!isBareFileName(value))
+        throw CatalogError(QStringLiteral("Šablóna „%1“ tlačovej zostavy „%2“ nie je názov súboru (%3).")
+                               .arg(value, key, catalogPath));
+    return value;
+}
+
+QString workingTemplate(const QString& shippedDir, const QString& workDir, const QString& file)
+{
+    if (!isBareFileName(file))
+        throw CatalogError(QStringLiteral("Šablóna „%1“ tlačovej zostavy nie je názov súboru.").arg(file));
+
+    const QString working = QDir(workDir).filePath(file);
+    const QFileInfo workingInfo(working);
+    if (workingInfo.exists()) {
+        if (!workingInfo.isFile())
+            throw platform::InOutError(QStringLiteral("Šablóna %1 nie je súbor.").arg(working));
+        return working;
+    }
+
+    const QString shipped = QDir(shippedDir).filePath(file);
+    if (!QFileInfo(shipped).isFile())
+        throw CatalogError(QStringLiteral("Šablóna %1 tlačovej zostavy sa nenašla v priečinku %2.")
+                               .arg(file, shippedDir));
+
+    QFile source(shipped);
+    if (!source.open(QIODevice::ReadOnly))
+        throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na čítanie: %1 (%2)")
+                                       .arg(shipped, source.errorString()));
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        throw platform::InOutError(QStringLiteral("Súbor sa nedá prečítať: %1 (%2)")
+                                       .arg(shipped, source.errorString()));
+
+    if (!QDir().mkpath(workDir))
+        throw platform::InOutError(QStringLiteral("Priečinok sa nedá vytvoriť: %1").arg(workDir));
+
+    // Written beside the target, then renamed; the rename refuses an existing
+    // target, so a working copy made meanwhile is never replaced.
+    QTemporaryFile temp(working + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
+                                       .arg(working, temp.errorString()));
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
+                                       .arg(working, temp.errorString()));
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    temp.close();
+    const QString tempName = temp.fileName();
+    temp.setAutoRemove(false);
+    if (!QFile::rename(tempName, working)) {
+        QFile::remove(tempName);
+        if (QFileInfo(working).isFile())
+            return working;
+        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1").arg(working));
+    }
+    return working;
+}
+
+} // namespace report

@@ -1,0 +1,32 @@
+#pragma once
+#include "PlatformErrors.h"
+
+#include <QString>
+
+namespace report {
+
+// A report key without a usable template: the message names the key and the
+// catalogue or template file.
+class CatalogError : public platform::PlainException {
+public:
+    using PlainException::PlainException;
+    QString className() const override { return QStringLiteral("ECatalogError"); }
+};
+
+// True for a plain file name: not empty, no folder part ('/' or '\'), not
+// "." or "..", no drive letter.
+bool isBareFileName(const QString& name);
+
+// The template file of a key in a catalogue (an INI file: section = key =
+// the report key; value = the file name). Throws CatalogError when the
+// catalogue, the key or its value is missing or the value is not a bare
+// file name.
+QString catalogTemplateFile(const QString& catalogPath, const QString& key);
+
+// The working copy of a template: <workDir>/<file>. When it does not exist
+// it is copied from <shippedDir>/<file> (temporary name, then rename); an
+// existing working copy is never replaced. Throws CatalogError when neither
+// exists, platform::InOutError when the copy cannot be written.
+QString workingTemplate(const QString& shippedDir, const QString& workDir, const QString& file);
+
+} // namespace report

@@ -1,0 +1,672 @@
+#include "ReportExpression.h"
+#include "Report.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace report::detail {
+
+namespace {
+
+using Kind = Node::Kind;
+
+bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+NodePtr makeNode(Kind kind, int position)
+{
+    auto node = std::make_shared<Node>();
+    node->kind = kind;
+    node->position = position;
+    return node;
+}
+
+NodePtr makeBinary(Kind kind, int position, NodePtr left, NodePtr right)
+{
+    NodePtr node = makeNode(kind, position);
+    node->args.push_back(std::move(left));
+    node->args.push_back(std::move(right));
+    return node;
+}
+
+// Recursive descent over one expression:
+//   condition := additive op additive | "true" | "false"
+//   additive  := multiplicative (("+" | "-") multiplicative)*
+//   multiplicative := unary (("*" | "/") unary)*
+//   unary     := "-" unary | primary
+//   primary   := number | 'text' | #n | name | set.field | function(...) | "(" additive ")"
+class Parser {
+public:
+    explicit Parser(const QString& text) : s_(text) {}
+
+    NodePtr parse(Syntax syntax)
+    {
+        if (syntax == Syntax::Condition) {
+            const QString word = s_.trimmed();
+            if (word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                || word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+                NodePtr node = makeNode(Kind::Bool, int(s_.indexOf(word)));
+                node->constant = word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                return node;
+            }
+        }
+        skipSpace();
+        if (atEnd())
+            fail(QStringLiteral("očakáva sa výraz"));
+        NodePtr left = additive();
+        skipSpace();
+        const int opPosition = pos_;
+        const Kind op = comparison();
+        if (syntax == Syntax::Condition) {
+            if (op == Kind::Text)
+                fail(atEnd() ? QStringLiteral("očakáva sa porovnanie (= <> < > <= >=)")
+                             : unexpected());
+            NodePtr right = additive();
+            skipSpace();
+            if (!atEnd())
+                fail(unexpected());
+            return makeBinary(op, opPosition, std::move(left), std::move(right));
+        }
+        if (op != Kind::Text) {
+            pos_ = opPosition;
+            fail(QStringLiteral("porovnanie tu nie je povolené"));
+        }
+        if (!atEnd())
+            fail(unexpected());
+        return left;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& message) const { throw ExpressionError{message, pos_}; }
+
+    QString unexpected() const
+    {
+        if (atEnd())
+            return QStringLiteral("neočakávaný koniec výrazu");
+        return QStringLiteral("neočakávaný znak „%1“").arg(s_.at(pos_));
+    }
+
+    bool atEnd() const { return pos_ >= s_.size(); }
+    QChar peek(int ahead = 0) const { return pos_ + ahead < s_.size() ? s_.at(pos_ + ahead) : QChar(); }
+
+    void skipSpace()
+    {
+        while (!atEnd() && s_.at(pos_).isSpace())
+            ++pos_;
+    }
+
+    void expect(QChar c)
+    {
+        skipSpace();
+        if (peek() != c)
+            fail(atEnd() ? QStringLiteral("očakáva sa „%1“").arg(c) : unexpected());
+        ++pos_;
+    }
+
+    // The comparison operator at the position (consumed), or Kind::Text for none.
+    Kind comparison()
+    {
+        const QChar c = peek();
+        const QChar d = peek(1);
+        if (c == QLatin1Char('=')) {
+            pos_ += 1;
+            return Kind::Eq;
+        }
+        if (c == QLatin1Char('<')) {
+            if (d == QLatin1Char('>')) {
+                pos_ += 2;
+                return Kind::Ne;
+            }
+            if (d == QLatin1Char('=')) {
+                pos_ += 2;
+                return Kind::Le;
+            }
+            pos_ += 1;
+            return Kind::Lt;
+        }
+        if (c == QLatin1Char('>')) {
+            if (d == QLatin1Char('=')) {
+                pos_ += 2;
+                return Kind::Ge;
+            }
+            pos_ += 1;
+            return Kind::Gt;
+        }
+        return Kind::Text;
+    }
+
+    NodePtr additive()
+    {
+        NodePtr left = multiplicative();
+        for (;;) {
+            skipSpace();
+            const QChar c = peek();
+            if (c != QLatin1Char('+') && c != QLatin1Char('-'))
+                return left;
+            const int at = pos_++;
+            left = makeBinary(c == QLatin1Char('+') ? Kind::Add : Kind::Sub, at, std::move(left), multiplicative());
+        }
+    }
+
+    NodePtr multiplicative()
+    {
+        NodePtr left = unary();
+        for (;;) {
+            skipSpace();
+            const QChar c = peek();
+            if (c != QLatin1Char('*') && c != QLatin1Char('/'))
+                return left;
+            const int at = pos_++;
+            left = makeBinary(c == QLatin1Char('*') ? Kind::Mul : Kind::Div, at, std::move(left), unary());
+        }
+    }
+
+    NodePtr unary()
+    {
+        skipSpace();
+        if (peek() == QLatin1Char('-')) {
+            NodePtr node = makeNode(Kind::Neg, pos_++);
+            node->args.push_back(unary());
+            return node;
+        }
+        return primary();
+    }
+
+    QString name()
+    {
+        const int start = pos_;
+        while (!atEnd() && isNameChar(s_.at(pos_)))
+            ++pos_;
+        return s_.mid(start, pos_ - start);
+    }
+
+    // set.field, for SUM.
+    NodePtr fieldReference()
+    {
+        skipSpace();
+        const int at = pos_;
+        if (!isNameStart(peek()))
+            fail(QStringLiteral("očakáva sa pole, napríklad frxDBDataset1.Suma"));
+        const QString set = name();
+        if (peek() != QLatin1Char('.') || !isNameStart(peek(1)))
+            fail(QStringLiteral("očakáva sa pole, napríklad frxDBDataset1.Suma"));
+        ++pos_;
+        NodePtr node = makeNode(Kind::Field, at);
+        node->set = set;
+        node->name = name();
+        return node;
+    }
+
+    NodePtr primary()
+    {
+        skipSpace();
+        const int at = pos_;
+        const QChar c = peek();
+        if (atEnd())
+            fail(QStringLiteral("neočakávaný koniec výrazu"));
+        if (c == QLatin1Char('(')) {
+            ++pos_;
+            NodePtr inner = additive();
+            expect(QLatin1Char(')'));
+            return inner;
+        }
+        if (c.isDigit()) {
+            while (peek().isDigit())
+                ++pos_;
+            if (peek() == QLatin1Char('.') && peek(1).isDigit()) {
+                ++pos_;
+                while (peek().isDigit())
+                    ++pos_;
+            }
+            NodePtr node = makeNode(Kind::Number, at);
+            node->constant = s_.mid(at, pos_ - at).toDouble();
+            return node;
+        }
+        if (c == QLatin1Char('\'')) {
+            QString text;
+            ++pos_;
+            for (;;) {
+                if (atEnd()) {
+                    pos_ = at;
+                    fail(QStringLiteral("text nie je ukončený apostrofom"));
+                }
+                const QChar t = s_.at(pos_++);
+                if (t == QLatin1Char('\'')) {
+                    if (peek() != QLatin1Char('\''))
+                        break;
+                    ++pos_;
+                }
+                text += t;
+            }
+            NodePtr node = makeNode(Kind::Text, at);
+            node->constant = text;
+            return node;
+        }
+        if (c == QLatin1Char('#')) {
+            ++pos_;
+            const int digits = pos_;
+            while (peek().isDigit())
+                ++pos_;
+            if (pos_ == digits)
+                fail(QStringLiteral("za „#“ sa očakáva číslo parametra"));
+            NodePtr node = makeNode(Kind::Parameter, at);
+            node->number = s_.mid(digits, pos_ - digits).toInt();
+            return node;
+        }
+        if (!isNameStart(c))
+            fail(unexpected());
+
+        const QString first = name();
+        if (peek() == QLatin1Char('.') && isNameStart(peek(1))) {
+            ++pos_;
+            NodePtr node = makeNode(Kind::Field, at);
+            node->set = first;
+            node->name = name();
+            return node;
+        }
+        const QString folded = first.toLower();
+        skipSpace();
+        if (peek() == QLatin1Char('(')) {
+            ++pos_;
+            NodePtr node;
+            if (folded == QLatin1String("sum")) {
+                node = makeNode(Kind::Sum, at);
+                const NodePtr field = fieldReference();
+                node->set = field->set;
+                node->name = field->name;
+            } else if (folded == QLatin1String("count")) {
+                node = makeNode(Kind::Count, at);
+                skipSpace();
+                if (!isNameStart(peek()))
+                    fail(QStringLiteral("očakáva sa názov údajového zdroja"));
+                node->set = name();
+            } else if (folded == QLatin1String("left")) {
+                node = makeNode(Kind::Left, at);
+                node->args.push_back(additive());
+                expect(QLatin1Char(','));
+                node->args.push_back(additive());
+            } else if (folded == QLatin1String("trim")) {
+                node = makeNode(Kind::Trim, at);
+                node->args.push_back(additive());
+            } else {
+                pos_ = at;
+                fail(QStringLiteral("neznáma funkcia „%1“").arg(first));
+            }
+            expect(QLatin1Char(')'));
+            return node;
+        }
+        if (folded == QLatin1String("page"))
+            return makeNode(Kind::Page, at);
+        if (folded == QLatin1String("totalpages"))
+            return makeNode(Kind::TotalPages, at);
+        NodePtr node = makeNode(Kind::Variable, at);
+        node->name = first;
+        return node;
+    }
+
+    const QString& s_;
+    int pos_ = 0;
+};
+
+void refuseTotalPages(const NodePtr& root, bool allowedAtRoot)
+{
+    visitNodes(root, [&](const Node& node) {
+        if (node.kind == Kind::TotalPages && !(allowedAtRoot && &node == root.get()))
+            throw ExpressionError{QStringLiteral("TotalPages môže stáť len samostatne, ako [TotalPages]"), node.position};
+    });
+}
+
+bool isEmptyValue(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
+}
+
+double numberOperand(const QVariant& value)
+{
+    double number = 0;
+    if (toNumber(value, number))
+        return number;
+    if (isEmptyValue(value))
+        return 0;
+    throw EvaluationError{QStringLiteral("„%1“ nie je číslo").arg(toText(value))};
+}
+
+bool sameNumber(double a, double b)
+{
+    return std::abs(a - b) <= 1e-12 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+int compareValues(const QVariant& left, const QVariant& right)
+{
+    double a = 0;
+    double b = 0;
+    if (toNumber(left, a) && toNumber(right, b))
+        return sameNumber(a, b) ? 0 : (a < b ? -1 : 1);
+    return toText(left).compare(toText(right));
+}
+
+// round(|value| * 10^decimals) as a digit string, from the value's 15
+// significant digits.
+QString scaledDigits(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::abs(value));
+    const QString text = QString::fromLatin1(buffer);
+    const int e = int(text.indexOf(QLatin1Char('e')));
+    QString mantissa = text.left(e);
+    mantissa.remove(QLatin1Char('.'));
+    const int exponent = text.mid(e + 1).toInt();
+    const int shift = exponent - 14 + decimals;
+    if (shift >= 0)
+        return mantissa + QString(shift, QLatin1Char('0'));
+    const int drop = -shift;
+    if (drop > mantissa.size())
+        return QStringLiteral("0");
+    QString kept = mantissa.left(mantissa.size() - drop);
+    if (mantissa.at(mantissa.size() - drop) >= QLatin1Char('5')) {
+        int i = int(kept.size()) - 1;
+        while (i >= 0 && kept.at(i) == QLatin1Char('9'))
+            kept[i--] = QLatin1Char('0');
+        if (i < 0)
+            kept.prepend(QLatin1Char('1'));
+        else
+            kept[i] = QChar(kept.at(i).unicode() + 1);
+    }
+    while (kept.size() > 1 && kept.at(0) == QLatin1Char('0'))
+        kept.remove(0, 1);
+    return kept.isEmpty() ? QStringLiteral("0") : kept;
+}
+
+} // namespace
+
+NodePtr parseExpression(const QString& text, Syntax syntax)
+{
+    NodePtr root = Parser(text).parse(syntax);
+    refuseTotalPages(root, false);
+    return root;
+}
+
+QList<TextPart> parseText(const QString& text, bool withTotalPages)
+{
+    QList<TextPart> parts;
+    QString literal;
+    int i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('[')) {
+            literal += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('[')) {
+            literal += c;
+            i += 2;
+            continue;
+        }
+        // The closing bracket, skipping those inside 'texts'.
+        int j = i + 1;
+        bool quoted = false;
+        while (j < text.size() && (quoted || text.at(j) != QLatin1Char(']'))) {
+            if (text.at(j) == QLatin1Char('\''))
+                quoted = !quoted;
+            ++j;
+        }
+        if (j >= text.size())
+            throw ExpressionError{QStringLiteral("„[“ nemá zatváraciu zátvorku „]“"), i};
+        const QString inner = text.mid(i + 1, j - i - 1);
+        NodePtr root;
+        try {
+            root = Parser(inner).parse(Syntax::Value);
+            refuseTotalPages(root, withTotalPages);
+        } catch (ExpressionError& e) {
+            e.position += i + 1;
+            throw;
+        }
+        parts.append(TextPart{literal, root});
+        literal.clear();
+        i = j + 1;
+    }
+    if (!literal.isEmpty() || parts.isEmpty())
+        parts.append(TextPart{literal, nullptr});
+    return parts;
+}
+
+void Accumulator::add(const QVariant& value)
+{
+    ++count;
+    double x = 0;
+    if (field < 0 || !toNumber(value, x))
+        return;
+    const long double t = sum + x;
+    if (std::fabs(sum) >= std::fabs(static_cast<long double>(x)))
+        compensation += (sum - t) + x;
+    else
+        compensation += (x - t) + sum;
+    sum = t;
+}
+
+double Accumulator::result() const
+{
+    return double(sum + compensation);
+}
+
+QVariant evaluate(const Node& node, const Environment& env)
+{
+    switch (node.kind) {
+    case Kind::Number:
+    case Kind::Text:
+    case Kind::Bool:
+    case Kind::Variable:
+    case Kind::Parameter:
+        return node.constant;
+    case Kind::Field: {
+        const QVariantList* row = node.slot >= 0 ? env.rows[size_t(node.slot)] : nullptr;
+        return row && node.field < row->size() ? row->at(node.field) : QVariant();
+    }
+    case Kind::Page:
+        return env.page;
+    case Kind::TotalPages:
+        return QString(kTotalPagesMark);
+    case Kind::Sum:
+        return (*env.accumulators)[size_t(node.aggregate)].result();
+    case Kind::Count:
+        return qlonglong((*env.accumulators)[size_t(node.aggregate)].count);
+    case Kind::Left: {
+        const QVariant count = evaluate(*node.args[1], env);
+        double n = 0;
+        if (!toNumber(count, n))
+            throw EvaluationError{QStringLiteral("LEFT potrebuje počet znakov, nie „%1“").arg(toText(count))};
+        return toText(evaluate(*node.args[0], env)).left(std::max(0, int(n)));
+    }
+    case Kind::Trim:
+        return toText(evaluate(*node.args[0], env)).trimmed();
+    case Kind::Neg: {
+        const QVariant value = evaluate(*node.args[0], env);
+        return isEmptyValue(value) ? QVariant() : QVariant(-numberOperand(value));
+    }
+    case Kind::Add: {
+        // Numbers add; an empty value beside a number counts as 0; else texts join.
+        const QVariant left = evaluate(*node.args[0], env);
+        const QVariant right = evaluate(*node.args[1], env);
+        double a = 0;
+        double b = 0;
+        const bool leftNumber = toNumber(left, a);
+        const bool rightNumber = toNumber(right, b);
+        if (leftNumber && (rightNumber || isEmptyValue(right)))
+            return a + b;
+        if (rightNumber && isEmptyValue(left))
+            return b;
+        return toText(left) + toText(right);
+    }
+    case Kind::Sub:
+        return numberOperand(evaluate(*node.args[0], env)) - numberOperand(evaluate(*node.args[1], env));
+    case Kind::Mul:
+        return numberOperand(evaluate(*node.args[0], env)) * numberOperand(evaluate(*node.args[1], env));
+    case Kind::Div: {
+        const double a = numberOperand(evaluate(*node.args[0], env));
+        const double b = numberOperand(evaluate(*node.args[1], env));
+        // A division by zero shows nothing rather than a made-up number.
+        if (b == 0)
+            return QVariant();
+        return a / b;
+    }
+    case Kind::Eq:
+    case Kind::Ne:
+    case Kind::Lt:
+    case Kind::Gt:
+    case Kind::Le:
+    case Kind::Ge: {
+        const int c = compareValues(evaluate(*node.args[0], env), evaluate(*node.args[1], env));
+        switch (node.kind) {
+        case Kind::Eq: return c == 0;
+        case Kind::Ne: return c != 0;
+        case Kind::Lt: return c < 0;
+        case Kind::Gt: return c > 0;
+        case Kind::Le: return c <= 0;
+        default: return c >= 0;
+        }
+    }
+    }
+    return QVariant();
+}
+
+bool isTrue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+bool toNumber(const QVariant& value, double& number)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        number = value.toDouble();
+        return std::isfinite(number);
+    case QMetaType::QString: {
+        // Only plain decimals: sign, digits, one point (as the queries give them).
+        const QString text = value.toString().trimmed();
+        int i = 0;
+        if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+            ++i;
+        int digits = 0;
+        bool point = false;
+        for (; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                ++digits;
+            else if (c == QLatin1Char('.') && !point)
+                point = true;
+            else
+                return false;
+        }
+        if (digits == 0)
+            return false;
+        bool ok = false;
+        number = text.toDouble(&ok);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+QString toText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return QString();
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.isNull() ? QString() : value.toString();
+    }
+}
+
+QDate toDate(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() != QMetaType::QString)
+        return QDate();
+    const QString text = value.toString().trimmed();
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
+        // An ISO date, possibly followed by a time.
+        if (text.size() > 10 && text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T'))
+            return QDate();
+        return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    }
+    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+}
+
+bool isValidFormat(const QString& format)
+{
+    if (format.startsWith(QLatin1String("d:")))
+        return format.size() > 2;
+    if (format.size() < 2 || (format.at(0) != QLatin1Char('n') && format.at(0) != QLatin1Char('f')))
+        return false;
+    bool ok = false;
+    const int decimals = format.mid(1).toInt(&ok);
+    return ok && decimals >= 0 && decimals <= 9 && format.size() == 2;
+}
+
+QString decimalText(double value, int decimals, QChar point, bool groupThousands)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    QString digits = scaledDigits(value, decimals);
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    if (digits.size() < decimals + 1)
+        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
+    QString whole = digits.left(digits.size() - decimals);
+    if (groupThousands)
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char(' '));
+    QString text = (value < 0 && !zero) ? QStringLiteral("-") + whole : whole;
+    if (decimals > 0)
+        text += point + digits.right(decimals);
+    return text;
+}
+
+QString formatValue(const QVariant& value, const QString& format)
+{
+    if (format.isEmpty())
+        return toText(value);
+    if (format.startsWith(QLatin1String("d:"))) {
+        const QString pattern = format.mid(2);
+        static const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
+        if (value.typeId() == QMetaType::QDateTime)
+            return slovak.toString(value.toDateTime(), pattern);
+        const QDate date = toDate(value);
+        return date.isValid() ? slovak.toString(date, pattern) : toText(value);
+    }
+    double number = 0;
+    if (!toNumber(value, number))
+        return toText(value);
+    const bool grouped = format.at(0) == QLatin1Char('n');
+    return decimalText(number, format.mid(1).toInt(), grouped ? QLatin1Char(',') : QLatin1Char('.'), grouped);
+}
+
+} // namespace report::detail

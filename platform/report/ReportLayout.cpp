@@ -1,0 +1,864 @@
+#include "ReportLayout.h"
+#include "ReportExpression.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace report::detail {
+
+QString imagesPathFault(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("nie je cesta k obrázku");
+    if (path.contains(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/'))
+        || (path.size() >= 2 && path.at(1) == QLatin1Char(':')))
+        return QStringLiteral("nie je relatívna cesta s „/“ (napríklad Images/form.png)");
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2 || parts.first() != QLatin1String("Images"))
+        return QStringLiteral("nie je cesta v priečinku Images/");
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return QStringLiteral("nesmie obsahovať prázdne časti ani časti „.“ či „..“");
+    return QString();
+}
+
+double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap)
+{
+    // 254 dpi: ten device pixels to the millimetre, whatever the screen.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(10000);
+        image.setDotsPerMeterY(10000);
+        return image;
+    }();
+    const QFontMetricsF metrics(font, &device);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
+    return metrics.boundingRect(QRectF(0, 0, widthMm * 10, 1e7), flags, text).height() / 10;
+}
+
+namespace {
+
+using Kind = Node::Kind;
+
+bool isDataBand(BandType type)
+{
+    return type == BandType::GroupHeader || type == BandType::MasterData || type == BandType::DetailData;
+}
+
+struct SetSlot {
+    enum class Role { Single, Master, Detail };
+    QString name;
+    std::shared_ptr<DataSet> set;
+    QStringList fields;
+    Role role = Role::Single;
+    bool roleTaken = false;
+    QVariantList row;                             // Single: its first row
+    QHash<QString, QList<QVariantList>> byLink;   // Detail: rows by link value
+};
+
+struct CompiledObject {
+    TemplateObject source;
+    QList<TextPart> parts;   // texts and QR codes
+    NodePtr visible;
+    NodePtr pictureField;
+    QImage picture;          // from a file
+};
+
+struct CompiledBand {
+    TemplateBand source;
+    QList<CompiledObject> objects;
+    NodePtr visible;
+    NodePtr condition;       // groupHeader
+    NodePtr newPage;         // groupHeader
+    int slot = -1;           // masterData, detailData
+    int linkMaster = -1;     // detailData: field of the master set
+    int linkDetail = -1;     // ... equal to this field of the detail set
+    int group = -1;          // groupHeader: its group; groupFooter: the group it ends
+};
+
+// Where the rows of a SUM or COUNT come from; see ReportTemplate.h.
+struct AccumulatorScope {
+    enum class Kind { Report, Group, Detail, Page };
+    Kind kind = Kind::Report;
+    int group = -1;
+};
+
+// One evaluated band: items relative to its top, and the height it takes.
+struct Instance {
+    QList<PageItem> items;
+    double height = 0;
+};
+
+class LayoutDocument final : public Document {
+public:
+    explicit LayoutDocument(LayoutSetup setup) : setup_(std::move(setup))
+    {
+        const Template& t = setup_.reportTemplate;
+        left_ = t.marginLeft;
+        top_ = t.marginTop;
+        bottom_ = t.pageSize.height() - t.marginBottom;
+        compile();
+    }
+
+    bool ensurePage(int index) override
+    {
+        if (!failure_.isEmpty())
+            throw ReportError(failure_);
+        try {
+            while (int(pages_.size()) <= index && phase_ != Phase::Done)
+                advance();
+        } catch (const ReportError& e) {
+            failure_ = e.message();
+            throw;
+        } catch (const platform::PlainException& e) {
+            // A data set failed while it was read (db::Error, ConvertError).
+            failure_ = e.message();
+            throw ReportError(failure_);
+        }
+        return index >= 0 && index < int(pages_.size());
+    }
+
+    bool isComplete() const override { return phase_ == Phase::Done; }
+    int pageCount() const override { return int(pages_.size()); }
+    const Page& page(int index) const override { return pages_.at(size_t(index)); }
+
+private:
+    enum class Phase { Start, Rows, Done };
+
+    [[noreturn]] void fail(int line, const QString& message) const
+    {
+        const QString source = setup_.source.isEmpty() ? QStringLiteral("šablóna") : setup_.source;
+        throw ReportError(QStringLiteral("%1, riadok %2: %3").arg(source).arg(line).arg(message));
+    }
+
+    // ---- compiling: every name resolved before the first page ----
+
+    int slotFor(const QString& name, int line)
+    {
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        for (const auto& [setName, set] : setup_.dataSets)
+            if (setName.compare(name, Qt::CaseInsensitive) == 0 && set) {
+                SetSlot slot;
+                slot.name = setName;
+                slot.set = set;
+                slot.fields = set->fieldNames();
+                slots_.push_back(std::move(slot));
+                return int(slots_.size() - 1);
+            }
+        fail(line, QStringLiteral("neznámy údajový zdroj „%1“").arg(name));
+    }
+
+    int fieldOf(int slot, const QString& field, int line)
+    {
+        const int index = slots_[size_t(slot)].set->fieldIndex(field);
+        if (index < 0)
+            fail(line, QStringLiteral("neznáme pole „%1.%2“").arg(slots_[size_t(slot)].name, field));
+        return index;
+    }
+
+    void resolve(const NodePtr& root, int line, const AccumulatorScope& scope)
+    {
+        visitNodes(root, [&](Node& node) {
+            switch (node.kind) {
+            case Kind::Field:
+                node.slot = slotFor(node.set, line);
+                node.field = fieldOf(node.slot, node.name, line);
+                break;
+            case Kind::Variable: {
+                const QString folded = node.name.toCaseFolded();
+                if (!setup_.variables.contains(folded))
+                    fail(line, QStringLiteral("neznáma premenná „%1“").arg(node.name));
+                node.constant = setup_.variables.value(folded);
+                break;
+            }
+            case Kind::Parameter:
+                if (node.number >= setup_.parameters.size())
+                    fail(line, QStringLiteral("parameter #%1 nie je zadaný").arg(node.number));
+                node.constant = setup_.parameters.at(node.number);
+                break;
+            case Kind::Sum:
+            case Kind::Count: {
+                Accumulator accumulator;
+                accumulator.slot = slotFor(node.set, line);
+                accumulator.field = node.kind == Kind::Sum ? fieldOf(accumulator.slot, node.name, line) : -1;
+                node.aggregate = int(accumulators_.size());
+                accumulators_.push_back(accumulator);
+                scopes_.push_back(scope);
+                break;
+            }
+            default:
+                break;
+            }
+        });
+    }
+
+    NodePtr expression(const QString& text, Syntax syntax, int line, const AccumulatorScope& scope)
+    {
+        if (text.isEmpty())
+            return nullptr;
+        NodePtr root;
+        try {
+            root = parseExpression(text, syntax);
+        } catch (const ExpressionError& e) {
+            fail(line, QStringLiteral("„%1“: %2 na pozícii %3").arg(text, e.message).arg(e.position + 1));
+        }
+        resolve(root, line, scope);
+        return root;
+    }
+
+    QImage image(const QString& path, int line)
+    {
+        const QString why = imagesPathFault(path);
+        if (!why.isEmpty())
+            fail(line, QStringLiteral("„%1“ %2").arg(path, why));
+        auto it = images_.constFind(path);
+        if (it != images_.cend())
+            return *it;
+        const QImage loaded(setup_.baseDir + QLatin1Char('/') + path);
+        if (loaded.isNull())
+            fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
+        images_.insert(path, loaded);
+        return loaded;
+    }
+
+    void takeRole(int slot, SetSlot::Role role, int line)
+    {
+        SetSlot& s = slots_[size_t(slot)];
+        if (s.roleTaken)
+            fail(line, QStringLiteral("údajový zdroj „%1“ číta aj ďalšie pásmo").arg(s.name));
+        s.role = role;
+        s.roleTaken = true;
+    }
+
+    void compile()
+    {
+        const Template& t = setup_.reportTemplate;
+        if (!t.background.isEmpty())
+            background_ = image(t.background, 1);
+
+        QHash<QString, int> groupsByName;
+        int groups = 0;
+        for (const TemplateBand& band : t.bands)
+            if (band.type == BandType::GroupHeader) {
+                if (!band.name.isEmpty())
+                    groupsByName.insert(band.name, groups);
+                ++groups;
+            }
+        groupHeaders_.resize(groups);
+        groupFooters_.resize(groups);
+        groupValues_.resize(groups);
+
+        // Data bands first, so that their sets take their roles.
+        int groupIndex = 0;
+        for (const TemplateBand& source : t.bands) {
+            CompiledBand band;
+            band.source = source;
+            band.source.objects.clear();
+            const int line = source.lineNumber;
+            const int index = int(bands_.size());
+            switch (source.type) {
+            case BandType::MasterData:
+                if (master_ >= 0)
+                    fail(line, QStringLiteral("zostava môže mať len jedno pásmo masterData"));
+                band.slot = slotFor(source.dataset, line);
+                takeRole(band.slot, SetSlot::Role::Master, line);
+                master_ = index;
+                masterSlot_ = band.slot;
+                break;
+            case BandType::GroupHeader:
+                band.group = groupIndex;
+                groupHeaders_[groupIndex++] = index;
+                break;
+            case BandType::GroupFooter:
+                if (!groupsByName.contains(source.group))
+                    fail(line, QStringLiteral("pásmo groupFooter odkazuje na neexistujúcu skupinu „%1“").arg(source.group));
+                band.group = groupsByName.value(source.group);
+                groupFooters_[band.group].append(index);
+                break;
+            default:
+                break;
+            }
+            bands_.push_back(std::move(band));
+        }
+        for (CompiledBand& band : bands_) {
+            const TemplateBand& source = band.source;
+            const int line = source.lineNumber;
+            if (source.type == BandType::DetailData) {
+                if (master_ < 0 || source.master.compare(bands_[size_t(master_)].source.dataset, Qt::CaseInsensitive) != 0)
+                    fail(line, QStringLiteral("pásmo detailData musí mať v atribúte „master“ údajový zdroj pásma masterData"));
+                band.slot = slotFor(source.dataset, line);
+                takeRole(band.slot, SetSlot::Role::Detail, line);
+                band.linkDetail = fieldOf(band.slot, source.linkDetailField, line);
+                band.linkMaster = fieldOf(masterSlot_, source.linkMasterField, line);
+                details_.append(int(&band - bands_.data()));
+            }
+            if ((source.type == BandType::GroupHeader || source.type == BandType::GroupFooter
+                 || source.type == BandType::DetailFooter) && master_ < 0)
+                fail(line, QStringLiteral("toto pásmo potrebuje pásmo masterData"));
+        }
+
+        for (size_t i = 0; i < bands_.size(); ++i) {
+            CompiledBand& band = bands_[i];
+            const TemplateBand& source = t.bands[int(i)];
+            AccumulatorScope scope;
+            switch (source.type) {
+            case BandType::GroupFooter:
+                scope = {AccumulatorScope::Kind::Group, band.group};
+                break;
+            case BandType::DetailFooter:
+                scope = {AccumulatorScope::Kind::Detail, -1};
+                break;
+            case BandType::PageFooter:
+                scope = {AccumulatorScope::Kind::Page, -1};
+                break;
+            default:
+                break;
+            }
+            const int line = source.lineNumber;
+            band.visible = expression(source.visible, Syntax::Condition, line, scope);
+            band.condition = expression(source.condition, Syntax::Value, line, scope);
+            band.newPage = expression(source.newPage, Syntax::Condition, line, scope);
+            if (source.type == BandType::GroupHeader && !band.condition)
+                fail(line, QStringLiteral("pásmu groupHeader chýba atribút „condition“"));
+            for (const TemplateObject& o : source.objects)
+                band.objects.append(compileObject(o, scope));
+            switch (source.type) {
+            case BandType::Title: titles_.append(int(i)); break;
+            case BandType::PageHeader: pageHeaders_.append(int(i)); break;
+            case BandType::ColumnHeader: columnHeaders_.append(int(i)); break;
+            case BandType::DetailFooter: detailFooters_.append(int(i)); break;
+            case BandType::Summary: summaries_.append(int(i)); break;
+            case BandType::PageFooter:
+                pageFooters_.append(int(i));
+                footerReserve_ += source.height;
+                break;
+            default: break;
+            }
+        }
+        env_.rows.assign(slots_.size(), nullptr);
+        env_.accumulators = &accumulators_;
+    }
+
+    CompiledObject compileObject(const TemplateObject& o, const AccumulatorScope& scope)
+    {
+        CompiledObject c;
+        c.source = o;
+        const int line = o.lineNumber;
+        c.visible = expression(o.visible, Syntax::Condition, line, scope);
+        if (o.type == ObjectType::Text || o.type == ObjectType::QrCode) {
+            try {
+                c.parts = parseText(o.content, o.type == ObjectType::Text);
+            } catch (const ExpressionError& e) {
+                fail(line, QStringLiteral("„%1“: %2 na pozícii %3").arg(o.content, e.message).arg(e.position + 1));
+            }
+            for (const TextPart& part : c.parts)
+                resolve(part.expression, line, scope);
+        }
+        if (o.type == ObjectType::Picture) {
+            if (!o.file.isEmpty())
+                c.picture = image(o.file, line);
+            else {
+                c.pictureField = expression(o.field, Syntax::Value, line, scope);
+                if (!c.pictureField || c.pictureField->kind != Kind::Field)
+                    fail(line, QStringLiteral("prvok <picture> potrebuje atribút „file“ alebo pole v atribúte „field“"));
+            }
+        }
+        return c;
+    }
+
+    // ---- evaluating ----
+
+    QVariant eval(const NodePtr& node, int line) const
+    {
+        try {
+            return evaluate(*node, env_);
+        } catch (const EvaluationError& e) {
+            fail(line, e.message);
+        }
+    }
+
+    bool visible(const NodePtr& condition, int line) const
+    {
+        return !condition || isTrue(eval(condition, line));
+    }
+
+    QString textOf(const CompiledObject& o) const
+    {
+        QString text;
+        for (const TextPart& part : o.parts) {
+            text += part.literal;
+            if (!part.expression)
+                continue;
+            if (part.expression->kind == Kind::TotalPages)
+                text += kTotalPagesMark;
+            else
+                text += formatValue(eval(part.expression, o.source.lineNumber), o.source.format);
+        }
+        return text;
+    }
+
+    QImage fieldPicture(const CompiledObject& o)
+    {
+        const int line = o.source.lineNumber;
+        const QVariant value = eval(o.pictureField, line);
+        if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            if (bytes.isEmpty())
+                return QImage();
+            const QImage decoded = QImage::fromData(bytes);
+            if (decoded.isNull())
+                fail(line, QStringLiteral("pole „%1“ neobsahuje obrázok").arg(o.source.field));
+            return decoded;
+        }
+        const QString path = toText(value).trimmed();
+        return path.isEmpty() ? QImage() : image(path, line);
+    }
+
+    Instance build(const CompiledBand& band)
+    {
+        struct Built {
+            PageItem item;
+            QRectF box;       // where the template puts it, within the band
+            double grow = 0;  // stretch
+            double shift = 0; // moved down by stretched objects above it
+        };
+        QList<Built> built;
+        for (const CompiledObject& o : band.objects) {
+            const TemplateObject& s = o.source;
+            if (!visible(o.visible, s.lineNumber))
+                continue;
+            Built b;
+            b.box = s.rect.normalized();
+            PageItem& item = b.item;
+            item.type = s.type;
+            item.rect = s.rect.translated(left_, 0);
+            item.font = s.font;
+            item.align = s.align;
+            item.frameSides = s.frameSides;
+            item.frameWidth = s.frameWidth;
+            item.wrap = s.wrap;
+            item.color = s.color;
+            item.fill = s.fill;
+            switch (s.type) {
+            case ObjectType::Text:
+                item.text = textOf(o);
+                if (s.stretch)
+                    b.grow = std::max(0.0, textHeightMm(s.font, s.rect.width(), item.text, s.wrap) - s.rect.height());
+                break;
+            case ObjectType::Line:
+                item.lineEnd = s.rect.bottomRight() + QPointF(left_, 0);
+                break;
+            case ObjectType::Rect:
+                break;
+            case ObjectType::Picture:
+                item.image = o.pictureField ? fieldPicture(o) : o.picture;
+                if (item.image.isNull())
+                    continue;
+                break;
+            case ObjectType::QrCode: {
+                const QString text = textOf(o);
+                if (text.isEmpty())
+                    continue;
+                try {
+                    item.image = qrCodeImage(text);
+                } catch (const ReportError& e) {
+                    fail(s.lineNumber, e.message());
+                }
+                break;
+            }
+            }
+            built.append(b);
+        }
+
+        // Objects below a stretched one move down with it; top to bottom, so
+        // that a move passes on through a chain of stretched objects.
+        std::stable_sort(built.begin(), built.end(), [](const Built& a, const Built& b) {
+            return a.box.top() < b.box.top() || (a.box.top() == b.box.top() && a.box.bottom() < b.box.bottom());
+        });
+        double oldBottom = 0;
+        double newBottom = 0;
+        for (int i = 0; i < built.size(); ++i) {
+            Built& b = built[i];
+            for (int j = 0; j < i; ++j)
+                if (built[j].box.bottom() <= b.box.top() + 1e-9)
+                    b.shift = std::max(b.shift, built[j].shift + built[j].grow);
+            oldBottom = std::max(oldBottom, b.box.bottom());
+            newBottom = std::max(newBottom, b.box.bottom() + b.shift + b.grow);
+        }
+        Instance instance;
+        instance.height = band.source.height + std::max(0.0, newBottom - oldBottom);
+        for (Built& b : built) {
+            b.item.rect.translate(0, b.shift);
+            b.item.lineEnd += QPointF(0, b.shift);
+            if (b.grow > 0)
+                b.item.rect.setHeight(b.item.rect.height() + b.grow);
+            instance.items.append(std::move(b.item));
+        }
+        return instance;
+    }
+
+    // ---- pages ----
+
+    bool fits(double height) const { return y_ + height <= limit_ + 1e-9; }
+
+    void put(const Instance& instance, double y)
+    {
+        for (PageItem item : instance.items) {
+            item.rect.translate(0, y);
+            if (item.type == ObjectType::Line)
+                item.lineEnd += QPointF(0, y);
+            page_.items.append(std::move(item));
+        }
+    }
+
+    // Bands placed where the page has room for them by design.
+    void placeFixed(int index)
+    {
+        const CompiledBand& band = bands_[size_t(index)];
+        if (!visible(band.visible, band.source.lineNumber))
+            return;
+        const Instance instance = build(band);
+        put(instance, y_);
+        y_ += instance.height;
+    }
+
+    void beginPage()
+    {
+        ++pageNumber_;
+        env_.page = pageNumber_;
+        page_ = Page();
+        page_.sizeMm = setup_.reportTemplate.pageSize;
+        page_.background = background_;
+        for (size_t i = 0; i < accumulators_.size(); ++i)
+            if (scopes_[i].kind == AccumulatorScope::Kind::Page)
+                accumulators_[i].clear();
+        y_ = top_;
+        limit_ = bottom_ - footerReserve_;
+        bodyPlaced_ = false;
+        columnHeaderPlaced_ = false;
+        if (pageNumber_ == 1)
+            for (int index : titles_)
+                placeFixed(index);
+        for (int index : pageHeaders_)
+            placeFixed(index);
+    }
+
+    void endPage()
+    {
+        QList<Instance> footers;
+        double height = 0;
+        for (int index : pageFooters_) {
+            const CompiledBand& band = bands_[size_t(index)];
+            if (!visible(band.visible, band.source.lineNumber))
+                continue;
+            footers.append(build(band));
+            height += footers.last().height;
+        }
+        double y = bottom_ - height;
+        for (const Instance& footer : footers) {
+            put(footer, y);
+            y += footer.height;
+        }
+        pages_.push_back(std::move(page_));
+    }
+
+    void newPage()
+    {
+        endPage();
+        beginPage();
+    }
+
+    double columnHeaderHeight(bool dataBand)
+    {
+        double height = 0;
+        if (dataBand && !columnHeaderPlaced_)
+            for (int index : columnHeaders_) {
+                const CompiledBand& band = bands_[size_t(index)];
+                if (visible(band.visible, band.source.lineNumber))
+                    height += build(band).height;
+            }
+        return height;
+    }
+
+    // Places a band of the body, on a new page when it does not fit (a band
+    // too high for any page is placed anyway). slot: the data set whose
+    // current row the band shows; the row counts in the sums from its own
+    // band on, and in the page's sums of the page it lands on.
+    void place(int index, int slot = -1)
+    {
+        const CompiledBand& band = bands_[size_t(index)];
+        std::vector<Accumulator> before;
+        if (slot >= 0) {
+            before = accumulators_;
+            count(slot, false);
+        }
+        if (visible(band.visible, band.source.lineNumber)) {
+            const bool data = isDataBand(band.source.type);
+            Instance instance = build(band);
+            if (bodyPlaced_ && !fits(instance.height + columnHeaderHeight(data))) {
+                // The row moves on: the new page's header carries the sums without it.
+                if (slot >= 0)
+                    accumulators_ = before;
+                newPage();
+                if (slot >= 0)
+                    count(slot, false);
+                instance = build(band);
+            }
+            if (data && !columnHeaderPlaced_) {
+                columnHeaderPlaced_ = true;
+                for (int header : columnHeaders_)
+                    placeFixed(header);
+            }
+            put(instance, y_);
+            y_ += instance.height;
+            bodyPlaced_ = true;
+        }
+        if (slot >= 0)
+            count(slot, true);
+    }
+
+    // Adds the current row of a set to its sums, to those of the page or to
+    // the others.
+    void count(int slot, bool pageScope)
+    {
+        const QVariantList* row = env_.rows[size_t(slot)];
+        for (size_t i = 0; i < accumulators_.size(); ++i) {
+            Accumulator& a = accumulators_[i];
+            if (a.slot == slot && (scopes_[i].kind == AccumulatorScope::Kind::Page) == pageScope)
+                a.add(row && a.field >= 0 ? row->value(a.field) : QVariant());
+        }
+    }
+
+    void clearScope(AccumulatorScope::Kind kind, int group = -1)
+    {
+        for (size_t i = 0; i < accumulators_.size(); ++i)
+            if (scopes_[i].kind == kind && scopes_[i].group == group)
+                accumulators_[i].clear();
+    }
+
+    // ---- reading ----
+
+    bool readRow(SetSlot& slot, QVariantList& row)
+    {
+        if (!slot.set->next())
+            return false;
+        row.clear();
+        row.reserve(slot.fields.size());
+        for (int i = 0; i < slot.fields.size(); ++i)
+            row.append(slot.set->value(i));
+        return true;
+    }
+
+    std::optional<QVariantList> readMaster()
+    {
+        if (master_ < 0)
+            return std::nullopt;
+        if (firstRow_ && pending_) {
+            std::optional<QVariantList> row = std::move(pending_);
+            pending_.reset();
+            return row;
+        }
+        QVariantList row;
+        if (!readRow(slots_[size_t(masterSlot_)], row))
+            return std::nullopt;
+        return row;
+    }
+
+    void advance()
+    {
+        switch (phase_) {
+        case Phase::Start:
+            start();
+            break;
+        case Phase::Rows:
+            if (std::optional<QVariantList> row = readMaster())
+                processRow(std::move(*row));
+            else
+                finish();
+            break;
+        case Phase::Done:
+            break;
+        }
+    }
+
+    void start()
+    {
+        for (SetSlot& slot : slots_)
+            slot.set->rewind();
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            SetSlot& slot = slots_[i];
+            if (slot.role == SetSlot::Role::Single) {
+                if (readRow(slot, slot.row))
+                    env_.rows[i] = &slot.row;
+            } else if (slot.role == SetSlot::Role::Detail) {
+                // Details are read once; each master row finds its rows by link.
+                int link = -1;
+                for (int index : details_)
+                    if (bands_[size_t(index)].slot == int(i))
+                        link = bands_[size_t(index)].linkDetail;
+                QVariantList row;
+                while (readRow(slot, row))
+                    slot.byLink[toText(row.value(link)).trimmed()].append(row);
+            }
+        }
+        if (master_ >= 0) {
+            // The first row shows in the title and the first page header.
+            QVariantList row;
+            if (readRow(slots_[size_t(masterSlot_)], row)) {
+                masterRow_ = row;
+                env_.rows[size_t(masterSlot_)] = &masterRow_;
+                pending_ = std::move(row);
+            }
+        }
+        beginPage();
+        phase_ = Phase::Rows;
+    }
+
+    void placeGroupFooters(int from)
+    {
+        for (int g = int(groupHeaders_.size()) - 1; g >= from; --g)
+            for (int index : groupFooters_[size_t(g)])
+                place(index);
+    }
+
+    void processRow(QVariantList row)
+    {
+        previousRow_ = std::move(masterRow_);
+        masterRow_ = std::move(row);
+        env_.rows[size_t(masterSlot_)] = &masterRow_;
+        for (int index : details_)
+            env_.rows[size_t(bands_[size_t(index)].slot)] = nullptr;
+
+        // The outermost group whose value changed ends with all inside it.
+        const int groups = int(groupHeaders_.size());
+        QStringList values;
+        for (int index : groupHeaders_) {
+            const CompiledBand& band = bands_[size_t(index)];
+            values.append(toText(eval(band.condition, band.source.lineNumber)));
+        }
+        int changed = firstRow_ ? 0 : groups;
+        for (int g = 0; g < groups && !firstRow_; ++g)
+            if (values[g] != groupValues_[size_t(g)]) {
+                changed = g;
+                break;
+            }
+        if (!firstRow_ && changed < groups) {
+            // Footers show the last row of their group.
+            env_.rows[size_t(masterSlot_)] = &previousRow_;
+            placeGroupFooters(changed);
+            env_.rows[size_t(masterSlot_)] = &masterRow_;
+        }
+        for (int g = changed; g < groups; ++g) {
+            groupValues_[size_t(g)] = values[g];
+            clearScope(AccumulatorScope::Kind::Group, g);
+            const CompiledBand& band = bands_[size_t(groupHeaders_[size_t(g)])];
+            if (!firstRow_ && bodyPlaced_ && band.newPage && isTrue(eval(band.newPage, band.source.lineNumber)))
+                newPage();
+            place(groupHeaders_[size_t(g)]);
+        }
+        firstRow_ = false;
+
+        // The master row, its details and their footer.
+        clearScope(AccumulatorScope::Kind::Detail);
+        struct Segment {
+            int band;
+            int slot;
+            const QVariantList* row;
+        };
+        QList<Segment> segments{{master_, masterSlot_, &masterRow_}};
+        bool details = false;
+        for (int index : details_) {
+            const CompiledBand& band = bands_[size_t(index)];
+            const SetSlot& slot = slots_[size_t(band.slot)];
+            auto it = slot.byLink.constFind(toText(masterRow_.value(band.linkMaster)).trimmed());
+            if (it == slot.byLink.cend())
+                continue;
+            for (const QVariantList& detailRow : *it)
+                segments.append({index, band.slot, &detailRow});
+            details = details || !it->isEmpty();
+        }
+        // A footer closes detail rows; without any there is nothing to close.
+        if (details)
+            for (int index : detailFooters_)
+                segments.append({index, -1, nullptr});
+
+        if (bands_[size_t(master_)].source.keepTogether && bodyPlaced_) {
+            const std::vector<Accumulator> saved = accumulators_;
+            const std::vector<const QVariantList*> savedRows = env_.rows;
+            double height = columnHeaderHeight(true);
+            for (const Segment& segment : segments) {
+                if (segment.slot >= 0) {
+                    env_.rows[size_t(segment.slot)] = segment.row;
+                    count(segment.slot, false);
+                }
+                const CompiledBand& band = bands_[size_t(segment.band)];
+                if (visible(band.visible, band.source.lineNumber))
+                    height += build(band).height;
+            }
+            accumulators_ = saved;
+            env_.rows = savedRows;
+            if (!fits(height))
+                newPage();
+        }
+        for (const Segment& segment : segments) {
+            if (segment.slot >= 0)
+                env_.rows[size_t(segment.slot)] = segment.row;
+            place(segment.band, segment.slot);
+        }
+    }
+
+    void finish()
+    {
+        if (master_ >= 0 && !firstRow_)
+            placeGroupFooters(0);
+        for (int index : summaries_)
+            place(index);
+        endPage();
+        phase_ = Phase::Done;
+    }
+
+    LayoutSetup setup_;
+    std::vector<SetSlot> slots_;
+    std::vector<CompiledBand> bands_;
+    std::vector<Accumulator> accumulators_;
+    std::vector<AccumulatorScope> scopes_;
+    QHash<QString, QImage> images_;
+    QImage background_;
+
+    int master_ = -1;
+    int masterSlot_ = -1;
+    QList<int> titles_, pageHeaders_, columnHeaders_, details_, detailFooters_, summaries_, pageFooters_;
+    std::vector<int> groupHeaders_;
+    std::vector<QList<int>> groupFooters_;
+    double left_ = 0, top_ = 0, bottom_ = 0, footerReserve_ = 0;
+
+    Phase phase_ = Phase::Start;
+    QString failure_;
+    Environment env_;
+    std::deque<Page> pages_;
+    Page page_;
+    int pageNumber_ = 0;
+    double y_ = 0, limit_ = 0;
+    bool bodyPlaced_ = false;
+    bool columnHeaderPlaced_ = false;
+    bool firstRow_ = true;
+    QVariantList masterRow_, previousRow_;
+    std::optional<QVariantList> pending_;
+    std::vector<QString> groupValues_;
+};
+
+} // namespace
+
+std::shared_ptr<Document> startLayout(LayoutSetup setup)
+{
+    return std::make_shared<LayoutDocument>(std::move(setup));
+}
+
+} // namespace report::detail

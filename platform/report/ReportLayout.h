@@ -1,0 +1,35 @@
+#pragma once
+#include "Report.h"
+
+#include <QHash>
+#include <QPair>
+
+#include <memory>
+
+// The layout engine behind Report::layout. Internal to the report kit.
+namespace report::detail {
+
+// Empty when the path is a relative path inside Images/ ("Images/a.png"),
+// else why it is refused. Template paths and picture fields go through it,
+// so that no template or data row reaches a file outside Images/.
+QString imagesPathFault(const QString& path);
+
+// Everything one layout reads, copied when Report::layout starts.
+struct LayoutSetup {
+    Template reportTemplate;
+    QString source;    // the template's file or name, for messages
+    QString baseDir;
+    QList<QPair<QString, std::shared_ptr<DataSet>>> dataSets;
+    QHash<QString, QString> variables; // case-folded name -> value
+    QStringList parameters;
+};
+
+// Resolves every name of the template against the data sets, variables and
+// parameters, then lays out on demand. Throws ReportError.
+std::shared_ptr<Document> startLayout(LayoutSetup setup);
+
+// The height in mm of a text set in a box widthMm wide, as the layout
+// measures it (at a fixed resolution, so that it does not depend on a screen).
+double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap);
+
+} // namespace report::detail

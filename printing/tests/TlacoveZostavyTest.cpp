@@ -1,0 +1,805 @@
+// The print dialog: its pages and remembered values, the routing of a key to
+// its print, the template catalogues with their working copies, and the
+// trial balances, the item ledger and the general ledger on a year database.
+#include "TlacoveZostavy.h"
+
+#include "DataModule_AdsMaster.h"
+#include "DbConnection.h"
+#include "ErrorTextU.h"
+#include "FormTestFixture.h"
+#include "GlobalVarU.h"
+#include "IniFile.h"
+#include "MasterSchemaU.h"
+#include "MessageService.h"
+#include "Report.h"
+#include "ReportWindows.h"
+#include "SQLCommandBase.h"
+#include "ServiceU.h"
+#include "SettingsU.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kDist = QStringLiteral(MARLIT_DIST_DIR);
+
+// What a preview window showed: its texts in page order.
+struct Nahlad {
+    int strany = 0;
+    QStringList texty; // every text item of every page
+    double zoom = 0;
+    QString text() const { return texty.join(QLatin1Char('\n')); }
+};
+
+class TlacoveZostavyTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        // The shipped templates and catalogues beside the program.
+        const QString from = kDist + QStringLiteral("/DefReporty");
+        QDirIterator it(from, QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            QFile f(it.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            db.folder().writeFile(QStringLiteral("DefReporty/") + it.fileName(), f.readAll());
+        }
+    }
+
+    void TearDown() override
+    {
+        DM_AdsMaster().adsDisconnect();
+    }
+
+    std::unique_ptr<TFTlacoveZostavy> otvor(const QString& kind, const QString& caption = QStringLiteral("Zostava"),
+                                            const QStringList& parameters = {QString()})
+    {
+        auto d = std::make_unique<TFTlacoveZostavy>();
+        d->setParametre(kind, caption, QString(), parameters);
+        return d;
+    }
+
+    ini::IniFile tlacDate() const { return ini::IniFile(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini"))); }
+
+    // The error boxes shown since the last call.
+    QStringList chyby()
+    {
+        QStringList out;
+        for (const QString& line : db.takeShown())
+            if (line.startsWith(QLatin1String("ErrorBox: ")))
+                out << line.mid(10);
+        return out;
+    }
+
+    // The organisation record of the master database: its name and town.
+    void organizacia(const QString& nazov, const QString& obec)
+    {
+        const QString path = db.folder().filePath(QStringLiteral("Master/Master.add"));
+        ASSERT_TRUE(createMasterDatabase(path));
+        ASSERT_TRUE(DM_AdsMaster().setConnectToDefDB(path, stADS_LOCAL, QString(), QString()));
+        DM_AdsMaster().saveZakladParam({{QStringLiteral("Nazov"), nazov}, {QStringLiteral("Obec"), obec}});
+    }
+
+    qint64 ucet(const QString& su, const QString& au, const QString& nazov, double maDat = 0, double dal = 0)
+    {
+        const qint64 id = db.value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbRozpocUcty")).toLongLong();
+        db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, ?)"), {id, su, au});
+        const qint64 uo = db.value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbUctOsnova")).toLongLong();
+        db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, NazovPolozkyFr, Druh, MaDat, Dal)"
+                               " VALUES (?, ?, ?, ?, 'A', ?, ?)"),
+                {uo, id, nazov, QStringLiteral("Fr ") + nazov, maDat, dal});
+        return uo;
+    }
+
+    // An entry posted in January: the database stamps its month and moves
+    // the turnovers of both accounts.
+    void zauctovat(int cislo, const QString& datum, qint64 md, qint64 d, double ciastka, const QString& popis)
+    {
+        db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 1)"));
+        const qint64 id = db.value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbUctovDennik")).toLongLong();
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                               " Pr_UctOsn_FK, Ciastka, OldYear, CezKniha) VALUES (?, 1, ?, ?, ?, ?, ?, ?, 0, 1)"),
+                {id, cislo, datum, popis, md, d, ciastka});
+    }
+
+    // A small January: opening balance 1000 on 211, four entries.
+    void januar()
+    {
+        const qint64 pokladna = ucet(QStringLiteral("211"), QStringLiteral("900"), QStringLiteral("Pokladnica"), 1000);
+        const qint64 banka = ucet(QStringLiteral("221"), QStringLiteral("900"), QStringLiteral("Bankové účty"));
+        const qint64 odberatelia = ucet(QStringLiteral("311"), QStringLiteral("900"), QStringLiteral("Odberatelia"));
+        const qint64 trzby = ucet(QStringLiteral("604"), QStringLiteral("900"), QStringLiteral("Tržby za tovar"));
+        zauctovat(1, QStringLiteral("2024-01-10"), odberatelia, trzby, 1500, QStringLiteral("Faktúra 1"));
+        zauctovat(2, QStringLiteral("2024-01-20"), banka, odberatelia, 1200, QStringLiteral("Úhrada faktúry 1"));
+        zauctovat(3, QStringLiteral("2024-01-25"), pokladna, banka, 250.5, QStringLiteral("Výber z banky"));
+    }
+
+    // Answers the next preview: its pages' texts.
+    static void zachytNahlad(Nahlad& out)
+    {
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            out.strany = doc.pageCount();
+            out.zoom = w->zoom();
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const report::PageItem& item : doc.page(p).items)
+                    if (item.type == report::ObjectType::Text)
+                        out.texty << doc.itemText(item);
+            return int(QDialog::Accepted);
+        });
+    }
+
+    // The kinds of what the message service ran since the last call.
+    QStringList druhy()
+    {
+        QStringList out;
+        for (const ui::ShownMessage& m : db.messages().shown())
+            out << m.kind;
+        db.messages().service().clearShown();
+        return out;
+    }
+
+    static void napis(QLineEdit* edit, const QString& text)
+    {
+        for (QChar c : text) {
+            const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &release);
+        }
+    }
+};
+
+// ---- Entry --------------------------------------------------------------------------------------
+
+struct ParametreCase {
+    const char* nazov;
+    const char* kind;
+    QStringList parameters;
+    QStringList stored;
+};
+
+class SetParametreTest : public TlacoveZostavyTest, public ::testing::WithParamInterface<ParametreCase> {};
+
+TEST_P(SetParametreTest, DropsTheTrailingMinusOneOfDocumentPrints)
+{
+    const ParametreCase& c = GetParam();
+    auto d = otvor(QString::fromLatin1(c.kind), QStringLiteral("X"), c.parameters);
+    EXPECT_EQ(d->params, c.stored);
+    EXPECT_EQ(d->notEditParams, c.stored);
+    EXPECT_EQ(d->iniFileIndicator, QString::fromLatin1(c.kind));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetParametreTest,
+    ::testing::Values(
+        ParametreCase{"VyslaFakturaThirdMinusOne", "VyslaFaktura", {"12", "51", "-1"}, {"12", "51"}},
+        ParametreCase{"PrijataFakturaThirdMinusOne", "PrijataFaktura", {"12", "51", "-1"}, {"12", "51"}},
+        ParametreCase{"TwoParametersUnchanged", "VyslaFaktura", {"12", "51"}, {"12", "51"}},
+        ParametreCase{"MinusOneElsewhereKept", "VyslaFaktura", {"12", "-1", "51"}, {"12", "-1", "51"}},
+        ParametreCase{"MinusOneOfAnotherKeyKept", "Upomienka", {"12", "51", "-1"}, {"12", "51", "-1"}},
+        ParametreCase{"PokladnaSecondMinusOne", "PokladnaPrijmovy", {"7", "-1"}, {"7"}},
+        ParametreCase{"PokladnaMinusOneBeforeTheLast", "PokladnaVydavkovy", {"7", "-1", "5"}, {"7", ""}}),
+    [](const auto& info) { return std::string(info.param.nazov); });
+
+TEST_F(TlacoveZostavyTest, CaptionCarriesTheCallersCaption)
+{
+    auto d = otvor(QStringLiteral("DodaciList"), QStringLiteral("Dodací list"), {QStringLiteral("4")});
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Tlač_Dodací list"));
+}
+
+TEST_F(TlacoveZostavyTest, EditButtonFollowsTheSetting)
+{
+    for (const bool edit : {false, true}) {
+        CSettings::writeBool(settings::TlacoveZostavyEdit, edit);
+        TFTlacoveZostavy d;
+        EXPECT_EQ(!d.findChild<QPushButton*>(QStringLiteral("BitBtn_Edit"))->isHidden(), edit);
+        EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("BitBtn_Preview"))->isHidden());
+    }
+}
+
+TEST_F(TlacoveZostavyTest, OtvoritRefusesAKeyWithoutItsPrint)
+{
+    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("Saldokonto")});
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral(
+                                  "ErrorBox: Tlačová zostava „SaldoKontoDodavatelia“ zatiaľ nie je k dispozícii."
+                                  "Kód riešenia:???")});
+
+    QString kind, caption;
+    ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        kind = static_cast<TFTlacoveZostavy&>(dialog).iniFileIndicator;
+        return int(QDialog::Rejected);
+    });
+    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"),
+                                        QString(), QString()});
+    EXPECT_EQ(kind, QStringLiteral("ObratovaPredvaha"));
+    EXPECT_EQ(caption, QStringLiteral("Tlač_Obratová predvaha"));
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("TFTlacoveZostavy: ObratovaPredvaha")});
+}
+
+// ---- Activation and routing -------------------------------------------------------------------
+
+TEST_F(TlacoveZostavyTest, AutomaticPreviewRunsOnceOnTheFirstActivation)
+{
+    const QString dodaciList = QStringLiteral(
+        "TFTlacoveZostavy.showSestava>> Exception - Tlačová zostava „DodaciList“ zatiaľ nie je k dispozícii."
+        "Kód riešenia:???");
+    auto d = otvor(QStringLiteral("DodaciList"), QStringLiteral("Dodací list"), {QStringLiteral("4")});
+    d->FormActivate();
+    EXPECT_EQ(chyby(), QStringList{dodaciList});
+    EXPECT_TRUE(d->onlyOneProcess);
+    d->FormActivate();
+    EXPECT_EQ(chyby(), QStringList());
+
+    auto faktura = otvor(QStringLiteral("VyslaFaktura"), QStringLiteral("Vyšlá faktúra"),
+                         {QStringLiteral("12"), QStringLiteral("51")});
+    faktura->FormActivate();
+    EXPECT_EQ(db.takeShown(), QStringList());
+    EXPECT_FALSE(faktura->onlyOneProcess);
+}
+
+TEST_F(TlacoveZostavyTest, TrialBalanceOfPeriod13IsNotTheSineaPrint)
+{
+    // A SINEA template of the same name must not be taken.
+    db.folder().writeFile(QStringLiteral("DefReporty/SineaReport.ini"),
+                          "[ObratovaPredvaha13]\r\nObratovaPredvaha13=Sinea13.xml\r\n");
+    db.folder().writeFile(QStringLiteral("DefReporty/Sinea13.xml"),
+                          "<report name=\"Sinea13\"><band type=\"title\" height=\"5\">"
+                          "<text x=\"0\" y=\"0\" w=\"50\" h=\"5\">SINEA</text></band></report>");
+    auto d = otvor(QStringLiteral("ObratovaPredvaha13"), QStringLiteral("Obratová predvaha"));
+    Nahlad n;
+    zachytNahlad(n);
+    d->BitBtn_PreviewClick();
+    EXPECT_EQ(druhy(), QStringList{QStringLiteral("preview")});
+    EXPECT_TRUE(n.text().contains(QStringLiteral("Obratová predvaha – uzávierkové obdobie")));
+    EXPECT_FALSE(n.text().contains(QStringLiteral("SINEA")));
+    EXPECT_DOUBLE_EQ(n.zoom, 1.0);
+    EXPECT_TRUE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty/ObratovaPredvaha13.xml"))));
+}
+
+TEST_F(TlacoveZostavyTest, VatOverviewWithoutAChosenSideDoesNothing)
+{
+    auto d = otvor(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("Prehľad DPH"));
+    EXPECT_EQ(d->activePage(), d->TabSheet13);
+    EXPECT_FALSE(d->RadioButton_DPHnaVstupe->isChecked());
+    EXPECT_FALSE(d->RadioButton_DPHNaVystupe->isChecked());
+    d->BitBtn_PreviewClick();
+    EXPECT_EQ(db.takeShown(), QStringList());
+
+    // A chosen side becomes the key.
+    d->RadioButton_DPHNaVystupe->setChecked(true);
+    EXPECT_EQ(d->iniFileIndicator, QStringLiteral("PrehladDPHDPHnaVystupe"));
+    d->BitBtn_PreviewClick();
+    EXPECT_EQ(chyby(), QStringList{QStringLiteral(
+                           "TFTlacoveZostavy.showSestava>> Exception - Tlačová zostava „PrehladDPHDPHnaVystupe“ "
+                           "zatiaľ nie je k dispozícii.Kód riešenia:???")});
+}
+
+TEST_F(TlacoveZostavyTest, MissingCatalogueEntryNamesKeyAndFileWithoutAPreview)
+{
+    const QString catalogue = db.folder().filePath(QStringLiteral("DefReporty/FastReport.ini"));
+    db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"),
+                          "[ObratovaPredvaha13]\r\nObratovaPredvaha13=ObratovaPredvaha13.xml\r\n");
+    auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+    d->BitBtn_PreviewClick();
+    // The error box alone: no preview.
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    ASSERT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: "))) << shown[0].toStdString();
+    const QStringList boxes{shown[0].mid(10)};
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("TFTlacoveZostavy.showSestava>> Exception - "))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("„ObratovaPredvaha“"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(catalogue)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral(">>TFTlacoveZostavy.tlacObratovaPredvahaFastRep")))
+        << boxes[0].toStdString();
+    // Nothing produced, nothing remembered.
+    EXPECT_FALSE(tlacDate().sectionExists(QStringLiteral("ObratovaPredvaha")));
+}
+
+TEST_F(TlacoveZostavyTest, MissingTemplateFileNamesTheFile)
+{
+    QFile::remove(db.folder().filePath(QStringLiteral("DefReporty/HlavnaKnihaPolozkova.xml")));
+    auto d = otvor(QStringLiteral("ObratovaProtiuctovaPredvaha"), QStringLiteral("Hlavná kniha - položková"));
+    d->BitBtn_PreviewClick();
+    const QStringList boxes = chyby();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("HlavnaKnihaPolozkova.xml"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("TFTlacoveZostavy.tlacFastRepPodlaIni"))) << boxes[0].toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- Pages and remembered values ---------------------------------------------------------------
+
+TEST_F(TlacoveZostavyTest, PagesByKey)
+{
+    const struct {
+        const char* kind;
+        QWidget* TFTlacoveZostavy::*page;
+    } cases[] = {
+        {"PrijateFaktZaObdobie", &TFTlacoveZostavy::TabSheet1},
+        {"PokladKnihaZaObdobie", &TFTlacoveZostavy::TabSheet2},
+        {"ObratovaPredvaha", &TFTlacoveZostavy::TabSheet3},
+        {"KontaZaObdobie", &TFTlacoveZostavy::KontaZaObdobie},
+        {"SaldoKontoOdberatelia", &TFTlacoveZostavy::TabSheet7},
+        {"PrehladDPHPokladnicneDoklady", &TFTlacoveZostavy::TabSheet11},
+        {"HlavnaKnihaZaObdobie", &TFTlacoveZostavy::TabSheet8},
+        {"TlacZoznamUhrad321", &TFTlacoveZostavy::UhradaZauct},
+        {"VysFakQrCod", &TFTlacoveZostavy::TabSheet9},
+        {"ZozObchPart", &TFTlacoveZostavy::TabSheet14},
+        {"uctovaOsova", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto d = otvor(QString::fromLatin1(c.kind));
+        EXPECT_EQ(d->activePage(), c.page ? (*d).*c.page : nullptr) << c.kind;
+        EXPECT_EQ(d->PageControl1->isHidden(), c.page == nullptr) << c.kind;
+    }
+    auto predvaha = otvor(QStringLiteral("ObratovaPredvaha"));
+    EXPECT_TRUE(predvaha->ComboBox_Od->isHidden());
+    EXPECT_FALSE(predvaha->GroupBox7->isHidden());
+    EXPECT_EQ(predvaha->Edit_Rok->text(), QStringLiteral("2024"));
+    EXPECT_EQ(predvaha->ComboBox_UctNullOrNotNull->currentText(), QStringLiteral("Bez nulových účtov"));
+    auto polozkova = otvor(QStringLiteral("ObratovaProtiuctovaPredvaha"));
+    EXPECT_TRUE(polozkova->GroupBox7->isHidden());
+    EXPECT_FALSE(polozkova->ComboBox_Od->isHidden());
+    auto uzavierka = otvor(QStringLiteral("ObratovaPredvaha14"));
+    EXPECT_TRUE(uzavierka->GroupBox_HlavKnihaAnZaOb->isHidden());
+    auto partneri = otvor(QStringLiteral("ZozObchPart"));
+    EXPECT_EQ(partneri->ComboBox_ZozObchPartTri->currentText(), QStringLiteral("Názov"));
+    EXPECT_EQ(partneri->ComboBox_ZozObchPartTri->count(), 5);
+}
+
+TEST_F(TlacoveZostavyTest, InvalidRememberedValuesFallBackToTheDefaults)
+{
+    CGlobalVar::instance().setClock([] { return QDate(2024, 5, 17); });
+    ini::IniFile ini = tlacDate();
+    ini.writeString(QStringLiteral("FaP"), QStringLiteral("od"), QStringLiteral("31.02.2024"));
+    ini.writeString(QStringLiteral("FaP"), QStringLiteral("do"), QStringLiteral("03.04.2024"));
+    ini.writeString(QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("od"), QStringLiteral("xx"));
+    ini.writeString(QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("Uhrad"), QStringLiteral("2"));
+    ini.writeString(QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("Neuhrad"), QStringLiteral("7"));
+    ini.writeString(QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("PosplatnostiOd"), QStringLiteral("abc"));
+    ini.writeString(QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("ICO"), QStringLiteral("1234567890"));
+    ini.writeString(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Od"), QStringLiteral("nie"));
+    ini.writeString(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Do"), QStringLiteral("13"));
+
+    auto fap = otvor(QStringLiteral("PrijateFaktZaObdobie"));
+    EXPECT_EQ(fap->DTP_FaPDateFrom->date(), QDate(2024, 5, 17));
+    EXPECT_EQ(fap->DTP_FaPDateTo->date(), QDate(2024, 4, 3));
+    auto saldo = otvor(QStringLiteral("SaldoKontoDodavatelia"));
+    EXPECT_EQ(saldo->DTP_SaldokontoOd->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(saldo->ComboBox_Uhrad->currentText(), QStringLiteral("Nie"));
+    EXPECT_EQ(saldo->ComboBox_CiastUhrad->currentIndex(), -1);
+    EXPECT_EQ(saldo->ComboBox_Neuhrad->currentIndex(), -1);
+    EXPECT_EQ(saldo->Edit_PosplatnostiOd->text(), QStringLiteral("0"));
+    EXPECT_EQ(saldo->Edit_SaldokontoICO->text(), QStringLiteral("12345678"));
+    auto kniha = otvor(QStringLiteral("HlavnaKnihaZaObdobie"));
+    EXPECT_EQ(kniha->ComboBox_HlavknhMesOd->currentIndex(), 0);
+    EXPECT_EQ(kniha->ComboBox_HlavknhMesDo->currentIndex(), -1);
+}
+
+TEST_F(TlacoveZostavyTest, VatOverviewOf2025StaysInTheHalfYearOfTheOpenMonth)
+{
+    CGlobalVar::instance().setUctovanyRok(QStringLiteral("2025"));
+    CGlobalVar::instance().setUctovanyMesiacID(9);
+    ini::IniFile ini = tlacDate();
+    ini.writeString(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("od"), QStringLiteral("3"));
+    ini.writeString(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("do"), QStringLiteral("5"));
+    ini.writeString(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("DPHnaVstupe"), QStringLiteral("-1"));
+    auto d = otvor(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"));
+    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentText(), QStringLiteral("Júl"));
+    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentText(), QStringLiteral("Júl"));
+    EXPECT_EQ(d->Edit_DPHnaVstupeVystupeRok->text(), QStringLiteral("2025"));
+    EXPECT_TRUE(d->RadioButton_DPHnaVstupe->isChecked());
+    EXPECT_EQ(d->iniFileIndicator, QStringLiteral("PrehladDPHDPHnaVstupe"));
+
+    // Changing "do" before July pulls both back to July; after "od" in the
+    // same half it only follows.
+    d->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(3);
+    d->ComboBox_DPHnaVstupeVystupeDoChange();
+    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentIndex(), 6);
+    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 6);
+    d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(9);
+    d->ComboBox_DPHnaVstupeVystupeOdChange();
+    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 9);
+
+    // In the first half of 2025 "od" after June puts both on January.
+    CGlobalVar::instance().setUctovanyMesiacID(3);
+    d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(7);
+    d->ComboBox_DPHnaVstupeVystupeOdChange();
+    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentIndex(), 0);
+    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 0);
+}
+
+TEST_F(TlacoveZostavyTest, RememberedFontSizeSelectsItsItemOrNine)
+{
+    const struct {
+        const char* remembered;
+        const char* selected;
+    } cases[] = {{"7", "9"}, {"14", "14"}, {"60", "60"}, {"", "9"}};
+    for (const auto& c : cases) {
+        tlacDate().writeString(QStringLiteral("VyslaFaktura"), QStringLiteral("ComboBoxVelkostPisma"),
+                               QString::fromLatin1(c.remembered));
+        tlacDate().writeString(QStringLiteral("DodaciList"), QStringLiteral("ComboBoxDodaciListVelkostPisma"),
+                               QString::fromLatin1(c.remembered));
+        auto faktura = otvor(QStringLiteral("VyslaFaktura"));
+        EXPECT_EQ(faktura->ComboBox_FaVVelkostPisma->currentText(), QString::fromLatin1(c.selected)) << c.remembered;
+        auto list = otvor(QStringLiteral("DodaciList"));
+        EXPECT_EQ(list->ComboBox_DodaciListVelkostPisma->currentText(), QString::fromLatin1(c.selected))
+            << c.remembered;
+    }
+}
+
+// ---- Field checks and keys ---------------------------------------------------------------------
+
+TEST_F(TlacoveZostavyTest, SaldokontoFieldChecks)
+{
+    const struct {
+        const char* nazov;
+        QLineEdit* TFTlacoveZostavy::*edit;
+        const char* typed;
+        bool passes;
+        const char* after;
+    } cases[] = {
+        {"short ICO padded", &TFTlacoveZostavy::Edit_SaldokontoICO, "123", true, "00000123"},
+        {"ICO with a letter", &TFTlacoveZostavy::Edit_SaldokontoICO, "12a", false, "0000012a"},
+        {"eight digits", &TFTlacoveZostavy::Edit_SaldokontoICO, "87654321", true, "87654321"},
+        {"overdue days", &TFTlacoveZostavy::Edit_PosplatnostiOd, "30", true, "30"},
+        {"overdue days negative", &TFTlacoveZostavy::Edit_PosplatnostiDo, "-5", false, "-5"},
+        {"overdue days empty", &TFTlacoveZostavy::Edit_PosplatnostiOd, "", false, ""},
+    };
+    const QString code4 = CErrorText::instance().getErrorMsg(4) + QStringLiteral(" Kód riešenia:004");
+    for (const auto& c : cases) {
+        auto d = otvor(QStringLiteral("SaldoKontoDodavatelia"));
+        QLineEdit* edit = (*d).*c.edit;
+        edit->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(d->checkEditByName(edit), c.passes) << c.nazov;
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.after)) << c.nazov;
+        EXPECT_EQ(chyby(), c.passes ? QStringList() : QStringList{code4}) << c.nazov;
+        // Leaving towards "Button_Cancel" checks nothing.
+        QWidget cancel;
+        cancel.setObjectName(QStringLiteral("Button_Cancel"));
+        EXPECT_TRUE(d->checkEditByName(edit, &cancel)) << c.nazov;
+    }
+    // Other pages check nothing.
+    auto predvaha = otvor(QStringLiteral("ObratovaPredvaha"));
+    predvaha->Edit_SaldokontoICO->setText(QStringLiteral("12a"));
+    EXPECT_TRUE(predvaha->checkEditByName(predvaha->Edit_SaldokontoICO));
+    EXPECT_EQ(chyby(), QStringList());
+}
+
+TEST_F(TlacoveZostavyTest, TypingRulesOfTheAccountPrefixAndOverdueDays)
+{
+    auto d = otvor(QStringLiteral("ObratovaPredvaha"));
+    napis(d->Edit_VyberUctovPodla, QStringLiteral("3a1x19"));
+    EXPECT_EQ(d->Edit_VyberUctovPodla->text(), QStringLiteral("311"));
+    // Three selected characters may be typed over.
+    d->Edit_VyberUctovPodla->selectAll();
+    napis(d->Edit_VyberUctovPodla, QStringLiteral("5"));
+    EXPECT_EQ(d->Edit_VyberUctovPodla->text(), QStringLiteral("5"));
+
+    auto saldo = otvor(QStringLiteral("SaldoKontoOdberatelia"));
+    saldo->Edit_PosplatnostiOd->clear();
+    napis(saldo->Edit_PosplatnostiOd, QStringLiteral("1,5"));
+    EXPECT_EQ(saldo->Edit_PosplatnostiOd->text(), QStringLiteral("1.5"));
+}
+
+TEST_F(TlacoveZostavyTest, EnterAndArrowsMoveBetweenFieldsAndEscapeCloses)
+{
+    auto d = otvor(QStringLiteral("SaldoKontoDodavatelia"));
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    d->Edit_PosplatnostiOd->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d->Edit_PosplatnostiOd);
+    testsupport::pressKey(d->Edit_PosplatnostiOd, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d->Edit_PosplatnostiDo);
+    testsupport::pressKey(d->Edit_PosplatnostiDo, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), d->Edit_SaldokontoICO);
+    testsupport::pressKey(d->Edit_SaldokontoICO, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), d->Edit_PosplatnostiDo);
+    // With Shift the key is the edit's own.
+    testsupport::pressKey(d->Edit_PosplatnostiDo, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d->Edit_PosplatnostiDo);
+    // Focused: yellow; left after a passed check: the window colour again.
+    EXPECT_EQ(d->Edit_PosplatnostiDo->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QApplication::processEvents();
+    EXPECT_NE(d->Edit_PosplatnostiOd->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(chyby(), QStringList());
+
+    testsupport::pressKey(d->Edit_PosplatnostiDo, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), int(QDialog::Rejected));
+}
+
+// ---- Data and prints ---------------------------------------------------------------------------
+
+TEST_F(TlacoveZostavyTest, ItemLedgerStatementOfMarchToDecember)
+{
+    auto d = otvor(QStringLiteral("ObratovaProtiuctovaPredvaha"), QStringLiteral("Hlavná kniha - položková"));
+    d->ComboBox_Od->setCurrentIndex(2);
+    d->ComboBox_Mesiac->setCurrentIndex(11);
+    const db::Statement st = d->getSqlCommandByinitIndicataor(QStringLiteral("ObratovaProtiuctovaPredvaha"));
+    QStringList values;
+    for (const QVariant& v : st.positional)
+        values << v.toString();
+    EXPECT_EQ(values, (QStringList{QStringLiteral("2024-03-01"), QStringLiteral("2025-01-01")}));
+    // The balance before March: the opening balance and two months.
+    EXPECT_TRUE(st.sql.contains(sqlcmd::maDatColumn(2)));
+    EXPECT_FALSE(st.sql.contains(sqlcmd::maDatColumn(3)));
+    // Producing the statement remembers both months.
+    EXPECT_EQ(tlacDate().readString(QStringLiteral("ObratovaProtiuctovaPredvaha"), QStringLiteral("MesiacOd")),
+              QStringLiteral("3"));
+    EXPECT_EQ(tlacDate().readString(QStringLiteral("ObratovaProtiuctovaPredvaha"), QStringLiteral("Mesiac")),
+              QStringLiteral("12"));
+}
+
+TEST_F(TlacoveZostavyTest, RememberedValuesAreWrittenOnlyWhenAReportIsProduced)
+{
+    {
+        auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+        d->ComboBox_Mesiac->setCurrentIndex(4);
+        d->CheckBox_SynUct->setChecked(true);
+        d->CheckBox_PocStav->setChecked(false);
+        d->reject();
+    }
+    EXPECT_FALSE(tlacDate().sectionExists(QStringLiteral("ObratovaPredvaha")));
+    {
+        auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+        EXPECT_EQ(d->ComboBox_Mesiac->currentIndex(), 0);
+        EXPECT_FALSE(d->CheckBox_SynUct->isChecked());
+        EXPECT_TRUE(d->CheckBox_PocStav->isChecked());
+        d->ComboBox_Mesiac->setCurrentIndex(4);
+        d->CheckBox_SynUct->setChecked(true);
+        d->CheckBox_NewPageByTried->setChecked(true);
+        d->CheckBox_PocStav->setChecked(false);
+        Nahlad n;
+        zachytNahlad(n);
+        d->BitBtn_PreviewClick();
+        EXPECT_EQ(druhy(), QStringList{QStringLiteral("preview")});
+    }
+    const ini::IniFile ini = tlacDate();
+    const QString s = QStringLiteral("ObratovaPredvaha");
+    EXPECT_EQ(ini.readString(s, QStringLiteral("Mesiac")), QStringLiteral("5"));
+    EXPECT_FALSE(ini.valueExists(s, QStringLiteral("MesiacOd")));
+    EXPECT_EQ(ini.keys(s).size(), 9);
+    {
+        auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+        EXPECT_EQ(d->ComboBox_Mesiac->currentText(), QStringLiteral("Máj"));
+        EXPECT_TRUE(d->CheckBox_SynUct->isChecked());
+        EXPECT_TRUE(d->CheckBox_NewPageByTried->isChecked());
+        EXPECT_FALSE(d->CheckBox_Skup->isChecked());
+        EXPECT_FALSE(d->CheckBox_PocStav->isChecked());
+        EXPECT_TRUE(d->CheckBox_Zostatok->isChecked());
+    }
+
+    // The general ledger remembers its two months under "Od" and "Do".
+    auto kniha = otvor(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Hlavná kniha za obdobie"));
+    kniha->ComboBox_HlavknhMesOd->setCurrentIndex(1);
+    kniha->ComboBox_HlavknhMesDo->setCurrentIndex(2);
+    Nahlad n;
+    zachytNahlad(n);
+    kniha->BitBtn_PreviewClick();
+    EXPECT_EQ(tlacDate().readString(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Od")), QStringLiteral("2"));
+    EXPECT_EQ(tlacDate().readString(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Do")), QStringLiteral("3"));
+    auto znova = otvor(QStringLiteral("HlavnaKnihaZaObdobie"));
+    EXPECT_EQ(znova->ComboBox_HlavknhMesOd->currentText(), QStringLiteral("Február"));
+    EXPECT_EQ(znova->ComboBox_HlavknhMesDo->currentText(), QStringLiteral("Marec"));
+}
+
+TEST_F(TlacoveZostavyTest, FirstPrintCopiesTheTemplateAndADesignedCopyStays)
+{
+    CSettings::writeBool(settings::TlacoveZostavyEdit, true);
+    const QString working = db.folder().filePath(QStringLiteral("Reporty/ObratovaPredvaha.xml"));
+    ASSERT_FALSE(QFileInfo::exists(working));
+    auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+
+    // The designer opens on the working copy, made from the shipped one.
+    QString path;
+    ui::MessageService::instance().pushDialogHandler([&path](QDialog& dialog) {
+        auto* w = dynamic_cast<report::DesignerWindow*>(&dialog);
+        if (!w)
+            throw std::logic_error("not a designer window");
+        QString text = w->text();
+        text.replace(QStringLiteral(">Obratová predvaha<"), QStringLiteral(">Upravená predvaha<"));
+        w->setText(text);
+        if (!w->save())
+            throw std::logic_error("the edited template did not save");
+        return int(QDialog::Accepted);
+    });
+    d->BitBtn_EditClick();
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("designer: ") + working});
+    EXPECT_EQ(db.folder().readFile(QStringLiteral("DefReporty/ObratovaPredvaha.xml")),
+              [&] {
+                  QFile f(kDist + QStringLiteral("/DefReporty/ObratovaPredvaha.xml"));
+                  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+              }());
+
+    Nahlad n;
+    zachytNahlad(n);
+    d->BitBtn_PreviewClick();
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Upravená predvaha"))) << n.text().toStdString();
+    EXPECT_FALSE(n.texty.contains(QStringLiteral("Obratová predvaha")));
+}
+
+TEST_F(TlacoveZostavyTest, TrialBalanceOfJanuary)
+{
+    organizacia(QStringLiteral("Firma s.r.o."), QStringLiteral("Nitra"));
+    januar();
+    auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+    d->Edit_VyberUctovPodla->setText(QString()); // every account with a value
+    d->CheckBox_Tried->setChecked(true);
+    Nahlad n;
+    zachytNahlad(n);
+    d->BitBtn_PreviewClick();
+    ASSERT_EQ(druhy(), QStringList{QStringLiteral("preview")});
+    ASSERT_EQ(n.strany, 1);
+    const QStringList& t = n.texty;
+    EXPECT_TRUE(t.contains(QStringLiteral("Obratová predvaha")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Firma s.r.o.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Nitra")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Obdobie: Január 2024")));
+    for (const char* ucet : {"211/900", "221/900", "311/900", "604/900"})
+        EXPECT_TRUE(t.contains(QString::fromLatin1(ucet))) << ucet;
+    EXPECT_TRUE(t.contains(QStringLiteral("Tržby za tovar")));
+    // Class footers (ticked) and the report totals: turnovers 2 950,50 on both
+    // sides, balances 2 500,00 debit and 1 500,00 credit.
+    EXPECT_TRUE(t.contains(QStringLiteral("Spolu trieda 2")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Spolu syntetický účet 211")));
+    const qsizetype spolu = t.lastIndexOf(QStringLiteral("Spolu"));
+    ASSERT_GE(spolu, 0);
+    EXPECT_EQ(t.mid(spolu + 1, 6),
+              (QStringList{QStringLiteral("2 950,50"), QStringLiteral("2 950,50"), QStringLiteral("2 950,50"),
+                           QStringLiteral("2 950,50"), QStringLiteral("2 500,00"), QStringLiteral("1 500,00")}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Strana 1 z 1")));
+    EXPECT_TRUE(t.contains(CGlobalVar::instance().getTextTlacPata()));
+}
+
+TEST_F(TlacoveZostavyTest, TrialBalanceNewPagePerClass)
+{
+    januar();
+    tlacDate().writeString(QStringLiteral("ObratovaPredvaha"), QStringLiteral("CheckBoxNewPageByTried"),
+                           QStringLiteral("1"));
+    auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+    Nahlad n;
+    zachytNahlad(n);
+    d->BitBtn_PreviewClick();
+    EXPECT_EQ(n.strany, 3); // classes 2, 3 and 6
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Strana 3 z 3")));
+}
+
+TEST_F(TlacoveZostavyTest, FrenchTrialBalanceOnlyForTheTwoFirmsWhenTicked)
+{
+    januar();
+    const struct {
+        const char* ico;
+        bool ticked;
+        bool french;
+    } cases[] = {{"50417293", true, true}, {"61720548", true, true}, {"50417293", false, false},
+                 {"12345678", true, false}};
+    for (const auto& c : cases) {
+        CGlobalVar::instance().setTxtIco(QString::fromLatin1(c.ico));
+        auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+        EXPECT_EQ(!d->CheckBox_PrintFr->isHidden(), QLatin1String(c.ico) != QLatin1String("12345678")) << c.ico;
+        d->CheckBox_PrintFr->setChecked(c.ticked);
+        Nahlad n;
+        zachytNahlad(n);
+        d->BitBtn_PreviewClick();
+        EXPECT_EQ(n.texty.contains(QStringLiteral("Fr Tržby za tovar")), c.french) << c.ico << c.ticked;
+        EXPECT_TRUE(n.texty.contains(QStringLiteral("Tržby za tovar"))) << c.ico << c.ticked;
+    }
+    // The month of the French listing is remembered under its own key.
+    EXPECT_EQ(tlacDate().readString(QStringLiteral("ObratovaPredvahaFr"), QStringLiteral("Mesiac")),
+              QStringLiteral("1"));
+}
+
+TEST_F(TlacoveZostavyTest, ItemLedgerOfJanuary)
+{
+    organizacia(QStringLiteral("Firma s.r.o."), QStringLiteral("Nitra"));
+    januar();
+    auto d = otvor(QStringLiteral("ObratovaProtiuctovaPredvaha"), QStringLiteral("Hlavná kniha - položková"));
+    d->ComboBox_Od->setCurrentIndex(0);
+    d->ComboBox_Mesiac->setCurrentIndex(0);
+    Nahlad n;
+    zachytNahlad(n);
+    d->BitBtn_PreviewClick();
+    ASSERT_EQ(druhy(), QStringList{QStringLiteral("preview")});
+    const QStringList& t = n.texty;
+    EXPECT_TRUE(t.contains(QStringLiteral("Hlavná kniha - položková")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Obdobie: 01.01.2024 – 31.01.2024")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Firma s.r.o.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("311/900")));
+    EXPECT_TRUE(t.contains(QStringLiteral("20.01.2024")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Úhrada faktúry 1")));
+    // 211: 1 000,00 at the start, 250,50 in, ends at 1 250,50.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 000,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 250,50")));
+    const qsizetype spolu = t.lastIndexOf(QStringLiteral("Spolu"));
+    ASSERT_GE(spolu, 0);
+    EXPECT_EQ(t.mid(spolu + 1, 2), (QStringList{QStringLiteral("2 950,50"), QStringLiteral("2 950,50")}));
+}
+
+TEST_F(TlacoveZostavyTest, GeneralLedgerGetsFourParametersAndTheSineaPlace)
+{
+    organizacia(QStringLiteral("Firma s.r.o."), QStringLiteral("Nitra"));
+    januar();
+    auto d = otvor(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Hlavná kniha za obdobie"),
+                   {QString(), QStringLiteral("navyse")});
+    d->ComboBox_HlavknhMesOd->setCurrentIndex(0);
+    d->ComboBox_HlavknhMesDo->setCurrentIndex(1);
+    Nahlad n;
+    zachytNahlad(n);
+    d->BitBtn_PreviewClick();
+    ASSERT_EQ(druhy(), QStringList{QStringLiteral("preview")});
+    EXPECT_EQ(d->params, (QStringList{QStringLiteral("Január.2024 - Február.2024"), QStringLiteral("Firma s.r.o."),
+                                      QStringLiteral("Nitra"), CGlobalVar::instance().getTextTlacPata()}));
+    EXPECT_EQ(d->notEditParams, (QStringList{QString(), QStringLiteral("navyse")}));
+    EXPECT_DOUBLE_EQ(n.zoom, 0.75);
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Obdobie: Január.2024 - Február.2024")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Január")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Február")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Spolu Január")));
+
+    const QRect area = d->sineaArea(1);
+    EXPECT_EQ(d->sineaArea(2).bottom() - area.bottom(), 10);
+    EXPECT_GT(area.width(), 0);
+
+    // Another key of the SINEA path without data does nothing, silently.
+    auto bez = otvor(QStringLiteral("KontVyrovRozpoctu"));
+    bez->BitBtn_PreviewClick();
+    EXPECT_EQ(db.takeShown(), QStringList());
+}
+
+// Every shipped template lays out on an empty year.
+TEST_F(TlacoveZostavyTest, EveryTemplateRendersWithoutData)
+{
+    CGlobalVar::instance().setTxtIco(QStringLiteral("50417293"));
+    const struct {
+        const char* kind;
+        bool french;
+        const char* title;
+    } cases[] = {
+        {"ObratovaPredvaha", false, "Obratová predvaha"},
+        {"ObratovaPredvaha", true, "Obratová predvaha / Balance"},
+        {"ObratovaPredvaha13", false, "Obratová predvaha – uzávierkové obdobie"},
+        {"ObratovaPredvaha13", true, "Obratová predvaha – uzávierkové obdobie / Balance de clôture"},
+        {"ObratovaPredvaha14", false, "Obratová predvaha – otváracie obdobie"},
+        {"ObratovaPredvaha14", true, "Obratová predvaha – otváracie obdobie / Balance d’ouverture"},
+        {"ObratovaProtiuctovaPredvaha", false, "Hlavná kniha - položková"},
+        {"HlavnaKnihaZaObdobie", false, "Hlavná kniha za obdobie"},
+    };
+    db.exec(QStringLiteral("DELETE FROM tbUctOsnova"));
+    for (const auto& c : cases) {
+        auto d = otvor(QString::fromLatin1(c.kind));
+        d->CheckBox_PrintFr->setChecked(c.french);
+        Nahlad n;
+        zachytNahlad(n);
+        d->BitBtn_PreviewClick();
+        EXPECT_EQ(druhy(), QStringList{QStringLiteral("preview")}) << c.kind << c.french;
+        EXPECT_EQ(n.strany, 1) << c.kind;
+        EXPECT_TRUE(n.texty.contains(QString::fromUtf8(c.title))) << c.kind << c.french;
+    }
+}
+
+} // namespace
