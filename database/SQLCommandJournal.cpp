@@ -357,6 +357,61 @@ db::Statement SQLJournalCommands::getZauctovaneUdajeKnihaFakturByID(const QStrin
             {sqlcmd::toValue(ID, Kind::Number)}, {}};
 }
 
+// --- posting date and posted sum of a document ------------------------------------
+
+db::Statement SQLJournalCommands::getZauctovanieKnihaFaktur(const QString& ID) const
+{
+    // The book is part of the match: a cash document may have the invoice's ID.
+    return {QStringLiteral("SELECT SUM(ud.Ciastka) AS Ciastka, MAX(ud.Datum) AS Datum"
+                           " FROM tbKnihFaktur kf JOIN tbUctovDennik ud ON ud.CezKniha = kf.DennikCislo"
+                           " AND ((ud.FaktKnih = kf.DennikCislo AND ud.Fakt_FK = kf.ID)"
+                           " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_Fakt_FK = kf.ID))"
+                           " WHERE kf.ID = ?"),
+            {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getZauctovaniePokladna(const QString& Dennik_FK, const QString& CezKniha,
+                                                         const QString& ID, bool dal) const
+{
+    const QVariant journal = sqlcmd::toValue(Dennik_FK, Kind::Number);
+    const QString side = dal ? QStringLiteral("Pr_") : QString();
+    return {QStringLiteral("SELECT SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM tbUctovDennik"
+                           " WHERE Dennik_FK = ? AND CezKniha = ? AND %1FaktKnih = ? AND %1Fakt_FK = ?")
+                .arg(side),
+            {journal, sqlcmd::toValue(CezKniha, Kind::Number), journal, sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getUpdateDatumZauctKnihaFaktur(const QString& ID, const QString& DatumZauct) const
+{
+    return {QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = ? WHERE ID = ?"),
+            {sqlcmd::toValueOrNull(DatumZauct, Kind::Date), sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getUpdateDatumZauctPokladna(const QString& ID, const QString& DatumZauct) const
+{
+    return {QStringLiteral("UPDATE tbPokladna SET DatumZauct = ? WHERE ID = ?"),
+            {sqlcmd::toValueOrNull(DatumZauct, Kind::Date), sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getSumSDphKnihaFaktur(const QString& ID) const
+{
+    return {QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getSumSDphPokladna(const QString& ID) const
+{
+    return {QStringLiteral("SELECT SumSDph FROM tbPokladna WHERE ID = ?"), {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getZauctovanaCiastkaDokladu(const QString& FaktKnih, const QString& ID,
+                                                              bool dal) const
+{
+    const QString side = dal ? QStringLiteral("Pr_") : QString();
+    return {QStringLiteral("SELECT SUM(Ciastka) AS Ciastka FROM tbUctovDennik WHERE %1FaktKnih = ? AND %1Fakt_FK = ?")
+                .arg(side),
+            {sqlcmd::toValue(FaktKnih, Kind::Number), sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
 // --- unposted documents of one book --------------------------------------------
 
 db::Statement SQLJournalCommands::getNezauctovaneUdajePokladna(const QString& Dennik_FK) const

@@ -85,6 +85,27 @@ public:
     // VarSymb, Suma.
     db::Statement getZauctovaneUdajeKnihaFakturByID(const QString& ID) const;
 
+    // --- posting date and posted sum of a document ------------------------------
+    // One row: Ciastka, the sum of the entries made through the invoice's
+    // own book that name it by that book and its ID on either side, and
+    // Datum, the latest of their dates; both null when there is none.
+    db::Statement getZauctovanieKnihaFaktur(const QString& ID) const;
+    // The same for a cash document of cash desk Dennik_FK: the entries of
+    // that journal made through book CezKniha that name the document of the
+    // cash desk on the credit side (dal) or on the debit side.
+    db::Statement getZauctovaniePokladna(const QString& Dennik_FK, const QString& CezKniha,
+                                         const QString& ID, bool dal) const;
+    // The posting date of one document; an empty date clears it. Nothing
+    // else of the row changes (its month stays).
+    db::Statement getUpdateDatumZauctKnihaFaktur(const QString& ID, const QString& DatumZauct) const;
+    db::Statement getUpdateDatumZauctPokladna(const QString& ID, const QString& DatumZauct) const;
+    // SumSDph of one invoice or cash document.
+    db::Statement getSumSDphKnihaFaktur(const QString& ID) const;
+    db::Statement getSumSDphPokladna(const QString& ID) const;
+    // Ciastka: the sum of every entry that names the document (book FaktKnih,
+    // ID) on the credit side (dal) or on the debit side; null when none.
+    db::Statement getZauctovanaCiastkaDokladu(const QString& FaktKnih, const QString& ID, bool dal) const;
+
     // --- unposted documents of one book ------------------------------------
     // Rows share the columns ID, Cislo, DatumZaknihovania, CUD, Popis,
     // VarSymb, SumBezDph, SumaDph (texts with two decimals) and pklPV, so

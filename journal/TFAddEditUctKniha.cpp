@@ -11,6 +11,7 @@
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "SettingsU.h"
 #include "TFHospStredisko.h"
 #include "TFNezauctovaneUdaje.h"
 #include "TFPredkontacia.h"
@@ -468,44 +469,188 @@ void TFAddEditUctKniha::editUctovnaKniha(
     int PrFaktKnih_FK, const QString& parActiveContrcolFormName)
 {
     try {
-        globalCezForm = uctkniha::cezKnihu(DennikFKTemp);
-        globalId = id;
-        FaktKnih = FaktKnihArg;
-        FaktKnih_FKForm = FaktKnih_FK;
-        Pr_FaktKnih = Pr_FaktKnihArg;
-        Pr_FaktKnih_FKForm = PrFaktKnih_FK;
-        FaktKnih_FKFormFirst = FaktKnih_FK;
-        Pr_FaktKnih_FKFormFirst = PrFaktKnih_FK;
-
-        Edit_PredkPopis->setText(uctkniha::popisPredkontacie(connection(), EditPredkTypText).value_or(QString()));
-        Uct_UctOsnFK = idZTextu(Uct_UctOsn_FK);
-        Prt_UctOsnFK = idZTextu(Pr_UctOsn_FK);
-        QString ciastka = EditCiastkaText;
-        if (!ciastka.isEmpty())
-            ciastka = sumaText(sumaZTextu(ciastka).value_or(0));
-        DennikFK = QString::number(DennikFKTemp);
-
-        Edit_Cislo->setText(EditCisloText);
-        Edit_Datum->setText(EditDatumText);
-        Edit_Popis->setText(EditPopisText);
-        Edit_PredkTyp->setText(EditPredkTypText);
-        Edit_FaktKniha->setText(EditFaktKnihaText);
-        Edit_VarSymb->setText(EditVarSymbText);
-        Edit_PrFaktKniha->setText(EditPrFaktKnihaText);
-        Edit_PrVarSymb->setText(EditPrVarSymbText);
-        Edit_SU->setText(EditSUText);
-        Edit_AU->setText(EditAUText);
-        Edit_SUPrt->setText(EditSUPrtText);
-        Edit_AUPrt->setText(EditAUPrtText);
-        Edit_HospStred->setText(EditHospStredText);
-        Edit_Ciastka->setText(ciastka);
-
-        skrytUctyAkPrazdne();
-        nastavitUctyPodlaTypu();
-        controlaZauctovanieCiastky();
-        otvorit(parActiveContrcolFormName);
+        otvoritNaUpravu(EditCisloText, EditDatumText, EditPopisText, EditPredkTypText, EditFaktKnihaText,
+                        EditVarSymbText, EditPrFaktKnihaText, EditPrVarSymbText, EditSUText, EditAUText,
+                        EditSUPrtText, EditAUPrtText, EditHospStredText, EditCiastkaText, Uct_UctOsn_FK,
+                        Pr_UctOsn_FK, id, DennikFKTemp, FaktKnihArg, FaktKnih_FK, Pr_FaktKnihArg, PrFaktKnih_FK,
+                        parActiveContrcolFormName, uctkniha::cezKnihu(DennikFKTemp), false);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("editUctovnaKniha"));
+    }
+}
+
+void TFAddEditUctKniha::editUctovnaKnihaFromKnihaFaktur(
+    const QString& EditCisloText, const QString& EditDatumText, const QString& EditPopisText,
+    const QString& EditPredkTypText, const QString& EditFaktKnihaText, const QString& EditVarSymbText,
+    const QString& EditPrFaktKnihaText, const QString& EditPrVarSymbText, const QString& EditSUText,
+    const QString& EditAUText, const QString& EditSUPrtText, const QString& EditAUPrtText,
+    const QString& EditHospStredText, const QString& EditCiastkaText, const QString& Uct_UctOsn_FK,
+    const QString& Pr_UctOsn_FK, int id, int DennikFKTemp, int FaktKnihArg, int FaktKnih_FK, int Pr_FaktKnihArg,
+    int PrFaktKnih_FK, const QString& parActiveContrcolFormName)
+{
+    try {
+        // The book of the posting as it is, without the journals' range rule.
+        otvoritNaUpravu(EditCisloText, EditDatumText, EditPopisText, EditPredkTypText, EditFaktKnihaText,
+                        EditVarSymbText, EditPrFaktKnihaText, EditPrVarSymbText, EditSUText, EditAUText,
+                        EditSUPrtText, EditAUPrtText, EditHospStredText, EditCiastkaText, Uct_UctOsn_FK,
+                        Pr_UctOsn_FK, id, DennikFKTemp, FaktKnihArg, FaktKnih_FK, Pr_FaktKnihArg, PrFaktKnih_FK,
+                        parActiveContrcolFormName, DennikFKTemp, false);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("editUctovnaKnihaFromKnihaFaktur"));
+    }
+}
+
+void TFAddEditUctKniha::editUctovnaKnihaFromPokladna(
+    const QString& EditCisloText, const QString& EditDatumText, const QString& EditPopisText,
+    const QString& EditPredkTypText, const QString& EditFaktKnihaText, const QString& EditVarSymbText,
+    const QString& EditPrFaktKnihaText, const QString& EditPrVarSymbText, const QString& EditSUText,
+    const QString& EditAUText, const QString& EditSUPrtText, const QString& EditAUPrtText,
+    const QString& EditHospStredText, const QString& EditCiastkaText, const QString& Uct_UctOsn_FK,
+    const QString& Pr_UctOsn_FK, int id, int DennikFKTemp, int FaktKnihArg, int FaktKnih_FK, int Pr_FaktKnihArg,
+    int PrFaktKnih_FK, const QString& parActiveContrcolFormName)
+{
+    try {
+        otvoritNaUpravu(EditCisloText, EditDatumText, EditPopisText, EditPredkTypText, EditFaktKnihaText,
+                        EditVarSymbText, EditPrFaktKnihaText, EditPrVarSymbText, EditSUText, EditAUText,
+                        EditSUPrtText, EditAUPrtText, EditHospStredText, EditCiastkaText, Uct_UctOsn_FK,
+                        Pr_UctOsn_FK, id, DennikFKTemp, FaktKnihArg, FaktKnih_FK, Pr_FaktKnihArg, PrFaktKnih_FK,
+                        parActiveContrcolFormName, DennikFKTemp, true);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("editUctovnaKnihaFromPokladna"));
+    }
+}
+
+void TFAddEditUctKniha::otvoritNaUpravu(
+    const QString& EditCisloText, const QString& EditDatumText, const QString& EditPopisText,
+    const QString& EditPredkTypText, const QString& EditFaktKnihaText, const QString& EditVarSymbText,
+    const QString& EditPrFaktKnihaText, const QString& EditPrVarSymbText, const QString& EditSUText,
+    const QString& EditAUText, const QString& EditSUPrtText, const QString& EditAUPrtText,
+    const QString& EditHospStredText, const QString& EditCiastkaText, const QString& Uct_UctOsn_FK,
+    const QString& Pr_UctOsn_FK, int id, int DennikFKTemp, int FaktKnihArg, int FaktKnih_FK, int Pr_FaktKnihArg,
+    int PrFaktKnih_FK, const QString& parActiveContrcolFormName, int cezKniha, bool knihaZoZnaku)
+{
+    globalCezForm = cezKniha;
+    globalId = id;
+    // A cash posting's debit mark may be the cash desk's: only an invoice
+    // book's mark names a book here.
+    FaktKnih = knihaZoZnaku ? uctkniha::cisloKnihy(EditFaktKnihaText) : FaktKnihArg;
+    FaktKnih_FKForm = FaktKnih_FK;
+    Pr_FaktKnih = Pr_FaktKnihArg;
+    Pr_FaktKnih_FKForm = PrFaktKnih_FK;
+    FaktKnih_FKFormFirst = FaktKnih_FK;
+    Pr_FaktKnih_FKFormFirst = PrFaktKnih_FK;
+
+    Edit_PredkPopis->setText(uctkniha::popisPredkontacie(connection(), EditPredkTypText).value_or(QString()));
+    Uct_UctOsnFK = idZTextu(Uct_UctOsn_FK);
+    Prt_UctOsnFK = idZTextu(Pr_UctOsn_FK);
+    QString ciastka = EditCiastkaText;
+    if (!ciastka.isEmpty())
+        ciastka = sumaText(sumaZTextu(ciastka).value_or(0));
+    DennikFK = QString::number(DennikFKTemp);
+
+    Edit_Cislo->setText(EditCisloText);
+    Edit_Datum->setText(EditDatumText);
+    Edit_Popis->setText(EditPopisText);
+    Edit_PredkTyp->setText(EditPredkTypText);
+    Edit_FaktKniha->setText(EditFaktKnihaText);
+    Edit_VarSymb->setText(EditVarSymbText);
+    Edit_PrFaktKniha->setText(EditPrFaktKnihaText);
+    Edit_PrVarSymb->setText(EditPrVarSymbText);
+    Edit_SU->setText(EditSUText);
+    Edit_AU->setText(EditAUText);
+    Edit_SUPrt->setText(EditSUPrtText);
+    Edit_AUPrt->setText(EditAUPrtText);
+    Edit_HospStred->setText(EditHospStredText);
+    Edit_Ciastka->setText(ciastka);
+
+    skrytUctyAkPrazdne();
+    nastavitUctyPodlaTypu();
+    controlaZauctovanieCiastky();
+    otvorit(parActiveContrcolFormName);
+}
+
+// ---- posting a document ------------------------------------------------------------------
+
+void TFAddEditUctKniha::predvyplnitCiastku()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    nastavitCiastku(gv.getGlobalZakladDane() - gv.getGlobalZauctovZakladDane());
+}
+
+void TFAddEditUctKniha::setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int DennikFKTemp,
+                                                 const QString& cisloFaktura, const QString& datumZaknihavania,
+                                                 const QString& popis, const QString& faktKniha,
+                                                 const QString& varSymbol, const QString& parActiveContrcolFormName,
+                                                 bool parFirstInsertDanUcty)
+{
+    try {
+        globalCezForm = DennikFKTemp;
+        insertMode = true;
+        globalId = id;
+        vycistit();
+        Edit_Cislo->setText(cisloFaktura);
+        Edit_Datum->setText(datumZaknihavania);
+        Edit_Popis->setText(popis);
+        predvyplnitCiastku();
+        // Received documents are owed to the supplier (credit), issued ones
+        // by the customer (debit); an unknown mark links no book.
+        if (DennikFKTemp == 50 || DennikFKTemp == 52) {
+            Pr_FaktKnih_FKForm = FaktKnih_FK;
+            Edit_PrFaktKniha->setText(faktKniha);
+            Edit_PrVarSymb->setText(varSymbol);
+            const int kniha = uctkniha::cisloKnihy(faktKniha);
+            Pr_FaktKnih = kniha > 0 ? kniha : -1;
+        } else if (DennikFKTemp == 51 || DennikFKTemp == 53) {
+            FaktKnih_FKForm = FaktKnih_FK;
+            Edit_FaktKniha->setText(faktKniha);
+            Edit_VarSymb->setText(varSymbol);
+            FaktKnih = uctkniha::cisloKnihy(faktKniha);
+        }
+        FaktKnih_FKFormFirst = FaktKnih_FKForm;
+        Pr_FaktKnih_FKFormFirst = Pr_FaktKnih_FKForm;
+        DennikFK = QString::number(DennikFKTemp);
+        firstInsertDanUcty = parFirstInsertDanUcty;
+        otvorit(parActiveContrcolFormName);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("setDennikFromKnihaFaktur"));
+    }
+}
+
+void TFAddEditUctKniha::setDennikFromPokladna(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloDokladu,
+                                              const QString& zoDna, const QString& faktKniha,
+                                              const QString& varSymbol, bool prijemVydaj,
+                                              const QString& parActiveContrcolFormName)
+{
+    try {
+        const bool ucelAkoPopis = CSettings::readBool(settings::DopPokUceZuctKni);
+        globalCezForm = DennikFKTemp;
+        insertMode = true;
+        globalId = id;
+        vycistit();
+        Edit_Cislo->setText(cisloDokladu);
+        Edit_Datum->setText(zoDna);
+        predvyplnitCiastku();
+        if (ucelAkoPopis)
+            Edit_Popis->setText(CGlobalVar::instance().getGloPokUce());
+        // A receipt debits the cash account, a payment credits it.
+        if (prijemVydaj) {
+            FaktKnih = DennikFKTemp;
+            FaktKnih_FKForm = FaktKnih_FK;
+            Edit_FaktKniha->setText(faktKniha);
+            Edit_VarSymb->setText(varSymbol);
+        } else {
+            Pr_FaktKnih = DennikFKTemp;
+            Pr_FaktKnih_FKForm = FaktKnih_FK;
+            Edit_PrFaktKniha->setText(faktKniha);
+            Edit_PrVarSymb->setText(varSymbol);
+        }
+        FaktKnih_FKFormFirst = FaktKnih_FKForm;
+        Pr_FaktKnih_FKFormFirst = Pr_FaktKnih_FKForm;
+        DennikFK = QString::number(DennikFKTemp);
+        firstInsertDanUcty = true;
+        otvorit(parActiveContrcolFormName);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("setDennikFromPokladna"));
     }
 }
 
@@ -1429,14 +1574,29 @@ void TFAddEditUctKniha::keyPressEvent(QKeyEvent* event)
 
 // ---- save and close -----------------------------------------------------------------------------
 
-void TFAddEditUctKniha::pridatDanoveRiadky(db::Script& script, double zauctovanyZaklad)
+std::optional<QList<uctkniha::DanovyRiadok>> TFAddEditUctKniha::danoveRiadky()
 {
-    // Only a posting opened for a document writes its VAT lines, once its
-    // base is reached; the journal's own entries have none.
-    if (!firstInsertDanUcty)
-        return;
-    Q_UNUSED(script);
-    Q_UNUSED(zauctovanyZaklad);
+    const uctkniha::DanovyDoklad doklad = uctkniha::danovyDoklad();
+    const uctkniha::DanoveUcty ucty = uctkniha::danoveUcty();
+    const int dennik = DennikFK.toInt();
+    QList<uctkniha::DanovyRiadok> out;
+    for (const uctkniha::RezimDph rezim : uctkniha::rezimyDanovychRiadkov(dennik, doklad)) {
+        auto r = uctkniha::danovyRiadok(rezim, dennik, doklad, ucty, Uct_UctOsnFK, Prt_UctOsnFK);
+        if (!r)
+            continue;
+        if (rezim == uctkniha::Odpocet) {
+            // The deduction credits the account the entry's credit numbers
+            // name; without it there is no line to write, and no entry either.
+            const auto dal = uctkniha::idUctu(connection(), Edit_SUPrt->text(), Edit_AUPrt->text());
+            if (!dal) {
+                ui::formTexts().showErrorBox(this, errorText(25) + QStringLiteral("!!"), QStringLiteral("025"));
+                return std::nullopt;
+            }
+            r->dal.id = *dal;
+        }
+        out << *r;
+    }
+    return out;
 }
 
 bool TFAddEditUctKniha::ulozitUdaje()
@@ -1485,18 +1645,39 @@ bool TFAddEditUctKniha::ulozitUdaje()
     const QString datum = Edit_Datum->text();
     // A new entry gets its ID inside the insert; the month is the
     // database's (the open month at the time of the insert).
-    db::Script script{CSQLCommand::instance().getInsertIntoUctovDennik(
+    const db::Statement zaznam = CSQLCommand::instance().getInsertIntoUctovDennik(
         globalId == -1 ? QString() : QString::number(globalId), DennikFK, cislo, datum, Edit_Popis->text(),
         Edit_PredkTyp->text(), uct, prUct, hs, ciastka, faktKnih, vs, QString::number(doklad), prFaktKnih, prVs,
         QString::number(prDoklad), RozpPlan_FK > 0 ? QString::number(RozpPlan_FK) : QString(), QString(),
-        QStringLiteral("0"), QString::number(globalCezForm), QStringLiteral("False"))};
+        QStringLiteral("0"), QString::number(globalCezForm), QStringLiteral("False"));
     CGlobalVar& gv = CGlobalVar::instance();
     const double zaklad = gv.getGlobalZauctovZakladDane() + suma;
-    pridatDanoveRiadky(script, zaklad);
-    TDM_AdsConn::instance().adsConnExecute2(script);
+
+    // The document's VAT lines go with the save that reaches its base, once
+    // per editor; whatever they need is known before anything is written.
+    const bool sDanovymiRiadkami = firstInsertDanUcty && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane());
+    QList<uctkniha::DanovyRiadok> riadky;
+    if (sDanovymiRiadkami) {
+        const auto r = danoveRiadky();
+        if (!r)
+            return false;
+        riadky = *r;
+    }
+    const uctkniha::ZaznamRiadku zapisany{DennikFK, cislo,   datum,    Edit_Popis->text(), Edit_HospStred->text(),
+                                          globalCezForm, kniha, doklad, vs,                 prKniha,
+                                          prDoklad,      prVs};
+
+    // The entry, the accounts made for its lines and the lines: all or nothing.
+    sqlcmd::runOperation(connection(), [&](db::Connection&) {
+        TDM_AdsConn::instance().adsConnExecute2(zaznam);
+        for (const uctkniha::DanovyRiadok& r : riadky)
+            uctkniha::setPredkontacneUcty(r, zapisany);
+    });
 
     // Written: only now does the posting count.
     gv.setGlobalZauctovZakladDane(zaklad);
+    if (sDanovymiRiadkami)
+        firstInsertDanUcty = false;
     globCislo = cislo;
     globDatum = datum;
     FaktKnih = kniha;
@@ -1504,6 +1685,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
     Pr_FaktKnih = prKniha;
     Pr_FaktKnih_FKForm = prDoklad;
     try {
+        // The stamp covers the accounts the VAT lines may have created.
         gv.setLastIDTbUctOsnova();
     } catch (const std::exception& e) {
         // The entry is written; a stale stamp only delays the chart's merge.

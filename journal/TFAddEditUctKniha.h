@@ -1,11 +1,15 @@
 #pragma once
 #include "DbStatement.h"
 #include "EditorDialog.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "UctKnihaPravidla.h"
 
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -42,6 +46,39 @@ public:
                           const QString& Uct_UctOsn_FK, const QString& Pr_UctOsn_FK, int id, int DennikFKTemp,
                           int FaktKnih, int FaktKnih_FK, int Pr_FaktKnih, int PrFaktKnih_FK,
                           const QString& parActiveContrcolFormName);
+
+    // Posting a document (the journal in a posting mode opens these): a new
+    // entry (id -1) of the invoice FaktKnih_FK of book DennikFKTemp (50-53),
+    // numbered and dated like it, the remaining tax base as its amount and
+    // the invoice linked on its side; parFirstInsertDanUcty lets this entry
+    // write the document's VAT lines once the base is posted.
+    void setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloFaktura,
+                                  const QString& datumZaknihavania, const QString& popis, const QString& faktKniha,
+                                  const QString& varSymbol, const QString& parActiveContrcolFormName,
+                                  bool parFirstInsertDanUcty);
+    // ... of the cash document FaktKnih_FK of cash desk DennikFKTemp;
+    // prijemVydaj true for a receipt.
+    void setDennikFromPokladna(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloDokladu,
+                               const QString& zoDna, const QString& faktKniha, const QString& varSymbol,
+                               bool prijemVydaj, const QString& parActiveContrcolFormName);
+    // Editing an entry while the journal posts an invoice or a cash document:
+    // as editUctovnaKniha, the book DennikFKTemp taken as it is.
+    void editUctovnaKnihaFromKnihaFaktur(
+        const QString& EditCisloText, const QString& EditDatumText, const QString& EditPopisText,
+        const QString& EditPredkTypText, const QString& EditFaktKnihaText, const QString& EditVarSymbText,
+        const QString& EditPrFaktKnihaText, const QString& EditPrVarSymbText, const QString& EditSUText,
+        const QString& EditAUText, const QString& EditSUPrtText, const QString& EditAUPrtText,
+        const QString& EditHospStredText, const QString& EditCiastkaText, const QString& Uct_UctOsn_FK,
+        const QString& Pr_UctOsn_FK, int id, int DennikFKTemp, int FaktKnih, int FaktKnih_FK, int Pr_FaktKnih,
+        int PrFaktKnih_FK, const QString& parActiveContrcolFormName);
+    void editUctovnaKnihaFromPokladna(
+        const QString& EditCisloText, const QString& EditDatumText, const QString& EditPopisText,
+        const QString& EditPredkTypText, const QString& EditFaktKnihaText, const QString& EditVarSymbText,
+        const QString& EditPrFaktKnihaText, const QString& EditPrVarSymbText, const QString& EditSUText,
+        const QString& EditAUText, const QString& EditSUPrtText, const QString& EditAUPrtText,
+        const QString& EditHospStredText, const QString& EditCiastkaText, const QString& Uct_UctOsn_FK,
+        const QString& Pr_UctOsn_FK, int id, int DennikFKTemp, int FaktKnih, int FaktKnih_FK, int Pr_FaktKnih,
+        int PrFaktKnih_FK, const QString& parActiveContrcolFormName);
 
     // Read by the journal after the form is freed: the number and date given
     // to setID or saved last, and whether the user declined to save.
@@ -197,11 +234,29 @@ private:
     bool klucFormulara(QWidget* w, QKeyEvent* event);
     void poEscape();
 
+    // ---- opening for editing --------------------------------------------------------
+    // editUctovnaKniha with the book the entry is made through given;
+    // knihaZoZnaku: the debit book number follows the debit mark (a cash
+    // posting, whose mark may be a cash desk's).
+    void otvoritNaUpravu(const QString& EditCisloText, const QString& EditDatumText, const QString& EditPopisText,
+                         const QString& EditPredkTypText, const QString& EditFaktKnihaText,
+                         const QString& EditVarSymbText, const QString& EditPrFaktKnihaText,
+                         const QString& EditPrVarSymbText, const QString& EditSUText, const QString& EditAUText,
+                         const QString& EditSUPrtText, const QString& EditAUPrtText,
+                         const QString& EditHospStredText, const QString& EditCiastkaText,
+                         const QString& Uct_UctOsn_FK, const QString& Pr_UctOsn_FK, int id, int DennikFKTemp,
+                         int FaktKnihArg, int FaktKnih_FK, int Pr_FaktKnihArg, int PrFaktKnih_FK,
+                         const QString& parActiveContrcolFormName, int cezKniha, bool knihaZoZnaku);
+    // The remaining tax base of the document being posted, "#0.00".
+    void predvyplnitCiastku();
+
     // ---- change and save ------------------------------------------------------------
     void setDoklad(const Strana& s, int id);
     void obnovitZmenu();
-    // The VAT lines of a posted document join the entry's own save script.
-    void pridatDanoveRiadky(db::Script& script, double zauctovanyZaklad);
+    // The VAT lines this save writes with the entry; nothing when it is
+    // refused (the box is shown): a deduction whose credit account is not
+    // in the chart.
+    std::optional<QList<uctkniha::DanovyRiadok>> danoveRiadky();
     void zatvorene();
 
     QString DennikFK = QStringLiteral("-1");

@@ -218,6 +218,7 @@ TFUctKniha::TFUctKniha(QWidget* parent)
 {
     openOtherKnih.clear();
     CGlobalVar::instance().setZoznamFaktPoklUctDen(QString());
+    zauctovaneDna = QDate(1900, 1, 1);
 
     setObjectName(QStringLiteral("FUctKniha"));
     setCaption(QStringLiteral("Účtovná kniha"));
@@ -524,8 +525,7 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                 const int idField = query.columnIndex(QStringLiteral("ID"));
                 while (query.next()) {
                     const qint64 id = query.asInt64(idField);
-                    if (zmenaZaznamu_)
-                        zmenaZaznamu_(query, false);
+                    poZmeneZaznamu(query, false);
                     vsetky << id;
                     if (AdsTableUctKniha->containsKey(id))
                         ctt.updateAdsTableUctDennik(query, AdsTableUctKniha);
@@ -556,6 +556,15 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
 
 void TFUctKniha::BitBtn_PridatClick()
 {
+    if (fromKnihaFaktur || fromPokladna) {
+        // The user's own entry of the document: its VAT lines are the loop's.
+        if (fromKnihaFaktur)
+            addEntryFromKnihaFaktur(false);
+        else
+            addEntryFromPokladna();
+        poZmene(BitBtn_Pridat);
+        return;
+    }
     {
         TFAddEditUctKniha editor(this);
         editor.setID(-1, dennikCisloForm, globalActiveContrcolFormName, globaluctCislo, globalDatum);
@@ -606,12 +615,19 @@ void TFUctKniha::otvoritEditor(bool duplikat)
     const QString maDat = text("MaDatSUAU");
     const QString dal = text("DalSUAU");
     TFAddEditUctKniha editor(this);
-    editor.editUctovnaKniha(text("Cislo"), text("Datum"), text("Popis"), text("PredkTyp_FK"), text("FaktKnih"),
-                            text("VarSymb"), text("Pr_FaktKnih"), text("Pr_VarSymb"), maDat.mid(0, 3),
-                            maDat.mid(4, 3), dal.mid(0, 3), dal.mid(4, 3), text("HS"), text("Ciastka"),
-                            text("Uct_UctOsn_FK"), text("Pr_UctOsn_FK"), duplikat ? -1 : number("ID"),
-                            dennikCisloForm, number("FaktKnihCislo"), number("Fakt_FK"), number("PrFaktKnihCislo"),
-                            number("Pr_Fakt_FK"), globalActiveContrcolFormName);
+    // A posting journal edits its entries as postings of its document; a
+    // duplicate is an entry of its own.
+    auto otvorit = &TFAddEditUctKniha::editUctovnaKniha;
+    if (!duplikat && fromKnihaFaktur)
+        otvorit = &TFAddEditUctKniha::editUctovnaKnihaFromKnihaFaktur;
+    else if (!duplikat && fromPokladna)
+        otvorit = &TFAddEditUctKniha::editUctovnaKnihaFromPokladna;
+    (editor.*otvorit)(text("Cislo"), text("Datum"), text("Popis"), text("PredkTyp_FK"), text("FaktKnih"),
+                      text("VarSymb"), text("Pr_FaktKnih"), text("Pr_VarSymb"), maDat.mid(0, 3), maDat.mid(4, 3),
+                      dal.mid(0, 3), dal.mid(4, 3), text("HS"), text("Ciastka"), text("Uct_UctOsn_FK"),
+                      text("Pr_UctOsn_FK"), duplikat ? -1 : number("ID"), dennikCisloForm, number("FaktKnihCislo"),
+                      number("Fakt_FK"), number("PrFaktKnihCislo"), number("Pr_Fakt_FK"),
+                      globalActiveContrcolFormName);
     editor.execModal();
 }
 
@@ -645,6 +661,13 @@ void TFUctKniha::vymazatJeden()
 {
     if (!hasRows())
         return;
+    // A posting journal deletes only the postings of its invoice.
+    if (fromKnihaFaktur && !jeCisloDokladu(cislo(currentValue(QStringLiteral("Cislo"))), cisloFaktura)) {
+        ui::formTexts().showErrorBox(
+            this, QStringLiteral("Len číslom: ") + cisloFaktura + QStringLiteral(" vieťe vymazať záznam!!"),
+            QStringLiteral("???"));
+        return;
+    }
     const QString id = currentValue(QStringLiteral("ID")).toString();
     QStringList cisla;
     const bool deleted = deleteCurrentRow({}, [&] {
@@ -655,8 +678,8 @@ void TFUctKniha::vymazatJeden()
         if (existuje)
             cisla << zaznam.asString(QStringLiteral("Cislo"));
         TDM_AdsConn::instance().adsConnExecute2(CSQLCommand::instance().getdeleteFromUctovDennikByID(id));
-        if (existuje && zmenaZaznamu_)
-            zmenaZaznamu_(zaznam, true);
+        if (existuje)
+            poZmeneZaznamu(zaznam, true);
         zaznam.reset();
         tx.commit();
     });
@@ -690,8 +713,7 @@ void TFUctKniha::vymazatViac(const QList<qint64>& ids)
             cisla << zaznam.asString(QStringLiteral("Cislo"));
             TDM_AdsConn::instance().adsConnExecute2(
                 CSQLCommand::instance().getdeleteFromUctovDennikByID(QString::number(id)));
-            if (zmenaZaznamu_)
-                zmenaZaznamu_(zaznam, true);
+            poZmeneZaznamu(zaznam, true);
             zaznam.reset();
         }
         tx.commit();
@@ -881,7 +903,7 @@ bool TFUctKniha::formKey(QKeyEvent* event)
             hideFilter();
             return true;
         }
-        closeForm(false);
+        zatvorit();
         return true;
     case Qt::Key_Space:
         if (fokus != grid())
@@ -916,6 +938,17 @@ bool TFUctKniha::formKey(QKeyEvent* event)
 
 bool TFUctKniha::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == okno_ && okno_) {
+        // The dialog the form is shown in: its close button and the window
+        // system's close pass the posted-sum check first.
+        if (event->type() == QEvent::Close && !mozeZatvorit()) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::Show && umiestnit_)
+            umiestnitOkno(okno_);
+        return ui::ListForm::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress && (watched == Edit_Hladanie || watched == Edit_Filter)) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* edit = static_cast<QLineEdit*>(watched);

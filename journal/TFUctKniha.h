@@ -1,13 +1,16 @@
 #pragma once
 #include "ListForm.h"
 
+#include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +34,29 @@ public:
     // Plain mode: caption "Účtovný dennik - " + menoDennika; loads the
     // journal's entries of the open month.
     void setFromDennikFK(int dennikFKTemp, const QString& menoDennika, const QString& parActiveContrcolFormName);
+    // Posting a document (the invoice and cash-document forms open these;
+    // chooser hidden, not maximised): invoice knihFaktur_FK of journal
+    // dennikFKTemp (50-53), or cash document knihFaktur_FK of cash desk
+    // dennikCisloPar (prijemVydaj true for a receipt). formleft is not used.
+    void setFromKnihaFaktur(int knihFaktur_FK, int dennikFKTemp, const QString& menoDennika,
+                            const QString& cisloFaktura, const QString& datumVystavenia, const QString& popis,
+                            const QString& knihaZnakPar, const QString& varSymbol, int formleft, int formTop,
+                            const QString& parActiveContrcolFormName);
+    void setFromPokladna(int knihFaktur_FK, int dennikCisloPar, const QString& menoDennika,
+                         const QString& cisloDokladu, const QString& knihaZnakPar, const QString& zoDna,
+                         int formleft, int formTop, bool prijemVydaj, const QString& parActiveContrcolFormName);
+    // The date of the last entry fetched after an editor closed; 01.01.1900
+    // when none was (set when a journal form is created). Outlives the form.
+    static QDate getZauctovaneDna();
+    // The posting loop: what the form runs when it becomes active (a
+    // scripted test calls it, since its dialogs never become active).
+    void FormActivate();
+    // The posted-sum check of a posting journal: true when the sum posted
+    // to the document equals its total or is 0 (or the journal has no such
+    // check); otherwise shows error 065 with both sums and the form stays
+    // open. Every close of a posting journal runs it first.
+    bool controlaZauctovanieCiastky();
+
     // The code of the book chosen in the other-book chooser ("D05", "P01",
     // "FaP", "FaZ"); empty when none was chosen. Outlives the form.
     static QString getOpenOtherKnih();
@@ -44,9 +70,10 @@ public:
     QString getSumyText() const;
 
     // Every entry fetched into the grid after a change and every entry
-    // deleted passes through this hook with the query row it came from; the
-    // posting of documents keeps the document's posting date there. A delete
-    // and its hook run in one transaction.
+    // deleted passes through this hook with the query row it came from,
+    // after the form has kept the document's posting date from it (both in
+    // any mode). A delete, the posting date and the hook run in one
+    // transaction.
     using ZmenaZaznamu = std::function<void(db::Query& zaznam, bool vymazany)>;
     void setZmenaZaznamu(ZmenaZaznamu hook) { zmenaZaznamu_ = std::move(hook); }
 
@@ -82,6 +109,8 @@ protected:
     db::Condition filterCondition(const QString& text) const override;
     bool formKey(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     QString globIdListString;
 
@@ -120,6 +149,37 @@ private:
     void otvoritEditor(bool duplikat);
     void poZmene(QPushButton* fokus);
 
+    // ---- posting a document ----------------------------------------------------------
+    // The values of a changed entry that its document's posting date needs.
+    struct UdajeZaznamu {
+        bool maCezKniha = false;
+        qint64 CezKniha = 0;
+        qint64 Dennik_FK = 0;
+        qint64 FaktKnih = 0;
+        qint64 Fakt_FK = 0;
+        qint64 Pr_FaktKnih = 0;
+        qint64 Pr_Fakt_FK = 0;
+        QString Datum; // "yyyy-MM-dd"; empty when none
+    };
+    // What every fetched and every deleted entry goes through.
+    void poZmeneZaznamu(db::Query& zaznam, bool vymazany);
+    void updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany);
+    void updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany);
+    void zauctovat();
+    // An entry's number is the document's: the same text, or the same whole
+    // number ("12" and "0000000012"); never a mere beginning of it.
+    static bool jeCisloDokladu(const QString& cisloZaznamu, const QString& cisloDokladu);
+    // True when the work table holds an entry numbered like the document.
+    bool jeDokladVDenniku(const QString& cisloDokladu) const;
+    void addEntryFromKnihaFaktur(bool parFirstInsertDanUcty);
+    void addEntryFromPokladna();
+    void setFormPosition(int formTop);
+    void umiestnitOkno(QWidget* okno);
+    void sledovatOkno();
+    // Closes the form unless the posted-sum check keeps it open.
+    void zatvorit();
+    bool mozeZatvorit();
+
     void showUcovaneStranyByMDD();
     void zaskrtnutieZmenene(int row, bool checked);
     void prepnutZaskrtnutie();
@@ -141,4 +201,22 @@ private:
     int setAllRowCheckboxInt = -1;
     QString globalPoslCislo;
     bool setEditDelPreshowUcovaneStranyByMDD = false;
+
+    // The date of the last entry fetched after a change; outlives the form.
+    static QDate zauctovaneDna;
+    // The document of a posting mode.
+    int FaktKnih_FKForm = -1;
+    QString cisloFaktura;
+    QString datumVystavenia;
+    QString popis;
+    QString knihaZnakForm;
+    QString varSymbol;
+    QString cisloDokladuform;
+    QString zoDna;
+    bool globalPrijemVydajPokladna = false;
+    int formTop_ = 0;              // the top the opener asked for ...
+    bool umiestnit_ = false;       // ... when it asked
+    bool zauctovanieBezi_ = false; // one posting loop at a time
+    bool aktivovany_ = false;      // the window's first activation started the loop
+    QPointer<QDialog> okno_;       // the dialog the form is shown in modally
 };

@@ -8,6 +8,7 @@
 #include "DbConnectionsU.h"
 #include "FormOpeners.h"
 #include "FormTestFixture.h"
+#include "JournalTestSupport.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "VyberFaktury.h"
@@ -55,16 +56,7 @@ protected:
         CGlobalVar::instance().setClock([] { return QDate(2024, 1, 15); });
         CGlobalVar::instance().setGlobalZauctovZakladDane(0);
 
-        const struct {
-            int id;
-            const char* su;
-        } ucty[] = {{U211, "211"}, {U221, "221"}, {U311, "311"}, {U321, "321"}, {U518, "518"}, {U602, "602"}};
-        for (const auto& u : ucty) {
-            db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
-                    {u.id, QString::fromLatin1(u.su)});
-            db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, ?, 'A')"),
-                    {u.id, u.id, QStringLiteral("Účet ") + QString::fromLatin1(u.su)});
-        }
+        journaltest::vlozitUcty(db, {{U211, "211"}, {U221, "221"}, {U311, "311"}, {U321, "321"}, {U518, "518"}, {U602, "602"}});
 
         faktura(F50, 50, QStringLiteral("5"), QStringLiteral("123"), QStringLiteral("2024-05-20"), 120, 100);
         faktura(F50December, 50, QStringLiteral("6"), QStringLiteral("456"), QStringLiteral("2024-12-10"), 60, 50);

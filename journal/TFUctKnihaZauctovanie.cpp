@@ -1,0 +1,432 @@
+// The journal form's side of posting an invoice or a cash document: the two
+// posting openers, the posting loop run on activation, the document's
+// posting date kept after every change of an entry, and the posted-sum check
+// that can keep a posting journal open.
+#include "TFUctKniha.h"
+
+#include "DataModule_Ads.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbStatement.h"
+#include "ExceptionU.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "TFAddEditUctKniha.h"
+#include "WorkTableU.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+
+QDate TFUctKniha::zauctovaneDna = QDate(1900, 1, 1);
+
+namespace {
+
+QString location(const char* method)
+{
+    return QStringLiteral("TFUctKniha.") + QLatin1String(method);
+}
+
+db::Connection& connection()
+{
+    return TDM_AdsConn::instance().getAdsConnection();
+}
+
+// An amount in whole cents, rounded as the program rounds.
+qint64 centy(double v)
+{
+    return std::llround(double(CService::RoundD(v, 2)) * 100.0);
+}
+
+QString suma(double v)
+{
+    return worktable::formatFloat(double(CService::RoundD(v, 2)), QStringLiteral("#0.00"));
+}
+
+bool jeKnihaFaktur(qint64 kniha)
+{
+    return kniha >= 50 && kniha <= 53;
+}
+
+bool jePokladna(qint64 kniha)
+{
+    const auto pokladne = CGlobalVar::instance().getPokladnaCislo();
+    return kniha >= pokladne[0] && kniha <= pokladne[1];
+}
+
+// Ends the posting loop however it is left.
+struct KoniecZauctovania {
+    bool& bezi;
+    ~KoniecZauctovania() { bezi = false; }
+};
+
+} // namespace
+
+// ---- openers ---------------------------------------------------------------------------------
+
+void TFUctKniha::setFromKnihaFaktur(int knihFaktur_FK, int dennikFKTemp, const QString& menoDennika,
+                                    const QString& cisloFaktura_, const QString& datumVystavenia_,
+                                    const QString& popis_, const QString& knihaZnakPar, const QString& varSymbol_,
+                                    int /*formleft*/, int formTop, const QString& parActiveContrcolFormName)
+{
+    try {
+        ComboBox_UDC->hide();
+        FaktKnih_FKForm = knihFaktur_FK;
+        setFormPosition(formTop);
+        setCaption(QStringLiteral("Účtovný dennik - ") + menoDennika);
+        dennikCisloForm = dennikFKTemp;
+        fromKnihaFaktur = true; // before the load: the tick column stays hidden
+        createAdsTableUctDennik();
+        cisloFaktura = cisloFaktura_;
+        knihaZnakForm = knihaZnakPar;
+        varSymbol = varSymbol_;
+        datumVystavenia = datumVystavenia_;
+        popis = popis_;
+        globalActiveContrcolFormName = parActiveContrcolFormName;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("setFromKnihaFaktur"));
+    }
+}
+
+void TFUctKniha::setFromPokladna(int knihFaktur_FK, int dennikCisloPar, const QString& menoDennika,
+                                 const QString& cisloDokladu, const QString& knihaZnakPar, const QString& zoDna_,
+                                 int /*formleft*/, int formTop, bool prijemVydaj,
+                                 const QString& parActiveContrcolFormName)
+{
+    try {
+        ComboBox_UDC->hide();
+        FaktKnih_FKForm = knihFaktur_FK;
+        setFormPosition(formTop);
+        fromPokladna = true;
+        setCaption(QStringLiteral("Účtovný dennik - ") + menoDennika);
+        dennikCisloForm = dennikCisloPar;
+        createAdsTableUctDennik();
+        knihaZnakForm = knihaZnakPar;
+        zoDna = zoDna_;
+        cisloDokladuform = cisloDokladu;
+        varSymbol = cisloDokladu; // the document's number is its variable symbol
+        globalPrijemVydajPokladna = prijemVydaj;
+        globalActiveContrcolFormName = parActiveContrcolFormName;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("setFromPokladna"));
+    }
+}
+
+QDate TFUctKniha::getZauctovaneDna()
+{
+    return zauctovaneDna;
+}
+
+void TFUctKniha::setFormPosition(int formTop)
+{
+    // Not maximised: the document's form stays in sight above or below it.
+    resize(1000, 600);
+    formTop_ = formTop;
+    umiestnit_ = true;
+    if (isWindow())
+        umiestnitOkno(this);
+}
+
+void TFUctKniha::umiestnitOkno(QWidget* okno)
+{
+    const QScreen* screen = okno->screen() ? okno->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Centred across, at the opener's height as far as the screen allows.
+    const QRect obrazovka = screen->geometry();
+    const QRect plocha = screen->availableGeometry();
+    const int vyska = okno->frameGeometry().height();
+    const int top = qBound(plocha.top(), formTop_, qMax(plocha.top(), plocha.bottom() + 1 - vyska));
+    const int left = qMax(plocha.left(), obrazovka.x() + obrazovka.width() / 2 - okno->width() / 2);
+    okno->move(left, top);
+}
+
+// ---- activation and closing -----------------------------------------------------------------------
+
+bool TFUctKniha::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        sledovatOkno();
+    } else if (event->type() == QEvent::WindowActivate && (fromKnihaFaktur || fromPokladna) && !aktivovany_) {
+        // The first activation posts; the later ones come back from the
+        // form's own editors and boxes, and a user who closed the editor
+        // unsaved must not get it again at once. Queued: no modal editor
+        // opens inside the window system's activation.
+        aktivovany_ = true;
+        QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+    }
+    return ui::ListForm::event(event);
+}
+
+void TFUctKniha::sledovatOkno()
+{
+    auto* dialog = qobject_cast<QDialog*>(parentWidget());
+    if (dialog == okno_)
+        return;
+    if (okno_)
+        okno_->removeEventFilter(this);
+    okno_ = dialog;
+    if (okno_)
+        okno_->installEventFilter(this);
+}
+
+void TFUctKniha::closeEvent(QCloseEvent* event)
+{
+    if (!mozeZatvorit()) {
+        event->ignore();
+        return;
+    }
+    ui::ListForm::closeEvent(event);
+}
+
+void TFUctKniha::zatvorit()
+{
+    // Shown on its own, the close event runs the check.
+    if (modalDialog() && !mozeZatvorit())
+        return;
+    closeForm(false);
+}
+
+bool TFUctKniha::mozeZatvorit()
+{
+    if (!fromKnihaFaktur && !fromPokladna)
+        return true;
+    // A check that fails to run keeps the form open as a refused one does.
+    bool moze = false;
+    guarded([&] { moze = controlaZauctovanieCiastky(); }, location("FormCloseQuery"));
+    return moze;
+}
+
+bool TFUctKniha::controlaZauctovanieCiastky()
+{
+    try {
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const QString id = QString::number(FaktKnih_FKForm);
+        const QString kniha = QString::number(dennikCisloForm);
+        db::Statement sumaSt;
+        db::Statement zauctovaneSt;
+        if (jeKnihaFaktur(dennikCisloForm)) {
+            // Received documents are posted on the credit side, issued ones on the debit side.
+            sumaSt = sql.getSumSDphKnihaFaktur(id);
+            zauctovaneSt =
+                sql.getZauctovanaCiastkaDokladu(kniha, id, dennikCisloForm == 50 || dennikCisloForm == 52);
+        } else if (jePokladna(dennikCisloForm)) {
+            // A receipt debits the cash account, a payment credits it.
+            sumaSt = sql.getSumSDphPokladna(id);
+            zauctovaneSt = sql.getZauctovanaCiastkaDokladu(kniha, id, !globalPrijemVydajPokladna);
+        } else {
+            return true;
+        }
+        db::Connection& conn = connection();
+        const double spolu = sqlcmd::scalar(conn, sumaSt).toDouble();
+        const double zauctovane = sqlcmd::scalar(conn, zauctovaneSt).toDouble();
+        if (centy(spolu) == centy(zauctovane) || centy(zauctovane) == 0)
+            return true;
+        const ui::FormTexts& texts = ui::formTexts();
+        texts.showErrorBox(this,
+                           texts.errorText(65) + QStringLiteral("Suma doklade: ") + suma(spolu)
+                               + QStringLiteral(" Zaúčtované: ") + suma(zauctovane) + QStringLiteral("!!"),
+                           QStringLiteral("065"));
+        return false;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("controlaZauctovanieCiastky"));
+    }
+}
+
+// ---- the posting loop ----------------------------------------------------------------------------------
+
+void TFUctKniha::FormActivate()
+{
+    if (!fromKnihaFaktur && !fromPokladna)
+        return;
+    // An activation while the loop's editor is open belongs to that loop:
+    // the posted base stays and no second editor opens.
+    if (zauctovanieBezi_)
+        return;
+    zauctovanieBezi_ = true;
+    KoniecZauctovania koniec{zauctovanieBezi_};
+    guarded([this] { zauctovat(); }, location("FormActivate"));
+}
+
+void TFUctKniha::zauctovat()
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setGlobalZauctovZakladDane(0);
+    if (jeDokladVDenniku(fromKnihaFaktur ? cisloFaktura : cisloDokladuform))
+        return; // posted already
+    const auto pridat = [this] {
+        if (fromKnihaFaktur)
+            addEntryFromKnihaFaktur(true);
+        else
+            addEntryFromPokladna();
+    };
+    if (!gv.getIsPlatcaDPH()) {
+        pridat();
+    } else if (fromPokladna || jeKnihaFaktur(dennikCisloForm)) {
+        // Until the base is posted; credit notes have negative amounts.
+        const qint64 zaklad = std::llabs(centy(gv.getGlobalZakladDane()));
+        qint64 zauctovane = centy(gv.getGlobalZauctovZakladDane());
+        bool zrusene = false;
+        while (!zrusene && zaklad > std::llabs(zauctovane)) {
+            pridat();
+            const qint64 nove = centy(gv.getGlobalZauctovZakladDane());
+            // An editor closed unsaved, or one that posted nothing, would
+            // otherwise come back with the same remainder for ever.
+            zrusene = TFAddEditUctKniha::getNeulozit() || nove == zauctovane;
+            zauctovane = nove;
+        }
+    }
+    BitBtn_Pridat->setFocus();
+}
+
+bool TFUctKniha::jeCisloDokladu(const QString& cisloZaznamu, const QString& cisloDokladu)
+{
+    const QString zaznam = cisloZaznamu.trimmed();
+    const QString doklad = cisloDokladu.trimmed();
+    if (zaznam == doklad)
+        return true;
+    // Entry numbers are whole numbers; a document's may carry leading zeros.
+    bool zaznamCislo = false;
+    bool dokladCislo = false;
+    const qint64 a = zaznam.toLongLong(&zaznamCislo);
+    const qint64 b = doklad.toLongLong(&dokladCislo);
+    return zaznamCislo && dokladCislo && a == b;
+}
+
+bool TFUctKniha::jeDokladVDenniku(const QString& cisloDokladu) const
+{
+    if (!AdsTableUctKniha)
+        return false;
+    const QString doklad = cisloDokladu.trimmed();
+    bool celeCislo = false;
+    const qint64 n = doklad.toLongLong(&celeCislo);
+    db::Statement st{QStringLiteral("SELECT 1 FROM %1 WHERE Cislo = ?").arg(AdsTableUctKniha->sqlName()), {doklad}, {}};
+    if (celeCislo) {
+        st.sql += QStringLiteral(" OR CisloSort = ?");
+        st.positional << n;
+    }
+    st.sql += QStringLiteral(" LIMIT 1");
+    return sqlcmd::scalar(AdsTableUctKniha->connection(), st).isValid();
+}
+
+void TFUctKniha::addEntryFromKnihaFaktur(bool parFirstInsertDanUcty)
+{
+    {
+        TFAddEditUctKniha editor(this);
+        editor.setDennikFromKnihaFaktur(-1, FaktKnih_FKForm, dennikCisloForm, cisloFaktura, datumVystavenia, popis,
+                                        knihaZnakForm, varSymbol, globalActiveContrcolFormName,
+                                        parFirstInsertDanUcty);
+        editor.execModal();
+    }
+    setAdsTableUctDennik();
+}
+
+void TFUctKniha::addEntryFromPokladna()
+{
+    {
+        TFAddEditUctKniha editor(this);
+        editor.setDennikFromPokladna(-1, FaktKnih_FKForm, dennikCisloForm, cisloDokladuform, zoDna, knihaZnakForm,
+                                     varSymbol, globalPrijemVydajPokladna, globalActiveContrcolFormName);
+        editor.execModal();
+    }
+    setAdsTableUctDennik();
+}
+
+// ---- the document's posting date ------------------------------------------------------------------------
+
+void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, bool vymazany)
+{
+    const auto cislo = [&zaznam](const char* pole) -> qint64 {
+        const QString name = QLatin1String(pole);
+        return zaznam.isNull(name) ? 0 : zaznam.asInt64(name);
+    };
+    UdajeZaznamu z;
+    z.maCezKniha = !zaznam.isNull(QStringLiteral("CezKniha"));
+    z.CezKniha = cislo("CezKniha");
+    z.Dennik_FK = cislo("Dennik_FK");
+    z.FaktKnih = cislo("FaktKnih");
+    z.Fakt_FK = cislo("Fakt_FK");
+    z.Pr_FaktKnih = cislo("Pr_FaktKnih");
+    z.Pr_Fakt_FK = cislo("Pr_Fakt_FK");
+    const QDate datum = zaznam.isNull(QStringLiteral("Datum")) ? QDate() : zaznam.asDate(QStringLiteral("Datum"));
+    if (datum.isValid())
+        z.Datum = datum.toString(Qt::ISODate);
+
+    if (jeKnihaFaktur(z.Dennik_FK))
+        updateDatumZauctInKnihaFaktur(z, vymazany);
+    else if (jePokladna(z.Dennik_FK))
+        updatePriEditDatumZauctInPokladna(z, vymazany);
+    if (!vymazany && datum.isValid())
+        zauctovaneDna = datum;
+    if (zmenaZaznamu_)
+        zmenaZaznamu_(zaznam, vymazany);
+}
+
+void TFUctKniha::updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany)
+{
+    try {
+        // The invoice is the one linked side, and that side names an invoice book.
+        const bool maDatPrazdna = z.FaktKnih == 0 && z.Fakt_FK == 0;
+        const bool dalPrazdna = z.Pr_FaktKnih == 0 && z.Pr_Fakt_FK == 0;
+        qint64 id = 0;
+        if (maDatPrazdna && jeKnihaFaktur(z.Pr_FaktKnih) && z.Pr_Fakt_FK > 0)
+            id = z.Pr_Fakt_FK;
+        else if (dalPrazdna && jeKnihaFaktur(z.FaktKnih) && z.Fakt_FK > 0)
+            id = z.Fakt_FK;
+        else
+            return; // both sides or neither: no invoice
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const QString idText = QString::number(id);
+        QString datum;
+        {
+            db::Query q = sqlcmd::openQuery(connection(), sql.getZauctovanieKnihaFaktur(idText));
+            // Posted while its postings add up to something; after a delete
+            // the date is that of the latest posting left.
+            if (q.next() && !q.isNull(QStringLiteral("Ciastka")) && centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
+                datum = vymazany ? q.asString(QStringLiteral("Datum")) : z.Datum;
+        }
+        TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctKnihaFaktur(idText, datum));
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("updateDatumZauctInKnihaFaktur"));
+    }
+}
+
+void TFUctKniha::updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany)
+{
+    // Only entries made through a cash desk post its documents.
+    if (!z.maCezKniha || !jePokladna(z.CezKniha))
+        return;
+    try {
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const struct {
+            bool dal;
+            qint64 kniha;
+            qint64 doklad;
+        } strany[] = {{false, z.FaktKnih, z.Fakt_FK}, {true, z.Pr_FaktKnih, z.Pr_Fakt_FK}};
+        for (const auto& s : strany) {
+            if (s.kniha != z.Dennik_FK || s.doklad <= 0)
+                continue; // this side names no document of the cash desk
+            const QString idText = QString::number(s.doklad);
+            QString datum;
+            {
+                db::Query q = sqlcmd::openQuery(connection(),
+                                                sql.getZauctovaniePokladna(QString::number(z.Dennik_FK),
+                                                                           QString::number(z.CezKniha), idText, s.dal));
+                if (q.next() && !q.isNull(QStringLiteral("Ciastka"))
+                    && centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
+                    datum = vymazany ? q.asString(QStringLiteral("Datum")) : z.Datum;
+            }
+            TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctPokladna(idText, datum));
+        }
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("updatePriEditDatumZauctInPokladna"));
+    }
+}

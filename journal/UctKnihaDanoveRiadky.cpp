@@ -1,0 +1,226 @@
+#include "UctKnihaDanoveRiadky.h"
+
+#include "DataModule_Ads.h"
+#include "DbQuery.h"
+#include "ExceptionU.h"
+#include "GlobalVarU.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "SettingsU.h"
+#include "WorkTableU.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace uctkniha {
+
+namespace {
+
+double naCenty(double v)
+{
+    const double r = static_cast<double>(CService::RoundD(v, 2));
+    return r == 0 ? 0 : r; // no -0
+}
+
+bool jeCisloUctu(const QString& text)
+{
+    static const QRegularExpression tri(QStringLiteral("^[0-9]{3}$"));
+    return tri.match(text).hasMatch();
+}
+
+// The pair as stored ("5" -> "005", an empty analytic number "000"); the
+// built-in pair when either is no account number, so that no chart row is
+// ever made without one.
+CisloUctu ucetZNastaveni(const TSetting& su, const TSetting& au)
+{
+    QString s = CSettings::read(su);
+    QString a = CSettings::read(au);
+    if (CSettings::normalizeSyntetickyUcet(s)) {
+        CSettings::normalizeAnalytickyUcet(a);
+        if (jeCisloUctu(s) && jeCisloUctu(a))
+            return {s, a};
+    }
+    return {QString::fromLatin1(su.defaultValue), QString::fromLatin1(au.defaultValue)};
+}
+
+bool jeKnihaPrijatych(int dennik)
+{
+    return dennik == 50 || dennik == 52;
+}
+
+bool jeKnihaVystavenych(int dennik)
+{
+    return dennik == 51 || dennik == 53;
+}
+
+bool jePokladna(int dennik)
+{
+    return dennik >= 31 && dennik <= 41;
+}
+
+std::optional<int> prvyRiadok(const db::Statement& st)
+{
+    db::Query q = sqlcmd::openQuery(TDM_AdsConn::instance().getAdsConnection(), st);
+    if (!q.next())
+        return std::nullopt;
+    return q.asInt(QStringLiteral("ID"));
+}
+
+int getOrCreateUcet(const CisloUctu& u, const QString& nazov)
+{
+    CSQLCommand& sql = CSQLCommand::instance();
+    TDM_AdsConn& dm = TDM_AdsConn::instance();
+    if (const auto id = prvyRiadok(sql.getSelectFromtbUctOsnovaByIDSyntUcetAnalyUcet(u.su, u.au)))
+        return *id;
+    std::optional<int> rozpUct = prvyRiadok(sql.getTbRozpocUctyBy(u.su, u.au));
+    if (!rozpUct) {
+        dm.adsConnExecute2(sql.getInsertIntoRozpUcty(QString(), u.su, u.au));
+        rozpUct = prvyRiadok(sql.getTbRozpocUctyBy(u.su, u.au));
+    }
+    if (!rozpUct)
+        throw platform::PlainException(QStringLiteral("Účet %1/%2 sa nepodarilo založiť").arg(u.su, u.au));
+    dm.adsConnExecute2(sql.getInsertIntotbUctOsnova(QString(), QString::number(*rozpUct), nazov,
+                                                    QStringLiteral("P"), QString(), QString(), QString()));
+    if (const auto id = prvyRiadok(sql.getSelectFromtbUctOsnovaByIDSyntUcetAnalyUcet(u.su, u.au)))
+        return *id;
+    throw platform::PlainException(QStringLiteral("Účet %1/%2 sa nepodarilo založiť").arg(u.su, u.au));
+}
+
+int ucetRiadku(const UcetRiadku& u)
+{
+    switch (u.druh) {
+    case UcetRiadku::Druh::Dph:
+        return getOrCreateUcetDph(u.cislo);
+    case UcetRiadku::Druh::Odpocet:
+        return getOrCreateUcetOdpocet(u.cislo);
+    case UcetRiadku::Druh::Zaznamu:
+        break;
+    }
+    return u.id;
+}
+
+UcetRiadku dph(const CisloUctu& u)
+{
+    return {UcetRiadku::Druh::Dph, -1, u};
+}
+
+UcetRiadku zaznamu(int id)
+{
+    return {UcetRiadku::Druh::Zaznamu, id, {}};
+}
+
+} // namespace
+
+DanoveUcty danoveUcty()
+{
+    return {ucetZNastaveni(settings::VstupSU, settings::VstupAU), ucetZNastaveni(settings::VystupSU, settings::VystupAU),
+            ucetZNastaveni(settings::OdpPolSU, settings::OdpPolAU)};
+}
+
+DanovyDoklad danovyDoklad()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    DanovyDoklad d;
+    d.zaklad = gv.getGlobalZakladDane();
+    d.sumaDph = gv.getGlobalSumaDPH();
+    d.dphPriZauct = gv.getGloSumDphPriZaUct();
+    d.dphPdp = gv.getGlobalSumaDphPdp();
+    d.odpDan = gv.getGloSumOdpDan();
+    d.zahranicna = gv.getFaktZozahranicica();
+    d.prenesenaDan = gv.getFaktPrenesDanPov();
+    d.odpocet = gv.getIsOdpDan();
+    d.prijem = gv.getPokladnaPrijemVydaj();
+    return d;
+}
+
+bool zakladZauctovany(double zauctovane, double zaklad)
+{
+    return std::fabs(naCenty(zauctovane)) >= std::fabs(naCenty(zaklad));
+}
+
+QList<RezimDph> rezimyDanovychRiadkov(int dennik, const DanovyDoklad& d)
+{
+    QList<RezimDph> out{d.zahranicna ? Zahranicna : DphPodlaKnihy};
+    if (jeKnihaVystavenych(dennik))
+        return out;
+    if (jeKnihaPrijatych(dennik) && d.prenesenaDan)
+        out << PrenesenaDan;
+    if (d.odpocet)
+        out << Odpocet;
+    return out;
+}
+
+std::optional<DanovyRiadok> danovyRiadok(RezimDph rezim, int dennik, const DanovyDoklad& d, const DanoveUcty& u,
+                                         int maDatId, int dalId)
+{
+    // A VAT total below half a cent is no VAT.
+    if (naCenty(d.sumaDph) == 0 && !(d.prenesenaDan && rezim == PrenesenaDan))
+        return std::nullopt;
+    DanovyRiadok r;
+    r.rezim = rezim;
+    switch (rezim) {
+    case DphPodlaKnihy: {
+        // One side of the entry becomes the VAT account, the other stays.
+        r.prepojenia = true;
+        r.ciastka = naCenty(d.dphPriZauct);
+        const bool vstup = jeKnihaPrijatych(dennik) || (jePokladna(dennik) && !d.prijem);
+        const bool vystup = jeKnihaVystavenych(dennik) || (jePokladna(dennik) && d.prijem);
+        if (vstup) {
+            r.maDat = dph(u.vstup);
+            r.dal = zaznamu(dalId);
+        } else if (vystup) {
+            r.maDat = zaznamu(maDatId);
+            r.dal = dph(u.vystup);
+        } else {
+            return std::nullopt;
+        }
+        return r;
+    }
+    case Zahranicna:
+    case PrenesenaDan:
+        r.maDat = dph(u.vstup);
+        r.dal = dph(u.vystup);
+        r.ciastka = naCenty(rezim == Zahranicna ? d.dphPriZauct : d.dphPdp);
+        return r;
+    case Odpocet:
+        r.prepojenia = true;
+        r.maDat = {UcetRiadku::Druh::Odpocet, -1, u.odpocet};
+        r.dal = zaznamu(dalId);
+        r.ciastka = naCenty(d.odpDan);
+        return r;
+    }
+    return std::nullopt;
+}
+
+int getOrCreateUcetDph(const CisloUctu& u)
+{
+    return getOrCreateUcet(u, QStringLiteral("Daň z pridanej hodnoty"));
+}
+
+int getOrCreateUcetOdpocet(const CisloUctu& u)
+{
+    return getOrCreateUcet(u, QStringLiteral("Odpocet"));
+}
+
+void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z)
+{
+    try {
+        // The accounts exist before the line's ID is taken.
+        const int maDat = ucetRiadku(r.maDat);
+        const int dal = ucetRiadku(r.dal);
+        const auto cislo = [](int v) { return QString::number(v); };
+        const QString nula = QStringLiteral("0");
+        TDM_AdsConn::instance().adsConnExecute2(CSQLCommand::instance().getInsertIntoUctovDennik(
+            QString(), z.dennik, z.cislo, z.datum, z.popis, QString(), cislo(maDat), cislo(dal), z.hs,
+            worktable::numberText(r.ciastka), r.prepojenia ? cislo(z.faktKnih) : nula,
+            r.prepojenia ? z.varSymb : QString(), r.prepojenia ? cislo(z.fakt) : nula,
+            r.prepojenia ? cislo(z.prFaktKnih) : nula, r.prepojenia ? z.prVarSymb : QString(),
+            r.prepojenia ? cislo(z.prFakt) : nula, QString(), QString(), QString(), cislo(z.cezKniha),
+            QStringLiteral("False")));
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, QStringLiteral("TFAddEditUctKniha.setPredkontacneUcty"));
+    }
+}
+
+} // namespace uctkniha

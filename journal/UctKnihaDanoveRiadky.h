@@ -1,0 +1,118 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The VAT lines of a posted document: once the entries made for an invoice
+// (books 50-53) or a cash document have together reached its tax base, the
+// entry editor writes the document's VAT line and, as the document needs,
+// the self-assessment line of a foreign invoice, the reverse-charge line and
+// the deduction line. The accounts come from INI/Settings.ini and are put
+// into the chart of accounts when they are missing. The writes run inside
+// the caller's transaction, so the entry and its lines stay together.
+namespace uctkniha {
+
+// An account by its synthetic and analytic number.
+struct CisloUctu {
+    QString su;
+    QString au;
+};
+
+// The posting accounts of Settings.ini, read anew on every call. A value
+// that is missing or no account number gives the built-in one: input VAT
+// 343/000, output VAT 343/001, deduction 548/000.
+struct DanoveUcty {
+    CisloUctu vstup;
+    CisloUctu vystup;
+    CisloUctu odpocet;
+};
+DanoveUcty danoveUcty();
+
+// What the document form left for the posting in CGlobalVar.
+struct DanovyDoklad {
+    double zaklad = 0;      // tax base
+    double sumaDph = 0;     // VAT total
+    double dphPriZauct = 0; // VAT to post (modes 0 and 1)
+    double dphPdp = 0;      // reverse-charge VAT (mode 2)
+    double odpDan = 0;      // deductible part (mode 3)
+    bool zahranicna = false;
+    bool prenesenaDan = false;
+    bool odpocet = false;
+    bool prijem = false; // cash receipt (true) or payment
+};
+DanovyDoklad danovyDoklad();
+
+// The posted base has reached the document's base: in absolute value and
+// to the cent, since credit notes are negative.
+bool zakladZauctovany(double zauctovane, double zaklad);
+
+// The kinds of line, by the number the journal's rules give them.
+enum RezimDph {
+    DphPodlaKnihy = 0, // the VAT line by book
+    Zahranicna = 1,    // self-assessment of a foreign invoice
+    PrenesenaDan = 2,  // reverse charge
+    Odpocet = 3,       // deduction
+};
+
+// The lines a posting writes, in order, by journal: 50 and 52 the VAT line
+// (or the foreign one), reverse charge, deduction; 51 and 53 the VAT line
+// (or the foreign one); any other journal the VAT line (or the foreign one)
+// and the deduction.
+QList<RezimDph> rezimyDanovychRiadkov(int dennik, const DanovyDoklad& d);
+
+// One side of a VAT line: the chart row the entry holds, or a VAT or
+// deduction account that is created when the chart lacks it.
+struct UcetRiadku {
+    enum class Druh { Zaznamu, Dph, Odpocet };
+    Druh druh = Druh::Zaznamu;
+    int id = -1;     // Zaznamu: the chart row
+    CisloUctu cislo; // Dph, Odpocet: the account
+};
+
+struct DanovyRiadok {
+    RezimDph rezim = DphPodlaKnihy;
+    UcetRiadku maDat;
+    UcetRiadku dal;
+    double ciastka = 0;        // rounded to the cent
+    bool prepojenia = false;   // carries the entry's document links
+};
+
+// The line of one kind for an entry of journal dennik whose accounts are
+// maDatId and dalId. Nothing when the document has no VAT (except the
+// reverse-charge line), and for the VAT line of a journal that is neither an
+// invoice book (50-53) nor a cash desk (31-41): such a journal has no VAT
+// account. The deduction line credits dalId; the caller passes the chart
+// row of the entry's credit account numbers.
+std::optional<DanovyRiadok> danovyRiadok(RezimDph rezim, int dennik, const DanovyDoklad& d, const DanoveUcty& u,
+                                         int maDatId, int dalId);
+
+// The chart row of an account, created when missing: first its number pair
+// in tbRozpocUcty, then the chart row in tbUctOsnova (kind "P", named "Daň z
+// pridanej hodnoty" for the VAT accounts, "Odpocet" for the deduction one);
+// both exist: the first chart row of the pair. Writes through
+// TDM_AdsConn::adsConnExecute2; meant to run inside the caller's transaction.
+int getOrCreateUcetDph(const CisloUctu& u);
+int getOrCreateUcetOdpocet(const CisloUctu& u);
+
+// The entry a line belongs to, as it was written.
+struct ZaznamRiadku {
+    QString dennik;
+    QString cislo;
+    QString datum;
+    QString popis;
+    QString hs;
+    int cezKniha = 0;
+    int faktKnih = 0;
+    int fakt = 0;
+    QString varSymb;
+    int prFaktKnih = 0;
+    int prFakt = 0;
+    QString prVarSymb;
+};
+
+// Writes one line of the entry (its accounts made sure of first) as a new
+// journal row. Failures are raised with this function's location.
+void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z);
+
+} // namespace uctkniha

@@ -1,0 +1,751 @@
+// Posting an invoice or a cash document from the journal's side: the posting
+// loop and when it opens the entry editor, the commands of a posting journal,
+// the document's posting date kept after every change of an entry, the
+// posted-sum check that keeps a journal open, and the date read back.
+#include "PostingDriver.h"
+
+#include "DbQuery.h"
+#include "FormTestFixture.h"
+#include "JournalTestSupport.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "TFAddEditUctKniha.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using posting::CashDocument;
+using posting::HandOff;
+using posting::Invoice;
+using posting::PostingDriver;
+using testsupport::answerDialog;
+
+// Chart rows (ID = tbRozpocUcty ID).
+enum Ucet { U211 = 1, U311, U321, U343, U518, U602 };
+
+// The documents of the fixture, all of month 3 (the open month is January).
+enum Doklad {
+    F50 = 10,  // received invoice 5, symbol 123: 100.00 + 20.00 VAT
+    F51 = 11,  // issued invoice 2024001: 200.00 + 40.00 VAT
+    F52 = 12,  // received credit note 7: -50.00
+    F12 = 13,  // received invoice 12, symbol 777: 100.00 without VAT
+    P31 = 20,  // receipt 0000000005 of cash desk 31: 50.00
+    P32 = 21,  // payment 0000000006 of cash desk 31: 30.00
+};
+constexpr int kMesiacDokladu = 3;
+
+const Invoice kPrijata{F50, 50, "5", "15.01.2024", "Materiál", "FaP", "123"};
+const Invoice kDobropis{F52, 52, "7", "15.01.2024", "Dobropis", "DoP", "321"};
+const Invoice kFaktura12{F12, 50, "12", "15.01.2024", "Služby", "FaP", "777"};
+const CashDocument kPrijem{P31, 31, "0000000005", "P01", "15.01.2024", true};
+const CashDocument kVydaj{P32, 31, "0000000006", "P01", "15.01.2024", false};
+
+HandOff platca(double zaklad, double dph = 0)
+{
+    HandOff h;
+    h.zakladDane = zaklad;
+    h.sumaDph = dph;
+    h.dphPriZauct = dph;
+    return h;
+}
+
+HandOff neplatca(double zaklad)
+{
+    HandOff h = platca(zaklad);
+    h.platcaDph = false;
+    return h;
+}
+
+// What an entry editor was opened with.
+struct Otvorenie {
+    QString cislo;
+    QString datum;
+    QString ciastka;
+    QString faktKniha;
+    QString varSymb;
+    QString prFaktKniha;
+    QString prVarSymb;
+    int faktKnih;
+    int faktFK;
+    int prFaktKnih;
+    int prFaktFK;
+};
+
+class DocumentPostingTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        // 2023 is the first year, so January 2024 takes no other month's dates.
+        master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2023, 2024);
+        CGlobalVar::instance().setClock([] { return QDate(2024, 1, 15); });
+        CGlobalVar::instance().setGlobalZauctovZakladDane(0);
+        journaltest::vlozitUcty(db, {{U211, "211"}, {U311, "311"}, {U321, "321"}, {U343, "343"}, {U518, "518"}, {U602, "602"}});
+        faktura(F50, 50, "5", "123", 100, 20);
+        faktura(F51, 51, "2024001", "0000000123", 200, 40);
+        faktura(F52, 52, "7", "321", -50, 0);
+        faktura(F12, 50, "12", "777", 100, 0);
+        const QString pokladna = QStringLiteral(
+            "INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Ucel, DatumVystav, SumaBezDph, SumaDph, SumSDph,"
+            " UctNaMesiac_FK) VALUES (?, 31, ?, ?, 'Tovar', '2024-01-15', ?, 0, ?, ?)");
+        db.exec(pokladna, {int(P31), 1, kPrijem.cislo, 50, 50, kMesiacDokladu});
+        db.exec(pokladna, {int(P32), 0, kVydaj.cislo, 30, 30, kMesiacDokladu});
+        db.takeShown();
+    }
+    void TearDown() override
+    {
+        db.messages().service().clearQueues();
+        master_.reset();
+    }
+
+    void faktura(int id, int kniha, const char* cislo, const char* varSymb, double zaklad, double dph)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav,"
+                               " DatumZaknihovania, SumSDph, SumBezDph, SumaDph, Storno, Zalohova, OldYear,"
+                               " UctNaMesiac_FK) VALUES (?, ?, ?, ?, '2024-01-10', '2024-01-10', ?, ?, ?, 0, 0, 0, ?)"),
+                {id, kniha, QString::fromLatin1(cislo), QString::fromLatin1(varSymb), zaklad + dph, zaklad, dph,
+                 kMesiacDokladu});
+    }
+
+    struct Zaznam {
+        int id;
+        int dennik;
+        int cislo;
+        const char* datum; // ISO
+        int uct, prUct;
+        int faktKnih, faktId;
+        int prFaktKnih, prFaktId;
+        double ciastka;
+        QVariant cezKniha;
+    };
+    void zaznam(const Zaznam& z)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                               " Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear,"
+                               " UctNaMesiac_FK) VALUES (?, ?, ?, ?, 'Uložený', ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"),
+                {z.id, z.dennik, z.cislo, QString::fromLatin1(z.datum), z.uct, z.prUct, z.faktKnih, z.faktId,
+                 z.prFaktKnih, z.prFaktId, z.ciastka, z.cezKniha});
+        // A linked side carries its document's symbol, as the editor writes it.
+        for (const char* strana : {"", "Pr_"})
+            db.exec(QStringLiteral("UPDATE tbUctovDennik SET %1VarSymb = CASE WHEN %1FaktKnih BETWEEN 50 AND 53"
+                                   " THEN (SELECT VarSymb FROM tbKnihFaktur WHERE ID = %1Fakt_FK)"
+                                   " ELSE (SELECT Cislo FROM tbPokladna WHERE ID = %1Fakt_FK) END WHERE ID = ?")
+                        .arg(QLatin1String(strana)),
+                    {z.id});
+    }
+
+    // Answers the next entry editor: notes what it was opened with, runs
+    // medzitym, then fills the accounts and the amount and saves.
+    void ulozit(QList<Otvorenie>* log, const char* su, const char* suPrt, const char* ciastka,
+                const char* datum = nullptr, std::function<void()> medzitym = {})
+    {
+        answerDialog([=](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            log->append({e.Edit_Cislo->text(), e.Edit_Datum->text(), e.Edit_Ciastka->text(), e.Edit_FaktKniha->text(),
+                         e.Edit_VarSymb->text(), e.Edit_PrFaktKniha->text(), e.Edit_PrVarSymb->text(),
+                         e.getFaktKnih(), e.getFaktKnih_FKForm(), e.getPr_FaktKnih(), e.getPr_FaktKnih_FKForm()});
+            if (medzitym)
+                medzitym();
+            e.Edit_SU->setText(QString::fromLatin1(su));
+            e.Edit_AU->setText(QStringLiteral("000"));
+            e.Edit_SUPrt->setText(QString::fromLatin1(suPrt));
+            e.Edit_AUPrt->setText(QStringLiteral("000"));
+            e.Edit_Ciastka->setText(QString::fromLatin1(ciastka));
+            if (datum)
+                e.Edit_Datum->setText(QString::fromLatin1(datum));
+            e.BitBtn_Ulozit->setFocus();
+            e.BitBtn_Ulozit->click();
+        });
+    }
+    // Answers the next entry editor by closing it unsaved.
+    void zavriet(QList<Otvorenie>* log)
+    {
+        answerDialog([this, log](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            log->append(
+                {e.Edit_Cislo->text(), e.Edit_Datum->text(), e.Edit_Ciastka->text(), {}, {}, {}, {}, 0, 0, 0, 0});
+            // "Skutočne zmeniť údaje?" No: closed, nothing saved.
+            db.messages().service().pushAnswer(ui::Answer::No);
+            d.reject();
+        });
+    }
+
+    // The journal's rows in the order written: "MáDať/Dal ciastka side-link".
+    QStringList riadky(int dennik)
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(
+                 QStringLiteral("SELECT r1.SyntUcet || '/' || r1.AnalyUcet AS MaDat, r2.SyntUcet || '/' || r2.AnalyUcet"
+                                " AS Dal, FloatToChar(d.Ciastka, 8, 2) AS Ciastka, d.FaktKnih, d.Fakt_FK,"
+                                " d.Pr_FaktKnih, d.Pr_Fakt_FK FROM tbUctovDennik d"
+                                " LEFT JOIN tbUctOsnova u1 ON u1.ID = d.Uct_UctOsn_FK"
+                                " LEFT JOIN tbRozpocUcty r1 ON r1.ID = u1.RozpUct_FK"
+                                " LEFT JOIN tbUctOsnova u2 ON u2.ID = d.Pr_UctOsn_FK"
+                                " LEFT JOIN tbRozpocUcty r2 ON r2.ID = u2.RozpUct_FK"
+                                " WHERE d.Dennik_FK = ? ORDER BY d.ID"),
+                 {dennik}))
+            out << QStringLiteral("%1 %2 %3 %4:%5 %6:%7")
+                       .arg(r["MaDat"].toString(), r["Dal"].toString(), r["Ciastka"].toString(),
+                            r["FaktKnih"].toString(), r["Fakt_FK"].toString(), r["Pr_FaktKnih"].toString(),
+                            r["Pr_Fakt_FK"].toString());
+        return out;
+    }
+    QString datumZauct(const char* tabulka, int id)
+    {
+        return db.value(QStringLiteral("SELECT DatumZauct FROM %1 WHERE ID = ?").arg(QLatin1String(tabulka)), {id})
+            .toString();
+    }
+    // The open month and the document's month stay as they were.
+    void mesiaceNezmenene(const char* tabulka, int id)
+    {
+        EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(ID) FROM tbUctObdMes WHERE Uctuje = 1")).toInt(), 1);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT UctNaMesiac_FK FROM %1 WHERE ID = ?").arg(QLatin1String(tabulka)),
+                           {id})
+                      .toInt(),
+                  kMesiacDokladu)
+            << tabulka << " " << id;
+    }
+    // The entry editors shown since the last call, none of them refusing a save.
+    int editory()
+    {
+        const QStringList shown = db.takeShown();
+        EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox")).isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+        return int(shown.filter(QRegularExpression(QStringLiteral("^FAddEditUctKniha: "))).size());
+    }
+    QStringList chyby() { return db.takeShown().filter(QStringLiteral("ErrorBox")); }
+
+    static QString box(const QString& text, const char* kod)
+    {
+        return QStringLiteral("ErrorBox: ") + text + QStringLiteral("Kód riešenia:") + QLatin1String(kod);
+    }
+
+    std::unique_ptr<testsupport::MasterYears> master_;
+};
+
+// ---- the openers ---------------------------------------------------------------------------------
+
+TEST_F(DocumentPostingTest, TheOpenersSetUpAPostingJournal)
+{
+    zaznam({1, 50, 5, "2024-01-12", U518, U321, 0, 0, 50, F50, 100, 50});
+    PostingDriver driver;
+    EXPECT_EQ(driver.open(kPrijata, platca(100)).windowTitle(),
+              QStringLiteral("Účtovný dennik - Kniha faktúr FaP"));
+    TFUctKniha& form = driver.form();
+    EXPECT_TRUE(form.ComboBox_UDC->isHidden());
+    EXPECT_TRUE(form.grid()->isColumnHidden(0)); // no ticks
+    EXPECT_LT(form.width(), 1240);               // not maximised
+    EXPECT_EQ(form.model()->rowCount(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Nazov FROM tbZoznDennik WHERE Cislo = '50'")).toString(),
+              QStringLiteral("Kniha faktúr FaP"));
+    EXPECT_EQ(TFUctKniha::getZauctovaneDna(), QDate(1900, 1, 1));
+
+    // A journal of the cash desk that has one keeps its name.
+    db.exec(QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov, Rozpoctom) VALUES (40, '31', 'Hlavná', 0)"));
+    EXPECT_EQ(driver.open(kPrijem, neplatca(50)).windowTitle(), QStringLiteral("Účtovný dennik - Hlavná"));
+    EXPECT_TRUE(driver.form().ComboBox_UDC->isHidden());
+    EXPECT_TRUE(driver.form().grid()->isColumnHidden(0));
+}
+
+// ---- the posting loop -------------------------------------------------------------------------------
+
+TEST_F(DocumentPostingTest, AVatPayersInvoiceGetsEditorsUntilItsBaseIsPosted)
+{
+    QList<Otvorenie> otvorenia;
+    ulozit(&otvorenia, "518", "321", "60");
+    ulozit(&otvorenia, "518", "321", "40", "16.01.2024");
+    PostingDriver driver;
+    driver.open(kPrijata, platca(100, 20));
+    driver.activate();
+
+    ASSERT_EQ(otvorenia.size(), 2);
+    EXPECT_EQ(editory(), 2);
+    const Otvorenie& prve = otvorenia[0];
+    EXPECT_EQ(prve.ciastka, QStringLiteral("100.00"));
+    EXPECT_EQ(prve.cislo, QStringLiteral("5"));
+    EXPECT_EQ(prve.datum, QStringLiteral("15.01.2024"));
+    EXPECT_EQ(prve.prFaktKniha, QStringLiteral("FaP"));
+    EXPECT_EQ(prve.prVarSymb, QStringLiteral("123"));
+    EXPECT_EQ(prve.prFaktKnih, 50);
+    EXPECT_EQ(prve.prFaktFK, int(F50));
+    EXPECT_TRUE(prve.faktKniha.isEmpty());
+    EXPECT_EQ(otvorenia[1].ciastka, QStringLiteral("40.00"));
+    EXPECT_DOUBLE_EQ(CGlobalVar::instance().getGlobalZauctovZakladDane(), 100);
+
+    // Both postings and the VAT line the second save wrote, all naming the invoice on the credit side.
+    EXPECT_EQ(riadky(50), (QStringList{"518/000 321/000 60.00 0:0 50:10", "518/000 321/000 40.00 0:0 50:10",
+                                       "343/000 321/000 20.00 0:0 50:10"}));
+    EXPECT_EQ(driver.form().model()->rowCount(), 3);
+    EXPECT_EQ(datumZauct("tbKnihFaktur", F50), QStringLiteral("2024-01-16"));
+    mesiaceNezmenene("tbKnihFaktur", F50);
+
+    // Everything posted: the journal closes, and its last entry's date goes back.
+    EXPECT_TRUE(driver.form().controlaZauctovanieCiastky());
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_EQ(driver.finish(), QDate(2024, 1, 16));
+
+    // Opened again, it finds the invoice's number and posts nothing.
+    driver.open(kPrijata, platca(100, 20));
+    EXPECT_EQ(TFUctKniha::getZauctovaneDna(), QDate(1900, 1, 1)); // reset by the new form
+    driver.activate();
+    EXPECT_EQ(editory(), 0);
+    EXPECT_DOUBLE_EQ(CGlobalVar::instance().getGlobalZauctovZakladDane(), 0);
+    EXPECT_EQ(driver.finish(), QDate(1900, 1, 1));
+}
+
+struct Aktivacia {
+    const char* name;
+    bool platcaDph;
+    Invoice faktura;
+    int dennik;          // the journal opened (the invoice's book unless 0)
+    double zaklad;
+    int existujuce;      // the number of an entry of journal 50 already there (0: none)
+    QList<const char*> ulozenia; // the amounts the editors save; "" closes one unsaved
+    QStringList predvyplnene;    // the amounts the editors opened with
+};
+
+void PrintTo(const Aktivacia& c, std::ostream* os) { *os << c.name; }
+
+class PostingLoopTest : public DocumentPostingTest, public ::testing::WithParamInterface<Aktivacia> {};
+
+TEST_P(PostingLoopTest, WhichActivationsOpenTheEditor)
+{
+    const Aktivacia& c = GetParam();
+    if (c.existujuce)
+        zaznam({1, 50, c.existujuce, "2024-01-12", U518, U602, 0, 0, 0, 0, 5, 50});
+    QList<Otvorenie> otvorenia;
+    for (const char* ciastka : c.ulozenia) {
+        if (*ciastka)
+            ulozit(&otvorenia, "518", "321", ciastka);
+        else
+            zavriet(&otvorenia);
+    }
+    Invoice faktura = c.faktura;
+    if (c.dennik)
+        faktura.kniha = c.dennik;
+    HandOff h = platca(c.zaklad);
+    h.platcaDph = c.platcaDph;
+    PostingDriver driver;
+    driver.open(faktura, h);
+    driver.activate();
+
+    QStringList predvyplnene;
+    for (const Otvorenie& o : otvorenia)
+        predvyplnene << o.ciastka;
+    EXPECT_EQ(predvyplnene, c.predvyplnene);
+    EXPECT_EQ(editory(), c.predvyplnene.size());
+    int ulozene = 0;
+    for (const char* ciastka : c.ulozenia)
+        ulozene += *ciastka ? 1 : 0;
+    EXPECT_EQ(riadky(faktura.kniha).size(), ulozene + (c.existujuce ? 1 : 0));
+    EXPECT_EQ(db.messages().service().pendingDialogResults(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostingLoopTest,
+    ::testing::Values(
+        Aktivacia{"NonPayerGetsOneEditorWhateverItSaves", false, kFaktura12, 0, 100, 0, {"60"}, {"100.00"}},
+        Aktivacia{"PayersBookOutsideTheInvoiceBooksGetsNone", true, kFaktura12, 7, 100, 0, {}, {}},
+        Aktivacia{"CreditNoteUntilItsNegativeBaseIsPosted", true, kDobropis, 0, -50, 0, {"-30", "-20"},
+                  {"-50.00", "-20.00"}},
+        Aktivacia{"AnEditorClosedUnsavedEndsTheLoop", true, kFaktura12, 0, 100, 0, {""}, {"100.00"}},
+        Aktivacia{"AnEntryWhoseNumberBeginsLikeTheInvoiceDoesNotCount", true, kFaktura12, 0, 100, 123, {"100"},
+                  {"100.00"}},
+        Aktivacia{"AnEntryOfTheInvoicesNumberMeansPosted", true, kFaktura12, 0, 100, 12, {}, {}},
+        Aktivacia{"ThatNumberWithLeadingZerosIsTheSame", true,
+                  Invoice{F12, 50, "0000000012", "15.01.2024", "Služby", "FaP", "777"}, 0, 100, 12, {}, {}}),
+    [](const ::testing::TestParamInfo<Aktivacia>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentPostingTest, AnActivationDuringTheLoopOpensNothingAndKeepsTheBase)
+{
+    PostingDriver driver;
+    QList<Otvorenie> otvorenia;
+    double pocasSlucky = -1;
+    int editoryPocasSlucky = -1;
+    // The window comes back to the journal before the loop has seen the save.
+    answerDialog([&](QDialog& d) {
+        auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+        otvorenia.append({{}, {}, e.Edit_Ciastka->text(), {}, {}, {}, {}, 0, 0, 0, 0});
+        e.Edit_SU->setText(QStringLiteral("518"));
+        e.Edit_AU->setText(QStringLiteral("000"));
+        e.Edit_SUPrt->setText(QStringLiteral("321"));
+        e.Edit_AUPrt->setText(QStringLiteral("000"));
+        e.Edit_Ciastka->setText(QStringLiteral("60"));
+        e.BitBtn_Ulozit->setFocus();
+        e.BitBtn_Ulozit->click();
+        driver.activate();
+        pocasSlucky = CGlobalVar::instance().getGlobalZauctovZakladDane();
+        editoryPocasSlucky = editory();
+    });
+    ulozit(&otvorenia, "518", "321", "40");
+    driver.open(kFaktura12, platca(100));
+    driver.activate();
+
+    EXPECT_DOUBLE_EQ(pocasSlucky, 60);
+    EXPECT_EQ(editoryPocasSlucky, 1);
+    ASSERT_EQ(otvorenia.size(), 2);
+    EXPECT_EQ(otvorenia[1].ciastka, QStringLiteral("40.00"));
+    EXPECT_EQ(editory(), 1); // the second one
+    EXPECT_EQ(riadky(50).size(), 2);
+}
+
+TEST_F(DocumentPostingTest, TheWindowsFirstActivationPostsAndLaterOnesDoNot)
+{
+    QList<Otvorenie> otvorenia;
+    zavriet(&otvorenia);
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(kFaktura12, platca(100));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(otvorenia.size(), 1);
+
+    // Back from the editor closed unsaved (or from anywhere else): no editor again.
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editory(), 1);
+    EXPECT_EQ(db.messages().service().pendingDialogResults(), 0);
+    form.hide();
+}
+
+// ---- commands of a posting journal --------------------------------------------------------------------
+
+TEST_F(DocumentPostingTest, AddAndEditOpenTheEditorOnTheDocument)
+{
+    zaznam({1, 50, 5, "2024-01-12", U518, U321, 0, 0, 50, F50, 100, 50});
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(kPrijata, platca(100, 20));
+
+    // Add: a new posting of the invoice, with the remaining base.
+    CGlobalVar::instance().setGlobalZauctovZakladDane(100);
+    QList<Otvorenie> otvorenia;
+    zavriet(&otvorenia);
+    form.BitBtn_Pridat->click();
+    ASSERT_EQ(otvorenia.size(), 1);
+    EXPECT_EQ(otvorenia[0].cislo, QStringLiteral("5"));
+    EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("0.00"));
+
+    // Edit: the entry with its links, saved through the invoice's book.
+    ASSERT_TRUE(form.locate("ID", 1));
+    otvorenia.clear();
+    ulozit(&otvorenia, "518", "321", "90", "18.01.2024");
+    form.BitBtn_Edit->click();
+    ASSERT_EQ(otvorenia.size(), 1);
+    EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("100.00"));
+    EXPECT_EQ(otvorenia[0].prFaktKniha, QStringLiteral("FaP"));
+    EXPECT_EQ(otvorenia[0].prFaktKnih, 50);
+    EXPECT_EQ(otvorenia[0].prFaktFK, int(F50));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT CezKniha || ':' || Ciastka FROM tbUctovDennik WHERE ID = 1")).toString(),
+              QStringLiteral("50:90.0"));
+    EXPECT_EQ(datumZauct("tbKnihFaktur", F50), QStringLiteral("2024-01-18"));
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_EQ(driver.finish(), QDate(2024, 1, 18));
+}
+
+struct Vymazanie {
+    const char* name;
+    int cisloZaznamu;
+    const char* cisloFaktury;
+    bool vymazany;
+};
+
+void PrintTo(const Vymazanie& c, std::ostream* os) { *os << c.name; }
+
+class DeleteRuleTest : public DocumentPostingTest, public ::testing::WithParamInterface<Vymazanie> {};
+
+TEST_P(DeleteRuleTest, OnlyTheInvoicesNumberIsDeleted)
+{
+    const Vymazanie& c = GetParam();
+    zaznam({1, 50, c.cisloZaznamu, "2024-01-12", U518, U321, 0, 0, 50, F50, 100, 50});
+    Invoice faktura = kPrijata;
+    faktura.cislo = QString::fromLatin1(c.cisloFaktury);
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(faktura, platca(100));
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    form.BitBtn_Vymazat->click();
+
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUctovDennik")).toInt(), c.vymazany ? 0 : 1);
+    const QStringList shown = db.takeShown();
+    if (c.vymazany) {
+        EXPECT_EQ(shown, QStringList{"question: " + ui::formTexts().confirmationText(5)});
+    } else {
+        EXPECT_EQ(shown, QStringList{box(QStringLiteral("Len číslom: ") + faktura.cislo
+                                             + QStringLiteral(" vieťe vymazať záznam!!"),
+                                         "???")});
+        db.messages().service().clearQueues();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteRuleTest,
+                         ::testing::Values(Vymazanie{"TheInvoicesNumber", 5, "5", true},
+                                           Vymazanie{"TheNumberWithLeadingZeros", 5, "0000000005", true},
+                                           Vymazanie{"AnotherNumber", 9, "5", false},
+                                           Vymazanie{"ANumberBeginningLikeIt", 51, "5", false}),
+                         [](const ::testing::TestParamInfo<Vymazanie>& info) { return std::string(info.param.name); });
+
+// ---- the document's posting date ---------------------------------------------------------------------
+
+TEST_F(DocumentPostingTest, DeletingAPostingLeavesTheDateOfThePostingsLeft)
+{
+    zaznam({1, 50, 5, "2024-01-10", U518, U321, 0, 0, 50, F50, 60, 50});
+    zaznam({2, 50, 5, "2024-01-20", U518, U321, 0, 0, 50, F50, 40, 50});
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2024-01-20' WHERE ID = ?"), {int(F50)});
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(kPrijata, platca(100));
+
+    ASSERT_TRUE(form.locate("ID", 2));
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    form.BitBtn_Vymazat->click();
+    EXPECT_EQ(datumZauct("tbKnihFaktur", F50), QStringLiteral("2024-01-10"));
+
+    ASSERT_TRUE(form.locate("ID", 1));
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    form.BitBtn_Vymazat->click();
+    EXPECT_TRUE(db.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {int(F50)}).isNull());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUctovDennik")).toInt(), 0);
+    EXPECT_TRUE(chyby().isEmpty());
+    mesiaceNezmenene("tbKnihFaktur", F50);
+    EXPECT_EQ(driver.finish(), QDate(1900, 1, 1)); // deletes fetch no entry
+}
+
+TEST_F(DocumentPostingTest, ADeleteWhosePostingDateFailsDeletesNothing)
+{
+    zaznam({1, 50, 5, "2024-01-10", U518, U321, 0, 0, 50, F50, 60, 50});
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2024-01-10' WHERE ID = ?"), {int(F50)});
+    db.exec(QStringLiteral("CREATE TRIGGER zlyhanie BEFORE UPDATE OF DatumZauct ON tbKnihFaktur"
+                           " BEGIN SELECT RAISE(ABORT, 'faktura je zamknuta'); END"));
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(kPrijata, platca(100));
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    form.BitBtn_Vymazat->click();
+
+    const QStringList errors = chyby();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("TFUctKniha.updateDatumZauctInKnihaFaktur")))
+        << errors[0].toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUctovDennik")).toInt(), 1);
+    EXPECT_EQ(datumZauct("tbKnihFaktur", F50), QStringLiteral("2024-01-10"));
+    EXPECT_EQ(form.model()->rowCount(), 1);
+}
+
+struct Udrzba {
+    const char* name;
+    int dennik;
+    QVariant cezKniha;
+    int faktKnih, faktId;
+    int prFaktKnih, prFaktId;
+    double ciastka;
+    QVariant dalsia;      // a second such entry with this amount
+    const char* tabulka;  // the document looked at ...
+    int doklad;
+    const char* datum;    // ... and its posting date afterwards ("" none)
+};
+
+void PrintTo(const Udrzba& c, std::ostream* os) { *os << c.name; }
+
+class PostingDateTest : public DocumentPostingTest, public ::testing::WithParamInterface<Udrzba> {};
+
+// Entries saved meanwhile come with the next refresh, in any mode.
+TEST_P(PostingDateTest, AFetchedEntryKeepsItsDocumentsPostingDate)
+{
+    const Udrzba& c = GetParam();
+    const QString predtym = QStringLiteral("2024-01-02");
+    for (const char* t : {"tbKnihFaktur", "tbPokladna"})
+        db.exec(QStringLiteral("UPDATE %1 SET DatumZauct = ?").arg(QLatin1String(t)), {predtym});
+    auto form = std::make_unique<TFUctKniha>();
+    form->setFromDennikFK(c.dennik, QStringLiteral("Denník"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+    zaznam({1, c.dennik, 5, "2024-01-18", U518, U321, c.faktKnih, c.faktId, c.prFaktKnih, c.prFaktId, c.ciastka,
+            c.cezKniha});
+    if (c.dalsia.isValid())
+        zaznam({2, c.dennik, 5, "2024-01-17", U518, U321, c.faktKnih, c.faktId, c.prFaktKnih, c.prFaktId,
+                c.dalsia.toDouble(), c.cezKniha});
+    answerDialog([](QDialog&) {}); // an editor that saves nothing
+    form->BitBtn_Pridat->click();
+
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_EQ(form->model()->rowCount(), c.dalsia.isValid() ? 2 : 1);
+    EXPECT_EQ(datumZauct(c.tabulka, c.doklad), QString::fromLatin1(c.datum));
+    // The other documents keep theirs.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbKnihFaktur WHERE DatumZauct IS NOT ? AND ID <> ?"),
+                       {predtym, QString::fromLatin1(c.tabulka) == QLatin1String("tbKnihFaktur") ? c.doklad : 0})
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbPokladna WHERE DatumZauct IS NOT ? AND ID <> ?"),
+                       {predtym, QString::fromLatin1(c.tabulka) == QLatin1String("tbPokladna") ? c.doklad : 0})
+                  .toInt(),
+              0);
+    mesiaceNezmenene(c.tabulka, c.doklad);
+    form.reset();
+    EXPECT_EQ(TFUctKniha::getZauctovaneDna(), QDate(2024, 1, c.dalsia.isValid() ? 17 : 18));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostingDateTest,
+    ::testing::Values(
+        Udrzba{"ReceivedInvoiceOnTheCreditSide", 50, 50, 0, 0, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-18"},
+        Udrzba{"IssuedInvoiceOnTheDebitSide", 51, 51, 51, F51, 0, 0, 60, {}, "tbKnihFaktur", F51, "2024-01-18"},
+        Udrzba{"PostingsThatCancelOutClearIt", 50, 50, 0, 0, 50, F50, 60, -60, "tbKnihFaktur", F50, ""},
+        Udrzba{"BothSidesLinkedNameNoInvoice", 50, 50, 51, F51, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-02"},
+        Udrzba{"ABookWithoutADocumentNamesNoInvoice", 50, 50, 0, 0, 50, 0, 60, {}, "tbKnihFaktur", F50,
+               "2024-01-02"},
+        Udrzba{"ACashDocumentInAnInvoiceJournalIsNoInvoice", 50, 50, 0, 0, 31, F50, 60, {}, "tbKnihFaktur", F50,
+               "2024-01-02"},
+        Udrzba{"AnInvoiceInABankJournalKeepsItsDate", 5, 5, 0, 0, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-02"},
+        Udrzba{"CashReceiptOnTheDebitSide", 31, 31, 31, P31, 0, 0, 50, {}, "tbPokladna", P31, "2024-01-18"},
+        Udrzba{"CashPaymentOnTheCreditSide", 31, 31, 0, 0, 31, P32, 30, {}, "tbPokladna", P32, "2024-01-18"},
+        Udrzba{"ACashEntryWithoutItsBookHasNoUpkeep", 31, QVariant(), 31, P31, 0, 0, 50, {}, "tbPokladna", P31,
+               "2024-01-02"}),
+    [](const ::testing::TestParamInfo<Udrzba>& info) { return std::string(info.param.name); });
+
+// ---- the posted-sum check ----------------------------------------------------------------------------------
+
+struct Kontrola {
+    const char* name;
+    bool faktura;          // invoice F12 (100.00) of book 50, else a cash document
+    bool prijem;           // the cash document: receipt P31 (50.00) or payment P32 (30.00)
+    double maDat, dal;     // what entries post to the document on either side (0 none)
+    const char* sprava;    // "" passes, else what follows text 65
+};
+
+void PrintTo(const Kontrola& c, std::ostream* os) { *os << c.name; }
+
+class PostedSumTest : public DocumentPostingTest, public ::testing::WithParamInterface<Kontrola> {};
+
+TEST_P(PostedSumTest, TheJournalClosesWhenThePostedSumIsTheTotalOrNothing)
+{
+    const Kontrola& c = GetParam();
+    const int kniha = c.faktura ? 50 : 31;
+    const int doklad = c.faktura ? int(F12) : (c.prijem ? int(P31) : int(P32));
+    if (c.maDat)
+        zaznam({1, kniha, 5, "2024-01-12", U211, U602, kniha, doklad, 0, 0, c.maDat, kniha});
+    if (c.dal)
+        zaznam({2, kniha, 5, "2024-01-12", U518, U321, 0, 0, kniha, doklad, c.dal, kniha});
+    PostingDriver driver;
+    TFUctKniha& form = c.faktura ? driver.open(kFaktura12, platca(100))
+                                 : driver.open(c.prijem ? kPrijem : kVydaj, neplatca(50));
+
+    const QString sprava = QString::fromUtf8(c.sprava);
+    EXPECT_EQ(form.controlaZauctovanieCiastky(), sprava.isEmpty());
+    if (sprava.isEmpty())
+        EXPECT_TRUE(chyby().isEmpty());
+    else
+        EXPECT_EQ(chyby(), QStringList{box(ui::formTexts().errorText(65) + sprava, "065")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostedSumTest,
+    ::testing::Values(
+        Kontrola{"ReceivedInvoicePartlyPosted", true, false, 0, 80, "Suma doklade: 100.00 Zaúčtované: 80.00!!"},
+        Kontrola{"ReceivedInvoiceFullyPosted", true, false, 0, 100, ""},
+        Kontrola{"NothingPosted", true, false, 0, 0, ""},
+        Kontrola{"ReceivedInvoiceCountsOnlyItsCreditSide", true, false, 80, 0, ""},
+        Kontrola{"PostedBeyondTheTotal", true, false, 0, 120, "Suma doklade: 100.00 Zaúčtované: 120.00!!"},
+        Kontrola{"CashReceiptPartlyPosted", false, true, 30, 0, "Suma doklade: 50.00 Zaúčtované: 30.00!!"},
+        Kontrola{"CashReceiptCountsItsDebitSide", false, true, 50, 20, ""},
+        Kontrola{"CashPaymentCountsItsCreditSide", false, false, 0, 30, ""},
+        Kontrola{"CashPaymentPartlyPosted", false, false, 0, 10, "Suma doklade: 30.00 Zaúčtované: 10.00!!"}),
+    [](const ::testing::TestParamInfo<Kontrola>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentPostingTest, AJournalWithAPartlyPostedDocumentStaysOpen)
+{
+    zaznam({1, 50, 12, "2024-01-12", U518, U321, 0, 0, 50, F12, 80, 50});
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(kFaktura12, platca(100));
+    const QString odmietnute =
+        box(ui::formTexts().errorText(65) + QStringLiteral("Suma doklade: 100.00 Zaúčtované: 80.00!!"), "065");
+
+    // Shown modally: Esc and the window's close are both refused.
+    bool zatvorene = false;
+    QStringList pocasOkna;
+    answerDialog([&](QDialog& d) {
+        QObject::connect(&d, &QDialog::finished, [&] { zatvorene = true; });
+        testsupport::pressKey(form.grid(), Qt::Key_Escape);
+        EXPECT_FALSE(zatvorene);
+        EXPECT_FALSE(d.close());
+        pocasOkna = chyby();
+        // Without the posting it may close.
+        ASSERT_TRUE(form.locate("ID", 1));
+        db.messages().service().pushAnswer(ui::Answer::Yes);
+        form.BitBtn_Vymazat->click();
+        testsupport::pressKey(form.grid(), Qt::Key_Escape);
+    });
+    form.execModal(nullptr);
+    EXPECT_EQ(pocasOkna, (QStringList{odmietnute, odmietnute}));
+    EXPECT_TRUE(zatvorene);
+    EXPECT_FALSE(db.conn().tables(QStringLiteral("temp")).contains(QStringLiteral("#TempViewDataUctovDennikov")));
+
+    // Shown on its own, its close is refused the same way.
+    zaznam({3, 50, 12, "2024-01-12", U518, U321, 0, 0, 50, F12, 80, 50});
+    TFUctKniha& samostatny = driver.open(kFaktura12, platca(100));
+    EXPECT_FALSE(samostatny.close());
+    EXPECT_EQ(chyby(), QStringList{odmietnute});
+    EXPECT_TRUE(db.conn().tables(QStringLiteral("temp")).contains(QStringLiteral("#TempViewDataUctovDennikov")));
+}
+
+// ---- cash documents -------------------------------------------------------------------------------------------
+
+struct Pokladna {
+    const char* name;
+    CashDocument doklad;
+    const char* su;
+    const char* suPrt;
+    const char* ciastka;
+    const char* riadok; // the entry written
+};
+
+void PrintTo(const Pokladna& c, std::ostream* os) { *os << c.name; }
+
+class CashPostingTest : public DocumentPostingTest, public ::testing::WithParamInterface<Pokladna> {};
+
+TEST_P(CashPostingTest, ACashDocumentIsPostedOnItsSideAndKeepsItsDate)
+{
+    const Pokladna& c = GetParam();
+    QList<Otvorenie> otvorenia;
+    ulozit(&otvorenia, c.su, c.suPrt, c.ciastka);
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(c.doklad, neplatca(QString::fromLatin1(c.ciastka).toDouble()));
+    driver.activate();
+
+    ASSERT_EQ(otvorenia.size(), 1);
+    const Otvorenie& o = otvorenia[0];
+    EXPECT_EQ(o.cislo, c.doklad.cislo);
+    EXPECT_EQ(o.ciastka, QString::fromLatin1(c.ciastka) + QStringLiteral(".00"));
+    // A receipt names the document on the debit side, a payment on the credit side.
+    EXPECT_EQ(c.doklad.prijem ? o.faktKniha : o.prFaktKniha, QStringLiteral("P01"));
+    EXPECT_EQ(c.doklad.prijem ? o.varSymb : o.prVarSymb, c.doklad.cislo);
+    EXPECT_TRUE((c.doklad.prijem ? o.prFaktKniha : o.faktKniha).isEmpty());
+    EXPECT_EQ(riadky(31), QStringList{QString::fromLatin1(c.riadok)});
+    EXPECT_EQ(datumZauct("tbPokladna", c.doklad.id), QStringLiteral("2024-01-15"));
+    mesiaceNezmenene("tbPokladna", c.doklad.id);
+    EXPECT_TRUE(form.controlaZauctovanieCiastky());
+    EXPECT_TRUE(chyby().isEmpty());
+
+    // Deleting the posting clears the date; cash postings have no number rule.
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    form.BitBtn_Vymazat->click();
+    EXPECT_TRUE(riadky(31).isEmpty());
+    EXPECT_TRUE(db.value(QStringLiteral("SELECT DatumZauct FROM tbPokladna WHERE ID = ?"), {c.doklad.id}).isNull());
+    EXPECT_EQ(driver.finish(), QDate(2024, 1, 15));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CashPostingTest,
+    ::testing::Values(Pokladna{"Receipt", kPrijem, "211", "602", "50", "211/000 602/000 50.00 31:20 0:0"},
+                      Pokladna{"Payment", kVydaj, "518", "211", "30", "518/000 211/000 30.00 0:0 31:21"}),
+    [](const ::testing::TestParamInfo<Pokladna>& info) { return std::string(info.param.name); });
+
+} // namespace
