@@ -3,6 +3,7 @@
 #include "SQLCommandInvoices.h"
 #include "SQLCommandJournal.h"
 #include "SQLCommandReports.h"
+#include "SQLCommandVykaz.h"
 
 // The one catalogue of the program's SQL: every method returns a statement
 // (SQL with placeholders and its bound values), a script of statements run in
@@ -11,7 +12,8 @@
 class CSQLCommand : public SQLCodeListCommands,
                     public SQLJournalCommands,
                     public SQLInvoiceCommands,
-                    public SQLCommandReports {
+                    public SQLCommandReports,
+                    public SQLVykazCommands {
 public:
     static CSQLCommand& instance();
     static void create();

@@ -4,6 +4,7 @@
 #include "WorkTablesCodeLists.h"
 #include "WorkTablesInvoices.h"
 #include "WorkTablesJournal.h"
+#include "WorkTablesStatus.h"
 
 // The maker of the work tables behind the list grids, pickers and prints:
 // for each kind of table a creator, a filler and, where a form edits rows,
@@ -13,7 +14,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesCash,
                           public WorkTablesBookLists,
                           public WorkTablesInvoices,
-                          public WorkTablesCodeLists {
+                          public WorkTablesCodeLists,
+                          public WorkTablesStatus {
 public:
     static CControlTempTable& instance();
     static void create();

@@ -8,6 +8,7 @@
 #include "DbStatement.h"
 #include "DbTransaction.h"
 #include "EditorDialog.h"
+#include "ElectricSignU.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
@@ -18,6 +19,7 @@
 #include "ProgramOptionsU.h"
 #include "ServiceU.h"
 #include "UsersConsolWindowTextU.h"
+#include "VykazRiadkyU.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -233,8 +235,15 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
         } else if (i == 6) {
             Nastavenia = new TNastaveniaPage;
             pages[i] = Nastavenia;
-        } else if (i == 4 || i == 5 || i == 7) {
-            pages[i] = notAvailablePage();
+        } else if (i == 4) {
+            VykazVZS = vykazPage(QStringLiteral("VZS"), i);
+            pages[i] = VykazVZS;
+        } else if (i == 5) {
+            VykazSVH = vykazPage(QStringLiteral("SVH"), i);
+            pages[i] = VykazSVH;
+        } else if (i == 7) {
+            VykazDP = vykazPage(QStringLiteral("DP"), i);
+            pages[i] = VykazDP;
         } else {
             pages[i] = new QWidget;
         }
@@ -292,7 +301,10 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
     fillTabSheet2();
     fillTabSheet3();
     PredkontacneUcty->load();
+    fillTabSheet5();
+    fillTabSheet6();
     Nastavenia->load();
+    fillTabSheet8();
     setPeriodButtons(ComboBox_Rok, Button_RokMinus, Button_RokPlus);
     setPeriodButtons(ComboBox_Mesiac, Button_MesiacMinus, Button_MesiacPlus);
 
@@ -326,14 +338,11 @@ TFZakladneNastavenia::~TFZakladneNastavenia()
     checks_->stop();
 }
 
-QWidget* TFZakladneNastavenia::notAvailablePage()
+TVykazRiadkyPage* TFZakladneNastavenia::vykazPage(const QString& znak, int pageIndex)
 {
-    auto* page = new QWidget;
-    auto* label = new QLabel(QStringLiteral("Táto časť nastavení zatiaľ nie je k dispozícii."), page);
-    label->setObjectName(QStringLiteral("Label_NotAvailable"));
-    auto* l = new QVBoxLayout(page);
-    l->addWidget(label);
-    l->addStretch();
+    auto* page = new TVykazRiadkyPage(znak);
+    // An insert puts the focus into the caption only on the page shown.
+    page->setIsCurrentPage([this, pageIndex] { return PageControl1->currentIndex() == pageIndex; });
     return page;
 }
 
@@ -490,14 +499,24 @@ void TFZakladneNastavenia::buildBookPage(QWidget* page, QTableView*& grid, const
         Button_ElectricSign = new QPushButton(QStringLiteral("Spustiť"), page);
         Button_ElectricSign->setObjectName(QStringLiteral("Button_ElectricSign"));
         Button_ElectricSign->setAutoDefault(false);
-        // The signature picture dialog is not part of the program yet.
-        Button_ElectricSign->setEnabled(false);
+        connect(Button_ElectricSign, &QPushButton::clicked, this, [this] { Button_ElectricSignClick(); });
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Nastaviť elektronický podpis:"), page));
         row->addWidget(Button_ElectricSign);
         row->addStretch();
         l->addLayout(row);
     }
+}
+
+void TFZakladneNastavenia::Button_ElectricSignClick()
+{
+    ui::guardHandler(
+        this,
+        [this] {
+            TFElectricSign dlg(this);
+            dlg.execModal();
+        },
+        location("Button_ElectricSignClick"));
 }
 
 void TFZakladneNastavenia::fillCountries()
@@ -707,6 +726,45 @@ void TFZakladneNastavenia::fillTabSheet3()
                 [this](QStandardItem* item) { onBookItemChanged(pokladne_, item); });
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("fillTabSheet3"));
+    }
+}
+
+void TFZakladneNastavenia::fillTabSheet5()
+{
+    try {
+        VykazVZS->nacitat();
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("fillTabSheet5"));
+    }
+}
+
+void TFZakladneNastavenia::fillTabSheet6()
+{
+    try {
+        VykazSVH->nacitat();
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("fillTabSheet6"));
+    }
+}
+
+void TFZakladneNastavenia::fillTabSheet8()
+{
+    try {
+        VykazDP->nacitat();
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("fillTabSheet8"));
+    }
+}
+
+void TFZakladneNastavenia::zatvoritVykazy()
+{
+    for (TVykazRiadkyPage* page : {VykazVZS, VykazSVH, VykazDP}) {
+        try {
+            page->zatvorit();
+        } catch (const std::exception& e) {
+            // The others go all the same; a table left is dropped with the page.
+            ui::formTexts().showErrorBox(this, ui::failureText(e, location("FormClose")), QStringLiteral("???"));
+        }
     }
 }
 
@@ -1211,6 +1269,7 @@ void TFZakladneNastavenia::requestClose(bool withSave)
     closing_ = true;
     checks_->stop();
     Timer_Zmena->stop();
+    zatvoritVykazy();
     QDialog::done(saved_ ? QDialog::Accepted : QDialog::Rejected);
 }
 

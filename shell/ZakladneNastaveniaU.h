@@ -21,14 +21,16 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TNastaveniaPage;
 class TPredkontacneUctyPage;
+class TVykazRiadkyPage;
 namespace ui { class FieldChecks; }
 
 // "Základné nastavenia": the organisation's basic parameters (the row of
 // tbZakladParam in the master database), the accounting year and month, the
-// number series of the invoice books and cash desks and the program options.
-// Nothing is written before "Uložiť": the widgets hold the values, and the
-// save writes the organisation row, the period switch and the book settings
-// in one transaction.
+// number series of the invoice books and cash desks, the statement rows and
+// the program options. Nothing is written before "Uložiť": the widgets hold
+// the values, and the save writes the organisation row, the period switch and
+// the book settings in one transaction. The statement rows are the exception:
+// each row posted on pages 4, 5 and 7 is written at once.
 class TFZakladneNastavenia : public QDialog {
     Q_OBJECT
 public:
@@ -115,6 +117,12 @@ public:
     TPredkontacneUctyPage* PredkontacneUcty = nullptr;
     TNastaveniaPage* Nastavenia = nullptr;
 
+    // Pages 4, 5 and 7: the statement rows of the profit and loss statement,
+    // the balance sheet and the VAT return.
+    TVykazRiadkyPage* VykazVZS = nullptr;
+    TVykazRiadkyPage* VykazSVH = nullptr;
+    TVykazRiadkyPage* VykazDP = nullptr;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -135,11 +143,18 @@ private:
 
     void buildPage0(QWidget* page);
     void buildBookPage(QWidget* page, QTableView*& grid, const QString& name);
-    QWidget* notAvailablePage();
+    TVykazRiadkyPage* vykazPage(const QString& znak, int pageIndex);
+    void Button_ElectricSignClick();
 
     void fillTabSheet1();
     void fillTabSheet2();
     void fillTabSheet3();
+    // The statement rows of pages 4, 5 and 7.
+    void fillTabSheet5();
+    void fillTabSheet6();
+    void fillTabSheet8();
+    // The close: the statement rows' work tables go.
+    void zatvoritVykazy();
     void fillCountries();
     void selectCountry(const QString& code);
     void setPeriodButtons(QComboBox* combo, QAbstractButton* dec, QAbstractButton* inc);

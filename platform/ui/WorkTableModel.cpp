@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DbStatement.h"
+#include "DbTransaction.h"
 #include "GridRoles.h"
 
 #include <sqlite3.h>
@@ -158,6 +159,8 @@ void WorkTableModel::readOrder()
 
 void WorkTableModel::select()
 {
+    // The rows are read afresh: a pending edit is dropped.
+    cancel();
     const QStringList before = fieldNames();
     readColumns();
     if (fieldNames() != before) {
@@ -244,6 +247,12 @@ void WorkTableModel::setFilter(const db::Condition& condition)
 void WorkTableModel::reorder(const QList<OrderTerm>& terms)
 {
     orderBy(terms); // an unknown column is refused before anything changes
+    cancel();
+    relayout(terms);
+}
+
+void WorkTableModel::relayout(const QList<OrderTerm>& terms)
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QVector<qint64> beforeIds;
@@ -305,7 +314,7 @@ int WorkTableModel::fieldIndex(const QString& field) const
 
 qint64 WorkTableModel::rowIdAt(int row) const
 {
-    return row >= 0 && row < rowids_.size() ? rowids_[row] : -1;
+    return row >= 0 && row < rowids_.size() && rowids_[row] != kInsertRowId ? rowids_[row] : -1;
 }
 
 void WorkTableModel::buildRowLookup() const
@@ -476,11 +485,19 @@ Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.isValid() && index.column() == checkColumn())
         f |= Qt::ItemIsUserCheckable;
+    if (index.isValid() && editingEnabled_)
+        f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (editingEnabled_ && role == Qt::EditRole && index.isValid() && index.row() < rowids_.size()
+        && index.column() < fields_.size()) {
+        if (!edit(index.row()))
+            return false;
+        return setBufferValue(fields_[index.column()].name, value);
+    }
     const int c = checkColumn();
     if (role != Qt::CheckStateRole || !index.isValid() || c < 0 || index.column() != c
         || index.row() >= rowids_.size())
@@ -543,6 +560,8 @@ const QVector<QVariant>* WorkTableModel::rowValues(int row) const
 
 QVariant WorkTableModel::value(int row, int column) const
 {
+    if (isEditing() && row == editRow_)
+        return column >= 0 && column < buffer_.size() ? buffer_[column] : QVariant();
     const QVector<QVariant>* r = rowValues(row);
     if (!r || column < 0 || column >= r->size())
         return {};
@@ -612,6 +631,232 @@ bool WorkTableModel::setHeaderData(int section, Qt::Orientation orientation, con
         emit dataChanged(index(0, section), index(int(rowids_.size()) - 1, section), {Qt::TextAlignmentRole});
     emit headerDataChanged(orientation, section, section);
     return true;
+}
+
+// ---- the edit buffer ------------------------------------------------------------------
+
+void WorkTableModel::setEditingEnabled(bool on)
+{
+    if (!on)
+        cancel();
+    editingEnabled_ = on;
+}
+
+QVariant WorkTableModel::storedValueFor(int column, const QVariant& value) const
+{
+    // What a typed text means in a column that is not text: nothing typed is null.
+    if (fields_[column].kind != Kind::Text && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return {};
+    return value;
+}
+
+void WorkTableModel::leaveEditState()
+{
+    editState_ = EditState::Browse;
+    editRow_ = -1;
+    buffer_.clear();
+}
+
+bool WorkTableModel::insert(int row)
+{
+    if (isEditing()) {
+        const qint64 at = rowIdAt(row);
+        if (!post())
+            return false;
+        // The post may have moved the rows: the new row goes where that row is now.
+        if (at >= 0)
+            row = rowOfRowId(at);
+    }
+    if (hooks_.beforeInsert && !hooks_.beforeInsert())
+        return false;
+    row = std::clamp(row, 0, int(rowids_.size()));
+    beginInsertRows({}, row, row);
+    rowids_.insert(row, kInsertRowId);
+    lookupBuilt_ = false;
+    blocks_.clear(); // blocks are by row number
+    editState_ = EditState::Insert;
+    editRow_ = row;
+    buffer_ = QVector<QVariant>(fields_.size());
+    endInsertRows();
+    emit editStateChanged();
+    if (hooks_.afterInsert)
+        hooks_.afterInsert();
+    return true;
+}
+
+bool WorkTableModel::edit(int row)
+{
+    if (isEditing() && editRow_ == row)
+        return true;
+    if (isEditing()) {
+        const qint64 at = rowIdAt(row);
+        if (!post())
+            return false;
+        row = rowOfRowId(at);
+    }
+    const QVector<QVariant>* values = rowValues(row);
+    if (!values)
+        return false;
+    buffer_ = *values;
+    editState_ = EditState::Edit;
+    editRow_ = row;
+    emit editStateChanged();
+    return true;
+}
+
+QVariant WorkTableModel::bufferValue(const QString& field) const
+{
+    const int c = fieldIndex(field);
+    return isEditing() && c >= 0 && c < buffer_.size() ? buffer_[c] : QVariant();
+}
+
+bool WorkTableModel::setBufferValue(const QString& field, const QVariant& value)
+{
+    const int c = fieldIndex(field);
+    if (!isEditing() || c < 0 || c >= buffer_.size())
+        return false;
+    buffer_[c] = storedValueFor(c, value);
+    emit dataChanged(index(editRow_, c), index(editRow_, c));
+    return true;
+}
+
+bool WorkTableModel::post()
+{
+    if (!isEditing())
+        return true;
+    if (hooks_.beforePost && !hooks_.beforePost())
+        return false;
+    if (!isEditing()) // the hook dropped the row
+        return false;
+    const bool inserting = editState_ == EditState::Insert;
+    qint64 rowid = inserting ? -1 : rowids_[editRow_];
+    {
+        QStringList names;
+        QVariantList values;
+        for (int c = 0; c < fields_.size(); ++c) {
+            names << db::quoteIdentifier(fields_[c].name);
+            values << buffer_[c];
+        }
+        db::Transaction transaction(connection_);
+        if (inserting) {
+            QStringList marks;
+            for (int c = 0; c < names.size(); ++c)
+                marks << QStringLiteral("?");
+            connection_.execute(db::Statement{QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(quotedTable(), names.join(QStringLiteral(", ")),
+                                                       marks.join(QStringLiteral(", "))),
+                                              values,
+                                              {}});
+            rowid = connection_.lastInsertRowId();
+        } else {
+            QStringList sets;
+            for (const QString& n : std::as_const(names))
+                sets << n + QStringLiteral(" = ?");
+            values << rowid;
+            const qint64 changed = connection_.execute(
+                db::Statement{QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                  .arg(quotedTable(), sets.join(QStringLiteral(", "))),
+                              values,
+                              {}});
+            if (changed == 0)
+                throw db::Error(SQLITE_NOTFOUND, QStringLiteral("the row in edit is no longer in the table"), tableName_);
+        }
+        if (hooks_.afterPost)
+            hooks_.afterPost(rowid);
+        transaction.commit();
+    }
+    if (inserting)
+        rowids_[editRow_] = rowid;
+    leaveEditState();
+    // The row takes its place in the order; a view's current row goes with
+    // it. Under a filter the row may drop out: the rows are read afresh.
+    if (filter_.isEmpty())
+        relayout(order_);
+    else
+        select();
+    const int at = rowOfRowId(rowid);
+    emit editStateChanged();
+    emit posted(at);
+    return true;
+}
+
+void WorkTableModel::cancel()
+{
+    if (!isEditing())
+        return;
+    const int row = editRow_;
+    const bool inserting = editState_ == EditState::Insert;
+    leaveEditState();
+    if (inserting) {
+        beginRemoveRows({}, row, row);
+        rowids_.remove(row);
+        lookupBuilt_ = false;
+        blocks_.clear();
+        endRemoveRows();
+    } else if (!fields_.isEmpty()) {
+        emit dataChanged(index(row, 0), index(row, int(fields_.size()) - 1));
+    }
+    emit editStateChanged();
+}
+
+bool WorkTableModel::deleteRow(int row)
+{
+    if (row < 0 || row >= rowids_.size())
+        return false;
+    if (editState_ == EditState::Insert && row == editRow_) {
+        cancel();
+        return true;
+    }
+    if (isEditing() && row != editRow_) {
+        const qint64 at = rowIdAt(row);
+        if (!post())
+            return false;
+        row = rowOfRowId(at);
+        if (row < 0)
+            return false;
+    }
+    if (hooks_.beforeDelete && !hooks_.beforeDelete(row))
+        return false;
+    const qint64 rowid = rowIdAt(row);
+    const QVector<QVariant>* stored = rowValues(row);
+    if (rowid < 0 || !stored)
+        return false;
+    QVariantMap values;
+    for (int c = 0; c < fields_.size() && c < stored->size(); ++c)
+        values.insert(fields_[c].name, (*stored)[c]);
+    {
+        db::Transaction transaction(connection_);
+        connection_.execute(
+            db::Statement{QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()), {rowid}, {}});
+        if (hooks_.afterDelete)
+            hooks_.afterDelete(values);
+        transaction.commit();
+    }
+    const bool wasEditing = isEditing();
+    leaveEditState();
+    beginRemoveRows({}, row, row);
+    rowids_.remove(row);
+    lookupBuilt_ = false;
+    blocks_.clear();
+    endRemoveRows();
+    if (wasEditing)
+        emit editStateChanged();
+    return true;
+}
+
+void WorkTableModel::setStoredValue(qint64 rowid, const QString& field, const QVariant& value)
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    connection_.execute(db::Statement{QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                          .arg(quotedTable(), db::quoteIdentifier(fields_[c].name)),
+                                      {storedValueFor(c, value), rowid},
+                                      {}});
+    blocks_.clear();
+    const int row = rowOfRowId(rowid);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, int(fields_.size()) - 1));
 }
 
 } // namespace ui

@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace db {
@@ -28,9 +30,10 @@ namespace ui {
 // opens at once. Sorting is ORDER BY on the table (SQLite walks an index of
 // the table when one starts with the sort terms, see ui::createIndex);
 // filtering is an SQL condition with bound values. Headers carry the field
-// name under FieldNameRole. Read-only but for a tick column (setCheckColumn):
-// the forms change rows through the work table and then call refreshRows()
-// or select().
+// name under FieldNameRole. Read-only but for a tick column (setCheckColumn)
+// and, once switched on, an edit buffer of one row (setEditingEnabled): the
+// forms change rows through the work table and then call refreshRows() or
+// select(), or edit a row in place through the buffer.
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -125,11 +128,81 @@ public:
     // no checkChanged.
     void setAllChecked(bool checked);
 
+    // ---- an edit buffer: one row in insert or edit -----------------------------
+    // The dataset states of a form that edits its rows in place: browse, one
+    // row in edit, one new row in insert. The buffer holds the row's values
+    // until post() writes them to the table (or cancel() drops them); while
+    // it does, value() and the view show the buffer for that row.
+    enum class EditState { Browse, Edit, Insert };
+
+    // The form's handlers around the buffer. Each may be empty.
+    struct EditHooks {
+        // Before an insert begins; false refuses it (no row is added).
+        std::function<bool()> beforeInsert;
+        // The new row is shown with every field null; may fill fields.
+        std::function<void()> afterInsert;
+        // Before the write; false abandons the post and the row stays in edit
+        // (the hook may cancel() instead, and the row goes).
+        std::function<bool()> beforePost;
+        // After the row is written to the table (its rowid), inside the
+        // write's transaction: an exception undoes the write, the row stays
+        // in edit and the exception goes to the caller of post().
+        std::function<void(qint64 rowid)> afterPost;
+        // Before a delete, nothing written yet; false keeps the row.
+        std::function<bool(int row)> beforeDelete;
+        // After the row is deleted from the table, inside the delete's
+        // transaction, with the row's stored values (field -> value): an
+        // exception undoes the delete and goes to the caller.
+        std::function<void(const QVariantMap& values)> afterDelete;
+    };
+
+    // Off: the model is read-only as before (flags, setData). On: every cell
+    // is editable and setData(Qt::EditRole) edits its row through the buffer.
+    void setEditingEnabled(bool on);
+    bool editingEnabled() const { return editingEnabled_; }
+    void setEditHooks(EditHooks hooks) { hooks_ = std::move(hooks); }
+
+    EditState editState() const { return editState_; }
+    bool isEditing() const { return editState_ != EditState::Browse; }
+    // The row in edit or insert; -1 in browse.
+    int editRow() const { return isEditing() ? editRow_ : -1; }
+
+    // Begins an insert: a new row, every field null, shown at row (clamped
+    // to 0..rowCount()). A pending edit is posted first. False when that post
+    // or beforeInsert refused.
+    bool insert(int row);
+    // Begins the edit of a row (true at once for the row in edit); a pending
+    // edit of another row is posted first. False when that post refused or
+    // the row is not there.
+    bool edit(int row);
+    // A field of the buffer; null for an unknown field or in browse.
+    QVariant bufferValue(const QString& field) const;
+    // Sets a field of the buffer (an empty text in a column that is not text
+    // is null). False for an unknown field or in browse.
+    bool setBufferValue(const QString& field, const QVariant& value);
+    // Writes the buffer (INSERT or UPDATE by rowid) and runs the hooks (see
+    // EditHooks); the row then takes its place in the order and posted() is
+    // emitted with that place. True in browse; false when beforePost refused.
+    // Throws db::Error (the buffer stays).
+    bool post();
+    // Drops the buffer: an inserted row disappears, an edited one shows its
+    // stored values again. Nothing in browse.
+    void cancel();
+    // Deletes a row from the table (see EditHooks). The row in insert is
+    // cancelled instead; the row in edit loses its buffer; a pending edit of
+    // another row is posted first. False when the row is not there, or that
+    // post or beforeDelete refused. Throws db::Error (nothing deleted).
+    bool deleteRow(int row);
+    // One field of a stored row, written to the table at once (a hook's
+    // correction after the write).
+    void setStoredValue(qint64 rowid, const QString& field, const QVariant& value);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Only the check state of the tick column; false for anything else.
+    // The check state of the tick column; with editing on, the value of a
+    // cell (through the buffer); false for anything else.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Horizontal titles (DisplayRole/EditRole), alignment (TextAlignmentRole,
@@ -140,6 +213,10 @@ public:
 signals:
     // The view ticked or unticked row (after the table was written).
     void checkChanged(int row, bool checked);
+    // The buffer began, was posted or was dropped.
+    void editStateChanged();
+    // A row was posted and now stands at row (-1 when the filter hides it).
+    void posted(int row);
 
 private:
     using Kind = display::Kind;
@@ -150,6 +227,8 @@ private:
     void readColumns();
     void readOrder();
     void reorder(const QList<OrderTerm>& terms);
+    // Reads the order again under the terms, keeping persistent indexes on their rows.
+    void relayout(const QList<OrderTerm>& terms);
     const QVector<QVariant>* rowValues(int row) const;
     QString quotedTable() const;
     QStringList fieldNames() const;
@@ -157,6 +236,11 @@ private:
     QString orderBy(const QList<OrderTerm>& terms) const;
     void buildRowLookup() const;
     bool prefixBounded(int column) const;
+    void leaveEditState();
+    QVariant storedValueFor(int column, const QVariant& value) const;
+
+    // The rowid the row in insert stands under until it is written.
+    static constexpr qint64 kInsertRowId = std::numeric_limits<qint64>::min();
 
     db::Connection& connection_;
     QString tableName_;
@@ -185,6 +269,11 @@ private:
     mutable int blocksRead_ = 0;
     QString checkField_;
     QColor checkedRowColour_;
+    bool editingEnabled_ = false;
+    EditHooks hooks_;
+    EditState editState_ = EditState::Browse;
+    int editRow_ = -1;
+    QVector<QVariant> buffer_;
 };
 
 } // namespace ui

@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "ProgramOptionsU.h"
 #include "TempProgramFolder.h"
+#include "VykazRiadkyU.h"
 #include "YearSchemaU.h"
 #include "ZakladneNastaveniaU.h"
 
@@ -629,10 +630,11 @@ TEST_F(ZakladneNastaveniaTest, TreeNodesOpenTheirPages)
     }
     EXPECT_TRUE(d.PageControl1->widget(3)->isAncestorOf(d.PredkontacneUcty));
     EXPECT_TRUE(d.PageControl1->widget(6)->isAncestorOf(d.Nastavenia));
-    for (int page : {4, 5, 7})
-        EXPECT_NE(d.PageControl1->widget(page)->findChild<QLabel*>(QStringLiteral("Label_NotAvailable")), nullptr);
+    EXPECT_TRUE(d.PageControl1->widget(4)->isAncestorOf(d.VykazVZS));
+    EXPECT_TRUE(d.PageControl1->widget(5)->isAncestorOf(d.VykazSVH));
+    EXPECT_TRUE(d.PageControl1->widget(7)->isAncestorOf(d.VykazDP));
     EXPECT_FALSE(d.Button_KontrolaPriebehuRoka->isEnabled());
-    EXPECT_FALSE(d.Button_ElectricSign->isEnabled());
+    EXPECT_TRUE(d.Button_ElectricSign->isEnabled());
     EXPECT_FALSE(d.isChanged());
 }
 

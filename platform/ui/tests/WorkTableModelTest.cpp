@@ -521,3 +521,185 @@ TEST_F(WorkTableOrderTest, LocateFirstFindsTheFirstRowOfAConditionInOrder)
     }
     EXPECT_THROW(m.locateFirst(db::Condition().startsWith("Nic", "a")), db::Error);
 }
+
+// ---- the edit buffer ---------------------------------------------------------------------
+
+namespace {
+
+QStringList storedNames(db::Connection& conn)
+{
+    db::Query q(conn, QStringLiteral("SELECT Nazov FROM temp.\"#TempGrid\" ORDER BY rowid"));
+    QStringList out;
+    while (q.next())
+        out << q.asString(0);
+    return out;
+}
+
+} // namespace
+
+TEST_F(WorkTableModelTest, ReadOnlyUntilEditingIsSwitchedOn)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
+    EXPECT_FALSE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.setData(m.index(0, 1), QStringLiteral("iné"), Qt::EditRole));
+    EXPECT_FALSE(m.setBufferValue(QStringLiteral("Nazov"), QStringLiteral("iné"))); // no row in edit
+    m.setEditingEnabled(true);
+    EXPECT_TRUE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(WorkTableModelTest, AnInsertedRowIsShownFromTheBufferAndTakesItsPlaceWhenPosted)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"), {ui::OrderTerm{QStringLiteral("Nazov")}});
+    m.setEditingEnabled(true);
+    QList<int> postedAt;
+    QObject::connect(&m, &ui::WorkTableModel::posted, [&](int row) { postedAt << row; });
+
+    ASSERT_TRUE(m.insert(1));
+    EXPECT_EQ(m.editState(), ui::WorkTableModel::EditState::Insert);
+    EXPECT_EQ(m.editRow(), 1);
+    EXPECT_EQ(m.rowCount(), 6);
+    EXPECT_EQ(m.rowIdAt(1), -1); // not in the table yet
+    EXPECT_EQ(m.value(1, "Nazov"), QVariant());
+    EXPECT_TRUE(m.setBufferValue(QStringLiteral("Nazov"), QStringLiteral("ďatelina")));
+    EXPECT_TRUE(m.setBufferValue(QStringLiteral("ID"), QStringLiteral("6")));
+    EXPECT_TRUE(m.setBufferValue(QStringLiteral("Suma"), QStringLiteral(" "))); // nothing typed: null
+    EXPECT_EQ(m.data(m.index(1, 1)).toString(), "ďatelina");
+    EXPECT_EQ(storedNames(conn).size(), 5); // nothing written before the post
+
+    ASSERT_TRUE(m.post());
+    EXPECT_EQ(m.editState(), ui::WorkTableModel::EditState::Browse);
+    EXPECT_EQ(m.rowCount(), 6);
+    // cukor, čaj, Dáta, ďatelina, hrach, chlieb
+    EXPECT_EQ(column(m, "Nazov"), QStringList({"cukor", "čaj", "Dáta", "ďatelina", "hrach", "chlieb"}));
+    EXPECT_EQ(postedAt, QList<int>{3});
+    EXPECT_EQ(m.value(3, "ID"), QVariant(6LL));
+    EXPECT_TRUE(m.value(3, "Suma").isNull());
+    EXPECT_EQ(storedNames(conn).size(), 6);
+
+    // An insert dropped leaves no trace.
+    ASSERT_TRUE(m.insert(0));
+    m.setBufferValue(QStringLiteral("Nazov"), QStringLiteral("zrušené"));
+    m.cancel();
+    EXPECT_EQ(m.rowCount(), 6);
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), "cukor");
+    EXPECT_EQ(storedNames(conn).size(), 6);
+}
+
+TEST_F(WorkTableModelTest, AnEditedRowIsWrittenInPlaceOrGetsItsValuesBack)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
+    m.setEditingEnabled(true);
+    QTableView view;
+    view.setModel(&m);
+    // Through the view's editor role: the edit of that row begins.
+    ASSERT_TRUE(m.setData(m.index(1, 1), QStringLiteral("múka"), Qt::EditRole));
+    EXPECT_EQ(m.editState(), ui::WorkTableModel::EditState::Edit);
+    EXPECT_EQ(m.data(m.index(1, 1)).toString(), "múka");
+    m.cancel();
+    EXPECT_EQ(m.data(m.index(1, 1)).toString(), "cukor");
+
+    // A cell of another row posts the pending edit first.
+    ASSERT_TRUE(m.setData(m.index(1, 1), QStringLiteral("múka"), Qt::EditRole));
+    ASSERT_TRUE(m.setData(m.index(4, 2), QStringLiteral("7.5"), Qt::EditRole));
+    EXPECT_EQ(m.editRow(), 4);
+    ASSERT_TRUE(m.post());
+    EXPECT_EQ(storedNames(conn), QStringList({"čaj", "múka", "Dáta", "chlieb", "hrach"}));
+    EXPECT_EQ(m.value(4, "Suma").toDouble(), 7.5);
+    EXPECT_EQ(m.value(4, "Nazov").toString(), "hrach");
+}
+
+TEST_F(WorkTableModelTest, AViewsCurrentRowFollowsThePostedRow)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"), {ui::OrderTerm{QStringLiteral("Nazov")}});
+    m.setEditingEnabled(true);
+    QTableView view;
+    view.setModel(&m);
+    ASSERT_TRUE(m.edit(0)); // cukor
+    view.setCurrentIndex(m.index(0, 1));
+    m.setBufferValue(QStringLiteral("Nazov"), QStringLiteral("zeler"));
+    ASSERT_TRUE(m.post());
+    EXPECT_EQ(view.currentIndex().row(), 4);
+    EXPECT_EQ(m.data(view.currentIndex()).toString(), "zeler");
+}
+
+TEST_F(WorkTableModelTest, HooksRefuseCorrectOrUndoTheWrite)
+{
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
+    m.setEditingEnabled(true);
+    bool refuseInsert = false;
+    bool refusePost = false;
+    bool dropOnPost = false;
+    bool failAfterPost = false;
+    bool refuseDelete = false;
+    bool failAfterDelete = false;
+    QList<QVariantMap> deleted;
+    ui::WorkTableModel::EditHooks hooks;
+    hooks.beforeInsert = [&] { return !refuseInsert; };
+    hooks.afterInsert = [&] { m.setBufferValue(QStringLiteral("ID"), 99); };
+    hooks.beforePost = [&] {
+        if (dropOnPost)
+            m.cancel();
+        return !refusePost && !dropOnPost;
+    };
+    hooks.afterPost = [&](qint64 rowid) {
+        if (failAfterPost)
+            throw db::Error(1, QStringLiteral("zápis zlyhal"));
+        m.setStoredValue(rowid, QStringLiteral("Flag"), 1);
+    };
+    hooks.beforeDelete = [&](int) { return !refuseDelete; };
+    hooks.afterDelete = [&](const QVariantMap& values) {
+        deleted << values;
+        if (failAfterDelete)
+            throw db::Error(1, QStringLiteral("výmaz zlyhal"));
+    };
+    m.setEditHooks(hooks);
+
+    refuseInsert = true;
+    EXPECT_FALSE(m.insert(0));
+    EXPECT_EQ(m.rowCount(), 5);
+    refuseInsert = false;
+
+    ASSERT_TRUE(m.insert(5));
+    EXPECT_EQ(m.value(5, "ID").toInt(), 99); // filled after the insert
+    m.setBufferValue(QStringLiteral("Nazov"), QStringLiteral("soľ"));
+    refusePost = true;
+    EXPECT_FALSE(m.post());
+    EXPECT_EQ(m.editState(), ui::WorkTableModel::EditState::Insert); // kept with its values
+    EXPECT_EQ(m.bufferValue(QStringLiteral("Nazov")).toString(), "soľ");
+    refusePost = false;
+    failAfterPost = true;
+    EXPECT_THROW(m.post(), db::Error);
+    EXPECT_EQ(m.editState(), ui::WorkTableModel::EditState::Insert);
+    EXPECT_EQ(storedNames(conn).size(), 5); // the write undone
+    failAfterPost = false;
+    ASSERT_TRUE(m.post());
+    EXPECT_EQ(m.value(5, "Flag").toInt(), 1); // the hook's correction
+    EXPECT_EQ(storedNames(conn).size(), 6);
+
+    // A hook that drops the new row: it disappears.
+    ASSERT_TRUE(m.insert(0));
+    dropOnPost = true;
+    EXPECT_FALSE(m.post());
+    EXPECT_EQ(m.rowCount(), 6);
+    EXPECT_FALSE(m.isEditing());
+    dropOnPost = false;
+
+    refuseDelete = true;
+    EXPECT_FALSE(m.deleteRow(0));
+    refuseDelete = false;
+    failAfterDelete = true;
+    EXPECT_THROW(m.deleteRow(0), db::Error);
+    EXPECT_EQ(storedNames(conn).size(), 6); // the delete undone
+    failAfterDelete = false;
+    ASSERT_TRUE(m.deleteRow(0));
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(storedNames(conn).first(), "cukor");
+    ASSERT_EQ(deleted.size(), 2);
+    EXPECT_EQ(deleted.last().value("Nazov").toString(), "čaj");
+
+    // Deleting the row in insert only drops it; no hook runs.
+    ASSERT_TRUE(m.insert(2));
+    ASSERT_TRUE(m.deleteRow(2));
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(deleted.size(), 2);
+}
