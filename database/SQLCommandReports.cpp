@@ -49,6 +49,9 @@ const QString kRemainderSides = QStringLiteral(
     " FloatToChar(iif((d.MaDat - d.Dal) + (d.MaDatRoc - d.DalRoc) < 0,"
     " round((-1) * ((d.MaDat - d.Dal) + (d.MaDatRoc - d.DalRoc)), 2), 0.00), 8, 2) AS ZostDal");
 
+// Accounts in their number order.
+const QString kAccountOrder = QStringLiteral(" ORDER BY d.SyntUcet, d.AnalyUcet");
+
 // The month number of the dialog's text when it lies in first..12, else -1.
 int monthNumber(const QString& text, int first)
 {
@@ -96,7 +99,7 @@ db::Statement trialBalance(const QString& mesiacID, const QString& UctNullOrNotN
     }
     if (!where.isEmpty())
         st.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    st.sql += QStringLiteral(" ORDER BY d.SyntUcet, d.AnalyUcet");
+    st.sql += kAccountOrder;
     return st;
 }
 
@@ -117,8 +120,6 @@ QString periodAccounts(const QString& accounts, const QString& maDatNaMes, const
         .arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")), yearToDate(12, sqlcmd::maDatColumn),
              yearToDate(12, sqlcmd::dalColumn), maDatNaMes, dalNaMes, accounts);
 }
-
-const QString kPeriodOrder = QStringLiteral(" ORDER BY d.SyntUcet, d.AnalyUcet");
 
 } // namespace
 
@@ -173,7 +174,7 @@ db::Statement SQLCommandReports::getHlavnaKnihaAnalyticZaObdobie13() const
                            " d.NazovPolozky, '1' AS jedn, d.MaDat, d.Dal, d.NazovPolozkyFr FROM (")
                 + periodAccounts(QStringLiteral("%1 < 700 OR %1 IN (702, 710)").arg(kSyntNumber), amount(QStringLiteral("MaDat13")),
                                  amount(QStringLiteral("Dal13")))
-                + QStringLiteral(") AS d") + kPeriodOrder,
+                + QStringLiteral(") AS d") + kAccountOrder,
             {}, {}};
 }
 
@@ -195,7 +196,7 @@ db::Statement SQLCommandReports::getHlavnaKnihaAnalyticZaObdobie14() const
                                  " FROM tbUctOsnova uo, tbRozpocUcty rp WHERE uo.RozpUct_FK = rp.ID"
                                  " AND %2 BETWEEN 500 AND 699) AS d")
                       .arg(zero, kSyntNumber)
-                + kPeriodOrder,
+                + kAccountOrder,
             {}, {}};
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "DbStatement.h"
 #include "EditorDialog.h"
 #include "UctKnihaDanoveRiadky.h"
 #include "UctKnihaPravidla.h"

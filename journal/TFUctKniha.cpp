@@ -903,7 +903,7 @@ bool TFUctKniha::formKey(QKeyEvent* event)
             hideFilter();
             return true;
         }
-        zatvorit();
+        closeForm(false);
         return true;
     case Qt::Key_Space:
         if (fokus != grid())
@@ -939,12 +939,7 @@ bool TFUctKniha::formKey(QKeyEvent* event)
 bool TFUctKniha::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == okno_ && okno_) {
-        // The dialog the form is shown in: its close button and the window
-        // system's close pass the posted-sum check first.
-        if (event->type() == QEvent::Close && !mozeZatvorit()) {
-            event->ignore();
-            return true;
-        }
+        // The dialog the form is shown in takes the posting's place on the screen.
         if (event->type() == QEvent::Show && umiestnit_)
             umiestnitOkno(okno_);
         return ui::ListForm::eventFilter(watched, event);

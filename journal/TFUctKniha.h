@@ -110,7 +110,8 @@ protected:
     bool formKey(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // A posting journal closes only when the posted-sum check passes.
+    bool mayClose() override;
 
     QString globIdListString;
 
@@ -176,9 +177,6 @@ private:
     void setFormPosition(int formTop);
     void umiestnitOkno(QWidget* okno);
     void sledovatOkno();
-    // Closes the form unless the posted-sum check keeps it open.
-    void zatvorit();
-    bool mozeZatvorit();
 
     void showUcovaneStranyByMDD();
     void zaskrtnutieZmenene(int row, bool checked);

@@ -16,11 +16,11 @@
 #include "TFAddEditUctKniha.h"
 #include "WorkTableU.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 #include <cmath>
@@ -61,12 +61,6 @@ bool jePokladna(qint64 kniha)
     const auto pokladne = CGlobalVar::instance().getPokladnaCislo();
     return kniha >= pokladne[0] && kniha <= pokladne[1];
 }
-
-// Ends the posting loop however it is left.
-struct KoniecZauctovania {
-    bool& bezi;
-    ~KoniecZauctovania() { bezi = false; }
-};
 
 } // namespace
 
@@ -178,24 +172,7 @@ void TFUctKniha::sledovatOkno()
         okno_->installEventFilter(this);
 }
 
-void TFUctKniha::closeEvent(QCloseEvent* event)
-{
-    if (!mozeZatvorit()) {
-        event->ignore();
-        return;
-    }
-    ui::ListForm::closeEvent(event);
-}
-
-void TFUctKniha::zatvorit()
-{
-    // Shown on its own, the close event runs the check.
-    if (modalDialog() && !mozeZatvorit())
-        return;
-    closeForm(false);
-}
-
-bool TFUctKniha::mozeZatvorit()
+bool TFUctKniha::mayClose()
 {
     if (!fromKnihaFaktur && !fromPokladna)
         return true;
@@ -251,8 +228,8 @@ void TFUctKniha::FormActivate()
     // the posted base stays and no second editor opens.
     if (zauctovanieBezi_)
         return;
-    zauctovanieBezi_ = true;
-    KoniecZauctovania koniec{zauctovanieBezi_};
+    // Ends however the loop is left.
+    const QScopedValueRollback<bool> bezi(zauctovanieBezi_, true);
     guarded([this] { zauctovat(); }, location("FormActivate"));
 }
 

@@ -10,6 +10,7 @@
 #include "ProgramInfo.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
+#include "TemplateSeedData.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -23,9 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Set by setParametre; kept as the callers hand it over.
-QString tlacoveZostavyExtra;
 
 // The keys whose preview opens by itself when the dialog first becomes active.
 const QStringList& autoNahlad()
@@ -54,14 +52,6 @@ const QStringList& generickeKluce()
     return keys;
 }
 
-bool jeJeden(const QString& kind, std::initializer_list<const char*> keys)
-{
-    for (const char* k : keys)
-        if (kind == QLatin1String(k))
-            return true;
-    return false;
-}
-
 } // namespace
 
 namespace tlac {
@@ -73,17 +63,27 @@ QString tlacDateIniPath()
 
 const QStringList& mesiace()
 {
-    static const QStringList names{
-        QStringLiteral("Január"), QStringLiteral("Február"), QStringLiteral("Marec"),
-        QStringLiteral("Apríl"), QStringLiteral("Máj"), QStringLiteral("Jún"),
-        QStringLiteral("Júl"), QStringLiteral("August"), QStringLiteral("September"),
-        QStringLiteral("Október"), QStringLiteral("November"), QStringLiteral("December")};
+    // The names the year database gives its months.
+    static const QStringList names = [] {
+        QStringList n;
+        for (int m = 1; m <= 12; ++m)
+            n << templateseed::nazovMesiaca(m);
+        return n;
+    }();
     return names;
 }
 
 QString location(const char* method)
 {
     return QStringLiteral("TFTlacoveZostavy.") + QLatin1String(method);
+}
+
+bool jeJeden(const QString& kind, std::initializer_list<const char*> keys)
+{
+    for (const char* k : keys)
+        if (kind == QLatin1String(k))
+            return true;
+    return false;
 }
 
 QString nedostupnaText(const QString& kind)
@@ -176,7 +176,7 @@ TFTlacoveZostavy::~TFTlacoveZostavy() = default;
 
 // ---- Entry --------------------------------------------------------------------------------
 
-void TFTlacoveZostavy::setParametre(const QString& kind, const QString& caption, const QString& extra,
+void TFTlacoveZostavy::setParametre(const QString& kind, const QString& caption, const QString& /*extra*/,
                                     const QStringList& parameters)
 {
     try {
@@ -190,7 +190,6 @@ void TFTlacoveZostavy::setParametre(const QString& kind, const QString& caption,
             dropped = 1;
         if (dropped >= 0)
             n -= 1;
-        tlacoveZostavyExtra = extra;
         setWindowTitle(windowTitle() + QLatin1Char('_') + caption);
         iniFileIndicator = kind;
         // Every parameter at its own position, the dropped "-1" left empty;
@@ -202,7 +201,7 @@ void TFTlacoveZostavy::setParametre(const QString& kind, const QString& caption,
         notEditParams = params;
         setPageForIndicator();
     } catch (const Exception& e) {
-        showErrorBox(QStringLiteral("TFTlacoveZostavy.setParametre") + e.className() + QStringLiteral(" - ")
+        showErrorBox(tlac::location("setParametre") + e.className() + QStringLiteral(" - ")
                          + e.message(),
                      QStringLiteral("???"), this);
     }
@@ -264,14 +263,23 @@ void TFTlacoveZostavy::BitBtn_EditClick()
         tlac::location("BitBtn_EditClick"));
 }
 
+namespace {
+
+// The error box of a failed print: "TFTlacoveZostavy.<method>>> <class> - <message>".
+void chybaTlace(QWidget* dialog, const char* method, const Exception& e)
+{
+    showErrorBox(tlac::location(method) + QStringLiteral(">> ") + e.className() + QStringLiteral(" - ") + e.message(),
+                 QStringLiteral("???"), dialog);
+}
+
+} // namespace
+
 void TFTlacoveZostavy::showSestava()
 {
     try {
         route(1);
     } catch (const Exception& e) {
-        showErrorBox(QStringLiteral("TFTlacoveZostavy.showSestava>> ") + e.className() + QStringLiteral(" - ")
-                         + e.message(),
-                     QStringLiteral("???"), this);
+        chybaTlace(this, "showSestava", e);
     }
 }
 
@@ -280,14 +288,13 @@ void TFTlacoveZostavy::editSestava()
     try {
         route(2);
     } catch (const Exception& e) {
-        showErrorBox(QStringLiteral("TFTlacoveZostavy.editSestava>> ") + e.className() + QStringLiteral(" - ")
-                         + e.message(),
-                     QStringLiteral("???"), this);
+        chybaTlace(this, "editSestava", e);
     }
 }
 
 void TFTlacoveZostavy::route(int mode)
 {
+    using tlac::jeJeden;
     const QString& k = iniFileIndicator;
     if (k == QLatin1String("DohodaVzajZapoc"))
         tlac::nedostupna(k);

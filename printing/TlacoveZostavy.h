@@ -18,7 +18,9 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QWidget;
+namespace ini { class IniFile; }
 namespace report { class Report; }
+namespace tlac { struct Udaje; }
 namespace ui { class FieldChecks; }
 
 // The print dialog of the whole program ("Tlač"): a form hands it a report
@@ -31,6 +33,7 @@ public:
     explicit TFTlacoveZostavy(QWidget* owner = nullptr);
     ~TFTlacoveZostavy() override;
 
+    // The extra text is accepted as the callers pass it; no built print reads it.
     void setParametre(const QString& kind, const QString& caption, const QString& extra,
                       const QStringList& parameters);
 
@@ -78,8 +81,9 @@ public:
     void setSineaParametre();
     // The report variables of the active page.
     void setFastRepVariables(report::Report& rep);
-    // The statement of a key with the page's values; writes the key's
-    // remembered values. An empty statement: no data for the key.
+    // The statement of a key with the page's values; with a statement, the
+    // key's remembered values are written. An empty statement: no data for
+    // the key.
     db::Statement getSqlCommandByinitIndicataor(const QString& key);
 
     // ---- Prints ---------------------------------------------------------------------------
@@ -90,7 +94,7 @@ public:
     // Where the SINEA preview (mode 1) or design (mode 2) window goes.
     QRect sineaArea(int mode) const;
 
-    // ---- Page helpers ------------------------------------------------------------------
+    // ---- Page building -----------------------------------------------------------------
     int getIndexVelkostPisma(const QString& velkost) const;
     int getIndexDodaciListVelkostPisma(const QString& velkost) const;
     void fillZozPredKontTri();
@@ -205,10 +209,14 @@ private:
     QWidget* addPage(QWidget*& page, const char* name, const QString& caption);
     void setActivePage(QWidget* page);
 
-    void setPageObratovaPredvaha();
-    void setPageSaldokonto();
-    void setPageDPHnaVstupeVystupe();
-    void setPageVyslaFaktura();
+    // The pages of several keys, filled from the remembered values.
+    void setPageObratovaPredvaha(const ini::IniFile& ini);
+    void setPageSaldokonto(const ini::IniFile& ini);
+    void setPageDPHnaVstupeVystupe(const ini::IniFile& ini);
+    void setPageVyslaFaktura(const ini::IniFile& ini);
+
+    // The statement of a key and the values its report remembers, not yet written.
+    tlac::Udaje udajeKluca(const QString& key) const;
 
     // The print by the route of the key; mode 1 preview, 2 design.
     void route(int mode);

@@ -19,10 +19,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,27 +57,33 @@ bool jeChybaTlace(const std::exception& e)
         || dynamic_cast<const platform::InOutError*>(&e);
 }
 
-QString cesta(const QString& folder)
-{
-    return platform::programPath(folder);
-}
-
 // The template of a key: its file from the catalogue (FastReport.ini or
 // SineaReport.ini in the shipped folder) and its working copy, made from the
 // shipped one on first use and kept afterwards, so a designed template stays.
 QString sablona(const QString& katalog, const QString& key)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    const QString shipped = cesta(gv.getDefReportPath());
-    const QString work = cesta(gv.getReportPath());
+    const QString shipped = platform::programPath(gv.getDefReportPath());
     const QString file = report::catalogTemplateFile(shipped + QLatin1Char('/') + katalog, key);
-    QDir().mkpath(work);
-    return report::workingTemplate(shipped, work, file);
+    return report::workingTemplate(shipped, platform::programPath(gv.getReportPath()), file);
 }
 
 QString dveCislice(int month)
 {
     return CService::fillOustartText(QStringLiteral("0"), QString::number(month), 2);
+}
+
+// The item ledger's period: from the first day of month `od` of the year
+// "rok" ("dd.MM.yyyy") ...
+QString prvyDenMesiaca(int od, const QString& rok)
+{
+    return QStringLiteral("01.") + dveCislice(od) + QLatin1Char('.') + rok;
+}
+
+// ... to the first day after month `po` of the accounting year.
+QDate poMesiaci(int po)
+{
+    return CService::getNextMounthWithFirstDayUctYear(dveCislice(po));
 }
 
 QString ano(bool on)
@@ -95,14 +101,6 @@ QString jedna(bool on)
     throw Exception(QStringLiteral("Tlačová zostava „%1“ nemá pre zvolené hodnoty žiadne údaje.").arg(key));
 }
 
-QVariant hodnota(const QVariantMap& record, const QString& name)
-{
-    for (auto it = record.constBegin(); it != record.constEnd(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return {};
-}
-
 } // namespace
 
 // ---- Data --------------------------------------------------------------------------------
@@ -115,11 +113,20 @@ void TFTlacoveZostavy::nazovAObec(QString& nazov, QString& obec) const
     if (!master.getAdsConnection().isOpen())
         return;
     const QVariantMap record = master.loadZakladParam();
-    nazov = hodnota(record, QStringLiteral("Nazov")).toString();
-    obec = hodnota(record, QStringLiteral("Obec")).toString();
+    nazov = record.value(QStringLiteral("Nazov")).toString();
+    obec = record.value(QStringLiteral("Obec")).toString();
 }
 
-db::Statement TFTlacoveZostavy::getSqlCommandByinitIndicataor(const QString& key)
+void tlac::Udaje::zapamatat(const QString& key) const
+{
+    if (prikaz.sql.isEmpty() || hodnoty.isEmpty())
+        return;
+    ini::IniFile ini(tlac::tlacDateIniPath());
+    for (const auto& [nazov, hodnota] : hodnoty)
+        ini.writeInteger(key, nazov, hodnota);
+}
+
+tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
 {
     try {
         const CSQLCommand& sql = CSQLCommand::instance();
@@ -130,46 +137,41 @@ db::Statement TFTlacoveZostavy::getSqlCommandByinitIndicataor(const QString& key
             const QString m = QString::number(mesiac);
             const QString nulove = QString::number(ComboBox_UctNullOrNotNull->currentIndex());
             const QString prefix = Edit_VyberUctovPodla->text().trimmed();
-            db::Statement st = key == QLatin1String("ObratovaPredvaha")
-                ? sql.getHlavnaKnihaAnalyticZaObdobie(m, nulove, prefix)
-                : sql.getHlavnaKnihaFrAnalyticZaObdobie(m, nulove, prefix);
-            ini::IniFile(tlac::tlacDateIniPath()).writeString(key, QStringLiteral("Mesiac"), m);
-            return st;
+            return {key == QLatin1String("ObratovaPredvaha") ? sql.getHlavnaKnihaAnalyticZaObdobie(m, nulove, prefix)
+                                                             : sql.getHlavnaKnihaFrAnalyticZaObdobie(m, nulove, prefix),
+                    {{QStringLiteral("Mesiac"), mesiac}}};
         }
         if (key == QLatin1String("ObratovaPredvaha13") || key == QLatin1String("ObratovaPredvaha13Fr"))
-            return sql.getHlavnaKnihaAnalyticZaObdobie13();
+            return {sql.getHlavnaKnihaAnalyticZaObdobie13(), {}};
         if (key == QLatin1String("ObratovaPredvaha14") || key == QLatin1String("ObratovaPredvaha14Fr"))
-            return sql.getHlavnaKnihaAnalyticZaObdobie14();
+            return {sql.getHlavnaKnihaAnalyticZaObdobie14(), {}};
         if (key == QLatin1String("ObratovaProtiuctovaPredvaha")) {
             const int od = ComboBox_Od->currentIndex() + 1;
             const int po = ComboBox_Mesiac->currentIndex() + 1;
             if (od < 1 || po < 1)
                 return {};
-            const QString dtOd =
-                QStringLiteral("01.") + dveCislice(od) + QLatin1Char('.') + CGlobalVar::instance().getUctovanyRok();
-            const QString dtDo =
-                CService::getNextMounthWithFirstDayUctYear(dveCislice(po)).toString(QStringLiteral("dd.MM.yyyy"));
-            db::Statement st = sql.getObratovaProtiuctovaPredvaha(dtOd, dtDo, QString::number(od - 1));
-            ini::IniFile ini(tlac::tlacDateIniPath());
-            ini.writeString(key, QStringLiteral("Mesiac"), QString::number(po));
-            ini.writeString(key, QStringLiteral("MesiacOd"), QString::number(od));
-            return st;
+            return {sql.getObratovaProtiuctovaPredvaha(prvyDenMesiaca(od, CGlobalVar::instance().getUctovanyRok()),
+                                                       poMesiaci(po).toString(CService::getDateFormat()),
+                                                       QString::number(od - 1)),
+                    {{QStringLiteral("Mesiac"), po}, {QStringLiteral("MesiacOd"), od}}};
         }
         if (key == QLatin1String("HlavnaKnihaZaObdobie")) {
             const int od = ComboBox_HlavknhMesOd->currentIndex() + 1;
             const int po = ComboBox_HlavknhMesDo->currentIndex() + 1;
-            db::Statement st = sql.getHlavnaKnihaZaObdobie(od, po);
-            ini::IniFile ini(tlac::tlacDateIniPath());
-            ini.writeString(key, QStringLiteral("Od"), QString::number(od));
-            ini.writeString(key, QStringLiteral("Do"), QString::number(po));
-            return st;
+            return {sql.getHlavnaKnihaZaObdobie(od, po), {{QStringLiteral("Od"), od}, {QStringLiteral("Do"), po}}};
         }
         // The data of the other keys come with their prints.
         return {};
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("TFTlacoveZostavy.getSqlCommandByinitIndicataor ") + e.className()
-                        + QStringLiteral(" - ") + e.message());
+        throw Exception(locatedMessage(tlac::location("getSqlCommandByinitIndicataor"), e));
     }
+}
+
+db::Statement TFTlacoveZostavy::getSqlCommandByinitIndicataor(const QString& key)
+{
+    const tlac::Udaje udaje = udajeKluca(key);
+    udaje.zapamatat(key);
+    return udaje.prikaz;
 }
 
 void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
@@ -180,8 +182,8 @@ void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
 
     switch (activePageIndex()) {
     case tlac::PrijFaktZaObdobie:
-        rep.setVariable(QStringLiteral("FaPDateFrom"), DTP_FaPDateFrom->date().toString(QStringLiteral("dd.MM.yyyy")));
-        rep.setVariable(QStringLiteral("FaPDateTo"), DTP_FaPDateTo->date().toString(QStringLiteral("dd.MM.yyyy")));
+        rep.setVariable(QStringLiteral("FaPDateFrom"), DTP_FaPDateFrom->date().toString(CService::getDateFormat()));
+        rep.setVariable(QStringLiteral("FaPDateTo"), DTP_FaPDateTo->date().toString(CService::getDateFormat()));
         break;
     case tlac::ObratovaPredvaha: {
         QString nazov, obec;
@@ -198,13 +200,11 @@ void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
             rep.setVariable(QStringLiteral("CheckBoxZostatok"), jedna(CheckBox_Zostatok->isChecked()));
             rep.setVariable(QStringLiteral("CheckBoxNewPageByTried"), jedna(CheckBox_NewPageByTried->isChecked()));
         } else if (k == QLatin1String("ObratovaProtiuctovaPredvaha")) {
-            rep.setVariable(QStringLiteral("FaPDateFrom"), QStringLiteral("01.")
-                                                               + dveCislice(ComboBox_Od->currentIndex() + 1)
-                                                               + QLatin1Char('.') + Edit_Rok->text());
-            const QDate koniec =
-                CService::getNextMounthWithFirstDayUctYear(dveCislice(ComboBox_Mesiac->currentIndex() + 1))
-                    .addDays(-1);
-            rep.setVariable(QStringLiteral("FaPDateTo"), koniec.toString(QStringLiteral("dd.MM.yyyy")));
+            rep.setVariable(QStringLiteral("FaPDateFrom"),
+                            prvyDenMesiaca(ComboBox_Od->currentIndex() + 1, Edit_Rok->text()));
+            rep.setVariable(QStringLiteral("FaPDateTo"), poMesiaci(ComboBox_Mesiac->currentIndex() + 1)
+                                                             .addDays(-1)
+                                                             .toString(CService::getDateFormat()));
         }
         break;
     }
@@ -267,9 +267,11 @@ void TFTlacoveZostavy::tlacFastRepPodlaIni(int mode)
         const QString path = sablona(QStringLiteral("FastReport.ini"), key);
         WaitCursor cursor;
         report::Report rep;
-        nacitatUdaje(rep, getSqlCommandByinitIndicataor(key), key);
+        const tlac::Udaje udaje = udajeKluca(key);
+        nacitatUdaje(rep, udaje.prikaz, key);
         rep.loadFromFile(path);
         setFastRepVariables(rep);
+        udaje.zapamatat(key);
         cursor.restore();
         ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
@@ -284,23 +286,31 @@ void TFTlacoveZostavy::tlacObratovaPredvahaFastRep(int mode)
 {
     const QString key = iniFileIndicator;
     try {
+        // The second names only for the two firms that have them, when ticked
+        // and when the chart has their column.
         const CGlobalVar& gv = CGlobalVar::instance();
-        bool francuzsky = false;
-        if ((gv.getIsIcoEqualsWithPirsonelIco() || gv.getIsIcoEqualsWithQuintaraIco()) && CheckBox_PrintFr->isChecked())
-            for (const db::ColumnInfo& c : DM_AdsConn().getAdsConnection().columns(QStringLiteral("tbUctOsnova")))
-                if (c.name.compare(QLatin1String("NazovPolozkyFr"), Qt::CaseInsensitive) == 0)
-                    francuzsky = true;
+        const auto maNazvyFr = [] {
+            const QList<db::ColumnInfo> columns =
+                DM_AdsConn().getAdsConnection().columns(QStringLiteral("tbUctOsnova"));
+            return std::any_of(columns.cbegin(), columns.cend(), [](const db::ColumnInfo& c) {
+                return c.name.compare(QLatin1String("NazovPolozkyFr"), Qt::CaseInsensitive) == 0;
+            });
+        };
+        const bool francuzsky = (gv.getIsIcoEqualsWithPirsonelIco() || gv.getIsIcoEqualsWithQuintaraIco())
+            && CheckBox_PrintFr->isChecked() && maNazvyFr();
         const QString dataKey = francuzsky ? key + QStringLiteral("Fr") : key;
 
         const QString path = sablona(QStringLiteral("FastReport.ini"), dataKey);
         WaitCursor cursor;
         report::Report rep;
-        nacitatUdaje(rep, getSqlCommandByinitIndicataor(dataKey), key);
+        const tlac::Udaje udaje = udajeKluca(dataKey);
+        nacitatUdaje(rep, udaje.prikaz, key);
         rep.loadFromFile(path);
         setFastRepVariables(rep);
         rep.setVariable(QStringLiteral("syn"), ano(CheckBox_SynUct->isChecked()));
         rep.setVariable(QStringLiteral("skup"), ano(CheckBox_Skup->isChecked()));
         rep.setVariable(QStringLiteral("tried"), ano(CheckBox_Tried->isChecked()));
+        udaje.zapamatat(dataKey);
         saveObratovaPredvahaCheckBoxes();
         cursor.restore();
         ukaz(this, rep, path, mode);
@@ -324,17 +334,19 @@ void TFTlacoveZostavy::tlacSineaPodlaIni(int mode)
 {
     const QString key = iniFileIndicator;
     WaitCursor cursor(mode == 1);
-    const db::Statement st = getSqlCommandByinitIndicataor(key);
+    const tlac::Udaje udaje = udajeKluca(key);
     // A key without data makes no report, and says nothing.
-    if (st.sql.isEmpty())
+    if (udaje.prikaz.sql.isEmpty())
         return;
     try {
-        auto data = std::make_unique<report::QueryDataSet>(sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), st));
+        auto data = std::make_unique<report::QueryDataSet>(
+            sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), udaje.prikaz));
         const QString path = sablona(QStringLiteral("SineaReport.ini"), key);
         report::Report rep;
         rep.setDataSet(QStringLiteral("frxDBDataset1"), std::move(data));
         rep.loadFromFile(path);
         rep.setParameters(params);
+        udaje.zapamatat(key);
         cursor.restore();
         if (mode == 2)
             report::showDesigner(rep, path, this, sineaArea(2));

@@ -66,6 +66,31 @@ QFormLayout* formOf(QWidget* parent)
     return f;
 }
 
+// The "Od:" and "Do:" pickers of a period, in a group box of the page.
+QGroupBox* obdobie(QVBoxLayout* page, const char* name, const QString& title, const char* format, QDateEdit*& od,
+                   const char* odName, QDateEdit*& po, const char* poName)
+{
+    auto* box = named(new QGroupBox(title, page->parentWidget()), name);
+    auto* f = formOf(box);
+    od = datePicker(box, odName, format);
+    po = datePicker(box, poName, format);
+    f->addRow(QStringLiteral("Od:"), od);
+    f->addRow(QStringLiteral("Do:"), po);
+    page->addWidget(box);
+    return box;
+}
+
+// A combo of the page on a labelled row of its own.
+QComboBox* comboRiadok(QVBoxLayout* page, const char* name, const QString& label, const QStringList& items = {})
+{
+    auto* f = formOf(nullptr);
+    auto* c = named(new QComboBox(page->parentWidget()), name);
+    c->addItems(items);
+    f->addRow(label, c);
+    page->addLayout(f);
+    return c;
+}
+
 // ---- Remembered values -------------------------------------------------------------------
 
 QDate today()
@@ -87,14 +112,6 @@ QDate readMonth(const ini::IniFile& ini, const QString& section, const QString& 
     return d.isValid() ? d : QDate(today().year(), today().month(), 1);
 }
 
-// A whole number; the default when it is missing or not a number.
-int readNumber(const ini::IniFile& ini, const QString& section, const QString& key, int defaultValue)
-{
-    bool ok = false;
-    const int n = ini.readString(section, key).trimmed().toInt(&ok);
-    return ok ? n : defaultValue;
-}
-
 // A combo position from a remembered item number (1 = the first item); out
 // of range: no selection.
 void selectNumber(QComboBox* combo, int number)
@@ -102,10 +119,22 @@ void selectNumber(QComboBox* combo, int number)
     combo->setCurrentIndex(number >= 1 && number <= combo->count() ? number - 1 : -1);
 }
 
-QString ticked(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
+// The eight check boxes of page 2, remembered under their names ("1" ticked).
+struct Zaskrtnutie {
+    QCheckBox* TFTlacoveZostavy::*box;
+    const char* key;
+    const char* predvolene;
+};
+const Zaskrtnutie kZaskrtnutia[] = {
+    {&TFTlacoveZostavy::CheckBox_NewPageByTried, "CheckBoxNewPageByTried", "0"},
+    {&TFTlacoveZostavy::CheckBox_SynUct, "CheckBoxSynUct", "0"},
+    {&TFTlacoveZostavy::CheckBox_Skup, "CheckBoxSkup", "0"},
+    {&TFTlacoveZostavy::CheckBox_Tried, "CheckBoxTried", "0"},
+    {&TFTlacoveZostavy::CheckBox_PocStav, "CheckBoxPocStav", "1"},
+    {&TFTlacoveZostavy::CheckBox_MesacStav, "CheckBoxMesacStav", "1"},
+    {&TFTlacoveZostavy::CheckBox_RocStav, "CheckBoxRocStav", "1"},
+    {&TFTlacoveZostavy::CheckBox_Zostatok, "CheckBoxZostatok", "1"},
+};
 
 } // namespace
 
@@ -123,30 +152,17 @@ QWidget* TFTlacoveZostavy::addPage(QWidget*& page, const char* name, const QStri
 
 void TFTlacoveZostavy::buildPages()
 {
-    // Page 0
+    // Pages 0 and 1: a period of days; the title comes with the key.
     {
-        QWidget* p = addPage(TabSheet1, "TabSheet1", QStringLiteral("PrijFaktZaObdobie"));
-        auto* v = new QVBoxLayout(p);
-        GroupBox_FaPZaObdobie = named(new QGroupBox(p), "GroupBox_FaPZaObdobie");
-        auto* f = formOf(GroupBox_FaPZaObdobie);
-        DTP_FaPDateFrom = datePicker(GroupBox_FaPZaObdobie, "DTP_FaPDateFrom", "dd.MM.yyyy");
-        DTP_FaPDateTo = datePicker(GroupBox_FaPZaObdobie, "DTP_FaPDateTo", "dd.MM.yyyy");
-        f->addRow(QStringLiteral("Od:"), DTP_FaPDateFrom);
-        f->addRow(QStringLiteral("Do:"), DTP_FaPDateTo);
-        v->addWidget(GroupBox_FaPZaObdobie);
+        auto* v = new QVBoxLayout(addPage(TabSheet1, "TabSheet1", QStringLiteral("PrijFaktZaObdobie")));
+        GroupBox_FaPZaObdobie = obdobie(v, "GroupBox_FaPZaObdobie", QString(), "dd.MM.yyyy", DTP_FaPDateFrom,
+                                        "DTP_FaPDateFrom", DTP_FaPDateTo, "DTP_FaPDateTo");
         v->addStretch(1);
     }
-    // Page 1
     {
-        QWidget* p = addPage(TabSheet2, "TabSheet2", QStringLiteral("Pokladnicna kniha"));
-        auto* v = new QVBoxLayout(p);
-        GroupBox_PokladKniha = named(new QGroupBox(p), "GroupBox_PokladKniha");
-        auto* f = formOf(GroupBox_PokladKniha);
-        DTP_OdPokladKniha = datePicker(GroupBox_PokladKniha, "DTP_OdPokladKniha", "dd.MM.yyyy");
-        DTP_DoPokladKniha = datePicker(GroupBox_PokladKniha, "DTP_DoPokladKniha", "dd.MM.yyyy");
-        f->addRow(QStringLiteral("Od:"), DTP_OdPokladKniha);
-        f->addRow(QStringLiteral("Do:"), DTP_DoPokladKniha);
-        v->addWidget(GroupBox_PokladKniha);
+        auto* v = new QVBoxLayout(addPage(TabSheet2, "TabSheet2", QStringLiteral("Pokladnicna kniha")));
+        GroupBox_PokladKniha = obdobie(v, "GroupBox_PokladKniha", QString(), "dd.MM.yyyy", DTP_OdPokladKniha,
+                                       "DTP_OdPokladKniha", DTP_DoPokladKniha, "DTP_DoPokladKniha");
         v->addStretch(1);
     }
     // Page 2: the trial balances and the item ledger
@@ -202,13 +218,8 @@ void TFTlacoveZostavy::buildPages()
     {
         QWidget* p = addPage(TabSheet7, "TabSheet7", QStringLiteral("Saldokonto"));
         auto* v = new QVBoxLayout(p);
-        auto* obdobie = named(new QGroupBox(QStringLiteral("Za obdobie zaknihovania"), p), "GroupBox_SaldokontoObdobie");
-        auto* f1 = formOf(obdobie);
-        DTP_SaldokontoOd = datePicker(obdobie, "DTP_SaldokontoOd", "MM.yyyy");
-        DTP_SaldokontoDo = datePicker(obdobie, "DTP_SaldokontoDo", "MM.yyyy");
-        f1->addRow(QStringLiteral("Od:"), DTP_SaldokontoOd);
-        f1->addRow(QStringLiteral("Do:"), DTP_SaldokontoDo);
-        v->addWidget(obdobie);
+        obdobie(v, "GroupBox_SaldokontoObdobie", QStringLiteral("Za obdobie zaknihovania"), "MM.yyyy",
+                DTP_SaldokontoOd, "DTP_SaldokontoOd", DTP_SaldokontoDo, "DTP_SaldokontoDo");
 
         auto* dennik = named(new QGroupBox(QStringLiteral("Účovt. denník"), p), "GroupBox_SaldokontoDennik");
         auto* f2 = formOf(dennik);
@@ -305,26 +316,17 @@ void TFTlacoveZostavy::buildPages()
     }
     // Page 11
     {
-        QWidget* p = addPage(UhradaZauct, "UhradaZauct", QStringLiteral("UhradaZauct"));
-        auto* v = new QVBoxLayout(p);
-        auto* obdobie = named(new QGroupBox(QStringLiteral("Za obdobie "), p), "GroupBox_UhradaZauct");
-        auto* f = formOf(obdobie);
-        DTP_DtUhrOd = datePicker(obdobie, "DTP_DtUhrOd", "MM.yyyy");
-        DTP_DtUhrDo = datePicker(obdobie, "DTP_DtUhrDo", "MM.yyyy");
-        f->addRow(QStringLiteral("Od:"), DTP_DtUhrOd);
-        f->addRow(QStringLiteral("Do:"), DTP_DtUhrDo);
-        v->addWidget(obdobie);
+        auto* v = new QVBoxLayout(addPage(UhradaZauct, "UhradaZauct", QStringLiteral("UhradaZauct")));
+        obdobie(v, "GroupBox_UhradaZauct", QStringLiteral("Za obdobie "), "MM.yyyy", DTP_DtUhrOd, "DTP_DtUhrOd",
+                DTP_DtUhrDo, "DTP_DtUhrDo");
         v->addStretch(1);
     }
-    // Page 12
+    // Pages 12 and 13: the font size of the item list
     {
         QWidget* p = addPage(TabSheet9, "TabSheet9", QStringLiteral("VyslaFaktura"));
         auto* v = new QVBoxLayout(p);
-        auto* f = formOf(nullptr);
-        ComboBox_FaVVelkostPisma = named(new QComboBox(p), "ComboBox_FaVVelkostPisma");
-        ComboBox_FaVVelkostPisma->addItems(velkostiPisma());
-        f->addRow(QStringLiteral("Rozpis veľkosť písma:"), ComboBox_FaVVelkostPisma);
-        v->addLayout(f);
+        ComboBox_FaVVelkostPisma =
+            comboRiadok(v, "ComboBox_FaVVelkostPisma", QStringLiteral("Rozpis veľkosť písma:"), velkostiPisma());
         CheckBox_FaVNewPage = named(new QCheckBox(QStringLiteral("Pridať prázdnu stranu"), p), "CheckBox_FaVNewPage");
         CheckBox_FaVWitTopBotMarPag =
             named(new QCheckBox(QStringLiteral("Bez okrajmi -Hore a Dole"), p), "CheckBox_FaVWitTopBotMarPag");
@@ -333,34 +335,21 @@ void TFTlacoveZostavy::buildPages()
         v->addWidget(CheckBox_FaVWitTopBotMarPag);
         v->addStretch(1);
     }
-    // Page 13
     {
-        QWidget* p = addPage(TabSheet10, "TabSheet10", QString());
-        auto* v = new QVBoxLayout(p);
-        auto* f = formOf(nullptr);
-        ComboBox_DodaciListVelkostPisma = named(new QComboBox(p), "ComboBox_DodaciListVelkostPisma");
-        ComboBox_DodaciListVelkostPisma->addItems(velkostiPisma());
-        f->addRow(QStringLiteral("Rozpis veľkosť písma:"), ComboBox_DodaciListVelkostPisma);
-        v->addLayout(f);
+        auto* v = new QVBoxLayout(addPage(TabSheet10, "TabSheet10", QString()));
+        ComboBox_DodaciListVelkostPisma = comboRiadok(v, "ComboBox_DodaciListVelkostPisma",
+                                                      QStringLiteral("Rozpis veľkosť písma:"), velkostiPisma());
         v->addStretch(1);
     }
-    // Pages 14 and 15
+    // Pages 14 and 15: the order of the listing; the items come with the key.
     {
-        QWidget* p = addPage(TabSheet12, "TabSheet12", QStringLiteral("ZozPredKont"));
-        auto* v = new QVBoxLayout(p);
-        auto* f = formOf(nullptr);
-        ComboBox_ZozPredKontTri = named(new QComboBox(p), "ComboBox_ZozPredKontTri");
-        f->addRow(QStringLiteral("Triediť podľa:"), ComboBox_ZozPredKontTri);
-        v->addLayout(f);
+        auto* v = new QVBoxLayout(addPage(TabSheet12, "TabSheet12", QStringLiteral("ZozPredKont")));
+        ComboBox_ZozPredKontTri = comboRiadok(v, "ComboBox_ZozPredKontTri", QStringLiteral("Triediť podľa:"));
         v->addStretch(1);
     }
     {
-        QWidget* p = addPage(TabSheet14, "TabSheet14", QStringLiteral("ZozObchPart"));
-        auto* v = new QVBoxLayout(p);
-        auto* f = formOf(nullptr);
-        ComboBox_ZozObchPartTri = named(new QComboBox(p), "ComboBox_ZozObchPartTri");
-        f->addRow(QStringLiteral("Triediť podľa:"), ComboBox_ZozObchPartTri);
-        v->addLayout(f);
+        auto* v = new QVBoxLayout(addPage(TabSheet14, "TabSheet14", QStringLiteral("ZozObchPart")));
+        ComboBox_ZozObchPartTri = comboRiadok(v, "ComboBox_ZozObchPartTri", QStringLiteral("Triediť podľa:"));
         v->addStretch(1);
     }
 }
@@ -395,12 +384,7 @@ void TFTlacoveZostavy::setPageForIndicator()
 {
     const QString& k = iniFileIndicator;
     const ini::IniFile ini(tlac::tlacDateIniPath());
-    const auto is = [&k](std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
-            if (k == QLatin1String(key))
-                return true;
-        return false;
-    };
+    const auto is = [&k](std::initializer_list<const char*> keys) { return tlac::jeJeden(k, keys); };
 
     if (is({"PrijateFaktZaObdobie", "VystaveneFaktZaObdobie", "ZalohoveFaktZaObdobie"})) {
         const QString section = k == QLatin1String("PrijateFaktZaObdobie") ? QStringLiteral("FaP") : QStringLiteral("FaV");
@@ -414,7 +398,7 @@ void TFTlacoveZostavy::setPageForIndicator()
         DTP_DoPokladKniha->setDate(readDate(ini, QStringLiteral("Pok"), QStringLiteral("do")));
         setActivePage(TabSheet2);
     } else if (is({"ObratovaPredvaha", "ObratovaProtiuctovaPredvaha", "ObratovaPredvaha13", "ObratovaPredvaha14"})) {
-        setPageObratovaPredvaha();
+        setPageObratovaPredvaha(ini);
     } else if (k == QLatin1String("KontaZaObdobie")) {
         setActivePage(KontaZaObdobie);
     } else if (k == QLatin1String("KontVyrovRozpoctu")) {
@@ -422,24 +406,24 @@ void TFTlacoveZostavy::setPageForIndicator()
     } else if (is({"PrehladUctovDennikByDennikFK", "PrehladUctovDennikByDennikFKWithOutRozp"})) {
         setActivePage(TabSheet6);
     } else if (is({"SaldoKontoDodavatelia", "SaldoKontoOdberatelia"})) {
-        setPageSaldokonto();
+        setPageSaldokonto(ini);
     } else if (is({"PrehladDPHPrijateFaktury", "PrehladDPHVystaveneFaktury", "PrehladDPHPrijateDobropisy",
                    "PrehladDPHVystaveneDobropisy", "PrehladDPHPokladnicneDoklady"})) {
         RadioButton_PrehladDPHPodlaDokladov->setChecked(true);
         setActivePage(TabSheet11);
     } else if (k == QLatin1String("PrehladDPHDPHnaVstupeVystupe")) {
-        setPageDPHnaVstupeVystupe();
+        setPageDPHnaVstupeVystupe(ini);
     } else if (k == QLatin1String("HlavnaKnihaZaObdobie")) {
         Edit_HlavnaKnihaZaObdobieRok->setText(CGlobalVar::instance().getUctovanyRok());
-        selectNumber(ComboBox_HlavknhMesOd, readNumber(ini, k, QStringLiteral("Od"), 1));
-        selectNumber(ComboBox_HlavknhMesDo, readNumber(ini, k, QStringLiteral("Do"), 1));
+        selectNumber(ComboBox_HlavknhMesOd, ini.readInteger(k, QStringLiteral("Od"), 1));
+        selectNumber(ComboBox_HlavknhMesDo, ini.readInteger(k, QStringLiteral("Do"), 1));
         setActivePage(TabSheet8);
     } else if (is({"TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321", "TlacZoznamZauct321"})) {
         DTP_DtUhrOd->setDate(readMonth(ini, k, QStringLiteral("od")));
         DTP_DtUhrDo->setDate(readMonth(ini, k, QStringLiteral("do")));
         setActivePage(UhradaZauct);
     } else if (is({"VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod"})) {
-        setPageVyslaFaktura();
+        setPageVyslaFaktura(ini);
     } else if (k == QLatin1String("DodaciList")) {
         ComboBox_DodaciListVelkostPisma->setCurrentIndex(getIndexDodaciListVelkostPisma(
             ini.readString(k, QStringLiteral("ComboBoxDodaciListVelkostPisma"), QStringLiteral("9"))));
@@ -455,30 +439,20 @@ void TFTlacoveZostavy::setPageForIndicator()
     }
 }
 
-void TFTlacoveZostavy::setPageObratovaPredvaha()
+void TFTlacoveZostavy::setPageObratovaPredvaha(const ini::IniFile& ini)
 {
     const QString& k = iniFileIndicator;
-    const ini::IniFile ini(tlac::tlacDateIniPath());
     GroupBox_HlavKnihaAnZaOb->setTitle(QStringLiteral("Za obdobie"));
     Edit_Rok->setText(CGlobalVar::instance().getUctovanyRok());
-    selectNumber(ComboBox_Od, readNumber(ini, k, QStringLiteral("MesiacOd"), 1));
-    selectNumber(ComboBox_Mesiac, readNumber(ini, k, QStringLiteral("Mesiac"), 1));
+    selectNumber(ComboBox_Od, ini.readInteger(k, QStringLiteral("MesiacOd"), 1));
+    selectNumber(ComboBox_Mesiac, ini.readInteger(k, QStringLiteral("Mesiac"), 1));
     ComboBox_UctNullOrNotNull->setCurrentIndex(1); // "Bez nulových účtov"
     Edit_VyberUctovPodla->clear();
 
     const auto checkBoxes = [&] {
-        const auto read = [&](QCheckBox* box, const char* key, const char* defaultValue) {
-            box->setChecked(ini.readString(k, QString::fromLatin1(key), QString::fromLatin1(defaultValue))
-                            == QLatin1String("1"));
-        };
-        read(CheckBox_NewPageByTried, "CheckBoxNewPageByTried", "0");
-        read(CheckBox_SynUct, "CheckBoxSynUct", "0");
-        read(CheckBox_Skup, "CheckBoxSkup", "0");
-        read(CheckBox_Tried, "CheckBoxTried", "0");
-        read(CheckBox_PocStav, "CheckBoxPocStav", "1");
-        read(CheckBox_MesacStav, "CheckBoxMesacStav", "1");
-        read(CheckBox_RocStav, "CheckBoxRocStav", "1");
-        read(CheckBox_Zostatok, "CheckBoxZostatok", "1");
+        for (const Zaskrtnutie& z : kZaskrtnutia)
+            (this->*z.box)->setChecked(ini.readString(k, QLatin1String(z.key), QLatin1String(z.predvolene))
+                                       == QLatin1String("1"));
     };
     auto* form = qobject_cast<QFormLayout*>(GroupBox_HlavKnihaAnZaOb->layout());
     if (k == QLatin1String("ObratovaPredvaha")) {
@@ -494,34 +468,32 @@ void TFTlacoveZostavy::setPageObratovaPredvaha()
     setActivePage(TabSheet3);
 }
 
-void TFTlacoveZostavy::setPageSaldokonto()
+void TFTlacoveZostavy::setPageSaldokonto(const ini::IniFile& ini)
 {
     const QString& k = iniFileIndicator;
-    const ini::IniFile ini(tlac::tlacDateIniPath());
     DTP_SaldokontoOd->setDate(readMonth(ini, k, QStringLiteral("od")));
     DTP_SaldokontoDo->setDate(readMonth(ini, k, QStringLiteral("do")));
     // 1 = "Áno", 2 = "Nie", 0 = nothing chosen.
-    selectNumber(ComboBox_Uhrad, readNumber(ini, k, QStringLiteral("Uhrad"), 0));
-    selectNumber(ComboBox_CiastUhrad, readNumber(ini, k, QStringLiteral("Ciastuhrad"), 0));
-    selectNumber(ComboBox_Neuhrad, readNumber(ini, k, QStringLiteral("Neuhrad"), 0));
-    Edit_PosplatnostiOd->setText(QString::number(readNumber(ini, k, QStringLiteral("PosplatnostiOd"), 0)));
-    Edit_PosplatnostiDo->setText(QString::number(readNumber(ini, k, QStringLiteral("PosplatnostiDo"), 0)));
+    selectNumber(ComboBox_Uhrad, ini.readInteger(k, QStringLiteral("Uhrad"), 0));
+    selectNumber(ComboBox_CiastUhrad, ini.readInteger(k, QStringLiteral("Ciastuhrad"), 0));
+    selectNumber(ComboBox_Neuhrad, ini.readInteger(k, QStringLiteral("Neuhrad"), 0));
+    Edit_PosplatnostiOd->setText(QString::number(ini.readInteger(k, QStringLiteral("PosplatnostiOd"), 0)));
+    Edit_PosplatnostiDo->setText(QString::number(ini.readInteger(k, QStringLiteral("PosplatnostiDo"), 0)));
     Edit_SaldokontoICO->setText(ini.readString(k, QStringLiteral("ICO"), QStringLiteral("00000000")).left(8));
     setActivePage(TabSheet7);
 }
 
-void TFTlacoveZostavy::setPageDPHnaVstupeVystupe()
+void TFTlacoveZostavy::setPageDPHnaVstupeVystupe(const ini::IniFile& ini)
 {
     const QString section = QStringLiteral("PrehladDPHDPHnaVstupeVystupe");
-    const ini::IniFile ini(tlac::tlacDateIniPath());
     const CGlobalVar& gv = CGlobalVar::instance();
     Edit_DPHnaVstupeVystupeRok->setText(gv.getUctovanyRok());
     if (ini.readString(section, QStringLiteral("DPHnaVstupe"), QStringLiteral("0")) == QLatin1String("-1"))
         RadioButton_DPHnaVstupe->setChecked(true);
     if (ini.readString(section, QStringLiteral("DPHnaVystupe"), QStringLiteral("0")) == QLatin1String("-1"))
         RadioButton_DPHNaVystupe->setChecked(true);
-    selectNumber(ComboBox_DPHnaVstupeVystupeOd, readNumber(ini, section, QStringLiteral("od"), 1));
-    selectNumber(ComboBox_DPHnaVstupeVystupeDo, readNumber(ini, section, QStringLiteral("do"), 1));
+    selectNumber(ComboBox_DPHnaVstupeVystupeOd, ini.readInteger(section, QStringLiteral("od"), 1));
+    selectNumber(ComboBox_DPHnaVstupeVystupeDo, ini.readInteger(section, QStringLiteral("do"), 1));
     // From July 2025 the VAT overviews have another layout: a range stays
     // inside one half of that year.
     if (gv.getUctovanyRokByInteger() == 2025) {
@@ -540,10 +512,9 @@ void TFTlacoveZostavy::setPageDPHnaVstupeVystupe()
     setActivePage(TabSheet13);
 }
 
-void TFTlacoveZostavy::setPageVyslaFaktura()
+void TFTlacoveZostavy::setPageVyslaFaktura(const ini::IniFile& ini)
 {
     const QString& k = iniFileIndicator;
-    const ini::IniFile ini(tlac::tlacDateIniPath());
     if (CGlobalVar::instance().getIsIcoEqualsWithPirsonelIco()) {
         CheckBox_FaVNewPage->setVisible(false);
         CheckBox_FaVWitTopBotMarPag->setVisible(true);
@@ -556,7 +527,7 @@ void TFTlacoveZostavy::setPageVyslaFaktura()
     setActivePage(TabSheet9);
 }
 
-// ---- Page helpers ---------------------------------------------------------------------------
+// ---- Page building --------------------------------------------------------------------------
 
 namespace {
 
@@ -654,20 +625,13 @@ void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeDoChange()
     drzatPolrok(od, po, po->currentIndex() + 1, 6);
 }
 
-// Kept here beside the page reads: the eight check boxes of page 2.
+// Beside the page reads, over the same table of check boxes.
 void TFTlacoveZostavy::saveObratovaPredvahaCheckBoxes()
 {
     try {
         ini::IniFile ini(tlac::tlacDateIniPath());
-        const QString& k = iniFileIndicator;
-        ini.writeString(k, QStringLiteral("CheckBoxNewPageByTried"), ticked(CheckBox_NewPageByTried->isChecked()));
-        ini.writeString(k, QStringLiteral("CheckBoxSynUct"), ticked(CheckBox_SynUct->isChecked()));
-        ini.writeString(k, QStringLiteral("CheckBoxSkup"), ticked(CheckBox_Skup->isChecked()));
-        ini.writeString(k, QStringLiteral("CheckBoxTried"), ticked(CheckBox_Tried->isChecked()));
-        ini.writeString(k, QStringLiteral("CheckBoxPocStav"), ticked(CheckBox_PocStav->isChecked()));
-        ini.writeString(k, QStringLiteral("CheckBoxMesacStav"), ticked(CheckBox_MesacStav->isChecked()));
-        ini.writeString(k, QStringLiteral("CheckBoxRocStav"), ticked(CheckBox_RocStav->isChecked()));
-        ini.writeString(k, QStringLiteral("CheckBoxZostatok"), ticked(CheckBox_Zostatok->isChecked()));
+        for (const Zaskrtnutie& z : kZaskrtnutia)
+            ini.writeBool(iniFileIndicator, QLatin1String(z.key), (this->*z.box)->isChecked());
     } catch (const platform::PlainException& e) {
         // The program's Exception and a file that cannot be written.
         if (!dynamic_cast<const Exception*>(&e) && !dynamic_cast<const platform::InOutError*>(&e))

@@ -47,14 +47,6 @@ QString location(const char* method)
     return QString::fromLatin1(kClass) + QLatin1Char('.') + QString::fromLatin1(method);
 }
 
-// The reference is a bare file name of the picture folder; anything with a
-// folder part in it would point outside, and counts as no picture.
-bool isBareFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 bool isSameFile(const QString& a, const QString& b)
 {
     const QFileInfo fa(a);
@@ -241,7 +233,8 @@ void TFElectricSign::loadElectricSignFromIniFile()
         globFileNameElectricSign =
             CSettings::readFor(settings::electricSign, CGlobalVar::instance().getTxtIco());
         const QString name = globFileNameElectricSign.trimmed();
-        if (!isBareFileName(name))
+        // A reference with a folder part would point outside: no picture.
+        if (!platform::isBareFileName(name))
             return;
         const QString path = QDir(electricSignFolder()).filePath(name);
         if (!QFileInfo(path).isFile())

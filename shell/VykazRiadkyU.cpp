@@ -1,6 +1,7 @@
 #include "VykazRiadkyU.h"
 
 #include "ControlTempTableU.h"
+#include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -501,8 +502,7 @@ void TVykazRiadkyPage::nacitat()
         zatvorit();
         db::Connection& conn = DM_AdsConn().getAdsConnection();
         // A table of the name left on the connection would refuse the new one.
-        if (conn.tables(QStringLiteral("temp")).contains(tableName(), Qt::CaseInsensitive))
-            conn.exec(QStringLiteral("DROP TABLE temp.") + db::quoteIdentifier(tableName()));
+        datamodule::dropWorkTable(conn, tableName());
 
         CControlTempTable& ctt = CControlTempTable::instance();
         db::Query ds = sqlcmd::openQuery(conn, CSQLCommand::instance().getTbVykazByVykazZnak(znak_));
@@ -765,8 +765,13 @@ void TVykazRiadkyPage::Memo_UctyChange()
     db::Connection& conn = DM_AdsConn().getAdsConnection();
     QStringList lines;
     QSet<QString> listed;
+    QSet<QString> hladane; // one query per synthetic account
     for (const QString& item : pridelenieSUAUItems(Memo_Ucty->toPlainText())) {
-        db::Query q = sqlcmd::openQuery(conn, CSQLCommand::instance().getTbVykazPouzitieUctu(id, item.left(3)));
+        const QString sss = item.left(3);
+        if (hladane.contains(sss))
+            continue;
+        hladane.insert(sss);
+        db::Query q = sqlcmd::openQuery(conn, CSQLCommand::instance().getTbVykazPouzitieUctu(id, sss));
         while (q.next()) {
             const QString riadok = q.asString(QStringLiteral("RiadokCislo"));
             if (listed.contains(riadok))
@@ -792,11 +797,6 @@ void TVykazRiadkyPage::AfterInsert()
     model_->setBufferValue(kID, num);
 }
 
-void TVykazRiadkyPage::fail(const QString& msg, const QString& code)
-{
-    showErrorBox(msg, code, this);
-}
-
 bool TVykazRiadkyPage::BeforePost()
 {
     const CErrorText& e = CErrorText::instance();
@@ -809,13 +809,13 @@ bool TVykazRiadkyPage::BeforePost()
         return false;
     }
     if (text.trimmed().isEmpty()) {
-        fail(QStringLiteral("Text: ") + e.getErrorMsg(1) + QStringLiteral("!!"), QStringLiteral("???"));
+        showErrorBox(QStringLiteral("Text: ") + e.getErrorMsg(1) + QStringLiteral("!!"), QStringLiteral("???"), this);
         return false;
     }
     if (!allDigits(riadok)) {
-        fail(QStringLiteral("Riadok: ") + e.getErrorMsg(1) + QStringLiteral(" a ") + e.getErrorMsg(8)
-                 + QStringLiteral("!!"),
-             QStringLiteral("???"));
+        showErrorBox(QStringLiteral("Riadok: ") + e.getErrorMsg(1) + QStringLiteral(" a ") + e.getErrorMsg(8)
+                         + QStringLiteral("!!"),
+                     QStringLiteral("???"), this);
         return false;
     }
     // Padded before the check, so that "5" and "005" are one number, as the
@@ -828,11 +828,12 @@ bool TVykazRiadkyPage::BeforePost()
     const QVariant used = sqlcmd::scalar(DM_AdsConn().getAdsConnection(),
                                          CSQLCommand::instance().gettbVykazRiadokExsist(id, riadok, znak_));
     if (used.toLongLong() > 0) {
-        fail(QStringLiteral("Riadok ") + e.getErrorMsg(7) + QStringLiteral("!!"), QStringLiteral("007"));
+        showErrorBox(QStringLiteral("Riadok ") + e.getErrorMsg(7) + QStringLiteral("!!"), QStringLiteral("007"), this);
         return false;
     }
     if (!isPridelenieSUAUValid(ucty)) {
-        fail(QStringLiteral("Účty: ") + e.getErrorMsg(46) + QStringLiteral("!!"), QStringLiteral("046"));
+        showErrorBox(QStringLiteral("Účty: ") + e.getErrorMsg(46) + QStringLiteral("!!"), QStringLiteral("046"),
+                     this);
         return false;
     }
     return true;

@@ -75,8 +75,6 @@ public:
     int currentRow() const { return current_; }
     // Shows the row as the current one (clamped to the model's rows).
     void setCurrentRow(int row);
-    // The first row shown.
-    int topRow() const { return top_; }
     // Shows the model's values again: the panels, and the editors where
     // their text differs from the current row's (not while held).
     void refresh();
@@ -127,7 +125,6 @@ public:
     explicit TVykazRiadkyPage(const QString& VykazZnak, QWidget* parent = nullptr);
     ~TVykazRiadkyPage() override;
 
-    const QString& vykazZnak() const { return znak_; }
     // The page is the one the dialog shows (an insert then puts the focus
     // into the caption); without it the page counts as shown.
     void setIsCurrentPage(std::function<bool()> isCurrentPage) { isCurrentPage_ = std::move(isCurrentPage); }
@@ -190,11 +187,9 @@ private:
     void onNavigator(TVykazNavigator::Button button);
     void updateNavigator();
     void rowRequested(int row, int field);
-    void fail(const QString& msg, const QString& code);
 
     QString znak_;
     std::function<bool()> isCurrentPage_;
     WorkTable* table_ = nullptr;
     ui::WorkTableModel* model_ = nullptr;
-    bool syncing_ = false;
 };

@@ -34,6 +34,8 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using State = ui::FieldEdit::State;
+using journaltest::ucty;
+using journaltest::ulozit;
 
 // Chart rows (ID = tbRozpocUcty ID).
 enum Ucet { U211 = 1, U221, U311, U321, U518, U602 };
@@ -120,21 +122,6 @@ protected:
     static void novy(TFAddEditUctKniha& d, int dennik = 21)
     {
         d.setID(-1, dennik, QStringLiteral("TFUctKniha"), QStringLiteral("1"), QStringLiteral("15.01.2024"));
-    }
-    static void ucty(TFAddEditUctKniha& d, const char* su, const char* suPrt)
-    {
-        d.Edit_SU->setText(QString::fromLatin1(su));
-        d.Edit_AU->setText(QStringLiteral("000"));
-        d.Edit_SUPrt->setText(QString::fromLatin1(suPrt));
-        d.Edit_AUPrt->setText(QStringLiteral("000"));
-    }
-    // Presses "Uložiť"; true when the editor closed.
-    static bool ulozit(TFAddEditUctKniha& d)
-    {
-        bool closed = false;
-        QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
-        d.BitBtn_Ulozit->click();
-        return closed;
     }
     static void ukazat(TFAddEditUctKniha& d)
     {

@@ -159,10 +159,7 @@ protected:
                          e.getFaktKnih(), e.getFaktKnih_FKForm(), e.getPr_FaktKnih(), e.getPr_FaktKnih_FKForm()});
             if (medzitym)
                 medzitym();
-            e.Edit_SU->setText(QString::fromLatin1(su));
-            e.Edit_AU->setText(QStringLiteral("000"));
-            e.Edit_SUPrt->setText(QString::fromLatin1(suPrt));
-            e.Edit_AUPrt->setText(QStringLiteral("000"));
+            journaltest::ucty(e, su, suPrt);
             e.Edit_Ciastka->setText(QString::fromLatin1(ciastka));
             if (datum)
                 e.Edit_Datum->setText(QString::fromLatin1(datum));
@@ -378,10 +375,7 @@ TEST_F(DocumentPostingTest, AnActivationDuringTheLoopOpensNothingAndKeepsTheBase
     answerDialog([&](QDialog& d) {
         auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
         otvorenia.append({{}, {}, e.Edit_Ciastka->text(), {}, {}, {}, {}, 0, 0, 0, 0});
-        e.Edit_SU->setText(QStringLiteral("518"));
-        e.Edit_AU->setText(QStringLiteral("000"));
-        e.Edit_SUPrt->setText(QStringLiteral("321"));
-        e.Edit_AUPrt->setText(QStringLiteral("000"));
+        journaltest::ucty(e, "518", "321");
         e.Edit_Ciastka->setText(QStringLiteral("60"));
         e.BitBtn_Ulozit->setFocus();
         e.BitBtn_Ulozit->click();

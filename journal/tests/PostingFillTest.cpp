@@ -20,6 +20,9 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+using journaltest::ucty;
+using journaltest::ulozit;
+
 enum Ucet { U211 = 1, U311, U321, U518, U602 };
 enum Doklad { F50 = 10, F51 = 12, P31 = 20 };
 
@@ -37,10 +40,7 @@ protected:
         gv.setGloPokUce(QStringLiteral("Nákup kancelárskych potrieb"));
 
         journaltest::vlozitUcty(db, {{U211, "211"}, {U311, "311"}, {U321, "321"}, {U518, "518"}, {U602, "602"}});
-        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, SumSDph,"
-                               " SumBezDph, SumaDph, Storno, Zalohova, OldYear)"
-                               " VALUES (?, 50, '5', '123', '2024-01-10', 120, 100, 20, 0, 0, 0)"),
-                {int(F50)});
+        journaltest::vlozitFakturu5(db, F50, 50, QStringLiteral("123"));
         db.takeShown();
     }
     void TearDown() override { master_.reset(); }
@@ -57,14 +57,6 @@ protected:
                                 QStringLiteral("P01"), QStringLiteral("0000000005"), prijem,
                                 QStringLiteral("TFAddEditPokladna"));
     }
-    static bool ulozit(TFAddEditUctKniha& d)
-    {
-        bool closed = false;
-        QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
-        d.BitBtn_Ulozit->click();
-        return closed;
-    }
-
     std::unique_ptr<testsupport::MasterYears> master_;
 };
 
@@ -216,10 +208,7 @@ TEST_F(PostingFillTest, SavingTheReceivedInvoicePostingWritesItThroughItsBookAnd
 {
     TFAddEditUctKniha d(nullptr);
     fromKnihaFaktur(d, 50, QStringLiteral("FaP"));
-    d.Edit_SU->setText(QStringLiteral("518"));
-    d.Edit_AU->setText(QStringLiteral("000"));
-    d.Edit_SUPrt->setText(QStringLiteral("321"));
-    d.Edit_AUPrt->setText(QStringLiteral("000"));
+    ucty(d, "518", "321");
     d.Edit_Ciastka->setText(QStringLiteral("60.00"));
     ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
 
@@ -249,10 +238,7 @@ TEST_F(PostingFillTest, ACashPostingKeepsItsDeskAsTheBookOutsideTheJournalsRange
     TFAddEditUctKniha d(nullptr);
     d.setDennikFromPokladna(-1, P31, 42, QStringLiteral("8"), QStringLiteral("15.01.2024"), QStringLiteral("P12"),
                             QStringLiteral("0000000008"), true, QStringLiteral("TFAddEditPokladna"));
-    d.Edit_SU->setText(QStringLiteral("518"));
-    d.Edit_AU->setText(QStringLiteral("000"));
-    d.Edit_SUPrt->setText(QStringLiteral("602"));
-    d.Edit_AUPrt->setText(QStringLiteral("000"));
+    ucty(d, "518", "602");
     ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(db.value(QStringLiteral("SELECT CezKniha FROM tbUctovDennik")).toInt(), 42);
 }

@@ -22,6 +22,9 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+using journaltest::ucty;
+using journaltest::ulozit;
+
 enum Ucet { U211 = 1, U311, U321, U518, U602 };
 enum Doklad { F50 = 10, F51 = 12, P31 = 20, P32 = 21 };
 
@@ -53,11 +56,8 @@ protected:
         doklad(dokladDph());
 
         journaltest::vlozitUcty(db, {{U211, "211"}, {U311, "311"}, {U321, "321"}, {U518, "518"}, {U602, "602"}});
-        const QString faktura = QStringLiteral(
-            "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, SumSDph, SumBezDph, SumaDph,"
-            " Storno, Zalohova, OldYear) VALUES (?, ?, '5', ?, '2024-01-10', 120, 100, 20, 0, 0, 0)");
-        db.exec(faktura, {int(F50), 50, QStringLiteral("123")});
-        db.exec(faktura, {int(F51), 51, QStringLiteral("0000000123")});
+        journaltest::vlozitFakturu5(db, F50, 50, QStringLiteral("123"));
+        journaltest::vlozitFakturu5(db, F51, 51, QStringLiteral("0000000123"));
         const QString pokladna = QStringLiteral(
             "INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Ucel, DatumVystav, SumaBezDph, SumaDph, SumSDph)"
             " VALUES (?, 31, ?, ?, 'Tovar', '2024-01-10', 100, 20, 120)");
@@ -81,20 +81,6 @@ protected:
                                    QStringLiteral("Materiál"), QStringLiteral("FaP"), QStringLiteral("123"),
                                    QStringLiteral("TFAddEditKnihaFaktur"), true);
         ucty(d, "518", suPrt);
-    }
-    static void ucty(TFAddEditUctKniha& d, const char* su, const char* suPrt)
-    {
-        d.Edit_SU->setText(QString::fromLatin1(su));
-        d.Edit_AU->setText(QStringLiteral("000"));
-        d.Edit_SUPrt->setText(QString::fromLatin1(suPrt));
-        d.Edit_AUPrt->setText(QStringLiteral("000"));
-    }
-    bool ulozit(TFAddEditUctKniha& d)
-    {
-        bool closed = false;
-        QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
-        d.BitBtn_Ulozit->click();
-        return closed;
     }
 
     // The journal's rows in the order written, accounts as "SU/AU".

@@ -8,6 +8,10 @@ namespace platform {
 QString programFolder();
 // Joins the program folder and a relative path with '/'.
 QString programPath(const QString& relative);
+// True for a plain file name that stays inside the folder it is joined to:
+// not empty, no folder part ('/' or '\'), not "." or "..", no drive letter,
+// no control characters. For names read from settings, catalogues and data.
+bool isBareFileName(const QString& name);
 // The program's file version, four numbers joined by '.'.
 QString programVersion();
 // The name of the OS user running the program (at most 80 characters).

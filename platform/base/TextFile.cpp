@@ -2,6 +2,7 @@
 #include "PlatformErrors.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace platform {
@@ -50,8 +51,16 @@ void appendLine(const QString& fileName, const QString& text)
 
 void rewriteFile(const QString& fileName, const QString& text)
 {
-    writeBytes(fileName, (text + QStringLiteral("\r\n")).toUtf8(),
-               QIODevice::WriteOnly | QIODevice::Truncate);
+    saveFile(fileName, (text + QStringLiteral("\r\n")).toUtf8());
+}
+
+void saveFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)").arg(fileName, f.errorString()));
 }
 
 QString decodeWindows1250(const QByteArray& bytes)

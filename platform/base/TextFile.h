@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,12 @@ namespace platform {
 
 // Appends text and CR LF; creates the file when missing. Throws InOutError.
 void appendLine(const QString& fileName, const QString& text);
-// Replaces the file's content with text and CR LF. Throws InOutError.
+// Replaces the file's content with text and CR LF, as saveFile does. Throws InOutError.
 void rewriteFile(const QString& fileName, const QString& text);
+// The bytes as the whole file, written under a temporary name and renamed
+// when complete: a failure leaves the old file as it was. Throws InOutError
+// naming the file.
+void saveFile(const QString& fileName, const QByteArray& bytes);
 // Reads a whole text file: UTF-8 when the bytes are valid UTF-8, otherwise
 // Windows-1250 (files that came from the Windows program). Throws InOutError.
 QString readTextFile(const QString& fileName);

@@ -101,45 +101,19 @@ DataSet* Report::dataSet(const QString& name) const
     return nullptr;
 }
 
-QStringList Report::dataSetNames() const
-{
-    QStringList names;
-    for (const auto& entry : dataSets_)
-        names.append(entry.first);
-    return names;
-}
-
 void Report::setVariable(const QString& name, const QString& value)
 {
-    variables_.insert(name.toCaseFolded(), {name, value});
-}
-
-QString Report::variable(const QString& name) const
-{
-    return variables_.value(name.toCaseFolded()).second;
-}
-
-bool Report::hasVariable(const QString& name) const
-{
-    return variables_.contains(name.toCaseFolded());
-}
-
-void Report::clearVariables()
-{
-    variables_.clear();
+    variables_.insert(name.toCaseFolded(), value);
 }
 
 std::shared_ptr<Document> Report::layout()
 {
-    if (!template_)
-        throw ReportError(QStringLiteral("Zostava nemá šablónu"));
     detail::LayoutSetup setup;
-    setup.reportTemplate = *template_;
+    setup.reportTemplate = reportTemplate();
     setup.source = templatePath_.isEmpty() ? template_->name : templatePath_;
     setup.baseDir = baseDir();
     setup.dataSets = dataSets_;
-    for (auto it = variables_.cbegin(); it != variables_.cend(); ++it)
-        setup.variables.insert(it.key(), it.value().second);
+    setup.variables = variables_;
     setup.parameters = parameters_;
     return detail::startLayout(std::move(setup));
 }

@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace report {
@@ -103,17 +102,12 @@ public:
     // Setting a name again replaces its set; a null set removes it.
     void setDataSet(const QString& name, std::unique_ptr<DataSet> data);
     DataSet* dataSet(const QString& name) const;
-    QStringList dataSetNames() const;
 
     // Variables by name (case-insensitive); every value is a text.
     void setVariable(const QString& name, const QString& value);
-    QString variable(const QString& name) const;
-    bool hasVariable(const QString& name) const;
-    void clearVariables();
 
     // The positional parameters #0, #1, ...
     void setParameters(const QStringList& parameters) { parameters_ = parameters; }
-    const QStringList& parameters() const { return parameters_; }
 
     // A fresh layout over the current data: the data sets are rewound. Only
     // one document of a report is laid out at a time.
@@ -125,7 +119,7 @@ private:
     QString templatePath_;
     QString baseDir_;
     QList<QPair<QString, std::shared_ptr<DataSet>>> dataSets_;
-    QHash<QString, QPair<QString, QString>> variables_; // folded name -> (name, value)
+    QHash<QString, QString> variables_; // case-folded name -> value
     QStringList parameters_;
 };
 

@@ -9,21 +9,6 @@
 
 namespace report {
 
-bool isBareFileName(const QString& name)
-{
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return false;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return false;
-    // Control characters (NUL among them) have no place in a template's name.
-    for (QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
-
 QString catalogTemplateFile(const QString& catalogPath, const QString& key)
 {
     if (!QFileInfo(catalogPath).isFile())

@@ -1,5 +1,6 @@
 #pragma once
 #include "PlatformErrors.h"
+#include "ProgramInfo.h"
 
 #include <QString>
 
@@ -13,9 +14,8 @@ public:
     QString className() const override { return QStringLiteral("ECatalogError"); }
 };
 
-// True for a plain file name: not empty, no folder part ('/' or '\'), not
-// "." or "..", no drive letter.
-bool isBareFileName(const QString& name);
+// A catalogue value is accepted only as a plain file name.
+using platform::isBareFileName;
 
 // The template file of a key in a catalogue (an INI file: section = key =
 // the report key; value = the file name). Throws CatalogError when the

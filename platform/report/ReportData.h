@@ -33,7 +33,6 @@ class TableDataSet : public DataSet {
 public:
     explicit TableDataSet(QStringList fields, QList<QVariantList> rows = {});
     void addRow(const QVariantList& row);
-    int rowCount() const { return int(rows_.size()); }
 
     QStringList fieldNames() const override { return fields_; }
     bool next() override;

@@ -184,6 +184,18 @@ private:
         return s_.mid(start, pos_ - start);
     }
 
+    bool atFieldDot() const { return peek() == QLatin1Char('.') && isNameStart(peek(1)); }
+
+    // The field after "set" when the position stands at its '.'.
+    NodePtr fieldOf(const QString& set, int at)
+    {
+        ++pos_;
+        NodePtr node = makeNode(Kind::Field, at);
+        node->set = set;
+        node->name = name();
+        return node;
+    }
+
     // set.field, for SUM.
     NodePtr fieldReference()
     {
@@ -192,13 +204,9 @@ private:
         if (!isNameStart(peek()))
             fail(QStringLiteral("očakáva sa pole, napríklad frxDBDataset1.Suma"));
         const QString set = name();
-        if (peek() != QLatin1Char('.') || !isNameStart(peek(1)))
+        if (!atFieldDot())
             fail(QStringLiteral("očakáva sa pole, napríklad frxDBDataset1.Suma"));
-        ++pos_;
-        NodePtr node = makeNode(Kind::Field, at);
-        node->set = set;
-        node->name = name();
-        return node;
+        return fieldOf(set, at);
     }
 
     NodePtr primary()
@@ -261,13 +269,8 @@ private:
             fail(unexpected());
 
         const QString first = name();
-        if (peek() == QLatin1Char('.') && isNameStart(peek(1))) {
-            ++pos_;
-            NodePtr node = makeNode(Kind::Field, at);
-            node->set = first;
-            node->name = name();
-            return node;
-        }
+        if (atFieldDot())
+            return fieldOf(first, at);
         const QString folded = first.toLower();
         skipSpace();
         if (peek() == QLatin1Char('(')) {
@@ -383,7 +386,51 @@ QString scaledDigits(double value, int decimals)
     return kept.isEmpty() ? QStringLiteral("0") : kept;
 }
 
+// A date from QDate or a text "yyyy-MM-dd..." or "dd.MM.yyyy"; null else.
+QDate toDate(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() != QMetaType::QString)
+        return QDate();
+    const QString text = value.toString().trimmed();
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
+        // An ISO date, possibly followed by a time.
+        if (text.size() > 10 && text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T'))
+            return QDate();
+        return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    }
+    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+}
+
+// Decimal rounding (half away from zero) on the 15 significant digits of
+// the value, so that 1.005 gives 1.01 and sums never show binary drift.
+QString decimalText(double value, int decimals, QChar point, bool groupThousands)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    QString digits = scaledDigits(value, decimals);
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    if (digits.size() < decimals + 1)
+        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
+    QString whole = digits.left(digits.size() - decimals);
+    if (groupThousands)
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char(' '));
+    QString text = (value < 0 && !zero) ? QStringLiteral("-") + whole : whole;
+    if (decimals > 0)
+        text += point + digits.right(decimals);
+    return text;
+}
+
 } // namespace
+
+bool isName(const QString& text)
+{
+    return !text.isEmpty() && isNameStart(text.at(0)) && std::all_of(text.cbegin(), text.cend(), isNameChar);
+}
 
 NodePtr parseExpression(const QString& text, Syntax syntax)
 {
@@ -603,24 +650,6 @@ QString toText(const QVariant& value)
     }
 }
 
-QDate toDate(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.typeId() != QMetaType::QString)
-        return QDate();
-    const QString text = value.toString().trimmed();
-    if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
-        // An ISO date, possibly followed by a time.
-        if (text.size() > 10 && text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T'))
-            return QDate();
-        return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    }
-    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-}
-
 bool isValidFormat(const QString& format)
 {
     if (format.startsWith(QLatin1String("d:")))
@@ -630,24 +659,6 @@ bool isValidFormat(const QString& format)
     bool ok = false;
     const int decimals = format.mid(1).toInt(&ok);
     return ok && decimals >= 0 && decimals <= 9 && format.size() == 2;
-}
-
-QString decimalText(double value, int decimals, QChar point, bool groupThousands)
-{
-    if (!std::isfinite(value))
-        return QString::number(value);
-    QString digits = scaledDigits(value, decimals);
-    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
-    if (digits.size() < decimals + 1)
-        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
-    QString whole = digits.left(digits.size() - decimals);
-    if (groupThousands)
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(' '));
-    QString text = (value < 0 && !zero) ? QStringLiteral("-") + whole : whole;
-    if (decimals > 0)
-        text += point + digits.right(decimals);
-    return text;
 }
 
 QString formatValue(const QVariant& value, const QString& format)

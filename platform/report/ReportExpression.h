@@ -1,5 +1,4 @@
 #pragma once
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -45,6 +44,10 @@ enum class Syntax {
     Value,     // an expression without comparison
     Condition, // "<expression> <op> <expression>", "true" or "false"
 };
+
+// A name of a data set, field or variable: a letter or '_', then letters,
+// digits and '_'.
+bool isName(const QString& text);
 
 // Throws ExpressionError. TotalPages is refused inside an expression: the
 // count is only known when the layout ends (see parseText).
@@ -98,14 +101,9 @@ bool isTrue(const QVariant& value);
 bool toNumber(const QVariant& value, double& number);
 // The text shown for a value without a format.
 QString toText(const QVariant& value);
-// A date from QDate or a text "yyyy-MM-dd..." or "dd.MM.yyyy"; null else.
-QDate toDate(const QVariant& value);
 // Whether a format is one of "n<d>", "f<d>", "d:<pattern>".
 bool isValidFormat(const QString& format);
 // A value as a text object shows it with a format (empty: none).
 QString formatValue(const QVariant& value, const QString& format);
-// Decimal rounding (half away from zero) on the 15 significant digits of
-// the value, so that 1.005 gives 1.01 and sums never show binary drift.
-QString decimalText(double value, int decimals, QChar point, bool groupThousands);
 
 } // namespace report::detail

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace report::detail {
@@ -136,6 +137,11 @@ private:
         throw ReportError(QStringLiteral("%1, riadok %2: %3").arg(source).arg(line).arg(message));
     }
 
+    [[noreturn]] void failSyntax(int line, const QString& text, const ExpressionError& e) const
+    {
+        fail(line, QStringLiteral("„%1“: %2 na pozícii %3").arg(text, e.message).arg(e.position + 1));
+    }
+
     // ---- compiling: every name resolved before the first page ----
 
     int slotFor(const QString& name, int line)
@@ -207,7 +213,7 @@ private:
         try {
             root = parseExpression(text, syntax);
         } catch (const ExpressionError& e) {
-            fail(line, QStringLiteral("„%1“: %2 na pozícii %3").arg(text, e.message).arg(e.position + 1));
+            failSyntax(line, text, e);
         }
         resolve(root, line, scope);
         return root;
@@ -356,7 +362,7 @@ private:
             try {
                 c.parts = parseText(o.content, o.type == ObjectType::Text);
             } catch (const ExpressionError& e) {
-                fail(line, QStringLiteral("„%1“: %2 na pozícii %3").arg(o.content, e.message).arg(e.position + 1));
+                failSyntax(line, o.content, e);
             }
             for (const TextPart& part : c.parts)
                 resolve(part.expression, line, scope);
@@ -660,11 +666,8 @@ private:
     {
         if (master_ < 0)
             return std::nullopt;
-        if (firstRow_ && pending_) {
-            std::optional<QVariantList> row = std::move(pending_);
-            pending_.reset();
-            return row;
-        }
+        if (pending_)
+            return std::exchange(pending_, std::nullopt);
         QVariantList row;
         if (!readRow(slots_[size_t(masterSlot_)], row))
             return std::nullopt;

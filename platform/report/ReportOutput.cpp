@@ -1,4 +1,5 @@
 #include "ReportOutput.h"
+#include "TextFile.h"
 
 #include "PlatformErrors.h"
 #include "Report.h"
@@ -30,16 +31,6 @@ QString cannotOpen(const QString& path, const QString& reason)
 QString cannotWrite(const QString& path, const QString& reason)
 {
     return QStringLiteral("Zápis do súboru zlyhal: %1 (%2)").arg(path, reason);
-}
-
-// A whole file through QSaveFile: the target appears only when complete.
-void saveBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::InOutError(cannotOpen(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw platform::InOutError(cannotWrite(path, file.errorString()));
 }
 
 QRectF scaled(const QRectF& mm, double ppm)
@@ -231,29 +222,37 @@ int twips(double mm)
 // millimetre form one line, its items from left to right.
 QList<QStringList> readingLines(const Document& document, const Page& page)
 {
-    QList<const PageItem*> texts;
-    for (const PageItem& item : page.items)
-        if (item.type == ObjectType::Text && !document.itemText(item).trimmed().isEmpty())
-            texts.append(&item);
-    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
-        if (a->rect.top() != b->rect.top())
-            return a->rect.top() < b->rect.top();
-        return a->rect.left() < b->rect.left();
+    struct Cell {
+        QRectF rect;
+        QString text;
+    };
+    QList<Cell> texts;
+    for (const PageItem& item : page.items) {
+        if (item.type != ObjectType::Text)
+            continue;
+        QString text = document.itemText(item);
+        if (!text.trimmed().isEmpty())
+            texts.append({item.rect, std::move(text)});
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const Cell& a, const Cell& b) {
+        if (a.rect.top() != b.rect.top())
+            return a.rect.top() < b.rect.top();
+        return a.rect.left() < b.rect.left();
     });
 
     constexpr double kSameLineMm = 1.0;
     QList<QStringList> lines;
     for (qsizetype i = 0; i < texts.size();) {
-        const double top = texts.at(i)->rect.top();
+        const double top = texts.at(i).rect.top();
         qsizetype end = i;
-        while (end < texts.size() && texts.at(end)->rect.top() - top <= kSameLineMm)
+        while (end < texts.size() && texts.at(end).rect.top() - top <= kSameLineMm)
             ++end;
-        QList<const PageItem*> line = texts.mid(i, end - i);
+        QList<Cell> line = texts.mid(i, end - i);
         std::stable_sort(line.begin(), line.end(),
-                         [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+                         [](const Cell& a, const Cell& b) { return a.rect.left() < b.rect.left(); });
         QStringList cells;
-        for (const PageItem* item : line)
-            cells.append(document.itemText(*item));
+        for (const Cell& cell : line)
+            cells.append(cell.text);
         lines.append(cells);
         i = end;
     }
@@ -374,19 +373,20 @@ void writeCsv(DataSet& data, const QString& path)
     RewindGuard guard{data};
 
     const QString lineEnd = QStringLiteral("\r\n");
+    const QStringList names = data.fieldNames();
     QString text;
     QStringList cells;
-    for (const QString& name : data.fieldNames())
+    for (const QString& name : names)
         cells.append(csvField(name));
     text += cells.join(QLatin1Char(';')) + lineEnd;
-    const int fields = int(data.fieldNames().size());
+    const int fields = int(names.size());
     while (data.next()) {
         cells.clear();
         for (int f = 0; f < fields; ++f)
             cells.append(csvField(csvText(data.value(f))));
         text += cells.join(QLatin1Char(';')) + lineEnd;
     }
-    saveBytes(path, text.toUtf8());
+    platform::saveFile(path, text.toUtf8());
 }
 
 void writeRtf(Document& document, const QString& path)
@@ -418,7 +418,7 @@ void writeRtf(Document& document, const QString& path)
         }
     }
     rtf += "}\r\n";
-    saveBytes(path, rtf);
+    platform::saveFile(path, rtf);
 }
 
 } // namespace report

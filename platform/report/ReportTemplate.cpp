@@ -15,6 +15,7 @@ namespace report {
 namespace {
 
 using detail::ExpressionError;
+using detail::isName;
 using detail::NodePtr;
 using detail::Syntax;
 
@@ -72,16 +73,6 @@ QStringList objectAttributes(ObjectType type)
         return box;
     }
     return box;
-}
-
-bool isName(const QString& text)
-{
-    if (text.isEmpty() || !(text.at(0).isLetter() || text.at(0) == QLatin1Char('_')))
-        return false;
-    for (QChar c : text)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
-            return false;
-    return true;
 }
 
 // Reads a template; every fault goes to fault(), which throws (parse) or
@@ -159,7 +150,7 @@ private:
         QString required(const QString& name) const
         {
             if (!has(name))
-                r_.fault(at_, QStringLiteral("prvku <%1> chýba atribút „%2“").arg(element_, name));
+                missing(name);
             return text(name);
         }
 
@@ -167,7 +158,7 @@ private:
         {
             if (!has(name)) {
                 if (required)
-                    r_.fault(at_, QStringLiteral("prvku <%1> chýba atribút „%2“").arg(element_, name));
+                    missing(name);
                 return fallback;
             }
             bool ok = false;
@@ -215,6 +206,11 @@ private:
         }
 
     private:
+        void missing(const QString& name) const
+        {
+            r_.fault(at_, QStringLiteral("prvku <%1> chýba atribút „%2“").arg(element_, name));
+        }
+
         TemplateReader& r_;
         Location at_;
         QString element_;

@@ -4,13 +4,13 @@
 #include "PlatformErrors.h"
 #include "Report.h"
 #include "ReportOutput.h"
+#include "TextFile.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -25,7 +25,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,19 +48,21 @@ namespace {
 constexpr int kWindowWidth = 1100;
 constexpr int kWindowHeight = 720;
 
-QString errorText(const std::exception& e)
+void showFailure(QWidget* window, const QString& title, const std::exception& e)
 {
-    return platform::exceptionMessage(e);
+    ui::MessageService::instance().error(window, title, platform::exceptionMessage(e));
 }
 
 // Runs a user's action; a failure shows the error box instead of ending the
-// program inside a slot.
-void guarded(QWidget* window, const std::function<void()>& action)
+// program inside a slot. False after a failure.
+bool guarded(QWidget* window, const std::function<void()>& action)
 {
     try {
         action();
+        return true;
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(window, window->windowTitle(), errorText(e));
+        showFailure(window, window->windowTitle(), e);
+        return false;
     }
 }
 
@@ -193,6 +194,7 @@ struct PreviewWindow::Private {
     QToolButton* next = nullptr;
     QToolButton* last = nullptr;
     QComboBox* zoomCombo = nullptr;
+    QList<QToolButton*> outputs; // print and exports: off once the layout failed
     QScrollArea* scroll = nullptr;
     PageView* view = nullptr;
 
@@ -262,6 +264,7 @@ struct PreviewWindow::Private {
                                      QStringLiteral("RTF"));
         QToolButton* csv = addButton(bar, QStringLiteral("ToolButton_ExportCsv"), QStringLiteral("Export do CSV"),
                                      QStringLiteral("CSV"));
+        outputs = {printButton, pdf, rtf, csv};
         bar->addStretch(1);
         QToolButton* close = addButton(bar, QStringLiteral("ToolButton_Close"), QStringLiteral("Zavrieť"),
                                        QStringLiteral("Zavrieť"));
@@ -361,7 +364,7 @@ struct PreviewWindow::Private {
         failed = true;
         layoutTimer.stop();
         updateControls();
-        ui::MessageService::instance().error(q, q->windowTitle(), errorText(e));
+        showFailure(q, q->windowTitle(), e);
     }
 
     // A few pages at a time, so that the window stays responsive.
@@ -426,6 +429,8 @@ struct PreviewWindow::Private {
         const bool more = current + 1 < count || !done;
         next->setEnabled(more);
         last->setEnabled(more);
+        for (QToolButton* b : outputs)
+            b->setEnabled(!failed);
         // The page count printed on the page follows the layout.
         if (count != shownCount) {
             shownCount = count;
@@ -483,9 +488,18 @@ struct PreviewWindow::Private {
             p.setPrintRange(QPrinter::PageRange);
             p.setFromTo(current + 1, current + 1);
         }
+        output([&] { print(*doc, p); });
+    }
+
+    // Printing and the exports: the whole layout first, then the output with
+    // the busy cursor; a failure shows the error box.
+    void output(const std::function<void()>& write)
+    {
+        if (!layoutAll())
+            return;
         guarded(q, [&] {
             BusyCursor busy;
-            print(*doc, p);
+            write();
         });
     }
 
@@ -635,22 +649,12 @@ void PreviewWindow::setZoom(double zoom)
 
 void PreviewWindow::exportPdf(const QString& path)
 {
-    if (!d->layoutAll())
-        return;
-    guarded(this, [&] {
-        BusyCursor busy;
-        writePdf(*d->doc, path);
-    });
+    d->output([&] { writePdf(*d->doc, path); });
 }
 
 void PreviewWindow::exportRtf(const QString& path)
 {
-    if (!d->layoutAll())
-        return;
-    guarded(this, [&] {
-        BusyCursor busy;
-        writeRtf(*d->doc, path);
-    });
+    d->output([&] { writeRtf(*d->doc, path); });
 }
 
 void PreviewWindow::exportCsv(const QString& path)
@@ -664,12 +668,7 @@ void PreviewWindow::exportCsv(const QString& path)
     }
     // The document reads the same cursor while it is laid out; the export
     // rewinds it, so the layout ends first.
-    if (!d->layoutAll())
-        return;
-    guarded(this, [&] {
-        BusyCursor busy;
-        writeCsv(*data, path);
-    });
+    d->output([&] { writeCsv(*data, path); });
 }
 
 // ---- designer ---------------------------------------------------------------
@@ -688,6 +687,12 @@ struct DesignerWindow::Private {
     }
 
     QString fileName() const { return QFileInfo(path).fileName(); }
+
+    // The editor's text with LF line ends, as it is compared and saved.
+    QString editedText() const
+    {
+        return q->text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
 
     QPushButton* addButton(QHBoxLayout* bar, const QString& name, const QString& text)
     {
@@ -736,14 +741,8 @@ struct DesignerWindow::Private {
 
     void load()
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na čítanie: %1 (%2)")
-                                           .arg(path, file.errorString()));
-        QString text = QString::fromUtf8(file.readAll());
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        savedText = text;
-        editor->setPlainText(text);
+        savedText = platform::readTextFile(path).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        editor->setPlainText(savedText);
     }
 
     // A finding names its line ("riadok 4, stĺpec 12: ..."); activating it
@@ -772,12 +771,8 @@ struct DesignerWindow::Private {
         if (!q->check().isEmpty())
             return;
         const QString original = report.templatePath();
-        try {
-            report.loadFromText(q->text().toUtf8(), fileName());
-        } catch (const std::exception& e) {
-            ui::MessageService::instance().error(q, q->windowTitle(), errorText(e));
+        if (!guarded(q, [&] { report.loadFromText(q->text().toUtf8(), fileName()); }))
             return;
-        }
         showPreview(report, fileName(), q);
         // The report goes back to the template on file: an unsaved text is
         // only tried out.
@@ -791,36 +786,16 @@ struct DesignerWindow::Private {
 
     bool write()
     {
-        QString text = q->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString text = editedText();
         const QByteArray bytes = QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8();
-        try {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly))
-                throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
-                                               .arg(path, file.errorString()));
-            if (file.write(bytes) != bytes.size() || !file.commit())
-                throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
-                                               .arg(path, file.errorString()));
-        } catch (const std::exception& e) {
-            ui::MessageService::instance().error(q, q->windowTitle(), errorText(e));
+        if (!guarded(q, [&] { platform::saveFile(path, bytes); }))
             return false;
-        }
         savedText = text;
-        try {
-            report.loadFromFile(path);
-        } catch (const std::exception& e) {
-            ui::MessageService::instance().error(q, q->windowTitle(), errorText(e));
-        }
+        guarded(q, [&] { report.loadFromFile(path); });
         return true;
     }
 
-    bool changed() const
-    {
-        QString text = q->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return text != savedText;
-    }
+    bool changed() const { return editedText() != savedText; }
 };
 
 DesignerWindow::DesignerWindow(Report& report, const QString& templatePath, QWidget* parent)
@@ -886,7 +861,7 @@ void showPreview(Report& report, const QString& caption, QWidget* owner, const Q
     try {
         window = std::make_unique<PreviewWindow>(report, caption, owner);
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(owner, previewCaption(caption), errorText(e));
+        showFailure(owner, previewCaption(caption), e);
         return;
     }
     placeWindow(*window, owner, area);
@@ -900,8 +875,7 @@ void showDesigner(Report& report, const QString& templatePath, QWidget* owner, c
     try {
         window = std::make_unique<DesignerWindow>(report, templatePath, owner);
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(
-            owner, QStringLiteral("Návrh zostavy - ") + QFileInfo(templatePath).fileName(), errorText(e));
+        showFailure(owner, QStringLiteral("Návrh zostavy - ") + QFileInfo(templatePath).fileName(), e);
         return;
     }
     placeWindow(*window, owner, area);

@@ -58,8 +58,19 @@ private:
 class ModalHost : public QDialog {
 public:
     using QDialog::QDialog;
+    // The form's own say on closing (its close box, the window system).
+    std::function<bool()> mayClose;
 
 protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (mayClose && !mayClose()) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         switch (event->key()) {
@@ -363,6 +374,7 @@ int ListForm::execModal(QWidget* parent)
     QWidget* const home = parentWidget();
     ModalHost dialog(parent ? parent : home);
     dialog.setObjectName(objectName() + QStringLiteral("_Dialog"));
+    dialog.mayClose = [this] { return mayClose(); };
     dialog.setWindowTitle(windowTitle());
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -396,14 +408,21 @@ int ListForm::execModal(QWidget* parent)
 
 void ListForm::closeForm(bool accepted)
 {
-    if (dialog_)
-        dialog_->done(accepted ? QDialog::Accepted : QDialog::Rejected);
-    else
+    // Shown on its own, the close event asks mayClose.
+    if (!dialog_) {
         close();
+        return;
+    }
+    if (mayClose())
+        dialog_->done(accepted ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void ListForm::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     finish();
     QWidget::closeEvent(event);
 }

@@ -260,6 +260,10 @@ protected:
     // Runs body under the shared guard (error box "???", nothing further).
     bool guarded(const std::function<void()>& body, const QString& location = {});
 
+    // Asked before the form closes, however it is closed (Esc, closeForm,
+    // the modal dialog's close box, close()); false keeps it open.
+    virtual bool mayClose() { return true; }
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

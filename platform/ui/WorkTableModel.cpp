@@ -652,9 +652,17 @@ QVariant WorkTableModel::storedValueFor(int column, const QVariant& value) const
 
 void WorkTableModel::leaveEditState()
 {
-    editState_ = EditState::Browse;
     editRow_ = -1;
     buffer_.clear();
+}
+
+void WorkTableModel::removeRowAt(int row)
+{
+    beginRemoveRows({}, row, row);
+    rowids_.remove(row);
+    lookupBuilt_ = false;
+    blocks_.clear(); // blocks are by row number
+    endRemoveRows();
 }
 
 bool WorkTableModel::insert(int row)
@@ -674,7 +682,6 @@ bool WorkTableModel::insert(int row)
     rowids_.insert(row, kInsertRowId);
     lookupBuilt_ = false;
     blocks_.clear(); // blocks are by row number
-    editState_ = EditState::Insert;
     editRow_ = row;
     buffer_ = QVector<QVariant>(fields_.size());
     endInsertRows();
@@ -698,7 +705,6 @@ bool WorkTableModel::edit(int row)
     if (!values)
         return false;
     buffer_ = *values;
-    editState_ = EditState::Edit;
     editRow_ = row;
     emit editStateChanged();
     return true;
@@ -728,7 +734,7 @@ bool WorkTableModel::post()
         return false;
     if (!isEditing()) // the hook dropped the row
         return false;
-    const bool inserting = editState_ == EditState::Insert;
+    const bool inserting = editState() == EditState::Insert;
     qint64 rowid = inserting ? -1 : rowids_[editRow_];
     {
         QStringList names;
@@ -785,14 +791,10 @@ void WorkTableModel::cancel()
     if (!isEditing())
         return;
     const int row = editRow_;
-    const bool inserting = editState_ == EditState::Insert;
+    const bool inserting = editState() == EditState::Insert;
     leaveEditState();
     if (inserting) {
-        beginRemoveRows({}, row, row);
-        rowids_.remove(row);
-        lookupBuilt_ = false;
-        blocks_.clear();
-        endRemoveRows();
+        removeRowAt(row);
     } else if (!fields_.isEmpty()) {
         emit dataChanged(index(row, 0), index(row, int(fields_.size()) - 1));
     }
@@ -803,7 +805,7 @@ bool WorkTableModel::deleteRow(int row)
 {
     if (row < 0 || row >= rowids_.size())
         return false;
-    if (editState_ == EditState::Insert && row == editRow_) {
+    if (row == editRow_ && editState() == EditState::Insert) {
         cancel();
         return true;
     }
@@ -834,11 +836,7 @@ bool WorkTableModel::deleteRow(int row)
     }
     const bool wasEditing = isEditing();
     leaveEditState();
-    beginRemoveRows({}, row, row);
-    rowids_.remove(row);
-    lookupBuilt_ = false;
-    blocks_.clear();
-    endRemoveRows();
+    removeRowAt(row);
     if (wasEditing)
         emit editStateChanged();
     return true;

@@ -162,10 +162,15 @@ public:
     bool editingEnabled() const { return editingEnabled_; }
     void setEditHooks(EditHooks hooks) { hooks_ = std::move(hooks); }
 
-    EditState editState() const { return editState_; }
-    bool isEditing() const { return editState_ != EditState::Browse; }
+    // Derived from the row in edit: the row in insert stands under kInsertRowId.
+    EditState editState() const
+    {
+        return editRow_ < 0 ? EditState::Browse
+                            : rowids_[editRow_] == kInsertRowId ? EditState::Insert : EditState::Edit;
+    }
+    bool isEditing() const { return editRow_ >= 0; }
     // The row in edit or insert; -1 in browse.
-    int editRow() const { return isEditing() ? editRow_ : -1; }
+    int editRow() const { return editRow_; }
 
     // Begins an insert: a new row, every field null, shown at row (clamped
     // to 0..rowCount()). A pending edit is posted first. False when that post
@@ -237,6 +242,8 @@ private:
     void buildRowLookup() const;
     bool prefixBounded(int column) const;
     void leaveEditState();
+    // Takes one row out of the rows shown (the table is not touched).
+    void removeRowAt(int row);
     QVariant storedValueFor(int column, const QVariant& value) const;
 
     // The rowid the row in insert stands under until it is written.
@@ -271,8 +278,7 @@ private:
     QColor checkedRowColour_;
     bool editingEnabled_ = false;
     EditHooks hooks_;
-    EditState editState_ = EditState::Browse;
-    int editRow_ = -1;
+    int editRow_ = -1; // -1 in browse
     QVector<QVariant> buffer_;
 };
 

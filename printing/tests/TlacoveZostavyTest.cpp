@@ -330,6 +330,26 @@ TEST_F(TlacoveZostavyTest, MissingTemplateFileNamesTheFile)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(TlacoveZostavyTest, APrintThatFailsRemembersNothing)
+{
+    // A working copy that is no template: the data were ready, the report not.
+    db.folder().writeFile(QStringLiteral("Reporty/ObratovaPredvaha.xml"), "<report");
+    auto d = otvor(QStringLiteral("ObratovaPredvaha"), QStringLiteral("Obratová predvaha"));
+    d->ComboBox_Mesiac->setCurrentIndex(4);
+    d->BitBtn_PreviewClick();
+    EXPECT_EQ(chyby().size(), 1);
+    EXPECT_FALSE(tlacDate().sectionExists(QStringLiteral("ObratovaPredvaha")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A range of months that gives no general ledger: no report, nothing remembered.
+    auto kniha = otvor(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Hlavná kniha za obdobie"));
+    kniha->ComboBox_HlavknhMesOd->setCurrentIndex(5);
+    kniha->ComboBox_HlavknhMesDo->setCurrentIndex(2);
+    kniha->BitBtn_PreviewClick();
+    EXPECT_EQ(db.takeShown(), QStringList());
+    EXPECT_FALSE(tlacDate().sectionExists(QStringLiteral("HlavnaKnihaZaObdobie")));
+}
+
 // ---- Pages and remembered values ---------------------------------------------------------------
 
 TEST_F(TlacoveZostavyTest, PagesByKey)

@@ -2,6 +2,7 @@
 // navigation, print and exports through scripted dialogs; the designer's
 // check, save, preview and close.
 #include "MessageService.h"
+#include "PlatformErrors.h"
 #include "Report.h"
 #include "ReportData.h"
 #include "ReportWindows.h"
@@ -367,6 +368,52 @@ TEST(PreviewFailure, AReportThatCannotBeLaidOutShowsTheErrorBox)
     report::showPreview(empty, QStringLiteral("Zoznam"), nullptr);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].kind, QStringLiteral("error"));
+}
+
+// The listing's rows, with a read fault at row failAt (a database gone away).
+class FailingDataSet : public report::TableDataSet {
+public:
+    explicit FailingDataSet(int failAt)
+        : TableDataSet({QStringLiteral("Nazov"), QStringLiteral("Suma")}), failAt_(failAt)
+    {
+        for (int i = 1; i <= kRows; ++i)
+            addRow({QStringLiteral("Položka %1").arg(i), i * 10.5});
+    }
+    bool next() override
+    {
+        if (++read_ >= failAt_)
+            throw platform::PlainException(QStringLiteral("Spojenie s databázou sa prerušilo"));
+        return TableDataSet::next();
+    }
+    void rewind() override
+    {
+        read_ = 0;
+        TableDataSet::rewind();
+    }
+
+private:
+    int failAt_;
+    int read_ = 0;
+};
+
+TEST(PreviewFailure, ALayoutThatFailsLaterTurnsPrintAndTheExportsOff)
+{
+    ui::ScriptedMessages messages;
+    report::Report report;
+    report.loadFromText(kListing);
+    report.setDataSet(QStringLiteral("frxDBDataset1"), std::make_unique<FailingDataSet>(100));
+    PreviewWindow window(report, QStringLiteral("Zoznam"));
+    for (const char* name : {"ToolButton_Print", "ToolButton_ExportPdf", "ToolButton_ExportRtf", "ToolButton_ExportCsv"})
+        EXPECT_TRUE(child<QToolButton>(window, name)->isEnabled()) << name;
+
+    for (int i = 0; i < 100000 && messages.shown().isEmpty(); ++i)
+        QCoreApplication::processEvents();
+
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("Spojenie s databázou sa prerušilo")));
+    for (const char* name : {"ToolButton_Print", "ToolButton_ExportPdf", "ToolButton_ExportRtf", "ToolButton_ExportCsv"})
+        EXPECT_FALSE(child<QToolButton>(window, name)->isEnabled()) << name;
 }
 
 // ---- designer ---------------------------------------------------------------
