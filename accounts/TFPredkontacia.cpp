@@ -81,14 +81,9 @@ TFPredkontacia::TFPredkontacia(QWidget* parent)
     // window has the keys, and Enter and a double click do nothing there.
     setKeys(KeyEscape | KeyEnterPicks);
 
-    SpeedButton_Tlac = new QPushButton(QStringLiteral("Tlač"), Panel_Buttons);
-    SpeedButton_Tlac->setObjectName(QStringLiteral("SpeedButton_Tlac"));
-    SpeedButton_Tlac->setAutoDefault(false);
-    SpeedButton_Tlac->setFocusPolicy(Qt::TabFocus);
-    SpeedButton_Tlac->setEnabled(false);
-    buttonsLayout()->addWidget(SpeedButton_Tlac);
-    connect(SpeedButton_Tlac, &QPushButton::clicked, this,
-            [this] { guarded([this] { SpeedButton_TlacClick(); }, location("SpeedButton_TlacClick")); });
+    // The list of the pre-set postings: report kind, caption, no text and
+    // no parameters.
+    addPrintButton({QStringLiteral("ZozPredKont"), QStringLiteral("Predkontácie"), QString()});
 }
 
 TFPredkontacia::~TFPredkontacia()
@@ -127,12 +122,6 @@ void TFPredkontacia::vybratPredkontaciu()
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("vybratPredkontaciu"));
     }
-}
-
-void TFPredkontacia::setTlacoveZostavy(TlacoveZostavy open)
-{
-    tlacoveZostavy_ = std::move(open);
-    SpeedButton_Tlac->setEnabled(bool(tlacoveZostavy_));
 }
 
 void TFPredkontacia::fullLoad()
@@ -262,13 +251,4 @@ void TFPredkontacia::Button_VybratClick()
     vyber.DalAnalyUcet = text("DalAnalyUcet");
     vyber.Popis = text("Popis");
     vyber.vybral = true;
-}
-
-void TFPredkontacia::SpeedButton_TlacClick()
-{
-    if (!tlacoveZostavy_)
-        return;
-    // The list of the pre-set postings: report kind, caption, no text and
-    // no parameters.
-    tlacoveZostavy_(this, {QStringLiteral("ZozPredKont"), QStringLiteral("Predkontácie"), QString()});
 }

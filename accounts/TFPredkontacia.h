@@ -16,10 +16,6 @@ class WorkTable;
 class TFPredkontacia : public ui::ListForm {
     Q_OBJECT
 public:
-    // The print dialog of the reports: owner and the arguments report kind,
-    // caption and text, followed by the report's parameters.
-    using TlacoveZostavy = std::function<void(QWidget* owner, const QStringList& args)>;
-
     // Clears the picked values and flag of the run.
     explicit TFPredkontacia(QWidget* parent = nullptr);
     ~TFPredkontacia() override;
@@ -42,10 +38,6 @@ public:
     static QString getDalSyntUcet();
     static QString getDalAnalyUcet();
 
-    // "Tlač" works once the print dialog is given; until then it is disabled.
-    void setTlacoveZostavy(TlacoveZostavy open);
-    QPushButton* SpeedButton_Tlac = nullptr; // "Tlač"
-
     // The merge of the rows added since the last known ID.
     void setAdsTablePredkontacie();
     // The reload of one row after an edit.
@@ -64,8 +56,6 @@ private:
     void BitBtn_PridatClick();
     void BitBtn_EditClick();
     void Button_VybratClick();
-    void SpeedButton_TlacClick();
 
     WorkTable* AdsTablePredkontacie = nullptr;
-    TlacoveZostavy tlacoveZostavy_;
 };

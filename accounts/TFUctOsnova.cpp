@@ -104,14 +104,8 @@ TFUctOsnova::TFUctOsnova(QWidget* parent)
     setKeys(KeyAddEditDelete | KeyEscape | KeyEnterPicks | KeyEnterEdits);
     addRowButton(Button_Prisposobit);
 
-    SpeedButton_Tlac = new QPushButton(QStringLiteral("Tlač"), Panel_Buttons);
-    SpeedButton_Tlac->setObjectName(QStringLiteral("SpeedButton_Tlac"));
-    SpeedButton_Tlac->setAutoDefault(false);
-    SpeedButton_Tlac->setFocusPolicy(Qt::TabFocus);
-    SpeedButton_Tlac->setEnabled(false);
-    buttonsLayout()->addWidget(SpeedButton_Tlac);
-    connect(SpeedButton_Tlac, &QPushButton::clicked, this,
-            [this] { guarded([this] { SpeedButton_TlacClick(); }, location("SpeedButton_TlacClick")); });
+    // Report kind, caption, text, then the one (empty) parameter.
+    addPrintButton({QStringLiteral("uctovaOsova"), QStringLiteral("Účtová osnova"), QString(), QString()});
 
     // The sums sit under their columns; placed by hand, as the columns move.
     Panel_Spolu = new QWidget(this);
@@ -158,12 +152,6 @@ TFUctOsnova::~TFUctOsnova()
 int TFUctOsnova::getSelectedID()
 {
     return vybraneID;
-}
-
-void TFUctOsnova::setTlacoveZostavy(TlacoveZostavy open)
-{
-    tlacoveZostavy_ = std::move(open);
-    SpeedButton_Tlac->setEnabled(bool(tlacoveZostavy_));
 }
 
 // ---- the work table ---------------------------------------------------------------
@@ -455,14 +443,6 @@ void TFUctOsnova::vymazat()
 }
 
 // ---- print and keys ---------------------------------------------------------------------------------
-
-void TFUctOsnova::SpeedButton_TlacClick()
-{
-    if (!tlacoveZostavy_)
-        return;
-    // Report kind, caption, text, then the one (empty) parameter.
-    tlacoveZostavy_(this, {QStringLiteral("uctovaOsova"), QStringLiteral("Účtová osnova"), QString(), QString()});
-}
 
 bool TFUctOsnova::formKey(QKeyEvent* event)
 {

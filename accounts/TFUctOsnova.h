@@ -27,15 +27,9 @@ public:
     // Duplicates the current row (key D; the main window calls it on page 0).
     Q_INVOKABLE void duplovat();
 
-    // The print dialog, opened with the report kind, caption, text and
-    // parameters as args. "Tlač" stays disabled until one is given.
-    using TlacoveZostavy = std::function<void(QWidget* owner, const QStringList& args)>;
-    void setTlacoveZostavy(TlacoveZostavy open);
-
     // The sums of the opening balances, under their columns.
     QLineEdit* Edit_MaDatSpolu = nullptr;
     QLineEdit* Edit_DalSpolu = nullptr;
-    QPushButton* SpeedButton_Tlac = nullptr; // "Tlač"
 
 protected:
     void fullLoad() override { createAdsTableUctOsnova(); }
@@ -62,14 +56,12 @@ private:
     void umiestnitSumy();
     void BitBtn_PridatClick();
     void BitBtn_EditClick();
-    void SpeedButton_TlacClick();
     // The second name of the two firms that keep one; empty otherwise.
     QString nazovPolozkyFr(const QString& id) const;
     // The first row shown with both prefixes; -1 for none.
     int najstSUAU(const QString& su, const QString& au) const;
 
     WorkTable* AdsTableUctOsnova = nullptr;
-    TlacoveZostavy tlacoveZostavy_;
     QWidget* Panel_Spolu = nullptr;
     QString selSU;
     QString selAU;

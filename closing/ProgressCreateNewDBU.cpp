@@ -7,6 +7,7 @@
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
+#include "SadzbyDphSeed.h"
 #include "ServiceU.h"
 #include "SqlFunctionsU.h"
 #include "TableDef.h"
@@ -218,6 +219,8 @@ void TMyThread::createUctDB()
         // Every invoice book of the new year starts its numbering there.
         connection.execute({QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = ?"), {cislovanie}});
         connection.execute({QStringLiteral("INSERT INTO tbOrg (Ico) VALUES (?)"), {ico}});
+        // The year's VAT rates, unless the template brought rates of its own.
+        templateseed::insertSadzbyDph(connection, isNumber ? year : 2013);
         transaction.commit();
         finishDatabaseFile(connection);
         if (!publishDatabaseFile(temp, target))

@@ -504,6 +504,7 @@ void CGlobalVar::setIndexFileNames(const QString& userName)
         {&CGlobalVar::DodacieListIndexFileName, u"adsqTbDodacieListIndexFileNameIndexFileName.adi"},
         {&CGlobalVar::DruhIndexFileName, u"adsqTbCiselnikDruhIndexFileName.adi"},
         {&CGlobalVar::SadDphIndexFileName, u"adsqTbCisSadDphIndexFileName.adi"},
+        {&CGlobalVar::VybratSadDphIndexFileName, u"adsqTbVybratSadDphIndexFileName.adi"},
     };
     for (const IndexFile& f : files)
         this->*f.field = userName + QLatin1Char('_') + QString::fromUtf16(f.file);
@@ -568,6 +569,7 @@ QString CGlobalVar::getTempUctOsnPriZavierkeAdsTableName() const { return QStrin
 QString CGlobalVar::getTempUzatOtvorUctAdsTableName() const { return QStringLiteral("#TempViewDataUzatOtvorUct"); }
 QString CGlobalVar::getTempDruhAdsTableName() const { return QStringLiteral("#TempDruh"); }
 QString CGlobalVar::getTempSadDphAdsTableName() const { return QStringLiteral("#TempSadDph"); }
+QString CGlobalVar::getTempVybratSadDphAdsTableName() const { return QStringLiteral("#TempVybratSadDph"); }
 
 // ---- Synchronisation stamps -------------------------------------------------
 

@@ -427,6 +427,10 @@ public:
     QString getDruhIndexFileName() const { return DruhIndexFileName; }
     void setSadDphIndexFileName(const QString& name) { SadDphIndexFileName = name; }
     QString getSadDphIndexFileName() const { return SadDphIndexFileName; }
+    // The VAT rate picker's own: it opens from editors while the rate list
+    // may be embedded in its page.
+    void setVybratSadDphIndexFileName(const QString& name) { VybratSadDphIndexFileName = name; }
+    QString getVybratSadDphIndexFileName() const { return VybratSadDphIndexFileName; }
 
     // Work-table names; the two settable ones hold the plain stem or the stem
     // with a time stamp, so that an editor opened from another gets its own.
@@ -497,6 +501,8 @@ public:
     QString getTempUzatOtvorUctAdsTableName() const;
     QString getTempDruhAdsTableName() const;
     QString getTempSadDphAdsTableName() const;
+    // The VAT rate picker's table, apart from the rate list's.
+    QString getTempVybratSadDphAdsTableName() const;
 
     // ---- Synchronisation stamps --------------------------------------------
     // Read from SynchTables of the year database (the connection registered
@@ -719,6 +725,7 @@ private:
     QString TmpTbDodacieListRozpisIndexFileName;
     QString DruhIndexFileName;
     QString SadDphIndexFileName;
+    QString VybratSadDphIndexFileName;
 
     // Synchronisation stamps.
     qint32 lastIdTbUctOsnova = 0;

@@ -725,3 +725,199 @@ db::Statement SQLCodeListCommands::deleteFromtbUctOsnovaByID(const QString& ID) 
 {
     return sqlcmd::deleteById(QStringLiteral("tbUctOsnova"), ID);
 }
+
+// --- VAT rates: checks and delete ----------------------------------------------------
+
+db::Statement SQLCodeListCommands::getCountSadzbaInSadzDph(const QString& Sadzba, const QString& ID) const
+{
+    // Compared as numbers: a rate typed "20" is the stored 20.0.
+    db::Statement st{QStringLiteral("SELECT count(*) AS num FROM tbSadzDph WHERE Sadzba = ?"),
+                     {sqlcmd::toValue(Sadzba, Kind::Number)}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("NOT (ID = ?)"), ID, Kind::Number);
+    return st;
+}
+
+db::Statement SQLCodeListCommands::getCountSadzbaDPHIDInRozpisDPH(const QString& ID) const
+{
+    return {QStringLiteral("SELECT count(*) AS num FROM tbRozpisDPH WHERE SadzbaDPHID = ?"),
+            {sqlcmd::toValue(ID, Kind::Number)}, {}};
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbSadzDphByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbSadzDph"), ID);
+}
+
+// --- tax offices: delete ------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::deleteFromtbDanUradByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbDanUrad"), ID);
+}
+
+// --- item kinds (tbDruh) -----------------------------------------------------------------
+
+db::Statement SQLCodeListCommands::getTbDruh(const QString& lastModifiedDateTime) const
+{
+    return sqlcmd::loadChangedSince(QStringLiteral("tbDruh"), lastModifiedDateTime);
+}
+
+db::Statement SQLCodeListCommands::getTbDruhMaxId() const
+{
+    return sqlcmd::nextIdQuery(QStringLiteral("tbDruh"));
+}
+
+db::Statement SQLCodeListCommands::getInsertIntotbDruh(const QString& ID, const QString& Druh) const
+{
+    return sqlcmd::saveStatement(QStringLiteral("tbDruh"), ID, {{QStringLiteral("Druh"), Druh, Kind::Text}});
+}
+
+db::Statement SQLCodeListCommands::getCountDruhInTbDruh(const QString& Druh, const QString& ID) const
+{
+    db::Statement st{QStringLiteral("SELECT count(ID) AS num FROM tbDruh WHERE Druh = ?"), {Druh}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("NOT (ID = ?)"), ID, Kind::Number);
+    return st;
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbDruhByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbDruh"), ID);
+}
+
+// --- VAT-type checks of received invoices and credit notes ----------------------------
+
+namespace {
+
+// A null flag is false, as in the views: an invoice saved without
+// Zahranicne is domestic, a line without PrenesDanPov has no reverse charge.
+const QString kForeign = QStringLiteral("coalesce(fakt.Zahranicne, 0) <> 0");
+const QString kDomesticNoReverseCharge =
+    QStringLiteral("coalesce(fakt.Zahranicne, 0) = 0 AND coalesce(rpdph.PrenesDanPov, 0) = 0");
+// A line without a VAT type fits no document, and one without an amount has
+// no VAT: neither may slip through every check.
+const QString kDanTyp = QStringLiteral("coalesce(rpdph.DanTyp, '')");
+const QString kWithVat = QStringLiteral("coalesce(rpdph.SumaDPH, 0) <> 0");
+const QString kWithoutVat = QStringLiteral("coalesce(rpdph.SumaDPH, 0) = 0");
+
+// The breakdown lines of the received invoices (50) and credit notes (52)
+// issued in [from, to) that meet the document and line conditions.
+db::Statement controllDanTyp(const QString& documentCondition, const QString& lineCondition, const QString& from,
+                             const QString& to)
+{
+    QString sql = QStringLiteral("SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo, rpdph.DanTyp, fakt.DatumVystav"
+                                 " FROM tbKnihFaktur fakt"
+                                 " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo"
+                                 " AND rpdph.TableInID = fakt.ID"
+                                 " WHERE fakt.DennikCislo IN (50, 52)");
+    if (!documentCondition.isEmpty())
+        sql += QStringLiteral(" AND ") + documentCondition;
+    sql += QStringLiteral(" AND ") + lineCondition;
+    // DatumVystav holds ISO dates, which order as text.
+    sql += QStringLiteral(" AND fakt.DatumVystav >= ? AND fakt.DatumVystav < ?"
+                          " ORDER BY fakt.Cislo, fakt.ID, rpdph.ID");
+    return {sql, {sqlcmd::toValue(from, Kind::Date), sqlcmd::toValue(to, Kind::Date)}, {}};
+}
+
+QString typeNotIn(const char* types)
+{
+    return kDanTyp + QStringLiteral(" NOT IN (") + QLatin1String(types) + QLatin1Char(')');
+}
+
+} // namespace
+
+db::Statement SQLCodeListCommands::getControllDanTyp0705(const QString& UctNaMesiac_FKFrom,
+                                                         const QString& UctNaMesiac_FKTo) const
+{
+    return controllDanTyp(kForeign, typeNotIn("'07', '05'"), UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+}
+
+db::Statement SQLCodeListCommands::getControllDanTyp070505a(const QString& UctNaMesiac_FKFrom,
+                                                            const QString& UctNaMesiac_FKTo) const
+{
+    return controllDanTyp(kForeign, typeNotIn("'07', '05', '05a'"), UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+}
+
+db::Statement SQLCodeListCommands::getControllDanTyp2225(const QString& UctNaMesiac_FKFrom,
+                                                         const QString& UctNaMesiac_FKTo) const
+{
+    return controllDanTyp(kDomesticNoReverseCharge,
+                          typeNotIn("'22', '23', '24', '25'") + QStringLiteral(" AND ") + kWithVat,
+                          UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+}
+
+db::Statement SQLCodeListCommands::getControllDanTyp2023(const QString& UctNaMesiac_FKFrom,
+                                                         const QString& UctNaMesiac_FKTo) const
+{
+    return controllDanTyp(kDomesticNoReverseCharge,
+                          typeNotIn("'20', '21', '22', '23'") + QStringLiteral(" AND ") + kWithVat,
+                          UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+}
+
+db::Statement SQLCodeListCommands::getControllDanTyp2020a2323a23b23c(const QString& UctNaMesiac_FKFrom,
+                                                                     const QString& UctNaMesiac_FKTo) const
+{
+    return controllDanTyp(kDomesticNoReverseCharge,
+                          typeNotIn("'20', '20a', '21', '22', '22a', '23', '23a', '23b', '23c'")
+                              + QStringLiteral(" AND ") + kWithVat,
+                          UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+}
+
+db::Statement SQLCodeListCommands::getControllDanTyp00(const QString& UctNaMesiac_FKFrom,
+                                                       const QString& UctNaMesiac_FKTo) const
+{
+    return controllDanTyp(QString(), typeNotIn("'00'") + QStringLiteral(" AND ") + kWithoutVat, UctNaMesiac_FKFrom,
+                          UctNaMesiac_FKTo);
+}
+
+// --- business partners: checks, usage and delete --------------------------------------
+
+namespace {
+
+// IČO and bank codes are numbers written with leading zeros (the editor pads
+// them), so they are compared without those zeros.
+QString withoutLeadingZeros(const QString& digits)
+{
+    const QString t = digits.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() && t.at(i) == QLatin1Char('0'))
+        ++i;
+    return t.mid(i);
+}
+
+} // namespace
+
+db::Statement SQLCodeListCommands::getCountIcoInObchPart(const QString& Ico, const QString& ID) const
+{
+    // An empty IČO (or zeros only) is no IČO and matches no partner.
+    const QString key = withoutLeadingZeros(Ico);
+    db::Statement st{QStringLiteral("SELECT count(ID) AS num FROM tbObchPart"
+                                    " WHERE ? <> '' AND ltrim(trim(Ico), '0') = ?"),
+                     {key, key}, {}};
+    sqlcmd::addFilter(st, QStringLiteral("NOT (ID = ?)"), ID, Kind::Number);
+    return st;
+}
+
+db::Statement SQLCodeListCommands::getPocetDokladovObchPart(const QString& ID) const
+{
+    // Every document that points to the partner protects it: a deleted
+    // partner's ID goes to the next new one, which would take them over.
+    db::Statement st;
+    st.sql = QStringLiteral("SELECT (SELECT count(*) FROM tbKnihFaktur WHERE ObchPartn_FK = :id)"
+                            " + (SELECT count(*) FROM tbPokladna WHERE ObchPartn_FK = :id)"
+                            " + (SELECT count(*) FROM tbVzajomZapoc WHERE ObchPartn_FK = :id)"
+                            " + (SELECT count(*) FROM tbDodacList WHERE ObchPartn_FK = :id) AS num");
+    st.named.insert(QStringLiteral("id"), sqlcmd::toValue(ID, Kind::Number));
+    return st;
+}
+
+db::Statement SQLCodeListCommands::deleteFromtbObchPartByID(const QString& ID) const
+{
+    return sqlcmd::deleteById(QStringLiteral("tbObchPart"), ID);
+}
+
+db::Statement SQLCodeListCommands::getBicByKodBanky(const QString& Kod) const
+{
+    const QString key = withoutLeadingZeros(Kod);
+    return {QStringLiteral("SELECT Bic FROM tbBankUstav WHERE ? <> '' AND ltrim(trim(Kod), '0') = ? ORDER BY ID"),
+            {key, key}, {}};
+}

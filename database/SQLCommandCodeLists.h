@@ -192,4 +192,54 @@ public:
     db::Statement getNazovPolozkyFrFromtbUctOsnova(const QString& ID) const;
     db::Statement deleteFromtbRozpocUctyByID(const QString& ID) const;
     db::Statement deleteFromtbUctOsnovaByID(const QString& ID) const;
+
+    // --- VAT rates: checks and delete -------------------------------------------------
+    // Column num: rates other than ID with this rate, active or not, compared
+    // as numbers (an empty ID counts every one).
+    db::Statement getCountSadzbaInSadzDph(const QString& Sadzba, const QString& ID) const;
+    // Column num: VAT breakdown lines whose SadzbaDPHID is ID.
+    db::Statement getCountSadzbaDPHIDInRozpisDPH(const QString& ID) const;
+    db::Statement deleteFromtbSadzDphByID(const QString& ID) const;
+
+    // --- tax offices: delete ---------------------------------------------------------
+    db::Statement deleteFromtbDanUradByID(const QString& ID) const;
+
+    // --- item kinds (tbDruh) -------------------------------------------------------------
+    // Every kind with an empty stamp; else the kinds whose ModifyDate is later
+    // than the ISO stamp ("yyyy-MM-dd hh:mm:ss", compared as text).
+    db::Statement getTbDruh(const QString& lastModifiedDateTime) const;
+    db::Statement getTbDruhMaxId() const;
+    db::Statement getInsertIntotbDruh(const QString& ID, const QString& Druh) const;
+    // Column num: kinds other than ID with this text (an empty ID counts
+    // every one).
+    db::Statement getCountDruhInTbDruh(const QString& Druh, const QString& ID) const;
+    db::Statement deleteFromtbDruhByID(const QString& ID) const;
+
+    // --- VAT-type checks of received invoices and credit notes ------------------------
+    // Columns ID, Cislo, DennikCislo, DanTyp, DatumVystav: one row per
+    // breakdown line whose VAT type does not fit its document, issued from
+    // UctNaMesiac_FKFrom (inclusive) to UctNaMesiac_FKTo (exclusive), both ISO
+    // dates "yyyy-MM-dd"; ordered by Cislo. Flags are read as coalesce(x,0)
+    // (a null Zahranicne is domestic, a null PrenesDanPov no reverse charge);
+    // a line without DanTyp fits no document and one without SumaDPH has no VAT.
+    db::Statement getControllDanTyp0705(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
+    db::Statement getControllDanTyp070505a(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
+    db::Statement getControllDanTyp2225(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
+    db::Statement getControllDanTyp2023(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
+    db::Statement getControllDanTyp2020a2323a23b23c(const QString& UctNaMesiac_FKFrom,
+                                                     const QString& UctNaMesiac_FKTo) const;
+    db::Statement getControllDanTyp00(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
+
+    // --- business partners: checks, usage and delete ----------------------------------
+    // Column num: partners other than ID whose IČO is Ico, both compared as
+    // numbers of digits (leading zeros do not count: "123" finds "00000123").
+    // An empty ID excludes nothing; an empty Ico (or zeros only) finds none.
+    db::Statement getCountIcoInObchPart(const QString& Ico, const QString& ID) const;
+    // Column num: invoices, cash documents, mutual offsets and delivery notes
+    // whose ObchPartn_FK is ID.
+    db::Statement getPocetDokladovObchPart(const QString& ID) const;
+    db::Statement deleteFromtbObchPartByID(const QString& ID) const;
+    // Column Bic of the bank whose code is Kod, leading zeros ignored on both
+    // sides ("900" finds "0900"); no row when none, nor for an empty code.
+    db::Statement getBicByKodBanky(const QString& Kod) const;
 };

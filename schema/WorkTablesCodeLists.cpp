@@ -26,6 +26,21 @@ WorkTable* createTable(db::Connection& conn, QObject* com, const QString& tbName
     return worktable::createGuarded(conn, com, tbName, columns, location(method, Failure::ErrorBox));
 }
 
+// A creator that raises its failure by the trail: no object is left behind.
+WorkTable* createTableRaising(db::Connection& conn, QObject* com, const QString& tbName,
+                              const QList<WorkColumn>& columns, const char* method)
+{
+    auto* table = new WorkTable(conn, tbName, columns);
+    try {
+        worktable::guarded(Failure::Trail, location(method, Failure::Trail), [&] { table->create(); });
+    } catch (...) {
+        delete table;
+        throw;
+    }
+    table->setParent(com);
+    return table;
+}
+
 void fillTable(Failure way, const char* method, db::Query& ds, WorkTable* tb1, const QList<WorkColumn>& columns,
                FillStart start)
 {
@@ -116,6 +131,35 @@ QList<WorkColumn> WorkTablesCodeLists::hospStrediskoColumns()
 QList<WorkColumn> WorkTablesCodeLists::konSymbColumns()
 {
     return {wcInteger(s("ID")), wcString(s("KonSymb"), 4), wcString(s("Popis"), 50)};
+}
+
+QList<WorkColumn> WorkTablesCodeLists::zoznDanUradColumns()
+{
+    return {wcInteger(s("ID")),         wcString(s("Nazov"), 50),  wcString(s("Ulica"), 50),
+            wcString(s("PSC"), 6),      wcString(s("Miesto"), 50), wcString(s("Fax"), 15)};
+}
+
+QList<WorkColumn> WorkTablesCodeLists::zoznSKNaceColumns()
+{
+    return {wcString(s("Code"), 8), wcString(s("OfficialTitle"), 300)};
+}
+
+QList<WorkColumn> WorkTablesCodeLists::druhColumns()
+{
+    return {wcInteger(s("ID")), wcString(s("Druh"), 30)};
+}
+
+QList<WorkColumn> WorkTablesCodeLists::sadDphColumns()
+{
+    // A rate may have a decimal part (10.5 %); a whole-number column would
+    // refuse the whole list for one such row.
+    return {wcInteger(s("ID")), wcInteger(s("Typ")), wcString(s("Popis"), 200), wcFloat(s("Sadzba"))};
+}
+
+QList<WorkColumn> WorkTablesCodeLists::controllDanTypInDPHColumns()
+{
+    return {wcString(s("Cislo"), 10), wcInteger(s("DennikCislo")), wcString(s("DanTyp"), 2),
+            wcString(s("DatumVystav"), 10)};
 }
 
 // ---- Budget accounts ------------------------------------------------------------------
@@ -260,4 +304,88 @@ void WorkTablesCodeLists::setAdsTableKonSymb(db::Query& ds, WorkTable* tb1)
 void WorkTablesCodeLists::updateAdsTableKonSymb(db::Query& ds, WorkTable* tb1)
 {
     updateTable("updateAdsTableKonSymb", ds, tb1, konSymbColumns());
+}
+
+// ---- Tax offices ------------------------------------------------------------------------------
+
+WorkTable* WorkTablesCodeLists::CreateAdsTableZoznDanUrad(db::Connection& ConnectionToAds, QObject* com,
+                                                          const QString& tbName)
+{
+    return createTableRaising(ConnectionToAds, com, tbName, zoznDanUradColumns(), "CreateAdsTableZoznDanUrad");
+}
+
+void WorkTablesCodeLists::setAdsTableZoznDanUrad(db::Query& ds, WorkTable* tb1)
+{
+    fillTable(Failure::FixedText, "setAdsTableZoznDanUrad", ds, tb1, zoznDanUradColumns(), FillStart::Continues);
+}
+
+void WorkTablesCodeLists::updateAdsTableZoznDanUrad(db::Query& ds, WorkTable* tb1)
+{
+    updateTable("updateAdsTableZoznDanUrad", ds, tb1, zoznDanUradColumns());
+}
+
+// ---- SK NACE codes ----------------------------------------------------------------------------
+
+WorkTable* WorkTablesCodeLists::CreateAdsTableZoznSKNace(db::Connection& ConnectionToAds, QObject* com,
+                                                         const QString& tbName)
+{
+    return createTableRaising(ConnectionToAds, com, tbName, zoznSKNaceColumns(), "CreateAdsTableZoznSKNace");
+}
+
+void WorkTablesCodeLists::setAdsTableZoznSKNace(db::Query& ds, WorkTable* tb1)
+{
+    fillTable(Failure::FixedText, "setAdsTableZoznSKNace", ds, tb1, zoznSKNaceColumns(), FillStart::Continues);
+}
+
+// ---- Item kinds -------------------------------------------------------------------------------
+
+WorkTable* WorkTablesCodeLists::CreateAdsTableDruh(db::Connection& ConnectionToAds, QObject* com,
+                                                   const QString& tbName)
+{
+    return createTable(ConnectionToAds, com, tbName, druhColumns(), "CreateAdsTableDruh");
+}
+
+void WorkTablesCodeLists::setAdsTableDruh(db::Query& ds, WorkTable* tb1)
+{
+    fillTable(Failure::ErrorBox, "setAdsTableDruh", ds, tb1, druhColumns(), FillStart::OpensAndRewinds);
+}
+
+void WorkTablesCodeLists::updateAdsTableDruh(db::Query& ds, WorkTable* tb1)
+{
+    // The rows changed since the last load: each goes to the work row of its
+    // own ID (found by the ID, so the ID stays), a new kind is appended.
+    worktable::guarded(Failure::ErrorBox, location("updateAdsTableDruh", Failure::ErrorBox), [&] {
+        requireTable(tb1);
+        worktable::mergeRows(*tb1, ds, worktable::sameNameRules(druhColumns()));
+    });
+}
+
+// ---- VAT rates --------------------------------------------------------------------------------
+
+WorkTable* WorkTablesCodeLists::CreAdsTabSadDph(db::Connection& ConnectionToAds, QObject* com, const QString& tbName)
+{
+    return createTable(ConnectionToAds, com, tbName, sadDphColumns(), "CreAdsTabSadDph");
+}
+
+void WorkTablesCodeLists::setAdsTabSadDph(db::Query& ds, WorkTable* tb1)
+{
+    fillTable(Failure::ErrorBox, "setAdsTabSadDph", ds, tb1, sadDphColumns(), FillStart::OpensAndRewinds);
+}
+
+// ---- Documents failing a VAT-type check -------------------------------------------------------
+
+WorkTable* WorkTablesCodeLists::CreateAdsTableControllDanTypInDPH(db::Connection& ConnectionToAds, QObject* com,
+                                                                  const QString& tbName)
+{
+    return createTable(ConnectionToAds, com, tbName, controllDanTypInDPHColumns(),
+                       "CreateAdsTableControllDanTypInDPH");
+}
+
+void WorkTablesCodeLists::setAdsTableControllDanTypInDPH(db::Query& ds, WorkTable* tb1)
+{
+    worktable::guarded(Failure::ErrorBox, location("setAdsTableControllDanTypInDPH", Failure::ErrorBox), [&] {
+        requireTable(tb1);
+        // The checks return the ISO date; the print shows "dd.MM.yyyy".
+        tb1->fill(ds, {copy(s("Cislo")), copy(s("DennikCislo")), copy(s("DanTyp")), copyDate(s("DatumVystav"))});
+    });
 }

@@ -13,8 +13,9 @@ class Query;
 // Work tables of the code lists other forms pick from: budget accounts, the
 // chart of accounts (and its choice of analytic accounts for a statement
 // row), business partners, pre-set postings with the completion list of their
-// types, cost centres and constant symbols. Every column is filled from the
-// source column of the same name.
+// types, cost centres and constant symbols; tax offices, SK NACE codes, item
+// kinds and VAT rates; the documents that fail a VAT-type check. Every column
+// is filled from the source column of the same name.
 class WorkTablesCodeLists {
 public:
     // ---- budget accounts -----------------------------------------------------
@@ -63,6 +64,36 @@ public:
     void setAdsTableKonSymb(db::Query& ds, WorkTable* tb1);
     void updateAdsTableKonSymb(db::Query& ds, WorkTable* tb1);
 
+    // ---- tax offices, SK NACE codes, item kinds, VAT rates --------------------
+    // The tax-office and SK NACE creators raise their failure (the caught
+    // message, its class name and "CControlTempTable.<method> ").
+    WorkTable* CreateAdsTableZoznDanUrad(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
+    // From ds's current row on.
+    void setAdsTableZoznDanUrad(db::Query& ds, WorkTable* tb1);
+    // The current work row takes every column of ds's current row, ID too.
+    void updateAdsTableZoznDanUrad(db::Query& ds, WorkTable* tb1);
+
+    WorkTable* CreateAdsTableZoznSKNace(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
+    // From ds's current row on.
+    void setAdsTableZoznSKNace(db::Query& ds, WorkTable* tb1);
+
+    WorkTable* CreateAdsTableDruh(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
+    void setAdsTableDruh(db::Query& ds, WorkTable* tb1);
+    // Every row of ds changes the work row of its ID (Druh only), or is
+    // appended when the work table has no such row.
+    void updateAdsTableDruh(db::Query& ds, WorkTable* tb1);
+
+    // Sadzba is a number: a stored rate with a decimal part is kept as it is.
+    WorkTable* CreAdsTabSadDph(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
+    void setAdsTabSadDph(db::Query& ds, WorkTable* tb1);
+
+    // ---- documents failing a VAT-type check ----------------------------------
+    // tbName: worktable::stampedName of "#tlacControllDanTyp0705", ...2225 or ...00.
+    WorkTable* CreateAdsTableControllDanTypInDPH(db::Connection& ConnectionToAds, QObject* com,
+                                                 const QString& tbName);
+    // DatumVystav is written as "dd.MM.yyyy".
+    void setAdsTableControllDanTypInDPH(db::Query& ds, WorkTable* tb1);
+
     static QList<WorkColumn> rozpocUctyColumns();
     static QList<WorkColumn> uctOsnovaColumns();
     static QList<WorkColumn> vybratAnalitikuNaVykazColumns();
@@ -71,4 +102,9 @@ public:
     static QList<WorkColumn> predkontacieListSourceColumns();
     static QList<WorkColumn> hospStrediskoColumns();
     static QList<WorkColumn> konSymbColumns();
+    static QList<WorkColumn> zoznDanUradColumns();
+    static QList<WorkColumn> zoznSKNaceColumns();
+    static QList<WorkColumn> druhColumns();
+    static QList<WorkColumn> sadDphColumns();
+    static QList<WorkColumn> controllDanTypInDPHColumns();
 };

@@ -17,8 +17,11 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SignInU.h"
+#include "TFCiselnikDruh.h"
+#include "TFCiselnikSadzbaDPH.h"
 #include "TFCiselnikUctOsnPod.h"
 #include "TFHospStredisko.h"
+#include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
 #include "TFZoznamFaktPoklUctDen.h"
@@ -234,6 +237,12 @@ void TForm1::registrovatFormulare()
         form->setTlacoveZostavy(tlac(QStringLiteral("ZozPredKont")));
         return form;
     });
+    setListForm(4, [tlac] {
+        auto* form = new TFObchodnePartnery;
+        form->setTlacoveZostavy(tlac(QStringLiteral("ZozObchPart")));
+        return form;
+    });
+    setListForm(12, [] { return new TFCiselnikSadzbaDPH; });
     setListForm(14, [] { return new TFHospStredisko; });
     // Journals, invoice books and cash desks: one list, its mode set by the page.
     for (int cislo : {1, 3, 5})
@@ -242,6 +251,10 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFCiselnikUctOsnPod"), [](QWidget* owner, const QStringList&) {
         TFCiselnikUctOsnPod form(owner);
         form.execModal();
+    });
+    setFormOpener(QStringLiteral("TFCiselnikDruh"), [](QWidget* owner, const QStringList&) {
+        TFCiselnikDruh form(owner);
+        form.execModal(owner);
     });
 }
 

@@ -519,6 +519,32 @@ void ListForm::addRowButton(QAbstractButton* button)
     updateButtons();
 }
 
+void ListForm::addPrintButton(const QStringList& args)
+{
+    tlacParametre_ = args;
+    SpeedButton_Tlac = new QPushButton(QStringLiteral("Tlač"), Panel_Buttons);
+    SpeedButton_Tlac->setObjectName(QStringLiteral("SpeedButton_Tlac"));
+    SpeedButton_Tlac->setAutoDefault(false);
+    SpeedButton_Tlac->setFocusPolicy(Qt::TabFocus);
+    SpeedButton_Tlac->setEnabled(bool(tlacoveZostavy_));
+    buttonsRow_->addWidget(SpeedButton_Tlac);
+    connect(SpeedButton_Tlac, &QPushButton::clicked, this, [this] {
+        guarded(
+            [this] {
+                if (tlacoveZostavy_)
+                    tlacoveZostavy_(this, tlacParametre_);
+            },
+            QString::fromLatin1(metaObject()->className()) + QStringLiteral(".SpeedButton_TlacClick"));
+    });
+}
+
+void ListForm::setTlacoveZostavy(TlacoveZostavy open)
+{
+    tlacoveZostavy_ = std::move(open);
+    if (SpeedButton_Tlac)
+        SpeedButton_Tlac->setEnabled(bool(tlacoveZostavy_));
+}
+
 bool ListForm::guarded(const std::function<void()>& body, const QString& location)
 {
     return guardHandler(this, body, location);

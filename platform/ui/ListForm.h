@@ -188,6 +188,13 @@ public:
 
     bool selectionMode() const { return selectionMode_; }
 
+    // ---- "Tlač" -------------------------------------------------------------
+    // The print dialog the "Tlač" button opens; while there is none the
+    // button stays disabled.
+    using TlacoveZostavy = std::function<void(QWidget* owner, const QStringList& args)>;
+    void setTlacoveZostavy(TlacoveZostavy open);
+    QPushButton* SpeedButton_Tlac = nullptr; // made by addPrintButton
+
 signals:
     void picked();
 
@@ -203,6 +210,9 @@ protected:
     void setSelectionMode(bool on); // shows "Vybrať"
     // A button of the form's own that is enabled only with rows.
     void addRowButton(QAbstractButton* button);
+    // "Tlač" at the end of the button row: a press hands args (report kind,
+    // caption, text, parameters) to the print dialog.
+    void addPrintButton(const QStringList& args);
     // Further widgets below the grid (sum edits).
     QVBoxLayout* bottomLayout() const { return bottom_; }
     QHBoxLayout* buttonsLayout() const { return buttonsRow_; }
@@ -296,6 +306,8 @@ private:
     QVBoxLayout* bottom_ = nullptr;
     QHBoxLayout* buttonsRow_ = nullptr;
     QList<QPointer<QAbstractButton>> rowButtons_;
+    TlacoveZostavy tlacoveZostavy_;
+    QStringList tlacParametre_;
     QList<ListColumn> columns_;
     QList<ListOrder> orders_;
     QList<bool> indexMade_;

@@ -222,7 +222,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "Vyberorganizacie1", "Prihlasitsa1", "ZakladneNastavenia1",   "Koniec1",
                          "PolozkyUctovejOsnove1", "Predkontacia1", "UctovaOsnovaPrePodnik1",
                          "UctovnyDennik1", "KnihaFaktur1",     "Pokladna1",
-                         "HlavnaKnihaPolozkova1", "ObratovaPredvaha1"};
+                         "HlavnaKnihaPolozkova1", "ObratovaPredvaha1", "ObchodniPartneri1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),

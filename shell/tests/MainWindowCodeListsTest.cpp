@@ -1,0 +1,95 @@
+#include "MainWindowSupport.h"
+
+#include "FormTestFixture.h"
+#include "GlobalVarU.h"
+#include "MessageService.h"
+#include "TFCiselnikDruh.h"
+#include "TFCiselnikSadzbaDPH.h"
+#include "TFObchodnePartnery.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace mainwindow;
+
+namespace {
+
+// The partners, the VAT rates and the item kinds as the main window opens
+// them over a real year database.
+class MainWindowCodeListsTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalVar::instance().settabSheetOpened(-1);
+        TForm1TestAccess::pripojit(form);
+        db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Zeler s.r.o.', '00000123'), "
+                               "(2, 'Agro a.s.', '00000456')"));
+        db.exec(QStringLiteral("DELETE FROM tbSadzDph"));
+        db.exec(QStringLiteral("INSERT INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv) VALUES "
+                               "(1, 1, 'Základná', 23, 1), (2, 2, 'Znížená', 19, 1)"));
+        db.exec(QStringLiteral("INSERT INTO tbDruh (ID, Druh) VALUES (1, 'Kvet')"));
+    }
+
+    QStringList log;
+    TForm1 form;
+};
+
+TEST_F(MainWindowCodeListsTest, PageFourIsThePartnerListWithItsPrintWaiting)
+{
+    form.ObchodniPartneri1->trigger();
+
+    ASSERT_EQ(form.aktivnaStrana(), 4);
+    QPointer<TFObchodnePartnery> list = qobject_cast<TFObchodnePartnery*>(form.vlozenyFormular());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->parentWidget(), form.strana(4));
+    EXPECT_FALSE(list->keyPreview());
+    EXPECT_FALSE(list->selectionMode());
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->currentValue(QStringLiteral("Nazov")).toString(), QStringLiteral("Agro a.s."));
+    // Its print is not built yet.
+    auto* tlac = list->findChild<QPushButton*>(QStringLiteral("SpeedButton_Tlac"));
+    ASSERT_TRUE(tlac);
+    EXPECT_FALSE(tlac->isEnabled());
+}
+
+TEST_F(MainWindowCodeListsTest, PageTwelveIsTheVatRateListForAPayer)
+{
+    form.nastavitPlatcuDPH(false);
+    EXPECT_FALSE(form.SadzbaDPH1->isEnabled());
+    form.nastavitPlatcuDPH(true);
+    ASSERT_TRUE(form.SadzbaDPH1->isEnabled());
+
+    form.SadzbaDPH1->trigger();
+
+    ASSERT_EQ(form.aktivnaStrana(), 12);
+    auto* list = qobject_cast<TFCiselnikSadzbaDPH*>(form.vlozenyFormular());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->parentWidget(), form.strana(12));
+    EXPECT_EQ(list->model()->rowCount(), 2);
+}
+
+TEST_F(MainWindowCodeListsTest, TheKindItemShowsTheKindListModally)
+{
+    form.Druh1->setVisible(true);
+    ASSERT_TRUE(form.Druh1->isEnabled());
+    QString shown;
+    ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+        auto* list = dialog.findChild<TFCiselnikDruh*>();
+        EXPECT_TRUE(list);
+        if (list)
+            shown = list->currentValue(QStringLiteral("Druh")).toString();
+        return int(QDialog::Rejected);
+    });
+
+    form.Druh1->trigger();
+
+    EXPECT_EQ(shown, QStringLiteral("Kvet"));
+    EXPECT_EQ(ui::MessageService::instance().pendingDialogResults(), 0);
+    EXPECT_TRUE(TFCiselnikDruh::getSelectedDruh().isEmpty());
+}
+
+} // namespace
