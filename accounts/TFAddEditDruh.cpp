@@ -25,7 +25,6 @@ TFAddEditDruh::TFAddEditDruh(QWidget* parent)
 void TFAddEditDruh::add()
 {
     globalID = -1;
-    EditDruhText.clear();
     Edit_Druh->clear();
     setNewRecord(true);
     startChangeTimer();
@@ -34,7 +33,6 @@ void TFAddEditDruh::add()
 void TFAddEditDruh::edit(int parID, const QString& parDruh)
 {
     globalID = parID;
-    EditDruhText = parDruh;
     Edit_Druh->setText(parDruh);
     setNewRecord(false);
     startChangeTimer();

@@ -26,6 +26,5 @@ protected:
 private:
     bool controllDruh();
 
-    int globalID = -1;
-    QString EditDruhText;
+    int globalID = -1; // -1 for a new kind
 };

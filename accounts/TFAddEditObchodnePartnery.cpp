@@ -6,6 +6,7 @@
 #include "IBANU.h"
 #include "MessageService.h"
 #include "SQLCommandU.h"
+#include "ServiceU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,14 +29,6 @@ bool isAsciiDigit(QChar c)
 bool isUpperAlnum(QChar c)
 {
     return isAsciiDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-bool allDigits(const QString& text)
-{
-    for (QChar c : text)
-        if (!isAsciiDigit(c))
-            return false;
-    return true;
 }
 
 // Text the dialog itself puts into an edit. The typing rule does not judge
@@ -152,6 +145,8 @@ TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
         fieldsLayout()->addRow(label, w);
     };
 
+    // The exit checks, in the order they are registered here, are also the
+    // full check before saving.
     Edit_Nazov = field("Edit_Nazov", QStringLiteral("Názov:"), [this](QWidget* n) { return controllNazov(n); });
     Edit_Nazov->setMinimumWidth(Edit_Nazov->fontMetrics().averageCharWidth() * 50);
     Edit_Ico = field("Edit_Ico", QStringLiteral("IČO:"), [this](QWidget* n) { return controllIco(n); },
@@ -221,26 +216,8 @@ TFAddEditObchodnePartnery::~TFAddEditObchodnePartnery() = default;
 void TFAddEditObchodnePartnery::setID(int parId)
 {
     if (parId == -1) {
-        id = -1;
-        EditNazovText.clear();
-        EditIcoText.clear();
-        EditDicText.clear();
-        EditDicDphText.clear();
-        EditAccountText.clear();
-        EditCodeText.clear();
-        EditBicText.clear();
-        EditIbanText.clear();
-        EditZastupcaText.clear();
-        EditUlicaText.clear();
-        EditOrientacneCisloText.clear();
-        EditSupisneCisloText.clear();
-        EditPscText.clear();
-        EditObecText.clear();
-        EditTelCisloText.clear();
-        EditMobCisloText.clear();
-        EditEmailText.clear();
-        CheckBoxIsPlatDphChecked = true;
-        prepare();
+        const QString e;
+        edit(-1, e, e, e, e, e, e, e, e, e, e, e, e, e, e, e, e, e, true);
         return;
     }
     // An existing partner, read from the database.
@@ -269,56 +246,34 @@ void TFAddEditObchodnePartnery::edit(int parId, const QString& parEditNazovText,
                                      bool parIsPlatDph)
 {
     id = parId;
-    EditNazovText = parEditNazovText;
     EditIcoText = parEditIcoText;
     EditDicText = parEditDicText;
     EditDicDphText = parEditDicDphText;
-    EditAccountText = parEditAccountText;
-    EditCodeText = parEditCodeText;
-    EditBicText = parEditBicText;
-    EditIbanText = parEditIbanText;
-    EditZastupcaText = parEditZastupcaText;
-    EditUlicaText = parEditUlicaText;
-    EditOrientacneCisloText = parEditOrientacneCisloText;
-    EditSupisneCisloText = parEditSupisneCisloText;
-    EditPscText = parEditPscText;
-    EditObecText = parEditObecText;
-    EditTelCisloText = parEditTelCisloText;
-    EditMobCisloText = parEditMobCisloText;
-    EditEmailText = parEditEmailText;
-    CheckBoxIsPlatDphChecked = parIsPlatDph;
-    prepare();
-}
-
-void TFAddEditObchodnePartnery::prepare()
-{
     const auto bankPart = [](QString text) {
         text.remove(QLatin1Char('-'));
         text.remove(QLatin1Char(' '));
         return text;
     };
     // The stored IBAN's country sets the rule before the account is shown.
-    selectCountry(EditIbanText.isEmpty() ? QStringLiteral("SK") : EditIbanText.left(2));
-    putText(Edit_Nazov, EditNazovText);
-    putText(Edit_Ico, EditIcoText);
-    putText(Edit_Dic, EditDicText);
-    putText(Edit_DicDph, EditDicDphText);
-    putText(Edit_Account, bankPart(EditAccountText));
-    putText(Edit_Code, bankPart(EditCodeText));
-    putText(Edit_Bic, EditBicText);
-    putText(Edit_Iban, EditIbanText);
-    putText(Edit_Zastupca, EditZastupcaText);
-    putText(Edit_Ulica, EditUlicaText);
-    putText(Edit_OrientacneCislo, EditOrientacneCisloText);
-    putText(Edit_SupisneCislo, EditSupisneCisloText);
-    putText(Edit_Psc, EditPscText);
-    putText(Edit_Obec, EditObecText);
-    putText(Edit_TelCislo, EditTelCisloText);
-    putText(Edit_MobCislo, EditMobCisloText);
-    putText(Edit_Email, EditEmailText);
-    // Both states applied: toggled does not fire when the box stays as it was.
-    CheckBox_IsPlatDph->setChecked(CheckBoxIsPlatDphChecked);
-    CheckBox_IsPlatDphClick(CheckBoxIsPlatDphChecked);
+    selectCountry(parEditIbanText.isEmpty() ? QStringLiteral("SK") : parEditIbanText.left(2));
+    putText(Edit_Nazov, parEditNazovText);
+    putText(Edit_Account, bankPart(parEditAccountText));
+    putText(Edit_Code, bankPart(parEditCodeText));
+    putText(Edit_Bic, parEditBicText);
+    putText(Edit_Iban, parEditIbanText);
+    putText(Edit_Zastupca, parEditZastupcaText);
+    putText(Edit_Ulica, parEditUlicaText);
+    putText(Edit_OrientacneCislo, parEditOrientacneCisloText);
+    putText(Edit_SupisneCislo, parEditSupisneCisloText);
+    putText(Edit_Psc, parEditPscText);
+    putText(Edit_Obec, parEditObecText);
+    putText(Edit_TelCislo, parEditTelCisloText);
+    putText(Edit_MobCislo, parEditMobCisloText);
+    putText(Edit_Email, parEditEmailText);
+    // Both states applied (the company numbers included): toggled does not
+    // fire when the box stays as it was.
+    CheckBox_IsPlatDph->setChecked(parIsPlatDph);
+    CheckBox_IsPlatDphClick(parIsPlatDph);
     setNewRecord(id == -1);
     startChangeTimer();
 }
@@ -390,7 +345,7 @@ bool TFAddEditObchodnePartnery::controllIco(QWidget* /*next*/)
         return true;
     const QString ico = Edit_Ico->text();
     const ui::FormTexts& t = ui::formTexts();
-    if (ico.isEmpty() || !allDigits(ico)) {
+    if (!CService::allDigits(ico)) {
         t.showErrorBox(this, fieldMessage(QString()), QStringLiteral("001"));
         Edit_Ico->setFocus(Qt::OtherFocusReason);
         return false;
@@ -410,7 +365,7 @@ bool TFAddEditObchodnePartnery::controllDic(QWidget* /*next*/)
     if (!CheckBox_IsPlatDph->isChecked())
         return true;
     const QString dic = Edit_Dic->text();
-    if (!allDigits(dic)) {
+    if (!CService::IsDigit(dic)) {
         ui::formTexts().showErrorBox(this, fieldMessage(QString()), QStringLiteral("001"));
         Edit_Dic->setFocus(Qt::OtherFocusReason);
         return false;
@@ -551,13 +506,13 @@ bool TFAddEditObchodnePartnery::controllIban(QWidget* next)
     }
     if (!next)
         return true;
-    const QString compact = CIBAN::electronicForm(iban);
+    const RIbanParts parts = CIBAN::splitIBAN(iban);
     // Typed while SK is selected, the account part must be a Slovak one.
-    if (!controllSlovakAccount(compact.mid(8, 16)))
+    if (!controllSlovakAccount(parts.account.left(16)))
         return false;
-    selectCountry(compact.left(2));
-    putText(Edit_Code, compact.mid(4, 4));
-    putText(Edit_Account, compact.mid(8));
+    selectCountry(parts.countryCode);
+    putText(Edit_Code, parts.bankCode);
+    putText(Edit_Account, parts.account);
     return true;
 }
 
@@ -567,31 +522,6 @@ bool TFAddEditObchodnePartnery::controllPsc(QWidget* /*next*/)
 }
 
 // ---- save ---------------------------------------------------------------------------------
-
-bool TFAddEditObchodnePartnery::controllBeforePost()
-{
-    struct Step {
-        ui::FieldEdit* edit;
-        std::function<bool()> check;
-    };
-    const Step steps[] = {
-        {Edit_Nazov, [this] { return controllNazov(nullptr); }},
-        {Edit_Ico, [this] { return controllIco(nullptr); }},
-        {Edit_Dic, [this] { return controllDic(nullptr); }},
-        {Edit_Account, [this] { return controllAccount(nullptr); }},
-        {Edit_Code, [this] { return controllCode(nullptr); }},
-        {Edit_Bic, [this] { return controllBic(nullptr); }},
-        {Edit_Iban, [this] { return controllIban(nullptr); }},
-        {Edit_Psc, [this] { return controllPsc(nullptr); }},
-    };
-    for (const Step& s : steps) {
-        if (s.check())
-            continue;
-        ui::FieldChecks::setEditState(s.edit, ui::FieldEdit::State::Failed);
-        return false;
-    }
-    return true;
-}
 
 bool TFAddEditObchodnePartnery::ulozitUdaje()
 {

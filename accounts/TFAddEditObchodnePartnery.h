@@ -51,13 +51,11 @@ public:
     ui::FieldEdit* Edit_Email = nullptr;           // "e-mail: "
 
 protected:
-    bool controllBeforePost() override;
     bool ulozitUdaje() override;
 
 private:
     class LimitValidator;
 
-    void prepare();
     void CheckBox_IsPlatDphClick(bool checked);
     void selectCountry(const QString& code);
     void applyCountryRule();
@@ -81,24 +79,10 @@ private:
     bool controllBankData(QWidget* next, bool buildIban);
 
     int id = -1;
-    QString EditNazovText;
+    // The company numbers the dialog was opened with: "Áno" brings them back.
     QString EditIcoText;
     QString EditDicText;
     QString EditDicDphText;
-    QString EditAccountText;
-    QString EditCodeText;
-    QString EditBicText;
-    QString EditIbanText;
-    QString EditZastupcaText;
-    QString EditUlicaText;
-    QString EditOrientacneCisloText;
-    QString EditSupisneCisloText;
-    QString EditPscText;
-    QString EditObecText;
-    QString EditTelCisloText;
-    QString EditMobCisloText;
-    QString EditEmailText;
-    bool CheckBoxIsPlatDphChecked = true;
     // The national (BBAN) length of the selected country.
     int ibanLength = 20;
     LimitValidator* accountValidator_ = nullptr;

@@ -9,28 +9,13 @@
 #include "ServiceU.h"
 
 #include <QPushButton>
-#include <QValidator>
+#include <QRegularExpressionValidator>
 
 namespace {
 
 db::Connection& connection()
 {
     return TDM_AdsConn::instance().getAdsConnection();
-}
-
-// Whatever is typed or pasted must leave the whole text digits.
-class DigitsValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& /*pos*/) const override
-    {
-        return CService::IsDigit(input) ? Acceptable : Invalid;
-    }
-};
-
-bool wholeNumber(const QString& text)
-{
-    return !text.isEmpty() && CService::IsDigit(text);
 }
 
 } // namespace
@@ -46,8 +31,10 @@ TFAddEditSadzbaDPH::TFAddEditSadzbaDPH(QWidget* parent)
                          [this](QWidget* next) { return controllPopis(next); });
     Edit_Sadzba = addEdit(QStringLiteral("Edit_Sadzba"), QStringLiteral("Sadzba"), 0,
                           [this](QWidget* next) { return controllSadzba(next); });
-    Edit_Typ->setValidator(new DigitsValidator(Edit_Typ));
-    Edit_Sadzba->setValidator(new DigitsValidator(Edit_Sadzba));
+    // Whatever is typed or pasted must leave the whole text digits.
+    const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    Edit_Typ->setValidator(new QRegularExpressionValidator(digits, Edit_Typ));
+    Edit_Sadzba->setValidator(new QRegularExpressionValidator(digits, Edit_Sadzba));
     // The type is the rate's ID.
     Edit_Typ->setEnabled(false);
 }
@@ -58,9 +45,6 @@ void TFAddEditSadzbaDPH::add()
         // Shown only: the save reads the ID again when it inserts the row.
         globalId = sqlcmd::scalar(connection(), CSQLCommand::instance().getTbSadzbaDPHMaxId()).toString();
         stateInsert = true;
-        EditTypText.clear();
-        EditPopisText.clear();
-        EditSadzbaText.clear();
         Edit_Typ->setText(globalId);
         Edit_Popis->clear();
         Edit_Sadzba->clear();
@@ -77,9 +61,6 @@ void TFAddEditSadzbaDPH::edit(const QString& id, const QString& EditTypText, con
     try {
         globalId = id;
         stateInsert = false;
-        this->EditTypText = EditTypText;
-        this->EditPopisText = EditPopisText;
-        this->EditSadzbaText = EditSadzbaText;
         // Shown as stored, also a rate with a decimal part ("10.5"), which the
         // rate check then asks to be corrected.
         Edit_Typ->setText(EditTypText);
@@ -107,7 +88,7 @@ bool TFAddEditSadzbaDPH::controllTyp(QWidget* /*next*/)
 {
     // An existing rate keeps the type it has, even an empty one: the box
     // cannot be changed, so refusing it would leave the rate unsavable.
-    if (!stateInsert || wholeNumber(Edit_Typ->text()))
+    if (!stateInsert || CService::allDigits(Edit_Typ->text()))
         return true;
     return refuse(Edit_Typ);
 }
@@ -121,7 +102,7 @@ bool TFAddEditSadzbaDPH::controllPopis(QWidget* /*next*/)
 bool TFAddEditSadzbaDPH::controllSadzba(QWidget* /*next*/)
 {
     // A used rate is kept as stored and cannot be changed here.
-    if (!Edit_Sadzba->isEnabled() || wholeNumber(Edit_Sadzba->text()))
+    if (!Edit_Sadzba->isEnabled() || CService::allDigits(Edit_Sadzba->text()))
         return true;
     return refuse(Edit_Sadzba);
 }

@@ -35,7 +35,4 @@ private:
 
     bool stateInsert = false;
     QString globalId;
-    QString EditTypText;
-    QString EditPopisText;
-    QString EditSadzbaText;
 };

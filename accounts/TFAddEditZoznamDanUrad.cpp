@@ -29,12 +29,7 @@ TFAddEditZoznamDanUrad::TFAddEditZoznamDanUrad(QWidget* parent)
 
 void TFAddEditZoznamDanUrad::insertInto()
 {
-    insertMode = true;
     globID = -1;
-    EditNazovText.clear();
-    EditUlicaText.clear();
-    EditPSCText.clear();
-    EditMiestoText.clear();
     Edit_Nazov->clear();
     Edit_Ulica->clear();
     Edit_PSC->clear();
@@ -46,12 +41,7 @@ void TFAddEditZoznamDanUrad::insertInto()
 void TFAddEditZoznamDanUrad::editInot(int ID, const QString& Nazov, const QString& Ulica, const QString& PSC,
                                       const QString& Miesto, const QString& /*Fax*/)
 {
-    insertMode = false;
     globID = ID;
-    EditNazovText = Nazov;
-    EditUlicaText = Ulica;
-    EditPSCText = PSC;
-    EditMiestoText = Miesto;
     Edit_Nazov->setText(Nazov);
     Edit_Ulica->setText(Ulica);
     Edit_PSC->setText(PSC);
@@ -85,7 +75,7 @@ bool TFAddEditZoznamDanUrad::ulozitUdaje()
 {
     try {
         // A new office gets its ID inside the insert.
-        const QString id = insertMode ? QString() : QString::number(globID);
+        const QString id = globID == -1 ? QString() : QString::number(globID);
         return TDM_AdsConn::instance().adsConnExecute2(CSQLCommand::instance().getInsertIntoTbDanUrad(
             id, Edit_Nazov->text(), Edit_Ulica->text(), Edit_PSC->text(), Edit_Miesto->text(), QString()));
     } catch (const std::exception& e) {

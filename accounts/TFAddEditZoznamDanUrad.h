@@ -29,10 +29,5 @@ private:
     // "<caption> " + error text 1 + "!!!" with code 001 unless the text has 1 to 50 characters.
     bool controllDlzka(ui::FieldEdit* edit, const QString& caption);
 
-    bool insertMode = false;
-    int globID = -1;
-    QString EditNazovText;
-    QString EditUlicaText;
-    QString EditPSCText;
-    QString EditMiestoText;
+    int globID = -1; // -1 for a new office
 };

@@ -129,12 +129,12 @@ void TFCiselnikDruh::setAdsTableDruh(const QVariant& idToShow)
             if (!AdsTableDruh)
                 return;
             CGlobalVar& gv = CGlobalVar::instance();
-            db::Query query = sqlcmd::openQuery(
-                connection(), CSQLCommand::instance().getTbDruh(stampText(gv.getLastModifyDateTbDruh())));
-            if (query.next()) {
-                CControlTempTable::instance().updateAdsTableDruh(query, AdsTableDruh);
+            // The stamp moves on only with rows merged: after a failure the
+            // next merge brings them again.
+            const worktable::MergeResult merged = worktable::mergeRows(
+                *AdsTableDruh, CSQLCommand::instance().getTbDruh(stampText(gv.getLastModifyDateTbDruh())));
+            if (merged.rows() > 0)
                 gv.setLastModifyDateTbDruh();
-            }
             refreshTable(idToShow);
         },
         location("setAdsTableDruh"));

@@ -110,27 +110,9 @@ int TFDanUrad::mergeAdsTableZoznDanUrad(const db::Statement& source, const QVari
         [&] {
             if (!AdsTableZoznDanUrad)
                 return;
-            db::Connection& conn = connection();
-            CControlTempTable& ctt = CControlTempTable::instance();
-            db::Query query = sqlcmd::openQuery(conn, source);
-            QVariant show = idToShow;
-            while (query.next()) {
-                ++rows;
-                const qint64 id = query.asInt64(QStringLiteral("ID"));
-                if (AdsTableZoznDanUrad->containsKey(id)) {
-                    ctt.updateAdsTableZoznDanUrad(query, AdsTableZoznDanUrad);
-                    continue;
-                }
-                // The filler copies from its query's current row to the end:
-                // handed a query of this office alone, it appends this row only.
-                db::Query one =
-                    sqlcmd::openQuery(conn, CSQLCommand::instance().getZoznamDanUradPriEdit(QString::number(id)));
-                if (one.next())
-                    ctt.setAdsTableZoznDanUrad(one, AdsTableZoznDanUrad);
-                if (!idToShow.isValid())
-                    show = id;
-            }
-            refreshTable(show);
+            const worktable::MergeResult merged = worktable::mergeRows(*AdsTableZoznDanUrad, source);
+            rows = merged.rows();
+            refreshTable(idToShow.isValid() ? idToShow : merged.lastAppendedKey());
         },
         location(method));
     return rows;

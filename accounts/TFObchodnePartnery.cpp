@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,7 +258,6 @@ void TFObchodnePartnery::selectModeF()
 
 void TFObchodnePartnery::setIco(const QString& parIco)
 {
-    globIco = parIco;
     if (!hasRows())
         return;
     const int row = model()->locatePrefix(QStringLiteral("Ico"), parIco);
@@ -344,5 +342,3 @@ void TFObchodnePartnery::vymazat()
         rethrowWrapped(e, location("vymazat"));
     }
 }
-
-// ---- print ---------------------------------------------------------------------------------------

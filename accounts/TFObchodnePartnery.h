@@ -2,11 +2,7 @@
 #include "ListForm.h"
 
 #include <QString>
-#include <QStringList>
 
-#include <functional>
-
-class QPushButton;
 class WorkTable;
 
 // The business partners ("Obchodní partneri"): the list of tbObchPart, kept
@@ -22,8 +18,8 @@ public:
 
     // The picker: the form takes the keys first; then setIco and execModal().
     void selectModeF();
-    // Remembers the IČO and stands on the first partner whose IČO begins
-    // with it (any case); the first row when none does.
+    // Stands on the first partner whose IČO begins with parIco (any case);
+    // the first row when none does.
     void setIco(const QString& parIco);
     // The ID of the partner picked in the last use of the form; -1 without a pick.
     static int getSelectedID();
@@ -52,5 +48,4 @@ private:
     void Edit_FilterChange(const QString& text);
 
     WorkTable* AdsTableObchPart = nullptr;
-    QString globIco;
 };

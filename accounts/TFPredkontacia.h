@@ -2,11 +2,7 @@
 #include "ListForm.h"
 
 #include <QString>
-#include <QStringList>
 
-#include <functional>
-
-class QPushButton;
 class WorkTable;
 
 // The pre-set postings ("Predkontácia"): the list of tbPredkontacie with the

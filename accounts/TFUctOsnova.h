@@ -2,12 +2,8 @@
 #include "ListForm.h"
 
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 class QLineEdit;
-class QPushButton;
 class WorkTable;
 
 // The chart of accounts ("Účtová osnova"): page 0 of the main window and the

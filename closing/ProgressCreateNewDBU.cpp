@@ -7,11 +7,11 @@
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
-#include "SadzbyDphSeed.h"
 #include "ServiceU.h"
 #include "SqlFunctionsU.h"
 #include "TableDef.h"
 #include "TemplateDatabaseU.h"
+#include "TemplateSeedData.h"
 #include "YearSchemaU.h"
 
 #include <QApplication>
@@ -207,9 +207,11 @@ void TMyThread::createUctDB()
         stepLine(QStringLiteral("Zapisujem rok účtovného obdobia:") + rok + QStringLiteral("!!"));
         bool isNumber = false;
         const int year = rok.toInt(&isNumber);
+        // A year that is not a number numbers its books and takes its VAT rates as 2013.
+        const int rokCislovania = isNumber ? year : 2013;
         const QString cislovanie =
-            CService::fillOustartText(QStringLiteral("0"),
-                                      QString::number(isNumber ? year : 2013) + QStringLiteral("000001"), 10);
+            CService::fillOustartText(QStringLiteral("0"), QString::number(rokCislovania) + QStringLiteral("000001"),
+                                      10);
         const QString ico = CService::fillOustartText(QStringLiteral("0"), g.getTxtIco(), 8);
 
         db::Transaction transaction(connection);
@@ -220,7 +222,7 @@ void TMyThread::createUctDB()
         connection.execute({QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = ?"), {cislovanie}});
         connection.execute({QStringLiteral("INSERT INTO tbOrg (Ico) VALUES (?)"), {ico}});
         // The year's VAT rates, unless the template brought rates of its own.
-        templateseed::insertSadzbyDph(connection, isNumber ? year : 2013);
+        templateseed::insertSadzbyDph(connection, rokCislovania);
         transaction.commit();
         finishDatabaseFile(connection);
         if (!publishDatabaseFile(temp, target))

@@ -3,6 +3,7 @@
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "DbTransaction.h"
 #include "ProgramInfo.h"
 
 #include <QStringList>
@@ -106,6 +107,23 @@ const std::vector<KnihaFaktur>& knihyFaktur()
     return rows;
 }
 
+std::vector<SadzbaDph> sadzbyDph(int rok)
+{
+    static const char* const zakladna = "Základná sadzba";
+    static const char* const znizena = "Znížená sadzba";
+    static const char* const druhaZnizena = "Druhá znížená sadzba";
+    static const char* const nulova = "Nulová sadzba (oslobodené)";
+    if (rok >= 2025)
+        return {{23, zakladna}, {19, znizena}, {5, druhaZnizena}, {0, nulova}};
+    if (rok >= 2023)
+        return {{20, zakladna}, {10, znizena}, {5, druhaZnizena}, {0, nulova}};
+    if (rok >= 2011)
+        return {{20, zakladna}, {10, znizena}, {0, nulova}};
+    if (rok >= 2007)
+        return {{19, zakladna}, {10, znizena}, {0, nulova}};
+    return {{19, zakladna}, {0, nulova}};
+}
+
 QString nazovMesiaca(int month)
 {
     static const char* const names[12] = {"Január", "Február", "Marec",     "Apríl",   "Máj",      "Jún",
@@ -172,6 +190,22 @@ void insertYearSeedRows(db::Connection& conn)
     // The accounts whose journal sides name invoices (311, 321); the same
     // rows a year database without them gets at connect.
     datamodule::doplnitUctySuvisiacKnihFakt(conn);
+}
+
+int insertSadzbyDph(db::Connection& conn, int rok)
+{
+    db::Transaction transaction(conn);
+    if (db::Query(conn, QStringLiteral("SELECT 1 FROM tbSadzDph LIMIT 1")).next())
+        return 0;
+    Inserter ins(conn, QStringLiteral("INSERT INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv) "
+                                      "VALUES (?, ?, ?, ?, 1)"));
+    int id = 0;
+    for (const SadzbaDph& rate : sadzbyDph(rok)) {
+        ++id;
+        ins.row({id, id, utf8(rate.Popis), rate.Sadzba});
+    }
+    transaction.commit();
+    return id;
 }
 
 } // namespace templateseed

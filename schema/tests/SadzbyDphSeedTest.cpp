@@ -1,4 +1,4 @@
-#include "SadzbyDphSeed.h"
+#include "TemplateSeedData.h"
 
 #include "DbConnection.h"
 #include "DbError.h"

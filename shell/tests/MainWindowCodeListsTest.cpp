@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,6 @@ protected:
         db.exec(QStringLiteral("INSERT INTO tbDruh (ID, Druh) VALUES (1, 'Kvet')"));
     }
 
-    QStringList log;
     TForm1 form;
 };
 
