@@ -337,6 +337,18 @@ bool CGlobalVar::IsEqualsVersia2(const QString& parVerison) const
 
 // ---- Values handed between forms ----------------------------------------------
 
+void CGlobalVar::clearPostingValues()
+{
+    globalZakladDane = 0;
+    globalSumaDPH = 0;
+    globalSumaDphPdp = 0;
+    gloSumDphPriZaUct = 0;
+    gloSumOdpDan = 0;
+    faktZozahranicica = false;
+    faktPrenesDanPov = false;
+    gloOdpDan = false;
+}
+
 void CGlobalVar::setAdsTableZoznamRozpisDPH(QObject* tb)
 {
     AdsTableZoznamRozpisDPH = tb;

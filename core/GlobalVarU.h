@@ -189,6 +189,9 @@ public:
     bool IsEqualsVersia2(const QString& parVerison) const;
 
     // ---- Values handed between forms ---------------------------------------
+    // Every value a document hands to the journal for posting set back to
+    // none (0 and false), before a new hand-off fills its own.
+    void clearPostingValues();
     void setGlobalSumaDPH(double parDph) { globalSumaDPH = parDph; }
     double getGlobalSumaDPH() const { return globalSumaDPH; }
     void setGlobalSumaDphPdp(double parDphPdp) { globalSumaDphPdp = parDphPdp; }

@@ -119,11 +119,14 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
         st.named.insert(QStringLiteral(":lastId"), sqlcmd::toValue(lastId, Kind::Number));
     }
 
+    // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
+    // look-up): without statistics it would guess a handful of documents and
+    // rescan the payments for each one instead of indexing them once.
     st.sql = QStringLiteral("WITH pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
                             " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%1) GROUP BY Kniha, Doklad)"
                             " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
                             " pay.Datum"
-                            " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf WHERE %5) AS d"
+                            " FROM (SELECT DISTINCT kf.%4 FROM tbKnihFaktur kf NOT INDEXED WHERE %5) AS d"
                             " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
                             " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
                  .arg(payments, docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),

@@ -122,4 +122,52 @@ public:
                                                const QString& DanTyp, const QString& parIdListString,
                                                const QString& tbName) const;
     db::Statement getDeleteEmthyRowsTbSadzbaDPH() const;
+
+    // ---- VAT breakdown forms (SQLCommandInvoiceBreakdown.cpp) ---------------
+    // The VAT types offered for a breakdown row: Typ, Popis, ordered by Typ.
+    db::Statement getTbDanPolozky() const;
+    // The ID of the active 0 % rate of tbSadzDph (the lowest ID when there
+    // are several); no row when the year has none.
+    db::Statement getNulovaSadzbaDPHID() const;
+    // One breakdown row by its ID.
+    db::Statement getDeleteTbRozpisDPHByID(const QString& ID) const;
+    // A breakdown row held only by its keys (an ID reservation): a new row
+    // under the next ID with TableID and TableInID, every value null;
+    // RETURNING ID.
+    db::Statement getReserveTbRozpisDPH(const QString& TableID, const QString& TableInID) const;
+    // The save of a breakdown row under its ID: updates the row, or inserts
+    // it under that ID when it is gone (a reservation purged meanwhile).
+    db::Statement getUpsertTbRozpisDPH(const QString& ID, const QString& TableID, const QString& TableInID,
+                                       const QString& Popis, const QString& ZakladDane,
+                                       const QString& SadzdbaDane, const QString& SumaDPH,
+                                       const QString& SadzbaDPHID, const QString& DanTyp,
+                                       const QString& PrenesDanPov, const QString& OdpDan) const;
+
+    // ---- invoice book commands (SQLCommandInvoiceBook.cpp) --------------------
+    // "num": journals of the journal list with that number ("50").
+    db::Statement getCountZoznDennikByCislo(const QString& Cislo) const;
+    // "num": breakdown rows of document TableInID of book TableID.
+    db::Statement getCountRozpisDPHDokladu(const QString& TableID, const QString& TableInID) const;
+    // The delete of a document of book DennikCislo: its lines
+    // (tbJednotkyPreRozpis), its VAT breakdown rows (tbRozpisDPH by book and
+    // ID) and the row itself; one script, run as one transaction.
+    db::Script getDeleteKnihaFaktur(const QString& DennikCislo, const QString& ID) const;
+
+    // ---- invoice editor (SQLCommandInvoiceEditor.cpp) -------------------------
+    // "Cislovanie": the next number of book DennikCislo.
+    db::Statement getCislovanieKnihaFaktur(const QString& DennikCislo) const;
+    // "SoZaUctovanim" of book DennikCislo.
+    db::Statement getSoZaUctovanimKnihaFaktur(const QString& DennikCislo) const;
+    // "DatumVystav" of the other documents (ID not ID) of the book with
+    // that number.
+    db::Statement getDatumVystavByCisloKnihaFaktur(const QString& DennikCislo, const QString& Cislo,
+                                                   const QString& ID) const;
+    // "num": documents of any book other than ID with that variable symbol.
+    db::Statement getCountVarSymbKnihaFaktur(const QString& ID, const QString& VarSymb) const;
+    // "num": journal entries made through book 50 or 52 that name
+    // document ID of book DennikCislo on their credit side.
+    db::Statement getCountPrVarSymbUctovDennik(const QString& DennikCislo, const QString& ID) const;
+    // Their Pr_VarSymb rewritten (an empty symbol is written as null).
+    db::Statement getUpdatePrVarSymbUctovDennik(const QString& DennikCislo, const QString& ID,
+                                                const QString& VarSymb) const;
 };

@@ -303,10 +303,9 @@ TFUctKniha::TFUctKniha(QWidget* parent)
     // Multiple editing and printing are enabled once their forms are there.
     connect(&ui::FormOpeners::instance(), &ui::FormOpeners::changed, this, [this] { buttonsUpdated(); });
 
-    // P, E and Delete are the base's; Esc, Enter and the rest the journal's own.
-    setKeys(KeyAddEditDelete);
-    Edit_Hladanie->installEventFilter(this);
-    Edit_Filter->installEventFilter(this);
+    // P, E, Delete, Esc and the keys of the search and filter edits are the
+    // base's; Enter and the rest the journal's own.
+    setKeys(KeyAddEditDelete | KeyEscape | KeyEscapeEmptiesEdits | KeyFilterDecimalComma);
 }
 
 TFUctKniha::~TFUctKniha()
@@ -894,17 +893,6 @@ bool TFUctKniha::formKey(QKeyEvent* event)
 {
     QWidget* fokus = QApplication::focusWidget();
     switch (event->key()) {
-    case Qt::Key_Escape:
-        if (fokus == BitBtn2) {
-            hideSearch();
-            return true;
-        }
-        if (fokus == BitBtn1) {
-            hideFilter();
-            return true;
-        }
-        closeForm(false);
-        return true;
     case Qt::Key_Space:
         if (fokus != grid())
             return false;
@@ -944,28 +932,7 @@ bool TFUctKniha::eventFilter(QObject* watched, QEvent* event)
             umiestnitOkno(okno_);
         return ui::ListForm::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::KeyPress && (watched == Edit_Hladanie || watched == Edit_Filter)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* edit = static_cast<QLineEdit*>(watched);
-        if (key->key() == Qt::Key_Escape)
-            return escape(edit);
-        // Amounts are typed with a decimal comma and kept with a full stop.
-        if (edit == Edit_Filter && key->text() == QLatin1String(",")) {
-            edit->insert(QStringLiteral("."));
-            return true;
-        }
-    }
     return ui::ListForm::eventFilter(watched, event);
-}
-
-bool TFUctKniha::escape(QLineEdit* edit)
-{
-    if (!edit->text().isEmpty()) {
-        edit->clear();
-        return true;
-    }
-    focusPreviousChild();
-    return true;
 }
 
 // ---- search and filter -------------------------------------------------------------------------------------

@@ -184,7 +184,6 @@ private:
     void oznacitVsetky();
     void aktivovanyRiadok(int row);
     QList<qint64> zaskrtnute() const;
-    bool escape(QLineEdit* edit);
 
     WorkTable* AdsTableUctKniha = nullptr;
     QList<Hladanie> hladanie_;     // by order

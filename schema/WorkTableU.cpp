@@ -102,15 +102,59 @@ std::optional<bool> logicalFromText(const QString& raw)
     notValid(raw, "boolean value");
 }
 
+// The value of n ASCII digits from position at; -1 when one is not a digit.
+int digitsAt(const QString& t, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const QChar c = t[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
 // ISO of "dd.MM.yyyy" or of "yyyy-MM-dd[ time]"; invalid QDate otherwise.
+// Read by hand: a work table converts every date of every row it fills.
 QDate parseDate(const QString& raw)
 {
     const QString t = raw.trimmed();
-    if (t.size() == 10 && t[2] == QLatin1Char('.') && t[5] == QLatin1Char('.'))
-        return QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
-    if (t.size() >= 10 && t[4] == QLatin1Char('-'))
-        return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    return {};
+    int d = -1, m = -1, y = -1;
+    if (t.size() == 10 && t[2] == QLatin1Char('.') && t[5] == QLatin1Char('.')) {
+        d = digitsAt(t, 0, 2);
+        m = digitsAt(t, 3, 2);
+        y = digitsAt(t, 6, 4);
+    } else if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        y = digitsAt(t, 0, 4);
+        m = digitsAt(t, 5, 2);
+        d = digitsAt(t, 8, 2);
+    }
+    if (d < 0 || m < 0 || y < 0)
+        return {};
+    return QDate(y, m, d); // invalid for a day that does not exist
+}
+
+// "dd.MM.yyyy" or "yyyy-MM-dd" of a valid date of years 1 to 9999.
+QString dateText(const QDate& date, bool iso)
+{
+    char buf[10];
+    const auto put = [&buf](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            buf[at + i] = char('0' + value % 10);
+    };
+    if (iso) {
+        put(0, date.year(), 4);
+        buf[4] = buf[7] = '-';
+        put(5, date.month(), 2);
+        put(8, date.day(), 2);
+    } else {
+        put(0, date.day(), 2);
+        buf[2] = buf[5] = '.';
+        put(3, date.month(), 2);
+        put(6, date.year(), 4);
+    }
+    return QString::fromLatin1(buf, 10);
 }
 
 QString sourceColumnName(sqlite3_stmt* stmt, int column)
@@ -122,6 +166,21 @@ QString rawText(sqlite3_stmt* stmt, int column)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
                              sqlite3_column_bytes(stmt, column));
+}
+
+// The date of a source value; an invalid QDate for null or an empty text.
+// Throws for a text that is no date.
+QDate sourceDate(sqlite3_stmt* stmt, int column)
+{
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+        return {};
+    const QString t = rawText(stmt, column);
+    if (t.trimmed().isEmpty())
+        return {};
+    const QDate d = parseDate(t);
+    if (!d.isValid())
+        notValid(t, "date", sourceColumnName(stmt, column));
+    return d;
 }
 
 // The text form of a source value.
@@ -152,13 +211,8 @@ QString textForm(sqlite3_stmt* stmt, int column, SourceKind kind)
         return v ? QStringLiteral("True") : QStringLiteral("False");
     }
     case SourceKind::Date: {
-        const QString t = rawText(stmt, column);
-        if (t.trimmed().isEmpty())
-            return {};
-        const QDate d = parseDate(t);
-        if (!d.isValid())
-            notValid(t, "date", sourceColumnName(stmt, column));
-        return d.toString(QStringLiteral("dd.MM.yyyy"));
+        const QDate d = sourceDate(stmt, column);
+        return d.isValid() ? dateText(d, false) : QString();
     }
     }
     return {};
@@ -304,8 +358,9 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
         return;
     }
     case FillRule::Kind::DateInt: {
-        const QString date = textForm(src, b.source, SourceKind::Date);
-        const QVariant v = worktable::dateIntFromText(date);
+        const QDate date = sourceDate(src, b.source);
+        const QVariant v = date.isValid() ? QVariant(qlonglong(date.year() * 10000 + date.month() * 100 + date.day()))
+                                          : QVariant();
         if (b.type == ftInteger || v.isNull())
             bindVariant(dst, b.param, v);
         else
@@ -478,7 +533,7 @@ QVariant valueFromText(const QString& text, TFieldType type)
         const QDate d = parseDate(t);
         if (!d.isValid())
             notValid(text, "date");
-        return QVariant(d.toString(QStringLiteral("yyyy-MM-dd")));
+        return QVariant(dateText(d, true));
     }
     case ftString:
         break;

@@ -16,6 +16,12 @@ QString s(const char* text) { return QString::fromLatin1(text); }
 const char* const kDates[] = {"DatumZaknihovania", "DatumPrian", "DatumVystav", "DatumDodania",
                               "DatVyhot",          "DatumSplat", "DatumZauct"};
 
+// The total as the book shows it, "#0.00"; a text that is no number counts as 0.
+std::optional<QString> sumSDphText(const SourceRow& row)
+{
+    return worktable::formatFloat(row.number(s("SumSDph")), QStringLiteral("#0.00"));
+}
+
 // Columns 2 to 60 of the invoice book, as the filler and the updater assign them.
 QList<FillRule> knihaFakturRules()
 {
@@ -23,7 +29,7 @@ QList<FillRule> knihaFakturRules()
     r << copy(s("ID")) << copy(s("DennikCislo")) << copy(s("Cislo"));
     for (const char* d : kDates)
         r << copyDate(s(d));
-    r << copy(s("SumBezDph")) << copy(s("SumaDph")) << copy(s("SumSDph")) << copy(s("Uhrada"))
+    r << copy(s("SumBezDph")) << copy(s("SumaDph")) << computed(s("SumSDph"), sumSDphText) << copy(s("Uhrada"))
       << copyDate(s("Datum")) << copy(s("UctCislo")) << copy(s("Dennik_FK")) << copy(s("VarSymb"))
       << copy(s("CisloDokladu")) << copy(s("KonsSymb")) << copy(s("CisloObjednavky")) << copy(s("Popis"))
       << copyLogical(s("Storno")) << copyLogical(s("Zalohova")) << copyLogical(s("Zahranicne"))

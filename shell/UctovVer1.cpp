@@ -21,6 +21,7 @@
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFCiselnikUctOsnPod.h"
 #include "TFHospStredisko.h"
+#include "TFKnihaFaktur.h"
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
@@ -254,6 +255,12 @@ void TForm1::registrovatFormulare()
     });
     setFormOpener(QStringLiteral("TFCiselnikDruh"), [](QWidget* owner, const QStringList&) {
         TFCiselnikDruh form(owner);
+        form.execModal(owner);
+    });
+    // An invoice book, opened from the list of books: {book, "True" for the advance invoices}.
+    setFormOpener(QStringLiteral("TFKnihaFaktur"), [](QWidget* owner, const QStringList& args) {
+        TFKnihaFaktur form(owner);
+        form.setFakturDobropPrijVystav(args.value(0).toInt(), args.value(1) == QLatin1String("True"));
         form.execModal(owner);
     });
 }

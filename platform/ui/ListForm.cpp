@@ -355,10 +355,23 @@ bool ListForm::handleKey(QObject* receiver, QKeyEvent* event)
             return true;
         }
     }
+    if (keys_.testFlag(KeyEscapeEmptiesEdits) && key == Qt::Key_Escape && inEdits) {
+        QLineEdit* edit = focusIn(Edit_Hladanie) ? Edit_Hladanie : Edit_Filter;
+        if (!edit->text().isEmpty())
+            edit->clear();
+        else
+            focusPreviousChild();
+        return true;
+    }
+    // Amounts are typed with a decimal comma and kept with a full stop.
+    if (keys_.testFlag(KeyFilterDecimalComma) && focusIn(Edit_Filter) && event->text() == QLatin1String(",")) {
+        Edit_Filter->insert(QStringLiteral("."));
+        return true;
+    }
     if (keys_.testFlag(KeyEscape) && key == Qt::Key_Escape) {
-        if (!Panel_Filter->isHidden() && focusIn(Edit_Filter))
+        if (!Panel_Filter->isHidden() && (focusIn(Edit_Filter) || focusIn(BitBtn1)))
             hideFilter();
-        else if (!Panel_Hladanie->isHidden() && focusIn(Edit_Hladanie))
+        else if (!Panel_Hladanie->isHidden() && (focusIn(Edit_Hladanie) || focusIn(BitBtn2)))
             hideSearch();
         else
             closeForm(false);

@@ -114,10 +114,14 @@ public:
     // program, and act with or without the key preview.
     enum KeyFlag {
         KeyAddEditDelete = 0x1, // P, E, Delete (their buttons enabled, focus not in search/filter)
-        KeyEscape = 0x2,        // Esc: hides a focused filter/search panel, else closes the form
+        KeyEscape = 0x2,        // Esc: hides the filter/search panel whose edit or close button has the focus, else closes the form
         KeyEnterPicks = 0x4,    // Enter and a double click pick in selection mode
         KeyEnterEdits = 0x8,    // Enter and a double click press "Edit" outside selection mode
         KeyDoubleClickOnly = 0x10, // with the two above: only a double click acts, Enter does nothing
+        // Esc in the search or filter edit empties it, or, when it is empty,
+        // moves the focus to the previous control.
+        KeyEscapeEmptiesEdits = 0x20,
+        KeyFilterDecimalComma = 0x40, // "," typed into the filter edit becomes "."
     };
     Q_DECLARE_FLAGS(Keys, KeyFlag)
 

@@ -286,7 +286,7 @@ TEST_F(InvoiceWorkTables, InvoiceBookFillConvertsDatesAmountsAndNulls)
         {"DatumVystavInt", 20240305LL, QVariant()},
         {"DatumSplatInt", 20240404LL, QVariant()},
         {"DatumPrianInt", QVariant(), QVariant()},
-        {"SumSDph", "1234.5", "120"},
+        {"SumSDph", "1234.50", "120.00"}, // shown "#0.00"
         {"SumSDphFloat", 1234.5, 120.0},
         {"Uhrada", 1034.5, QVariant()}, // no payment: null, not 0
         {"UhradaStr", "1034.5", ""},

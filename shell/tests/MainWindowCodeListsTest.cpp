@@ -5,7 +5,9 @@
 #include "MessageService.h"
 #include "TFCiselnikDruh.h"
 #include "TFCiselnikSadzbaDPH.h"
+#include "TFKnihaFaktur.h"
 #include "TFObchodnePartnery.h"
+#include "FormOpeners.h"
 
 #include <QAction>
 #include <QPointer>
@@ -88,6 +90,33 @@ TEST_F(MainWindowCodeListsTest, TheKindItemShowsTheKindListModally)
     EXPECT_EQ(shown, QStringLiteral("Kvet"));
     EXPECT_EQ(ui::MessageService::instance().pendingDialogResults(), 0);
     EXPECT_TRUE(TFCiselnikDruh::getSelectedDruh().isEmpty());
+}
+
+// The list of books opens an invoice book by name with the book and the
+// advance flag.
+TEST_F(MainWindowCodeListsTest, TheInvoiceBookOpensByNameWithItsView)
+{
+    struct Case {
+        QStringList args;
+        QString caption;
+    };
+    const Case cases[] = {
+        {{"50", "False"}, QStringLiteral("Kniha faktúr - Prijaté faktúry")},
+        {{"52", "False"}, QStringLiteral("Kniha faktúr - Prijaté dobropisy")},
+        {{"51", "True"}, QStringLiteral("Kniha faktúr - Zálohové faktúry")},
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+            auto* book = dialog.findChild<TFKnihaFaktur*>();
+            EXPECT_TRUE(book);
+            if (book)
+                shown = book->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        ui::FormOpeners::instance().open(QStringLiteral("TFKnihaFaktur"), &form, c.args);
+        EXPECT_EQ(shown, c.caption);
+    }
 }
 
 } // namespace

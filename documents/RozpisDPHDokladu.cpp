@@ -1,0 +1,324 @@
+#include "RozpisDPHDokladu.h"
+
+#include "ControlTempTableU.h"
+#include "DataModule_Ads.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbTransaction.h"
+#include "ExceptionU.h"
+#include "GlobalVarU.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "WorkTableU.h"
+
+namespace {
+
+const QString kZoznamStem = QStringLiteral("#TempZoznamRozpisDPHAdsTableName");
+const QString kNovyDoklad = QStringLiteral("-1");
+
+QString location(const char* method)
+{
+    return QStringLiteral("RozpisDPHDokladu.") + QLatin1String(method);
+}
+
+db::Connection& connection()
+{
+    return TDM_AdsConn::instance().getAdsConnection();
+}
+
+// A value of a row as the catalogue's texts take it: numbers in their plain
+// decimal form, logicals "True"/"False", null as the empty text.
+QString text(const db::Query& q, const QString& column, bool logical = false)
+{
+    if (q.isNull(column))
+        return logical ? QStringLiteral("False") : QString();
+    if (logical)
+        return q.asBool(column) ? QStringLiteral("True") : QStringLiteral("False");
+    const QVariant v = q.value(column);
+    if (v.typeId() == QMetaType::Double)
+        return worktable::numberText(v.toDouble());
+    return v.toString();
+}
+
+// A base or VAT text read as a number; empty or not a number is 0.
+double cislo(const QString& t)
+{
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+double naCenty(double v)
+{
+    const double r = static_cast<double>(CService::RoundD(v, 2));
+    return r == 0 ? 0.0 : r; // no -0
+}
+
+bool otvorena(const WorkTable* tb)
+{
+    return tb && tb->exists();
+}
+
+// Drops the work table and frees its object.
+void zrusit(QPointer<WorkTable>& tb)
+{
+    if (!tb)
+        return;
+    WorkTable* t = tb.data();
+    tb.clear();
+    t->drop();
+    delete t;
+}
+
+} // namespace
+
+RozpisDPHDokladu::RozpisDPHDokladu(QObject* owner)
+    : owner_(owner)
+{
+}
+
+RozpisDPHDokladu::~RozpisDPHDokladu()
+{
+    try {
+        zatvorit();
+    } catch (const std::exception&) {
+        // The connection is gone; the tables went with it.
+    }
+}
+
+void RozpisDPHDokladu::openZoznamRozpisDPH(const QString& TableID, const QString& TableInID)
+{
+    try {
+        CGlobalVar& gv = CGlobalVar::instance();
+        // The table of the document opened before (this one's or another's).
+        if (auto* stary = qobject_cast<WorkTable*>(gv.getAdsTableZoznamRozpisDPH())) {
+            stary->deleteIndexFile(gv.getZoznamRozpisDPHIndexFileName());
+            QPointer<WorkTable> p(stary);
+            if (zoznam_ == stary)
+                zoznam_.clear();
+            zrusit(p);
+        }
+        gv.destroyAdsTableZoznamRozpisDPH();
+        zrusit(zoznam_);
+
+        const CSQLCommand& sql = CSQLCommand::instance();
+        TDM_AdsConn::instance().adsConnExecute2(sql.getDeleteEmthyRowsTbSadzbaDPH());
+
+        const QString name = worktable::stampedName(kZoznamStem);
+        gv.setTempZoznamRozpisDPHAdsTableName(name);
+        zoznam_ = CControlTempTable::instance().CreateAdsZoznamRozpisDPH(connection(), owner_, name);
+        gv.setAdsTableZoznamRozpisDPH(zoznam_);
+        if (TableInID != kNovyDoklad) {
+            db::Query q = sqlcmd::openQuery(connection(), sql.getRozpisDPH(TableID, TableInID, QString()));
+            CControlTempTable::instance().setAdsTableZoznamRozpisDPH2(q, zoznam_);
+        }
+        gv.setAdsTableZoznamRozpisDPH(zoznam_);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("openZoznamRozpisDPH"));
+    }
+}
+
+void RozpisDPHDokladu::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, const QString& TableInID)
+{
+    try {
+        zrusit(povod_);
+        const QString name = CGlobalVar::instance().getTempZoznamRozpisDPHPovodAdsTableName();
+        // A copy left by an editor whose object still lives elsewhere.
+        if (connection().tables(QStringLiteral("temp")).contains(name))
+            connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
+        povod_ = CControlTempTable::instance().CreateAdsZoznamRozpisDPH(connection(), owner_, name);
+        if (TableInID != kNovyDoklad) {
+            db::Query q = sqlcmd::openQuery(connection(),
+                                            CSQLCommand::instance().getRozpisDPH(TableID, TableInID, QString()));
+            CControlTempTable::instance().setAdsTableZoznamRozpisDPH(q, povod_);
+        }
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("openAdsTableZoznamRozpisDPHPovod"));
+    }
+}
+
+void RozpisDPHDokladu::duplovatZoznamRozpisDPH(const QString& TableID, const QString& sourceID,
+                                               const QString& newID)
+{
+    try {
+        // The shared table, empty, as for a new document.
+        openZoznamRozpisDPH(TableID, kNovyDoklad);
+
+        struct Riadok {
+            QString Popis, ZakladDane, SadzdbaDane, SumaDPH, SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan;
+        };
+        QList<Riadok> zdroj;
+        const CSQLCommand& sql = CSQLCommand::instance();
+        {
+            db::Query q = sqlcmd::openQuery(connection(), sql.getRozpisDPH(TableID, sourceID, QString()));
+            while (q.next())
+                zdroj.append({text(q, QStringLiteral("Popis")), text(q, QStringLiteral("ZakladDane")),
+                              text(q, QStringLiteral("SadzdbaDane")), text(q, QStringLiteral("SumaDPH")),
+                              text(q, QStringLiteral("SadzbaDPHID")), text(q, QStringLiteral("DanTyp")),
+                              text(q, QStringLiteral("PrenesDanPov"), true), text(q, QStringLiteral("OdpDan"), true)});
+        }
+        if (zdroj.isEmpty())
+            return;
+
+        // Each reservation and its row of the shared table in one transaction:
+        // the ID is the one the insert gave, read before the commit.
+        db::Connection& conn = connection();
+        TDM_AdsConn& dm = TDM_AdsConn::instance();
+        db::Transaction transaction(conn);
+        for (const Riadok& r : zdroj) {
+            dm.adsConnExecute2(sql.getReserveTbRozpisDPH(TableID, newID));
+            const QString id = QString::number(conn.lastInsertRowId());
+            CControlTempTable::instance().setAdsTableZoznamRozpisDPH3(id, r.Popis, TableID, newID, r.ZakladDane,
+                                                                      r.SadzdbaDane, r.SumaDPH, r.SadzbaDPHID,
+                                                                      r.DanTyp, r.PrenesDanPov, r.OdpDan, zoznam_);
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("duplovatZoznamRozpisDPH"));
+    }
+}
+
+bool RozpisDPHDokladu::hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const
+{
+    try {
+        if (!otvorena(zoznam_) || !otvorena(povod_))
+            return otvorena(zoznam_) && zoznam_->rowCount() > 0;
+        const QString z = zoznam_->sqlName();
+        const QString p = povod_->sqlName();
+        // Texts compare as texts (BINARY: a change of case is a change);
+        // an absent text is the empty one and an absent flag is false.
+        const QString rovnaky = QStringLiteral(
+            "p.ID = z.ID"
+            " AND COALESCE(p.Popis, '') = COALESCE(z.Popis, '') COLLATE BINARY"
+            " AND COALESCE(p.ZakladDane, '') = COALESCE(z.ZakladDane, '') COLLATE BINARY"
+            " AND p.SadzdbaDane IS z.SadzdbaDane"
+            " AND COALESCE(p.SumaDPH, '') = COALESCE(z.SumaDPH, '') COLLATE BINARY"
+            " AND p.SadzbaDPHID IS z.SadzbaDPHID"
+            " AND COALESCE(p.DanTyp, '') = COALESCE(z.DanTyp, '') COLLATE BINARY"
+            " AND COALESCE(p.PrenesDanPov, 0) = COALESCE(z.PrenesDanPov, 0)"
+            " AND COALESCE(p.OdpDan, 0) = COALESCE(z.OdpDan, 0)");
+        const QString sqlText =
+            QStringLiteral("SELECT 1 FROM %1 z WHERE NOT EXISTS (SELECT 1 FROM %2 p WHERE %3)"
+                           " UNION ALL SELECT 1 FROM %2 p WHERE NOT EXISTS (SELECT 1 FROM %1 z WHERE z.ID = p.ID)"
+                           " LIMIT 1")
+                .arg(z, p, rovnaky);
+        db::Query q(connection(), sqlText);
+        return q.next();
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod"));
+    }
+}
+
+void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& TableInID) const
+{
+    try {
+        if (!otvorena(zoznam_))
+            return;
+        const CSQLCommand& sql = CSQLCommand::instance();
+        {
+            db::Query q(connection(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(zoznam_->sqlName()));
+            while (q.next()) {
+                script << sql.getUpsertTbRozpisDPH(
+                    text(q, QStringLiteral("ID")), text(q, QStringLiteral("TableID")), TableInID,
+                    text(q, QStringLiteral("Popis")), text(q, QStringLiteral("ZakladDane")),
+                    text(q, QStringLiteral("SadzdbaDane")), text(q, QStringLiteral("SumaDPH")),
+                    text(q, QStringLiteral("SadzbaDPHID")), text(q, QStringLiteral("DanTyp")),
+                    text(q, QStringLiteral("PrenesDanPov"), true), text(q, QStringLiteral("OdpDan"), true));
+            }
+        }
+        if (!otvorena(povod_))
+            return;
+        db::Query q(connection(), QStringLiteral("SELECT p.ID FROM %1 p WHERE NOT EXISTS"
+                                                 " (SELECT 1 FROM %2 z WHERE z.ID = p.ID) ORDER BY p.rowid")
+                                      .arg(povod_->sqlName(), zoznam_->sqlName()));
+        while (q.next())
+            script << sql.getDeleteTbRozpisDPHByID(text(q, QStringLiteral("ID")));
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("AdsTableZoznamRozpisDPHPost"));
+    }
+}
+
+RozpisDPHDokladu::Sumy RozpisDPHDokladu::sumy() const
+{
+    Sumy s;
+    try {
+        if (!otvorena(zoznam_))
+            return s;
+        double odpDanDph = 0; // VAT of the deductible rows, halved below
+        db::Query q(connection(), QStringLiteral("SELECT ZakladDane, SumaDPH, PrenesDanPov, OdpDan FROM %1"
+                                                 " ORDER BY rowid")
+                                      .arg(zoznam_->sqlName()));
+        while (q.next()) {
+            ++s.riadkov;
+            const double dph = cislo(q.asString(1));
+            s.zakladDane += cislo(q.asString(0));
+            s.sumaDPH += dph;
+            if (q.asBool(2)) {
+                s.prenesDanPov = true;
+                s.sumaDphPdp += dph;
+            } else if (q.asBool(3)) {
+                s.odpDan = true;
+                odpDanDph += dph;
+            } else {
+                s.sumDphPriZaUct += dph;
+            }
+        }
+        s.zakladDane = naCenty(s.zakladDane);
+        s.sumaDPH = naCenty(s.sumaDPH);
+        s.sumaDphPdp = naCenty(s.sumaDphPdp);
+        // Half of the deductible VAT on cents, the other half the rest of it,
+        // so that the two halves the journal posts add up to that VAT.
+        s.sumOdpDan = naCenty(odpDanDph / 2);
+        s.sumDphPriZaUct = naCenty(s.sumDphPriZaUct + (naCenty(odpDanDph) - s.sumOdpDan));
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("sumy"));
+    }
+    return s;
+}
+
+QList<QVariantMap> RozpisDPHDokladu::riadky() const
+{
+    QList<QVariantMap> out;
+    try {
+        if (!otvorena(zoznam_))
+            return out;
+        db::Query q(connection(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(zoznam_->sqlName()));
+        const QStringList names = zoznam_->columnNames();
+        while (q.next()) {
+            QVariantMap row;
+            for (const QString& n : names)
+                row.insert(n, q.value(n));
+            out << row;
+        }
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("riadky"));
+    }
+    return out;
+}
+
+void RozpisDPHDokladu::zatvorit()
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    if (zoznam_ && gv.getAdsTableZoznamRozpisDPH() == zoznam_.data()) {
+        zoznam_->deleteIndexFile(gv.getZoznamRozpisDPHIndexFileName());
+        gv.destroyAdsTableZoznamRozpisDPH();
+    }
+    zrusit(zoznam_);
+    zrusit(povod_);
+}
+
+void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDokladu::Sumy& sumy)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.clearPostingValues();
+    gv.setGlobalZakladDane(zakladDane);
+    gv.setFaktZozahranicica(zahranicne);
+    if (!gv.getIsPlatcaDPH())
+        return;
+    gv.setGlobalSumaDPH(naCenty(sumy.sumaDPH - sumy.sumaDphPdp));
+    gv.setGlobalSumaDphPdp(sumy.sumaDphPdp);
+    gv.setGloSumDphPriZaUct(sumy.sumDphPriZaUct);
+    gv.setGloSumOdpDan(sumy.sumOdpDan);
+    gv.setFaktPrenesDanPov(sumy.prenesDanPov);
+    gv.setIsOdpDan(sumy.odpDan);
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include "DbStatement.h"
+#include "WorkTableU.h"
+
+class QObject;
+
+// The VAT breakdown of the document an editor has open (a received invoice,
+// a cash document): the shared work table that the breakdown forms edit,
+// registered in CGlobalVar, and beside it the rows as they were loaded. The
+// editor owns one object from its loading to its closing; the tables go
+// with the object.
+class RozpisDPHDokladu {
+public:
+    // The tables are made on the year connection (TDM_AdsConn) and owned by owner.
+    explicit RozpisDPHDokladu(QObject* owner);
+    ~RozpisDPHDokladu(); // zatvorit()
+    RozpisDPHDokladu(const RozpisDPHDokladu&) = delete;
+    RozpisDPHDokladu& operator=(const RozpisDPHDokladu&) = delete;
+
+    // Loads document TableInID of book TableID ("50", "17") into a new
+    // shared table (its name stamped, kept by
+    // CGlobalVar::setTempZoznamRozpisDPHAdsTableName, the table registered
+    // by CGlobalVar::setAdsTableZoznamRozpisDPH); a table registered before
+    // is dropped first. Breakdown rows holding only their keys are purged
+    // first. "-1": a new document, no rows.
+    void openZoznamRozpisDPH(const QString& TableID, const QString& TableInID);
+    // The as-loaded copy ("#TempZoznamRozpisDPHPovodAdsTableName") of the
+    // same rows; "-1" leaves it empty (a new or duplicated document).
+    void openAdsTableZoznamRozpisDPHPovod(const QString& TableID, const QString& TableInID);
+    // Instead of openZoznamRozpisDPH for a copy of document sourceID: each
+    // of its rows gets a new ID, reserved at once in tbRozpisDPH under
+    // (TableID, newID), and its values in the shared table.
+    void duplovatZoznamRozpisDPH(const QString& TableID, const QString& sourceID, const QString& newID);
+    // True when the shared table differs from the as-loaded copy: a row
+    // added or removed, or a row whose Popis, ZakladDane, SadzdbaDane,
+    // SumaDPH, DanTyp, PrenesDanPov, OdpDan or SadzbaDPHID changed.
+    bool hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const;
+    // Appends the write-back to the document's save script: every row of
+    // the shared table saved into tbRozpisDPH under its ID with TableInID =
+    // the saved document's ID (the document may get another ID than the
+    // one shown when it was opened), then the delete of every loaded row
+    // that is no longer in the shared table. Nothing when no table is open.
+    void AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& TableInID) const;
+
+    // The sums the editors and the posting hand-off take from the rows.
+    struct Sumy {
+        int riadkov = 0;            // rows of the shared table
+        double zakladDane = 0;      // Z: every ZakladDane
+        double sumaDPH = 0;         // S: every SumaDPH
+        double sumaDphPdp = 0;      // P: SumaDPH of the PrenesDanPov rows
+        double sumOdpDan = 0;       // O: half the SumaDPH of the OdpDan rows (not reverse charge), on cents
+        double sumDphPriZaUct = 0;  // E: the rest of that SumaDPH, plus the SumaDPH of the ordinary rows
+        bool prenesDanPov = false;  // some row is reverse charge
+        bool odpDan = false;        // some row (not reverse charge) has OdpDan
+    };
+    // Over the shared table, each sum on cents (O + E is exactly the VAT of
+    // the rows not under reverse charge); zero sums when none is open.
+    Sumy sumy() const;
+    // The rows of the shared table in its order, field -> value (ZakladDane
+    // and SumaDPH as their texts).
+    QList<QVariantMap> riadky() const;
+
+    // Drops both tables and clears the registration.
+    void zatvorit();
+
+    WorkTable* zoznam() const { return zoznam_; }
+    WorkTable* povod() const { return povod_; }
+
+private:
+    QObject* owner_;
+    QPointer<WorkTable> zoznam_;
+    QPointer<WorkTable> povod_;
+};
+
+// Leaves a document's values for the journal's posting in CGlobalVar: every
+// posting value cleared first (CGlobalVar::clearPostingValues), then the
+// base and the foreign flag, and for a VAT payer (CGlobalVar::getIsPlatcaDPH)
+// the VAT values of the sums: SumaDPH S - P, SumaDphPdp P, GloSumDphPriZaUct
+// E, GloSumOdpDan O and the two flags.
+void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDokladu::Sumy& sumy);
