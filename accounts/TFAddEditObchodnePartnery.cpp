@@ -81,62 +81,18 @@ constexpr int kSkIndex = 37;
 
 } // namespace
 
-// The typing rule of one edit, pastes included: the characters it lets in
-// and how long the text may grow. A text set from the database that breaks
-// the rule (longer, or with other characters) stays as it is and can still
-// be shortened.
-class TFAddEditObchodnePartnery::LimitValidator : public QValidator {
-public:
-    enum class Chars { Any, Digits, UpperAlnum };
-
-    LimitValidator(QLineEdit* edit, Chars chars, int limit)
-        : QValidator(edit), chars_(chars), limit_(limit), previous_(edit->text())
-    {
-        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { previous_ = t; });
-    }
-
-    void setLimit(int limit) { limit_ = limit; }
-
-    State validate(QString& input, int& /*pos*/) const override
-    {
-        if (chars_ == Chars::UpperAlnum)
-            input = input.toUpper();
-        if (foreign(input) > foreign(previous_))
-            return Invalid;
-        if (limit_ > 0 && input.size() > limit_ && input.size() > previous_.size())
-            return Invalid;
-        return Acceptable;
-    }
-
-private:
-    qsizetype foreign(const QString& text) const
-    {
-        if (chars_ == Chars::Any)
-            return 0;
-        qsizetype n = 0;
-        for (QChar c : text)
-            if (chars_ == Chars::Digits ? !isAsciiDigit(c) : !isUpperAlnum(c))
-                ++n;
-        return n;
-    }
-
-    Chars chars_;
-    int limit_;
-    QString previous_;
-};
-
 TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
     : ui::EditorDialog(parent)
 {
     setObjectName(QStringLiteral("FAddEditObchodnePartnery"));
     setWindowTitle(QStringLiteral("Obchodný partner-Editácia"));
 
-    using Chars = LimitValidator::Chars;
+    using Chars = ui::LimitValidator::Chars;
     const auto field = [this](const char* name, const QString& caption, ui::FieldChecks::Check check,
                               Chars chars = Chars::Any, int limit = 0) {
         ui::FieldEdit* e = addEdit(QString::fromLatin1(name), caption, 0, std::move(check));
         if (chars != Chars::Any || limit > 0)
-            e->setValidator(new LimitValidator(e, chars, limit));
+            e->setValidator(new ui::LimitValidator(e, chars, limit));
         return e;
     };
     const auto row = [this](const QString& caption, QWidget* w) {
@@ -174,7 +130,7 @@ TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
 
     Edit_Account = field("Edit_Account", QStringLiteral("Číslo účtu:"),
                          [this](QWidget* n) { return controllAccount(n); });
-    accountValidator_ = new LimitValidator(Edit_Account, Chars::Digits, kAccountTyping);
+    accountValidator_ = new ui::LimitValidator(Edit_Account, Chars::Digits, kAccountTyping);
     Edit_Account->setValidator(accountValidator_);
     Edit_Code = field("Edit_Code", QStringLiteral("Kód banky:"), [this](QWidget* n) { return controllCode(n); },
                       Chars::Digits, 4);

@@ -54,8 +54,6 @@ protected:
     bool ulozitUdaje() override;
 
 private:
-    class LimitValidator;
-
     void CheckBox_IsPlatDphClick(bool checked);
     void selectCountry(const QString& code);
     void applyCountryRule();
@@ -85,5 +83,5 @@ private:
     QString EditDicDphText;
     // The national (BBAN) length of the selected country.
     int ibanLength = 20;
-    LimitValidator* accountValidator_ = nullptr;
+    ui::LimitValidator* accountValidator_ = nullptr;
 };

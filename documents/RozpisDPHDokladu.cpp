@@ -26,28 +26,6 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-// A value of a row as the catalogue's texts take it: numbers in their plain
-// decimal form, logicals "True"/"False", null as the empty text.
-QString text(const db::Query& q, const QString& column, bool logical = false)
-{
-    if (q.isNull(column))
-        return logical ? QStringLiteral("False") : QString();
-    if (logical)
-        return q.asBool(column) ? QStringLiteral("True") : QStringLiteral("False");
-    const QVariant v = q.value(column);
-    if (v.typeId() == QMetaType::Double)
-        return worktable::numberText(v.toDouble());
-    return v.toString();
-}
-
-// A base or VAT text read as a number; empty or not a number is 0.
-double cislo(const QString& t)
-{
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 double naCenty(double v)
 {
     const double r = static_cast<double>(CService::RoundD(v, 2));
@@ -94,8 +72,6 @@ void RozpisDPHDokladu::openZoznamRozpisDPH(const QString& TableID, const QString
         if (auto* stary = qobject_cast<WorkTable*>(gv.getAdsTableZoznamRozpisDPH())) {
             stary->deleteIndexFile(gv.getZoznamRozpisDPHIndexFileName());
             QPointer<WorkTable> p(stary);
-            if (zoznam_ == stary)
-                zoznam_.clear();
             zrusit(p);
         }
         gv.destroyAdsTableZoznamRozpisDPH();
@@ -112,7 +88,6 @@ void RozpisDPHDokladu::openZoznamRozpisDPH(const QString& TableID, const QString
             db::Query q = sqlcmd::openQuery(connection(), sql.getRozpisDPH(TableID, TableInID, QString()));
             CControlTempTable::instance().setAdsTableZoznamRozpisDPH2(q, zoznam_);
         }
-        gv.setAdsTableZoznamRozpisDPH(zoznam_);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openZoznamRozpisDPH"));
     }
@@ -124,8 +99,7 @@ void RozpisDPHDokladu::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, 
         zrusit(povod_);
         const QString name = CGlobalVar::instance().getTempZoznamRozpisDPHPovodAdsTableName();
         // A copy left by an editor whose object still lives elsewhere.
-        if (connection().tables(QStringLiteral("temp")).contains(name))
-            connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
+        connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
         povod_ = CControlTempTable::instance().CreateAdsZoznamRozpisDPH(connection(), owner_, name);
         if (TableInID != kNovyDoklad) {
             db::Query q = sqlcmd::openQuery(connection(),
@@ -151,11 +125,13 @@ void RozpisDPHDokladu::duplovatZoznamRozpisDPH(const QString& TableID, const QSt
         const CSQLCommand& sql = CSQLCommand::instance();
         {
             db::Query q = sqlcmd::openQuery(connection(), sql.getRozpisDPH(TableID, sourceID, QString()));
+            const SourceRow r(q);
             while (q.next())
-                zdroj.append({text(q, QStringLiteral("Popis")), text(q, QStringLiteral("ZakladDane")),
-                              text(q, QStringLiteral("SadzdbaDane")), text(q, QStringLiteral("SumaDPH")),
-                              text(q, QStringLiteral("SadzbaDPHID")), text(q, QStringLiteral("DanTyp")),
-                              text(q, QStringLiteral("PrenesDanPov"), true), text(q, QStringLiteral("OdpDan"), true)});
+                zdroj.append({r.text(QStringLiteral("Popis")), r.text(QStringLiteral("ZakladDane")),
+                              r.text(QStringLiteral("SadzdbaDane")), r.text(QStringLiteral("SumaDPH")),
+                              r.text(QStringLiteral("SadzbaDPHID")), r.text(QStringLiteral("DanTyp")),
+                              r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
+                              r.text(QStringLiteral("OdpDan"), SourceKind::Logical)});
         }
         if (zdroj.isEmpty())
             return;
@@ -217,13 +193,15 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
         const CSQLCommand& sql = CSQLCommand::instance();
         {
             db::Query q(connection(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(zoznam_->sqlName()));
+            const SourceRow r(q);
             while (q.next()) {
                 script << sql.getUpsertTbRozpisDPH(
-                    text(q, QStringLiteral("ID")), text(q, QStringLiteral("TableID")), TableInID,
-                    text(q, QStringLiteral("Popis")), text(q, QStringLiteral("ZakladDane")),
-                    text(q, QStringLiteral("SadzdbaDane")), text(q, QStringLiteral("SumaDPH")),
-                    text(q, QStringLiteral("SadzbaDPHID")), text(q, QStringLiteral("DanTyp")),
-                    text(q, QStringLiteral("PrenesDanPov"), true), text(q, QStringLiteral("OdpDan"), true));
+                    r.text(QStringLiteral("ID")), r.text(QStringLiteral("TableID")), TableInID,
+                    r.text(QStringLiteral("Popis")), r.text(QStringLiteral("ZakladDane")),
+                    r.text(QStringLiteral("SadzdbaDane")), r.text(QStringLiteral("SumaDPH")),
+                    r.text(QStringLiteral("SadzbaDPHID")), r.text(QStringLiteral("DanTyp")),
+                    r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
+                    r.text(QStringLiteral("OdpDan"), SourceKind::Logical));
             }
         }
         if (!otvorena(povod_))
@@ -232,7 +210,7 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
                                                  " (SELECT 1 FROM %2 z WHERE z.ID = p.ID) ORDER BY p.rowid")
                                       .arg(povod_->sqlName(), zoznam_->sqlName()));
         while (q.next())
-            script << sql.getDeleteTbRozpisDPHByID(text(q, QStringLiteral("ID")));
+            script << sql.getDeleteTbRozpisDPHByID(q.asString(0));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("AdsTableZoznamRozpisDPHPost"));
     }
@@ -248,10 +226,12 @@ RozpisDPHDokladu::Sumy RozpisDPHDokladu::sumy() const
         db::Query q(connection(), QStringLiteral("SELECT ZakladDane, SumaDPH, PrenesDanPov, OdpDan FROM %1"
                                                  " ORDER BY rowid")
                                       .arg(zoznam_->sqlName()));
+        // Base and VAT are texts there; empty or not a number counts as 0.
+        const SourceRow r(q);
         while (q.next()) {
             ++s.riadkov;
-            const double dph = cislo(q.asString(1));
-            s.zakladDane += cislo(q.asString(0));
+            const double dph = r.number(QStringLiteral("SumaDPH"));
+            s.zakladDane += r.number(QStringLiteral("ZakladDane"));
             s.sumaDPH += dph;
             if (q.asBool(2)) {
                 s.prenesDanPov = true;

@@ -9,7 +9,6 @@
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
-#include "PlatformErrors.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
@@ -29,7 +28,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QValidator>
 
 #include <limits>
 
@@ -43,12 +41,6 @@ db::Connection& connection()
 QString err(int n)
 {
     return CErrorText::instance().getErrorMsg(n);
-}
-
-// Error 1 + " a " + error 8 + "!!": a value missing or malformed.
-QString chybaFormatu()
-{
-    return err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!");
 }
 
 QString dvaDesatinne(double value)
@@ -70,76 +62,6 @@ bool jeAno(const QString& text)
 }
 
 const QString kFormat = QStringLiteral("dd.MM.yyyy");
-
-// The typing rule of a field, pastes included: digits only or any text, and
-// how long it may grow. A text the form set that breaks the rule (a longer
-// description or a symbol kept from an import) stays whole and can still be
-// shortened.
-class PravidloPola : public QValidator {
-public:
-    PravidloPola(QLineEdit* edit, bool lenCislice, int limit)
-        : QValidator(edit), lenCislice_(lenCislice), limit_(limit), predtym_(edit->text())
-    {
-        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { predtym_ = t; });
-    }
-
-    State validate(QString& input, int& /*pos*/) const override
-    {
-        if (ineZnaky(input) > ineZnaky(predtym_))
-            return Invalid;
-        if (limit_ > 0 && input.size() > limit_ && input.size() > predtym_.size())
-            return Invalid;
-        return Acceptable;
-    }
-
-private:
-    qsizetype ineZnaky(const QString& text) const
-    {
-        if (!lenCislice_)
-            return 0;
-        qsizetype n = 0;
-        for (QChar c : text)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                ++n;
-        return n;
-    }
-
-    bool lenCislice_;
-    int limit_;
-    QString predtym_;
-};
-
-// A date field: "," is typed as ".".
-class DatumovePole : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& /*pos*/) const override
-    {
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
-        return Acceptable;
-    }
-};
-
-// A date completed inside the accounting period and shaped dd.MM.yyyy; the
-// field gets the completed text.
-bool tvarDatumu(QLineEdit* edit)
-{
-    QString text = edit->text().trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    try {
-        text = CService::getUctovObdobDateInStr(text);
-    } catch (const platform::ConvertError&) {
-        return false; // a day the open month lacks
-    }
-    edit->setText(text);
-    return CService::IsDateFormatEqualsWithSysDateFormat(text) && CService::parseDate(text).isValid();
-}
-
-QString chybaTvaruDatumu()
-{
-    // The catalogue's text ends with "napríklad": the example date follows after a blank.
-    return err(4) + QLatin1Char(' ') + CGlobalVar::instance().today().toString(kFormat) + QLatin1Char(' ');
-}
 
 } // namespace
 
@@ -173,9 +95,12 @@ TFAddEditKnihaFaktur::TFAddEditKnihaFaktur(QWidget* parent)
         watch(e);
         return e;
     };
-    const auto cislice = [](QLineEdit* e, int limit) { e->setValidator(new PravidloPola(e, true, limit)); };
-    const auto text = [](QLineEdit* e, int limit) { e->setValidator(new PravidloPola(e, false, limit)); };
-    const auto datum = [](QLineEdit* e) { e->setValidator(new DatumovePole(e)); };
+    const auto cislice = [](QLineEdit* e, int limit) {
+        e->setValidator(new ui::LimitValidator(e, ui::LimitValidator::Chars::Digits, limit));
+    };
+    const auto text = [](QLineEdit* e, int limit) {
+        e->setValidator(new ui::LimitValidator(e, ui::LimitValidator::Chars::Any, limit));
+    };
 
     Edit_Cislo = pole(doklad, "Edit_Cislo", QStringLiteral("Číslo:"));
     cislice(Edit_Cislo, 10);
@@ -185,7 +110,7 @@ TFAddEditKnihaFaktur::TFAddEditKnihaFaktur(QWidget* parent)
     Edit_DatumZauct = pole(doklad, "Edit_DatumZauct", QStringLiteral("Dátum zaúčtovania:"));
     Edit_DatumPriat = pole(doklad, "Edit_DatumPriat", QStringLiteral("Dátum prijatia:"));
     for (QLineEdit* e : {Edit_DatumZaknihavania, Edit_DatumVystav, Edit_DatumSplat, Edit_DatumZauct, Edit_DatumPriat})
-        datum(e);
+        e->setValidator(new ui::DateValidator(e));
     Edit_DatumZauct->setEnabled(false);
     doklad->setRowVisible(Edit_DatumPriat, false);
 
@@ -318,11 +243,6 @@ TFAddEditKnihaFaktur::~TFAddEditKnihaFaktur()
     } catch (...) {
         // The year connection drops temporary tables when it closes.
     }
-}
-
-int TFAddEditKnihaFaktur::execModal()
-{
-    return ui::EditorDialog::execModal();
 }
 
 // ---- opening ----------------------------------------------------------------------------------
@@ -539,6 +459,11 @@ bool TFAddEditKnihaFaktur::chyba(const QString& sprava, const QString& kod, QWid
     return false;
 }
 
+bool TFAddEditKnihaFaktur::chyba(const uctkniha::Chyba& ch, QWidget* edit)
+{
+    return chyba(ch.sprava, ch.kod, edit);
+}
+
 bool TFAddEditKnihaFaktur::controllByName(const QString& name, QWidget* next)
 {
     if (name == QLatin1String("Edit_Cislo"))
@@ -569,7 +494,7 @@ bool TFAddEditKnihaFaktur::controllCislo(QWidget* /*next*/)
     const QString text = Edit_Cislo->text().trimmed();
     const std::optional<qint64> n = uctkniha::kladneCislo(text);
     if (!n || *n > std::numeric_limits<qint32>::max())
-        return chyba(chybaFormatu(), QStringLiteral("001"), Edit_Cislo);
+        return chyba(uctkniha::chybaFormatu(), Edit_Cislo);
     const QString cislo = CService::fillOustartText(QStringLiteral("0"), text, 10);
     Edit_Cislo->setText(cislo);
 
@@ -593,16 +518,20 @@ bool TFAddEditKnihaFaktur::controllDatumZaknihovania(QWidget* /*next*/)
     Edit_DatumPriat->setText(Edit_DatumVystav->text());
     const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumu(connection(), text, 0, QString());
     Edit_DatumZaknihavania->setText(text);
-    if (ch)
-        return chyba(ch->sprava, ch->kod, Edit_DatumZaknihavania);
-    return true;
+    return !ch || chyba(*ch, Edit_DatumZaknihavania);
+}
+
+bool TFAddEditKnihaFaktur::tvarDatumu(QLineEdit* edit)
+{
+    QString text = edit->text().trimmed();
+    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaTvaruDatumu(text);
+    edit->setText(text);
+    return !ch || chyba(*ch, edit);
 }
 
 bool TFAddEditKnihaFaktur::controllDatumVystav(QWidget* /*next*/)
 {
-    if (!tvarDatumu(Edit_DatumVystav))
-        return chyba(chybaTvaruDatumu(), QStringLiteral("004"), Edit_DatumVystav);
-    return true;
+    return tvarDatumu(Edit_DatumVystav);
 }
 
 void TFAddEditKnihaFaktur::setDefaultSplatnost()
@@ -622,7 +551,7 @@ bool TFAddEditKnihaFaktur::controllDatumSplat(QWidget* /*next*/)
     if (Edit_DatumSplat->text().trimmed().isEmpty())
         setDefaultSplatnost();
     if (!tvarDatumu(Edit_DatumSplat))
-        return chyba(chybaTvaruDatumu(), QStringLiteral("004"), Edit_DatumSplat);
+        return false;
     const QString vystav = Edit_DatumVystav->text().trimmed();
     if (CService::IsDateFormatEqualsWithSysDateFormat(vystav)) {
         const QDate vystavena = CService::parseDate(vystav);
@@ -712,7 +641,7 @@ bool TFAddEditKnihaFaktur::controllIco(QWidget* next)
     const QString typed = Edit_Ico->text().trimmed();
     if (typed.isEmpty()) {
         if (partnerJePlatca())
-            return chyba(chybaFormatu(), QStringLiteral("001"), Edit_Ico);
+            return chyba(uctkniha::chybaFormatu(), Edit_Ico);
         return true;
     }
     Edit_Ico->setText(CService::fillOustartText(QStringLiteral("0"), typed, 8));
@@ -797,7 +726,8 @@ bool TFAddEditKnihaFaktur::controllZakladDaneSumBezDPH()
     double castka = Edit_SumBezDph->text().trimmed().toDouble(&ok);
     if (!ok)
         castka = -1;
-    if (dvaDesatinne(rozpis->sumy().zakladDane) != dvaDesatinne(castka))
+    // The sums controllBeforePost had controllDPH take.
+    if (dvaDesatinne(gloSumy.zakladDane) != dvaDesatinne(castka))
         return chyba(err(33), QStringLiteral("033"), nullptr);
     return true;
 }
@@ -951,8 +881,6 @@ bool TFAddEditKnihaFaktur::UpdateVarSymbolInTbUctovDennik(db::Script& script, co
 bool TFAddEditKnihaFaktur::ulozitUdaje()
 {
     const bool novy = id == -1;
-    if (!stateInsert)
-        idknihFaktur = id;
     zahranicne = !CheckBox_Zahran->isHidden() && CheckBox_Zahran->isChecked();
     // The receipt date is the date of vystavenia as it was checked.
     Edit_DatumPriat->setText(Edit_DatumVystav->text());

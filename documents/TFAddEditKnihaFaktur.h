@@ -12,6 +12,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+namespace uctkniha {
+struct Chyba;
+}
 
 // "Kniha faktúr-Editácia": a received invoice (book 50) or received credit
 // note (book 52) with its VAT breakdown. The invoice book creates it, calls
@@ -51,9 +54,6 @@ public:
                      const QString& EditPscText, const QString& EditSumBezDphText, const QString& EditSumSDphText,
                      const QString& EditSumaDphText, const QString& EditObecText, const QString& parOldYear,
                      const QString& Zahranicne, const QString& Nezdanitelna, int ObchPartnFK, int DennikCislo);
-    // Shows the editor through ui::MessageService::execDialog (kind "TFAddEditKnihaFaktur").
-    int execModal();
-
     // The document, in tab order. Edit_Cislo takes input only in the
     // organisation 61720548; the dates complete a day or a day and month
     // inside the open period and read "," as ".".
@@ -123,6 +123,9 @@ private:
     bool controllByName(const QString& name, QWidget* next);
     bool controllCislo(QWidget* next);
     bool controllDatumZaknihovania(QWidget* next);
+    // A date completed inside the open period and shaped dd.MM.yyyy; the
+    // edit gets the completed text.
+    bool tvarDatumu(QLineEdit* edit);
     bool controllDatumVystav(QWidget* next);
     bool controllDatumSplat(QWidget* next);
     bool controllSumBezDph(QWidget* next);
@@ -163,6 +166,7 @@ private:
 
     // The error box; the focus back into edit when given.
     bool chyba(const QString& sprava, const QString& kod, QWidget* edit);
+    bool chyba(const uctkniha::Chyba& ch, QWidget* edit);
 
     int idknihFaktur = -1;     // the ID shown: the expected one for a new document
     int id = -1;               // the loaded row; -1 for a new or duplicated document

@@ -199,17 +199,11 @@ void TFAddEditRozpisDPH::setID2(int id)
         if (!gv.getIsAdsTableZoznamRozpisDPH() || !tb)
             throw Exception(QStringLiteral("Rozpis DPH dokladu nie je otvorený"));
         tbName_ = tb->tableName();
-        db::Query q(connection(), QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(tb->sqlName()));
-        q.bind(0, id);
+        db::Query q = sqlcmd::openQuery(connection(), sqlcmd::loadById(tbName_, QString::number(id)));
         if (!q.next())
             throw Exception(QStringLiteral("Riadok rozpisu DPH %1 sa nenašiel").arg(id));
-        auto text = [&q](const char* column) {
-            const QString c = QLatin1String(column);
-            if (q.isNull(c))
-                return QString();
-            const QVariant v = q.value(c);
-            return v.typeId() == QMetaType::Double ? worktable::numberText(v.toDouble()) : v.toString();
-        };
+        const SourceRow row(q);
+        auto text = [&row](const char* column) { return row.text(QLatin1String(column)); };
         id_ = text("ID");
         tableID_ = text("TableID");
         tableInID_ = text("TableInID");

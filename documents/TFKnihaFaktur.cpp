@@ -6,7 +6,6 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbStatement.h"
-#include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "FormOpeners.h"
 #include "FormTexts.h"
@@ -37,9 +36,6 @@
 #include <cmath>
 
 namespace {
-
-// The rows marked with the space key; kept for every book form alike.
-int pocetOznacenych = 0;
 
 const QString kSelect = QStringLiteral("SelectZoznam");
 const QString kWidthFile = QStringLiteral("TbKnihaFakturColmunwidth.ini");
@@ -200,7 +196,6 @@ constexpr int kPoradieCislo = 0;
 constexpr int kPoradieDatumPrian = 2;
 constexpr int kPoradieDatumDodania = 4;
 constexpr int kPoradieCisloObjednavky = 11;
-constexpr int kUnlimited = 32767; // QLineEdit's own limit
 
 // A name in the book box: whole up to 14 characters, else its first 14
 // and a full stop.
@@ -259,7 +254,6 @@ TFKnihaFaktur::TFKnihaFaktur(QWidget* parent)
 {
     CGlobalVar& gv = CGlobalVar::instance();
     gv.setZoznamFaktPoklUctDen(QString());
-    pocetOznacenych = 0;
     gv.clearelectedDbGridRowList();
     NeuhradFakturyOznacit = CSettings::readBool(settings::NeuhradFakturyOznacit);
     globUlozNazovChr = CSettings::readBool(settings::UlozNazovChr);
@@ -464,7 +458,7 @@ TFKnihaFaktur::~TFKnihaFaktur()
 
 int TFKnihaFaktur::getPocetOznacenych()
 {
-    return pocetOznacenych;
+    return int(CGlobalVar::instance().getSelectedDbGridRowList().size());
 }
 
 QString TFKnihaFaktur::getSumSDphText() const
@@ -501,7 +495,6 @@ void TFKnihaFaktur::setFakturDobropPrijVystav(int DennikCislo, bool zalohova)
     MenuItem_FakturaQR->setVisible(DennikCislo == 51);
     createAdsTableKnihaFaktur();
     Panel_Legenda->setVisible(NeuhradFakturyOznacit && (DennikCislo == 50 || DennikCislo == 51) && !globalZalohova);
-    buttonsUpdated();
 }
 
 // ---- loading the list ---------------------------------------------------------------------
@@ -536,10 +529,8 @@ void TFKnihaFaktur::createAdsTableKnihaFaktur()
             AdsTableKnihaFaktur = ctt.CreateAdsTableKnihaFaktur(conn, this, gv.getTempKnihaFakturAdsTableName());
             ctt.setAdsTableKnihaFaktur(query, AdsTableKnihaFaktur);
         }
-        nemameVzoznamDennikaDanuVysluPolozku = AdsTableKnihaFaktur->rowCount() == 0;
         // A fresh list has no marks.
         gv.clearelectedDbGridRowList();
-        pocetOznacenych = 0;
         setDBGridKnihaFaktur();
         setCmbBoxUDC();
         setSumy();
@@ -590,7 +581,6 @@ void TFKnihaFaktur::releaseTable()
     worktable::releaseTable(AdsTableKnihaFaktur, CGlobalVar::instance().getKnihaFakturIndexFileName());
     // The marks go with the rows they were made on.
     CGlobalVar::instance().clearelectedDbGridRowList();
-    pocetOznacenych = 0;
 }
 
 // ---- the book box ------------------------------------------------------------------------------
@@ -659,8 +649,6 @@ void TFKnihaFaktur::setSumy()
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setEditSumSDph"));
     }
-    sumSDph_ = celkom;
-    uhrada_ = uhrada;
     Edit_SumSDph->setText(suma(celkom));
     Edit_Uhrada->setText(suma(uhrada));
 }
@@ -691,10 +679,7 @@ void TFKnihaFaktur::resizeEvent(QResizeEvent* event)
 void TFKnihaFaktur::setAdsTableKnihaFakturPriPridani()
 {
     CGlobalVar& gv = CGlobalVar::instance();
-    const bool prisli = obnovitRiadky(dotaz(QString::number(gv.getLastIDTbKnihFaktur()), true), QVariant());
-    if (AdsTableKnihaFaktur)
-        nemameVzoznamDennikaDanuVysluPolozku = AdsTableKnihaFaktur->rowCount() == 0;
-    if (!prisli)
+    if (!obnovitRiadky(dotaz(QString::number(gv.getLastIDTbKnihFaktur()), true), QVariant()))
         return;
     guarded(
         [&] {
@@ -721,44 +706,14 @@ bool TFKnihaFaktur::obnovitRiadky(const db::Statement& statement, const QVariant
         [&] {
             if (!AdsTableKnihaFaktur)
                 return;
-            db::Connection& conn = connection();
-            CControlTempTable& ctt = CControlTempTable::instance();
-            QList<qint64> vsetky;
-            QList<qint64> nove;
-            {
-                // The work table changes all or not at all.
-                db::Transaction tx(conn);
-                db::Query query = sqlcmd::openQuery(conn, statement);
-                const int idField = query.columnIndex(QStringLiteral("ID"));
-                while (query.next()) {
-                    const qint64 id = query.asInt64(idField);
-                    vsetky << id;
-                    if (AdsTableKnihaFaktur->containsKey(id))
-                        ctt.updateAdsTableKnihaFaktur(query, AdsTableKnihaFaktur);
-                    else
-                        nove << id;
-                }
-                query.reset();
-                if (!nove.isEmpty()) {
-                    // Only the new documents, in the order the query gives them.
-                    db::Statement noveSt{QStringLiteral("SELECT * FROM (%1) WHERE ID IN (").arg(statement.sql),
-                                         {}, statement.named};
-                    QStringList marks;
-                    for (int i = 0; i < nove.size(); ++i) {
-                        const QString name = QStringLiteral(":novy%1").arg(i);
-                        marks << name;
-                        noveSt.named.insert(name, nove[i]);
-                    }
-                    noveSt.sql += marks.join(QLatin1Char(',')) + QLatin1Char(')');
-                    db::Query noveQ = sqlcmd::openQuery(conn, noveSt);
-                    ctt.setAdsTableKnihaFaktur(noveQ, AdsTableKnihaFaktur);
-                }
-                tx.commit();
-            }
-            if (vsetky.isEmpty())
+            db::Query query = sqlcmd::openQuery(connection(), statement);
+            // The work table changes all or not at all.
+            const worktable::MergeResult merged =
+                worktable::mergeRows(*AdsTableKnihaFaktur, query, CControlTempTable::knihaFakturRules());
+            if (merged.rows() == 0)
                 return; // a document gone or no longer listed keeps its row until the next load
             prisli = true;
-            refreshTable(ukazat.isValid() ? ukazat : (nove.isEmpty() ? QVariant() : QVariant(nove.last())));
+            refreshTable(ukazat.isValid() ? ukazat : merged.lastAppendedKey());
         },
         miesto);
     return prisli;
@@ -787,8 +742,7 @@ QColor TFKnihaFaktur::farbaRiadku(int row) const
         return kCervena;
     if (!NeuhradFakturyOznacit || globalZalohova || (globalDennikCislo != 50 && globalDennikCislo != 51))
         return {};
-    // Paid is paid to the cent: the total as shown.
-    if (centy(m->value(row, QStringLiteral("Uhrada"))) >= centy(m->value(row, QStringLiteral("SumSDphFloat"))))
+    if (!neuhradena(row))
         return {};
     const QDate splatnost = QDate::fromString(m->value(row, QStringLiteral("DatumSplat")).toString(),
                                               QStringLiteral("dd.MM.yyyy"));
@@ -796,6 +750,13 @@ QColor TFKnihaFaktur::farbaRiadku(int row) const
         return {}; // no due date: nothing to compare with
     // Overdue from the due day's midnight.
     return CGlobalVar::instance().today() < splatnost ? kZlta : kPeniaze;
+}
+
+bool TFKnihaFaktur::neuhradena(int row) const
+{
+    // Paid is paid to the cent: the total as shown.
+    const ui::WorkTableModel* m = model();
+    return centy(m->value(row, QStringLiteral("Uhrada"))) < centy(m->value(row, QStringLiteral("SumSDphFloat")));
 }
 
 // ---- marks ----------------------------------------------------------------------------------------
@@ -813,13 +774,10 @@ void TFKnihaFaktur::oznacenieZmenene(int row, bool checked)
 {
     CGlobalVar& gv = CGlobalVar::instance();
     const qint32 id = model()->value(row, QStringLiteral("ID")).toInt();
-    if (checked) {
+    if (checked)
         gv.addSelectedDbGridRowList(id);
-        ++pocetOznacenych;
-    } else {
+    else
         gv.deleteFromSelectedDbGridRowList(id);
-        --pocetOznacenych;
-    }
     buttonsUpdated();
 }
 
@@ -837,7 +795,7 @@ db::Condition TFKnihaFaktur::filterCondition(const QString& typed) const
 {
     db::Condition condition;
     const int order = currentOrder();
-    if (order < 0 || order >= hladanie_.size() || !AdsTableKnihaFaktur)
+    if (order < 0 || order >= hladanie_.size())
         return condition;
     QString text = typed;
     text.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -849,22 +807,10 @@ db::Condition TFKnihaFaktur::filterCondition(const QString& typed) const
     case Filter::UpperPrefix:
         condition.startsWithUpper(h.hladat, text);
         break;
-    case Filter::Contains: {
-        // The name or the town anywhere in the column, in any case: the rows
-        // are found here and shown by their IDs.
-        if (AdsTableKnihaFaktur->columnIndex(h.hladat) < 0)
-            break;
-        db::Query q(connection(), QStringLiteral("SELECT ID FROM %1 WHERE instr(UPPER_SK(%2), UPPER_SK(?)) > 0")
-                                      .arg(AdsTableKnihaFaktur->sqlName(), db::quoteIdentifier(h.hladat)));
-        q.bindAll(QVariantList{text});
-        QList<qint64> ids;
-        while (q.next())
-            ids << q.asInt64(0);
-        if (ids.size() == AdsTableKnihaFaktur->rowCount())
-            break; // every row: no filter
-        condition.in(QStringLiteral("ID"), ids);
+    case Filter::Contains:
+        // The name or the town anywhere in the column, in any case.
+        condition.containsUpper(h.hladat, text);
         break;
-    }
     }
     return condition;
 }
@@ -881,7 +827,6 @@ void TFKnihaFaktur::zmenaLimitu()
     } else {
         poslednyLimit_ = Edit_Hladanie->maxLength();
     }
-    poslednePoradie_ = order;
 }
 
 // ---- keys -----------------------------------------------------------------------------------------------

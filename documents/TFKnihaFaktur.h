@@ -98,8 +98,8 @@ public:
     // (selected, marked, old year, unpaid before and after its due date);
     // an invalid colour keeps the grid's own.
     QColor farbaRiadku(int row) const;
-    // The rows marked with the space key since the last full load (the
-    // shared marked-row list of CGlobalVar holds their IDs).
+    // The rows marked with the space key since the last full load: the
+    // shared marked-row list of CGlobalVar, which holds their IDs.
     static int getPocetOznacenych();
     // The two totals as shown ("#0.00").
     QString getSumSDphText() const;
@@ -162,6 +162,8 @@ private:
     void CheckBox_StareFakturyClick();
     void prepnutOznacenie();
     void oznacenieZmenene(int row, bool checked);
+    // Paid less than the total, to the cent.
+    bool neuhradena(int row) const;
     void zmenaLimitu();
 
     // ---- commands ------------------------------------------------------------------
@@ -191,10 +193,6 @@ private:
     bool globalZalohova = false;
     bool NeuhradFakturyOznacit = false;
     bool globUlozNazovChr = false;
-    bool nemameVzoznamDennikaDanuVysluPolozku = true;
     bool tlacPouzita_ = false;   // the print button of book 50 was used
-    int poslednePoradie_ = -1;   // the order the edits' limit was last set for
-    int poslednyLimit_ = 32767;
-    double sumSDph_ = 0;
-    double uhrada_ = 0;
+    int poslednyLimit_ = 32767;  // QLineEdit's own limit
 };

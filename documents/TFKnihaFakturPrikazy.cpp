@@ -168,7 +168,7 @@ void TFKnihaFaktur::pridat()
 {
     if (!editorDostupny())
         return;
-    const bool prazdna = nemameVzoznamDennikaDanuVysluPolozku;
+    const bool prazdna = !AdsTableKnihaFaktur || AdsTableKnihaFaktur->rowCount() == 0;
     if (vysleFaktury()) {
         ui::FormOpeners::instance().open(kVysleFaktury, this, parametreVysleFaktury(QStringLiteral("setIDFaktura")));
     } else {
@@ -290,16 +290,17 @@ void TFKnihaFaktur::vymazat()
         const QString kniha = text("DennikCislo");
         const QString cislo = text("Cislo");
         const CSQLCommand& sql = CSQLCommand::instance();
-        const bool vymazane = deleteCurrentRow(
+        deleteCurrentRow(
             // Any entry naming the document, in any journal, on either side.
             [&] { return sqlcmd::scalar(connection(), sql.isZauctovaFaktura(kniha, id)).toLongLong() > 0; },
-            [&] { TDM_AdsConn::instance().adsConnExecute2(sql.getDeleteKnihaFaktur(kniha, id)); });
-        if (!vymazane)
-            return;
-        const CGlobalVar& gv = CGlobalVar::instance();
-        CService::logAkcii(cislo, QStringLiteral("Delete"), QStringLiteral("tbKnihFaktur-") + kniha,
-                           logClockNow().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), gv.getUctovanyRok(),
-                           gv.getTxtIco());
+            [&] {
+                TDM_AdsConn::instance().adsConnExecute2(sql.getDeleteKnihaFaktur(kniha, id));
+                // Logged once the document is gone, whatever the reload does.
+                const CGlobalVar& gv = CGlobalVar::instance();
+                CService::logAkcii(cislo, QStringLiteral("Delete"), QStringLiteral("tbKnihFaktur-") + kniha,
+                                   logClockNow().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
+                                   gv.getUctovanyRok(), gv.getTxtIco());
+            });
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("vymazat"));
     }
@@ -356,10 +357,7 @@ void TFKnihaFaktur::upomienka()
     const QDate splatnost = QDate::fromString(text("DatumSplat"), QStringLiteral("dd.MM.yyyy"));
     if (!splatnost.isValid() || CGlobalVar::instance().today() < splatnost)
         return;
-    const qint64 uhrada = qRound64(double(CService::RoundD(currentValue(QStringLiteral("Uhrada")).toDouble(), 2)) * 100);
-    const qint64 celkom =
-        qRound64(double(CService::RoundD(currentValue(QStringLiteral("SumSDphFloat")).toDouble(), 2)) * 100);
-    if (uhrada >= celkom)
+    if (!neuhradena(currentRow()))
         return;
     ui::FormOpeners::instance().open(kUpomienky, this, parametreUpomienky());
 }

@@ -29,8 +29,6 @@ namespace {
 bool ulozil = false;
 
 const QString kSirky = QStringLiteral("TbZoznamRozpisDPHColmunwidth.ini");
-const QString kPrenesDanPov = QStringLiteral("PrenesDanPov");
-const QString kOdpDan = QStringLiteral("OdpDan");
 
 QString location(const char* method)
 {
@@ -55,58 +53,6 @@ QList<ui::OrderTerm> poradie()
 {
     return {ui::OrderTerm{QStringLiteral("ZakladDane"), true, false}};
 }
-
-// The breakdown rows with the two flags ticked in place: a tick in the grid
-// writes the flag of that row of the shared table at once.
-class RozpisDPHModel : public ui::WorkTableModel {
-public:
-    RozpisDPHModel(WorkTable& table, QObject* parent)
-        : ui::WorkTableModel(table.connection(), table.tableName(), poradie(), parent), sqlName_(table.sqlName())
-    {
-    }
-
-    bool jeZaskrtavaci(int column) const
-    {
-        const QString f = fieldName(column);
-        return f.compare(kPrenesDanPov, Qt::CaseInsensitive) == 0 || f.compare(kOdpDan, Qt::CaseInsensitive) == 0;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.isValid() && jeZaskrtavaci(index.column())) {
-            if (role == Qt::CheckStateRole)
-                return value(index.row(), index.column()).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return {};
-        }
-        return ui::WorkTableModel::data(index, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags f = ui::WorkTableModel::flags(index);
-        if (index.isValid() && jeZaskrtavaci(index.column()))
-            f |= Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
-        return f;
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::CheckStateRole || !index.isValid() || !jeZaskrtavaci(index.column())
-            || index.row() >= rowCount())
-            return ui::WorkTableModel::setData(index, value, role);
-        const bool checked = value.toInt() == Qt::Checked;
-        connection().execute(db::Statement{QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                                               .arg(sqlName_, db::quoteIdentifier(fieldName(index.column()))),
-                                           {checked ? 1 : 0, rowIdAt(index.row())},
-                                           {}});
-        refreshRows();
-        return true;
-    }
-
-private:
-    QString sqlName_;
-};
 
 } // namespace
 
@@ -260,7 +206,9 @@ void TFZoznamRozpisDPH::nastavitGrid(const QVariant& idToShow)
         // The order by the base's value, its "index file" per user.
         ui::createIndex(tb->connection(), tb->tableName(), CGlobalVar::instance().getZoznamRozpisDPHIndexFileName(),
                         QStringLiteral("ZakladDane"), poradie());
-        model_ = new RozpisDPHModel(*tb, this);
+        model_ = new ui::WorkTableModel(tb->connection(), tb->tableName(), poradie(), this);
+        // The two flags ticked in place: a tick writes that row of the shared table at once.
+        model_->setTickColumns({QStringLiteral("PrenesDanPov"), QStringLiteral("OdpDan")});
         DBGrid1->setModel(model_);
         setDBGridColumns();
     } else {

@@ -94,17 +94,6 @@ bool leavesField(const QFocusEvent* event)
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
-// The date edit reads "," as ".".
-class DatumValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& /*pos*/) const override
-    {
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
-        return Acceptable;
-    }
-};
-
 // A book mark takes only what may still become "FaP", "FaV", "DoP" or "DoV".
 class ZnakKnihyValidator : public QValidator {
 public:
@@ -142,7 +131,7 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
     Edit_Cislo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit_Cislo));
     Edit_Datum = pole(Panel_Main, "Edit_Datum", 0);
-    Edit_Datum->setValidator(new DatumValidator(Edit_Datum));
+    Edit_Datum->setValidator(new ui::DateValidator(Edit_Datum));
     {
         auto* row = new QHBoxLayout;
         row->addWidget(Edit_Cislo);

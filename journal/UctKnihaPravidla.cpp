@@ -307,11 +307,11 @@ QDate datumVystaveniaPrijatej(db::Connection& conn, const QString& cislo)
 
 } // namespace
 
-std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cezKniha, const QString& cislo)
+std::optional<Chyba> kontrolaTvaruDatumu(QString& text)
 {
-    const CGlobalVar& gv = CGlobalVar::instance();
     // The catalogue's text ends with "napríklad": the example date follows after a blank.
-    const Chyba zlyTvar{err(4) + QStringLiteral(" ") + gv.today().toString(QStringLiteral("dd.MM.yyyy"))
+    const Chyba zlyTvar{err(4) + QStringLiteral(" ")
+                            + CGlobalVar::instance().today().toString(QStringLiteral("dd.MM.yyyy"))
                             + QStringLiteral(" "),
                         kod(4)};
 
@@ -321,12 +321,18 @@ std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cez
     } catch (const platform::ConvertError&) {
         return zlyTvar; // a day the open month lacks
     }
-    if (text.isEmpty() || !CService::IsDateFormatEqualsWithSysDateFormat(text))
+    if (text.isEmpty() || !CService::IsDateFormatEqualsWithSysDateFormat(text)
+        || !CService::parseDate(text).isValid())
         return zlyTvar;
-    const QDate datum = CService::parseDate(text);
-    if (!datum.isValid())
-        return zlyTvar;
+    return std::nullopt;
+}
 
+std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cezKniha, const QString& cislo)
+{
+    if (std::optional<Chyba> tvar = kontrolaTvaruDatumu(text))
+        return tvar;
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QDate datum = CService::parseDate(text);
     if (CService::IsDatumInObdobie(datum))
         return std::nullopt;
 

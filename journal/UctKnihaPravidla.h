@@ -114,11 +114,13 @@ db::Statement kodyHospStrediskaOd(const QString& prefix);
 
 // ---- the entry date ---------------------------------------------------------------
 
-// The date check. text is completed in place inside the accounting period
-// (a day or a day and month of the open month, "," read as ".") before it is
-// checked:
-//  - empty, not shaped dd.MM.yyyy or no real date (31.02.2024, or a day the
-//    open month lacks): error 4 + today "dd.MM.yyyy" + " ", code "004";
+// The shape of a date. text is completed in place inside the accounting
+// period (a day or a day and month of the open month, "," read as ".")
+// before it is checked: empty, not shaped dd.MM.yyyy or no real date
+// (31.02.2024, or a day the open month lacks) fails with error 4 + today
+// "dd.MM.yyyy" + " ", code "004".
+std::optional<Chyba> kontrolaTvaruDatumu(QString& text);
+// The date check: first kontrolaTvaruDatumu, then
 //  - in the open month: passes;
 //  - through book 50 the received invoice of book 50 whose Cislo is the
 //    entry's number (compared as whole numbers) decides: a date more than 15 days away from its issue

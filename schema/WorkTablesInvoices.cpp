@@ -22,30 +22,6 @@ std::optional<QString> sumSDphText(const SourceRow& row)
     return worktable::formatFloat(row.number(s("SumSDph")), QStringLiteral("#0.00"));
 }
 
-// Columns 2 to 60 of the invoice book, as the filler and the updater assign them.
-QList<FillRule> knihaFakturRules()
-{
-    QList<FillRule> r;
-    r << copy(s("ID")) << copy(s("DennikCislo")) << copy(s("Cislo"));
-    for (const char* d : kDates)
-        r << copyDate(s(d));
-    r << copy(s("SumBezDph")) << copy(s("SumaDph")) << computed(s("SumSDph"), sumSDphText) << copy(s("Uhrada"))
-      << copyDate(s("Datum")) << copy(s("UctCislo")) << copy(s("Dennik_FK")) << copy(s("VarSymb"))
-      << copy(s("CisloDokladu")) << copy(s("KonsSymb")) << copy(s("CisloObjednavky")) << copy(s("Popis"))
-      << copyLogical(s("Storno")) << copyLogical(s("Zalohova")) << copyLogical(s("Zahranicne"))
-      << copyLogical(s("Nezdanitelna")) << copy(s("DodaciListCislo")) << copy(s("FormaUhrady"))
-      << copy(s("HoreText")) << copy(s("DoleText")) << copy(s("VystavilPriezviskoMeno"))
-      << copy(s("VystavilTelefon")) << copyLogical(s("OldYear")) << copy(s("ObchPartn_FK"));
-    for (const char* c : {"Nazov", "Ico", "Dic", "Account", "Code", "Bic", "Iban", "DicDph", "Zastupca", "Ulica",
-                          "OrientacneCislo", "SupisneCislo", "Psc", "Obec", "SpecSymb"})
-        r << copy(s(c));
-    r << copy(s("SumSDphFloat"), s("SumSDph")) << copy(s("UhradaStr"), s("Uhrada"))
-      << dateInt(s("UhradaDatum"), s("Datum"));
-    for (const char* d : kDates)
-        r << dateInt(s(d) + s("Int"), s(d));
-    return r;
-}
-
 // SumaDPH + CenaBezDPH of the source; an empty amount or one that is no
 // number counts as 0.
 std::optional<QString> spoluDph(const SourceRow& row)
@@ -136,6 +112,30 @@ QList<WorkColumn> WorkTablesInvoices::zoznamRozpisDPHColumns()
 }
 
 // ---- Invoice book ---------------------------------------------------------------------
+
+// Columns 2 to 60 of the invoice book, as the filler and the updater assign them.
+QList<FillRule> WorkTablesInvoices::knihaFakturRules()
+{
+    QList<FillRule> r;
+    r << copy(s("ID")) << copy(s("DennikCislo")) << copy(s("Cislo"));
+    for (const char* d : kDates)
+        r << copyDate(s(d));
+    r << copy(s("SumBezDph")) << copy(s("SumaDph")) << computed(s("SumSDph"), sumSDphText) << copy(s("Uhrada"))
+      << copyDate(s("Datum")) << copy(s("UctCislo")) << copy(s("Dennik_FK")) << copy(s("VarSymb"))
+      << copy(s("CisloDokladu")) << copy(s("KonsSymb")) << copy(s("CisloObjednavky")) << copy(s("Popis"))
+      << copyLogical(s("Storno")) << copyLogical(s("Zalohova")) << copyLogical(s("Zahranicne"))
+      << copyLogical(s("Nezdanitelna")) << copy(s("DodaciListCislo")) << copy(s("FormaUhrady"))
+      << copy(s("HoreText")) << copy(s("DoleText")) << copy(s("VystavilPriezviskoMeno"))
+      << copy(s("VystavilTelefon")) << copyLogical(s("OldYear")) << copy(s("ObchPartn_FK"));
+    for (const char* c : {"Nazov", "Ico", "Dic", "Account", "Code", "Bic", "Iban", "DicDph", "Zastupca", "Ulica",
+                          "OrientacneCislo", "SupisneCislo", "Psc", "Obec", "SpecSymb"})
+        r << copy(s(c));
+    r << copy(s("SumSDphFloat"), s("SumSDph")) << copy(s("UhradaStr"), s("Uhrada"))
+      << dateInt(s("UhradaDatum"), s("Datum"));
+    for (const char* d : kDates)
+        r << dateInt(s(d) + s("Int"), s(d));
+    return r;
+}
 
 WorkTable* WorkTablesInvoices::CreateAdsTableKnihaFaktur(db::Connection& ConnectionToAds, QObject* com,
                                                          const QString& tbName)

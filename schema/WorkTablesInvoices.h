@@ -69,6 +69,9 @@ public:
                                             const QString& parTableInID, WorkTable* tb1);
 
     static QList<WorkColumn> knihaFakturColumns();
+    // Columns 2 to 60 of the invoice book as setAdsTableKnihaFaktur and
+    // updateAdsTableKnihaFaktur assign them; a list merges its refreshed rows by them.
+    static QList<FillRule> knihaFakturRules();
     static QList<WorkColumn> jednotkyPreRozpisColumns(bool CanAddDatas);
     static QList<WorkColumn> zoznamRozpisDPHColumns();
 };

@@ -115,6 +115,22 @@ void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(target, &release);
 }
 
+void showActive(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
+void leaveEdit(QLineEdit* from, const QString& text, QWidget* to)
+{
+    from->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    from->setText(text);
+    to->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+}
+
 void doubleClickRow(QTableView* grid, int row)
 {
     QAbstractItemModel* model = grid->model();

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QDialog;
+class QLineEdit;
 class QTableView;
 class QWidget;
 namespace db { class Connection; }
@@ -80,6 +81,12 @@ protected:
 // A key pressed and released on the widget (sent, so it reaches the widget's
 // parents when the widget leaves it alone, as a real key does).
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Shows the window and makes it the active one, as a user's window is, so
+// that focus changes reach its edits.
+void showActive(QWidget* window);
+// Into the edit, its text typed, then the focus to the target: the edit's
+// exit check has run afterwards.
+void leaveEdit(QLineEdit* from, const QString& text, QWidget* to);
 // A double click on a row of a grid (its first shown column), as the mouse
 // gives it: press, release, double click, release on the viewport.
 void doubleClickRow(QTableView* grid, int row);

@@ -660,19 +660,11 @@ class KnihaFakturExitCheckTest : public AddEditKnihaFakturTest {
 protected:
     static void ukazat(QDialog& d)
     {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QCoreApplication::processEvents();
+        testsupport::showActive(&d);
     }
-    // Into the edit, its text typed, then the focus to the target; the exit
-    // check has run afterwards.
     static void opustit(QLineEdit* from, const QString& text, QWidget* to)
     {
-        from->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        from->setText(text);
-        to->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
+        testsupport::leaveEdit(from, text, to);
     }
     static QWidget* fokus() { return QApplication::focusWidget(); }
 };

@@ -110,19 +110,11 @@ protected:
 
     static void ukazat(QDialog& d)
     {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QCoreApplication::processEvents();
+        testsupport::showActive(&d);
     }
-    // Into the edit, its text typed, then the focus to the target; the exit
-    // check has run afterwards.
     static void opustit(QLineEdit* from, const QString& text, QWidget* to)
     {
-        from->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        from->setText(text);
-        to->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
+        testsupport::leaveEdit(from, text, to);
     }
     static QString sadzbaDPHID(TFAddEditRozpisDPH& d)
     {

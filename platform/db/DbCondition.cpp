@@ -58,6 +58,11 @@ Condition& Condition::startsWithUpper(const QString& column, const QString& pref
     return add(column, Op::StartsWithUpper, prefix);
 }
 
+Condition& Condition::containsUpper(const QString& column, const QString& part)
+{
+    return add(column, Op::ContainsUpper, part);
+}
+
 Condition& Condition::in(const QString& column, const QList<qint64>& ids)
 {
     terms_.append(Term{column, Op::In, {}, ids});
@@ -122,7 +127,8 @@ QString Condition::toSql(const QStringList& allowedColumns, QVariantList& values
             break;
         case Op::StartsWith:
         case Op::StartsWithNoCase:
-        case Op::StartsWithUpper: {
+        case Op::StartsWithUpper:
+        case Op::ContainsUpper: {
             if (t.value.typeId() != QMetaType::QString)
                 throw Error(SQLITE_MISMATCH, QStringLiteral("a prefix of %1 must be text").arg(t.column));
             const QString text = t.value.toString();
@@ -132,6 +138,9 @@ QString Condition::toSql(const QStringList& allowedColumns, QVariantList& values
                 bound << text;
             } else if (t.op == Op::StartsWithUpper) {
                 parts << QStringLiteral("instr(UPPER_SK(%1), UPPER_SK(?)) = 1").arg(col);
+                bound << text;
+            } else if (t.op == Op::ContainsUpper) {
+                parts << QStringLiteral("instr(UPPER_SK(%1), UPPER_SK(?)) > 0").arg(col);
                 bound << text;
             } else {
                 // The connection's like() folds Unicode case on both sides.

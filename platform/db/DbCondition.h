@@ -30,6 +30,7 @@ public:
         StartsWithNoCase, // the same, Unicode case folded
         In,               // the value is a list of integer IDs
         StartsWithUpper,  // UPPER_SK of the text begins with UPPER_SK of the value
+        ContainsUpper,    // UPPER_SK of the text holds UPPER_SK of the value anywhere
     };
 
     struct Term {
@@ -49,6 +50,8 @@ public:
     // Both sides upper-cased by the connection's UPPER_SK (Unicode) before the
     // comparison: "škoda" finds "Škoda" and "ŠKODA".
     Condition& startsWithUpper(const QString& column, const QString& prefix);
+    // The same comparison anywhere in the text, not only at its start.
+    Condition& containsUpper(const QString& column, const QString& part);
     // An empty list matches no row.
     Condition& in(const QString& column, const QList<qint64>& ids);
 

@@ -35,12 +35,19 @@ bool leavesField(const QFocusEvent* event)
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isUpperAlnum(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
 bool allDigits(const QString& text)
 {
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    return std::all_of(text.cbegin(), text.cend(), isAsciiDigit);
 }
 
 // The error box of a failed full check: "<location>>> <class> - <message>".
@@ -252,6 +259,37 @@ void AmountValidator::fixup(QString& input) const
     int pos = 0;
     if (validate(input, pos) != Acceptable)
         input.clear();
+}
+
+QValidator::State DateValidator::validate(QString& input, int& /*pos*/) const
+{
+    input.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Acceptable;
+}
+
+LimitValidator::LimitValidator(QLineEdit* edit, Chars chars, int limit)
+    : QValidator(edit), chars_(chars), limit_(limit), previous_(edit->text())
+{
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { previous_ = t; });
+}
+
+QValidator::State LimitValidator::validate(QString& input, int& /*pos*/) const
+{
+    if (chars_ == Chars::UpperAlnum)
+        input = input.toUpper();
+    if (foreign(input) > foreign(previous_))
+        return Invalid;
+    if (limit_ > 0 && input.size() > limit_ && input.size() > previous_.size())
+        return Invalid;
+    return Acceptable;
+}
+
+qsizetype LimitValidator::foreign(const QString& text) const
+{
+    if (chars_ == Chars::Any)
+        return 0;
+    const auto allowed = chars_ == Chars::Digits ? isAsciiDigit : isUpperAlnum;
+    return std::count_if(text.cbegin(), text.cend(), [allowed](QChar c) { return !allowed(c); });
 }
 
 // ---- Common field checks ----------------------------------------------------------------

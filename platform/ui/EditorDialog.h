@@ -96,6 +96,30 @@ public:
     State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 };
+// A date: a comma is typed as a point.
+class DateValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+// The characters an edit lets in and how long its text may grow (limit 0:
+// no limit); UpperAlnum turns letters to capitals. A text the form set that
+// breaks the rule (longer, or with other characters) stays as it is and can
+// still be shortened.
+class LimitValidator : public QValidator {
+public:
+    enum class Chars { Any, Digits, UpperAlnum };
+    LimitValidator(QLineEdit* edit, Chars chars, int limit);
+    void setLimit(int limit) { limit_ = limit; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    qsizetype foreign(const QString& text) const;
+
+    Chars chars_;
+    int limit_;
+    QString previous_;
+};
 
 // The common checks. Each shows its error box (formTexts()) and puts the
 // focus back into the edit on failure; on success it may rewrite the text.

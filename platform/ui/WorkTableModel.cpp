@@ -480,10 +480,28 @@ void WorkTableModel::setAllChecked(bool checked)
     refreshRows();
 }
 
+void WorkTableModel::setTickColumns(const QStringList& fields)
+{
+    for (const QString& field : fields)
+        if (fieldIndex(field) < 0)
+            throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    tickFields_ = fields;
+    if (!rowids_.isEmpty() && !fields_.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rowids_.size()) - 1, int(fields_.size()) - 1));
+}
+
+bool WorkTableModel::isTickColumn(int column, int check) const
+{
+    if (column < 0 || column >= fields_.size())
+        return false;
+    return column == check
+        || (!tickFields_.isEmpty() && tickFields_.contains(fields_[column].name, Qt::CaseInsensitive));
+}
+
 Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == checkColumn())
+    if (index.isValid() && isTickColumn(index.column(), checkColumn()))
         f |= Qt::ItemIsUserCheckable;
     if (index.isValid() && editingEnabled_)
         f |= Qt::ItemIsEditable;
@@ -498,9 +516,9 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
             return false;
         return setBufferValue(fields_[index.column()].name, value);
     }
-    const int c = checkColumn();
-    if (role != Qt::CheckStateRole || !index.isValid() || c < 0 || index.column() != c
-        || index.row() >= rowids_.size())
+    const int c = index.column();
+    const int check = checkColumn();
+    if (role != Qt::CheckStateRole || !index.isValid() || !isTickColumn(c, check) || index.row() >= rowids_.size())
         return false;
     const bool checked = value.toInt() == Qt::Checked;
     const int row = index.row();
@@ -517,7 +535,8 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
             values[c] = checked ? 1 : 0;
     }
     emit dataChanged(this->index(row, 0), this->index(row, int(fields_.size()) - 1));
-    emit checkChanged(row, checked);
+    if (c == check)
+        emit checkChanged(row, checked);
     return true;
 }
 
@@ -589,13 +608,14 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const
         return {};
     const Field& f = fields_[index.column()];
     const int check = checkField_.isEmpty() ? -1 : checkColumn();
-    if (check >= 0) {
+    const bool tick = isTickColumn(index.column(), check);
+    if (check >= 0 || tick) {
         try {
-            if (role == Qt::BackgroundRole)
+            if (check >= 0 && role == Qt::BackgroundRole)
                 return isChecked(index.row()) ? QVariant(checkedRowColour_) : QVariant();
-            if (index.column() == check) {
+            if (tick) {
                 if (role == Qt::CheckStateRole)
-                    return isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
+                    return truthy(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
                 if (role == Qt::DisplayRole)
                     return {};
             }

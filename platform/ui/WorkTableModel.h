@@ -30,10 +30,10 @@ namespace ui {
 // opens at once. Sorting is ORDER BY on the table (SQLite walks an index of
 // the table when one starts with the sort terms, see ui::createIndex);
 // filtering is an SQL condition with bound values. Headers carry the field
-// name under FieldNameRole. Read-only but for a tick column (setCheckColumn)
-// and, once switched on, an edit buffer of one row (setEditingEnabled): the
-// forms change rows through the work table and then call refreshRows() or
-// select(), or edit a row in place through the buffer.
+// name under FieldNameRole. Read-only but for tick columns (setCheckColumn,
+// setTickColumns) and, once switched on, an edit buffer of one row
+// (setEditingEnabled): the forms change rows through the work table and then
+// call refreshRows() or select(), or edit a row in place through the buffer.
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -127,6 +127,11 @@ public:
     // Ticks or unticks every row shown (the current filter) with one UPDATE;
     // no checkChanged.
     void setAllChecked(bool checked);
+    // Further logical columns shown and ticked the same way, each tick
+    // written to its row at once, but flags of the row rather than its mark:
+    // no row colour, no checkChanged, not touched by setAllChecked. An empty
+    // list: none.
+    void setTickColumns(const QStringList& fields);
 
     // ---- an edit buffer: one row in insert or edit -----------------------------
     // The dataset states of a form that edits its rows in place: browse, one
@@ -206,7 +211,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The check state of the tick column; with editing on, the value of a
+    // The check state of a tick column; with editing on, the value of a
     // cell (through the buffer); false for anything else.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -245,6 +250,9 @@ private:
     // Takes one row out of the rows shown (the table is not touched).
     void removeRowAt(int row);
     QVariant storedValueFor(int column, const QVariant& value) const;
+    // The column shows a tick box: the check column (checkColumn() passed
+    // as check) or one of setTickColumns.
+    bool isTickColumn(int column, int check) const;
 
     // The rowid the row in insert stands under until it is written.
     static constexpr qint64 kInsertRowId = std::numeric_limits<qint64>::min();
@@ -276,6 +284,7 @@ private:
     mutable int blocksRead_ = 0;
     QString checkField_;
     QColor checkedRowColour_;
+    QStringList tickFields_;
     bool editingEnabled_ = false;
     EditHooks hooks_;
     int editRow_ = -1; // -1 in browse

@@ -500,6 +500,32 @@ TEST_F(WorkTableModelTest, TickingAllTicksTheRowsShownWithOneUpdate)
     EXPECT_TRUE(announced.isEmpty());
 }
 
+TEST_F(WorkTableModelTest, FurtherTickColumnsAreWrittenInPlaceWithoutColourOrAnnouncement)
+{
+    conn.exec(QStringLiteral("ALTER TABLE temp.\"#TempGrid\" ADD COLUMN Druhy LOGICAL"));
+    ui::WorkTableModel m(conn, QStringLiteral("#TempGrid"));
+    m.setCheckColumn(QStringLiteral("Flag"));
+    m.setTickColumns({QStringLiteral("Druhy")});
+    const int druhy = m.fieldIndex("Druhy");
+    EXPECT_TRUE(m.flags(m.index(0, druhy)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(m.data(m.index(0, druhy)).toString().isEmpty());
+    EXPECT_EQ(m.data(m.index(1, druhy), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    QList<QPair<int, bool>> announced;
+    QObject::connect(&m, &ui::WorkTableModel::checkChanged,
+                     [&](int row, bool checked) { announced.append({row, checked}); });
+    EXPECT_TRUE(m.setData(m.index(1, druhy), Qt::Checked, Qt::CheckStateRole)); // ID 2
+    EXPECT_EQ(m.data(m.index(1, druhy), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    db::Query q(conn, QStringLiteral("SELECT Druhy FROM temp.\"#TempGrid\" WHERE ID = 2"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asInt64(0), 1);
+    // The mark stays Flag's: no colour, no announcement.
+    EXPECT_FALSE(m.isChecked(1));
+    EXPECT_FALSE(m.data(m.index(1, 1), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(announced.isEmpty());
+    EXPECT_THROW(m.setTickColumns({QStringLiteral("NoSuchColumn")}), db::Error);
+}
+
 TEST_F(WorkTableOrderTest, LocateFirstFindsTheFirstRowOfAConditionInOrder)
 {
     ui::WorkTableModel m(conn, QStringLiteral("#TempSums"));
