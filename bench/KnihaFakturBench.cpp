@@ -11,6 +11,7 @@
 //   ratio     form load time / query stepping time, both measured in one run
 //             (goal: within 3)
 //   load_ms, query_ms   the two sides per iteration
+#include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "FormTestFixture.h"
@@ -124,13 +125,5 @@ BENCHMARK(BM_KnihaFakturLoadToQueryRatio)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 //      order) against a bare indexed SELECT rowid ... WHERE col >= ? ORDER BY
 //      col LIMIT 1.
 // Both report the ratio of the two sides, measured in one run, as `ratio`.
+#include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "ListForm.h"
@@ -218,13 +219,5 @@ BENCHMARK(BM_SearchToBareRatio)->Unit(benchmark::kMicrosecond)->Iterations(2000)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 //   ratio     list open, switch and paint time / bare fill and index time,
 //             both measured in one run (goal: within 2)
 //   build_ms, order_ms, paint_ms   the three parts of the open
+#include "WidgetBenchMain.h"
 #include "ControlTempTableU.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -142,13 +143,5 @@ BENCHMARK(BM_ListOpenToBareFillRatio)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -243,6 +243,17 @@ bool CService::IsFloat(const QString& str)
     return ok && std::isfinite(v);
 }
 
+double CService::naCenty(double v)
+{
+    const double r = static_cast<double>(RoundD(v, 2));
+    return r == 0 ? 0.0 : r;
+}
+
+qint64 CService::centy(double v)
+{
+    return std::llround(static_cast<double>(RoundD(v, 2)) * 100.0);
+}
+
 long double CService::RoundD(long double x, int d)
 {
     long double p = 1.0L;

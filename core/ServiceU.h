@@ -54,6 +54,10 @@ public:
     static QDate parseDate(QStringView text);
     static bool IsFloat(const QString& str);
     static long double RoundD(long double x, int d);
+    // An amount rounded to the cent (RoundD), never -0.
+    static double naCenty(double v);
+    // An amount in whole cents, rounded as RoundD rounds.
+    static qint64 centy(double v);
     static double Rounder(double Value, int Decimals);
     static QString fEurSlovom(double r);
     static int getErrorCodeFromErrormessage(const QString& msg);

@@ -26,12 +26,6 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-double naCenty(double v)
-{
-    const double r = static_cast<double>(CService::RoundD(v, 2));
-    return r == 0 ? 0.0 : r; // no -0
-}
-
 bool otvorena(const WorkTable* tb)
 {
     return tb && tb->exists();
@@ -243,13 +237,13 @@ RozpisDPHDokladu::Sumy RozpisDPHDokladu::sumy() const
                 s.sumDphPriZaUct += dph;
             }
         }
-        s.zakladDane = naCenty(s.zakladDane);
-        s.sumaDPH = naCenty(s.sumaDPH);
-        s.sumaDphPdp = naCenty(s.sumaDphPdp);
+        s.zakladDane = CService::naCenty(s.zakladDane);
+        s.sumaDPH = CService::naCenty(s.sumaDPH);
+        s.sumaDphPdp = CService::naCenty(s.sumaDphPdp);
         // Half of the deductible VAT on cents, the other half the rest of it,
         // so that the two halves the journal posts add up to that VAT.
-        s.sumOdpDan = naCenty(odpDanDph / 2);
-        s.sumDphPriZaUct = naCenty(s.sumDphPriZaUct + (naCenty(odpDanDph) - s.sumOdpDan));
+        s.sumOdpDan = CService::naCenty(odpDanDph / 2);
+        s.sumDphPriZaUct = CService::naCenty(s.sumDphPriZaUct + (CService::naCenty(odpDanDph) - s.sumOdpDan));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("sumy"));
     }
@@ -295,7 +289,7 @@ void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDo
     gv.setFaktZozahranicica(zahranicne);
     if (!gv.getIsPlatcaDPH())
         return;
-    gv.setGlobalSumaDPH(naCenty(sumy.sumaDPH - sumy.sumaDphPdp));
+    gv.setGlobalSumaDPH(CService::naCenty(sumy.sumaDPH - sumy.sumaDphPdp));
     gv.setGlobalSumaDphPdp(sumy.sumaDphPdp);
     gv.setGloSumDphPriZaUct(sumy.sumDphPriZaUct);
     gv.setGloSumOdpDan(sumy.sumOdpDan);

@@ -63,16 +63,10 @@ double cisloAleboNula(const QString& text)
     return cislo(text, v) ? v : 0.0;
 }
 
-double naCenty(double v)
-{
-    const double r = static_cast<double>(CService::RoundD(v, 2));
-    return r == 0 ? 0.0 : r; // no -0
-}
-
 // The format "0.00": two decimals, halves away from zero.
 QString dveDesatinne(double v)
 {
-    return QString::number(naCenty(v), 'f', 2);
+    return QString::number(CService::naCenty(v), 'f', 2);
 }
 
 QString logicky(bool b)
@@ -268,7 +262,7 @@ void TFAddEditRozpisDPH::vypocitatToleranciu()
     const double sadzba = cisloAleboNula(DBEdit_Sadzba->text());
     const double zaklad = cisloAleboNula(DBEdit_ZakladDane->text());
     const double dph = cisloAleboNula(DBEdit_DPH->text());
-    Edit_Tolerancia->setText(worktable::numberText(naCenty(dph - sadzba * zaklad / 100)));
+    Edit_Tolerancia->setText(worktable::numberText(CService::naCenty(dph - sadzba * zaklad / 100)));
 }
 
 void TFAddEditRozpisDPH::nastavitBox(QCheckBox* box, bool enabled)
@@ -408,7 +402,7 @@ bool TFAddEditRozpisDPH::controllTolerancie()
     CSettings::normalizeTolerancia(nastavenie);
     const double povolena = nastavenie.toDouble();
     const double rozdiel = cisloAleboNula(Edit_Tolerancia->text());
-    if (qRound64(naCenty(povolena) * 100) >= qRound64(std::fabs(naCenty(rozdiel)) * 100))
+    if (qRound64(CService::naCenty(povolena) * 100) >= qRound64(std::fabs(CService::naCenty(rozdiel)) * 100))
         return true;
     const ui::Answer a = ui::MessageService::instance().question(
         this, windowTitle(),

@@ -209,10 +209,6 @@ QString suma(double v)
     return worktable::formatFloat(double(CService::RoundD(v, 2)), QStringLiteral("#0.00"));
 }
 
-qint64 centy(const QVariant& v)
-{
-    return std::llround(double(CService::RoundD(v.toDouble(), 2)) * 100.0); // null counts as 0
-}
 
 // Paints each row with the background its colour rules give; selected
 // cells keep the grid's highlight. The grid's own delegate draws the cell.
@@ -756,7 +752,9 @@ bool TFKnihaFaktur::neuhradena(int row) const
 {
     // Paid is paid to the cent: the total as shown.
     const ui::WorkTableModel* m = model();
-    return centy(m->value(row, QStringLiteral("Uhrada"))) < centy(m->value(row, QStringLiteral("SumSDphFloat")));
+    // Null counts as 0.
+    return CService::centy(m->value(row, QStringLiteral("Uhrada")).toDouble())
+        < CService::centy(m->value(row, QStringLiteral("SumSDphFloat")).toDouble());
 }
 
 // ---- marks ----------------------------------------------------------------------------------------

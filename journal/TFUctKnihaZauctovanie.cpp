@@ -40,12 +40,6 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-// An amount in whole cents, rounded as the program rounds.
-qint64 centy(double v)
-{
-    return std::llround(double(CService::RoundD(v, 2)) * 100.0);
-}
-
 QString suma(double v)
 {
     return worktable::formatFloat(double(CService::RoundD(v, 2)), QStringLiteral("#0.00"));
@@ -205,7 +199,7 @@ bool TFUctKniha::controlaZauctovanieCiastky()
         db::Connection& conn = connection();
         const double spolu = sqlcmd::scalar(conn, sumaSt).toDouble();
         const double zauctovane = sqlcmd::scalar(conn, zauctovaneSt).toDouble();
-        if (centy(spolu) == centy(zauctovane) || centy(zauctovane) == 0)
+        if (CService::centy(spolu) == CService::centy(zauctovane) || CService::centy(zauctovane) == 0)
             return true;
         const ui::FormTexts& texts = ui::formTexts();
         texts.showErrorBox(this,
@@ -249,12 +243,12 @@ void TFUctKniha::zauctovat()
         pridat();
     } else if (fromPokladna || jeKnihaFaktur(dennikCisloForm)) {
         // Until the base is posted; credit notes have negative amounts.
-        const qint64 zaklad = std::llabs(centy(gv.getGlobalZakladDane()));
-        qint64 zauctovane = centy(gv.getGlobalZauctovZakladDane());
+        const qint64 zaklad = std::llabs(CService::centy(gv.getGlobalZakladDane()));
+        qint64 zauctovane = CService::centy(gv.getGlobalZauctovZakladDane());
         bool zrusene = false;
         while (!zrusene && zaklad > std::llabs(zauctovane)) {
             pridat();
-            const qint64 nove = centy(gv.getGlobalZauctovZakladDane());
+            const qint64 nove = CService::centy(gv.getGlobalZauctovZakladDane());
             // An editor closed unsaved, or one that posted nothing, would
             // otherwise come back with the same remainder for ever.
             zrusene = TFAddEditUctKniha::getNeulozit() || nove == zauctovane;
@@ -367,7 +361,7 @@ void TFUctKniha::updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymaz
             db::Query q = sqlcmd::openQuery(connection(), sql.getZauctovanieKnihaFaktur(idText));
             // Posted while its postings add up to something; after a delete
             // the date is that of the latest posting left.
-            if (q.next() && !q.isNull(QStringLiteral("Ciastka")) && centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
+            if (q.next() && !q.isNull(QStringLiteral("Ciastka")) && CService::centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
                 datum = vymazany ? q.asString(QStringLiteral("Datum")) : z.Datum;
         }
         TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctKnihaFaktur(idText, datum));
@@ -398,7 +392,7 @@ void TFUctKniha::updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool v
                                                 sql.getZauctovaniePokladna(QString::number(z.Dennik_FK),
                                                                            QString::number(z.CezKniha), idText, s.dal));
                 if (q.next() && !q.isNull(QStringLiteral("Ciastka"))
-                    && centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
+                    && CService::centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
                     datum = vymazany ? q.asString(QStringLiteral("Datum")) : z.Datum;
             }
             TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctPokladna(idText, datum));

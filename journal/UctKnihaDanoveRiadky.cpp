@@ -17,12 +17,6 @@ namespace uctkniha {
 
 namespace {
 
-double naCenty(double v)
-{
-    const double r = static_cast<double>(CService::RoundD(v, 2));
-    return r == 0 ? 0 : r; // no -0
-}
-
 bool jeCisloUctu(const QString& text)
 {
     static const QRegularExpression tri(QStringLiteral("^[0-9]{3}$"));
@@ -136,7 +130,7 @@ DanovyDoklad danovyDoklad()
 
 bool zakladZauctovany(double zauctovane, double zaklad)
 {
-    return std::fabs(naCenty(zauctovane)) >= std::fabs(naCenty(zaklad));
+    return std::fabs(CService::naCenty(zauctovane)) >= std::fabs(CService::naCenty(zaklad));
 }
 
 QList<RezimDph> rezimyDanovychRiadkov(int dennik, const DanovyDoklad& d)
@@ -155,7 +149,7 @@ std::optional<DanovyRiadok> danovyRiadok(RezimDph rezim, int dennik, const Danov
                                          int maDatId, int dalId)
 {
     // A VAT total below half a cent is no VAT.
-    if (naCenty(d.sumaDph) == 0 && !(d.prenesenaDan && rezim == PrenesenaDan))
+    if (CService::naCenty(d.sumaDph) == 0 && !(d.prenesenaDan && rezim == PrenesenaDan))
         return std::nullopt;
     DanovyRiadok r;
     r.rezim = rezim;
@@ -163,7 +157,7 @@ std::optional<DanovyRiadok> danovyRiadok(RezimDph rezim, int dennik, const Danov
     case DphPodlaKnihy: {
         // One side of the entry becomes the VAT account, the other stays.
         r.prepojenia = true;
-        r.ciastka = naCenty(d.dphPriZauct);
+        r.ciastka = CService::naCenty(d.dphPriZauct);
         const bool vstup = jeKnihaPrijatych(dennik) || (jePokladna(dennik) && !d.prijem);
         const bool vystup = jeKnihaVystavenych(dennik) || (jePokladna(dennik) && d.prijem);
         if (vstup) {
@@ -181,13 +175,13 @@ std::optional<DanovyRiadok> danovyRiadok(RezimDph rezim, int dennik, const Danov
     case PrenesenaDan:
         r.maDat = dph(u.vstup);
         r.dal = dph(u.vystup);
-        r.ciastka = naCenty(rezim == Zahranicna ? d.dphPriZauct : d.dphPdp);
+        r.ciastka = CService::naCenty(rezim == Zahranicna ? d.dphPriZauct : d.dphPdp);
         return r;
     case Odpocet:
         r.prepojenia = true;
         r.maDat = {UcetRiadku::Druh::Odpocet, -1, u.odpocet};
         r.dal = zaznamu(dalId);
-        r.ciastka = naCenty(d.odpDan);
+        r.ciastka = CService::naCenty(d.odpDan);
         return r;
     }
     return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QString u(const char* s)
@@ -26,6 +28,24 @@ TEST(ServiceRoundD, RoundsHalvesAwayFromZeroOnTheGivenBinaryValue)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " to " << c.d);
         EXPECT_EQ(double(CService::RoundD(c.x, c.d)), c.expected);
+    }
+}
+
+TEST(ServiceCents, RoundAsRoundDAndNeverGiveMinusZero)
+{
+    const struct {
+        double v;
+        double naCenty;
+        qint64 centy;
+    } cases[] = {
+        {3.336, 3.34, 334}, {-0.125, -0.13, -13}, {-0.004, 0.0, 0}, {1034.5, 1034.5, 103450}, {0.0, 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.v);
+        EXPECT_EQ(CService::naCenty(c.v), c.naCenty);
+        if (c.naCenty == 0)
+            EXPECT_FALSE(std::signbit(CService::naCenty(c.v)));
+        EXPECT_EQ(CService::centy(c.v), c.centy);
     }
 }
 
