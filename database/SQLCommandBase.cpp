@@ -149,6 +149,20 @@ QVariant toValueOrNull(const QString& text, Kind kind)
     return toValue(text, kind);
 }
 
+QString checkedTable(const QString& tbName)
+{
+    // \z, not $, which would let a final line break through.
+    static const QRegularExpression plain(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*\\z"));
+    if (!plain.match(tbName).hasMatch())
+        throw platform::ConvertError(QStringLiteral("'%1' nie je názov tabuľky").arg(tbName));
+    return tbName;
+}
+
+QString quotedTable(const QString& tbName)
+{
+    return db::quoteIdentifier(checkedTable(tbName));
+}
+
 db::Statement nextIdQuery(const QString& table)
 {
     return {QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 AS num FROM %1").arg(db::quoteIdentifier(table)), {}, {}};

@@ -58,6 +58,13 @@ struct Col {
     Kind kind = Kind::Text;
 };
 
+// Table names reach a few methods as arguments (the next year's table, a
+// work table "#…"); they are names, never SQL, so only plain ones pass.
+// Throws platform::ConvertError for any other text.
+QString checkedTable(const QString& tbName);
+// The same name quoted as an identifier.
+QString quotedTable(const QString& tbName);
+
 // "SELECT COALESCE(MAX(ID),0)+1 AS num FROM <table>": the number a new row
 // would get now, for showing only; the save of the new row assigns its own.
 db::Statement nextIdQuery(const QString& table);

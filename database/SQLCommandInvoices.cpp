@@ -10,22 +10,6 @@ using sqlcmd::Kind;
 
 namespace {
 
-// Table names reach a few methods as arguments (the next year's table, a
-// work table "#…"); they are names, never SQL, so only plain ones pass
-// (\z, not $, which would let a final line break through).
-QString checkedTable(const QString& tbName)
-{
-    static const QRegularExpression plain(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*\\z"));
-    if (!plain.match(tbName).hasMatch())
-        throw platform::ConvertError(QStringLiteral("'%1' nie je názov tabuľky").arg(tbName));
-    return tbName;
-}
-
-QString quotedTable(const QString& tbName)
-{
-    return db::quoteIdentifier(checkedTable(tbName));
-}
-
 // The values a logical column may take under the grid's condition texts,
 // such as "(OldYear=True or OldYear=False)" or "( Zalohova = False)": one or
 // more "<column>=True/False" joined by "or", in parentheses or not.
@@ -260,8 +244,8 @@ QList<Col> rozpisCols(const QString& TableID, const QString& TableInID, const QS
 // update touches the row when it exists, the insert adds it when it does not.
 db::Script saveWithoutKey(const QString& tbName, const QString& id, const QList<Col>& columns)
 {
-    const QString table = quotedTable(tbName);
-    const QString plainName = checkedTable(tbName);
+    const QString table = sqlcmd::quotedTable(tbName);
+    const QString plainName = sqlcmd::checkedTable(tbName);
     QStringList names;
     QStringList marks;
     QVariantList values;
@@ -296,7 +280,7 @@ db::Script saveWithoutKey(const QString& tbName, const QString& id, const QList<
 
 db::Statement SQLInvoiceCommands::getTbKnihaFakturMaxID(const QString& tbName) const
 {
-    return sqlcmd::nextIdQuery(checkedTable(tbName));
+    return sqlcmd::nextIdQuery(sqlcmd::checkedTable(tbName));
 }
 
 db::Statement SQLInvoiceCommands::getTbKnihaFakturByFakturDobropPrij(const QString& DennikCislo,
@@ -344,7 +328,7 @@ db::Script SQLInvoiceCommands::getInsertIntoKnihaFaktur(
     const QString& OldYear, const QString& Storno, const QString& Zalohova, const QString& Zahranicne,
     const QString& Nezdanitelna, const QString& tbName, bool canPrecislovat) const
 {
-    const QString table = checkedTable(tbName);
+    const QString table = sqlcmd::checkedTable(tbName);
     const QList<Col> cols = knihaFakturCols(
         DennikCislo, Cislo, DatumZaknihovania, DatumPrian, DatumVystav, DatumDodania, DatVyhot, DatumSplat,
         DatumZauct, SumBezDph, SumSDph, SumaDph, VarSymb, SpecSymb, CisloDokladu, KonsSymb, CisloObjednavky, Popis,
@@ -369,7 +353,7 @@ db::Statement SQLInvoiceCommands::getUpdateKnihaFakturPriPrechNovyRok(
     const QString& Nezdanitelna, const QString& tbName) const
 {
     return sqlcmd::updateStatement(
-        checkedTable(tbName), ID,
+        sqlcmd::checkedTable(tbName), ID,
         knihaFakturCols(DennikCislo, Cislo, DatumZaknihovania, DatumPrian, DatumVystav, DatumDodania, DatVyhot,
                         DatumSplat, DatumZauct, SumBezDph, SumSDph, SumaDph, VarSymb, SpecSymb, CisloDokladu,
                         KonsSymb, CisloObjednavky, Popis, ObchPartn_FK, HoreText, DoleText,
@@ -381,7 +365,7 @@ db::Statement SQLInvoiceCommands::getUpdateKnihaFakturPriPrechNovyRok(
 
 db::Statement SQLInvoiceCommands::getTbJednotkyPreRozpisMaxID(const QString& tbName) const
 {
-    return sqlcmd::nextIdQuery(checkedTable(tbName));
+    return sqlcmd::nextIdQuery(sqlcmd::checkedTable(tbName));
 }
 
 db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(
@@ -390,7 +374,7 @@ db::Statement SQLInvoiceCommands::getInsertIntoJednotkyPreRozpis(
     const QString& DanTyp, const QString& Druh, const QString& PovrchUpr, const QString& PrenesDanPov,
     const QString& tbName, bool CanAddDatas) const
 {
-    return sqlcmd::saveStatement(checkedTable(tbName), ID,
+    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID,
                                  jednotkyCols(FakturaID_FK, NazovPolozky, Mnozstvo, JednotkovaCena, SadzbaDPH,
                                               SumaDPH, CenaBezDPH, DanTyp, Druh, PovrchUpr, PrenesDanPov,
                                               CanAddDatas));
@@ -402,7 +386,7 @@ db::Statement SQLInvoiceCommands::getUpdateJednotkyPreRozpisPriPrechNovyRok(
     const QString& DanTyp, const QString& Druh, const QString& PovrchUpr, const QString& PrenesDanPov,
     const QString& tbName, bool CanAddDatas) const
 {
-    return sqlcmd::updateStatement(checkedTable(tbName), ID,
+    return sqlcmd::updateStatement(sqlcmd::checkedTable(tbName), ID,
                                    jednotkyCols(FakturaID_FK, NazovPolozky, Mnozstvo, JednotkovaCena, SadzbaDPH,
                                                 SumaDPH, CenaBezDPH, DanTyp, Druh, PovrchUpr, PrenesDanPov,
                                                 CanAddDatas));
@@ -444,7 +428,7 @@ db::Statement SQLInvoiceCommands::getInsertIntotbRozpisDPH(
                                  Kind::Number);
     cols << Col{QStringLiteral("PrenesDanPov"), PrenesDanPov, Kind::Logical}
          << Col{QStringLiteral("OdpDan"), OdpDan, Kind::Logical};
-    return sqlcmd::saveStatement(checkedTable(tbName), ID, cols);
+    return sqlcmd::saveStatement(sqlcmd::checkedTable(tbName), ID, cols);
 }
 
 db::Script SQLInvoiceCommands::getInsertIntoTemptbRozpisDPH(
@@ -492,7 +476,7 @@ db::Statement SQLInvoiceCommands::getUpdatetbRozpisDPHPriPrechNovyRok(
     const QString& ZakladDane, const QString& SadzdbaDane, const QString& SumaDPH, const QString& SadzbaDPHID,
     const QString& DanTyp, const QString& tbName) const
 {
-    return sqlcmd::updateStatement(checkedTable(tbName), ID,
+    return sqlcmd::updateStatement(sqlcmd::checkedTable(tbName), ID,
                                    rozpisCols(TableID, TableInID, Popis, ZakladDane, SadzdbaDane, SumaDPH,
                                               SadzbaDPHID, DanTyp, Kind::Number));
 }
@@ -527,7 +511,7 @@ db::Statement SQLInvoiceCommands::getUpdateTbRozpisDPHMoreRows(const QString& Ta
     st.positional << sqlcmd::toValue(TableID, Kind::Number);
     const QString marks = sqlcmd::idListPlaceholders(parIdListString, st.positional);
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE (TableID = ?) AND (TableInID IN (%3))")
-                 .arg(quotedTable(tbName), assignments.join(QStringLiteral(", ")), marks);
+                 .arg(sqlcmd::quotedTable(tbName), assignments.join(QStringLiteral(", ")), marks);
     return st;
 }
 

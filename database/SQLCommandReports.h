@@ -1,6 +1,9 @@
 #pragma once
 #include "SQLCommandBase.h"
 
+#include <QDate>
+#include <QVariantMap>
+
 // The queries behind the prints: each returns the statement whose result set
 // a report template reads. The column aliases are the templates' interface
 // and keep their spelling. Amounts are texts with two decimals and a point
@@ -45,4 +48,163 @@ public:
     // an opening balance. An empty or invalid date: empty statement.
     db::Statement getObratovaProtiuctovaPredvaha(const QString& dtOd, const QString& dtDo,
                                                  const QString& parMonth) const;
+    // ======================================================================
+    // Shared rules of the listings below. Dates arrive as "dd.MM.yyyy" texts
+    // and are bound as ISO dates; an empty or invalid date, book, ID or month
+    // gives an empty statement. Logical flags are read as coalesce(x, 0). A
+    // column name a query returns twice gets "_1" the second time (Ico,
+    // Ico_1). The organisation's own data (tbZakladParam of the master
+    // database) come in as its record (DM_AdsMaster().loadZakladParam())
+    // and are bound as values; no path ever stands in SQL.
+    // ======================================================================
+
+    // --- journal overviews, invoice books, documents, cash (SQLCommandReportsDocuments.cpp)
+
+    // Entries of the open month of journal Dennik_FK (not old-year), each on
+    // both sides: Cislo, Dr, Datum, SyntUcet, AnalyUcet, the thirteen budget
+    // columns Prg ... DoplRozl, MaDat, Dal, Popis, VarSymb (credit side:
+    // Pr_VarSymb), Plnenie, ID, DatStr; ordered by entry ID.
+    db::Statement getTlacPrehladUctovDennikaByDennikFK2(const QString& Dennik_FK) const;
+    // The same without the budget columns: Cislo, Dr, Datum, SyntUcet,
+    // AnalyUcet, MaDat, Dal, Popis, VarSymb, ID, groupSpol, DatStr; ordered
+    // by Cislo, Datum.
+    db::Statement getTlacPrehladUctovDennikaByDennikFKWithOutRozp(const QString& Dennik_FK) const;
+    // The closing entries of the work table tmpTableName (checked by
+    // sqlcmd::checkedTable; another name gives an empty statement): Cislo,
+    // Dr, Datum, SyntUcet, AnalyUcet, MaDat, Dal, Popis, VarSymb, ID,
+    // groupSpol; ordered by Cislo as a number. Dennik_FK is not used.
+    db::Statement getTlacPrehladUctovDennikaByDennikFKUzav(const QString& Dennik_FK,
+                                                           const QString& tmpTableName) const;
+    // Debit and credit sums per journal and month up to parMesiac (1-12) on
+    // the analytic accounts of synthetic account parSyntUcet: Nazov, month,
+    // Cislo, suau, MaDat, Dal (numbers), grp; ordered by Cislo as a number.
+    db::Statement getTlacSucetMadatDalBankaPokladnaPodlaCislo(const QString& parSyntUcet,
+                                                              const QString& parMesiac) const;
+    // One row per entry of the open month of journal Dennik_FK with both
+    // account texts in MaDat and Dal and the budget columns (no caller).
+    db::Statement getTlacPrehladUctovDennikaByDennikFK(const QString& Dennik_FK) const;
+    // The opening balance of a synthetic account: one row, zoztatok =
+    // SUM(MaDat) - SUM(Dal) of its chart rows.
+    db::Statement getZostatokSyntUctu(const QString& syntUcet) const;
+    // Nazov of the cash desk / journal whose Cislo is given (the journal's
+    // Cislo as stored, "05").
+    db::Statement getNazovPokladneByCislo(const QString& cislo) const;
+    db::Statement getNazovDennikaByCislo(const QString& cislo) const;
+
+    // Received invoices and credit notes (books 50, 52) booked from obFrom to
+    // ObTo (both inclusive), not cancelled, with what was paid on each within
+    // the period: Cislo, VarSymb, DatumZaknihovania, SumBezDph, DatumSplat,
+    // DatumZauct, Uhradene, Datum, Ico, Nazov, Popis, groupSpol, DennikCislo;
+    // ordered by DennikCislo, Cislo.
+    db::Statement getTlacPrijateFaktZaObdobie(const QString& obFrom, const QString& ObTo) const;
+    // Issued invoices and credit notes (51, 53), the same columns without
+    // DennikCislo; payments summed per document (book, ID).
+    db::Statement getTlacvystaveneFaktZaObdobie(const QString& obFrom, const QString& ObTo) const;
+    // Advance invoices of book 51 issued from obFrom to ObTo (inclusive).
+    db::Statement getTlacZalohoveFaktZaObdobie(const QString& obFrom, const QString& ObTo) const;
+    // Liquidation sheet of invoice id of book DennikCislo; Odberatel is the
+    // organisation's Nazov from zakladParam.
+    db::Statement getTlacLikvidacnyListByID(const QString& id, const QVariantMap& zakladParam,
+                                            const QString& DennikCislo) const;
+
+    // Print by documents: the parts and their union; dennikCislo is not used.
+    db::Statement getTlacPodlaDokladovFaPDoPZauctoFaktury(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovFaVDoVZauctoFaktury(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovFaPDoPUhradFaktury(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovFaVDoVUhradFaktury(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovFaVKompenSDoVUhradFaktury1(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovFaVKompenSDoVUhradFaktury2(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovZauctPoklPrijem(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovZauctPoklVydaj(const QString& dennikCislo) const;
+    db::Statement getTlacPodlaDokladovZauctoUhradFaktury(const QString& dennikCislo) const;
+
+    // Expense / receipt voucher of cash document id with the organisation's
+    // data; the partner's Ico and IcDph first, the organisation's as Ico_1,
+    // IcDph_1. A document of the other kind gives no row.
+    db::Statement getTlacPokladnaVydavkovy(const QString& id, const QVariantMap& zakladParam) const;
+    db::Statement getTlacPokladnaPrijmovy(const QString& id, const QVariantMap& zakladParam) const;
+    // Cash book of desk DennikCislo, documents issued from obFrom to ObTo
+    // (inclusive): Cislo, DatumVystav, Ucel, DatumZauct, Prijem, Vydavok,
+    // Rozdiel, DennikCislo, groupSpol; in issue-date order.
+    db::Statement getTlacPokladKnihaZaObdobie(const QString& DennikCislo, const QString& obFrom,
+                                              const QString& ObTo) const;
+    // Whether the last month of a month range counts.
+    enum class EqualsSignal { Inclusive, Exclusive };
+    // Receipt and expense totals of desk DennikCislo over the accounting
+    // months mesiacOd .. mesiacDo: one row Prijem, Vydavok (texts; null when
+    // no document).
+    db::Statement getPokladKnihaAllPrijemVydavok(const QString& DennikCislo, const QString& mesiacOd,
+                                                 const QString& mesiacDo, EqualsSignal equalsSignal) const;
+
+    // --- account card, partner statements, budget, year-end, lists (SQLCommandReportsBalances.cpp)
+
+    // Movements of chart row UctOsn_FK from the date from (inclusive) to to
+    // (exclusive): Dennik_FK, Cislo, Datum, MaDat, Dal, Popis, groupSpol.
+    db::Statement getTlacKonta(const QString& UctOsn_FK, const QString& UctNaMesiacFKFrom,
+                               const QString& UctNaMesiacFKTo) const;
+    // The signed balance of the row before the month of the from date: PocStav.
+    db::Statement getPocStavFromUctOsnova(const QString& UctOsn_FK, const QString& UctNaMesiacFKFrom,
+                                          const QString& UctNaMesiacFKTo) const;
+    // Statements of supplier (321) / customer (311) accounts: invoices booked
+    // from saldoOd (inclusive) to saldoDo (exclusive) with their payment
+    // lines, filtered by the states uhrad, ciastuhrad, neuhrad ("Áno"/"Nie"),
+    // the days after the due date dniOd .. dniDo (whole numbers; an unpaid
+    // invoice counts them to dnes) and ico ("00000000" for all). Columns:
+    // CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum,
+    // MaDat, Dal, Popis, ICO, DatumZaknihovania, Nazov, salUct.
+    db::Statement getTlacSaldoKontoDodavatelia(const QString& saldoOd, const QString& saldoDo, const QString& uhrad,
+                                               const QString& ciastuhrad, const QString& neuhrad,
+                                               const QString& dniOd, const QString& dniDo, const QString& ico,
+                                               const QDate& dnes) const;
+    db::Statement getTlacSaldoKontoOdberatelia(const QString& saldoOd, const QString& saldoDo, const QString& uhrad,
+                                               const QString& ciastuhrad, const QString& neuhrad,
+                                               const QString& dniOd, const QString& dniDo, const QString& ico,
+                                               const QDate& dnes) const;
+    // Two rows Suma: customer invoices as posted, then supplier invoices.
+    db::Statement getStavPohlZavaz() const;
+
+    // Budget plan ZoznRozp_FK, rows whose first Pol digit lies in PolFrom..PolTo.
+    db::Statement getTlacTbRozpPlanAll(const QString& PolFrom, const QString& PolTo,
+                                       const QString& ZoznRozp_FK) const;
+    // Balance of the budget sides per kind of member (the accounting year's plan).
+    db::Statement getTlacKontVyrovRozpoctu() const;
+    // Fulfilment of revenue / expenditure rows of the accounting year's plan
+    // up to the open month.
+    db::Statement getRozpPlneniePrijmov() const;
+    db::Statement getRozpPlnenieVydavkovZaObdobie() const;
+
+    // Year-end balances by account class.
+    db::Statement getUcetZiskovAstratKonecnyUcetSuvahovyRozdiel() const;
+    db::Statement getUcetZiskovAstratKonecnyUcetSuvahovy() const;
+    db::Statement getUcetZiskovAstratZaciatocnyUcetSuvahovy() const;
+    db::Statement getUctyOd500Do600() const;
+    db::Statement getUctyOd600Do700() const;
+    db::Statement getUctyOd0Do500MaDat() const;
+    db::Statement getUctyOd0Do500Dal() const;
+    db::Statement getVynosNaklad() const;
+    db::Statement getKoncorocnyZostatok() const;
+    db::Statement getUpdateUcetZiskovAstrat(const QString& ID) const;
+    db::Statement getUpdateKonecnyUcetSuvahovy(const QString& ID) const;
+    db::Statement getUpdateZaciatocnyUcetSuvahovy(const QString& ID) const;
+
+    // The pre-set postings and the business partners in the chosen order
+    // (the position of the dialog's sort list; another value: Typ / MobCislo).
+    db::Statement getTlacZozPredKont(int parOrdBy) const;
+    db::Statement getTlacZozObchPart(int parOrdBy) const;
+
+    // --- VAT overviews and the VAT protocol (SQLCommandReportsVat.cpp)
+
+    // Documents posted (output: booked / issued) from obFrom (inclusive) to
+    // ObTo (exclusive) with their VAT rows per rate and type: Kniha, Cislo,
+    // Zauctovane, Uhradene, Typ, Popis, SadzdbaDane, ZakladDane, SumaDPH,
+    // Spolu, DanT, groupSpol. Three layouts: base, 2021, 2025.
+    db::Statement getTlacRozpisDPHNaVstupe(const QString& obFrom, const QString& ObTo) const;
+    db::Statement getTlacRozpisDPHNaVstupe2021(const QString& obFrom, const QString& ObTo) const;
+    db::Statement getTlacRozpisDPHNaVstupe2025(const QString& obFrom, const QString& ObTo) const;
+    db::Statement getTlacRozpisDPHNaVystupe(const QString& obFrom, const QString& ObTo) const;
+    db::Statement getTlacRozpisDPHNaVystupe2021(const QString& obFrom, const QString& ObTo) const;
+    db::Statement getTlacRozpisDPHNaVystupe2025(const QString& obFrom, const QString& ObTo) const;
+    // VAT sum per document and VAT type of the period: DennikCislo, Cislo,
+    // DanTyp, SumaDPH, PrenesDanPov.
+    db::Statement danpriznanieProtokoll(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
 };
