@@ -81,7 +81,35 @@ QVariant GetDateInCHAR(const QVariant& date)
 {
     if (isNull(date) || date.typeId() != QMetaType::QString)
         return {};
-    const QDateTime dt = parseIso(date.toString());
+    // A listing asks this for every row: a plain "yyyy-MM-dd" is read by
+    // hand, without the general parser.
+    const QString text = date.toString();
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const auto digits = [&text](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        const int y = digits(0, 4);
+        const int m = digits(5, 2);
+        const int d = digits(8, 2);
+        if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+            return {};
+        QString out(10, QLatin1Char('.'));
+        const QChar* src = text.constData();
+        QChar* dst = out.data();
+        dst[0] = src[8]; dst[1] = src[9];
+        dst[3] = src[5]; dst[4] = src[6];
+        for (int i = 0; i < 4; ++i)
+            dst[6 + i] = src[i];
+        return out;
+    }
+    const QDateTime dt = parseIso(text);
     if (!dt.isValid())
         return {};
     return dt.date().toString(QStringLiteral("dd.MM.yyyy"));

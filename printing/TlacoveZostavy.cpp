@@ -209,9 +209,33 @@ void TFTlacoveZostavy::setParametre(const QString& kind, const QString& caption,
 
 QStringList TFTlacoveZostavy::smerovaneKluce()
 {
-    return {QStringLiteral("ObratovaPredvaha"), QStringLiteral("ObratovaPredvaha13"),
-            QStringLiteral("ObratovaPredvaha14"), QStringLiteral("ObratovaProtiuctovaPredvaha"),
-            QStringLiteral("HlavnaKnihaZaObdobie")};
+    return {QStringLiteral("ObratovaPredvaha"),
+            QStringLiteral("ObratovaPredvaha13"),
+            QStringLiteral("ObratovaPredvaha14"),
+            QStringLiteral("ObratovaProtiuctovaPredvaha"),
+            QStringLiteral("HlavnaKnihaZaObdobie"),
+            QStringLiteral("PrijateFaktZaObdobie"),
+            QStringLiteral("VystaveneFaktZaObdobie"),
+            QStringLiteral("ZalohoveFaktZaObdobie"),
+            QStringLiteral("PokladKnihaZaObdobie"),
+            QStringLiteral("KontaZaObdobie"),
+            QStringLiteral("KontVyrovRozpoctu"),
+            QStringLiteral("PrehladUctovDennikByDennikFK"),
+            QStringLiteral("PrehladUctovDennikByDennikFKWithOutRozp"),
+            QStringLiteral("PrehladUctovDennikByDennikUzav13"),
+            QStringLiteral("PrehladUctovDennikByDennikUzav14"),
+            QStringLiteral("PrehladDPHDPHnaVstupeVystupe"),
+            QStringLiteral("PrehladDPHDPHnaVstupe"),
+            QStringLiteral("PrehladDPHDPHnaVystupe"),
+            QStringLiteral("uctovaOsova"),
+            QStringLiteral("DanPrikazProtokol"),
+            QStringLiteral("TlacPodlaDokladov"),
+            QStringLiteral("ZozPredKont"),
+            QStringLiteral("ZozObchPart"),
+            QStringLiteral("SaldoKontoDodavatelia"),
+            QStringLiteral("SaldoKontoOdberatelia"),
+            QStringLiteral("PrehladSucetBankaMaDatDalPodlaCisla"),
+            QStringLiteral("PrehladSucetPokladnaMaDatDalPodlaCisla")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -299,7 +323,7 @@ void TFTlacoveZostavy::route(int mode)
     if (k == QLatin1String("DohodaVzajZapoc"))
         tlac::nedostupna(k);
     else if (jeJeden(k, {"SaldoKontoDodavatelia", "SaldoKontoOdberatelia"}))
-        tlac::nedostupna(k);
+        tlacSaldoKontoFastRep(mode);
     else if (jeJeden(k, {"TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321", "TlacZoznamZauct321"}))
         tlac::nedostupna(k);
     else if (k.contains(QLatin1String("ObratovaPredvaha")))
@@ -318,7 +342,7 @@ void TFTlacoveZostavy::route(int mode)
     else if (k == QLatin1String("DodaciList"))
         tlac::nedostupna(k);
     else if (jeJeden(k, {"PrehladSucetBankaMaDatDalPodlaCisla", "PrehladSucetPokladnaMaDatDalPodlaCisla"}))
-        tlac::nedostupna(k);
+        tlacPrehladSucetFastRep(mode);
     else if (generickeKluce().contains(k))
         tlacFastRepPodlaIni(mode);
     else

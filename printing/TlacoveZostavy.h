@@ -38,7 +38,8 @@ public:
                       const QStringList& parameters);
 
     // The report keys whose print is built (data and template); a form's
-    // print command is enabled for these only.
+    // print command is enabled for these only, and the generic print refuses
+    // the others.
     static QStringList smerovaneKluce();
     static bool jeSmerovany(const QString& kind);
 
@@ -91,6 +92,12 @@ public:
     void tlacFastRepPodlaIni(int mode);
     void tlacObratovaPredvahaFastRep(int mode);
     void saveObratovaPredvahaCheckBoxes();
+    // The saldo accounts of suppliers and customers: the page's overdue days
+    // and IČO are checked again first (error box, no print).
+    void tlacSaldoKontoFastRep(int mode);
+    // The debit and credit sums of the bank or cash journals, with the
+    // balance of the synthetic account as "frxDBDataset2".
+    void tlacPrehladSucetFastRep(int mode);
     // Where the SINEA preview (mode 1) or design (mode 2) window goes.
     QRect sineaArea(int mode) const;
 
@@ -217,12 +224,16 @@ private:
 
     // The statement of a key and the values its report remembers, not yet written.
     tlac::Udaje udajeKluca(const QString& key) const;
+    tlac::Udaje udajeDph(const QString& key) const;
+    tlac::Udaje udajeSaldokonta(const QString& key) const;
 
     // The print by the route of the key; mode 1 preview, 2 design.
     void route(int mode);
     void tlacSineaPodlaIni(int mode);
     // Name and town of the organisation (master database).
     void nazovAObec(QString& nazov, QString& obec) const;
+    // The name of the journal whose number is the caller's first parameter.
+    QString menoDennika() const;
 
     ui::FieldChecks* checks_ = nullptr;
     std::array<QWidget*, 16> pages_{};

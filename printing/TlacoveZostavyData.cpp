@@ -20,9 +20,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -101,7 +104,69 @@ QString jedna(bool on)
     throw Exception(QStringLiteral("Tlačová zostava „%1“ nemá pre zvolené hodnoty žiadne údaje.").arg(key));
 }
 
+QString datum(const QDate& d)
+{
+    return d.toString(CService::getDateFormat());
+}
+
+QString mesiacRok(const QDate& d)
+{
+    return d.toString(QStringLiteral("MM.yyyy"));
+}
+
+// The first row of a statement on the year database by column name; empty
+// without a statement or a row.
+QVariantMap prvyRiadok(const db::Statement& st)
+{
+    QVariantMap row;
+    if (st.sql.isEmpty())
+        return row;
+    db::Query q = sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), st);
+    if (!q.next())
+        return row;
+    for (const QString& column : q.columnNames())
+        row.insert(column, q.value(column));
+    return row;
+}
+
+// The open accounting month by name and the year: "Január 2024".
+QString otvoreneObdobie()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return tlac::mesiace().value(gv.getUctovanyMesiacID() - 1) + QLatin1Char(' ') + gv.getUctovanyRok();
+}
+
 } // namespace
+
+namespace tlac {
+
+RozpisDphRozlozenie rozlozenieDph(const QString& rok, int otvorenyMesiac)
+{
+    bool ok = false;
+    int r = rok.trimmed().toInt(&ok);
+    if (!ok)
+        r = 2013;
+    if (r < 2021)
+        return RozpisDphRozlozenie::Zakladne;
+    if (r < 2025 || (r == 2025 && otvorenyMesiac <= 6))
+        return RozpisDphRozlozenie::Od2021;
+    return RozpisDphRozlozenie::Od2025;
+}
+
+double suma(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+QString rozdielPokladne(const QString& pocStav, const QString& prijem, const QString& vydavok)
+{
+    const double r = CService::naCenty(suma(pocStav) + suma(prijem) - suma(vydavok));
+    return QString::number(r, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace tlac
 
 // ---- Data --------------------------------------------------------------------------------
 
@@ -122,8 +187,9 @@ void tlac::Udaje::zapamatat(const QString& key) const
     if (prikaz.sql.isEmpty() || hodnoty.isEmpty())
         return;
     ini::IniFile ini(tlac::tlacDateIniPath());
+    const QString section = sekcia.isEmpty() ? key : sekcia;
     for (const auto& [nazov, hodnota] : hodnoty)
-        ini.writeInteger(key, nazov, hodnota);
+        ini.writeString(section, nazov, hodnota.toString());
 }
 
 tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
@@ -160,11 +226,132 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
             const int po = ComboBox_HlavknhMesDo->currentIndex() + 1;
             return {sql.getHlavnaKnihaZaObdobie(od, po), {{QStringLiteral("Od"), od}, {QStringLiteral("Do"), po}}};
         }
-        // The data of the other keys come with their prints.
+        const auto p = [this](int i) { return notEditParams.value(i); };
+        if (tlac::jeJeden(key, {"PrijateFaktZaObdobie", "VystaveneFaktZaObdobie", "ZalohoveFaktZaObdobie"})) {
+            const QString od = datum(DTP_FaPDateFrom->date());
+            const QString po = datum(DTP_FaPDateTo->date());
+            const QList<std::pair<QString, QVariant>> obdobie{{QStringLiteral("od"), od}, {QStringLiteral("do"), po}};
+            if (key == QLatin1String("PrijateFaktZaObdobie"))
+                return {sql.getTlacPrijateFaktZaObdobie(od, po), obdobie, QStringLiteral("FaP")};
+            if (key == QLatin1String("VystaveneFaktZaObdobie"))
+                return {sql.getTlacvystaveneFaktZaObdobie(od, po), obdobie, QStringLiteral("FaV")};
+            return {sql.getTlacZalohoveFaktZaObdobie(od, po), obdobie, QStringLiteral("FaV")};
+        }
+        if (key == QLatin1String("PokladKnihaZaObdobie")) {
+            const QString od = datum(DTP_OdPokladKniha->date());
+            const QString po = datum(DTP_DoPokladKniha->date());
+            return {sql.getTlacPokladKnihaZaObdobie(p(0), od, po),
+                    {{QStringLiteral("od"), od}, {QStringLiteral("do"), po}},
+                    QStringLiteral("Pok")};
+        }
+        if (key == QLatin1String("KontaZaObdobie"))
+            return {sql.getTlacKonta(p(0), p(1), p(2)), {}};
+        if (key == QLatin1String("KontVyrovRozpoctu"))
+            return {sql.getTlacKontVyrovRozpoctu(), {}};
+        if (key == QLatin1String("PrehladUctovDennikByDennikFK"))
+            return {sql.getTlacPrehladUctovDennikaByDennikFK2(p(0)), {}};
+        if (key == QLatin1String("PrehladUctovDennikByDennikFKWithOutRozp"))
+            return {sql.getTlacPrehladUctovDennikaByDennikFKWithOutRozp(p(0)), {}};
+        if (tlac::jeJeden(key, {"PrehladUctovDennikByDennikUzav13", "PrehladUctovDennikByDennikUzav14"}))
+            return {sql.getTlacPrehladUctovDennikaByDennikFKUzav(p(0), p(1)), {}};
+        if (tlac::jeJeden(key, {"PrehladDPHDPHnaVstupe", "PrehladDPHDPHnaVystupe"}))
+            return udajeDph(key);
+        if (key == QLatin1String("uctovaOsova")) {
+            db::Statement st = sql.gettbUctOsnova2(QString());
+            st.sql += QStringLiteral(" ORDER BY ru.SyntUcet, ru.AnalyUcet");
+            return {st, {}};
+        }
+        if (key == QLatin1String("DanPrikazProtokol"))
+            return {sql.danpriznanieProtokoll(p(0), p(1)), {}};
+        if (key == QLatin1String("TlacPodlaDokladov"))
+            return {sql.getTlacPodlaDokladovZauctoUhradFaktury(p(0)), {}};
+        if (tlac::jeJeden(key, {"SaldoKontoDodavatelia", "SaldoKontoOdberatelia"}))
+            return udajeSaldokonta(key);
+        if (tlac::jeJeden(key, {"PrehladSucetBankaMaDatDalPodlaCisla", "PrehladSucetPokladnaMaDatDalPodlaCisla"}))
+            return {sql.getTlacSucetMadatDalBankaPokladnaPodlaCislo(
+                        p(0), QString::number(CGlobalVar::instance().getUctovanyMesiacID())),
+                    {}};
+        // Waiting for their queries: pocStavy, Upomienka,
+        // DanPriznanieVedlaDanNaVstupe, BuducorocneFaktury.
+        if (tlac::jeJeden(key, {"pocStavy", "Upomienka", "DanPriznanieVedlaDanNaVstupe", "BuducorocneFaktury"}))
+            return {};
+        // The two sorted lists go by the dialog's key as well: their order
+        // is the position on the dialog's page (-1 when none is chosen).
+        const QString& zoznam = tlac::jeJeden(key, {"ZozPredKont", "ZozObchPart"}) ? key : iniFileIndicator;
+        if (zoznam == QLatin1String("ZozPredKont"))
+            return {sql.getTlacZozPredKont(ComboBox_ZozPredKontTri->currentIndex()), {}};
+        if (zoznam == QLatin1String("ZozObchPart"))
+            return {sql.getTlacZozObchPart(ComboBox_ZozObchPartTri->currentIndex()), {}};
         return {};
     } catch (const Exception& e) {
         throw Exception(locatedMessage(tlac::location("getSqlCommandByinitIndicataor"), e));
     }
+}
+
+tlac::Udaje TFTlacoveZostavy::udajeDph(const QString& key) const
+{
+    const int od = ComboBox_DPHnaVstupeVystupeOd->currentIndex() + 1;
+    const int po = ComboBox_DPHnaVstupeVystupeDo->currentIndex() + 1;
+    if (od < 1 || po < 1)
+        return {};
+    // From the first day of "od" to the first day after "do", in the year shown.
+    const QString rok = Edit_DPHnaVstupeVystupeRok->text().trimmed();
+    const QString from = prvyDenMesiaca(od, rok);
+    const QDate posledny = CService::parseDate(prvyDenMesiaca(po, rok));
+    const QString to = posledny.isValid() ? datum(posledny.addMonths(1)) : QString();
+
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const bool vstup = key == QLatin1String("PrehladDPHDPHnaVstupe");
+    db::Statement st;
+    switch (tlac::rozlozenieDph(gv.getUctovanyRok(), gv.getUctovanyMesiacID())) {
+    case tlac::RozpisDphRozlozenie::Zakladne:
+        st = vstup ? sql.getTlacRozpisDPHNaVstupe(from, to) : sql.getTlacRozpisDPHNaVystupe(from, to);
+        break;
+    case tlac::RozpisDphRozlozenie::Od2021:
+        st = vstup ? sql.getTlacRozpisDPHNaVstupe2021(from, to) : sql.getTlacRozpisDPHNaVystupe2021(from, to);
+        break;
+    case tlac::RozpisDphRozlozenie::Od2025:
+        st = vstup ? sql.getTlacRozpisDPHNaVstupe2025(from, to) : sql.getTlacRozpisDPHNaVystupe2025(from, to);
+        break;
+    }
+    const auto strana = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    return {st,
+            {{QStringLiteral("DPHnaVstupe"), strana(RadioButton_DPHnaVstupe->isChecked())},
+             {QStringLiteral("DPHnaVystupe"), strana(RadioButton_DPHNaVystupe->isChecked())},
+             {QStringLiteral("od"), od},
+             {QStringLiteral("do"), po}},
+            QStringLiteral("PrehladDPHDPHnaVstupeVystupe")};
+}
+
+tlac::Udaje TFTlacoveZostavy::udajeSaldokonta(const QString& key) const
+{
+    const QString od = mesiacRok(DTP_SaldokontoOd->date());
+    const QString po = mesiacRok(DTP_SaldokontoDo->date());
+    const QString from = QStringLiteral("01.") + od;
+    const QString to = datum(CService::getNextMounthWithFirstDay(po));
+    const QString uhrad = ComboBox_Uhrad->currentText();
+    const QString ciastUhrad = ComboBox_CiastUhrad->currentText();
+    const QString neuhrad = ComboBox_Neuhrad->currentText();
+    const QString dniOd = Edit_PosplatnostiOd->text();
+    const QString dniDo = Edit_PosplatnostiDo->text();
+    const QString ico = Edit_SaldokontoICO->text();
+    const QDate dnes = CGlobalVar::instance().today();
+
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const db::Statement st = key == QLatin1String("SaldoKontoDodavatelia")
+        ? sql.getTlacSaldoKontoDodavatelia(from, to, uhrad, ciastUhrad, neuhrad, dniOd, dniDo, ico, dnes)
+        : sql.getTlacSaldoKontoOdberatelia(from, to, uhrad, ciastUhrad, neuhrad, dniOd, dniDo, ico, dnes);
+    // The payment states by item number: 1 "Áno", 2 "Nie", 0 none.
+    return {st,
+            {{QStringLiteral("od"), od},
+             {QStringLiteral("do"), po},
+             {QStringLiteral("Uhrad"), ComboBox_Uhrad->currentIndex() + 1},
+             {QStringLiteral("Ciastuhrad"), ComboBox_CiastUhrad->currentIndex() + 1},
+             {QStringLiteral("Neuhrad"), ComboBox_Neuhrad->currentIndex() + 1},
+             {QStringLiteral("PosplatnostiOd"), dniOd},
+             {QStringLiteral("PosplatnostiDo"), dniDo},
+             {QStringLiteral("ICO"), ico}}};
 }
 
 db::Statement TFTlacoveZostavy::getSqlCommandByinitIndicataor(const QString& key)
@@ -177,20 +364,61 @@ db::Statement TFTlacoveZostavy::getSqlCommandByinitIndicataor(const QString& key
 void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const auto p = [this](int i) { return notEditParams.value(i); };
+    const auto organizacia = [this, &rep] {
+        QString nazov, obec;
+        nazovAObec(nazov, obec);
+        rep.setVariable(QStringLiteral("orgNazov"), nazov);
+        rep.setVariable(QStringLiteral("org"), obec);
+    };
     rep.setVariable(QStringLiteral("org"), gv.getTxtOrganizacia());
     rep.setVariable(QStringLiteral("pata"), gv.getTextTlacPata());
 
     switch (activePageIndex()) {
-    case tlac::PrijFaktZaObdobie:
-        rep.setVariable(QStringLiteral("FaPDateFrom"), DTP_FaPDateFrom->date().toString(CService::getDateFormat()));
-        rep.setVariable(QStringLiteral("FaPDateTo"), DTP_FaPDateTo->date().toString(CService::getDateFormat()));
+    case -1: {
+        const QString& k = iniFileIndicator;
+        if (tlac::jeJeden(k, {"PokladnaVydavkovy", "PokladnaPrijmovy"})) {
+            const QVariant suma = prvyRiadok(sql.getSumSDphPokladna(p(0))).value(QStringLiteral("SumSDph"));
+            rep.setVariable(QStringLiteral("sumaSlovom"), CService::fEurSlovom(tlac::suma(suma.toString())));
+            rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
+        } else if (tlac::jeJeden(k, {"PrehladSucetBankaMaDatDalPodlaCisla", "PrehladSucetPokladnaMaDatDalPodlaCisla"})) {
+            // The cash template gets what the bank one gets.
+            rep.setVariable(QStringLiteral("obdobie"), otvoreneObdobie());
+            organizacia();
+        }
         break;
-    case tlac::ObratovaPredvaha: {
+    }
+    case tlac::PrijFaktZaObdobie:
+        rep.setVariable(QStringLiteral("FaPDateFrom"), datum(DTP_FaPDateFrom->date()));
+        rep.setVariable(QStringLiteral("FaPDateTo"), datum(DTP_FaPDateTo->date()));
+        break;
+    case tlac::PokladnicnaKniha: {
+        // Book p(0) with the opening balance p(1); its sums from January to
+        // the month of the last day.
+        const QString kniha = p(0);
+        const QString pocStav = p(1);
+        const QVariantMap sumy = prvyRiadok(sql.getPokladKnihaAllPrijemVydavok(
+            kniha, QStringLiteral("1"), QString::number(DTP_DoPokladKniha->date().month()),
+            SQLCommandReports::EqualsSignal::Inclusive));
+        const QString prijem = sumy.value(QStringLiteral("Prijem")).toString();
+        const QString vydavok = sumy.value(QStringLiteral("Vydavok")).toString();
         QString nazov, obec;
         nazovAObec(nazov, obec);
-        rep.setVariable(QStringLiteral("obdobie"), ComboBox_Mesiac->currentText() + QLatin1Char(' ') + Edit_Rok->text());
+        rep.setVariable(QStringLiteral("pokladnaMeno"),
+                        prvyRiadok(sql.getNazovPokladneByCislo(kniha)).value(QStringLiteral("Nazov")).toString());
+        rep.setVariable(QStringLiteral("Prijem"), prijem);
+        rep.setVariable(QStringLiteral("Vydavok"), vydavok);
+        rep.setVariable(QStringLiteral("obdobieOd"), datum(DTP_OdPokladKniha->date()));
+        rep.setVariable(QStringLiteral("obdobieDo"), datum(DTP_DoPokladKniha->date()));
         rep.setVariable(QStringLiteral("orgNazov"), nazov);
-        rep.setVariable(QStringLiteral("org"), obec);
+        rep.setVariable(QStringLiteral("pocStav"), pocStav);
+        rep.setVariable(QStringLiteral("Rozdiel"), tlac::rozdielPokladne(pocStav, prijem, vydavok));
+        break;
+    }
+    case tlac::ObratovaPredvaha: {
+        rep.setVariable(QStringLiteral("obdobie"), ComboBox_Mesiac->currentText() + QLatin1Char(' ') + Edit_Rok->text());
+        organizacia();
         const QString& k = iniFileIndicator;
         if (k == QLatin1String("ObratovaPredvaha") || k == QLatin1String("ObratovaPredvaha13")
             || k == QLatin1String("ObratovaPredvaha14")) {
@@ -202,12 +430,31 @@ void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
         } else if (k == QLatin1String("ObratovaProtiuctovaPredvaha")) {
             rep.setVariable(QStringLiteral("FaPDateFrom"),
                             prvyDenMesiaca(ComboBox_Od->currentIndex() + 1, Edit_Rok->text()));
-            rep.setVariable(QStringLiteral("FaPDateTo"), poMesiaci(ComboBox_Mesiac->currentIndex() + 1)
-                                                             .addDays(-1)
-                                                             .toString(CService::getDateFormat()));
+            rep.setVariable(QStringLiteral("FaPDateTo"),
+                            datum(poMesiaci(ComboBox_Mesiac->currentIndex() + 1).addDays(-1)));
         }
         break;
     }
+    case tlac::KontaZaObdobie: {
+        // p(2) is the first day after the period: the period ends the day before.
+        const QDate po = CService::parseDate(p(2).trimmed());
+        rep.setVariable(QStringLiteral("dtOd"), p(1));
+        rep.setVariable(QStringLiteral("dtDo"), datum((po.isValid() ? po : gv.today()).addDays(-1)));
+        rep.setVariable(QStringLiteral("SU"), p(3));
+        rep.setVariable(QStringLiteral("AU"), p(4));
+        rep.setVariable(QStringLiteral("NazovPolozky"), p(5));
+        organizacia();
+        rep.setVariable(QStringLiteral("PocStav"), prvyRiadok(sql.getPocStavFromUctOsnova(p(0), p(1), p(2)))
+                                                       .value(QStringLiteral("PocStav"))
+                                                       .toString()
+                                                       .trimmed());
+        break;
+    }
+    case tlac::PrehladUctovDennik:
+        organizacia();
+        rep.setVariable(QStringLiteral("DennikMeno"), menoDennika());
+        rep.setVariable(QStringLiteral("obdobie"), otvoreneObdobie());
+        break;
     case tlac::PrehladDPHDPHnaVstupeVystupe: {
         const QString rok = Edit_DPHnaVstupeVystupeRok->text();
         rep.setVariable(QStringLiteral("FaPDateFrom"),
@@ -221,16 +468,50 @@ void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
     }
 }
 
+QString TFTlacoveZostavy::menoDennika() const
+{
+    // The journals' numbers are stored in two digits: "05".
+    const QString cislo = CService::fillOustartText(QStringLiteral("0"), notEditParams.value(0).trimmed(), 2);
+    return prvyRiadok(CSQLCommand::instance().getNazovDennikaByCislo(cislo)).value(QStringLiteral("Nazov")).toString();
+}
+
 void TFTlacoveZostavy::setSineaParametre()
 {
     params = notEditParams;
-    if (activePageIndex() == tlac::HlavnaKnihaZaObdobie) {
-        QString nazov, obec;
-        nazovAObec(nazov, obec);
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const int strana = activePageIndex();
+    const bool osnova = strana < 0 && tlac::jeJeden(iniFileIndicator, {"pocStavy", "uctovaOsova"});
+    const bool sOrganizaciou = osnova || strana == tlac::KontVyrovRozpoctu || strana == tlac::PrehladUctovDennik
+        || strana == tlac::Saldokonto || strana == tlac::HlavnaKnihaZaObdobie;
+    // The other pages keep the caller's parameters as they are.
+    if (!sOrganizaciou)
+        return;
+    QString nazov, obec;
+    nazovAObec(nazov, obec);
+    const QString pata = gv.getTextTlacPata();
+    if (osnova) {
+        params = QStringList{nazov + QStringLiteral(" - ") + obec, gv.getUctovanyRok(), pata};
+        return;
+    }
+    switch (strana) {
+    case tlac::KontVyrovRozpoctu:
+        params << nazov << obec << otvoreneObdobie() << pata;
+        break;
+    case tlac::PrehladUctovDennik:
+        params << nazov << obec << otvoreneObdobie() << menoDennika() << pata;
+        break;
+    case tlac::Saldokonto:
+        params << nazov << obec << mesiacRok(DTP_SaldokontoOd->date()) << mesiacRok(DTP_SaldokontoDo->date()) << pata;
+        break;
+    case tlac::HlavnaKnihaZaObdobie: {
         const QString rok = Edit_HlavnaKnihaZaObdobieRok->text();
         params = QStringList{ComboBox_HlavknhMesOd->currentText() + QLatin1Char('.') + rok + QStringLiteral(" - ")
                                  + ComboBox_HlavknhMesDo->currentText() + QLatin1Char('.') + rok,
-                             nazov, obec, CGlobalVar::instance().getTextTlacPata()};
+                             nazov, obec, pata};
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -238,12 +519,14 @@ void TFTlacoveZostavy::setSineaParametre()
 
 namespace {
 
-// The data of the key's statement as "frxDBDataset1"; no statement, no report.
-void nacitatUdaje(report::Report& rep, const db::Statement& st, const QString& key)
+// The data of the key's statement as "frxDBDataset1" (or another set); no
+// statement, no report.
+void nacitatUdaje(report::Report& rep, const db::Statement& st, const QString& key,
+                  const QString& dataSet = QStringLiteral("frxDBDataset1"))
 {
     if (st.sql.isEmpty())
         ziadneUdaje(key);
-    rep.setDataSet(QStringLiteral("frxDBDataset1"),
+    rep.setDataSet(dataSet,
                    std::make_unique<report::QueryDataSet>(sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), st)));
 }
 
@@ -260,8 +543,8 @@ void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, in
 void TFTlacoveZostavy::tlacFastRepPodlaIni(int mode)
 {
     const QString key = iniFileIndicator;
-    // Only the item ledger has its data among the generic listings yet.
-    if (key != QLatin1String("ObratovaProtiuctovaPredvaha"))
+    // A key whose data are not built yet says so.
+    if (!jeSmerovany(key))
         tlac::nedostupna(key);
     try {
         const QString path = sablona(QStringLiteral("FastReport.ini"), key);
@@ -318,6 +601,57 @@ void TFTlacoveZostavy::tlacObratovaPredvahaFastRep(int mode)
         if (!jeChybaTlace(e))
             throw;
         rethrowWrapped(e, tlac::location("tlacObratovaPredvahaFastRep"));
+    }
+}
+
+void TFTlacoveZostavy::tlacSaldoKontoFastRep(int mode)
+{
+    // A value typed without leaving its field has not been checked yet.
+    if (!checkPosplatnostiOd() || !checkPosplatnostiDo() || !checkSaldokontoIco())
+        return;
+    const QString key = iniFileIndicator;
+    try {
+        const QString path = sablona(QStringLiteral("FastReport.ini"), key);
+        WaitCursor cursor;
+        report::Report rep;
+        const tlac::Udaje udaje = udajeKluca(key);
+        nacitatUdaje(rep, udaje.prikaz, key);
+        rep.loadFromFile(path);
+        // The page's list by position: the variables "0", "1", ... and, since
+        // a template names a variable by a letter first, the parameters #0, #1, ...
+        for (qsizetype i = 0; i < params.size(); ++i)
+            rep.setVariable(QString::number(i), params.at(i));
+        rep.setParameters(params);
+        udaje.zapamatat(key);
+        cursor.restore();
+        ukaz(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        if (!jeChybaTlace(e))
+            throw;
+        rethrowWrapped(e, tlac::location("tlacSaldoKontoFastRep"));
+    }
+}
+
+void TFTlacoveZostavy::tlacPrehladSucetFastRep(int mode)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const QString path = sablona(QStringLiteral("FastReport.ini"), key);
+        WaitCursor cursor;
+        report::Report rep;
+        nacitatUdaje(rep, udajeKluca(key).prikaz, key);
+        // The balance of the synthetic account, one row.
+        nacitatUdaje(rep, CSQLCommand::instance().getZostatokSyntUctu(notEditParams.value(0)), key,
+                     QStringLiteral("frxDBDataset2"));
+        rep.loadFromFile(path);
+        setFastRepVariables(rep);
+        cursor.restore();
+        ukaz(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        if (!jeChybaTlace(e))
+            throw;
+        throw Exception(platform::exceptionMessage(e) + QStringLiteral("  -  ") + platform::exceptionClassName(e)
+                        + tlac::location("tlacPrehladSucetFastRep"));
     }
 }
 

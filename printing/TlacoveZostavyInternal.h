@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <initializer_list>
 #include <utility>
@@ -31,11 +32,29 @@ QString nedostupnaText(const QString& kind);
 // remembers; written only once the report is ready, so a print that fails
 // leaves the remembered values as they were.
 struct Udaje {
-    db::Statement prikaz;
-    QList<std::pair<QString, int>> hodnoty;
-    // Writes the values under the key's section; nothing without a statement.
+    db::Statement prikaz = {};
+    // Name and value: a number or a text ("01.03.2024", "03.2024").
+    QList<std::pair<QString, QVariant>> hodnoty = {};
+    // The section of several keys that share their values ("FaP", "Pok");
+    // empty: the key's own.
+    QString sekcia = {};
+    // Writes the values under the section; nothing without a statement.
     void zapamatat(const QString& key) const;
 };
+
+// The layout of the VAT breakdown, and of the VAT return check, for the
+// accounting year rok (an integer text, 2013 when it is none) and the open
+// month: base before 2021, 2021 up to June 2025, 2025 from July 2025 on.
+enum class RozpisDphRozlozenie { Zakladne, Od2021, Od2025 };
+RozpisDphRozlozenie rozlozenieDph(const QString& rok, int otvorenyMesiac);
+
+// A text read as an amount ("20.00", " 5.25"); 0 when it is no finite number.
+double suma(const QString& text);
+
+// The cash book's balance: opening balance + receipts - expenses, each read
+// by suma, rounded to the cent and written in the shortest form
+// ("115.25", "100", "-0.5").
+QString rozdielPokladne(const QString& pocStav, const QString& prijem, const QString& vydavok);
 
 // The page numbers of the page control.
 enum Strana {

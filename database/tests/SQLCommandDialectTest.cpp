@@ -309,3 +309,127 @@ TEST(SqlDialectScan, CatalogueJoinsTextWithConcatenation)
     EXPECT_GT(literals, 50);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
+
+// Beyond `+` on texts, three forms of the other engine's SQL: its Convert()
+// function, "TOP n" in place of LIMIT, and a database file named in SQL
+// ("<folder>\Master.add".tbZakladParam) where the values come bound.
+
+#include <QRegularExpression>
+
+namespace {
+
+// The SQL of a literal with its SQL comments dropped and the inside of its
+// quoted texts blanked; double-quoted names are kept when keepNames is set.
+QString outsideQuotes(const QString& sql, bool keepNames)
+{
+    QString out = sql;
+    const int n = out.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = out[i];
+        if (c == QLatin1Char('\'') || (c == QLatin1Char('"') && !keepNames)) {
+            int j = i + 1;
+            while (j < n && out[j] != c)
+                out[j++] = QLatin1Char(' ');
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && out[i + 1] == QLatin1Char('-')) {
+            while (i < n && out[i] != QLatin1Char('\n'))
+                out[i++] = QLatin1Char(' ');
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// What in one literal belongs to the other engine's dialect.
+QStringList foreignDialect(const QString& sql)
+{
+    static const QRegularExpression convert(QStringLiteral("\\bconvert\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // TOP with its count: a number, a parameter, an argument %1 or an
+    // expression (a column named Top passes).
+    static const QRegularExpression top(QStringLiteral("\\btop\\s+(\\d|\\?|%\\d|\\(|[:@]\\w)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression looksLikeSql(
+        QStringLiteral("\\b(select|insert|update|delete|from|where|join|attach)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A quoted name that is a database file or a path.
+    static const QRegularExpression quotedFile(QStringLiteral("\"[^\"\\n]*(\\.add|[\\\\/][^\"\\n]*)\""),
+                                               QRegularExpression::CaseInsensitiveOption);
+    // The end of a quoted file name qualifying a table, also when the name
+    // itself is joined in by C++ ("..." + path + "\".tbZakladParam").
+    static const QRegularExpression qualifier(
+        QStringLiteral("\"\\s*\\.\\s*tbZakladParam\\b|\\.add\"\\s*\\.\\s*\\w"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    QStringList found;
+    const QString code = outsideQuotes(sql, false);
+    for (const auto& [re, what] : {std::pair{&convert, "Convert("}, std::pair{&top, "TOP"}}) {
+        const QRegularExpressionMatch m = re->match(code);
+        if (m.hasMatch())
+            found << QStringLiteral("%1: %2").arg(QLatin1String(what), sql.mid(qMax(0, int(m.capturedStart()) - 20), 50).simplified());
+    }
+    const QString withNames = outsideQuotes(sql, true);
+    QRegularExpressionMatch m = qualifier.match(withNames);
+    if (!m.hasMatch() && looksLikeSql.match(code).hasMatch())
+        m = quotedFile.match(withNames);
+    if (m.hasMatch())
+        found << QStringLiteral("database file: %1").arg(m.captured(0).simplified());
+    return found;
+}
+
+} // namespace
+
+TEST(SqlDialectScan, FindsTheOtherEnginesFormsAndLetsOursPass)
+{
+    struct Case {
+        const char* sql;
+        bool flagged;
+    };
+    const Case cases[] = {
+        {"select Convert(x, SQL_DATE) from t", true},
+        {"select CONVERT (fakt.Cislo,SQL_INTEGER) from t", true},
+        {"select TOP 1 ID from t", true},
+        {"select distinct top 10 ID from t", true},
+        {"select Top %1 ID from t", true},
+        {"select top ? ID from t", true},
+        {"select top :n ID from t", true},
+        {"select * from \"C:\\Data\\Master.add\".tbZakladParam", true},
+        {"\".tbZakladParam where ID = 1", true},
+        {"from Master.add\".tbZakladParam", true},
+        {"select Nazov from \"/srv/data/WivoMaster.add\"", true},
+        {"select CAST(x AS INTEGER), iif(a, b, c) from t order by ID LIMIT 1", false},
+        {"select x from t where Popis = 'Convert(a) TOP 5 \"x.add\".tbZakladParam'", false},
+        {"select Top, Stop from t -- TOP 5 and Convert(x)", false},
+        {"select Nazov from tbZakladParam where ID = ?", false},
+        {"select \"Nazov\", \"tb\"\"x\" from \"tbZakladParam\"", false},
+        {"'%1' nie je platný dátum", false},
+        {"Súbor WivoDB2024.add sa nedá otvoriť", false},
+        {"platform::ConvertError(x)", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!foreignDialect(QString::fromUtf8(c.sql)).isEmpty(), c.flagged) << c.sql;
+}
+
+TEST(SqlDialectScan, CatalogueHasNoConvertTopOrDatabaseFileNames)
+{
+    const QDir dir(catalogueFolder());
+    const QStringList files = dir.entryList({QStringLiteral("SQLCommand*.cpp"), QStringLiteral("SQLCommand*.h")},
+                                            QDir::Files, QDir::Name);
+    ASSERT_TRUE(files.contains(QStringLiteral("SQLCommandReports.cpp"))) << dir.absolutePath().toStdString();
+
+    int literals = 0;
+    QStringList problems;
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        for (const SqlText& lit : stringLiterals(QString::fromUtf8(f.readAll()))) {
+            ++literals;
+            for (const QString& what : foreignDialect(lit.text))
+                problems << QStringLiteral("%1:%2: %3").arg(name).arg(lit.line).arg(what);
+        }
+    }
+    EXPECT_GT(literals, 50);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}

@@ -221,9 +221,9 @@ TEST_F(TlacoveZostavyTest, EditButtonFollowsTheSetting)
 
 TEST_F(TlacoveZostavyTest, OtvoritRefusesAKeyWithoutItsPrint)
 {
-    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("Saldokonto")});
+    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("TlacZoznamUhrad311"), QStringLiteral("Tlač uhrady")});
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral(
-                                  "ErrorBox: Tlačová zostava „SaldoKontoDodavatelia“ zatiaľ nie je k dispozícii."
+                                  "ErrorBox: Tlačová zostava „TlacZoznamUhrad311“ zatiaľ nie je k dispozícii."
                                   "Kód riešenia:???")});
 
     QString kind, caption;
@@ -288,13 +288,23 @@ TEST_F(TlacoveZostavyTest, VatOverviewWithoutAChosenSideDoesNothing)
     d->BitBtn_PreviewClick();
     EXPECT_EQ(db.takeShown(), QStringList());
 
-    // A chosen side becomes the key.
+    // A chosen side becomes the key: its template and its remembered values.
+    ini::IniFile(db.folder().filePath(QStringLiteral("DefReporty/FastReport.ini")))
+        .writeString(QStringLiteral("PrehladDPHDPHnaVystupe"), QStringLiteral("PrehladDPHDPHnaVystupe"),
+                     QStringLiteral("VystupTest.xml"));
+    db.folder().writeFile(QStringLiteral("DefReporty/VystupTest.xml"),
+                          "<report name=\"VystupTest\"><band type=\"title\" height=\"5\">"
+                          "<text x=\"0\" y=\"0\" w=\"100\" h=\"5\">DPH na výstupe [FaPDateFrom]</text>"
+                          "</band></report>");
     d->RadioButton_DPHNaVystupe->setChecked(true);
     EXPECT_EQ(d->iniFileIndicator, QStringLiteral("PrehladDPHDPHnaVystupe"));
+    Nahlad n;
+    zachytNahlad(n);
     d->BitBtn_PreviewClick();
-    EXPECT_EQ(chyby(), QStringList{QStringLiteral(
-                           "TFTlacoveZostavy.showSestava>> Exception - Tlačová zostava „PrehladDPHDPHnaVystupe“ "
-                           "zatiaľ nie je k dispozícii.Kód riešenia:???")});
+    EXPECT_EQ(druhy(), QStringList{QStringLiteral("preview")});
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("DPH na výstupe Január.2024"))) << n.text().toStdString();
+    EXPECT_EQ(tlacDate().readString(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("DPHnaVystupe")),
+              QStringLiteral("-1"));
 }
 
 TEST_F(TlacoveZostavyTest, MissingCatalogueEntryNamesKeyAndFileWithoutAPreview)
@@ -786,7 +796,7 @@ TEST_F(TlacoveZostavyTest, GeneralLedgerGetsFourParametersAndTheSineaPlace)
     EXPECT_GT(area.width(), 0);
 
     // Another key of the SINEA path without data does nothing, silently.
-    auto bez = otvor(QStringLiteral("KontVyrovRozpoctu"));
+    auto bez = otvor(QStringLiteral("pocStavy"));
     bez->BitBtn_PreviewClick();
     EXPECT_EQ(db.takeShown(), QStringList());
 }

@@ -38,7 +38,7 @@ protected:
     TForm1 form;
 };
 
-TEST_F(MainWindowCodeListsTest, PageFourIsThePartnerListWithItsPrintWaiting)
+TEST_F(MainWindowCodeListsTest, PageFourIsThePartnerListWithItsPrint)
 {
     form.ObchodniPartneri1->trigger();
 
@@ -50,10 +50,10 @@ TEST_F(MainWindowCodeListsTest, PageFourIsThePartnerListWithItsPrintWaiting)
     EXPECT_FALSE(list->selectionMode());
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->currentValue(QStringLiteral("Nazov")).toString(), QStringLiteral("Agro a.s."));
-    // Its print is not built yet.
+    // Its print is built.
     auto* tlac = list->findChild<QPushButton*>(QStringLiteral("SpeedButton_Tlac"));
     ASSERT_TRUE(tlac);
-    EXPECT_FALSE(tlac->isEnabled());
+    EXPECT_TRUE(tlac->isEnabled());
 }
 
 TEST_F(MainWindowCodeListsTest, PageTwelveIsTheVatRateListForAPayer)

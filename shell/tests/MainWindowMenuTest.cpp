@@ -222,12 +222,18 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "Vyberorganizacie1", "Prihlasitsa1", "ZakladneNastavenia1",   "Koniec1",
                          "PolozkyUctovejOsnove1", "Predkontacia1", "UctovaOsnovaPrePodnik1",
                          "UctovnyDennik1", "KnihaFaktur1",     "Pokladna1",
-                         "HlavnaKnihaPolozkova1", "ObratovaPredvaha1", "ObchodniPartneri1"};
+                         "HlavnaKnihaPolozkova1", "ObratovaPredvaha1", "ObchodniPartneri1",
+                         "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
+                         "Zavazky1", "PodlaDokladov1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
                                       QStringLiteral("Kniha faktúr"), QStringLiteral("Pokladňa"),
-                                      QStringLiteral("Hlavná kniha - položková"), QStringLiteral("Obratová predvaha")};
+                                      QStringLiteral("Hlavná kniha - položková"), QStringLiteral("Obratová predvaha"),
+                                      QStringLiteral("Prijaté faktúry za obdobie"),
+                                      QStringLiteral("Vyst. faktúry za obdobie"),
+                                      QStringLiteral("Zálohové faktúry za obdobie"), QStringLiteral("Pohľadávky"),
+                                      QStringLiteral("Záväzky")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))

@@ -67,8 +67,8 @@ TEST_F(MainWindowPredkontaciaTest, PageThirteenShowsTheLoadedListAndClosesItForT
     EXPECT_FALSE(list->selectionMode());
     EXPECT_EQ(list->Label_Header->text(), QStringLiteral("Predkontácia"));
     EXPECT_TRUE(workTableExists());
-    // No print dialog is there yet.
-    EXPECT_FALSE(list->SpeedButton_Tlac->isEnabled());
+    // The list's print is there.
+    EXPECT_TRUE(list->SpeedButton_Tlac->isEnabled());
 
     grid->setColumnWidth(2, 260);
     form.PolozkyUctovejOsnove1->trigger();

@@ -188,26 +188,23 @@ TEST_F(MainWindowUctOsnovaTest, DSavesACopyOfTheCurrentAccount)
     EXPECT_EQ(list->Edit_MaDatSpolu->text(), QStringLiteral("20.00"));
 }
 
-// "Tlač" opens the print dialog of the main window once it is registered.
-TEST_F(MainWindowUctOsnovaTest, PrintWorksOnceThePrintDialogIsRegistered)
+// "Tlač" opens the print dialog with the chart's key; without the dialog it waits.
+TEST_F(MainWindowUctOsnovaTest, PrintOpensThePrintDialogWithTheChartsKey)
 {
-    TFUctOsnova* list = otvorit();
-    ASSERT_TRUE(list);
-    EXPECT_FALSE(list->SpeedButton_Tlac->isEnabled());
-
     QStringList log;
     form.setFormOpener(QStringLiteral("TFTlacoveZostavy"), [&](QWidget* owner, const QStringList& args) {
         log << owner->objectName() + QLatin1Char(' ') + args.join(QLatin1Char('|'));
     });
-    list = otvorit();
-    ASSERT_TRUE(list);
-    EXPECT_FALSE(list->SpeedButton_Tlac->isEnabled()) << "the chart's print is not built yet";
-    form.setFormOpener(ui::printNeed(QStringLiteral("uctovaOsova")), [](QWidget*, const QStringList&) {});
-    list = otvorit();
+    TFUctOsnova* list = otvorit();
     ASSERT_TRUE(list);
     ASSERT_TRUE(list->SpeedButton_Tlac->isEnabled());
     list->SpeedButton_Tlac->click();
     EXPECT_EQ(log, QStringList{"FUctOsnova uctovaOsova|Účtová osnova||"});
+
+    form.setFormOpener(QStringLiteral("TFTlacoveZostavy"), {});
+    list = otvorit();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->SpeedButton_Tlac->isEnabled());
 }
 
 // Esc in the search box clears it, then moves on; the chart stays open.

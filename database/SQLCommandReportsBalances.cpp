@@ -1,0 +1,535 @@
+#include "SQLCommandReports.h"
+
+#include "PlatformErrors.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <optional>
+
+using sqlcmd::Kind;
+
+namespace {
+
+// A whole number as typed ("17", "-5"); anything else is no number.
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,18}\\z"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+// A caller's date as its bound ISO value; none for an empty or invalid text.
+std::optional<QVariant> dateValue(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        return sqlcmd::toValue(text, Kind::Date);
+    } catch (const platform::ConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// A chart-of-accounts amount; one never written counts as 0.
+QString amount(const QString& column)
+{
+    return QStringLiteral("coalesce(uo.%1, 0)").arg(column);
+}
+
+// The debit turnovers minus the credit turnovers of months 1..month.
+QString turnoversUpTo(int month)
+{
+    QString out;
+    for (int m = 1; m <= month; ++m)
+        out += QStringLiteral(" + (%1 - %2)").arg(amount(sqlcmd::maDatColumn(m)), amount(sqlcmd::dalColumn(m)));
+    return out;
+}
+
+// The signed balance of a chart row after month `month` (0: the opening balance).
+QString balanceAfter(int month)
+{
+    return QStringLiteral("((%1 - %2)%3)").arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")),
+                                              turnoversUpTo(month));
+}
+
+// Every chart row with its account number, class and year-end balance Zost
+// (positive for a debit balance). RozpID is null for a row without an
+// account number, which then belongs to no class.
+const QString kYearEnd = QStringLiteral(
+    "z AS (SELECT uo.ID, uo.NazovPolozky, uo.Druh, rpu.ID AS RozpID, rpu.SyntUcet, rpu.AnalyUcet,"
+    " CAST(rpu.SyntUcet AS INTEGER) AS Trieda, %1 AS Zost"
+    " FROM tbUctOsnova uo LEFT JOIN tbRozpocUcty rpu ON uo.RozpUct_FK = rpu.ID)")
+                               .arg(balanceAfter(12));
+
+QString accountClass(int from, int to)
+{
+    return QStringLiteral("z.Trieda >= %1 AND z.Trieda < %2").arg(from).arg(to);
+}
+
+// The debit and the credit side of a balance, each rounded to the cent.
+const QString kDebitSide = QStringLiteral("round(iif(z.Zost > 0, z.Zost, 0), 2)");
+const QString kCreditSide = QStringLiteral("round(iif(z.Zost < 0, -z.Zost, 0), 2)");
+
+// "(SELECT sum FROM z WHERE class)": one number also for an empty class.
+QString classSum(const QString& value, int from, int to)
+{
+    return QStringLiteral("(SELECT round(total(%1), 2) FROM z WHERE %2)").arg(value, accountClass(from, to));
+}
+
+// One part of the closing or opening overview: the rows of one class under
+// the closing account su/au with its caption.
+struct OverviewPart {
+    QString su;
+    QString caption;
+    int from, to;
+};
+
+db::Statement closingOverview(std::initializer_list<OverviewPart> parts)
+{
+    db::Statement st;
+    QStringList selects;
+    for (const OverviewPart& p : parts) {
+        selects << QStringLiteral("SELECT ? AS SU, ? AS AU, ? AS NazovPolozky, z.NazovPolozky AS NazovPolozky_1,"
+                                  " z.SyntUcet, z.AnalyUcet, FloatToChar(%1, 8, 2) AS SUMZMaDat,"
+                                  " FloatToChar(%2, 8, 2) AS SUMZDal FROM z WHERE %3")
+                       .arg(kDebitSide, kCreditSide, accountClass(p.from, p.to));
+        st.positional << p.su << QStringLiteral("000") << p.caption;
+    }
+    st.sql = QStringLiteral("WITH ") + kYearEnd + QStringLiteral(" SELECT * FROM (")
+             + selects.join(QStringLiteral(" UNION ALL "))
+             + QStringLiteral(") AS d ORDER BY SU, AU, SyntUcet, AnalyUcet, NazovPolozky_1");
+    return st;
+}
+
+// One UPDATE of chart row ID: each column set to its sum over z.
+db::Statement yearEndUpdate(const QString& ID, const QList<QPair<const char*, QString>>& sets)
+{
+    const std::optional<qint64> id = wholeNumber(ID);
+    if (!id)
+        return {};
+    QStringList assignments;
+    for (const auto& [column, value] : sets)
+        assignments << QLatin1String(column) + QStringLiteral(" = ") + value;
+    return {QStringLiteral("WITH ") + kYearEnd + QStringLiteral(" UPDATE tbUctOsnova SET ")
+                + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?"),
+            {*id}, {}};
+}
+
+// The balance objects and the sides of one partner statement.
+struct SaldoSide {
+    const char* zauct;
+    const char* uhrada;
+    const char* amount; // the invoice amount in the posting object
+    const char* paid;   // the amount paid in the payment object
+    const char* account;
+};
+
+const SaldoSide kSuppliers{"SaldoDodavateliaZauct", "SaldoDodavateliaUhrada", "Dal", "MaDat", "321"};
+const SaldoSide kCustomers{"SaldoOdberateliaZauct", "SaldoOdberateliaUhrada", "MaDat", "Dal", "311"};
+
+// The three payment states of an invoice (Suma its amount, Uhradene the sum
+// paid, both rounded to the cent). Credit notes are negative, so sizes are
+// compared; an invoice of 0 owes nothing and counts as paid.
+const QString kPaid = QStringLiteral("(abs(s.Uhradene) >= abs(s.Suma))");
+const QString kPartlyPaid = QStringLiteral("(s.Uhradene <> 0 AND abs(s.Uhradene) < abs(s.Suma))");
+const QString kUnpaid = QStringLiteral("(s.Uhradene = 0 AND s.Suma <> 0)");
+
+// The state filter: the states answered "Áno"; none when all are "Nie";
+// no filter when any answer is another text.
+QString stateFilter(const QString& uhrad, const QString& ciastuhrad, const QString& neuhrad)
+{
+    const QString ano = QStringLiteral("Áno");
+    const QString nie = QStringLiteral("Nie");
+    QStringList chosen;
+    QStringList others;
+    const std::pair<const QString*, const QString*> states[] = {
+        {&uhrad, &kPaid}, {&ciastuhrad, &kPartlyPaid}, {&neuhrad, &kUnpaid}};
+    for (const auto& [answer, condition] : states) {
+        const QString a = answer->trimmed();
+        if (a == ano)
+            chosen << *condition;
+        else if (a == nie)
+            others << QStringLiteral("NOT ") + *condition;
+        else
+            return {};
+    }
+    if (chosen.isEmpty())
+        return QStringLiteral(" AND ") + others.join(QStringLiteral(" AND "));
+    return QStringLiteral(" AND (") + chosen.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, const QString& saldoDo,
+                               const QString& uhrad, const QString& ciastuhrad, const QString& neuhrad,
+                               const QString& dniOd, const QString& dniDo, const QString& ico, const QDate& dnes)
+{
+    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}\\z"));
+    const std::optional<QVariant> od = dateValue(saldoOd);
+    const std::optional<QVariant> doo = dateValue(saldoDo);
+    const std::optional<qint64> daysFrom = wholeNumber(dniOd);
+    const std::optional<qint64> daysTo = wholeNumber(dniDo);
+    const QString partner = ico.trimmed();
+    if (!od || !doo || !daysFrom || !daysTo || !dnes.isValid() || !eightDigits.match(partner).hasMatch())
+        return {};
+    const bool allPartners = partner == QLatin1String("00000000");
+
+    db::Statement st;
+    // N: the days from the due date to the last payment, or to today while
+    // nothing is paid; the invoice's payment lines go with it.
+    st.sql = QStringLiteral(
+                 "WITH d AS (SELECT faktID, round(total(CAST(%1 AS REAL)), 2) AS Uhradene FROM %2 GROUP BY faktID),"
+                 " s AS (SELECT z.faktID, z.CUK, z.Cislo, z.VarSymb, z.DatumSplat, z.CUD, z.DokladCislo, z.Datum,"
+                 " z.MaDat, z.Dal, z.Popis, z.ICO, z.DatumZaknihovania, z.Nazov,"
+                 " round(coalesce(CAST(z.%3 AS REAL), 0), 2) AS Suma, d.Uhradene,"
+                 " CAST(julianday(coalesce(z.Datum, ?)) - julianday(z.DatumSplat) AS INTEGER) AS N"
+                 " FROM %4 z JOIN d ON d.faktID = z.faktID"
+                 " WHERE z.DatumZaknihovania >= ? AND z.DatumZaknihovania < ?%5),"
+                 " v AS (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%6)"
+                 " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
+                 " DatumZaknihovania, Nazov, '%7' AS salUct FROM ("
+                 "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.N AS DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
+                 " v.MaDat, v.Dal, v.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 0 AS Riadok FROM v"
+                 " UNION ALL"
+                 " SELECT u.CUK, u.Cislo, u.VarSymb, u.DatumSplat,"
+                 " CAST(julianday(u.Datum) - julianday(u.DatumSplat) AS INTEGER), u.CUD, u.DokladCislo, u.Datum,"
+                 " u.MaDat, u.Dal, u.Popis, u.ICO, u.DatumZaknihovania, u.Nazov, v.faktID, 1"
+                 " FROM v JOIN %2 u ON u.faktID = v.faktID WHERE u.CUD IS NOT NULL) AS Egyben"
+                 " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER)")
+                 .arg(QLatin1String(side.paid), QLatin1String(side.uhrada), QLatin1String(side.amount),
+                      QLatin1String(side.zauct),
+                      allPartners ? QString() : QStringLiteral(" AND trim(z.ICO) = ?"),
+                      stateFilter(uhrad, ciastuhrad, neuhrad), QLatin1String(side.account));
+    st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
+    if (!allPartners)
+        st.positional << partner;
+    st.positional << *daysFrom << *daysTo;
+    return st;
+}
+
+// The open month; NULL while none is open.
+const QString kOpenMonth = QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE coalesce(Uctuje, 0) = 1 ORDER BY ID LIMIT 1)");
+
+// Budget rows of the plan of the accounting year.
+const QString kYearPlan = QStringLiteral(
+    "rpp.ZoznRozp_FK IN (SELECT zrpp.ID FROM tbZoznamRozpocPlan zrpp WHERE zrpp.Rok IN (SELECT UctRok FROM tbUctObdRok))");
+
+// Whether the first character of Pol is a digit within the bounds; a
+// letter is no digit at all.
+QString polDigitBetween(const QString& from, const QString& to)
+{
+    return QStringLiteral("(substr(rpp.Pol, 1, 1) GLOB '[0-9]' AND CAST(substr(rpp.Pol, 1, 1) AS INTEGER) BETWEEN %1 AND %2)")
+        .arg(from, to);
+}
+
+const QString kRevenueRow = polDigitBetween(QStringLiteral("1"), QStringLiteral("5"));
+const QString kExpenditureRow = polDigitBetween(QStringLiteral("6"), QStringLiteral("8"));
+
+// The fulfilment per budget row up to the open month.
+const QString kFulfilment = QStringLiteral(
+    "pl AS (SELECT ud.RozpPlan_FK, total(ud.Plnenie) AS Plnenie FROM tbUctovDennik ud"
+    " WHERE ud.RozpPlan_FK IS NOT NULL AND ud.UctNaMesiac_FK <= %1 GROUP BY ud.RozpPlan_FK)")
+                                  .arg(kOpenMonth);
+
+const QString kClassification =
+    QStringLiteral("rpp.Prg, rpp.PodPrg, rpp.Prj, rpp.DruhClen, rpp.Zdr, rpp.Kap, rpp.Pol, rpp.PodP, rpp.DoplRozl");
+
+// Names of the source of funding and of the kind of member; a row whose
+// code has no name is still listed.
+const QString kBudgetNames = QStringLiteral(
+    "(SELECT zdrfin.Nazov FROM tbZdrojFinanc zdrfin WHERE zdrfin.Zdr = rpp.Zdr ORDER BY zdrfin.ID LIMIT 1) AS zdrfinNazov,"
+    " (SELECT drh.Nazov FROM tbDruhClene drh WHERE drh.Druh = rpp.DruhClen ORDER BY drh.ID LIMIT 1) AS drhNazov");
+
+// The account text "synt/analy" of the chart rows, for the pre-set postings.
+const QString kAccountTexts = QStringLiteral(
+    "SELECT uo.ID, rpu.SyntUcet, rpu.AnalyUcet, rpu.SyntUcet || '/' || rpu.AnalyUcet AS SUAU"
+    " FROM tbUctOsnova uo JOIN tbRozpocUcty rpu ON uo.RozpUct_FK = rpu.ID");
+
+} // namespace
+
+// --- account card and partner statements ------------------------------------
+
+db::Statement SQLCommandReports::getTlacKonta(const QString& UctOsn_FK, const QString& UctNaMesiacFKFrom,
+                                              const QString& UctNaMesiacFKTo) const
+{
+    const std::optional<qint64> id = wholeNumber(UctOsn_FK);
+    const std::optional<QVariant> od = dateValue(UctNaMesiacFKFrom);
+    const std::optional<QVariant> doo = dateValue(UctNaMesiacFKTo);
+    if (!id || !od || !doo)
+        return {};
+    // An entry with the account on both sides shows on both.
+    return {QStringLiteral("SELECT ud.Dennik_FK, ud.Cislo, ud.Datum,"
+                           " FloatToChar(iif(ud.Uct_UctOsn_FK = ?, coalesce(ud.Ciastka, 0), 0.00), 8, 2) AS MaDat,"
+                           " FloatToChar(iif(ud.Pr_UctOsn_FK = ?, coalesce(ud.Ciastka, 0), 0.00), 8, 2) AS Dal,"
+                           " ud.Popis, '1' AS groupSpol FROM tbUctovDennik ud"
+                           " WHERE (ud.Uct_UctOsn_FK = ? OR ud.Pr_UctOsn_FK = ?) AND ud.Datum >= ? AND ud.Datum < ?"
+                           " ORDER BY ud.Datum, ud.ID"),
+            {*id, *id, *id, *id, *od, *doo},
+            {}};
+}
+
+db::Statement SQLCommandReports::getPocStavFromUctOsnova(const QString& UctOsn_FK, const QString& UctNaMesiacFKFrom,
+                                                         const QString& /*UctNaMesiacFKTo*/) const
+{
+    const std::optional<qint64> id = wholeNumber(UctOsn_FK);
+    if (!id)
+        return {};
+    // The month of the from date; of a text that is no date, its month
+    // digits "dd.MM", and January when they are none.
+    int month = 1;
+    if (const std::optional<QVariant> od = dateValue(UctNaMesiacFKFrom)) {
+        month = QDate::fromString(od->toString(), Qt::ISODate).month();
+    } else {
+        bool ok = false;
+        const int m = UctNaMesiacFKFrom.mid(3, 2).toInt(&ok);
+        if (ok && m >= 1 && m <= 12)
+            month = m;
+    }
+    return {QStringLiteral("SELECT FloatToChar(%1, 8, 2) AS PocStav FROM tbUctOsnova uo WHERE uo.ID = ?")
+                .arg(balanceAfter(month - 1)),
+            {*id},
+            {}};
+}
+
+db::Statement SQLCommandReports::getTlacSaldoKontoDodavatelia(const QString& saldoOd, const QString& saldoDo,
+                                                              const QString& uhrad, const QString& ciastuhrad,
+                                                              const QString& neuhrad, const QString& dniOd,
+                                                              const QString& dniDo, const QString& ico,
+                                                              const QDate& dnes) const
+{
+    return partnerStatement(kSuppliers, saldoOd, saldoDo, uhrad, ciastuhrad, neuhrad, dniOd, dniDo, ico, dnes);
+}
+
+db::Statement SQLCommandReports::getTlacSaldoKontoOdberatelia(const QString& saldoOd, const QString& saldoDo,
+                                                              const QString& uhrad, const QString& ciastuhrad,
+                                                              const QString& neuhrad, const QString& dniOd,
+                                                              const QString& dniDo, const QString& ico,
+                                                              const QDate& dnes) const
+{
+    return partnerStatement(kCustomers, saldoOd, saldoDo, uhrad, ciastuhrad, neuhrad, dniOd, dniDo, ico, dnes);
+}
+
+db::Statement SQLCommandReports::getStavPohlZavaz() const
+{
+    return {QStringLiteral("SELECT Suma FROM ("
+                           "SELECT 1 AS k, round(total(CAST(MaDat AS REAL)), 2) AS Suma FROM SaldoOdberateliaZauct"
+                           " UNION ALL SELECT 2, round(total(CAST(Dal AS REAL)), 2) FROM SaldoDodavateliaZauct)"
+                           " AS d ORDER BY k"),
+            {},
+            {}};
+}
+
+// --- budget ---------------------------------------------------------------------
+
+db::Statement SQLCommandReports::getTlacTbRozpPlanAll(const QString& PolFrom, const QString& PolTo,
+                                                      const QString& ZoznRozp_FK) const
+{
+    const std::optional<qint64> from = wholeNumber(PolFrom);
+    const std::optional<qint64> to = wholeNumber(PolTo);
+    const std::optional<qint64> plan = wholeNumber(ZoznRozp_FK);
+    if (!from || !to || !plan)
+        return {};
+    return {QStringLiteral("SELECT %1, rpp.Nazov,"
+                           " FloatToChar(rpp.PrijemPovod, 8, 2) AS PrijemPovod,"
+                           " FloatToChar(rpp.PrijemUpraveny, 8, 2) AS PrijemUpraveny,"
+                           " FloatToChar(rpp.VydavPovod, 8, 2) AS VydavPovod,"
+                           " FloatToChar(rpp.VydavUpraveny, 8, 2) AS VydavUpraveny"
+                           " FROM tbRozpPlan rpp WHERE rpp.ZoznRozp_FK = ? AND %2"
+                           " ORDER BY rpp.Prg, rpp.PodPrg, rpp.Prj, rpp.DruhClen, rpp.Zdr, rpp.Kap, rpp.Pol, rpp.PodP,"
+                           " rpp.ID")
+                .arg(kClassification, polDigitBetween(QStringLiteral("?"), QStringLiteral("?"))),
+            {*plan, *from, *to},
+            {}};
+}
+
+db::Statement SQLCommandReports::getTlacKontVyrovRozpoctu() const
+{
+    return {QStringLiteral("WITH ") + kFulfilment
+                + QStringLiteral(
+                    ", k AS (SELECT rpp.DruhClen,"
+                    " total(iif(%1, pl.Plnenie, 0)) AS PlneniePrijem, total(iif(%2, pl.Plnenie, 0)) AS PlnenieVydav,"
+                    " total(rpp.PrijemPovod) AS PrijemPovod, total(rpp.PrijemUpraveny) AS PrijemUpraveny,"
+                    " total(rpp.VydavPovod) AS VydavPovod, total(rpp.VydavUpraveny) AS VydavUpraveny"
+                    " FROM tbRozpPlan rpp LEFT JOIN pl ON pl.RozpPlan_FK = rpp.ID WHERE %3 GROUP BY rpp.DruhClen)"
+                    " SELECT k.DruhClen, FloatToChar(k.PlneniePrijem, 8, 2) AS PlneniePrijem,"
+                    " FloatToChar(k.PlnenieVydav, 8, 2) AS PlnenieVydav,"
+                    " FloatToChar(k.PrijemPovod, 8, 2) AS PrijemPovod,"
+                    " FloatToChar(k.PrijemUpraveny, 8, 2) AS PrijemUpraveny,"
+                    " FloatToChar(k.VydavPovod, 8, 2) AS VydavPovod,"
+                    " FloatToChar(k.VydavUpraveny, 8, 2) AS VydavUpraveny,"
+                    " (SELECT drh.Nazov FROM tbDruhClene drh WHERE drh.Druh = k.DruhClen ORDER BY drh.ID LIMIT 1)"
+                    " AS Nazov FROM k ORDER BY k.DruhClen")
+                      .arg(kRevenueRow, kExpenditureRow, kYearPlan),
+            {},
+            {}};
+}
+
+db::Statement SQLCommandReports::getRozpPlneniePrijmov() const
+{
+    return {QStringLiteral("WITH ") + kFulfilment
+                + QStringLiteral(" SELECT %1, rpp.Nazov, FloatToChar(rpp.PrijemPovod, 8, 2) AS PrijemPovod,"
+                                 " FloatToChar(rpp.PrijemUpraveny, 8, 2) AS PrijemUpraveny,"
+                                 " FloatToChar(coalesce(pl.Plnenie, 0), 8, 2) AS Plnenie, %2"
+                                 " FROM tbRozpPlan rpp LEFT JOIN pl ON pl.RozpPlan_FK = rpp.ID WHERE %3 AND %4"
+                                 " ORDER BY %1, rpp.ID")
+                      .arg(kClassification, kBudgetNames, kYearPlan, kRevenueRow),
+            {},
+            {}};
+}
+
+db::Statement SQLCommandReports::getRozpPlnenieVydavkovZaObdobie() const
+{
+    // The planned expenditure goes out under the revenue names the report reads.
+    return {QStringLiteral("WITH ") + kFulfilment
+                + QStringLiteral(" SELECT %1, rpp.Nazov, FloatToChar(rpp.VydavPovod, 8, 2) AS PrijemPovod,"
+                                 " FloatToChar(rpp.VydavUpraveny, 8, 2) AS PrijemUpraveny,"
+                                 " FloatToChar(coalesce(pl.Plnenie, 0), 8, 2) AS Plnenie,"
+                                 " prc.ProgNaz, prc.PPrgNaz, prc.ProjNaz, rpp.Odd, rpp.Skup, rpp.Tried, rpp.PodTr, %2"
+                                 " FROM tbRozpPlan rpp LEFT JOIN pl ON pl.RozpPlan_FK = rpp.ID"
+                                 " LEFT JOIN tbProgClen prc ON prc.ID = rpp.ProgClen_FK WHERE %3 AND %4"
+                                 " ORDER BY %1, rpp.Odd, rpp.Skup, rpp.Tried, rpp.PodTr, rpp.ID")
+                      .arg(kClassification, kBudgetNames, kYearPlan, kExpenditureRow),
+            {},
+            {}};
+}
+
+// --- year-end balances ------------------------------------------------------------
+
+db::Statement SQLCommandReports::getUcetZiskovAstratKonecnyUcetSuvahovyRozdiel() const
+{
+    return {QStringLiteral("WITH ") + kYearEnd
+                + QStringLiteral(" SELECT round(total(%1), 2) AS md, round(total(%2), 2) AS d FROM z"
+                                 " WHERE z.RozpID IS NOT NULL AND coalesce(z.Druh, '') <> 'U'")
+                      .arg(kDebitSide, kCreditSide),
+            {},
+            {}};
+}
+
+db::Statement SQLCommandReports::getUcetZiskovAstratKonecnyUcetSuvahovy() const
+{
+    return closingOverview({{QStringLiteral("702"), QStringLiteral("Konečný účet súvahový"), 0, 500},
+                            {QStringLiteral("710"), QStringLiteral("Účet ziskov a strát"), 500, 700},
+                            {QStringLiteral("800"), QStringLiteral(""), 800, 900},
+                            {QStringLiteral("900"), QStringLiteral(""), 900, 1000}});
+}
+
+db::Statement SQLCommandReports::getUcetZiskovAstratZaciatocnyUcetSuvahovy() const
+{
+    return closingOverview({{QStringLiteral("701"), QStringLiteral("Začiatočný účet súvahový"), 0, 500},
+                            {QStringLiteral("710"), QStringLiteral("Účet ziskov a strát"), 500, 700}});
+}
+
+db::Statement SQLCommandReports::getUctyOd500Do600() const
+{
+    return {QStringLiteral("WITH ") + kYearEnd + QStringLiteral(" SELECT ") + classSum(QStringLiteral("abs(z.Zost)"), 500, 600)
+                + QStringLiteral(" AS SUMZMaDat"),
+            {},
+            {}};
+}
+
+db::Statement SQLCommandReports::getUctyOd600Do700() const
+{
+    return {QStringLiteral("WITH ") + kYearEnd + QStringLiteral(" SELECT ") + classSum(QStringLiteral("abs(z.Zost)"), 600, 700)
+                + QStringLiteral(" AS SUMZDal"),
+            {},
+            {}};
+}
+
+namespace {
+
+// The balance-sheet class on one side plus that side of the opening
+// balance of the opening balance account 701/000 (0 without one).
+db::Statement balanceSheetWithOpening(const QString& side, const char* openingColumn, const char* alias)
+{
+    return {QStringLiteral("WITH ") + kYearEnd
+                + QStringLiteral(" SELECT round(%1 + (SELECT total(coalesce(uo.%2, 0)) FROM tbUctOsnova uo"
+                                 " JOIN tbRozpocUcty rpu ON uo.RozpUct_FK = rpu.ID"
+                                 " WHERE rpu.SyntUcet = ? AND rpu.AnalyUcet = ?), 2) AS %3")
+                      .arg(classSum(side, 0, 500), QLatin1String(openingColumn), QLatin1String(alias)),
+            {QStringLiteral("701"), QStringLiteral("000")},
+            {}};
+}
+
+} // namespace
+
+db::Statement SQLCommandReports::getUctyOd0Do500MaDat() const
+{
+    return balanceSheetWithOpening(kCreditSide, "Dal", "SUMZDal");
+}
+
+db::Statement SQLCommandReports::getUctyOd0Do500Dal() const
+{
+    return balanceSheetWithOpening(kDebitSide, "MaDat", "SUMZMaDat");
+}
+
+db::Statement SQLCommandReports::getVynosNaklad() const
+{
+    // Revenue: credit minus debit on revenue accounts (class 6); costs: debit
+    // minus credit on cost accounts (class 5). Entries of the previous year
+    // are already in the opening balances.
+    return {QStringLiteral(
+                "WITH e AS (SELECT round(coalesce(ud.Ciastka, 0), 2) AS Ciastka,"
+                " substr(rm.SyntUcet, 1, 1) AS MaTrieda, substr(rd.SyntUcet, 1, 1) AS DalTrieda"
+                " FROM tbUctovDennik ud"
+                " LEFT JOIN tbUctOsnova um ON um.ID = ud.Uct_UctOsn_FK LEFT JOIN tbRozpocUcty rm ON rm.ID = um.RozpUct_FK"
+                " LEFT JOIN tbUctOsnova ux ON ux.ID = ud.Pr_UctOsn_FK LEFT JOIN tbRozpocUcty rd ON rd.ID = ux.RozpUct_FK"
+                " WHERE coalesce(ud.OldYear, 0) = 0)"
+                " SELECT Suma FROM ("
+                "SELECT 1 AS k, round(total(iif(e.DalTrieda = '6', e.Ciastka, 0) - iif(e.MaTrieda = '6', e.Ciastka, 0)), 2)"
+                " AS Suma FROM e"
+                " UNION ALL"
+                " SELECT 2, round(total(iif(e.MaTrieda = '5', e.Ciastka, 0) - iif(e.DalTrieda = '5', e.Ciastka, 0)), 2)"
+                " FROM e) AS d ORDER BY k"),
+            {},
+            {}};
+}
+
+db::Statement SQLCommandReports::getKoncorocnyZostatok() const
+{
+    return {QStringLiteral("WITH ") + kYearEnd
+                + QStringLiteral(" SELECT z.ID, %1 AS ZMaDat, %2 AS ZDal FROM z ORDER BY z.ID").arg(kDebitSide, kCreditSide),
+            {},
+            {}};
+}
+
+db::Statement SQLCommandReports::getUpdateUcetZiskovAstrat(const QString& ID) const
+{
+    return yearEndUpdate(ID, {{"Dal13", classSum(QStringLiteral("abs(z.Zost)"), 500, 600)},
+                              {"MaDat13", classSum(QStringLiteral("abs(z.Zost)"), 600, 700)}});
+}
+
+db::Statement SQLCommandReports::getUpdateKonecnyUcetSuvahovy(const QString& ID) const
+{
+    return yearEndUpdate(ID, {{"Dal13", classSum(kDebitSide, 0, 500)}, {"MaDat13", classSum(kCreditSide, 0, 500)}});
+}
+
+db::Statement SQLCommandReports::getUpdateZaciatocnyUcetSuvahovy(const QString& ID) const
+{
+    return yearEndUpdate(ID, {{"MaDat14", classSum(kDebitSide, 0, 500)}, {"Dal14", classSum(kCreditSide, 0, 500)}});
+}
+
+// --- lists ----------------------------------------------------------------------------
+
+db::Statement SQLCommandReports::getTlacZozPredKont(int parOrdBy) const
+{
+    static const char* const columns[] = {"prk.Typ", "prk.Popis", "MaDatSUAU", "DalSUAU"};
+    const char* order = parOrdBy >= 0 && parOrdBy < 4 ? columns[parOrdBy] : columns[0];
+    return {QStringLiteral("SELECT prk.*, ma.SUAU AS MaDatSUAU, dl.SUAU AS DalSUAU,"
+                           " ma.SyntUcet AS MaDatSyntUcet, ma.AnalyUcet AS MaDatAnalyUcet,"
+                           " dl.SyntUcet AS DalSyntUcet, dl.AnalyUcet AS DalAnalyUcet"
+                           " FROM tbPredkontacie prk"
+                           " LEFT JOIN (%1) AS ma ON ma.ID = prk.Uct_UctOsn_FK"
+                           " LEFT JOIN (%1) AS dl ON dl.ID = prk.Pr_UctOsn_FK"
+                           " ORDER BY %2, prk.ID")
+                .arg(kAccountTexts, QLatin1String(order)),
+            {},
+            {}};
+}
+
+db::Statement SQLCommandReports::getTlacZozObchPart(int parOrdBy) const
+{
+    static const char* const columns[] = {"Nazov", "Ico", "Iban", "Obec"};
+    const char* order = parOrdBy >= 0 && parOrdBy < 4 ? columns[parOrdBy] : "MobCislo";
+    return {QStringLiteral("SELECT * FROM tbObchPart ORDER BY %1, ID").arg(QLatin1String(order)), {}, {}};
+}
