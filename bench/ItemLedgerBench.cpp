@@ -11,10 +11,10 @@
 #include "ReportOutput.h"
 #include "SQLCommandU.h"
 #include "SqlFunctionsU.h"
+#include "WidgetBenchMain.h"
 #include "YearSchemaU.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -150,11 +150,6 @@ BENCHMARK(BM_ItemLedgerPdfToQueryRatio)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    // Fonts and the PDF writer need a GUI application; no window is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Fonts and the PDF writer need an application; no window is shown.
+    return bench::runWidgetBenchmarks(argc, argv);
 }

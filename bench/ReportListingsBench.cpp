@@ -15,12 +15,12 @@
 #include "Report.h"
 #include "SQLCommandU.h"
 #include "SqlFunctionsU.h"
+#include "WidgetBenchMain.h"
 #include "YearSchemaU.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -245,11 +245,6 @@ BENCHMARK(BM_IssuedInvoiceListFirstPage)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    // Fonts need a GUI application; no window is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Fonts and the PDF writer need an application; no window is shown.
+    return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -229,6 +230,11 @@ private:
 
     // The print by the route of the key; mode 1 preview, 2 design.
     void route(int mode);
+    // A FastReport print: the template and data of dataKey (what dalsieUdaje
+    // adds before the template loads), the variables set by premenne, the
+    // remembered values; then the preview (mode 1) or the designer (2).
+    void tlacSablonu(int mode, const QString& dataKey, const std::function<void(report::Report&)>& dalsieUdaje,
+                     const std::function<void(report::Report&)>& premenne);
     void tlacSineaPodlaIni(int mode);
     // Name and town of the organisation (master database).
     void nazovAObec(QString& nazov, QString& obec) const;

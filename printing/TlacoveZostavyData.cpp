@@ -540,6 +540,24 @@ void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, in
 
 } // namespace
 
+void TFTlacoveZostavy::tlacSablonu(int mode, const QString& dataKey,
+                                   const std::function<void(report::Report&)>& dalsieUdaje,
+                                   const std::function<void(report::Report&)>& premenne)
+{
+    const QString path = sablona(QStringLiteral("FastReport.ini"), dataKey);
+    WaitCursor cursor;
+    report::Report rep;
+    const tlac::Udaje udaje = udajeKluca(dataKey);
+    nacitatUdaje(rep, udaje.prikaz, iniFileIndicator);
+    if (dalsieUdaje)
+        dalsieUdaje(rep);
+    rep.loadFromFile(path);
+    premenne(rep);
+    udaje.zapamatat(dataKey);
+    cursor.restore();
+    ukaz(this, rep, path, mode);
+}
+
 void TFTlacoveZostavy::tlacFastRepPodlaIni(int mode)
 {
     const QString key = iniFileIndicator;
@@ -547,16 +565,7 @@ void TFTlacoveZostavy::tlacFastRepPodlaIni(int mode)
     if (!jeSmerovany(key))
         tlac::nedostupna(key);
     try {
-        const QString path = sablona(QStringLiteral("FastReport.ini"), key);
-        WaitCursor cursor;
-        report::Report rep;
-        const tlac::Udaje udaje = udajeKluca(key);
-        nacitatUdaje(rep, udaje.prikaz, key);
-        rep.loadFromFile(path);
-        setFastRepVariables(rep);
-        udaje.zapamatat(key);
-        cursor.restore();
-        ukaz(this, rep, path, mode);
+        tlacSablonu(mode, key, {}, [this](report::Report& rep) { setFastRepVariables(rep); });
     } catch (const std::exception& e) {
         if (!jeChybaTlace(e))
             throw;
@@ -583,20 +592,13 @@ void TFTlacoveZostavy::tlacObratovaPredvahaFastRep(int mode)
             && CheckBox_PrintFr->isChecked() && maNazvyFr();
         const QString dataKey = francuzsky ? key + QStringLiteral("Fr") : key;
 
-        const QString path = sablona(QStringLiteral("FastReport.ini"), dataKey);
-        WaitCursor cursor;
-        report::Report rep;
-        const tlac::Udaje udaje = udajeKluca(dataKey);
-        nacitatUdaje(rep, udaje.prikaz, key);
-        rep.loadFromFile(path);
-        setFastRepVariables(rep);
-        rep.setVariable(QStringLiteral("syn"), ano(CheckBox_SynUct->isChecked()));
-        rep.setVariable(QStringLiteral("skup"), ano(CheckBox_Skup->isChecked()));
-        rep.setVariable(QStringLiteral("tried"), ano(CheckBox_Tried->isChecked()));
-        udaje.zapamatat(dataKey);
-        saveObratovaPredvahaCheckBoxes();
-        cursor.restore();
-        ukaz(this, rep, path, mode);
+        tlacSablonu(mode, dataKey, {}, [this](report::Report& rep) {
+            setFastRepVariables(rep);
+            rep.setVariable(QStringLiteral("syn"), ano(CheckBox_SynUct->isChecked()));
+            rep.setVariable(QStringLiteral("skup"), ano(CheckBox_Skup->isChecked()));
+            rep.setVariable(QStringLiteral("tried"), ano(CheckBox_Tried->isChecked()));
+            saveObratovaPredvahaCheckBoxes();
+        });
     } catch (const std::exception& e) {
         if (!jeChybaTlace(e))
             throw;
@@ -609,22 +611,14 @@ void TFTlacoveZostavy::tlacSaldoKontoFastRep(int mode)
     // A value typed without leaving its field has not been checked yet.
     if (!checkPosplatnostiOd() || !checkPosplatnostiDo() || !checkSaldokontoIco())
         return;
-    const QString key = iniFileIndicator;
     try {
-        const QString path = sablona(QStringLiteral("FastReport.ini"), key);
-        WaitCursor cursor;
-        report::Report rep;
-        const tlac::Udaje udaje = udajeKluca(key);
-        nacitatUdaje(rep, udaje.prikaz, key);
-        rep.loadFromFile(path);
-        // The page's list by position: the variables "0", "1", ... and, since
-        // a template names a variable by a letter first, the parameters #0, #1, ...
-        for (qsizetype i = 0; i < params.size(); ++i)
-            rep.setVariable(QString::number(i), params.at(i));
-        rep.setParameters(params);
-        udaje.zapamatat(key);
-        cursor.restore();
-        ukaz(this, rep, path, mode);
+        tlacSablonu(mode, iniFileIndicator, {}, [this](report::Report& rep) {
+            // The page's list by position: the variables "0", "1", ... and, since
+            // a template names a variable by a letter first, the parameters #0, #1, ...
+            for (qsizetype i = 0; i < params.size(); ++i)
+                rep.setVariable(QString::number(i), params.at(i));
+            rep.setParameters(params);
+        });
     } catch (const std::exception& e) {
         if (!jeChybaTlace(e))
             throw;
@@ -634,19 +628,15 @@ void TFTlacoveZostavy::tlacSaldoKontoFastRep(int mode)
 
 void TFTlacoveZostavy::tlacPrehladSucetFastRep(int mode)
 {
-    const QString key = iniFileIndicator;
     try {
-        const QString path = sablona(QStringLiteral("FastReport.ini"), key);
-        WaitCursor cursor;
-        report::Report rep;
-        nacitatUdaje(rep, udajeKluca(key).prikaz, key);
-        // The balance of the synthetic account, one row.
-        nacitatUdaje(rep, CSQLCommand::instance().getZostatokSyntUctu(notEditParams.value(0)), key,
-                     QStringLiteral("frxDBDataset2"));
-        rep.loadFromFile(path);
-        setFastRepVariables(rep);
-        cursor.restore();
-        ukaz(this, rep, path, mode);
+        tlacSablonu(
+            mode, iniFileIndicator,
+            [this](report::Report& rep) {
+                // The balance of the synthetic account, one row.
+                nacitatUdaje(rep, CSQLCommand::instance().getZostatokSyntUctu(notEditParams.value(0)),
+                             iniFileIndicator, QStringLiteral("frxDBDataset2"));
+            },
+            [this](report::Report& rep) { setFastRepVariables(rep); });
     } catch (const std::exception& e) {
         if (!jeChybaTlace(e))
             throw;
