@@ -149,6 +149,33 @@ QVariant toValueOrNull(const QString& text, Kind kind)
     return toValue(text, kind);
 }
 
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,18}\\z"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+std::optional<QVariant> dateOrNone(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        return toValue(text.trimmed(), Kind::Date);
+    } catch (const platform::ConvertError&) {
+        return std::nullopt;
+    }
+}
+
+const QString& openMonthQuery()
+{
+    static const QString sql =
+        QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE coalesce(Uctuje, 0) = 1 ORDER BY ID LIMIT 1)");
+    return sql;
+}
+
 QString checkedTable(const QString& tbName)
 {
     // \z, not $, which would let a final line break through.

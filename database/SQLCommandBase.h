@@ -58,6 +58,14 @@ struct Col {
     Kind kind = Kind::Text;
 };
 
+// A caller's whole number ("17", "-5"); none for any other text.
+std::optional<qint64> wholeNumber(const QString& text);
+// A caller's date "dd.MM.yyyy" (or ISO) as its bound value; none for an
+// empty or invalid text.
+std::optional<QVariant> dateOrNone(const QString& text);
+// The open month of the year database as a sub-select for SQL text.
+const QString& openMonthQuery();
+
 // Table names reach a few methods as arguments (the next year's table, a
 // work table "#…"); they are names, never SQL, so only plain ones pass.
 // Throws platform::ConvertError for any other text.

@@ -12,9 +12,6 @@ using sqlcmd::Kind;
 
 namespace {
 
-// The month the program posts into.
-const QString kOpenMonth = QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE Uctuje = 1)");
-
 // Account numbers of a chart-of-accounts row; joined once per side.
 const QString kAccountNumbers =
     QStringLiteral("SELECT uo.ID, SyntUcet, AnalyUcet FROM tbUctOsnova uo, tbRozpocUcty rp WHERE RozpUct_FK = rp.ID");
@@ -47,7 +44,7 @@ enum class IdFilter { Above, Equal, InList };
 db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFilter filter)
 {
     db::Statement inner{QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.OldYear = 0"
-                                       " AND ud.UctNaMesiac_FK = ") + kOpenMonth,
+                                       " AND ud.UctNaMesiac_FK = ") + sqlcmd::openMonthQuery(),
                         {}, {}};
     sqlcmd::addFilter(inner, QStringLiteral("ud.Dennik_FK = ?"), dennikFK, Kind::Number);
     switch (filter) {
@@ -86,7 +83,7 @@ QVariant keyOrZero(const QString& text)
 // The period rule of the cash lists, for the alias given.
 QString upToOpenMonth(const QString& alias)
 {
-    return QStringLiteral(" AND %1.UctNaMesiac_FK <= %2").arg(alias, kOpenMonth);
+    return QStringLiteral(" AND %1.UctNaMesiac_FK <= %2").arg(alias, sqlcmd::openMonthQuery());
 }
 
 // ---- unposted documents of one book ----

@@ -1,10 +1,7 @@
 #include "SQLCommandReports.h"
-
-#include "PlatformErrors.h"
+#include "SQLCommandReportsInternal.h"
 
 #include <QStringList>
-
-using sqlcmd::Kind;
 
 namespace {
 
@@ -18,12 +15,7 @@ const QString kSlovakMonths[12] = {
 // would drop the ones without a kind.
 const QString kNotKindU = QStringLiteral("coalesce(uo.Druh, '') <> 'U'");
 
-// A chart-of-accounts amount; one never written counts as 0, so that an
-// empty opening balance does not blank the balances computed from it.
-QString amount(const QString& column)
-{
-    return QStringLiteral("coalesce(uo.%1, 0)").arg(column);
-}
+using sqlcmd::reports::amount;
 
 // "(a + b + ...)" of the month columns 1..month of one side.
 QString yearToDate(int month, QString (*column)(int))
@@ -203,27 +195,15 @@ db::Statement SQLCommandReports::getHlavnaKnihaAnalyticZaObdobie14() const
 db::Statement SQLCommandReports::getObratovaProtiuctovaPredvaha(const QString& dtOd, const QString& dtDo,
                                                                 const QString& parMonth) const
 {
-    QVariant od;
-    QVariant doo;
-    try {
-        if (dtOd.trimmed().isEmpty() || dtDo.trimmed().isEmpty())
-            return {};
-        od = sqlcmd::toValue(dtOd.trimmed(), Kind::Date);
-        doo = sqlcmd::toValue(dtDo.trimmed(), Kind::Date);
-    } catch (const platform::ConvertError&) {
+    const std::optional<QVariant> od = sqlcmd::dateOrNone(dtOd);
+    const std::optional<QVariant> doo = sqlcmd::dateOrNone(dtDo);
+    if (!od || !doo)
         return {};
-    }
 
     // The balance before the period; without a valid month count there is
     // none to show.
     const int k = monthNumber(parMonth, 0);
-    QString pocStav2 = QStringLiteral("NULL");
-    if (k >= 0) {
-        pocStav2 = QStringLiteral("((%1 - %2)").arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")));
-        for (int j = 1; j <= k; ++j)
-            pocStav2 += QStringLiteral(" + (%1 - %2)").arg(amount(sqlcmd::maDatColumn(j)), amount(sqlcmd::dalColumn(j)));
-        pocStav2 += QLatin1Char(')');
-    }
+    const QString pocStav2 = k >= 0 ? sqlcmd::reports::balanceAfter(k) : QStringLiteral("NULL");
 
     // Each entry of the period on its debit and on its credit account, the
     // other side named as the contra account. Entries are matched to the
@@ -245,5 +225,22 @@ db::Statement SQLCommandReports::getObratovaProtiuctovaPredvaha(const QString& d
         " WHERE CAST(df.PocStav AS REAL) <> 0 OR CAST(df.MaDat AS REAL) <> 0 OR CAST(df.Dal AS REAL) <> 0"
         " ORDER BY df.suau, df.Cislo")
                             .arg(openingText(), pocStav2);
-    return {sql, {od, doo}, {}};
+    return {sql, {*od, *doo}, {}};
 }
+
+namespace sqlcmd::reports {
+
+QString amount(const QString& column)
+{
+    return QStringLiteral("coalesce(uo.%1, 0)").arg(column);
+}
+
+QString balanceAfter(int month)
+{
+    QString out = QStringLiteral("((%1 - %2)").arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")));
+    for (int m = 1; m <= month; ++m)
+        out += QStringLiteral(" + (%1 - %2)").arg(amount(sqlcmd::maDatColumn(m)), amount(sqlcmd::dalColumn(m)));
+    return out + QLatin1Char(')');
+}
+
+} // namespace sqlcmd::reports

@@ -1,59 +1,17 @@
 #include "SQLCommandReports.h"
-
-#include "PlatformErrors.h"
+#include "SQLCommandReportsInternal.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <optional>
 
-using sqlcmd::Kind;
-
 namespace {
 
-// A whole number as typed ("17", "-5"); anything else is no number.
-std::optional<qint64> wholeNumber(const QString& text)
-{
-    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,18}\\z"));
-    const QString t = text.trimmed();
-    if (!digits.match(t).hasMatch())
-        return std::nullopt;
-    return t.toLongLong();
-}
-
-// A caller's date as its bound ISO value; none for an empty or invalid text.
-std::optional<QVariant> dateValue(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    try {
-        return sqlcmd::toValue(text, Kind::Date);
-    } catch (const platform::ConvertError&) {
-        return std::nullopt;
-    }
-}
-
-// A chart-of-accounts amount; one never written counts as 0.
-QString amount(const QString& column)
-{
-    return QStringLiteral("coalesce(uo.%1, 0)").arg(column);
-}
-
-// The debit turnovers minus the credit turnovers of months 1..month.
-QString turnoversUpTo(int month)
-{
-    QString out;
-    for (int m = 1; m <= month; ++m)
-        out += QStringLiteral(" + (%1 - %2)").arg(amount(sqlcmd::maDatColumn(m)), amount(sqlcmd::dalColumn(m)));
-    return out;
-}
-
-// The signed balance of a chart row after month `month` (0: the opening balance).
-QString balanceAfter(int month)
-{
-    return QStringLiteral("((%1 - %2)%3)").arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")),
-                                              turnoversUpTo(month));
-}
+using sqlcmd::dateOrNone;
+using sqlcmd::wholeNumber;
+using sqlcmd::reports::amount;
+using sqlcmd::reports::balanceAfter;
 
 // Every chart row with its account number, class and year-end balance Zost
 // (positive for a debit balance). RozpID is null for a row without an
@@ -166,8 +124,8 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                                const QString& dniOd, const QString& dniDo, const QString& ico, const QDate& dnes)
 {
     static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}\\z"));
-    const std::optional<QVariant> od = dateValue(saldoOd);
-    const std::optional<QVariant> doo = dateValue(saldoDo);
+    const std::optional<QVariant> od = dateOrNone(saldoOd);
+    const std::optional<QVariant> doo = dateOrNone(saldoDo);
     const std::optional<qint64> daysFrom = wholeNumber(dniOd);
     const std::optional<qint64> daysTo = wholeNumber(dniDo);
     const QString partner = ico.trimmed();
@@ -208,9 +166,6 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     return st;
 }
 
-// The open month; NULL while none is open.
-const QString kOpenMonth = QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE coalesce(Uctuje, 0) = 1 ORDER BY ID LIMIT 1)");
-
 // Budget rows of the plan of the accounting year.
 const QString kYearPlan = QStringLiteral(
     "rpp.ZoznRozp_FK IN (SELECT zrpp.ID FROM tbZoznamRozpocPlan zrpp WHERE zrpp.Rok IN (SELECT UctRok FROM tbUctObdRok))");
@@ -230,7 +185,7 @@ const QString kExpenditureRow = polDigitBetween(QStringLiteral("6"), QStringLite
 const QString kFulfilment = QStringLiteral(
     "pl AS (SELECT ud.RozpPlan_FK, total(ud.Plnenie) AS Plnenie FROM tbUctovDennik ud"
     " WHERE ud.RozpPlan_FK IS NOT NULL AND ud.UctNaMesiac_FK <= %1 GROUP BY ud.RozpPlan_FK)")
-                                  .arg(kOpenMonth);
+                                  .arg(sqlcmd::openMonthQuery());
 
 const QString kClassification =
     QStringLiteral("rpp.Prg, rpp.PodPrg, rpp.Prj, rpp.DruhClen, rpp.Zdr, rpp.Kap, rpp.Pol, rpp.PodP, rpp.DoplRozl");
@@ -254,8 +209,8 @@ db::Statement SQLCommandReports::getTlacKonta(const QString& UctOsn_FK, const QS
                                               const QString& UctNaMesiacFKTo) const
 {
     const std::optional<qint64> id = wholeNumber(UctOsn_FK);
-    const std::optional<QVariant> od = dateValue(UctNaMesiacFKFrom);
-    const std::optional<QVariant> doo = dateValue(UctNaMesiacFKTo);
+    const std::optional<QVariant> od = dateOrNone(UctNaMesiacFKFrom);
+    const std::optional<QVariant> doo = dateOrNone(UctNaMesiacFKTo);
     if (!id || !od || !doo)
         return {};
     // An entry with the account on both sides shows on both.
@@ -278,7 +233,7 @@ db::Statement SQLCommandReports::getPocStavFromUctOsnova(const QString& UctOsn_F
     // The month of the from date; of a text that is no date, its month
     // digits "dd.MM", and January when they are none.
     int month = 1;
-    if (const std::optional<QVariant> od = dateValue(UctNaMesiacFKFrom)) {
+    if (const std::optional<QVariant> od = dateOrNone(UctNaMesiacFKFrom)) {
         month = QDate::fromString(od->toString(), Qt::ISODate).month();
     } else {
         bool ok = false;

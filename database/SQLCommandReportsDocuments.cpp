@@ -6,36 +6,14 @@
 
 #include <optional>
 
-using sqlcmd::Kind;
-
 namespace {
-
-// The month the journal posts into.
-const QString kOpenMonth = QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE coalesce(Uctuje, 0) = 1)");
 
 // An entry not made through one of the invoice books: it pays the documents
 // it names. A NULL book pays nothing, as in the kept amount Uhrada.
 const QString kPaymentEntry = QStringLiteral("NOT (ud.CezKniha BETWEEN 50 AND 53)");
 
-// The whole number a dialog's text stands for (book, ID, month).
-std::optional<qint64> wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-// A dialog's date "dd.MM.yyyy" as the ISO value it is compared with.
-std::optional<QVariant> dateValue(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    try {
-        return sqlcmd::toValue(text.trimmed(), Kind::Date);
-    } catch (const platform::ConvertError&) {
-        return std::nullopt;
-    }
-}
+using sqlcmd::dateOrNone;
+using sqlcmd::wholeNumber;
 
 // Each entry of `source` (alias ud) once on its debit and once on its credit
 // account (alias rpu), `common` and the side's own columns in every line,
@@ -59,7 +37,7 @@ db::Statement journalSides(const QString& Dennik_FK, const QString& select, cons
         return {};
     const QString where = QStringLiteral(" AND coalesce(ud.OldYear, 0) = 0 AND ud.UctNaMesiac_FK = %1"
                                          " AND ud.Dennik_FK = ?")
-                              .arg(kOpenMonth);
+                              .arg(sqlcmd::openMonthQuery());
     const QString sides = entrySides(
         QStringLiteral("tbUctovDennik"),
         QStringLiteral("ud.ID, ud.Cislo, ud.PredkTyp_FK, rpu.SyntUcet, rpu.AnalyUcet, ud.Datum, ud.Popis,"
@@ -84,8 +62,8 @@ const QString kBudgetColumns = QStringLiteral(
 // offset of two documents repeat the invoice's line.
 db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool received)
 {
-    const std::optional<QVariant> od = dateValue(obFrom);
-    const std::optional<QVariant> doo = dateValue(ObTo);
+    const std::optional<QVariant> od = dateOrNone(obFrom);
+    const std::optional<QVariant> doo = dateOrNone(ObTo);
     if (!od || !doo)
         return {};
 
@@ -302,7 +280,7 @@ db::Statement SQLCommandReports::getTlacPrehladUctovDennikaByDennikFK(const QStr
                                  " LEFT JOIN tbRozpocUcty rpu2 ON rpu2.ID = uo2.RozpUct_FK"
                                  " LEFT JOIN tbRozpPlan rpp ON rpp.ID = ud.RozpPlan_FK"
                                  " WHERE ud.UctNaMesiac_FK = ")
-                + kOpenMonth + QStringLiteral(" AND ud.Dennik_FK = ? ORDER BY ud.ID"),
+                + sqlcmd::openMonthQuery() + QStringLiteral(" AND ud.Dennik_FK = ? ORDER BY ud.ID"),
             {*dennik}, {}};
 }
 
@@ -342,8 +320,8 @@ db::Statement SQLCommandReports::getTlacvystaveneFaktZaObdobie(const QString& ob
 
 db::Statement SQLCommandReports::getTlacZalohoveFaktZaObdobie(const QString& obFrom, const QString& ObTo) const
 {
-    const std::optional<QVariant> od = dateValue(obFrom);
-    const std::optional<QVariant> doo = dateValue(ObTo);
+    const std::optional<QVariant> od = dateOrNone(obFrom);
+    const std::optional<QVariant> doo = dateOrNone(ObTo);
     if (!od || !doo)
         return {};
     return {QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumVystav) AS DatumZaknihovania,"
@@ -468,8 +446,8 @@ db::Statement SQLCommandReports::getTlacPokladKnihaZaObdobie(const QString& Denn
                                                              const QString& ObTo) const
 {
     const std::optional<qint64> pokladna = wholeNumber(DennikCislo);
-    const std::optional<QVariant> od = dateValue(obFrom);
-    const std::optional<QVariant> doo = dateValue(ObTo);
+    const std::optional<QVariant> od = dateOrNone(obFrom);
+    const std::optional<QVariant> doo = dateOrNone(ObTo);
     if (!pokladna || !od || !doo)
         return {};
     // Every document on a line of its own, however alike two of them are.

@@ -1,11 +1,7 @@
 #include "SQLCommandReports.h"
 
-#include "PlatformErrors.h"
-
 #include <QHash>
 #include <QStringList>
-
-using sqlcmd::Kind;
 
 namespace {
 
@@ -44,14 +40,12 @@ private:
 // is empty or not a date.
 bool periodBounds(const QString& from, const QString& to, QVariant& isoFrom, QVariant& isoTo)
 {
-    if (from.trimmed().isEmpty() || to.trimmed().isEmpty())
+    const std::optional<QVariant> f = sqlcmd::dateOrNone(from);
+    const std::optional<QVariant> t = sqlcmd::dateOrNone(to);
+    if (!f || !t)
         return false;
-    try {
-        isoFrom = sqlcmd::toValue(from.trimmed(), Kind::Date);
-        isoTo = sqlcmd::toValue(to.trimmed(), Kind::Date);
-    } catch (const platform::ConvertError&) {
-        return false;
-    }
+    isoFrom = *f;
+    isoTo = *t;
     return true;
 }
 
