@@ -3,6 +3,7 @@
 #include "SQLCommandInvoices.h"
 #include "SQLCommandJournal.h"
 #include "SQLCommandReports.h"
+#include "SQLCommandVatReturn.h"
 #include "SQLCommandVykaz.h"
 
 // The one catalogue of the program's SQL: every method returns a statement
@@ -13,7 +14,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLJournalCommands,
                     public SQLInvoiceCommands,
                     public SQLCommandReports,
-                    public SQLVykazCommands {
+                    public SQLVykazCommands,
+                    public SQLVatReturnCommands {
 public:
     static CSQLCommand& instance();
     static void create();

@@ -5,6 +5,7 @@
 #include "WorkTablesInvoices.h"
 #include "WorkTablesJournal.h"
 #include "WorkTablesStatus.h"
+#include "WorkTablesVatReturn.h"
 
 // The maker of the work tables behind the list grids, pickers and prints:
 // for each kind of table a creator, a filler and, where a form edits rows,
@@ -15,7 +16,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesBookLists,
                           public WorkTablesInvoices,
                           public WorkTablesCodeLists,
-                          public WorkTablesStatus {
+                          public WorkTablesStatus,
+                          public WorkTablesVatReturn {
 public:
     static CControlTempTable& instance();
     static void create();

@@ -1,0 +1,30 @@
+#pragma once
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+namespace dpdph {
+
+// One control of the 2025 return laid over its box of a page image.
+struct Pole {
+    int strana;      // 1, 2 or 3
+    QString nazov;   // the control's objectName ("Edit_DPID", "ComboBox_ZdaObdMes", "CheckBox_R24", ...)
+    QRect rect;      // in the page image's pixels (1014 x 1433)
+    QString popis;   // the box's label printed on the page image
+};
+
+constexpr int kSirkaStrany = 1014;
+constexpr int kVyskaStrany = 1433;
+
+// Every control of pages 1 to 3 in tab order per page: the edits, the two
+// period combo boxes, the check boxes and the tax-office button BitBtn_DanUrad.
+const QList<Pole>& polia2025();
+// The rectangle of a control by its objectName; an empty one when it has none.
+QRect poloha2025(const QString& nazov);
+
+// The page image (1014 x 1433) of page strana with every box of polia2025()
+// drawn and labelled; a null image for another page number.
+QImage nakreslitStranu2025(int strana);
+
+} // namespace dpdph
