@@ -318,11 +318,7 @@ TProgressCreateNewDB::TProgressCreateNewDB(QWidget* parent)
     : ui::ProgressDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("ProgressCreateNewDB"));
-    setFixedSize(377, 192);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(185, 209, 234)); // the active caption's gradient colour
-    setPalette(pal);
+    setProgressLook(377, 192);
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));

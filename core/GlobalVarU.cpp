@@ -699,3 +699,9 @@ void CGlobalVar::setLastModifyDatetbKonSymb()
 void CGlobalVar::setLastModifyDateTbDruh() { lastModifyDateTbDruh = readLastModNum("tbDruh", "setLastModifyDateTbDruh"); }
 
 // ---- End of synchronisation stamps ------------------------------------------
+
+QString CGlobalVar::getDialogIniFile() const
+{
+    return dialogIniFilesPath.isEmpty() ? platform::programPath(QStringLiteral("INI/DialogInitialDir.ini"))
+                                        : dialogIniFilesPath;
+}

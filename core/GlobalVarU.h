@@ -157,6 +157,9 @@ public:
     QString getZalohaZipFileName() const { return zalohaZipFileName; }
     void setDialogIniFilesPath(const QString& path) { dialogIniFilesPath = path; }
     QString getDialogIniFilesPath() const { return dialogIniFilesPath; }
+    // The file of the dialogs' last folders: the path set at connect, else
+    // INI/DialogInitialDir.ini of the program folder.
+    QString getDialogIniFile() const;
 
     // The two organisations with variants of their own; exact comparison.
     bool getIsIcoEqualsWithPirsonelIco() const;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -465,6 +466,98 @@ int doplnitUctySuvisiacKnihFakt(db::Connection& connection)
     }
     tx.commit();
     return written;
+}
+
+const std::vector<DanovaPolozka>& danovePolozky()
+{
+    // A code the layouts use on both sides (acquisitions from abroad,
+    // reverse charge) carries both directions.
+    static const std::vector<DanovaPolozka> rows = {
+        {"00", "Bez dane", ""},
+        {"01", "Daň na výstupe – r. 01 a 02 daňového priznania", "VY"},
+        {"01a", "Daň na výstupe – r. 01a a 02a daňového priznania", "VY"},
+        {"03", "Daň na výstupe – r. 03 a 04 daňového priznania", "VY"},
+        {"05", "Daň na výstupe aj odpočítanie – r. 05 a 06 daňového priznania", "VS/VY"},
+        {"05a", "Daň na výstupe aj odpočítanie – r. 05a a 06a daňového priznania", "VS/VY"},
+        {"07", "Daň na výstupe aj odpočítanie – r. 07 a 08 daňového priznania", "VS/VY"},
+        {"09", "Prenesenie daňovej povinnosti – r. 09 a 10 daňového priznania", "VS/VY"},
+        {"09a", "Prenesenie daňovej povinnosti – r. 09a a 10a daňového priznania", "VS/VY"},
+        {"09b", "Prenesenie daňovej povinnosti – r. 09b a 10b daňového priznania", "VS/VY"},
+        {"11", "Odpočítanie dane – r. 11 a 12 daňového priznania", "VS"},
+        {"11a", "Odpočítanie dane – r. 11a a 12a daňového priznania", "VS"},
+        {"11b", "Odpočítanie dane – r. 11b a 12b daňového priznania", "VS"},
+        {"11c", "Odpočítanie dane – r. 11c a 12c daňového priznania", "VS"},
+        {"11d", "Odpočítanie dane – r. 11d a 12d daňového priznania", "VS"},
+        {"11e", "Odpočítanie dane – r. 11e a 12e daňového priznania", "VS"},
+        {"13", "Daň na výstupe – r. 13 daňového priznania", "VY"},
+        {"14", "Daň na výstupe aj odpočítanie – r. 14 daňového priznania", "VS/VY"},
+        {"15", "Daň na výstupe aj odpočítanie – r. 15 daňového priznania", "VS/VY"},
+        {"16", "Daň na výstupe aj odpočítanie – r. 16 daňového priznania", "VS/VY"},
+        {"17", "Daň na výstupe aj odpočítanie – r. 17 daňového priznania", "VS/VY"},
+        {"18", "Daň na výstupe – r. 18 daňového priznania", "VY"},
+        {"20", "Odpočítanie dane – r. 20 daňového priznania", "VS"},
+        {"20a", "Odpočítanie dane – r. 20a daňového priznania", "VS"},
+        {"21", "Odpočítanie dane – r. 21 daňového priznania", "VS"},
+        {"22", "Odpočítanie dane – r. 22 daňového priznania", "VS"},
+        {"22a", "Odpočítanie dane – r. 22a daňového priznania", "VS"},
+        {"23", "Odpočítanie dane – r. 23 daňového priznania", "VS"},
+        {"23a", "Odpočítanie dane – r. 23a daňového priznania", "VS"},
+        {"23b", "Odpočítanie dane – r. 23b daňového priznania", "VS"},
+        {"23c", "Odpočítanie dane – r. 23c daňového priznania", "VS"},
+        {"24", "Daň na výstupe aj odpočítanie – r. 24 a 25 daňového priznania", "VS/VY"},
+        {"25", "Daň na výstupe aj odpočítanie – r. 25 daňového priznania", "VS/VY"},
+        {"26", "Daň na výstupe – r. 26 a 27 daňového priznania", "VY"},
+        {"27", "Daň na výstupe – r. 27 daňového priznania", "VY"},
+        {"28", "Daň na výstupe – r. 28 daňového priznania", "VY"},
+        {"29", "Daň na výstupe – r. 29 daňového priznania", "VY"},
+        {"30", "Odpočítanie dane – r. 30 daňového priznania", "VS"},
+        {"31", "Odpočítanie dane – r. 31 daňového priznania", "VS"},
+        {"33", "Odpočítanie dane – r. 33 daňového priznania", "VS"},
+        {"34", "Odpočítanie dane – r. 34 daňového priznania", "VS"},
+        {"35", "Ostatné – r. 35 daňového priznania", ""},
+        {"36", "Ostatné – r. 36 daňového priznania", ""},
+        {"37", "Ostatné – r. 37 daňového priznania", ""},
+        {"38", "Ostatné – r. 38 daňového priznania", ""},
+    };
+    return rows;
+}
+
+int doplnitDanovePolozky(db::Connection& connection)
+{
+    bool present = false;
+    for (const QString& table : connection.tables())
+        present = present || table.compare(QStringLiteral("tbDanPolozky"), Qt::CaseInsensitive) == 0;
+    if (!present)
+        return 0;
+    const auto chybajuce = [&connection] {
+        QSet<QString> typy;
+        db::Query q(connection, QStringLiteral("SELECT Typ FROM main.tbDanPolozky"));
+        while (q.next())
+            typy.insert(q.asString(QStringLiteral("Typ")));
+        std::vector<const DanovaPolozka*> rows;
+        for (const DanovaPolozka& d : danovePolozky())
+            if (!typy.contains(QString::fromUtf8(d.Typ)))
+                rows.push_back(&d);
+        return rows;
+    };
+    // Read first: a file that has every type takes no write lock.
+    if (chybajuce().empty())
+        return 0;
+    db::Transaction tx(connection);
+    // Another user may have added some since the read.
+    const std::vector<const DanovaPolozka*> rows = chybajuce();
+    {
+        db::Query insert(connection,
+                         QStringLiteral("INSERT INTO main.tbDanPolozky (Typ, Popis, DanSmer) VALUES (?, ?, ?)"));
+        for (const DanovaPolozka* d : rows) {
+            const QString smer = QString::fromUtf8(d->DanSmer);
+            insert.bindAll({QString::fromUtf8(d->Typ), QString::fromUtf8(d->Popis),
+                            smer.isEmpty() ? QVariant() : QVariant(smer)});
+            insert.execute();
+        }
+    }
+    tx.commit();
+    return static_cast<int>(rows.size());
 }
 
 } // namespace datamodule

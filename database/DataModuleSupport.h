@@ -96,4 +96,23 @@ const std::vector<UcetSuvisiaciSKnihouFaktur>& uctySuvisiaceSKnihouFaktur();
 // healthy file stays unwritten. Returns the rows written. Throws db::Error.
 int doplnitUctySuvisiacKnihFakt(db::Connection& connection);
 
+// ---- VAT types -------------------------------------------------------------------
+
+// A row of tbDanPolozky: a VAT type code, its description (naming the rows
+// of the return it fills) and its direction ("VY" output tax, "VS" input
+// tax, both for the types a buyer declares and deducts).
+struct DanovaPolozka {
+    const char* Typ;
+    const char* Popis;
+    const char* DanSmer;
+};
+// The types every year database carries: those the VAT return layouts sum
+// and check, and the rows of older layouts.
+const std::vector<DanovaPolozka>& danovePolozky();
+// Adds the types of danovePolozky() that tbDanPolozky lacks (by Typ), in one
+// transaction; rows present, edited ones included, stay as they are. A
+// database without the table, or with every type, is only read. Returns the
+// rows added. Throws db::Error.
+int doplnitDanovePolozky(db::Connection& connection);
+
 } // namespace datamodule

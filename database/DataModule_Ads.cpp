@@ -174,6 +174,8 @@ bool TDM_AdsConn::setConnectToDefDBWithReindex(const QString& fileName, TAdsServ
         // Files made before the invoice-related accounts were seeded get them,
         // or no journal side would ever name an invoice.
         datamodule::doplnitUctySuvisiacKnihFakt(AdsConnection1);
+        // And the VAT types the current return sums, or its rows stay empty.
+        datamodule::doplnitDanovePolozky(AdsConnection1);
         StringsOfNewDBTables = AdsConnection1.tables();
         setReindex();
         deleteTemporaryTables();

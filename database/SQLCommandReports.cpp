@@ -243,4 +243,59 @@ QString balanceAfter(int month)
     return out + QLatin1Char(')');
 }
 
+QString Params::value(const QVariant& v)
+{
+    st_.positional << v;
+    return QStringLiteral("?%1").arg(st_.positional.size());
+}
+
+QString Params::code(const QString& typ)
+{
+    auto it = codes_.constFind(typ);
+    if (it == codes_.constEnd())
+        it = codes_.insert(typ, value(typ));
+    return *it;
+}
+
+QString Params::codes(const QStringList& types)
+{
+    QStringList marks;
+    for (const QString& t : types)
+        marks << code(t);
+    return marks.join(QStringLiteral(", "));
+}
+
+bool periodBounds(const QString& from, const QString& to, QVariant& isoFrom, QVariant& isoTo)
+{
+    const std::optional<QVariant> f = sqlcmd::dateOrNone(from);
+    const std::optional<QVariant> t = sqlcmd::dateOrNone(to);
+    if (!f || !t)
+        return false;
+    isoFrom = *f;
+    isoTo = *t;
+    return true;
+}
+
+QStringList types(std::initializer_list<const char*> codes)
+{
+    QStringList out;
+    for (const char* c : codes)
+        out << QString::fromLatin1(c);
+    return out;
+}
+
+const QString kValidInvoice = QStringLiteral(
+    "coalesce(fakt.OldYear, 0) = 0 AND coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0");
+
+QString vatSelect(const QString& danT, const QString& rows, bool byType)
+{
+    const QString type = byType ? QStringLiteral(", rdph.DanTyp") : QString();
+    return QStringLiteral("SELECT rdph.TableID, rdph.TableInID, sdph.Typ, sdph.Popis, rdph.SadzdbaDane,"
+                          " TOTAL(rdph.ZakladDane) AS ZakladDane, TOTAL(rdph.SumaDPH) AS SumaDPH, %1 AS DanT%2"
+                          " FROM tbRozpisDPH rdph JOIN tbSadzDph sdph ON sdph.ID = rdph.SadzbaDPHID"
+                          " WHERE %3"
+                          " GROUP BY rdph.TableID, rdph.TableInID, sdph.Typ, sdph.Popis, rdph.SadzdbaDane, %1%2")
+        .arg(danT, type, rows);
+}
+
 } // namespace sqlcmd::reports

@@ -1,7 +1,15 @@
 #pragma once
-#include <QString>
+#include "DbStatement.h"
 
-// SQL fragments the listing queries share; the chart row has the alias uo.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+
+// SQL fragments the listing queries share; the chart row has the alias uo,
+// the invoice fakt and the VAT breakdown row rdph.
 namespace sqlcmd::reports {
 
 // A chart-of-accounts amount; one never written counts as 0, so that an
@@ -10,5 +18,34 @@ QString amount(const QString& column);
 // The signed balance of the chart row after month `month` (0: the opening
 // balance), positive for a debit balance.
 QString balanceAfter(int month);
+
+// Numbered placeholders, so that a value used in several places of one
+// statement (the period's bounds, a VAT type code) is bound once.
+class Params {
+public:
+    explicit Params(db::Statement& st) : st_(st) {}
+
+    QString value(const QVariant& v);
+    QString code(const QString& typ);
+    QString codes(const QStringList& types);
+
+private:
+    db::Statement& st_;
+    QHash<QString, QString> codes_;
+};
+
+// Both bounds of a period, "dd.MM.yyyy", as ISO dates; false when either
+// is empty or not a date.
+bool periodBounds(const QString& from, const QString& to, QVariant& isoFrom, QVariant& isoTo);
+
+// VAT type codes as a list.
+QStringList types(std::initializer_list<const char*> codes);
+
+// Invoices that count (alias fakt): neither old-year, advance nor cancelled.
+extern const QString kValidInvoice;
+
+// The VAT rows of each document summed per rate and type, with their class
+// DanT; `byType` keeps the VAT types apart (the zero-rate rule reads them).
+QString vatSelect(const QString& danT, const QString& rows, bool byType);
 
 } // namespace sqlcmd::reports

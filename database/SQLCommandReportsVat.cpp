@@ -1,53 +1,15 @@
 #include "SQLCommandReports.h"
+#include "SQLCommandReportsInternal.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace {
 
-// Numbered placeholders, so that a value used in several places of one
-// statement (the period's bounds, a VAT type code) is bound once.
-class Params {
-public:
-    explicit Params(db::Statement& st) : st_(st) {}
-
-    QString value(const QVariant& v)
-    {
-        st_.positional << v;
-        return QStringLiteral("?%1").arg(st_.positional.size());
-    }
-    QString code(const QString& typ)
-    {
-        auto it = codes_.constFind(typ);
-        if (it == codes_.constEnd())
-            it = codes_.insert(typ, value(typ));
-        return *it;
-    }
-    QString codes(const QStringList& types)
-    {
-        QStringList marks;
-        for (const QString& t : types)
-            marks << code(t);
-        return marks.join(QStringLiteral(", "));
-    }
-
-private:
-    db::Statement& st_;
-    QHash<QString, QString> codes_;
-};
-
-// Both bounds of a period, "dd.MM.yyyy", as ISO dates; false when either
-// is empty or not a date.
-bool periodBounds(const QString& from, const QString& to, QVariant& isoFrom, QVariant& isoTo)
-{
-    const std::optional<QVariant> f = sqlcmd::dateOrNone(from);
-    const std::optional<QVariant> t = sqlcmd::dateOrNone(to);
-    if (!f || !t)
-        return false;
-    isoFrom = *f;
-    isoTo = *t;
-    return true;
-}
+using sqlcmd::reports::kValidInvoice;
+using sqlcmd::reports::Params;
+using sqlcmd::reports::periodBounds;
+using sqlcmd::reports::types;
+using sqlcmd::reports::vatSelect;
 
 // Where the VAT types of each layout differ. The input side reads the
 // documents posted in the period; the output side the invoices booked and
@@ -67,31 +29,6 @@ const QString kPosted = QStringLiteral("DatumZauct");
 const QString kBooked = QStringLiteral("DatumZaknihovania");
 const QString kOrderBase = QStringLiteral("Typ, DanT");
 const QString kOrder2025 = QStringLiteral("Typ, DanT, Kniha, Cislo");
-
-QStringList types(std::initializer_list<const char*> codes)
-{
-    QStringList out;
-    for (const char* c : codes)
-        out << QString::fromLatin1(c);
-    return out;
-}
-
-// Invoices that count: neither old-year, advance nor cancelled.
-const QString kValidInvoice = QStringLiteral(
-    "coalesce(fakt.OldYear, 0) = 0 AND coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0");
-
-// The VAT rows of each document summed per rate and type, with their class
-// DanT; `byType` keeps the VAT types apart (the zero-rate rule reads them).
-QString vatSelect(const QString& danT, const QString& rows, bool byType)
-{
-    const QString type = byType ? QStringLiteral(", rdph.DanTyp") : QString();
-    return QStringLiteral("SELECT rdph.TableID, rdph.TableInID, sdph.Typ, sdph.Popis, rdph.SadzdbaDane,"
-                          " TOTAL(rdph.ZakladDane) AS ZakladDane, TOTAL(rdph.SumaDPH) AS SumaDPH, %1 AS DanT%2"
-                          " FROM tbRozpisDPH rdph JOIN tbSadzDph sdph ON sdph.ID = rdph.SadzbaDPHID"
-                          " WHERE %3"
-                          " GROUP BY rdph.TableID, rdph.TableInID, sdph.Typ, sdph.Popis, rdph.SadzdbaDane, %1%2")
-        .arg(danT, type, rows);
-}
 
 // One block of the overview over the document select `doc` and the VAT
 // select `v`; invoices show the base alone for the classes 'Z' and 'P',

@@ -229,6 +229,7 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("PrehladDPHDPHnaVystupe"),
             QStringLiteral("uctovaOsova"),
             QStringLiteral("DanPrikazProtokol"),
+            QStringLiteral("DanPriznanieVedlaDanNaVstupe"),
             QStringLiteral("TlacPodlaDokladov"),
             QStringLiteral("ZozPredKont"),
             QStringLiteral("ZozObchPart"),

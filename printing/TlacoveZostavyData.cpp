@@ -136,6 +136,23 @@ QString otvoreneObdobie()
     return tlac::mesiace().value(gv.getUctovanyMesiacID() - 1) + QLatin1Char(' ') + gv.getUctovanyRok();
 }
 
+// The input VAT beside the VAT return for the period from..to (to
+// excluded), by the law of the accounting year and the open month.
+db::Statement kontrolaDphNaVstupe(const QString& from, const QString& to)
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const CGlobalVar& gv = CGlobalVar::instance();
+    switch (tlac::rozlozenieDph(gv.getUctovanyRok(), gv.getUctovanyMesiacID())) {
+    case tlac::RozpisDphRozlozenie::Zakladne:
+        return sql.getDanPriznanieVedlaDanNaVstupe(from, to);
+    case tlac::RozpisDphRozlozenie::Od2021:
+        return sql.getDanPriznanieVedlaDanNaVstupe2021(from, to);
+    case tlac::RozpisDphRozlozenie::Od2025:
+        return sql.getDanPriznanieVedlaDanNaVstupe2025(from, to);
+    }
+    return {};
+}
+
 } // namespace
 
 namespace tlac {
@@ -263,6 +280,8 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
         }
         if (key == QLatin1String("DanPrikazProtokol"))
             return {sql.danpriznanieProtokoll(p(0), p(1)), {}};
+        if (key == QLatin1String("DanPriznanieVedlaDanNaVstupe"))
+            return {kontrolaDphNaVstupe(p(0), p(1)), {}};
         if (key == QLatin1String("TlacPodlaDokladov"))
             return {sql.getTlacPodlaDokladovZauctoUhradFaktury(p(0)), {}};
         if (tlac::jeJeden(key, {"SaldoKontoDodavatelia", "SaldoKontoOdberatelia"}))
@@ -271,9 +290,8 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
             return {sql.getTlacSucetMadatDalBankaPokladnaPodlaCislo(
                         p(0), QString::number(CGlobalVar::instance().getUctovanyMesiacID())),
                     {}};
-        // Waiting for their queries: pocStavy, Upomienka,
-        // DanPriznanieVedlaDanNaVstupe, BuducorocneFaktury.
-        if (tlac::jeJeden(key, {"pocStavy", "Upomienka", "DanPriznanieVedlaDanNaVstupe", "BuducorocneFaktury"}))
+        // Waiting for their queries: pocStavy, Upomienka, BuducorocneFaktury.
+        if (tlac::jeJeden(key, {"pocStavy", "Upomienka", "BuducorocneFaktury"}))
             return {};
         // The two sorted lists go by the dialog's key as well: their order
         // is the position on the dialog's page (-1 when none is chosen).
@@ -386,6 +404,11 @@ void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
             // The cash template gets what the bank one gets.
             rep.setVariable(QStringLiteral("obdobie"), otvoreneObdobie());
             organizacia();
+        } else if (k == QLatin1String("DanPriznanieVedlaDanNaVstupe")) {
+            // p(1) is the first day after the period: it ends the day before.
+            const QDate po = CService::parseDate(p(1).trimmed());
+            rep.setVariable(QStringLiteral("obdobieOd"), p(0));
+            rep.setVariable(QStringLiteral("obdobieDo"), po.isValid() ? datum(po.addDays(-1)) : p(1));
         }
         break;
     }

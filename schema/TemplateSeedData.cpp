@@ -39,61 +39,6 @@ private:
 
 } // namespace
 
-const std::vector<DanPolozka>& danovePolozky()
-{
-    // The codes the VAT return layouts sum and check; each names the row of
-    // the return it fills. A code the layouts use on both sides (acquisitions
-    // from abroad, reverse charge) carries both directions.
-    static const std::vector<DanPolozka> rows = {
-        {"00", "Bez dane", ""},
-        {"01", "Daň na výstupe – r. 01 daňového priznania", "VY"},
-        {"01a", "Daň na výstupe – r. 01a daňového priznania", "VY"},
-        {"03", "Daň na výstupe – r. 03 daňového priznania", "VY"},
-        {"05", "Daň na výstupe aj odpočítanie – r. 05 daňového priznania", "VS/VY"},
-        {"05a", "Daň na výstupe aj odpočítanie – r. 05a daňového priznania", "VS/VY"},
-        {"07", "Daň na výstupe aj odpočítanie – r. 07 daňového priznania", "VS/VY"},
-        {"09", "Prenesenie daňovej povinnosti – r. 09 daňového priznania", "VS/VY"},
-        {"09a", "Prenesenie daňovej povinnosti – r. 09a daňového priznania", "VS/VY"},
-        {"09b", "Prenesenie daňovej povinnosti – r. 09b daňového priznania", "VS/VY"},
-        {"11", "Odpočítanie dane – r. 11 daňového priznania", "VS"},
-        {"11a", "Odpočítanie dane – r. 11a daňového priznania", "VS"},
-        {"11b", "Odpočítanie dane – r. 11b daňového priznania", "VS"},
-        {"11c", "Odpočítanie dane – r. 11c daňového priznania", "VS"},
-        {"11d", "Odpočítanie dane – r. 11d daňového priznania", "VS"},
-        {"11e", "Odpočítanie dane – r. 11e daňového priznania", "VS"},
-        {"13", "Daň na výstupe – r. 13 daňového priznania", "VY"},
-        {"14", "Daň na výstupe aj odpočítanie – r. 14 daňového priznania", "VS/VY"},
-        {"15", "Daň na výstupe aj odpočítanie – r. 15 daňového priznania", "VS/VY"},
-        {"16", "Daň na výstupe aj odpočítanie – r. 16 daňového priznania", "VS/VY"},
-        {"17", "Daň na výstupe aj odpočítanie – r. 17 daňového priznania", "VS/VY"},
-        {"18", "Daň na výstupe – r. 18 daňového priznania", "VY"},
-        {"20", "Odpočítanie dane – r. 20 daňového priznania", "VS"},
-        {"20a", "Odpočítanie dane – r. 20a daňového priznania", "VS"},
-        {"21", "Odpočítanie dane – r. 21 daňového priznania", "VS"},
-        {"22", "Odpočítanie dane – r. 22 daňového priznania", "VS"},
-        {"22a", "Odpočítanie dane – r. 22a daňového priznania", "VS"},
-        {"23", "Odpočítanie dane – r. 23 daňového priznania", "VS"},
-        {"23a", "Odpočítanie dane – r. 23a daňového priznania", "VS"},
-        {"23b", "Odpočítanie dane – r. 23b daňového priznania", "VS"},
-        {"23c", "Odpočítanie dane – r. 23c daňového priznania", "VS"},
-        {"24", "Daň na výstupe aj odpočítanie – r. 24 daňového priznania", "VS/VY"},
-        {"25", "Daň na výstupe aj odpočítanie – r. 25 daňového priznania", "VS/VY"},
-        {"26", "Daň na výstupe – r. 26 daňového priznania", "VY"},
-        {"27", "Daň na výstupe – r. 27 daňového priznania", "VY"},
-        {"28", "Daň na výstupe – r. 28 daňového priznania", "VY"},
-        {"29", "Daň na výstupe – r. 29 daňového priznania", "VY"},
-        {"30", "Odpočítanie dane – r. 30 daňového priznania", "VS"},
-        {"31", "Odpočítanie dane – r. 31 daňového priznania", "VS"},
-        {"33", "Odpočítanie dane – r. 33 daňového priznania", "VS"},
-        {"34", "Odpočítanie dane – r. 34 daňového priznania", "VS"},
-        {"35", "Ostatné – r. 35 daňového priznania", ""},
-        {"36", "Ostatné – r. 36 daňového priznania", ""},
-        {"37", "Ostatné – r. 37 daňového priznania", ""},
-        {"38", "Ostatné – r. 38 daňového priznania", ""},
-    };
-    return rows;
-}
-
 const std::vector<KnihaFaktur>& knihyFaktur()
 {
     // Book 54 only numbers the advance invoices; it is never posted on saving.
@@ -160,7 +105,7 @@ void insertYearSeedRows(db::Connection& conn)
 
     {
         Inserter ins(conn, QStringLiteral("INSERT INTO tbDanPolozky (Typ, Popis, DanSmer) VALUES (?, ?, ?)"));
-        for (const DanPolozka& d : danovePolozky())
+        for (const datamodule::DanovaPolozka& d : datamodule::danovePolozky())
             ins.row({utf8(d.Typ), utf8(d.Popis), textOrNull(d.DanSmer)});
     }
     {

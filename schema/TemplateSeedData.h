@@ -28,11 +28,6 @@ struct DanovyUrad { // tbDanUrad
     const char* PSC;
     const char* Miesto;
 };
-struct DanPolozka { // tbDanPolozky
-    const char* Typ;
-    const char* Popis;
-    const char* DanSmer; // contains "VY" for output tax, "VS" for input tax
-};
 struct KnihaFaktur { // tbZoznamKnihaFaktur
     int Cislo;
     const char* Znak;
@@ -48,7 +43,6 @@ const std::vector<UctovaSkupina>& ciselnikUOPod();
 const std::vector<Banka>& banky();
 const std::vector<SKNace>& skNace();
 const std::vector<DanovyUrad>& danoveUrady();
-const std::vector<DanPolozka>& danovePolozky();
 const std::vector<KnihaFaktur>& knihyFaktur();
 // Names of the accounting months 1..12.
 QString nazovMesiaca(int month);

@@ -215,8 +215,7 @@ QString TFElectricSign::electricSignFileName(const QString& ico, const QString& 
 
 QString TFElectricSign::dialogIniFile()
 {
-    const QString set = CGlobalVar::instance().getDialogIniFilesPath();
-    return set.isEmpty() ? platform::programPath(QStringLiteral("INI/DialogInitialDir.ini")) : set;
+    return CGlobalVar::instance().getDialogIniFile();
 }
 
 bool TFElectricSign::isChanged() const

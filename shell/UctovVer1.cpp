@@ -20,6 +20,7 @@
 #include "TFCiselnikDruh.h"
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFCiselnikUctOsnPod.h"
+#include "TFDanPriTla2025.h"
 #include "TFHospStredisko.h"
 #include "TFKnihaFaktur.h"
 #include "TFObchodnePartnery.h"
@@ -156,6 +157,25 @@ TForm1::TForm1(QWidget* parent)
     connect(Timer_TimeUpdate, &QTimer::timeout, this, &TForm1::Timer_TimeUpdateTimer);
     Timer_TimeUpdate->start();
 
+    // A statement or tax item is usable when the form of the open period is
+    // there, not every layout's.
+    const std::pair<QAction*, QString> obdobne[] = {
+        {Suvaha1, QStringLiteral("Súvaha")},
+        {VykazZiskovAStrat1, QStringLiteral("Výkaz ziskov a strát")},
+        {DanovePriznanie1, QStringLiteral("Daňové priznanie")},
+        {KontrolnyVykazDPH1, QStringLiteral("Kontrolný výkaz DPH")},
+    };
+    const std::function<QString()> formulare[] = {
+        [this] { return formularSuvahy(); },
+        [this] { return formularVykazuZiskovAStrat(); },
+        [this] { return formularDanovehoPriznania(); },
+        [this] { return formularKontrolnehoVykazuDPH(); },
+    };
+    for (int i = 0; i < 4; ++i) {
+        nastavitFormularObdobia(obdobne[i].first, QString(), formulare[i]);
+        nastavitFormularObdobia(nullptr, obdobne[i].second, formulare[i]);
+    }
+
     // Until an organisation's values are read: no VAT items, no budget items,
     // and the rules of the drop-down menus for nobody signed in.
     nastavitPlatcuDPH(false);
@@ -257,6 +277,12 @@ void TForm1::registrovatFormulare()
         TFCiselnikDruh form(owner);
         form.execModal(owner);
     });
+    // The VAT return of the 2025 layout; the open period decides whether
+    // the item opens it.
+    setFormOpener(QStringLiteral("TFDanPriTla2025"), [](QWidget* owner, const QStringList&) {
+        TFDanPriTla2025 form(owner);
+        form.execModal();
+    });
     // An invoice book, opened from the list of books: {book, "True" for the advance invoices}.
     setFormOpener(QStringLiteral("TFKnihaFaktur"), [](QWidget* owner, const QStringList& args) {
         TFKnihaFaktur form(owner);
@@ -278,7 +304,7 @@ QAction* TForm1::pridatPolozku(QMenu* menu, const char* name, const QString& cap
         const Polozka p = polozky_.value(a);
         // The menu states disable the item; a trigger that comes anyway
         // (a shortcut, a caller) is refused here as well.
-        if (p.akcia && jeDostupne(p.potrebuje) && mozeSpustit(p.pristup))
+        if (p.akcia && jeDostupne(potreba(p)) && mozeSpustit(p.pristup))
             spustit(p.akcia);
     });
     return a;
@@ -1540,7 +1566,7 @@ void TForm1::pridatKategoriaPolozku(int kategoria, const char* name, const QStri
 void TForm1::CategoryButtons1Click(const QString& caption)
 {
     const auto it = polozkyKategorii_.constFind(caption);
-    if (it == polozkyKategorii_.constEnd() || !it->akcia || !jeDostupne(it->potrebuje) || !mozeSpustit(it->pristup))
+    if (it == polozkyKategorii_.constEnd() || !it->akcia || !jeDostupne(potreba(*it)) || !mozeSpustit(it->pristup))
         return;
     spustit(it->akcia);
 }
@@ -1586,12 +1612,12 @@ bool TForm1::jePovolena(const QAction* item) const
 
 QStringList TForm1::potrebujePolozka(const QAction* item) const
 {
-    return polozky_.value(item).potrebuje;
+    return potreba(polozky_.value(item));
 }
 
 QStringList TForm1::potrebujeKategoria(const QString& caption) const
 {
-    return polozkyKategorii_.value(caption).potrebuje;
+    return potreba(polozkyKategorii_.value(caption));
 }
 
 void TForm1::nastavitPovolenie(QAction* item, bool povolena)
@@ -1602,7 +1628,7 @@ void TForm1::nastavitPovolenie(QAction* item, bool povolena)
 
 void TForm1::obnovitPolozku(QAction* item)
 {
-    item->setEnabled(jePovolena(item) && jeDostupne(polozky_.value(item).potrebuje));
+    item->setEnabled(jePovolena(item) && jeDostupne(potreba(polozky_.value(item))));
 }
 
 void TForm1::obnovitPolozky()
@@ -1612,7 +1638,7 @@ void TForm1::obnovitPolozky()
     for (int k = 0; k < CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : CategoryButtons1->items(k))
             if (QPushButton* b = CategoryButtons1->findItem(caption))
-                b->setEnabled(jeDostupne(polozkyKategorii_.value(caption).potrebuje));
+                b->setEnabled(jeDostupne(potreba(polozkyKategorii_.value(caption))));
 }
 
 void TForm1::otvoritFormular(const QString& name, const QStringList& args)
@@ -1699,30 +1725,67 @@ QStringList TForm1::potrebujeTlac(const QString& kind)
     return {kTlacoveZostavy, ui::printNeed(kind)};
 }
 
-void TForm1::openSuvaha()
+QString TForm1::formularSuvahy() const
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    otvoritFormular(vybratSuvahu(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID(),
-                                 gv.getDatumSplatnostSuvaha2015()));
+    return vybratSuvahu(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID(), gv.getDatumSplatnostSuvaha2015());
+}
+
+QString TForm1::formularVykazuZiskovAStrat() const
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return vybratVykazZiskovAStrat(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID(),
+                                   gv.getDatumSplatnostSuvaha2015());
+}
+
+QString TForm1::formularDanovehoPriznania() const
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return vybratDanovePriznanie(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID());
+}
+
+QString TForm1::formularKontrolnehoVykazuDPH() const
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return vybratKontrolnyVykazDPH(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID());
+}
+
+QStringList TForm1::potreba(const Polozka& p) const
+{
+    return p.formularObdobia ? QStringList{p.formularObdobia()} : p.potrebuje;
+}
+
+void TForm1::nastavitFormularObdobia(QAction* item, const QString& caption, std::function<QString()> formular)
+{
+    if (item) {
+        auto it = polozky_.find(item);
+        if (it != polozky_.end())
+            it->formularObdobia = std::move(formular);
+        return;
+    }
+    auto it = polozkyKategorii_.find(caption);
+    if (it != polozkyKategorii_.end())
+        it->formularObdobia = std::move(formular);
+}
+
+void TForm1::openSuvaha()
+{
+    otvoritFormular(formularSuvahy());
 }
 
 void TForm1::openVykazZiskovAStrat()
 {
-    const CGlobalVar& gv = CGlobalVar::instance();
-    otvoritFormular(vybratVykazZiskovAStrat(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID(),
-                                            gv.getDatumSplatnostSuvaha2015()));
+    otvoritFormular(formularVykazuZiskovAStrat());
 }
 
 void TForm1::openDanovePriznanie()
 {
-    const CGlobalVar& gv = CGlobalVar::instance();
-    otvoritFormular(vybratDanovePriznanie(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID()));
+    otvoritFormular(formularDanovehoPriznania());
 }
 
 void TForm1::openKontrolnyVykazDPH()
 {
-    const CGlobalVar& gv = CGlobalVar::instance();
-    otvoritFormular(vybratKontrolnyVykazDPH(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID()));
+    otvoritFormular(formularKontrolnehoVykazuDPH());
 }
 
 void TForm1::openPoznamky()

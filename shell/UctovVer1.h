@@ -115,7 +115,8 @@ public:
     // What the state and rule tables allow the item, whether or not its form
     // is there (isEnabled says both).
     bool jePovolena(const QAction* item) const;
-    // What the item needs; empty for items without a form.
+    // What the item needs now; empty for items without a form. The statement
+    // and tax items need the one form the open period chooses.
     QStringList potrebujePolozka(const QAction* item) const;
     QStringList potrebujeKategoria(const QString& caption) const;
 
@@ -300,7 +301,19 @@ private:
         std::function<void()> akcia;
         QStringList potrebuje;
         Pristup pristup = Pristup::Udaje;
+        // Set for the items whose form the open period chooses: the need is
+        // then that one form, asked anew at every refresh.
+        std::function<QString()> formularObdobia = nullptr;
     };
+    QStringList potreba(const Polozka& p) const;
+    // The form the open period chooses for the statement and tax items.
+    QString formularSuvahy() const;
+    QString formularVykazuZiskovAStrat() const;
+    QString formularDanovehoPriznania() const;
+    QString formularKontrolnehoVykazuDPH() const;
+    // Gives an item (a menu action, else the category button of caption)
+    // the form of the open period as its need.
+    void nastavitFormularObdobia(QAction* item, const QString& caption, std::function<QString()> formular);
 
     void FormCreate();
     void createMenus();

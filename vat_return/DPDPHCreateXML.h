@@ -48,6 +48,8 @@ protected:
 private:
     void FormActivate();
     void Timer1Timer();
+    // Edit1 shows cestaStr, its leading folders elided to fit.
+    void zobrazitCestu();
     void generateXMLVer1();
     void generateXMLVer2();
     void generateXMLVer3();

@@ -51,9 +51,15 @@ protected:
     void HandleException(std::exception_ptr failure) override;
 
 private:
+    // The two page fillers and the close request, each run on the main thread.
+    void fillTabSheet2();
+    void fillTabSheet3();
+    void closeDanPriznanie();
     void handleFillException(std::exception_ptr failure);
     void showFillException(const QString& message);
 
+    // The failure being reported; null otherwise.
+    std::exception_ptr FException;
     TFNacitajuUdaje* progress_;
     std::function<void()> fillTabSheet2_;
     std::function<void()> fillTabSheet3_;

@@ -11,7 +11,8 @@ struct Pole {
     int strana;      // 1, 2 or 3
     QString nazov;   // the control's objectName ("Edit_DPID", "ComboBox_ZdaObdMes", "CheckBox_R24", ...)
     QRect rect;      // in the page image's pixels (1014 x 1433)
-    QString popis;   // the box's label printed on the page image
+    QString popis;   // the box's label printed on the page image; empty where none is
+                     // (the tax-office button, the row marks under their column caption)
 };
 
 constexpr int kSirkaStrany = 1014;
@@ -24,7 +25,9 @@ const QList<Pole>& polia2025();
 QRect poloha2025(const QString& nazov);
 
 // The page image (1014 x 1433) of page strana with every box of polia2025()
-// drawn and labelled; a null image for another page number.
+// drawn and labelled; a null image for another page number. Needs a
+// QGuiApplication for its fonts. The shipped images are written by the
+// dpdph_strany tool (vat_return/tools) into dist/Images/dpdph/2025/.
 QImage nakreslitStranu2025(int strana);
 
 } // namespace dpdph

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace db { class Connection; }
 
@@ -86,6 +87,17 @@ public:
     double bilancia() const;
 
 private:
+    // The grouped read of every type's sums into sumy_; nacitaneObdobie_
+    // names its period until the page-3 fill has used it.
+    void nacitajSumy(db::Connection& conn, const Obdobie& obdobie);
+    double zaklad(const QString& danTyp) const;
+    double dan(const QString& danTyp) const;
+    // A row written "0.00", then one progress step.
+    void napis(const QString& nazov, double value, const std::function<void()>& krok);
+    // A row read as a number; a sum of rows.
+    double r(const char* nazov) const;
+    double sucet(std::initializer_list<const char*> nazvy) const;
+
     Riadky& riadky_;
     // Sums of the last grouped read: period -> DanTyp -> (base, tax).
     QString nacitaneObdobie_;

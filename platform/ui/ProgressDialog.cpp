@@ -5,7 +5,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QColor>
 #include <QEventLoop>
+#include <QPalette>
 #include <QTimer>
 
 namespace ui {
@@ -99,6 +101,15 @@ void ProgressDialog::workerFinished()
 {
     if (isVisible())
         done(worker_ && worker_->failure() ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void ProgressDialog::setProgressLook(int width, int height)
+{
+    setFixedSize(width, height);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(185, 209, 234));
+    setPalette(pal);
 }
 
 } // namespace ui

@@ -49,6 +49,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The progress forms' look: borderless, fixed size, filled with the
+    // colour of an active caption's gradient.
+    void setProgressLook(int width, int height);
 
 private:
     void workerFinished();

@@ -258,7 +258,8 @@ const KlucCase kKluce[] = {
      [](const CSQLCommand& s) { return s.getTlacSucetMadatDalBankaPokladnaPodlaCislo("211", "1"); }},
     {"opening balances wait", "pocStavy", {""}, {}, {}},
     {"reminder waits", "Upomienka", {"12"}, {}, {}},
-    {"VAT return check waits", "DanPriznanieVedlaDanNaVstupe", {"01.04.2024", "01.05.2024"}, {}, {}},
+    {"VAT return check", "DanPriznanieVedlaDanNaVstupe", {"01.04.2024", "01.05.2024"}, {},
+     [](const CSQLCommand& s) { return s.getDanPriznanieVedlaDanNaVstupe2021("01.04.2024", "01.05.2024"); }},
     {"next-year invoices wait", "BuducorocneFaktury", {}, {}, {}},
     {"payment list waits", "TlacZoznamUhrad311", {""}, {}, {}},
     {"VAT by documents has none", "PrehladDPHPrijateFaktury", {""}, {}, {}},
@@ -333,6 +334,33 @@ TEST_F(TlacoveZostavyUdajeTest, VatLayoutFollowsTheYearAndInTwentyTwentyFiveTheO
         EXPECT_EQ(st.sql, c.ocakavany.sql) << c.rok << " " << c.mesiac;
         EXPECT_EQ(st.positional, c.ocakavany.positional) << c.rok << " " << c.mesiac;
     }
+
+    // The VAT return check takes the member of the same law for the caller's period.
+    const QStringList obdobie{QStringLiteral("01.03.2025"), QStringLiteral("01.04.2025")};
+    const struct {
+        const char* rok;
+        int mesiac;
+        db::Statement ocakavany;
+    } kontrola[] = {
+        {"2020", 12, sql.getDanPriznanieVedlaDanNaVstupe(obdobie[0], obdobie[1])},
+        {"2021", 1, sql.getDanPriznanieVedlaDanNaVstupe2021(obdobie[0], obdobie[1])},
+        {"2025", 6, sql.getDanPriznanieVedlaDanNaVstupe2021(obdobie[0], obdobie[1])},
+        {"2025", 7, sql.getDanPriznanieVedlaDanNaVstupe2025(obdobie[0], obdobie[1])},
+        {"2026", 1, sql.getDanPriznanieVedlaDanNaVstupe2025(obdobie[0], obdobie[1])},
+        {"abc", 9, sql.getDanPriznanieVedlaDanNaVstupe(obdobie[0], obdobie[1])},
+    };
+    for (const auto& c : kontrola) {
+        CGlobalVar::instance().setUctovanyRok(QString::fromLatin1(c.rok));
+        CGlobalVar::instance().setUctovanyMesiacID(c.mesiac);
+        auto d = otvor(QStringLiteral("DanPriznanieVedlaDanNaVstupe"), obdobie);
+        const db::Statement st = d->getSqlCommandByinitIndicataor(d->iniFileIndicator);
+        ASSERT_FALSE(c.ocakavany.sql.isEmpty());
+        EXPECT_EQ(st.sql, c.ocakavany.sql) << c.rok << " " << c.mesiac;
+        EXPECT_EQ(st.positional, c.ocakavany.positional) << c.rok << " " << c.mesiac;
+    }
+    // The three members differ in their text.
+    EXPECT_NE(kontrola[0].ocakavany.positional, kontrola[1].ocakavany.positional);
+    EXPECT_NE(kontrola[1].ocakavany.positional, kontrola[3].ocakavany.positional);
 }
 
 // ---- Variables and parameters ------------------------------------------------------------------
@@ -617,7 +645,7 @@ TEST_F(TlacoveZostavyUdajeTest, GenericPrintRunsTheKeysDataAndAWaitingKeySaysItW
     EXPECT_EQ(ukazane(), QStringList{QStringLiteral("preview")});
     EXPECT_EQ(texty, (QStringList{QStringLiteral("211/001"), QStringLiteral("211/002"), QStringLiteral("311/001")}));
 
-    for (const char* kind : {"Upomienka", "BuducorocneFaktury", "DanPriznanieVedlaDanNaVstupe"}) {
+    for (const char* kind : {"Upomienka", "BuducorocneFaktury"}) {
         auto d = otvor(QString::fromLatin1(kind));
         d->BitBtn_PreviewClick();
         EXPECT_EQ(ukazane(), QStringList{QStringLiteral("ErrorBox: TFTlacoveZostavy.showSestava>> Exception - ")
@@ -627,17 +655,52 @@ TEST_F(TlacoveZostavyUdajeTest, GenericPrintRunsTheKeysDataAndAWaitingKeySaysItW
     }
 }
 
+TEST_F(TlacoveZostavyUdajeTest, VatReturnCheckPrintsItsRowsForThePeriodEndingTheDayBefore)
+{
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZauct, OldYear, Zalohova, Storno)"
+                           " VALUES (1, 50, '2024007', '2024-04-10', 0, 0, 0)"));
+    db.exec(QStringLiteral("INSERT INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv)"
+                           " SELECT 91, 1, 'Základná sadzba', 20, 1"));
+    db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH,"
+                           " SadzbaDPHID, DanTyp, PrenesDanPov) VALUES (1, 50, 1, 100, 20, 20, 91, '20', 0)"));
+    db.folder().writeFile(
+        QStringLiteral("DefReporty/KontrolaTest.xml"),
+        "<report name=\"KontrolaTest\"><band type=\"title\" height=\"5\">"
+        "<text x=\"0\" y=\"0\" w=\"190\" h=\"5\">[obdobieOd]|[obdobieDo]</text></band>"
+        "<band type=\"masterData\" dataset=\"frxDBDataset1\" height=\"5\"><text x=\"0\" y=\"0\" w=\"190\" h=\"5\">"
+        "[frxDBDataset1.DVSKniha]|[frxDBDataset1.DVSCislo]|[frxDBDataset1.DVSSumaDPH]|[frxDBDataset1.DPDanTyp]|"
+        "[frxDBDataset1.DPSumaDPH]|[frxDBDataset1.DanT]</text></band></report>");
+    ini::IniFile(db.folder().filePath(QStringLiteral("DefReporty/FastReport.ini")))
+        .writeString(QStringLiteral("DanPriznanieVedlaDanNaVstupe"), QStringLiteral("DanPriznanieVedlaDanNaVstupe"),
+                     QStringLiteral("KontrolaTest.xml"));
+    auto d = otvor(QStringLiteral("DanPriznanieVedlaDanNaVstupe"),
+                   {QStringLiteral("01.04.2024"), QStringLiteral("01.05.2024")});
+    QStringList texty;
+    zachytNahlad(texty);
+    d->BitBtn_PreviewClick();
+    EXPECT_EQ(ukazane(), QStringList{QStringLiteral("preview")});
+    EXPECT_EQ(texty, (QStringList{QStringLiteral("01.04.2024|30.04.2024"), QStringLiteral("FaP|2024007|20.00|20|20.00|T")}));
+
+    // Bounds that are no dates: no data, said as such.
+    auto zle = otvor(QStringLiteral("DanPriznanieVedlaDanNaVstupe"), {QStringLiteral("x"), QStringLiteral("01.05.2024")});
+    zle->BitBtn_PreviewClick();
+    const QStringList shown = ukazane();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("nemá pre zvolené hodnoty žiadne údaje"))) << shown[0].toStdString();
+}
+
 TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
 {
     for (const char* kind :
          {"PrijateFaktZaObdobie", "PokladKnihaZaObdobie", "KontaZaObdobie", "KontVyrovRozpoctu",
           "PrehladUctovDennikByDennikFK", "PrehladUctovDennikByDennikUzav14", "PrehladDPHDPHnaVstupeVystupe",
           "PrehladDPHDPHnaVystupe", "uctovaOsova", "DanPrikazProtokol", "TlacPodlaDokladov", "ZozPredKont",
-          "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie"})
+          "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie",
+          "DanPriznanieVedlaDanNaVstupe"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
          {"pocStavy", "Upomienka", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
-          "TlacZoznamZauct321", "BuducorocneFaktury", "DanPriznanieVedlaDanNaVstupe", "PrijataFaktura",
+          "TlacZoznamZauct321", "BuducorocneFaktury", "PrijataFaktura",
           "PokladnaPrijmovy", "PokladnaVydavkovy", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
           "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;

@@ -60,6 +60,7 @@ const Sablona kSablony[] = {
     {"PrehladDPHDPHnaVystupe", "FastReport.ini", "Prehľad DPH na výstupe"},
     {"uctovaOsova", "FastReport.ini", "Účtová osnova"},
     {"DanPrikazProtokol", "FastReport.ini", "Daňový príkaz protokol"},
+    {"DanPriznanieVedlaDanNaVstupe", "FastReport.ini", "Kontrola Daňové priznanie s DPH na vstupe"},
     {"TlacPodlaDokladov", "FastReport.ini", "Tlač podľa dokladov"},
     {"ZozPredKont", "FastReport.ini", "Predkontácie"},
     {"ZozObchPart", "FastReport.ini", "Obchodní partneri"},
@@ -300,6 +301,13 @@ std::vector<Zostava> zostavy()
          {"221/900", kUcet221, "5 000,00", "6 000,00"}},
         {"DanovyPrikaz", "DanPrikazProtokol", "Daňový príkaz protokol", {"01.01.2024", "01.02.2024"}, nic,
          "Daňový príkaz protokol", {"Typ dane 01", "Typ dane 20", "250,00", "400,00", "650,00"}},
+        // The received invoice beside the return's total of its type; the
+        // credit note and the cash payment without VAT rows have none.
+        {"KontrolaDphNaVstupe", "DanPriznanieVedlaDanNaVstupe", "Kontrola Daňové priznanie s DPH na vstupe",
+         {"01.01.2024", "01.02.2024"}, nic, "Kontrola Daňové priznanie s DPH na vstupe",
+         {"Obdobie: 01.01.2024 – 31.01.2024", "Účtovné knihy", "Daňové priznanie",
+          "FaP 2024001 1 250,00 250,00 2024001 20 1 250,00 250,00 T", "Typ dane 20", "Bez zhody v daňovom priznaní",
+          "DoP 2024002", "P01 P002"}},
         {"PodlaDokladov", "TlacPodlaDokladov", "Tlač podľa dokladov", {QString()}, nic, "Tlač podľa dokladov",
          {"FaP", "2024001", "Suma: 1 500,00", "Zaúčtovanie", "Úhrada", "1 000,00", "P001", "350,50"}},
         {"Predkontacie", "ZozPredKont", "Predkontácie", {}, nic, "Predkontácie",

@@ -355,6 +355,33 @@ TEST_F(MainWindowMenuTest, StatementAndTaxFormsFollowTheAccountingPeriod)
     }
 }
 
+// With only some layouts built, a statement or tax item is usable exactly
+// when the open period chooses a form that is there, and follows the period.
+TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
+{
+    // The window registers the 2025 VAT return itself; no other layout.
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFDanPriTla2025")));
+    CGlobalVar& gv = CGlobalVar::instance();
+    struct Case {
+        const char* rok;
+        int mesiac;
+        bool dp;
+    };
+    const Case cases[] = {{"2025", 7, true}, {"2025", 6, false}, {"2026", 1, true}, {"2024", 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.rok).arg(c.mesiac).toStdString());
+        gv.setUctovanyRok(QString::fromLatin1(c.rok));
+        gv.setUctovanyMesiacID(c.mesiac);
+        form.nastavitPlatcuDPH(true); // the refresh the period's reading ends with
+        EXPECT_EQ(form.DanovePriznanie1->isEnabled(), c.dp);
+        EXPECT_EQ(form.CategoryButtons1->findItem(QStringLiteral("Daňové priznanie"))->isEnabled(), c.dp);
+        EXPECT_EQ(form.potrebujePolozka(form.DanovePriznanie1),
+                  QStringList{vybratDanovePriznanie(QString::fromLatin1(c.rok).toInt(), c.mesiac)});
+        EXPECT_FALSE(form.Suvaha1->isEnabled());
+        EXPECT_FALSE(form.KontrolnyVykazDPH1->isEnabled());
+    }
+}
+
 // The modal forms are opened with the main window as owner; the embedded
 // list form stays, except where the item closes it first.
 TEST_F(MainWindowMenuTest, ModalFormsAndOperations)

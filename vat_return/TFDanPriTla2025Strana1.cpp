@@ -1,0 +1,411 @@
+// Page 1 of the 2025 VAT return: the taxpayer's header, its INI file, the
+// period boxes, the check-box groups and the header rules.
+#include "TFDanPriTla2025.h"
+
+#include "TFDanUrad.h"
+
+#include "DataModule_AdsMaster.h"
+#include "EditorDialog.h"
+#include "ErrorMsg.h"
+#include "ErrorTextU.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "IniFile.h"
+#include "PlatformErrors.h"
+#include "ServiceU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+QString hodnota(const QVariantMap& zaznam, const char* stlpec)
+{
+    const QString name = QString::fromLatin1(stlpec);
+    for (auto it = zaznam.cbegin(); it != zaznam.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value().toString();
+    return QString();
+}
+
+bool jeRok2025()
+{
+    return CGlobalVar::instance().getUctovanyRokByInteger() == 2025;
+}
+
+void vybrat(QComboBox* combo, const QString& text)
+{
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(qMax(0, combo->findText(text)));
+}
+
+} // namespace
+
+void TFDanPriTla2025::setFirstPage()
+{
+    PageControl1->setCurrentIndex(0);
+}
+
+void TFDanPriTla2025::fillTabSheet1()
+{
+    try {
+        const QVariantMap zp = DM_AdsMaster().loadZakladParam();
+        if (!zp.isEmpty()) {
+            const QString dic = hodnota(zp, "Dic");
+            Edit_DPID->setText(dic);
+            if (CheckBox_zdanosobOdpDane->isChecked())
+                Edit_DIC->setText(dic);
+            // The name in three lines of 37; what goes beyond 111 is dropped.
+            const QString nazov = hodnota(zp, "Nazov");
+            Edit_ObchMeno01->setText(nazov.left(37));
+            Edit_ObchMeno02->setText(nazov.size() > 37 ? nazov.mid(37, 37) : QString());
+            Edit_ObchMeno03->setText(nazov.size() > 74 ? nazov.mid(74, 37) : QString());
+            Edit_Ulica->setText(hodnota(zp, "Ulica"));
+            const QString orientacne = hodnota(zp, "OrientacneCislo");
+            Edit_Cislo->setText(orientacne.isEmpty() ? hodnota(zp, "SupisneCislo")
+                                                     : hodnota(zp, "SupisneCislo") + QLatin1Char('/') + orientacne);
+            Edit_Psc->setText(hodnota(zp, "Psc"));
+            Edit_Obec->setText(hodnota(zp, "Obec"));
+        }
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const QDate dnes = gv.today();
+        Edit_DtDen->setText(dnes.toString(QStringLiteral("dd")));
+        Edit_DtMes->setText(dnes.toString(QStringLiteral("MM")));
+        Edit_DtRok->setText(dnes.toString(QStringLiteral("yyyy")));
+        Edit_ZdanDtRok->setText(gv.getUctovanyRok());
+
+        {
+            const QSignalBlocker blocker(ComboBox_ZdaObdMes);
+            ComboBox_ZdaObdMes->clear();
+            ComboBox_ZdaObdMes->addItem(QString());
+            for (int m = 1; m <= 12; ++m)
+                ComboBox_ZdaObdMes->addItem(CService::fillOustartText(QStringLiteral("0"), QString::number(m), 2));
+            const int id = gv.getUctovanyMesiacID();
+            ComboBox_ZdaObdMes->setCurrentIndex(id >= 1 && id <= 12 ? id : 0);
+        }
+        {
+            const QSignalBlocker blocker(ComboBox_ZdaObdStvRok);
+            ComboBox_ZdaObdStvRok->clear();
+            ComboBox_ZdaObdStvRok->addItem(QString());
+            for (int q = 1; q <= 4; ++q)
+                ComboBox_ZdaObdStvRok->addItem(QString::number(q));
+            ComboBox_ZdaObdStvRok->setCurrentIndex(0);
+        }
+    } catch (const std::exception& e) {
+        throw platform::PlainException(platform::exceptionMessage(e) + QStringLiteral(" - ")
+                                       + platform::exceptionClassName(e)
+                                       + QStringLiteral(" >>TFDanPriTla2025.fillTabSheet1"));
+    }
+}
+
+// ---- INI file -------------------------------------------------------------------------
+
+QList<QCheckBox*> TFDanPriTla2025::druhPriznania() const
+{
+    return {CheckBox_DrPrRiad, CheckBox_DrPrOprav, CheckBox_DrPrDodatoc};
+}
+
+QList<QCheckBox*> TFDanPriTla2025::druhPlatitela() const
+{
+    return {CheckBox_PlatPridHod,     CheckBox_InaOsob,           CheckBox_PovPod,
+            CheckBox_zdanosobOdpDane, CheckBox_DanZastDovozTovar, CheckBox_DanZastaaDovozTovar};
+}
+
+QList<QLineEdit*> TFDanPriTla2025::menoRiadky() const
+{
+    return {Edit_ObchMeno01, Edit_ObchMeno02, Edit_ObchMeno03};
+}
+
+void TFDanPriTla2025::loadFromIni()
+{
+    const ini::IniFile ini(iniFileName());
+    const auto doplnit = [&ini](QLineEdit* e, const char* section, const char* key) {
+        if (e->text().isEmpty())
+            e->setText(ini.readString(QString::fromLatin1(section), QString::fromLatin1(key)));
+    };
+    doplnit(Edit_DPID, "DPID", "DPID");
+    doplnit(Edit_DIC, "DIC", "DIC");
+    doplnit(Edit_DanUradMeno, "DanUradMeno", "DanUradMeno");
+    doplnit(Edit_Ulica, "Ulica", "Ulica");
+    doplnit(Edit_Cislo, "Cislo", "Cislo");
+    doplnit(Edit_Psc, "Psc", "Psc");
+    doplnit(Edit_Obec, "Obec", "Obec");
+    doplnit(Edit_TelCislo, "Telefon", "TelCislo");
+    doplnit(Edit_Email, "Email", "Email");
+    doplnit(Edit_OpravnenaOsoba, "OpravnenaOsoba", "OpravnenaOsoba");
+    doplnit(Edit_OprOsobTelCislo, "OprOsobTelCislo", "OprOsobTelCislo");
+    doplnit(Edit_OprOsobEmail, "OprOsobEmail", "OprOsobEmail");
+    doplnit(Edit_DtDen, "DtDen", "DtDen");
+    doplnit(Edit_DtMes, "DtMes", "DtMes");
+    doplnit(Edit_DtRok, "DtRok", "DtRok");
+    if (Edit_ObchMeno01->text().isEmpty() && Edit_ObchMeno02->text().isEmpty() && Edit_ObchMeno03->text().isEmpty()) {
+        doplnit(Edit_ObchMeno01, "ObchMeno", "ObchMeno01");
+        doplnit(Edit_ObchMeno02, "ObchMeno", "ObchMeno02");
+        doplnit(Edit_ObchMeno03, "ObchMeno", "ObchMeno03");
+    }
+
+    // A group's value ticks its box and clears the others; any other value
+    // leaves the group as it is.
+    const auto skupina = [&ini](const QList<QCheckBox*>& boxes, const QString& key) {
+        bool ok = false;
+        const int n = ini.readString(key, key).trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > boxes.size())
+            return;
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setChecked(i == n - 1);
+    };
+    skupina(druhPriznania(), QStringLiteral("DrPr"));
+    skupina(druhPlatitela(), QStringLiteral("DrPr2"));
+    const QString drPr3 = ini.readString(QStringLiteral("DrPr3"), QStringLiteral("DrPr3"));
+    CheckBox_BezPovinnNarokOdpDan->setChecked(drPr3.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+}
+
+void TFDanPriTla2025::saveToIni()
+{
+    const QString fileName = iniFileName();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    ini::IniFile ini(fileName);
+    const auto zapisat = [&ini](const char* section, const char* key, const QString& value) {
+        ini.writeString(QString::fromLatin1(section), QString::fromLatin1(key), value);
+    };
+    zapisat("DPID", "DPID", Edit_DPID->text());
+    zapisat("DIC", "DIC", Edit_DIC->text());
+    zapisat("DanUradMeno", "DanUradMeno", Edit_DanUradMeno->text());
+    // A group with nothing ticked keeps its earlier value.
+    const auto skupina = [&zapisat](const QList<QCheckBox*>& boxes, const char* key) {
+        for (int i = 0; i < boxes.size(); ++i)
+            if (boxes[i]->isChecked()) {
+                zapisat(key, key, QString::number(i + 1));
+                return;
+            }
+    };
+    skupina(druhPriznania(), "DrPr");
+    skupina(druhPlatitela(), "DrPr2");
+    zapisat("DrPr3", "DrPr3",
+            CheckBox_BezPovinnNarokOdpDan->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    zapisat("ObchMeno", "ObchMeno01", Edit_ObchMeno01->text());
+    zapisat("ObchMeno", "ObchMeno02", Edit_ObchMeno02->text());
+    zapisat("ObchMeno", "ObchMeno03", Edit_ObchMeno03->text());
+    zapisat("Ulica", "Ulica", Edit_Ulica->text());
+    zapisat("Cislo", "Cislo", Edit_Cislo->text());
+    zapisat("Psc", "Psc", Edit_Psc->text());
+    zapisat("Obec", "Obec", Edit_Obec->text());
+    zapisat("Telefon", "TelCislo", Edit_TelCislo->text());
+    zapisat("Email", "Email", Edit_Email->text());
+    zapisat("OpravnenaOsoba", "OpravnenaOsoba", Edit_OpravnenaOsoba->text());
+    zapisat("OprOsobTelCislo", "OprOsobTelCislo", Edit_OprOsobTelCislo->text());
+    zapisat("OprOsobEmail", "OprOsobEmail", Edit_OprOsobEmail->text());
+    zapisat("DtDen", "DtDen", Edit_DtDen->text());
+    zapisat("DtMes", "DtMes", Edit_DtMes->text());
+    zapisat("DtRok", "DtRok", Edit_DtRok->text());
+}
+
+// ---- period and groups ------------------------------------------------------------------
+
+void TFDanPriTla2025::ComboBox_ZdaObdMesChange()
+{
+    // Exactly one of month and quarter; in 2025 the return starts with July.
+    const bool rok2025 = jeRok2025();
+    if (ComboBox_ZdaObdMes->currentIndex() <= 0) {
+        vybrat(ComboBox_ZdaObdStvRok, rok2025 ? QStringLiteral("2") : QStringLiteral("1"));
+        return;
+    }
+    if (rok2025 && ComboBox_ZdaObdMes->currentText() < QLatin1String("07"))
+        vybrat(ComboBox_ZdaObdMes, QStringLiteral("07"));
+    vybrat(ComboBox_ZdaObdStvRok, QString());
+}
+
+void TFDanPriTla2025::ComboBox_ZdaObdStvRokChange()
+{
+    const bool rok2025 = jeRok2025();
+    if (ComboBox_ZdaObdStvRok->currentIndex() <= 0) {
+        vybrat(ComboBox_ZdaObdMes, rok2025 ? QStringLiteral("07") : QStringLiteral("01"));
+        return;
+    }
+    if (rok2025 && ComboBox_ZdaObdStvRok->currentText() == QLatin1String("1"))
+        vybrat(ComboBox_ZdaObdStvRok, QStringLiteral("2"));
+    vybrat(ComboBox_ZdaObdMes, QString());
+}
+
+void TFDanPriTla2025::skupinaDruhPriznania(QCheckBox* clicked)
+{
+    if (!clicked->isChecked())
+        return;
+    for (QCheckBox* c : druhPriznania())
+        if (c != clicked)
+            c->setChecked(false);
+}
+
+void TFDanPriTla2025::skupinaDruhPlatitela(QCheckBox* clicked)
+{
+    if (!clicked->isChecked()) {
+        // The VAT payer's mark cannot be cleared by hand.
+        if (clicked == CheckBox_PlatPridHod)
+            clicked->setChecked(true);
+        return;
+    }
+    for (QCheckBox* c : druhPlatitela())
+        if (c != clicked)
+            c->setChecked(false);
+}
+
+void TFDanPriTla2025::BitBtn_DanUradClick()
+{
+    ui::guardHandler(
+        this,
+        [this] {
+            {
+                TFDanUrad picker(this);
+                picker.execModal(this);
+            }
+            const QString miesto = TFDanUrad::getSelectedMiesto();
+            if (!miesto.isEmpty())
+                Edit_DanUradMeno->setText(miesto);
+        },
+        QStringLiteral("TFDanPriTla2025.BitBtn_DanUradClick"));
+}
+
+// ---- header rules ------------------------------------------------------------------------
+
+bool TFDanPriTla2025::pravidlo(bool passes, const QString& label, const QList<QLineEdit*>& fields, QWidget* focus,
+                               bool sprava)
+{
+    if (passes) {
+        for (QLineEdit* e : fields)
+            if (!e->hasFocus())
+                ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Normal);
+        return true;
+    }
+    if (sprava) {
+        showErrorBox(label + CErrorText::instance().getErrorMsg(1) + QStringLiteral("!!!"), QStringLiteral("001"),
+                     this);
+        if (PageControl1->currentIndex() == 0 && focus)
+            focus->setFocus(Qt::OtherFocusReason);
+        for (QLineEdit* e : fields)
+            ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
+    }
+    return false;
+}
+
+bool TFDanPriTla2025::controllTabSheet1Edit(QLineEdit* edit, QWidget* /*next*/)
+{
+    const QString n = edit->objectName().toLower();
+    if (n == QLatin1String("edit_dpid"))
+        return controllDPID();
+    if (n == QLatin1String("edit_dic"))
+        return controllDIC();
+    if (n == QLatin1String("edit_danuradmeno"))
+        return controllDanUrad();
+    if (n == QLatin1String("edit_obchmeno01") || n == QLatin1String("edit_obchmeno02")
+        || n == QLatin1String("edit_obchmeno03"))
+        return controllObchMeno();
+    if (n == QLatin1String("edit_cislo"))
+        return controllCislo();
+    if (n == QLatin1String("edit_psc"))
+        return controllPsc();
+    if (n == QLatin1String("edit_obec"))
+        return controllObec();
+    if (n == QLatin1String("edit_zdandtrok"))
+        return controllZdanDtRok();
+    if (n == QLatin1String("edit_dtden"))
+        return controllDtDen();
+    if (n == QLatin1String("edit_dtmes"))
+        return controllDtMes();
+    if (n == QLatin1String("edit_dtrok"))
+        return controllDtRok();
+    return true;
+}
+
+namespace {
+
+bool dlzka(const QLineEdit* e, int od, int po)
+{
+    const qsizetype n = e->text().size();
+    return n >= od && n <= po;
+}
+
+} // namespace
+
+bool TFDanPriTla2025::controllDPID()
+{
+    return pravidlo(dlzka(Edit_DPID, 1, 10), QStringLiteral("Idennt. čislo: "), {Edit_DPID}, Edit_DPID, true);
+}
+
+bool TFDanPriTla2025::controllDIC()
+{
+    return pravidlo(!CheckBox_zdanosobOdpDane->isChecked() || dlzka(Edit_DIC, 1, 10),
+                    QStringLiteral("DIČ/Rod. číslo: "), {Edit_DIC}, Edit_DIC, true);
+}
+
+bool TFDanPriTla2025::controllDanUrad()
+{
+    return pravidlo(dlzka(Edit_DanUradMeno, 1, 50), QStringLiteral("Daňový úrad: "), {Edit_DanUradMeno},
+                    BitBtn_DanUrad, true);
+}
+
+bool TFDanPriTla2025::controllObchMeno()
+{
+    const bool ok = dlzka(Edit_ObchMeno01, 1, 37) || dlzka(Edit_ObchMeno02, 1, 37) || dlzka(Edit_ObchMeno03, 1, 37);
+    return pravidlo(ok,
+                    QStringLiteral("'Názov alebo obch. meno právnickej osoby alebo \n\r"
+                                   "meno a priezvisko fyzickej osoby' "),
+                    menoRiadky(), Edit_ObchMeno01, true);
+}
+
+bool TFDanPriTla2025::controllCislo()
+{
+    return pravidlo(!Edit_Cislo->text().isEmpty(), QStringLiteral("Číslo: "), {Edit_Cislo}, Edit_Cislo, true);
+}
+
+bool TFDanPriTla2025::controllPsc()
+{
+    return pravidlo(dlzka(Edit_Psc, 1, 6), QStringLiteral("PSČ: "), {Edit_Psc}, Edit_Psc, true);
+}
+
+bool TFDanPriTla2025::controllObec()
+{
+    return pravidlo(dlzka(Edit_Obec, 1, 31), QStringLiteral("Obec: "), {Edit_Obec}, Edit_Obec, true);
+}
+
+bool TFDanPriTla2025::controllZdanDtRok()
+{
+    return pravidlo(dlzka(Edit_ZdanDtRok, 4, 4), QStringLiteral("Rok: "), {Edit_ZdanDtRok}, Edit_ZdanDtRok, true);
+}
+
+bool TFDanPriTla2025::doplnitDatum(QLineEdit* edit, const QString& label, bool sprava)
+{
+    const bool ok = dlzka(edit, 1, 2);
+    if (ok && edit->text().size() == 1)
+        edit->setText(QLatin1Char('0') + edit->text());
+    return pravidlo(ok, label, {edit}, edit, sprava);
+}
+
+bool TFDanPriTla2025::controllDtDen(bool sprava)
+{
+    return doplnitDatum(Edit_DtDen, QStringLiteral("Dátum: "), sprava);
+}
+
+bool TFDanPriTla2025::controllDtMes(bool sprava)
+{
+    return doplnitDatum(Edit_DtMes, QStringLiteral("Dátum: "), sprava);
+}
+
+bool TFDanPriTla2025::controllDtRok(bool sprava)
+{
+    return pravidlo(dlzka(Edit_DtRok, 4, 4), QStringLiteral("Rok: "), {Edit_DtRok}, Edit_DtRok, sprava);
+}
+
+bool TFDanPriTla2025::controllDatum()
+{
+    // All three, so that both short parts get their leading zero.
+    const bool den = controllDtDen(false);
+    const bool mes = controllDtMes(false);
+    const bool rok = controllDtRok(false);
+    return pravidlo(den && mes && rok, QStringLiteral("Dátum : "), {Edit_DtDen, Edit_DtMes, Edit_DtRok}, Edit_DtDen,
+                    true);
+}
