@@ -329,7 +329,9 @@ void TFDanPriTla2025::vytvoritOvladace()
         switch (o->druh) {
         case Druh::Edit: {
             auto* e = new ui::FieldEdit(plocha);
-            e->setMaxLength(o->dlzka);
+            // A limit of typing only: a longer text from the basic
+            // parameters stays whole.
+            e->setValidator(new ui::LimitValidator(e, ui::LimitValidator::Chars::Any, o->dlzka));
             e->setReadOnly(o->readOnly);
             if (isAmount(o->nazov, 61))
                 e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -111,6 +111,7 @@ public:
     enum class Chars { Any, Digits, UpperAlnum };
     LimitValidator(QLineEdit* edit, Chars chars, int limit);
     void setLimit(int limit) { limit_ = limit; }
+    int limit() const { return limit_; }
     State validate(QString& input, int& pos) const override;
 
 private:

@@ -205,9 +205,14 @@ TEST_F(DanPriTla2025Test, OpensWithItsPagesMenuAndHeaderFromTheBasicParameters)
     EXPECT_TRUE(form->CheckBox_PlatPridHod->isChecked());
     EXPECT_TRUE(form->Edit_DanUradMeno->isReadOnly());
     EXPECT_TRUE(form->Edit_ZdanDtRok->isReadOnly());
-    EXPECT_EQ(form->edit("Edit_r23a")->maxLength(), 14);
-    EXPECT_EQ(form->edit("Edit_r11c")->maxLength(), 13);
-    EXPECT_EQ(form->edit("Edit_r04")->maxLength(), 12);
+    const auto limit = [&form](const char* name) {
+        const auto* v = dynamic_cast<const ui::LimitValidator*>(form->edit(QString::fromLatin1(name))->validator());
+        return v ? v->limit() : -1;
+    };
+    EXPECT_EQ(limit("Edit_r23a"), 14);
+    EXPECT_EQ(limit("Edit_r11c"), 13);
+    EXPECT_EQ(limit("Edit_r04"), 12);
+    EXPECT_EQ(limit("Edit_Ulica"), 28);
     EXPECT_TRUE(form->edit("Edit_r04")->alignment() & Qt::AlignRight);
 }
 
@@ -243,6 +248,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DanPriTla2025NazovTest,
                                            NazovCase{"Of40", 40, "", {37, 3, 0}, "1540"},
                                            NazovCase{"Of80", 80, "12", {37, 37, 6}, "1540/12"},
                                            NazovCase{"Of120", 120, "", {37, 37, 37}, "1540"}));
+
+// The input limits hold for typing; a longer street of the basic parameters
+// is shown whole, and only typing more is refused.
+TEST_F(DanPriTla2025Test, ALongerStreetOfTheBasicParametersStaysWhole)
+{
+    const QString ulica = QStringLiteral("Námestie Slovenského národného povstania");
+    organizacia(QStringLiteral("Firma"), QString());
+    DM_AdsMaster().saveZakladParam({{QStringLiteral("Ulica"), ulica}});
+    auto form = otvorit();
+    EXPECT_EQ(form->Edit_Ulica->text(), ulica);
+    QString more = ulica + QLatin1Char('x');
+    int pos = int(more.size());
+    EXPECT_EQ(form->Edit_Ulica->validator()->validate(more, pos), QValidator::Invalid);
+    QString shorter = ulica.left(10);
+    pos = int(shorter.size());
+    EXPECT_EQ(form->Edit_Ulica->validator()->validate(shorter, pos), QValidator::Acceptable);
+}
 
 // ---- the period boxes ------------------------------------------------------------------
 
