@@ -97,6 +97,16 @@ QDate CGlobalVar::today() const
     return clock_ ? clock_() : QDate::currentDate();
 }
 
+void CGlobalVar::setDateTimeClock(DateTimeClock clock)
+{
+    dateTimeClock_ = std::move(clock);
+}
+
+QDateTime CGlobalVar::now() const
+{
+    return dateTimeClock_ ? dateTimeClock_() : QDateTime::currentDateTime();
+}
+
 // ---- Checked parts of paths -------------------------------------------------
 
 QString CGlobalVar::checkedIco(const char* method) const

@@ -57,6 +57,12 @@ public:
     using Clock = std::function<QDate()>;
     void setClock(Clock clock);
     QDate today() const;
+    // The moment now, for what records the time of day (file names, message
+    // identifications). Tests install a fixed clock; an empty one restores
+    // the system's.
+    using DateTimeClock = std::function<QDateTime()>;
+    void setDateTimeClock(DateTimeClock clock);
+    QDateTime now() const;
 
     // ---- Database locations ------------------------------------------------
     // Paths use '/'. Relative ones are relative to the program folder. The IČO
@@ -595,6 +601,7 @@ private:
     QString checkedYear(const QString& year, const char* method) const;
 
     Clock clock_;
+    DateTimeClock dateTimeClock_;
 
     QString dbPath;
     QString masterDBPath;

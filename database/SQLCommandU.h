@@ -2,6 +2,7 @@
 #include "SQLCommandCodeLists.h"
 #include "SQLCommandInvoices.h"
 #include "SQLCommandJournal.h"
+#include "SQLCommandReceivables.h"
 #include "SQLCommandReports.h"
 #include "SQLCommandVatReturn.h"
 #include "SQLCommandVykaz.h"
@@ -15,7 +16,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLInvoiceCommands,
                     public SQLCommandReports,
                     public SQLVykazCommands,
-                    public SQLVatReturnCommands {
+                    public SQLVatReturnCommands,
+                    public SQLReceivablesCommands {
 public:
     static CSQLCommand& instance();
     static void create();

@@ -4,6 +4,7 @@
 #include "WorkTablesCodeLists.h"
 #include "WorkTablesInvoices.h"
 #include "WorkTablesJournal.h"
+#include "WorkTablesPrevodnyPrikaz.h"
 #include "WorkTablesStatus.h"
 #include "WorkTablesVatReturn.h"
 
@@ -17,7 +18,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesInvoices,
                           public WorkTablesCodeLists,
                           public WorkTablesStatus,
-                          public WorkTablesVatReturn {
+                          public WorkTablesVatReturn,
+                          public WorkTablesPrevodnyPrikaz {
 public:
     static CControlTempTable& instance();
     static void create();
