@@ -23,6 +23,7 @@
 #include "TFDanPriTla2025.h"
 #include "TFHospStredisko.h"
 #include "TFKnihaFaktur.h"
+#include "NeuhradPrijateFakt.h"
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
@@ -282,6 +283,11 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFDanPriTla2025"), [](QWidget* owner, const QStringList&) {
         TFDanPriTla2025 form(owner);
         form.execModal();
+    });
+    // The unpaid received invoices, from the received invoices' book.
+    setFormOpener(QStringLiteral("TFNeuhradPrijateFakt"), [](QWidget* owner, const QStringList&) {
+        TFNeuhradPrijateFakt form(owner);
+        form.execModal(owner);
     });
     // An invoice book, opened from the list of books: {book, "True" for the advance invoices}.
     setFormOpener(QStringLiteral("TFKnihaFaktur"), [](QWidget* owner, const QStringList& args) {

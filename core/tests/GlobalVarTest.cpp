@@ -392,6 +392,20 @@ TEST_F(GlobalVarTest, ReceivedInvoiceDateDefaultsToTodaysDayInTheAccountingMonth
     EXPECT_EQ(gv_.today(), QDate::currentDate());
 }
 
+TEST_F(GlobalVarTest, TheMomentComesFromItsOwnClock)
+{
+    const QDateTime fixed(QDate(2026, 12, 14), QTime(9, 5, 7));
+    gv_.setDateTimeClock([fixed] { return fixed; });
+    gv_.setClock([] { return QDate(2020, 1, 1); });
+    EXPECT_EQ(gv_.now(), fixed); // the date clock does not move it
+    gv_.setDateTimeClock({});
+    gv_.setClock({});
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = gv_.now();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, QDateTime::currentDateTime());
+}
+
 // ---- Shared work tables and chosen rows ------------------------------------------
 
 struct SharedTable {

@@ -2,6 +2,7 @@
 
 #include "ControlTempTableU.h"
 #include "FormTestFixture.h"
+#include "XmlCheck.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
@@ -45,73 +46,8 @@ QByteArray bytesOf(const QString& path)
 
 // ---- the document read back ---------------------------------------------------------
 
-struct Elem {
-    QString name;
-    QString text;
-    QList<Elem> children;
-
-    const Elem* child(const QString& n) const
-    {
-        for (const Elem& c : children)
-            if (c.name == n)
-                return &c;
-        return nullptr;
-    }
-    // The text of "a/b/c" below this element; "<missing>" when there is none.
-    QString at(const QString& path) const
-    {
-        const Elem* e = this;
-        for (const QString& kus : path.split(QLatin1Char('/'))) {
-            e = e->child(kus);
-            if (!e)
-                return QStringLiteral("<missing>");
-        }
-        return e->text;
-    }
-    QStringList childNames() const
-    {
-        QStringList out;
-        for (const Elem& c : children)
-            out << c.name;
-        return out;
-    }
-    // Every element below as "a/b" in document order.
-    void paths(const QString& prefix, QStringList& out) const
-    {
-        for (const Elem& c : children) {
-            out << prefix + c.name;
-            c.paths(prefix + c.name + QLatin1Char('/'), out);
-        }
-    }
-};
-
-Elem readElement(QXmlStreamReader& r)
-{
-    Elem e;
-    e.name = r.name().toString();
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement())
-            e.children << readElement(r);
-        else if (r.isCharacters() && !r.isWhitespace())
-            e.text += r.text();
-        else if (r.isEndElement())
-            break;
-    }
-    return e;
-}
-
-// The root dokument; a name "<unreadable>" when the file is no XML.
-Elem readXml(const QString& path)
-{
-    QXmlStreamReader r(bytesOf(path));
-    while (!r.atEnd() && !r.isStartElement())
-        r.readNext();
-    Elem root = r.isStartElement() ? readElement(r) : Elem{};
-    if (r.hasError())
-        root.name = QStringLiteral("<unreadable>");
-    return root;
-}
+using Elem = testsupport::XmlElement;
+using testsupport::readXml;
 
 // ---- the return's table -------------------------------------------------------------
 
@@ -267,19 +203,12 @@ void checkStructure(const Elem& doc, const QStringList& telo)
     }
 }
 
-// xmllint's verdict: empty when valid, else its output.
 QString validate(const QString& xml, const QString& xsd)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), xsd, xml});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmllint did not finish");
-    const QString out = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString() : out;
+    return testsupport::xmllintSchema(xml, xsd);
 }
 
-bool haveXmllint() { return !QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty(); }
+using testsupport::haveXmllint;
 
 class DPDPHCreateXMLTest : public testsupport::FormTest {
 protected:
