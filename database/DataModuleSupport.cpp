@@ -429,6 +429,19 @@ void dropWorkTable(db::Connection& connection, const QString& name)
     connection.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
 }
 
+namespace {
+
+// Whether the database has the table (an older file may lack it).
+bool maTabulku(db::Connection& connection, const QString& name)
+{
+    for (const QString& table : connection.tables())
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 const std::vector<UcetSuvisiaciSKnihouFaktur>& uctySuvisiaceSKnihouFaktur()
 {
     static const std::vector<UcetSuvisiaciSKnihouFaktur> rows = {
@@ -445,9 +458,7 @@ int doplnitUctySuvisiacKnihFakt(db::Connection& connection)
         db::Query rows(connection, QStringLiteral("SELECT 1 FROM main.tbUctySuvisiacKnihFakt LIMIT 1"));
         return !rows.next();
     };
-    bool present = false;
-    for (const QString& table : connection.tables())
-        present = present || table.compare(kTable, Qt::CaseInsensitive) == 0;
+    const bool present = maTabulku(connection, kTable);
     // Read first: a file that has its rows takes no write lock.
     if (!present || !isEmpty())
         return 0;
@@ -524,9 +535,7 @@ const std::vector<DanovaPolozka>& danovePolozky()
 
 int doplnitDanovePolozky(db::Connection& connection)
 {
-    bool present = false;
-    for (const QString& table : connection.tables())
-        present = present || table.compare(QStringLiteral("tbDanPolozky"), Qt::CaseInsensitive) == 0;
+    const bool present = maTabulku(connection, QStringLiteral("tbDanPolozky"));
     if (!present)
         return 0;
     const auto chybajuce = [&connection] {

@@ -105,6 +105,15 @@ QStringList FormDb::takeShown()
     return out;
 }
 
+QStringList FormDb::takeShownKinds()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : messages_.shown())
+        out << m.kind;
+    messages_.service().clearShown();
+    return out;
+}
+
 // ---- user actions ---------------------------------------------------------------
 
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)

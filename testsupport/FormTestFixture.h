@@ -49,6 +49,8 @@ public:
 
     // The kinds and texts shown since the last call, one "kind: text" each.
     QStringList takeShown();
+    // The kinds alone (message boxes and dialogs run) since the last call.
+    QStringList takeShownKinds();
 
 private:
     YearDb year_;

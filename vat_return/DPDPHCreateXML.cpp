@@ -72,8 +72,10 @@ struct Uzol {
     const char* pole = "";
 };
 
-// Versions 2 to 4.
-const Uzol kHlavicka[] = {
+// The header in pieces: every version has the same beginning, middle and
+// end; version 1 lacks the 69aa agent and has telephone and fax with their
+// prefixes where the later ones have telephone and e-mail.
+const Uzol kZaciatok[] = {
     {1, "hlavicka", Zdroj::Skupina},
     {2, "identifikacneCislo", Zdroj::Skupina},
     {3, "kodStatu", Zdroj::Pevny, "SK"},
@@ -92,7 +94,13 @@ const Uzol kHlavicka[] = {
     {3, "inaPovinna", Zdroj::Priznak, "CheckBoxPovPod"},
     {3, "zdanitelna", Zdroj::Priznak, "CheckBoxzdanosobOdpDane"},
     {3, "zastupca", Zdroj::Priznak, "CheckBoxDanZastDovozTovar"},
+};
+
+const Uzol kZastupca69aa[] = {
     {3, "zastupca69aa", Zdroj::Priznak, "CheckBoxDanZastaaDovozTovar"},
+};
+
+const Uzol kStred[] = {
     {2, "zdanObd", Zdroj::Skupina},
     {3, "mesiac", Zdroj::Text, "ZdanDtMes"},
     {3, "stvrtrok", Zdroj::Text, "ZdanStvrtRok"},
@@ -106,48 +114,19 @@ const Uzol kHlavicka[] = {
     {3, "cislo", Zdroj::Text, "Cislo"},
     {3, "psc", Zdroj::Text, "Psc"},
     {3, "obec", Zdroj::Text, "Obec"},
+};
+
+// Versions 2 to 4.
+const Uzol kKontakty[] = {
     {3, "telefon", Zdroj::Text, "TelCislo"},
     {3, "email", Zdroj::Text, "Email"},
     {2, "opravnenaOsoba", Zdroj::Skupina},
     {3, "menoPriezvisko", Zdroj::Text, "OpravnenaOsoba"},
     {3, "telefon", Zdroj::Text, "OprOsobTelCislo"},
     {3, "email", Zdroj::Text, "OprOsobEmail"},
-    {2, "datumVyhlasenia", Zdroj::Datum},
 };
 
-// Version 1: no 69aa agent; telephone and fax with their prefixes, no e-mails.
-const Uzol kHlavickaVer1[] = {
-    {1, "hlavicka", Zdroj::Skupina},
-    {2, "identifikacneCislo", Zdroj::Skupina},
-    {3, "kodStatu", Zdroj::Pevny, "SK"},
-    {3, "cislo", Zdroj::Text, "DPID"},
-    {2, "dic", Zdroj::Text, "DIC"},
-    {2, "danovyUrad", Zdroj::Text, "DanUradMeno"},
-    {2, "nevzniklaPov", Zdroj::Priznak, "CheckBoxBezPovinnNarokOdpDan"},
-    {2, "typDP", Zdroj::Skupina},
-    {3, "rdp", Zdroj::Priznak, "CheckBoxDrPrRiad"},
-    {3, "odp", Zdroj::Priznak, "CheckBoxDrPrOprav"},
-    {3, "ddp", Zdroj::Priznak, "CheckBoxDrPrDodatoc"},
-    {3, "datumZisteniaDdp", Zdroj::Pevny, ""},
-    {2, "osoba", Zdroj::Skupina},
-    {3, "platitel", Zdroj::Priznak, "CheckBoxPlatPridHod"},
-    {3, "registrovana", Zdroj::Priznak, "CheckBoxInaOsob"},
-    {3, "inaPovinna", Zdroj::Priznak, "CheckBoxPovPod"},
-    {3, "zdanitelna", Zdroj::Priznak, "CheckBoxzdanosobOdpDane"},
-    {3, "zastupca", Zdroj::Priznak, "CheckBoxDanZastDovozTovar"},
-    {2, "zdanObd", Zdroj::Skupina},
-    {3, "mesiac", Zdroj::Text, "ZdanDtMes"},
-    {3, "stvrtrok", Zdroj::Text, "ZdanStvrtRok"},
-    {3, "rok", Zdroj::Text, "ZdanDtRok"},
-    {2, "meno", Zdroj::Skupina},
-    {3, "riadok", Zdroj::Text, "ObchMeno01"},
-    {3, "riadok", Zdroj::Text, "ObchMeno02"},
-    {3, "riadok", Zdroj::Text, "ObchMeno03"},
-    {2, "adresa", Zdroj::Skupina},
-    {3, "ulica", Zdroj::Text, "Ulica"},
-    {3, "cislo", Zdroj::Text, "Cislo"},
-    {3, "psc", Zdroj::Text, "Psc"},
-    {3, "obec", Zdroj::Text, "Obec"},
+const Uzol kKontaktyVer1[] = {
     {3, "tel", Zdroj::Skupina},
     {4, "predcislie", Zdroj::Text, "TelPredCislo"},
     {4, "cislo", Zdroj::Text, "TelCislo"},
@@ -159,8 +138,24 @@ const Uzol kHlavickaVer1[] = {
     {3, "tel", Zdroj::Skupina},
     {4, "predcislie", Zdroj::Text, "OprOsobTelPredCislo"},
     {4, "cislo", Zdroj::Text, "OprOsobTelCislo"},
+};
+
+const Uzol kKoniec[] = {
     {2, "datumVyhlasenia", Zdroj::Datum},
 };
+
+QList<Uzol> hlavicka(int verzia)
+{
+    QList<Uzol> out;
+    const auto pridat = [&out](std::span<const Uzol> kus) { out.append(QList<Uzol>(kus.begin(), kus.end())); };
+    pridat(kZaciatok);
+    if (verzia > 1)
+        pridat(kZastupca69aa);
+    pridat(kStred);
+    pridat(verzia > 1 ? std::span<const Uzol>(kKontakty) : std::span<const Uzol>(kKontaktyVer1));
+    pridat(kKoniec);
+    return out;
+}
 
 // "r<from>" to "r<to>", two digits.
 QStringList riadky(int from, int to)
@@ -187,7 +182,7 @@ QStringList teloVer4()
 }
 
 struct Verzia {
-    std::span<const Uzol> hlavicka;
+    QList<Uzol> hlavicka;
     QStringList telo;
 };
 
@@ -241,7 +236,7 @@ QString obsah(const Zaznam& z, const Uzol& u)
     return QString();
 }
 
-void zapisatHlavicku(QXmlStreamWriter& xml, const Zaznam& z, std::span<const Uzol> hlavicka)
+void zapisatHlavicku(QXmlStreamWriter& xml, const Zaznam& z, const QList<Uzol>& hlavicka)
 {
     int otvorene = 0; // open containers below dokument
     for (const Uzol& u : hlavicka) {
@@ -454,20 +449,20 @@ void TFDPDPHCreateXML::Button2Click()
 
 void TFDPDPHCreateXML::generateXMLVer1()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{kHlavickaVer1, teloVer2()});
+    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(1), teloVer2()});
 }
 
 void TFDPDPHCreateXML::generateXMLVer2()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{kHlavicka, teloVer2()});
+    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(2), teloVer2()});
 }
 
 void TFDPDPHCreateXML::generateXMLVer3()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{kHlavicka, teloVer3()});
+    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(3), teloVer3()});
 }
 
 void TFDPDPHCreateXML::generateXMLVer4()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{kHlavicka, teloVer4()});
+    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(4), teloVer4()});
 }

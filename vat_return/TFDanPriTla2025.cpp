@@ -41,7 +41,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -815,11 +814,8 @@ void TFDanPriTla2025::formatovatSumu(QLineEdit* edit, bool dropTrailingPoint)
     QString text = edit->text();
     if (dropTrailingPoint && text.endsWith(QLatin1Char('.')) && text.count(QLatin1Char('.')) == 1)
         text.chop(1);
-    bool ok = false;
-    double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        value = 0.0;
-    const QString formatted = QString::number(CService::naCenty(value), 'f', 2);
+    // As the computed rows are written: a text that is no number counts as 0.
+    const QString formatted = dpdph::riadokText(dpdph::cislo(text));
     if (formatted != edit->text())
         edit->setText(formatted);
 }

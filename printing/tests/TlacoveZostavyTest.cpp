@@ -149,15 +149,7 @@ protected:
         });
     }
 
-    // The kinds of what the message service ran since the last call.
-    QStringList druhy()
-    {
-        QStringList out;
-        for (const ui::ShownMessage& m : db.messages().shown())
-            out << m.kind;
-        db.messages().service().clearShown();
-        return out;
-    }
+    QStringList druhy() { return db.takeShownKinds(); }
 
     static void napis(QLineEdit* edit, const QString& text)
     {

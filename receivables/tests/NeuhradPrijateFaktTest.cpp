@@ -111,15 +111,7 @@ protected:
             > 0;
     }
 
-    // The kinds of the message boxes and dialogs shown since the last call.
-    QStringList druhy()
-    {
-        QStringList out;
-        for (const ui::ShownMessage& m : db.messages().shown())
-            out << m.kind;
-        db.messages().service().clearShown();
-        return out;
-    }
+    QStringList druhy() { return db.takeShownKinds(); }
 };
 
 TEST_F(NeuhradPrijateFaktTest, ListsTheUnpaidInvoicesWithTheAmountStillOpen)
