@@ -2,6 +2,7 @@
 #include "SQLCommandCodeLists.h"
 #include "SQLCommandInvoices.h"
 #include "SQLCommandJournal.h"
+#include "SQLCommandKontrolnyVykaz.h"
 #include "SQLCommandReceivables.h"
 #include "SQLCommandReports.h"
 #include "SQLCommandVatReturn.h"
@@ -17,7 +18,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLCommandReports,
                     public SQLVykazCommands,
                     public SQLVatReturnCommands,
-                    public SQLReceivablesCommands {
+                    public SQLReceivablesCommands,
+                    public SQLKontrolnyVykazCommands {
 public:
     static CSQLCommand& instance();
     static void create();

@@ -4,6 +4,7 @@
 #include "WorkTablesCodeLists.h"
 #include "WorkTablesInvoices.h"
 #include "WorkTablesJournal.h"
+#include "WorkTablesKontrolnyVykaz.h"
 #include "WorkTablesPrevodnyPrikaz.h"
 #include "WorkTablesStatus.h"
 #include "WorkTablesVatReturn.h"
@@ -19,7 +20,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesCodeLists,
                           public WorkTablesStatus,
                           public WorkTablesVatReturn,
-                          public WorkTablesPrevodnyPrikaz {
+                          public WorkTablesPrevodnyPrikaz,
+                          public WorkTablesKontrolnyVykaz {
 public:
     static CControlTempTable& instance();
     static void create();

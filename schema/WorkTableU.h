@@ -153,6 +153,10 @@ public:
     bool exists() const;
     // Drops the table (and its indexes) when it exists.
     void drop();
+    // Renames the created table (its indexes go with it); a table of the new
+    // name still on the connection is an error (db::Error), and the name
+    // stays. Runs inside the caller's transaction when one is open.
+    void rename(const QString& newName);
 
     // Appends one row per source row (see FillStart) with one prepared insert
     // in one transaction. Rows appended before a failure stay. Returns the

@@ -1,0 +1,42 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class WorkTable;
+
+namespace kvdph {
+
+// One schema version of the control statement's XML file.
+struct VerziaXml {
+    QString root;    // "KVDPH_2016", "KVDPH_2021", "KVDPH_2023", "KVDPH_2025"
+    QString schema;  // "kv_dph_2016.xsd" ...
+    bool onp = true; // C1 and C2 carry "ONP"
+    // The default namespace: "https://ekr.financnasprava.sk/Formulare/XSD/" + schema.
+    QString menovyPriestor() const;
+};
+// The versions in order 2016, 2021, 2023, 2025.
+const QList<VerziaXml>& verzieXml();
+// The version of a year: 2025 on, 2023-2024, 2021-2022, before 2021.
+const VerziaXml& verziaPreRok(int rok);
+
+// The thirteen header texts in the dialog's order: VAT number, kind, month,
+// quarter, year, name, street, house number, postcode, town, state,
+// telephone, e-mail.
+struct HlavickaXml {
+    QString iCDPH, druh, mesiac, stvrtrok, rok, meno, ulica, cislo, pSC, obec, stat, cisloTelef, eMail;
+    static HlavickaXml zTextov(const QStringList& texty);
+};
+
+// Writes the file of a version from the header and the ten section tables
+// (A1 ... D2; a null table writes no element). Rows come in the order of the
+// section's key field, then entry order. Amounts are written rounded to two
+// decimals; an attribute whose field is empty is left out; an all-empty row
+// writes no element; VAT numbers of the payer and of B.3.2 start with "SK".
+// The file is written whole under a temporary name and then takes the
+// target's place; a failure leaves the old file and raises
+// platform::PlainException (a date that is no date: ConvertError).
+void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QList<WorkTable*>& tabulky,
+                const QString& cesta);
+
+} // namespace kvdph

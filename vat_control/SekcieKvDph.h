@@ -1,0 +1,41 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class WorkTable;
+namespace db { class Connection; }
+
+namespace kvdph {
+
+// The ten section tables of a control statement ("#TempTbTable" + code) on
+// the year connection, each with its index (the section's index file of
+// CGlobalVar, the key field as tag and key). nacitat builds all ten for a
+// period or none: the new tables are made and filled beside the old ones and
+// take their names only when every section succeeded; after a failure the
+// old tables stand unchanged and the failure is raised again with its trail
+// (" - <class> >>TFKonVykDph2025.createTable<kod>"). D.2 is made empty.
+class Sekcie : public QObject {
+    Q_OBJECT
+public:
+    explicit Sekcie(db::Connection& connection, QObject* parent = nullptr);
+    ~Sekcie() override;
+
+    // v2025: B.1 to B.3.2 in their 2025 variant (see variant2025).
+    void nacitat(const QString& tmFrom, const QString& tmTo, bool v2025);
+    // The section's table; null before the first nacitat.
+    WorkTable* tabulka(const QString& kod) const;
+    bool maTabulky() const { return !tabulky_.isEmpty(); }
+    // Drops the ten tables and their indexes (the form's closing).
+    void zrusit();
+
+signals:
+    // The tables were replaced (grids attach to the new ones).
+    void nacitane();
+
+private:
+    db::Connection& connection_;
+    QHash<QString, WorkTable*> tabulky_;
+};
+
+} // namespace kvdph

@@ -1,0 +1,135 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "KvDphPravidla.h"
+
+class QAction;
+class QCheckBox;
+class QEvent;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QResizeEvent;
+class QScrollArea;
+class QShowEvent;
+class QTabWidget;
+class QTableView;
+class WorkTable;
+
+namespace ui {
+class FieldEdit;
+class WorkTableModel;
+} // namespace ui
+
+namespace kvdph { class Sekcie; }
+
+// "Kontrolný výkaz daň z pridanej hodnoty" of the 2025 layout: the header over
+// its page picture and the ten sections A.1 ... D.2, each a grid over its
+// work table under the section's picture. The header comes from the
+// organisation's basic parameters and INI/KontVykDPdph<IČO>.ini, the
+// sections from the books of the period on the first showing and on
+// "Načítať". The main window opens it as
+// `TFKonVykDph2025 form(owner); form.execModal();`.
+class TFKonVykDph2025 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFKonVykDph2025(QWidget* parent = nullptr);
+    ~TFKonVykDph2025() override;
+
+    // Shown modally through the message service (kind "TFKonVykDph2025").
+    int execModal();
+
+    // The year of the page pictures: the newest from 2016 up to the
+    // accounting year whose folder holds its A1 picture, else 2016.
+    static int rokObrazkov(int uctovanyRok);
+    // INI/KontVykDPdph<IČO>.ini in the program folder.
+    static QString iniFileName();
+
+    // The section's table and grid ("A1" ... "D2"); null before the first fill.
+    WorkTable* tabulka(const QString& kod) const;
+    QTableView* grid(const QString& kod) const;
+    ui::WorkTableModel* model(const QString& kod) const;
+    // The period of the last fill ("dd.MM.yyyy").
+    const QString& getTmFrom() const { return tmFrom; }
+    const QString& getTmTo() const { return tmTo; }
+    // The header as the edits hold it.
+    kvdph::Hlavicka hlavicka() const;
+
+    // ---- controls ---------------------------------------------------------
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* lac1 = nullptr;              // "Tlač" (disabled until its print exists)
+    QAction* ExportdoXMLeDane1 = nullptr; // "Export do XML (eDane)"
+    QAction* Koniec1 = nullptr;           // "Koniec"
+    QMenu* PopupMenu1 = nullptr;          // the grids' pop-up menu
+    QAction* Vymaza1 = nullptr;           // "Vymazať - riadok"
+
+    QScrollArea* ScrollBox1 = nullptr;
+    QFrame* Panel_Str1_Main = nullptr;
+    QLabel* Image_Header = nullptr;
+    QFrame* Panel_PageControl = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+
+    ui::FieldEdit* Edit_ICDPH = nullptr;
+    QCheckBox* CheckBox_DrRiad = nullptr;
+    QCheckBox* CheckBox_DrOpr = nullptr;
+    QCheckBox* CheckBox_DrDod = nullptr;
+    ui::FieldEdit* Edit_Mesiac = nullptr;
+    ui::FieldEdit* Edit_Stvrtrok = nullptr;
+    ui::FieldEdit* Edit_Rok = nullptr;
+    ui::FieldEdit* Edit_Meno = nullptr;
+    ui::FieldEdit* Edit_Ulica = nullptr;
+    ui::FieldEdit* Edit_Cislo = nullptr;
+    ui::FieldEdit* Edit_PSC = nullptr;
+    ui::FieldEdit* Edit_Obec = nullptr;
+    ui::FieldEdit* Edit_Stat = nullptr;
+    ui::FieldEdit* Edit_CisloTelef = nullptr;
+    ui::FieldEdit* Edit_EMail = nullptr;
+    QPushButton* Button1 = nullptr;  // "Načítať"
+    QPushButton* Button2 = nullptr;  // hidden, no action
+    QCheckBox* CheckBox_Tlac = nullptr; // hidden until the print exists
+
+    // ---- handlers, callable as a user would ------------------------------
+    void Button1Click();
+    void ExportdoXMLeDane1Click();
+    void Koniec1Click();
+    void Vymaza1Click();
+    void FormResize();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    bool FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers);
+    void fillHlavicka();
+    void setFromIniFile();
+    void saveToIniFile();
+    void setFirstPage();
+    // Builds the ten sections for tmFrom/tmTo; false after a failure shown.
+    bool nacitatSekcie();
+    void pripojitGridy();
+    void setColumns(const QString& kod);
+    bool controllBeforePost();
+    bool controllOnExit(const QString& name, QWidget* next);
+    // Posts a grid row left in edit (with its check); false when refused.
+    bool ulozitRozpracovane();
+
+    kvdph::Sekcie* sekcie_ = nullptr;
+    QHash<QString, QTableView*> gridy_;
+    QHash<QString, ui::WorkTableModel*> modely_;
+    QHash<QString, QLabel*> obrazky_;
+    QString tmFrom;
+    QString tmTo;
+    bool formActivated_ = false;
+    bool globEscape = false;
+};
