@@ -7,6 +7,7 @@
 #include "SQLCommandReports.h"
 #include "SQLCommandVatReturn.h"
 #include "SQLCommandVykaz.h"
+#include "SQLCommandVykazHodnoty.h"
 
 // The one catalogue of the program's SQL: every method returns a statement
 // (SQL with placeholders and its bound values), a script of statements run in
@@ -19,7 +20,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLVykazCommands,
                     public SQLVatReturnCommands,
                     public SQLReceivablesCommands,
-                    public SQLKontrolnyVykazCommands {
+                    public SQLKontrolnyVykazCommands,
+                    public SQLVykazHodnotyCommands {
 public:
     static CSQLCommand& instance();
     static void create();

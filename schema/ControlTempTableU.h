@@ -8,6 +8,7 @@
 #include "WorkTablesPrevodnyPrikaz.h"
 #include "WorkTablesStatus.h"
 #include "WorkTablesVatReturn.h"
+#include "WorkTablesVykazy.h"
 
 // The maker of the work tables behind the list grids, pickers and prints:
 // for each kind of table a creator, a filler and, where a form edits rows,
@@ -21,7 +22,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesStatus,
                           public WorkTablesVatReturn,
                           public WorkTablesPrevodnyPrikaz,
-                          public WorkTablesKontrolnyVykaz {
+                          public WorkTablesKontrolnyVykaz,
+                          public WorkTablesVykazy {
 public:
     static CControlTempTable& instance();
     static void create();
