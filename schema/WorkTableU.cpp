@@ -762,6 +762,24 @@ void WorkTable::drop()
         holders().remove(key);
 }
 
+void WorkTable::rename(const QString& newName)
+{
+    if (newName.compare(tableName_, Qt::CaseInsensitive) == 0) {
+        tableName_ = newName; // SQLite names compare without case: the table stays as it is
+        return;
+    }
+    // Throws when a table (or an index) of the new name is there; the name stays then.
+    connection_.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sqlName(), quoted(newName)));
+    const QString oldName = tableName_;
+    tableName_ = newName;
+    created_ = true;
+    QMutexLocker lock(&holdersMutex());
+    // Nothing of the former name is left for its holder to drop; this object
+    // now holds the table under its new name.
+    holders().remove(holderKey(connection_, oldName));
+    holders().insert(holderKey(connection_, newName), this);
+}
+
 namespace {
 
 // Rules resolved against the work table and the source.

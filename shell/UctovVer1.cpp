@@ -21,6 +21,7 @@
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFCiselnikUctOsnPod.h"
 #include "TFDanPriTla2025.h"
+#include "TFKonVykDph2025.h"
 #include "TFHospStredisko.h"
 #include "TFKnihaFaktur.h"
 #include "NeuhradPrijateFakt.h"
@@ -282,6 +283,11 @@ void TForm1::registrovatFormulare()
     // the item opens it.
     setFormOpener(QStringLiteral("TFDanPriTla2025"), [](QWidget* owner, const QStringList&) {
         TFDanPriTla2025 form(owner);
+        form.execModal();
+    });
+    // The VAT control statement of the 2025 layout, for periods from 2025.
+    setFormOpener(QStringLiteral("TFKonVykDph2025"), [](QWidget* owner, const QStringList&) {
+        TFKonVykDph2025 form(owner);
         form.execModal();
     });
     // The unpaid received invoices, from the received invoices' book.

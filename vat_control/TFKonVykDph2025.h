@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +14,7 @@ class QCheckBox;
 class QEvent;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -22,6 +26,7 @@ class QTableView;
 class WorkTable;
 
 namespace ui {
+class FieldChecks;
 class FieldEdit;
 class WorkTableModel;
 } // namespace ui
@@ -49,6 +54,15 @@ public:
     static int rokObrazkov(int uctovanyRok);
     // INI/KontVykDPdph<IČO>.ini in the program folder.
     static QString iniFileName();
+
+    // The layout the page pictures are drawn to (the tool that draws them
+    // shares it): the header picture's size, a header control's place over
+    // it (an empty rectangle for another name), and a section's column
+    // widths and title alignments ('c' centred, 'r' right, one a column).
+    static QSize velkostHlavicky();
+    static QRect polohaHlavicky(const QString& nazov);
+    static QList<int> sirkyStlpcov(const QString& kod);
+    static QString zarovnaniaStlpcov(const QString& kod);
 
     // The section's table and grid ("A1" ... "D2"); null before the first fill.
     WorkTable* tabulka(const QString& kod) const;
@@ -107,6 +121,11 @@ protected:
     void done(int result) override;
 
 private:
+    // ---- creation (TFKonVykDph2025.cpp) ----
+    void vytvoritMenu();
+    void vytvoritHlavicku();
+    void vytvoritStrany();
+    void nacitatObrazky();
     void FormCreate();
     void FormActivate();
     void FormClose();
@@ -121,15 +140,41 @@ private:
     void setColumns(const QString& kod);
     bool controllBeforePost();
     bool controllOnExit(const QString& name, QWidget* next);
+    // A header verdict shown: the edits painted, on failure the error box
+    // and, while page A1 is shown, the focus on the field.
+    bool pravidlo(const kvdph::Verdikt& verdikt, const QList<QLineEdit*>& edits, QWidget* focus);
+    void druhKliknuty(QCheckBox* box);
+    QWidget* predchadzajuciOvladac(QWidget* from) const;
+    void opustenieEscape(QLineEdit* edit, QWidget* next);
     // Posts a grid row left in edit (with its check); false when refused.
     bool ulozitRozpracovane();
+
+    // ---- the grids (TFKonVykDph2025Sekcie.cpp) ----
+    void nastavitGrid(QTableView* grid);
+    void odpojitGridy();
+    QString kodGridu(const QObject* o) const;
+    QTableView* gridSFokusom() const;
+    bool kontrolaRiadku(const QString& kod);
+    void riadokOpusteny(const QString& kod, int novy, int stary);
+    bool pridatRiadok(const QString& kod, bool naKonci);
+    bool vymazatRiadok(const QString& kod);
+    bool gridKeyDown(QTableView* grid, int key, Qt::KeyboardModifiers modifiers);
 
     kvdph::Sekcie* sekcie_ = nullptr;
     QHash<QString, QTableView*> gridy_;
     QHash<QString, ui::WorkTableModel*> modely_;
     QHash<QString, QLabel*> obrazky_;
+    QHash<QString, QFrame*> panelyObrazkov_;
+    QHash<QString, bool> zmeneny_; // the row in edit got a value typed
+    QList<ui::FieldEdit*> edits_;
+    ui::FieldChecks* checks_ = nullptr;
+    QString chybajuciObrazok_; // the page picture that failed to load
     QString tmFrom;
     QString tmTo;
     bool formActivated_ = false;
+    bool activationQueued_ = false;
+    bool iniLoaded_ = false;
+    bool closed_ = false;
+    bool vraciaRiadok_ = false; // a refused row takes the current row back
     bool globEscape = false;
 };

@@ -3,17 +3,12 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "ErrorMsg.h"
+#include "ExportPath.h"
 #include "GlobalVarU.h"
-#include "IniFile.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
-#include "ProgramInfo.h"
 #include "WorkTableU.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +24,6 @@ namespace {
 
 const char* const kClass = "TFDPDPHCreateXML";
 const QString kSection = QStringLiteral("lastdirDPDPH");
-const QString kKey = QStringLiteral("value");
 const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString kSplneniePodmienok = QStringLiteral("splneniePodmienok");
 
@@ -38,20 +32,10 @@ QString location(const char* method)
     return QString::fromLatin1(kClass) + QLatin1Char('.') + QString::fromLatin1(method);
 }
 
-QString dialogIniFile()
+// Nothing chosen yet: beside the program, not wherever the process runs.
+ui::ExportPath cestaExportu()
 {
-    return CGlobalVar::instance().getDialogIniFile();
-}
-
-QString ulozenaCesta()
-{
-    return ini::IniFile(dialogIniFile()).readString(kSection, kKey);
-}
-
-// A path without the ending ".xml" (in any case) gets it.
-QString sPriponouXml(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".xml");
+    return ui::ExportPath(CGlobalVar::instance().getDialogIniFile(), kSection, QStringLiteral("dph.xml"));
 }
 
 // ---- What each version writes ---------------------------------------------------
@@ -366,10 +350,7 @@ void TFDPDPHCreateXML::showEvent(QShowEvent* event)
 void TFDPDPHCreateXML::FormActivate()
 {
     try {
-        const QString ulozena = ulozenaCesta();
-        // Nothing chosen yet: beside the program, not wherever the process runs.
-        cestaStr = ulozena.isEmpty() ? QDir(platform::programFolder()).filePath(QStringLiteral("dph.xml"))
-                                     : sPriponouXml(ulozena);
+        cestaStr = cestaExportu().proposed();
         zobrazitCestu();
     } catch (const std::exception& e) {
         showErrorBox(location("FormActivate") + QStringLiteral(" >> ") + platform::exceptionMessage(e),
@@ -379,8 +360,7 @@ void TFDPDPHCreateXML::FormActivate()
 
 void TFDPDPHCreateXML::zobrazitCestu()
 {
-    const int sirka = Edit1->contentsRect().width() - 8;
-    Edit1->setText(Edit1->fontMetrics().elidedText(cestaStr, Qt::ElideLeft, sirka));
+    ui::showPathElided(Edit1, cestaStr);
 }
 
 void TFDPDPHCreateXML::Timer1Timer()
@@ -395,30 +375,11 @@ void TFDPDPHCreateXML::Timer1Timer()
 void TFDPDPHCreateXML::BitBtn_PredkontClick()
 {
     try {
-        const QString ulozena = ulozenaCesta();
-        const QString priecinok =
-            ulozena.isEmpty() ? platform::programFolder() : QFileInfo(ulozena).absolutePath();
-
-        QFileDialog dialog(this, QStringLiteral("Uložiť xml súbor"), priecinok);
-        dialog.setObjectName(QStringLiteral("SaveDialog"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QStringLiteral("xml file (*.xml)"));
-        dialog.setDefaultSuffix(QString());
-        if (ui::MessageService::instance().execDialog(dialog, QStringLiteral("SaveDialog"), dialog.windowTitle())
-            != QDialog::Accepted)
+        const QString zvoleny =
+            cestaExportu().choose(this, QStringLiteral("Uložiť xml súbor"), QStringLiteral("xml file (*.xml)"));
+        if (zvoleny.isEmpty())
             return;
-        const QStringList subory = dialog.selectedFiles();
-        if (subory.isEmpty() || subory.constFirst().trimmed().isEmpty())
-            return;
-        const QString zvoleny = subory.constFirst();
-
-        const QString iniSubor = dialogIniFile();
-        QDir().mkpath(QFileInfo(iniSubor).absolutePath());
-        ini::IniFile(iniSubor).writeString(kSection, kKey, zvoleny);
-        cestaStr = sPriponouXml(zvoleny);
+        cestaStr = zvoleny;
         zobrazitCestu();
     } catch (const std::exception& e) {
         showErrorBox(location("BitBtn_PredkontClick") + QStringLiteral(" >> ") + platform::exceptionMessage(e),

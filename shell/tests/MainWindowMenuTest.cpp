@@ -359,15 +359,19 @@ TEST_F(MainWindowMenuTest, StatementAndTaxFormsFollowTheAccountingPeriod)
 // when the open period chooses a form that is there, and follows the period.
 TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
 {
-    // The window registers the 2025 VAT return itself; no other layout.
+    // The window registers the 2025 VAT return and control statement itself;
+    // no other layout.
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFDanPriTla2025")));
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFKonVykDph2025")));
     CGlobalVar& gv = CGlobalVar::instance();
     struct Case {
         const char* rok;
         int mesiac;
         bool dp;
+        bool kv;
     };
-    const Case cases[] = {{"2025", 7, true}, {"2025", 6, false}, {"2026", 1, true}, {"2024", 12, false}};
+    const Case cases[] = {
+        {"2025", 7, true, true}, {"2025", 6, false, true}, {"2026", 1, true, true}, {"2024", 12, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.rok).arg(c.mesiac).toStdString());
         gv.setUctovanyRok(QString::fromLatin1(c.rok));
@@ -378,7 +382,8 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
         EXPECT_EQ(form.potrebujePolozka(form.DanovePriznanie1),
                   QStringList{vybratDanovePriznanie(QString::fromLatin1(c.rok).toInt(), c.mesiac)});
         EXPECT_FALSE(form.Suvaha1->isEnabled());
-        EXPECT_FALSE(form.KontrolnyVykazDPH1->isEnabled());
+        EXPECT_EQ(form.KontrolnyVykazDPH1->isEnabled(), c.kv);
+        EXPECT_EQ(form.CategoryButtons1->findItem(QStringLiteral("Kontrolný výkaz DPH"))->isEnabled(), c.kv);
     }
 }
 

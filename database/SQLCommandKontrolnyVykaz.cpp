@@ -1,0 +1,363 @@
+#include "SQLCommandKontrolnyVykaz.h"
+#include "SQLCommandReportsInternal.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace {
+
+using sqlcmd::reports::kValidInvoice;
+using sqlcmd::reports::Params;
+using sqlcmd::reports::periodBounds;
+using sqlcmd::reports::types;
+
+// How the lines are summed: as stored, or each rounded to the cent first.
+enum class Rounding { Raw, Lines };
+
+QString line(const QString& column, Rounding r)
+{
+    return r == Rounding::Raw ? column : QStringLiteral("RoundD(%1, 2)").arg(column);
+}
+
+// The statement with the period's bounds bound first; false for bounds that
+// are empty or no date.
+struct Period {
+    db::Statement st;
+    Params p{st};
+    QString from;
+    QString to;
+    bool ok = false;
+
+    Period(const QString& tmFrom, const QString& tmTo)
+    {
+        QVariant f, t;
+        ok = periodBounds(tmFrom, tmTo, f, t);
+        if (ok) {
+            from = p.value(f);
+            to = p.value(t);
+        }
+    }
+    QString contains(const QString& column) const
+    {
+        return QStringLiteral("%1 >= %2 AND %1 < %3").arg(column, from, to);
+    }
+};
+
+// ---- invoices per document and rate (A.1, A.2, B.1, C.1, C.2) ------------------
+
+// The lines of one selection: of these types (every line when empty), with
+// the reverse-charge flag when asked for.
+struct Selection {
+    QStringList types;
+    bool reverseCharge = false;
+};
+
+const QString kDocumentColumns =
+    QStringLiteral("ID, DennikCislo, Cislo, DatumVystav, ZakladDane, SumaDPH, Sadzba, Ico");
+const QString kOutgoingCreditColumns = kDocumentColumns + QStringLiteral(", CisloDokladu");
+const QString kCreditReceivedColumns =
+    QStringLiteral("ID, DennikCislo, Cislo, CisloDokladu, ZakladDane, SumaDPH, Sadzba, Ico");
+
+const QString kOwnNumber = QStringLiteral("fakt.Cislo");
+const QString kVarSymb = QStringLiteral("fakt.VarSymb");
+// A received invoice goes by the supplier's number; the variable symbol
+// stands in when that was left blank.
+const QString kSupplierNumber =
+    QStringLiteral("iif(trim(coalesce(fakt.CisloDokladu, '')) = '', fakt.VarSymb, fakt.CisloDokladu)");
+
+struct InvoiceSection {
+    int book;
+    QList<Selection> selections; // their rows one after the other
+    QString number;              // the expression shown as Cislo
+    QString columns;             // the columns returned, in order
+};
+
+// One row per invoice of the book and rate (the line's tbSadzDph row), the
+// lines of each selection summed. Invoices without a partner drop out.
+// The book is tested as +DennikCislo: the period's invoices are found by
+// their posting date, and their lines by the invoice, rather than every
+// line of the book.
+db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const InvoiceSection& s, Rounding r)
+{
+    Period period(tmFrom, tmTo);
+    if (!period.ok)
+        return {};
+    Params& p = period.p;
+    const QString book = p.value(s.book);
+    QStringList selects;
+    for (int i = 0; i < s.selections.size(); ++i) {
+        const Selection& sel = s.selections.at(i);
+        QString lines;
+        if (!sel.types.isEmpty())
+            lines += QStringLiteral(" AND rpdph.DanTyp IN (%1)").arg(p.codes(sel.types));
+        if (sel.reverseCharge)
+            lines += QStringLiteral(" AND coalesce(rpdph.PrenesDanPov, 0) = 1");
+        selects << QStringLiteral("SELECT %1 AS Vyber, fakt.ID, fakt.DennikCislo, %2 AS Cislo, fakt.CisloDokladu,"
+                                  " fakt.DatumVystav, SUM(%3) AS ZakladDane, SUM(%4) AS SumaDPH, sdph.Sadzba,"
+                                  " obp.DicDph AS Ico"
+                                  " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
+                                  " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo"
+                                  " AND rpdph.TableInID = fakt.ID"
+                                  " JOIN tbSadzDph sdph ON sdph.ID = rpdph.SadzbaDPHID"
+                                  " WHERE +fakt.DennikCislo = %5 AND %6 AND %7%8"
+                                  " GROUP BY fakt.ID, sdph.Sadzba")
+                       .arg(QString::number(i + 1), s.number, line(QStringLiteral("rpdph.ZakladDane"), r),
+                            line(QStringLiteral("rpdph.SumaDPH"), r), book, kValidInvoice,
+                            period.contains(QStringLiteral("fakt.DatumZauct")), lines);
+    }
+    period.st.sql = QStringLiteral("SELECT %1 FROM (%2) ORDER BY Cislo COLLATE SLOVAK, ID, Vyber, Sadzba")
+                        .arg(s.columns, selects.join(QStringLiteral(" UNION ALL ")));
+    return period.st;
+}
+
+InvoiceSection a1(const QStringList& typy)
+{
+    return {51, {{typy, false}}, kOwnNumber, kDocumentColumns};
+}
+
+// Every reverse-charge line of type 00; the goods are entered by hand, so
+// an invoice without item lines is taken as well.
+const InvoiceSection kA2{51, {{types({"00"}), true}}, kOwnNumber, kDocumentColumns};
+
+InvoiceSection b1(const QStringList& foreign, const QStringList& reverse)
+{
+    return {50, {{foreign, false}, {reverse, true}}, kSupplierNumber, kDocumentColumns};
+}
+
+const InvoiceSection kC1{53, {{}}, kOwnNumber, kOutgoingCreditColumns};
+const InvoiceSection kC2{52, {{}}, kVarSymb, kCreditReceivedColumns};
+
+// ---- received invoices per line rate (B.2) -------------------------------------
+
+const QStringList kDeductibleBase = types({"22", "23", "25"});
+const QStringList kDeductible2021 = types({"20", "21", "22", "23"});
+const QStringList kDeductible2025 = types({"20", "20a", "21", "22", "22a", "23", "23a", "23b", "23c"});
+
+// The deductible VAT of 2025: half of a line whose flag OdpDan is set.
+const QString kOdpDan =
+    QStringLiteral("SUM(RoundD(rdph.SumaDPH * iif(coalesce(rdph.OdpDan, 0) = 1, 0.5, 1), 2)) AS OdpDan");
+
+// One row per received invoice and the line's own rate SadzdbaDane; every
+// line of the types is summed once. The invoices are found as in
+// invoiceFrame.
+db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy, Rounding r,
+                            bool odpDan)
+{
+    Period period(tmFrom, tmTo);
+    if (!period.ok)
+        return {};
+    Params& p = period.p;
+    period.st.sql =
+        QStringLiteral("SELECT fakt.ID, fakt.DennikCislo, %1 AS Cislo, fakt.DatumVystav, SUM(%2) AS ZakladDane,"
+                       " SUM(%3) AS SumaDPH, rdph.SadzdbaDane AS SadzbaDane, obp.DicDph AS Ico%4"
+                       " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
+                       " JOIN tbRozpisDPH rdph ON rdph.TableID = fakt.DennikCislo AND rdph.TableInID = fakt.ID"
+                       " WHERE +fakt.DennikCislo = %5 AND %6 AND %7 AND rdph.DanTyp IN (%8)"
+                       " GROUP BY fakt.ID, rdph.SadzdbaDane"
+                       " ORDER BY Cislo COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane")
+            .arg(kSupplierNumber, line(QStringLiteral("rdph.ZakladDane"), r), line(QStringLiteral("rdph.SumaDPH"), r),
+                 odpDan ? QStringLiteral(", ") + kOdpDan : QString(), p.value(50), kValidInvoice,
+                 period.contains(QStringLiteral("fakt.DatumZauct")), p.codes(typy));
+    return period.st;
+}
+
+// ---- cash payments (B.3, B.3.1, B.3.2) -----------------------------------------
+
+// The split at 3000 is tested on each line's VAT as it is summed.
+enum class Limit { None, Below, AtLeast };
+
+// The lines of the types on payments (Prijem not set) of the listed cash
+// books posted in the period. B.3 and B.3.1 give one row of totals, null
+// when nothing qualifies; B.3.2 one row per VAT number of the payments that
+// have such lines, an empty one for the payments without it.
+db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy, Limit limit,
+                        Rounding r, bool odpDan)
+{
+    Period period(tmFrom, tmTo);
+    if (!period.ok)
+        return {};
+    Params& p = period.p;
+    const QString suma = line(QStringLiteral("rdph.SumaDPH"), r);
+    QString lines = QStringLiteral("rdph.DanTyp IN (%1)").arg(p.codes(typy));
+    if (limit != Limit::None)
+        lines += QStringLiteral(" AND %1 %2 %3")
+                     .arg(suma, limit == Limit::Below ? QStringLiteral("<") : QStringLiteral(">="), p.value(3000));
+    const bool perIcDph = limit == Limit::AtLeast;
+    const QString icDph = QStringLiteral("trim(coalesce(pk.IcDph, ''))");
+    period.st.sql =
+        QStringLiteral("SELECT %1SUM(%2) AS ZakladDane, SUM(%3) AS SumaDPH%4"
+                       " FROM tbPokladna pk JOIN tbRozpisDPH rdph ON rdph.TableID = pk.DennikCislo"
+                       " AND rdph.TableInID = pk.ID"
+                       " WHERE coalesce(pk.Prijem, 0) = 0 AND %5"
+                       " AND EXISTS (SELECT 1 FROM tbZoznamPokladna zpkl WHERE zpkl.Cislo = pk.DennikCislo)"
+                       " AND %6%7")
+            .arg(perIcDph ? icDph + QStringLiteral(" AS IcDph, ") : QString(), line(QStringLiteral("rdph.ZakladDane"), r),
+                 suma, odpDan ? QStringLiteral(", ") + kOdpDan : QString(),
+                 period.contains(QStringLiteral("pk.DatumZauct")), lines,
+                 perIcDph ? QStringLiteral(" GROUP BY %1 ORDER BY IcDph COLLATE SLOVAK").arg(icDph) : QString());
+    return period.st;
+}
+
+const QStringList kCashBase = types({"23", "25"});
+
+// ---- cash sales (D.1) ----------------------------------------------------------
+
+// One row over every cash document posted in the period, receipts and
+// payments alike; null when no line qualifies. A line without an amount
+// counts as 0, so that it cannot blank the turnover.
+db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStringList& reduced, Rounding r)
+{
+    Period period(tmFrom, tmTo);
+    if (!period.ok)
+        return {};
+    Params& p = period.p;
+    const QString reducedList = p.codes(reduced);
+    const QString basicList = p.code(QStringLiteral("03"));
+    const auto sucet = [&](const QString& list, const QString& column) {
+        return QStringLiteral("SUM(iif(rdph.DanTyp IN (%1), coalesce(%2, 0.0), 0.0))").arg(list, line(column, r));
+    };
+    period.st.sql =
+        QStringLiteral("SELECT s.ZakladDaneZaklad + s.SumaDaneZaklad + s.ZakladDaneZnizena + s.SumaDaneZnizena AS Obrat,"
+                       " s.ZakladDaneZaklad, s.SumaDaneZaklad, s.ZakladDaneZnizena, s.SumaDaneZnizena"
+                       " FROM (SELECT %1 AS ZakladDaneZaklad, %2 AS SumaDaneZaklad, %3 AS ZakladDaneZnizena,"
+                       " %4 AS SumaDaneZnizena"
+                       " FROM tbPokladna pk JOIN tbRozpisDPH rdph ON rdph.TableID = pk.DennikCislo"
+                       " AND rdph.TableInID = pk.ID"
+                       " WHERE %5 AND rdph.DanTyp IN (%6, %7)) AS s")
+            .arg(sucet(basicList, QStringLiteral("rdph.ZakladDane")), sucet(basicList, QStringLiteral("rdph.SumaDPH")),
+                 sucet(reducedList, QStringLiteral("rdph.ZakladDane")), sucet(reducedList, QStringLiteral("rdph.SumaDPH")),
+                 period.contains(QStringLiteral("pk.DatumZauct")), reducedList, basicList);
+    return period.st;
+}
+
+} // namespace
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableA1(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})), Rounding::Raw);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12021(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})), Rounding::Lines);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12025(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "01a", "03"})), Rounding::Raw);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableA2(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, kA2, Rounding::Raw);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableA22021(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, kA2, Rounding::Lines);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB1(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})), Rounding::Raw);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12021(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})), Rounding::Lines);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12025(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "05a", "07"}), types({"09", "09a", "09b"})), Rounding::Lines);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB2(const QString& tmFrom, const QString& tmTo) const
+{
+    return receivedFrame(tmFrom, tmTo, kDeductibleBase, Rounding::Raw, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB22021(const QString& tmFrom, const QString& tmTo) const
+{
+    return receivedFrame(tmFrom, tmTo, kDeductible2021, Rounding::Lines, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB22025(const QString& tmFrom, const QString& tmTo) const
+{
+    return receivedFrame(tmFrom, tmTo, kDeductible2025, Rounding::Lines, true);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB3(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kCashBase, Limit::None, Rounding::Raw, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB32021(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::None, Rounding::Lines, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB31(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kCashBase, Limit::Below, Rounding::Raw, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB312021(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::Below, Rounding::Lines, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB312025(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::Below, Rounding::Lines, true);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB32(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kCashBase, Limit::AtLeast, Rounding::Raw, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB322021(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::AtLeast, Rounding::Lines, false);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableB322025(const QString& tmFrom, const QString& tmTo) const
+{
+    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::AtLeast, Rounding::Lines, true);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableC1(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, kC1, Rounding::Raw);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableC12021(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, kC1, Rounding::Lines);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableC2(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, kC2, Rounding::Raw);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableC22021(const QString& tmFrom, const QString& tmTo) const
+{
+    return invoiceFrame(tmFrom, tmTo, kC2, Rounding::Lines);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableD1(const QString& tmFrom, const QString& tmTo) const
+{
+    return salesFrame(tmFrom, tmTo, types({"01"}), Rounding::Raw);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12021(const QString& tmFrom, const QString& tmTo) const
+{
+    return salesFrame(tmFrom, tmTo, types({"01"}), Rounding::Lines);
+}
+
+db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12025(const QString& tmFrom, const QString& tmTo) const
+{
+    return salesFrame(tmFrom, tmTo, types({"01", "01a"}), Rounding::Lines);
+}

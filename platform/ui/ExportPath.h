@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+
+// Where an export dialog writes its file: the path the bookkeeper chose last,
+// kept in an INI file (section as given, key "value"), else a default file in
+// the program folder (not wherever the process runs). A path gets ".xml"
+// unless it ends so in any case.
+class ExportPath {
+public:
+    ExportPath(const QString& iniFile, const QString& section, const QString& defaultName);
+
+    // As stored; empty when nothing was chosen yet.
+    QString stored() const;
+    // The full path to write.
+    QString proposed() const;
+
+    // The save-file dialog (kind "SaveDialog", run through the message
+    // service) in the stored path's folder, no default suffix and no question
+    // before an existing file is replaced. The name chosen is stored as
+    // chosen and returned with ".xml"; empty when cancelled (nothing stored).
+    // Throws platform::InOutError when the INI file cannot be written.
+    QString choose(QWidget* parent, const QString& title, const QString& nameFilter) const;
+
+    static QString withXml(const QString& path);
+
+private:
+    QString iniFile_;
+    QString section_;
+    QString defaultName_;
+};
+
+// Shows a path in a display edit, its leading folders elided to fit.
+void showPathElided(QLineEdit* edit, const QString& path);
+
+} // namespace ui
