@@ -22,6 +22,7 @@
 #include "TFCiselnikUctOsnPod.h"
 #include "TFDanPriTla2025.h"
 #include "TFKonVykDph2025.h"
+#include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
 #include "TFKnihaFaktur.h"
 #include "NeuhradPrijateFakt.h"
@@ -288,6 +289,11 @@ void TForm1::registrovatFormulare()
     // The VAT control statement of the 2025 layout, for periods from 2025.
     setFormOpener(QStringLiteral("TFKonVykDph2025"), [](QWidget* owner, const QStringList&) {
         TFKonVykDph2025 form(owner);
+        form.execModal();
+    });
+    // The profit and loss statement of the layout from December 2014.
+    setFormOpener(QStringLiteral("TFVykazZiskovAStrat2015"), [](QWidget* owner, const QStringList&) {
+        TFVykazZiskovAStrat2015 form(owner);
         form.execModal();
     });
     // The unpaid received invoices, from the received invoices' book.

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QMap>
 #include <QString>
 
 class QAction;
@@ -8,6 +10,7 @@ class QCheckBox;
 class QEvent;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -16,7 +19,10 @@ class QScrollArea;
 class QShowEvent;
 class QTabWidget;
 
-namespace ui { class FieldEdit; }
+namespace ui {
+class FieldChecks;
+class FieldEdit;
+} // namespace ui
 
 // "Výkaz ziskov a strát" in the layout from December 2014: four pages of the
 // official form as page images with the boxes laid over them. Page 1 holds
@@ -54,7 +60,8 @@ public:
     void Koniec1Click();
     void BitBtn_DanUradClick();
     void FormResize();
-    // A wheel turn: exactly +120 scrolls the page shown 100 up, -120 down.
+    // A wheel turn: +120 scrolls the page shown 100 up, -120 down; a
+    // touchpad's smaller deltas count once they add up to 120; others do nothing.
     void FormMouseWheel(int delta);
     // The whole header check before a print; false after its message.
     bool controllAll();
@@ -65,7 +72,73 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QHash<QString, ui::FieldEdit*> edits_;
+    // ---- construction (TFVykazZiskovAStrat2015.cpp) ----
+    void FormCreate();
+    void vytvoritMenu();
+    void vytvoritStrany();
+    void vytvoritOvladace();
+    void rozlozitRiadky();
+    void setFirstTabSheet();
+    void nacitatObrazky();
+
+    // ---- activation and the fill ----
+    void FormActivate();
+    void showIamWork();
+    void hideIamWork();
+    void fillTabSheet1();
+    void fillTabSheet2();
+    void fillTabSheet3();
+    void fillTabSheet4();
+    void nacitatpredchUdaje();
+    void zapisatRiadky(int strana, int stlpec, const QMap<int, double>& hodnoty);
+    void skopirovatDicIco(int strana);
+    // Every total of a column again from the texts of its boxes.
+    void prepocitatSucty(int stlpec);
+
+    // ---- keys ----
+    bool FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers);
+    QScrollArea* scrollBoxOf(const QWidget* w) const;
+    QScrollArea* zobrazenyScrollBox() const;
+
+    // ---- entry fields (TFVykazZiskovAStrat2015Polia.cpp) ----
+    bool KeyPress(const QLineEdit* edit, int key, const QString& text) const;
+    void Change(QLineEdit* edit);
+    bool CMExit(QLineEdit* edit, QWidget* next);
+    void opustenieEscape(QLineEdit* edit, QWidget* next);
+    bool prepnutieStrany(const QLineEdit* edit, const QWidget* next) const;
+    bool controllOnExit(const QString& name);
+    bool controllHeaderEdit(const QString& name);
+    bool controllDen01(bool report);
+    bool controllMesiac01(bool report);
+    bool controllRok01(bool report);
+    bool controllMesiacOd(bool report);
+    bool controllRokOd(bool report);
+    bool controllMesiacDo(bool report);
+    bool controllRokDo(bool report);
+    bool controllZostavenyDen(bool report);
+    bool controllZostavenyMesiac(bool report);
+    bool controllZostavenyRok(bool report);
+    bool controllObchMeno();
+    bool controllCislo();
+    bool controllPsc();
+    bool controllObec();
+    bool controllDatum01();
+    bool controllObdobie();
+    bool controllZostavene();
+    bool kontrola(QLineEdit* box, bool passes, const QString& prefix, bool pad, bool report);
+    void hlasenie(const QString& prefix, QLineEdit* focus);
+    void normalnaFarba(const QList<QLineEdit*>& boxes);
+    QLineEdit* box(const char* name) const;
+    static void naFormat00(QLineEdit* edit);
+
+    QHash<QString, ui::FieldEdit*> edits_; // objectName in lower case -> box
+    QList<QWidget*> TabSheets_;
+    QList<QScrollArea*> ScrollBoxes_;
+    QList<QLabel*> Images_;
+    ui::FieldChecks* checks_ = nullptr;
+    QString predchRokCesta_;
+    QMap<int, double> bezne_; // the detail rows of this year, from the books
+    int zvysokKolieska_ = 0;  // a touchpad's wheel deltas not yet a notch
     bool predchRokExistuje_ = false;
     bool fillFinished = false;
     bool escPressed = false;

@@ -2,20 +2,10 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
-#include "ErrorMsg.h"
-#include "ExportPath.h"
-#include "GlobalVarU.h"
-#include "MessageService.h"
 #include "PlatformErrors.h"
 #include "WorkTableU.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QShowEvent>
-#include <QStyle>
-#include <QTimer>
 #include <QXmlStreamWriter>
 
 #include <span>
@@ -26,17 +16,6 @@ const char* const kClass = "TFDPDPHCreateXML";
 const QString kSection = QStringLiteral("lastdirDPDPH");
 const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString kSplneniePodmienok = QStringLiteral("splneniePodmienok");
-
-QString location(const char* method)
-{
-    return QString::fromLatin1(kClass) + QLatin1Char('.') + QString::fromLatin1(method);
-}
-
-// Nothing chosen yet: beside the program, not wherever the process runs.
-ui::ExportPath cestaExportu()
-{
-    return ui::ExportPath(CGlobalVar::instance().getDialogIniFile(), kSection, QStringLiteral("dph.xml"));
-}
 
 // ---- What each version writes ---------------------------------------------------
 
@@ -271,58 +250,18 @@ void zapisatXml(const WorkTable* table, const QString& cesta, const Verzia& verz
 } // namespace
 
 TFDPDPHCreateXML::TFDPDPHCreateXML(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : XmlExportDialog(parent, QString::fromLatin1(kClass), kSection, QStringLiteral("dph.xml"),
+                      QStringLiteral("Uložiť xml súbor"))
 {
-    setObjectName(QStringLiteral("FDPDPHCreateXML"));
-    setWindowTitle(QString());
-    setFixedSize(353, 80);
-
-    Label1 = new QLabel(QStringLiteral("Cesta:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 12, 40, 17);
-
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(48, 10, 265, 21);
-    Edit1->setEnabled(false);
-
-    BitBtn_Predkont = new QPushButton(this);
-    BitBtn_Predkont->setObjectName(QStringLiteral("BitBtn_Predkont"));
-    BitBtn_Predkont->setGeometry(318, 10, 26, 21);
-    BitBtn_Predkont->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    BitBtn_Predkont->setFocusPolicy(Qt::NoFocus);
-    BitBtn_Predkont->setAutoDefault(false);
-
-    Button2 = new QPushButton(QStringLiteral("Uložiť"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(136, 44, 81, 25);
-    Button2->setEnabled(false);
-
-    connect(BitBtn_Predkont, &QPushButton::clicked, this, [this] { BitBtn_PredkontClick(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
 }
 
-TFDPDPHCreateXML::~TFDPDPHCreateXML()
-{
-    Timer1->stop();
-}
+TFDPDPHCreateXML::~TFDPDPHCreateXML() = default;
 
 void TFDPDPHCreateXML::setParams(WorkTable* tableStr1_, int parRok, int parMes)
 {
     tableStr1 = tableStr1_;
     Rok = parRok;
     Mes = parMes;
-}
-
-int TFDPDPHCreateXML::execModal()
-{
-    return ui::MessageService::instance().execDialog(*this, QString::fromLatin1(kClass), QString());
 }
 
 int TFDPDPHCreateXML::verzia(int rok, int mes)
@@ -338,92 +277,32 @@ int TFDPDPHCreateXML::verzia(int rok, int mes)
     return 1;
 }
 
-void TFDPDPHCreateXML::showEvent(QShowEvent* event)
+void TFDPDPHCreateXML::zapisat()
 {
-    QDialog::showEvent(event);
-    if (!activated_) {
-        activated_ = true;
-        FormActivate();
+    switch (verzia(Rok, Mes)) {
+    case 1: generateXMLVer1(); break;
+    case 2: generateXMLVer2(); break;
+    case 3: generateXMLVer3(); break;
+    default: generateXMLVer4(); break;
     }
-}
-
-void TFDPDPHCreateXML::FormActivate()
-{
-    try {
-        cestaStr = cestaExportu().proposed();
-        zobrazitCestu();
-    } catch (const std::exception& e) {
-        showErrorBox(location("FormActivate") + QStringLiteral(" >> ") + platform::exceptionMessage(e),
-                     QStringLiteral("???"), this);
-    }
-}
-
-void TFDPDPHCreateXML::zobrazitCestu()
-{
-    ui::showPathElided(Edit1, cestaStr);
-}
-
-void TFDPDPHCreateXML::Timer1Timer()
-{
-    Timer1->stop();
-    if (!Edit1->text().isEmpty())
-        Button2->setEnabled(true);
-    else
-        Timer1->start();
-}
-
-void TFDPDPHCreateXML::BitBtn_PredkontClick()
-{
-    try {
-        const QString zvoleny =
-            cestaExportu().choose(this, QStringLiteral("Uložiť xml súbor"), QStringLiteral("xml file (*.xml)"));
-        if (zvoleny.isEmpty())
-            return;
-        cestaStr = zvoleny;
-        zobrazitCestu();
-    } catch (const std::exception& e) {
-        showErrorBox(location("BitBtn_PredkontClick") + QStringLiteral(" >> ") + platform::exceptionMessage(e),
-                     QStringLiteral("???"), this);
-        return;
-    }
-    // Chosen means saved: no further click, also while Button2 waits for its timer.
-    Button2Click();
-}
-
-void TFDPDPHCreateXML::Button2Click()
-{
-    try {
-        switch (verzia(Rok, Mes)) {
-        case 1: generateXMLVer1(); break;
-        case 2: generateXMLVer2(); break;
-        case 3: generateXMLVer3(); break;
-        default: generateXMLVer4(); break;
-        }
-    } catch (const std::exception& e) {
-        showErrorBox(location("Button2Click") + QStringLiteral(" >> ") + platform::exceptionMessage(e),
-                     QStringLiteral("???"), this);
-        return;
-    }
-    ui::MessageService::instance().information(this, QString(), QStringLiteral("Uložený"));
-    accept();
 }
 
 void TFDPDPHCreateXML::generateXMLVer1()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(1), teloVer2()});
+    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(1), teloVer2()});
 }
 
 void TFDPDPHCreateXML::generateXMLVer2()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(2), teloVer2()});
+    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(2), teloVer2()});
 }
 
 void TFDPDPHCreateXML::generateXMLVer3()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(3), teloVer3()});
+    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(3), teloVer3()});
 }
 
 void TFDPDPHCreateXML::generateXMLVer4()
 {
-    zapisatXml(tableStr1, cestaStr, Verzia{hlavicka(4), teloVer4()});
+    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(4), teloVer4()});
 }

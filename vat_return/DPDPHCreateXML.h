@@ -1,12 +1,8 @@
 #pragma once
-#include <QDialog>
+#include "XmlExportDialog.h"
+
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QShowEvent;
-class QTimer;
 class WorkTable;
 
 // The save dialog of the VAT return's XML file for electronic filing: asks
@@ -15,7 +11,7 @@ class WorkTable;
 // year and month choose, says "Uložený" and closes. It reads and changes no
 // database. A failure while writing is shown and the dialog stays open; the
 // file is written whole or not at all.
-class TFDPDPHCreateXML : public QDialog {
+class TFDPDPHCreateXML : public XmlExportDialog {
     Q_OBJECT
 public:
     explicit TFDPDPHCreateXML(QWidget* parent = nullptr);
@@ -23,33 +19,15 @@ public:
 
     // The table stays the caller's; year and month choose the version.
     void setParams(WorkTable* tableStr1, int parRok, int parMes);
-    // Shown modally through the message service (kind "TFDPDPHCreateXML").
-    int execModal();
 
     // The layout version for a year and month: 4 from June 2025 and from
     // 2026, 3 from 2021, 2 from 2018, 1 before.
     static int verzia(int rok, int mes);
 
-    // The full output path the dialog would write.
-    const QString& cesta() const { return cestaStr; }
-
-    QLabel* Label1 = nullptr;          // "Cesta:"
-    QLineEdit* Edit1 = nullptr;        // the path, shortened; disabled
-    QPushButton* Button2 = nullptr;    // "Uložiť"
-    QPushButton* BitBtn_Predkont = nullptr; // the save dialog
-    QTimer* Timer1 = nullptr;
-
-    void Button2Click();
-    void BitBtn_PredkontClick();
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    void zapisat() override;
 
 private:
-    void FormActivate();
-    void Timer1Timer();
-    // Edit1 shows cestaStr, its leading folders elided to fit.
-    void zobrazitCestu();
     void generateXMLVer1();
     void generateXMLVer2();
     void generateXMLVer3();
@@ -58,6 +36,4 @@ private:
     WorkTable* tableStr1 = nullptr;
     int Rok = 0;
     int Mes = 0;
-    QString cestaStr;
-    bool activated_ = false;
 };

@@ -359,10 +359,11 @@ TEST_F(MainWindowMenuTest, StatementAndTaxFormsFollowTheAccountingPeriod)
 // when the open period chooses a form that is there, and follows the period.
 TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
 {
-    // The window registers the 2025 VAT return and control statement itself;
-    // no other layout.
+    // The window registers the 2025 VAT return and control statement and the
+    // profit and loss statement of the current layout itself; no other layout.
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFDanPriTla2025")));
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFKonVykDph2025")));
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFVykazZiskovAStrat2015")));
     CGlobalVar& gv = CGlobalVar::instance();
     struct Case {
         const char* rok;
@@ -383,6 +384,8 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
                   QStringList{vybratDanovePriznanie(QString::fromLatin1(c.rok).toInt(), c.mesiac)});
         EXPECT_FALSE(form.Suvaha1->isEnabled());
         EXPECT_EQ(form.KontrolnyVykazDPH1->isEnabled(), c.kv);
+        EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
+        EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());
         EXPECT_EQ(form.CategoryButtons1->findItem(QStringLiteral("Kontrolný výkaz DPH"))->isEnabled(), c.kv);
     }
 }

@@ -1,0 +1,57 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QTimer;
+
+// The small save dialog of an XML file for electronic filing: it proposes
+// the path chosen last (INI/DialogInitialDir.ini, key "value" of the given
+// section; without one the default file in the program folder), lets the
+// bookkeeper choose another through the save-file dialog, writes the file
+// (zapisat of the subclass), says "Uložený" and closes. A failure is shown
+// in the error box with the dialog's location and the dialog stays open.
+class XmlExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    // className names the dialog in error trails and in the message
+    // service; the save-file dialog shows titulok.
+    XmlExportDialog(QWidget* parent, const QString& className, const QString& iniSection,
+                    const QString& defaultName, const QString& titulok);
+    ~XmlExportDialog() override;
+
+    // Shown modally through the message service (kind className).
+    int execModal();
+    // The full output path the dialog would write.
+    const QString& cesta() const { return cestaStr; }
+
+    QLabel* Label1 = nullptr;               // "Cesta:"
+    QLineEdit* Edit1 = nullptr;             // the path, shortened; disabled
+    QPushButton* Button2 = nullptr;         // "Uložiť"
+    QPushButton* BitBtn_Predkont = nullptr; // the save-file dialog
+    QTimer* Timer1 = nullptr;
+
+    void Button2Click();
+    void BitBtn_PredkontClick();
+
+protected:
+    // Writes the file to cesta(); throws on failure (the old file stays).
+    virtual void zapisat() = 0;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    void Timer1Timer();
+    void zobrazitCestu();
+    void ukazatChybu(const char* method, const std::exception& e);
+
+    QString className_;
+    QString iniSection_;
+    QString defaultName_;
+    QString titulok_;
+    QString cestaStr;
+    bool activated_ = false;
+};

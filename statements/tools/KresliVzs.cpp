@@ -1,0 +1,305 @@
+// Draws the four page pictures of the profit and loss statement (layout from
+// December 2014) into a folder:
+//   vzs_strany <row labels .tsv> <folder>  ->  <folder>/2014_vzs-str1.bmp ... str4.bmp
+// The build runs it into the program folder's Images/vzs/2014/. White pages
+// with the official titles, the head's box labels and, on pages 2 to 4, the
+// rows v01-v61 of the label file where the form lays its boxes.
+#include "VzsRozlozenie.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+using namespace vzsstrany;
+
+const QColor kRam(0x40, 0x40, 0x40);
+const QColor kCiara(0xb0, 0xb0, 0xb0);
+const QColor kPopis(0x20, 0x20, 0x20);
+const QColor kHlavickaStlpca(0xe4, 0xe4, 0xe4);
+
+constexpr int kLavyOkraj = 40;
+constexpr int kTextSirka = 395;   // the label column of the rows
+constexpr int kCisloLeft = 440;   // the row number column
+constexpr int kCisloSirka = 70;
+
+QFont pismo(int px, bool tucne = false)
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(px);
+    f.setBold(tucne);
+    return f;
+}
+
+// "vNN<TAB>text" lines of the label file; the balance sheet's "sNNN" lines
+// are not ours.
+QHash<int, QString> nacitatPopisy(const QString& path, QString& chyba)
+{
+    QHash<int, QString> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        chyba = QStringLiteral("cannot read %1").arg(path);
+        return out;
+    }
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 2 || line.at(0) != QLatin1Char('v'))
+            continue;
+        bool ok = false;
+        const int riadok = line.mid(1, tab - 1).toInt(&ok);
+        if (ok && riadok >= kPrvyRiadok && riadok <= kPoslednyRiadok)
+            out.insert(riadok, line.mid(tab + 1).trimmed());
+    }
+    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r)
+        if (!out.contains(r)) {
+            chyba = QStringLiteral("%1 lacks the label of row %2").arg(path).arg(r);
+            break;
+        }
+    return out;
+}
+
+// A text in a rectangle, made smaller until it fits.
+void textVnutri(QPainter& p, const QRect& r, int flags, const QString& text, int px, bool tucne = false)
+{
+    for (int velkost = px; velkost >= 9; --velkost) {
+        p.setFont(pismo(velkost, tucne));
+        const QRect potrebne = p.fontMetrics().boundingRect(r, flags | Qt::TextWordWrap, text);
+        if (potrebne.height() <= r.height() && potrebne.width() <= r.width())
+            break;
+    }
+    p.drawText(r, flags | Qt::TextWordWrap, text);
+}
+
+void nadpis(QPainter& p, int strana)
+{
+    p.setPen(QPen(kRam, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(20, 16, kSirkaStrany - 40, kVyskaStrany - 32));
+
+    p.setPen(Qt::black);
+    p.setFont(pismo(14, true));
+    p.drawText(QRect(kLavyOkraj, 28, 400, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Úč POD 2 - 01"));
+    const QRect cislo(kSirkaStrany - 170, 26, 130, 28);
+    p.setPen(QPen(kRam, 1));
+    p.drawRect(cislo);
+    p.setFont(pismo(14, true));
+    p.drawText(cislo, Qt::AlignCenter, QStringLiteral("Strana %1").arg(strana));
+
+    p.setPen(Qt::black);
+    if (strana == 1) {
+        p.setFont(pismo(26, true));
+        p.drawText(QRect(kLavyOkraj, 56, kSirkaStrany - 2 * kLavyOkraj, 36), Qt::AlignCenter,
+                   QStringLiteral("ÚČTOVNÁ ZÁVIERKA"));
+        p.setFont(pismo(16));
+        p.drawText(QRect(kLavyOkraj, 92, kSirkaStrany - 2 * kLavyOkraj, 24), Qt::AlignCenter,
+                   QStringLiteral("podnikateľov v podvojnom účtovníctve"));
+        p.setFont(pismo(22, true));
+        p.drawText(QRect(kLavyOkraj, 118, kSirkaStrany - 2 * kLavyOkraj, 32), Qt::AlignCenter,
+                   QStringLiteral("VÝKAZ ZISKOV A STRÁT"));
+    } else {
+        p.setFont(pismo(22, true));
+        p.drawText(QRect(kLavyOkraj, 40, kSirkaStrany - 2 * kLavyOkraj, 32), Qt::AlignCenter,
+                   QStringLiteral("VÝKAZ ZISKOV A STRÁT"));
+        p.setFont(pismo(13));
+        p.drawText(QRect(kLavyOkraj, 72, kSirkaStrany - 2 * kLavyOkraj, 20), Qt::AlignCenter,
+                   QStringLiteral("(v celých eurách)"));
+    }
+}
+
+void box(QPainter& p, const Pole& pole)
+{
+    const QRect r = pole.rect;
+    p.setPen(QPen(kRam, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(r.adjusted(-1, -1, 0, 0));
+    p.setBrush(Qt::NoBrush);
+    if (pole.popis.isEmpty())
+        return;
+    p.setPen(kPopis);
+    switch (pole.kde) {
+    case Kde::Nad:
+        p.setFont(pismo(14));
+        p.drawText(QRect(r.x(), r.y() - 22, 1100, 20), Qt::AlignLeft | Qt::AlignBottom, pole.popis);
+        break;
+    case Kde::Pod:
+        p.setFont(pismo(12));
+        p.drawText(QRect(r.x() - 10, r.bottom() + 3, r.width() + 20, 16), Qt::AlignHCenter | Qt::AlignTop,
+                   pole.popis);
+        break;
+    case Kde::Vpravo:
+        p.setFont(pismo(16));
+        p.drawText(QRect(r.right() + 12, r.y() - 6, 400, r.height() + 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   pole.popis);
+        break;
+    case Kde::Vlavo:
+        p.setFont(pismo(16, true));
+        p.drawText(QRect(r.x() - 110, r.y(), 100, r.height()), Qt::AlignRight | Qt::AlignVCenter, pole.popis);
+        break;
+    case Kde::Nikde:
+        break;
+    }
+}
+
+void text(QPainter& p, const QRect& r, const QString& t, int px, bool tucne = false, int flags = Qt::AlignLeft)
+{
+    p.setPen(kPopis);
+    p.setFont(pismo(px, tucne));
+    p.drawText(r, flags | Qt::AlignVCenter | Qt::TextWordWrap, t);
+}
+
+// The captions of page 1 that belong to no single box.
+void strana1(QPainter& p)
+{
+    text(p, QRect(480, 178, 270, 40), QStringLiteral("zostavená k"), 18, true,
+         Qt::AlignRight);
+    text(p, QRect(kLavyOkraj + 20, 360, 600, 28), QStringLiteral("Účtovná závierka:"), 16, true);
+    text(p, QRect(680, 360, 560, 28), QStringLiteral("Účtovná závierka:"), 16, true);
+    text(p, QRect(kLavyOkraj + 20, 530, 500, 28), QStringLiteral("Za obdobie"), 16, true);
+    text(p, QRect(60, 580, 66, 40), QStringLiteral("od"), 16, false, Qt::AlignRight);
+    text(p, QRect(270, 580, 66, 40), QStringLiteral("do"), 16, false, Qt::AlignRight);
+    text(p, QRect(620, 520, 620, 56), QStringLiteral("Bezprostredne predchádzajúce obdobie"), 16, true);
+    text(p, QRect(680, 580, 66, 40), QStringLiteral("od"), 16, false, Qt::AlignRight);
+    text(p, QRect(890, 580, 66, 40), QStringLiteral("do"), 16, false, Qt::AlignRight);
+    text(p, QRect(kLavyOkraj + 20, 806, 600, 24), QStringLiteral("Sídlo účtovnej jednotky"), 16, true);
+    text(p, QRect(60, 1324, 300, 24), QStringLiteral("Zostavená dňa:"), 16, true);
+    text(p, QRect(380, 1324, 300, 24), QStringLiteral("Schválená dňa:"), 16, true);
+
+    const QRect podpis(680, 1320, 550, 150);
+    p.setPen(QPen(kRam, 1));
+    p.drawRect(podpis);
+    text(p, podpis.adjusted(10, 6, -10, -100),
+         QStringLiteral("Podpisový záznam člena štatutárneho orgánu účtovnej jednotky alebo fyzickej osoby, "
+                        "ktorá je účtovnou jednotkou"),
+         13);
+    p.setPen(QPen(kCiara, 1));
+    p.drawLine(kLavyOkraj, 1520, kSirkaStrany - kLavyOkraj, 1520);
+    text(p, QRect(kLavyOkraj + 20, 1530, kSirkaStrany - 2 * kLavyOkraj - 40, 60),
+         QStringLiteral("Údaje o účtovnej jednotke vyplňte paličkovým písmom podľa vzoru; riadky výkazu sú na "
+                        "stranách 2 až 4."),
+         13);
+}
+
+// The column heads and the rows of a page of rows.
+void riadky(QPainter& p, int strana, const QHash<int, QString>& popisy)
+{
+    const QRect k1 = kotva(strana, 1);
+    const QRect k2 = kotva(strana, 2);
+    const int hore = 150;
+    const int dole = k1.top() - 8;
+    const QRect hlavicky[] = {
+        QRect(kLavyOkraj, hore, kTextSirka, dole - hore),
+        QRect(kCisloLeft, hore, kCisloSirka, dole - hore),
+        QRect(k1.left(), hore, k1.width(), dole - hore),
+        QRect(k2.left(), hore, k2.width(), dole - hore),
+    };
+    const QString nazvy[] = {
+        QStringLiteral("Text"),
+        QStringLiteral("Číslo riadku"),
+        QStringLiteral("Bežné účtovné obdobie"),
+        QStringLiteral("Bezprostredne predchádzajúce účtovné obdobie"),
+    };
+    const QString znaky[] = {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("2")};
+    for (int i = 0; i < 4; ++i) {
+        const QRect r = hlavicky[i];
+        p.fillRect(r, kHlavickaStlpca);
+        p.setPen(QPen(kRam, 1));
+        p.drawRect(r);
+        p.setPen(Qt::black);
+        textVnutri(p, r.adjusted(4, 2, -4, -18), Qt::AlignCenter, nazvy[i], 14, true);
+        p.setFont(pismo(12));
+        p.drawText(QRect(r.left(), r.bottom() - 17, r.width(), 16), Qt::AlignCenter, znaky[i]);
+    }
+
+    for (int riadok = kPrvyRiadok; riadok <= kPoslednyRiadok; ++riadok) {
+        if (stranaRiadku(riadok) != strana)
+            continue;
+        const QRect b1 = polohaRiadku(riadok, 1);
+        const QRect b2 = polohaRiadku(riadok, 2);
+        const int stred = b1.center().y();
+        const QRect pas(kLavyOkraj, stred - 26, kSirkaStrany - 2 * kLavyOkraj, 52);
+        p.setPen(QPen(kCiara, 1));
+        p.drawLine(pas.left(), pas.bottom() + 1, pas.right(), pas.bottom() + 1);
+
+        const QString popis = popisy.value(riadok);
+        // The totals stand out, as on the official form.
+        const bool sucet = popis.startsWith(QLatin1Char('*')) || popis.endsWith(QStringLiteral("súčet"));
+        p.setPen(Qt::black);
+        textVnutri(p, QRect(kLavyOkraj + 4, pas.top() + 1, kTextSirka - 8, pas.height() - 2),
+                   Qt::AlignLeft | Qt::AlignVCenter, popis, 14, sucet);
+        p.setFont(pismo(16, true));
+        p.drawText(QRect(kCisloLeft, b1.top(), kCisloSirka, b1.height()), Qt::AlignCenter,
+                   QStringLiteral("%1").arg(riadok, 2, 10, QLatin1Char('0')));
+        for (const QRect& b : {b1, b2}) {
+            p.setPen(QPen(kRam, 1));
+            p.setBrush(Qt::white);
+            p.drawRect(b.adjusted(-1, -1, 0, 0));
+            p.setBrush(Qt::NoBrush);
+        }
+    }
+}
+
+QImage nakreslit(int strana, const QHash<int, QString>& popisy)
+{
+    QImage obraz(kSirkaStrany, kVyskaStrany, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    nadpis(p, strana);
+    if (strana == 1)
+        strana1(p);
+    else
+        riadky(p, strana, popisy);
+    for (const Pole& pole : polia())
+        if (pole.strana == strana)
+            box(p, pole);
+    p.end();
+    // Grey only: a palette of at most 256 shades keeps the files small.
+    return obraz.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Drawn without a screen, also where a display exists.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: vzs_strany <row labels .tsv> <output folder>\n");
+        return 2;
+    }
+    QString chyba;
+    const QHash<int, QString> popisy = nacitatPopisy(args.at(1), chyba);
+    if (!chyba.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(chyba));
+        return 1;
+    }
+    QDir folder(args.at(2));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.absolutePath()));
+        return 1;
+    }
+    for (int strana = 1; strana <= 4; ++strana) {
+        const QString path = folder.filePath(QStringLiteral("2014_vzs-str%1.bmp").arg(strana));
+        if (!nakreslit(strana, popisy).save(path, "BMP")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
