@@ -254,6 +254,25 @@ qint64 CService::centy(double v)
     return std::llround(static_cast<double>(RoundD(v, 2)) * 100.0);
 }
 
+QString CService::sumaText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0.00");
+    const double a = std::fabs(value);
+    if (a >= 1e15)
+        return QString::number(value, 'f', 2);
+    const int celeCifry = a >= 1.0 ? int(std::floor(std::log10(a))) + 1 : 1;
+    const QString t = QString::number(a, 'f', qBound(3, 15 - celeCifry, 15));
+    const int bodka = int(t.indexOf(QLatin1Char('.')));
+    const QString desatinne = t.mid(bodka + 1);
+    qint64 centy = t.left(bodka).toLongLong() * 100 + desatinne.left(2).toLongLong();
+    if (desatinne.at(2) >= QLatin1Char('5'))
+        ++centy;
+    const QString text = QString::number(centy / 100) + QLatin1Char('.')
+        + QString::number(centy % 100).rightJustified(2, QLatin1Char('0'));
+    return value < 0 && centy != 0 ? QLatin1Char('-') + text : text;
+}
+
 long double CService::RoundD(long double x, int d)
 {
     long double p = 1.0L;

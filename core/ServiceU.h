@@ -58,6 +58,11 @@ public:
     static double naCenty(double v);
     // An amount in whole cents, rounded as RoundD rounds.
     static qint64 centy(double v);
+    // The "0.00" text of an amount box: the value taken at 15 significant
+    // digits (as its text showed it), then rounded half away from zero to
+    // the cent, so 10.555 gives 10.56; "." and no thousands separator, never
+    // "-0.00"; a value that is no finite number gives "0.00".
+    static QString sumaText(double value);
     static double Rounder(double Value, int Decimals);
     static QString fEurSlovom(double r);
     static int getErrorCodeFromErrormessage(const QString& msg);

@@ -1087,6 +1087,20 @@ WorkTable* createGuarded(db::Connection& connection, QObject* owner, const QStri
     return table;
 }
 
+WorkTable* createRaising(db::Connection& connection, QObject* owner, const QString& tbName,
+                         const QList<WorkColumn>& columns, const QString& location)
+{
+    auto* table = new WorkTable(connection, tbName, columns, owner);
+    try {
+        guarded(Failure::Trail, location, [&] { table->create(); });
+    } catch (...) {
+        if (!owner)
+            delete table;
+        throw;
+    }
+    return table;
+}
+
 void requireTable(const WorkTable* tb1)
 {
     if (!tb1)

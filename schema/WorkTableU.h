@@ -250,6 +250,10 @@ bool guarded(Failure way, const QString& location, const std::function<void()>& 
 // is shown in the error box and the object still returned.
 WorkTable* createGuarded(db::Connection& connection, QObject* owner, const QString& tbName,
                          const QList<WorkColumn>& columns, const QString& location);
+// A creator that raises its failure with the trail (Failure::Trail) at
+// location; the object stays with its owner, one without an owner is freed.
+WorkTable* createRaising(db::Connection& connection, QObject* owner, const QString& tbName,
+                         const QList<WorkColumn>& columns, const QString& location);
 // A filler or updater handed no table fails like a database error.
 void requireTable(const WorkTable* tb1);
 } // namespace worktable

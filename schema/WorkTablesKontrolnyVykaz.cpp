@@ -20,20 +20,10 @@ QString location(const char* method)
     return QStringLiteral("CControlTempTable.") + s(method) + QLatin1Char(' ');
 }
 
-// A creator's failure is raised again with its trail; the object stays with
-// its owner, one without an owner is freed here.
 WorkTable* createRaising(db::Connection& conn, QObject* com, const QString& tbName, const QList<WorkColumn>& columns,
                          const char* method)
 {
-    auto* table = new WorkTable(conn, tbName, columns, com);
-    try {
-        worktable::guarded(Failure::Trail, location(method), [&] { table->create(); });
-    } catch (...) {
-        if (!com)
-            delete table;
-        throw;
-    }
-    return table;
+    return worktable::createRaising(conn, com, tbName, columns, location(method));
 }
 
 // A filler appends from the query's current row on (the caller has stepped

@@ -62,21 +62,10 @@ QList<WorkColumn> layout(QList<WorkColumn> hlavicka, const QList<QStringList>& n
     return hlavicka;
 }
 
-// SQLite itself refuses a column name twice (also a line name equal to a
-// header column). The object stays with its owner, as every work table does;
-// one without an owner is freed here.
 WorkTable* createRaising(db::Connection& conn, QObject* com, const QString& tbName, const QList<WorkColumn>& columns,
                          const char* method)
 {
-    auto* table = new WorkTable(conn, tbName, columns, com);
-    try {
-        worktable::guarded(Failure::Trail, location(method), [&] { table->create(); });
-    } catch (...) {
-        if (!com)
-            delete table;
-        throw;
-    }
-    return table;
+    return worktable::createRaising(conn, com, tbName, columns, location(method));
 }
 
 } // namespace

@@ -32,21 +32,10 @@ QList<WorkColumn> layout(const QList<QStringList>& zoznamy)
     return out;
 }
 
-// SQLite refuses a column name twice (also a list name equal to a header
-// column). The object stays with its owner, as every work table does; one
-// without an owner is freed here.
 WorkTable* createRaising(db::Connection& conn, QObject* com, const QString& tbName, const QList<WorkColumn>& columns,
                          const char* method)
 {
-    auto* table = new WorkTable(conn, tbName, columns, com);
-    try {
-        worktable::guarded(Failure::Trail, location(method), [&] { table->create(); });
-    } catch (...) {
-        if (!com)
-            delete table;
-        throw;
-    }
-    return table;
+    return worktable::createRaising(conn, com, tbName, columns, location(method));
 }
 
 // "r" + the line number in `digits` digits.

@@ -6,11 +6,12 @@
 #include "ExceptionU.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "WorkTableU.h"
 
 #include <QList>
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -177,6 +178,10 @@ double hodnotaKodu(const QString& kod, bool maDatStrana, db::Connection& hodnoty
 struct Ucet {
     QString syn, ana;
     bool synNull = true, anaNull = true;
+    // The numbers the range selections compare, as SQLite casts them; the
+    // analytic number only of an analytic account that is not blank.
+    qint64 synCislo = 0, anaCislo = 0;
+    bool anaNeprazdny = false;
     double obratMaDat = 0, obratDal = 0, pocMaDat = 0, pocDal = 0;
 };
 
@@ -200,23 +205,6 @@ double obrat(const Ucet& u, bool dal)
     return dal ? u.obratDal - u.obratMaDat : u.obratMaDat - u.obratDal;
 }
 
-// SQLite's CAST(text AS INTEGER): the longest leading whole number after
-// blanks, 0 without one.
-qint64 celeCisloSql(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || (text[i] >= QLatin1Char('\t') && text[i] <= QLatin1Char('\r'))))
-        ++i;
-    bool zaporne = false;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        zaporne = text[i++] == QLatin1Char('-');
-    qint64 v = 0;
-    for (; i < n && text[i].isDigit() && text[i].unicode() < 128 && v < 100000000000000000LL; ++i)
-        v = v * 10 + (text[i].unicode() - '0');
-    return zaporne ? -v : v;
-}
-
 bool neprazdne(const QString& t)
 {
     return !t.trimmed().isEmpty();
@@ -237,27 +225,12 @@ struct Vyber {
             return false;
         case Druh::Synt:
             return !u.synNull && u.syn == su;
-        case Druh::SyntRozsah: {
-            if (u.synNull)
-                return false;
-            const qint64 c = celeCisloSql(u.syn);
-            return c >= od && c <= po;
-        }
+        case Druh::SyntRozsah:
+            return !u.synNull && u.synCislo >= od && u.synCislo <= po;
         case Druh::Analyt:
             return !u.synNull && u.syn == su && !u.anaNull && u.ana == au;
-        case Druh::AnalytRozsah: {
-            if (u.synNull || u.syn != su || u.anaNull)
-                return false;
-            QString bezMedzier = u.ana;
-            while (bezMedzier.startsWith(QLatin1Char(' ')))
-                bezMedzier.remove(0, 1);
-            while (bezMedzier.endsWith(QLatin1Char(' ')))
-                bezMedzier.chop(1);
-            if (bezMedzier.isEmpty())
-                return false;
-            const qint64 c = celeCisloSql(u.ana);
-            return c >= od && c <= po;
-        }
+        case Druh::AnalytRozsah:
+            return !u.synNull && u.syn == su && u.anaNeprazdny && u.anaCislo >= od && u.anaCislo <= po;
         }
         return false;
     }
@@ -387,7 +360,9 @@ db::Statement uctyTriedy56()
         dal << QStringLiteral("coalesce(uo.%1, 0)").arg(sqlcmd::dalColumn(m));
     }
     return {QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, CAST((%1) AS REAL), CAST((%2) AS REAL),"
-                           " CAST(coalesce(uo.MaDat, 0) AS REAL), CAST(coalesce(uo.Dal, 0) AS REAL)"
+                           " CAST(coalesce(uo.MaDat, 0) AS REAL), CAST(coalesce(uo.Dal, 0) AS REAL),"
+                           " CAST(rp.SyntUcet AS INTEGER), CAST(rp.AnalyUcet AS INTEGER),"
+                           " length(trim(rp.AnalyUcet)) > 0"
                            " FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
                            " WHERE substr(rp.SyntUcet, 1, 1) IN (?, ?)")
                 .arg(ma.join(QStringLiteral(" + ")), dal.join(QStringLiteral(" + "))),
@@ -418,32 +393,7 @@ long double hodnota(const QString& text)
 
 QString format00(long double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0.00");
-    // The decimal digits the number shows (15 significant ones, as a double
-    // holds them), rounded half away from zero at the cent: 10.555 held as
-    // 10.55499999... shows 10.555 and gives 10.56.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15Lg", value);
-    const QString text = QString::fromLatin1(buf);
-    if (text.contains(QLatin1Char('e'))) {
-        if (std::fabs(value) < 1.0L)
-            return QStringLiteral("0.00");
-        std::snprintf(buf, sizeof buf, "%.2Lf", value);
-        return QString::fromLatin1(buf);
-    }
-    const bool zaporne = text.startsWith(QLatin1Char('-'));
-    const QString bezZnamienka = zaporne ? text.mid(1) : text;
-    const qsizetype bodka = bezZnamienka.indexOf(QLatin1Char('.'));
-    const QString cele = bodka < 0 ? bezZnamienka : bezZnamienka.left(bodka);
-    const QString zlomok = bodka < 0 ? QString() : bezZnamienka.mid(bodka + 1);
-    qint64 centy = cele.toLongLong() * 100 + (zlomok + QStringLiteral("00")).left(2).toLongLong();
-    if (zlomok.size() > 2 && zlomok.at(2) >= QLatin1Char('5'))
-        ++centy;
-    if (centy == 0)
-        return QStringLiteral("0.00");
-    return (zaporne ? QStringLiteral("-") : QString()) + QString::number(centy / 100) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(centy % 100, 2, 10, QLatin1Char('0'));
+    return CService::sumaText(double(value));
 }
 
 QString naFormat00(const QString& text)
@@ -453,9 +403,9 @@ QString naFormat00(const QString& text)
 
 QString textCisla(double value)
 {
-    if (value == 0.0 || !std::isfinite(value))
+    if (!std::isfinite(value))
         return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
+    return worktable::numberText(value);
 }
 
 QString sucet(int riadok, const std::function<QString(int riadok)>& text)
@@ -590,6 +540,9 @@ QMap<int, double> hodnotyRiadkov(db::Connection& hodnoty, db::Connection& pravid
             u.obratDal = q.asDouble(3);
             u.pocMaDat = q.asDouble(4);
             u.pocDal = q.asDouble(5);
+            u.synCislo = q.asInt64(6);
+            u.anaCislo = q.asInt64(7);
+            u.anaNeprazdny = q.asInt64(8) != 0;
             if (u.synNull)
                 continue;
 

@@ -216,7 +216,7 @@ QString cele(const QString& kod, const char* pole, const QVariant& v)
 
 QString datum(const QString& kod, const char* pole, const QString& text)
 {
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    const QDate d = CService::parseDate(text.trimmed());
     if (!d.isValid())
         nespravne(kod, pole, text, "dátum");
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -230,16 +230,6 @@ QString velkeSK(const QString& icDph)
     return icDph;
 }
 
-bool desatCislic(const QString& text)
-{
-    if (text.size() != 10)
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 QString hodnota(const QString& kod, const Atribut& a, const QVariant& v)
 {
     switch (a.tvar) {
@@ -250,7 +240,7 @@ QString hodnota(const QString& kod, const Atribut& a, const QVariant& v)
         return velkeSK(v.toString());
     case Tvar::IcDphB32: {
         const QString t = v.toString();
-        return desatCislic(t) ? QStringLiteral("SK") + t : velkeSK(t);
+        return CService::allDigits(t, 10) ? QStringLiteral("SK") + t : velkeSK(t);
     }
     case Tvar::Suma:
         return worktable::numberText(CService::naCenty(cislo(kod, a.pole, v)));

@@ -152,6 +152,8 @@ void TFKonVykDph2025::vytvoritMenu()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Vymaza1 = polozka(PopupMenu1, QStringLiteral("Vymaza1"), QStringLiteral("Vymazať - riadok"));
 
+    // Nothing to export until the sections are built.
+    ExportdoXMLeDane1->setEnabled(false);
     connect(ExportdoXMLeDane1, &QAction::triggered, this, [this] { ExportdoXMLeDane1Click(); });
     connect(Koniec1, &QAction::triggered, this, [this] { Koniec1Click(); });
     connect(Vymaza1, &QAction::triggered, this, [this] { Vymaza1Click(); });
@@ -542,6 +544,7 @@ bool TFKonVykDph2025::nacitatSekcie()
         return false;
     }
     pripojitGridy();
+    ExportdoXMLeDane1->setEnabled(true);
     return true;
 }
 
@@ -602,6 +605,8 @@ void TFKonVykDph2025::ExportdoXMLeDane1Click()
     ui::guardHandler(
         this,
         [this] {
+            if (!sekcie_ || !sekcie_->maTabulky())
+                return;
             // A row in edit goes first; a refused one has shown its box.
             if (!ulozitRozpracovane() || !controllBeforePost())
                 return;

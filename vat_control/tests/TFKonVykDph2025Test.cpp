@@ -187,6 +187,7 @@ TEST_F(KonVykDph2025Test, FirstOpeningFillsTheHeaderAndTheSectionsOfTheMonth)
 {
     auto form = otvorit();
     EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_TRUE(form->ExportdoXMLeDane1->isEnabled());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kontrolný výkaz daň z pridanej hodnoty"));
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
 
@@ -320,6 +321,10 @@ TEST_F(KonVykDph2025Test, AFailingBuildIsShownWithItsTrailAndTheFormStaysOpen)
     EXPECT_EQ(form->Edit_ICDPH->text(), QString::fromLatin1(kDic));
     EXPECT_EQ(form->tabulka(QStringLiteral("A1")), nullptr);
     EXPECT_EQ(form->grid(QStringLiteral("A1"))->model(), nullptr);
+    // Without sections there is nothing to export: no dialog, no file.
+    EXPECT_FALSE(form->ExportdoXMLeDane1->isEnabled());
+    form->ExportdoXMLeDane1Click();
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
 
     // "Načítať" tries again and says so again.
     form->Edit_Stat->setText(QStringLiteral("Slovensko"));
