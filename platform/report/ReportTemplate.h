@@ -42,6 +42,15 @@
 //   groupFooter    group="g1": when that group ends (inner groups end first)
 //   summary        once, after the last master row
 //   pageFooter     at the bottom of every page
+//   sheet          dataset="frxDBDataset1" background="Images/svh/2014/p1.bmp":
+//                  one page of a pre-printed form. A template that has sheet
+//                  bands has no other bands. For each row of the data set
+//                  (all sheets name the same one), every sheet in document
+//                  order is laid out on a page of its own, with that row
+//                  current; its background (optional, a path relative to the
+//                  program folder inside Images/) is drawn over the whole
+//                  page in place of the page's. height is optional (default:
+//                  the page less its margins); objects do not stretch.
 // A report without masterData prints its title, summary and page bands once.
 // Any band may carry visible="<comparison>"; a band that is not visible takes
 // no room. keepTogether="true" on a masterData band moves the row and its
@@ -102,7 +111,7 @@ public:
 
 enum class BandType {
     Title, PageHeader, ColumnHeader, GroupHeader, MasterData, DetailData,
-    DetailFooter, GroupFooter, Summary, PageFooter
+    DetailFooter, GroupFooter, Summary, PageFooter, Sheet
 };
 
 enum class ObjectType { Text, Line, Rect, Picture, QrCode };
@@ -139,6 +148,7 @@ struct TemplateBand {
     QString group;           // groupFooter
     QString newPage;         // groupHeader
     QString visible;
+    QString background;      // sheet: the page's picture
     bool keepTogether = false;
     QList<TemplateObject> objects;
     int lineNumber = 0;

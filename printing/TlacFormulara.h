@@ -1,0 +1,33 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class QWidget;
+class WorkTable;
+
+// The prints of the statutory forms (statements, returns): their report
+// templates are chosen by a report key of DefReporty/FastReport.ini and a
+// layout prefix, and read the form's print tables.
+namespace tlac {
+
+// The template of a form's print: "<prefix><value of key in DefReporty/
+// FastReport.ini>" in the working folder Reporty/, copied there from
+// DefReporty/ when missing (a working copy is never replaced). Throws
+// report::CatalogError (no catalogue, key or template) or
+// platform::InOutError (the copy cannot be written).
+QString sablonaFormulara(const QString& key, const QString& prefix);
+
+// Opens the print: the tables bound in order as "frxDBDataset1",
+// "frxDBDataset2", ... (each read whole, in its row order), the template
+// of sablonaFormulara loaded; with navrh the designer on it, else the
+// preview captioned caption (both modal, through the message service).
+// Throws what sablonaFormulara throws, report::TemplateError and
+// report::ReportError.
+void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,
+                     bool navrh, const QString& caption);
+
+// The report kit's design mode (setting TlacoveZostavy/Edit): only then do
+// the forms show their design check box.
+bool rezimNavrhu();
+
+} // namespace tlac

@@ -1,0 +1,126 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace db {
+class Connection;
+} // namespace db
+
+// The balance sheet (layout from December 2014) without its window: its
+// rows and boxes, the thirty sum rows, the account sums its rows are made of
+// and the fill of pages 2 to 9 from the books. Amounts live as box texts:
+// a map objectName ("Edit_043Brutto") -> text.
+namespace svh {
+
+constexpr int kPrvyRiadok = 1;
+constexpr int kPoslednyAktivny = 78; // rows 001-078 assets, 079-145 equity and liabilities
+constexpr int kPoslednyRiadok = 145;
+
+using Texty = QHash<QString, QString>;
+
+// Rows 001-078.
+bool jeAktivum(int riadok);
+// The thirty sum rows: 001, 002, 003, 011, 021, 033, 034, 041, 042, 053,
+// 054, 066, 071, 074; 079, 080, 081, 087, 090, 093, 097, 100, 101, 102,
+// 103, 118, 122, 123, 136, 141.
+bool jeSucet(int riadok);
+// The full order of the sum rows: 074, 071, 066, 054, 053, 042, 041, 034,
+// 033, 021, 011, 003, 002, 141, 103, 102, 118, 123, 122, 136, 101, 081, 087,
+// 090, 093, 097, 001, 100, 080, 079.
+const QList<int>& poradieSuctov();
+
+// The columns of a row: "Brutto", "Korekcia", "Netto2", "Netto3" (assets),
+// "Bezne", "Predch" (the rest); empty outside 001-145.
+QStringList stlpce(int riadok);
+// The previous-period column of a row: "Netto3" or "Bezne"'s twin "Predch".
+QString stlpecPredch(int riadok);
+// "Edit_" + three digits + column: "Edit_043Brutto".
+QString nazovBoxu(int riadok, const QString& stlpec);
+// The row of a box name: characters 6 to 8 as a number 1-145, else 0
+// ("Edit_043Brutto" 43, "Edit_DicStr2" 0). Case of "Edit_" ignored.
+int riadokMena(const QString& nazov);
+// The column of a row box's name ("Brutto" ...), empty when the name is no
+// row box of a column its row has.
+QString stlpecMena(const QString& nazov);
+// The page of a row: 2 (001-014), 3 (015-028), 4 (029-042), 5 (043-056),
+// 6 (057-070), 7 (071-089), 8 (090-117), 9 (118-145); 0 otherwise.
+int stranaRiadku(int riadok);
+
+// A box's value: its text as a number with "." and an optional exponent
+// (empty or no number: 0).
+double hodnota(const QString& text);
+// "0.00" through CService::RoundD; never "-0.00".
+QString format00(double value);
+
+// One sum row's operation (setSumRiadok<r>, row 100 setVysledokRiadok100):
+// reads its terms' texts as format00 shows them (so 0.004 + 0.004 adds
+// 0.00 + 0.00) and writes its own row's boxes as "0.00"; the Netto2 of an
+// asset sum row is its own Brutto - Korekcia. Nothing for a row that is no
+// sum row.
+void setSumRiadok(int riadok, Texty& texty);
+// All thirty in the full order.
+void prepocitatVsetko(Texty& texty);
+
+// The account sums of one fill, read on the year's connection. The
+// statement rows (tbVykaz "SVH") are read once, when it is made; each
+// distinct selection of accounts is queried once per column and kept for
+// the life of the object, so that make one per fill.
+//
+// A column's balance: current (konecnyStav true) the opening balance plus
+// the turnovers of months 01 to doMesiac (the balance at the end of the
+// period), previous (false) the opening balance alone. maDatMinusDal: debit
+// minus credit, else credit minus debit.
+//
+// Codes of a row (PridelenieSUAU split at commas, trimmed, empty items
+// dropped): SSS, SSSAAA, SSS-SSS (the synthetic accounts from the first to
+// the last), SSSAAA-AAA (analytic range as whole numbers); anything else
+// (letters, quotes, blanks inside, other lengths) counts nothing.
+class Sumy {
+public:
+    // doMesiac: "01" ... "12" (one digit accepted). Throws
+    // platform::PlainException "<message> - <class> >>TFSuvaha2015.getSumBySU"
+    // when the rules cannot be read, and for a month that is none.
+    Sumy(db::Connection& rok, const QString& doMesiac);
+    ~Sumy();
+    Sumy(const Sumy&) = delete;
+    Sumy& operator=(const Sumy&) = delete;
+
+    // The balance of the row's codes that match ucet (three characters: the
+    // code's first three equal it; two characters: its first two equal it
+    // and its first three do not occur in vylucene, case ignored; empty:
+    // every code; else none). A row without codes takes the account ucet
+    // itself when the default table lists it for the row, else 0.
+    double getSumBySU(const QString& vylucene, const QString& riadok, const QString& ucet, bool maDatMinusDal,
+                      bool konecnyStav);
+    // A two-sided account: the side's part of the column's balance taken
+    // per analytic account: 'A' adds the debit balances, 'P' the credit
+    // balances (both as positive amounts), for codes and defaults alike.
+    double getSumBySUObojstranny(const QString& vylucene, const QString& riadok, const QString& ucet,
+                                 QChar strana, bool konecnyStav);
+    // 341, 342, 343, 345, 346, 347 netted together: 'A' their debit balance,
+    // 'P' their credit balance, else 0.
+    double getSumDanoveUcty(QChar strana, bool konecnyStav);
+    // The balance of a synthetic account whatever the rules say (the F terms).
+    double getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav);
+
+    // Queries run so far (the benchmark and tests read it).
+    int pocetDotazov() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The row boxes of one page (2 to 9) that are no sum rows, from the books:
+// Brutto, Korekcia, Netto2 (= Brutto - Korekcia, row 020 too), Netto3 of
+// asset rows, Bezne and Predch of the others, every one as "0.00" (Netto2
+// and Netto3 from the rounded parts). Writes them into texty and nothing
+// else. Throws platform::PlainException "<message> - <class>
+// >>TFSuvaha2015.fillTabSheet<strana>".
+void fillStrana(int strana, Sumy& sumy, Texty& texty);
+
+} // namespace svh
