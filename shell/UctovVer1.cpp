@@ -22,6 +22,7 @@
 #include "TFCiselnikUctOsnPod.h"
 #include "TFDanPriTla2025.h"
 #include "TFKonVykDph2025.h"
+#include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
 #include "TFKnihaFaktur.h"
@@ -294,6 +295,11 @@ void TForm1::registrovatFormulare()
     // The profit and loss statement of the layout from December 2014.
     setFormOpener(QStringLiteral("TFVykazZiskovAStrat2015"), [](QWidget* owner, const QStringList&) {
         TFVykazZiskovAStrat2015 form(owner);
+        form.execModal();
+    });
+    // The balance sheet of the same layout.
+    setFormOpener(QStringLiteral("TFSuvaha2015"), [](QWidget* owner, const QStringList&) {
+        TFSuvaha2015 form(owner);
         form.execModal();
     });
     // The unpaid received invoices, from the received invoices' book.

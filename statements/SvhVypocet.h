@@ -53,7 +53,7 @@ int stranaRiadku(int riadok);
 // A box's value: its text as a number with "." and an optional exponent
 // (empty or no number: 0).
 double hodnota(const QString& text);
-// "0.00" through CService::RoundD; never "-0.00".
+// "0.00" (CService::sumaText: half away from zero); never "-0.00".
 QString format00(double value);
 
 // One sum row's operation (setSumRiadok<r>, row 100 setVysledokRiadok100):
@@ -66,19 +66,23 @@ void setSumRiadok(int riadok, Texty& texty);
 void prepocitatVsetko(Texty& texty);
 
 // The account sums of one fill, read on the year's connection. The
-// statement rows (tbVykaz "SVH") are read once, when it is made; each
-// distinct selection of accounts is queried once per column and kept for
-// the life of the object, so that make one per fill.
+// statement rows (tbVykaz "SVH") are read once, when it is made (the first
+// row of a row number; " 57 " and "57" are row 057); the chart's balances
+// once, at the first sum that needs them (one getVykazy read of every
+// account, both columns from it); each distinct selection of accounts is
+// summed once per column and kept for the life of the object, so that make
+// one per fill.
 //
 // A column's balance: current (konecnyStav true) the opening balance plus
 // the turnovers of months 01 to doMesiac (the balance at the end of the
 // period), previous (false) the opening balance alone. maDatMinusDal: debit
 // minus credit, else credit minus debit.
 //
-// Codes of a row (PridelenieSUAU split at commas, trimmed, empty items
-// dropped): SSS, SSSAAA, SSS-SSS (the synthetic accounts from the first to
-// the last), SSSAAA-AAA (analytic range as whole numbers); anything else
-// (letters, quotes, blanks inside, other lengths) counts nothing.
+// Codes of a row (PridelenieSUAU split at commas and line breaks, trimmed,
+// empty items dropped): SSS, SSSAAA, SSS-SSS (the synthetic accounts from
+// the first to the last), SSSAAA-AAA (analytic range as whole numbers);
+// anything else (letters, quotes, blanks inside, other lengths) counts
+// nothing.
 class Sumy {
 public:
     // doMesiac: "01" ... "12" (one digit accepted). Throws
@@ -93,7 +97,9 @@ public:
     // code's first three equal it; two characters: its first two equal it
     // and its first three do not occur in vylucene, case ignored; empty:
     // every code; else none). A row without codes takes the account ucet
-    // itself when the default table lists it for the row, else 0.
+    // itself when the default table lists it for the row, else 0. Throws
+    // platform::PlainException "... >>TFSuvaha2015.getSumBySU" when the
+    // balances cannot be read.
     double getSumBySU(const QString& vylucene, const QString& riadok, const QString& ucet, bool maDatMinusDal,
                       bool konecnyStav);
     // A two-sided account: the side's part of the column's balance taken
@@ -105,6 +111,7 @@ public:
     // 'P' their credit balance, else 0.
     double getSumDanoveUcty(QChar strana, bool konecnyStav);
     // The balance of a synthetic account whatever the rules say (the F terms).
+    // This and getSumDanoveUcty throw "... >>TFSuvaha2015.getSumFromDB".
     double getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav);
 
     // Queries run so far (the benchmark and tests read it).

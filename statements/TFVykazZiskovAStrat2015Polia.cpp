@@ -136,7 +136,6 @@ bool TFVykazZiskovAStrat2015::CMExit(QLineEdit* edit, QWidget* next)
 
 void TFVykazZiskovAStrat2015::opustenieEscape(QLineEdit* edit, QWidget* next)
 {
-    escPressed = false;
     if (next == PageControl1 || next == PageControl1->tabBar()) {
         QList<QLineEdit*> hlavicka;
         for (const char* n : {"Edit_Den01", "Edit_Mesiac01", "Edit_Rok01", "Edit_MesiacOd", "Edit_RokOd",

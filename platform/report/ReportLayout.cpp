@@ -80,6 +80,7 @@ struct CompiledBand {
     int linkMaster = -1;     // detailData: field of the master set
     int linkDetail = -1;     // ... equal to this field of the detail set
     int group = -1;          // groupHeader: its group; groupFooter: the group it ends
+    QImage background;       // sheet: its page's picture; null: the page's
 };
 
 // Where the rows of a SUM or COUNT come from; see ReportTemplate.h.
@@ -282,6 +283,20 @@ private:
                 band.group = groupIndex;
                 groupHeaders_[groupIndex++] = index;
                 break;
+            case BandType::Sheet:
+                // All sheets read one set, row by row (the template check
+                // refuses anything else; a template made in code is held to it).
+                band.slot = slotFor(source.dataset, line);
+                if (sheets_.isEmpty()) {
+                    takeRole(band.slot, SetSlot::Role::Master, line);
+                    masterSlot_ = band.slot;
+                } else if (band.slot != masterSlot_) {
+                    fail(line, QStringLiteral("všetky pásma sheet musia čítať ten istý údajový zdroj"));
+                }
+                if (!source.background.isEmpty())
+                    band.background = image(source.background, line);
+                sheets_.append(index);
+                break;
             case BandType::GroupFooter:
                 if (!groupsByName.contains(source.group))
                     fail(line, QStringLiteral("pásmo groupFooter odkazuje na neexistujúcu skupinu „%1“").arg(source.group));
@@ -308,6 +323,8 @@ private:
             if ((source.type == BandType::GroupHeader || source.type == BandType::GroupFooter
                  || source.type == BandType::DetailFooter) && master_ < 0)
                 fail(line, QStringLiteral("toto pásmo potrebuje pásmo masterData"));
+            if (!sheets_.isEmpty() && source.type != BandType::Sheet)
+                fail(line, QStringLiteral("šablóna s pásmami sheet nemôže mať iné pásma"));
         }
 
         for (size_t i = 0; i < bands_.size(); ++i) {
@@ -333,8 +350,12 @@ private:
             band.newPage = expression(source.newPage, Syntax::Condition, line, scope);
             if (source.type == BandType::GroupHeader && !band.condition)
                 fail(line, QStringLiteral("pásmu groupHeader chýba atribút „condition“"));
-            for (const TemplateObject& o : source.objects)
+            for (const TemplateObject& o : source.objects) {
                 band.objects.append(compileObject(o, scope));
+                // A pre-printed form's boxes keep their places.
+                if (source.type == BandType::Sheet)
+                    band.objects.last().source.stretch = false;
+            }
             switch (source.type) {
             case BandType::Title: titles_.append(int(i)); break;
             case BandType::PageHeader: pageHeaders_.append(int(i)); break;
@@ -681,7 +702,9 @@ private:
             start();
             break;
         case Phase::Rows:
-            if (std::optional<QVariantList> row = readMaster())
+            if (!sheets_.isEmpty())
+                processSheetRow();
+            else if (std::optional<QVariantList> row = readMaster())
                 processRow(std::move(*row));
             else
                 finish();
@@ -710,6 +733,11 @@ private:
                 while (readRow(slot, row))
                     slot.byLink[toText(row.value(link)).trimmed()].append(row);
             }
+        }
+        // Sheets make their pages row by row; no rows, no pages.
+        if (!sheets_.isEmpty()) {
+            phase_ = Phase::Rows;
+            return;
         }
         if (master_ >= 0) {
             // The first row shows in the title and the first page header.
@@ -817,6 +845,30 @@ private:
         }
     }
 
+    // One row of the sheets' set: each sheet that is visible on a page of
+    // its own, the row current.
+    void processSheetRow()
+    {
+        if (!readRow(slots_[size_t(masterSlot_)], masterRow_)) {
+            phase_ = Phase::Done;
+            return;
+        }
+        env_.rows[size_t(masterSlot_)] = &masterRow_;
+        count(masterSlot_, false);
+        for (int index : sheets_) {
+            const CompiledBand& band = bands_[size_t(index)];
+            env_.page = pageNumber_ + 1;
+            if (!visible(band.visible, band.source.lineNumber))
+                continue;
+            ++pageNumber_;
+            page_ = Page();
+            page_.sizeMm = setup_.reportTemplate.pageSize;
+            page_.background = band.background.isNull() ? background_ : band.background;
+            put(build(band), top_);
+            pages_.push_back(std::move(page_));
+        }
+    }
+
     void finish()
     {
         if (master_ >= 0 && !firstRow_)
@@ -837,7 +889,7 @@ private:
 
     int master_ = -1;
     int masterSlot_ = -1;
-    QList<int> titles_, pageHeaders_, columnHeaders_, details_, detailFooters_, summaries_, pageFooters_;
+    QList<int> titles_, pageHeaders_, columnHeaders_, details_, detailFooters_, summaries_, pageFooters_, sheets_;
     std::vector<int> groupHeaders_;
     std::vector<QList<int>> groupFooters_;
     double left_ = 0, top_ = 0, bottom_ = 0, footerReserve_ = 0;

@@ -19,6 +19,9 @@ using detail::isName;
 using detail::NodePtr;
 using detail::Syntax;
 
+// Stands for a sheet's height that the template leaves to the page.
+constexpr double kSheetHeightUnset = -1;
+
 struct Location {
     qint64 line = 0;
     qint64 column = 0;
@@ -28,7 +31,7 @@ const QStringList kBandTypeNames = {
     QStringLiteral("title"), QStringLiteral("pageHeader"), QStringLiteral("columnHeader"),
     QStringLiteral("groupHeader"), QStringLiteral("masterData"), QStringLiteral("detailData"),
     QStringLiteral("detailFooter"), QStringLiteral("groupFooter"), QStringLiteral("summary"),
-    QStringLiteral("pageFooter")};
+    QStringLiteral("pageFooter"), QStringLiteral("sheet")};
 
 QStringList bandAttributes(BandType type)
 {
@@ -45,6 +48,9 @@ QStringList bandAttributes(BandType type)
         break;
     case BandType::GroupFooter:
         names << QStringLiteral("group");
+        break;
+    case BandType::Sheet:
+        names << QStringLiteral("dataset") << QStringLiteral("background");
         break;
     default:
         break;
@@ -348,7 +354,10 @@ private:
         }
         band.type = BandType(typeIndex);
         Attributes a(*this, bandAttributes(band.type));
-        band.height = a.number(QStringLiteral("height"), 0, true, true);
+        // A sheet without a height takes the page less its margins, known
+        // once the page element is read (crossCheck).
+        const bool sheet = band.type == BandType::Sheet;
+        band.height = a.number(QStringLiteral("height"), sheet ? kSheetHeightUnset : 0, !sheet, true);
         band.visible = a.condition(QStringLiteral("visible"));
         switch (band.type) {
         case BandType::MasterData:
@@ -377,6 +386,13 @@ private:
             break;
         case BandType::GroupFooter:
             band.group = a.required(QStringLiteral("group"));
+            break;
+        case BandType::Sheet:
+            band.dataset = a.required(QStringLiteral("dataset"));
+            if (a.has(QStringLiteral("background"))) {
+                band.background = a.text(QStringLiteral("background"));
+                checkImagesPath(band.background, at);
+            }
             break;
         default:
             break;
@@ -524,9 +540,45 @@ private:
             fault(a.at(), QStringLiteral("neznámy formát „%1“ (n2, f2, d:dd.MM.yyyy)").arg(o.format));
     }
 
+    // A template of sheets has nothing but sheets, all on one data set, each
+    // within the page's margins.
+    void checkSheets()
+    {
+        bool sheets = false;
+        QString dataset; // of the first sheet that names one
+        for (const TemplateBand& band : t_.bands)
+            if (band.type == BandType::Sheet) {
+                sheets = true;
+                if (dataset.isEmpty())
+                    dataset = band.dataset;
+            }
+        if (!sheets)
+            return;
+        const double room = std::max(0.0, t_.pageSize.height() - t_.marginTop - t_.marginBottom);
+        for (int i = 0; i < t_.bands.size(); ++i) {
+            TemplateBand& band = t_.bands[i];
+            if (band.type != BandType::Sheet) {
+                fault(positions_[i], QStringLiteral("šablóna s pásmami sheet nemôže mať pásmo %1")
+                                         .arg(kBandTypeNames[int(band.type)]));
+                continue;
+            }
+            if (!band.dataset.isEmpty() && !dataset.isEmpty() && band.dataset.compare(dataset, Qt::CaseInsensitive) != 0)
+                fault(positions_[i], QStringLiteral("pásmo sheet číta „%1“, prvé pásmo sheet „%2“: všetky pásma sheet "
+                                                    "musia čítať ten istý údajový zdroj")
+                                         .arg(band.dataset, dataset));
+            if (band.height == kSheetHeightUnset)
+                band.height = room;
+            else if (band.height > room + 1e-9)
+                fault(positions_[i], QStringLiteral("pásmo sheet je vysoké %1 mm, strana bez okrajov má len %2 mm")
+                                         .arg(band.height)
+                                         .arg(room));
+        }
+    }
+
     // Checks across bands, once all are read.
     void crossCheck()
     {
+        checkSheets();
         QString masterSet;
         int masters = 0;
         QSet<QString> groups;
@@ -539,7 +591,7 @@ private:
                 else
                     masterSet = band.dataset;
             }
-            if (band.type == BandType::MasterData || band.type == BandType::DetailData)
+            if (band.type == BandType::MasterData || band.type == BandType::DetailData || band.type == BandType::Sheet)
                 readSets.insert(band.dataset.toCaseFolded());
             if (band.type == BandType::GroupHeader && !band.name.isEmpty()) {
                 if (groups.contains(band.name))

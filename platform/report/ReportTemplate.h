@@ -50,7 +50,9 @@
 //                  current; its background (optional, a path relative to the
 //                  program folder inside Images/) is drawn over the whole
 //                  page in place of the page's. height is optional (default:
-//                  the page less its margins); objects do not stretch.
+//                  the page less its margins; more is refused); objects do
+//                  not stretch. A sheet that is not visible for a row makes
+//                  no page; a data set without rows makes no pages.
 // A report without masterData prints its title, summary and page bands once.
 // Any band may carry visible="<comparison>"; a band that is not visible takes
 // no room. keepTogether="true" on a masterData band moves the row and its

@@ -360,10 +360,12 @@ TEST_F(MainWindowMenuTest, StatementAndTaxFormsFollowTheAccountingPeriod)
 TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
 {
     // The window registers the 2025 VAT return and control statement and the
-    // profit and loss statement of the current layout itself; no other layout.
+    // profit and loss statement and balance sheet of the current layout
+    // itself; no other layout.
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFDanPriTla2025")));
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFKonVykDph2025")));
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFVykazZiskovAStrat2015")));
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFSuvaha2015")));
     CGlobalVar& gv = CGlobalVar::instance();
     struct Case {
         const char* rok;
@@ -382,7 +384,8 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
         EXPECT_EQ(form.CategoryButtons1->findItem(QStringLiteral("Daňové priznanie"))->isEnabled(), c.dp);
         EXPECT_EQ(form.potrebujePolozka(form.DanovePriznanie1),
                   QStringList{vybratDanovePriznanie(QString::fromLatin1(c.rok).toInt(), c.mesiac)});
-        EXPECT_FALSE(form.Suvaha1->isEnabled());
+        EXPECT_TRUE(form.Suvaha1->isEnabled());
+        EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Súvaha"))->isEnabled());
         EXPECT_EQ(form.KontrolnyVykazDPH1->isEnabled(), c.kv);
         EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
         EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());

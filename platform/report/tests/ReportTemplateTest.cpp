@@ -206,7 +206,19 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"BadColour", withBands("<band type=\"title\" height=\"5\">\n<rect x=\"0\" y=\"0\" w=\"5\" h=\"5\" color=\"black\"/></band>"),
               4, "nie je farba"},
         Fault{"BadFlag", withBands("<band type=\"masterData\" dataset=\"frxDBDataset1\" height=\"5\" keepTogether=\"yes\"/>"),
-              3, "musí byť true alebo false"}),
+              3, "musí byť true alebo false"},
+        Fault{"SheetWithoutDataset", withBands("<band type=\"sheet\" background=\"Images/a.png\"/>"), 3,
+              "prvku <band> chýba atribút „dataset“"},
+        Fault{"SheetsWithOtherBands", withBands("<band type=\"title\" height=\"5\"/>\n"
+                                                "<band type=\"sheet\" dataset=\"frxDBDataset1\"/>"),
+              3, "šablóna s pásmami sheet nemôže mať pásmo title"},
+        Fault{"SheetsOfTwoDataSets", withBands("<band type=\"sheet\" dataset=\"frxDBDataset1\"/>\n"
+                                               "<band type=\"sheet\" dataset=\"frxDBDataset2\"/>"),
+              4, "musia čítať ten istý údajový zdroj"},
+        Fault{"SheetTallerThanThePage", withBands("<band type=\"sheet\" dataset=\"frxDBDataset1\" height=\"277.5\"/>"), 3,
+              "pásmo sheet je vysoké 277.5 mm, strana bez okrajov má len 277 mm"},
+        Fault{"SheetBackgroundOutsideImages", withBands("<band type=\"sheet\" dataset=\"frxDBDataset1\" background=\"Images/../p1.bmp\"/>"),
+              3, "„Images/../p1.bmp“"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 TEST(TemplateTest, CheckListsEveryFaultWithItsLine)

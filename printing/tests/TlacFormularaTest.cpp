@@ -1,0 +1,184 @@
+// The prints of the statutory forms: the template found through the
+// catalogue and the layout prefix, its working copy, and the preview or the
+// designer on the form's print tables.
+#include "TlacFormulara.h"
+
+#include "FormTestFixture.h"
+#include "IniFile.h"
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "Report.h"
+#include "ReportCatalog.h"
+#include "ReportWindows.h"
+#include "SettingsU.h"
+#include "WorkTableU.h"
+
+#include <QDialog>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// One sheet per row of the first table, the second table's first row beside it.
+const QByteArray kSheet = R"(<report name="Formular">
+  <band type="sheet" dataset="frxDBDataset1">
+    <text x="0" y="0" w="80" h="5">[frxDBDataset1.Nazov]</text>
+    <text x="0" y="10" w="30" h="5" format="f2">[frxDBDataset1.Suma]</text>
+    <text x="0" y="20" w="80" h="5">[frxDBDataset2.Ico]</text>
+  </band>
+</report>
+)";
+
+class TlacFormularaTest : public testsupport::FormTest {
+protected:
+    // The shipped catalogue entry "suvaha" and its template "2014_svh.xml".
+    void katalog(const QByteArray& sablona = kSheet)
+    {
+        db.folder().writeFile(QStringLiteral("DefReporty/2014_svh.xml"), sablona);
+        ini::IniFile(db.folder().filePath(QStringLiteral("DefReporty/FastReport.ini")))
+            .writeString(QStringLiteral("suvaha"), QStringLiteral("suvaha"), QStringLiteral("svh.xml"));
+    }
+
+    QString pracovna() const { return db.folder().filePath(QStringLiteral("Reporty/2014_svh.xml")); }
+
+    std::unique_ptr<WorkTable> tabulka(const QList<WorkColumn>& columns, const QList<QList<QPair<QString, QString>>>& rows)
+    {
+        auto table = std::make_unique<WorkTable>(db.conn(), worktable::stampedName(QStringLiteral("#TlacTest")), columns);
+        table->create();
+        for (const auto& row : rows)
+            table->appendRow(row);
+        return table;
+    }
+
+    // Answers the next preview with the texts of its pages, one list per page.
+    void zachytNahlad(QList<QStringList>& strany, QString& titulok)
+    {
+        db.messages().service().pushDialogHandler([&strany, &titulok](QDialog& dialog) {
+            auto& window = static_cast<report::PreviewWindow&>(dialog);
+            titulok = window.windowTitle();
+            report::Document& document = window.document();
+            document.layoutAll();
+            for (int page = 0; page < document.pageCount(); ++page) {
+                QStringList texty;
+                for (const report::PageItem& item : document.page(page).items)
+                    texty.append(document.itemText(item));
+                strany.append(texty);
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(TlacFormularaTest, TheShippedTemplateIsCopiedOnceAndAWorkingCopyIsNeverReplaced)
+{
+    katalog();
+    EXPECT_EQ(tlac::sablonaFormulara(QStringLiteral("suvaha"), QStringLiteral("2014_")), pracovna());
+    EXPECT_EQ(db.folder().readFile(QStringLiteral("Reporty/2014_svh.xml")), kSheet);
+
+    // A template changed in the designer stays, the shipped one changed too.
+    db.folder().writeFile(QStringLiteral("Reporty/2014_svh.xml"), "<report name=\"Upravena\"/>");
+    db.folder().writeFile(QStringLiteral("DefReporty/2014_svh.xml"), "<report name=\"Nova\"/>");
+    EXPECT_EQ(tlac::sablonaFormulara(QStringLiteral("suvaha"), QStringLiteral("2014_")), pracovna());
+    EXPECT_EQ(db.folder().readFile(QStringLiteral("Reporty/2014_svh.xml")), "<report name=\"Upravena\"/>");
+}
+
+struct ChybaKatalogu {
+    const char* name;
+    bool katalog;     // the catalogue exists (with "suvaha" = "svh.xml")
+    const char* key;
+    const char* prefix;
+    const char* words;
+};
+
+void PrintTo(const ChybaKatalogu& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TlacFormularaChyba : public TlacFormularaTest, public ::testing::WithParamInterface<ChybaKatalogu> {};
+
+TEST_P(TlacFormularaChyba, IsACatalogueErrorAndOpensNothing)
+{
+    const ChybaKatalogu& c = GetParam();
+    if (c.katalog)
+        katalog();
+    const QString key = QString::fromUtf8(c.key);
+    try {
+        tlac::otvoritFormular(nullptr, key, QString::fromUtf8(c.prefix), {}, false, QStringLiteral("Súvaha"));
+        FAIL() << "opened";
+    } catch (const report::CatalogError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.words))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TlacFormularaChyba,
+    ::testing::Values(ChybaKatalogu{"NoCatalogue", false, "suvaha", "2014_", "FastReport.ini"},
+                      ChybaKatalogu{"NoKey", true, "suvahaself", "2014_", "„suvahaself“"},
+                      ChybaKatalogu{"NoTemplateOfThePrefix", true, "suvaha", "2015_", "2015_svh.xml"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TlacFormularaTest, ThePreviewShowsEveryRowOfTheFirstTableAndTheSecondTableBeside)
+{
+    katalog();
+    auto strany = tabulka({wcString(QStringLiteral("Nazov"), 37), wcFloat(QStringLiteral("Suma"))},
+                          {{{QStringLiteral("Nazov"), QStringLiteral("Firma s.r.o.")}, {QStringLiteral("Suma"), QStringLiteral("1234.5")}},
+                           {{QStringLiteral("Nazov"), QStringLiteral("Druhá strana")}, {QStringLiteral("Suma"), QString()}}});
+    auto hlavicka = tabulka({wcString(QStringLiteral("Ico"), 15)}, {{{QStringLiteral("Ico"), QStringLiteral("01234567")}}});
+
+    QList<QStringList> nahlad;
+    QString titulok;
+    zachytNahlad(nahlad, titulok);
+    tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {strany.get(), hlavicka.get()},
+                          false, QStringLiteral("Súvaha"));
+
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
+    EXPECT_EQ(titulok, QStringLiteral("Náhľad - Súvaha"));
+    EXPECT_EQ(nahlad, (QList<QStringList>{{"Firma s.r.o.", "1234.50", "01234567"}, {"Druhá strana", "", "01234567"}}));
+    EXPECT_TRUE(QFileInfo::exists(pracovna()));
+}
+
+TEST_F(TlacFormularaTest, InDesignModeTheDesignerOpensOnTheWorkingCopy)
+{
+    katalog();
+    auto strany = tabulka({wcString(QStringLiteral("Nazov"), 37), wcFloat(QStringLiteral("Suma"))}, {});
+    auto hlavicka = tabulka({wcString(QStringLiteral("Ico"), 15)}, {});
+    db.messages().service().pushDialogResult(int(QDialog::Rejected));
+    tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {strany.get(), hlavicka.get()},
+                          true, QStringLiteral("Súvaha"));
+    const QList<ui::ShownMessage> shown = db.messages().shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, QStringLiteral("designer"));
+    EXPECT_EQ(shown[0].text, pracovna());
+}
+
+TEST_F(TlacFormularaTest, ATemplateThatCannotBeReadOrATableThatIsGoneOpensNothing)
+{
+    katalog("<report><band type=\"sheet\"/></report>");
+    auto strany = tabulka({wcString(QStringLiteral("Nazov"), 37)}, {});
+    EXPECT_THROW(tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {strany.get()},
+                                       false, QStringLiteral("Súvaha")),
+                 report::TemplateError);
+
+    db.folder().writeFile(QStringLiteral("Reporty/2014_svh.xml"), kSheet);
+    strany->drop();
+    EXPECT_THROW(tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {strany.get()},
+                                       false, QStringLiteral("Súvaha")),
+                 report::ReportError);
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+}
+
+TEST_F(TlacFormularaTest, DesignModeFollowsTheReportKitsSetting)
+{
+    for (const bool edit : {true, false}) {
+        CSettings::writeBool(settings::TlacoveZostavyEdit, edit);
+        EXPECT_EQ(tlac::rezimNavrhu(), edit);
+    }
+}
+
+} // namespace

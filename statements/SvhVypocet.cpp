@@ -1,0 +1,916 @@
+#include "SvhVypocet.h"
+
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbStatement.h"
+#include "ExceptionU.h"
+#include "PlatformErrors.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "VzsVypocet.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace svh {
+
+namespace {
+
+const QString kSvh = QStringLiteral("SVH");
+const QString kGetSumBySU = QStringLiteral("TFSuvaha2015.getSumBySU");
+const QString kGetSumFromDB = QStringLiteral("TFSuvaha2015.getSumFromDB");
+const QString kFillTabSheet = QStringLiteral("TFSuvaha2015.fillTabSheet");
+
+const QString kBrutto = QStringLiteral("Brutto");
+const QString kKorekcia = QStringLiteral("Korekcia");
+const QString kNetto2 = QStringLiteral("Netto2");
+const QString kNetto3 = QStringLiteral("Netto3");
+const QString kBezne = QStringLiteral("Bezne");
+const QString kPredch = QStringLiteral("Predch");
+
+// ---- sum rows ------------------------------------------------------------------
+
+// Each sum row but 100 and its terms, added in this order.
+const QHash<int, QList<int>>& sucty()
+{
+    static const QHash<int, QList<int>> s{
+        {1, {2, 33, 74}},
+        {2, {3, 11, 21}},
+        {3, {4, 5, 6, 7, 8, 9, 10}},
+        {11, {12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {21, {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}},
+        {33, {34, 41, 53, 66, 71}},
+        {34, {35, 36, 37, 38, 39, 40}},
+        {41, {42, 46, 47, 48, 49, 50, 51, 52}},
+        {42, {43, 44, 45}},
+        {53, {54, 58, 59, 60, 61, 62, 63, 64, 65}},
+        {54, {55, 56, 57}},
+        {66, {67, 68, 69, 70}},
+        {71, {72, 73}},
+        {74, {75, 76, 77, 78}},
+        {79, {80, 101, 141}},
+        {80, {81, 85, 86, 87, 90, 93, 97, 100}},
+        {81, {82, 83, 84}},
+        {87, {88, 89}},
+        {90, {91, 92}},
+        {93, {94, 95, 96}},
+        {97, {98, 99}},
+        {101, {102, 118, 121, 122, 136, 139, 140}},
+        {102, {103, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117}},
+        {103, {104, 105, 106}},
+        {118, {119, 120}},
+        {122, {123, 127, 128, 129, 130, 131, 132, 133, 134, 135}},
+        {123, {124, 125, 126}},
+        {136, {137, 138}},
+        {141, {142, 143, 144, 145}},
+    };
+    return s;
+}
+
+// Row 100, the result of the period: row 001's net amount less these rows.
+constexpr int kVysledok = 100;
+const QList<int> kOdpocetVysledku{81, 85, 86, 87, 90, 93, 97, 101, 141};
+
+// A box as it shows after leaving it: its value rounded as format00 writes it.
+double zobrazene(const Texty& texty, const QString& nazov)
+{
+    return hodnota(format00(hodnota(texty.value(nazov))));
+}
+
+long double sucetStlpca(const QList<int>& cleny, const QString& stlpec, const Texty& texty)
+{
+    long double s = 0.0L;
+    for (int r : cleny)
+        s += zobrazene(texty, nazovBoxu(r, stlpec));
+    return s;
+}
+
+// ---- codes and selections ------------------------------------------------------
+
+bool cislice(const QString& t, int od, int pocet)
+{
+    for (int i = od; i < od + pocet; ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The accounts a code selects. Strict forms only: SSS, SSSAAA, SSS-SSS,
+// SSSAAA-AAA of ASCII digits; anything else selects nothing.
+struct Vyber {
+    enum class Druh { Nic, Synt, SyntRozsah, Analyt, AnalytRozsah };
+    Druh druh = Druh::Nic;
+    QString su, au;
+    qint64 od = 0, po = 0;
+
+    // The memo key, equal for equal selections whatever code named them.
+    QString kluc() const
+    {
+        switch (druh) {
+        case Druh::Nic:
+            return {};
+        case Druh::Synt:
+            return QLatin1Char('s') + su;
+        case Druh::Analyt:
+            return QLatin1Char('a') + su + QLatin1Char('|') + au;
+        case Druh::SyntRozsah:
+            return QStringLiteral("r%1-%2").arg(od).arg(po);
+        case Druh::AnalytRozsah:
+            return QStringLiteral("n%1|%2-%3").arg(su).arg(od).arg(po);
+        }
+        return {};
+    }
+};
+
+Vyber vyberKodu(const QString& kod)
+{
+    Vyber v;
+    const qsizetype n = kod.size();
+    if (n == 3 && cislice(kod, 0, 3)) {
+        v.druh = Vyber::Druh::Synt;
+        v.su = kod;
+    } else if (n == 6 && cislice(kod, 0, 6)) {
+        v.druh = Vyber::Druh::Analyt;
+        v.su = kod.left(3);
+        v.au = kod.mid(3);
+    } else if (n == 7 && kod.at(3) == QLatin1Char('-') && cislice(kod, 0, 3) && cislice(kod, 4, 3)) {
+        v.druh = Vyber::Druh::SyntRozsah;
+        v.od = kod.left(3).toLongLong();
+        v.po = kod.mid(4).toLongLong();
+    } else if (n == 10 && kod.at(6) == QLatin1Char('-') && cislice(kod, 0, 6) && cislice(kod, 7, 3)) {
+        v.druh = Vyber::Druh::AnalytRozsah;
+        v.su = kod.left(3);
+        v.od = kod.mid(3, 3).toLongLong();
+        v.po = kod.mid(7).toLongLong();
+    }
+    return v;
+}
+
+// A text as SQLite's CAST(... AS INTEGER) reads it (leading white space,
+// a sign, the longest run of digits; 0 without one; saturated), so the
+// ranges select here what the balance query's ranges select.
+qint64 akoCeleCislo(const QString& t)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n
+           && (t.at(i) == QLatin1Char(' ') || t.at(i) == QLatin1Char('\t') || t.at(i) == QLatin1Char('\n')
+               || t.at(i) == QLatin1Char('\v') || t.at(i) == QLatin1Char('\f') || t.at(i) == QLatin1Char('\r')))
+        ++i;
+    bool zaporne = false;
+    if (i < n && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        zaporne = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    quint64 v = 0;
+    bool pretieklo = false;
+    for (; i < n && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'); ++i) {
+        const quint64 c = quint64(t.at(i).unicode() - '0');
+        if (v > (std::numeric_limits<quint64>::max() - c) / 10)
+            pretieklo = true;
+        else
+            v = v * 10 + c;
+    }
+    constexpr quint64 kMax = quint64(std::numeric_limits<qint64>::max());
+    if (zaporne)
+        return pretieklo || v > kMax ? std::numeric_limits<qint64>::min() : -qint64(v);
+    return pretieklo || v > kMax ? std::numeric_limits<qint64>::max() : qint64(v);
+}
+
+// Whether a code of a row counts for the term's account: three characters
+// its first three, two characters its first two unless its first three are
+// excluded, empty every code.
+bool kodPatri(const QString& kod, const QString& ucet, const QString& vylucene)
+{
+    switch (ucet.size()) {
+    case 0:
+        return true;
+    case 2: {
+        if (kod.left(2) != ucet)
+            return false;
+        const QString prve = kod.left(3);
+        for (const QString& v : vylucene.split(QLatin1Char(',')))
+            if (v.trimmed().compare(prve, Qt::CaseInsensitive) == 0)
+                return false;
+        return true;
+    }
+    case 3:
+        return kod.left(3) == ucet;
+    default:
+        return false;
+    }
+}
+
+// The rows' default accounts: "RRR-acc,acc,...".
+const QStringList kPredvoleneUctySVH{
+    QStringLiteral("022-061"),
+    QStringLiteral("023-062"),
+    QStringLiteral("024-063"),
+    QStringLiteral("025-066"),
+    QStringLiteral("027-067"),
+    QStringLiteral("028-065,069"),
+    QStringLiteral("057-311,312,313,314,315"),
+    QStringLiteral("061-354,355,358"),
+    QStringLiteral("064-376"),
+    QStringLiteral("065-335,371,374,375,378"),
+    QStringLiteral("067-251,253,256,257"),
+    QStringLiteral("075-381,382"),
+    QStringLiteral("078-385"),
+    QStringLiteral("110-479"),
+    QStringLiteral("111-475"),
+    QStringLiteral("112-478"),
+    QStringLiteral("113-473,255"),
+    QStringLiteral("120-459"),
+    QStringLiteral("121-461"),
+    QStringLiteral("126-321,322,324,325,326,475,476,478"),
+    QStringLiteral("128-361"),
+    QStringLiteral("134-377"),
+    QStringLiteral("135-372,379,474"),
+    QStringLiteral("137-323,451"),
+    QStringLiteral("143-383"),
+    QStringLiteral("144-384"),
+    QStringLiteral("088-421,417"),
+};
+
+const QStringList kPredvoleneObojstranneUcty{
+    QStringLiteral("052-481"),
+    QStringLiteral("058-316"),
+    QStringLiteral("061-398"),
+    QStringLiteral("062-336"),
+    QStringLiteral("063-341,342,343,345,346,347"),
+    QStringLiteral("064-373"),
+    QStringLiteral("073-221"),
+    QStringLiteral("117-481"),
+    QStringLiteral("130-398"),
+    QStringLiteral("132-336"),
+    QStringLiteral("133-341,342,343,345,346,347"),
+    QStringLiteral("046-316"),
+    QStringLiteral("050-373"),
+    QStringLiteral("051-336"),
+    QStringLiteral("107-316"),
+    QStringLiteral("115-336"),
+    QStringLiteral("116-373"),
+    QStringLiteral("127-316"),
+    QStringLiteral("134-373"),
+    QStringLiteral("139-221"),
+};
+
+const QStringList kDanoveUcty{QStringLiteral("341"), QStringLiteral("342"), QStringLiteral("343"),
+                              QStringLiteral("345"), QStringLiteral("346"), QStringLiteral("347")};
+
+// The index of the first entry of the row that lists the account (case
+// ignored), -1 when none does.
+int indexOfPredvolenyUcet(const QString& riadok, const QString& ucet, const QStringList& tabulka)
+{
+    for (int i = 0; i < tabulka.size(); ++i) {
+        const QString& e = tabulka.at(i);
+        if (e.left(3) != riadok)
+            continue;
+        for (const QString& u : e.mid(4).split(QLatin1Char(',')))
+            if (u.compare(ucet, Qt::CaseInsensitive) == 0)
+                return i;
+    }
+    return -1;
+}
+
+// A row number as the rules key it: three digits, 001 to 145 (" 57 " is
+// 057); empty for any other text.
+QString klucRiadku(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 3 || !cislice(t, 0, int(t.size())))
+        return {};
+    const int r = t.toInt();
+    if (r < kPrvyRiadok || r > kPoslednyRiadok)
+        return {};
+    return QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+// ---- rows and names --------------------------------------------------------------
+
+bool jeAktivum(int riadok)
+{
+    return riadok >= kPrvyRiadok && riadok <= kPoslednyAktivny;
+}
+
+bool jeSucet(int riadok)
+{
+    return riadok == kVysledok || sucty().contains(riadok);
+}
+
+const QList<int>& poradieSuctov()
+{
+    static const QList<int> poradie{74,  71,  66,  54,  53,  42,  41,  34,  33,  21,  11, 3,  2,  141, 103,
+                                    102, 118, 123, 122, 136, 101, 81,  87,  90,  93,  97, 1, 100, 80, 79};
+    return poradie;
+}
+
+QStringList stlpce(int riadok)
+{
+    if (jeAktivum(riadok))
+        return {kBrutto, kKorekcia, kNetto2, kNetto3};
+    if (riadok > kPoslednyAktivny && riadok <= kPoslednyRiadok)
+        return {kBezne, kPredch};
+    return {};
+}
+
+QString stlpecPredch(int riadok)
+{
+    if (jeAktivum(riadok))
+        return kNetto3;
+    if (riadok > kPoslednyAktivny && riadok <= kPoslednyRiadok)
+        return kPredch;
+    return {};
+}
+
+QString nazovBoxu(int riadok, const QString& stlpec)
+{
+    return QStringLiteral("Edit_%1").arg(riadok, 3, 10, QLatin1Char('0')) + stlpec;
+}
+
+int riadokMena(const QString& nazov)
+{
+    if (nazov.size() < 8 || !nazov.startsWith(QLatin1String("Edit_"), Qt::CaseInsensitive) || !cislice(nazov, 5, 3))
+        return 0;
+    const int r = nazov.mid(5, 3).toInt();
+    return r >= kPrvyRiadok && r <= kPoslednyRiadok ? r : 0;
+}
+
+QString stlpecMena(const QString& nazov)
+{
+    const int r = riadokMena(nazov);
+    if (r == 0)
+        return {};
+    const QString stlpec = nazov.mid(8);
+    return stlpce(r).contains(stlpec) ? stlpec : QString();
+}
+
+int stranaRiadku(int riadok)
+{
+    static const int hranice[] = {14, 28, 42, 56, 70, 89, 117, 145}; // last row of pages 2 to 9
+    if (riadok < kPrvyRiadok)
+        return 0;
+    for (int i = 0; i < int(std::size(hranice)); ++i)
+        if (riadok <= hranice[i])
+            return i + 2;
+    return 0;
+}
+
+double hodnota(const QString& text)
+{
+    return double(vzs::hodnota(text));
+}
+
+QString format00(double value)
+{
+    return CService::sumaText(value);
+}
+
+// ---- sum rows ----------------------------------------------------------------
+
+void setSumRiadok(int riadok, Texty& texty)
+{
+    if (riadok == kVysledok) {
+        const long double bezne = zobrazene(texty, nazovBoxu(1, kNetto2)) - sucetStlpca(kOdpocetVysledku, kBezne, texty);
+        const long double predch =
+            zobrazene(texty, nazovBoxu(1, kNetto3)) - sucetStlpca(kOdpocetVysledku, kPredch, texty);
+        texty[nazovBoxu(riadok, kBezne)] = format00(double(bezne));
+        texty[nazovBoxu(riadok, kPredch)] = format00(double(predch));
+        return;
+    }
+    const auto it = sucty().constFind(riadok);
+    if (it == sucty().cend())
+        return;
+    const QList<int>& cleny = *it;
+    if (jeAktivum(riadok)) {
+        const QString brutto = format00(double(sucetStlpca(cleny, kBrutto, texty)));
+        const QString korekcia = format00(double(sucetStlpca(cleny, kKorekcia, texty)));
+        texty[nazovBoxu(riadok, kBrutto)] = brutto;
+        texty[nazovBoxu(riadok, kKorekcia)] = korekcia;
+        // The net amount of a total is its own gross less its own correction.
+        texty[nazovBoxu(riadok, kNetto2)] = format00(hodnota(brutto) - hodnota(korekcia));
+        texty[nazovBoxu(riadok, kNetto3)] = format00(double(sucetStlpca(cleny, kNetto3, texty)));
+    } else {
+        texty[nazovBoxu(riadok, kBezne)] = format00(double(sucetStlpca(cleny, kBezne, texty)));
+        texty[nazovBoxu(riadok, kPredch)] = format00(double(sucetStlpca(cleny, kPredch, texty)));
+    }
+}
+
+void prepocitatVsetko(Texty& texty)
+{
+    for (int r : poradieSuctov())
+        setSumRiadok(r, texty);
+}
+
+// ---- account sums ----------------------------------------------------------------
+
+namespace {
+
+// One analytic account: the chart rows of a SyntUcet + AnalyUcet added up.
+struct Analytika {
+    QString ana;
+    bool anaNull = false;
+    double obratMaDat = 0, obratDal = 0, pocMaDat = 0, pocDal = 0;
+};
+
+// Debit minus credit at the end of the period, or the opening balance.
+double debet(const Analytika& a, bool konecnyStav)
+{
+    return konecnyStav ? (a.obratMaDat - a.obratDal) + (a.pocMaDat - a.pocDal) : a.pocMaDat - a.pocDal;
+}
+
+struct Synteticky {
+    QString syn;
+    qint64 cislo = 0;
+    QVector<Analytika> analytiky;
+};
+
+// An analytic account within an analytic range: a non-blank number.
+bool vRozsahu(const Analytika& a, qint64 od, qint64 po)
+{
+    if (a.anaNull || a.ana.trimmed().isEmpty())
+        return false;
+    const qint64 c = akoCeleCislo(a.ana);
+    return c >= od && c <= po;
+}
+
+} // namespace
+
+struct Sumy::Impl {
+    explicit Impl(db::Connection& c) : rok(c) {}
+
+    db::Connection& rok;
+    QString doMesiac;
+    QHash<QString, QStringList> kody; // "057" -> the row's codes
+    bool nacitane = false;
+    QVector<Synteticky> ucty;
+    QHash<QString, int> podlaSynt;
+    QHash<QString, double> pamat;
+    int dotazy = 0;
+
+    // Every chart row with a synthetic account, from one read: the
+    // selections are summed from it, so a fill costs one pass over the chart
+    // however many rows and codes it has.
+    void nacitaj()
+    {
+        if (nacitane)
+            return;
+        const db::Statement st = CSQLCommand::instance().getVykazy(QStringLiteral("000"), QStringLiteral("999"),
+                                                                   QString(), QString(), QStringLiteral("01"), doMesiac);
+        if (st.sql.isEmpty())
+            throw platform::PlainException(QStringLiteral("Prázdny dopyt na zostatky účtov"));
+        ++dotazy;
+        db::Query q = sqlcmd::openQuery(rok, st);
+        const int cSyn = q.columnIndex(QStringLiteral("SyntUcet"));
+        const int cAna = q.columnIndex(QStringLiteral("AnalyUcet"));
+        const int cVMaDat = q.columnIndex(QStringLiteral("VMaDat"));
+        const int cVDal = q.columnIndex(QStringLiteral("VDal"));
+        const int cMaDat = q.columnIndex(QStringLiteral("MaDat"));
+        const int cDal = q.columnIndex(QStringLiteral("Dal"));
+        if (cSyn < 0 || cAna < 0 || cVMaDat < 0 || cVDal < 0 || cMaDat < 0 || cDal < 0)
+            throw platform::PlainException(QStringLiteral("Dopyt na zostatky účtov nemá očakávané stĺpce"));
+        QVector<Synteticky> noveUcty;
+        QHash<QString, int> novePodlaSynt;
+        QVector<QHash<QString, int>> podlaAnalytiky; // per synthetic account: analytic key -> index
+        while (q.next()) {
+            if (q.isNull(cSyn))
+                continue;
+            const QString syn = q.asString(cSyn);
+            int i = novePodlaSynt.value(syn, -1);
+            if (i < 0) {
+                i = int(noveUcty.size());
+                novePodlaSynt.insert(syn, i);
+                noveUcty.append({syn, akoCeleCislo(syn), {}});
+                podlaAnalytiky.append(QHash<QString, int>());
+            }
+            QVector<Analytika>& analytiky = noveUcty[i].analytiky;
+            const bool anaNull = q.isNull(cAna);
+            const QString ana = anaNull ? QString() : q.asString(cAna);
+            // A null analytic account is a group of its own, apart from "".
+            const QString kluc = anaNull ? QStringLiteral("N") : QLatin1Char('T') + ana;
+            int j = podlaAnalytiky[i].value(kluc, -1);
+            if (j < 0) {
+                j = int(analytiky.size());
+                podlaAnalytiky[i].insert(kluc, j);
+                analytiky.append({ana, anaNull});
+            }
+            Analytika* a = &analytiky[j];
+            a->obratMaDat += q.asDouble(cVMaDat);
+            a->obratDal += q.asDouble(cVDal);
+            a->pocMaDat += q.asDouble(cMaDat);
+            a->pocDal += q.asDouble(cDal);
+        }
+        ucty = std::move(noveUcty);
+        podlaSynt = std::move(novePodlaSynt);
+        nacitane = true;
+    }
+
+    // Runs f on every analytic account of the selection.
+    template <class F>
+    void preVyber(const Vyber& v, F&& f)
+    {
+        nacitaj();
+        if (v.druh == Vyber::Druh::SyntRozsah) {
+            for (const Synteticky& s : ucty)
+                if (s.cislo >= v.od && s.cislo <= v.po)
+                    for (const Analytika& a : s.analytiky)
+                        f(a);
+            return;
+        }
+        const int i = podlaSynt.value(v.su, -1);
+        if (v.druh == Vyber::Druh::Nic || i < 0)
+            return;
+        for (const Analytika& a : ucty.at(i).analytiky) {
+            if (v.druh == Vyber::Druh::Analyt && (a.anaNull || a.ana != v.au))
+                continue;
+            if (v.druh == Vyber::Druh::AnalytRozsah && !vRozsahu(a, v.od, v.po))
+                continue;
+            f(a);
+        }
+    }
+
+    // Debit minus credit of the selection's accounts.
+    double debetVyberu(const Vyber& v, bool konecnyStav)
+    {
+        if (v.druh == Vyber::Druh::Nic)
+            return 0.0;
+        const QString k = v.kluc() + (konecnyStav ? QStringLiteral("|K") : QStringLiteral("|P"));
+        const auto it = pamat.constFind(k);
+        if (it != pamat.cend())
+            return *it;
+        double s = 0.0;
+        preVyber(v, [&](const Analytika& a) { s += debet(a, konecnyStav); });
+        pamat.insert(k, s);
+        return s;
+    }
+
+    // A two-sided selection's side: the debit balances ('A') or the credit
+    // balances ('P') of its analytic accounts, each positive.
+    double stranaVyberu(const Vyber& v, QChar strana, bool konecnyStav)
+    {
+        if (v.druh == Vyber::Druh::Nic || (strana != QLatin1Char('A') && strana != QLatin1Char('P')))
+            return 0.0;
+        const bool aktiva = strana == QLatin1Char('A');
+        const QString k = v.kluc() + (aktiva ? QStringLiteral("|A") : QStringLiteral("|D"))
+            + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
+        const auto it = pamat.constFind(k);
+        if (it != pamat.cend())
+            return *it;
+        double s = 0.0;
+        preVyber(v, [&](const Analytika& a) {
+            const double b = debet(a, konecnyStav);
+            if (aktiva && b > 0)
+                s += b;
+            else if (!aktiva && b < 0)
+                s -= b;
+        });
+        pamat.insert(k, s);
+        return s;
+    }
+};
+
+Sumy::Sumy(db::Connection& rok, const QString& doMesiac) : d(std::make_unique<Impl>(rok))
+{
+    try {
+        const std::optional<qint64> m = sqlcmd::wholeNumber(doMesiac);
+        if (!m || *m < 1 || *m > 12)
+            throw platform::PlainException(QStringLiteral("Nesprávny mesiac obdobia: %1").arg(doMesiac));
+        d->doMesiac = QStringLiteral("%1").arg(*m, 2, 10, QLatin1Char('0'));
+
+        ++d->dotazy;
+        db::Query q = sqlcmd::openQuery(
+            rok, {QStringLiteral("SELECT RiadokCislo, PridelenieSUAU FROM tbVykaz WHERE VykazZnak = ? ORDER BY ID"),
+                  {kSvh}});
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;
+            // Only the first row of a row number counts.
+            const QString riadok = klucRiadku(q.asString(0));
+            if (riadok.isEmpty() || d->kody.contains(riadok))
+                continue;
+            d->kody.insert(riadok, vzs::kodyPridelenia(q.isNull(1) ? QString() : q.asString(1)));
+        }
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, kGetSumBySU);
+    }
+}
+
+Sumy::~Sumy() = default;
+
+double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QString& ucet, bool maDatMinusDal,
+                        bool konecnyStav)
+{
+    try {
+        const QString r = klucRiadku(riadok);
+        const QStringList kody = d->kody.value(r);
+        double s = 0.0;
+        if (!kody.isEmpty()) {
+            for (const QString& kod : kody)
+                if (kodPatri(kod, ucet, vylucene))
+                    s += d->debetVyberu(vyberKodu(kod), konecnyStav);
+        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, kPredvoleneUctySVH) != -1) {
+            s = d->debetVyberu(vyberKodu(ucet), konecnyStav);
+        }
+        return maDatMinusDal ? s : 0.0 - s;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, kGetSumBySU);
+    }
+}
+
+double Sumy::getSumBySUObojstranny(const QString& vylucene, const QString& riadok, const QString& ucet,
+                                   QChar strana, bool konecnyStav)
+{
+    try {
+        const QString r = klucRiadku(riadok);
+        const QStringList kody = d->kody.value(r);
+        double s = 0.0;
+        if (!kody.isEmpty()) {
+            for (const QString& kod : kody)
+                if (kodPatri(kod, ucet, vylucene))
+                    s += d->stranaVyberu(vyberKodu(kod), strana, konecnyStav);
+        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, kPredvoleneObojstranneUcty) != -1) {
+            s = d->stranaVyberu(vyberKodu(ucet), strana, konecnyStav);
+        }
+        return s;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, kGetSumBySU);
+    }
+}
+
+double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav)
+{
+    try {
+        if (strana != QLatin1Char('A') && strana != QLatin1Char('P'))
+            return 0.0;
+        double b = 0.0;
+        for (const QString& u : kDanoveUcty)
+            b += d->debetVyberu(vyberKodu(u), konecnyStav);
+        if (strana == QLatin1Char('A'))
+            return b > 0 ? b : 0.0;
+        return b < 0 ? -b : 0.0;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, kGetSumFromDB);
+    }
+}
+
+double Sumy::getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav)
+{
+    try {
+        Vyber v;
+        v.su = ucet.trimmed();
+        if (!v.su.isEmpty())
+            v.druh = Vyber::Druh::Synt;
+        const double s = d->debetVyberu(v, konecnyStav);
+        return maDatMinusDal ? s : 0.0 - s;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, kGetSumFromDB);
+    }
+}
+
+int Sumy::pocetDotazov() const
+{
+    return d->dotazy;
+}
+
+// ---- page fills ------------------------------------------------------------------
+
+namespace {
+
+// One term of a row: S (the row's codes or default, getSumBySU), O (two-sided,
+// getSumBySUObojstranny), D (the tax accounts together), F (a synthetic
+// account whatever the rules say). plus: debit side (S, F) or side 'A' (O,
+// D). nahrada: the F account read instead when the first shows 0.00.
+struct Clen {
+    char druh = 'S';
+    bool plus = true;
+    QString ucet;
+    QString vylucene;
+    QString nahrada;
+};
+
+// "S+311", "S-31/311,312" (a group and its excluded accounts), "O+316",
+// "D-", "F-411>491".
+QList<Clen> cleny(const char* text)
+{
+    QList<Clen> out;
+    for (const QString& t : QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        Clen c;
+        c.druh = char(t.at(0).unicode());
+        c.plus = t.at(1) == QLatin1Char('+');
+        QString zvysok = t.mid(2);
+        const qsizetype nahrada = zvysok.indexOf(QLatin1Char('>'));
+        if (nahrada >= 0) {
+            c.nahrada = zvysok.mid(nahrada + 1);
+            zvysok.truncate(nahrada);
+        }
+        const qsizetype lomka = zvysok.indexOf(QLatin1Char('/'));
+        if (lomka >= 0) {
+            c.vylucene = zvysok.mid(lomka + 1);
+            zvysok.truncate(lomka);
+        }
+        c.ucet = zvysok;
+        out << c;
+    }
+    return out;
+}
+
+// The rows filled from the books: asset rows their Brutto and Korekcia
+// terms, the others the terms of both columns.
+struct Plnenie {
+    QList<int> riadky;
+    const char* brutto;
+    const char* korekcia;
+};
+
+const Plnenie kPlnenie[] = {
+    {{4}, "F+012", "F-072 S-091"},
+    {{5}, "F+013", "F-073 S-091"},
+    {{6}, "F+014", "F-074 S-091"},
+    {{7}, "F+015", "F-075 S-091"},
+    {{8}, "F+019 S+01/019", "F-079 S-07/079 S-091"},
+    {{9}, "F+041", "F-093"},
+    {{10}, "F+051", "S-095"},
+    {{12}, "F+031", "S-092"},
+    {{13}, "F+021", "F-081 S-092"},
+    {{14}, "F+022", "F-082 S-092"},
+    {{15}, "F+025", "F-085 S-092"},
+    {{16}, "F+026", "F-086 S-092"},
+    {{17}, "F+029 F+032 S+02/029", "F-089 S-08/089 S-092"},
+    {{18}, "F+042", "F-094"},
+    {{19}, "F+052", "S-095"},
+    {{20}, "F+097", "F-098"},
+    {{22}, "S+061 S+062 S+063", "S-096"},
+    {{23}, "S+062", "S-096"},
+    {{24}, "S+063", "S-096"},
+    {{25, 26}, "S+066", "S-096"},
+    {{27}, "S+067", "S-096"},
+    {{28}, "S+065 S+069 S+06/065,069", "S-096"},
+    {{29}, "S+066 S+067 S+069 S+06/066,067,069", "S-096"},
+    {{30}, "S+22", ""},
+    {{31}, "F+043", "S-096"},
+    {{32}, "F+053", "S-095"},
+    {{35}, "F+112 F+119 S+11/112,119", "F-191 S-19/191"},
+    {{36}, "F+121 F+122 S+12/121,122", "F-192 F-193 S-19/192,193"},
+    {{37}, "F+123", "F-194"},
+    {{38}, "F+124", "F-195"},
+    {{39}, "F+132 F+133 S+13/132,133 F+139", "F-196 S-19/196"},
+    {{40}, "S+314", "S-391"},
+    {{43, 44, 45, 55, 56, 57}, "S+311 S+312 S+313 S+314 S+315 S+31/311,312,313,314,315", "S-391"},
+    {{46}, "O+316", ""},
+    {{47, 48, 59, 60}, "S+351", "S-391"},
+    {{49}, "S+354 S+355 S+358 S+35/354,355,358", "S-391"},
+    {{50}, "S+373 S+376", ""},
+    {{51}, "S+335 S+336 S+33/335,336 S+371 S+374 S+375 S+378", "S-391"},
+    {{52}, "O+481", ""},
+    {{58}, "O+316", ""},
+    {{61}, "S+354 S+355 S+358 S+35/354,355,358 O+398", "S-391"},
+    {{62}, "O+336", "S-391"},
+    {{63}, "D+", "S-391"},
+    {{64}, "S+376 O+373", ""},
+    {{65}, "S+335 S+33/335 S+371 S+374 S+375 S+378", "S-391"},
+    {{67, 68}, "S+251 S+253 S+256 S+257 S+25/251,253,256,257", "S-291 S-29/291"},
+    {{69}, "S+252", ""},
+    {{70}, "F+259 S+314", "F-291"},
+    {{72}, "F+211 F+213 S+21/211,213", ""},
+    {{73}, "S+22/221 O+221 F+261", ""},
+    {{75, 76}, "S+381 S+382", ""},
+    {{77, 78}, "S+385", ""},
+
+    {{82}, "F-411>491", nullptr},
+    {{83}, "F-419", nullptr},
+    {{84}, "F-353", nullptr},
+    {{85}, "F-412", nullptr},
+    {{86}, "F-413", nullptr},
+    {{88}, "S-417 F-418 S-421 F-422", nullptr},
+    {{89}, "S-417 S-421", nullptr},
+    {{91}, "F-423 S-42/423", nullptr},
+    {{92}, "F-427 S-42/427", nullptr},
+    {{94}, "F-414", nullptr},
+    {{95}, "F-415", nullptr},
+    {{96}, "F-416", nullptr},
+    {{98}, "F-428", nullptr},
+    {{99}, "F-429", nullptr},
+    {{104, 105, 106}, "S-321 S-475 S-476", nullptr},
+    {{107, 127}, "O-316", nullptr},
+    {{108, 109}, "S-471 S-47/471", nullptr},
+    {{110}, "S-479 S-47/479", nullptr},
+    {{111}, "S-475", nullptr},
+    {{112}, "S-478", nullptr},
+    // Bonds less the debit balance of own bonds: 255's credit-side balance
+    // is that debit with a minus sign.
+    {{113}, "S-473 S-255", nullptr},
+    {{114}, "F-472", nullptr},
+    {{115}, "S-336 S-372 S-474 S-47/474", nullptr},
+    {{116, 134}, "S-377 O-373", nullptr},
+    {{117}, "O-481", nullptr},
+    {{119}, "S-451", nullptr},
+    {{120}, "S-459 S-45/459", nullptr},
+    {{121}, "S-461 S-46/461", nullptr},
+    {{124, 125, 126}, "S-321 S-322 S-324 S-325 S-326 S-32/321,322,324,325,326 S-475 S-476 S-478 S-47/475,476,478",
+     nullptr},
+    {{128, 129}, "S-361 S-36/361 S-471 S-47/471", nullptr},
+    {{130}, "F-364 F-365 F-366 F-367 F-368 O-398 S-478 S-479", nullptr},
+    {{131}, "F-331 F-333 S-33/331,333 S-479", nullptr},
+    {{132}, "O-336", nullptr},
+    {{133}, "S-34/341,342,343,345,346,347 D-", nullptr},
+    {{135}, "S-372 S-379 S-474 S-475 S-479 S-47/474,475,479", nullptr},
+    {{137}, "S-323 S-451", nullptr},
+    {{138}, "S-323 S-32/323 S-459 S-45/459", nullptr},
+    {{139}, "F-231 O-221 F-232 S-23/231,232 S-461 S-46/461", nullptr},
+    {{140}, "F-241 F-249 S-24/241,249 S-473 S-255", nullptr},
+    {{142, 143}, "S-383", nullptr},
+    {{144, 145}, "S-384", nullptr},
+};
+
+struct ClenyRiadku {
+    QList<Clen> brutto;   // or the terms of a liability row
+    QList<Clen> korekcia; // asset rows only
+};
+
+const QHash<int, ClenyRiadku>& clenyRiadkov()
+{
+    static const QHash<int, ClenyRiadku> h = [] {
+        QHash<int, ClenyRiadku> out;
+        for (const Plnenie& p : kPlnenie)
+            for (int r : p.riadky)
+                out.insert(r, {cleny(p.brutto), p.korekcia ? cleny(p.korekcia) : QList<Clen>()});
+        return out;
+    }();
+    return h;
+}
+
+double hodnotaClena(const Clen& c, const QString& riadok, Sumy& sumy, bool konecnyStav)
+{
+    switch (c.druh) {
+    case 'S':
+        return sumy.getSumBySU(c.vylucene, riadok, c.ucet, c.plus, konecnyStav);
+    case 'O':
+        return sumy.getSumBySUObojstranny(c.vylucene, riadok, c.ucet, c.plus ? QLatin1Char('A') : QLatin1Char('P'),
+                                          konecnyStav);
+    case 'D':
+        return sumy.getSumDanoveUcty(c.plus ? QLatin1Char('A') : QLatin1Char('P'), konecnyStav);
+    case 'F': {
+        const double v = sumy.getSumUctu(c.ucet, c.plus, konecnyStav);
+        if (!c.nahrada.isEmpty() && format00(v) == QLatin1String("0.00"))
+            return sumy.getSumUctu(c.nahrada, c.plus, konecnyStav);
+        return v;
+    }
+    default:
+        return 0.0;
+    }
+}
+
+double sucetClenov(const QList<Clen>& cleny, const QString& riadok, Sumy& sumy, bool konecnyStav)
+{
+    long double s = 0.0L;
+    for (const Clen& c : cleny)
+        s += hodnotaClena(c, riadok, sumy, konecnyStav);
+    return double(s);
+}
+
+// An amount as it shows: rounded as format00 writes it.
+double naZobrazenie(double v)
+{
+    return hodnota(format00(v));
+}
+
+} // namespace
+
+void fillStrana(int strana, Sumy& sumy, Texty& texty)
+{
+    if (strana < 2 || strana > 9)
+        return;
+    try {
+        for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
+            if (stranaRiadku(r) != strana || jeSucet(r))
+                continue;
+            const auto it = clenyRiadkov().constFind(r);
+            if (it == clenyRiadkov().cend())
+                continue;
+            const QString riadok = QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+            if (jeAktivum(r)) {
+                const double brutto = sucetClenov(it->brutto, riadok, sumy, true);
+                const double korekcia = sucetClenov(it->korekcia, riadok, sumy, true);
+                texty[nazovBoxu(r, kBrutto)] = format00(brutto);
+                texty[nazovBoxu(r, kKorekcia)] = format00(korekcia);
+                texty[nazovBoxu(r, kNetto2)] = format00(naZobrazenie(brutto) - naZobrazenie(korekcia));
+                const double bruttoPredch = sucetClenov(it->brutto, riadok, sumy, false);
+                const double korekciaPredch = sucetClenov(it->korekcia, riadok, sumy, false);
+                texty[nazovBoxu(r, kNetto3)] = format00(naZobrazenie(bruttoPredch) - naZobrazenie(korekciaPredch));
+            } else {
+                texty[nazovBoxu(r, kBezne)] = format00(sucetClenov(it->brutto, riadok, sumy, true));
+                texty[nazovBoxu(r, kPredch)] = format00(sucetClenov(it->brutto, riadok, sumy, false));
+            }
+        }
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, kFillTabSheet + QString::number(strana));
+    }
+}
+
+} // namespace svh

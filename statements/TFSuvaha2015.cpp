@@ -1,0 +1,367 @@
+#include "TFSuvaha2015.h"
+
+#include "SvhRozlozenie.h"
+#include "TlacFormulara.h"
+
+#include "DataModule_Ads.h"
+#include "EditorDialog.h"
+#include "ErrorMsg.h"
+#include "ExceptionU.h"
+#include "GlobalVarU.h"
+#include "PlatformErrors.h"
+#include "ServiceU.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSet>
+#include <QTabWidget>
+
+namespace {
+
+VykazFormular::Vzhlad vzhlad()
+{
+    VykazFormular::Vzhlad v;
+    v.formular = QStringLiteral("TFSuvaha2015");
+    v.titulok = QStringLiteral("Súvaha");
+    v.velkost = QSize(1280, 600);
+    v.pocetStran = svhstrany::kPocetStran;
+    v.strana = QSize(svhstrany::kSirkaStrany, svhstrany::kVyskaStrany);
+    v.pismo = 27;
+    v.sirkaZaloziek = 1200;
+    v.checkBox5 = QPoint(483, 3);
+    v.panel = QSize(317, 72);
+    v.esc = VykazFormular::Esc::NaPredchadzajuci;
+    v.obrazok = QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp");
+    v.hlasitDalsieObrazky = false;
+    return v;
+}
+
+bool jeKopia(const QString& nazov)
+{
+    return nazov == QLatin1String("Edit_DanIC") || nazov == QLatin1String("Edit_ICO")
+        || nazov.startsWith(QLatin1String("Edit_DicStr")) || nazov.startsWith(QLatin1String("Edit_IcoStr"));
+}
+
+// Boxes that take digits only.
+bool jeCiselny(const QString& nazov)
+{
+    static const QSet<QString> mena = {
+        QStringLiteral("Edit_Den01"),          QStringLiteral("Edit_Mesiac01"),
+        QStringLiteral("Edit_Rok01"),          QStringLiteral("Edit_MesiacOd"),
+        QStringLiteral("Edit_RokOd"),          QStringLiteral("Edit_MesiacDo"),
+        QStringLiteral("Edit_RokDo"),          QStringLiteral("Edit_PedObdMesiacOd"),
+        QStringLiteral("Edit_PedObdRokOd"),    QStringLiteral("Edit_PedObdMesiacDo"),
+        QStringLiteral("Edit_PedObdRokDo"),    QStringLiteral("Edit_ZostavenyDen"),
+        QStringLiteral("Edit_ZostavenyMesiac"), QStringLiteral("Edit_ZostavenyRok"),
+        QStringLiteral("Edit_SchvalenyDen"),   QStringLiteral("Edit_SchvalenyMesiac"),
+        QStringLiteral("Edit_SchvalenyRok"),   QStringLiteral("Edit_Psc"),
+    };
+    return mena.contains(nazov);
+}
+
+// Header boxes shown but not taken from the user yet: the checks that guard
+// them come later; the previous period and the years follow the accounting
+// year.
+bool lenNaCitanie(const QString& nazov)
+{
+    static const QSet<QString> mena = {
+        QStringLiteral("Edit_Den01"),          QStringLiteral("Edit_Mesiac01"),
+        QStringLiteral("Edit_Rok01"),          QStringLiteral("Edit_MesiacOd"),
+        QStringLiteral("Edit_RokOd"),          QStringLiteral("Edit_MesiacDo"),
+        QStringLiteral("Edit_RokDo"),          QStringLiteral("Edit_ObchMeno01"),
+        QStringLiteral("Edit_ObchMeno02"),     QStringLiteral("Edit_Cislo"),
+        QStringLiteral("Edit_Psc"),            QStringLiteral("Edit_Obec"),
+        QStringLiteral("Edit_ZostavenyDen"),   QStringLiteral("Edit_ZostavenyMesiac"),
+        QStringLiteral("Edit_ZostavenyRok"),   QStringLiteral("Edit_PedObdMesiacOd"),
+        QStringLiteral("Edit_PedObdRokOd"),    QStringLiteral("Edit_PedObdMesiacDo"),
+        QStringLiteral("Edit_PedObdRokDo"),
+    };
+    return mena.contains(nazov);
+}
+
+bool cislice(const QString& text)
+{
+    return CService::IsDigit(text);
+}
+
+bool suma(const QString& text)
+{
+    return CService::IsFloat(text);
+}
+
+} // namespace
+
+// ---- creation ---------------------------------------------------------------------
+
+TFSuvaha2015::TFSuvaha2015(QWidget* parent)
+    : VykazFormular(parent, vzhlad())
+{
+    FormCreate();
+}
+
+TFSuvaha2015::~TFSuvaha2015() = default;
+
+void TFSuvaha2015::FormCreate()
+{
+    // Decided once: with last year's database its column is not typed.
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        predchRokExistuje_ =
+            QFileInfo(gv.getYearDBFilePath(QString::number(gv.getUctovanyRokByInteger() - 1))).isFile();
+    } catch (const std::exception&) {
+        // No accounting year or organisation: there is no last year.
+        predchRokExistuje_ = false;
+    }
+    formFilled = false;
+
+    vytvoritMenu();
+    vytvoritOvladace();
+    CheckBox5->setVisible(tlac::rezimNavrhu());
+    setFirstTabSheet();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    nacitatObrazky();
+    FormResize();
+}
+
+void TFSuvaha2015::vytvoritMenu()
+{
+    const auto polozka = [this](const QString& name, const QString& caption) {
+        auto* a = new QAction(caption, la1);
+        a->setObjectName(name);
+        la1->addAction(a);
+        return a;
+    };
+    NTlac1 = polozka(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
+    dddd1 = polozka(QStringLiteral("dddd1"), QStringLiteral("Skrátena forma"));
+    // The abbreviated print comes with its template.
+    dddd1->setEnabled(false);
+    connect(NTlac1, &QAction::triggered, this, [this] { NTlac1Click(); });
+}
+
+void TFSuvaha2015::vytvoritOvladace()
+{
+    // The heads of the pages, page 1 in its tab order.
+    for (const svhstrany::Pole& p : svhstrany::polia()) {
+        switch (p.druh) {
+        case svhstrany::Druh::Edit: {
+            ui::FieldEdit* e = novyEdit(p.strana, p.nazov, p.rect,
+                                        jeCiselny(p.nazov) ? std::function<bool(const QString&)>(cislice)
+                                                           : std::function<bool(const QString&)>());
+            e->setEnabled(!jeKopia(p.nazov));
+            e->setReadOnly(lenNaCitanie(p.nazov));
+            break;
+        }
+        case svhstrany::Druh::Check:
+            druhy_.insert(p.nazov, novyCheckBox(p.strana, p.nazov, p.rect));
+            break;
+        case svhstrany::Druh::Tlacidlo:
+            noveTlacidlo(p.strana, p.nazov, p.rect);
+            break;
+        }
+    }
+    for (const char* n : {"CheckBox_Riadna", "CheckBox_Zost"})
+        if (QCheckBox* c = druhy_.value(QString::fromLatin1(n)))
+            c->setChecked(true);
+
+    // The rows, row by row, their columns in order.
+    for (int riadok = svh::kPrvyRiadok; riadok <= svh::kPoslednyRiadok; ++riadok) {
+        const bool sucet = svh::jeSucet(riadok);
+        for (const QString& stlpec : svh::stlpce(riadok)) {
+            ui::FieldEdit* e = novyEdit(svh::stranaRiadku(riadok), svh::nazovBoxu(riadok, stlpec),
+                                        svhstrany::polohaRiadku(riadok, stlpec), suma);
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // Sums and net amounts are computed; the previous period is
+            // typed only while last year's database is missing.
+            if (sucet || stlpec == QLatin1String("Netto2"))
+                e->setEnabled(false);
+            else if (stlpec == svh::stlpecPredch(riadok))
+                e->setEnabled(!predchRokExistuje_);
+            e->setReadOnly(true);
+            connect(e, &QLineEdit::textChanged, this, [this, e] { Change(e); });
+        }
+    }
+
+    registrovatKontroly([this](QLineEdit* e, QWidget* next) { return CMExit(e, next); });
+}
+
+QStringList TFSuvaha2015::obdobieVypoctu() const
+{
+    return {EditMesiacOdText, EditMesiacDoText, EditPedObdMesiacOdText, EditPedObdMesiacDoText};
+}
+
+// ---- activation and the fill --------------------------------------------------------
+
+void TFSuvaha2015::FormActivate()
+{
+    PageControl1->setEnabled(false);
+    showPanelIamWork();
+    try {
+        fillTabSheet1();
+        fillTabSheet2();
+        fillTabSheet3();
+        fillTabSheet4();
+        fillTabSheet5();
+        fillTabSheet6();
+        fillTabSheet7();
+        fillTabSheet8();
+        fillTabSheet9();
+    } catch (const std::exception& e) {
+        try {
+            showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
+        } catch (...) {
+            // The fill has failed either way; the form stays usable.
+        }
+    }
+    sumy_.reset();
+    hidePanelIamWork();
+    PageControl1->setEnabled(true);
+    // Also after a failure: from now on the boxes keep what they are given.
+    formFilled = true;
+}
+
+void TFSuvaha2015::showPanelIamWork()
+{
+    showIamWork();
+}
+
+void TFSuvaha2015::hidePanelIamWork()
+{
+    hideIamWork();
+}
+
+void TFSuvaha2015::fillTabSheet1()
+{
+    try {
+        naplnitOrganizaciu();
+
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const int rok = gv.getUctovanyRokByInteger();
+        const QDate koniecRoka(rok, 12, 31);
+        box("Edit_Den01")->setText(koniecRoka.toString(QStringLiteral("dd")));
+        box("Edit_Mesiac01")->setText(koniecRoka.toString(QStringLiteral("MM")));
+        box("Edit_Rok01")->setText(koniecRoka.toString(QStringLiteral("yy")));
+        const QString rokObdobia = gv.getUctovanyRok().mid(2, 2);
+        const QString rokPredch = QString::number(rok - 1).mid(2, 2);
+        box("Edit_MesiacOd")->setText(QStringLiteral("01"));
+        box("Edit_RokOd")->setText(rokObdobia);
+        box("Edit_MesiacDo")->setText(QStringLiteral("12"));
+        box("Edit_RokDo")->setText(rokObdobia);
+        box("Edit_PedObdMesiacOd")->setText(QStringLiteral("01"));
+        box("Edit_PedObdRokOd")->setText(rokPredch);
+        box("Edit_PedObdMesiacDo")->setText(QStringLiteral("12"));
+        box("Edit_PedObdRokDo")->setText(rokPredch);
+        const QDate dnes = gv.today();
+        box("Edit_ZostavenyDen")->setText(dnes.toString(QStringLiteral("dd")));
+        box("Edit_ZostavenyMesiac")->setText(dnes.toString(QStringLiteral("MM")));
+        box("Edit_ZostavenyRok")->setText(dnes.toString(QStringLiteral("yy")));
+
+        EditMesiacOdText = box("Edit_MesiacOd")->text();
+        EditMesiacDoText = box("Edit_MesiacDo")->text();
+        EditPedObdMesiacOdText = box("Edit_PedObdMesiacOd")->text();
+        EditPedObdMesiacDoText = box("Edit_PedObdMesiacDo")->text();
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("fillTabSheet1"));
+    }
+}
+
+void TFSuvaha2015::skopirovatDicIco(int strana)
+{
+    edit(QStringLiteral("Edit_DicStr%1").arg(strana))->setText(box("Edit_DanIC")->text());
+    edit(QStringLiteral("Edit_IcoStr%1").arg(strana))->setText(box("Edit_ICO")->text());
+}
+
+void TFSuvaha2015::naplnitStranu(int strana)
+{
+    skopirovatDicIco(strana);
+    // The page's trail comes with what fillStrana throws.
+    svh::Texty texty;
+    svh::fillStrana(strana, *sumy_, texty);
+    for (auto it = texty.cbegin(); it != texty.cend(); ++it)
+        if (svh::stranaRiadku(svh::riadokMena(it.key())) == strana)
+            if (QLineEdit* e = edit(it.key()))
+                e->setText(it.value());
+}
+
+void TFSuvaha2015::fillTabSheet2()
+{
+    // The account sums of this fill, for the period the header now shows.
+    try {
+        sumy_ = std::make_unique<svh::Sumy>(TDM_AdsConn::instance().getAdsConnection(),
+                                            box("Edit_MesiacDo")->text());
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("fillTabSheet2"));
+    }
+    naplnitStranu(2);
+}
+
+void TFSuvaha2015::fillTabSheet3()
+{
+    naplnitStranu(3);
+}
+
+void TFSuvaha2015::fillTabSheet4()
+{
+    naplnitStranu(4);
+}
+
+void TFSuvaha2015::fillTabSheet5()
+{
+    naplnitStranu(5);
+}
+
+void TFSuvaha2015::fillTabSheet6()
+{
+    naplnitStranu(6);
+}
+
+void TFSuvaha2015::fillTabSheet7()
+{
+    naplnitStranu(7);
+}
+
+void TFSuvaha2015::fillTabSheet8()
+{
+    naplnitStranu(8);
+}
+
+void TFSuvaha2015::fillTabSheet9()
+{
+    naplnitStranu(9);
+    prepocitatSucty();
+}
+
+svh::Texty TFSuvaha2015::textyRiadkov() const
+{
+    svh::Texty texty;
+    for (int riadok = svh::kPrvyRiadok; riadok <= svh::kPoslednyRiadok; ++riadok)
+        for (const QString& stlpec : svh::stlpce(riadok)) {
+            const QString nazov = svh::nazovBoxu(riadok, stlpec);
+            texty.insert(nazov, edit(nazov)->text());
+        }
+    return texty;
+}
+
+void TFSuvaha2015::prepocitatSucty()
+{
+    svh::Texty texty = textyRiadkov();
+    svh::prepocitatVsetko(texty);
+    for (int riadok : svh::poradieSuctov())
+        for (const QString& stlpec : svh::stlpce(riadok)) {
+            const QString nazov = svh::nazovBoxu(riadok, stlpec);
+            edit(nazov)->setText(texty.value(nazov));
+        }
+}
+
+// ---- wheel ------------------------------------------------------------------------------
+
+void TFSuvaha2015::FormMouseWheel(int delta)
+{
+    zvysokKolieska_ += delta;
+    const int kroky = zvysokKolieska_ / 120;
+    zvysokKolieska_ -= kroky * 120;
+    if (kroky != 0)
+        posunut(-kroky * 100);
+}

@@ -1,0 +1,401 @@
+#include "SvhVypocet.h"
+
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "PlatformErrors.h"
+#include "SQLCommandU.h"
+#include "YearDbFixture.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <utility>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using svh::Texty;
+
+QString lat(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+// What a failing call raised: its message, empty when nothing was raised.
+QString chyba(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const platform::PlainException& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// One chart row: account, opening balance and the turnovers of one month.
+struct Ucet {
+    const char* syn;
+    const char* ana;
+    double maDat = 0, dal = 0;
+    int mesiac = 0;
+    double obratMaDat = 0, obratDal = 0;
+};
+
+// A row's codes in tbVykaz "SVH".
+using Pravidlo = std::pair<const char*, const char*>;
+
+// A year's books: chart rows with balances and the statement's row codes.
+class Kniha {
+public:
+    explicit Kniha(testsupport::YearDb& year) : year_(year) {}
+
+    qint64 ucet(const Ucet& u)
+    {
+        const qint64 rp = year_.value(lat("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbRozpocUcty")).toLongLong();
+        year_.exec(lat("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, ?)"),
+                   {rp, lat(u.syn), u.ana ? QVariant(lat(u.ana)) : QVariant()});
+        const qint64 uo = year_.value(lat("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbUctOsnova")).toLongLong();
+        year_.exec(lat("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh, MaDat, Dal) VALUES (?, ?, ?, 'A', ?, ?)"),
+                   {uo, rp, QStringLiteral("Účet %1").arg(uo), u.maDat, u.dal});
+        if (u.mesiac > 0)
+            year_.exec(QStringLiteral("UPDATE tbUctOsnova SET %1 = ?, %2 = ? WHERE ID = ?")
+                           .arg(sqlcmd::maDatColumn(u.mesiac), sqlcmd::dalColumn(u.mesiac)),
+                       {u.obratMaDat, u.obratDal, uo});
+        return uo;
+    }
+
+    void ucty(const QList<Ucet>& ucty)
+    {
+        for (const Ucet& u : ucty)
+            ucet(u);
+    }
+
+    void pravidlo(const QString& riadok, const QString& kody)
+    {
+        const qint64 id = year_.value(lat("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbVykaz")).toLongLong();
+        year_.exec(lat("INSERT INTO tbVykaz (ID, VykazZnak, Text, RiadokCislo, PridelenieSUAU) VALUES (?, 'SVH', 'Riadok', ?, ?)"),
+                   {id, riadok, kody});
+    }
+
+    void pravidla(const QList<Pravidlo>& p)
+    {
+        for (const Pravidlo& x : p)
+            pravidlo(lat(x.first), lat(x.second));
+    }
+
+private:
+    testsupport::YearDb& year_;
+};
+
+class SvhSumyTest : public testsupport::YearDbTest {
+protected:
+    void SetUp() override { year.exec(lat("DELETE FROM tbVykaz")); }
+};
+
+// ---- account sums ------------------------------------------------------------------
+
+struct SumaCase {
+    const char* nazov;
+    QList<Ucet> ucty;
+    QList<Pravidlo> pravidla;
+    std::function<double(svh::Sumy&)> volanie;
+    double ocakavane;
+    const char* doMesiac = "12";
+};
+
+TEST_F(SvhSumyTest, RowCodesDefaultsTwoSidedAndTaxAccounts)
+{
+    using S = svh::Sumy;
+    const auto su = [](const char* vyl, const char* riadok, const char* ucet, bool maDat, bool konecny = true) {
+        return [=](S& s) { return s.getSumBySU(lat(vyl), lat(riadok), lat(ucet), maDat, konecny); };
+    };
+    const auto ob = [](const char* riadok, const char* ucet, char strana, bool konecny = true) {
+        return [=](S& s) { return s.getSumBySUObojstranny(QString(), lat(riadok), lat(ucet), QLatin1Char(strana), konecny); };
+    };
+    const QList<Ucet> ucty31{{"311", "001", 1000, 0, 3, 200, 0}, {"312", "001", 70}, {"316", "001", 50},
+                             {"319", "001", 9}, {"391", "001", 0, 300}};
+    const QList<Ucet> ucty221{{"221", "001", 500}, {"221", "002", 0, 200}};
+    const QList<Ucet> dane{{"341", "001", 1000}, {"343", "001", 0, 1500}};
+
+    const SumaCase cases[] = {
+        {"057 without rules: 311 its balance", ucty31, {}, su("", "057", "311", true), 1200},
+        {"057 without rules: 391 is no default of 057", ucty31, {}, su("", "057", "391", false), 0},
+        {"057 without rules: a group counts only through codes", ucty31, {}, su("311,312,313,314,315", "057", "31", true), 0},
+        {"row codes 311, 391: 391", ucty31, {{"057", "311,391"}}, su("", "057", "391", false), 300},
+        {"row codes 311, 391: 311", ucty31, {{"057", "311,391"}}, su("", "057", "311", true), 1200},
+        {"row codes replace every default", ucty31, {{"057", "311,391"}}, su("", "057", "312", true), 0},
+        {"two analytic codes", {{"311", "001", 10}, {"311", "002", 20}, {"311", "003", 400}}, {{"057", "311001, 311002"}},
+         su("", "057", "311", true), 30},
+        {"group 31 without the listed accounts", ucty31, {{"057", "311,316,319"}}, su("311,312,313,314,315", "057", "31", true), 59},
+        {"SSS-SSS sums the range", {{"311", "001", 1}, {"313", "001", 20}, {"315", "001", 300}, {"316", "001", 4000}},
+         {{"057", "311-315"}}, su("", "057", "311", true), 321},
+        {"a code with a leading blank counts", ucty31, {{"057", " 311"}}, su("", "057", "311", true), 1200},
+        {"SSSAAA-AAA: analytic numbers as integers",
+         {{"311", "001", 1}, {"311", "5", 20}, {"311", "009", 300}, {"311", "010", 4000}, {"311", "", 50000}},
+         {{"057", "311001-009"}}, su("", "057", "311", true), 321},
+        {"two-sided 316 debit: row 058 side A", {{"316", "001", 100}}, {}, ob("058", "316", 'A'), 100},
+        {"two-sided 316 debit: row 107 side P", {{"316", "001", 100}}, {}, ob("107", "316", 'P'), 0},
+        {"two-sided 316 credit: row 058 side A", {{"316", "001", 0, 100}}, {}, ob("058", "316", 'A'), 0},
+        {"two-sided 316 credit: row 107 side P", {{"316", "001", 0, 100}}, {}, ob("107", "316", 'P'), 100},
+        {"221 per analytic account: row 073", ucty221, {}, ob("073", "221", 'A'), 500},
+        {"221 per analytic account: row 139", ucty221, {}, ob("139", "221", 'P'), 200},
+        {"221 as a code of row 139", ucty221, {{"139", "221"}}, ob("139", "221", 'P'), 200},
+        {"221 as a code of row 073", ucty221, {{"073", "221"}}, ob("073", "221", 'A'), 500},
+        {"two-sided rows of one analytic account taken together",
+         {{"221", "001", 500}, {"221", "001", 0, 800}, {"221", "002", 100}}, {}, ob("139", "221", 'P'), 300},
+        {"tax accounts netted: side A", dane, {}, [](S& s) { return s.getSumDanoveUcty(QLatin1Char('A'), true); }, 0},
+        {"tax accounts netted: side P", dane, {}, [](S& s) { return s.getSumDanoveUcty(QLatin1Char('P'), true); }, 500},
+        {"opening balance alone", {{"311", "001", 0, 0, 2, 5000, 0}}, {}, su("", "057", "311", true, false), 0},
+        {"opening balance alone, with an opening", {{"311", "001", 100, 30, 2, 5000, 0}}, {},
+         su("", "057", "311", true, false), 70},
+        {"months 01-06: July left out", {{"311", "001", 100, 0, 6, 50, 0}, {"311", "002", 0, 0, 7, 1000, 0}}, {},
+         su("", "057", "311", true), 150, "06"},
+        {"months 01-12: July in", {{"311", "001", 100, 0, 6, 50, 0}, {"311", "002", 0, 0, 7, 1000, 0}}, {},
+         su("", "057", "311", true), 1150, "12"},
+        {"two-sided, months 01-06: July left out", {{"316", "001", 100, 0, 7, 0, 500}}, {}, ob("058", "316", 'A'), 100, "6"},
+        {"a synthetic account whatever the rules say", {{"411", "001", 0, 900}}, {{"082", "999"}},
+         [](S& s) { return s.getSumUctu(lat("411"), false, true); }, 900},
+        {"rules of row \"57\" are row 057's", ucty31, {{"57", "391"}}, su("", "057", "311", true), 0},
+        {"rules of row \" 057 \" are row 057's", ucty31, {{" 057 ", "316"}}, su("", "057", "316", true), 50},
+        {"only the first rule of a row counts", ucty31, {{"057", "316"}, {"057", "311"}}, su("", "057", "311", true), 0},
+        {"codes on other lines count", ucty31, {{"057", "316\n319"}}, su("311,312,313,314,315", "057", "31", true), 59},
+    };
+    for (const SumaCase& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(c.ucty);
+        k.pravidla(c.pravidla);
+        svh::Sumy sumy(rok.conn(), lat(c.doMesiac));
+        EXPECT_DOUBLE_EQ(c.volanie(sumy), c.ocakavane) << c.nazov;
+    }
+}
+
+TEST_F(SvhSumyTest, CodeWithQuoteOrLettersCountsNothingAndTouchesNothing)
+{
+    Kniha k(year);
+    k.ucet({"311", "001", 1000});
+    k.pravidla({{"057", "311'--"}, {"058", "311'; DROP TABLE tbRozpocUcty; --"}, {"059", "3l1"}, {"060", "31 1"}});
+    svh::Sumy sumy(year.conn(), lat("12"));
+    for (const char* r : {"057", "058", "059", "060"}) {
+        EXPECT_EQ(sumy.getSumBySU(QString(), lat(r), lat("311"), true, true), 0.0) << r;
+        EXPECT_EQ(sumy.getSumBySU(QString(), lat(r), QString(), true, true), 0.0) << r;
+    }
+    EXPECT_EQ(year.value(lat("SELECT count(*) FROM tbRozpocUcty")).toInt(), 1);
+    EXPECT_EQ(year.value(lat("SELECT count(*) FROM tbVykaz")).toInt(), 4);
+    EXPECT_EQ(sumy.getSumUctu(lat("311'--"), true, true), 0.0);
+}
+
+// The selections are summed from one read of the chart: each must pick the
+// chart rows the balance query of the code itself picks, odd texts included.
+TEST_F(SvhSumyTest, SelectionsPickWhatTheBalanceQueryOfTheCodePicks)
+{
+    Kniha k(year);
+    const QList<Ucet> ucty{
+        {"311", "001", 1},      {"311", "002", 2},     {"311", "9", 4},        {"311", " 5", 8},
+        {"311", "", 16},        {"311", nullptr, 32},  {"311", "01A", 64},     {"311", "010", 128},
+        {" 311", "001", 256},   {"0312", "001", 512},  {"313", "001", 1024},   {"31A", "001", 2048},
+        {"315", "003", 4096},   {"316", "001", 8192},
+    };
+    k.ucty(ucty);
+    const char* const kody[] = {"311", "311001", "311001-009", "311000-999", "311-315", "312-313", "310-316", "315003"};
+    QList<int> riadky;
+    for (int i = 0; i < int(std::size(kody)); ++i)
+        riadky << 104 + i;
+    for (int i = 0; i < riadky.size(); ++i)
+        k.pravidlo(QStringLiteral("%1").arg(riadky.at(i), 3, 10, QLatin1Char('0')), lat(kody[i]));
+    svh::Sumy sumy(year.conn(), lat("12"));
+    for (int i = 0; i < riadky.size(); ++i) {
+        const QString kod = lat(kody[i]);
+        const QString su = kod.left(3);
+        const QString suDo = kod.size() == 7 ? kod.mid(4) : QString();
+        const QString auOd = kod.size() >= 6 && kod.size() != 7 ? kod.mid(3, 3) : QString();
+        const QString auDo = kod.size() == 10 ? kod.mid(7) : QString();
+        const db::Statement st =
+            CSQLCommand::instance().getVykazy(su, suDo, auOd, auDo, lat("01"), lat("12"));
+        ASSERT_FALSE(st.sql.isEmpty()) << kody[i];
+        double dotaz = 0;
+        db::Query q = sqlcmd::openQuery(year.conn(), st);
+        while (q.next())
+            dotaz += q.asDouble(QStringLiteral("MaDat")) - q.asDouble(QStringLiteral("Dal"));
+        const QString riadok = QStringLiteral("%1").arg(riadky.at(i), 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(sumy.getSumBySU(QString(), riadok, su, true, true), dotaz) << kody[i];
+    }
+}
+
+TEST_F(SvhSumyTest, RulesOnceChartOnceEachSelectionKept)
+{
+    Kniha k(year);
+    k.ucty({{"311", "001", 1000}, {"316", "001", 100}, {"411", "001", 0, 50}});
+    k.pravidla({{"057", "311,316"}});
+    svh::Sumy sumy(year.conn(), lat("12"));
+    EXPECT_EQ(sumy.pocetDotazov(), 1); // the rules
+    Texty texty;
+    for (int strana = 2; strana <= 9; ++strana)
+        svh::fillStrana(strana, sumy, texty);
+    EXPECT_EQ(sumy.pocetDotazov(), 2); // and the chart
+    EXPECT_EQ(texty.value(lat("Edit_057Brutto")), lat("1100.00"));
+
+    // A posting after the read is not seen by this object: its sums are kept.
+    year.exec(lat("UPDATE tbUctOsnova SET MaDat = 5 WHERE ID = 1"));
+    EXPECT_EQ(sumy.getSumBySU(QString(), lat("057"), lat("311"), true, true), 1000.0);
+    EXPECT_EQ(sumy.pocetDotazov(), 2);
+    svh::Sumy nova(year.conn(), lat("12"));
+    EXPECT_EQ(nova.getSumBySU(QString(), lat("057"), lat("311"), true, true), 5.0);
+}
+
+TEST_F(SvhSumyTest, FailuresCarryTheirTrail)
+{
+    const struct {
+        const char* nazov;
+        std::function<void(testsupport::YearDb&)> priprava; // before the object is made
+        std::function<void(testsupport::YearDb&)> potom;    // after
+        std::function<void(svh::Sumy&)> volanie;
+        const char* koniec;
+    } cases[] = {
+        {"month that is none", {}, {}, {}, " - Exception >>TFSuvaha2015.getSumBySU"},
+        {"no rules table", [](testsupport::YearDb& y) { y.exec(lat("DROP TABLE tbVykaz")); }, {}, {},
+         " - EDatabaseError >>TFSuvaha2015.getSumBySU"},
+        {"no chart: a row's sum", {}, [](testsupport::YearDb& y) { y.exec(lat("DROP TABLE tbRozpocUcty")); },
+         [](svh::Sumy& s) { s.getSumBySU(QString(), lat("057"), lat("311"), true, true); },
+         " - EDatabaseError >>TFSuvaha2015.getSumBySU"},
+        {"no chart: two-sided", {}, [](testsupport::YearDb& y) { y.exec(lat("DROP TABLE tbRozpocUcty")); },
+         [](svh::Sumy& s) { s.getSumBySUObojstranny(QString(), lat("058"), lat("316"), QLatin1Char('A'), true); },
+         " - EDatabaseError >>TFSuvaha2015.getSumBySU"},
+        {"no chart: an account", {}, [](testsupport::YearDb& y) { y.exec(lat("DROP TABLE tbRozpocUcty")); },
+         [](svh::Sumy& s) { s.getSumUctu(lat("411"), false, true); }, " - EDatabaseError >>TFSuvaha2015.getSumFromDB"},
+        {"no chart: tax accounts", {}, [](testsupport::YearDb& y) { y.exec(lat("DROP TABLE tbUctOsnova")); },
+         [](svh::Sumy& s) { s.getSumDanoveUcty(QLatin1Char('P'), false); },
+         " - EDatabaseError >>TFSuvaha2015.getSumFromDB"},
+    };
+    for (const auto& c : cases) {
+        testsupport::YearDb rok;
+        if (c.priprava)
+            c.priprava(rok);
+        const QString mesiac = c.volanie || c.priprava ? lat("12") : lat("13");
+        const QString sprava = chyba([&] {
+            svh::Sumy sumy(rok.conn(), mesiac);
+            if (c.potom)
+                c.potom(rok);
+            if (c.volanie)
+                c.volanie(sumy);
+        });
+        EXPECT_TRUE(sprava.endsWith(lat(c.koniec))) << c.nazov << ": " << sprava.toStdString();
+    }
+    for (const char* zly : {"0", "", "ab", "6.5"}) {
+        testsupport::YearDb rok;
+        EXPECT_FALSE(chyba([&] { svh::Sumy sumy(rok.conn(), lat(zly)); }).isEmpty()) << zly;
+    }
+}
+
+// ---- page fills --------------------------------------------------------------------
+
+struct PlnenieCase {
+    const char* nazov;
+    QList<Ucet> ucty;
+    QList<Pravidlo> pravidla;
+    QList<std::pair<const char*, const char*>> ocakavane;
+    const char* doMesiac = "12";
+};
+
+TEST_F(SvhSumyTest, PagesFromTheBooks)
+{
+    const PlnenieCase cases[] = {
+        {"row 057 from 311", {{"311", "001", 1000, 0, 5, 500, 0}}, {},
+         {{"Edit_057Brutto", "1500.00"}, {"Edit_057Korekcia", "0.00"}, {"Edit_057Netto2", "1500.00"},
+          {"Edit_057Netto3", "1000.00"}}},
+        {"row 082: 491 where 411 is zero", {{"411", "001", 0, 0}, {"491", "001", 0, 8000}}, {},
+         {{"Edit_082Bezne", "8000.00"}, {"Edit_082Predch", "8000.00"}}},
+        {"row 082: 411 alone where it is not zero", {{"411", "001", 0, 100}, {"491", "001", 0, 8000}}, {},
+         {{"Edit_082Bezne", "100.00"}, {"Edit_082Predch", "100.00"}}},
+        {"row 082 per column: 411 only posted this year", {{"411", "001", 0, 0, 3, 0, 100}, {"491", "001", 0, 8000}}, {},
+         {{"Edit_082Bezne", "100.00"}, {"Edit_082Predch", "8000.00"}}},
+        {"381 by default in 075", {{"381", "001", 300}}, {},
+         {{"Edit_075Brutto", "300.00"}, {"Edit_076Brutto", "0.00"}, {"Edit_076Netto3", "0.00"}}},
+        {"381 moved to 076 by the rules", {{"381", "001", 300}, {"382", "001", 7}}, {{"076", "381"}, {"075", "382"}},
+         {{"Edit_075Brutto", "7.00"}, {"Edit_076Brutto", "300.00"}, {"Edit_076Netto3", "300.00"}}},
+        {"row 020 net of its correction", {{"097", "001", 100}, {"098", "001", 0, 30}}, {},
+         {{"Edit_020Brutto", "100.00"}, {"Edit_020Korekcia", "30.00"}, {"Edit_020Netto2", "70.00"},
+          {"Edit_020Netto3", "70.00"}}},
+        {"row 113 bonds less own bonds by default", {{"473", "001", 0, 1000}, {"255", "001", 200}}, {},
+         {{"Edit_113Bezne", "800.00"}, {"Edit_140Bezne", "0.00"}}},
+        {"row 140 bonds less own bonds through codes", {{"473", "001", 0, 1000}, {"255", "001", 200}},
+         {{"140", "255,473"}, {"113", "479"}}, {{"Edit_140Bezne", "800.00"}, {"Edit_113Bezne", "0.00"}}},
+        {"months 01-06: July left out of F, S and O terms",
+         {{"211", "001", 10, 0, 6, 100, 0}, {"211", "002", 0, 0, 7, 1000, 0}, {"311", "001", 0, 0, 7, 1000, 0},
+          {"316", "001", 5, 0, 7, 1000, 0}, {"411", "001", 0, 0, 7, 0, 1000}},
+         {},
+         {{"Edit_072Brutto", "110.00"}, {"Edit_057Brutto", "0.00"}, {"Edit_058Brutto", "5.00"},
+          {"Edit_082Bezne", "0.00"}, {"Edit_072Netto3", "10.00"}},
+         "06"},
+        {"tax accounts' joint credit to row 133", {{"341", "001", 1000}, {"343", "001", 0, 1500}}, {},
+         {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "500.00"}, {"Edit_133Predch", "500.00"}}},
+        {"221 per analytic account to rows 073 and 139", {{"221", "001", 500}, {"221", "002", 0, 200}}, {},
+         {{"Edit_073Brutto", "500.00"}, {"Edit_139Bezne", "200.00"}}},
+        {"correction and both nets rounded as shown", {{"013", "001", 10.555}, {"073", "001", 0, 0.004}}, {},
+         {{"Edit_005Brutto", "10.56"}, {"Edit_005Korekcia", "0.00"}, {"Edit_005Netto2", "10.56"},
+          {"Edit_005Netto3", "10.56"}}},
+        {"a group term through codes", {{"316", "001", 40}, {"311", "001", 2}}, {{"057", "316"}},
+         {{"Edit_057Brutto", "40.00"}}},
+    };
+    for (const PlnenieCase& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(c.ucty);
+        k.pravidla(c.pravidla);
+        svh::Sumy sumy(rok.conn(), lat(c.doMesiac));
+        Texty texty;
+        for (int strana = 2; strana <= 9; ++strana)
+            svh::fillStrana(strana, sumy, texty);
+        for (const auto& [box, text] : c.ocakavane)
+            EXPECT_EQ(texty.value(lat(box)), lat(text)) << c.nazov << ": " << box;
+    }
+}
+
+TEST_F(SvhSumyTest, EmptyYearWritesZeroIntoEveryLeafOfItsPageAndNothingElse)
+{
+    svh::Sumy sumy(year.conn(), lat("12"));
+    for (int strana = 1; strana <= 10; ++strana) {
+        Texty texty;
+        texty.insert(lat("Edit_DicStr6"), lat("2020123456"));
+        svh::fillStrana(strana, sumy, texty);
+        QSet<QString> ocakavane{lat("Edit_DicStr6")};
+        for (int r = 1; r <= 145; ++r)
+            if (svh::stranaRiadku(r) == strana && strana >= 2 && !svh::jeSucet(r))
+                for (const QString& s : svh::stlpce(r))
+                    ocakavane.insert(svh::nazovBoxu(r, s));
+        EXPECT_EQ(QSet<QString>(texty.keyBegin(), texty.keyEnd()), ocakavane) << "page " << strana;
+        for (auto it = texty.cbegin(); it != texty.cend(); ++it)
+            if (it.key() != lat("Edit_DicStr6"))
+                EXPECT_EQ(it.value(), lat("0.00")) << it.key().toStdString();
+    }
+}
+
+TEST_F(SvhSumyTest, FailingFillNamesItsPage)
+{
+    // The rows before the failing term keep what they got; the page's last row is not reached.
+    for (const auto& [strana, posledny] : {std::pair{2, 14}, std::pair{6, 70}, std::pair{9, 145}}) {
+        testsupport::YearDb rok;
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        rok.exec(lat("DROP TABLE tbRozpocUcty"));
+        Texty texty;
+        const QString sprava = chyba([&] { svh::fillStrana(strana, sumy, texty); });
+        EXPECT_TRUE(sprava.contains(lat("tbRozpocUcty"))) << sprava.toStdString();
+        EXPECT_TRUE(sprava.endsWith(QStringLiteral(" - Exception >>TFSuvaha2015.fillTabSheet%1").arg(strana)))
+            << sprava.toStdString();
+        EXPECT_FALSE(texty.contains(svh::nazovBoxu(posledny, svh::stlpce(posledny).first()))) << strana;
+    }
+}
+
+} // namespace
