@@ -33,6 +33,15 @@ public:
     void writeFloat(const QString& section, const QString& key, double value);
     void writeBool(const QString& section, const QString& key, bool value);
 
+    // A batch: from beginBatch on, writes change only this object; commit()
+    // then writes the file once, whole, through a temporary file in its
+    // folder (made when missing) renamed over it, so that a failure leaves
+    // the earlier file as it was. commit() throws platform::InOutError and
+    // ends the batch either way; without it nothing is written.
+    void beginBatch();
+    void commit();
+    bool inBatch() const { return batch_; }
+
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 
@@ -59,6 +68,7 @@ private:
     QString fileName_;
     QStringList leading_;   // lines before the first section
     QList<Section> sections_;
+    bool batch_ = false;
 };
 
 } // namespace ini

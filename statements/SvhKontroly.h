@@ -1,0 +1,85 @@
+#pragma once
+#include "SvhVypocet.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace ini {
+class IniFile;
+} // namespace ini
+
+// The balance sheet's rules for what the user enters, without window: the
+// header checks, the period months, the recalculation after a row box is
+// left, and what its two INI files hold. Boxes are texts by objectName
+// (svh::Texty); the kind check boxes ticks by objectName.
+namespace svh {
+
+using Zaskrtnutia = QHash<QString, bool>; // CheckBox_Riadna ... -> ticked
+
+// What a check says of a box.
+struct Verdikt {
+    bool ok = true;
+    QString text;   // the box's text after the check (a passed one-character
+                    // day, month or year padded to two: "5" -> "05")
+    QString sprava; // on failure: the message as the error box shows it
+    QString kod;    // on failure: "001" or "072"
+    QString fokus;  // on failure: the box that takes the focus back
+                    // (Edit_ObchMeno01 for the name lines)
+};
+
+// The fifteen checked header boxes (case ignored): Edit_Den01,
+// Edit_Mesiac01, Edit_Rok01, Edit_MesiacOd, Edit_RokOd, Edit_MesiacDo,
+// Edit_RokDo, Edit_ObchMeno01, Edit_ObchMeno02, Edit_Cislo, Edit_Psc,
+// Edit_Obec, Edit_ZostavenyDen, Edit_ZostavenyMesiac, Edit_ZostavenyRok.
+bool jeKontrolovany(const QString& nazov);
+// The check of one header box over the texts (a name not checked: ok, its
+// text unchanged). Failure: label + CErrorText getErrorMsg(1) + "!!!",
+// code "001".
+Verdikt checkEditStrana1(const QString& nazov, const Texty& texty);
+// The months in order: getErrorMsg(72) with "#1"/"#2" replaced ("Mesiac od",
+// "Mesiac do"; "Predchádz. Mesiac od", "Predchádz. Mesiac do") + "!!!",
+// code "072", focus Edit_MesiacOd / Edit_PedObdMesiacOd.
+Verdikt checkMesiacOdDo(const Texty& texty);
+Verdikt checkPedObdMesiacOdDo(const Texty& texty);
+// checkMesiacOd, checkMesiacDo, checkMesiacOdDo, checkPedObdMesiacOdDo to
+// the first failure; when all pass, the two months of the period in texty
+// are padded ("7" -> "07"). The failing verdict, else ok.
+Verdikt skontrolovatObdobie(Texty& texty);
+
+// The sum rows a leaf row feeds, nearest first, before 100, 080, 079
+// (empty for a sum row, 085, 086 and a row outside 001-145).
+const QList<int>& retazec(int riadok);
+// After a row box was left: the box's own text as "0.00" first, then the
+// row's chain, rows 100, 080, 079, and an asset row's Netto2 = Brutto -
+// Korekcia last. Nothing for a sum row or a name that is no row box.
+void prepocitatPoOpusteni(const QString& nazov, Texty& texty);
+
+// ---- the INI files ----
+// Header file: (section, key, box) in the order written: DIC/DIC
+// Edit_DanIC, ICO/ICO Edit_ICO, SKNace/SKNace01..03, (UctZ1, UctZ2 from the
+// kind boxes), ObchodneMeno/ObchodneMeno01..02, Ulica/Ulica, Cislo/Cislo,
+// PSC/PSC, Obec/Obec, OznObchReg/OznObchReg1..2, Telefon/TelCislo,
+// Fax/FaxCislo, Mail/Mail.
+// Every text as the box holds it, empty too; UctZ1 1/2/3 by the first
+// ticked of Riadna, Mimoriadna, Priebezna, UctZ2 1/2 by Zost, Schv; none
+// ticked: the key keeps what the file holds.
+void ulozitHlavicku(ini::IniFile& subor, const Texty& texty, const Zaskrtnutia& zaskrtnute);
+// Into empty boxes only: DIČ, IČO and the nine address and contact boxes
+// each alone, the SK NACE parts only when all three are empty, the name
+// lines only when both are; the kind boxes always by UctZ1/UctZ2 read as
+// whole numbers (0 or 1, 2, 3 tick one alone; another number changes
+// nothing).
+void nacitatHlavicku(const ini::IniFile& subor, Texty& texty, Zaskrtnutia& zaskrtnute);
+// Rows file: sections R001 ... R145, Netto2 (001-078) or Bezne (079-145);
+// with predchOtvoreny also Netto3 / Predch (the previous period typed while
+// last year's database is missing); without it those keys are removed.
+void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny);
+// Last year's rows file into the previous-period boxes: Netto2 -> Netto3,
+// Bezne -> Predch; "0" where the file, section or key is missing.
+void nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty);
+// This year's stored previous-period boxes (the Netto3 / Predch keys), only
+// those present.
+void nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty);
+
+} // namespace svh
