@@ -288,10 +288,9 @@ QHash<int, QString> nacitatPopisySuvahy()
 // the number of amounts of each row type.
 TEST(SvhOficialneRiadky, SchemaListsTheRowsAndColumnsOfTheLayout)
 {
-    const QString path = QStringLiteral(SHARED_DATA_DIR "/uzpod-2014.xsd");
+    const QString path = QStringLiteral(STATEMENTS_TEST_DATA "/uzpod-2014.xsd");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "no " << s(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << s(path);
     QXmlStreamReader xml(&file);
     QStringList riadky;
     QStringList typy;
