@@ -1,6 +1,5 @@
 #include "SvhRozlozenie.h"
 
-#include <QHash>
 
 namespace svhstrany {
 namespace {
@@ -170,13 +169,7 @@ const QList<Pole>& polia()
 
 QRect poloha(const QString& nazov)
 {
-    static const QHash<QString, QRect> podlaMena = [] {
-        QHash<QString, QRect> h;
-        for (const Pole& p : polia())
-            h.insert(p.nazov, p.rect);
-        return h;
-    }();
-    return podlaMena.value(nazov);
+    return strany::poloha(polia(), nazov);
 }
 
 QRect kotva(int strana, const QString& stlpec)

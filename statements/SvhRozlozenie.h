@@ -1,4 +1,6 @@
 #pragma once
+#include "PoleStrany.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -14,24 +16,15 @@ constexpr int kSirkaStrany = 1190;
 constexpr int kVyskaStrany = 1684;
 constexpr int kPocetStran = 9;
 
-// Where the label of a head control is printed on the page picture.
-enum class Kde { Nad, Pod, Vpravo, Vlavo, Nikde };
-enum class Druh { Edit, Check, Tlacidlo };
+using strany::Druh;
+using strany::Kde;
+using strany::Pole;
 
-// One control of a page head: page 1 in its tab order (Edit_Den01 ...
+// The head controls: page 1 in its tab order (Edit_Den01 ...
 // Edit_SchvalenyRok, the kind check boxes CheckBox_Riadna, CheckBox_Zost,
 // CheckBox_Mimoriadna, CheckBox_Schv, CheckBox_Priebezna, the SK NACE button
 // BitBtn_DanUrad beside Edit_SKNace03), then Edit_DicStr<p> and
 // Edit_IcoStr<p> of pages 2 to 9.
-struct Pole {
-    int strana;
-    QString nazov; // the control's objectName
-    QRect rect;    // in the page picture's pixels
-    QString popis; // its label on the picture; empty where a group caption serves
-    Kde kde;
-    Druh druh;
-};
-
 const QList<Pole>& polia();
 // A head control's rectangle by its objectName; an empty one when none.
 QRect poloha(const QString& nazov);

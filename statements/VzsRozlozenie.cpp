@@ -1,6 +1,5 @@
 #include "VzsRozlozenie.h"
 
-#include <QHash>
 
 namespace vzsstrany {
 namespace {
@@ -86,13 +85,7 @@ const QList<Pole>& polia()
 
 QRect poloha(const QString& nazov)
 {
-    static const QHash<QString, QRect> podlaMena = [] {
-        QHash<QString, QRect> h;
-        for (const Pole& p : polia())
-            h.insert(p.nazov, p.rect);
-        return h;
-    }();
-    return podlaMena.value(nazov);
+    return strany::poloha(polia(), nazov);
 }
 
 int stranaRiadku(int riadok)

@@ -1,4 +1,6 @@
 #pragma once
+#include "PoleStrany.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -14,22 +16,13 @@ constexpr int kVyskaStrany = 1828;
 constexpr int kPrvyRiadok = 1;
 constexpr int kPoslednyRiadok = 61;
 
-// Where the label of a box is printed on the page picture.
-enum class Kde { Nad, Pod, Vpravo, Vlavo, Nikde };
-enum class Druh { Edit, Check, Tlacidlo };
+using strany::Druh;
+using strany::Kde;
+using strany::Pole;
 
-// One control of the head of a page: page 1 in its tab order (the SK NACE
-// button BitBtn_DanUrad beside the SK NACE boxes), then the DIČ and IČO
-// copies of pages 2 to 4.
-struct Pole {
-    int strana;
-    QString nazov; // the control's objectName
-    QRect rect;    // in the page picture's pixels
-    QString popis; // its label on the picture; empty where a group caption serves
-    Kde kde;
-    Druh druh;
-};
-
+// The head controls: page 1 in its tab order (the SK NACE button
+// BitBtn_DanUrad beside the SK NACE boxes), then the DIČ and IČO copies of
+// pages 2 to 4.
 const QList<Pole>& polia();
 // A head control's rectangle by its objectName; an empty one when none.
 QRect poloha(const QString& nazov);

@@ -4,6 +4,7 @@
 //   svh_strany --sablona <file>            ->  the template (DefReporty/2014_Suvaha.xml)
 // The build runs the first into the program folder's Images/svh/2014/. Both
 // place every box by the layout of SvhRozlozenie, as the form does.
+#include "KresliStrany.h"
 #include "SvhRozlozenie.h"
 
 #include <QDir>
@@ -25,15 +26,12 @@
 namespace {
 
 using namespace svhstrany;
+using namespace kreslenie;
 
 constexpr int kPrvyRiadok = 1;
 constexpr int kPoslednyAktivny = 78;
 constexpr int kPoslednyRiadok = 145;
 
-const QColor kRam(0x40, 0x40, 0x40);
-const QColor kCiara(0xb0, 0xb0, 0xb0);
-const QColor kPopis(0x20, 0x20, 0x20);
-const QColor kHlavickaStlpca(0xe4, 0xe4, 0xe4);
 
 constexpr int kLavyOkraj = 30;    // the table's left edge
 constexpr int kOznacenieDo = 118; // column a ends, the label column b starts
@@ -59,44 +57,6 @@ QStringList stlpce(int riadok)
 
 QString trojcifer(int riadok) { return QStringLiteral("%1").arg(riadok, 3, 10, QLatin1Char('0')); }
 
-QFont pismo(int px, bool tucne = false)
-{
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(px);
-    f.setBold(tucne);
-    return f;
-}
-
-// "sNNN<TAB>text" lines of the label file; the "vNN" ones belong to the
-// profit and loss statement.
-QHash<int, QString> nacitatPopisy(const QString& path, QString& chyba)
-{
-    QHash<int, QString> out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        chyba = QStringLiteral("cannot read %1").arg(path);
-        return out;
-    }
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab != 4 || line.at(0) != QLatin1Char('s'))
-            continue;
-        bool ok = false;
-        const int riadok = line.mid(1, 3).toInt(&ok);
-        if (ok && riadok >= kPrvyRiadok && riadok <= kPoslednyRiadok)
-            out.insert(riadok, line.mid(tab + 1).trimmed());
-    }
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r)
-        if (!out.contains(r)) {
-            chyba = QStringLiteral("%1 lacks the label of row %2").arg(path).arg(r);
-            break;
-        }
-    return out;
-}
-
 // A label split into its designation ("A.II.1.", "1.a.") and its text.
 QPair<QString, QString> rozdelitPopis(const QString& popis)
 {
@@ -105,33 +65,6 @@ QPair<QString, QString> rozdelitPopis(const QString& popis)
     if (!m.hasMatch())
         return {QString(), popis};
     return {m.captured(0), popis.mid(m.capturedLength()).trimmed()};
-}
-
-// A text in a rectangle, made smaller until it fits.
-void textVnutri(QPainter& p, const QRect& r, int flags, const QString& text, int px, bool tucne = false)
-{
-    for (int velkost = px; velkost >= 9; --velkost) {
-        p.setFont(pismo(velkost, tucne));
-        const QRect potrebne = p.fontMetrics().boundingRect(r, flags | Qt::TextWordWrap, text);
-        if (potrebne.height() <= r.height() && potrebne.width() <= r.width())
-            break;
-    }
-    p.drawText(r, flags | Qt::TextWordWrap, text);
-}
-
-void text(QPainter& p, const QRect& r, const QString& t, int px, bool tucne = false, int flags = Qt::AlignLeft)
-{
-    p.setPen(kPopis);
-    p.setFont(pismo(px, tucne));
-    p.drawText(r, flags | Qt::AlignVCenter | Qt::TextWordWrap, t);
-}
-
-void ramcek(QPainter& p, const QRect& r)
-{
-    p.setPen(QPen(kRam, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(r.adjusted(-1, -1, 0, 0));
-    p.setBrush(Qt::NoBrush);
 }
 
 void nadpis(QPainter& p, int strana)
@@ -168,31 +101,7 @@ void box(QPainter& p, const Pole& pole)
         p.setFont(pismo(18, true));
         p.drawText(r, Qt::AlignCenter, QStringLiteral("…"));
     }
-    if (pole.popis.isEmpty())
-        return;
-    p.setPen(kPopis);
-    switch (pole.kde) {
-    case Kde::Nad:
-        p.setFont(pismo(15));
-        p.drawText(QRect(r.x(), r.y() - 22, 1100, 20), Qt::AlignLeft | Qt::AlignBottom, pole.popis);
-        break;
-    case Kde::Pod:
-        p.setFont(pismo(12));
-        p.drawText(QRect(r.x() - 10, r.bottom() + 3, r.width() + 20, 16), Qt::AlignHCenter | Qt::AlignTop,
-                   pole.popis);
-        break;
-    case Kde::Vpravo:
-        p.setFont(pismo(16));
-        p.drawText(QRect(r.right() + 12, r.y() - 6, 200, r.height() + 12), Qt::AlignLeft | Qt::AlignVCenter,
-                   pole.popis);
-        break;
-    case Kde::Vlavo:
-        p.setFont(pismo(16, true));
-        p.drawText(QRect(r.x() - 110, r.y(), 100, r.height()), Qt::AlignRight | Qt::AlignVCenter, pole.popis);
-        break;
-    case Kde::Nikde:
-        break;
-    }
+    popisPola(p, pole, 15, 200);
 }
 
 // The captions of page 1 that belong to no single box.
@@ -502,7 +411,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QString chyba;
-    const QHash<int, QString> popisy = nacitatPopisy(args.at(1), chyba);
+    const QHash<int, QString> popisy = nacitatPopisy(args.at(1), QLatin1Char('s'), kPrvyRiadok, kPoslednyRiadok, chyba);
     if (!chyba.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(chyba));
         return 1;

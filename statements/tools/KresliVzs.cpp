@@ -4,6 +4,7 @@
 // The build runs it into the program folder's Images/vzs/2014/. White pages
 // with the official titles, the head's box labels and, on pages 2 to 4, the
 // rows v01-v61 of the label file where the form lays its boxes.
+#include "KresliStrany.h"
 #include "VzsRozlozenie.h"
 
 #include <QDir>
@@ -21,66 +22,13 @@
 namespace {
 
 using namespace vzsstrany;
+using namespace kreslenie;
 
-const QColor kRam(0x40, 0x40, 0x40);
-const QColor kCiara(0xb0, 0xb0, 0xb0);
-const QColor kPopis(0x20, 0x20, 0x20);
-const QColor kHlavickaStlpca(0xe4, 0xe4, 0xe4);
 
 constexpr int kLavyOkraj = 40;
 constexpr int kTextSirka = 395;   // the label column of the rows
 constexpr int kCisloLeft = 440;   // the row number column
 constexpr int kCisloSirka = 70;
-
-QFont pismo(int px, bool tucne = false)
-{
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(px);
-    f.setBold(tucne);
-    return f;
-}
-
-// "vNN<TAB>text" lines of the label file; the balance sheet's "sNNN" lines
-// are not ours.
-QHash<int, QString> nacitatPopisy(const QString& path, QString& chyba)
-{
-    QHash<int, QString> out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        chyba = QStringLiteral("cannot read %1").arg(path);
-        return out;
-    }
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab < 2 || line.at(0) != QLatin1Char('v'))
-            continue;
-        bool ok = false;
-        const int riadok = line.mid(1, tab - 1).toInt(&ok);
-        if (ok && riadok >= kPrvyRiadok && riadok <= kPoslednyRiadok)
-            out.insert(riadok, line.mid(tab + 1).trimmed());
-    }
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r)
-        if (!out.contains(r)) {
-            chyba = QStringLiteral("%1 lacks the label of row %2").arg(path).arg(r);
-            break;
-        }
-    return out;
-}
-
-// A text in a rectangle, made smaller until it fits.
-void textVnutri(QPainter& p, const QRect& r, int flags, const QString& text, int px, bool tucne = false)
-{
-    for (int velkost = px; velkost >= 9; --velkost) {
-        p.setFont(pismo(velkost, tucne));
-        const QRect potrebne = p.fontMetrics().boundingRect(r, flags | Qt::TextWordWrap, text);
-        if (potrebne.height() <= r.height() && potrebne.width() <= r.width())
-            break;
-    }
-    p.drawText(r, flags | Qt::TextWordWrap, text);
-}
 
 void nadpis(QPainter& p, int strana)
 {
@@ -120,43 +68,8 @@ void nadpis(QPainter& p, int strana)
 
 void box(QPainter& p, const Pole& pole)
 {
-    const QRect r = pole.rect;
-    p.setPen(QPen(kRam, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(r.adjusted(-1, -1, 0, 0));
-    p.setBrush(Qt::NoBrush);
-    if (pole.popis.isEmpty())
-        return;
-    p.setPen(kPopis);
-    switch (pole.kde) {
-    case Kde::Nad:
-        p.setFont(pismo(14));
-        p.drawText(QRect(r.x(), r.y() - 22, 1100, 20), Qt::AlignLeft | Qt::AlignBottom, pole.popis);
-        break;
-    case Kde::Pod:
-        p.setFont(pismo(12));
-        p.drawText(QRect(r.x() - 10, r.bottom() + 3, r.width() + 20, 16), Qt::AlignHCenter | Qt::AlignTop,
-                   pole.popis);
-        break;
-    case Kde::Vpravo:
-        p.setFont(pismo(16));
-        p.drawText(QRect(r.right() + 12, r.y() - 6, 400, r.height() + 12), Qt::AlignLeft | Qt::AlignVCenter,
-                   pole.popis);
-        break;
-    case Kde::Vlavo:
-        p.setFont(pismo(16, true));
-        p.drawText(QRect(r.x() - 110, r.y(), 100, r.height()), Qt::AlignRight | Qt::AlignVCenter, pole.popis);
-        break;
-    case Kde::Nikde:
-        break;
-    }
-}
-
-void text(QPainter& p, const QRect& r, const QString& t, int px, bool tucne = false, int flags = Qt::AlignLeft)
-{
-    p.setPen(kPopis);
-    p.setFont(pismo(px, tucne));
-    p.drawText(r, flags | Qt::AlignVCenter | Qt::TextWordWrap, t);
+    ramcek(p, pole.rect);
+    popisPola(p, pole, 14, 400);
 }
 
 // The captions of page 1 that belong to no single box.
@@ -284,7 +197,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QString chyba;
-    const QHash<int, QString> popisy = nacitatPopisy(args.at(1), chyba);
+    const QHash<int, QString> popisy = nacitatPopisy(args.at(1), QLatin1Char('v'), kPrvyRiadok, kPoslednyRiadok, chyba);
     if (!chyba.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(chyba));
         return 1;

@@ -1,0 +1,40 @@
+#pragma once
+#include "PoleStrany.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QRect>
+#include <QString>
+
+#include <Qt>
+
+class QPainter;
+
+// What the tools drawing the statements' page pictures share: colours,
+// fonts, the row labels of the official forms and the head boxes.
+namespace kreslenie {
+
+inline const QColor kRam(0x40, 0x40, 0x40);
+inline const QColor kCiara(0xb0, 0xb0, 0xb0);
+inline const QColor kPopis(0x20, 0x20, 0x20);
+inline const QColor kHlavickaStlpca(0xe4, 0xe4, 0xe4);
+
+QFont pismo(int px, bool tucne = false);
+
+// "<prefix><number><TAB>label" lines of the label file for the rows
+// prvy..posledny (the other form's lines skipped); chyba names the file
+// that cannot be read or the first row without a label.
+QHash<int, QString> nacitatPopisy(const QString& path, QChar prefix, int prvy, int posledny, QString& chyba);
+
+// A text in a rectangle, made smaller until it fits.
+void textVnutri(QPainter& p, const QRect& r, int flags, const QString& text, int px, bool tucne = false);
+// A text in the label colour, vertically centred and wrapped.
+void text(QPainter& p, const QRect& r, const QString& t, int px, bool tucne = false, int flags = Qt::AlignLeft);
+// A white box with its frame.
+void ramcek(QPainter& p, const QRect& r);
+// A head box's label where the layout puts it (above: nadPx high letters;
+// to the right: at most vpravoSirka pixels wide).
+void popisPola(QPainter& p, const strany::Pole& pole, int nadPx, int vpravoSirka);
+
+} // namespace kreslenie
