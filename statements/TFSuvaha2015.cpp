@@ -8,7 +8,9 @@
 #include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
+#include "IniFile.h"
 #include "PlatformErrors.h"
+#include "ProgramInfo.h"
 #include "ServiceU.h"
 
 #include <QAction>
@@ -18,6 +20,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QTabWidget>
+
+#include <functional>
 
 namespace {
 
@@ -62,22 +66,14 @@ bool jeCiselny(const QString& nazov)
     return mena.contains(nazov);
 }
 
-// Header boxes shown but not taken from the user yet: the checks that guard
-// them come later; the previous period and the years follow the accounting
-// year.
+// The years of the period and the previous period follow the accounting
+// year; their checks exist all the same.
 bool lenNaCitanie(const QString& nazov)
 {
     static const QSet<QString> mena = {
-        QStringLiteral("Edit_Den01"),          QStringLiteral("Edit_Mesiac01"),
-        QStringLiteral("Edit_Rok01"),          QStringLiteral("Edit_MesiacOd"),
-        QStringLiteral("Edit_RokOd"),          QStringLiteral("Edit_MesiacDo"),
-        QStringLiteral("Edit_RokDo"),          QStringLiteral("Edit_ObchMeno01"),
-        QStringLiteral("Edit_ObchMeno02"),     QStringLiteral("Edit_Cislo"),
-        QStringLiteral("Edit_Psc"),            QStringLiteral("Edit_Obec"),
-        QStringLiteral("Edit_ZostavenyDen"),   QStringLiteral("Edit_ZostavenyMesiac"),
-        QStringLiteral("Edit_ZostavenyRok"),   QStringLiteral("Edit_PedObdMesiacOd"),
-        QStringLiteral("Edit_PedObdRokOd"),    QStringLiteral("Edit_PedObdMesiacDo"),
-        QStringLiteral("Edit_PedObdRokDo"),
+        QStringLiteral("Edit_RokOd"),          QStringLiteral("Edit_RokDo"),
+        QStringLiteral("Edit_PedObdMesiacOd"), QStringLiteral("Edit_PedObdRokOd"),
+        QStringLiteral("Edit_PedObdMesiacDo"), QStringLiteral("Edit_PedObdRokDo"),
     };
     return mena.contains(nazov);
 }
@@ -179,7 +175,6 @@ void TFSuvaha2015::vytvoritOvladace()
                 e->setEnabled(false);
             else if (stlpec == svh::stlpecPredch(riadok))
                 e->setEnabled(!predchRokExistuje_);
-            e->setReadOnly(true);
             connect(e, &QLineEdit::textChanged, this, [this, e] { Change(e); });
         }
     }
@@ -198,7 +193,10 @@ void TFSuvaha2015::FormActivate()
 {
     PageControl1->setEnabled(false);
     showPanelIamWork();
+    naplnenieDokoncene_ = false;
     try {
+        // Read once, before the fills, which then win.
+        setFromIniFile();
         fillTabSheet1();
         fillTabSheet2();
         fillTabSheet3();
@@ -208,6 +206,9 @@ void TFSuvaha2015::FormActivate()
         fillTabSheet7();
         fillTabSheet8();
         fillTabSheet9();
+        if (!predchRokExistuje_)
+            obnovitPredchOtvoreny();
+        naplnenieDokoncene_ = true;
     } catch (const std::exception& e) {
         try {
             showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
@@ -344,6 +345,34 @@ svh::Texty TFSuvaha2015::textyRiadkov() const
     return texty;
 }
 
+svh::Texty TFSuvaha2015::textyHlavicky() const
+{
+    svh::Texty texty;
+    for (const ui::FieldEdit* e : std::as_const(poradie_))
+        if (svh::riadokMena(e->objectName()) == 0)
+            texty.insert(e->objectName(), e->text());
+    return texty;
+}
+
+svh::Zaskrtnutia TFSuvaha2015::zaskrtnutia() const
+{
+    svh::Zaskrtnutia zaskrtnute;
+    for (auto it = druhy_.cbegin(); it != druhy_.cend(); ++it)
+        zaskrtnute.insert(it.key(), it.value()->isChecked());
+    return zaskrtnute;
+}
+
+void TFSuvaha2015::zapisatZmeny(const svh::Texty& pred, const svh::Texty& po)
+{
+    for (auto it = po.cbegin(); it != po.cend(); ++it) {
+        const auto stary = pred.constFind(it.key());
+        if (stary != pred.cend() && *stary == it.value())
+            continue;
+        if (QLineEdit* e = edit(it.key()))
+            e->setText(it.value());
+    }
+}
+
 void TFSuvaha2015::prepocitatSucty()
 {
     svh::Texty texty = textyRiadkov();
@@ -353,6 +382,103 @@ void TFSuvaha2015::prepocitatSucty()
             const QString nazov = svh::nazovBoxu(riadok, stlpec);
             edit(nazov)->setText(texty.value(nazov));
         }
+}
+
+// ---- the INI files ---------------------------------------------------------------------
+
+QString TFSuvaha2015::iniCesta(const QString& suffix, int rok)
+{
+    return platform::programPath(QStringLiteral("INI/") + CGlobalVar::instance().getSuvahaIniPrepozicionName()
+                                 + suffix + QString::number(rok) + QStringLiteral(".ini"));
+}
+
+void TFSuvaha2015::setFromIniFile()
+{
+    try {
+        const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+        {
+            const ini::IniFile subor(iniCesta(QStringLiteral("Str1"), rok));
+            svh::Texty texty = textyHlavicky();
+            const svh::Texty pred = texty;
+            svh::Zaskrtnutia zaskrtnute = zaskrtnutia();
+            svh::nacitatHlavicku(subor, texty, zaskrtnute);
+            zapisatZmeny(pred, texty);
+            for (auto it = zaskrtnute.cbegin(); it != zaskrtnute.cend(); ++it)
+                if (QCheckBox* c = druhy_.value(it.key()))
+                    c->setChecked(it.value());
+        }
+        hlavickaNacitana_ = true;
+
+        const ini::IniFile minulyRok(iniCesta(QString(), rok - 1));
+        svh::Texty texty = textyRiadkov();
+        const svh::Texty pred = texty;
+        svh::nacitatPredchRok(minulyRok, texty);
+        zapisatZmeny(pred, texty);
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("setFromIniFile"));
+    }
+}
+
+void TFSuvaha2015::obnovitPredchOtvoreny()
+{
+    try {
+        const ini::IniFile tentoRok(iniCesta(QString(), CGlobalVar::instance().getUctovanyRokByInteger()));
+        svh::Texty texty = textyRiadkov();
+        const svh::Texty pred = texty;
+        svh::nacitatPredchOtvoreny(tentoRok, texty);
+        zapisatZmeny(pred, texty);
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, location("setFromIniFile"));
+    }
+    // The stored previous period in every sum that holds it.
+    prepocitatSucty();
+}
+
+void TFSuvaha2015::saveToIniFile()
+{
+    QStringList chyby;
+    const auto zapisat = [&chyby](const std::function<QString()>& cesta,
+                                  const std::function<void(ini::IniFile&)>& obsah) {
+        try {
+            ini::IniFile subor(cesta());
+            subor.beginBatch();
+            obsah(subor);
+            subor.commit();
+        } catch (const std::exception& e) {
+            chyby << platform::exceptionMessage(e);
+        }
+    };
+    const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+    // A header never read would replace the stored one with empty boxes.
+    if (hlavickaNacitana_)
+        zapisat([rok] { return iniCesta(QStringLiteral("Str1"), rok); },
+                [this](ini::IniFile& f) { svh::ulozitHlavicku(f, textyHlavicky(), zaskrtnutia()); });
+    // Rows of a fill that failed would become next year's previous period.
+    if (naplnenieDokoncene_)
+        zapisat([rok] { return iniCesta(QString(), rok); },
+                [this](ini::IniFile& f) { svh::ulozitRiadky(f, textyRiadkov(), !predchRokExistuje_); });
+    if (chyby.isEmpty())
+        return;
+    try {
+        showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
+    } catch (...) {
+        // The form closes all the same.
+    }
+}
+
+void TFSuvaha2015::done(int result)
+{
+    if (isVisible() && !zatvara_) {
+        zatvara_ = true;
+        // An amount still being typed counts as left: the rows file holds
+        // its row's sums.
+        if (auto* e = qobject_cast<QLineEdit*>(focusWidget());
+            e && edit(e->objectName()) == e && svh::riadokMena(e->objectName()) != 0)
+            prepocitatRiadok(e->objectName());
+        saveToIniFile();
+        zatvara_ = false;
+    }
+    VykazFormular::done(result);
 }
 
 // ---- wheel ------------------------------------------------------------------------------

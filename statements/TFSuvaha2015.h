@@ -1,4 +1,5 @@
 #pragma once
+#include "SvhKontroly.h"
 #include "SvhVypocet.h"
 #include "VykazFormular.h"
 
@@ -21,7 +22,10 @@ class WorkTable;
 // the asset rows 001-078 (Brutto, Korekcia, Netto2, Netto3), pages 7 to 9
 // the equity and liability rows 079-145 (Bezne, Predch), all from the
 // balances of the open year's books; the thirty sum rows follow from the
-// others. Filled when first shown. "Predtlačená zost." prints the
+// others. Filled when first shown, after its two INI files were read (the
+// header and last year's rows); both are written when it closes. A header
+// box left is checked, an amount left brings its row's sums up to date, a
+// changed period month refills the rows. "Predtlačená zost." prints the
 // pre-printed form. The main window opens it as
 // `TFSuvaha2015 form(owner); form.execModal();`.
 class TFSuvaha2015 : public VykazFormular {
@@ -34,16 +38,23 @@ public:
     bool maPredchadzajuciRok() const { return predchRokExistuje_; }
     bool isFormFilled() const { return formFilled; }
     // The period months the pages were computed for: Edit_MesiacOd,
-    // Edit_MesiacDo, Edit_PedObdMesiacOd, Edit_PedObdMesiacDo.
+    // Edit_MesiacDo, Edit_PedObdMesiacOd, Edit_PedObdMesiacDo (empty texts
+    // after a refill that failed).
     QStringList obdobieVypoctu() const;
+    // The last fill (the first one or a period's refill) ran to its end.
+    bool isFillCompleted() const { return naplnenieDokoncene_; }
 
     QAction* NTlac1 = nullptr; // "Predtlačená zost."
     QAction* dddd1 = nullptr;  // "Skrátena forma" (disabled until its print exists)
 
-    // The pre-printed print; a failure is shown in the error box.
+    // The pre-printed print of the boxes once the focused one is taken as
+    // left; a failure is shown in the error box.
     void NTlac1Click();
     // 100 pixels per 120 of delta (+ up, - down); smaller pieces add up.
     void FormMouseWheel(int delta) override;
+
+    // Closing, however it comes: the INI files are written once.
+    void done(int result) override;
 
 protected:
     void FormActivate() override;
@@ -71,11 +82,46 @@ private:
     svh::Texty textyRiadkov() const;
     // Every sum row once more from the boxes, written into its boxes.
     void prepocitatSucty();
+    // The texts of the boxes that are no row boxes (page 1, the page heads).
+    svh::Texty textyHlavicky() const;
+    svh::Zaskrtnutia zaskrtnutia() const;
+    // The boxes whose text differs from pred get it from po.
+    void zapisatZmeny(const svh::Texty& pred, const svh::Texty& po);
 
-    // ---- boxes and the print (TFSuvaha2015Polia.cpp) ----
+    // ---- the INI files (TFSuvaha2015.cpp) ----
+    // INI/<prefix><suffix><year>.ini below the program folder.
+    static QString iniCesta(const QString& suffix, int rok);
+    void setFromIniFile();
+    // This year's stored previous period, while its column is typed.
+    void obnovitPredchOtvoreny();
+    void saveToIniFile();
+
+    // ---- boxes, leaving them and the print (TFSuvaha2015Polia.cpp) ----
     void Change(QLineEdit* edit);
     bool CMExit(QLineEdit* edit, QWidget* next);
+    bool prepnutieStrany(const QLineEdit* edit, const QWidget* next) const;
     static void naFormat00(QLineEdit* edit);
+    // By the page shown: the header check on page 1, the row's sums on 2-9.
+    bool checkEdit(const QString& name);
+    bool checkEditStrana1(const QString& name);
+    bool recalcEditStrana2(const QString& name);
+    bool recalcEditStrana3(const QString& name);
+    bool recalcEditStrana4(const QString& name);
+    bool recalcEditStrana5(const QString& name);
+    bool recalcEditStrana6(const QString& name);
+    bool recalcEditStrana7(const QString& name);
+    bool recalcEditStrana8(const QString& name);
+    bool recalcEditStrana9(const QString& name);
+    // A row box of the page left: shown as "0.00", its sums after it.
+    bool recalcEditStrana(int strana, const QString& name);
+    void prepocitatRiadok(const QString& name);
+    // A failed check told, its box focused again (page 1 shown) and red.
+    void hlasitChybu(const svh::Verdikt& verdikt);
+    // A changed period: checked, then the rows refilled for it. False when a
+    // month fails or the refill does.
+    bool prepocitatObdobie();
+    // The focused box as if it were left; false when its check fails.
+    bool potvrditAktivnyBox();
     void openTlacSuvaha();
     void fillTlacSuvaha();
 
@@ -89,4 +135,7 @@ private:
     int zvysokKolieska_ = 0; // wheel delta not yet a notch
     bool predchRokExistuje_ = false;
     bool formFilled = false;
+    bool hlavickaNacitana_ = false;   // the header file was read: it may be written back
+    bool naplnenieDokoncene_ = false; // the rows file is written only after a whole fill
+    bool zatvara_ = false;            // the INI files are being written at closing
 };

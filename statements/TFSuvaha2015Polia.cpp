@@ -1,6 +1,7 @@
 // The boxes of the balance sheet: their "0.00" form while the first fill
-// writes them and when they are left, the colours left by Esc, and the
-// pre-printed print of what they hold.
+// writes them, what leaving a box does (the header checks of page 1, the
+// sums of an amount's row, the refill for a changed period; Esc and a page
+// switch), and the pre-printed print of what they hold.
 #include "TFSuvaha2015.h"
 
 #include "SvhTlac.h"
@@ -11,10 +12,13 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "FormTexts.h"
+#include "PlatformErrors.h"
 #include "WorkTableU.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -25,6 +29,29 @@ namespace {
 bool jeRiadok(const QLineEdit* edit)
 {
     return svh::riadokMena(edit->objectName()) != 0;
+}
+
+// The months of both periods, in the order obdobieVypoctu gives them.
+const QStringList& mesiaceObdobia()
+{
+    static const QStringList mena = {QStringLiteral("Edit_MesiacOd"), QStringLiteral("Edit_MesiacDo"),
+                                     QStringLiteral("Edit_PedObdMesiacOd"), QStringLiteral("Edit_PedObdMesiacDo")};
+    return mena;
+}
+
+int mesiacObdobia(const QString& nazov)
+{
+    for (int i = 0; i < mesiaceObdobia().size(); ++i)
+        if (nazov.compare(mesiaceObdobia()[i], Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// One check guards both lines of the business name.
+bool jeMeno(const QString& nazov)
+{
+    return nazov.compare(QLatin1String("Edit_ObchMeno01"), Qt::CaseInsensitive) == 0
+        || nazov.compare(QLatin1String("Edit_ObchMeno02"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -49,13 +76,37 @@ void TFSuvaha2015::Change(QLineEdit* edit)
         naFormat00(edit);
 }
 
-bool TFSuvaha2015::CMExit(QLineEdit* edit, QWidget* /*next*/)
+// ---- leaving a box ------------------------------------------------------------------------
+
+bool TFSuvaha2015::prepnutieStrany(const QLineEdit* edit, const QWidget* next) const
 {
-    // The window colour is the box's again (FieldChecks); an amount shows
-    // as every amount does.
+    if (!next)
+        return false;
+    if (next == PageControl1 || next == PageControl1->tabBar() || TabSheets_.contains(const_cast<QWidget*>(next)))
+        return true;
+    // The page that holds the box is no longer shown.
+    for (QWidget* sheet : TabSheets_)
+        if (sheet->isAncestorOf(edit))
+            return PageControl1->currentWidget() != sheet;
+    return false;
+}
+
+bool TFSuvaha2015::CMExit(QLineEdit* edit, QWidget* next)
+{
+    const QString name = edit->objectName();
+    if (mesiacObdobia(name) >= 0)
+        return prepocitatObdobie();
+    if (prepnutieStrany(edit, next)) {
+        // No header check, but an amount still carries its sums.
+        if (jeRiadok(edit))
+            prepocitatRiadok(name);
+        return true;
+    }
+    const bool ok = checkEdit(name);
+    // An amount shows as every amount does, whatever page is shown.
     if (jeRiadok(edit))
         naFormat00(edit);
-    return true;
+    return ok;
 }
 
 void TFSuvaha2015::opustenieEscape(QLineEdit* edit, QWidget* next)
@@ -68,9 +119,184 @@ void TFSuvaha2015::opustenieEscape(QLineEdit* edit, QWidget* next)
     } else {
         ui::FieldChecks::setEditState(edit, ui::FieldEdit::State::Normal);
     }
-    // Unchecked, but shown as every amount is.
+    // Unchecked: a month goes back to the period the rows were computed for
+    // (none after a refill that failed), an amount still carries its sums.
+    if (const int m = mesiacObdobia(edit->objectName()); m >= 0) {
+        const QString spat = obdobieVypoctu().value(m);
+        if (!spat.isEmpty() && spat != edit->text())
+            edit->setText(spat);
+    }
     if (jeRiadok(edit))
-        naFormat00(edit);
+        prepocitatRiadok(edit->objectName());
+}
+
+bool TFSuvaha2015::checkEdit(const QString& name)
+{
+    switch (PageControl1->currentIndex()) {
+    case 0:
+        return checkEditStrana1(name);
+    case 1:
+        return recalcEditStrana2(name);
+    case 2:
+        return recalcEditStrana3(name);
+    case 3:
+        return recalcEditStrana4(name);
+    case 4:
+        return recalcEditStrana5(name);
+    case 5:
+        return recalcEditStrana6(name);
+    case 6:
+        return recalcEditStrana7(name);
+    case 7:
+        return recalcEditStrana8(name);
+    case 8:
+        return recalcEditStrana9(name);
+    default:
+        return true;
+    }
+}
+
+void TFSuvaha2015::hlasitChybu(const svh::Verdikt& verdikt)
+{
+    showErrorBox(verdikt.sprava, verdikt.kod, this);
+    QLineEdit* fokus = edit(verdikt.fokus);
+    if (!fokus)
+        return;
+    if (PageControl1->currentIndex() == 0 && QApplication::focusWidget() != fokus) {
+        // The box the focus passes over on its way back is not left.
+        checks_->skipNext();
+        fokus->setFocus(Qt::OtherFocusReason);
+    }
+    ui::FieldChecks::setEditState(fokus, ui::FieldEdit::State::Failed);
+}
+
+bool TFSuvaha2015::checkEditStrana1(const QString& name)
+{
+    QLineEdit* e = edit(name);
+    if (!e || !svh::jeKontrolovany(name))
+        return true;
+    const svh::Verdikt verdikt = svh::checkEditStrana1(name, textyHlavicky());
+    const QList<QLineEdit*> boxy =
+        jeMeno(name) ? QList<QLineEdit*>{box("Edit_ObchMeno01"), box("Edit_ObchMeno02")} : QList<QLineEdit*>{e};
+    if (!verdikt.ok) {
+        hlasitChybu(verdikt);
+        for (QLineEdit* b : boxy)
+            ui::FieldChecks::setEditState(b, ui::FieldEdit::State::Failed);
+        return false;
+    }
+    if (verdikt.text != e->text())
+        e->setText(verdikt.text);
+    for (QLineEdit* b : boxy)
+        if (!b->hasFocus())
+            ui::FieldChecks::setEditState(b, ui::FieldEdit::State::Normal);
+    return true;
+}
+
+bool TFSuvaha2015::recalcEditStrana(int strana, const QString& name)
+{
+    // Each page knows its own rows only.
+    if (svh::stranaRiadku(svh::riadokMena(name)) == strana)
+        prepocitatRiadok(name);
+    return true;
+}
+
+bool TFSuvaha2015::recalcEditStrana2(const QString& name) { return recalcEditStrana(2, name); }
+bool TFSuvaha2015::recalcEditStrana3(const QString& name) { return recalcEditStrana(3, name); }
+bool TFSuvaha2015::recalcEditStrana4(const QString& name) { return recalcEditStrana(4, name); }
+bool TFSuvaha2015::recalcEditStrana5(const QString& name) { return recalcEditStrana(5, name); }
+bool TFSuvaha2015::recalcEditStrana6(const QString& name) { return recalcEditStrana(6, name); }
+bool TFSuvaha2015::recalcEditStrana7(const QString& name) { return recalcEditStrana(7, name); }
+bool TFSuvaha2015::recalcEditStrana8(const QString& name) { return recalcEditStrana(8, name); }
+bool TFSuvaha2015::recalcEditStrana9(const QString& name) { return recalcEditStrana(9, name); }
+
+void TFSuvaha2015::prepocitatRiadok(const QString& name)
+{
+    QLineEdit* e = edit(name);
+    if (!e || svh::stlpecMena(name).isEmpty())
+        return;
+    // The sums add what the box shows.
+    naFormat00(e);
+    svh::Texty texty = textyRiadkov();
+    const svh::Texty pred = texty;
+    svh::prepocitatPoOpusteni(e->objectName(), texty);
+    zapisatZmeny(pred, texty);
+}
+
+// ---- the period --------------------------------------------------------------------------
+
+bool TFSuvaha2015::prepocitatObdobie()
+{
+    QStringList teraz;
+    for (const QString& n : mesiaceObdobia())
+        teraz << edit(n)->text();
+    if (teraz == obdobieVypoctu())
+        return true;
+
+    svh::Texty texty = textyHlavicky();
+    const svh::Verdikt verdikt = svh::skontrolovatObdobie(texty);
+    if (!verdikt.ok) {
+        hlasitChybu(verdikt);
+        return false;
+    }
+    for (const QString& n : mesiaceObdobia()) {
+        QLineEdit* e = edit(n);
+        const QString text = texty.value(n, e->text());
+        if (text != e->text())
+            e->setText(text);
+        if (!e->hasFocus())
+            ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Normal);
+    }
+    EditMesiacOdText = box("Edit_MesiacOd")->text();
+    EditMesiacDoText = box("Edit_MesiacDo")->text();
+    EditPedObdMesiacOdText = box("Edit_PedObdMesiacOd")->text();
+    EditPedObdMesiacDoText = box("Edit_PedObdMesiacDo")->text();
+
+    // Disabling the pages takes the focus from its box; it goes back after.
+    const QPointer<QWidget> fokus = QApplication::focusWidget();
+    PageControl1->setEnabled(false);
+    showPanelIamWork();
+    bool ok = true;
+    try {
+        fillTabSheet2();
+        fillTabSheet3();
+        fillTabSheet4();
+        fillTabSheet5();
+        fillTabSheet6();
+        fillTabSheet7();
+        fillTabSheet8();
+        fillTabSheet9();
+    } catch (const std::exception& e) {
+        ok = false;
+        // No period stands now: leaving a month again refills.
+        EditMesiacOdText.clear();
+        EditMesiacDoText.clear();
+        EditPedObdMesiacOdText.clear();
+        EditPedObdMesiacDoText.clear();
+        try {
+            showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
+        } catch (...) {
+            // The refill has failed either way; the form stays usable.
+        }
+    }
+    sumy_.reset();
+    hidePanelIamWork();
+    PageControl1->setEnabled(true);
+    formFilled = true;
+    naplnenieDokoncene_ = ok;
+    if (fokus && fokus->isVisible() && QApplication::focusWidget() != fokus)
+        fokus->setFocus(Qt::OtherFocusReason);
+    return ok;
+}
+
+bool TFSuvaha2015::potvrditAktivnyBox()
+{
+    auto* e = qobject_cast<QLineEdit*>(focusWidget());
+    if (!e || edit(e->objectName()) != e)
+        return true;
+    const bool ok = CMExit(e, nullptr);
+    if (!ok)
+        ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
+    return ok;
 }
 
 // ---- the pre-printed print ----------------------------------------------------------------
@@ -87,9 +313,7 @@ void TFSuvaha2015::fillTlacSuvaha()
     svh::Texty texty;
     for (const ui::FieldEdit* e : std::as_const(poradie_))
         texty.insert(e->objectName(), e->text());
-    QHash<QString, bool> zaskrtnute;
-    for (auto it = druhy_.cbegin(); it != druhy_.cend(); ++it)
-        zaskrtnute.insert(it.key(), it.value()->isChecked());
+    const svh::Zaskrtnutia zaskrtnute = zaskrtnutia();
 
     // The last print's table goes first, also when the new one fails.
     if (tableStrana1) {
@@ -102,6 +326,9 @@ void TFSuvaha2015::fillTlacSuvaha()
 
 void TFSuvaha2015::openTlacSuvaha()
 {
+    // What is being typed counts: a failed check or period stops the print.
+    if (!potvrditAktivnyBox())
+        return;
     fillTlacSuvaha();
     if (!QFileInfo::exists(obrazokCesta(1)))
         showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);

@@ -3,9 +3,9 @@
 #include "PlatformErrors.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -31,6 +31,14 @@ QString singleLine(const QString& text)
 bool isBlank(const QString& line)
 {
     return line.trimmed().isEmpty();
+}
+
+void makeFolderFor(const QString& fileName)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw platform::InOutError(
+            QStringLiteral("Priečinok pre súbor sa nedá vytvoriť: %1").arg(fileName));
 }
 
 } // namespace
@@ -98,21 +106,40 @@ void IniFile::save() const
         for (const Entry& e : s.entries)
             addLine(e.key.isEmpty() ? e.text : e.text + QLatin1Char('=') + e.value);
     }
-
-    QSaveFile f(fileName_);
-    if (!f.open(QIODevice::WriteOnly))
-        throw platform::InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
-                                       .arg(fileName_, f.errorString()));
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
-                                       .arg(fileName_, f.errorString()));
+    platform::saveFile(fileName_, text.toUtf8());
 }
 
 // The in-memory state follows the file: after a failed write it is read again.
 void IniFile::saveChanges()
 {
     try {
+        save();
+    } catch (...) {
+        load(false);
+        throw;
+    }
+}
+
+// Starts from the file as it is now, like a single write.
+void IniFile::beginBatch()
+{
+    if (batch_)
+        return;
+    load(false);
+    batch_ = true;
+}
+
+void IniFile::commit()
+{
+    if (!batch_)
+        return;
+    batch_ = false;
+    try {
+        // A file that is there but cannot be read would be replaced by what
+        // the batch wrote over an empty picture of it.
+        if (QFileInfo(fileName_).isFile())
+            platform::readTextFile(fileName_);
+        makeFolderFor(fileName_);
         save();
     } catch (...) {
         load(false);
@@ -201,7 +228,8 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    load(true);
+    if (!batch_)
+        load(true);
     const QString sectionName = singleLine(section).trimmed();
     const QString keyName = singleLine(key).trimmed();
     const QString v = singleLine(value);
@@ -229,7 +257,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         sections_.append(Section{sectionName, QLatin1Char('[') + sectionName + QLatin1Char(']'),
                                  {Entry{keyName, v, keyName}}});
     }
-    saveChanges();
+    if (!batch_)
+        saveChanges();
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -249,18 +278,20 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 void IniFile::eraseSection(const QString& section)
 {
-    load(true);
+    if (!batch_)
+        load(true);
     const QString n = section.trimmed();
     const qsizetype removed =
         sections_.removeIf([&n](const Section& s) { return sameName(s.name, n); });
-    if (removed == 0)
+    if (removed == 0 || batch_)
         return;
     saveChanges();
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    load(true);
+    if (!batch_)
+        load(true);
     const QString sn = section.trimmed();
     const QString kn = key.trimmed();
     qsizetype removed = 0;
@@ -269,7 +300,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
             removed += s.entries.removeIf(
                 [&kn](const Entry& e) { return !e.key.isEmpty() && sameName(e.key, kn); });
     }
-    if (removed == 0)
+    if (removed == 0 || batch_)
         return;
     saveChanges();
 }

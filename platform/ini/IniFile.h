@@ -8,10 +8,11 @@ namespace ini {
 // A Windows-style INI file. Sections and keys are matched without regard to
 // case; a value is everything after the first '=' of its line, taken whole
 // (commas, spaces and further '=' kept). The file is read when the object is
-// made (UTF-8, or Windows-1250 when the bytes are not UTF-8); every write reads
-// it again, applies the change and rewrites it at once (UTF-8, CR LF), so two
-// objects on one file do not undo each other's writes. Comments, blank lines
-// and lines before the first section are kept as written.
+// made (UTF-8, or Windows-1250 when the bytes are not UTF-8); every write
+// outside a batch reads it again, applies the change and rewrites it at once
+// (UTF-8, CR LF, under a temporary name renamed over it), so two objects on
+// one file do not undo each other's writes. Comments, blank lines and lines
+// before the first section are kept as written.
 class IniFile {
 public:
     explicit IniFile(const QString& fileName);
@@ -26,18 +27,22 @@ public:
     // 1/0 (any other integer counts as true) or true/false in any case.
     bool readBool(const QString& section, const QString& key, bool defaultValue = false) const;
 
-    // Writes throw platform::InOutError when the file cannot be written.
+    // Writes throw platform::InOutError when the file cannot be read or
+    // written (its folder is not made: a single write expects it there).
     // Line breaks in a value are written as spaces: they would split the line.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeFloat(const QString& section, const QString& key, double value);
     void writeBool(const QString& section, const QString& key, bool value);
 
-    // A batch: from beginBatch on, writes change only this object; commit()
-    // then writes the file once, whole, through a temporary file in its
-    // folder (made when missing) renamed over it, so that a failure leaves
-    // the earlier file as it was. commit() throws platform::InOutError and
-    // ends the batch either way; without it nothing is written.
+    // A batch: beginBatch reads the file again, from then on writes, erases
+    // and deletes change only this object; commit() then writes the file
+    // once, whole, through a temporary file in its folder (made when missing)
+    // renamed over it, so that a failure leaves the earlier file as it was.
+    // commit() throws platform::InOutError (also when the file is there but
+    // cannot be read) and ends the batch either way; after a failure the
+    // object holds the file's content again. Without commit nothing is
+    // written. beginBatch within a batch and commit outside one do nothing.
     void beginBatch();
     void commit();
     bool inBatch() const { return batch_; }

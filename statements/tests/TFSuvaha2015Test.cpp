@@ -1,7 +1,9 @@
 // The balance sheet form: its nine pages, the header from the basic
 // parameters and the accounting year, the rows from this year's books with
 // their sums, which boxes take entries, the keys, the wheel, the size, the
-// SK NACE picker, the page pictures, a failing fill and the pre-printed print.
+// SK NACE picker, the page pictures, a failing fill, the INI files, what
+// leaving a box does (header checks, sums, the period) and the pre-printed
+// print.
 #include "TFSuvaha2015.h"
 
 #include "DataModule_AdsMaster.h"
@@ -73,6 +75,15 @@ void ucet(db::Connection& conn, int id, const char* syn, double maDat, double da
                                  " VALUES (?, ?, ?, ?, ?, ?)")
                       .arg(sqlcmd::maDatColumn(1), sqlcmd::dalColumn(1)),
                   {id, id, maDat, dal, maDatJan, dalJan},
+                  {}});
+}
+
+// The turnovers of one month of a chart account.
+void obrat(db::Connection& conn, int id, int mesiac, double maDat, double dal)
+{
+    conn.execute({QStringLiteral("UPDATE tbUctOsnova SET %1 = ?, %2 = ? WHERE ID = ?")
+                      .arg(sqlcmd::maDatColumn(mesiac), sqlcmd::dalColumn(mesiac)),
+                  {maDat, dal, id},
                   {}});
 }
 
@@ -161,6 +172,24 @@ protected:
         testsupport::showActive(form.get());
         QCoreApplication::processEvents();
         return form;
+    }
+
+    // The organisation's INI files of a year: the header ("Str1") or the rows ("").
+    QString iniSubor(const char* druh, int rok) const
+    {
+        return db.folder().filePath(QStringLiteral("INI/Suvaha%1%2%3.ini")
+                                        .arg(QString::fromLatin1(testsupport::FormDb::kIco), QString::fromLatin1(druh))
+                                        .arg(rok));
+    }
+
+    QStringList zaskrtnute(const TFSuvaha2015& form) const
+    {
+        QStringList out;
+        for (const char* n :
+             {"CheckBox_Riadna", "CheckBox_Mimoriadna", "CheckBox_Priebezna", "CheckBox_Zost", "CheckBox_Schv"})
+            if (form.findChild<QCheckBox*>(QString::fromLatin1(n))->isChecked())
+                out << QString::fromLatin1(n);
+        return out;
     }
 
     static QString text(const TFSuvaha2015& form, const QString& name)
@@ -356,18 +385,19 @@ TEST_P(SuvahaPovolenieTest, ThePreviousPeriodIsTypedOnlyWithoutLastYearsDatabase
     for (int r = svh::kPrvyRiadok; r <= svh::kPoslednyRiadok; ++r)
         for (const QString& stlpec : svh::stlpce(r)) {
             const ui::FieldEdit* e = form->edit(svh::nazovBoxu(r, stlpec));
-            // Every amount is shown, none typed for now.
-            EXPECT_TRUE(e->isReadOnly()) << r;
+            // Whether an amount is typed is its enabled state alone.
+            EXPECT_FALSE(e->isReadOnly()) << r;
             if (svh::jeSucet(r) || stlpec == QLatin1String("Netto2"))
                 EXPECT_FALSE(e->isEnabled()) << r;
         }
-    for (const char* n : {"Edit_Den01", "Edit_Mesiac01", "Edit_Rok01", "Edit_MesiacOd", "Edit_RokOd", "Edit_MesiacDo",
-                          "Edit_RokDo", "Edit_ObchMeno01", "Edit_ObchMeno02", "Edit_Cislo", "Edit_Psc", "Edit_Obec",
-                          "Edit_ZostavenyDen", "Edit_ZostavenyMesiac", "Edit_ZostavenyRok", "Edit_PedObdMesiacOd",
+    // The years of the period and the previous period follow the accounting year.
+    for (const char* n : {"Edit_RokOd", "Edit_RokDo", "Edit_PedObdMesiacOd", "Edit_PedObdRokOd", "Edit_PedObdMesiacDo",
                           "Edit_PedObdRokDo"})
         EXPECT_TRUE(form->edit(QString::fromLatin1(n))->isReadOnly()) << n;
-    for (const char* n : {"Edit_Ulica", "Edit_SKNace01", "Edit_OznObchReg1", "Edit_TelCislo", "Edit_Mail",
-                          "Edit_SchvalenyDen"})
+    for (const char* n : {"Edit_Den01", "Edit_Mesiac01", "Edit_Rok01", "Edit_MesiacOd", "Edit_MesiacDo",
+                          "Edit_ObchMeno01", "Edit_ObchMeno02", "Edit_Cislo", "Edit_Psc", "Edit_Obec",
+                          "Edit_ZostavenyDen", "Edit_ZostavenyMesiac", "Edit_ZostavenyRok", "Edit_Ulica",
+                          "Edit_SKNace01", "Edit_OznObchReg1", "Edit_TelCislo", "Edit_Mail", "Edit_SchvalenyDen"})
         EXPECT_FALSE(form->edit(QString::fromLatin1(n))->isReadOnly()) << n;
     EXPECT_TRUE(form->BitBtn_DanUrad->isEnabled());
     const QList<QPair<const char*, bool>> druhy = {{"CheckBox_Riadna", true},      {"CheckBox_Zost", true},
@@ -802,5 +832,604 @@ TEST_F(SuvahaTest, APrintWithoutItsTemplateIsToldAndOpensNothing)
     EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: "))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QLatin1String("TFSuvaha2015.NTlac1Click"))) << shown[0].toStdString();
 }
+
+// ---- the INI files -------------------------------------------------------------------------
+
+// What the basic parameters do not supply comes from the header file of the
+// last closing, read once per opening.
+TEST_F(SuvahaTest, TheHeaderFileKeepsWhatTheBasicParametersDoNotSupply)
+{
+    struct Case {
+        const char* box;
+        const char* zadane;
+        const char* potom;
+    };
+    const Case cases[] = {
+        {"Edit_TelCislo", ", ", ", "},
+        {"Edit_FaxCislo", "=", "="},
+        {"Edit_Mail", "Žilina", "Žilina"},
+        {"Edit_SKNace01", "62", "62"},
+        {"Edit_SKNace02", "", ""},
+        {"Edit_SKNace03", "1", "1"},
+        // The register entry fits its first line: the second is the stored one.
+        {"Edit_OznObchReg2", "Oddiel Sro", "Oddiel Sro"},
+        {"Edit_Obec", "Trnava", "Bratislava"},
+        {"Edit_ObchMeno01", "Iná firma", "Firma s.r.o."},
+    };
+    {
+        auto form = otvorit();
+        for (const Case& c : cases)
+            form->edit(QString::fromLatin1(c.box))->setText(QString::fromUtf8(c.zadane));
+        form->Koniec1->trigger();
+        EXPECT_FALSE(form->isVisible());
+    }
+    auto form = otvorit();
+    for (const Case& c : cases)
+        EXPECT_EQ(text(*form, QString::fromLatin1(c.box)), QString::fromUtf8(c.potom)) << c.box;
+
+    // A message in between reads nothing again.
+    form->edit("Edit_Mail")->clear();
+    db.exec(QStringLiteral("DELETE FROM tbSKNace"));
+    testsupport::answerListPicker(QStringLiteral("Code"), QVariant());
+    form->BitBtn_DanUrad->click();
+    form->hide();
+    testsupport::showActive(form.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(*form, "Edit_Mail"), QString());
+    EXPECT_EQ(text(*form, "Edit_TelCislo"), QStringLiteral(", "));
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
+TEST_F(SuvahaTest, StoredSkNaceComesOnlyIntoThreeEmptyParts)
+{
+    ini::IniFile hlavicka(iniSubor("Str1", 2024));
+    hlavicka.writeString(QStringLiteral("SKNace"), QStringLiteral("SKNace01"), QStringLiteral("62"));
+    hlavicka.writeString(QStringLiteral("SKNace"), QStringLiteral("SKNace02"), QStringLiteral("01"));
+    hlavicka.writeString(QStringLiteral("SKNace"), QStringLiteral("SKNace03"), QStringLiteral("0"));
+    struct Case {
+        const char* napisane;
+        QStringList kod;
+    };
+    for (const Case& c : {Case{"", {"62", "01", "0"}}, Case{"47", {"47", "", ""}}}) {
+        SCOPED_TRACE(c.napisane);
+        auto form = otvorit(
+            [&c](TFSuvaha2015& f) { f.edit("Edit_SKNace01")->setText(QString::fromLatin1(c.napisane)); });
+        EXPECT_EQ((QStringList{text(*form, "Edit_SKNace01"), text(*form, "Edit_SKNace02"),
+                               text(*form, "Edit_SKNace03")}),
+                  c.kod);
+    }
+}
+
+// The kind boxes as the header file says them, over the form's own ticks.
+TEST_F(SuvahaTest, TheStoredKindsTickTheirBoxes)
+{
+    struct Case {
+        const char* name;
+        const char* uctZ1; // null: no header file
+        const char* uctZ2;
+        QStringList zaskrtnute;
+    };
+    const Case cases[] = {
+        {"NoFile", nullptr, nullptr, {"CheckBox_Riadna", "CheckBox_Zost"}},
+        {"OtherNumbersChangeNothing", "7", "9", {"CheckBox_Mimoriadna", "CheckBox_Schv"}},
+        {"NoNumberIsZero", "x", "x", {"CheckBox_Riadna", "CheckBox_Zost"}},
+        {"InterimApproved", "3", "2", {"CheckBox_Priebezna", "CheckBox_Schv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(iniSubor("Str1", 2024));
+        if (c.uctZ1) {
+            ini::IniFile hlavicka(iniSubor("Str1", 2024));
+            hlavicka.writeString(QStringLiteral("UctZ1"), QStringLiteral("UctZ1"), QString::fromLatin1(c.uctZ1));
+            hlavicka.writeString(QStringLiteral("UctZ2"), QStringLiteral("UctZ2"), QString::fromLatin1(c.uctZ2));
+        }
+        auto form = otvorit([](TFSuvaha2015& f) {
+            for (const char* n : {"CheckBox_Riadna", "CheckBox_Zost"})
+                f.findChild<QCheckBox*>(QString::fromLatin1(n))->setChecked(false);
+            for (const char* n : {"CheckBox_Mimoriadna", "CheckBox_Schv"})
+                f.findChild<QCheckBox*>(QString::fromLatin1(n))->setChecked(true);
+        });
+        EXPECT_EQ(zaskrtnute(*form), c.zaskrtnute);
+    }
+}
+
+// A closing stores one kind of each group; none ticked keeps the stored one.
+TEST_F(SuvahaTest, AClosingStoresOneKindOfEachGroup)
+{
+    struct Case {
+        const char* name;
+        const char* ulozene; // UctZ1 before; null: no header file
+        QStringList priZatvoreni;
+        QStringList potom;
+    };
+    const Case cases[] = {
+        {"TheFirstTicked", nullptr, {"CheckBox_Riadna", "CheckBox_Mimoriadna", "CheckBox_Zost"},
+         {"CheckBox_Riadna", "CheckBox_Zost"}},
+        {"NoneKeepsTheStoredKind", "2", {"CheckBox_Zost"}, {"CheckBox_Mimoriadna", "CheckBox_Zost"}},
+        {"InterimApproved", nullptr, {"CheckBox_Priebezna", "CheckBox_Schv"}, {"CheckBox_Priebezna", "CheckBox_Schv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(iniSubor("Str1", 2024));
+        if (c.ulozene)
+            ini::IniFile(iniSubor("Str1", 2024))
+                .writeString(QStringLiteral("UctZ1"), QStringLiteral("UctZ1"), QString::fromLatin1(c.ulozene));
+        {
+            auto form = otvorit();
+            for (QCheckBox* box : form->findChildren<QCheckBox*>(QRegularExpression(QStringLiteral("^CheckBox_"))))
+                box->setChecked(c.priZatvoreni.contains(box->objectName()));
+            form->Koniec1->trigger();
+        }
+        auto form = otvorit();
+        EXPECT_EQ(zaskrtnute(*form), c.potom);
+    }
+}
+
+TEST_F(SuvahaTest, AWindows1250HeaderFileWithLowerCaseKeysIsRead)
+{
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678Str12024.ini"),
+                          "[sknace]\r\nsknace01=62\r\nsknace02=01\r\n[mail]\r\nmail=po\x9Ata@firma.sk\r\n"
+                          "[uctz1]\r\nuctz1=2\r\n");
+    auto form = otvorit();
+    EXPECT_EQ(text(*form, "Edit_Mail"), QStringLiteral("pošta@firma.sk"));
+    EXPECT_EQ((QStringList{text(*form, "Edit_SKNace01"), text(*form, "Edit_SKNace02"), text(*form, "Edit_SKNace03")}),
+              (QStringList{"62", "01", ""}));
+    EXPECT_EQ(zaskrtnute(*form), (QStringList{"CheckBox_Mimoriadna", "CheckBox_Zost"}));
+}
+
+TEST_F(SuvahaTest, TheRowsFileHoldsEveryRowsCurrentAmountOnce)
+{
+    minulyRok();
+    ucet(db.conn(), 1, "311", 1000, 0, 500, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto form = otvorit();
+        if (i == 1) {
+            // An amount still being typed at the closing counts as left.
+            form->PageControl1->setCurrentIndex(5);
+            QCoreApplication::processEvents();
+            form->edit("Edit_058Brutto")->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            form->edit("Edit_058Brutto")->setText(QStringLiteral("20"));
+        }
+        form->Koniec1->trigger();
+    }
+    const ini::IniFile riadky(iniSubor("", 2024));
+    ASSERT_EQ(riadky.sections().size(), 145);
+    EXPECT_EQ(riadky.sections().first(), QStringLiteral("R001"));
+    EXPECT_EQ(riadky.sections().last(), QStringLiteral("R145"));
+    EXPECT_EQ(riadky.keys(QStringLiteral("R078")), QStringList{"Netto2"});
+    EXPECT_EQ(riadky.keys(QStringLiteral("R079")), QStringList{"Bezne"});
+    EXPECT_EQ(riadky.readString(QStringLiteral("R001"), QStringLiteral("Netto2")), QStringLiteral("1520.00"));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R057"), QStringLiteral("Netto2")), QStringLiteral("1500.00"));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R058"), QStringLiteral("Netto2")), QStringLiteral("20.00"));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R079"), QStringLiteral("Bezne")), QStringLiteral("1520.00"));
+    const QString obsah = QString::fromUtf8(db.folder().readFile(QStringLiteral("INI/Suvaha12345678" "2024.ini")));
+    EXPECT_EQ(obsah.count(QStringLiteral("[R001]")), 1);
+    EXPECT_EQ(obsah.count(QRegularExpression(QStringLiteral("^Netto2="), QRegularExpression::MultilineOption)), 78);
+    EXPECT_EQ(obsah.count(QRegularExpression(QStringLiteral("^Bezne="), QRegularExpression::MultilineOption)), 67);
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
+// Without last year's database its column is typed, stored with this year's
+// rows and back at the next opening, in every sum that holds it.
+TEST_F(SuvahaTest, ThePreviousPeriodTypedWithoutLastYearsDatabaseComesBack)
+{
+    ucet(db.conn(), 1, "311", 1000, 0, 0, 0);
+    {
+        auto form = otvorit();
+        form->PageControl1->setCurrentIndex(7);
+        testsupport::leaveEdit(form->edit("Edit_110Predch"), QStringLiteral("250"), form->edit("Edit_111Predch"));
+        EXPECT_EQ(text(*form, "Edit_101Predch"), QStringLiteral("250.00"));
+        form->Koniec1->trigger();
+    }
+    auto form = otvorit();
+    const QList<QPair<const char*, const char*>> riadky = {
+        {"Edit_110Predch", "250.00"}, {"Edit_102Predch", "250.00"}, {"Edit_101Predch", "250.00"},
+        {"Edit_100Predch", "750.00"}, {"Edit_001Netto3", "1000.00"}, {"Edit_079Predch", "1000.00"},
+    };
+    for (const auto& [name, value] : riadky)
+        EXPECT_EQ(text(*form, QString::fromLatin1(name)), QString::fromLatin1(value)) << name;
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
+TEST_F(SuvahaTest, WithLastYearsDatabaseThePreviousPeriodIsNotStored)
+{
+    minulyRok();
+    ini::IniFile(iniSubor("", 2024)).writeString(QStringLiteral("R110"), QStringLiteral("Predch"), QStringLiteral("5"));
+    auto form = otvorit();
+    EXPECT_EQ(text(*form, "Edit_110Predch"), QStringLiteral("0.00"));
+    form->Koniec1->trigger();
+    const ini::IniFile riadky(iniSubor("", 2024));
+    for (const QString& sekcia : riadky.sections()) {
+        EXPECT_FALSE(riadky.valueExists(sekcia, QStringLiteral("Predch"))) << sekcia.toStdString();
+        EXPECT_FALSE(riadky.valueExists(sekcia, QStringLiteral("Netto3"))) << sekcia.toStdString();
+    }
+}
+
+TEST_F(SuvahaTest, LastYearsRowsFileIsInThePreviousPeriodBeforeTheRowsAreFilled)
+{
+    minulyRok();
+    ini::IniFile minuly(iniSubor("", 2023));
+    minuly.writeString(QStringLiteral("R004"), QStringLiteral("Netto2"), QStringLiteral("40"));
+    minuly.writeString(QStringLiteral("R110"), QStringLiteral("Bezne"), QStringLiteral("30"));
+    TFSuvaha2015 form;
+    QStringList pocasPlnenia;
+    // The rows' fill fails at its start: its error box sees what the INI
+    // files put into the boxes.
+    testsupport::answerDialog([&](QDialog&) {
+        pocasPlnenia = QStringList{form.edit("Edit_004Netto3")->text(), form.edit("Edit_110Predch")->text(),
+                                   form.edit("Edit_005Netto3")->text()};
+    });
+    db.exec(QStringLiteral("DROP TABLE tbVykaz"));
+    testsupport::showActive(&form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pocasPlnenia, (QStringList{"40.00", "30.00", "0.00"}));
+}
+
+TEST_F(SuvahaTest, ARowsFileThatCannotBeWrittenIsToldOnceAndTheFormClosesHoweverItIsClosed)
+{
+    // A folder where the file goes fails whoever writes.
+    ASSERT_TRUE(QDir().mkpath(iniSubor("", 2024)));
+    struct Case {
+        const char* name;
+        std::function<void(TFSuvaha2015&)> zavriet;
+    };
+    const Case cases[] = {
+        {"Koniec", [](TFSuvaha2015& f) { f.Koniec1->trigger(); }},
+        {"EscapeOnTheTabs",
+         [](TFSuvaha2015& f) {
+             f.PageControl1->tabBar()->setFocus(Qt::MouseFocusReason);
+             testsupport::pressKey(f.PageControl1->tabBar(), Qt::Key_Escape);
+         }},
+        {"CloseBox", [](TFSuvaha2015& f) { f.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(iniSubor("Str1", 2024));
+        auto form = otvorit();
+        form->edit("Edit_Mail")->setText(QString::fromLatin1(c.name));
+        db.takeShown();
+        c.zavriet(*form);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->isVisible());
+        const QStringList shown = chyby();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:???"))) << shown[0].toStdString();
+        // The header file is written all the same.
+        EXPECT_EQ(ini::IniFile(iniSubor("Str1", 2024)).readString(QStringLiteral("Mail"), QStringLiteral("Mail")),
+                  QString::fromLatin1(c.name));
+    }
+}
+
+struct NeuplneCase {
+    const char* name;
+    const char* predOtvorenim; // SQL before the form is shown
+    const char* poOtvoreni;    // SQL after it, then the period changed
+};
+
+void PrintTo(const NeuplneCase& c, std::ostream* os) { *os << c.name; }
+
+class SuvahaNeuplneTest : public SuvahaTest, public ::testing::WithParamInterface<NeuplneCase> {};
+
+// Rows of a fill that failed would become next year's previous period.
+TEST_P(SuvahaNeuplneTest, AFillThatFailedLeavesTheRowsFileAsItWas)
+{
+    const NeuplneCase& c = GetParam();
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"), "[R001]\r\nNetto2=123.00\r\n");
+    const QByteArray predtym = db.folder().readFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"));
+    if (*c.predOtvorenim)
+        db.exec(QString::fromLatin1(c.predOtvorenim));
+    auto form = otvorit();
+    if (*c.poOtvoreni) {
+        EXPECT_TRUE(form->isFillCompleted());
+        db.exec(QString::fromLatin1(c.poOtvoreni));
+        testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+    }
+    EXPECT_EQ(chyby().size(), 1);
+    EXPECT_FALSE(form->isFillCompleted());
+    form->Koniec1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(db.folder().readFile(QStringLiteral("INI/Suvaha12345678" "2024.ini")), predtym);
+    EXPECT_TRUE(QFileInfo::exists(iniSubor("Str1", 2024)));
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuvahaNeuplneTest,
+    ::testing::Values(NeuplneCase{"FirstFill", "DROP TABLE tbRozpocUcty", ""},
+                      NeuplneCase{"PeriodRefill", "", "ALTER TABLE tbVykaz RENAME TO tbVykazInak"}));
+
+// ---- leaving a box -------------------------------------------------------------------------
+
+enum class Odchod { Dalej, Esc, InaStrana };
+
+// The box typed into and left the given way; its page is shown first.
+void opustit(TFSuvaha2015& form, int strana, const char* name, const QString& text, Odchod odchod)
+{
+    form.PageControl1->setCurrentIndex(strana - 1);
+    QCoreApplication::processEvents();
+    QLineEdit* e = form.edit(QString::fromLatin1(name));
+    e->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    e->setText(text);
+    switch (odchod) {
+    case Odchod::Dalej:
+        form.edit(QStringLiteral("Edit_020Brutto"))->setFocus(Qt::MouseFocusReason);
+        break;
+    case Odchod::Esc:
+        testsupport::pressKey(e, Qt::Key_Escape);
+        break;
+    case Odchod::InaStrana:
+        form.PageControl1->tabBar()->setFocus(Qt::MouseFocusReason);
+        form.PageControl1->setCurrentIndex(strana % 9);
+        break;
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST_F(SuvahaTest, AnAmountLeftBringsItsRowAndItsSumsUpToDateHoweverItIsLeft)
+{
+    struct Case {
+        const char* name;
+        Odchod odchod;
+    };
+    for (const Case& c :
+         {Case{"Next", Odchod::Dalej}, Case{"Escape", Odchod::Esc}, Case{"PageSwitch", Odchod::InaStrana}}) {
+        SCOPED_TRACE(c.name);
+        auto form = otvorit();
+        opustit(*form, 2, "Edit_004Brutto", QStringLiteral("1000"), c.odchod);
+        opustit(*form, 2, "Edit_004Korekcia", QStringLiteral("300"), c.odchod);
+        const QList<QPair<const char*, const char*>> riadky = {
+            {"Edit_004Brutto", "1000.00"}, {"Edit_004Korekcia", "300.00"}, {"Edit_004Netto2", "700.00"},
+            {"Edit_003Brutto", "1000.00"}, {"Edit_002Korekcia", "300.00"}, {"Edit_001Netto2", "700.00"},
+            {"Edit_100Bezne", "700.00"},   {"Edit_080Bezne", "700.00"},   {"Edit_079Bezne", "700.00"},
+        };
+        for (const auto& [name, value] : riadky)
+            EXPECT_EQ(text(*form, QString::fromLatin1(name)), QString::fromLatin1(value)) << name;
+        EXPECT_EQ(form->edit("Edit_004Korekcia")->state(), ui::FieldEdit::State::Normal);
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+}
+
+TEST_F(SuvahaTest, TheSumsAddWhatTheBoxesShow)
+{
+    auto form = otvorit();
+    opustit(*form, 2, "Edit_004Brutto", QStringLiteral("0.004"), Odchod::Dalej);
+    opustit(*form, 2, "Edit_005Brutto", QStringLiteral("0.004"), Odchod::Dalej);
+    EXPECT_EQ(text(*form, "Edit_004Brutto"), QStringLiteral("0.00"));
+    EXPECT_EQ(text(*form, "Edit_003Brutto"), QStringLiteral("0.00"));
+    EXPECT_EQ(text(*form, "Edit_079Bezne"), QStringLiteral("0.00"));
+}
+
+struct KontrolaCase {
+    const char* name;
+    const char* box;
+    const char* text;
+    const char* vyprazdnit; // another box emptied first
+    const char* popis;      // the message's label; null: it passes
+    const char* potom;      // the text after
+    const char* fokus;      // where the focus is after a failure
+};
+
+void PrintTo(const KontrolaCase& c, std::ostream* os) { *os << c.name; }
+
+class SuvahaKontrolaTest : public SuvahaTest, public ::testing::WithParamInterface<KontrolaCase> {};
+
+TEST_P(SuvahaKontrolaTest, AHeaderBoxLeftIsChecked)
+{
+    const KontrolaCase& c = GetParam();
+    auto form = otvorit();
+    if (*c.vyprazdnit)
+        form->edit(QString::fromLatin1(c.vyprazdnit))->clear();
+    db.takeShown();
+    ui::FieldEdit* e = form->edit(QString::fromLatin1(c.box));
+    testsupport::leaveEdit(e, QString::fromUtf8(c.text), form->edit("Edit_SKNace01"));
+    EXPECT_EQ(e->text(), QString::fromUtf8(c.potom));
+    if (!c.popis) {
+        EXPECT_TRUE(db.takeShown().isEmpty());
+        EXPECT_EQ(e->state(), ui::FieldEdit::State::Normal);
+        EXPECT_EQ(QApplication::focusWidget(), form->edit("Edit_SKNace01"));
+        return;
+    }
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + QString::fromUtf8(c.popis)
+                                          + CErrorText::instance().getErrorMsg(1)
+                                          + QStringLiteral("!!!Kód riešenia:001")});
+    EXPECT_EQ(QApplication::focusWidget(), form->edit(QString::fromLatin1(c.fokus)));
+    EXPECT_EQ(e->state(), ui::FieldEdit::State::Failed);
+    EXPECT_EQ(form->edit(QString::fromLatin1(c.fokus))->state(), ui::FieldEdit::State::Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuvahaKontrolaTest,
+    ::testing::Values(KontrolaCase{"EmptyDay", "Edit_Den01", "", "", "Dňa: ", "", "Edit_Den01"},
+                      KontrolaCase{"OneDigitDay", "Edit_Den01", "5", "", nullptr, "05", ""},
+                      KontrolaCase{"OneDigitYearCompiled", "Edit_ZostavenyRok", "5", "", "Zostavená dňa: ", "5",
+                                   "Edit_ZostavenyRok"},
+                      KontrolaCase{"NoName", "Edit_ObchMeno02", "", "Edit_ObchMeno01", "'Obchodné meno: ' ", "",
+                                   "Edit_ObchMeno01"},
+                      KontrolaCase{"NameInTheSecondLine", "Edit_ObchMeno02", "Firma", "Edit_ObchMeno01", nullptr,
+                                   "Firma", ""},
+                      KontrolaCase{"StreetIsNotChecked", "Edit_Ulica", "", "", nullptr, "", ""}));
+
+// ---- the period ---------------------------------------------------------------------------
+
+TEST_F(SuvahaTest, AChangedMonthRefillsTheRowsForItsPeriodAndAnUnchangedOneDoesNot)
+{
+    ucet(db.conn(), 1, "311", 1000, 0, 500, 0);
+    obrat(db.conn(), 1, 7, 200, 0);
+    auto form = otvorit();
+    EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1700.00"));
+    db.takeShown();
+
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+    EXPECT_EQ(text(*form, "Edit_MesiacDo"), QStringLiteral("06"));
+    EXPECT_EQ(form->obdobieVypoctu(), (QStringList{"01", "06", "01", "12"}));
+    EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1500.00"));
+    EXPECT_EQ(text(*form, "Edit_001Netto2"), QStringLiteral("1500.00"));
+    EXPECT_EQ(text(*form, "Edit_079Bezne"), QStringLiteral("1500.00"));
+    EXPECT_TRUE(form->PageControl1->isEnabled());
+    EXPECT_FALSE(form->Panel_IamWork->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->edit("Edit_Ulica"));
+
+    // The books change; a month left as it was refills nothing, a changed one does.
+    obrat(db.conn(), 1, 2, 100, 0);
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("06"), form->edit("Edit_Ulica"));
+    EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1500.00"));
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("7"), form->edit("Edit_Ulica"));
+    EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1800.00"));
+    EXPECT_TRUE(db.takeShown().isEmpty());
+}
+
+struct ObdobieCase {
+    const char* name;
+    const char* mesiacOd; // set first, not left; null: as filled
+    const char* box;
+    const char* text;
+    const char* kod;
+    const char* fokus;
+};
+
+void PrintTo(const ObdobieCase& c, std::ostream* os) { *os << c.name; }
+
+class SuvahaObdobieTest : public SuvahaTest, public ::testing::WithParamInterface<ObdobieCase> {};
+
+TEST_P(SuvahaObdobieTest, AMonthThatFailsIsToldTurnsRedAndRefillsNothing)
+{
+    const ObdobieCase& c = GetParam();
+    ucet(db.conn(), 1, "311", 1000, 0, 0, 0);
+    auto form = otvorit();
+    if (c.mesiacOd)
+        form->edit("Edit_MesiacOd")->setText(QString::fromLatin1(c.mesiacOd));
+    obrat(db.conn(), 1, 1, 100, 0);
+    db.takeShown();
+    testsupport::leaveEdit(form->edit(QString::fromLatin1(c.box)), QString::fromLatin1(c.text),
+                           form->edit("Edit_ObchMeno01"));
+    const QString sprava = QByteArray(c.kod) == "072"
+        ? CErrorText::instance()
+              .getErrorMsg(72)
+              .replace(QStringLiteral("#1"), QStringLiteral("Mesiac od"))
+              .replace(QStringLiteral("#2"), QStringLiteral("Mesiac do"))
+        : QStringLiteral("Za obdobie - Mesiac: ") + CErrorText::instance().getErrorMsg(1);
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral("!!!Kód riešenia:")
+                                          + QString::fromLatin1(c.kod)});
+    ui::FieldEdit* fokus = form->edit(QString::fromLatin1(c.fokus));
+    EXPECT_EQ(QApplication::focusWidget(), fokus);
+    EXPECT_EQ(fokus->state(), ui::FieldEdit::State::Failed);
+    EXPECT_EQ(form->edit(QString::fromLatin1(c.box))->state(), ui::FieldEdit::State::Failed);
+    EXPECT_EQ(text(*form, QString::fromLatin1(c.box)), QString::fromLatin1(c.text));
+    EXPECT_EQ(form->obdobieVypoctu(), (QStringList{"01", "12", "01", "12"}));
+    EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1000.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuvahaObdobieTest,
+    ::testing::Values(ObdobieCase{"Month13", nullptr, "Edit_MesiacDo", "13", "001", "Edit_MesiacDo"},
+                      ObdobieCase{"Month0", nullptr, "Edit_MesiacOd", "0", "001", "Edit_MesiacOd"},
+                      ObdobieCase{"FromAfterTo", "10", "Edit_MesiacDo", "09", "072", "Edit_MesiacOd"}));
+
+TEST_F(SuvahaTest, AfterARefillThatFailedLeavingTheMonthAgainRefills)
+{
+    ucet(db.conn(), 1, "311", 1000, 0, 500, 0);
+    obrat(db.conn(), 1, 7, 200, 0);
+    auto form = otvorit();
+    db.takeShown();
+    db.exec(QStringLiteral("ALTER TABLE tbVykaz RENAME TO tbVykazInak"));
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+    const QStringList shown = chyby();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(" >>TFSuvaha2015.fillTabSheet2"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:???"))) << shown[0].toStdString();
+    EXPECT_FALSE(form->isFillCompleted());
+    EXPECT_TRUE(form->PageControl1->isEnabled());
+    EXPECT_FALSE(form->Panel_IamWork->isVisible());
+    EXPECT_EQ(form->edit("Edit_MesiacDo")->state(), ui::FieldEdit::State::Failed);
+
+    db.exec(QStringLiteral("ALTER TABLE tbVykazInak RENAME TO tbVykaz"));
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("06"), form->edit("Edit_Ulica"));
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_TRUE(form->isFillCompleted());
+    EXPECT_EQ(form->obdobieVypoctu(), (QStringList{"01", "06", "01", "12"}));
+    EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1500.00"));
+    EXPECT_EQ(form->edit("Edit_MesiacDo")->state(), ui::FieldEdit::State::Normal);
+}
+
+TEST_F(SuvahaTest, EscapeInAChangedMonthBringsBackThePeriodOfTheRows)
+{
+    auto form = otvorit();
+    db.takeShown();
+    QLineEdit* mesiac = form->edit("Edit_MesiacDo");
+    mesiac->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    mesiac->setText(QStringLiteral("6"));
+    testsupport::pressKey(mesiac, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), mesiac);
+    EXPECT_EQ(mesiac->text(), QStringLiteral("12"));
+    EXPECT_EQ(form->obdobieVypoctu(), (QStringList{"01", "12", "01", "12"}));
+    EXPECT_TRUE(db.takeShown().isEmpty());
+}
+
+// ---- the print of what is being typed ----------------------------------------------------
+
+struct TlacCase {
+    const char* name;
+    int strana;
+    const char* box;
+    const char* text;
+    const char* vyprazdnit; // another box emptied first
+    const char* suma;       // r001Netto2 printed; null: no print
+    const char* dalsi;      // a box the leaving wrote; after a failed check, the one focused
+    const char* dalsiText;
+};
+
+void PrintTo(const TlacCase& c, std::ostream* os) { *os << c.name; }
+
+class SuvahaTlacTest : public SuvahaTest, public ::testing::WithParamInterface<TlacCase> {};
+
+TEST_P(SuvahaTlacTest, ThePrintTakesTheFocusedBoxAsLeft)
+{
+    const TlacCase& c = GetParam();
+    sablona();
+    ucet(db.conn(), 1, "311", 1000, 0, 500, 0);
+    obrat(db.conn(), 1, 7, 200, 0);
+    auto form = otvorit();
+    if (*c.vyprazdnit)
+        form->edit(QString::fromLatin1(c.vyprazdnit))->clear();
+    form->PageControl1->setCurrentIndex(c.strana - 1);
+    QCoreApplication::processEvents();
+    QLineEdit* e = form->edit(QString::fromLatin1(c.box));
+    e->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    e->setText(QString::fromLatin1(c.text));
+    db.takeShown();
+    form->NTlac1->trigger();
+    QCoreApplication::processEvents();
+    const QStringList shown = db.takeShown();
+    ui::FieldEdit* dalsi = form->edit(QString::fromLatin1(c.dalsi));
+    if (!c.suma) {
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:001"))) << shown[0].toStdString();
+        EXPECT_TRUE(tlacoveTabulky(db).isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), dalsi);
+        EXPECT_EQ(dalsi->state(), ui::FieldEdit::State::Failed);
+        EXPECT_EQ(form->edit(QString::fromLatin1(c.box))->state(), ui::FieldEdit::State::Failed);
+        return;
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("preview: Súvaha")});
+    EXPECT_EQ(dalsi->text(), QString::fromLatin1(c.dalsiText));
+    EXPECT_EQ(text(*form, "Edit_001Netto2"), QString::fromLatin1(c.suma));
+    const QStringList tabulky = tlacoveTabulky(db);
+    ASSERT_EQ(tabulky.size(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT r001Netto2 FROM temp.\"%1\"").arg(tabulky[0])).toDouble(),
+              QString::fromLatin1(c.suma).toDouble());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuvahaTlacTest,
+    ::testing::Values(
+        TlacCase{"Amount", 2, "Edit_004Brutto", "100", "", "1800.00", "Edit_004Netto2", "100.00"},
+        TlacCase{"Month", 1, "Edit_MesiacDo", "6", "", "1500.00", "Edit_MesiacDo", "06"},
+        TlacCase{"FailedCheck", 1, "Edit_Den01", "", "", nullptr, "Edit_Den01", ""},
+        TlacCase{"FailedName", 1, "Edit_ObchMeno02", "", "Edit_ObchMeno01", nullptr, "Edit_ObchMeno01", ""}));
 
 } // namespace

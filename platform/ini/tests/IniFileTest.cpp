@@ -2,10 +2,13 @@
 #include "PlatformErrors.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
 #include <vector>
 
 using ini::IniFile;
@@ -25,6 +28,12 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 class IniFileTest : public ::testing::Test {
@@ -271,4 +280,167 @@ TEST_F(IniFileTest, ARepeatedSectionActsAsOne)
     EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("x")));
     ini.eraseSection(QStringLiteral("A"));
     EXPECT_EQ(readBytes(path), QByteArray("[B]\r\ny=2\r\n"));
+}
+
+TEST_F(IniFileTest, ABatchReachesTheFileOnlyAtCommitByReplacingIt)
+{
+    const QByteArray original = "[Old]\r\nkeep=1\r\ngone=2\r\n";
+    writeBytes(path, original);
+    IniFile ini(path);
+    ini.beginBatch();
+    EXPECT_TRUE(ini.inBatch());
+    QByteArray expected = "[Old]\r\nkeep=x\r\n";
+    for (int i = 1; i <= 145; ++i) {
+        const QString section = QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'));
+        ini.writeFloat(section, QStringLiteral("Bezne"), i + 0.25);
+        expected += "\r\n[" + section.toLatin1() + "]\r\nBezne=" + QByteArray::number(i) + ".25\r\n";
+    }
+    ini.writeString(QStringLiteral("Old"), QStringLiteral("keep"), QStringLiteral("x"));
+    ini.deleteKey(QStringLiteral("Old"), QStringLiteral("gone"));
+
+    // Nothing written yet: the file and another reader still see the old content,
+    // the batch's own object sees its changes.
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_EQ(IniFile(path).readInteger(QStringLiteral("Old"), QStringLiteral("gone")), 2);
+    EXPECT_DOUBLE_EQ(ini.readFloat(QStringLiteral("R145"), QStringLiteral("Bezne")), 145.25);
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("Old"), QStringLiteral("gone")));
+
+    // A second name of the old file keeps the old bytes: the new file replaced
+    // it rather than overwriting it in place.
+    const QString oldName = dir.filePath(QStringLiteral("Old.ini"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldName).constData()), 0);
+    ini.commit();
+    EXPECT_FALSE(ini.inBatch());
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(readBytes(oldName), original);
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({QStringLiteral("Old.ini"), QStringLiteral("Settings.ini")}));
+
+    // Out of the batch a write goes to the file at once again.
+    ini.writeString(QStringLiteral("Old"), QStringLiteral("keep"), QStringLiteral("y"));
+    EXPECT_TRUE(readBytes(path).startsWith("[Old]\r\nkeep=y\r\n\r\n[R001]\r\n"));
+}
+
+TEST_F(IniFileTest, ABatchStartsFromTheFileAtItsBeginningAndKeepsItsComments)
+{
+    IniFile ini(path);   // made while the file is missing
+    writeBytes(path,
+               "; settings of the program\r\n"
+               "[Okno]   ; main window\r\n"
+               "; position\r\n"
+               "Left=10\r\n"
+               "Top=20\r\n"
+               "\r\n"
+               "[Stare]\r\n"
+               "x=1\r\n"
+               "\r\n"
+               "[Tlac]\r\n"
+               "Tlaciaren=PDF\r\n"
+               "Kopie=2\r\n");
+    ini.beginBatch();
+    ini.writeInteger(QStringLiteral("okno"), QStringLiteral("TOP"), 25);
+    ini.writeInteger(QStringLiteral("Okno"), QStringLiteral("Width"), 800);
+    ini.eraseSection(QStringLiteral("stare"));
+    ini.deleteKey(QStringLiteral("Tlac"), QStringLiteral("kopie"));
+    ini.writeString(QStringLiteral("Nove"), QStringLiteral("Kluc"), QStringLiteral("a"));
+    ini.commit();
+    EXPECT_EQ(readBytes(path),
+              QByteArray("; settings of the program\r\n"
+                         "[Okno]   ; main window\r\n"
+                         "; position\r\n"
+                         "Left=10\r\n"
+                         "Top=25\r\n"
+                         "Width=800\r\n"
+                         "\r\n"
+                         "[Tlac]\r\n"
+                         "Tlaciaren=PDF\r\n"
+                         "\r\n"
+                         "[Nove]\r\n"
+                         "Kluc=a\r\n"));
+}
+
+TEST_F(IniFileTest, CommitMakesTheMissingFolder)
+{
+    const QString target = dir.filePath(QStringLiteral("INI/2024/Hlavicka.ini"));
+    IniFile ini(target);
+    ini.beginBatch();
+    ini.writeString(QStringLiteral("ICO"), QStringLiteral("ICO"), QStringLiteral("12345678"));
+    ini.writeString(QStringLiteral("Obec"), QStringLiteral("Obec"), QStringLiteral("Žilina"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("INI"))));
+    ini.commit();
+    EXPECT_EQ(QString::fromUtf8(readBytes(target)),
+              QStringLiteral("[ICO]\r\nICO=12345678\r\n\r\n[Obec]\r\nObec=Žilina\r\n"));
+}
+
+TEST_F(IniFileTest, AFailedCommitThrowsLeavesNoTemporaryFileAndEndsTheBatch)
+{
+    struct Case {
+        const char* name;
+        const char* target;
+        const char* obstacle;     // made at this place
+        bool obstacleIsFolder;
+        bool madeDuringBatch;
+    };
+    const std::vector<Case> cases = {
+        {"a folder at the file's path", "Settings.ini", "Settings.ini", true, false},
+        {"a folder made at the path during the batch", "Settings.ini", "Settings.ini", true, true},
+        {"a file where its folder should be", "INI/Settings.ini", "INI", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QString::fromLatin1(c.target));
+        const QString obstacle = folder.filePath(QString::fromLatin1(c.obstacle));
+        const std::function<void()> makeObstacle = [&] {
+            if (c.obstacleIsFolder)
+                ASSERT_TRUE(QDir().mkdir(obstacle));
+            else
+                writeBytes(obstacle, "not a folder");
+        };
+        if (!c.madeDuringBatch)
+            makeObstacle();
+        IniFile ini(target);
+        ini.beginBatch();
+        ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+        if (c.madeDuringBatch)
+            makeObstacle();
+        const QStringList before = folderEntries(folder.path());
+
+        try {
+            ini.commit();
+            ADD_FAILURE() << "commit did not throw";
+        } catch (const platform::InOutError& e) {
+            EXPECT_TRUE(e.message().contains(target)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(ini.inBatch());
+        EXPECT_EQ(folderEntries(folder.path()), before);
+        EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("k")));
+        ini.commit();   // the batch is over: nothing left to write
+
+        // Once the way is clear, a write reaches the file at once and alone.
+        if (c.obstacleIsFolder)
+            ASSERT_TRUE(QDir().rmdir(obstacle));
+        else
+            ASSERT_TRUE(QFile::remove(obstacle));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+        ini.writeString(QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("w"));
+        EXPECT_EQ(readBytes(target), QByteArray("[B]\r\nk=w\r\n"));
+    }
+}
+
+TEST_F(IniFileTest, AWindows1250FileChangedInABatchIsWrittenBackAsUtf8)
+{
+    const QString name = QStringLiteral("Ľubomír Šťastný, Košice – Čierna Ťahanovská");
+    writeBytes(path, platform::encodeWindows1250(QStringLiteral("; údaje firmy\r\n[firma]\r\nmeno=") + name
+                                                 + QStringLiteral("\r\npočet=3\r\nulica=Hlavná 1\r\n")));
+    IniFile ini(path);
+    ini.beginBatch();
+    ini.writeInteger(QStringLiteral("FIRMA"), QStringLiteral("Počet"), 4);
+    ini.writeString(QStringLiteral("Firma"), QStringLiteral("Ulica"), QStringLiteral("Nová 2"));
+    ini.writeString(QStringLiteral("Firma"), QStringLiteral("Obec"), QStringLiteral("Žilina"));
+    ini.commit();
+    EXPECT_EQ(QString::fromUtf8(readBytes(path)),
+              QStringLiteral("; údaje firmy\r\n[firma]\r\nmeno=") + name
+                  + QStringLiteral("\r\npočet=4\r\nulica=Nová 2\r\nObec=Žilina\r\n"));
+    IniFile reread(path);
+    EXPECT_EQ(reread.readString(QStringLiteral("Firma"), QStringLiteral("Meno")), name);
 }
