@@ -191,25 +191,37 @@ QStringList TFSuvaha2015::obdobieVypoctu() const
 
 void TFSuvaha2015::FormActivate()
 {
-    PageControl1->setEnabled(false);
-    showPanelIamWork();
-    naplnenieDokoncene_ = false;
-    try {
+    naplnit([this] {
         // Read once, before the fills, which then win.
         setFromIniFile();
         fillTabSheet1();
-        fillTabSheet2();
-        fillTabSheet3();
-        fillTabSheet4();
-        fillTabSheet5();
-        fillTabSheet6();
-        fillTabSheet7();
-        fillTabSheet8();
-        fillTabSheet9();
+        naplnitRiadky();
         if (!predchRokExistuje_)
             obnovitPredchOtvoreny();
-        naplnenieDokoncene_ = true;
+    });
+}
+
+void TFSuvaha2015::naplnitRiadky()
+{
+    fillTabSheet2();
+    fillTabSheet3();
+    fillTabSheet4();
+    fillTabSheet5();
+    fillTabSheet6();
+    fillTabSheet7();
+    fillTabSheet8();
+    fillTabSheet9();
+}
+
+bool TFSuvaha2015::naplnit(const std::function<void()>& kroky)
+{
+    PageControl1->setEnabled(false);
+    showPanelIamWork();
+    bool ok = true;
+    try {
+        kroky();
     } catch (const std::exception& e) {
+        ok = false;
         try {
             showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
         } catch (...) {
@@ -221,6 +233,8 @@ void TFSuvaha2015::FormActivate()
     PageControl1->setEnabled(true);
     // Also after a failure: from now on the boxes keep what they are given.
     formFilled = true;
+    naplnenieDokoncene_ = ok;
+    return ok;
 }
 
 void TFSuvaha2015::showPanelIamWork()

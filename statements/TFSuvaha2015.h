@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -58,6 +59,12 @@ public:
 
 protected:
     void FormActivate() override;
+    // The steps of a fill with the pages disabled and the busy panel shown;
+    // a failure is told in the error box and the form stays usable. Whether
+    // the steps completed.
+    bool naplnit(const std::function<void()>& kroky);
+    // Pages 2 to 9 from the books, ending with every sum.
+    void naplnitRiadky();
     void opustenieEscape(QLineEdit* edit, QWidget* next) override;
 
 private:
@@ -99,7 +106,6 @@ private:
     // ---- boxes, leaving them and the print (TFSuvaha2015Polia.cpp) ----
     void Change(QLineEdit* edit);
     bool CMExit(QLineEdit* edit, QWidget* next);
-    bool prepnutieStrany(const QLineEdit* edit, const QWidget* next) const;
     static void naFormat00(QLineEdit* edit);
     // By the page shown: the header check on page 1, the row's sums on 2-9.
     bool checkEdit(const QString& name);

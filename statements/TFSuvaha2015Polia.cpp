@@ -78,19 +78,6 @@ void TFSuvaha2015::Change(QLineEdit* edit)
 
 // ---- leaving a box ------------------------------------------------------------------------
 
-bool TFSuvaha2015::prepnutieStrany(const QLineEdit* edit, const QWidget* next) const
-{
-    if (!next)
-        return false;
-    if (next == PageControl1 || next == PageControl1->tabBar() || TabSheets_.contains(const_cast<QWidget*>(next)))
-        return true;
-    // The page that holds the box is no longer shown.
-    for (QWidget* sheet : TabSheets_)
-        if (sheet->isAncestorOf(edit))
-            return PageControl1->currentWidget() != sheet;
-    return false;
-}
-
 bool TFSuvaha2015::CMExit(QLineEdit* edit, QWidget* next)
 {
     const QString name = edit->objectName();
@@ -253,36 +240,14 @@ bool TFSuvaha2015::prepocitatObdobie()
 
     // Disabling the pages takes the focus from its box; it goes back after.
     const QPointer<QWidget> fokus = QApplication::focusWidget();
-    PageControl1->setEnabled(false);
-    showPanelIamWork();
-    bool ok = true;
-    try {
-        fillTabSheet2();
-        fillTabSheet3();
-        fillTabSheet4();
-        fillTabSheet5();
-        fillTabSheet6();
-        fillTabSheet7();
-        fillTabSheet8();
-        fillTabSheet9();
-    } catch (const std::exception& e) {
-        ok = false;
+    const bool ok = naplnit([this] { naplnitRiadky(); });
+    if (!ok) {
         // No period stands now: leaving a month again refills.
         EditMesiacOdText.clear();
         EditMesiacDoText.clear();
         EditPedObdMesiacOdText.clear();
         EditPedObdMesiacDoText.clear();
-        try {
-            showErrorBox(platform::exceptionMessage(e), QStringLiteral("???"), this);
-        } catch (...) {
-            // The refill has failed either way; the form stays usable.
-        }
     }
-    sumy_.reset();
-    hidePanelIamWork();
-    PageControl1->setEnabled(true);
-    formFilled = true;
-    naplnenieDokoncene_ = ok;
     if (fokus && fokus->isVisible() && QApplication::focusWidget() != fokus)
         fokus->setFocus(Qt::OtherFocusReason);
     return ok;

@@ -62,7 +62,6 @@ private:
     // ---- entry fields (TFVykazZiskovAStrat2015Polia.cpp) ----
     void Change(QLineEdit* edit);
     bool CMExit(QLineEdit* edit, QWidget* next);
-    bool prepnutieStrany(const QLineEdit* edit, const QWidget* next) const;
     bool controllOnExit(const QString& name);
     bool controllHeaderEdit(const QString& name);
     bool controllDen01(bool report);

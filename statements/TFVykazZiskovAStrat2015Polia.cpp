@@ -100,19 +100,6 @@ void TFVykazZiskovAStrat2015::Change(QLineEdit* edit)
 
 // ---- leaving a box --------------------------------------------------------------------
 
-bool TFVykazZiskovAStrat2015::prepnutieStrany(const QLineEdit* edit, const QWidget* next) const
-{
-    if (!next)
-        return false;
-    if (next == PageControl1 || next == PageControl1->tabBar() || TabSheets_.contains(const_cast<QWidget*>(next)))
-        return true;
-    // The page that holds the box is no longer shown.
-    for (QWidget* sheet : TabSheets_)
-        if (sheet->isAncestorOf(edit))
-            return PageControl1->currentWidget() != sheet;
-    return false;
-}
-
 bool TFVykazZiskovAStrat2015::CMExit(QLineEdit* edit, QWidget* next)
 {
     if (prepnutieStrany(edit, next)) {

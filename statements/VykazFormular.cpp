@@ -503,6 +503,19 @@ bool VykazFormular::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool VykazFormular::prepnutieStrany(const QLineEdit* edit, const QWidget* next) const
+{
+    if (!next)
+        return false;
+    if (next == PageControl1 || next == PageControl1->tabBar() || TabSheets_.contains(const_cast<QWidget*>(next)))
+        return true;
+    // The page that holds the box is no longer shown.
+    for (QWidget* sheet : TabSheets_)
+        if (sheet->isAncestorOf(edit))
+            return PageControl1->currentWidget() != sheet;
+    return false;
+}
+
 bool VykazFormular::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers)
 {
     QTabBar* taby = PageControl1->tabBar();

@@ -121,6 +121,9 @@ protected:
     // A box left by Esc: its check is skipped; next took the focus.
     virtual void opustenieEscape(QLineEdit* edit, QWidget* next) = 0;
     bool FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers);
+    // The box is left because another page is being shown (next: the
+    // control that takes the focus).
+    bool prepnutieStrany(const QLineEdit* edit, const QWidget* next) const;
     QScrollArea* zobrazenyScrollBox() const;
     // The shown page scrolled by pixels (positive: down).
     void posunut(int pixely);
