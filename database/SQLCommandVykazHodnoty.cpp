@@ -296,8 +296,8 @@ db::Statement SQLVykazHodnotyCommands::getVykazy(const QString& suFrom, const QS
         return {};
     st.sql = QStringLiteral("SELECT CAST(") + obratMaDat(*months) + QStringLiteral(" AS REAL) AS VMaDat, CAST(")
         + obratDal(*months) + QStringLiteral(" AS REAL) AS VDal, CAST(") + kPocMaDat
-        + QStringLiteral(" AS REAL) AS MaDat, CAST(") + kPocDal
-        + QStringLiteral(" AS REAL) AS Dal, rp.SyntUcet AS SyntUcet, rp.AnalyUcet AS AnalyUcet") + kFrom + *condition;
+        + QStringLiteral(" AS REAL) AS MaDat, CAST(") + kPocDal + QStringLiteral(" AS REAL) AS Dal") + kFrom
+        + *condition;
     return st;
 }
 

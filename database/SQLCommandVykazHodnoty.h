@@ -39,8 +39,7 @@ public:
     db::Statement getPredchObdVykazZiskovAStratSkupinaSynDalMaDat(const QString& synucet) const;
 
     // One row per chart row of the selection with VMaDat, VDal (the debit
-    // and credit turnovers of the months od..do), MaDat, Dal (opening) and
-    // the row's SyntUcet, AnalyUcet.
+    // and credit turnovers of the months od..do) and MaDat, Dal (opening).
     // Selection: suFrom alone that synthetic account; suFrom and suTo the
     // synthetic accounts from suFrom to suTo (as integers); suFrom and
     // auFrom that analytic account; suFrom, auFrom and auTo the analytic

@@ -7,13 +7,13 @@
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "UctyVykazu.h"
 #include "VzsVypocet.h"
 
 #include <QHash>
 #include <QVector>
 
 #include <iterator>
-#include <limits>
 #include <optional>
 
 namespace svh {
@@ -99,32 +99,11 @@ bool cislice(const QString& t, int od, int pocet)
     return true;
 }
 
+using vykazy::Ucet;
+using vykazy::Vyber;
+
 // The accounts a code selects. Strict forms only: SSS, SSSAAA, SSS-SSS,
 // SSSAAA-AAA of ASCII digits; anything else selects nothing.
-struct Vyber {
-    enum class Druh { Nic, Synt, SyntRozsah, Analyt, AnalytRozsah };
-    Druh druh = Druh::Nic;
-    QString su, au;
-    qint64 od = 0, po = 0;
-
-    // The memo key, equal for equal selections whatever code named them.
-    QString kluc() const
-    {
-        switch (druh) {
-        case Druh::Nic:
-            return {};
-        case Druh::Synt:
-            return QLatin1Char('s') + su;
-        case Druh::Analyt:
-            return QLatin1Char('a') + su + QLatin1Char('|') + au;
-        case Druh::SyntRozsah:
-            return QStringLiteral("r%1-%2").arg(od).arg(po);
-        case Druh::AnalytRozsah:
-            return QStringLiteral("n%1|%2-%3").arg(su).arg(od).arg(po);
-        }
-        return {};
-    }
-};
 
 Vyber vyberKodu(const QString& kod)
 {
@@ -148,37 +127,6 @@ Vyber vyberKodu(const QString& kod)
         v.po = kod.mid(7).toLongLong();
     }
     return v;
-}
-
-// A text as SQLite's CAST(... AS INTEGER) reads it (leading white space,
-// a sign, the longest run of digits; 0 without one; saturated), so the
-// ranges select here what the balance query's ranges select.
-qint64 akoCeleCislo(const QString& t)
-{
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    while (i < n
-           && (t.at(i) == QLatin1Char(' ') || t.at(i) == QLatin1Char('\t') || t.at(i) == QLatin1Char('\n')
-               || t.at(i) == QLatin1Char('\v') || t.at(i) == QLatin1Char('\f') || t.at(i) == QLatin1Char('\r')))
-        ++i;
-    bool zaporne = false;
-    if (i < n && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
-        zaporne = t.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    quint64 v = 0;
-    bool pretieklo = false;
-    for (; i < n && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'); ++i) {
-        const quint64 c = quint64(t.at(i).unicode() - '0');
-        if (v > (std::numeric_limits<quint64>::max() - c) / 10)
-            pretieklo = true;
-        else
-            v = v * 10 + c;
-    }
-    constexpr quint64 kMax = quint64(std::numeric_limits<qint64>::max());
-    if (zaporne)
-        return pretieklo || v > kMax ? std::numeric_limits<qint64>::min() : -qint64(v);
-    return pretieklo || v > kMax ? std::numeric_limits<qint64>::max() : qint64(v);
 }
 
 // Whether a code of a row counts for the term's account: three characters
@@ -412,32 +360,10 @@ void prepocitatVsetko(Texty& texty)
 
 namespace {
 
-// One analytic account: the chart rows of a SyntUcet + AnalyUcet added up.
-struct Analytika {
-    QString ana;
-    bool anaNull = false;
-    double obratMaDat = 0, obratDal = 0, pocMaDat = 0, pocDal = 0;
-};
-
 // Debit minus credit at the end of the period, or the opening balance.
-double debet(const Analytika& a, bool konecnyStav)
+double debet(const Ucet& u, bool konecnyStav)
 {
-    return konecnyStav ? (a.obratMaDat - a.obratDal) + (a.pocMaDat - a.pocDal) : a.pocMaDat - a.pocDal;
-}
-
-struct Synteticky {
-    QString syn;
-    qint64 cislo = 0;
-    QVector<Analytika> analytiky;
-};
-
-// An analytic account within an analytic range: a non-blank number.
-bool vRozsahu(const Analytika& a, qint64 od, qint64 po)
-{
-    if (a.anaNull || a.ana.trimmed().isEmpty())
-        return false;
-    const qint64 c = akoCeleCislo(a.ana);
-    return c >= od && c <= po;
+    return konecnyStav ? (u.obratMaDat - u.obratDal) + (u.pocMaDat - u.pocDal) : u.pocMaDat - u.pocDal;
 }
 
 } // namespace
@@ -446,93 +372,54 @@ struct Sumy::Impl {
     explicit Impl(db::Connection& c) : rok(c) {}
 
     db::Connection& rok;
-    QString doMesiac;
+    int doMesiac = 12;
     QHash<QString, QStringList> kody; // "057" -> the row's codes
     bool nacitane = false;
-    QVector<Synteticky> ucty;
-    QHash<QString, int> podlaSynt;
+    QVector<Ucet> ucty;
+    QHash<QString, QVector<int>> podlaSynt; // synthetic account -> its chart rows
     QHash<QString, double> pamat;
     int dotazy = 0;
 
-    // Every chart row with a synthetic account, from one read: the
-    // selections are summed from it, so a fill costs one pass over the chart
-    // however many rows and codes it has.
+    // Every chart row from one read: the selections are summed from it, so
+    // a fill costs one pass over the chart however many rows and codes it
+    // has.
     void nacitaj()
     {
         if (nacitane)
             return;
-        const db::Statement st = CSQLCommand::instance().getVykazy(QStringLiteral("000"), QStringLiteral("999"),
-                                                                   QString(), QString(), QStringLiteral("01"), doMesiac);
-        if (st.sql.isEmpty())
-            throw platform::PlainException(QStringLiteral("Prázdny dopyt na zostatky účtov"));
         ++dotazy;
-        db::Query q = sqlcmd::openQuery(rok, st);
-        const int cSyn = q.columnIndex(QStringLiteral("SyntUcet"));
-        const int cAna = q.columnIndex(QStringLiteral("AnalyUcet"));
-        const int cVMaDat = q.columnIndex(QStringLiteral("VMaDat"));
-        const int cVDal = q.columnIndex(QStringLiteral("VDal"));
-        const int cMaDat = q.columnIndex(QStringLiteral("MaDat"));
-        const int cDal = q.columnIndex(QStringLiteral("Dal"));
-        if (cSyn < 0 || cAna < 0 || cVMaDat < 0 || cVDal < 0 || cMaDat < 0 || cDal < 0)
-            throw platform::PlainException(QStringLiteral("Dopyt na zostatky účtov nemá očakávané stĺpce"));
-        QVector<Synteticky> noveUcty;
-        QHash<QString, int> novePodlaSynt;
-        QVector<QHash<QString, int>> podlaAnalytiky; // per synthetic account: analytic key -> index
+        db::Query q = sqlcmd::openQuery(rok, vykazy::dotazUctov(doMesiac));
+        QVector<Ucet> noveUcty;
+        QHash<QString, QVector<int>> novePodlaSynt;
+        Ucet u;
         while (q.next()) {
-            if (q.isNull(cSyn))
+            vykazy::citatUcet(q, u);
+            if (u.synNull)
                 continue;
-            const QString syn = q.asString(cSyn);
-            int i = novePodlaSynt.value(syn, -1);
-            if (i < 0) {
-                i = int(noveUcty.size());
-                novePodlaSynt.insert(syn, i);
-                noveUcty.append({syn, akoCeleCislo(syn), {}});
-                podlaAnalytiky.append(QHash<QString, int>());
-            }
-            QVector<Analytika>& analytiky = noveUcty[i].analytiky;
-            const bool anaNull = q.isNull(cAna);
-            const QString ana = anaNull ? QString() : q.asString(cAna);
-            // A null analytic account is a group of its own, apart from "".
-            const QString kluc = anaNull ? QStringLiteral("N") : QLatin1Char('T') + ana;
-            int j = podlaAnalytiky[i].value(kluc, -1);
-            if (j < 0) {
-                j = int(analytiky.size());
-                podlaAnalytiky[i].insert(kluc, j);
-                analytiky.append({ana, anaNull});
-            }
-            Analytika* a = &analytiky[j];
-            a->obratMaDat += q.asDouble(cVMaDat);
-            a->obratDal += q.asDouble(cVDal);
-            a->pocMaDat += q.asDouble(cMaDat);
-            a->pocDal += q.asDouble(cDal);
+            novePodlaSynt[u.syn].append(int(noveUcty.size()));
+            noveUcty.append(u);
         }
         ucty = std::move(noveUcty);
         podlaSynt = std::move(novePodlaSynt);
         nacitane = true;
     }
 
-    // Runs f on every analytic account of the selection.
+    // Runs f on every chart row of the selection.
     template <class F>
     void preVyber(const Vyber& v, F&& f)
     {
         nacitaj();
         if (v.druh == Vyber::Druh::SyntRozsah) {
-            for (const Synteticky& s : ucty)
-                if (s.cislo >= v.od && s.cislo <= v.po)
-                    for (const Analytika& a : s.analytiky)
-                        f(a);
+            for (const Ucet& u : std::as_const(ucty))
+                if (v.obsahuje(u))
+                    f(u);
             return;
         }
-        const int i = podlaSynt.value(v.su, -1);
-        if (v.druh == Vyber::Druh::Nic || i < 0)
+        if (v.druh == Vyber::Druh::Nic)
             return;
-        for (const Analytika& a : ucty.at(i).analytiky) {
-            if (v.druh == Vyber::Druh::Analyt && (a.anaNull || a.ana != v.au))
-                continue;
-            if (v.druh == Vyber::Druh::AnalytRozsah && !vRozsahu(a, v.od, v.po))
-                continue;
-            f(a);
-        }
+        for (int i : podlaSynt.value(v.su))
+            if (v.obsahuje(ucty.at(i)))
+                f(ucty.at(i));
     }
 
     // Debit minus credit of the selection's accounts.
@@ -545,7 +432,7 @@ struct Sumy::Impl {
         if (it != pamat.cend())
             return *it;
         double s = 0.0;
-        preVyber(v, [&](const Analytika& a) { s += debet(a, konecnyStav); });
+        preVyber(v, [&](const Ucet& u) { s += debet(u, konecnyStav); });
         pamat.insert(k, s);
         return s;
     }
@@ -562,14 +449,20 @@ struct Sumy::Impl {
         const auto it = pamat.constFind(k);
         if (it != pamat.cend())
             return *it;
+        // Each analytic account's balance (a null one apart from a blank one)
+        // takes its side.
+        QHash<QString, double> analytiky;
+        preVyber(v, [&](const Ucet& u) {
+            const QString a = u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana);
+            analytiky[a] += debet(u, konecnyStav);
+        });
         double s = 0.0;
-        preVyber(v, [&](const Analytika& a) {
-            const double b = debet(a, konecnyStav);
+        for (const double b : std::as_const(analytiky)) {
             if (aktiva && b > 0)
                 s += b;
             else if (!aktiva && b < 0)
                 s -= b;
-        });
+        }
         pamat.insert(k, s);
         return s;
     }
@@ -581,7 +474,7 @@ Sumy::Sumy(db::Connection& rok, const QString& doMesiac) : d(std::make_unique<Im
         const std::optional<qint64> m = sqlcmd::wholeNumber(doMesiac);
         if (!m || *m < 1 || *m > 12)
             throw platform::PlainException(QStringLiteral("Nesprávny mesiac obdobia: %1").arg(doMesiac));
-        d->doMesiac = QStringLiteral("%1").arg(*m, 2, 10, QLatin1Char('0'));
+        d->doMesiac = int(*m);
 
         ++d->dotazy;
         db::Query q = sqlcmd::openQuery(

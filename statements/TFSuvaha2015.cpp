@@ -124,14 +124,8 @@ void TFSuvaha2015::FormCreate()
 
 void TFSuvaha2015::vytvoritMenu()
 {
-    const auto polozka = [this](const QString& name, const QString& caption) {
-        auto* a = new QAction(caption, la1);
-        a->setObjectName(name);
-        la1->addAction(a);
-        return a;
-    };
-    NTlac1 = polozka(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
-    dddd1 = polozka(QStringLiteral("dddd1"), QStringLiteral("Skrátena forma"));
+    NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
+    dddd1 = polozkaTlace(QStringLiteral("dddd1"), QStringLiteral("Skrátena forma"));
     // The abbreviated print comes with its template.
     dddd1->setEnabled(false);
     connect(NTlac1, &QAction::triggered, this, [this] { NTlac1Click(); });

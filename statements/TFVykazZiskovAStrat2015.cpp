@@ -81,14 +81,8 @@ void TFVykazZiskovAStrat2015::FormCreate()
 
 void TFVykazZiskovAStrat2015::vytvoritMenu()
 {
-    const auto polozka = [this](const QString& name, const QString& caption) {
-        auto* a = new QAction(caption, la1);
-        a->setObjectName(name);
-        la1->addAction(a);
-        return a;
-    };
-    Vzor1 = polozka(QStringLiteral("Vzor1"), QStringLiteral("Predtlačená zost."));
-    NTlac1 = polozka(QStringLiteral("NTlac1"), QStringLiteral("Skrátena forma"));
+    Vzor1 = polozkaTlace(QStringLiteral("Vzor1"), QStringLiteral("Predtlačená zost."));
+    NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Skrátena forma"));
     // The two prints come with their templates.
     Vzor1->setEnabled(false);
     NTlac1->setEnabled(false);

@@ -195,6 +195,14 @@ ui::FieldEdit* VykazFormular::novyEdit(int strana, const QString& nazov, const Q
     return e;
 }
 
+QAction* VykazFormular::polozkaTlace(const QString& nazov, const QString& titulok)
+{
+    auto* a = new QAction(titulok, la1);
+    a->setObjectName(nazov);
+    la1->addAction(a);
+    return a;
+}
+
 QCheckBox* VykazFormular::novyCheckBox(int strana, const QString& nazov, const QRect& rect)
 {
     auto* c = new QCheckBox(ScrollBoxes_[strana - 1]->widget());

@@ -95,6 +95,8 @@ protected:
     ui::FieldEdit* novyEdit(int strana, const QString& nazov, const QRect& rect,
                             std::function<bool(const QString&)> druh = {});
     QCheckBox* novyCheckBox(int strana, const QString& nazov, const QRect& rect);
+    // An item of the menu "Tlač".
+    QAction* polozkaTlace(const QString& nazov, const QString& titulok);
     // The SK NACE picker's button (BitBtn_DanUrad).
     QPushButton* noveTlacidlo(int strana, const QString& nazov, const QRect& rect);
     // Every box made so far gets its exit check, in the order made; the form

@@ -1,5 +1,7 @@
 #include "VzsVypocet.h"
 
+#include "UctyVykazu.h"
+
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbStatement.h"
@@ -173,17 +175,8 @@ double hodnotaKodu(const QString& kod, bool maDatStrana, db::Connection& hodnoty
 
 // ---- the rows from one read of the chart --------------------------------
 
-// One chart row: its account and its year (turnovers of the twelve months,
-// opening balance), nulls read as 0 as the value queries read them.
-struct Ucet {
-    QString syn, ana;
-    bool synNull = true, anaNull = true;
-    // The numbers the range selections compare, as SQLite casts them; the
-    // analytic number only of an analytic account that is not blank.
-    qint64 synCislo = 0, anaCislo = 0;
-    bool anaNeprazdny = false;
-    double obratMaDat = 0, obratDal = 0, pocMaDat = 0, pocDal = 0;
-};
+using vykazy::Ucet;
+using vykazy::Vyber;
 
 // The balance as the value queries give it: turnovers of the side less
 // those of the other, plus the opening balance of the side.
@@ -210,31 +203,6 @@ bool neprazdne(const QString& t)
     return !t.trimmed().isEmpty();
 }
 
-// The accounts a code selects, as the account-turnover query of the code
-// selects them.
-struct Vyber {
-    enum class Druh { Nic, Synt, SyntRozsah, Analyt, AnalytRozsah };
-    Druh druh = Druh::Nic;
-    QString su, au;
-    qint64 od = 0, po = 0;
-
-    bool obsahuje(const Ucet& u) const
-    {
-        switch (druh) {
-        case Druh::Nic:
-            return false;
-        case Druh::Synt:
-            return !u.synNull && u.syn == su;
-        case Druh::SyntRozsah:
-            return !u.synNull && u.synCislo >= od && u.synCislo <= po;
-        case Druh::Analyt:
-            return !u.synNull && u.syn == su && !u.anaNull && u.ana == au;
-        case Druh::AnalytRozsah:
-            return !u.synNull && u.syn == su && u.anaNeprazdny && u.anaCislo >= od && u.anaCislo <= po;
-        }
-        return false;
-    }
-};
 
 Vyber vyberKodu(const QString& kod)
 {
@@ -350,24 +318,6 @@ QHash<QString, QString> pravidlaVzs(db::Connection& pravidla)
     return out;
 }
 
-// The chart rows of classes 5 and 6, turnovers summed as the value queries
-// sum them.
-db::Statement uctyTriedy56()
-{
-    QStringList ma, dal;
-    for (int m = 1; m <= 12; ++m) {
-        ma << QStringLiteral("coalesce(uo.%1, 0)").arg(sqlcmd::maDatColumn(m));
-        dal << QStringLiteral("coalesce(uo.%1, 0)").arg(sqlcmd::dalColumn(m));
-    }
-    return {QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, CAST((%1) AS REAL), CAST((%2) AS REAL),"
-                           " CAST(coalesce(uo.MaDat, 0) AS REAL), CAST(coalesce(uo.Dal, 0) AS REAL),"
-                           " CAST(rp.SyntUcet AS INTEGER), CAST(rp.AnalyUcet AS INTEGER),"
-                           " length(trim(rp.AnalyUcet)) > 0"
-                           " FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
-                           " WHERE substr(rp.SyntUcet, 1, 1) IN (?, ?)")
-                .arg(ma.join(QStringLiteral(" + ")), dal.join(QStringLiteral(" + "))),
-            {QStringLiteral("5"), QStringLiteral("6")}};
-}
 
 } // namespace
 
@@ -529,20 +479,11 @@ QMap<int, double> hodnotyRiadkov(db::Connection& hodnoty, db::Connection& pravid
             }
         }
 
-        db::Query q = sqlcmd::openQuery(hodnoty, uctyTriedy56());
+        // The chart rows of classes 5 and 6 with the turnovers of the year.
+        db::Query q = sqlcmd::openQuery(hodnoty, vykazy::dotazUctov(12, {QStringLiteral("5"), QStringLiteral("6")}));
         Ucet u;
         while (q.next()) {
-            u.synNull = q.isNull(0);
-            u.syn = q.asString(0);
-            u.anaNull = q.isNull(1);
-            u.ana = q.asString(1);
-            u.obratMaDat = q.asDouble(2);
-            u.obratDal = q.asDouble(3);
-            u.pocMaDat = q.asDouble(4);
-            u.pocDal = q.asDouble(5);
-            u.synCislo = q.asInt64(6);
-            u.anaCislo = q.asInt64(7);
-            u.anaNeprazdny = q.asInt64(8) != 0;
+            vykazy::citatUcet(q, u);
             if (u.synNull)
                 continue;
 

@@ -345,9 +345,8 @@ TEST_F(VykazHodnotyTest, AccountTextWithAQuoteStaysABoundValue)
 TEST_F(VykazHodnotyTest, EveryMemberPreparesAsOneBoundStatement)
 {
     const QStringList vysledok{"Vysledok"};
-    // The balance rows name their account, so that a caller can take each
-    // analytic account's side.
-    const QStringList obojstranne{"VMaDat", "VDal", "MaDat", "Dal", "SyntUcet", "AnalyUcet"};
+    const QStringList vykazy{"VMaDat", "VDal", "MaDat", "Dal"};
+    const QStringList obojstranne = vykazy + QStringList{"SyntUcet", "AnalyUcet"};
     const struct {
         const char* what;
         db::Statement st;
@@ -363,8 +362,8 @@ TEST_F(VykazHodnotyTest, EveryMemberPreparesAsOneBoundStatement)
         {"previous, credit", sql.getPredchObdVykazZiskovAStratBezAnalitikyDalMaDat("601,610"), vysledok},
         {"previous, prefix, debit", sql.getPredchObdVykazZiskovAStratSkupinaSynMaDatDal("60,61"), vysledok},
         {"previous, prefix, credit", sql.getPredchObdVykazZiskovAStratSkupinaSynDalMaDat("60,61"), vysledok},
-        {"turnovers, analytic range", sql.getVykazy("311", "", "001", "099", "01", "12"), obojstranne},
-        {"turnovers, synthetic range", sql.getVykazy("311", "312", "", "", "02", "05"), obojstranne},
+        {"turnovers, analytic range", sql.getVykazy("311", "", "001", "099", "01", "12"), vykazy},
+        {"turnovers, synthetic range", sql.getVykazy("311", "312", "", "", "02", "05"), vykazy},
         {"two-sided, per analytic", sql.obojstrannyUcet("325", "", "", "", "P"), obojstranne},
         {"two-sided, summed", sql.obojstrannyUcet("311", "", "001", "099", "A"), obojstranne},
         {"two-sided, both sides", sql.obojstrannyUcet20230216("325", "", "", ""), obojstranne},

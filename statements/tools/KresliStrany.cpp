@@ -1,10 +1,15 @@
 #include "KresliStrany.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QSaveFile>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace kreslenie {
 
@@ -99,6 +104,37 @@ void popisPola(QPainter& p, const strany::Pole& pole, int nadPx, int vpravoSirka
     case Kde::Nikde:
         break;
     }
+}
+
+QImage strana(int sirka, int vyska, const std::function<void(QPainter&)>& obsah)
+{
+    QImage obraz(sirka, vyska, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    obsah(p);
+    p.end();
+    return obraz.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+int ulozitStrany(const QString& priecinok, const QString& vzor, int pocet, const std::function<QImage(int)>& kresli)
+{
+    QDir folder(priecinok);
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.absolutePath()));
+        return 1;
+    }
+    for (int n = 1; n <= pocet; ++n) {
+        const QString path = folder.filePath(vzor.arg(n));
+        // A build stopped halfway leaves no picture that looks finished.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !kresli(n).save(&file, "BMP") || !file.commit()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace kreslenie

@@ -9,6 +9,9 @@
 
 #include <Qt>
 
+#include <functional>
+
+class QImage;
 class QPainter;
 
 // What the tools drawing the statements' page pictures share: colours,
@@ -36,5 +39,13 @@ void ramcek(QPainter& p, const QRect& r);
 // A head box's label where the layout puts it (above: nadPx high letters;
 // to the right: at most vpravoSirka pixels wide).
 void popisPola(QPainter& p, const strany::Pole& pole, int nadPx, int vpravoSirka);
+
+// A page picture: white, the content drawn by obsah, then reduced to a grey
+// palette of at most 256 shades, which keeps the files small.
+QImage strana(int sirka, int vyska, const std::function<void(QPainter&)>& obsah);
+// Writes pages 1 to pocet as BMP files, vzor naming each (%1 the page), into
+// the folder (made when missing), each through a temporary file. Tells a
+// failure on stderr; 0 when all are written, else 1.
+int ulozitStrany(const QString& priecinok, const QString& vzor, int pocet, const std::function<QImage(int)>& kresli);
 
 } // namespace kreslenie

@@ -276,24 +276,18 @@ void riadky(QPainter& p, int strana, const QHash<int, QString>& popisy)
     }
 }
 
-QImage nakreslit(int strana, const QHash<int, QString>& popisy)
+QImage nakreslit(int cislo, const QHash<int, QString>& popisy)
 {
-    QImage obraz(kSirkaStrany, kVyskaStrany, QImage::Format_RGB32);
-    obraz.fill(Qt::white);
-    QPainter p(&obraz);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    nadpis(p, strana);
-    if (strana == 1)
-        strana1(p);
-    else
-        riadky(p, strana, popisy);
-    for (const Pole& pole : polia())
-        if (pole.strana == strana)
-            box(p, pole);
-    p.end();
-    // Grey only: a palette of at most 256 shades keeps the files small.
-    return obraz.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return strana(kSirkaStrany, kVyskaStrany, [&](QPainter& p) {
+        nadpis(p, cislo);
+        if (cislo == 1)
+            strana1(p);
+        else
+            riadky(p, cislo, popisy);
+        for (const Pole& pole : polia())
+            if (pole.strana == cislo)
+                box(p, pole);
+    });
 }
 
 // ---- The template of the pre-printed print -------------------------------
@@ -416,17 +410,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(chyba));
         return 1;
     }
-    QDir folder(args.at(2));
-    if (!folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.absolutePath()));
-        return 1;
-    }
-    for (int strana = 1; strana <= kPocetStran; ++strana) {
-        const QString path = folder.filePath(QStringLiteral("2014_svh-str%1.bmp").arg(strana));
-        if (!nakreslit(strana, popisy).save(path, "BMP")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    return 0;
+    return ulozitStrany(args.at(2), QStringLiteral("2014_svh-str%1.bmp"), kPocetStran,
+                        [&popisy](int cislo) { return nakreslit(cislo, popisy); });
 }
