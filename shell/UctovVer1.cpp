@@ -76,13 +76,9 @@ const QString kTlacoveZostavy = QStringLiteral("TFTlacoveZostavy");
 // registered it, so the window removes only its own registrations.
 struct OtvaracOkna {
     const QObject* okno;
-    FormOpener open;
+    ui::FormOpener open;
 
-    ui::FormResult operator()(QWidget* owner, const QStringList& args) const
-    {
-        open(owner, args);
-        return {};
-    }
+    ui::FormResult operator()(QWidget* owner, const QStringList& args) const { return open(owner, args); }
 };
 
 // Whether the registered opener is the one the window put there.
@@ -237,6 +233,14 @@ void TForm1::registrovatFormulare()
     // for a modal one. Until then their items stay disabled.
     // The host parents the form into its page and frees it when it closes.
     // "Tlač" of a list works once the print dialog is there.
+    // Backup and restore are the window's own; the result tells whether an
+    // archive was written (the invoice import waits for one).
+    registrovatOperaciu(QStringLiteral("archivacia"), [this](QWidget*, const QStringList&) {
+        return ui::FormResult{{QStringLiteral("uspech"), archivacia()}};
+    });
+    registrovatOperaciu(QStringLiteral("obnovaUdajov"), [this](QWidget*, const QStringList&) {
+        return ui::FormResult{{QStringLiteral("uspech"), obnovaUdajov()}};
+    });
     setFormOpener(kTlacoveZostavy, [](QWidget* owner, const QStringList& args) {
         TFTlacoveZostavy::otvorit(owner, args);
     });
@@ -1605,9 +1609,17 @@ void TForm1::setFormOpener(const QString& name, FormOpener open)
         registrovaneFormulare_.remove(name);
         return;
     }
+    registrovatOperaciu(name, [open = std::move(open)](QWidget* owner, const QStringList& args) {
+        open(owner, args);
+        return ui::FormResult();
+    });
+}
+
+void TForm1::registrovatOperaciu(const QString& name, ui::FormOpener open)
+{
     registrovaneFormulare_.insert(name);
     // The registry's changed refreshes the items.
-    formulare.set(name, OtvaracOkna{this, std::move(open)});
+    ui::FormOpeners::instance().set(name, OtvaracOkna{this, std::move(open)});
 }
 
 bool TForm1::jeDostupne(const QString& need) const
@@ -1868,6 +1880,9 @@ void TForm1::Obnovaudajov1Click()
     if (!closeDMComponents())
         return;
     otvoritFormular(QStringLiteral("obnovaUdajov"));
+    // A restore that could not connect again has left the window refused.
+    if (!suDatabazyPripojene())
+        return;
     nacitatUdaje();
     obnovitPoslednuZalozku();
 }
@@ -1883,14 +1898,11 @@ void TForm1::AutoVytFaV1Click()
 {
     if (!closeDMComponents())
         return;
-    otvoritFormular(QStringLiteral("archivacia"));
-    otvoritFormular(QStringLiteral("TFAutoFaktPreSorvik"));
+    // The import changes many documents at once: only over a good backup.
+    const ui::FormResult zaloha = ui::FormOpeners::instance().open(QStringLiteral("archivacia"), this);
+    if (zaloha.value(QStringLiteral("uspech")).toBool())
+        otvoritFormular(QStringLiteral("TFAutoFaktPreSorvik"));
     obnovitPoslednuZalozku();
-}
-
-void TForm1::Uzvierka1Click()
-{
-    otvoritFormular(QStringLiteral("uzavierka"));
 }
 
 // ---- Basic settings -----------------------------------------------------------

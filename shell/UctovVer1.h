@@ -1,4 +1,5 @@
 #pragma once
+#include "FormOpeners.h"
 #include "MainMenuU.h"
 #include "PagesU.h"
 
@@ -22,6 +23,7 @@ class QMenu;
 class QStackedWidget;
 class QTimer;
 class QUrl;
+namespace db { class Connection; }
 
 // The main window. On its first activation it runs the start-up: sign-in,
 // the organisation, the formats of the run, connecting (or creating) the
@@ -76,6 +78,29 @@ public:
     // Ico and BankUst_FK not blank and, for a VAT payer, Dic not blank.
     static bool zakladneParametreComplete(const QVariantMap& row);
 
+    // ---- Backup and restore --------------------------------------------------
+    // "Zálohovanie údajov": the folder dialog "Uložiť údaje", then one
+    // verified archive of the organisation's master and every year database,
+    // taken from consistent snapshots, in that folder. True when the archive
+    // was written; false when cancelled or failed (the failure shown).
+    bool archivacia();
+    // "Obnova údajov": a backup archive of the organisation is chosen, checked,
+    // and put in place of its data, after a verified safety backup in
+    // ZalohaPriObnove/; true when restored and connected. A refused or failed
+    // restore leaves the data as they were, connected again.
+    bool obnovaUdajov();
+
+    // ---- Month and year closing -------------------------------------------------
+    // "Operácie" / "Uzávierka": the month's closing in months 1 to 11, the
+    // year's in month 12 (after the template database's version check).
+    void Uzvierka1Click();
+    void mesacnaUzavierka();
+    void ShowRocnaUzavierka();
+    // The transfer into the next year's database over the connection given;
+    // dbExsist tells whether that database was there before this closing.
+    // Its verdict.
+    bool adatokAtviteleKovEv(db::Connection& parNovyRokAdsConn, bool dbExsist);
+
     // ---- Pages ---------------------------------------------------------------
     // Closes the embedded list form and makes no page active. False when the
     // form refused to close: it stays, and the caller stops.
@@ -108,6 +133,8 @@ public:
     // registered when it is destroyed, unless another has replaced them
     // meanwhile.
     void setFormOpener(const QString& name, FormOpener open);
+    // The same for an operation whose caller reads its result.
+    void registrovatOperaciu(const QString& name, ui::FormOpener open);
     // A need is a form or operation name (registered in ui::FormOpeners), or
     // "strana:<N>" for a page's list form.
     bool jeDostupne(const QString& need) const;
@@ -341,7 +368,6 @@ private:
     void Obnovaudajov1Click();
     void Spravapuzivatelov1Click();
     void AutoVytFaV1Click();
-    void Uzvierka1Click();
 
     bool pripojenieMasterDatabazy();
     bool pripojenieUctovnejDatabazy();

@@ -148,16 +148,21 @@ inline QStringList vsetkyFormulare()
     return names;
 }
 
+// The backup among them reports an archive written.
 inline void zaregistrovatFormulare(TForm1& form, QStringList* log)
 {
     for (const QString& name : vsetkyFormulare())
-        form.setFormOpener(name, [log, name, &form](QWidget* owner, const QStringList& args) {
+        form.registrovatOperaciu(name, [log, name, &form](QWidget* owner, const QStringList& args) {
             QString line = name;
             if (owner != &form)
                 line += QStringLiteral(" (another owner)");
             if (!args.isEmpty())
                 line += QStringLiteral(" ") + args.join(QLatin1Char('|'));
             log->append(line);
+            ui::FormResult result;
+            if (name == QLatin1String("archivacia"))
+                result.insert(QStringLiteral("uspech"), true);
+            return result;
         });
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+#include "ProgressDialog.h"
+#include "Worker.h"
+
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The borderless window in which a backup is packed into a ZIP archive or an
+// archive is unpacked for a restore. Protocol: create, set the working
+// folder, start(mode, path), show modally (execModal), free; the job runs on
+// the form's worker from Timer1's first tick and closes the window when it
+// has ended, after a failure too. The verdict is read with getUspech.
+class TFArchivacia : public ui::ProgressDialog {
+    Q_OBJECT
+public:
+    explicit TFArchivacia(QWidget* parent = nullptr);
+    ~TFArchivacia() override;
+
+    // The folder packed by "createZipArchive" (its contents, with their
+    // relative paths) or unpacked into by "extractZipArchive".
+    void setPracovnyPriecinok(const QString& folder);
+    // The one top folder an extracted archive may hold ("12345678"); every
+    // entry elsewhere refuses the archive.
+    void setHornyPriecinok(const QString& folder);
+
+    // Stores the job and switches Timer1 on. "createZipArchive": ArchDirPath
+    // is the target folder and the archive is named by CGlobalVar::
+    // getZalohaZipFileName. "extractZipArchive": ArchDirPath is the archive.
+    void start(const QString& mode, const QString& ArchDirPath);
+
+    // The jobs, as the worker runs them. Packing writes the archive under a
+    // temporary name in the target folder, verifies it by reading every
+    // entry, and renames it to its name, never over an existing file (then
+    // "_2", "_3", ... before ".zip"). Unpacking verifies the archive and
+    // extracts it into the working folder. A failure is shown as the
+    // program's exception with the job's marker (" <<createZipArchive>>" or
+    // " <<extractZipArchive>>") and leaves no archive behind.
+    void createZipArchive(const QString& ArchDirPath);
+    void extractZipArchive(const QString& ArchDirPath);
+
+    // True when the job ended well.
+    bool getUspech() const;
+    // The archive a good packing published (full path); empty otherwise.
+    QString getArchiv() const;
+
+    // The whole protocol in one call; each returns the verdict.
+    static bool zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
+                        QString* archiv = nullptr);
+    static bool rozbalit(QWidget* owner, const QString& archiv, const QString& pracovnyPriecinok,
+                         const QString& hornyPriecinok);
+
+    // Timer1's interval (1000 ms); tests shorten it.
+    static void setOneskorenie(int ms);
+    static int oneskorenie();
+
+    // The job: "createZipArchive" or "extractZipArchive", and its path.
+    QString mode;
+    QString selfArchDirPath;
+
+    QLabel* Label2 = nullptr;            // "Archivácia" / "Aktualizácia"
+    QLabel* lblFile = nullptr;           // "Balenie: <file>" / "Extracting: <file>"
+    QProgressBar* ProgressBar2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void Timer1Timer();
+};
