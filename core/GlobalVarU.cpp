@@ -320,16 +320,20 @@ QString CGlobalVar::getDovolenaVerziaNaArchiv() const
 
 bool CGlobalVar::IsEqualsVersia(const QString& fileName) const
 {
-    QString prefix;
-    try {
-        prefix = getZalohaNamePrepozition();
-    } catch (const std::exception& e) {
-        rethrow(e, "IsEqualsVersia");
-    }
+    const QString ico = checkedIco("IsEqualsVersia");
+    // Any year's backup of this organisation: after a year closing the
+    // earlier years' archives, safety archives included, must still restore.
     const QString name = QFileInfo(fileName).fileName();
-    for (const QString& v : dovoleneVerzieNaArchiv)
-        if (name.startsWith(prefix + v, Qt::CaseSensitive))
-            return true;
+    const QString prefix = QStringLiteral("ZalWivo");
+    const qsizetype yearAt = prefix.size();
+    const bool ownOrganisation = name.startsWith(prefix, Qt::CaseSensitive)
+        && CService::allDigits(name.mid(yearAt, 4), 4) && name.mid(yearAt + 4, ico.size()) == ico;
+    if (ownOrganisation) {
+        const QString rest = name.mid(yearAt + 4 + ico.size());
+        for (const QString& v : dovoleneVerzieNaArchiv)
+            if (rest.startsWith(v, Qt::CaseSensitive))
+                return true;
+    }
     showErrorBox(QStringLiteral("Verzia musi byt: ") + dovoleneVerzieNaArchiv.value(dovoleneVerzieNaArchiv.size() - 1)
                      + QStringLiteral(",!!"),
                  QStringLiteral("001"));

@@ -191,8 +191,9 @@ public:
     // The allowed versions written with dots, joined by ",": "1.1.2.3".
     QString getDovolenaVerziaNaArchiv() const;
     // Whether a backup archive may be restored: its file name must begin with
-    // getZalohaNamePrepozition and an allowed version. A refusal is shown in
-    // the error box (code "001") before false is returned.
+    // "ZalWivo", a year of four digits (any year), the current IČO and an
+    // allowed version. A refusal is shown in the error box (code "001")
+    // before false is returned.
     bool IsEqualsVersia(const QString& fileName) const;
     // Whether a version, dots removed, begins with an allowed version.
     bool IsEqualsVersia2(const QString& parVerison) const;

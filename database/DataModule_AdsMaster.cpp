@@ -180,19 +180,36 @@ bool TDM_AdsMaster::adsConnExecute(const db::Statement& statement)
     return adsConnExecute(db::Script{statement});
 }
 
+void TDM_AdsMaster::zapisatAktivnyRok(db::Connection& connection, const QString& schema, const QString& Rok,
+                                      bool pridat)
+{
+    const int year = yearNumber(Rok);
+    const QString uctRok =
+        schema.isEmpty() ? QStringLiteral("UctRok") : db::quoteIdentifier(schema) + QStringLiteral(".UctRok");
+    // The next ID is taken before any row changes.
+    const qint64 maxid = scalarInt(connection, QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM ") + uctRok);
+    const bool listed =
+        scalarInt(connection, QStringLiteral("SELECT count(*) FROM %1 WHERE Rok = ?").arg(uctRok), {year}) > 0;
+    if (!listed && !pridat)
+        throw Exception(QStringLiteral("Účtovný rok %1 nie je v zozname účtovných rokov").arg(Rok));
+    db::Script script{db::Statement{QStringLiteral("UPDATE %1 SET Active = 0").arg(uctRok)}};
+    if (listed)
+        script.append(db::Statement{QStringLiteral("UPDATE %1 SET Active = 1 WHERE Rok = ?").arg(uctRok), {year}});
+    else
+        script.append(db::Statement{QStringLiteral("INSERT INTO %1 (ID, Rok, Active) VALUES (?, ?, 1)").arg(uctRok),
+                                    {maxid, year}});
+    datamodule::logScriptInTransaction(connection, script);
+    for (const db::Statement& statement : std::as_const(script))
+        connection.execute(statement);
+}
+
 void TDM_AdsMaster::setNovyUctovnyRok(const QString& Rok)
 {
     try {
-        const int year = yearNumber(Rok);
+        // A year that is no number begins no transaction.
+        yearNumber(Rok);
         db::Transaction transaction(AdsConnection1);
-        // The next ID is taken before any row changes.
-        const qint64 maxid = scalarInt(AdsConnection1, QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM UctRok"));
-        AdsConnection1.execute(db::Statement{QStringLiteral("UPDATE UctRok SET Active = 0")});
-        if (scalarInt(AdsConnection1, QStringLiteral("SELECT count(*) FROM UctRok WHERE Rok = ?"), {year}) > 0)
-            AdsConnection1.execute(db::Statement{QStringLiteral("UPDATE UctRok SET Active = 1 WHERE Rok = ?"), {year}});
-        else
-            AdsConnection1.execute(db::Statement{
-                QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (?, ?, 1)"), {maxid, year}});
+        zapisatAktivnyRok(AdsConnection1, QString(), Rok, true);
         transaction.commit();
     } catch (const Exception& e) {
         rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setNovyUctovnyRok"));
@@ -202,14 +219,9 @@ void TDM_AdsMaster::setNovyUctovnyRok(const QString& Rok)
 void TDM_AdsMaster::setPrenastavitUctovnyRok(const QString& Rok)
 {
     try {
-        const int year = yearNumber(Rok);
+        yearNumber(Rok);
         db::Transaction transaction(AdsConnection1);
-        if (scalarInt(AdsConnection1, QStringLiteral("SELECT count(*) FROM UctRok WHERE Rok = ?"), {year}) == 0)
-            throw Exception(QStringLiteral("Účtovný rok %1 nie je v zozname účtovných rokov").arg(Rok));
-        adsConnExecute(db::Script{
-            db::Statement{QStringLiteral("UPDATE UctRok SET Active = 0")},
-            db::Statement{QStringLiteral("UPDATE UctRok SET Active = 1 WHERE Rok = ?"), {year}},
-        });
+        zapisatAktivnyRok(AdsConnection1, QString(), Rok, false);
         transaction.commit();
     } catch (const Exception& e) {
         rethrowWrapped(e, QStringLiteral("TDM_AdsMaster.setPrenastavitUctovnyRok"));

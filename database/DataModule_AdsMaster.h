@@ -51,6 +51,15 @@ public:
     // Makes Rok the only active year. A year without a row changes nothing
     // and raises, so that an active year is never lost.
     void setPrenastavitUctovnyRok(const QString& Rok);
+    // The writes of both, for a transaction the caller has open on
+    // connection, where the master database is the attached schema named
+    // (empty: the connection's own): Rok becomes the only active year of
+    // UctRok; a year without a row is added (ID MAX+1, or 1) with pridat,
+    // and raises Exception, nothing written, without it. Logged with the
+    // transaction's outcome. The year closing switches the year and closes
+    // the old year's months in one transaction this way.
+    static void zapisatAktivnyRok(db::Connection& connection, const QString& schema, const QString& Rok,
+                                  bool pridat);
 
     // The organisation record: the first row of tbZakladParam as column
     // name -> value (empty when there is none) ...

@@ -1,25 +1,259 @@
 #include "ArchivaciaU.h"
 
+#include "ErrorMsg.h"
+#include "ExceptionU.h"
+#include "GlobalVarU.h"
+#include "PlatformErrors.h"
+#include "ZalohaU.h"
+#include "ZipArchive.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 
+namespace {
+
+const QString kCreate = QStringLiteral("createZipArchive");
+const QString kExtract = QStringLiteral("extractZipArchive");
+const QString kBalenie = QStringLiteral("Balenie: ");
+const QString kExtracting = QStringLiteral("Extracting: ");
+
+std::atomic<int> gOneskorenie{1000};
+
+} // namespace
+
+// Runs the form's job; the form reports its progress and its end itself.
+class TArchivaciaThread : public ui::Worker {
+public:
+    explicit TArchivaciaThread(TFArchivacia* form)
+        : ui::Worker(form), form_(form)
+    {
+    }
+
+protected:
+    void Execute() override { form_->spustitUlohu(); }
+
+private:
+    TFArchivacia* form_;
+};
+
 TFArchivacia::TFArchivacia(QWidget* parent)
-    : ui::ProgressDialog(parent)
+    : ui::ProgressDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    setObjectName(QStringLiteral("FArchivacia"));
+    setWindowTitle(QStringLiteral("Archivácia"));
+    setProgressLook(420, 112);
+
+    Label2 = new QLabel(QStringLiteral("Archivácia"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() > 0 ? bold.pointSizeF() + 2 : 12);
+    Label2->setFont(bold);
+    Label2->setGeometry(12, 10, 396, 26);
+
+    lblFile = new QLabel(this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setTextFormat(Qt::PlainText);
+    lblFile->setGeometry(12, 42, 396, 20);
+
+    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    ProgressBar2->setRange(0, 100);
+    ProgressBar2->setValue(0);
+    ProgressBar2->setGeometry(12, 72, 396, 22);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(oneskorenie());
+    connect(Timer1, &QTimer::timeout, this, &TFArchivacia::Timer1Timer);
+
+    worker_ = new TArchivaciaThread(this);
+    setWorker(worker_);
+
+    // Centred on the main window.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible()) {
+        move(owner->frameGeometry().center() - rect().center());
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
-TFArchivacia::~TFArchivacia() = default;
+TFArchivacia::~TFArchivacia()
+{
+    // The worker's synchronised calls reach into this form.
+    waitForWorker();
+}
 
-void TFArchivacia::setPracovnyPriecinok(const QString&) {}
-void TFArchivacia::setHornyPriecinok(const QString&) {}
-void TFArchivacia::start(const QString&, const QString&) {}
-void TFArchivacia::createZipArchive(const QString&) {}
-void TFArchivacia::extractZipArchive(const QString&) {}
-bool TFArchivacia::getUspech() const { return false; }
-QString TFArchivacia::getArchiv() const { return {}; }
-bool TFArchivacia::zabalit(QWidget*, const QString&, const QString&, QString*) { return false; }
-bool TFArchivacia::rozbalit(QWidget*, const QString&, const QString&, const QString&) { return false; }
-void TFArchivacia::setOneskorenie(int) {}
-int TFArchivacia::oneskorenie() { return 1000; }
-void TFArchivacia::Timer1Timer() {}
+void TFArchivacia::setPracovnyPriecinok(const QString& folder)
+{
+    pracovnyPriecinok_ = folder;
+}
+
+void TFArchivacia::setHornyPriecinok(const QString& folder)
+{
+    hornyPriecinok_ = folder;
+}
+
+void TFArchivacia::start(const QString& parMode, const QString& ArchDirPath)
+{
+    if (workerStarted())
+        return;
+    mode = parMode;
+    selfArchDirPath = ArchDirPath;
+    Timer1->setInterval(oneskorenie());
+    Timer1->start();
+}
+
+void TFArchivacia::Timer1Timer()
+{
+    Timer1->stop();
+    if (workerStarted())
+        return;
+    Label2->setText(mode == kCreate ? QStringLiteral("Archivácia") : QStringLiteral("Aktualizácia"));
+    startWorker();
+}
+
+void TFArchivacia::spustitUlohu()
+{
+    if (mode == kCreate)
+        createZipArchive(selfArchDirPath);
+    else if (mode == kExtract)
+        extractZipArchive(selfArchDirPath);
+    else
+        ukoncit(false);
+}
+
+void TFArchivacia::createZipArchive(const QString& ArchDirPath)
+{
+    uspech_ = false;
+    archiv_.clear();
+    try {
+        archiv_ = zaloha::zabalit(pracovnyPriecinok_, ArchDirPath, CGlobalVar::instance().getZalohaZipFileName(),
+                                  [this](zaloha::Faza, const QString& entry, int percent) {
+                                      hlasit(kBalenie, entry, percent);
+                                  });
+    } catch (const std::exception& e) {
+        ukazatChybu(platform::exceptionMessage(e) + platform::exceptionClassName(e)
+                    + QStringLiteral(" <<createZipArchive>>"));
+        ukoncit(false);
+        return;
+    }
+    ukoncit(true);
+}
+
+void TFArchivacia::extractZipArchive(const QString& ArchDirPath)
+{
+    uspech_ = false;
+    try {
+        zip::verify(ArchDirPath, [this](const QString& entry, int percent) { hlasit(kBalenie, entry, percent); });
+        zip::extract(ArchDirPath, pracovnyPriecinok_, hornyPriecinok_,
+                     [this](const QString& entry, int percent) { hlasit(kExtracting, entry, percent); });
+    } catch (const std::exception& e) {
+        ukazatChybu(platform::exceptionMessage(e) + QLatin1Char(' ') + platform::exceptionClassName(e)
+                    + QStringLiteral(" <<extractZipArchive>>"));
+        ukoncit(false);
+        return;
+    }
+    ukoncit(true);
+}
+
+void TFArchivacia::hlasit(const QString& popis, const QString& entry, int percent)
+{
+    const QString text = popis + entry;
+    if (text == poslednyPopis_ && percent == poslednePercento_)
+        return;
+    poslednyPopis_ = text;
+    poslednePercento_ = percent;
+    worker_->Synchronize([this, text, percent] {
+        lblFile->setText(text);
+        ProgressBar2->setValue(qBound(0, percent, 100));
+    });
+}
+
+void TFArchivacia::ukazatChybu(const QString& text)
+{
+    // Created for its line in the error log.
+    const Exception chyba(text);
+    worker_->Synchronize([this, &chyba] {
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        showErrorBox(chyba.message(), QStringLiteral("???"), this);
+    });
+}
+
+void TFArchivacia::ukoncit(bool uspech)
+{
+    uspech_ = uspech;
+    worker_->Synchronize([this, uspech] {
+        ukoncene_ = true;
+        done(uspech ? QDialog::Accepted : QDialog::Rejected);
+    });
+}
+
+void TFArchivacia::reject()
+{
+    if (!ukoncene_)
+        return;
+    ui::ProgressDialog::reject();
+}
+
+bool TFArchivacia::getUspech() const
+{
+    return !workerRunning() && uspech_;
+}
+
+QString TFArchivacia::getArchiv() const
+{
+    return getUspech() ? archiv_ : QString();
+}
+
+void TFArchivacia::vykonat()
+{
+    execModal(QStringLiteral("TFArchivacia"), mode + QLatin1Char(' ') + selfArchDirPath);
+    // Handed back before Timer1's tick (scripted, or closed early): the job
+    // runs now all the same.
+    if (!workerStarted())
+        Timer1Timer();
+    waitForWorker();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+bool TFArchivacia::zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
+                           QString* archiv)
+{
+    TFArchivacia form(owner);
+    form.setPracovnyPriecinok(pracovnyPriecinok);
+    form.start(kCreate, cielovyPriecinok);
+    form.vykonat();
+    if (archiv)
+        *archiv = form.getArchiv();
+    return form.getUspech();
+}
+
+bool TFArchivacia::rozbalit(QWidget* owner, const QString& archiv, const QString& pracovnyPriecinok,
+                            const QString& hornyPriecinok)
+{
+    TFArchivacia form(owner);
+    form.setPracovnyPriecinok(pracovnyPriecinok);
+    form.setHornyPriecinok(hornyPriecinok);
+    form.start(kExtract, archiv);
+    form.vykonat();
+    return form.getUspech();
+}
+
+void TFArchivacia::setOneskorenie(int ms)
+{
+    gOneskorenie.store(ms < 0 ? 0 : ms);
+}
+
+int TFArchivacia::oneskorenie()
+{
+    return gOneskorenie.load();
+}

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -46,7 +48,9 @@ public:
     // The archive a good packing published (full path); empty otherwise.
     QString getArchiv() const;
 
-    // The whole protocol in one call; each returns the verdict.
+    // The whole protocol in one call; each returns the verdict. The job runs
+    // also when the window is handed back before Timer1's tick (a scripted
+    // message service), and has ended when they return.
     static bool zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
                         QString* archiv = nullptr);
     static bool rozbalit(QWidget* owner, const QString& archiv, const QString& pracovnyPriecinok,
@@ -66,4 +70,33 @@ public:
     QTimer* Timer1 = nullptr;
 
     void Timer1Timer();
+
+public slots:
+    // Escape and the window's close are refused until the job has ended.
+    void reject() override;
+
+private:
+    friend class TArchivaciaThread;
+
+    // The job of the mode, on the worker.
+    void spustitUlohu();
+    // Shows the form modally and makes sure the job has run and ended, also
+    // when the message service hands the dialog back at once.
+    void vykonat();
+    // The label of the entry and the percentage, through Synchronize, only
+    // when one of them changed.
+    void hlasit(const QString& popis, const QString& entry, int percent);
+    // The failure as the program's exception, shown in the error box.
+    void ukazatChybu(const QString& text);
+    // The end of a job: the verdict, and the window closed.
+    void ukoncit(bool uspech);
+
+    ui::Worker* worker_ = nullptr;
+    QString pracovnyPriecinok_;
+    QString hornyPriecinok_;
+    QString archiv_;
+    std::atomic<bool> uspech_{false};
+    bool ukoncene_ = false;
+    QString poslednyPopis_;
+    int poslednePercento_ = -1;
 };

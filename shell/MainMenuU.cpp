@@ -1,4 +1,5 @@
 #include "MainMenuU.h"
+#include "UzavierkaKroky.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -93,8 +94,7 @@ QStringList formyKontrolnehoVykazuDPH()
 
 bool uzavierkaPovolena(int mesiac)
 {
-    // Months 1 to 11 close the month, month 12 the year.
-    return mesiac >= 1 && mesiac <= 12;
+    return uzavierka::KrokyUzavierky::instance().pripravene(mesiac);
 }
 
 QString nazovTlacovejZostavy(const QString& kind)

@@ -40,7 +40,9 @@ QStringList formyVykazuZiskovAStrat();
 QStringList formyDanovehoPriznania();
 QStringList formyKontrolnehoVykazuDPH();
 
-// "Uzávierka" closes the open month, or the year in month 12.
+// "Uzávierka" closes the open month, or the year in month 12: it can run
+// when every closing step that month needs is registered (the check in
+// months 1 to 11, all four steps in month 12).
 bool uzavierkaPovolena(int mesiac);
 
 // The print dialog's caption for a report kind; empty for an unknown kind.

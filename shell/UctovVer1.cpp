@@ -33,6 +33,7 @@
 #include "TFZoznamFaktPoklUctDen.h"
 #include "TlacoveZostavy.h"
 #include "UsersConsolWindowTextU.h"
+#include "UzavierkaKroky.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
 #include "ZakladneNastaveniaU.h"
@@ -187,6 +188,9 @@ TForm1::TForm1(QWidget* parent)
     // window or by another module later enables them, a removed one
     // disables them.
     connect(&ui::FormOpeners::instance(), &ui::FormOpeners::changed, this, [this] { obnovitPolozky(); });
+    // "Uzávierka" follows the closing steps the closing modules register.
+    connect(&uzavierka::KrokyUzavierky::instance(), &uzavierka::KrokyUzavierky::changed, this,
+            [this] { obnovitPolozku(Uzvierka1); });
     registrovatFormulare();
     obnovitPolozky();
     // Nothing of the books is reachable before a sign-in.
@@ -1625,6 +1629,8 @@ void TForm1::registrovatOperaciu(const QString& name, ui::FormOpener open)
 bool TForm1::jeDostupne(const QString& need) const
 {
     static const QString strana = QStringLiteral("strana:");
+    if (need == QLatin1String("uzavierka"))
+        return uzavierkaPovolena(CGlobalVar::instance().getUctovanyMesiacID());
     if (need.startsWith(strana)) {
         const int cislo = need.mid(strana.size()).toInt();
         return cislo >= 0 && cislo < kPocetStran && zoznamy_[cislo];
@@ -1685,7 +1691,8 @@ void TForm1::otvoritFormular(const QString& name, const QStringList& args)
 void TForm1::Operacie1Click()
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    nastavitPovolenie(Uzvierka1, uzavierkaPovolena(gv.getUctovanyMesiacID()));
+    // The open month is part of what "Uzávierka" needs.
+    obnovitPolozku(Uzvierka1);
     UdrzbaDb1->setVisible(ini::IniFile(iniFileToRead(QStringLiteral("Settings.ini")))
                               .readString(QStringLiteral("UdrzbaDB"), QStringLiteral("Value"), QStringLiteral("False"))
                           == QStringLiteral("True"));

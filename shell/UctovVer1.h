@@ -124,7 +124,7 @@ public:
 
     // ---- Main menu and category buttons ----------------------------------
     // The form or operation behind items (a form class, "archivacia",
-    // "obnovaUdajov", "uzavierka"); an item works once everything it needs
+    // "obnovaUdajov"); an item works once everything it needs
     // is there, until then it is disabled. The opener goes into the one
     // registry of forms opened by name (ui::FormOpeners), where other modules
     // find it too; an empty opener takes back what this window registered
@@ -135,8 +135,9 @@ public:
     void setFormOpener(const QString& name, FormOpener open);
     // The same for an operation whose caller reads its result.
     void registrovatOperaciu(const QString& name, ui::FormOpener open);
-    // A need is a form or operation name (registered in ui::FormOpeners), or
-    // "strana:<N>" for a page's list form.
+    // A need is a form or operation name (registered in ui::FormOpeners),
+    // "strana:<N>" for a page's list form, or "uzavierka" for the closing
+    // steps of the open month (uzavierka::KrokyUzavierky).
     bool jeDostupne(const QString& need) const;
     bool jeDostupne(const QStringList& needs) const;
     // What the state and rule tables allow the item, whether or not its form

@@ -281,7 +281,7 @@ TEST_F(GlobalVarTest, AllowedVersionsWrittenWithDots)
     EXPECT_EQ(gv_.getDovolenaVerziaNaArchiv(), platform::programVersion());
 }
 
-TEST_F(GlobalVarTest, BackupNameAcceptedOnlyForItsOrganisationYearAndVersion)
+TEST_F(GlobalVarTest, BackupNameAcceptedForAnyYearOfItsOrganisationAndItsVersion)
 {
     const QString v = allowedVersion();
     const QString stamp = QStringLiteral("_01_02_2024_10_20_30.zip");
@@ -294,10 +294,18 @@ TEST_F(GlobalVarTest, BackupNameAcceptedOnlyForItsOrganisationYearAndVersion)
         {QStringLiteral("2024"), QStringLiteral("ZalWivo202450417293") + v + stamp, true},
         {QStringLiteral("2024"), QStringLiteral("/home/jan/Zálohy/ZalWivo202450417293") + v + stamp, true},
         {QStringLiteral("2024"), QStringLiteral("ZalWivo202450417293") + v, true},
-        {QStringLiteral("2025"), QStringLiteral("ZalWivo202450417293") + v + stamp, false},
+        // Any year's archive of the organisation, whatever year is open.
+        {QStringLiteral("2025"), QStringLiteral("ZalWivo202450417293") + v + stamp, true},
+        {QStringLiteral("2024"), QStringLiteral("ZalWivo201950417293") + v + stamp, true},
+        {QString(), QStringLiteral("ZalWivo202350417293") + v + stamp, true},
+        {QStringLiteral("2024"), QStringLiteral("ZalWivo20x450417293") + v + stamp, false},
+        {QStringLiteral("2024"), QStringLiteral("ZalWivo20250417293") + v + stamp, false},
+        {QStringLiteral("2024"), QStringLiteral("ZalWivo50417293") + v + stamp, false},
         {QStringLiteral("2024"), QStringLiteral("zalwivo202450417293") + v + stamp, false},
         {QStringLiteral("2024"), QStringLiteral("ZalWivo2024504172931122") + stamp, false},
+        // Another organisation's archive, also one whose number starts alike.
         {QStringLiteral("2024"), QStringLiteral("ZalWivo202461720548") + v + stamp, false},
+        {QStringLiteral("2024"), QStringLiteral("ZalWivo202450417294") + v + stamp, false},
         {QStringLiteral("2024"), QStringLiteral("/x/ZalWivo202450417293") + v + QStringLiteral("/kopia.zip"), false},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "DataModule_AdsMaster.h"
 #include "DbConnectionsU.h"
 #include "DbError.h"
+#include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
@@ -166,6 +167,57 @@ TEST_F(MasterModuleTest, SwitchingTheYearChangesBothRowsOrNothing)
     EXPECT_EQ(years(c), QList<YearRow>({{1, 2023, true}, {2, 2024, false}}));
     EXPECT_FALSE(c.inTransaction());
     EXPECT_THROW(dm.setNovyUctovnyRok("20x5"), platform::ConvertError);
+}
+
+// The year closing writes the switch of the year through the master attached
+// to the year connection, in its own transaction: the rows as the master's
+// own methods leave them, or nothing when the caller's transaction fails.
+TEST_F(MasterModuleTest, ActiveYearIsWrittenThroughAnAttachedMasterInTheCallersTransaction)
+{
+    const QString year = makeDatabase(yearPath("2024"), QString::fromLatin1(kYearTables));
+    const struct {
+        const char* name;
+        QList<YearRow> before;
+        bool pridat;
+        bool commit;
+        QList<YearRow> after; // empty: refused, nothing written
+        const char* log;
+    } cases[] = {
+        {"added with the next ID", {{1, 2023, false}, {2, 2024, true}}, true, true,
+         {{1, 2023, false}, {2, 2024, false}, {3, 2025, true}},
+         "-- T potvrdené\r\nUPDATE \"m\".UctRok SET Active = 0;\r\n"
+         "INSERT INTO \"m\".UctRok (ID, Rok, Active) VALUES (3, 2025, 1);\r\n"},
+        {"listed: only switched", {{1, 2024, true}, {2, 2025, false}}, false, true,
+         {{1, 2024, false}, {2, 2025, true}},
+         "-- T potvrdené\r\nUPDATE \"m\".UctRok SET Active = 0;\r\n"
+         "UPDATE \"m\".UctRok SET Active = 1 WHERE Rok = 2025;\r\n"},
+        {"not listed and not to be added", {{1, 2024, true}}, false, true, {}, ""},
+        {"the caller's transaction fails", {{1, 2024, true}}, true, false, {},
+         "-- T vrátené späť\r\nUPDATE \"m\".UctRok SET Active = 0;\r\n"
+         "INSERT INTO \"m\".UctRok (ID, Rok, Active) VALUES (2, 2025, 1);\r\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        putYears(k.before);
+        QFile::remove(folder.filePath("transactionText.txt"));
+        db::Connection c(year);
+        c.attach(master, "m");
+        try {
+            db::Transaction transaction(c);
+            TDM_AdsMaster::zapisatAktivnyRok(c, "m", "2025", k.pridat);
+            c.execute({"UPDATE tbUctObdMes SET Uzatv = 1"});
+            if (k.commit)
+                transaction.commit();
+            EXPECT_FALSE(k.after.isEmpty() && k.commit) << "no refusal";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(k.after.isEmpty());
+            EXPECT_TRUE(e.message().contains("2025")) << e.message().toStdString();
+        }
+        c.detach("m");
+        db::Connection check(master);
+        EXPECT_EQ(years(check), k.after.isEmpty() ? k.before : k.after);
+        EXPECT_EQ(scriptLogWithoutTimes(), QString::fromUtf8(k.log));
+    }
 }
 
 TEST_F(MasterModuleTest, YearQueriesByName)

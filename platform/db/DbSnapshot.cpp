@@ -1,14 +1,161 @@
 #include "DbSnapshot.h"
 
+#include "DbConnection.h"
 #include "DbError.h"
+#include "DbInternal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace db {
 
-void snapshotDatabase(const QString& source, const QString&)
+namespace {
+
+struct Handle {
+    sqlite3* db = nullptr;
+    ~Handle() { sqlite3_close_v2(db); }
+};
+
+void open(Handle& handle, const QString& path, int flags)
 {
-    throw Error(SQLITE_ERROR, QStringLiteral("snapshot not available yet: ") + source);
+    flags |= SQLITE_OPEN_NOMUTEX;
+#ifdef SQLITE_OPEN_EXRESCODE
+    flags |= SQLITE_OPEN_EXRESCODE;
+#endif
+    const int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &handle.db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            handle.db ? QString::fromUtf8(sqlite3_errmsg(handle.db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = handle.db ? sqlite3_extended_errcode(handle.db) : rc;
+        throw Error(code, message + QStringLiteral(": ") + path);
+    }
+    sqlite3_extended_result_codes(handle.db, 1);
+    sqlite3_busy_timeout(handle.db, Connection::busyTimeoutMs());
+}
+
+[[noreturn]] void fail(sqlite3* db, const QString& path)
+{
+    throw Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + path);
+}
+
+bool pathTaken(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+
+// Renames without ever replacing an existing target: the kernel's no-replace
+// rename, else a hard link (refused when the name exists) and an unlink, else
+// Qt's rename, which refuses an existing target itself.
+void renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2")
+                                         .arg(QString::fromLocal8Bit(std::strerror(errno)), to));
+#endif
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return;
+    }
+    if (errno == EEXIST)
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + to);
+    QFile file(from);
+    if (!file.rename(to))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2").arg(file.errorString(), to));
+}
+
+// Removes the temporary copy and any journal SQLite made beside it, unless
+// the copy was renamed into place.
+struct TemporaryCopy {
+    QString path;
+    bool kept = false;
+    ~TemporaryCopy()
+    {
+        if (kept || path.isEmpty())
+            return;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+    }
+};
+
+} // namespace
+
+void snapshotDatabase(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isFile())
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + source);
+    if (pathTaken(target))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + target);
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("the folder of the target is missing: ") + target);
+
+    // Read-only, the file itself is never written; a WAL source still gets its
+    // -wal and -shm beside it, which SQLite needs to read one.
+    Handle from;
+    open(from, source, SQLITE_OPEN_READONLY);
+
+    TemporaryCopy copy;
+    {
+        QTemporaryFile file(target + QStringLiteral(".tmp-XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw Error(SQLITE_CANTOPEN,
+                        QStringLiteral("cannot create the copy (%1): %2").arg(file.errorString(), target));
+        copy.path = file.fileName();
+    }
+
+    Handle to;
+    open(to, copy.path, SQLITE_OPEN_READWRITE);
+    // Pages are copied as they are; nothing parses the schema, so collations
+    // and functions the source's schema names need not be known here.
+    sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+    if (!backup)
+        fail(to.db, source);
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        throw Error(stepped, QString::fromUtf8(sqlite3_errstr(stepped)) + QStringLiteral(": ") + source);
+    if (finished != SQLITE_OK)
+        fail(to.db, target);
+
+    // The pages carry the source's WAL mark; the copy is to be one
+    // self-contained file.
+    sqlite3_stmt* pragma = nullptr;
+    if (sqlite3_prepare_v2(to.db, "PRAGMA main.journal_mode = DELETE", -1, &pragma, nullptr) != SQLITE_OK)
+        fail(to.db, target);
+    const int pragmaStep = sqlite3_step(pragma);
+    const QByteArray mode = pragmaStep == SQLITE_ROW
+        ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0))) : QByteArray();
+    sqlite3_finalize(pragma);
+    if (pragmaStep != SQLITE_ROW)
+        fail(to.db, target);
+    if (mode.compare("delete", Qt::CaseInsensitive) != 0)
+        throw Error(SQLITE_ERROR, QStringLiteral("the copy stays in journal mode %1: %2")
+                                      .arg(QString::fromUtf8(mode), target));
+    if (sqlite3_close(to.db) != SQLITE_OK)
+        fail(to.db, target);
+    to.db = nullptr;
+
+    if (pathTaken(target))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + target);
+    renameNoReplace(copy.path, target);
+    copy.kept = true;
 }
 
 } // namespace db

@@ -1,18 +1,586 @@
 #include "ZipArchive.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// libzip's "struct zip" would clash with namespace zip: its declarations live
+// in a namespace of their own (C linkage keeps the symbols as they are).
+#include <inttypes.h>
+#include <stdio.h>
+#include <sys/types.h>
+#include <time.h>
+namespace libzip {
+#include <zip.h>
+} // namespace libzip
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zip {
 
+using namespace libzip;
+
 namespace {
-[[noreturn]] void notYet()
+
+constexpr qint64 kBufferSize = 64 * 1024;
+
+QString systemError(int code)
 {
-    throw Error(QStringLiteral("ZIP archives are not available yet"));
+    return QString::fromLocal8Bit(std::strerror(code));
 }
+
+QString zipErrorText(zip_error_t* error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+QString openErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = zipErrorText(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+[[noreturn]] void cannotOpen(const QString& archive, const QString& why)
+{
+    throw Error(QStringLiteral("Archív %1 sa nedá otvoriť: %2").arg(archive, why));
+}
+
+[[noreturn]] void cannotWrite(const QString& archive, const QString& why)
+{
+    throw Error(QStringLiteral("Archív %1 sa nedá zapísať: %2").arg(archive, why));
+}
+
+[[noreturn]] void damagedEntry(const QString& archive, const QString& entry, const QString& why)
+{
+    throw Error(QStringLiteral("Poškodený súbor %2 v archíve %1: %3").arg(archive, entry, why));
+}
+
+// Closes without writing anything: for a read-only archive this is its close,
+// for one being written it drops what was added.
+struct Discard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, Discard>;
+
+struct CloseEntry {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using EntryPtr = std::unique_ptr<zip_file_t, CloseEntry>;
+
+ArchivePtr openForReading(const QString& archivePath)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive)
+        cannotOpen(archivePath, openErrorText(code));
+    return ArchivePtr(archive);
+}
+
+struct EntryInfo {
+    zip_uint64_t index = 0;
+    QString name;
+    zip_uint64_t size = 0;
+    bool directory = false;
+};
+
+std::vector<EntryInfo> readDirectory(zip_t* archive, const QString& archivePath)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::vector<EntryInfo> entries;
+    entries.reserve(size_t(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            cannotOpen(archivePath, zipErrorText(zip_get_error(archive)));
+        EntryInfo entry;
+        entry.index = zip_uint64_t(i);
+        entry.name = QString::fromUtf8(st.name);
+        entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        entry.directory = entry.name.endsWith(QLatin1Char('/'));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Percent of the whole job: by bytes, or by entries when every entry is empty.
+class PercentCounter {
+public:
+    PercentCounter(zip_uint64_t totalBytes, qint64 totalItems) : totalBytes_(totalBytes), totalItems_(totalItems) {}
+
+    int add(zip_uint64_t bytes)
+    {
+        doneBytes_ += bytes;
+        ++doneItems_;
+        if (totalBytes_ > 0)
+            return int(std::min<zip_uint64_t>(100, doneBytes_ * 100 / totalBytes_));
+        return totalItems_ > 0 ? int(std::min<qint64>(100, doneItems_ * 100 / totalItems_)) : 100;
+    }
+
+private:
+    zip_uint64_t totalBytes_;
+    qint64 totalItems_;
+    zip_uint64_t doneBytes_ = 0;
+    qint64 doneItems_ = 0;
+};
+
+// Reads an open entry to its end, handing each piece to sink; the read at the
+// end is where libzip compares the CRC. Returns the bytes read.
+template <typename Sink>
+zip_uint64_t readEntry(zip_t* archive, const EntryInfo& entry, const QString& archivePath, Sink&& sink)
+{
+    EntryPtr file(zip_fopen_index(archive, entry.index, 0));
+    if (!file)
+        damagedEntry(archivePath, entry.name, zipErrorText(zip_get_error(archive)));
+    std::vector<char> buffer(kBufferSize);
+    zip_uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (n < 0)
+            damagedEntry(archivePath, entry.name, zipErrorText(zip_file_get_error(file.get())));
+        if (n == 0)
+            break;
+        sink(buffer.data(), size_t(n));
+        total += zip_uint64_t(n);
+    }
+    const int closeCode = zip_fclose(file.release());
+    if (closeCode != 0)
+        damagedEntry(archivePath, entry.name, openErrorText(closeCode));
+    if (total != entry.size)
+        damagedEntry(archivePath, entry.name,
+                     QStringLiteral("prečítaných %1 z %2 bajtov").arg(total).arg(entry.size));
+    return total;
+}
+
+// ---- Packing -------------------------------------------------------------------
+
+struct PackItem {
+    QString name;          // as it stands in the archive
+    std::string path;      // the file's own bytes
+    bool directory = false;
+    mode_t mode = 0;
+    zip_uint64_t size = 0;
+};
+
+void collect(const std::filesystem::path& folder, const QString& prefix, const QString& archivePath,
+             std::vector<PackItem>& items)
+{
+    std::error_code ec;
+    std::vector<std::filesystem::path> children;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        children.push_back(it->path());
+    if (ec)
+        cannotWrite(archivePath, QStringLiteral("%1 sa nedá čítať (%2)")
+                                     .arg(QFile::decodeName(folder.c_str()), QString::fromStdString(ec.message())));
+    std::sort(children.begin(), children.end());
+    for (const std::filesystem::path& child : children) {
+        const QString shown = QFile::decodeName(child.c_str());
+        struct stat st {};
+        if (::lstat(child.c_str(), &st) != 0)
+            cannotWrite(archivePath, QStringLiteral("%1 sa nedá čítať (%2)").arg(shown, systemError(errno)));
+        PackItem item;
+        item.name = prefix + QFile::decodeName(child.filename().c_str());
+        item.path = child.native();
+        item.mode = st.st_mode;
+        if (S_ISDIR(st.st_mode)) {
+            item.directory = true;
+            items.push_back(item);
+            collect(child, item.name + QLatin1Char('/'), archivePath, items);
+        } else if (S_ISREG(st.st_mode)) {
+            item.size = zip_uint64_t(st.st_size);
+            items.push_back(item);
+        } else if (S_ISLNK(st.st_mode)) {
+            cannotWrite(archivePath, QStringLiteral("%1 je odkaz").arg(shown));
+        } else {
+            cannotWrite(archivePath, QStringLiteral("%1 nie je obyčajný súbor").arg(shown));
+        }
+    }
+}
+
+// What the entry sources of one packing share: the progress and the first
+// exception thrown by the caller's callback, which must not cross libzip.
+struct PackState {
+    const Progress* progress = nullptr;
+    PercentCounter counter{0, 0};
+    std::exception_ptr failure;
+};
+
+// A file read through libzip's own file source, which opens the file only
+// while libzip copies it (at zip_close), telling the progress once the whole
+// file has passed.
+struct FileSource {
+    zip_source_t* inner = nullptr;
+    PackState* state = nullptr;
+    QString name;
+    zip_uint64_t size = 0;
+    bool atEnd = false;
+    zip_error_t error;
+};
+
+void takeError(FileSource* source, zip_error_t* from)
+{
+    zip_error_set(&source->error, zip_error_code_zip(from), zip_error_code_system(from));
+}
+
+zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* source = static_cast<FileSource*>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        source->atEnd = false;
+        if (zip_source_open(source->inner) != 0) {
+            takeError(source, zip_source_error(source->inner));
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_int64_t n = zip_source_read(source->inner, data, length);
+        if (n < 0) {
+            takeError(source, zip_source_error(source->inner));
+            return -1;
+        }
+        if (n == 0 && !source->atEnd) {
+            source->atEnd = true;
+            const int percent = source->state->counter.add(source->size);
+            if (*source->state->progress && !source->state->failure) {
+                try {
+                    (*source->state->progress)(source->name, percent);
+                } catch (...) {
+                    source->state->failure = std::current_exception();
+                }
+            }
+            if (source->state->failure) {
+                zip_error_set(&source->error, ZIP_ER_CANCELLED, 0);
+                return -1;
+            }
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        zip_source_close(source->inner);
+        return 0;
+    case ZIP_SOURCE_STAT:
+        if (zip_source_stat(source->inner, static_cast<zip_stat_t*>(data)) != 0) {
+            takeError(source, zip_source_error(source->inner));
+            return -1;
+        }
+        return sizeof(zip_stat_t);
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_source_free(source->inner);
+        zip_error_fini(&source->error);
+        delete source;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* makeFileSource(zip_t* archive, const PackItem& item, PackState& state)
+{
+    zip_source_t* inner = zip_source_file(archive, item.path.c_str(), 0, -1);
+    if (!inner)
+        return nullptr;
+    auto* source = new FileSource;
+    source->inner = inner;
+    source->state = &state;
+    source->name = item.name;
+    source->size = item.size;
+    zip_error_init(&source->error);
+    zip_source_t* outer = zip_source_function(archive, fileSourceCallback, source);
+    if (!outer) {
+        zip_source_free(inner);
+        zip_error_fini(&source->error);
+        delete source;
+    }
+    return outer;
+}
+
+// libzip leaves no file at all for an archive without entries; an empty
+// folder still gets a valid archive: the end record alone.
+void writeEmptyArchive(const QString& archivePath)
+{
+    static const char endRecord[22] = {'P', 'K', 5, 6};
+    QFile file(archivePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        cannotWrite(archivePath, file.errorString());
+    if (file.write(endRecord, sizeof endRecord) != qint64(sizeof endRecord) || !file.flush()) {
+        const QString why = file.errorString();
+        file.close();
+        file.remove();
+        cannotWrite(archivePath, why);
+    }
+}
+
+// ---- Extracting ----------------------------------------------------------------
+
+QString entryTypeReason(zip_t* archive, const EntryInfo& entry)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, entry.index, 0, &system, &attributes) != 0)
+        return QStringLiteral("neznámy typ");
+    if (system != ZIP_OPSYS_UNIX)
+        return {};
+    const mode_t type = mode_t(attributes >> 16) & S_IFMT;
+    if (type == 0 || type == S_IFREG || type == S_IFDIR)
+        return {};
+    if (type == S_IFLNK)
+        return QStringLiteral("odkaz");
+    return QStringLiteral("nie je obyčajný súbor");
+}
+
+// Makes each missing folder of relative below base, one level at a time,
+// never passing through a link.
+void makeFolders(const QString& base, const QStringList& segments, const QString& archivePath, const QString& entry)
+{
+    QString path = base;
+    for (const QString& segment : segments) {
+        path += QLatin1Char('/') + segment;
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3 nie je priečinok")
+                                .arg(archivePath, entry, path));
+            continue;
+        }
+        if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
+            throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
+                            .arg(archivePath, entry, systemError(errno)));
+        if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3 nie je priečinok")
+                            .arg(archivePath, entry, path));
+    }
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+void extractFile(zip_t* archive, const EntryInfo& entry, const QString& path, const QString& archivePath)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
+                        .arg(archivePath, entry.name, systemError(errno)));
+    // The file is ours from here: a failure takes it away again.
+    struct Written {
+        int fd;
+        const QByteArray& native;
+        bool done = false;
+        ~Written()
+        {
+            if (fd >= 0)
+                ::close(fd);
+            if (!done)
+                ::unlink(native.constData());
+        }
+    } written{fd, native};
+    readEntry(archive, entry, archivePath, [&](const char* data, size_t size) {
+        if (!writeAll(fd, data, size))
+            throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
+                            .arg(archivePath, entry.name, systemError(errno)));
+    });
+    written.fd = -1;
+    if (::close(fd) != 0)
+        throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
+                        .arg(archivePath, entry.name, systemError(errno)));
+    written.done = true;
+}
+
 } // namespace
 
-void packFolder(const QString&, const QString&, const Progress&) { notYet(); }
-QStringList entryNames(const QString&) { notYet(); }
-void verify(const QString&, const Progress&) { notYet(); }
-QString unsafeEntryReason(const QString&, const QString&) { notYet(); }
-void extract(const QString&, const QString&, const QString&, const Progress&) { notYet(); }
+void packFolder(const QString& folder, const QString& archivePath, const Progress& progress)
+{
+    if (!QFileInfo(folder).isDir())
+        cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
+
+    int code = 0;
+    ArchivePtr archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_EXCL, &code));
+    if (!archive)
+        cannotWrite(archivePath, code == ZIP_ER_EXISTS ? QStringLiteral("súbor už existuje") : openErrorText(code));
+
+    std::vector<PackItem> items;
+    collect(std::filesystem::path(QFile::encodeName(folder).toStdString()), QString(), archivePath, items);
+    if (items.empty()) {
+        archive.reset();
+        writeEmptyArchive(archivePath);
+        return;
+    }
+
+    zip_uint64_t totalBytes = 0;
+    qint64 files = 0;
+    for (const PackItem& item : items) {
+        if (!item.directory) {
+            totalBytes += item.size;
+            ++files;
+        }
+    }
+    PackState state;
+    state.progress = &progress;
+    state.counter = PercentCounter(totalBytes, files);
+
+    for (const PackItem& item : items) {
+        const QByteArray name = item.name.toUtf8();
+        zip_int64_t index = -1;
+        if (item.directory) {
+            index = zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            zip_source_t* source = makeFileSource(archive.get(), item, state);
+            if (source) {
+                index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
+                if (index < 0)
+                    zip_source_free(source);
+            }
+        }
+        if (index < 0)
+            cannotWrite(archivePath, QStringLiteral("%1: %2").arg(item.name, zipErrorText(zip_get_error(archive.get()))));
+        const zip_uint32_t attributes = zip_uint32_t(item.mode & (S_IFMT | 07777)) << 16;
+        if ((!item.directory && zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
+            || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) != 0)
+            cannotWrite(archivePath, QStringLiteral("%1: %2").arg(item.name, zipErrorText(zip_get_error(archive.get()))));
+    }
+
+    // The files are read and the archive written only here, into libzip's
+    // temporary file beside archivePath, renamed when complete; a failed close
+    // removes that file and leaves the archive to be discarded.
+    if (zip_close(archive.get()) != 0) {
+        const QString why = zipErrorText(zip_get_error(archive.get()));
+        archive.reset();
+        if (state.failure)
+            std::rethrow_exception(state.failure);
+        cannotWrite(archivePath, why);
+    }
+    archive.release();
+}
+
+QStringList entryNames(const QString& archivePath)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    QStringList names;
+    for (const EntryInfo& entry : readDirectory(archive.get(), archivePath))
+        names << entry.name;
+    return names;
+}
+
+void verify(const QString& archivePath, const Progress& progress)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    const std::vector<EntryInfo> entries = readDirectory(archive.get(), archivePath);
+    zip_uint64_t totalBytes = 0;
+    for (const EntryInfo& entry : entries)
+        totalBytes += entry.size;
+    PercentCounter counter(totalBytes, qint64(entries.size()));
+    for (const EntryInfo& entry : entries) {
+        const zip_uint64_t size = readEntry(archive.get(), entry, archivePath, [](const char*, size_t) {});
+        const int percent = counter.add(size);
+        if (progress)
+            progress(entry.name, percent);
+    }
+}
+
+QString unsafeEntryReason(const QString& name, const QString& topFolder)
+{
+    if (name.isEmpty())
+        return QStringLiteral("prázdny názov");
+    if (name.contains(QLatin1Char('\\')))
+        return QStringLiteral("obsahuje spätnú lomku");
+    if (name.startsWith(QLatin1Char('/')))
+        return QStringLiteral("absolútna cesta");
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter() && name.at(0).unicode() < 128)
+        return QStringLiteral("písmeno jednotky");
+    if (name.contains(QChar(0)))
+        return QStringLiteral("obsahuje znak NUL");
+    for (const QString& segment : name.split(QLatin1Char('/'))) {
+        if (segment == QLatin1String(".."))
+            return QStringLiteral("obsahuje \"..\"");
+        if (segment == QLatin1String("."))
+            return QStringLiteral("obsahuje \".\"");
+    }
+    QString top = topFolder;
+    while (top.endsWith(QLatin1Char('/')))
+        top.chop(1);
+    if (!top.isEmpty() && name != top && !name.startsWith(top + QLatin1Char('/')))
+        return QStringLiteral("mimo priečinka %1").arg(top);
+    return {};
+}
+
+void extract(const QString& archivePath, const QString& targetFolder, const QString& topFolder,
+             const Progress& progress)
+{
+    const QString target = QFileInfo(targetFolder).canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isDir())
+        throw Error(QStringLiteral("Priečinok %1 pre archív %2 neexistuje").arg(targetFolder, archivePath));
+
+    ArchivePtr archive = openForReading(archivePath);
+    const std::vector<EntryInfo> entries = readDirectory(archive.get(), archivePath);
+
+    // Every entry is judged before the first byte is written.
+    zip_uint64_t totalBytes = 0;
+    for (const EntryInfo& entry : entries) {
+        QString reason = unsafeEntryReason(entry.name, topFolder);
+        if (reason.isEmpty())
+            reason = entryTypeReason(archive.get(), entry);
+        if (!reason.isEmpty())
+            throw Error(QStringLiteral("Nebezpečná položka %2 v archíve %1 (%3)").arg(archivePath, entry.name, reason));
+        totalBytes += entry.size;
+    }
+
+    PercentCounter counter(totalBytes, qint64(entries.size()));
+    const QString inside = target == QLatin1String("/") ? target : target + QLatin1Char('/');
+    for (const EntryInfo& entry : entries) {
+        QStringList segments = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (entry.directory) {
+            makeFolders(target, segments, archivePath, entry.name);
+        } else {
+            const QString fileName = segments.takeLast();
+            makeFolders(target, segments, archivePath, entry.name);
+            segments << fileName;
+            const QString path = target + QLatin1Char('/') + segments.join(QLatin1Char('/'));
+            extractFile(archive.get(), entry, path, archivePath);
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            if (!canonical.startsWith(inside)) {
+                QFile::remove(path);
+                throw Error(QStringLiteral("Nebezpečná položka %2 v archíve %1 (%3)")
+                                .arg(archivePath, entry.name, QStringLiteral("mimo priečinka %1").arg(targetFolder)));
+            }
+        }
+        const int percent = counter.add(entry.size);
+        if (progress)
+            progress(entry.name, percent);
+    }
+}
 
 } // namespace zip

@@ -19,7 +19,10 @@ public:
 };
 
 // Told after each entry: its name as it stands in the archive and the whole
-// job's progress in percent (0 to 100). Called on the job's own thread.
+// job's progress in percent (0 to 100, by bytes; by entries when all are
+// empty). Called on the job's own thread. packFolder tells it for files only,
+// while the archive is being written; an exception thrown by it ends the job
+// as any failure does and reaches the caller as it was thrown.
 using Progress = std::function<void(const QString& entry, int percent)>;
 
 // Packs every file below folder, sub-folders and hidden files included, into
@@ -52,7 +55,8 @@ QString unsafeEntryReason(const QString& name, const QString& topFolder);
 // checked against its CRC while it is written; nothing is ever written
 // outside targetFolder, and no existing file is replaced. A failure throws
 // Error; what was extracted before it stays in targetFolder, which the
-// caller removes.
+// caller removes. Files and folders get the default permissions, whatever
+// the archive says.
 void extract(const QString& archivePath, const QString& targetFolder, const QString& topFolder,
              const Progress& progress = {});
 

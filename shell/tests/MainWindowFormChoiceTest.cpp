@@ -1,4 +1,5 @@
 #include "MainMenuU.h"
+#include "UzavierkaKroky.h"
 
 #include <QDate>
 
@@ -89,8 +90,24 @@ TEST(MainWindowFormChoice, YearTextAndClosingMonth)
     EXPECT_EQ(rokVykazov(QString()), 2013);
     EXPECT_EQ(rokVykazov(QStringLiteral("20x4")), 2013);
 
-    for (int mesiac = -1; mesiac <= 13; ++mesiac)
-        EXPECT_EQ(uzavierkaPovolena(mesiac), mesiac >= 1 && mesiac <= 12) << mesiac;
+    // The closing of a month needs its check, that of the year all four steps.
+    {
+        struct Kroky {
+            Kroky() { uzavierka::KrokyUzavierky::instance().clear(); }
+            ~Kroky() { uzavierka::KrokyUzavierky::instance().clear(); }
+        } kroky;
+        uzavierka::KrokyUzavierky& registry = uzavierka::KrokyUzavierky::instance();
+        for (int mesiac = -1; mesiac <= 13; ++mesiac)
+            EXPECT_FALSE(uzavierkaPovolena(mesiac)) << mesiac;
+        registry.setKontrola([](QWidget*, const QString&) { return true; });
+        for (int mesiac = -1; mesiac <= 13; ++mesiac)
+            EXPECT_EQ(uzavierkaPovolena(mesiac), mesiac >= 1 && mesiac <= 11) << mesiac;
+        registry.setUzatvorenieOtvorenie([](QWidget*) { return true; });
+        registry.setVyberStarychRokov([](QWidget*) { return true; });
+        registry.setPrenos([](QWidget*, db::Connection&, bool) { return true; });
+        for (int mesiac = -1; mesiac <= 13; ++mesiac)
+            EXPECT_EQ(uzavierkaPovolena(mesiac), mesiac >= 1 && mesiac <= 12) << mesiac;
+    }
 
     EXPECT_EQ(nazovTlacovejZostavy(QStringLiteral("SaldoKontoOdberatelia")), QStringLiteral("Saldokonto - Odberatelia"));
     EXPECT_EQ(nazovTlacovejZostavy(QStringLiteral("Neznama")), QString());

@@ -217,14 +217,15 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
         if (a->isEnabled())
             enabled << a->objectName();
     enabled.sort();
-    // The items without a form, and those whose forms the program has built.
+    // The items without a form, those whose forms the program has built, and
+    // the window's own backup and restore.
     QStringList expected{"Verzia1", "Napoveda1",          "Kontrolaaktualizacii1", "Stavpracovania1",
                          "Vyberorganizacie1", "Prihlasitsa1", "ZakladneNastavenia1",   "Koniec1",
                          "PolozkyUctovejOsnove1", "Predkontacia1", "UctovaOsnovaPrePodnik1",
                          "UctovnyDennik1", "KnihaFaktur1",     "Pokladna1",
                          "HlavnaKnihaPolozkova1", "ObratovaPredvaha1", "ObchodniPartneri1",
                          "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
-                         "Zavazky1", "PodlaDokladov1"};
+                         "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
@@ -240,7 +241,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                 << caption.toStdString();
 
     // With every form there, only what the rules forbid stays disabled: the
-    // VAT items of a non-payer and the closing without an open month.
+    // VAT items of a non-payer and the closing without its steps.
     zaregistrovatZoznamy(form, &log);
     zaregistrovatFormulare(form, &log);
     // Every item shown: the budget ones, and those of the drop-down rules.
@@ -406,6 +407,11 @@ TEST_F(MainWindowMenuTest, ModalFormsAndOperations)
     gv.setprogUserAuthority(QStringLiteral("110"));
     gv.setUctovanyMesiacID(4);
     form.Operacie1Click();
+    // The month's closing stops at its check, which declines.
+    TestKrokyUzavierky kroky;
+    kroky.okno = &form;
+    kroky.verdikty.insert(uzavierka::kKontrola, false);
+    kroky.registrovat({uzavierka::kKontrola});
 
     struct Case {
         QAction* item;
@@ -419,7 +425,7 @@ TEST_F(MainWindowMenuTest, ModalFormsAndOperations)
         {form.Druh1, {"TFCiselnikDruh"}},
         {form.Poznamky1, {"TFPoznamky2"}},
         {form.Spravapuzivatelov1, {"TFZoznamUsers 3|anna|hash|110"}},
-        {form.Uzvierka1, {"uzavierka"}},
+        {form.Uzvierka1, {"TFUzavierka Mesačná uzávierka"}},
         {form.Zalohovanieudajov1, {"8:close", "archivacia", "8:created", "8:size"}},
         {form.AutoVytFaV1, {"8:close", "archivacia", "TFAutoFaktPreSorvik", "8:created", "8:size"}},
     };
@@ -427,8 +433,9 @@ TEST_F(MainWindowMenuTest, ModalFormsAndOperations)
         SCOPED_TRACE(c.item->objectName().toStdString());
         form.otvoritStranu(8);
         log.clear();
+        kroky.log.clear();
         c.item->trigger();
-        EXPECT_EQ(log, c.effect);
+        EXPECT_EQ(log + kroky.log, c.effect);
         EXPECT_EQ(form.aktivnaStrana(), 8);
     }
 }
@@ -440,12 +447,17 @@ TEST_F(MainWindowMenuTest, DropDownRules)
     CGlobalVar& gv = CGlobalVar::instance();
     const QString settings = folder.filePath(QStringLiteral("INI/Settings.ini"));
 
-    // The closing works in every open month: 1 to 11 close the month, 12 the year.
-    for (int mesiac = 0; mesiac <= 13; ++mesiac) {
-        SCOPED_TRACE(mesiac);
-        gv.setUctovanyMesiacID(mesiac);
-        emit form.Operacie1->aboutToShow();
-        EXPECT_EQ(form.Uzvierka1->isEnabled(), mesiac >= 1 && mesiac <= 12);
+    // With every closing step there, the closing works in every open month:
+    // 1 to 11 close the month, 12 the year.
+    {
+        TestKrokyUzavierky kroky;
+        kroky.registrovat();
+        for (int mesiac = 0; mesiac <= 13; ++mesiac) {
+            SCOPED_TRACE(mesiac);
+            gv.setUctovanyMesiacID(mesiac);
+            emit form.Operacie1->aboutToShow();
+            EXPECT_EQ(form.Uzvierka1->isEnabled(), mesiac >= 1 && mesiac <= 12);
+        }
     }
 
     struct Case {

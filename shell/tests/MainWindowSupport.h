@@ -2,11 +2,14 @@
 // A small list form for the main window's tests: it answers the host's calls,
 // has the buttons and boxes the shortcut keys work on, and writes what
 // happened to it into a shared log.
+#include "DbConnection.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "UctovVer1.h"
+#include "UzavierkaKroky.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -133,7 +136,7 @@ inline QStringList vsetkyFormulare()
 {
     QStringList names{QStringLiteral("TFTlacoveZostavy"), QStringLiteral("TFZoznamUsers"),
                       QStringLiteral("archivacia"), QStringLiteral("obnovaUdajov"),
-                      QStringLiteral("uzavierka"), QStringLiteral("TFAutoFaktPreSorvik"),
+                      QStringLiteral("TFAutoFaktPreSorvik"),
                       QStringLiteral("TFUpomienky"), QStringLiteral("TFDodacieList"),
                       QStringLiteral("TFEmailVlastny"), QStringLiteral("TFCiselnikUctOsnPod"),
                       QStringLiteral("TFCiselnikDruh"), QStringLiteral("TFPoznamky2")};
@@ -165,5 +168,55 @@ inline void zaregistrovatFormulare(TForm1& form, QStringList* log)
             return result;
         });
 }
+
+// Closing steps that write their calls to log ("TFUzavierka <title>",
+// "TFUzatOtvorUct", "TFRokZakVkniFak", "TThreadFillDB <dbExsist>"; " (another
+// owner)" added when not opened over okno) and return the verdict set for
+// their name (true when none is). The registry of closing steps is empty
+// when the object comes and when it goes, so that tests stay independent.
+struct TestKrokyUzavierky {
+    TestKrokyUzavierky() { uzavierka::KrokyUzavierky::instance().clear(); }
+    ~TestKrokyUzavierky() { uzavierka::KrokyUzavierky::instance().clear(); }
+    TestKrokyUzavierky(const TestKrokyUzavierky&) = delete;
+    TestKrokyUzavierky& operator=(const TestKrokyUzavierky&) = delete;
+
+    // Registers the steps named (uzavierka::kKontrola, ...); all four by default.
+    void registrovat(const QStringList& names = uzavierka::KrokyUzavierky::potrebne(12))
+    {
+        uzavierka::KrokyUzavierky& kroky = uzavierka::KrokyUzavierky::instance();
+        for (const QString& name : names) {
+            if (name == uzavierka::kKontrola)
+                kroky.setKontrola([this](QWidget* owner, const QString& title) {
+                    return krok(owner, uzavierka::kKontrola, QStringLiteral(" ") + title);
+                });
+            else if (name == uzavierka::kUzatvorenieOtvorenie)
+                kroky.setUzatvorenieOtvorenie(
+                    [this](QWidget* owner) { return krok(owner, uzavierka::kUzatvorenieOtvorenie); });
+            else if (name == uzavierka::kStareRoky)
+                kroky.setVyberStarychRokov([this](QWidget* owner) { return krok(owner, uzavierka::kStareRoky); });
+            else if (name == uzavierka::kPrenos)
+                kroky.setPrenos([this](QWidget* owner, db::Connection& novyRok, bool dbExsist) {
+                    prenosCesta = novyRok.path();
+                    prenosOtvorene = novyRok.isOpen();
+                    return krok(owner, uzavierka::kPrenos,
+                                dbExsist ? QStringLiteral(" true") : QStringLiteral(" false"));
+                });
+        }
+    }
+
+    const QWidget* okno = nullptr;
+    QStringList log;
+    QHash<QString, bool> verdikty;
+    // The connection the transfer was given: its file, and whether it was open.
+    QString prenosCesta;
+    bool prenosOtvorene = false;
+
+private:
+    bool krok(QWidget* owner, const QString& name, const QString& args = QString())
+    {
+        log.append(name + args + (owner != okno ? QStringLiteral(" (another owner)") : QString()));
+        return verdikty.value(name, true);
+    }
+};
 
 } // namespace mainwindow

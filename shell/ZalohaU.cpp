@@ -1,0 +1,372 @@
+#include "ZalohaU.h"
+
+#include "DataModuleSupport.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbSnapshot.h"
+#include "GlobalVarU.h"
+#include "PlatformErrors.h"
+#include "ProgramInfo.h"
+#include "ServiceU.h"
+#include "ZipArchive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zaloha {
+
+namespace {
+
+std::function<bool(const Pripojit&)>& pripojenieObnovenych()
+{
+    static std::function<bool(const Pripojit&)> hook;
+    return hook;
+}
+
+QString systemovaChyba(int cislo)
+{
+    return QString::fromLocal8Bit(std::strerror(cislo));
+}
+
+// A name in folder that nothing holds yet: prefix + six random characters.
+QString volnaCesta(const QString& folder, const QString& prefix)
+{
+    static const char kZnaky[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int pokus = 0; pokus < 100; ++pokus) {
+        QString meno = prefix;
+        for (int i = 0; i < 6; ++i)
+            meno += QLatin1Char(kZnaky[QRandomGenerator::global()->bounded(int(sizeof(kZnaky) - 1))]);
+        const QString cesta = QDir(folder).filePath(meno);
+        const QFileInfo fi(cesta);
+        if (!fi.exists() && !fi.isSymLink())
+            return cesta;
+    }
+    throw platform::InOutError(QStringLiteral("V priečinku %1 sa nenašlo voľné dočasné meno").arg(folder));
+}
+
+// rename(2) that never replaces what stands at to: 0, or the errno (EEXIST
+// when to is taken). A file system without the kernel's no-replace rename
+// gets a hard link, and one without hard links a check before the rename.
+int premenovatBezNahradenia(const QString& from, const QString& to)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int chyba = errno;
+    if (chyba != EINVAL && chyba != ENOSYS && chyba != ENOTSUP)
+        return chyba;
+    if (!QFileInfo(from).isDir()) {
+        if (::link(a.constData(), b.constData()) == 0) {
+            ::unlink(a.constData());
+            return 0;
+        }
+        chyba = errno;
+        if (chyba == EEXIST)
+            return chyba;
+    }
+    const QFileInfo ciel(to);
+    if (ciel.exists() || ciel.isSymLink())
+        return EEXIST;
+    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+}
+
+// An archive is worth something only once it is on the disk.
+void naDisk(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        throw platform::InOutError(QStringLiteral("%1: %2").arg(path, systemovaChyba(errno)));
+    const int vysledok = ::fsync(fd);
+    const int chyba = errno;
+    ::close(fd);
+    // A folder that cannot be synced (some file systems refuse it) is no failure.
+    if (vysledok != 0 && !(flags & O_DIRECTORY))
+        throw platform::InOutError(QStringLiteral("%1: %2").arg(path, systemovaChyba(chyba)));
+}
+
+// Renames the checked archive to nazov in folder, or to the first free
+// "<stem>_N.zip".
+QString zverejnit(const QString& docasny, const QString& folder, const QString& nazov)
+{
+    const bool zip = nazov.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
+    const QString kmen = zip ? nazov.chopped(4) : nazov;
+    const QString pripona = zip ? nazov.right(4) : QString();
+    for (int n = 1; n < 10000; ++n) {
+        const QString meno = n == 1 ? nazov : kmen + QLatin1Char('_') + QString::number(n) + pripona;
+        const QString ciel = QDir(folder).filePath(meno);
+        const int chyba = premenovatBezNahradenia(docasny, ciel);
+        if (chyba == 0)
+            return ciel;
+        if (chyba != EEXIST)
+            throw platform::InOutError(
+                QStringLiteral("Archív %1 sa nepodarilo premenovať na %2: %3").arg(docasny, ciel, systemovaChyba(chyba)));
+    }
+    throw platform::InOutError(QStringLiteral("Pre archív %1 sa v priečinku %2 nenašlo voľné meno").arg(nazov, folder));
+}
+
+// The relative path of a database file in the organisation folder, and its kind.
+enum class Druh { Master, Rok, Iny };
+
+Druh druhDatabazy(const QString& relativna, QString* rok = nullptr)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QString master = gv.getMasterDBName();
+    if (relativna == master + QLatin1Char('/') + master + QStringLiteral(".add"))
+        return Druh::Master;
+    static const QRegularExpression kRok(QStringLiteral("^([^/]+)(\\d{4})/([^/]+)(\\d{4})\\.add$"));
+    const QRegularExpressionMatch m = kRok.match(relativna);
+    if (m.hasMatch() && m.captured(1) == gv.getDbPrepozicionFoldername() && m.captured(3) == gv.getDBName()
+        && m.captured(2) == m.captured(4)) {
+        if (rok)
+            *rok = m.captured(2);
+        return Druh::Rok;
+    }
+    return Druh::Iny;
+}
+
+bool jeSpolocnikDatabazy(const QString& meno)
+{
+    for (const char* pripona : {".add-wal", ".add-shm", ".add-journal"})
+        if (meno.endsWith(QLatin1String(pripona), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString prvaHodnota(const db::Connection& c, const QString& sql, bool* jeRiadok)
+{
+    db::Query q(c, sql);
+    *jeRiadok = q.next();
+    return *jeRiadok ? q.asString(0) : QString();
+}
+
+void odpojitBezpecne(const Odpojit& odpojit)
+{
+    try {
+        odpojit();
+    } catch (const std::exception&) {
+        // Whatever stayed open is closed by the next connect.
+    }
+}
+
+// The live data's connect after a refusal or an undo; its failure is told.
+QString pripojitPovodne(const Pripojit& pripojit)
+{
+    try {
+        if (pripojit())
+            return QString();
+        return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť");
+    } catch (const std::exception& e) {
+        return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)").arg(platform::exceptionMessage(e));
+    }
+}
+
+} // namespace
+
+QString nazovArchivu()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return gv.getZalohaNamePrepozition() + CService::GetAppVersion().remove(QLatin1Char('.')) + QLatin1Char('_')
+        + gv.now().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss")) + QStringLiteral(".zip");
+}
+
+QString priecinokOrganizacie()
+{
+    // The master's folder has the same parent as every year's and needs no
+    // year: a restore may run while no year could be connected.
+    const QString priecinokMastra = QFileInfo(CGlobalVar::instance().getMasterDBFilePath()).absolutePath();
+    return QFileInfo(priecinokMastra).absolutePath();
+}
+
+void pripravitPracovnyPriecinok(const QString& organizacia, const QString& pracovny)
+{
+    const QDir zdroj(organizacia);
+    if (!zdroj.exists())
+        throw platform::InOutError(QStringLiteral("Priečinok organizácie %1 neexistuje").arg(organizacia));
+    const QDir ciel(QDir(pracovny).filePath(zdroj.dirName()));
+    if (!QDir().mkpath(ciel.path()))
+        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel.path()));
+
+    QDirIterator it(organizacia, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cesta = it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString relativna = zdroj.relativeFilePath(cesta);
+        const QString cielova = ciel.filePath(relativna);
+        // What a link points to would be missing from the backup (and an
+        // archive with links is never restored): refused, not skipped.
+        if (fi.isSymLink() || (!fi.isDir() && !fi.isFile()))
+            throw platform::InOutError(
+                QStringLiteral("V priečinku organizácie je odkaz alebo špeciálny súbor %1; záloha by nebola úplná")
+                    .arg(cesta));
+        if (fi.isDir()) {
+            if (!QDir().mkpath(cielova))
+                throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(cielova));
+            continue;
+        }
+        if (jeSpolocnikDatabazy(fi.fileName()))
+            continue;
+        QDir().mkpath(QFileInfo(cielova).absolutePath());
+        if (druhDatabazy(relativna) != Druh::Iny) {
+            db::snapshotDatabase(cesta, cielova);
+            continue;
+        }
+        QFile subor(cesta);
+        if (!subor.copy(cielova))
+            throw platform::InOutError(
+                QStringLiteral("Súbor %1 sa nepodarilo skopírovať: %2").arg(cesta, subor.errorString()));
+    }
+}
+
+QString zabalit(const QString& pracovny, const QString& ciel, const QString& nazov, const Priebeh& priebeh)
+{
+    if (!platform::isBareFileName(nazov))
+        throw platform::InOutError(QStringLiteral("Neplatné meno archívu \"%1\"").arg(nazov));
+    const QString docasny = volnaCesta(ciel, QLatin1Char('.') + nazov + QStringLiteral(".tmp-"));
+    const auto hlasit = [&priebeh](Faza faza) {
+        return [&priebeh, faza](const QString& entry, int percent) {
+            if (priebeh)
+                priebeh(faza, entry, percent);
+        };
+    };
+    try {
+        zip::packFolder(pracovny, docasny, hlasit(Faza::Balenie));
+        zip::verify(docasny, hlasit(Faza::Kontrola));
+        naDisk(docasny, O_RDONLY);
+        const QString archiv = zverejnit(docasny, ciel, nazov);
+        naDisk(ciel, O_RDONLY | O_DIRECTORY);
+        return archiv;
+    } catch (...) {
+        QFile::remove(docasny);
+        throw;
+    }
+}
+
+QString skontrolovatStrom(const QString& strom, const QString& ico)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QDir koren(strom);
+    const QString master = gv.getMasterDBName() + QLatin1Char('/') + gv.getMasterDBName() + QStringLiteral(".add");
+    if (!QFileInfo(koren.filePath(master)).isFile())
+        return QStringLiteral("archív neobsahuje %1/%2").arg(ico, master);
+
+    QString aktivnyRok;
+    QStringList roky;
+    QDirIterator it(strom, {QStringLiteral("*.add")}, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cesta = it.next();
+        const QString relativna = koren.relativeFilePath(cesta);
+        const QString meno = ico + QLatin1Char('/') + relativna;
+        QString rok;
+        const Druh druh = druhDatabazy(relativna, &rok);
+        db::OpenChecks kontroly;
+        kontroly.quickCheck = true;
+        if (druh == Druh::Master)
+            kontroly.requiredTables = datamodule::masterDatabaseTables();
+        else if (druh == Druh::Rok)
+            kontroly.requiredTables = datamodule::yearDatabaseTables();
+        try {
+            db::Connection c;
+            c.openExisting(cesta, kontroly);
+            bool jeRiadok = false;
+            if (druh == Druh::Master) {
+                aktivnyRok = prvaHodnota(c, QStringLiteral("SELECT Rok FROM UctRok WHERE Active = 1"), &jeRiadok);
+            } else if (druh == Druh::Rok) {
+                roky.append(rok);
+                const QString verzia = prvaHodnota(c, QStringLiteral("SELECT version FROM tbVerzia LIMIT 1"), &jeRiadok);
+                if (!jeRiadok || !gv.IsEqualsVersia2(verzia))
+                    return QStringLiteral("databáza %1 má nepovolenú verziu %2 (dovolené: %3)")
+                        .arg(meno, verzia, gv.getDovolenaVerziaNaArchiv());
+                const QString icoDb = prvaHodnota(c, QStringLiteral("SELECT Ico FROM tbOrg LIMIT 1"), &jeRiadok);
+                if (icoDb != ico)
+                    return QStringLiteral("databáza %1 patrí inej organizácii (IČO %2)").arg(meno, icoDb);
+            }
+        } catch (const std::exception& e) {
+            return QStringLiteral("databáza %1 sa nedá použiť (%2)").arg(meno, platform::exceptionMessage(e));
+        }
+    }
+    if (aktivnyRok.isEmpty())
+        return QStringLiteral("hlavná databáza %1/%2 nemá aktívny účtovný rok").arg(ico, master);
+    if (!roky.contains(aktivnyRok))
+        return QStringLiteral("archív neobsahuje databázu aktívneho účtovného roka %1").arg(aktivnyRok);
+    return QString();
+}
+
+Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit, const Pripojit& pripojit)
+{
+    Vymena v;
+    const QFileInfo zivyInfo(zivy);
+    const QString odlozene =
+        volnaCesta(zivyInfo.absolutePath(), QLatin1Char('.') + zivyInfo.fileName() + QStringLiteral(".pred-obnovou-"));
+
+    // The live data connected again, the reason of a failure added.
+    const auto pripojitZnova = [&v, &pripojit] {
+        const QString znova = pripojitPovodne(pripojit);
+        if (!znova.isEmpty())
+            v.dovod += QStringLiteral("; ") + znova;
+        return v;
+    };
+    // The live data back in their place from aside, then connected.
+    const auto vratitPovodne = [&] {
+        if (premenovatBezNahradenia(odlozene, zivy) != 0) {
+            v.povodneNaMieste = false;
+            v.odlozene = odlozene;
+            return v;
+        }
+        return pripojitZnova();
+    };
+
+    odpojitBezpecne(odpojit);
+    if (const int chyba = premenovatBezNahradenia(zivy, odlozene)) {
+        v.dovod = QStringLiteral("pôvodné údaje sa nepodarilo odložiť (%1)").arg(systemovaChyba(chyba));
+        return pripojitZnova();
+    }
+    if (const int chyba = premenovatBezNahradenia(novy, zivy)) {
+        v.dovod = QStringLiteral("obnovené údaje sa nepodarilo presunúť (%1)").arg(systemovaChyba(chyba));
+        return vratitPovodne();
+    }
+
+    bool pripojene = false;
+    QString chybaPripojenia;
+    try {
+        const auto& hook = pripojenieObnovenych();
+        pripojene = hook ? hook(pripojit) : pripojit();
+    } catch (const std::exception& e) {
+        chybaPripojenia = platform::exceptionMessage(e);
+    }
+    if (pripojene) {
+        // The live data were checked into the safety archive before.
+        QDir(odlozene).removeRecursively();
+        v.obnovene = true;
+        return v;
+    }
+
+    v.dovod = chybaPripojenia.isEmpty()
+        ? QStringLiteral("obnovené údaje sa nepodarilo pripojiť")
+        : QStringLiteral("obnovené údaje sa nepodarilo pripojiť (%1)").arg(chybaPripojenia);
+    odpojitBezpecne(odpojit);
+    // The restored folder goes back where it came from, whose owner removes
+    // it; failing that, it is removed here so that the live data fit back.
+    if (premenovatBezNahradenia(zivy, novy) != 0)
+        QDir(zivy).removeRecursively();
+    return vratitPovodne();
+}
+
+void setPripojenieObnovenych(std::function<bool(const Pripojit&)> hook)
+{
+    pripojenieObnovenych() = std::move(hook);
+}
+
+} // namespace zaloha

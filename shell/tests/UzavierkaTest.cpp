@@ -1,0 +1,461 @@
+#include "MainWindowSupport.h"
+#include "StartUpSupport.h"
+
+#include "DataModule_Ads.h"
+#include "DataModule_AdsMaster.h"
+#include "ErrorTextU.h"
+#include "GlobalVarU.h"
+#include "TemplateDatabaseU.h"
+#include "UsersConsolWindowTextU.h"
+#include "UzavierkaKroky.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using mainwindow::TestKrokyUzavierky;
+using namespace startup;
+
+namespace {
+
+const QString kIco = QStringLiteral("12345678");
+const QStringList kVsetkyKroky{uzavierka::kKontrola, uzavierka::kUzatvorenieOtvorenie, uzavierka::kStareRoky,
+                               uzavierka::kPrenos};
+
+// ---- The menu item ------------------------------------------------------------
+
+class UzavierkaMenuTest : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalVar::instance().setprogUserName(QString());
+        TForm1TestAccess::pripojit(form);
+    }
+
+    ui::ScriptedMessages messages;
+    TestKrokyUzavierky kroky;
+    TForm1 form;
+};
+
+// "Uzávierka" is there when the open month's steps are: the check for a
+// month's closing, all four for the year's. It follows the registry at
+// once and the month when "Operácie" drops down.
+TEST_F(UzavierkaMenuTest, TheItemFollowsTheStepsOfTheOpenMonth)
+{
+    struct Step {
+        int mesiac;
+        QStringList registered;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {11, {}, false},
+        {11, {uzavierka::kKontrola}, true},
+        {12, {uzavierka::kKontrola}, false},
+        {12, {uzavierka::kKontrola, uzavierka::kUzatvorenieOtvorenie, uzavierka::kStareRoky}, false},
+        {12, kVsetkyKroky, true},
+        {12, {uzavierka::kKontrola, uzavierka::kUzatvorenieOtvorenie, uzavierka::kPrenos}, false},
+        {12, kVsetkyKroky, true},
+        {0, kVsetkyKroky, false},
+        {13, kVsetkyKroky, false},
+        {1, kVsetkyKroky, true},
+        {1, {}, false},
+    };
+    uzavierka::KrokyUzavierky& registry = uzavierka::KrokyUzavierky::instance();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QStringLiteral("%1: %2").arg(s.mesiac).arg(s.registered.join(' ')).toStdString());
+        CGlobalVar::instance().setUctovanyMesiacID(s.mesiac);
+        emit form.Operacie1->aboutToShow();
+        // The registry changes after the drop-down: the item follows it by itself.
+        if (!s.registered.contains(uzavierka::kKontrola))
+            registry.setKontrola({});
+        if (!s.registered.contains(uzavierka::kUzatvorenieOtvorenie))
+            registry.setUzatvorenieOtvorenie({});
+        if (!s.registered.contains(uzavierka::kStareRoky))
+            registry.setVyberStarychRokov({});
+        if (!s.registered.contains(uzavierka::kPrenos))
+            registry.setPrenos({});
+        kroky.registrovat(s.registered);
+        EXPECT_EQ(form.Uzvierka1->isEnabled(), s.enabled);
+        EXPECT_EQ(form.potrebujePolozka(form.Uzvierka1), QStringList{"uzavierka"});
+    }
+}
+
+// ---- Closings over a connected main window ---------------------------------------
+
+struct MesiacRow {
+    int id;
+    int uctuje;
+    int uzatv;
+    bool operator==(const MesiacRow& o) const { return id == o.id && uctuje == o.uctuje && uzatv == o.uzatv; }
+};
+
+std::ostream& operator<<(std::ostream& os, const MesiacRow& r)
+{
+    return os << '(' << r.id << ',' << r.uctuje << ',' << r.uzatv << ')';
+}
+
+struct RokRow {
+    int id;
+    int rok;
+    int active;
+    bool operator==(const RokRow& o) const { return id == o.id && rok == o.rok && active == o.active; }
+};
+
+std::ostream& operator<<(std::ostream& os, const RokRow& r)
+{
+    return os << '(' << r.id << ',' << r.rok << ',' << r.active << ')';
+}
+
+class UzavierkaTest : public StartUpTest {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        StartUpTest::TearDown();
+    }
+
+    // Organisation 12345678 with the year 2024 open in the month given,
+    // signed in and connected.
+    void spustit(int mesiac)
+    {
+        addUser(QStringLiteral("admin"), kHeslo);
+        addOrganisation(kIco, QStringLiteral("Firma"), 2024);
+        db::Connection(yearPath(kIco, 2024))
+            .execute({QStringLiteral("UPDATE tbUctObdMes SET Uctuje = iif(ID = ?, 1, 0), Uzatv = iif(ID < ?, 1, 0)"),
+                      {mesiac, mesiac}});
+        storeConnectPath(masterPath(kIco));
+        script(Answers{});
+        form = std::make_unique<TForm1>();
+        form->priSpusteniProgramu();
+        ASSERT_TRUE(form->suDatabazyPripojene());
+        ASSERT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), mesiac);
+        kroky.okno = form.get();
+        messages.service().clearShown();
+    }
+
+    // A year database of the next year beside it, as the organisation's or
+    // changed by the SQL given.
+    void pridatRok(int rok, const QString& change = QString())
+    {
+        ASSERT_TRUE(yearschema::createYearDatabase(yearPath(kIco, rok)));
+        db::Connection y(yearPath(kIco, rok));
+        y.execute({QStringLiteral("UPDATE tbUctObdRok SET UctRok = ?"), {rok}});
+        y.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {kIco}});
+        if (!change.isEmpty())
+            y.exec(change);
+    }
+
+    QList<MesiacRow> mesiace(int rok)
+    {
+        db::Connection c(yearPath(kIco, rok));
+        db::Query q(c, QStringLiteral("SELECT ID, coalesce(Uctuje, 0), coalesce(Uzatv, 0) FROM tbUctObdMes "
+                                      "ORDER BY ID"));
+        QList<MesiacRow> rows;
+        while (q.next())
+            rows.append({q.asInt(0), q.asInt(1), q.asInt(2)});
+        return rows;
+    }
+
+    QList<RokRow> roky()
+    {
+        db::Connection c(masterPath(kIco));
+        db::Query q(c, QStringLiteral("SELECT ID, Rok, Active FROM UctRok ORDER BY ID"));
+        QList<RokRow> rows;
+        while (q.next())
+            rows.append({q.asInt(0), q.asInt(1), q.asInt(2)});
+        return rows;
+    }
+
+    QString pripojenyRok() const { return DM_AdsConn().getAdsConnection().path(); }
+
+    // What the menu's runner showed of failures.
+    QStringList chyby() const
+    {
+        QStringList texts;
+        for (const ui::ShownMessage& m : messages.shown())
+            if (m.kind == QLatin1String("error"))
+                texts << m.text;
+        return texts;
+    }
+
+    TestKrokyUzavierky kroky;
+    std::unique_ptr<TForm1> form;
+};
+
+// Month 11 closed: the question asked after the check, month 12 open and
+// month 11 closed, the window in month 12, whose closing waits for the
+// year's steps.
+TEST_F(UzavierkaTest, MonthClosingOpensTheNextMonth)
+{
+    spustit(11);
+    kroky.registrovat({uzavierka::kKontrola});
+    ASSERT_TRUE(form->Uzvierka1->isEnabled());
+    messages.service().pushAnswer(ui::Answer::Yes);
+
+    form->Uzvierka1->trigger();
+
+    EXPECT_EQ(kroky.log, QStringList{"TFUzavierka Mesačná uzávierka"});
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().front().kind, QStringLiteral("question"));
+    EXPECT_EQ(messages.shown().front().text, CUsersConsolWindowText::getText(17));
+    QList<MesiacRow> expected;
+    for (int id = 1; id <= 12; ++id)
+        expected.append({id, id == 12 ? 1 : 0, id <= 11 ? 1 : 0});
+    EXPECT_EQ(mesiace(2024), expected);
+    EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), 12);
+    EXPECT_EQ(form->Edit_Mesiac->text(), QStringLiteral("December"));
+    EXPECT_FALSE(form->Uzvierka1->isEnabled());
+}
+
+// A cancelled question, a declined check and a failing write leave the
+// months as they were.
+TEST_F(UzavierkaTest, MonthClosingThatStopsChangesNoMonth)
+{
+    struct Case {
+        const char* name;
+        bool kontrola;
+        ui::Answer answer;
+        bool trigger; // the next month cannot be opened
+        QStringList log;
+        int questions;
+        bool error;
+    };
+    const Case cases[] = {
+        {"cancelled", true, ui::Answer::Cancel, false, {"TFUzavierka Mesačná uzávierka"}, 1, false},
+        {"check declined", false, ui::Answer::Yes, false, {"TFUzavierka Mesačná uzávierka"}, 0, false},
+        {"second update fails", true, ui::Answer::Yes, true, {"TFUzavierka Mesačná uzávierka"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        QDir(root()).removeRecursively();
+        messages.service().clearQueues();
+        spustit(11);
+        kroky.log.clear();
+        kroky.verdikty = {{uzavierka::kKontrola, c.kontrola}};
+        kroky.registrovat({uzavierka::kKontrola});
+        if (c.trigger)
+            db::Connection(yearPath(kIco, 2024))
+                .exec(QStringLiteral("CREATE TRIGGER tstBlokMesiac BEFORE UPDATE OF Uctuje ON tbUctObdMes "
+                                     "WHEN NEW.Uctuje = 1 BEGIN SELECT RAISE(ABORT, 'zablokované'); END"));
+        const QList<MesiacRow> before = mesiace(2024);
+        messages.service().pushAnswer(c.answer);
+
+        form->Uzvierka1->trigger();
+
+        EXPECT_EQ(kroky.log, c.log);
+        int questions = 0;
+        for (const ui::ShownMessage& m : messages.shown())
+            questions += m.kind == QLatin1String("question");
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(mesiace(2024), before);
+        EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), 11);
+        EXPECT_FALSE(DM_AdsConn().getAdsConnection().inTransaction());
+        const QStringList errors = chyby();
+        if (c.error) {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.front().contains(QStringLiteral("zablokované")));
+            EXPECT_TRUE(errors.front().contains(QStringLiteral("TForm1.mesacnaUzavierka")));
+        } else {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        }
+    }
+}
+
+// The month's closing is for months 1 to 11 only.
+TEST_F(UzavierkaTest, MonthClosingRefusesOtherMonths)
+{
+    spustit(12);
+    kroky.registrovat({uzavierka::kKontrola});
+    const QList<MesiacRow> before = mesiace(2024);
+    const QString box = CErrorText::instance().getErrorMsg(41) + QStringLiteral("Kód riešenia:041");
+    for (int mesiac : {0, 12}) {
+        SCOPED_TRACE(mesiac);
+        messages.service().clearShown();
+        CGlobalVar::instance().setUctovanyMesiacID(mesiac);
+        form->mesacnaUzavierka();
+        EXPECT_EQ(errorBoxes(), QStringList{box});
+        EXPECT_TRUE(kroky.log.isEmpty());
+        EXPECT_EQ(mesiace(2024), before);
+    }
+}
+
+// No next year's database: it is made, the transfer gets it as new; a true
+// verdict makes 2025 the active, connected year and closes 2024; a false one
+// leaves everything as it was and removes the new database, so that the next
+// try is a first transfer again.
+TEST_F(UzavierkaTest, YearClosingIntoANewDatabase)
+{
+    spustit(12);
+    kroky.registrovat();
+    ASSERT_TRUE(form->Uzvierka1->isEnabled());
+    const QList<MesiacRow> before = mesiace(2024);
+    const QList<RokRow> rokyBefore = roky();
+    const QString novy = yearPath(kIco, 2025);
+    const QStringList log{"TFUzavierka Ročná uzávierka", "TFUzatOtvorUct", "TFRokZakVkniFak", "TThreadFillDB false"};
+
+    kroky.verdikty = {{uzavierka::kPrenos, false}};
+    form->Uzvierka1->trigger();
+
+    EXPECT_EQ(kroky.log, log);
+    EXPECT_EQ(kroky.prenosCesta, novy);
+    EXPECT_TRUE(kroky.prenosOtvorene);
+    EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(novy));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(novy).absolutePath()));
+    EXPECT_EQ(roky(), rokyBefore);
+    EXPECT_EQ(mesiace(2024), before);
+    EXPECT_EQ(pripojenyRok(), yearPath(kIco, 2024));
+    EXPECT_EQ(CGlobalVar::instance().getUctovanyRok(), QStringLiteral("2024"));
+    EXPECT_TRUE(form->suDatabazyPripojene());
+
+    kroky.log.clear();
+    kroky.verdikty.clear();
+    messages.service().clearShown();
+    form->Uzvierka1->trigger();
+
+    EXPECT_EQ(kroky.log, log);
+    EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(roky(), (QList<RokRow>{{1, 2024, 0}, {2, 2025, 1}}));
+    QList<MesiacRow> closed;
+    for (int id = 1; id <= 12; ++id)
+        closed.append({id, id == 12 ? 1 : 0, 1});
+    EXPECT_EQ(mesiace(2024), closed);
+    EXPECT_EQ(pripojenyRok(), novy);
+    EXPECT_EQ(CGlobalVar::instance().getUctovanyRok(), QStringLiteral("2025"));
+    EXPECT_EQ(form->Edit_Rok->text(), QStringLiteral("2025"));
+    EXPECT_TRUE(form->suDatabazyPripojene());
+}
+
+// An existing next year's database is transferred into as existing once it
+// passes the version and organisation checks, and kept whatever the verdict.
+TEST_F(UzavierkaTest, YearClosingIntoAnExistingDatabase)
+{
+    struct Case {
+        const char* name;
+        QString change; // of the 2025 database
+        bool listed;    // 2025 in the master's years
+        bool verdict;
+        QStringList log;
+        QString box;
+        bool switched;
+    };
+    const QStringList beforeTransfer{"TFUzavierka Ročná uzávierka", "TFUzatOtvorUct", "TFRokZakVkniFak"};
+    const QString text48 = CErrorText::instance().getErrorMsg(48);
+    const QString text69 = CErrorText::instance().getErrorMsg(69);
+    const Case cases[] = {
+        {"transferred", QString(), true, true, beforeTransfer + QStringList{"TThreadFillDB true"}, QString(), true},
+        {"transfer declined", QString(), true, false, beforeTransfer + QStringList{"TThreadFillDB true"}, QString(),
+         false},
+        // A database there but missing from the list of years gets its row.
+        {"not listed", QString(), false, true, beforeTransfer + QStringList{"TThreadFillDB true"}, QString(), true},
+        {"another organisation", QStringLiteral("UPDATE tbOrg SET Ico = '87654321'"), true, true, beforeTransfer,
+         text48 + QStringLiteral("!!Kód riešenia:048"), false},
+        {"older version", QStringLiteral("UPDATE tbVerzia SET version = '1.1.2.2'"), true, true, beforeTransfer,
+         text69 + QStringLiteral(" 1.1.2.2 Dovolene:1.1.2.3!!Kód riešenia:069"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        QDir(root()).removeRecursively();
+        messages.service().clearQueues();
+        pridatRok(2025, c.change);
+        spustit(12);
+        if (c.listed)
+            db::Connection(masterPath(kIco))
+                .exec(QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (2, 2025, 0)"));
+        kroky.log.clear();
+        kroky.verdikty = {{uzavierka::kPrenos, c.verdict}};
+        kroky.registrovat();
+        const QList<MesiacRow> before = mesiace(2024);
+
+        form->Uzvierka1->trigger();
+
+        EXPECT_EQ(kroky.log, c.log);
+        EXPECT_EQ(errorBoxes(), c.box.isEmpty() ? QStringList() : QStringList{c.box});
+        EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(yearPath(kIco, 2025)));
+        EXPECT_EQ(roky(), (QList<RokRow>{{1, 2024, c.switched ? 0 : 1}, {2, 2025, c.switched ? 1 : 0}}));
+        EXPECT_EQ(pripojenyRok(), yearPath(kIco, c.switched ? 2025 : 2024));
+        if (!c.switched)
+            EXPECT_EQ(mesiace(2024), before);
+        else
+            for (const MesiacRow& r : mesiace(2024))
+                EXPECT_EQ(r.uzatv, 1) << r.id;
+        EXPECT_TRUE(form->suDatabazyPripojene());
+    }
+}
+
+// A declined step stops the year's closing there: no later step, nothing
+// written, no next year's database.
+TEST_F(UzavierkaTest, YearClosingStopsAtADeclinedStep)
+{
+    const QStringList all{"TFUzavierka Ročná uzávierka", "TFUzatOtvorUct", "TFRokZakVkniFak"};
+    for (int i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all.at(i).toStdString());
+        form.reset();
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        QDir(root()).removeRecursively();
+        messages.service().clearQueues();
+        spustit(12);
+        kroky.log.clear();
+        kroky.verdikty = {{kVsetkyKroky.at(i), false}};
+        kroky.registrovat();
+        const QList<MesiacRow> before = mesiace(2024);
+        const QList<RokRow> rokyBefore = roky();
+
+        form->Uzvierka1->trigger();
+
+        EXPECT_EQ(kroky.log, all.mid(0, i + 1));
+        EXPECT_TRUE(messages.shown().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(yearPath(kIco, 2025)).absolutePath()));
+        EXPECT_EQ(roky(), rokyBefore);
+        EXPECT_EQ(mesiace(2024), before);
+        EXPECT_EQ(pripojenyRok(), yearPath(kIco, 2024));
+    }
+}
+
+// A year template of a version not accepted, or without its version row,
+// stops the year's closing before any step.
+TEST_F(UzavierkaTest, YearClosingRefusesTheTemplateVersion)
+{
+    const QString text69 = CErrorText::instance().getErrorMsg(69);
+    ASSERT_FALSE(text69.isEmpty());
+    const struct {
+        const char* change;
+        QString box;
+    } cases[] = {
+        {"UPDATE tbVerzia SET version = '1.1.2.2'", text69 + " 1.1.2.2 DefaultDB Dovolene:1.1.2.3!!Kód riešenia:069"},
+        {"DELETE FROM tbVerzia", text69 + "  DefaultDB Dovolene:1.1.2.3!!Kód riešenia:069"},
+    };
+    spustit(12);
+    kroky.registrovat();
+    const QString sablona = templatedb::yearTemplateFilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        templatedb::ensureTemplate(sablona, templatedb::TemplateKind::Year);
+        db::Connection(sablona).exec(QString::fromLatin1(c.change));
+        messages.service().clearShown();
+        kroky.log.clear();
+
+        form->Uzvierka1->trigger();
+
+        EXPECT_EQ(errorBoxes(), QStringList{c.box});
+        EXPECT_TRUE(kroky.log.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(yearPath(kIco, 2025)));
+        EXPECT_EQ(pripojenyRok(), yearPath(kIco, 2024));
+        QFile::remove(sablona);
+    }
+}
+
+} // namespace
