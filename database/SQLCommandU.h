@@ -5,6 +5,7 @@
 #include "SQLCommandKontrolnyVykaz.h"
 #include "SQLCommandReceivables.h"
 #include "SQLCommandReports.h"
+#include "SQLCommandUzavierka.h"
 #include "SQLCommandVatReturn.h"
 #include "SQLCommandVykaz.h"
 #include "SQLCommandVykazHodnoty.h"
@@ -21,7 +22,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLVatReturnCommands,
                     public SQLReceivablesCommands,
                     public SQLKontrolnyVykazCommands,
-                    public SQLVykazHodnotyCommands {
+                    public SQLVykazHodnotyCommands,
+                    public SQLUzavierkaCommands {
 public:
     static CSQLCommand& instance();
     static void create();

@@ -8,6 +8,7 @@
 #include "WorkTablesPrevodnyPrikaz.h"
 #include "WorkTablesStatus.h"
 #include "WorkTablesVatReturn.h"
+#include "WorkTablesUzavierka.h"
 #include "WorkTablesVykazy.h"
 
 // The maker of the work tables behind the list grids, pickers and prints:
@@ -23,7 +24,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesVatReturn,
                           public WorkTablesPrevodnyPrikaz,
                           public WorkTablesKontrolnyVykaz,
-                          public WorkTablesVykazy {
+                          public WorkTablesVykazy,
+                          public WorkTablesUzavierka {
 public:
     static CControlTempTable& instance();
     static void create();

@@ -33,6 +33,8 @@
 #include "TFZoznamFaktPoklUctDen.h"
 #include "TlacoveZostavy.h"
 #include "UsersConsolWindowTextU.h"
+#include "UzatOtvorUct.h"
+#include "Uzavierka.h"
 #include "UzavierkaKroky.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
@@ -244,6 +246,20 @@ void TForm1::registrovatFormulare()
     });
     registrovatOperaciu(QStringLiteral("obnovaUdajov"), [this](QWidget*, const QStringList&) {
         return ui::FormResult{{QStringLiteral("uspech"), obnovaUdajov()}};
+    });
+    // The steps of a closing the driver runs; the transfer into the next
+    // year and the choice of old invoice years come with their forms.
+    uzavierka::KrokyUzavierky& kroky = uzavierka::KrokyUzavierky::instance();
+    kroky.setKontrola([](QWidget* owner, const QString& title) {
+        TFUzavierka form(owner);
+        form.setFormTitle(title);
+        form.execModal();
+        return TFUzavierka::getZavierkaUspesna();
+    });
+    kroky.setUzatvorenieOtvorenie([](QWidget* owner) {
+        TFUzatOtvorUct form(owner);
+        form.execModal();
+        return TFUzatOtvorUct::getZavierkaUspesna();
     });
     setFormOpener(kTlacoveZostavy, [](QWidget* owner, const QStringList& args) {
         TFTlacoveZostavy::otvorit(owner, args);
