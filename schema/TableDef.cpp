@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
+#include "FileRename.h"
 #include "PlatformErrors.h"
 
 #include <QDir>
@@ -125,29 +126,6 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-// rename() that fails with EEXIST instead of replacing; 0 or errno.
-int renameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
-        return err;
-    // The file system cannot refuse the replacement by itself; a hard link
-    // never replaces either.
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return 0;
-    }
-    err = errno;
-    if (err != EPERM && err != ENOSYS && err != ENOTSUP)
-        return err;
-    // Neither can; the program is the only writer of its folders.
-    if (QFileInfo::exists(QFile::decodeName(to)) || QFileInfo(QFile::decodeName(to)).isSymLink())
-        return EEXIST;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-}
-
 } // namespace
 
 QString temporaryDatabasePath(const QString& path)
@@ -214,7 +192,7 @@ bool publishDatabaseFile(const QString& tempPath, const QString& path)
     const QFileInfo target(path);
     if (!target.exists() && !target.isSymLink())
         removeStrayJournals(path);
-    const int err = renameNoReplace(QFile::encodeName(tempPath), QFile::encodeName(path));
+    const int err = platform::renameNoReplace(tempPath, path);
     if (err != 0) {
         removeDatabaseFiles(tempPath);
         if (err == EEXIST)

@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbSnapshot.h"
+#include "FileRename.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -54,33 +55,6 @@ QString volnaCesta(const QString& folder, const QString& prefix)
     throw platform::InOutError(QStringLiteral("V priečinku %1 sa nenašlo voľné dočasné meno").arg(folder));
 }
 
-// rename(2) that never replaces what stands at to: 0, or the errno (EEXIST
-// when to is taken). A file system without the kernel's no-replace rename
-// gets a hard link, and one without hard links a check before the rename.
-int premenovatBezNahradenia(const QString& from, const QString& to)
-{
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int chyba = errno;
-    if (chyba != EINVAL && chyba != ENOSYS && chyba != ENOTSUP)
-        return chyba;
-    if (!QFileInfo(from).isDir()) {
-        if (::link(a.constData(), b.constData()) == 0) {
-            ::unlink(a.constData());
-            return 0;
-        }
-        chyba = errno;
-        if (chyba == EEXIST)
-            return chyba;
-    }
-    const QFileInfo ciel(to);
-    if (ciel.exists() || ciel.isSymLink())
-        return EEXIST;
-    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
-}
-
 // An archive is worth something only once it is on the disk.
 void naDisk(const QString& path, int flags)
 {
@@ -105,7 +79,7 @@ QString zverejnit(const QString& docasny, const QString& folder, const QString& 
     for (int n = 1; n < 10000; ++n) {
         const QString meno = n == 1 ? nazov : kmen + QLatin1Char('_') + QString::number(n) + pripona;
         const QString ciel = QDir(folder).filePath(meno);
-        const int chyba = premenovatBezNahradenia(docasny, ciel);
+        const int chyba = platform::renameNoReplace(docasny, ciel);
         if (chyba == 0)
             return ciel;
         if (chyba != EEXIST)
@@ -320,7 +294,7 @@ Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit,
     };
     // The live data back in their place from aside, then connected.
     const auto vratitPovodne = [&] {
-        if (premenovatBezNahradenia(odlozene, zivy) != 0) {
+        if (platform::renameNoReplace(odlozene, zivy) != 0) {
             v.povodneNaMieste = false;
             v.odlozene = odlozene;
             return v;
@@ -329,11 +303,11 @@ Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit,
     };
 
     odpojitBezpecne(odpojit);
-    if (const int chyba = premenovatBezNahradenia(zivy, odlozene)) {
+    if (const int chyba = platform::renameNoReplace(zivy, odlozene)) {
         v.dovod = QStringLiteral("pôvodné údaje sa nepodarilo odložiť (%1)").arg(systemovaChyba(chyba));
         return pripojitZnova();
     }
-    if (const int chyba = premenovatBezNahradenia(novy, zivy)) {
+    if (const int chyba = platform::renameNoReplace(novy, zivy)) {
         v.dovod = QStringLiteral("obnovené údaje sa nepodarilo presunúť (%1)").arg(systemovaChyba(chyba));
         return vratitPovodne();
     }
@@ -359,7 +333,7 @@ Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit,
     odpojitBezpecne(odpojit);
     // The restored folder goes back where it came from, whose owner removes
     // it; failing that, it is removed here so that the live data fit back.
-    if (premenovatBezNahradenia(zivy, novy) != 0)
+    if (platform::renameNoReplace(zivy, novy) != 0)
         QDir(zivy).removeRecursively();
     return vratitPovodne();
 }

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbInternal.h"
+#include "FileRename.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,29 +56,15 @@ bool pathTaken(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
 }
 
-// Renames without ever replacing an existing target: the kernel's no-replace
-// rename, else a hard link (refused when the name exists) and an unlink, else
-// Qt's rename, which refuses an existing target itself.
-void renameNoReplace(const QString& from, const QString& to)
+// Renames the finished copy into place, never over an existing target.
+void publish(const QString& from, const QString& to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2")
-                                         .arg(QString::fromLocal8Bit(std::strerror(errno)), to));
-#endif
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return;
-    }
-    if (errno == EEXIST)
+    const int err = platform::renameNoReplace(from, to);
+    if (err == EEXIST)
         throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + to);
-    QFile file(from);
-    if (!file.rename(to))
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2").arg(file.errorString(), to));
+    if (err != 0)
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot rename the copy (%1): %2")
+                                         .arg(QString::fromLocal8Bit(std::strerror(err)), to));
 }
 
 // Removes the temporary copy and any journal SQLite made beside it, unless
@@ -154,7 +141,7 @@ void snapshotDatabase(const QString& source, const QString& target)
 
     if (pathTaken(target))
         throw Error(SQLITE_CANTOPEN, QStringLiteral("the target exists: ") + target);
-    renameNoReplace(copy.path, target);
+    publish(copy.path, target);
     copy.kept = true;
 }
 

@@ -1,0 +1,47 @@
+#include "FileRename.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool unsupported(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+} // namespace
+
+int renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    if (!unsupported(err))
+        return err;
+    // A hard link never replaces either (folders cannot be linked).
+    if (!QFileInfo(from).isDir()) {
+        if (::link(a.constData(), b.constData()) == 0) {
+            ::unlink(a.constData());
+            return 0;
+        }
+        err = errno;
+        if (err != EPERM && !unsupported(err))
+            return err;
+    }
+    const QFileInfo target(to);
+    if (target.exists() || target.isSymLink())
+        return EEXIST;
+    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace platform
