@@ -1,11 +1,418 @@
 #include "Uzavierka.h"
 
-TFUzavierka::TFUzavierka(QWidget* parent)
-    : QDialog(parent)
+#include "DataModuleSupport.h"
+#include "DataModule_Ads.h"
+#include "DataModule_AdsMaster.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbTransaction.h"
+#include "ExceptionU.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "ProtocolView.h"
+#include "Report.h"
+#include "ReportData.h"
+#include "ReportWindows.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "TlacFormulara.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The verdict belongs to the unit, not to the form: the caller reads it
+// after it has freed the form.
+std::atomic<bool> zavierkaUspesna{false};
+
+const QString kRocnaUzavierka = QStringLiteral("Ročná uzávierka");
+const QString kHlavicka = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma");
+const QString kNeuspesna = QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!");
+// A line break inside a protocol entry: a line feed and a carriage return.
+const QString kZlom = QStringLiteral("\n\r");
+
+// The closing accounts the year check keeps in the chart, in the order checked.
+struct ZaverecnyUcet {
+    const char* ucet;
+    const char* nazov;
+    const char* druh;
+};
+constexpr ZaverecnyUcet kZaverecneUcty[] = {
+    {"431", "Výsledok hospodárenia v schvaľovaní", "P"},
+    {"702", "Konečný účet súvahový", "U"},
+    {"701", "Začiatočný účet súvahový", "U"},
+    {"710", "Účet ziskov a strát", "U"},
+};
+const QString kAnalytika = QStringLiteral("000");
+
+// The client area of the form (below its menu) and the buttons.
+constexpr int kClientWidth = 598;
+constexpr int kClientHeight = 382;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonWidth = 100;
+
+QString location(const char* method)
+{
+    return QStringLiteral("TFUzavierka.") + QLatin1String(method);
+}
+
+QString pole(const Uzavierka::Zoznam& zoznam, const QVariantList& riadok, const char* nazov)
+{
+    for (int i = 0; i < zoznam.polia.size() && i < riadok.size(); ++i)
+        if (zoznam.polia.at(i).compare(QLatin1String(nazov), Qt::CaseInsensitive) == 0)
+            return riadok.at(i).toString();
+    return QString();
+}
+
+// A document's protocol line, its blanks as the heading places them.
+QString riadokProtokolu(const Uzavierka::Zoznam& zoznam, const QVariantList& riadok)
+{
+    return QStringLiteral("    ") + pole(zoznam, riadok, "CUD") + QStringLiteral("   ") + pole(zoznam, riadok, "Cislo")
+        + QStringLiteral(" ") + pole(zoznam, riadok, "DatumZaknihovania") + QStringLiteral("   ")
+        + pole(zoznam, riadok, "VarSymb") + QStringLiteral("  ") + pole(zoznam, riadok, "Suma");
+}
+
+// An amount as the general floating-point format writes it.
+QString suma(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+// ---- the check pass ------------------------------------------------------------------
+
+namespace Uzavierka {
+
+TMyThread::TMyThread(TFUzavierka* parForm, const QString& parTitle)
+    : ui::Worker(parForm), form(parForm), title(parTitle)
 {
 }
 
-TFUzavierka::~TFUzavierka() = default;
+void TMyThread::Execute()
+{
+    pass();
+}
+
+void TMyThread::line(const QString& text)
+{
+    memoLine = text;
+    Synchronize([this] { addMemoLine(); });
+}
+
+void TMyThread::pass()
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    db::Connection& connection = DM_AdsConn().getAdsConnection();
+    textStyle = 0;
+    // A verdict belongs to the pass that gave it: a pass that fails leaves
+    // no verdict of an earlier one behind.
+    zavierkaUspesna = false;
+
+    const bool rocnaPrebehla = title != kRocnaUzavierka || rocnaKontrola(connection);
+    if (rocnaPrebehla) {
+        textStyle = 1;
+        memoLineColor = 0;
+        startTime = QDateTime::currentDateTime();
+        line(title);
+        textStyle = 0;
+        line(QStringLiteral("Protokol č.1 o kontrole účtovných kníh"));
+        line(QStringLiteral("Bola spustená:") + startTime.toString(QStringLiteral("hh:mm:ss dd.MM.yyyy")));
+
+        const struct {
+            const char* nadpis;
+            const char* pocet;
+            Zoznam& zoznam;
+            db::Statement query;
+        } casti[] = {
+            {"Nezaúčtované doklady", "Počet nezaúčtovaných dokladov: ", nezauctovane,
+             sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()},
+            {"Čiastočne zaúčtované doklady", "Počet čiastočne zaúčtovaných dokladov: ", ciastocne,
+             sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur()},
+        };
+        for (const auto& cast : casti) {
+            textStyle = 1;
+            line(QString::fromUtf8(cast.nadpis));
+            memoLineColor = 2;
+            textStyle = 0;
+            line(kHlavicka);
+            zoznam(connection, cast.query, cast.zoznam);
+            textStyle = 2;
+            for (const QVariantList& riadok : std::as_const(cast.zoznam.riadky))
+                line(riadokProtokolu(cast.zoznam, riadok));
+            memoLineColor = 0;
+            textStyle = 4;
+            line(QString::fromUtf8(cast.pocet) + QString::number(cast.zoznam.riadky.size()));
+        }
+
+        const bool suNezauctovane = !nezauctovane.riadky.isEmpty();
+        const bool suCiastocne = !ciastocne.riadky.isEmpty();
+        if (!suNezauctovane && !suCiastocne) {
+            memoLineColor = 0;
+            textStyle = 1;
+            zavierkaUspesna = true;
+            line(QStringLiteral(" Závierka prebehla úspešne!!!"));
+        } else {
+            zavierkaUspesna = false;
+            memoLineColor = 1;
+            textStyle = 1;
+            line(kNeuspesna);
+            if (suNezauctovane && suCiastocne)
+                line(QStringLiteral(" Máte nezaúčtované a čiastočne zaúčtované doklady!!"));
+            else if (suNezauctovane)
+                line(QStringLiteral(" Máte nezaúčtované doklady!! "));
+            else
+                line(QStringLiteral(" Máte čiastočne zaúčtované doklady!! "));
+        }
+    } else {
+        memoLineColor = 1;
+        textStyle = 1;
+        zavierkaUspesna = false;
+        line(kNeuspesna);
+        line(kNeuspesna + QStringLiteral(" Chyba! Sumarizácia strana (MáDať)\": ") + suma(md) + QStringLiteral("!!!")
+             + kZlom + QStringLiteral(" Chyba! Sumarizácia strana (Dal)\": ") + suma(d) + QStringLiteral("!!!") + kZlom
+             + QStringLiteral(" Chyba! (MáDať)-(Dal)\": ") + suma(rozdiel) + QStringLiteral("!!!") + kZlom
+             + QStringLiteral(" Chyba! Nie je dodržaná podvojnosť!!!"));
+    }
+
+    memoLineColor = 0;
+    textStyle = 1;
+    line(QStringLiteral(" "));
+    line(QStringLiteral("Uzatvorenie a otvorenie účtov ..."));
+    // The lists go to the form whole: it prints them while the column
+    // scripts still use the connection.
+    Synchronize([this, rocnaPrebehla] {
+        if (rocnaPrebehla) {
+            form->adsqNezauctovane = nezauctovane;
+            form->adsqCiastocneZauctovane = ciastocne;
+            form->startTime = startTime;
+        }
+        enableMenus();
+    });
+
+    // The year-end, closing and opening columns, together or not at all.
+    {
+        db::Transaction transaction(connection);
+        for (const db::Script& script : {sql.getCount12Mounth(), sql.getCount13Mounth(), sql.getCount14Mounth()})
+            datamodule::runLoggedScript(connection, script);
+        transaction.commit();
+    }
+
+    // Books that do not keep double entry are not closed.
+    if (rocnaPrebehla)
+        Synchronize([this] { enableContinueButton(); });
+    line(QStringLiteral(" "));
+    line(ui::ProtocolView::kEnd);
+    Synchronize([this] { enableMenus(); });
+}
+
+bool TMyThread::rocnaKontrola(db::Connection& connection)
+{
+    sqlcmd::runOperation(connection, [this](db::Connection& c) {
+        for (const ZaverecnyUcet& u : kZaverecneUcty)
+            chybajuciUcet(c, QString::fromUtf8(u.ucet), QString::fromUtf8(u.nazov), QString::fromUtf8(u.druh));
+    });
+    const CSQLCommand& sql = CSQLCommand::instance();
+    db::Query q = sqlcmd::openQuery(connection, sql.getUcetZiskovAstratKonecnyUcetSuvahovyRozdiel());
+    md = 0;
+    d = 0;
+    if (q.next()) {
+        md = q.asDouble(QStringLiteral("md"));
+        d = q.asDouble(QStringLiteral("d"));
+    }
+    rozdiel = std::fabs(md) - std::fabs(d);
+    // Rounded half away from zero, so that a difference of a cent either
+    // way fails.
+    return CService::RoundD(rozdiel, 2) == 0;
+}
+
+// Creates the closing account when the chart has no row of it; inside the
+// caller's transaction.
+void TMyThread::chybajuciUcet(db::Connection& c, const QString& ucet, const QString& nazov, const QString& druh)
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    {
+        db::Query q(c, QStringLiteral("SELECT uo.ID FROM tbUctOsnova uo, tbRozpocUcty rpu"
+                                      " WHERE rpu.SyntUcet = ? AND rpu.AnalyUcet = ? AND uo.RozpUct_FK = rpu.ID"));
+        q.bindAll({ucet, kAnalytika});
+        if (q.next() && q.asInt64(0) != 0)
+            return;
+    }
+    // A budget row left without its chart row is used again, never doubled.
+    qint64 rozpId = 0;
+    {
+        db::Query q = sqlcmd::openQuery(c, sql.getTbRozpocUctyBy(ucet, kAnalytika));
+        if (q.next())
+            rozpId = q.asInt64(QStringLiteral("ID"));
+    }
+    // New rows take their IDs in their own inserts, inside this transaction.
+    if (rozpId == 0) {
+        const db::Statement insert = sql.getInsertIntoRozpUcty(QString(), ucet, kAnalytika);
+        datamodule::logScriptInTransaction(c, {insert});
+        db::Query q = sqlcmd::openQuery(c, insert);
+        if (!q.next())
+            throw Exception(QStringLiteral("Účet %1/%2 sa nepodarilo založiť").arg(ucet, kAnalytika));
+        rozpId = q.asInt64(0);
+    }
+    const db::Statement chart = sql.getInsertIntotbUctOsnova(QString(), QString::number(rozpId), nazov, druh,
+                                                             QStringLiteral("0"), QStringLiteral("0"), QString());
+    datamodule::logScriptInTransaction(c, {chart});
+    db::Query q = sqlcmd::openQuery(c, chart);
+    q.next();
+}
+
+void TMyThread::zoznam(db::Connection& connection, const db::Statement& query, Zoznam& out)
+{
+    out = Zoznam();
+    db::Query q = sqlcmd::openQuery(connection, query);
+    out.polia = q.columnNames();
+    const int n = q.columnCount();
+    while (q.next()) {
+        QVariantList riadok;
+        riadok.reserve(n);
+        for (int i = 0; i < n; ++i)
+            riadok << q.value(i);
+        out.riadky << riadok;
+    }
+    out.otvoreny = true;
+}
+
+void TMyThread::HandleException(std::exception_ptr failure)
+{
+    FException = failure;
+    Synchronize([this] { DoHandleException(); });
+    FException = nullptr;
+}
+
+// ---- synchronised operations, on the main thread ----------------------------------
+
+void TMyThread::addMemoLine()
+{
+    form->RE_LegendaZavierke->addLine(memoLine, memoLineColor, textStyle);
+}
+
+void TMyThread::enableMenus()
+{
+    // "Spustiť" waits for the end of the pass: two passes never share the
+    // connection.
+    form->la1->menuAction()->setEnabled(true);
+    form->Nezatovane1->setVisible(true);
+    form->Provan1->setVisible(true);
+}
+
+void TMyThread::enableContinueButton()
+{
+    form->BitBtn_Ulozit->setEnabled(true);
+}
+
+void TMyThread::DoHandleException()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QString text;
+    try {
+        std::rethrow_exception(FException);
+    } catch (const std::exception& e) {
+        text = platform::exceptionMessage(e) + QStringLiteral(" - ") + platform::exceptionClassName(e);
+    } catch (...) {
+        text = ui::failureText(FException);
+    }
+    // Made for its line in ErrorLogFile.log.
+    const Exception logged(text);
+    ui::formTexts().showErrorBox(form, logged.message(), QStringLiteral("???"));
+}
+
+} // namespace Uzavierka
+
+// ---- the form ------------------------------------------------------------------------
+
+TFUzavierka::TFUzavierka(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FUzavierka"));
+    setWindowTitle(QStringLiteral("Závierka"));
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Spusti1 = new QAction(QStringLiteral("Spustiť"), this);
+    Spusti1->setObjectName(QStringLiteral("Spusti1"));
+    MainMenu1->addAction(Spusti1);
+    la1 = new QMenu(QStringLiteral("Tlač"), this);
+    la1->setObjectName(QStringLiteral("la1"));
+    Nezatovane1 = new QAction(QStringLiteral("Nezaúčtované"), this);
+    Nezatovane1->setObjectName(QStringLiteral("Nezatovane1"));
+    Provan1 = new QAction(QStringLiteral("Čiastočne zaúč."), this);
+    Provan1->setObjectName(QStringLiteral("Provan1"));
+    la1->addAction(Nezatovane1);
+    la1->addAction(Provan1);
+    MainMenu1->addMenu(la1);
+
+    Panel_Main = new QFrame(this);
+    Panel_Main->setObjectName(QStringLiteral("Panel_Main"));
+    Panel_Main->setFrameShape(QFrame::StyledPanel);
+    auto* panelLayout = new QVBoxLayout(Panel_Main);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    RE_LegendaZavierke = new ui::ProtocolView(Panel_Main);
+    RE_LegendaZavierke->setObjectName(QStringLiteral("RE_LegendaZavierke"));
+    panelLayout->addWidget(RE_LegendaZavierke);
+
+    BitBtn_Ulozit = new QPushButton(QStringLiteral("Pokračovať"), this);
+    BitBtn_Ulozit->setObjectName(QStringLiteral("BitBtn_Ulozit"));
+    BitBtn_Ulozit->setAutoDefault(false);
+    BitBtn_Cancel = new QPushButton(QStringLiteral("Prerušiť"), this);
+    BitBtn_Cancel->setObjectName(QStringLiteral("BitBtn_Cancel"));
+    BitBtn_Cancel->setAutoDefault(false);
+
+    connect(Spusti1, &QAction::triggered, this,
+            [this] { ui::guardHandler(this, [this] { startThread(); }, location("Spusti1Click")); });
+    connect(la1, &QMenu::aboutToShow, this, [this] { la1Click(); });
+    connect(Nezatovane1, &QAction::triggered, this, [this] { Nezatovane1Click(); });
+    connect(Provan1, &QAction::triggered, this, [this] { Provan1Click(); });
+    connect(BitBtn_Ulozit, &QPushButton::clicked, this, [this] { BitBtn_UlozitClick(); });
+    connect(BitBtn_Cancel, &QPushButton::clicked, this, [this] { BitBtn_CancelClick(); });
+
+    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    FormResize();
+    // Centred on the window that opened it.
+    if (QWidget* owner = parentWidget()) {
+        move(owner->mapToGlobal(owner->rect().center()) - rect().center());
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    FormCreate();
+}
+
+TFUzavierka::~TFUzavierka()
+{
+    // The pass's synchronised calls reach into this form.
+    waitForPass();
+}
+
+void TFUzavierka::FormCreate()
+{
+    la1->menuAction()->setEnabled(false);
+    Nezatovane1->setVisible(false);
+    Provan1->setVisible(false);
+    zavierkaUspesna = false;
+    BitBtn_Ulozit->setEnabled(false);
+}
 
 void TFUzavierka::setFormTitle(const QString& title)
 {
@@ -14,10 +421,194 @@ void TFUzavierka::setFormTitle(const QString& title)
 
 int TFUzavierka::execModal()
 {
-    return Rejected;
+    const int result = ui::MessageService::instance().execDialog(*this, QStringLiteral("TFUzavierka"), windowTitle());
+    waitForPass();
+    return result;
 }
 
 bool TFUzavierka::getZavierkaUspesna()
 {
-    return false;
+    return zavierkaUspesna;
+}
+
+bool TFUzavierka::passRunning() const
+{
+    return myThread && myThread->isRunning();
+}
+
+void TFUzavierka::startThread()
+{
+    if (passRunning())
+        return;
+    if (myThread) {
+        myThread->wait();
+        delete myThread.data();
+    }
+    adsqNezauctovane = Uzavierka::Zoznam();
+    adsqCiastocneZauctovane = Uzavierka::Zoznam();
+    // The catalogue is made here, not on the pass's thread.
+    CSQLCommand::instance();
+    Spusti1->setEnabled(false);
+    // Only the end of this pass lets the user continue.
+    BitBtn_Ulozit->setEnabled(false);
+    myThread = new Uzavierka::TMyThread(this, windowTitle());
+    connect(myThread, &QThread::finished, this, [this] { passEnded(); });
+    myThread->start();
+}
+
+void TFUzavierka::waitForPass()
+{
+    if (myThread && myThread->isRunning()) {
+        // An event loop, not QThread::wait(): the pass's synchronised calls
+        // are events of this thread. The poll covers an end that came
+        // between the check and the connection.
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (!myThread || myThread->isFinished())
+                loop.quit();
+        });
+        connect(myThread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        poll.start();
+        if (myThread->isRunning())
+            loop.exec();
+    }
+    if (myThread) {
+        myThread->wait();
+        passEnded();
+    }
+}
+
+void TFUzavierka::passEnded()
+{
+    if (!myThread || myThread->isRunning())
+        return;
+    // A pass that failed leaves its lines, without the dots.
+    RE_LegendaZavierke->stopAnimation();
+    Spusti1->setEnabled(true);
+}
+
+bool TFUzavierka::dokoncitPass()
+{
+    // A second close while the first waits is the same close.
+    if (closing_)
+        return false;
+    if (passRunning()) {
+        closing_ = true;
+        waitForPass();
+        closing_ = false;
+    }
+    return true;
+}
+
+void TFUzavierka::done(int result)
+{
+    if (dokoncitPass())
+        QDialog::done(result);
+}
+
+void TFUzavierka::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // The verdict stays as the pass set it.
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFUzavierka::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TFUzavierka::FormResize()
+{
+    // The protocol fills the client area below the menu, but for a small
+    // margin and the line of buttons under it.
+    const int top = MainMenu1->sizeHint().height();
+    MainMenu1->setGeometry(0, 0, width(), top);
+    const int panelHeight = qMax(0, height() - top - kButtonHeight - 9);
+    Panel_Main->setGeometry(0, top, qMax(0, width() - 4), panelHeight);
+    const int buttonWidth = qMax(kButtonWidth, BitBtn_Ulozit->sizeHint().width());
+    BitBtn_Ulozit->setGeometry(0, top + panelHeight, buttonWidth, kButtonHeight);
+    const int cancelWidth = qMax(kButtonWidth, BitBtn_Cancel->sizeHint().width());
+    BitBtn_Cancel->setGeometry(buttonWidth + 5, top + panelHeight, cancelWidth, kButtonHeight);
+}
+
+// The user's decision is set once the pass has ended, so that the pass
+// cannot overwrite it.
+void TFUzavierka::BitBtn_UlozitClick()
+{
+    if (!dokoncitPass())
+        return;
+    zavierkaUspesna = true;
+    accept();
+}
+
+void TFUzavierka::BitBtn_CancelClick()
+{
+    if (!dokoncitPass())
+        return;
+    zavierkaUspesna = false;
+    reject();
+}
+
+void TFUzavierka::la1Click()
+{
+    Nezatovane1->setEnabled(adsqNezauctovane.otvoreny);
+    Provan1->setEnabled(adsqCiastocneZauctovane.otvoreny);
+}
+
+void TFUzavierka::Nezatovane1Click()
+{
+    tlac(adsqNezauctovane, QStringLiteral("NezauctovanyDennik"), QStringLiteral("Nezaúčtované doklady"));
+}
+
+void TFUzavierka::Provan1Click()
+{
+    tlac(adsqCiastocneZauctovane, QStringLiteral("CiastocnezauctovanyDennik"),
+         QStringLiteral("Čiastočne zaúčtované doklady"));
+}
+
+// A list of the last pass in its report's preview. A failure is shown in the
+// error box; the form stays open.
+void TFUzavierka::tlac(const Uzavierka::Zoznam& zoznam, const QString& kluc, const QString& caption)
+{
+    const Uzavierka::Zoznam riadky = zoznam;
+    const QDateTime start = startTime;
+    ui::guardHandler(
+        this,
+        [&] {
+            if (!riadky.otvoreny)
+                return;
+            report::Report rep;
+            {
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+                const QString path = tlac::sablonaFormulara(kluc, QString());
+                rep.setDataSet(QStringLiteral("frxDBDataset1"),
+                               std::make_unique<report::TableDataSet>(riadky.polia, riadky.riadky));
+                const QVariantMap org = DM_AdsMaster().loadZakladParam();
+                const QString nazov = org.value(QStringLiteral("Nazov")).toString();
+                const QString obec = org.value(QStringLiteral("Obec")).toString();
+                rep.setDataSet(QStringLiteral("frxDBDataset2"),
+                               std::make_unique<report::TableDataSet>(QStringList{QStringLiteral("Nazov"),
+                                                                                  QStringLiteral("Obec")},
+                                                                      QList<QVariantList>{{nazov, obec}}));
+                rep.loadFromFile(path);
+                const CGlobalVar& gv = CGlobalVar::instance();
+                rep.setVariable(QStringLiteral("UctovanyMesiac"), gv.getUctovanyMesiac());
+                rep.setVariable(QStringLiteral("UctovanyRok"), gv.getUctovanyRok());
+                rep.setVariable(QStringLiteral("nowDate"), start.toString(QStringLiteral("dd.MM.yyyy")));
+                rep.setVariable(QStringLiteral("nowCas"), start.toString(QStringLiteral("hh:mm:ss")));
+                rep.setVariable(QStringLiteral("Nazov"), nazov);
+                rep.setVariable(QStringLiteral("Obec"), obec);
+                rep.setVariable(QStringLiteral("adsqNeuhradRecordCount"), QString::number(riadky.riadky.size()));
+            }
+            report::showPreview(rep, caption, this);
+        },
+        location(kluc == QLatin1String("NezauctovanyDennik") ? "Nezatovane1Click" : "Provan1Click"));
 }

@@ -1,6 +1,83 @@
 #pragma once
+#include "Worker.h"
+
+#include <QDateTime>
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <exception>
+
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QResizeEvent;
+class TFUzavierka;
+namespace db {
+class Connection;
+struct Statement;
+} // namespace db
+namespace ui { class ProtocolView; }
+
+namespace Uzavierka {
+
+// A list of documents of one pass, read whole, so that it can be printed
+// while the pass goes on with the column scripts.
+struct Zoznam {
+    bool otvoreny = false; // read by the last pass
+    QStringList polia;
+    QList<QVariantList> riadky;
+};
+
+// One check pass. It changes the form only through Synchronize.
+class TMyThread : public ui::Worker {
+public:
+    // The title decides whether the year checks run.
+    TMyThread(TFUzavierka* form, const QString& title);
+
+protected:
+    void Execute() override;
+    // Logs and shows the failure; the protocol stops where it occurred.
+    void HandleException(std::exception_ptr failure) override;
+
+private:
+    // Synchronised operations on the form.
+    void addMemoLine();
+    void enableMenus();
+    void enableContinueButton();
+    void DoHandleException();
+
+    void line(const QString& text);
+    void pass();
+    // The year check: the four closing accounts and the balance of the
+    // books; false when the balances do not keep double entry.
+    bool rocnaKontrola(db::Connection& connection);
+    void chybajuciUcet(db::Connection& connection, const QString& ucet, const QString& nazov,
+                       const QString& druh);
+    void zoznam(db::Connection& connection, const db::Statement& query, Zoznam& out);
+
+    TFUzavierka* form;
+    QString title;
+    std::exception_ptr FException;
+    QString memoLine;
+    int memoLineColor = 0;
+    int textStyle = 0;
+    double md = 0;
+    double d = 0;
+    double rozdiel = 0;
+    Zoznam nezauctovane;
+    Zoznam ciastocne;
+    QDateTime startTime;
+};
+
+} // namespace Uzavierka
 
 // The check of the books before a month's or the year's closing, with its
 // protocol; the title given ("Mesačná uzávierka" or "Ročná uzávierka")
@@ -19,4 +96,56 @@ public:
 
     // The verdict of the form shown last.
     static bool getZavierkaUspesna();
+
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* Spusti1 = nullptr;     // "Spustiť"
+    QMenu* la1 = nullptr;           // "Tlač"
+    QAction* Nezatovane1 = nullptr; // "Nezaúčtované"
+    QAction* Provan1 = nullptr;     // "Čiastočne zaúč."
+    QFrame* Panel_Main = nullptr;
+    ui::ProtocolView* RE_LegendaZavierke = nullptr;
+    QPushButton* BitBtn_Ulozit = nullptr; // "Pokračovať"
+    QPushButton* BitBtn_Cancel = nullptr; // "Prerušiť"
+
+    // "Spustiť": a new pass; nothing while one runs.
+    void startThread();
+    void BitBtn_UlozitClick();
+    void BitBtn_CancelClick();
+    // Opening "Tlač": an item whose list is not there is disabled.
+    void la1Click();
+    void Nezatovane1Click();
+    void Provan1Click();
+
+    bool passRunning() const;
+    // Lets the events through (the pass's synchronised calls among them)
+    // until no pass runs.
+    void waitForPass();
+
+    // The lists of the last pass.
+    const Uzavierka::Zoznam& nezauctovane() const { return adsqNezauctovane; }
+    const Uzavierka::Zoznam& ciastocneZauctovane() const { return adsqCiastocneZauctovane; }
+
+public slots:
+    // Every way of closing waits for a running pass.
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormResize();
+    void passEnded();
+    // Waits for a running pass before a close; false while another close waits.
+    bool dokoncitPass();
+    void tlac(const Uzavierka::Zoznam& zoznam, const QString& kluc, const QString& caption);
+
+    QPointer<Uzavierka::TMyThread> myThread;
+    Uzavierka::Zoznam adsqNezauctovane;
+    Uzavierka::Zoznam adsqCiastocneZauctovane;
+    QDateTime startTime;
+    bool closing_ = false;
+
+    friend class Uzavierka::TMyThread;
 };

@@ -1,156 +1,564 @@
 #include "SQLCommandUzavierka.h"
+#include "SQLCommandReportsInternal.h"
+
+#include <QStringList>
+
+namespace {
+
+// Parts of a composed list, and the wrapping of a list that is ordered.
+const QString kUnionAll = QStringLiteral("\nunion all \n");
+
+QString ordered(const QStringList& parts, const QString& order)
+{
+    return QStringLiteral("select * from (\n") + parts.join(kUnionAll) + QStringLiteral("\n) as d order by ") + order;
+}
+
+// The side of a journal entry on which it names a document: the book and
+// the document's ID. Both columns together match the entry indexes.
+struct Side {
+    const char* kniha;
+    const char* fakt;
+};
+constexpr Side kDebit{"FaktKnih", "Fakt_FK"};
+constexpr Side kCredit{"Pr_FaktKnih", "Pr_Fakt_FK"};
+
+// "uzd.<book> = <book> AND uzd.<ID> = <ID>": the entry uzd names the
+// document. Entries go by an alias of their own, so that these conditions
+// fit into a caller's query whatever its aliases.
+QString names(const Side& s, const QString& book, const QString& id)
+{
+    return QStringLiteral("uzd.%1 = %2 AND uzd.%3 = %4").arg(QLatin1String(s.kniha), book, QLatin1String(s.fakt), id);
+}
+
+QString entryExists(const QString& condition)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbUctovDennik uzd WHERE %1)").arg(condition);
+}
+
+// The amounts of the matching entries, each rounded to the cent; 0 without one.
+QString entrySum(const QString& condition)
+{
+    return QStringLiteral("(SELECT total(RoundD(uzd.Ciastka, 2)) FROM tbUctovDennik uzd WHERE %1)").arg(condition);
+}
+
+// A payment or an offset is an entry not made through an invoice book.
+const QString kPaymentEntry = QStringLiteral("NOT (uzd.CezKniha BETWEEN 50 AND 53)");
+
+// The listed columns of an invoice and of a cash document under the alias
+// given, the mark of the book they are kept in (zkf, zpkl) as CUD.
+QString invoiceColumns(const QString& a)
+{
+    return QStringLiteral("%1.ID, %1.Cislo, GetDateInCHAR(%1.DatumZaknihovania) AS DatumZaknihovania, zkf.Znak AS CUD,"
+                          " %1.Popis AS Popis, %1.VarSymb AS VarSymb, FloatToChar(%1.SumSDph, 8, 2) AS Suma")
+        .arg(a);
+}
+
+QString cashColumns(const QString& a)
+{
+    return QStringLiteral("%1.ID, %1.Cislo, GetDateInCHAR(%1.DatumVystav) AS DatumZaknihovania, zpkl.Znak AS CUD,"
+                          " %1.Ucel AS Popis, %1.Cislo AS VarSymb, FloatToChar(%1.SumSDph, 8, 2) AS Suma")
+        .arg(a);
+}
+
+const QString kInvoiceBooks = QStringLiteral("tbKnihFaktur kf JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo");
+const QString kCashBooks = QStringLiteral("tbPokladna pkl JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = pkl.DennikCislo");
+
+const QString kNotCancelled = QStringLiteral("coalesce(kf.Storno, 0) = 0");
+const QString kNotAdvance = QStringLiteral("coalesce(kf.Zalohova, 0) = 0");
+
+QString invoiceSelect(const QString& where)
+{
+    return QStringLiteral("select ") + invoiceColumns(QStringLiteral("kf")) + QStringLiteral(" from ") + kInvoiceBooks
+           + QStringLiteral(" where ") + where;
+}
+
+QString cashSelect(const QString& where)
+{
+    return QStringLiteral("select ") + cashColumns(QStringLiteral("pkl")) + QStringLiteral(" from ") + kCashBooks
+           + QStringLiteral(" where ") + where;
+}
+
+QString cashKind(bool prijem)
+{
+    return QStringLiteral("coalesce(pkl.Prijem, 0) = %1").arg(prijem ? 1 : 0);
+}
+
+// The side on which a book's own posting names its document: received
+// documents (50, 52) and cash expenses on the credit side, issued ones
+// (51, 53) and cash receipts on the debit side.
+const Side& ownSide(int book)
+{
+    return book == 50 || book == 52 ? kCredit : kDebit;
+}
+
+const Side& otherSide(const Side& s)
+{
+    return &s == &kDebit ? kCredit : kDebit;
+}
+
+// --- unposted ----------------------------------------------------------------
+
+// Cash documents of one kind with (or without) an entry made through their
+// book that names them on the side given.
+QString cashWithPosting(bool prijem, const Side& s, bool posted)
+{
+    return cashSelect(cashKind(prijem) + (posted ? QStringLiteral(" and ") : QStringLiteral(" and not "))
+                      + entryExists(names(s, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"))
+                                    + QStringLiteral(" AND uzd.CezKniha = pkl.DennikCislo")));
+}
+
+QString unpostedCash(bool prijem)
+{
+    return cashWithPosting(prijem, prijem ? kDebit : kCredit, false);
+}
+
+// An invoice counts as posted by an entry of its book's journal that names
+// it on its own side; advance invoices are left out of the issued ones only.
+QString unpostedInvoices(int book)
+{
+    const QString b = QString::number(book);
+    QString where = QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled;
+    if (book == 51)
+        where += QStringLiteral(" and ") + kNotAdvance;
+    return invoiceSelect(where + QStringLiteral(" and not ")
+                         + entryExists(names(ownSide(book), b, QStringLiteral("kf.ID"))
+                                       + QStringLiteral(" AND uzd.Dennik_FK = %1").arg(b)));
+}
+
+// --- partly posted -------------------------------------------------------------
+
+// Whether the posted amount P of a document d differs from its total: for
+// the year closing only a shortfall counts, for the year-progress check an
+// excess too. Both amounts are compared rounded to the cent, without sign.
+QString postedDiffers(bool excessToo)
+{
+    const QString diff = QStringLiteral("RoundD(abs(d.SumSDph), 2) - RoundD(abs(d.P), 2)");
+    return excessToo ? QStringLiteral("abs(%1) > 0.005").arg(diff) : diff + QStringLiteral(" > 0.005");
+}
+
+// Documents with at least one own posting (an entry of the book's journal
+// made through the book, naming the document and its book on its own side)
+// and their posted amount P: every entry naming them on that side, of any
+// journal, each once. Of a book-53 credit note only the negative amounts
+// count, of a book-52 one only those of zero and more.
+QString partlyPostedInvoices(int first, bool excessToo)
+{
+    const Side& s = ownSide(first);
+    const int creditNote = first + 2;
+    const QString amounts = creditNote == 53 ? QStringLiteral("uzd.Ciastka < 0") : QStringLiteral("uzd.Ciastka >= 0");
+    const QString named = names(s, QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"));
+    const QString inner =
+        QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
+                       "%1 AS P from tbKnihFaktur kf where kf.DennikCislo in (%2, %3) and %4 and %5 and %6")
+            .arg(entrySum(named + QStringLiteral(" AND (kf.DennikCislo <> %1 OR %2)").arg(creditNote).arg(amounts)))
+            .arg(first)
+            .arg(creditNote)
+            .arg(kNotCancelled, kNotAdvance,
+                 entryExists(named
+                             + QStringLiteral(" AND uzd.Dennik_FK = kf.DennikCislo AND uzd.CezKniha = kf.DennikCislo")));
+    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2) d "
+                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
+        .arg(invoiceColumns(QStringLiteral("d")), inner, postedDiffers(excessToo));
+}
+
+QString partlyPostedCash(bool prijem, bool excessToo)
+{
+    const QString named = names(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"));
+    const QString inner =
+        QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P "
+                       "from tbPokladna pkl where %2 and %3")
+            .arg(entrySum(named), cashKind(prijem),
+                 entryExists(named
+                             + QStringLiteral(" AND uzd.Dennik_FK = pkl.DennikCislo AND uzd.CezKniha = pkl.DennikCislo")));
+    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2) d "
+                          "JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = d.DennikCislo where %3")
+        .arg(cashColumns(QStringLiteral("d")), inner, postedDiffers(excessToo));
+}
+
+db::Statement query(const QString& sql)
+{
+    return {sql, {}, {}};
+}
+
+// --- payments --------------------------------------------------------------------
+
+// The entries that pay an invoice a: those not made through an invoice book
+// that name it on its paying side (received documents are paid on the
+// debit side, issued ones on the credit side) with any book on the other
+// side - payments and offsets - and the offsets that name it on its own side
+// against a document of its kind. The rule by which the database keeps
+// tbKnihFaktur.Uhrada; one condition per side, each fit for the side's index.
+QStringList payingEntries(const QString& a, bool vystavene)
+{
+    const QString book = a + QStringLiteral(".DennikCislo");
+    const QString id = a + QStringLiteral(".ID");
+    const Side& paying = vystavene ? kCredit : kDebit;
+    const Side& own = otherSide(paying);
+    return {names(paying, book, id) + QStringLiteral(" AND uzd.%1 IS NOT NULL AND ").arg(QLatin1String(own.kniha))
+                + kPaymentEntry,
+            names(own, book, id)
+                + QStringLiteral(" AND uzd.%1 IN (%2) AND ")
+                      .arg(QLatin1String(paying.kniha), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"))
+                + kPaymentEntry};
+}
+
+// What is paid on the invoice a, signed, the entries rounded to the cent.
+QString paidOn(const QString& a, bool vystavene)
+{
+    const QStringList sides = payingEntries(a, vystavene);
+    return entrySum(sides.at(0)) + QStringLiteral(" + ") + entrySum(sides.at(1));
+}
+
+QString anyPayment(const QString& a, bool vystavene)
+{
+    const QStringList sides = payingEntries(a, vystavene);
+    return QStringLiteral("(%1 OR %2)").arg(entryExists(sides.at(0)), entryExists(sides.at(1)));
+}
+
+// The total rounded to the cent, without sign; a missing total is 0.
+QString total(const QString& sumSDph)
+{
+    return QStringLiteral("RoundD(abs(coalesce(%1, 0)), 2)").arg(sumSDph);
+}
+
+// The open rule over a total and what is paid on it.
+QString openCondition(const QString& sumSDph, const QString& paid)
+{
+    return QStringLiteral("(%1 - abs(%2) > 0.005)").arg(total(sumSDph), paid);
+}
+
+QString overpaidCondition(const QString& sumSDph, const QString& paid)
+{
+    return QStringLiteral("(abs(%2) - %1 > 0.005)").arg(total(sumSDph), paid);
+}
+
+// Invoices not cancelled nor advance invoices with at least one payment or
+// offset whose paid amount U differs from the total: open or overpaid.
+QString partlyPaid(bool vystavene)
+{
+    const QString inner =
+        QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
+                       "%1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 and %4 and %5")
+            .arg(paidOn(QStringLiteral("kf"), vystavene), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
+                 kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf"), vystavene));
+    return QStringLiteral("select %1, d.SumSDph, FloatToChar(abs(d.U), 8, 2) AS Ciastka from (%2) d "
+                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where (%3 or %4)")
+        .arg(invoiceColumns(QStringLiteral("d")), inner,
+             openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")),
+             overpaidCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")));
+}
+
+// An invoice of book b is unpaid when no entry outside the journals 50 to 53
+// names it on its paying side, nor on its own side against a document of
+// the book given (an offset).
+QString unpaidInvoices(int book, int offsetBook)
+{
+    const QString b = QString::number(book);
+    const bool received = book == 50 || book == 52;
+    const Side& paying = received ? kDebit : kCredit;
+    const Side& own = received ? kCredit : kDebit;
+    const QString outside = QStringLiteral(" AND uzd.Dennik_FK NOT IN (50, 51, 52, 53)");
+    return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and not ")
+                         + entryExists(names(paying, b, QStringLiteral("kf.ID")) + outside)
+                         + QStringLiteral(" and not ")
+                         + entryExists(names(own, b, QStringLiteral("kf.ID"))
+                                       + QStringLiteral(" AND uzd.%1 = %2").arg(QLatin1String(paying.kniha)).arg(offsetBook)
+                                       + outside));
+}
+
+// --- wrong sides -------------------------------------------------------------------
+
+QString wronglyPostedCash(bool prijem)
+{
+    return cashWithPosting(prijem, prijem ? kCredit : kDebit, true);
+}
+
+// An own posting (of the book's journal, made through the book) naming the
+// invoice on the side it is paid on.
+QString wronglyPostedInvoices(int book)
+{
+    const QString b = QString::number(book);
+    const Side& wrong = otherSide(ownSide(book));
+    return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and ")
+                         + entryExists(names(wrong, b, QStringLiteral("kf.ID"))
+                                       + QStringLiteral(" AND uzd.Dennik_FK = %1 AND uzd.CezKniha = %1").arg(b)));
+}
+
+// An entry that is no own posting naming the invoice on its own side, outside
+// the book's journal, and no offset against the matching document.
+// The entries left out are those of the journal excluded (the invoice's own
+// for books 51 to 53, the issued invoices' 51 for the received ones of 50)
+// and the own postings.
+QString wronglyPaidInvoices(int book, int offsetBook, int excludedJournal)
+{
+    const QString b = QString::number(book);
+    const Side& own = ownSide(book);
+    const Side& other = otherSide(own);
+    return invoiceSelect(
+        QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and ")
+        + entryExists(names(own, b, QStringLiteral("kf.ID"))
+                      + QStringLiteral(" AND uzd.Dennik_FK <> uzd.CezKniha AND uzd.Dennik_FK <> %1"
+                                       " AND uzd.%2 IS NOT %3")
+                            .arg(QString::number(excludedJournal), QLatin1String(other.kniha))
+                            .arg(offsetBook)));
+}
+
+// --- chart of accounts ---------------------------------------------------------------
+
+// The year-end balance of the chart row uo, positive on the debit side.
+QString yearEnd()
+{
+    return sqlcmd::reports::balanceAfter(12);
+}
+
+// A balance split by side and rounded to the cent: the debit part when it
+// is positive, the credit part otherwise.
+QString debitPart(const QString& zost)
+{
+    return QStringLiteral("iif(%1 > 0, RoundD(%1, 2), 0.00)").arg(zost);
+}
+
+QString creditPart(const QString& zost)
+{
+    return QStringLiteral("iif(%1 > 0, 0.00, RoundD(-(%1), 2))").arg(zost);
+}
+
+// The chart rows that have their account number, whose synthetic account
+// passes the numeric test.
+QString chartRowsWhere(const QString& test)
+{
+    return QStringLiteral("RozpUct_FK IN (SELECT rpu.ID FROM tbRozpocUcty rpu WHERE %1)").arg(test);
+}
+
+db::Statement yearEndOfClass(const QString& test)
+{
+    const QString zost = QStringLiteral("z.Zost");
+    return query(QStringLiteral("select * from (select z.ID, z.uct, %1 AS MaDat, %2 AS Dal from "
+                                "(select uo.ID, rpu.SyntUcet || '/' || rpu.AnalyUcet AS uct, %3 AS Zost "
+                                "from tbUctOsnova uo JOIN tbRozpocUcty rpu ON rpu.ID = uo.RozpUct_FK where %4) z) as d")
+                     .arg(debitPart(zost), creditPart(zost), yearEnd(), test));
+}
+
+db::Statement period13Of(const char* synt)
+{
+    return {QStringLiteral("select z.ID, iif(z.MDD > 0, z.MDD, 0.00) AS MaDat, iif(z.MDD < 0, -z.MDD, 0.00) AS Dal "
+                           "from (select uo.ID, coalesce(uo.MaDat13, 0) - coalesce(uo.Dal13, 0) AS MDD "
+                           "from tbUctOsnova uo JOIN tbRozpocUcty rpu ON rpu.ID = uo.RozpUct_FK "
+                           "where rpu.SyntUcet = ? and rpu.AnalyUcet = ?) z"),
+            {QString::fromLatin1(synt), QStringLiteral("000")},
+            {}};
+}
+
+const char* const kMonthNames[12] = {"Január", "Február", "Marec",     "Apríl",   "Máj",      "Jún",
+                                     "Júl",    "August",  "September", "Október", "November", "December"};
+
+} // namespace
+
+// --- year-run checks -----------------------------------------------------------------
 
 db::Statement SQLUzavierkaCommands::getNezauctovaneUdajeAllPokladnaKnihaFaktur() const
 {
-    return {};
+    return query(ordered({unpostedCash(true), unpostedCash(false), unpostedInvoices(50), unpostedInvoices(51),
+                          unpostedInvoices(52), unpostedInvoices(53)},
+                         QStringLiteral("Cislo, CUD, ID")));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur() const
 {
-    return {};
+    return query(QStringList{getCiastocnezauctovaneUdajeAllFaV().sql, getCiastocnezauctovaneUdajeAllFaP().sql,
+                             getCiastocnezauctovaneUdajeAllPokladnaPrijem().sql,
+                             getCiastocnezauctovaneUdajeAllPokladnaVydaj().sql}
+                     .join(kUnionAll));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllFaV() const
 {
-    return {};
+    return query(partlyPostedInvoices(51, false));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllFaP() const
 {
-    return {};
+    return query(partlyPostedInvoices(50, false));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaPrijem() const
 {
-    return {};
+    return query(partlyPostedCash(true, false));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaVydaj() const
 {
-    return {};
+    return query(partlyPostedCash(false, false));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(QStringList{getCiastocnezauctovaneUdajeAllFaVFromKontrolaPriebehuRoka().sql,
+                             getCiastocnezauctovaneUdajeAllFaPFromKontrolaPriebehuRoka().sql,
+                             getCiastocnezauctovaneUdajeAllPokladnaPrijemFromKontrolaPriebehuRoka().sql,
+                             getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka().sql}
+                     .join(kUnionAll));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllFaVFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(partlyPostedInvoices(51, true));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllFaPFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(partlyPostedInvoices(50, true));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaPrijemFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(partlyPostedCash(true, true));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(partlyPostedCash(false, true));
 }
 
 db::Statement SQLUzavierkaCommands::getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(ordered({unpaidInvoices(50, 52), unpaidInvoices(51, 53), unpaidInvoices(52, 50), unpaidInvoices(53, 51)},
+                         QStringLiteral("substr(DatumZaknihovania, 7, 4), CUD, Cislo, ID")));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(getCiastocneUhradeneUdajeAllFaVFromKontrolaPriebehuRoka().sql + kUnionAll
+                 + getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka().sql);
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocneUhradeneUdajeAllFaVFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(partlyPaid(true));
 }
 
 db::Statement SQLUzavierkaCommands::getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka() const
 {
-    return {};
+    return query(partlyPaid(false));
 }
 
 db::Statement SQLUzavierkaCommands::getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj() const
 {
-    return {};
+    return query(ordered({wronglyPostedCash(true), wronglyPostedCash(false), wronglyPostedInvoices(50),
+                          wronglyPostedInvoices(51), wronglyPostedInvoices(52), wronglyPostedInvoices(53)},
+                         QStringLiteral("Cislo, CUD, ID")));
 }
 
 db::Statement SQLUzavierkaCommands::getZleUhradeneUdajeFaPFaVDoPDoV() const
 {
-    return {};
+    return query(ordered({wronglyPaidInvoices(50, 52, 51), wronglyPaidInvoices(51, 53, 51),
+                          wronglyPaidInvoices(52, 50, 52), wronglyPaidInvoices(53, 51, 53)},
+                         QStringLiteral("Cislo, CUD, ID")));
 }
 
-QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString&)
+QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString& alias)
 {
-    return {};
+    const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
+    const QString paid = QStringLiteral("(CASE WHEN %1.DennikCislo IN (50, 52) THEN %2 "
+                                        "WHEN %1.DennikCislo IN (51, 53) THEN %3 ELSE 0 END)")
+                             .arg(a, paidOn(a, false), paidOn(a, true));
+    return openCondition(a + QStringLiteral(".SumSDph"), paid);
 }
+
+// --- year-end columns of the chart of accounts --------------------------------------------
 
 db::Script SQLUzavierkaCommands::getCount12Mounth() const
 {
-    return {};
+    // One pass over the chart: the balance is computed once per row.
+    return {{QStringLiteral("UPDATE tbUctOsnova SET MaDat12 = %1, Dal12 = %2 FROM "
+                            "(select uo.ID, %3 AS Zost from tbUctOsnova uo"
+                            " JOIN tbRozpocUcty rpu ON rpu.ID = uo.RozpUct_FK) z"
+                            " WHERE tbUctOsnova.ID = z.ID")
+                 .arg(debitPart(QStringLiteral("z.Zost")), creditPart(QStringLiteral("z.Zost")), yearEnd()),
+             {},
+             {}}};
 }
 
 db::Script SQLUzavierkaCommands::getCount13Mounth() const
 {
-    return {};
+    return {{QStringLiteral("UPDATE tbUctOsnova SET MaDat13 = Dal12, Dal13 = MaDat12 WHERE ")
+                 + chartRowsWhere(QStringLiteral("CAST(rpu.SyntUcet AS INTEGER) < 700")),
+             {},
+             {}}};
 }
 
 db::Script SQLUzavierkaCommands::getCount14Mounth() const
 {
-    return {};
+    return {{QStringLiteral("UPDATE tbUctOsnova SET MaDat14 = Dal13, Dal14 = MaDat13 WHERE ")
+                 + chartRowsWhere(QStringLiteral("CAST(rpu.SyntUcet AS INTEGER) < 500")),
+             {},
+             {}}};
 }
 
 db::Statement SQLUzavierkaCommands::getCount12702Mounth() const
 {
-    return {};
+    return yearEndOfClass(QStringLiteral("CAST(rpu.SyntUcet AS INTEGER) < 500"));
 }
 
 db::Statement SQLUzavierkaCommands::getCount12710Mounth() const
 {
-    return {};
+    return yearEndOfClass(QStringLiteral("CAST(rpu.SyntUcet AS INTEGER) >= 500 AND CAST(rpu.SyntUcet AS INTEGER) < 700"));
 }
 
 db::Statement SQLUzavierkaCommands::getSelect702MaDat13Dal13() const
 {
-    return {};
+    return period13Of("702");
 }
 
 db::Statement SQLUzavierkaCommands::getSelect710MaDat13Dal13() const
 {
-    return {};
+    return period13Of("710");
 }
 
 db::Statement SQLUzavierkaCommands::selectUzatOtvUct() const
 {
-    return {};
+    return query(QStringLiteral(
+        "select z.ID, z.suct, z.NazovPolozky, z.Druh, z.MaDat12, z.Dal12, z.MaDat13, z.Dal13, z.MaDat14, z.Dal14,"
+        " iif(z.MDD > 0, z.MDD, 0.00) AS zMaDat, iif(z.MDD < 0, -z.MDD, 0.00) AS zDal from"
+        " (select uo.ID, CAST(trim(rpu.SyntUcet) || '/' || trim(rpu.AnalyUcet) AS TEXT) AS suct, uo.NazovPolozky,"
+        " uo.Druh, uo.MaDat12, uo.Dal12, uo.MaDat13, uo.Dal13, uo.MaDat14, uo.Dal14,"
+        " (coalesce(uo.MaDat12, 0) - coalesce(uo.Dal12, 0)) + (coalesce(uo.MaDat13, 0) - coalesce(uo.Dal13, 0))"
+        " + (coalesce(uo.MaDat14, 0) - coalesce(uo.Dal14, 0)) AS MDD"
+        " from tbUctOsnova uo JOIN tbRozpocUcty rpu ON rpu.ID = uo.RozpUct_FK) z"));
 }
 
-db::Script SQLUzavierkaCommands::updateWithChangeMesiacID(const db::Statement&, const QString&, const QString&) const
+// --- months ------------------------------------------------------------------------------
+
+db::Script SQLUzavierkaCommands::updateWithChangeMesiacID(const db::Statement& cmd, const QString& /*tbName*/,
+                                                           const QString& /*id*/) const
 {
-    return {};
+    if (cmd.sql.trimmed().isEmpty())
+        return {};
+    return {cmd};
 }
 
 db::Statement SQLUzavierkaCommands::getRebuiltKnihaFakturUctNaMesiac_FK() const
 {
-    return {};
+    // A row without a readable issue date keeps its month.
+    const QString mesiac = QStringLiteral("CAST(strftime('%m', DatumVystav) AS INTEGER)");
+    return query(QStringLiteral("UPDATE tbKnihFaktur SET UctNaMesiac_FK = %1"
+                                " WHERE strftime('%m', DatumVystav) IS NOT NULL AND UctNaMesiac_FK IS NOT %1")
+                     .arg(mesiac));
 }
 
-QString SQLUzavierkaCommands::nazovMesiaca(int)
+QString SQLUzavierkaCommands::nazovMesiaca(int mesiac)
 {
-    return {};
+    return mesiac >= 1 && mesiac <= 12 ? QString::fromUtf8(kMonthNames[mesiac - 1]) : QString();
 }
 
-QString SQLUzavierkaCommands::stlpecMaDat(int, bool)
+QString SQLUzavierkaCommands::stlpecMaDat(int mesiac, bool uo)
 {
-    return {};
+    const QString c = sqlcmd::maDatColumn(mesiac);
+    return uo && !c.isEmpty() ? QStringLiteral("uo.") + c : c;
 }
 
-QString SQLUzavierkaCommands::stlpecDal(int, bool)
+QString SQLUzavierkaCommands::stlpecDal(int mesiac, bool uo)
 {
-    return {};
+    const QString c = sqlcmd::dalColumn(mesiac);
+    return uo && !c.isEmpty() ? QStringLiteral("uo.") + c : c;
 }

@@ -17,74 +17,116 @@ class SQLUzavierkaCommands {
 public:
     // --- year-run checks -------------------------------------------------------
     // Columns of every list: ID, Cislo, DatumZaknihovania (dd.MM.yyyy text; a
-    // cash document's date of issue), CUD (the book's mark), Popis (a cash
-    // document's Ucel), VarSymb (a cash document's number), Suma (SumSDph as
-    // text with two decimals); the partly posted and partly paid lists add
-    // SumSDph (number) and Ciastka (the posted or paid amount, text).
+    // cash document's date of issue), CUD (the Znak of the document's book),
+    // Popis (a cash document's Ucel), VarSymb (a cash document's number),
+    // Suma (SumSDph as text with two decimals); the partly posted and partly
+    // paid lists add SumSDph (number) and Ciastka (the posted or paid amount,
+    // text). Cancelled invoices (Storno) and books other than the cash books
+    // and 50 to 53 are never listed. A composed list joins its parts with
+    // "\nunion all \n"; an ordered one wraps them as
+    // "select * from (...) as d order by ...".
+    //
+    // A document's own posting names it (its book and its ID) on its posting
+    // side: issued invoices and credit notes (51, 53) and cash receipts on
+    // the debit side, received ones (50, 52) and cash expenses on the credit
+    // side; it is paid on the other side.
 
-    // Unposted documents, ordered by Cislo.
+    // Unposted documents, ordered by Cislo: cash documents without an entry
+    // made through their book naming them on their posting side; invoices
+    // without such an entry in their book's journal (advance invoices of
+    // book 51 left out).
     db::Statement getNezauctovaneUdajeAllPokladnaKnihaFaktur() const;
-    // Partly posted: posted amount below the total (the year closing). The
-    // four parts joined by "union all" in the order issued, received, cash
+    // Partly posted: documents (invoices neither cancelled nor advance) with
+    // at least one own posting in their book's journal through their book;
+    // the posted amount P is the sum of every entry naming them on their
+    // posting side (any journal, each entry once, amounts rounded to the
+    // cent; of book 53 only negative amounts, of book 52 only those of zero
+    // and more). Listed when round(|SumSDph|, 2) exceeds round(|P|, 2) (the
+    // year closing). The four parts in the order issued, received, cash
     // receipts, cash expenses.
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaV() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaP() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaPrijem() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaVydaj() const;
-    // Posted amount different from the total (the year-progress check).
+    // The same with any difference, an excess too (the year-progress check).
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaVFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaPFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaPrijemFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka() const;
-    // Unpaid invoices (no payment and no offset), ordered by the year of
-    // DatumZaknihovania, CUD, Cislo.
+    // Unpaid invoices of books 50 to 53 (advance invoices included): no entry
+    // outside the journals 50 to 53 names them on their paying side, nor on
+    // their posting side against the matching document (an offset: 50 with
+    // 52, 51 with 53). Ordered by the year of DatumZaknihovania, CUD, Cislo.
     db::Statement getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const;
-    // Partly or excessively paid invoices: issued, then received.
+    // Partly or excessively paid invoices (neither cancelled nor advance):
+    // at least one payment or offset, and the paid amount U (as
+    // otvorenaFakturaPodmienka counts it; Ciastka = |U|) differs from
+    // round(|SumSDph|, 2) by more than 0.005 - open, or paid in excess.
+    // Issued, then received; not ordered.
     db::Statement getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocneUhradeneUdajeAllFaVFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka() const;
-    // Posted on the wrong side; paid on the wrong side. Ordered by Cislo.
+    // Posted on the wrong side: an own posting naming the document on its
+    // paying side. Paid on the wrong side: an entry that is no own posting
+    // (Dennik_FK <> CezKniha), outside the book's journal and no offset
+    // against the matching document, naming the invoice on its posting
+    // side. Ordered by Cislo.
     db::Statement getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj() const;
     db::Statement getZleUhradeneUdajeFaPFaVDoPDoV() const;
 
     // The one rule of an open (not fully paid) invoice, for any query over
-    // tbKnihFaktur under the alias given: |SumSDph| exceeds the absolute sum
-    // of every payment and offset of the invoice by more than 0.005. An SQL
-    // condition without values; it agrees with the trigger-kept Uhrada.
+    // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are
+    // read): round(|SumSDph|, 2) exceeds |U| by more than 0.005, where U is
+    // what is paid on the invoice - the entries not made through books 50 to
+    // 53 naming it on its paying side, plus the offsets naming it on its
+    // posting side against a document of its kind, each rounded to the cent,
+    // a missing sum 0 (the rule by which the database keeps Uhrada). An SQL
+    // condition without values; an invoice of another book counts U as 0.
+    // Its sub-selects name their entries "uzd", an alias the caller's query
+    // leaves to them.
     static QString otvorenaFakturaPodmienka(const QString& alias);
 
     // --- year-end columns of the chart of accounts ------------------------------
-    // MaDat12/Dal12 := the year-end balance split by side and rounded to two
-    // decimals, for every chart row with its tbRozpocUcty row.
+    // MaDat12/Dal12 := the year-end balance Zost (opening balance plus the
+    // twelve months) split by side and rounded to the cent: MaDat12 = Zost
+    // when Zost > 0, Dal12 = -Zost otherwise, the other side 0.00; for every
+    // chart row with its tbRozpocUcty row. Each script is one UPDATE.
     db::Script getCount12Mounth() const;
-    // Synthetic accounts below 700: MaDat13 := Dal12, Dal13 := MaDat12.
+    // Synthetic accounts below 700 (CAST(SyntUcet AS INTEGER)): MaDat13 :=
+    // Dal12, Dal13 := MaDat12.
     db::Script getCount13Mounth() const;
     // Synthetic accounts below 500: MaDat14 := Dal13, Dal14 := MaDat13.
     db::Script getCount14Mounth() const;
     // Year-end balances of the accounts below 500 (702) and from 500 to 699
-    // (710): ID, uct, MaDat, Dal.
+    // (710): ID, uct (SyntUcet/AnalyUcet, untrimmed), MaDat, Dal (split and
+    // rounded as in getCount12Mounth).
     db::Statement getCount12702Mounth() const;
     db::Statement getCount12710Mounth() const;
-    // The period-13 balance of 702/000 and 710/000: ID, MaDat, Dal.
+    // The period-13 balance of 702/000 and 710/000 (MaDat13 - Dal13, not
+    // rounded): ID, MaDat, Dal.
     db::Statement getSelect702MaDat13Dal13() const;
     db::Statement getSelect710MaDat13Dal13() const;
-    // Every chart row: ID, suct, NazovPolozky, Druh, MaDat12, Dal12, MaDat13,
-    // Dal13, MaDat14, Dal14, zMaDat, zDal (the final balance by side).
+    // Every chart row with its account: ID, suct (trimmed "SyntUcet/AnalyUcet"
+    // text), NazovPolozky, Druh, MaDat12, Dal12, MaDat13, Dal13, MaDat14,
+    // Dal14, zMaDat, zDal: MDD, the sum of the three period differences, by
+    // side (not rounded, a missing column 0). Not ordered.
     db::Statement selectUzatOtvUct() const;
 
     // --- months -------------------------------------------------------------------
     // The month switch around a change of a document: cmd alone, run in one
     // transaction (the month stamp trigger fills only a missing month, so
-    // the open month need not move).
+    // the open month need not move); an empty cmd gives an empty script.
     db::Script updateWithChangeMesiacID(const db::Statement& cmd, const QString& tbName, const QString& id) const;
-    // Sets each invoice's accounting month to the month of its issue date,
-    // without touching the open month.
+    // Sets each invoice's accounting month to the month of its issue date
+    // where they differ, in one UPDATE; rows without an issue date keep
+    // theirs; the open month (Uctuje) is not touched.
     db::Statement getRebuiltKnihaFakturUctNaMesiac_FK() const;
 
-    // Month n (1-12): its Slovak name and its turnover columns of tbUctOsnova,
-    // qualified with "uo." when asked.
+    // Month n (1-12): its Slovak name ("Január" ... "December") and its
+    // turnover columns of tbUctOsnova (sqlcmd::maDatColumn, dalColumn),
+    // qualified with "uo." when asked; empty for any other month.
     static QString nazovMesiaca(int mesiac);
     static QString stlpecMaDat(int mesiac, bool uo = false);
     static QString stlpecDal(int mesiac, bool uo = false);

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "ProgramInfo.h"
+#include "SQLCommandUzavierka.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -71,9 +72,7 @@ std::vector<SadzbaDph> sadzbyDph(int rok)
 
 QString nazovMesiaca(int month)
 {
-    static const char* const names[12] = {"Január", "Február", "Marec",     "Apríl",   "Máj",      "Jún",
-                                          "Júl",    "August",  "September", "Október", "November", "December"};
-    return month >= 1 && month <= 12 ? utf8(names[month - 1]) : QString();
+    return SQLUzavierkaCommands::nazovMesiaca(month);
 }
 
 void insertYearSeedRows(db::Connection& conn)

@@ -44,7 +44,7 @@ const std::vector<Banka>& banky();
 const std::vector<SKNace>& skNace();
 const std::vector<DanovyUrad>& danoveUrady();
 const std::vector<KnihaFaktur>& knihyFaktur();
-// Names of the accounting months 1..12.
+// Names of the accounting months 1..12 (the catalogue's month table).
 QString nazovMesiaca(int month);
 
 // The cash desk a new organisation starts with.

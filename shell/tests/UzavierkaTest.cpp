@@ -1,5 +1,5 @@
 #include "MainWindowSupport.h"
-#include "StartUpSupport.h"
+#include "UzavierkaSupport.h"
 
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
@@ -18,10 +18,10 @@
 
 using mainwindow::TestKrokyUzavierky;
 using namespace startup;
+using namespace uzavierkatest;
 
 namespace {
 
-const QString kIco = QStringLiteral("12345678");
 const QStringList kVsetkyKroky{uzavierka::kKontrola, uzavierka::kUzatvorenieOtvorenie, uzavierka::kStareRoky,
                                uzavierka::kPrenos};
 
@@ -85,18 +85,6 @@ TEST_F(UzavierkaMenuTest, TheItemFollowsTheStepsOfTheOpenMonth)
 
 // ---- Closings over a connected main window ---------------------------------------
 
-struct MesiacRow {
-    int id;
-    int uctuje;
-    int uzatv;
-    bool operator==(const MesiacRow& o) const { return id == o.id && uctuje == o.uctuje && uzatv == o.uzatv; }
-};
-
-std::ostream& operator<<(std::ostream& os, const MesiacRow& r)
-{
-    return os << '(' << r.id << ',' << r.uctuje << ',' << r.uzatv << ')';
-}
-
 struct RokRow {
     int id;
     int rok;
@@ -109,29 +97,12 @@ std::ostream& operator<<(std::ostream& os, const RokRow& r)
     return os << '(' << r.id << ',' << r.rok << ',' << r.active << ')';
 }
 
-class UzavierkaTest : public StartUpTest {
+class UzavierkaTest : public ClosingWindowTest {
 protected:
-    void TearDown() override
-    {
-        form.reset();
-        StartUpTest::TearDown();
-    }
-
-    // Organisation 12345678 with the year 2024 open in the month given,
-    // signed in and connected.
+    // The window in the month given, its closing steps scripted.
     void spustit(int mesiac)
     {
-        addUser(QStringLiteral("admin"), kHeslo);
-        addOrganisation(kIco, QStringLiteral("Firma"), 2024);
-        db::Connection(yearPath(kIco, 2024))
-            .execute({QStringLiteral("UPDATE tbUctObdMes SET Uctuje = iif(ID = ?, 1, 0), Uzatv = iif(ID < ?, 1, 0)"),
-                      {mesiac, mesiac}});
-        storeConnectPath(masterPath(kIco));
-        script(Answers{});
-        form = std::make_unique<TForm1>();
-        form->priSpusteniProgramu();
-        ASSERT_TRUE(form->suDatabazyPripojene());
-        ASSERT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), mesiac);
+        otvoritOkno(mesiac);
         kroky.okno = form.get();
         messages.service().clearShown();
     }
@@ -146,17 +117,6 @@ protected:
         y.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {kIco}});
         if (!change.isEmpty())
             y.exec(change);
-    }
-
-    QList<MesiacRow> mesiace(int rok)
-    {
-        db::Connection c(yearPath(kIco, rok));
-        db::Query q(c, QStringLiteral("SELECT ID, coalesce(Uctuje, 0), coalesce(Uzatv, 0) FROM tbUctObdMes "
-                                      "ORDER BY ID"));
-        QList<MesiacRow> rows;
-        while (q.next())
-            rows.append({q.asInt(0), q.asInt(1), q.asInt(2)});
-        return rows;
     }
 
     QList<RokRow> roky()
@@ -182,7 +142,6 @@ protected:
     }
 
     TestKrokyUzavierky kroky;
-    std::unique_ptr<TForm1> form;
 };
 
 // Month 11 closed: the question asked after the check, month 12 open and
@@ -230,11 +189,7 @@ TEST_F(UzavierkaTest, MonthClosingThatStopsChangesNoMonth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.reset();
-        DM_AdsConn().adsDisconnect();
-        DM_AdsMaster().adsDisconnect();
-        QDir(root()).removeRecursively();
-        messages.service().clearQueues();
+        znova();
         spustit(11);
         kroky.log.clear();
         kroky.verdikty = {{uzavierka::kKontrola, c.kontrola}};
@@ -363,11 +318,7 @@ TEST_F(UzavierkaTest, YearClosingIntoAnExistingDatabase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.reset();
-        DM_AdsConn().adsDisconnect();
-        DM_AdsMaster().adsDisconnect();
-        QDir(root()).removeRecursively();
-        messages.service().clearQueues();
+        znova();
         pridatRok(2025, c.change);
         spustit(12);
         if (c.listed)
@@ -402,11 +353,7 @@ TEST_F(UzavierkaTest, YearClosingStopsAtADeclinedStep)
     const QStringList all{"TFUzavierka Ročná uzávierka", "TFUzatOtvorUct", "TFRokZakVkniFak"};
     for (int i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all.at(i).toStdString());
-        form.reset();
-        DM_AdsConn().adsDisconnect();
-        DM_AdsMaster().adsDisconnect();
-        QDir(root()).removeRecursively();
-        messages.service().clearQueues();
+        znova();
         spustit(12);
         kroky.log.clear();
         kroky.verdikty = {{kVsetkyKroky.at(i), false}};

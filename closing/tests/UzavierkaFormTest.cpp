@@ -1,0 +1,665 @@
+// The check of the books before a closing: its protocol, its verdict, the
+// year checks, the year-end columns, the lists and their prints.
+#include "Uzavierka.h"
+
+#include "DataModule_AdsMaster.h"
+#include "FormTestFixture.h"
+#include "MasterSchemaU.h"
+#include "ProtocolView.h"
+#include "Report.h"
+#include "ReportCatalog.h"
+#include "ReportTemplate.h"
+#include "ReportWindows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kMesacna = QStringLiteral("Mesačná uzávierka");
+const QString kRocna = QStringLiteral("Ročná uzávierka");
+const QString kHlavicka = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma");
+const QString kNeuspesna = QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!");
+const QString kUspesna = QStringLiteral(" Závierka prebehla úspešne!!!");
+
+// "Bola spustená:" and the pass's start, "hh:mm:ss dd.MM.yyyy".
+const QRegularExpression kSpustena(QStringLiteral("^Bola spustená:\\d\\d:\\d\\d:\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}$"));
+
+// The shipped files beside these sources.
+QString distFile(const QString& relative)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../dist/") + relative);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A protocol line with the colour and the style it shows.
+struct Riadok {
+    QString text;
+    int color;
+    int style;
+};
+
+class UzavierkaFormTest : public testsupport::FormTest {
+protected:
+    // An account su/au with its opening balance.
+    qint64 ucet(const QString& su, const QString& druh, double maDat = 0, double dal = 0,
+                const QString& au = QStringLiteral("000"))
+    {
+        db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) "
+                               "SELECT COALESCE(MAX(ID), 0) + 1, ?, ? FROM tbRozpocUcty"),
+                {su, au});
+        const qint64 rozp = db.value(QStringLiteral("SELECT MAX(ID) FROM tbRozpocUcty")).toLongLong();
+        db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh, MaDat, Dal) "
+                               "SELECT COALESCE(MAX(ID), 0) + 1, ?, ?, ?, ?, ? FROM tbUctOsnova"),
+                {rozp, QStringLiteral("Účet ") + su, druh, maDat, dal});
+        return db.value(QStringLiteral("SELECT MAX(ID) FROM tbUctOsnova")).toLongLong();
+    }
+
+    // A cash receipt of the main cash desk that nothing posts.
+    void prijemka(const QString& cislo, const QString& datum, double suma)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Ucel, DatumVystav, "
+                               "DatumZauct, SumaBezDph, SumSDph, SumaDph) "
+                               "SELECT COALESCE(MAX(ID), 0) + 1, 31, 1, ?, 'Tržba', ?, ?, ?, ?, 0 FROM tbPokladna"),
+                {cislo, datum, datum, suma, suma});
+    }
+
+    std::unique_ptr<TFUzavierka> formular(const QString& title)
+    {
+        auto form = std::make_unique<TFUzavierka>();
+        form->setFormTitle(title);
+        return form;
+    }
+
+    // "Spustiť" and the wait for the pass's end.
+    static void spustit(TFUzavierka& form)
+    {
+        form.Spusti1->trigger();
+        form.waitForPass();
+    }
+
+    static QList<Riadok> protokol(const TFUzavierka& form)
+    {
+        const ui::ProtocolView* view = form.RE_LegendaZavierke;
+        QList<Riadok> out;
+        const QStringList lines = view->lines();
+        for (int i = 0; i < lines.size(); ++i) {
+            const QColor c = view->lineColor(i);
+            const int code = c == QColor(Qt::red) ? 1 : c == QColor(Qt::blue) ? 2 : c == view->colorOf(0) ? 0 : -1;
+            out.append({lines.at(i), code, view->lineStyle(i)});
+        }
+        return out;
+    }
+
+    static void expectProtocol(const TFUzavierka& form, const QList<Riadok>& expected)
+    {
+        const QList<Riadok> shown = protokol(form);
+        ASSERT_EQ(shown.size(), expected.size()) << form.RE_LegendaZavierke->lines().join('\n').toStdString();
+        for (int i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("line %1: %2").arg(i).arg(expected.at(i).text).toStdString());
+            if (expected.at(i).text.startsWith(QStringLiteral("Bola spustená:")))
+                EXPECT_TRUE(kSpustena.match(shown.at(i).text).hasMatch()) << shown.at(i).text.toStdString();
+            else
+                EXPECT_EQ(shown.at(i).text, expected.at(i).text);
+            EXPECT_EQ(shown.at(i).color, expected.at(i).color);
+            EXPECT_EQ(shown.at(i).style, expected.at(i).style);
+        }
+    }
+
+    // The protocol of a pass past the year check, its lists as given, ending
+    // with the verdict lines given.
+    static QList<Riadok> protokolKontroly(const QString& title, const QStringList& nezauct,
+                                          const QStringList& ciastocne, const QList<Riadok>& verdikt)
+    {
+        QList<Riadok> out{{title, 0, 1},
+                          {QStringLiteral("Protokol č.1 o kontrole účtovných kníh"), 0, 1},
+                          {QStringLiteral("Bola spustená:"), 0, 1},
+                          {QStringLiteral("Nezaúčtované doklady"), 0, 1},
+                          {kHlavicka, 2, 1}};
+        for (const QString& r : nezauct)
+            out.append({r, 2, 2});
+        out.append({QStringLiteral("Počet nezaúčtovaných dokladov: %1").arg(nezauct.size()), 0, 4});
+        out.append({QStringLiteral("Čiastočne zaúčtované doklady"), 0, 1});
+        out.append({kHlavicka, 2, 1});
+        for (const QString& r : ciastocne)
+            out.append({r, 2, 2});
+        out.append({QStringLiteral("Počet čiastočne zaúčtovaných dokladov: %1").arg(ciastocne.size()), 0, 4});
+        return out + verdikt + koniec();
+    }
+
+    static QList<Riadok> koniec()
+    {
+        return {{QStringLiteral(" "), 0, 1},
+                {QStringLiteral("Uzatvorenie a otvorenie účtov ..."), 0, 1},
+                {QStringLiteral(" "), 0, 1},
+                {QStringLiteral("Koniec"), 0, 1}};
+    }
+
+    QVariantMap stlpce(qint64 id)
+    {
+        return db.rows(QStringLiteral("SELECT MaDat12, Dal12, MaDat13, Dal13, MaDat14, Dal14 FROM tbUctOsnova "
+                                      "WHERE ID = ?"),
+                       {id})
+            .value(0);
+    }
+
+    // The closing accounts in the chart: their name and kind, one row each.
+    QStringList zaverecneUcty()
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral(
+                 "SELECT rpu.SyntUcet || '/' || rpu.AnalyUcet || ' ' || uo.NazovPolozky || ' ' || uo.Druh AS u"
+                 " FROM tbUctOsnova uo JOIN tbRozpocUcty rpu ON uo.RozpUct_FK = rpu.ID"
+                 " WHERE rpu.SyntUcet IN ('431', '701', '702', '710') ORDER BY rpu.SyntUcet, uo.ID")))
+            out << r.value(QStringLiteral("u")).toString();
+        return out;
+    }
+};
+
+// An idle form: its controls, "Tlač" closed, nothing to continue with, no
+// verdict; closing it before "Spustiť" leaves the verdict false.
+TEST_F(UzavierkaFormTest, TheFormOpensIdle)
+{
+    auto form = std::make_unique<TFUzavierka>();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Závierka"));
+    const struct {
+        const char* name;
+        const char* text;
+    } buttons[] = {{"BitBtn_Ulozit", "Pokračovať"}, {"BitBtn_Cancel", "Prerušiť"}};
+    for (const auto& b : buttons) {
+        auto* button = form->findChild<QPushButton*>(QLatin1String(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.text));
+    }
+    const struct {
+        const char* name;
+        const char* text;
+        bool enabled;
+        bool visible;
+    } actions[] = {{"Spusti1", "Spustiť", true, true},
+                   {"Nezatovane1", "Nezaúčtované", false, false},
+                   {"Provan1", "Čiastočne zaúč.", false, false}};
+    for (const auto& a : actions) {
+        auto* action = form->findChild<QAction*>(QLatin1String(a.name));
+        ASSERT_NE(action, nullptr) << a.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(a.text));
+        EXPECT_EQ(action->isEnabled(), a.enabled) << a.name;
+        EXPECT_EQ(action->isVisible(), a.visible) << a.name;
+    }
+    ASSERT_NE(form->findChild<QMenuBar*>(QStringLiteral("MainMenu1")), nullptr);
+    auto* tlac = form->findChild<QMenu*>(QStringLiteral("la1"));
+    ASSERT_NE(tlac, nullptr);
+    EXPECT_EQ(tlac->title(), QStringLiteral("Tlač"));
+    EXPECT_FALSE(tlac->menuAction()->isEnabled());
+    auto* panel = form->findChild<QWidget*>(QStringLiteral("Panel_Main"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(form->findChild<ui::ProtocolView*>(QStringLiteral("RE_LegendaZavierke")), form->RE_LegendaZavierke);
+    EXPECT_TRUE(form->RE_LegendaZavierke->lines().isEmpty());
+    EXPECT_FALSE(form->BitBtn_Ulozit->isEnabled());
+    // The protocol above, the buttons side by side below it.
+    EXPECT_EQ(form->BitBtn_Ulozit->x(), 0);
+    EXPECT_EQ(form->BitBtn_Ulozit->y(), panel->geometry().bottom() + 1);
+    EXPECT_EQ(form->BitBtn_Cancel->x(), form->BitBtn_Ulozit->geometry().right() + 1 + 5);
+    EXPECT_GE(form->width(), 598);
+
+    form->setFormTitle(kMesacna);
+    EXPECT_EQ(form->windowTitle(), kMesacna);
+    testsupport::pressKey(form.get(), Qt::Key_Escape);
+    form.reset();
+    EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
+}
+
+// Books where everything is posted: no documents, both counts 0, success;
+// the year-end, closing and opening columns written; "Koniec".
+TEST_F(UzavierkaFormTest, PostedBooksPassAndTheColumnsAreWritten)
+{
+    const qint64 pokladna = ucet(QStringLiteral("211"), QStringLiteral("A"), 100);
+    const qint64 zavazok = ucet(QStringLiteral("321"), QStringLiteral("P"), 0, 40);
+    // An expense account gets its closing movement and keeps its opening one.
+    const qint64 naklad = ucet(QStringLiteral("501"), QStringLiteral("N"), 60);
+    db.exec(QStringLiteral("UPDATE tbUctOsnova SET MaDat14 = 7, Dal14 = 8 WHERE ID = ?"), {naklad});
+    auto form = formular(kMesacna);
+
+    spustit(*form);
+
+    expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, {{kUspesna, 0, 1}}));
+    EXPECT_FALSE(form->RE_LegendaZavierke->isAnimating());
+    EXPECT_TRUE(TFUzavierka::getZavierkaUspesna());
+    EXPECT_TRUE(form->BitBtn_Ulozit->isEnabled());
+    EXPECT_TRUE(form->Spusti1->isEnabled());
+    EXPECT_TRUE(form->la1->menuAction()->isEnabled());
+    EXPECT_TRUE(form->Nezatovane1->isVisible());
+    EXPECT_TRUE(form->Provan1->isVisible());
+    EXPECT_TRUE(form->nezauctovane().otvoreny);
+    EXPECT_TRUE(form->nezauctovane().riadky.isEmpty());
+
+    const struct {
+        qint64 id;
+        QVariantList columns; // MaDat12, Dal12, MaDat13, Dal13, MaDat14, Dal14
+    } cases[] = {
+        {pokladna, {100.0, 0.0, 0.0, 100.0, 100.0, 0.0}},
+        {zavazok, {0.0, 40.0, 40.0, 0.0, 0.0, 40.0}},
+        {naklad, {60.0, 0.0, 0.0, 60.0, 7.0, 8.0}},
+    };
+    const QStringList names{"MaDat12", "Dal12", "MaDat13", "Dal13", "MaDat14", "Dal14"};
+    for (const auto& c : cases) {
+        const QVariantMap row = stlpce(c.id);
+        for (int i = 0; i < names.size(); ++i)
+            EXPECT_DOUBLE_EQ(row.value(names.at(i)).toDouble(), c.columns.at(i).toDouble())
+                << c.id << ' ' << names.at(i).toStdString();
+    }
+    // A month's check leaves the chart's accounts as they are.
+    EXPECT_TRUE(zaverecneUcty().isEmpty());
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+}
+
+// One unposted cash receipt: its line, the failure lines; the verdict the
+// pass gave unless the user continues or cancels, read after the form is
+// freed.
+TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
+{
+    const QString riadok = QStringLiteral("    P01   P2024001 15.01.2024   P2024001  12.50");
+    const QList<Riadok> neuspech{{kNeuspesna, 1, 1}, {QStringLiteral(" Máte nezaúčtované doklady!! "), 1, 1}};
+    const QList<Riadok> uspech{{kUspesna, 0, 1}};
+    enum class Koniec { Pokracovat, Prerusit, Escape, Zatvorit };
+    const struct {
+        const char* name;
+        bool nezauctovany;
+        Koniec koniec;
+        bool verdikt;
+    } cases[] = {
+        {"posted, continue", false, Koniec::Pokracovat, true},
+        {"posted, Escape", false, Koniec::Escape, true},
+        {"posted, close box", false, Koniec::Zatvorit, true},
+        {"posted, cancel", false, Koniec::Prerusit, false},
+        {"unposted, Escape", true, Koniec::Escape, false},
+        {"unposted, continue", true, Koniec::Pokracovat, true},
+        {"unposted, cancel", true, Koniec::Prerusit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbPokladna"));
+        if (c.nezauctovany)
+            prijemka(QStringLiteral("P2024001"), QStringLiteral("2024-01-15"), 12.5);
+        auto form = formular(kMesacna);
+
+        spustit(*form);
+
+        if (c.nezauctovany)
+            expectProtocol(*form, protokolKontroly(kMesacna, {riadok}, {}, neuspech));
+        else
+            expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, uspech));
+        // The user decides after reading the protocol.
+        EXPECT_TRUE(form->BitBtn_Ulozit->isEnabled());
+        switch (c.koniec) {
+        case Koniec::Pokracovat:
+            form->BitBtn_Ulozit->click();
+            break;
+        case Koniec::Prerusit:
+            form->BitBtn_Cancel->click();
+            break;
+        case Koniec::Escape:
+            testsupport::pressKey(form.get(), Qt::Key_Escape);
+            break;
+        case Koniec::Zatvorit:
+            testsupport::showActive(form.get());
+            form->close();
+            break;
+        }
+        form.reset();
+        EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), c.verdikt);
+    }
+}
+
+// The line after the failure names what is left: unposted documents, partly
+// posted ones or both.
+TEST_F(UzavierkaFormTest, TheFailureLineNamesWhatIsLeft)
+{
+    const QString nezauctovany = QStringLiteral("    P01   P2024001 15.01.2024   P2024001  12.50");
+    const QString ciastocny = QStringLiteral("    P01   P2024002 16.01.2024   P2024002  30.00");
+    const struct {
+        const char* name;
+        bool nezauct;
+        bool ciastocne;
+        const char* riadok;
+    } cases[] = {
+        {"unposted", true, false, " Máte nezaúčtované doklady!! "},
+        {"partly posted", false, true, " Máte čiastočne zaúčtované doklady!! "},
+        {"both", true, true, " Máte nezaúčtované a čiastočne zaúčtované doklady!!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        db.exec(QStringLiteral("DELETE FROM tbPokladna"));
+        if (c.nezauct)
+            prijemka(QStringLiteral("P2024001"), QStringLiteral("2024-01-15"), 12.5);
+        if (c.ciastocne) {
+            prijemka(QStringLiteral("P2024002"), QStringLiteral("2024-01-16"), 30);
+            // Posted through the cash book for 10 of its 30.
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka, "
+                                   "FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK) "
+                                   "SELECT 1, 31, 31, 1, '2024-01-16', 10, 31, ID, 0, 0 FROM tbPokladna "
+                                   "WHERE Cislo = 'P2024002'"));
+        }
+        auto form = formular(kMesacna);
+
+        spustit(*form);
+
+        expectProtocol(*form, protokolKontroly(kMesacna, c.nezauct ? QStringList{nezauctovany} : QStringList(),
+                                               c.ciastocne ? QStringList{ciastocny} : QStringList(),
+                                               {{kNeuspesna, 1, 1}, {QString::fromUtf8(c.riadok), 1, 1}}));
+        EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
+        EXPECT_EQ(form->ciastocneZauctovane().riadky.size(), c.ciastocne ? 1 : 0);
+    }
+}
+
+// The year check makes the closing accounts the chart lacks, once; a budget
+// row left without its chart row is used again.
+TEST_F(UzavierkaFormTest, TheYearCheckCreatesTheMissingClosingAccountsOnce)
+{
+    ucet(QStringLiteral("701"), QStringLiteral("U"));
+    // 710/000 is in the budget list without its chart row.
+    db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (900, '710', '000')"));
+    const QStringList expected{"431/000 Výsledok hospodárenia v schvaľovaní P", "701/000 Účet 701 U",
+                               "702/000 Konečný účet súvahový U", "710/000 Účet ziskov a strát U"};
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        auto form = formular(kRocna);
+        spustit(*form);
+        EXPECT_EQ(zaverecneUcty(), expected);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpocUcty WHERE SyntUcet IN "
+                                          "('431', '701', '702', '710')"))
+                      .toInt(),
+                  4);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT RozpUct_FK FROM tbUctOsnova WHERE NazovPolozky = ?"),
+                           {QStringLiteral("Účet ziskov a strát")})
+                      .toInt(),
+                  900);
+        EXPECT_EQ(form->RE_LegendaZavierke->lines().first(), kRocna);
+        EXPECT_TRUE(TFUzavierka::getZavierkaUspesna());
+    }
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+}
+
+// The balance of the books at the year's end: a difference that rounds to
+// 0.00 passes; a cent either way fails, and a failed check writes its lines,
+// makes no lists and cannot be continued.
+TEST_F(UzavierkaFormTest, TheYearCheckToleratesLessThanHalfACent)
+{
+    const struct {
+        const char* name;
+        double maDat;
+        double dal;
+        bool passes;
+        QString md, d, rozdiel;
+    } cases[] = {
+        {"balanced", 100, 100, true, {}, {}, {}},
+        {"debit excess 0.004", 100.004, 100, true, {}, {}, {}},
+        {"credit excess 0.004", 100, 100.004, true, {}, {}, {}},
+        {"debit excess 0.01", 100.01, 100, false, "100.01", "100", "0.0100000000000051"},
+        {"credit excess 0.01", 100, 100.01, false, "100", "100.01", "-0.0100000000000051"},
+        {"credit excess 0.015", 100, 100.015, false, "100", "100.02", "-0.019999999999996"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctOsnova"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpocUcty"));
+        ucet(QStringLiteral("211"), QStringLiteral("A"), c.maDat);
+        ucet(QStringLiteral("411"), QStringLiteral("P"), 0, c.dal);
+        auto form = formular(kRocna);
+
+        spustit(*form);
+
+        emit form->la1->aboutToShow();
+        EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), c.passes);
+        EXPECT_EQ(form->BitBtn_Ulozit->isEnabled(), c.passes);
+        EXPECT_EQ(form->Nezatovane1->isEnabled(), c.passes);
+        EXPECT_EQ(form->Provan1->isEnabled(), c.passes);
+        EXPECT_TRUE(form->Spusti1->isEnabled());
+        if (c.passes) {
+            expectProtocol(*form, protokolKontroly(kRocna, {}, {}, {{kUspesna, 0, 1}}));
+            continue;
+        }
+        expectProtocol(*form,
+                       QList<Riadok>{
+                           {kNeuspesna, 1, 1},
+                           {kNeuspesna + QStringLiteral(" Chyba! Sumarizácia strana (MáDať)\": ") + c.md
+                                + QStringLiteral("!!!"),
+                            1, 1},
+                           {QStringLiteral(" Chyba! Sumarizácia strana (Dal)\": ") + c.d + QStringLiteral("!!!"), 1, 1},
+                           {QStringLiteral(" Chyba! (MáDať)-(Dal)\": ") + c.rozdiel + QStringLiteral("!!!"), 1, 1},
+                           {QStringLiteral(" Chyba! Nie je dodržaná podvojnosť!!!"), 1, 1}}
+                           + koniec());
+        EXPECT_FALSE(form->nezauctovane().otvoreny);
+        EXPECT_FALSE(form->ciastocneZauctovane().otvoreny);
+        // The columns are computed all the same.
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT MaDat12 FROM tbUctOsnova WHERE ID = 1")).toDouble(),
+                         c.maDat);
+    }
+}
+
+// A second "Spustiť" while a pass runs does nothing: one pass's lines. A
+// later start runs a new pass whose lines follow "Koniec".
+TEST_F(UzavierkaFormTest, SpustitTwiceRunsOnePass)
+{
+    auto form = formular(kMesacna);
+    form->Spusti1->trigger();
+    EXPECT_FALSE(form->Spusti1->isEnabled());
+    form->Spusti1->trigger();
+    form->startThread();
+    form->waitForPass();
+
+    const QList<Riadok> jeden = protokolKontroly(kMesacna, {}, {}, {{kUspesna, 0, 1}});
+    expectProtocol(*form, jeden);
+
+    spustit(*form);
+    expectProtocol(*form, jeden + jeden);
+}
+
+// Closing the form or freeing it while a pass runs waits for the pass's end:
+// the protocol is complete and the verdict is the pass's unless the user
+// cancelled.
+TEST_F(UzavierkaFormTest, ClosingWaitsForTheRunningPass)
+{
+    enum class Koniec { Escape, Prerusit, Uvolnit };
+    const struct {
+        const char* name;
+        Koniec koniec;
+        bool verdikt;
+    } cases[] = {
+        {"Escape", Koniec::Escape, true},
+        {"cancel", Koniec::Prerusit, false},
+        {"freed", Koniec::Uvolnit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = formular(kMesacna);
+        QStringList lines;
+        QObject::connect(form.get(), &QDialog::finished, form.get(),
+                         [&lines, view = form->RE_LegendaZavierke] { lines = view->lines(); });
+        form->Spusti1->trigger();
+        // The pass waits for its first line, which only this thread can write.
+        ASSERT_TRUE(form->passRunning());
+        switch (c.koniec) {
+        case Koniec::Escape:
+            testsupport::pressKey(form.get(), Qt::Key_Escape);
+            break;
+        case Koniec::Prerusit:
+            form->BitBtn_Cancel->click();
+            break;
+        case Koniec::Uvolnit:
+            form.reset();
+            break;
+        }
+        if (form) {
+            EXPECT_FALSE(form->passRunning());
+            EXPECT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Koniec"));
+        }
+        form.reset();
+        EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), c.verdikt);
+    }
+}
+
+// A pass that fails (here its table is gone) shows the failure, writes it to
+// the error log and stops its protocol there, without the dots; the check
+// can be started again.
+TEST_F(UzavierkaFormTest, AFailingPassShowsTheErrorAndStopsTheProtocol)
+{
+    db.exec(QStringLiteral("DROP TABLE tbPokladna"));
+    auto form = formular(kMesacna);
+
+    spustit(*form);
+
+    const QList<ui::ShownMessage> shown = db.messages().shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front().kind, QStringLiteral("ErrorBox"));
+    EXPECT_TRUE(shown.front().text.contains(QStringLiteral("tbPokladna"))) << shown.front().text.toStdString();
+    const QString log = QString::fromUtf8(readAll(QStringLiteral("ErrorLogFile.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("tbPokladna"))) << log.toStdString();
+
+    const QStringList lines = form->RE_LegendaZavierke->lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), kHlavicka);
+    EXPECT_FALSE(lines.contains(QStringLiteral("Koniec")));
+    EXPECT_FALSE(form->RE_LegendaZavierke->isAnimating());
+    EXPECT_FALSE(form->BitBtn_Ulozit->isEnabled());
+    EXPECT_TRUE(form->Spusti1->isEnabled());
+    EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
+}
+
+// ---- the prints ------------------------------------------------------------------------
+
+class UzavierkaTlacTest : public UzavierkaFormTest {
+protected:
+    void SetUp() override
+    {
+        for (const QString& file : {QStringLiteral("FastReport.ini"), QStringLiteral("NezauctovanyDennik.xml"),
+                                    QStringLiteral("CiastocnezauctovanyDennik.xml")}) {
+            const QByteArray bytes = readAll(distFile(QStringLiteral("DefReporty/") + file));
+            ASSERT_FALSE(bytes.isEmpty()) << file.toStdString();
+            db.folder().writeFile(QStringLiteral("DefReporty/") + file, bytes);
+        }
+        const QString path = db.folder().filePath(QStringLiteral("Master/Master.add"));
+        ASSERT_TRUE(createMasterDatabase(path));
+        ASSERT_TRUE(DM_AdsMaster().setConnectToDefDB(path, stADS_LOCAL, QString(), QString()));
+        DM_AdsMaster().saveZakladParam({{QStringLiteral("Nazov"), QStringLiteral("Firma s.r.o.")},
+                                        {QStringLiteral("Obec"), QStringLiteral("Nitra")}});
+    }
+
+    void TearDown() override { DM_AdsMaster().adsDisconnect(); }
+
+    // Answers the next preview with its caption and the texts of its pages.
+    void zachytNahlad(QString& titulok, QStringList& texty)
+    {
+        db.messages().service().pushDialogHandler([&titulok, &texty](QDialog& dialog) {
+            auto& window = static_cast<report::PreviewWindow&>(dialog);
+            titulok = window.windowTitle();
+            report::Document& document = window.document();
+            document.layoutAll();
+            for (int page = 0; page < document.pageCount(); ++page)
+                for (const report::PageItem& item : document.page(page).items)
+                    texty.append(document.itemText(item));
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+// Both templates are in the catalogue and read as templates.
+TEST_F(UzavierkaTlacTest, TheTemplatesAreInTheCatalogue)
+{
+    for (const char* key : {"NezauctovanyDennik", "CiastocnezauctovanyDennik"}) {
+        SCOPED_TRACE(key);
+        const QString file = QString::fromLatin1(key) + QStringLiteral(".xml");
+        EXPECT_EQ(report::catalogTemplateFile(distFile(QStringLiteral("DefReporty/FastReport.ini")),
+                                              QString::fromLatin1(key)),
+                  file);
+        const QByteArray xml = readAll(distFile(QStringLiteral("DefReporty/") + file));
+        EXPECT_EQ(report::checkTemplate(xml), QStringList());
+        EXPECT_EQ(report::Template::parse(xml, file).name, QString::fromLatin1(key));
+    }
+}
+
+// "Nezaúčtované" previews the list of the pass with the organisation, the
+// period, the pass's start and the count; the template is copied to the
+// working folder. "Čiastočne zaúč." previews its empty list.
+TEST_F(UzavierkaTlacTest, TheListsArePreviewed)
+{
+    prijemka(QStringLiteral("P2024001"), QStringLiteral("2024-01-15"), 1234.5);
+    prijemka(QStringLiteral("P2024002"), QStringLiteral("2024-01-20"), 10);
+    auto form = formular(kMesacna);
+    spustit(*form);
+    const QString start = form->RE_LegendaZavierke->lines().at(2).mid(QStringLiteral("Bola spustená:").size());
+    db.takeShown();
+
+    QString titulok;
+    QStringList texty;
+    zachytNahlad(titulok, texty);
+    form->Nezatovane1->trigger();
+
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
+    EXPECT_EQ(titulok, QStringLiteral("Náhľad - Nezaúčtované doklady"));
+    const QStringList expected{"Nezaúčtované doklady",
+                               "Firma s.r.o.",
+                               "Nitra",
+                               "Obdobie: 1 2024",
+                               QStringLiteral("Kontrola: %1 %2").arg(start.mid(9), start.left(8)),
+                               "P01",
+                               "P2024001",
+                               "15.01.2024",
+                               "1 234,50",
+                               "P2024002",
+                               "20.01.2024",
+                               "10,00",
+                               "Počet dokladov: 2"};
+    for (const QString& t : expected)
+        EXPECT_TRUE(texty.contains(t)) << t.toStdString() << " in\n" << texty.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty/NezauctovanyDennik.xml"))));
+
+    titulok.clear();
+    texty.clear();
+    zachytNahlad(titulok, texty);
+    form->Provan1->trigger();
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
+    EXPECT_EQ(titulok, QStringLiteral("Náhľad - Čiastočne zaúčtované doklady"));
+    EXPECT_TRUE(texty.contains(QStringLiteral("Počet dokladov: 0"))) << texty.join('\n').toStdString();
+    EXPECT_FALSE(texty.contains(QStringLiteral("P2024001")));
+}
+
+// A print that cannot be prepared is shown in the error box; the form stays
+// open with its lists.
+TEST_F(UzavierkaTlacTest, AFailingPrintIsShownAndTheFormStays)
+{
+    QFile::remove(db.folder().filePath(QStringLiteral("DefReporty/NezauctovanyDennik.xml")));
+    auto form = formular(kMesacna);
+    testsupport::showActive(form.get());
+    spustit(*form);
+    db.takeShown();
+
+    form->Nezatovane1->trigger();
+
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("ErrorBox: "))) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("NezauctovanyDennik.xml"))) << shown.front().toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->nezauctovane().otvoreny);
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+// The year-run checks of the books (unposted, partly posted, unpaid, partly
+// paid, wrongly posted and wrongly paid documents) on one small year where
+// each document shows one case, and the open-invoice rule against the
+// trigger-kept Uhrada.
+#include "SQLCommandU.h"
+
+#include "DbQuery.h"
+#include "ServiceU.h"
+#include "YearDbFixture.h"
+
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+namespace {
+
+struct Invoice {
+    int id;
+    int book;
+    double sumSDph;
+    const char* datum = "2024-03-04";
+    int storno = 0;
+    int zalohova = 0;
+};
+
+struct CashDocument {
+    int id;
+    bool prijem;
+    const char* cislo;
+    double sumSDph;
+};
+
+// A journal entry; book and ID 0 on a side that names no document, as the
+// journal writes them. "through" is CezKniha: the journal itself for the
+// invoice books and the cash desks, 0 for any other journal (the bank 2,
+// the offsets 3).
+struct Entry {
+    int journal;
+    int through;
+    double ciastka;
+    int faktKnih = 0, faktFk = 0;
+    int prFaktKnih = 0, prFaktFk = 0;
+};
+
+class ChecksFixture : public testsupport::YearDbTest {
+protected:
+    CSQLCommand& sql = CSQLCommand::instance();
+    int nextEntry = 1;
+
+    void invoice(const Invoice& i)
+    {
+        year.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, Popis, VarSymb,"
+                                 " SumSDph, Storno, Zalohova, OldYear, UctNaMesiac_FK)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 3)"),
+                  {i.id, i.book, QStringLiteral("%1").arg(i.id, 10, 10, QLatin1Char('0')), QString::fromLatin1(i.datum),
+                   QStringLiteral("Faktúra %1").arg(i.id), QStringLiteral("VS%1").arg(i.id), i.sumSDph, i.storno,
+                   i.zalohova});
+    }
+
+    void cash(const CashDocument& d)
+    {
+        year.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Ucel, DatumVystav, SumSDph,"
+                                 " UctNaMesiac_FK) VALUES (?, 31, ?, ?, ?, '2024-03-05', ?, 3)"),
+                  {d.id, d.prijem ? 1 : 0, QString::fromLatin1(d.cislo), QStringLiteral("Účel %1").arg(d.id), d.sumSDph});
+    }
+
+    void entry(const Entry& e)
+    {
+        year.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, CezKniha, Ciastka, FaktKnih,"
+                                 " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, OldYear, UctNaMesiac_FK)"
+                                 " VALUES (?, ?, ?, '2024-03-06', ?, ?, ?, ?, ?, ?, 0, 3)"),
+                  {nextEntry, e.journal, nextEntry, e.through, e.ciastka, e.faktKnih, e.faktFk, e.prFaktKnih, e.prFaktFk});
+        ++nextEntry;
+    }
+
+    // "CUD ID" of every row of a list, in its order, joined by ", ".
+    std::string listed(const db::Statement& st)
+    {
+        return keys(st).join(QStringLiteral(", ")).toStdString();
+    }
+
+    QStringList keys(const db::Statement& st)
+    {
+        QStringList out;
+        for (const QVariantMap& r : year.rows(st))
+            out << r.value(QStringLiteral("CUD")).toString() + QLatin1Char(' ') + r.value(QStringLiteral("ID")).toString();
+        return out;
+    }
+
+    QVariantMap row(const db::Statement& st, const QString& key)
+    {
+        const QStringList k = keys(st);
+        const qsizetype i = k.indexOf(key);
+        return i < 0 ? QVariantMap() : year.rows(st).at(i);
+    }
+};
+
+// One document per case: invoices by ID (the book's mark before it in the
+// lists), cash documents of book 31 ("P01").
+class YearChecksTest : public ChecksFixture {
+protected:
+    void SetUp() override
+    {
+        // Received invoice of 120.00: posted 100 + 20; 100 only; 150.
+        invoice({101, 50, 120, "2023-12-20"});
+        entry({50, 50, 100, 0, 0, 50, 101});
+        entry({50, 50, 20, 0, 0, 50, 101});
+        invoice({102, 50, 120});
+        entry({50, 50, 100, 0, 0, 50, 102});
+        invoice({103, 50, 120});
+        entry({50, 50, 150, 0, 0, 50, 103});
+        // Issued credit note of -50.00 posted -50; the +10 beside it is ignored.
+        invoice({104, 53, -50});
+        entry({53, 53, -50, 53, 104});
+        entry({53, 53, 10, 53, 104});
+        // Issued invoices of 100.00, each posted in full.
+        for (int id = 105; id <= 111; ++id) {
+            invoice({id, 51, 100});
+            entry({51, 51, 100, 51, id});
+        }
+        entry({51, 0, 100, 0, 0, 51, 105});  // journal 51, not through its book, on its credit side
+        entry({2, 0, 100, 0, 0, 51, 106});   // paid in full by the bank
+        entry({2, 0, 60, 0, 0, 51, 107});    // 60 paid ...
+        entry({3, 0, 40, 53, 190, 51, 107}); // ... and 40 offset against a credit note
+        entry({2, 0, 60, 0, 0, 51, 108});    // 60 paid alone
+        entry({3, 0, 30, 53, 191, 51, 109}); // only an offset, in part
+        entry({3, 0, 100, 53, 192, 51, 110}); // only an offset, in full
+        entry({2, 0, 120, 0, 0, 51, 111});   // overpaid
+        // Cancelled: unposted, posted on the wrong side, unpaid - never listed.
+        invoice({112, 50, 100, "2024-03-04", 1});
+        entry({50, 50, 100, 50, 112});
+        // Book 54 is no book of these checks.
+        invoice({113, 54, 100});
+        // An issued advance invoice: not unposted, but unpaid.
+        invoice({114, 51, 100, "2024-03-04", 0, 1});
+        // A received invoice posted, then a bank entry on its posting side.
+        invoice({115, 50, 100});
+        entry({50, 50, 100, 0, 0, 50, 115});
+        entry({2, 0, 100, 0, 0, 50, 115});
+        // An issued invoice with no entry at all.
+        invoice({116, 51, 100});
+        // Received invoices posted, then an entry of journal 50, or of the
+        // issued invoices' journal 51, not through its book, on the credit side.
+        invoice({117, 50, 100});
+        entry({50, 50, 100, 0, 0, 50, 117});
+        entry({50, 0, 100, 0, 0, 50, 117});
+        invoice({118, 50, 100});
+        entry({50, 50, 100, 0, 0, 50, 118});
+        entry({51, 0, 100, 0, 0, 50, 118});
+
+        // Cash documents: a receipt posted on the wrong side, one posted
+        // well, an expense of 30.00 posted with 20.00.
+        cash({201, true, "0000000099", 50});
+        entry({31, 31, 50, 0, 0, 31, 201});
+        cash({202, true, "0000000202", 50});
+        entry({31, 31, 50, 31, 202});
+        cash({203, false, "0000000203", 30});
+        entry({31, 31, 20, 0, 0, 31, 203});
+    }
+};
+
+TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCallFor)
+{
+    struct Case {
+        const char* doc;
+        const char* lists; // N unposted, C partly posted (closing), K partly posted (year progress),
+                           // U unpaid, H partly paid, Z wrongly posted, W wrongly paid
+        const char* ciastka = "";
+        const char* why = "";
+    };
+    const Case cases[] = {
+        {"FaP 101", "U", "", "120.00 posted 100 + 20"},
+        {"FaP 102", "CKU", "100.00", "posted 100 of 120"},
+        {"FaP 103", "KU", "150.00", "posted 150 of 120: an excess, for the year-progress check only"},
+        {"DoV 104", "U", "", "-50 posted -50, the +10 not counted"},
+        {"FaV 105", "U", "", "journal 51 is no payment, even through the bank"},
+        {"FaV 106", "", "", "paid in full"},
+        {"FaV 107", "", "", "60 paid + 40 offset"},
+        {"FaV 108", "H", "60.00", "60 paid"},
+        {"FaV 109", "H", "30.00", "30 offset, nothing paid"},
+        {"FaV 110", "", "", "offset in full"},
+        {"FaV 111", "H", "120.00", "overpaid"},
+        {"FaP 112", "", "", "cancelled"},
+        {"FaZ 113", "", "", "book 54"},
+        {"FaV 114", "U", "", "advance invoice"},
+        {"FaP 115", "KUW", "200.00", "a bank entry on its posting side, also counted as posted"},
+        {"FaV 116", "NU", "", "no entry"},
+        {"FaP 117", "KUW", "200.00", "journal 50 outside its book on the posting side"},
+        {"FaP 118", "KU", "200.00", "journal 51 is left out for received invoices"},
+        {"P01 201", "NZ", "", "receipt posted on the credit side"},
+        {"P01 202", "", "", "receipt posted"},
+        {"P01 203", "CK", "20.00", "expense of 30 posted 20"},
+    };
+    const QList<QPair<char, db::Statement>> lists = {
+        {'N', sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()},
+        {'C', sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur()},
+        {'K', sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka()},
+        {'U', sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
+        {'H', sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
+        {'Z', sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj()},
+        {'W', sql.getZleUhradeneUdajeFaPFaVDoPDoV()},
+    };
+    for (const auto& [mark, st] : lists) {
+        SCOPED_TRACE(std::string(1, mark));
+        const QStringList rows = keys(st);
+        QStringList expected;
+        for (const Case& c : cases)
+            if (std::strchr(c.lists, mark))
+                expected << QString::fromLatin1(c.doc);
+        QStringList got = rows;
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got.join(QStringLiteral(", ")).toStdString(), expected.join(QStringLiteral(", ")).toStdString());
+        EXPECT_EQ(rows.size(), QSet<QString>(rows.begin(), rows.end()).size()) << "a document listed twice";
+        for (const Case& c : cases) {
+            if (!std::strchr(c.lists, mark) || !*c.ciastka || mark == 'N' || mark == 'U' || mark == 'Z' || mark == 'W')
+                continue;
+            SCOPED_TRACE(c.why);
+            EXPECT_EQ(row(st, QString::fromLatin1(c.doc)).value(QStringLiteral("Ciastka")).toString().toStdString(),
+                      c.ciastka);
+        }
+    }
+}
+
+TEST_F(YearChecksTest, ListsGiveTheirColumnsAndTheirOrder)
+{
+    const QStringList base{"ID", "Cislo", "DatumZaknihovania", "CUD", "Popis", "VarSymb", "Suma"};
+    const QStringList withAmounts = base + QStringList{"SumSDph", "Ciastka"};
+    struct Case {
+        const char* name;
+        db::Statement st;
+        QStringList columns;
+        const char* order; // empty: not ordered
+    };
+    const Case cases[] = {
+        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116"},
+        {"partly posted", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur(), withAmounts, ""},
+        {"partly posted, year progress", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
+         withAmounts, ""},
+        // By year, then book mark, then number: 101 is of 2023.
+        {"unpaid", sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), base,
+         "FaP 101, DoV 104, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaV 105, FaV 114, FaV 116"},
+        {"partly paid", sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), withAmounts, ""},
+        {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201"},
+        {"wrongly paid", sql.getZleUhradeneUdajeFaPFaVDoPDoV(), base, "FaP 115, FaP 117"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.st.hasValues());
+        db::Query q(year.conn(), c.st.sql);
+        EXPECT_EQ(q.columnNames().join(QLatin1Char(',')).toStdString(), c.columns.join(QLatin1Char(',')).toStdString());
+        if (*c.order)
+            EXPECT_EQ(listed(c.st), c.order);
+    }
+
+    // What a row shows: the date as text, the book's mark, the total as text.
+    const QVariantMap invoice = row(sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur(), QStringLiteral("FaP 102"));
+    EXPECT_EQ(invoice.value(QStringLiteral("Cislo")).toString().toStdString(), "0000000102");
+    EXPECT_EQ(invoice.value(QStringLiteral("DatumZaknihovania")).toString().toStdString(), "04.03.2024");
+    EXPECT_EQ(invoice.value(QStringLiteral("Popis")).toString().toStdString(), "Faktúra 102");
+    EXPECT_EQ(invoice.value(QStringLiteral("VarSymb")).toString().toStdString(), "VS102");
+    EXPECT_EQ(invoice.value(QStringLiteral("Suma")).toString().toStdString(), "120.00");
+    EXPECT_DOUBLE_EQ(invoice.value(QStringLiteral("SumSDph")).toDouble(), 120.0);
+    const QVariantMap receipt = row(sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), QStringLiteral("P01 201"));
+    EXPECT_EQ(receipt.value(QStringLiteral("DatumZaknihovania")).toString().toStdString(), "05.03.2024");
+    EXPECT_EQ(receipt.value(QStringLiteral("Popis")).toString().toStdString(), "Účel 201");
+    EXPECT_EQ(receipt.value(QStringLiteral("VarSymb")).toString().toStdString(), "0000000099");
+    EXPECT_EQ(receipt.value(QStringLiteral("Suma")).toString().toStdString(), "50.00");
+}
+
+TEST_F(YearChecksTest, ComposedListsAreTheirPartsInOrder)
+{
+    struct Case {
+        const char* name;
+        db::Statement whole;
+        QList<db::Statement> parts;
+    };
+    const Case cases[] = {
+        {"partly posted",
+         sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur(),
+         {sql.getCiastocnezauctovaneUdajeAllFaV(), sql.getCiastocnezauctovaneUdajeAllFaP(),
+          sql.getCiastocnezauctovaneUdajeAllPokladnaPrijem(), sql.getCiastocnezauctovaneUdajeAllPokladnaVydaj()}},
+        {"partly posted, year progress",
+         sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
+         {sql.getCiastocnezauctovaneUdajeAllFaVFromKontrolaPriebehuRoka(),
+          sql.getCiastocnezauctovaneUdajeAllFaPFromKontrolaPriebehuRoka(),
+          sql.getCiastocnezauctovaneUdajeAllPokladnaPrijemFromKontrolaPriebehuRoka(),
+          sql.getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka()}},
+        {"partly paid",
+         sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(),
+         {sql.getCiastocneUhradeneUdajeAllFaVFromKontrolaPriebehuRoka(),
+          sql.getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList fromParts;
+        for (const db::Statement& p : c.parts)
+            fromParts << keys(p);
+        EXPECT_EQ(listed(c.whole), fromParts.join(QStringLiteral(", ")).toStdString());
+        EXPECT_EQ(c.whole.sql.count(QStringLiteral("\nunion all \n")), c.parts.size() - 1);
+    }
+}
+
+// ---- the open rule ---------------------------------------------------------------
+
+class OpenInvoiceRuleTest : public ChecksFixture {};
+
+TEST_F(OpenInvoiceRuleTest, AgreesWithTheUhradaTheDatabaseKeeps)
+{
+    struct Case {
+        Invoice doc;
+        QList<Entry> entries;
+        bool open;
+        const char* why;
+    };
+    // Each invoice is posted through its own book first; that is no payment.
+    const Case cases[] = {
+        {{1, 51, 100}, {{2, 0, 100, 0, 0, 51, 1}}, false, "paid in full"},
+        {{2, 51, 100}, {{2, 0, 60, 0, 0, 51, 2}}, true, "paid in part"},
+        {{3, 51, 100}, {{2, 0, 60, 0, 0, 51, 3}, {3, 0, 40, 53, 90, 51, 3}}, false, "paid and offset"},
+        {{4, 51, 100}, {{3, 0, 30, 53, 91, 51, 4}}, true, "offset in part"},
+        {{5, 51, 100}, {{3, 0, 100, 51, 5, 53, 92}}, false, "offset on its own side against a credit note"},
+        {{6, 51, 100}, {{2, 0, 120, 0, 0, 51, 6}}, false, "overpaid"},
+        {{7, 51, 100}, {}, true, "nothing paid"},
+        {{8, 51, 100}, {{51, 51, 100, 0, 0, 51, 8}}, true, "an entry through the book is no payment"},
+        {{9, 50, 80}, {{2, 0, 80, 50, 9}}, false, "received, paid in full"},
+        {{10, 50, 80}, {{3, 0, 30, 52, 93, 50, 10}}, true, "received, offset in part against a credit note"},
+        {{11, 52, -40}, {{2, 0, -40, 52, 11}}, false, "received credit note refunded"},
+        {{12, 53, -40}, {{2, 0, -10, 0, 0, 53, 12}}, true, "issued credit note refunded in part"},
+        {{13, 51, 100.004}, {{2, 0, 100, 0, 0, 51, 13}}, false, "within the cent"},
+        {{14, 51, 100.01}, {{2, 0, 100, 0, 0, 51, 14}}, true, "a cent short"},
+        {{15, 51, 100}, {{2, 0, 33.333, 0, 0, 51, 15}, {2, 0, 33.333, 0, 0, 51, 15}, {2, 0, 33.333, 0, 0, 51, 15}},
+         true, "each payment counts rounded to the cent"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        const bool received = c.doc.book == 50 || c.doc.book == 52;
+        entry(received ? Entry{c.doc.book, c.doc.book, c.doc.sumSDph, 0, 0, c.doc.book, c.doc.id}
+                       : Entry{c.doc.book, c.doc.book, c.doc.sumSDph, c.doc.book, c.doc.id});
+        for (const Entry& e : c.entries)
+            entry(e);
+    }
+    const QString open = SQLUzavierkaCommands::otvorenaFakturaPodmienka(QStringLiteral("f"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QList<QVariantMap> r =
+            year.rows(QStringLiteral("SELECT f.SumSDph, f.Uhrada, CASE WHEN %1 THEN 1 ELSE 0 END AS otvorena"
+                                     " FROM tbKnihFaktur f WHERE f.ID = ?")
+                          .arg(open),
+                      {c.doc.id});
+        ASSERT_EQ(r.size(), 1);
+        const double sum = r.first().value(QStringLiteral("SumSDph")).toDouble();
+        const double uhrada = r.first().value(QStringLiteral("Uhrada")).toDouble();
+        const bool byUhrada = double(CService::RoundD(std::fabs(sum), 2)) - std::fabs(uhrada) > 0.005;
+        EXPECT_EQ(r.first().value(QStringLiteral("otvorena")).toInt() == 1, c.open);
+        EXPECT_EQ(byUhrada, c.open) << "Uhrada " << uhrada;
+    }
+}
+
+} // namespace
