@@ -15,6 +15,7 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TlacoveZostavy.h"
+#include "WaitCursor.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 
@@ -165,14 +166,6 @@ auto krok(const char* nazov, F&& body) -> decltype(body())
         throw platform::PlainException(ui::failureText(e, location(nazov)));
     }
 }
-
-// The hourglass while the chart is read.
-struct CakaciKurzor {
-    CakaciKurzor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CakaciKurzor() { QApplication::restoreOverrideCursor(); }
-    CakaciKurzor(const CakaciKurzor&) = delete;
-    CakaciKurzor& operator=(const CakaciKurzor&) = delete;
-};
 
 } // namespace
 
@@ -409,7 +402,7 @@ bool TFUzatOtvorUct::createAdsTableUzatOtvorUct()
             zrusitTabulky();
             Ucty ucty;
             {
-                CakaciKurzor kurzor;
+                ui::WaitCursor kurzor;
                 ucty = krok("najstUcty", [this] { return najstUcty(); });
                 if (!naplnitTabulkuUctov(AdsTableUzatOtvorUct, CGlobalVar::instance().getTempUzatOtvorUctAdsTableName(),
                                          ucty))
@@ -657,26 +650,26 @@ void TFUzatOtvorUct::vypocRozdiel()
     Edit_Rozdiel->setText(worktable::formatFloat(CService::naCenty(rozdiel), QStringLiteral("#0.00")));
 }
 
-double TFUzatOtvorUct::vypocMD(WorkTable* tb, qint64 ucet) const
+// The turnover of an account in a journal work table on the side whose
+// account column is given, to the cent.
+double TFUzatOtvorUct::obratUctu(WorkTable* tb, qint64 ucet, const char* stlpec, const char* nazov) const
 {
-    return krok("vypocMD", [&] {
-        db::Query q(tb->connection(), QStringLiteral("SELECT coalesce(sum(CiastkaFloat), 0) FROM %1 "
-                                                     "WHERE Uct_UctOsn_FK = ?")
-                                          .arg(tb->sqlName()));
+    return krok(nazov, [&] {
+        db::Query q(tb->connection(), QStringLiteral("SELECT coalesce(sum(CiastkaFloat), 0) FROM %1 WHERE %2 = ?")
+                                          .arg(tb->sqlName(), QLatin1String(stlpec)));
         q.bindAll({ucet});
         return CService::naCenty(q.next() ? q.asDouble(0) : 0.0);
     });
 }
 
+double TFUzatOtvorUct::vypocMD(WorkTable* tb, qint64 ucet) const
+{
+    return obratUctu(tb, ucet, "Uct_UctOsn_FK", "vypocMD");
+}
+
 double TFUzatOtvorUct::vypocD(WorkTable* tb, qint64 ucet) const
 {
-    return krok("vypocD", [&] {
-        db::Query q(tb->connection(), QStringLiteral("SELECT coalesce(sum(CiastkaFloat), 0) FROM %1 "
-                                                     "WHERE Pr_UctOsn_FK = ?")
-                                          .arg(tb->sqlName()));
-        q.bindAll({ucet});
-        return CService::naCenty(q.next() ? q.asDouble(0) : 0.0);
-    });
+    return obratUctu(tb, ucet, "Pr_UctOsn_FK", "vypocD");
 }
 
 void TFUzatOtvorUct::updateUctOsn(const Ucty& ucty)

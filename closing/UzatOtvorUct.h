@@ -100,6 +100,7 @@ private:
     void vypocRozdiel();
     double vypocMD(WorkTable* tb, qint64 ucet) const;
     double vypocD(WorkTable* tb, qint64 ucet) const;
+    double obratUctu(WorkTable* tb, qint64 ucet, const char* stlpec, const char* nazov) const;
     void updateUctOsn(const Ucty& ucty);
     void tlac(const QString& kluc, const QString& caption, const QStringList& parametre);
     void FormClose();

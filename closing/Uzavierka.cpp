@@ -18,6 +18,8 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TlacFormulara.h"
+#include "WaitCursor.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -28,7 +30,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -391,11 +392,7 @@ TFUzavierka::TFUzavierka(QWidget* parent)
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
     FormResize();
     // Centred on the window that opened it.
-    if (QWidget* owner = parentWidget()) {
-        move(owner->mapToGlobal(owner->rect().center()) - rect().center());
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    ui::centerOnOwner(this);
     FormCreate();
 }
 
@@ -586,8 +583,7 @@ void TFUzavierka::tlac(const Uzavierka::Zoznam& zoznam, const QString& kluc, con
                 return;
             report::Report rep;
             {
-                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-                const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+                const ui::WaitCursor cursor;
                 const QString path = tlac::sablonaFormulara(kluc, QString());
                 rep.setDataSet(QStringLiteral("frxDBDataset1"),
                                std::make_unique<report::TableDataSet>(riadky.polia, riadky.riadky));

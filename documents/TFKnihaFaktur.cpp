@@ -13,6 +13,7 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
+#include "WaitCursor.h"
 #include "WorkTableMerge.h"
 
 #include <QAction>
@@ -235,12 +236,6 @@ public:
 private:
     const TFKnihaFaktur* form_;
     QAbstractItemDelegate* vlastny_;
-};
-
-// The hourglass while the list loads.
-struct Presypacie {
-    Presypacie() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Presypacie() { QApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -514,7 +509,7 @@ void TFKnihaFaktur::createAdsTableKnihaFaktur()
             detachTable();
             releaseTable();
         }
-        const Presypacie presypacie;
+        const ui::WaitCursor presypacie;
         db::Connection& conn = connection();
         CGlobalVar& gv = CGlobalVar::instance();
         CControlTempTable& ctt = CControlTempTable::instance();

@@ -14,6 +14,7 @@
 #include "SQLCommandBase.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,28 +29,6 @@
 #include <cmath>
 
 namespace {
-
-// The hourglass while a print gathers its data; normal again before the
-// preview or designer shows, and on any failure.
-class WaitCursor {
-public:
-    explicit WaitCursor(bool on = true)
-        : on_(on)
-    {
-        if (on_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (on_)
-            QApplication::restoreOverrideCursor();
-        on_ = false;
-    }
-
-private:
-    bool on_;
-};
 
 // Failures of a print that the dialog shows as its own: the program's
 // Exception and the report kit's (catalogue, template, layout, file copy).
@@ -568,7 +547,7 @@ void TFTlacoveZostavy::tlacSablonu(int mode, const QString& dataKey,
                                    const std::function<void(report::Report&)>& premenne)
 {
     const QString path = sablona(QStringLiteral("FastReport.ini"), dataKey);
-    WaitCursor cursor;
+    ui::WaitCursor cursor;
     report::Report rep;
     const tlac::Udaje udaje = udajeKluca(dataKey);
     nacitatUdaje(rep, udaje.prikaz, iniFileIndicator);
@@ -680,7 +659,7 @@ QRect TFTlacoveZostavy::sineaArea(int mode) const
 void TFTlacoveZostavy::tlacSineaPodlaIni(int mode)
 {
     const QString key = iniFileIndicator;
-    WaitCursor cursor(mode == 1);
+    ui::WaitCursor cursor(mode == 1);
     const tlac::Udaje udaje = udajeKluca(key);
     // A key without data makes no report, and says nothing.
     if (udaje.prikaz.sql.isEmpty())

@@ -3,7 +3,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
-#include "FileRename.h"
+#include "FileOps.h"
 #include "PlatformErrors.h"
 
 #include <QDir>
@@ -115,34 +115,11 @@ namespace {
     throw platform::InOutError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
 }
 
-// Makes a rename durable. Some file systems cannot sync a folder; the rename
-// itself has happened then all the same.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 QString temporaryDatabasePath(const QString& path)
 {
     return path + QStringLiteral(".tmp");
-}
-
-void syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throwIoError(QStringLiteral("Cannot open "), path, errno);
-    const int rc = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0)
-        throwIoError(QStringLiteral("Cannot write "), path, err);
 }
 
 void finishDatabaseFile(db::Connection& conn)
@@ -157,7 +134,7 @@ void finishDatabaseFile(db::Connection& conn)
                                        + QStringLiteral(": it is in use"));
     }
     conn.close();
-    syncFile(path);
+    platform::syncFile(path);
 }
 
 void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Connection&)>& build)
@@ -199,7 +176,7 @@ bool publishDatabaseFile(const QString& tempPath, const QString& path)
             return false;
         throwIoError(QStringLiteral("Cannot create "), path, err);
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    platform::syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -212,7 +189,7 @@ void replaceDatabaseFile(const QString& tempPath, const QString& path)
         removeDatabaseFiles(tempPath);
         throwIoError(QStringLiteral("Cannot replace "), path, err);
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    platform::syncFolder(QFileInfo(path).absolutePath());
 }
 
 bool createDatabaseFile(const QString& path, const std::function<void(db::Connection&)>& build)

@@ -101,5 +101,3 @@ bool publishDatabaseFile(const QString& tempPath, const QString& path);
 // program's own files only, such as templates); a -wal or -shm of the
 // replaced file is removed first.
 void replaceDatabaseFile(const QString& tempPath, const QString& path);
-// Flushes a file's contents to the disk.
-void syncFile(const QString& path);

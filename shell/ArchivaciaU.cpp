@@ -4,6 +4,7 @@
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
+#include "WindowPlacement.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
 
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -77,12 +77,7 @@ TFArchivacia::TFArchivacia(QWidget* parent)
     setWorker(worker_);
 
     // Centred on the main window.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (owner && owner->isVisible()) {
-        move(owner->frameGeometry().center() - rect().center());
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    ui::centerOnOwner(this);
 }
 
 TFArchivacia::~TFArchivacia()

@@ -4,7 +4,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbSnapshot.h"
-#include "FileRename.h"
+#include "FileOps.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -21,8 +21,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zaloha {
 
@@ -53,20 +51,6 @@ QString volnaCesta(const QString& folder, const QString& prefix)
             return cesta;
     }
     throw platform::InOutError(QStringLiteral("V priečinku %1 sa nenašlo voľné dočasné meno").arg(folder));
-}
-
-// An archive is worth something only once it is on the disk.
-void naDisk(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        throw platform::InOutError(QStringLiteral("%1: %2").arg(path, systemovaChyba(errno)));
-    const int vysledok = ::fsync(fd);
-    const int chyba = errno;
-    ::close(fd);
-    // A folder that cannot be synced (some file systems refuse it) is no failure.
-    if (vysledok != 0 && !(flags & O_DIRECTORY))
-        throw platform::InOutError(QStringLiteral("%1: %2").arg(path, systemovaChyba(chyba)));
 }
 
 // Renames the checked archive to nazov in folder, or to the first free
@@ -217,9 +201,10 @@ QString zabalit(const QString& pracovny, const QString& ciel, const QString& naz
     try {
         zip::packFolder(pracovny, docasny, hlasit(Faza::Balenie));
         zip::verify(docasny, hlasit(Faza::Kontrola));
-        naDisk(docasny, O_RDONLY);
+        // An archive is worth something only once it is on the disk.
+        platform::syncFile(docasny);
         const QString archiv = zverejnit(docasny, ciel, nazov);
-        naDisk(ciel, O_RDONLY | O_DIRECTORY);
+        platform::syncFolder(ciel);
         return archiv;
     } catch (...) {
         QFile::remove(docasny);

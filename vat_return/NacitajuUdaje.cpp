@@ -1,13 +1,13 @@
 #include "NacitajuUdaje.h"
 
 #include "MessageService.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 
@@ -59,12 +59,7 @@ TFNacitajuUdaje::TFNacitajuUdaje(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &TFNacitajuUdaje::Timer1Timer);
     Timer1->start();
 
-    const QWidget* hlavny = parent ? parent->window() : nullptr;
-    if (hlavny && hlavny->isVisible()) {
-        move(hlavny->geometry().center() - rect().center());
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    ui::centerOnOwner(this);
 }
 
 TFNacitajuUdaje::~TFNacitajuUdaje()

@@ -3,7 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbInternal.h"
-#include "FileRename.h"
+#include "FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 #include "Report.h"
 #include "ReportOutput.h"
 #include "TextFile.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,15 +66,6 @@ bool guarded(QWidget* window, const std::function<void()>& action)
         return false;
     }
 }
-
-// Waits with the busy cursor while a long layout or output runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // Hands the events of watched widgets to a function first.
 class EventHook : public QObject {
@@ -396,7 +388,7 @@ struct PreviewWindow::Private {
         if (failed)
             return false;
         try {
-            BusyCursor busy;
+            ui::WaitCursor busy;
             doc->layoutAll();
         } catch (const std::exception& e) {
             layoutFailed(e);
@@ -498,7 +490,7 @@ struct PreviewWindow::Private {
         if (!layoutAll())
             return;
         guarded(q, [&] {
-            BusyCursor busy;
+            ui::WaitCursor busy;
             write();
         });
     }
@@ -595,7 +587,7 @@ void PreviewWindow::showPage(int index)
         index = 0;
     if (index >= d->doc->pageCount() && !d->complete()) {
         try {
-            BusyCursor busy;
+            ui::WaitCursor busy;
             d->doc->ensurePage(index);
         } catch (const std::exception& e) {
             d->layoutFailed(e);

@@ -10,4 +10,11 @@ namespace platform {
 // errno of the failure (EEXIST when to is taken).
 int renameNoReplace(const QString& from, const QString& to);
 
+// Flushes a file's contents to the disk. Throws InOutError.
+void syncFile(const QString& path);
+// Makes a rename in the folder durable. Some file systems cannot sync a
+// folder; the rename itself has happened then all the same, so nothing is
+// raised.
+void syncFolder(const QString& folder);
+
 } // namespace platform

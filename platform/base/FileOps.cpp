@@ -1,10 +1,13 @@
-#include "FileRename.h"
+#include "FileOps.h"
+
+#include "PlatformErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +18,11 @@ namespace {
 bool unsupported(int err)
 {
     return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+[[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
+{
+    throw InOutError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
 }
 
 } // namespace
@@ -42,6 +50,27 @@ int renameNoReplace(const QString& from, const QString& to)
     if (target.exists() || target.isSymLink())
         return EEXIST;
     return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+}
+
+void syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throwIoError(QStringLiteral("Cannot open "), path, errno);
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0)
+        throwIoError(QStringLiteral("Cannot write "), path, err);
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace platform
