@@ -456,12 +456,14 @@ db::Statement SQLUzavierkaCommands::getZleUhradeneUdajeFaPFaVDoPDoV() const
                          QStringLiteral("Cislo, CUD, ID")));
 }
 
-QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString& alias)
+QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString& alias, const QString& schema)
 {
     const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
-    const QString paid = QStringLiteral("(CASE WHEN %1.DennikCislo IN (50, 52) THEN %2 "
-                                        "WHEN %1.DennikCislo IN (51, 53) THEN %3 ELSE 0 END)")
-                             .arg(a, paidOn(a, false), paidOn(a, true));
+    QString paid = QStringLiteral("(CASE WHEN %1.DennikCislo IN (50, 52) THEN %2 "
+                                  "WHEN %1.DennikCislo IN (51, 53) THEN %3 ELSE 0 END)")
+                       .arg(a, paidOn(a, false), paidOn(a, true));
+    if (!schema.isEmpty())
+        paid.replace(QStringLiteral("FROM tbUctovDennik uzd"), QStringLiteral("FROM %1.tbUctovDennik uzd").arg(schema));
     return openCondition(a + QStringLiteral(".SumSDph"), paid);
 }
 

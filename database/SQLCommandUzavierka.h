@@ -85,8 +85,9 @@ public:
     // a missing sum 0 (the rule by which the database keeps Uhrada). An SQL
     // condition without values; an invoice of another book counts U as 0.
     // Its sub-selects name their entries "uzd", an alias the caller's query
-    // leaves to them.
-    static QString otvorenaFakturaPodmienka(const QString& alias);
+    // leaves to them. With a schema ("stary"), the entries are read from
+    // that attached database's tbUctovDennik.
+    static QString otvorenaFakturaPodmienka(const QString& alias, const QString& schema = QString());
 
     // --- year-end columns of the chart of accounts ------------------------------
     // MaDat12/Dal12 := the year-end balance Zost (opening balance plus the

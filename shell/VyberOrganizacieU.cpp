@@ -1,4 +1,5 @@
 #include "VyberOrganizacieU.h"
+#include "OrganizacieU.h"
 
 #include "DbCollation.h"
 #include "DbConnection.h"
@@ -47,31 +48,6 @@ QString databaseRoot()
     return platform::programPath(CGlobalVar::instance().getDbRootFoldername());
 }
 
-QString masterFileOf(const QString& root, const QString& ico)
-{
-    const QString master = CGlobalVar::instance().getMasterDBName();
-    return root + QLatin1Char('/') + ico + QLatin1Char('/') + master + QLatin1Char('/') + master
-           + QStringLiteral(".add");
-}
-
-// Name and municipality code of the organisation record of a master
-// database; empty when the file is missing or cannot be read.
-void readRecord(const QString& masterFile, QString& nazov, QString& kodObce)
-{
-    if (!QFileInfo(masterFile).isFile())
-        return;
-    try {
-        const db::Connection connection(masterFile, db::OpenMode::ReadWrite);
-        db::Query query(connection, QStringLiteral("SELECT Nazov, KodObce FROM tbZakladParam ORDER BY ID LIMIT 1"));
-        if (query.next()) {
-            nazov = query.asString("Nazov").trimmed();
-            kodObce = query.asString("KodObce").trimmed();
-        }
-    } catch (const std::exception&) {
-        // A damaged master still leaves its organisation reachable by IČO.
-    }
-}
-
 // The organisation's IČO is current while a database of it is created.
 class CurrentIco {
 public:
@@ -97,29 +73,7 @@ QString errorText(int code)
 
 QList<TOrganizacia> TFVyberOrganizacie::zoznamOrganizacii()
 {
-    const QString root = databaseRoot();
-    QList<TOrganizacia> list;
-    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& folder : folders) {
-        if (!isIco(folder))
-            continue;
-        TOrganizacia entry;
-        entry.ico = folder;
-        readRecord(masterFileOf(root, folder), entry.nazov, entry.kodObce);
-        if (entry.nazov.isEmpty())
-            entry.nazov = folder;
-        list << entry;
-    }
-    QHash<QString, int> uses;
-    for (const TOrganizacia& entry : list)
-        ++uses[entry.nazov];
-    for (TOrganizacia& entry : list)
-        if (uses.value(entry.nazov) > 1)
-            entry.nazov += QStringLiteral(" (") + entry.ico + QLatin1Char(')');
-    std::sort(list.begin(), list.end(), [](const TOrganizacia& a, const TOrganizacia& b) {
-        return db::compareSlovak(a.nazov, b.nazov) < 0;
-    });
-    return list;
+    return organizacie::zoznamOrganizacii(databaseRoot());
 }
 
 bool TFVyberOrganizacie::najstOrganizaciu(const QString& ico, TOrganizacia* found)
@@ -290,7 +244,7 @@ void TFVyberOrganizacie::Button_PridatClick()
                     return;
             }
             {
-                db::Connection master(masterFileOf(root, ico));
+                db::Connection master(organizacie::masterFile(root, ico));
                 master.execute(db::Statement{
                     QStringLiteral("INSERT INTO tbZakladParam (ID, Ico, Nazov) VALUES (1, ?, ?) "
                                    "ON CONFLICT(ID) DO UPDATE SET Ico = excluded.Ico, Nazov = excluded.Nazov"),

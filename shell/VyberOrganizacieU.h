@@ -3,19 +3,12 @@
 #include <QList>
 #include <QString>
 
+#include "OrganizacieU.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// One organisation the program can work on: the folder below the database
-// root named by its IČO, with the name and municipality code of its master
-// database's organisation record.
-struct TOrganizacia {
-    QString ico;     // eight digits, the folder's name
-    QString nazov;   // the name shown and looked up; distinct within a list
-    QString kodObce; // shown only
-};
 
 // "Výber organizácie": picks the organisation by its name; a new one is added
 // by its IČO and name, which makes its master database.

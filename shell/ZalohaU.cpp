@@ -15,7 +15,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -30,47 +29,6 @@ std::function<bool(const Pripojit&)>& pripojenieObnovenych()
 {
     static std::function<bool(const Pripojit&)> hook;
     return hook;
-}
-
-QString systemovaChyba(int cislo)
-{
-    return QString::fromLocal8Bit(std::strerror(cislo));
-}
-
-// A name in folder that nothing holds yet: prefix + six random characters.
-QString volnaCesta(const QString& folder, const QString& prefix)
-{
-    static const char kZnaky[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int pokus = 0; pokus < 100; ++pokus) {
-        QString meno = prefix;
-        for (int i = 0; i < 6; ++i)
-            meno += QLatin1Char(kZnaky[QRandomGenerator::global()->bounded(int(sizeof(kZnaky) - 1))]);
-        const QString cesta = QDir(folder).filePath(meno);
-        const QFileInfo fi(cesta);
-        if (!fi.exists() && !fi.isSymLink())
-            return cesta;
-    }
-    throw platform::InOutError(QStringLiteral("V priečinku %1 sa nenašlo voľné dočasné meno").arg(folder));
-}
-
-// Renames the checked archive to nazov in folder, or to the first free
-// "<stem>_N.zip".
-QString zverejnit(const QString& docasny, const QString& folder, const QString& nazov)
-{
-    const bool zip = nazov.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
-    const QString kmen = zip ? nazov.chopped(4) : nazov;
-    const QString pripona = zip ? nazov.right(4) : QString();
-    for (int n = 1; n < 10000; ++n) {
-        const QString meno = n == 1 ? nazov : kmen + QLatin1Char('_') + QString::number(n) + pripona;
-        const QString ciel = QDir(folder).filePath(meno);
-        const int chyba = platform::renameNoReplace(docasny, ciel);
-        if (chyba == 0)
-            return ciel;
-        if (chyba != EEXIST)
-            throw platform::InOutError(
-                QStringLiteral("Archív %1 sa nepodarilo premenovať na %2: %3").arg(docasny, ciel, systemovaChyba(chyba)));
-    }
-    throw platform::InOutError(QStringLiteral("Pre archív %1 sa v priečinku %2 nenašlo voľné meno").arg(nazov, folder));
 }
 
 // The relative path of a database file in the organisation folder, and its kind.
@@ -189,27 +147,10 @@ void pripravitPracovnyPriecinok(const QString& organizacia, const QString& praco
 
 QString zabalit(const QString& pracovny, const QString& ciel, const QString& nazov, const Priebeh& priebeh)
 {
-    if (!platform::isBareFileName(nazov))
-        throw platform::InOutError(QStringLiteral("Neplatné meno archívu \"%1\"").arg(nazov));
-    const QString docasny = volnaCesta(ciel, QLatin1Char('.') + nazov + QStringLiteral(".tmp-"));
-    const auto hlasit = [&priebeh](Faza faza) {
-        return [&priebeh, faza](const QString& entry, int percent) {
-            if (priebeh)
-                priebeh(faza, entry, percent);
-        };
-    };
-    try {
-        zip::packFolder(pracovny, docasny, hlasit(Faza::Balenie));
-        zip::verify(docasny, hlasit(Faza::Kontrola));
-        // An archive is worth something only once it is on the disk.
-        platform::syncFile(docasny);
-        const QString archiv = zverejnit(docasny, ciel, nazov);
-        platform::syncFolder(ciel);
-        return archiv;
-    } catch (...) {
-        QFile::remove(docasny);
-        throw;
-    }
+    return zip::publishFolder(pracovny, ciel, nazov, [&priebeh](zip::Phase phase, const QString& entry, int percent) {
+        if (priebeh)
+            priebeh(phase == zip::Phase::Pack ? Faza::Balenie : Faza::Kontrola, entry, percent);
+    });
 }
 
 QString skontrolovatStrom(const QString& strom, const QString& ico)
@@ -268,7 +209,7 @@ Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit,
     Vymena v;
     const QFileInfo zivyInfo(zivy);
     const QString odlozene =
-        volnaCesta(zivyInfo.absolutePath(), QLatin1Char('.') + zivyInfo.fileName() + QStringLiteral(".pred-obnovou-"));
+        platform::unusedPath(zivyInfo.absolutePath(), QLatin1Char('.') + zivyInfo.fileName() + QStringLiteral(".pred-obnovou-"));
 
     // The live data connected again, the reason of a failure added.
     const auto pripojitZnova = [&v, &pripojit] {
@@ -289,11 +230,11 @@ Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit,
 
     odpojitBezpecne(odpojit);
     if (const int chyba = platform::renameNoReplace(zivy, odlozene)) {
-        v.dovod = QStringLiteral("pôvodné údaje sa nepodarilo odložiť (%1)").arg(systemovaChyba(chyba));
+        v.dovod = QStringLiteral("pôvodné údaje sa nepodarilo odložiť (%1)").arg(platform::systemErrorText(chyba));
         return pripojitZnova();
     }
     if (const int chyba = platform::renameNoReplace(novy, zivy)) {
-        v.dovod = QStringLiteral("obnovené údaje sa nepodarilo presunúť (%1)").arg(systemovaChyba(chyba));
+        v.dovod = QStringLiteral("obnovené údaje sa nepodarilo presunúť (%1)").arg(platform::systemErrorText(chyba));
         return vratitPovodne();
     }
 

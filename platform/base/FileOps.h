@@ -17,4 +17,11 @@ void syncFile(const QString& path);
 // raised.
 void syncFolder(const QString& folder);
 
+// A path in folder that nothing holds yet: prefix followed by six random
+// letters or digits. Throws InOutError when none is found.
+QString unusedPath(const QString& folder, const QString& prefix);
+
+// The text of an errno value.
+QString systemErrorText(int error);
+
 } // namespace platform

@@ -1,4 +1,6 @@
 #include "ZipArchive.h"
+#include "FileOps.h"
+#include "ProgramInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -580,6 +582,56 @@ void extract(const QString& archivePath, const QString& targetFolder, const QStr
         const int percent = counter.add(entry.size);
         if (progress)
             progress(entry.name, percent);
+    }
+}
+
+namespace {
+
+// Renames the checked archive to name in folder, or to the first free
+// "<stem>_N.zip".
+QString publishAs(const QString& temporary, const QString& folder, const QString& name)
+{
+    const bool isZip = name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
+    const QString stem = isZip ? name.chopped(4) : name;
+    const QString suffix = isZip ? name.right(4) : QString();
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = n == 1 ? name : stem + QLatin1Char('_') + QString::number(n) + suffix;
+        const QString target = QDir(folder).filePath(candidate);
+        const int error = platform::renameNoReplace(temporary, target);
+        if (error == 0)
+            return target;
+        if (error != EEXIST)
+            throw platform::InOutError(QStringLiteral("Archív %1 sa nepodarilo premenovať na %2: %3")
+                                           .arg(temporary, target, platform::systemErrorText(error)));
+    }
+    throw platform::InOutError(QStringLiteral("Pre archív %1 sa v priečinku %2 nenašlo voľné meno").arg(name, folder));
+}
+
+} // namespace
+
+QString publishFolder(const QString& folder, const QString& targetFolder, const QString& name,
+                      const PhaseProgress& progress)
+{
+    if (!platform::isBareFileName(name))
+        throw platform::InOutError(QStringLiteral("Neplatné meno archívu \"%1\"").arg(name));
+    const QString temporary = platform::unusedPath(targetFolder, QLatin1Char('.') + name + QStringLiteral(".tmp-"));
+    const auto report = [&progress](Phase phase) {
+        return [&progress, phase](const QString& entry, int percent) {
+            if (progress)
+                progress(phase, entry, percent);
+        };
+    };
+    try {
+        packFolder(folder, temporary, report(Phase::Pack));
+        verify(temporary, report(Phase::Verify));
+        // An archive is worth something only once it is on the disk.
+        platform::syncFile(temporary);
+        const QString archive = publishAs(temporary, targetFolder, name);
+        platform::syncFolder(targetFolder);
+        return archive;
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
     }
 }
 

@@ -60,4 +60,17 @@ QString unsafeEntryReason(const QString& name, const QString& topFolder);
 void extract(const QString& archivePath, const QString& targetFolder, const QString& topFolder,
              const Progress& progress = {});
 
+// Which part of publishFolder a progress report comes from.
+enum class Phase { Pack, Verify };
+using PhaseProgress = std::function<void(Phase phase, const QString& entry, int percent)>;
+
+// Packs the contents of folder into targetFolder under the name given:
+// written under a hidden temporary name there (".<name>.tmp-XXXXXX"),
+// verified by reading every entry, flushed to the disk, then renamed to name
+// without replacing an existing file ("…_2.zip", "…_3.zip", …). Returns the
+// archive's path. A name with a folder part is refused. A failure throws and
+// leaves neither the archive nor the temporary file.
+QString publishFolder(const QString& folder, const QString& targetFolder, const QString& name,
+                      const PhaseProgress& progress = {});
+
 } // namespace zip

@@ -5,7 +5,6 @@
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "WindowPlacement.h"
-#include "ZalohaU.h"
 #include "ZipArchive.h"
 
 #include <QCoreApplication>
@@ -130,10 +129,10 @@ void TFArchivacia::createZipArchive(const QString& ArchDirPath)
     uspech_ = false;
     archiv_.clear();
     try {
-        archiv_ = zaloha::zabalit(pracovnyPriecinok_, ArchDirPath, CGlobalVar::instance().getZalohaZipFileName(),
-                                  [this](zaloha::Faza, const QString& entry, int percent) {
-                                      hlasit(kBalenie, entry, percent);
-                                  });
+        archiv_ = zip::publishFolder(pracovnyPriecinok_, ArchDirPath, CGlobalVar::instance().getZalohaZipFileName(),
+                                     [this](zip::Phase, const QString& entry, int percent) {
+                                         hlasit(kBalenie, entry, percent);
+                                     });
     } catch (const std::exception& e) {
         ukazatChybu(platform::exceptionMessage(e) + platform::exceptionClassName(e)
                     + QStringLiteral(" <<createZipArchive>>"));

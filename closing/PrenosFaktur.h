@@ -1,0 +1,19 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace db { class Connection; }
+
+namespace prenos {
+
+// The carry-over of the open invoices of the chosen years from the closed
+// year (attached to novy under schema) into novy, with their line items, VAT
+// rows and journal rows: new IDs in novy, old and new IDs kept in tbFaMatch,
+// tbJRMatch, tbRDPHMatch and tbUCTMatch, so that a repeated run updates what
+// it carried before and removes what has been paid since. Runs inside the
+// caller's transaction. Returns whether an invoice was added to novy or
+// removed from it.
+bool prenestNezaplateneFaktury(db::Connection& novy, const QString& schema, const QList<int>& roky,
+                               bool zakaznik50417293);
+
+} // namespace prenos

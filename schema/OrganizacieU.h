@@ -1,0 +1,28 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// One organisation of an installation: the folder below the database root
+// named by its IČO, with the name and municipality code of its master
+// database's organisation record.
+struct TOrganizacia {
+    QString ico;     // eight digits, the folder's name
+    QString nazov;   // the name shown and looked up; distinct within a list
+    QString kodObce; // shown only
+};
+
+namespace organizacie {
+
+// The organisations below the database root given (".../Database/Ver<NN>"):
+// every folder named by eight digits, in Slovak order of their names. An
+// organisation whose record has no name (or whose master is missing or
+// unreadable) is listed under its IČO; a name that several carry is followed
+// by " (<IČO>)" so that each name finds one entry. A missing root gives an
+// empty list.
+QList<TOrganizacia> zoznamOrganizacii(const QString& root);
+
+// The master database file of an organisation below root:
+// root/<ico>/Master/Master.add.
+QString masterFile(const QString& root, const QString& ico);
+
+} // namespace organizacie
