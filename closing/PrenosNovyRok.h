@@ -42,11 +42,16 @@ struct Vysledok {
 // database file (staryPath): attaches it as kStaryRok, only reads it, and
 // runs every step in one transaction on novy, so that a failure leaves novy
 // as it was and throws. dbExsist: the next year existed before this closing
-// (a repeated transfer). The attachment is dropped on every path.
+// (a repeated transfer): the code lists and the numbering stay, missing
+// accounts are added and the openings of the balance-sheet accounts
+// refreshed. The attachment is dropped on every path. novy must not be in a
+// transaction (SQLite attaches only outside one).
 Vysledok prenestDoNovehoRoka(db::Connection& novy, const QString& staryPath, bool dbExsist, const Volby& volby);
 
-// Called after each step with its number (1 to 28) inside the transaction; a
-// test makes it throw to see a failure at that step. Empty: nothing.
+// Called after each step with its number (1 to 28, in order, also for the
+// steps the mode skips) inside the transaction; the open invoices (15 to 20)
+// are one piece of work, reported as 15 and then 16 to 20 at once. A test
+// makes it throw to see a failure at that step. Empty: nothing.
 void setPoKroku(std::function<void(int krok)> hook);
 
 } // namespace prenos

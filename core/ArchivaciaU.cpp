@@ -95,6 +95,11 @@ void TFArchivacia::setHornyPriecinok(const QString& folder)
     hornyPriecinok_ = folder;
 }
 
+void TFArchivacia::setNazovArchivu(const QString& nazov)
+{
+    nazovArchivu_ = nazov;
+}
+
 void TFArchivacia::start(const QString& parMode, const QString& ArchDirPath)
 {
     if (workerStarted())
@@ -129,7 +134,9 @@ void TFArchivacia::createZipArchive(const QString& ArchDirPath)
     uspech_ = false;
     archiv_.clear();
     try {
-        archiv_ = zip::publishFolder(pracovnyPriecinok_, ArchDirPath, CGlobalVar::instance().getZalohaZipFileName(),
+        const QString nazov =
+            nazovArchivu_.isEmpty() ? CGlobalVar::instance().getZalohaZipFileName() : nazovArchivu_;
+        archiv_ = zip::publishFolder(pracovnyPriecinok_, ArchDirPath, nazov,
                                      [this](zip::Phase, const QString& entry, int percent) {
                                          hlasit(kBalenie, entry, percent);
                                      });
@@ -220,10 +227,11 @@ void TFArchivacia::vykonat()
 }
 
 bool TFArchivacia::zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
-                           QString* archiv)
+                           QString* archiv, const QString& nazovArchivu)
 {
     TFArchivacia form(owner);
     form.setPracovnyPriecinok(pracovnyPriecinok);
+    form.setNazovArchivu(nazovArchivu);
     form.start(kCreate, cielovyPriecinok);
     form.vykonat();
     if (archiv)

@@ -27,10 +27,14 @@ public:
     // The one top folder an extracted archive may hold ("12345678"); every
     // entry elsewhere refuses the archive.
     void setHornyPriecinok(const QString& folder);
+    // The name of the archive "createZipArchive" makes; empty (the default):
+    // CGlobalVar::getZalohaZipFileName.
+    void setNazovArchivu(const QString& nazov);
 
     // Stores the job and switches Timer1 on. "createZipArchive": ArchDirPath
-    // is the target folder and the archive is named by CGlobalVar::
-    // getZalohaZipFileName. "extractZipArchive": ArchDirPath is the archive.
+    // is the target folder and the archive is named by setNazovArchivu or
+    // CGlobalVar::getZalohaZipFileName. "extractZipArchive": ArchDirPath is
+    // the archive.
     void start(const QString& mode, const QString& ArchDirPath);
 
     // The jobs, as the worker runs them. Packing writes the archive under a
@@ -50,9 +54,10 @@ public:
 
     // The whole protocol in one call; each returns the verdict. The job runs
     // also when the window is handed back before Timer1's tick (a scripted
-    // message service), and has ended when they return.
+    // message service), and has ended when they return. nazovArchivu as
+    // setNazovArchivu.
     static bool zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
-                        QString* archiv = nullptr);
+                        QString* archiv = nullptr, const QString& nazovArchivu = QString());
     static bool rozbalit(QWidget* owner, const QString& archiv, const QString& pracovnyPriecinok,
                          const QString& hornyPriecinok);
 
@@ -94,6 +99,7 @@ private:
     ui::Worker* worker_ = nullptr;
     QString pracovnyPriecinok_;
     QString hornyPriecinok_;
+    QString nazovArchivu_;
     QString archiv_;
     std::atomic<bool> uspech_{false};
     bool ukoncene_ = false;

@@ -202,13 +202,22 @@ bool ensureTemplate(const QString& path, TemplateKind kind)
 
 QStringList ensureTemplateDatabases()
 {
+    return ensureTemplateDatabases(platform::programPath(CGlobalVar::instance().getDbRootFoldername()));
+}
+
+QStringList ensureTemplateDatabases(const QString& root)
+{
+    const auto pathOf = [&root](const QString& folder, const QString& name) {
+        return QDir(QDir(root).filePath(folder)).filePath(name + QStringLiteral(".add"));
+    };
     QStringList made;
     for (const QString& name : yearTemplateNames()) {
-        const QString path = templateFilePath(name);
+        const QString path = pathOf(name, name);
         if (ensureTemplate(path, TemplateKind::Year))
             made << path;
     }
-    const QString master = masterTemplateFilePath();
+    const CGlobalVar& g = CGlobalVar::instance();
+    const QString master = pathOf(g.getMasterDefaultDbFolderName(), g.getMasterDefaultDbName());
     if (ensureTemplate(master, TemplateKind::Master))
         made << master;
     return made;

@@ -55,6 +55,10 @@ bool ensureTemplate(const QString& path, TemplateKind kind);
 // and MasterDefault. Returns the paths made. Failures are raised (db::Error,
 // platform::InOutError); a template made before the failure stays.
 QStringList ensureTemplateDatabases();
+// The same below another installation's database root (".../Database/
+// Ver<NN>"), as the update tool keeps the templates of the installation it
+// upgrades.
+QStringList ensureTemplateDatabases(const QString& root);
 
 // Copies a template into a new database file at tempFile (a leftover there is
 // removed first) that the caller finishes and publishes (TableDef's

@@ -9,6 +9,7 @@
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "QtTranslations.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "Singletons.h"
@@ -19,10 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QTranslator>
 
 #include <unistd.h>
 
@@ -37,39 +36,6 @@ QString instanceLockFile()
             return QDir(runtime).filePath(kInstanceLockName);
     }
     return QDir(QDir::tempPath()).filePath(kInstanceLockName + QStringLiteral("-%1").arg(::getuid()));
-}
-
-namespace {
-
-// Qt 6 asks for the standard buttons' texts under "QPlatformTheme", while
-// Debian's qtbase_sk.qm still has them under "QDialogButtonBox" only.
-class QtTranslator : public QTranslator {
-public:
-    using QTranslator::QTranslator;
-
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override
-    {
-        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
-        if (text.isEmpty() && qstrcmp(context, "QPlatformTheme") == 0)
-            text = QTranslator::translate("QDialogButtonBox", sourceText, disambiguation, n);
-        return text;
-    }
-};
-
-} // namespace
-
-bool loadQtTranslations(QCoreApplication& app, const QString& folder)
-{
-    auto* qt = new QtTranslator(&app);
-    if (!qt->load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  folder)) {
-        // English buttons are no reason not to start.
-        delete qt;
-        return false;
-    }
-    QCoreApplication::installTranslator(qt);
-    return true;
 }
 
 std::unique_ptr<QLockFile> lockSingleInstance()
@@ -113,7 +79,7 @@ int runMarlit2014(int argc, char** argv)
         return 0;
 
     QApplication app(argc, argv);
-    loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Logs and script files are written beside the program.
     QDir::setCurrent(platform::programFolder());
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "QtTranslations.h"
 #include <QString>
 
 #include <memory>
@@ -21,9 +22,7 @@ QString instanceLockFile();
 // taken over. The lock is held while the returned object lives.
 std::unique_ptr<QLockFile> lockSingleInstance();
 
-// Qt's own Slovak texts (the standard buttons and dialogs) from qtbase_sk.qm
-// in folder; false, and nothing installed, when the file is not there.
-bool loadQtTranslations(QCoreApplication& app, const QString& folder);
+using ui::loadQtTranslations;
 
 // The process-wide objects in the program's order, and their release in the
 // reverse one. A failure (an unreadable error-text catalogue) is raised.

@@ -14,6 +14,7 @@
 #include "MessageService.h"
 #include "ProgramInfo.h"
 #include "ProgressCreateNewDBU.h"
+#include "RokZakVkniFak.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SignInU.h"
@@ -31,6 +32,7 @@
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
 #include "TFZoznamFaktPoklUctDen.h"
+#include "ThreadFillDB.h"
 #include "TlacoveZostavy.h"
 #include "UsersConsolWindowTextU.h"
 #include "UzatOtvorUct.h"
@@ -247,8 +249,7 @@ void TForm1::registrovatFormulare()
     registrovatOperaciu(QStringLiteral("obnovaUdajov"), [this](QWidget*, const QStringList&) {
         return ui::FormResult{{QStringLiteral("uspech"), obnovaUdajov()}};
     });
-    // The steps of a closing the driver runs; the transfer into the next
-    // year and the choice of old invoice years come with their forms.
+    // The steps of a closing the driver runs, each with its form.
     uzavierka::KrokyUzavierky& kroky = uzavierka::KrokyUzavierky::instance();
     kroky.setKontrola([](QWidget* owner, const QString& title) {
         TFUzavierka form(owner);
@@ -260,6 +261,10 @@ void TForm1::registrovatFormulare()
         TFUzatOtvorUct form(owner);
         form.execModal();
         return TFUzatOtvorUct::getZavierkaUspesna();
+    });
+    kroky.setVyberStarychRokov([](QWidget* owner) { return TFRokZakVkniFak::vybrat(owner); });
+    kroky.setPrenos([](QWidget* owner, db::Connection& novyRok, bool dbExsist) {
+        return TThreadFillDB::prenos(owner, novyRok, dbExsist);
     });
     setFormOpener(kTlacoveZostavy, [](QWidget* owner, const QStringList& args) {
         TFTlacoveZostavy::otvorit(owner, args);

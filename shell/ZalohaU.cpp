@@ -2,8 +2,8 @@
 
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
+#include "DbFolderSnapshot.h"
 #include "DbQuery.h"
-#include "DbSnapshot.h"
 #include "FileOps.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
@@ -49,14 +49,6 @@ Druh druhDatabazy(const QString& relativna, QString* rok = nullptr)
         return Druh::Rok;
     }
     return Druh::Iny;
-}
-
-bool jeSpolocnikDatabazy(const QString& meno)
-{
-    for (const char* pripona : {".add-wal", ".add-shm", ".add-journal"})
-        if (meno.endsWith(QLatin1String(pripona), Qt::CaseInsensitive))
-            return true;
-    return false;
 }
 
 QString prvaHodnota(const db::Connection& c, const QString& sql, bool* jeRiadok)
@@ -106,43 +98,8 @@ QString priecinokOrganizacie()
 
 void pripravitPracovnyPriecinok(const QString& organizacia, const QString& pracovny)
 {
-    const QDir zdroj(organizacia);
-    if (!zdroj.exists())
-        throw platform::InOutError(QStringLiteral("Priečinok organizácie %1 neexistuje").arg(organizacia));
-    const QDir ciel(QDir(pracovny).filePath(zdroj.dirName()));
-    if (!QDir().mkpath(ciel.path()))
-        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel.path()));
-
-    QDirIterator it(organizacia, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString cesta = it.next();
-        const QFileInfo fi = it.fileInfo();
-        const QString relativna = zdroj.relativeFilePath(cesta);
-        const QString cielova = ciel.filePath(relativna);
-        // What a link points to would be missing from the backup (and an
-        // archive with links is never restored): refused, not skipped.
-        if (fi.isSymLink() || (!fi.isDir() && !fi.isFile()))
-            throw platform::InOutError(
-                QStringLiteral("V priečinku organizácie je odkaz alebo špeciálny súbor %1; záloha by nebola úplná")
-                    .arg(cesta));
-        if (fi.isDir()) {
-            if (!QDir().mkpath(cielova))
-                throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(cielova));
-            continue;
-        }
-        if (jeSpolocnikDatabazy(fi.fileName()))
-            continue;
-        QDir().mkpath(QFileInfo(cielova).absolutePath());
-        if (druhDatabazy(relativna) != Druh::Iny) {
-            db::snapshotDatabase(cesta, cielova);
-            continue;
-        }
-        QFile subor(cesta);
-        if (!subor.copy(cielova))
-            throw platform::InOutError(
-                QStringLiteral("Súbor %1 sa nepodarilo skopírovať: %2").arg(cesta, subor.errorString()));
-    }
+    db::copyFolderWithSnapshots(organizacia, pracovny,
+                                [](const QString& relativna) { return druhDatabazy(relativna) != Druh::Iny; });
 }
 
 QString zabalit(const QString& pracovny, const QString& ciel, const QString& nazov, const Priebeh& priebeh)

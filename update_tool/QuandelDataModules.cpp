@@ -1,4 +1,30 @@
 #include "QuandelDataModules.h"
+#include "DbTransaction.h"
+#include "PlatformErrors.h"
+#include "ProgramInfo.h"
+#include "QuandelServiceU.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// "<message> - <class><location>", the trail the tool's modules leave.
+platform::PlainException located(const std::exception& e, const QString& location)
+{
+    return platform::PlainException(platform::exceptionMessage(e) + QStringLiteral(" - ")
+                                    + platform::exceptionClassName(e) + location);
+}
+
+// A reindex log starts afresh with each database.
+QString freshLog(const QString& name)
+{
+    const QString path = platform::programPath(name);
+    QFile::remove(path);
+    return path;
+}
+
+} // namespace
 
 TDMUpdateModule::TDMUpdateModule(QObject* parent)
     : QObject(parent)
@@ -7,18 +33,102 @@ TDMUpdateModule::TDMUpdateModule(QObject* parent)
 
 TDMUpdateModule::~TDMUpdateModule() = default;
 
-bool TDMUpdateModule::setConnectToDefDB(const QString&, int, const QString&, const QString&)
+bool TDMUpdateModule::setConnectToDefDB(const QString& fileName, int /*srTyp*/, const QString& /*userName*/,
+                                        const QString& /*passw*/)
 {
-    return false;
+    StringsOfNewDBTables.clear();
+    try {
+        if (AdsConnection1.isOpen()) {
+            AdsConnection1.close();
+            emit disconnected();
+        }
+        if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+            return false;
+        // Never creates a file, and refuses one that is no database with no
+        // byte changed.
+        AdsConnection1.openExisting(fileName);
+        const QStringList tables = AdsConnection1.tables();
+        emit connected();
+        if (reindexuje()) {
+            StringsOfNewDBTables = tables;
+            setReindex();
+        }
+        return true;
+    } catch (...) {
+        // A failed reindex keeps the connection; a failed open has closed it.
+        return false;
+    }
 }
 
 bool TDMUpdateModule::setDisconnect()
 {
-    AdsConnection1.close();
-    return true;
+    try {
+        if (AdsConnection1.isOpen()) {
+            AdsConnection1.close();
+            emit disconnected();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        throw platform::PlainException(QStringLiteral("TFUpdate.disconnect ") + platform::exceptionClassName(e)
+                                       + QStringLiteral(" - ") + platform::exceptionMessage(e));
+    }
 }
 
-void TDMMaster::adsConnExecute(const QString&) {}
-void TDMMaster::setReindex() {}
-void TDMDefault::adsConnExecute(const QString&) {}
-void TDM_DefalultDBReindex::setReindex() {}
+void TDMUpdateModule::executeAllOrNothing(const QString& sqlText)
+{
+    try {
+        db::Transaction transaction(AdsConnection1);
+        AdsConnection1.exec(sqlText);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        throw located(e, QStringLiteral(" TDMDefault.adsConnExecute"));
+    }
+}
+
+void TDMUpdateModule::reindexTable(const QString& table)
+{
+    // Qualified, so that a name is never taken for a collation's.
+    AdsConnection1.exec(QStringLiteral("REINDEX main.") + db::quoteIdentifier(table));
+}
+
+void TDMMaster::adsConnExecute(const QString& sqlText)
+{
+    executeAllOrNothing(sqlText);
+}
+
+// SQLite has no index-collation mismatch to pass over: any failure ends the
+// reindex of the database.
+void TDMMaster::setReindex()
+{
+    try {
+        const QString log = freshLog(QStringLiteral("1reindexTDMMaster"));
+        for (const QString& name : std::as_const(StringsOfNewDBTables)) {
+            CKiszolgalo::WriteFile(name, log);
+            reindexTable(name);
+            CKiszolgalo::WriteFile(name, log);
+        }
+    } catch (const std::exception& e) {
+        throw located(e, QStringLiteral(" >>TDMMaster.setReindex"));
+    }
+}
+
+void TDMDefault::adsConnExecute(const QString& sqlText)
+{
+    executeAllOrNothing(sqlText);
+}
+
+void TDM_DefalultDBReindex::setReindex()
+{
+    try {
+        const QString log = freshLog(QStringLiteral("1reindexTDMDefault"));
+        for (const QString& name : std::as_const(StringsOfNewDBTables)) {
+            if (!name.startsWith(QStringLiteral("tb"), Qt::CaseSensitive))
+                continue;
+            CKiszolgalo::WriteFile(QStringLiteral("Start reindex - ") + name, log);
+            reindexTable(name);
+            CKiszolgalo::WriteFile(QStringLiteral("End reindex - ") + name, log);
+        }
+    } catch (const std::exception& e) {
+        throw located(e, QStringLiteral(" >>TDMDefault.setReindex"));
+    }
+}

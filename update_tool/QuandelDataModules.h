@@ -20,10 +20,11 @@ public:
     // Connects AdsConnection1 to the existing database file fileName (never
     // creates one) and proves it is a database by listing its tables; the
     // master and reindex modules then reindex it (setReindex). srTyp,
-    // userName and passw are accepted and ignored. False, with the
-    // connection closed, when the file is missing or cannot be opened as a
-    // database; a failed reindex leaves it connected and returns false.
-    // Raises nothing.
+    // userName and passw are accepted and ignored. The previous connection
+    // is closed first, so a refused file never leaves the module working on
+    // another database. False, with the connection closed, when the file is
+    // missing or cannot be opened as a database; a failed reindex leaves it
+    // connected and returns false. Raises nothing.
     bool setConnectToDefDB(const QString& fileName, int srTyp = 1, const QString& userName = QStringLiteral("AdsSys"),
                            const QString& passw = QString());
     // Closes the connection; true. A failure throws the plain exception
@@ -44,6 +45,11 @@ protected:
     // REINDEX of the module's tables with its log lines; throws the plain
     // exception with the module's location.
     virtual void setReindex() {}
+    // sqlText as one script in one transaction; throws the plain exception
+    // "<message> - <class> TDMDefault.adsConnExecute".
+    void executeAllOrNothing(const QString& sqlText);
+    // REINDEX of one table of the connected database; throws db::Error.
+    void reindexTable(const QString& table);
     // Whether setConnectToDefDB lists the tables and reindexes.
     virtual bool reindexuje() const { return false; }
 
@@ -59,8 +65,9 @@ public:
     void adsConnExecute(const QString& sqlText);
 
 protected:
-    // Every table, one REINDEX each; "1reindexTDMMaster" (in the working
-    // folder, emptied first) gets each name before and after.
+    // Every table, one REINDEX each; "1reindexTDMMaster" in the program
+    // folder (deleted first) gets each name before and after. Throws the
+    // plain exception "<message> - <class> >>TDMMaster.setReindex".
     void setReindex() override;
     bool reindexuje() const override { return true; }
 };
@@ -69,6 +76,7 @@ class TDMDefault : public TDMUpdateModule {
     Q_OBJECT
 public:
     using TDMUpdateModule::TDMUpdateModule;
+    // As TDMMaster::adsConnExecute.
     void adsConnExecute(const QString& sqlText);
 };
 
@@ -79,7 +87,9 @@ public:
 
 protected:
     // The tables whose names begin with "tb": "Start reindex - <name>",
-    // REINDEX, "End reindex - <name>" in "1reindexTDMDefault" (emptied first).
+    // REINDEX, "End reindex - <name>" in "1reindexTDMDefault" in the program
+    // folder (deleted first). Throws the plain exception
+    // "<message> - <class> >>TDMDefault.setReindex".
     void setReindex() override;
     bool reindexuje() const override { return true; }
 };

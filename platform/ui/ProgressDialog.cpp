@@ -6,9 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QColor>
-#include <QEventLoop>
 #include <QPalette>
-#include <QTimer>
 
 namespace ui {
 
@@ -61,24 +59,7 @@ int ProgressDialog::execModal(const QString& kind, const QString& text)
 
 void ProgressDialog::waitForWorker()
 {
-    if (!worker_ || !worker_->isRunning())
-        return;
-    // An event loop, not QThread::wait(): the worker's synchronised calls
-    // are events of this thread. The poll covers an end that came between
-    // the check above and the connection.
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-        if (!worker_ || worker_->isFinished())
-            loop.quit();
-    });
-    connect(worker_, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    poll.start();
-    if (worker_->isRunning())
-        loop.exec();
-    if (worker_)
-        worker_->wait();
+    waitServingEvents(worker_);
 }
 
 void ProgressDialog::reject()

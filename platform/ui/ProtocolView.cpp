@@ -112,6 +112,17 @@ void ProtocolView::clearProtocol()
     placeholder_ = false;
 }
 
+void ProtocolView::removeLastLine()
+{
+    timer_->stop();
+    removePlaceholder();
+    if (lines_ == 0)
+        return;
+    // The last line goes the way the placeholder does.
+    placeholder_ = true;
+    removePlaceholder();
+}
+
 QStringList ProtocolView::lines() const
 {
     QStringList out;

@@ -39,6 +39,9 @@ public:
     void stopAnimation();
     // Empties the protocol.
     void clearProtocol();
+    // Removes the last line written (with the placeholder after it), so that
+    // the next line takes its place; the animation rests until then.
+    void removeLastLine();
 
     // The lines as shown, the placeholder included.
     QStringList lines() const;

@@ -2,7 +2,10 @@
 
 #include "PlatformErrors.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace ui {
@@ -89,6 +92,29 @@ QString failureText(std::exception_ptr failure)
     } catch (...) {
         return QStringLiteral("Neznáma chyba");
     }
+}
+
+void waitServingEvents(QThread* thread)
+{
+    const QPointer<QThread> guarded(thread);
+    if (!guarded || !guarded->isRunning())
+        return;
+    // An event loop, not QThread::wait(): the worker's synchronised calls
+    // are events of this thread. The poll covers an end that came between
+    // the check above and the connection.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&guarded, &loop] {
+        if (!guarded || guarded->isFinished())
+            loop.quit();
+    });
+    QObject::connect(guarded, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    poll.start();
+    if (guarded->isRunning())
+        loop.exec();
+    if (guarded)
+        guarded->wait();
 }
 
 } // namespace ui

@@ -48,6 +48,12 @@ private:
     std::exception_ptr failure_;
 };
 
+// Waits until thread has ended while the calling (main) thread keeps
+// handling events, so that the thread's synchronised calls still run;
+// returns at once when it does not run. A thread deleted meanwhile ends the
+// wait.
+void waitServingEvents(QThread* thread);
+
 // The message of a caught failure: the platform's message for its own
 // exceptions, what() for others, a fixed text for anything else.
 QString failureText(std::exception_ptr failure);

@@ -7,14 +7,18 @@
 #include "GlobalVarU.h"
 #include "TemplateDatabaseU.h"
 #include "UsersConsolWindowTextU.h"
+#include "PrenosNovyRok.h"
 #include "UzavierkaKroky.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using mainwindow::TestKrokyUzavierky;
 using namespace startup;
@@ -145,8 +149,8 @@ protected:
 };
 
 // Month 11 closed: the question asked after the check, month 12 open and
-// month 11 closed, the window in month 12, whose closing waits for the
-// year's steps.
+// month 11 closed, the window in month 12, whose closing is the year's, with
+// the steps the window registers.
 TEST_F(UzavierkaTest, MonthClosingOpensTheNextMonth)
 {
     spustit(11);
@@ -166,7 +170,7 @@ TEST_F(UzavierkaTest, MonthClosingOpensTheNextMonth)
     EXPECT_EQ(mesiace(2024), expected);
     EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), 12);
     EXPECT_EQ(form->Edit_Mesiac->text(), QStringLiteral("December"));
-    EXPECT_FALSE(form->Uzvierka1->isEnabled());
+    EXPECT_TRUE(form->Uzvierka1->isEnabled());
 }
 
 // A cancelled question, a declined check and a failing write leave the
@@ -370,6 +374,78 @@ TEST_F(UzavierkaTest, YearClosingStopsAtADeclinedStep)
         EXPECT_EQ(mesiace(2024), before);
         EXPECT_EQ(pripojenyRok(), yearPath(kIco, 2024));
     }
+}
+
+// The year's closing with the window's own choice of old invoice years and
+// its transfer: the open invoice goes into the new year with its entry, the
+// next year's numbering starts, and the next year is the active one. A
+// transfer that fails leaves the closed year active and no next year.
+TEST_F(UzavierkaTest, YearClosingCarriesTheOpenInvoicesIntoTheNextYear)
+{
+    const auto pripravit = [](db::Connection& y) {
+        y.exec(QStringLiteral(
+            "INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (1, '311', '000'), (2, '604', '000');"
+            "INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (1, 1, 'Odberatelia', 'A'), "
+            "(2, 2, 'Tržby za tovar', 'V');"
+            "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumZaknihovania, SumBezDph, SumSDph, "
+            "SumaDph, Zalohova, Storno) VALUES (1, 51, '2024000001', '2024-12-10', '2024-12-10', 1000, 1200, 200, 0, 0);"
+            "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka, FaktKnih, "
+            "Fakt_FK, CezKniha) VALUES (1, 51, 1, '2024-12-10', 1, 2, 1200, 51, 1, 51);"));
+    };
+    const auto potvrditRoky = [this] {
+        messages.service().pushDialogHandler([](QDialog& d) {
+            auto* ano = d.findChild<QPushButton*>(QStringLiteral("BitBtn_Ulozit"));
+            if (!ano)
+                return int(QDialog::Rejected);
+            ano->click();
+            return d.result();
+        });
+    };
+
+    // A failing transfer: one error, nothing switched, no next year.
+    otvoritOkno(12, pripravit);
+    kroky.okno = form.get();
+    kroky.registrovat({uzavierka::kKontrola, uzavierka::kUzatvorenieOtvorenie});
+    ASSERT_TRUE(form->Uzvierka1->isEnabled());
+    const QList<RokRow> rokyBefore = roky();
+    // Whatever the start-up left unanswered is not for this closing.
+    messages.service().clearQueues();
+    messages.service().clearShown();
+    prenos::setPoKroku([](int krok) {
+        if (krok == 21)
+            throw std::runtime_error("porucha disku");
+    });
+    potvrditRoky();
+    form->Uzvierka1->trigger();
+    prenos::setPoKroku({});
+
+    EXPECT_EQ(chyby().size(), 1) << chyby().join('\n').toStdString();
+    EXPECT_EQ(roky(), rokyBefore);
+    EXPECT_EQ(pripojenyRok(), yearPath(kIco, 2024));
+    EXPECT_FALSE(QFileInfo::exists(yearPath(kIco, 2025)));
+
+    // The same closing again, now without a failure.
+    kroky.log.clear();
+    messages.service().clearShown();
+    potvrditRoky();
+    form->Uzvierka1->trigger();
+
+    EXPECT_EQ(kroky.log, (QStringList{"TFUzavierka Ročná uzávierka", "TFUzatOtvorUct"}));
+    EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(CGlobalVar::instance().getGloSelOldYeaInUza(), QStringLiteral("2024"));
+    EXPECT_EQ(roky(), (QList<RokRow>{{1, 2024, 0}, {2, 2025, 1}}));
+    EXPECT_EQ(pripojenyRok(), yearPath(kIco, 2025));
+    db::Connection& novy = DM_AdsConn().getAdsConnection();
+    const auto prvy = [&novy](const QString& sql) {
+        db::Query q(novy, sql);
+        return q.next() ? q.asString(0) : QString();
+    };
+    EXPECT_EQ(prvy(QStringLiteral("SELECT Cislo || ' ' || SumSDph || ' ' || OldYear FROM tbKnihFaktur")),
+              QStringLiteral("2024000001 1200.0 1"));
+    EXPECT_EQ(prvy(QStringLiteral("SELECT Ciastka || ' ' || OldYear FROM tbUctovDennik")), QStringLiteral("1200.0 1"));
+    EXPECT_EQ(prvy(QStringLiteral("SELECT min(Cislovanie) || ' ' || max(Cislovanie) FROM tbZoznamKnihaFaktur")),
+              QStringLiteral("2025000001 2025000001"));
 }
 
 // A year template of a version not accepted, or without its version row,

@@ -1,4 +1,6 @@
-int main()
+#include "QuandelMain.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return runQuandel(argc, argv);
 }

@@ -1,0 +1,467 @@
+// The carry-over of open invoices from a closed year into the next one: what
+// is carried, how the rows are written and linked, and how a repeated run
+// brings the next year up to date.
+#include "PrenosFaktur.h"
+
+#include "DbError.h"
+#include "DbQuery.h"
+#include "DbTransaction.h"
+#include "YearDbFixture.h"
+
+#include <QMap>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrenosFakturTest : public ::testing::Test {
+protected:
+    testsupport::YearDb stary;
+    testsupport::YearDb novy;
+    QList<int> roky{2024, 2023};
+    bool zakaznik = false;
+    int nextEntry = 1;
+
+    void SetUp() override
+    {
+        // The same chart in both years (a first transfer copies it with its IDs).
+        for (testsupport::YearDb* y : {&stary, &novy}) {
+            int id = 0;
+            for (const char* ucet : {"321", "311", "221", "501"}) {
+                ++id;
+                y->exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                        {id, QString::fromLatin1(ucet)});
+                y->exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'Účet', 'A')"),
+                        {id, id});
+            }
+        }
+    }
+
+    bool carry() { return carryInto(novy, zakaznik); }
+
+    // Attaches the closed year, carries in one transaction, detaches.
+    bool carryInto(testsupport::YearDb& dalsi, bool zakaznik50417293)
+    {
+        db::Connection& c = dalsi.conn();
+        c.attach(stary.databasePath(), QStringLiteral("stary"));
+        try {
+            db::Transaction tx(c);
+            const bool zmenene = prenos::prenestNezaplateneFaktury(c, QStringLiteral("stary"), roky, zakaznik50417293);
+            tx.commit();
+            c.detach(QStringLiteral("stary"));
+            return zmenene;
+        } catch (...) {
+            c.detach(QStringLiteral("stary"));
+            throw;
+        }
+    }
+
+    void invoice(int id, int book, double sum, const char* vystav = "2024-03-04", int zalohova = 0,
+                 QVariant partner = {})
+    {
+        stary.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumVystav,"
+                                  " DatumSplat, SumSDph, SumBezDph, Popis, Zalohova, ObchPartn_FK)"
+                                  " VALUES (?, ?, ?, ?, ?, '2024-04-04', ?, ?, ?, ?, ?)"),
+                   {id, book, QStringLiteral("2024%1").arg(id, 6, 10, QLatin1Char('0')), QString::fromLatin1(vystav),
+                    QString::fromLatin1(vystav), sum, sum / 1.2, QStringLiteral("Faktúra '%1'").arg(id), zalohova,
+                    partner});
+    }
+
+    void item(int id, int invoiceId, const char* druh = nullptr)
+    {
+        stary.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo,"
+                                  " JednotkovaCena, Druh, PovrchUpr) VALUES (?, ?, ?, 2, 50, ?, ?)"),
+                   {id, invoiceId, QStringLiteral("Položka %1").arg(id), druh ? QVariant(QString::fromLatin1(druh)) : QVariant(),
+                    druh ? QVariant(QStringLiteral("lak")) : QVariant()});
+    }
+
+    void vat(int id, int book, int invoiceId)
+    {
+        stary.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, Popis, ZakladDane, SadzdbaDane,"
+                                  " SumaDPH, PrenesDanPov, OdpDan) VALUES (?, ?, ?, 'DPH', 100, 20, 20, 1, 1)"),
+                   {id, book, invoiceId});
+    }
+
+    // Book and ID 0 on a side that names no document, as the journal writes
+    // them; debit account 1 (321), credit account 2 (311).
+    int entry(int journal, int through, double ciastka, int faktKnih, int faktFk, int prFaktKnih, int prFaktFk)
+    {
+        stary.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                                  " Pr_UctOsn_FK, CezKniha, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
+                                  " VALUES (?, ?, ?, '2024-03-06', 'Zápis', 1, 2, ?, ?, ?, ?, ?, ?)"),
+                   {nextEntry, journal, nextEntry, through, ciastka, faktKnih, faktFk, prFaktKnih, prFaktFk});
+        return nextEntry++;
+    }
+
+    // oldID -> newID of a match table.
+    QMap<qint64, qint64> match(const char* table)
+    {
+        QMap<qint64, qint64> m;
+        for (const QVariantMap& r : novy.rows(QStringLiteral("SELECT oldID, newID FROM %1").arg(QLatin1String(table))))
+            m.insert(r.value("oldID").toLongLong(), r.value("newID").toLongLong());
+        return m;
+    }
+
+    qint64 noveId(int invoiceId) { return match("tbFaMatch").value(invoiceId, 0); }
+
+    qint64 count(const QString& sql, const QVariantList& values = {}) { return novy.value(sql, values).toLongLong(); }
+
+    // Every row of the tables the carry-over writes, as text.
+    QString snapshot()
+    {
+        QStringList out;
+        for (const char* sql :
+             {"SELECT ID, DennikCislo, Cislo, SumSDph, ObchPartn_FK, OldYear, Uhrada FROM tbKnihFaktur ORDER BY ID",
+              "SELECT ID, FakturaID_FK, NazovPolozky FROM tbJednotkyPreRozpis ORDER BY ID",
+              "SELECT ID, TableID, TableInID FROM tbRozpisDPH ORDER BY ID",
+              "SELECT ID, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, OldYear FROM tbUctovDennik ORDER BY ID",
+              "SELECT ID, oldID, newID FROM tbFaMatch ORDER BY ID", "SELECT ID, oldID, newID FROM tbJRMatch ORDER BY ID",
+              "SELECT ID, oldID, newID FROM tbRDPHMatch ORDER BY ID", "SELECT ID, oldID, newID FROM tbUCTMatch ORDER BY ID",
+              "SELECT ID, Ico, Nazov FROM tbObchPart ORDER BY ID"}) {
+            for (const QVariantMap& r : novy.rows(QString::fromLatin1(sql))) {
+                QStringList cells;
+                for (auto it = r.cbegin(); it != r.cend(); ++it)
+                    cells << it.key() + QLatin1Char('=') + it.value().toString();
+                out << cells.join(QLatin1Char(' '));
+            }
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+
+    // Received 1,000 paid 400 by bank; issued 500 unpaid; an issued credit
+    // note -300 paid -100. Each with an item and a VAT row.
+    void scenario()
+    {
+        invoice(101, 50, 1000);
+        item(1, 101);
+        vat(1, 50, 101);
+        entry(50, 50, 1000, 0, 0, 50, 101);
+        entry(2, 0, 400, 50, 101, 2, 0);
+        invoice(111, 51, 500);
+        item(2, 111);
+        item(3, 111);
+        vat(2, 51, 111);
+        entry(51, 51, 500, 51, 111, 0, 0);
+        invoice(104, 53, -300);
+        item(4, 104);
+        vat(3, 53, 104);
+        entry(53, 53, -300, 53, 104, 0, 0);
+        entry(2, 0, -100, 2, 0, 53, 104);
+    }
+};
+
+TEST_F(PrenosFakturTest, TheOpenRuleDecidesWhichInvoicesAreCarried)
+{
+    struct Case {
+        int id;
+        bool carried;
+        const char* why;
+    };
+    invoice(101, 50, 1000);
+    entry(50, 50, 1000, 0, 0, 50, 101);
+    entry(2, 0, 400, 50, 101, 2, 0);
+    invoice(102, 51, 1000);
+    entry(51, 51, 1000, 51, 102, 0, 0);
+    entry(2, 0, 300, 2, 0, 51, 102);
+    entry(3, 0, 700, 53, 103, 51, 102);
+    invoice(103, 53, -700);
+    entry(53, 53, -700, 53, 103, 0, 0);
+    invoice(104, 53, -300);
+    entry(53, 53, -300, 53, 104, 0, 0);
+    entry(2, 0, -100, 2, 0, 53, 104);
+    invoice(105, 50, 500);
+    entry(50, 50, 500, 0, 0, 50, 105);
+    entry(3, 0, 500, 52, 106, 50, 105);
+    invoice(106, 52, -500);
+    invoice(107, 51, 100, "2024-05-05", 1);
+    invoice(108, 51, 100, "2022-12-31");
+    invoice(109, 51, 100, "2023-12-31");
+    invoice(110, 51, 100);
+    entry(2, 0, 100, 2, 0, 51, 110);
+    invoice(111, 50, 100);
+    invoice(112, 51, 1000);
+    entry(2, 0, 100, 2, 0, 51, 112);
+    entry(2, 0, 100, 2, 0, 51, 112);
+    entry(3, 0, 50, 53, 199, 51, 112);
+    for (int id = 101; id <= 112; ++id) {
+        const int book = stary.cell(QStringLiteral("tbKnihFaktur"), id, QStringLiteral("DennikCislo")).toInt();
+        item(id, id);
+        vat(id, book, id);
+    }
+
+    const Case cases[] = {
+        {101, true, "1,000 paid 400 by bank"},
+        {102, false, "1,000 paid 300 by bank and 700 by an offset"},
+        {103, false, "the credit note taken up by the offset"},
+        {104, true, "credit note -300 paid -100"},
+        {105, false, "received, paid in full by an offset on its own side (R3)"},
+        {106, false, "the received credit note of that offset"},
+        {107, false, "an advance invoice"},
+        {108, false, "a year not chosen"},
+        {109, true, "the earlier year chosen, nothing paid"},
+        {110, false, "paid in full"},
+        {111, true, "received, nothing paid"},
+        {112, true, "paid twice 100 and offset 50 of 1,000: counted once"},
+    };
+    EXPECT_TRUE(carry());
+    const QMap<qint64, qint64> fa = match("tbFaMatch");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(fa.contains(c.id), c.carried) << c.id;
+        if (!c.carried)
+            continue;
+        const qint64 id = fa.value(c.id);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE ID = ? AND OldYear = 1"), {id}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"), {id}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH WHERE TableInID = ?"), {id}), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbFaMatch")), 5);
+    // Lines and VAT rows only of carried invoices, never without their document.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH WHERE TableInID IS NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH")), 5);
+}
+
+TEST_F(PrenosFakturTest, CarriedInvoiceTakesItsRowsAndItsPaidPartButNoTurnover)
+{
+    scenario();
+    // A received invoice whose posting names a cash document on its other side.
+    invoice(120, 50, 80);
+    entry(50, 50, 80, 31, 5, 50, 120);
+
+    EXPECT_TRUE(carry());
+    const qint64 fa = noveId(101);
+    ASSERT_GT(fa, 0);
+    const QVariantMap f = novy.rows(QStringLiteral("SELECT * FROM tbKnihFaktur WHERE ID = ?"), {fa}).value(0);
+    EXPECT_EQ(f.value("Cislo").toString(), QStringLiteral("2024000101"));
+    EXPECT_DOUBLE_EQ(f.value("SumSDph").toDouble(), 1000);
+    EXPECT_EQ(f.value("Popis").toString(), QStringLiteral("Faktúra '101'"));
+    EXPECT_EQ(f.value("DatumVystav").toString(), QStringLiteral("2024-03-04"));
+    EXPECT_EQ(f.value("DatVysStr").toString(), QStringLiteral("04.03.2024"));
+    EXPECT_EQ(f.value("DatSplStr").toString(), QStringLiteral("04.04.2024"));
+    EXPECT_TRUE(f.value("DatDodStr").isNull());
+    EXPECT_EQ(f.value("OldYear").toInt(), 1);
+    EXPECT_TRUE(f.value("ObchPartn_FK").isNull());
+
+    // Its posting row and the bank row that paid 400, the bank document left behind.
+    const QList<QVariantMap> rows = novy.rows(
+        QStringLiteral("SELECT * FROM tbUctovDennik WHERE Fakt_FK = ?1 OR Pr_Fakt_FK = ?1 ORDER BY Ciastka DESC"), {fa});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_DOUBLE_EQ(rows[0].value("Ciastka").toDouble(), 1000);
+    EXPECT_EQ(rows[0].value("Pr_FaktKnih").toInt(), 50);
+    EXPECT_EQ(rows[0].value("Pr_Fakt_FK").toLongLong(), fa);
+    EXPECT_DOUBLE_EQ(rows[1].value("Ciastka").toDouble(), 400);
+    EXPECT_EQ(rows[1].value("FaktKnih").toInt(), 50);
+    EXPECT_EQ(rows[1].value("Fakt_FK").toLongLong(), fa);
+    EXPECT_EQ(rows[1].value("Pr_FaktKnih").toInt(), 2);
+    EXPECT_TRUE(rows[1].value("Pr_Fakt_FK").isNull());
+    for (const QVariantMap& r : rows) {
+        EXPECT_EQ(r.value("OldYear").toInt(), 1);
+        EXPECT_EQ(r.value("DatStr").toString(), QStringLiteral("06.03.2024"));
+        EXPECT_EQ(r.value("Uct_UctOsn_FK").toInt(), 1);
+        EXPECT_EQ(r.value("Pr_UctOsn_FK").toInt(), 2);
+    }
+
+    // The posting's cash side keeps its book and loses the document.
+    const QVariantMap hotovost =
+        novy.rows(QStringLiteral("SELECT FaktKnih, Fakt_FK, Pr_Fakt_FK FROM tbUctovDennik WHERE Pr_Fakt_FK = ?"),
+                  {noveId(120)})
+            .value(0);
+    EXPECT_EQ(hotovost.value("FaktKnih").toInt(), 31);
+    EXPECT_TRUE(hotovost.value("Fakt_FK").isNull());
+
+    // The credit note keeps its paid part; the invoices show what was paid.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ?1 OR Pr_Fakt_FK = ?1"),
+                    {noveId(104)}),
+              2);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fa, QStringLiteral("Uhrada")).toDouble(), 400);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), noveId(104), QStringLiteral("Uhrada")).toDouble(), -100);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), noveId(111), QStringLiteral("Uhrada")).toDouble(), 0);
+
+    // Last year's postings are in the opening balances already: no month
+    // turnover moves, though January is open and the rows are stamped with it.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE UctNaMesiac_FK = 1")), 6);
+    QStringList obraty;
+    for (const char* m : {"Jan", "Feb", "Mar", "Apr", "Maj", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dec"})
+        obraty << QStringLiteral("abs(MaDat%1) + abs(Dal%1)").arg(QLatin1String(m));
+    EXPECT_DOUBLE_EQ(novy.value(QStringLiteral("SELECT total(%1) FROM tbUctOsnova").arg(obraty.join(" + "))).toDouble(), 0);
+}
+
+TEST_F(PrenosFakturTest, RepeatedRunWithoutChangesKeepsEveryIdAndAddsNothing)
+{
+    scenario();
+    EXPECT_TRUE(carry());
+    const QString prvy = snapshot();
+    EXPECT_FALSE(carry());
+    EXPECT_EQ(snapshot().toStdString(), prvy.toStdString());
+}
+
+TEST_F(PrenosFakturTest, InvoicePaidSinceGoesWithItsRowsAndTheOthersStay)
+{
+    scenario();
+    ASSERT_TRUE(carry());
+    const qint64 fa = noveId(101);
+    const QMap<qint64, qint64> jr = match("tbJRMatch");
+
+    entry(2, 0, 600, 50, 101, 2, 0);
+    EXPECT_TRUE(carry());
+
+    EXPECT_EQ(noveId(101), 0);
+    EXPECT_TRUE(novy.cell(QStringLiteral("tbKnihFaktur"), fa, QStringLiteral("ID")).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"), {fa}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH WHERE TableInID = ?"), {fa}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ?1 OR Pr_Fakt_FK = ?1"), {fa}), 0);
+    EXPECT_FALSE(match("tbJRMatch").contains(1));
+    EXPECT_FALSE(match("tbRDPHMatch").contains(1));
+    EXPECT_EQ(match("tbUCTMatch").size(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUCTMatch m WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM tbUctovDennik u WHERE u.ID = m.newID)")),
+              0);
+    // The other two keep their IDs and rows.
+    EXPECT_EQ(match("tbJRMatch").value(2), jr.value(2));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik")), 3);
+}
+
+TEST_F(PrenosFakturTest, InvoiceTheUserDeletedIsNotCarriedAgainNorItsIdTaken)
+{
+    scenario();
+    ASSERT_TRUE(carry());
+    const qint64 fa = noveId(111);
+    ASSERT_EQ(fa, count(QStringLiteral("SELECT max(ID) FROM tbKnihFaktur")));
+    novy.exec(QStringLiteral("DELETE FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"), {fa});
+    novy.exec(QStringLiteral("DELETE FROM tbRozpisDPH WHERE TableInID = ?"), {fa});
+    novy.exec(QStringLiteral("DELETE FROM tbKnihFaktur WHERE ID = ?"), {fa});
+    // The user's next invoice gets the same ID (the largest plus 1).
+    novy.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, OldYear) VALUES (?, 51, 'N1', 77, 0)"),
+              {fa});
+    novy.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky) VALUES (100, ?, 'Moja')"), {fa});
+
+    EXPECT_FALSE(carry());
+    EXPECT_EQ(noveId(111), fa);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fa, QStringLiteral("SumSDph")).toDouble(), 77);
+    EXPECT_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fa, QStringLiteral("OldYear")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"), {fa}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ?1 OR Pr_Fakt_FK = ?1"), {fa}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 3);
+}
+
+TEST_F(PrenosFakturTest, CarriedInvoiceWithoutMatchRowIsRemoved)
+{
+    scenario();
+    ASSERT_TRUE(carry());
+    novy.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, OldYear) VALUES (500, 50, 'X', 10, 1)"));
+    novy.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky) VALUES (500, 500, 'X')"));
+    novy.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID) VALUES (500, 50, 500)"));
+
+    EXPECT_TRUE(carry());
+    EXPECT_TRUE(novy.cell(QStringLiteral("tbKnihFaktur"), 500, QStringLiteral("ID")).isNull());
+    EXPECT_TRUE(novy.cell(QStringLiteral("tbJednotkyPreRozpis"), 500, QStringLiteral("ID")).isNull());
+    EXPECT_TRUE(novy.cell(QStringLiteral("tbRozpisDPH"), 500, QStringLiteral("ID")).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 3);
+}
+
+TEST_F(PrenosFakturTest, PartnersAreFoundByCompanyNumberElseByNameAndTown)
+{
+    const auto partner = [](testsupport::YearDb& y, int id, QVariant ico, const char* nazov, const char* obec) {
+        y.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Ico, Nazov, Obec, Dic, Ulica) VALUES (?, ?, ?, ?, 'D', 'U')"),
+               {id, ico, QString::fromUtf8(nazov), QString::fromUtf8(obec)});
+    };
+    partner(novy, 7, QStringLiteral("11111111"), "Alfa", "Nitra");
+    partner(novy, 8, QStringLiteral("33333333"), "Jozef", "Nitra");
+    partner(novy, 9, QVariant(), "Jozef", "Nitra");
+
+    partner(stary, 1, QStringLiteral(" 11111111 "), "Alfa s.r.o.", "Nitra");
+    partner(stary, 2, QStringLiteral("22222222"), "Beta", "Žilina");
+    partner(stary, 3, QStringLiteral(""), "Jozef", "Nitra");
+    partner(stary, 4, QVariant(), "Jozef", "Trnava");
+    partner(stary, 5, QStringLiteral("  "), "Mária", "Nitra");
+
+    struct Case {
+        int invoice;
+        QVariant partner;
+        const char* expected; // the next year's partner: an ID, "new:<Nazov>" or "" for none
+    };
+    const Case cases[] = {
+        {201, 1, "7"},          {202, 2, "new:Beta"},   {203, 2, "new:Beta"},     {204, 3, "9"},
+        {205, 4, "new:Jozef"},  {206, 5, "new:Mária"},  {207, QVariant(), ""},    {208, 0, ""},
+        {209, 999, ""},
+    };
+    for (const Case& c : cases)
+        invoice(c.invoice, 51, 100, "2024-03-04", 0, c.partner);
+
+    ASSERT_TRUE(carry());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invoice);
+        const QVariant p = novy.cell(QStringLiteral("tbKnihFaktur"), noveId(c.invoice), QStringLiteral("ObchPartn_FK"));
+        const QString expected = QString::fromUtf8(c.expected);
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(p.isNull());
+        } else if (expected.startsWith(QLatin1String("new:"))) {
+            EXPECT_GT(p.toLongLong(), 9);
+            EXPECT_EQ(novy.cell(QStringLiteral("tbObchPart"), p.toLongLong(), QStringLiteral("Nazov")).toString(),
+                      expected.mid(4));
+        } else {
+            EXPECT_EQ(p.toLongLong(), expected.toLongLong());
+        }
+    }
+    EXPECT_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), noveId(202), QStringLiteral("ObchPartn_FK")),
+              novy.cell(QStringLiteral("tbKnihFaktur"), noveId(203), QStringLiteral("ObchPartn_FK")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbObchPart")), 6);
+    const QVariantMap beta = novy.rows(QStringLiteral("SELECT * FROM tbObchPart WHERE Nazov = 'Beta'")).value(0);
+    EXPECT_EQ(beta.value("ID").toInt(), 10);
+    EXPECT_EQ(beta.value("Ico").toString(), QStringLiteral("22222222"));
+    EXPECT_EQ(beta.value("Obec").toString(), QStringLiteral("Žilina"));
+    EXPECT_EQ(beta.value("Dic").toString(), QStringLiteral("D"));
+    EXPECT_EQ(beta.value("Ulica").toString(), QStringLiteral("U"));
+
+    // A second run finds them all.
+    EXPECT_FALSE(carry());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbObchPart")), 6);
+}
+
+TEST_F(PrenosFakturTest, ItemKindAndFinishAreCarriedForTheOneCustomerOnly)
+{
+    invoice(301, 51, 100);
+    item(301, 301, "D7");
+    for (const bool z : {false, true}) {
+        SCOPED_TRACE(z);
+        testsupport::YearDb dalsi; // each case into a fresh next year
+        EXPECT_TRUE(carryInto(dalsi, z));
+        const QVariantMap p = dalsi.rows(QStringLiteral("SELECT Druh, PovrchUpr FROM tbJednotkyPreRozpis")).value(0);
+        ASSERT_FALSE(p.isEmpty());
+        EXPECT_EQ(p.value("Druh"), z ? QVariant(QStringLiteral("D7")) : QVariant());
+        EXPECT_EQ(p.value("PovrchUpr"), z ? QVariant(QStringLiteral("lak")) : QVariant());
+    }
+}
+
+TEST_F(PrenosFakturTest, DuplicateMatchRowsAreMergedIntoTheFirst)
+{
+    scenario();
+    novy.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, OldYear) VALUES (50, 50, 'A', 1, 1)"));
+    novy.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, OldYear) VALUES (51, 50, 'B', 1, 1)"));
+    novy.exec(QStringLiteral("INSERT INTO tbFaMatch (ID, oldID, newID) VALUES (1, 101, 50), (2, 101, 51)"));
+
+    EXPECT_TRUE(carry());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbFaMatch WHERE oldID = 101")), 1);
+    EXPECT_EQ(noveId(101), 50);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), 50, QStringLiteral("SumSDph")).toDouble(), 1000);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE Cislo IN ('A', 'B')")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 3);
+    EXPECT_THROW(novy.exec(QStringLiteral("INSERT INTO tbFaMatch (oldID, newID) VALUES (101, 52)")), db::Error);
+}
+
+TEST_F(PrenosFakturTest, AFailureLeavesTheNextYearAsItWas)
+{
+    scenario();
+    ASSERT_TRUE(carry());
+    const QString pred = snapshot();
+    entry(2, 0, 600, 50, 101, 2, 0);
+    stary.exec(QStringLiteral("DROP TABLE tbRozpisDPH"));
+
+    EXPECT_THROW(carry(), db::Error);
+    EXPECT_EQ(snapshot().toStdString(), pred.toStdString());
+}
+
+} // namespace

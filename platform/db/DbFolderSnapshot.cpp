@@ -1,0 +1,75 @@
+#include "DbFolderSnapshot.h"
+
+#include "DbSnapshot.h"
+#include "PlatformErrors.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace db {
+
+namespace {
+
+bool isCompanion(const QString& name)
+{
+    for (const char* suffix : {".add-wal", ".add-shm", ".add-journal"})
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void copyFolderWithSnapshots(const QString& source, const QString& targetParent, const IsDatabaseFile& isDatabase)
+{
+    const QDir zdroj(source);
+    if (!zdroj.exists())
+        throw platform::InOutError(QStringLiteral("Priečinok organizácie %1 neexistuje").arg(source));
+    const QDir ciel(QDir(targetParent).filePath(zdroj.dirName()));
+    if (!QDir().mkpath(ciel.path()))
+        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel.path()));
+
+    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cesta = it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString relativna = zdroj.relativeFilePath(cesta);
+        const QString cielova = ciel.filePath(relativna);
+        // What a link points to would be missing from the copy (and an
+        // archive with links is never restored): refused, not skipped.
+        if (fi.isSymLink() || (!fi.isDir() && !fi.isFile()))
+            throw platform::InOutError(
+                QStringLiteral("V priečinku organizácie je odkaz alebo špeciálny súbor %1; záloha by nebola úplná")
+                    .arg(cesta));
+        if (fi.isDir()) {
+            if (!QDir().mkpath(cielova))
+                throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(cielova));
+            continue;
+        }
+        if (isCompanion(fi.fileName()))
+            continue;
+        QDir().mkpath(QFileInfo(cielova).absolutePath());
+        if (isDatabase && isDatabase(relativna)) {
+            snapshotDatabase(cesta, cielova);
+            continue;
+        }
+        QFile subor(cesta);
+        if (!subor.copy(cielova))
+            throw platform::InOutError(
+                QStringLiteral("Súbor %1 sa nepodarilo skopírovať: %2").arg(cesta, subor.errorString()));
+    }
+}
+
+bool hasDatabaseHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic("SQLite format 3", 16);
+    return f.read(magic.size()) == magic;
+}
+
+} // namespace db

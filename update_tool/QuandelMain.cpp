@@ -1,0 +1,56 @@
+#include "QuandelMain.h"
+
+#include "ArchivaciaU.h"
+#include "ErrorTextU.h"
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "ProgramInfo.h"
+#include "QtTranslations.h"
+#include "QuandelDataModules.h"
+#include "QuandelGlobalVarU.h"
+#include "SqlFunctionsU.h"
+#include "UpdateU.h"
+#include "YearSchemaU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+
+int runQuandel(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // The logs are written beside the tool.
+    QDir::setCurrent(platform::programFolder());
+
+    // The shared state, then the catalogue; a catalogue that cannot be read
+    // ends the program before any window.
+    quandel::CGlobalVar::instance().reset();
+    try {
+        CErrorText::create();
+    } catch (const std::exception& e) {
+        ui::MessageService::instance().error(nullptr, QStringLiteral("Update-v1123"), platform::exceptionMessage(e));
+        return 1;
+    }
+    registerProgramSqlFunctions();
+    yearschema::registerYearDbFunctions();
+
+    int result = 0;
+    {
+        TDMMaster master;
+        TDMDefault defaultDb;
+        TFUpdate form(master, defaultDb);
+        TDM_DefalultDBReindex reindex;
+        // Kept hidden: each archive opens a window of its own.
+        TFArchivacia archivacia(&form);
+        form.show();
+        form.start(reindex);
+        result = app.exec();
+        // The modules go before the window: the worker must be done with them.
+        form.pockatNaWorker();
+    }
+
+    CErrorText::destroy();
+    quandel::CGlobalVar::instance().reset();
+    return result;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// The update tool's program: the catalogue, the data modules and the window
+// in their order, then the message loop until the worker has ended the run
+// or the user has closed the window. Returns the application's exit code.
+int runQuandel(int argc, char** argv);

@@ -1,0 +1,462 @@
+#include "ThreadWorkingUpdateU.h"
+
+#include "AktualizaciaU.h"
+#include "ArchivaciaU.h"
+#include "DbConnection.h"
+#include "DbFolderSnapshot.h"
+#include "DbQuery.h"
+#include "ErrorMsg.h"
+#include "IniFile.h"
+#include "PlatformErrors.h"
+#include "ProgramInfo.h"
+#include "ProtocolView.h"
+#include "QuandelDataModules.h"
+#include "QuandelGlobalVarU.h"
+#include "QuandelServiceU.h"
+#include "SqlFunctionsU.h"
+#include "TemplateDatabaseU.h"
+#include "TextFile.h"
+#include "UpdateU.h"
+#include "YearSchemaU.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace {
+
+const QString kArchiv = QStringLiteral("Vytvorí sa archív");
+const QString kAktualizacia = QStringLiteral("Prebieha sa aktualizácia");
+const QString kKoniec = QStringLiteral("Koniec");
+
+// The run ends quietly when the window asked it to stop.
+struct Zastavenie {};
+
+QString logFile(const char* name)
+{
+    return platform::programPath(QString::fromLatin1(name));
+}
+
+QString yearFile(const QString& root, const QString& ico, const QString& rok)
+{
+    const QString meno = QStringLiteral("WivoDB") + rok;
+    return root + QLatin1Char('/') + ico + QLatin1Char('/') + meno + QLatin1Char('/') + meno
+           + QStringLiteral(".add");
+}
+
+// A reindexing module reports false both for a file it could not open and
+// for a reindex that failed; only the first leaves it disconnected.
+void pripojit(TDMUpdateModule& modul, const QString& subor)
+{
+    if (!modul.setConnectToDefDB(subor, 1, QStringLiteral("AdsSys"), QString()) && !modul.isConnected())
+        throw platform::PlainException(QStringLiteral("Databázu %1 sa nepodarilo otvoriť").arg(subor));
+}
+
+} // namespace
+
+CThreadWorkingUpdate::CThreadWorkingUpdate(QObject* parent)
+    : ui::Worker(parent)
+{
+    // For the connections the run opens: the text copies of the dates and
+    // the rounding of the views and triggers.
+    registerProgramSqlFunctions();
+    yearschema::registerYearDbFunctions();
+}
+
+CThreadWorkingUpdate::~CThreadWorkingUpdate()
+{
+    // A running QThread must never be destroyed; the owner waited already.
+    wait();
+}
+
+void CThreadWorkingUpdate::setDatoveModuly(TDMMaster* master, TDMDefault* defaultDb, TDM_DefalultDBReindex* reindex)
+{
+    master_ = master;
+    default_ = defaultDb;
+    reindex_ = reindex;
+}
+
+QString CThreadWorkingUpdate::getInstallPath()
+{
+    const QString ini = platform::programPath(QStringLiteral("InstallPath.ini"));
+    if (!QFileInfo(ini).isFile())
+        return QString();
+    try {
+        return ini::IniFile(ini).readString(QStringLiteral("Path"), QStringLiteral("Value")).trimmed();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+QString CThreadWorkingUpdate::databazovyKoren(const QString& install)
+{
+    const QString database = QDir(install).filePath(quandel::CGlobalVar::getRootDBFolderName());
+    const ini::IniFile dbVer(QDir(database).filePath(QStringLiteral("DBVer.ini")));
+    const QString aktCis = dbVer.readString(QStringLiteral("Version"), QStringLiteral("AktCis"), QStringLiteral("1000"));
+    return QDir(database).filePath(QStringLiteral("Ver") + aktCis.left(2));
+}
+
+// ---- display operations ------------------------------------------------------
+
+void CThreadWorkingUpdate::setPanelInformation()
+{
+    TFUpdate* f = formInstance;
+    if (panelCaption.isEmpty()) {
+        for (QCheckBox* box : {f->CheckBox1, f->CheckBox3, f->CheckBox4})
+            box->setChecked(false);
+    } else {
+        for (QCheckBox* box : {f->CheckBox1, f->CheckBox3, f->CheckBox4})
+            if (panelCaption == box->text())
+                box->setChecked(true);
+    }
+    if (threadPanelInformation)
+        threadPanelInformation->setText(panelCaption);
+}
+
+void CThreadWorkingUpdate::setLabInfFroSqlUpd()
+{
+    formInstance->Label_InfFroSqlUpd->setText(infFroSqlUpdTxt);
+}
+
+void CThreadWorkingUpdate::seMemLin()
+{
+    ui::ProtocolView* log = formInstance->RichEdit_TexFroUpd;
+    if (memFonSiz > 0 && log->font().pointSize() != memFonSiz) {
+        QFont font = log->font();
+        font.setPointSize(memFonSiz);
+        log->setFont(font);
+    }
+    if (memLinCol >= ui::ProtocolView::WindowText && memLinCol <= ui::ProtocolView::Blue)
+        farba_ = memLinCol;
+    if (memLinDel == 1)
+        log->removeLastLine();
+    log->addLine(memLin, farba_, texSty);
+}
+
+void CThreadWorkingUpdate::setCheckListBoxDB()
+{
+    auto* item = new QListWidgetItem(pridavanaOrganizacia);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    formInstance->CheckListBox_DB->addItem(item);
+}
+
+void CThreadWorkingUpdate::checktCheckListBoxDB()
+{
+    QListWidget* list = formInstance->CheckListBox_DB;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == oznacovanaOrganizacia) {
+            list->item(i)->setCheckState(Qt::Checked);
+            return;
+        }
+}
+
+void CThreadWorkingUpdate::cleerCheckListBoxDB()
+{
+    QListWidget* list = formInstance->CheckListBox_DB;
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(Qt::Unchecked);
+}
+
+// ---- the worker's way to the window ------------------------------------------
+
+void CThreadWorkingUpdate::ukazatStatus(const QString& text)
+{
+    panelCaption = text;
+    Synchronize([this] { setPanelInformation(); });
+}
+
+void CThreadWorkingUpdate::ohlasitStatus(const QString& text)
+{
+    ukazatStatus(text);
+    CKiszolgalo::WriteFile(text, logFile("1lofFile"));
+}
+
+void CThreadWorkingUpdate::ukazatPopis(const QString& text)
+{
+    // The window is told only what changed.
+    if (text == infFroSqlUpdTxt)
+        return;
+    infFroSqlUpdTxt = text;
+    Synchronize([this] { setLabInfFroSqlUpd(); });
+}
+
+void CThreadWorkingUpdate::zapisatRiadok(const QString& text, int fonSiz, int col, int sty, int del)
+{
+    memLin = text;
+    memFonSiz = fonSiz;
+    memLinCol = col;
+    texSty = sty;
+    memLinDel = del;
+    Synchronize([this] { seMemLin(); });
+}
+
+void CThreadWorkingUpdate::ukoncitAplikaciu()
+{
+    // Queued, not synchronised: quitting closes the window, which waits for
+    // this thread to end.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+void CThreadWorkingUpdate::skontrolovatZastavenie() const
+{
+    if (zastavenieZiadane())
+        throw Zastavenie{};
+}
+
+// ---- the archive -------------------------------------------------------------
+
+bool CThreadWorkingUpdate::archivacia()
+{
+    chybaArchivu.clear();
+    const QString ico = quandel::CGlobalVar::instance().getTxtIco();
+    try {
+        // A fresh folder each time: nothing left by another run gets into
+        // the archive. Removed with its content when it goes.
+        QTemporaryDir pracovny(QDir(exehezVezetoUt).filePath(QStringLiteral("Database2-XXXXXX")));
+        if (!pracovny.isValid())
+            throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
+                                       + pracovny.errorString());
+        // Databases as consistent snapshots; a file that is no database is
+        // kept byte for byte, as it is.
+        db::copyFolderWithSnapshots(dbConnectionPath, pracovny.path(), [this](const QString& relativna) {
+            return relativna.endsWith(QStringLiteral(".add"), Qt::CaseInsensitive)
+                && db::hasDatabaseHeader(QDir(dbConnectionPath).filePath(relativna));
+        });
+
+        quandel::CGlobalVar& gv = quandel::CGlobalVar::instance();
+        gv.setZalohaZipFileName(gv.getZalohaNamePrepozition()
+                                + CKiszolgalo::GetAppVersion().remove(QLatin1Char('.')) + QLatin1Char('_')
+                                + QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss"))
+                                + QStringLiteral(".zip"));
+        const QString ciel = QDir(exehezVezetoUt).filePath(QStringLiteral("ZalohaPriInstall"));
+        if (!QDir().mkpath(ciel) || !QFileInfo(ciel).isDir())
+            throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel));
+        QString archiv;
+        if (!TFArchivacia::zabalit(formInstance, pracovny.path(), ciel + QLatin1Char('/'), &archiv,
+                                   gv.getZalohaZipFileName()))
+            throw platform::PlainException(QStringLiteral("Archív %1 sa nepodarilo vytvoriť v priečinku %2")
+                                               .arg(gv.getZalohaZipFileName(), ciel));
+    } catch (const std::exception& e) {
+        chybaArchivu = platform::exceptionMessage(e);
+        return false;
+    }
+    return true;
+}
+
+// ---- the run -----------------------------------------------------------------
+
+void CThreadWorkingUpdate::Execute()
+{
+    try {
+        beh();
+    } catch (const Zastavenie&) {
+        // The window is closing; it ends the program itself.
+    }
+}
+
+void CThreadWorkingUpdate::beh()
+{
+    ukazatStatus(QString());
+
+    // What the run needs, checked before anything is touched: a result is
+    // written only for an installation that was really upgraded.
+    const QString installIni = platform::programPath(QStringLiteral("InstallPath.ini"));
+    if (!QFileInfo(installIni).isFile())
+        throw platform::PlainException(QStringLiteral("Súbor %1 neexistuje").arg(installIni));
+    exehezVezetoUt = getInstallPath();
+    if (exehezVezetoUt.isEmpty())
+        throw platform::PlainException(
+            QStringLiteral("Súbor %1 neuvádza inštalačný priečinok ([Path] Value)").arg(installIni));
+    if (!QFileInfo(exehezVezetoUt).isDir())
+        throw platform::PlainException(QStringLiteral("Inštalačný priečinok %1 neexistuje").arg(exehezVezetoUt));
+
+    QFile::remove(logFile("11"));
+    QFile::remove(logFile("1lofFile"));
+    Synchronize([this] { cleerCheckListBoxDB(); });
+
+    koren_ = databazovyKoren(exehezVezetoUt);
+    const QString& root = koren_;
+    if (!QFileInfo(root).isDir())
+        throw platform::PlainException(QStringLiteral("Priečinok databáz %1 neexistuje").arg(root));
+    const QString skript = platform::programPath(QStringLiteral("SQL/sql1.sql"));
+    if (!QFileInfo(skript).isFile())
+        throw platform::PlainException(QStringLiteral("Skript %1 neexistuje").arg(skript));
+    skript_ = platform::readTextFile(skript);
+
+    organizacie.clear();
+    for (const TOrganizacia& o : organizacie::zoznamOrganizacii(root))
+        if (QFileInfo(organizacie::masterFile(root, o.ico)).isFile())
+            organizacie << o;
+
+    // Every organisation is archived before any database is touched.
+    QStringList zlyhane;
+    if (!organizacie.isEmpty())
+        ukazatStatus(kArchiv);
+    for (const TOrganizacia& o : organizacie) {
+        pridavanaOrganizacia = o.nazov;
+        Synchronize([this] { setCheckListBoxDB(); });
+        quandel::CGlobalVar::instance().setTxtIco(o.ico);
+        dbConnectionPath = root + QLatin1Char('/') + o.ico;
+        bool hotovo = false;
+        Synchronize([this, &hotovo] { hotovo = archivacia(); });
+        if (!hotovo) {
+            zlyhane << o.ico;
+            zapisatRiadok(QStringLiteral("Archív %1: %2").arg(o.nazov, chybaArchivu), 8,
+                          ui::ProtocolView::Red, 0);
+        }
+        skontrolovatZastavenie();
+    }
+
+    // An organisation without its archive is not upgraded.
+    if (!organizacie.isEmpty())
+        ukazatStatus(kAktualizacia);
+    for (const TOrganizacia& o : organizacie) {
+        if (o.ico.isEmpty() || zlyhane.contains(o.ico))
+            continue;
+        quandel::CGlobalVar::instance().setTxtIco(o.ico);
+        masterDBUt = organizacie::masterFile(root, o.ico);
+        aktualizovatOrganizaciu(o);
+    }
+    if (!zlyhane.isEmpty())
+        throw platform::PlainException(
+            QStringLiteral("Archív sa nepodarilo vytvoriť, databázy organizácií %1 sa preto neaktualizovali")
+                .arg(zlyhane.join(QStringLiteral(", "))));
+
+    skontrolovatZastavenie();
+    templatedb::ensureTemplateDatabases(root);
+    ini::IniFile(QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")))
+        .writeString(QStringLiteral("InstallResult"), QStringLiteral("Value"), QStringLiteral("True"));
+
+    ukazatStatus(QStringLiteral("Ďakujeme za trpezlivosť "));
+    ukazatStatus(kKoniec);
+    zapisatRiadok(kKoniec, 8, ui::ProtocolView::WindowText, 0);
+    ukoncitAplikaciu();
+}
+
+void CThreadWorkingUpdate::aktualizovatOrganizaciu(const TOrganizacia& organizacia)
+{
+    pripojit(*master_, masterDBUt);
+    QStringList roky;
+    {
+        db::Query q(master_->getAdsConnection(), QStringLiteral("SELECT Rok, Active FROM UctRok ORDER BY Rok"));
+        while (q.next())
+            roky << q.asString(0);
+    }
+    const int n = int(roky.size());
+
+    for (int i = 1; i <= n; ++i) {
+        felulirandoAdatbazisUt = yearFile(koren_, organizacia.ico, roky.at(i - 1));
+        ohlasitStatus(QStringLiteral("Reindexácia databázu-%1\\WivoDB%2 %3/%4")
+                          .arg(organizacia.nazov, roky.at(i - 1))
+                          .arg(i)
+                          .arg(n));
+        // A year without its database is passed over.
+        if (!QFileInfo(felulirandoAdatbazisUt).isFile())
+            continue;
+        pripojit(*reindex_, felulirandoAdatbazisUt);
+        reindex_->setDisconnect();
+        skontrolovatZastavenie();
+    }
+
+    for (int i = 1; i <= n; ++i) {
+        felulirandoAdatbazisUt = yearFile(koren_, organizacia.ico, roky.at(i - 1));
+        if (!QFileInfo(felulirandoAdatbazisUt).isFile())
+            continue;
+        aktualizovatDatabazu(organizacia, roky.at(i - 1), i, n);
+        skontrolovatZastavenie();
+    }
+
+    master_->setDisconnect();
+    oznacovanaOrganizacia = organizacia.nazov;
+    Synchronize([this] { checktCheckListBoxDB(); });
+}
+
+void CThreadWorkingUpdate::aktualizovatDatabazu(const TOrganizacia& organizacia, const QString& rok, int i, int n)
+{
+    const QString nazov = organizacia.nazov + QStringLiteral("\\WivoDB") + rok;
+    const QString poradie = QStringLiteral(" %1/%2").arg(i).arg(n);
+
+    const QString popis = organizacia.nazov + QStringLiteral("/WivoDB") + rok;
+    ukazatPopis(popis);
+    zapisatRiadok(QStringLiteral("=") + popis, 8, ui::ProtocolView::WindowText, 6);
+
+    krok = 1;
+    ohlasitStatus(QStringLiteral("Pripojenie ku databázu-") + nazov + poradie);
+    CKiszolgalo::WriteFile(felulirandoAdatbazisUt, logFile("11"));
+    pripojit(*default_, felulirandoAdatbazisUt);
+    krok = 2;
+
+    ohlasitStatus(QStringLiteral("Prebieha aktualizácia-") + nazov + poradie);
+    aktualizacia::upgradeYearDatabase(
+        default_->getAdsConnection(), skript_, platform::programVersion(),
+        [this](const aktualizacia::Migracia& m, qint64 riadky) {
+            if (riadky < 0) {
+                ukazatPopis(m.zaciatok);
+                zapisatRiadok(QStringLiteral("==") + m.zaciatok, 8, -1, 0);
+                return;
+            }
+            const QString pocet = QStringLiteral("%1/%1").arg(riadky);
+            ukazatPopis(pocet);
+            zapisatRiadok(QStringLiteral("===") + pocet, 8, -1, 0);
+            ukazatPopis(m.koniec);
+            zapisatRiadok(QStringLiteral("==") + m.koniec, 8, -1, 0);
+        });
+
+    krok = 7;
+    ohlasitStatus(QStringLiteral("Odpojenie - ") + nazov + poradie);
+    krok = 8;
+    default_->setDisconnect();
+    krok = 9;
+    krok = 10;
+}
+
+// ---- failures ----------------------------------------------------------------
+
+void CThreadWorkingUpdate::HandleException(std::exception_ptr failure)
+{
+    handleThreadException(failure);
+}
+
+void CThreadWorkingUpdate::handleThreadException(std::exception_ptr failure)
+{
+    FException = failure;
+    QString trieda = QStringLiteral("Exception");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        trieda = platform::exceptionClassName(e);
+    } catch (...) {
+    }
+    // One line per failed run, whatever line breaks the message carries.
+    QString sprava = ui::failureText(failure);
+    sprava.replace(QRegularExpression(QStringLiteral("\\s*[\r\n]+\\s*")), QStringLiteral(" "));
+    try {
+        CKiszolgalo::WriteFile(QString::number(krok) + sprava + QStringLiteral(" - ") + trieda, logFile("Error.txt"));
+    } catch (const std::exception&) {
+        // The error box still tells it.
+    }
+    try {
+        Synchronize([this] { DoHandleException(); });
+    } catch (const std::exception&) {
+    }
+    ukoncitAplikaciu();
+}
+
+void CThreadWorkingUpdate::DoHandleException()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    showErrorBox(QStringLiteral("Chyba: ") + ui::failureText(FException)
+                     + QStringLiteral(" - ThreadIamWorking.DoHandleException>> "),
+                 QStringLiteral("???"), formInstance);
+}

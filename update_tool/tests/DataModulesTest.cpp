@@ -1,0 +1,295 @@
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "MasterSchemaU.h"
+#include "PlatformErrors.h"
+#include "QuandelDataModules.h"
+#include "TempProgramFolder.h"
+#include "YearDbFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+
+using testsupport::ProgramFolderTest;
+
+namespace {
+
+// A database file made with the given statements.
+void makeDatabase(const QString& path, const QStringList& statements)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    db::Connection c(path, db::OpenMode::Create);
+    for (const QString& sql : statements)
+        c.exec(sql);
+}
+
+// Adds tables to a database; "tbZly" gets an index on a function that only
+// this connection knows, so that no other connection can rebuild it.
+void addTables(const QString& path, const QStringList& names)
+{
+    db::Connection c(path);
+    sqlite3_create_function(
+        c.handle(), "drz", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); }, nullptr,
+        nullptr);
+    for (const QString& name : names) {
+        c.exec(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Nazov TEXT)").arg(name));
+        c.exec(QStringLiteral("INSERT INTO %1 (Nazov) VALUES ('a'), ('b')").arg(name));
+        c.exec(QStringLiteral("CREATE INDEX %1_Nazov ON %1 (%2)")
+                   .arg(name, name == QStringLiteral("tbZly") ? QStringLiteral("drz(Nazov)") : QStringLiteral("Nazov")));
+    }
+}
+
+QString text(const testsupport::TempProgramFolder& folder, const char* file)
+{
+    return QString::fromUtf8(folder.readFile(QString::fromLatin1(file)));
+}
+
+QString lines(const QStringList& l)
+{
+    return l.isEmpty() ? QString() : l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// The connection events a module raised.
+struct Events {
+    int connected = 0;
+    int disconnected = 0;
+};
+
+void watch(TDMUpdateModule& module, Events& events)
+{
+    QObject::connect(&module, &TDMUpdateModule::connected, [&events] { ++events.connected; });
+    QObject::connect(&module, &TDMUpdateModule::disconnected, [&events] { ++events.disconnected; });
+}
+
+int count(db::Connection& c, const QString& table)
+{
+    db::Query q(c, QStringLiteral("SELECT count(*) FROM ") + db::quoteIdentifier(table));
+    return q.next() ? q.asInt(0) : -1;
+}
+
+const std::function<std::unique_ptr<TDMUpdateModule>()> kModules[] = {
+    [] { return std::make_unique<TDMMaster>(); },
+    [] { return std::make_unique<TDMDefault>(); },
+    [] { return std::make_unique<TDM_DefalultDBReindex>(); },
+};
+
+} // namespace
+
+class UpdateDataModules : public ProgramFolderTest {};
+
+TEST_F(UpdateDataModules, ARefusedFileLeavesNothingConnected)
+{
+    const QString good = folder.filePath("good/Master.add");
+    ASSERT_TRUE(createMasterDatabase(good));
+    const struct {
+        const char* name;
+        const char* bytes; // nullptr: no file
+        bool folder;
+    } files[] = {
+        {"missing.add", nullptr, false},
+        {"text.add", "toto nie je databáza\r\n", false},
+        {"empty.add", "", false},
+        {"folder.add", nullptr, true},
+    };
+    for (const auto& f : files) {
+        const QString path = folder.filePath(QString::fromLatin1(f.name));
+        if (f.bytes)
+            folder.writeFile(QString::fromLatin1(f.name), f.bytes);
+        if (f.folder)
+            QDir().mkpath(path);
+        for (const auto& make : kModules) {
+            const auto module = make();
+            Events events;
+            watch(*module, events);
+            ASSERT_TRUE(module->setConnectToDefDB(good)) << f.name;
+            module->StringsOfNewDBTables << QStringLiteral("stale");
+
+            EXPECT_FALSE(module->setConnectToDefDB(path, 1, QStringLiteral("AdsSys"), QString())) << f.name;
+            EXPECT_FALSE(module->isConnected()) << f.name;
+            EXPECT_TRUE(module->StringsOfNewDBTables.isEmpty()) << f.name;
+            EXPECT_EQ(events.connected, 1) << f.name;
+            EXPECT_EQ(events.disconnected, 1) << f.name;
+        }
+        if (f.bytes)
+            EXPECT_EQ(folder.readFile(QString::fromLatin1(f.name)), QByteArray(f.bytes)) << f.name;
+        else if (!f.folder)
+            EXPECT_FALSE(QFileInfo::exists(path)) << f.name;
+    }
+}
+
+TEST(UpdateDataModulesYear, AYearDatabaseIsReindexedTableByTable)
+{
+    testsupport::YearDb year;
+    year.folder().writeFile("1reindexTDMDefault", "z minulého behu\r\n");
+    const QStringList tables = year.conn().tables();
+    ASSERT_TRUE(tables.contains("tbKnihFaktur"));
+    ASSERT_TRUE(tables.contains("SynchTables"));
+
+    TDM_DefalultDBReindex reindex;
+    ASSERT_TRUE(reindex.setConnectToDefDB(year.databasePath()));
+    EXPECT_EQ(reindex.StringsOfNewDBTables, tables);
+    QStringList expected;
+    for (const QString& t : tables)
+        if (t.startsWith("tb"))
+            expected << "Start reindex - " + t << "End reindex - " + t;
+    EXPECT_EQ(text(year.folder(), "1reindexTDMDefault"), lines(expected));
+    EXPECT_FALSE(text(year.folder(), "1reindexTDMDefault").contains("SynchTables"));
+    EXPECT_TRUE(reindex.setDisconnect());
+
+    // The upgrading module only connects.
+    TDMDefault upgrade;
+    ASSERT_TRUE(upgrade.setConnectToDefDB(year.databasePath()));
+    EXPECT_TRUE(upgrade.isConnected());
+    EXPECT_TRUE(upgrade.StringsOfNewDBTables.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(year.folder().filePath("1reindexTDMMaster")));
+}
+
+TEST_F(UpdateDataModules, OnlyTablesBeginningWithLowerCaseTbAreReindexed)
+{
+    const QString path = folder.filePath("Database/Ver11/12345678/WivoDB2024/WivoDB2024.add");
+    makeDatabase(path, {});
+    addTables(path, {"SynchTables", "tbKnihFaktur", "TbVelke", "xtbUcty"});
+
+    TDM_DefalultDBReindex reindex;
+    ASSERT_TRUE(reindex.setConnectToDefDB(path));
+    EXPECT_EQ(text(folder, "1reindexTDMDefault"), "Start reindex - tbKnihFaktur\r\nEnd reindex - tbKnihFaktur\r\n");
+    EXPECT_EQ(reindex.StringsOfNewDBTables, (QStringList{"SynchTables", "tbKnihFaktur", "TbVelke", "xtbUcty"}));
+}
+
+TEST_F(UpdateDataModules, TwoMastersOneAfterTheOther)
+{
+    const QString first = folder.filePath("Database/Ver11/11111111/Master/Master.add");
+    const QString second = folder.filePath("Database/Ver11/22222222/Master/Master.add");
+    ASSERT_TRUE(createMasterDatabase(first));
+    ASSERT_TRUE(createMasterDatabase(second));
+    addTables(first, {"tbIbaPrva"});
+
+    TDMMaster master;
+    Events events;
+    watch(master, events);
+    auto twice = [](const QStringList& tables) {
+        QStringList l;
+        for (const QString& t : tables)
+            l << t << t;
+        return lines(l);
+    };
+
+    ASSERT_TRUE(master.setConnectToDefDB(first));
+    EXPECT_TRUE(master.StringsOfNewDBTables.contains("tbIbaPrva"));
+    EXPECT_EQ(text(folder, "1reindexTDMMaster"), twice(master.StringsOfNewDBTables));
+
+    ASSERT_TRUE(master.setConnectToDefDB(second));
+    EXPECT_EQ(master.StringsOfNewDBTables, db::Connection(second).tables());
+    EXPECT_EQ(text(folder, "1reindexTDMMaster"), twice(master.StringsOfNewDBTables));
+    EXPECT_FALSE(text(folder, "1reindexTDMMaster").contains("tbIbaPrva"));
+    EXPECT_EQ(master.getAdsConnection().path(), second);
+    EXPECT_EQ(events.connected, 2);
+    EXPECT_EQ(events.disconnected, 1);
+}
+
+TEST_F(UpdateDataModules, AFailingReindexEndsTheLogAndKeepsTheConnection)
+{
+    const QString masterPath = folder.filePath("m/Master.add");
+    ASSERT_TRUE(createMasterDatabase(masterPath));
+    addTables(masterPath, {"tbPred", "tbZly", "tbPo"});
+    const QString yearPath = folder.filePath("y/WivoDB2024.add");
+    makeDatabase(yearPath, {});
+    addTables(yearPath, {"tbPred", "tbZly", "tbPo"});
+
+    TDMMaster master;
+    EXPECT_FALSE(master.setConnectToDefDB(masterPath));
+    EXPECT_TRUE(master.isConnected());
+    QStringList expected;
+    for (const QString& t : master.StringsOfNewDBTables) {
+        expected << t;
+        if (t == "tbZly")
+            break;
+        expected << t;
+    }
+    EXPECT_EQ(text(folder, "1reindexTDMMaster"), lines(expected));
+    EXPECT_FALSE(text(folder, "1reindexTDMMaster").contains("tbPo"));
+
+    TDM_DefalultDBReindex reindex;
+    EXPECT_FALSE(reindex.setConnectToDefDB(yearPath));
+    EXPECT_TRUE(reindex.isConnected());
+    EXPECT_EQ(text(folder, "1reindexTDMDefault"),
+              "Start reindex - tbPred\r\nEnd reindex - tbPred\r\nStart reindex - tbZly\r\n");
+}
+
+TEST_F(UpdateDataModules, DisconnectClosesOnce)
+{
+    const QString path = folder.filePath("m/Master.add");
+    ASSERT_TRUE(createMasterDatabase(path));
+    for (const auto& make : kModules) {
+        const auto module = make();
+        Events events;
+        watch(*module, events);
+        EXPECT_TRUE(module->setDisconnect());
+        ASSERT_TRUE(module->setConnectToDefDB(path));
+        EXPECT_TRUE(module->setDisconnect());
+        EXPECT_FALSE(module->isConnected());
+        EXPECT_TRUE(module->setDisconnect());
+        EXPECT_EQ(events.connected, 1);
+        EXPECT_EQ(events.disconnected, 1);
+    }
+}
+
+TEST_F(UpdateDataModules, AdsConnExecuteIsAllOrNothing)
+{
+    const QString path = folder.filePath("y/WivoDB2024.add");
+    makeDatabase(path, {"CREATE TABLE tbVerzia (version TEXT UNIQUE)"});
+    const struct {
+        const char* script;
+        bool ok;
+    } scripts[] = {
+        {"INSERT INTO tbVerzia VALUES ('1.1.2.2'); UPDATE tbVerzia SET version = '1.1.2.3';", true},
+        {"INSERT INTO tbVerzia VALUES ('a'); INSERT INTO tbVerzia VALUES ('a');", false},
+        {"DELETE FROM tbVerzia; INSERT INTO nieJe VALUES (1);", false},
+        {"DELETE FROM tbVerzia; SELECT FROM;", false},
+    };
+    TDMMaster master;
+    TDMDefault year;
+    for (TDMUpdateModule* module : {static_cast<TDMUpdateModule*>(&master), static_cast<TDMUpdateModule*>(&year)}) {
+        makeDatabase(path, {"DELETE FROM tbVerzia"});
+        ASSERT_TRUE(module->setConnectToDefDB(path));
+        db::Connection& c = module->getAdsConnection();
+        for (const auto& s : scripts) {
+            const int before = count(c, "tbVerzia");
+            QString message;
+            try {
+                if (module == &master)
+                    master.adsConnExecute(QString::fromUtf8(s.script));
+                else
+                    year.adsConnExecute(QString::fromUtf8(s.script));
+            } catch (const platform::PlainException& e) {
+                message = e.message();
+            }
+            EXPECT_EQ(message.isEmpty(), s.ok) << s.script << " " << message.toStdString();
+            EXPECT_FALSE(c.inTransaction()) << s.script;
+            if (s.ok) {
+                db::Query q(c, "SELECT version FROM tbVerzia");
+                ASSERT_TRUE(q.next());
+                EXPECT_EQ(q.asString(0), "1.1.2.3");
+            } else {
+                EXPECT_EQ(count(c, "tbVerzia"), before) << s.script;
+                EXPECT_TRUE(message.contains(" - EDatabaseError TDMDefault.adsConnExecute")) << message.toStdString();
+            }
+        }
+        module->setDisconnect();
+    }
+
+    // Without a connection nothing runs.
+    TDMDefault closed;
+    try {
+        closed.adsConnExecute("DELETE FROM tbVerzia");
+        ADD_FAILURE() << "ran without a connection";
+    } catch (const platform::PlainException& e) {
+        EXPECT_TRUE(e.message().endsWith(" TDMDefault.adsConnExecute")) << e.message().toStdString();
+    }
+}

@@ -1,0 +1,533 @@
+// The update tool's whole run on an installation made by the program's own
+// schema code: two organisations with two years each (one year listed in the
+// master without its database), in an installation folder apart from the
+// tool's folder.
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "IniFile.h"
+#include "MasterSchemaU.h"
+#include "MessageService.h"
+#include "ProtocolView.h"
+#include "QuandelDataModules.h"
+#include "QuandelGlobalVarU.h"
+#include "TempProgramFolder.h"
+#include "TextFile.h"
+#include "ThreadWorkingUpdateU.h"
+#include "UpdateU.h"
+#include "YearSchemaU.h"
+#include "ZipArchive.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+
+namespace {
+
+const QString kAlfa = QStringLiteral("11111111");
+const QString kBeta = QStringLiteral("22222222");
+const QString kStaraVerzia = QStringLiteral("1.1.2.2");
+const QString kModifyDate = QStringLiteral("2020-01-01 00:00:00.000");
+
+// One year database made by the schema code per test program; copied for
+// every year of every installation.
+QString novaRokovaDatabaza()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString path;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        dir = std::make_unique<QTemporaryDir>();
+        path = dir->filePath(QStringLiteral("WivoDB.add"));
+        if (!yearschema::createYearDatabase(path))
+            throw std::runtime_error("the year database was not created");
+    });
+    return path;
+}
+
+// The script shipped beside the tool.
+QByteArray dodanySkript()
+{
+    QFile f(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../dist/SQL/sql1.sql")));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the shipped sql1.sql cannot be read");
+    return f.readAll();
+}
+
+QVariantList riadky(const QString& file, const QString& sql)
+{
+    db::Connection c(file);
+    db::Query q(c, sql);
+    QVariantList out;
+    while (q.next())
+        for (int i = 0; i < q.columnCount(); ++i)
+            out << q.value(i);
+    return out;
+}
+
+QVariant hodnota(const QString& file, const QString& sql)
+{
+    const QVariantList r = riadky(file, sql);
+    return r.isEmpty() ? QVariant() : r.first();
+}
+
+QStringList riadkySuboru(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return {};
+    return platform::splitLines(platform::readTextFile(file));
+}
+
+void zapisat(const QString& file, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write a file of the installation");
+}
+
+// What the window showed when the run had ended.
+struct Okno {
+    QStringList organizacie;
+    QList<bool> oznacene;
+    bool archiv = false;
+    bool aktualizacia = false;
+    bool koniec = false;
+    QString status;
+    QStringList protokol;
+};
+
+class UpdateRun : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(install.isValid());
+        cwd = std::make_unique<testsupport::CurrentFolder>(folder.path());
+        quandel::CGlobalVar::instance().reset();
+        folder.writeFile(QStringLiteral("InstallPath.ini"),
+                         "[Path]\r\nValue=" + install.path().toUtf8() + "\r\n");
+        folder.writeFile(QStringLiteral("SQL/sql1.sql"), dodanySkript());
+        zapisat(install.filePath(QStringLiteral("Database/DBVer.ini")), "[Version]\r\nAktCis=1123\r\n");
+        QDir().mkpath(install.filePath(QStringLiteral("tempDir/UpdateDB")));
+
+        pridatOrganizaciu(kAlfa, QStringLiteral("Alfa"), {2023, 2024}, {2023, 2024});
+        pridatOrganizaciu(kBeta, QStringLiteral("Beta"), {2024, 2025}, {2024});
+        zapisat(koren() + QStringLiteral("/") + kAlfa + QStringLiteral("/poznamka.txt"), "poznámka");
+        naplnitDoklady(rok(kAlfa, 2024));
+    }
+
+    void TearDown() override
+    {
+        quandel::CGlobalVar::instance().reset();
+        cwd.reset();
+    }
+
+    QString koren() const { return install.filePath(QStringLiteral("Database/Ver11")); }
+    QString rok(const QString& ico, int r) const
+    {
+        return koren() + QStringLiteral("/%1/WivoDB%2/WivoDB%2.add").arg(ico).arg(r);
+    }
+    QString vysledok() const { return install.filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")); }
+    QStringList archivy() const
+    {
+        return QDir(install.filePath(QStringLiteral("ZalohaPriInstall")))
+            .entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
+    }
+    QString verzia(const QString& ico, int r) const
+    {
+        return hodnota(rok(ico, r), QStringLiteral("SELECT version FROM tbVerzia")).toString();
+    }
+
+    // A master with its years in UctRok and the year databases named.
+    void pridatOrganizaciu(const QString& ico, const QString& nazov, QList<int> roky, QList<int> sDatabazou)
+    {
+        const QString master = koren() + QStringLiteral("/%1/Master/Master.add").arg(ico);
+        ASSERT_TRUE(createMasterDatabase(master));
+        db::Connection m(master);
+        m.execute({QStringLiteral("INSERT INTO tbZakladParam (ID, Ico, Nazov) VALUES (1, ?, ?)"), {ico, nazov}});
+        for (int r : roky)
+            m.execute({QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (?, ?, ?)"),
+                       {r, r, r == roky.last() ? 1 : 0}});
+        for (int r : sDatabazou) {
+            const QString subor = rok(ico, r);
+            QDir().mkpath(QFileInfo(subor).absolutePath());
+            ASSERT_TRUE(QFile::copy(novaRokovaDatabaza(), subor));
+            QFile::setPermissions(subor, QFile::ReadOwner | QFile::WriteOwner);
+            db::Connection y(subor);
+            y.execute({QStringLiteral("UPDATE tbVerzia SET version = ?"), {kStaraVerzia}});
+            y.execute({QStringLiteral("INSERT INTO tbOrg (ID, Ico) VALUES (1, ?)"), {ico}});
+            // Two accounts to post to.
+            y.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, NazovPolozky, Druh) VALUES (9001, 'Má dať', 'A'), "
+                                  "(9002, 'Dal', 'P')"));
+        }
+    }
+
+    // Rows of the seven tables: dates, null dates and stale text copies; then
+    // the change stamps and SynchTables set to a fixed old time.
+    void naplnitDoklady(const QString& subor)
+    {
+        db::Connection c(subor);
+        c.exec(QStringLiteral(
+            "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumPrian, DatumVystav, "
+            "DatumDodania, DatVyhot, DatumSplat, DatumZauct, DatZaKniStr, DatPriStr, DatVysStr, DatDodStr, "
+            "DatVyhStr, DatSplStr, DatZauStr, OldYear, Storno, Zalohova) VALUES "
+            "(1, 50, 'F1', '2024-03-01', '2024-03-02', '2024-03-03', '2024-03-04', '2024-03-05', '2024-03-06', "
+            "'2024-03-07', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 0, 0, 0), "
+            "(2, 51, 'F2', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 0, 0, 0)"));
+        c.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, DatumVystav, DatumZauct, DatVysStr, "
+                              "DatZaUctStr) VALUES (1, 31, '2024-02-29', NULL, 'x', 'x')"));
+        c.exec(QStringLiteral("INSERT INTO tbDodacList (ID, Cislo, Datum, DatStr) VALUES (15, 'D1', '2014-03-05', 'x')"));
+        c.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, DatStr, Ciastka, "
+                              "Uct_UctOsn_FK, Pr_UctOsn_FK, UctNaMesiac_FK, OldYear) "
+                              "VALUES (1, 1, 1, '2024-12-31', 'x', 10, 9001, 9002, 12, 0)"));
+        c.execute({QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktDatumSplat, FaktDatSplStr) "
+                                  "VALUES (1, ?, '2024-01-15', 'x'), (1, 'O', '2024-01-16', 'x')"),
+                   {QStringLiteral("O'Brien 1")}});
+        c.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, Datum, DatStr) VALUES (1, 'Z1', '2024-06-30', 'x')"));
+        // The program's layout has no text copy here; a database that
+        // carries one gets it filled.
+        c.exec(QStringLiteral("ALTER TABLE tbVzajomZapocRozpis ADD COLUMN DatVysStr TEXT"));
+        c.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, DatumVystav, DatVysStr) "
+                              "VALUES (1, 1, NULL, 'x')"));
+        for (const char* t : {"tbKnihFaktur", "tbPokladna", "tbUctovDennik", "tbUctOsnova"})
+            c.execute({QStringLiteral("UPDATE %1 SET ModifyDate = ?").arg(QLatin1String(t)), {kModifyDate}});
+        c.execute({QStringLiteral("UPDATE SynchTables SET lstModNum = ?"), {kModifyDate}});
+    }
+
+    // Starts the window's worker and waits for it, letting the events through.
+    Okno spustit(const std::function<void(TFUpdate&, TDMDefault&)>& pripravit = {})
+    {
+        TDMMaster master;
+        TDMDefault defaultDb;
+        TFUpdate form(master, defaultDb);
+        TDM_DefalultDBReindex reindex;
+        if (pripravit)
+            pripravit(form, defaultDb);
+        form.start(reindex);
+        form.pockatNaWorker();
+
+        Okno okno;
+        for (int i = 0; i < form.CheckListBox_DB->count(); ++i) {
+            okno.organizacie << form.CheckListBox_DB->item(i)->text();
+            okno.oznacene << (form.CheckListBox_DB->item(i)->checkState() == Qt::Checked);
+        }
+        okno.archiv = form.CheckBox1->isChecked();
+        okno.aktualizacia = form.CheckBox3->isChecked();
+        okno.koniec = form.CheckBox4->isChecked();
+        okno.status = form.Label_Information->text();
+        okno.protokol = form.RichEdit_TexFroUpd->lines();
+        return okno;
+    }
+
+    QStringList chybovePolia() const
+    {
+        QStringList texts;
+        for (const ui::ShownMessage& m : messages.shown())
+            if (m.kind == QLatin1String("ErrorBox"))
+                texts << m.text;
+        return texts;
+    }
+
+    QTemporaryDir install;
+    std::unique_ptr<testsupport::CurrentFolder> cwd;
+    ui::ScriptedMessages messages;
+};
+
+TEST_F(UpdateRun, ArchivesUpgradesAndReportsEveryOrganisation)
+{
+    // A database whose triggers an older program left: the posting
+    // triggers of the journal replaced by one that does nothing.
+    const QString alfa2023 = rok(kAlfa, 2023);
+    {
+        db::Connection c(alfa2023);
+        const QVariantList mena = riadky(alfa2023, QStringLiteral("SELECT name FROM sqlite_schema WHERE "
+                                                                  "type = 'trigger' AND tbl_name = 'tbUctovDennik'"));
+        ASSERT_FALSE(mena.isEmpty());
+        for (const QVariant& meno : mena)
+            c.exec(QStringLiteral("DROP TRIGGER ") + db::quoteIdentifier(meno.toString()));
+        c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tbUctovDennik BEGIN SELECT 1; END")
+                   .arg(db::quoteIdentifier(mena.first().toString())));
+    }
+    const QString alfa2024 = rok(kAlfa, 2024);
+    const QString peciatky = QStringLiteral(
+        "SELECT 'K' || ID, ModifyDate FROM tbKnihFaktur UNION ALL SELECT 'P' || ID, ModifyDate FROM tbPokladna "
+        "UNION ALL SELECT 'U' || ID, ModifyDate FROM tbUctovDennik UNION ALL SELECT 'O' || ID, ModifyDate "
+        "FROM tbUctOsnova UNION ALL SELECT tbName, lstId || '/' || lstModNum FROM SynchTables ORDER BY 1");
+    const QVariantList peciatkyPred = riadky(alfa2024, peciatky);
+    const QVariantList obratyPred = riadky(alfa2024, QStringLiteral("SELECT * FROM tbUctOsnova ORDER BY ID"));
+
+    const Okno okno = spustit();
+
+    EXPECT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Error.txt"))));
+    EXPECT_EQ(ini::IniFile(vysledok()).readString(QStringLiteral("InstallResult"), QStringLiteral("Value")),
+              QStringLiteral("True"));
+
+    // The text copies: "dd.MM.yyyy", NULL for a NULL date, the apostrophe's row too.
+    EXPECT_EQ(riadky(alfa2024, QStringLiteral("SELECT DatZaKniStr, DatPriStr, DatVysStr, DatDodStr, DatVyhStr, "
+                                              "DatSplStr, DatZauStr FROM tbKnihFaktur WHERE ID = 1")),
+              QVariantList({"01.03.2024", "02.03.2024", "03.03.2024", "04.03.2024", "05.03.2024", "06.03.2024",
+                            "07.03.2024"}));
+    const QVariantList nuly = riadky(alfa2024, QStringLiteral("SELECT DatZaKniStr, DatZauStr FROM tbKnihFaktur "
+                                                              "WHERE ID = 2"));
+    ASSERT_EQ(nuly.size(), 2);
+    EXPECT_TRUE(nuly.at(0).isNull() && nuly.at(1).isNull());
+    const QVariantList pokladna = riadky(alfa2024, QStringLiteral("SELECT DatVysStr, DatZaUctStr FROM tbPokladna"));
+    ASSERT_EQ(pokladna.size(), 2);
+    EXPECT_EQ(pokladna.at(0).toString(), QStringLiteral("29.02.2024"));
+    EXPECT_TRUE(pokladna.at(1).isNull());
+    EXPECT_EQ(hodnota(alfa2024, QStringLiteral("SELECT DatStr FROM tbDodacList WHERE ID = 15")).toString(),
+              QStringLiteral("05.03.2014"));
+    EXPECT_EQ(hodnota(alfa2024, QStringLiteral("SELECT DatStr FROM tbUctovDennik")).toString(),
+              QStringLiteral("31.12.2024"));
+    EXPECT_EQ(riadky(alfa2024, QStringLiteral("SELECT FaktCislo, FaktDatSplStr FROM tbUpomFakt ORDER BY FaktCislo")),
+              QVariantList({"O", "16.01.2024", "O'Brien 1", "15.01.2024"}));
+    EXPECT_EQ(hodnota(alfa2024, QStringLiteral("SELECT DatStr FROM tbVzajomZapoc")).toString(),
+              QStringLiteral("30.06.2024"));
+    EXPECT_TRUE(hodnota(alfa2024, QStringLiteral("SELECT DatVysStr FROM tbVzajomZapocRozpis")).isNull());
+
+    // The migration moved no change stamp, SynchTables row or turnover.
+    EXPECT_EQ(riadky(alfa2024, peciatky), peciatkyPred);
+    EXPECT_EQ(riadky(alfa2024, QStringLiteral("SELECT * FROM tbUctOsnova ORDER BY ID")), obratyPred);
+
+    for (const auto& [ico, r] : {std::pair{kAlfa, 2023}, std::pair{kAlfa, 2024}, std::pair{kBeta, 2024}}) {
+        SCOPED_TRACE(rok(ico, r).toStdString());
+        EXPECT_EQ(verzia(ico, r), QStringLiteral("1.1.2.3"));
+        // The program's own triggers and views, whatever the database had.
+        QStringList triggery;
+        for (const QVariant& sql : riadky(rok(ico, r), QStringLiteral("SELECT sql FROM sqlite_schema WHERE "
+                                                                      "type = 'trigger' ORDER BY sql")))
+            triggery << sql.toString();
+        QStringList ocakavane = yearschema::triggerSql();
+        ocakavane.sort();
+        EXPECT_EQ(triggery, ocakavane);
+        EXPECT_EQ(hodnota(rok(ico, r), QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'view'")).toInt(),
+                  yearschema::viewSql().size());
+        // A later posting still moves the turnovers.
+        {
+            db::Connection c(rok(ico, r));
+            c.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Datum, Ciastka, Uct_UctOsn_FK, Pr_UctOsn_FK, "
+                                  "UctNaMesiac_FK, OldYear) VALUES (100, '2024-03-01', 12.5, 9001, 9002, 3, 0)"));
+        }
+        EXPECT_EQ(riadky(rok(ico, r), QStringLiteral("SELECT %1, %2 FROM tbUctOsnova WHERE ID IN (9001, 9002) "
+                                                     "ORDER BY ID")
+                                          .arg(yearschema::maDatColumn(3), yearschema::dalColumn(3))),
+                  QVariantList({12.5, 0.0, 0.0, 12.5}));
+    }
+
+    // One archive per organisation, made before the upgrade: its year
+    // database still carries the old version.
+    const QStringList zipy = archivy();
+    ASSERT_EQ(zipy.size(), 2);
+    static const QRegularExpression meno(QStringLiteral("^ZalWivo(\\d{8})_\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d\\.zip$"));
+    EXPECT_EQ(meno.match(zipy.at(0)).captured(1), kAlfa);
+    EXPECT_EQ(meno.match(zipy.at(1)).captured(1), kBeta);
+    const QString archivAlfa = install.filePath(QStringLiteral("ZalohaPriInstall/") + zipy.at(0));
+    QStringList polozky = zip::entryNames(archivAlfa);
+    polozky.removeIf([](const QString& p) { return p.endsWith(QLatin1Char('/')); });
+    polozky.sort();
+    EXPECT_EQ(polozky, QStringList({kAlfa + "/Master/Master.add", kAlfa + "/WivoDB2023/WivoDB2023.add",
+                                    kAlfa + "/WivoDB2024/WivoDB2024.add", kAlfa + "/poznamka.txt"}));
+    QTemporaryDir rozbalene;
+    zip::extract(archivAlfa, rozbalene.path(), kAlfa);
+    EXPECT_EQ(hodnota(rozbalene.filePath(kAlfa + "/WivoDB2024/WivoDB2024.add"),
+                      QStringLiteral("SELECT version FROM tbVerzia"))
+                  .toString(),
+              kStaraVerzia);
+    EXPECT_TRUE(QDir(install.path()).entryList({QStringLiteral("Database2*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+
+    // The templates of the installation, made by the program's code.
+    for (const char* sablona : {"Default/Default.add", "MasterDefault/MasterDefault.add"})
+        EXPECT_TRUE(QFileInfo(koren() + QLatin1Char('/') + QLatin1String(sablona)).isFile()) << sablona;
+
+    // The logs: each year database's path before it is connected, and every
+    // numbered status; the year without its database counts in "n" and is
+    // reindexed by nobody.
+    EXPECT_EQ(riadkySuboru(folder.filePath(QStringLiteral("11"))),
+              QStringList({alfa2023, alfa2024, rok(kBeta, 2024)}));
+    EXPECT_EQ(riadkySuboru(folder.filePath(QStringLiteral("1lofFile"))),
+              QStringList({
+                  QStringLiteral("Reindexácia databázu-Alfa\\WivoDB2023 1/2"),
+                  QStringLiteral("Reindexácia databázu-Alfa\\WivoDB2024 2/2"),
+                  QStringLiteral("Pripojenie ku databázu-Alfa\\WivoDB2023 1/2"),
+                  QStringLiteral("Prebieha aktualizácia-Alfa\\WivoDB2023 1/2"),
+                  QStringLiteral("Odpojenie - Alfa\\WivoDB2023 1/2"),
+                  QStringLiteral("Pripojenie ku databázu-Alfa\\WivoDB2024 2/2"),
+                  QStringLiteral("Prebieha aktualizácia-Alfa\\WivoDB2024 2/2"),
+                  QStringLiteral("Odpojenie - Alfa\\WivoDB2024 2/2"),
+                  QStringLiteral("Reindexácia databázu-Beta\\WivoDB2024 1/2"),
+                  QStringLiteral("Reindexácia databázu-Beta\\WivoDB2025 2/2"),
+                  QStringLiteral("Pripojenie ku databázu-Beta\\WivoDB2024 1/2"),
+                  QStringLiteral("Prebieha aktualizácia-Beta\\WivoDB2024 1/2"),
+                  QStringLiteral("Odpojenie - Beta\\WivoDB2024 1/2"),
+              }));
+
+    // The window: both organisations done, the three marks ticked in turn.
+    EXPECT_EQ(okno.organizacie, QStringList({"Alfa", "Beta"}));
+    EXPECT_EQ(okno.oznacene, QList<bool>({true, true}));
+    EXPECT_TRUE(okno.archiv);
+    EXPECT_TRUE(okno.aktualizacia);
+    EXPECT_TRUE(okno.koniec);
+    EXPECT_EQ(okno.status, QStringLiteral("Koniec"));
+    ASSERT_FALSE(okno.protokol.isEmpty());
+    EXPECT_EQ(okno.protokol.last(), QStringLiteral("Koniec"));
+    for (const char* riadok : {"=Alfa/WivoDB2024", "==KniFak-Begin", "===2/2", "==KniFak-End", "==VzaZapRozPis-End"})
+        EXPECT_TRUE(okno.protokol.contains(QLatin1String(riadok))) << riadok;
+}
+
+TEST_F(UpdateRun, InstallationWithoutOrganisationsOnlyReports)
+{
+    QDir(koren() + QLatin1Char('/') + kAlfa).removeRecursively();
+    QDir(koren() + QLatin1Char('/') + kBeta).removeRecursively();
+
+    const Okno okno = spustit();
+
+    EXPECT_TRUE(chybovePolia().isEmpty());
+    EXPECT_EQ(ini::IniFile(vysledok()).readString(QStringLiteral("InstallResult"), QStringLiteral("Value")),
+              QStringLiteral("True"));
+    EXPECT_TRUE(archivy().isEmpty());
+    EXPECT_TRUE(okno.organizacie.isEmpty());
+    EXPECT_TRUE(okno.koniec);
+}
+
+// ---- failures: no result, a line in Error.txt and the error box ---------------
+
+struct Zlyhanie {
+    const char* nazov;
+    std::function<void(const testsupport::TempProgramFolder& tool, const QString& install, const QString& koren)> pokazit;
+    const char* krok;  // how Error.txt's line begins
+    bool alfaAktualizovana;
+    int archivov;
+};
+
+void PrintTo(const Zlyhanie& z, std::ostream* os)
+{
+    *os << z.nazov;
+}
+
+void bezSuboru(const QString& file)
+{
+    if (!QFile::remove(file))
+        throw std::runtime_error("a file to remove is missing");
+}
+
+const Zlyhanie kZlyhania[] = {
+    {"BezInstallPath",
+     [](const auto& tool, const QString&, const QString&) { bezSuboru(tool.filePath(QStringLiteral("InstallPath.ini"))); },
+     "0", false, 0},
+    {"BezHodnotyInstallPath",
+     [](const auto& tool, const QString&, const QString&) { tool.writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\n"); },
+     "0", false, 0},
+    {"BezInstalacnehoPriecinka",
+     [](const auto& tool, const QString& install, const QString&) {
+         tool.writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\nValue=" + install.toUtf8() + "/Nie\r\n");
+     },
+     "0", false, 0},
+    {"BezKorenaDatabaz",
+     [](const auto&, const QString& install, const QString&) {
+         zapisat(install + QStringLiteral("/Database/DBVer.ini"), "[Version]\r\nAktCis=1200\r\n");
+     },
+     "0", false, 0},
+    {"BezSkriptu",
+     [](const auto& tool, const QString&, const QString&) { bezSuboru(tool.filePath(QStringLiteral("SQL/sql1.sql"))); },
+     "0", false, 0},
+    {"ChybnySkript",
+     [](const auto& tool, const QString&, const QString&) {
+         tool.writeFile(QStringLiteral("SQL/sql1.sql"),
+                        "UPDATE tbVerzia SET version = 'zle';\nUPDATE tbNeexistuje SET x = 1;\n");
+     },
+     "2", false, 2},
+    {"SkriptKonciTransakciu",
+     [](const auto& tool, const QString&, const QString&) { tool.writeFile(QStringLiteral("SQL/sql1.sql"), "COMMIT;\n"); },
+     "2", false, 2},
+    {"SuborNieJeDatabaza",
+     [](const auto&, const QString&, const QString& koren) {
+         zapisat(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), "toto nie je databáza");
+     },
+     "10", true, 2},
+    {"BezPriecinkaVysledku",
+     [](const auto&, const QString& install, const QString&) {
+         QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
+     },
+     "10", true, 2},
+    {"ArchivSaNedaZapisat",
+     [](const auto&, const QString& install, const QString&) {
+         // A file where the archive folder belongs: nothing can be written there.
+         zapisat(install + QStringLiteral("/ZalohaPriInstall"), "");
+     },
+     "0", false, 0},
+};
+
+class UpdateRunFailure : public UpdateRun, public ::testing::WithParamInterface<Zlyhanie> {};
+
+TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
+{
+    const Zlyhanie& z = GetParam();
+    z.pokazit(folder, install.path(), koren());
+
+    const Okno okno = spustit();
+
+    EXPECT_FALSE(QFileInfo::exists(vysledok()));
+    const QStringList chyba = riadkySuboru(folder.filePath(QStringLiteral("Error.txt")));
+    ASSERT_EQ(chyba.size(), 1);
+    const QString krok = QString::fromLatin1(z.krok);
+    EXPECT_TRUE(chyba.first().startsWith(krok) && !chyba.first().at(krok.size()).isDigit())
+        << chyba.first().toStdString();
+    const QStringList polia = chybovePolia();
+    ASSERT_EQ(polia.size(), 1);
+    EXPECT_TRUE(polia.first().startsWith(QStringLiteral("Chyba: "))) << polia.first().toStdString();
+    EXPECT_TRUE(polia.first().contains(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
+    EXPECT_FALSE(okno.koniec);
+
+    EXPECT_EQ(verzia(kAlfa, 2023), z.alfaAktualizovana ? QStringLiteral("1.1.2.3") : kStaraVerzia);
+    EXPECT_EQ(archivy().size(), z.archivov);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateRunFailure, ::testing::ValuesIn(kZlyhania),
+                         [](const ::testing::TestParamInfo<Zlyhanie>& info) { return info.param.nazov; });
+
+TEST_F(UpdateRun, BrokenScriptLeavesItsDatabaseAsItWas)
+{
+    folder.writeFile(QStringLiteral("SQL/sql1.sql"), "UPDATE tbVerzia SET version = 'zle';\nUPDATE tbNeexistuje SET x = 1;\n");
+    const QString alfa2023 = rok(kAlfa, 2023);
+    const QString vsetko = QStringLiteral("SELECT type, name, sql FROM sqlite_schema ORDER BY name");
+    const QVariantList schemaPred = riadky(alfa2023, vsetko);
+
+    spustit();
+
+    EXPECT_EQ(riadky(alfa2023, vsetko), schemaPred);
+    EXPECT_EQ(verzia(kAlfa, 2023), kStaraVerzia);
+    EXPECT_EQ(verzia(kAlfa, 2024), kStaraVerzia);
+    EXPECT_EQ(hodnota(rok(kAlfa, 2024), QStringLiteral("SELECT DatStr FROM tbDodacList")).toString(),
+              QStringLiteral("x"));
+}
+
+TEST_F(UpdateRun, ClosingTheWindowStopsAfterTheDatabaseAtHand)
+{
+    const Okno okno = spustit([](TFUpdate& form, TDMDefault& defaultDb) {
+        form.show();
+        // The user closes the window once the first database is done.
+        QObject::connect(&defaultDb, &TDMUpdateModule::disconnected, &form, [&form] { form.close(); },
+                         Qt::QueuedConnection);
+    });
+
+    EXPECT_FALSE(QFileInfo::exists(vysledok()));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Error.txt"))));
+    EXPECT_TRUE(chybovePolia().isEmpty());
+    EXPECT_EQ(verzia(kAlfa, 2023), QStringLiteral("1.1.2.3"));
+    EXPECT_EQ(verzia(kBeta, 2024), kStaraVerzia);
+    EXPECT_FALSE(okno.koniec);
+}
+
+} // namespace
