@@ -465,9 +465,8 @@ private:
                 return std::any_of(info.cbegin(), info.cend(),
                                    [&c](const db::ColumnInfo& i) { return i.name.compare(c, Qt::CaseInsensitive) == 0; });
             };
+            doplnitStlpceRozpisu(novy_);
             for (const QString& c : kPolozkaZakaznik) {
-                if (!ma(QStringLiteral("main"), c))
-                    novy_.exec(QStringLiteral("ALTER TABLE tbJednotkyPreRozpis ADD COLUMN %1 TEXT").arg(c));
                 citane << (ma(schema_, c) ? QStringLiteral("jr.") + c : QStringLiteral("NULL AS ") + c);
                 cols << c;
             }
@@ -597,6 +596,16 @@ private:
 };
 
 } // namespace
+
+void doplnitStlpceRozpisu(db::Connection& novy)
+{
+    QStringList existujuce;
+    for (const db::ColumnInfo& c : novy.columns(QStringLiteral("tbJednotkyPreRozpis")))
+        existujuce << c.name.toLower();
+    for (const QString& stlpec : kPolozkaZakaznik)
+        if (!existujuce.contains(stlpec.toLower()))
+            novy.execute(SQLPrenosCommands::doplnitStlpecRozpisu(stlpec));
+}
 
 bool prenestNezaplateneFaktury(db::Connection& novy, const QString& schema, const QList<int>& roky,
                                bool zakaznik50417293)

@@ -16,4 +16,9 @@ namespace prenos {
 bool prenestNezaplateneFaktury(db::Connection& novy, const QString& schema, const QList<int>& roky,
                                bool zakaznik50417293);
 
+// Adds the item kind and finish columns (Druh, PovrchUpr) to
+// tbJednotkyPreRozpis of novy where they are missing; existing ones, their
+// widths and the table's triggers stay as they are.
+void doplnitStlpceRozpisu(db::Connection& novy);
+
 } // namespace prenos

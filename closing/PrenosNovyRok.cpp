@@ -89,8 +89,7 @@ void spustitSkript(db::Connection& conn, const QString& path)
         throw platform::PlainException(QStringLiteral("Skript %1 ukončil transakciu prenosu.").arg(path));
 }
 
-// Only columns a database lacks are added; existing ones, their widths and
-// the table's triggers stay as they are.
+// The item columns of the one organisation that has them.
 void stlpceRozpisu(db::Connection& conn, bool zakaznik)
 {
     if (!zakaznik) {
@@ -99,12 +98,7 @@ void stlpceRozpisu(db::Connection& conn, bool zakaznik)
         if (!q.next())
             return;
     }
-    QStringList existujuce;
-    for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbJednotkyPreRozpis")))
-        existujuce << c.name.toLower();
-    for (const QString& stlpec : {QStringLiteral("Druh"), QStringLiteral("PovrchUpr")})
-        if (!existujuce.contains(stlpec.toLower()))
-            conn.execute(SQLPrenosCommands::doplnitStlpecRozpisu(stlpec));
+    doplnitStlpceRozpisu(conn);
 }
 
 } // namespace

@@ -125,16 +125,34 @@ QString CGlobalVar::checkedYear(const QString& year, const char* method) const
 
 // ---- Database locations -----------------------------------------------------
 
-QString CGlobalVar::getDbRootFoldername() const
+namespace {
+
+// "Database/Ver" + the first two characters of AktCis in the DBVer.ini of
+// the installation folder given (empty: the program folder).
+QString dbRootIn(const QString& installFolder)
 {
     try {
-        const ini::IniFile file(platform::programPath(QStringLiteral("Database/DBVer.ini")));
+        const QString relative = QStringLiteral("Database/DBVer.ini");
+        const ini::IniFile file(installFolder.isEmpty() ? platform::programPath(relative)
+                                                        : QDir(installFolder).filePath(relative));
         const QString aktCis = file.readString(QStringLiteral("Version"), QStringLiteral("AktCis"),
                                                QStringLiteral("1000"));
         return QStringLiteral("Database/Ver") + aktCis.left(2);
     } catch (const std::exception& e) {
         rethrow(e, "getDbRootFoldername");
     }
+}
+
+} // namespace
+
+QString CGlobalVar::getDbRootFoldername() const
+{
+    return dbRootIn(QString());
+}
+
+QString CGlobalVar::getDbRootFoldername(const QString& installFolder)
+{
+    return QDir(installFolder).filePath(dbRootIn(installFolder));
 }
 
 QString CGlobalVar::getDbUsersRootFoldername() const

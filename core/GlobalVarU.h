@@ -72,6 +72,9 @@ public:
     // "Database/Ver" + the first two characters of [Version] AktCis of
     // Database/DBVer.ini ("1000" when missing); read on every call.
     QString getDbRootFoldername() const;
+    // The same rule for the installation in installFolder, by its own
+    // Database/DBVer.ini: "<installFolder>/Database/Ver<NN>".
+    static QString getDbRootFoldername(const QString& installFolder);
     QString getDbUsersRootFoldername() const;
     // The template year database: "Default", or its variant for the two
     // organisations that have their own.

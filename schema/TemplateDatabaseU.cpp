@@ -23,10 +23,13 @@ namespace templatedb {
 
 namespace {
 
-QString templateFile(const QString& folder, const QString& name)
+// "<root>/<folder>/<name>.add"; the root is the program folder's database
+// root unless given.
+QString templateFile(const QString& folder, const QString& name, const QString& root = QString())
 {
-    return platform::programPath(QDir(QDir(CGlobalVar::instance().getDbRootFoldername()).filePath(folder))
-                                     .filePath(name + QStringLiteral(".add")));
+    const QString koren =
+        root.isEmpty() ? platform::programPath(CGlobalVar::instance().getDbRootFoldername()) : root;
+    return QDir(QDir(koren).filePath(folder)).filePath(name + QStringLiteral(".add"));
 }
 
 // Brings what a -wal beside the file holds into the file itself.
@@ -207,17 +210,14 @@ QStringList ensureTemplateDatabases()
 
 QStringList ensureTemplateDatabases(const QString& root)
 {
-    const auto pathOf = [&root](const QString& folder, const QString& name) {
-        return QDir(QDir(root).filePath(folder)).filePath(name + QStringLiteral(".add"));
-    };
     QStringList made;
     for (const QString& name : yearTemplateNames()) {
-        const QString path = pathOf(name, name);
+        const QString path = templateFile(name, name, root);
         if (ensureTemplate(path, TemplateKind::Year))
             made << path;
     }
     const CGlobalVar& g = CGlobalVar::instance();
-    const QString master = pathOf(g.getMasterDefaultDbFolderName(), g.getMasterDefaultDbName());
+    const QString master = templateFile(g.getMasterDefaultDbFolderName(), g.getMasterDefaultDbName(), root);
     if (ensureTemplate(master, TemplateKind::Master))
         made << master;
     return made;

@@ -6,6 +6,7 @@
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
 #include "ErrorMsg.h"
+#include "GlobalVarU.h"
 #include "IniFile.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -98,10 +99,7 @@ QString CThreadWorkingUpdate::getInstallPath()
 
 QString CThreadWorkingUpdate::databazovyKoren(const QString& install)
 {
-    const QString database = QDir(install).filePath(quandel::CGlobalVar::getRootDBFolderName());
-    const ini::IniFile dbVer(QDir(database).filePath(QStringLiteral("DBVer.ini")));
-    const QString aktCis = dbVer.readString(QStringLiteral("Version"), QStringLiteral("AktCis"), QStringLiteral("1000"));
-    return QDir(database).filePath(QStringLiteral("Ver") + aktCis.left(2));
+    return ::CGlobalVar::getDbRootFoldername(install);
 }
 
 // ---- display operations ------------------------------------------------------
@@ -416,7 +414,6 @@ void CThreadWorkingUpdate::aktualizovatDatabazu(const TOrganizacia& organizacia,
     ohlasitStatus(QStringLiteral("Odpojenie - ") + nazov + poradie);
     krok = 8;
     default_->setDisconnect();
-    krok = 9;
     krok = 10;
 }
 
