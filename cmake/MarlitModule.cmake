@@ -17,6 +17,9 @@ function(marlit_module name)
       set_target_properties(${name}_tests PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} marlit_test_main)
+      # Tests find the sources and dist/ through this, not __FILE__, which a
+      # compiler cache may leave relative.
+      target_compile_definitions(${name}_tests PRIVATE MARLIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       gtest_discover_tests(${name}_tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

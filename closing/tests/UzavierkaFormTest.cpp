@@ -38,7 +38,7 @@ const QRegularExpression kSpustena(QStringLiteral("^Bola spustená:\\d\\d:\\d\\d
 // The shipped files beside these sources.
 QString distFile(const QString& relative)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../dist/") + relative);
+    return QDir(QStringLiteral(MARLIT_SOURCE_DIR)).filePath(QStringLiteral("dist/") + relative);
 }
 
 QByteArray readAll(const QString& path)

@@ -239,7 +239,7 @@ QSet<QString> textColumnsOf(db::Connection& conn)
 
 QString catalogueFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    return QDir(QStringLiteral(MARLIT_SOURCE_DIR)).absoluteFilePath(QStringLiteral("database"));
 }
 
 } // namespace

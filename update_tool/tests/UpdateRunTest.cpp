@@ -59,7 +59,7 @@ QString novaRokovaDatabaza()
 // The script shipped beside the tool.
 QByteArray dodanySkript()
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../dist/SQL/sql1.sql")));
+    QFile f(QDir(QStringLiteral(MARLIT_SOURCE_DIR)).filePath(QStringLiteral("dist/SQL/sql1.sql")));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("the shipped sql1.sql cannot be read");
     return f.readAll();
