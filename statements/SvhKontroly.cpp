@@ -19,6 +19,10 @@ const QString kPedObdMesiacDo = QStringLiteral("Edit_PedObdMesiacDo");
 const QString kObchMeno01 = QStringLiteral("Edit_ObchMeno01");
 const QString kObchMeno02 = QStringLiteral("Edit_ObchMeno02");
 
+// A row box takes 11 characters; "0.00" of eight digits fills them.
+constexpr qsizetype kZnakovSumy = 11;
+constexpr qsizetype kCelychCifier = 8;
+
 // ---- header checks ---------------------------------------------------------------
 
 // A text of digits only as a number (large ones held at the top); -1 for
@@ -250,7 +254,42 @@ QString stlpecBezny(int riadok)
     return jeAktivum(riadok) ? QStringLiteral("Netto2") : QStringLiteral("Bezne");
 }
 
+// A stored amount, empty when it is none a box would take (its row noted):
+// a damaged file never gives a number of its own.
+QString ulozenaSuma(const ini::IniFile& subor, const QString& sekcia, const QString& kluc, int riadok,
+                    QList<int>& neplatne)
+{
+    const QString text = subor.readString(sekcia, kluc);
+    if (jeSuma(text))
+        return text;
+    neplatne << riadok;
+    return QString();
+}
+
 } // namespace
+
+// ---- amounts -------------------------------------------------------------------------
+
+bool jeSuma(const QString& text)
+{
+    const QStringView t = text.startsWith(QLatin1Char('-')) ? QStringView(text).mid(1) : QStringView(text);
+    if (t.isEmpty() || t.size() > kZnakovSumy)
+        return false;
+    const auto cislica = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype cele = 0;
+    while (cele < t.size() && cislica(t.at(cele)))
+        ++cele;
+    if (cele < 1 || cele > kCelychCifier)
+        return false;
+    if (cele == t.size())
+        return true;
+    if (t.at(cele) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = cele + 1; i < t.size(); ++i)
+        if (!cislica(t.at(i)))
+            return false;
+    return true;
+}
 
 // ---- header checks ---------------------------------------------------------------
 
@@ -380,21 +419,30 @@ void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny)
     }
 }
 
-void nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty)
+QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty)
 {
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r)
-        texty[nazovBoxu(r, stlpecPredch(r))] =
-            minulyRok.readString(sekciaRiadku(r), stlpecBezny(r), QStringLiteral("0"));
+    QList<int> neplatne;
+    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
+        const QString sekcia = sekciaRiadku(r);
+        const QString bezny = stlpecBezny(r);
+        QString text = QStringLiteral("0");
+        if (minulyRok.valueExists(sekcia, bezny))
+            text = ulozenaSuma(minulyRok, sekcia, bezny, r, neplatne);
+        texty[nazovBoxu(r, stlpecPredch(r))] = text;
+    }
+    return neplatne;
 }
 
-void nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty)
+QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty)
 {
+    QList<int> neplatne;
     for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
         const QString sekcia = sekciaRiadku(r);
         const QString predch = stlpecPredch(r);
         if (tentoRok.valueExists(sekcia, predch))
-            texty[nazovBoxu(r, predch)] = tentoRok.readString(sekcia, predch);
+            texty[nazovBoxu(r, predch)] = ulozenaSuma(tentoRok, sekcia, predch, r, neplatne);
     }
+    return neplatne;
 }
 
 } // namespace svh

@@ -55,6 +55,12 @@ const QList<int>& retazec(int riadok);
 // Korekcia last. Nothing for a sum row or a name that is no row box.
 void prepocitatPoOpusteni(const QString& nazov, Texty& texty);
 
+// An amount as a row box takes it, typed or stored: an optional "-", one
+// to eight digits, optionally "." and decimals, at most 11 characters
+// besides the sign, so that its "0.00" form fits the box ("12.50", "-3",
+// "0", "7."; not "", "12,5", "1e308", "NaN", " 5", "123456789.00").
+bool jeSuma(const QString& text);
+
 // ---- the INI files ----
 // Header file: (section, key, box) in the order written: DIC/DIC
 // Edit_DanIC, ICO/ICO Edit_ICO, SKNace/SKNace01..03, (UctZ1, UctZ2 from the
@@ -76,10 +82,12 @@ void nacitatHlavicku(const ini::IniFile& subor, Texty& texty, Zaskrtnutia& zaskr
 // last year's database is missing); without it those keys are removed.
 void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny);
 // Last year's rows file into the previous-period boxes: Netto2 -> Netto3,
-// Bezne -> Predch; "0" where the file, section or key is missing.
-void nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty);
+// Bezne -> Predch; "0" where the file, section or key is missing. A stored
+// amount that is no jeSuma (an empty one too) leaves its box empty; the
+// rows of such amounts are returned, in order.
+QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty);
 // This year's stored previous-period boxes (the Netto3 / Predch keys), only
-// those present.
-void nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty);
+// those present; a stored amount that is no jeSuma as above.
+QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty);
 
 } // namespace svh

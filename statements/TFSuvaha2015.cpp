@@ -9,6 +9,7 @@
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
+#include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ServiceU.h"
@@ -83,9 +84,22 @@ bool cislice(const QString& text)
     return CService::IsDigit(text);
 }
 
+// Typed as it will be read back: a lone "-" starts an amount.
 bool suma(const QString& text)
 {
-    return CService::IsFloat(text);
+    return text == QLatin1String("-") || svh::jeSuma(text);
+}
+
+// "Súbor … obsahuje neplatnú sumu v riadku 104; nepoužila sa."
+QString neplatneSumy(const QString& subor, const QList<int>& riadky)
+{
+    QStringList cisla;
+    for (int r : riadky)
+        cisla << QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+    if (riadky.size() == 1)
+        return QStringLiteral("Súbor %1 obsahuje neplatnú sumu v riadku %2; nepoužila sa.").arg(subor, cisla.first());
+    return QStringLiteral("Súbor %1 obsahuje neplatné sumy v riadkoch %2; nepoužili sa.")
+        .arg(subor, cisla.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -185,6 +199,7 @@ QStringList TFSuvaha2015::obdobieVypoctu() const
 
 void TFSuvaha2015::FormActivate()
 {
+    neplatneSumy_.clear();
     naplnit([this] {
         // Read once, before the fills, which then win.
         setFromIniFile();
@@ -193,6 +208,9 @@ void TFSuvaha2015::FormActivate()
         if (!predchRokExistuje_)
             obnovitPredchOtvoreny();
     });
+    // Every refused stored amount of this opening in one message.
+    if (!neplatneSumy_.isEmpty())
+        ui::MessageService::instance().warning(this, windowTitle(), neplatneSumy_.join(QLatin1Char('\n')));
 }
 
 void TFSuvaha2015::naplnitRiadky()
@@ -420,7 +438,8 @@ void TFSuvaha2015::setFromIniFile()
         const ini::IniFile minulyRok(iniCesta(QString(), rok - 1));
         svh::Texty texty = textyRiadkov();
         const svh::Texty pred = texty;
-        svh::nacitatPredchRok(minulyRok, texty);
+        if (const QList<int> neplatne = svh::nacitatPredchRok(minulyRok, texty); !neplatne.isEmpty())
+            neplatneSumy_ << neplatneSumy(minulyRok.fileName(), neplatne);
         zapisatZmeny(pred, texty);
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, location("setFromIniFile"));
@@ -433,7 +452,8 @@ void TFSuvaha2015::obnovitPredchOtvoreny()
         const ini::IniFile tentoRok(iniCesta(QString(), CGlobalVar::instance().getUctovanyRokByInteger()));
         svh::Texty texty = textyRiadkov();
         const svh::Texty pred = texty;
-        svh::nacitatPredchOtvoreny(tentoRok, texty);
+        if (const QList<int> neplatne = svh::nacitatPredchOtvoreny(tentoRok, texty); !neplatne.isEmpty())
+            neplatneSumy_ << neplatneSumy(tentoRok.fileName(), neplatne);
         zapisatZmeny(pred, texty);
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, location("setFromIniFile"));

@@ -24,7 +24,9 @@ class WorkTable;
 // the equity and liability rows 079-145 (Bezne, Predch), all from the
 // balances of the open year's books; the thirty sum rows follow from the
 // others. Filled when first shown, after its two INI files were read (the
-// header and last year's rows); both are written when it closes. A header
+// header and last year's rows); both are written when it closes. A stored
+// amount is read as a typed one: one that a box would not take stays empty,
+// out of every sum, and the opening names its file and rows. A header
 // box left is checked, an amount left brings its row's sums up to date, a
 // changed period month refills the rows. "Predtlačená zost." prints the
 // pre-printed form. The main window opens it as
@@ -144,4 +146,5 @@ private:
     bool hlavickaNacitana_ = false;   // the header file was read: it may be written back
     bool naplnenieDokoncene_ = false; // the rows file is written only after a whole fill
     bool zatvara_ = false;            // the INI files are being written at closing
+    QStringList neplatneSumy_;        // the opening's stored amounts refused, one line a file
 };

@@ -71,8 +71,9 @@ void TFSuvaha2015::naFormat00(QLineEdit* edit)
 
 void TFSuvaha2015::Change(QLineEdit* edit)
 {
-    // Until the first fill has ended every row shows as the sums read it.
-    if (!formFilled && jeRiadok(edit))
+    // Until the first fill has ended every row shows as the sums read it; a
+    // stored amount refused stays empty, so that it is not taken for 0.00.
+    if (!formFilled && jeRiadok(edit) && !edit->text().isEmpty())
         naFormat00(edit);
 }
 

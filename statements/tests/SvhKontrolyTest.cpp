@@ -13,6 +13,7 @@
 
 #include <iterator>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -636,5 +637,72 @@ TEST_F(SvhIni, LastYearMissingFileSectionOrKeyGivesZero)
     for (auto it = bezSuboru.cbegin(); it != bezSuboru.cend(); ++it)
         EXPECT_EQ(it.value(), u("0")) << it.key().toStdString();
 }
+
+// ---- stored amounts ----------------------------------------------------------------
+
+struct UlozenaCase {
+    const char* name;
+    const char* text; // as the file holds it
+    bool platna;
+};
+
+void PrintTo(const UlozenaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SvhUlozenaSumaTest : public SvhIni, public ::testing::WithParamInterface<UlozenaCase> {};
+
+// Both files, every amount column they store: an asset row (Netto2 of last
+// year, Netto3 of this year) and a liability row (Bezne, Predch), a valid
+// neighbour beside them.
+TEST_P(SvhUlozenaSumaTest, AValidAmountIsTakenAnotherIsLeftEmptyNamedAndNeverSummed)
+{
+    const UlozenaCase& c = GetParam();
+    const QByteArray v(c.text);
+    for (const bool minulyRok : {true, false}) {
+        SCOPED_TRACE(minulyRok ? "last year's rows file" : "this year's rows file");
+        const QByteArray aktivum = minulyRok ? "Netto2" : "Netto3";
+        const QByteArray pasivum = minulyRok ? "Bezne" : "Predch";
+        const int rok = minulyRok ? 2023 : 2024;
+        folder.writeFile(u("INI/Suvaha12345678%1.ini").arg(rok),
+                         "[R005]\r\n" + aktivum + "=" + v + "\r\n[R006]\r\n" + aktivum + "=1.00\r\n[R104]\r\n" + pasivum
+                             + "=" + v + "\r\n[R105]\r\n" + pasivum + "=2\r\n");
+        const ini::IniFile subor(riadky(rok));
+        Texty texty = nulovyVykaz();
+        const QList<int> neplatne =
+            minulyRok ? svh::nacitatPredchRok(subor, texty) : svh::nacitatPredchOtvoreny(subor, texty);
+
+        EXPECT_EQ(neplatne, c.platna ? QList<int>() : QList<int>({5, 104}));
+        const QString prevzata = c.platna ? QString::fromLatin1(v) : QString();
+        EXPECT_EQ(texty.value(u("Edit_005Netto3")), prevzata);
+        EXPECT_EQ(texty.value(u("Edit_104Predch")), prevzata);
+        EXPECT_EQ(texty.value(u("Edit_006Netto3")), u("1.00"));
+        EXPECT_EQ(texty.value(u("Edit_105Predch")), u("2"));
+
+        svh::prepocitatVsetko(texty);
+        const double suma = c.platna ? svh::hodnota(svh::format00(svh::hodnota(prevzata))) : 0.0;
+        EXPECT_EQ(texty.value(u("Edit_003Netto3")), svh::format00(suma + 1.0));
+        EXPECT_EQ(texty.value(u("Edit_001Netto3")), svh::format00(suma + 1.0));
+        EXPECT_EQ(texty.value(u("Edit_102Predch")), svh::format00(suma + 2.0));
+        EXPECT_EQ(texty.value(u("Edit_101Predch")), svh::format00(suma + 2.0));
+        EXPECT_EQ(texty.value(u("Edit_100Predch")), svh::format00(-1.0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SvhUlozenaSumaTest,
+    ::testing::Values(UlozenaCase{"Decimals", "12.50", true}, UlozenaCase{"Negative", "-3", true},
+                      UlozenaCase{"Zero", "0", true}, UlozenaCase{"TrailingPoint", "7.", true},
+                      UlozenaCase{"EightDigits", "12345678.00", true},
+                      UlozenaCase{"EightDigitsNegative", "-12345678.00", true},
+                      UlozenaCase{"Letters", "abc", false}, UlozenaCase{"DecimalComma", "12,5", false},
+                      UlozenaCase{"Exponent", "1e308", false}, UlozenaCase{"NineDigits", "123456789.00", false},
+                      UlozenaCase{"NotANumber", "NaN", false}, UlozenaCase{"Infinity", "inf", false},
+                      UlozenaCase{"Empty", "", false}, UlozenaCase{"LeadingBlank", " 5", false},
+                      UlozenaCase{"PlusSign", "+5", false}, UlozenaCase{"MinusAlone", "-", false},
+                      UlozenaCase{"TwoPoints", "1.2.3", false}, UlozenaCase{"Hexadecimal", "0x10", false},
+                      UlozenaCase{"TooManyDecimals", "1.1234567890", false}),
+    [](const ::testing::TestParamInfo<UlozenaCase>& info) { return std::string(info.param.name); });
 
 } // namespace

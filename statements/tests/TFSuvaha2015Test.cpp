@@ -43,6 +43,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 static void PrintTo(const QStringList& l, std::ostream* os)
@@ -468,7 +469,11 @@ TEST_F(SuvahaTest, AnAmountBoxTakesWhatReadsAsANumber)
     };
     for (const Case& c : {Case{"-", true}, Case{"10.00", true}, Case{"0.0", true}, Case{"", true},
                           Case{"0.0x0", false}, Case{"x", false}, Case{"1,5", false},
-                          Case{"12345678.00", true}, Case{"123456789.00", false}}) {
+                          Case{"12345678.00", true}, Case{"123456789.00", false},
+                          // What the file would hold after it is left, read back as it is.
+                          Case{"12345678", true}, Case{"-12345678", true}, Case{"123456789", false},
+                          Case{"1e308", false}, Case{"1e5", false}, Case{"nan", false}, Case{"inf", false},
+                          Case{"+5", false}, Case{" 5", false}, Case{".5", false}}) {
         QString t = QString::fromLatin1(c.text);
         int pos = int(t.size());
         EXPECT_EQ(e->validator()->validate(t, pos) != QValidator::Invalid, c.prijate) << c.text;
@@ -1044,6 +1049,75 @@ TEST_F(SuvahaTest, WithLastYearsDatabaseThePreviousPeriodIsNotStored)
         EXPECT_FALSE(riadky.valueExists(sekcia, QStringLiteral("Predch"))) << sekcia.toStdString();
         EXPECT_FALSE(riadky.valueExists(sekcia, QStringLiteral("Netto3"))) << sekcia.toStdString();
     }
+}
+
+struct UlozenaCase {
+    const char* name;
+    const char* text; // the stored previous period of rows 005 and 104
+    const char* zobrazena; // the boxes afterwards; null: refused
+};
+
+void PrintTo(const UlozenaCase& c, std::ostream* os) { *os << c.name; }
+
+class SuvahaUlozenaSumaTest : public SuvahaTest, public ::testing::WithParamInterface<UlozenaCase> {};
+
+// A damaged rows file gives no number of its own: a refused amount leaves its
+// box empty, out of every sum, and is told once with its file and rows.
+TEST_P(SuvahaUlozenaSumaTest, AStoredPreviousPeriodIsTakenOrLeftEmptyAndTold)
+{
+    const UlozenaCase& c = GetParam();
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"),
+                          QByteArray("[R005]\r\nNetto3=") + c.text + "\r\n[R104]\r\nPredch=" + c.text + "\r\n");
+    auto form = otvorit();
+    const QString suma = QString::fromLatin1(c.zobrazena ? c.zobrazena : "0.00");
+    const QList<QPair<const char*, QString>> boxy = {
+        {"Edit_005Netto3", c.zobrazena ? suma : QString()},
+        {"Edit_104Predch", c.zobrazena ? suma : QString()},
+        {"Edit_003Netto3", suma},
+        {"Edit_001Netto3", suma},
+        {"Edit_103Predch", suma},
+        {"Edit_102Predch", suma},
+        {"Edit_101Predch", suma},
+        {"Edit_100Predch", QStringLiteral("0.00")},
+        {"Edit_079Predch", suma},
+    };
+    for (const auto& [name, value] : boxy)
+        EXPECT_EQ(text(*form, QString::fromLatin1(name)), value) << name;
+    if (c.zobrazena)
+        EXPECT_EQ(db.takeShown(), QStringList());
+    else
+        EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("warning: Súbor ") + iniSubor("", 2024)
+                                              + QStringLiteral(" obsahuje neplatné sumy v riadkoch 005, 104; "
+                                                               "nepoužili sa.")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuvahaUlozenaSumaTest,
+    ::testing::Values(UlozenaCase{"Decimals", "12.50", "12.50"}, UlozenaCase{"Negative", "-3", "-3.00"},
+                      UlozenaCase{"Zero", "0", "0.00"}, UlozenaCase{"Letters", "abc", nullptr},
+                      UlozenaCase{"DecimalComma", "12,5", nullptr}, UlozenaCase{"Exponent", "1e308", nullptr},
+                      UlozenaCase{"NineDigits", "123456789.00", nullptr}, UlozenaCase{"NotANumber", "NaN", nullptr},
+                      UlozenaCase{"Empty", "", nullptr}),
+    [](const ::testing::TestParamInfo<UlozenaCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SuvahaTest, RefusedAmountsOfBothRowsFilesAreToldInOneMessagePerOpening)
+{
+    ini::IniFile minuly(iniSubor("", 2023));
+    minuly.writeString(QStringLiteral("R005"), QStringLiteral("Netto2"), QStringLiteral("abc"));
+    minuly.writeString(QStringLiteral("R006"), QStringLiteral("Netto2"), QStringLiteral("6"));
+    minuly.writeString(QStringLiteral("R110"), QStringLiteral("Bezne"), QStringLiteral("1e308"));
+    ini::IniFile(iniSubor("", 2024)).writeString(QStringLiteral("R104"), QStringLiteral("Predch"), QStringLiteral("12,5"));
+    auto form = otvorit();
+    EXPECT_EQ(db.takeShown(),
+              QStringList{QStringLiteral("warning: Súbor ") + iniSubor("", 2023)
+                          + QStringLiteral(" obsahuje neplatné sumy v riadkoch 005, 110; nepoužili sa.\nSúbor ")
+                          + iniSubor("", 2024) + QStringLiteral(" obsahuje neplatnú sumu v riadku 104; nepoužila sa.")});
+    EXPECT_EQ(text(*form, "Edit_104Predch"), QString());
+    EXPECT_EQ(text(*form, "Edit_101Predch"), QStringLiteral("0.00"));
+    // A refill for another period reads no file again.
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+    EXPECT_TRUE(form->isFillCompleted());
+    EXPECT_EQ(db.takeShown(), QStringList());
 }
 
 TEST_F(SuvahaTest, LastYearsRowsFileIsInThePreviousPeriodBeforeTheRowsAreFilled)
