@@ -631,6 +631,31 @@ TEST_F(SuvahaTest, AMissingFirstPictureIsToldOnceAndTheFormStillOpens)
                            QStringLiteral("TFSuvaha2015: ")}));
 }
 
+// A fresh program folder holds no pictures until the build's drawn ones are
+// there; with them the form opens as the main window opens it, without 058.
+TEST_F(SuvahaTest, TheBuildsPicturesInAFreshProgramFolderOpenWithoutAMessage)
+{
+    ASSERT_TRUE(QDir(db.folder().filePath(QStringLiteral("Images"))).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(db.folder().filePath(QStringLiteral("Images/svh/2014"))));
+    for (int s = 1; s <= svhstrany::kPocetStran; ++s) {
+        const QString name = QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp").arg(s);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MARLIT_BIN_DIR "/") + name, db.folder().filePath(name)))
+            << name.toStdString();
+    }
+    TFSuvaha2015 form;
+    testsupport::answerDialog([](QDialog& dialog) {
+        testsupport::showActive(&dialog);
+        QCoreApplication::processEvents();
+        static_cast<TFSuvaha2015&>(dialog).Koniec1->trigger();
+    });
+    EXPECT_EQ(form.execModal(), QDialog::Rejected);
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("TFSuvaha2015: ")});
+    for (int s = 1; s <= svhstrany::kPocetStran; ++s)
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Image%1").arg(s))->pixmap().size(),
+                  QSize(svhstrany::kSirkaStrany, svhstrany::kVyskaStrany))
+            << s;
+}
+
 // ---- keys, wheel, size, picker -------------------------------------------------------------
 
 struct KlavesCase {
