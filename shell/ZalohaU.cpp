@@ -186,7 +186,6 @@ PoskodenaDatabaza::PoskodenaDatabaza(const QString& subor, const QString& dovod)
         QStringLiteral("Záloha nebola vytvorená: databáza %1 je poškodená alebo nie je databázou (%2). Obnovte "
                        "údaje zo staršej zálohy (Služby / Obnova údajov)!!")
             .arg(QDir::toNativeSeparators(subor), dovod))
-    , subor_(subor)
 {
 }
 

@@ -65,11 +65,7 @@ QString odlozenyPriecinok(const QString& koren, const QString& ico, const QStrin
 class PoskodenaDatabaza : public platform::PlainException {
 public:
     PoskodenaDatabaza(const QString& subor, const QString& dovod);
-    const QString& subor() const { return subor_; }
     QString className() const override { return QStringLiteral("EDatabaseError"); }
-
-private:
-    QString subor_;
 };
 
 // Whether a file or folder of the organisation folder (its relative path)
