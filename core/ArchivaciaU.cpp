@@ -100,6 +100,16 @@ void TFArchivacia::setNazovArchivu(const QString& nazov)
     nazovArchivu_ = nazov;
 }
 
+void TFArchivacia::setProtokol(const QString& protokol)
+{
+    protokol_ = protokol;
+}
+
+void TFArchivacia::setKontrolaPoloziek(KontrolaPolozky kontrola)
+{
+    kontrolaPoloziek_ = std::move(kontrola);
+}
+
 void TFArchivacia::start(const QString& parMode, const QString& ArchDirPath)
 {
     if (workerStarted())
@@ -139,7 +149,8 @@ void TFArchivacia::createZipArchive(const QString& ArchDirPath)
         archiv_ = zip::publishFolder(pracovnyPriecinok_, ArchDirPath, nazov,
                                      [this](zip::Phase, const QString& entry, int percent) {
                                          hlasit(kBalenie, entry, percent);
-                                     });
+                                     },
+                                     protokol_);
     } catch (const std::exception& e) {
         ukazatChybu(platform::exceptionMessage(e) + platform::exceptionClassName(e)
                     + QStringLiteral(" <<createZipArchive>>"));
@@ -153,6 +164,15 @@ void TFArchivacia::extractZipArchive(const QString& ArchDirPath)
 {
     uspech_ = false;
     try {
+        // Judged by the names alone: a refused entry is never read.
+        if (kontrolaPoloziek_) {
+            for (const QString& entry : zip::entryNames(ArchDirPath)) {
+                const QString dovod = kontrolaPoloziek_(entry);
+                if (!dovod.isEmpty())
+                    throw zip::Error(QStringLiteral("Nepovolená položka %2 v archíve %1 (%3)")
+                                         .arg(ArchDirPath, entry, dovod));
+            }
+        }
         zip::verify(ArchDirPath, [this](const QString& entry, int percent) { hlasit(kBalenie, entry, percent); });
         zip::extract(ArchDirPath, pracovnyPriecinok_, hornyPriecinok_,
                      [this](const QString& entry, int percent) { hlasit(kExtracting, entry, percent); });
@@ -227,11 +247,12 @@ void TFArchivacia::vykonat()
 }
 
 bool TFArchivacia::zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
-                           QString* archiv, const QString& nazovArchivu)
+                           QString* archiv, const QString& nazovArchivu, const QString& protokol)
 {
     TFArchivacia form(owner);
     form.setPracovnyPriecinok(pracovnyPriecinok);
     form.setNazovArchivu(nazovArchivu);
+    form.setProtokol(protokol);
     form.start(kCreate, cielovyPriecinok);
     form.vykonat();
     if (archiv)
@@ -240,11 +261,12 @@ bool TFArchivacia::zabalit(QWidget* owner, const QString& pracovnyPriecinok, con
 }
 
 bool TFArchivacia::rozbalit(QWidget* owner, const QString& archiv, const QString& pracovnyPriecinok,
-                            const QString& hornyPriecinok)
+                            const QString& hornyPriecinok, const KontrolaPolozky& kontrola)
 {
     TFArchivacia form(owner);
     form.setPracovnyPriecinok(pracovnyPriecinok);
     form.setHornyPriecinok(hornyPriecinok);
+    form.setKontrolaPoloziek(kontrola);
     form.start(kExtract, archiv);
     form.vykonat();
     return form.getUspech();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -30,6 +31,15 @@ public:
     // The name of the archive "createZipArchive" makes; empty (the default):
     // CGlobalVar::getZalohaZipFileName.
     void setNazovArchivu(const QString& nazov);
+    // The protocol "createZipArchive" writes as the archive's comment; empty
+    // (the default): none.
+    void setProtokol(const QString& protokol);
+    // Why an entry of the archive "extractZipArchive" takes may not be
+    // there; empty when it may. Every entry is judged by its name before
+    // anything of the archive is read or written, and one refused entry
+    // fails the job naming it. Empty (the default): no judgement.
+    using KontrolaPolozky = std::function<QString(const QString& entry)>;
+    void setKontrolaPoloziek(KontrolaPolozky kontrola);
 
     // Stores the job and switches Timer1 on. "createZipArchive": ArchDirPath
     // is the target folder and the archive is named by setNazovArchivu or
@@ -54,12 +64,13 @@ public:
 
     // The whole protocol in one call; each returns the verdict. The job runs
     // also when the window is handed back before Timer1's tick (a scripted
-    // message service), and has ended when they return. nazovArchivu as
-    // setNazovArchivu.
+    // message service), and has ended when they return. nazovArchivu,
+    // protokol and kontrola as their setters.
     static bool zabalit(QWidget* owner, const QString& pracovnyPriecinok, const QString& cielovyPriecinok,
-                        QString* archiv = nullptr, const QString& nazovArchivu = QString());
+                        QString* archiv = nullptr, const QString& nazovArchivu = QString(),
+                        const QString& protokol = QString());
     static bool rozbalit(QWidget* owner, const QString& archiv, const QString& pracovnyPriecinok,
-                         const QString& hornyPriecinok);
+                         const QString& hornyPriecinok, const KontrolaPolozky& kontrola = {});
 
     // Timer1's interval (1000 ms); tests shorten it.
     static void setOneskorenie(int ms);
@@ -100,6 +111,8 @@ private:
     QString pracovnyPriecinok_;
     QString hornyPriecinok_;
     QString nazovArchivu_;
+    QString protokol_;
+    KontrolaPolozky kontrolaPoloziek_;
     QString archiv_;
     std::atomic<bool> uspech_{false};
     bool ukoncene_ = false;

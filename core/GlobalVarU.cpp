@@ -317,8 +317,13 @@ QString CGlobalVar::getKontVykDPDPHIniPrepozicionName() const
 
 QString CGlobalVar::getZalohaNamePrepozition() const
 {
-    const QString year = checkedYear(uctovanyRok, "getZalohaNamePrepozition");
-    return QStringLiteral("ZalWivo") + year + checkedIco("getZalohaNamePrepozition");
+    return getZalohaNamePrepozition(uctovanyRok);
+}
+
+QString CGlobalVar::getZalohaNamePrepozition(const QString& year) const
+{
+    const QString checked = checkedYear(year, "getZalohaNamePrepozition");
+    return QStringLiteral("ZalWivo") + checked + checkedIco("getZalohaNamePrepozition");
 }
 
 QString CGlobalVar::getDovolenaVerziaNaArchiv() const

@@ -191,6 +191,8 @@ public:
     QString getKontVykDPDPHIniPrepozicionName() const;
     // "ZalWivo" + year + IČO: the start of every backup archive's name.
     QString getZalohaNamePrepozition() const;
+    // The same for another year than the accounting year.
+    QString getZalohaNamePrepozition(const QString& year) const;
     // The allowed versions written with dots, joined by ",": "1.1.2.3".
     QString getDovolenaVerziaNaArchiv() const;
     // Whether a backup archive may be restored: its file name must begin with

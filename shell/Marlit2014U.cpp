@@ -5,6 +5,7 @@
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
 #include "DataModule_AdsUsers.h"
+#include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
@@ -16,8 +17,10 @@
 #include "SqlFunctionsU.h"
 #include "UctovVer1.h"
 #include "YearSchemaU.h"
+#include "ZalohaU.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLockFile>
@@ -72,6 +75,33 @@ void freeProgramSingletons()
     CSQLCommand::destroy();
 }
 
+void upratatPracovnePriecinky(QWidget* parent)
+{
+    zaloha::Upratanie u;
+    try {
+        u = zaloha::upratatPracovnePriecinky(
+            platform::programFolder(), platform::programPath(CGlobalVar::instance().getDbRootFoldername()));
+    } catch (const std::exception& e) {
+        // Left for the next start; the program works without it.
+        const Exception chyba(wrappedMessage(e, QStringLiteral("upratatPracovnePriecinky")));
+        return;
+    }
+    QStringList texty;
+    for (const QString& priecinok : u.vratene)
+        texty << QStringLiteral("Obnova údajov bola prerušená; pôvodné údaje organizácie boli vrátené do "
+                                "priečinka %1.")
+                     .arg(QDir::toNativeSeparators(priecinok));
+    for (const QString& priecinok : u.ponechane)
+        texty << QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1. Ich "
+                                "bezpečnostná záloha v priečinku ZalohaPriObnove chýba alebo nie je úplná, preto "
+                                "priečinok nebol odstránený: skopírujte si z neho, čo ešte potrebujete, a potom ho "
+                                "odstráňte.")
+                     .arg(QDir::toNativeSeparators(priecinok));
+    if (!texty.isEmpty())
+        ui::MessageService::instance().warning(parent, QGuiApplication::applicationDisplayName(),
+                                               texty.join(QStringLiteral("\n\n")));
+}
+
 int runMarlit2014(int argc, char** argv)
 {
     const std::unique_ptr<QLockFile> lock = lockSingleInstance();
@@ -93,6 +123,7 @@ int runMarlit2014(int argc, char** argv)
     }
     registerProgramSqlFunctions();
     yearschema::registerYearDbFunctions();
+    upratatPracovnePriecinky();
 
     TDM_AdsConn::create();
     TDM_AdsMaster::create();

@@ -6,6 +6,7 @@
 
 class QCoreApplication;
 class QLockFile;
+class QWidget;
 
 // The program's entry: one running copy at a time, the process-wide objects,
 // the data modules and the main window, then the event loop until the main
@@ -23,6 +24,12 @@ QString instanceLockFile();
 std::unique_ptr<QLockFile> lockSingleInstance();
 
 using ui::loadQtTranslations;
+
+// Clears what backups and restores cut off (a copy killed or crashed) left in
+// the program folder and the database root, before anything is connected,
+// and tells the user where it keeps data that may be the only copy, or that
+// it put an organisation's data back. A failure of its own is logged only.
+void upratatPracovnePriecinky(QWidget* parent = nullptr);
 
 // The process-wide objects in the program's order, and their release in the
 // reverse one. A failure (an unreadable error-text catalogue) is raised.

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 // Backup and restore of the organisation's data.
 
@@ -54,17 +53,24 @@ void odmietnutObnovu(QWidget* parent, const QString& dovod)
                  kKodObnovy, parent);
 }
 
+enum class DruhZalohy { Zaloha, PredObnovou };
+
 // The organisation folder, from snapshots, packed into the folder ciel; the
-// working folder is a new one each time and goes afterwards.
-bool zalohovatDo(QWidget* owner, const QString& ciel)
+// working folder is a new one each time and goes afterwards. A backup takes
+// sound databases only; the safety archive before a restore takes a damaged
+// one as it is, and says so in its protocol. rok: the year in the name;
+// empty: the accounting year.
+bool zalohovatDo(QWidget* owner, const QString& ciel, DruhZalohy druh, const QString& rok = QString(),
+                 QString* archiv = nullptr)
 {
-    QTemporaryDir pracovny(platform::programPath(QStringLiteral("Database2-XXXXXX")));
-    if (!pracovny.isValid())
-        throw platform::InOutError(QStringLiteral("Pracovný priečinok %1 sa nepodarilo vytvoriť: %2")
-                                       .arg(pracovny.path(), pracovny.errorString()));
-    zaloha::pripravitPracovnyPriecinok(zaloha::priecinokOrganizacie(), pracovny.path());
-    CGlobalVar::instance().setZalohaZipFileName(zaloha::nazovArchivu());
-    return TFArchivacia::zabalit(owner, pracovny.path(), ciel);
+    zaloha::PracovnyPriecinok pracovny(platform::programFolder(), QStringLiteral("Database2-"));
+    QString protokol;
+    if (druh == DruhZalohy::PredObnovou)
+        protokol = zaloha::pripravitBezpecnostnuZalohu(zaloha::priecinokOrganizacie(), pracovny.udaje());
+    else
+        zaloha::pripravitPracovnyPriecinok(zaloha::priecinokOrganizacie(), pracovny.udaje());
+    CGlobalVar::instance().setZalohaZipFileName(zaloha::nazovArchivu(rok));
+    return TFArchivacia::zabalit(owner, pracovny.udaje(), ciel, archiv, QString(), protokol);
 }
 
 // Runs a file dialog through the message service (tests choose there); the
@@ -90,7 +96,10 @@ bool TForm1::archivacia()
         if (ciel.isEmpty())
             return false;
         zapamatatPriecinok(kPoslednaZaloha, ciel);
-        return zalohovatDo(this, ciel);
+        return zalohovatDo(this, ciel, DruhZalohy::Zaloha);
+    } catch (const zaloha::PoskodenaDatabaza& e) {
+        showErrorBox(e.message(), kKodObnovy, this);
+        return false;
     } catch (const std::exception& e) {
         ukazatZlyhanie(this, e, QStringLiteral("TForm1.archivacia"));
         return false;
@@ -116,22 +125,27 @@ bool TForm1::obnovaUdajov()
 
         // Nothing of the live data is touched before their archive has been
         // checked: a failed packing has been shown by the archive window.
-        const QString bezpecnostna = platform::programPath(QStringLiteral("ZalohaPriObnove"));
-        if (!QDir().mkpath(bezpecnostna))
-            throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(bezpecnostna));
-        if (!zalohovatDo(this, bezpecnostna))
+        // Data that could not be connected may be damaged: the year in the
+        // safety archive's name is not read from them.
+        const QString bezpecnostne = platform::programPath(QStringLiteral("ZalohaPriObnove"));
+        if (!QDir().mkpath(bezpecnostne))
+            throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(bezpecnostne));
+        const QString rok = suDatabazyPripojene() ? gv.getUctovanyRok() : zaloha::rokArchivu(archiv);
+        QString bezpecnostna;
+        if (!zalohovatDo(this, bezpecnostne, DruhZalohy::PredObnovou, rok, &bezpecnostna))
             return false;
 
-        // Unpacked beside the live folder, so that the swap is a rename.
+        // Unpacked beside the live folder, so that the swap is a rename. The
+        // working folder records the safety archive for a start-up that finds
+        // this restore cut off.
         const QString organizacia = zaloha::priecinokOrganizacie();
         const QString koren = QFileInfo(organizacia).absolutePath();
-        QTemporaryDir rozbalene(QDir(koren).filePath(QStringLiteral(".obnova-XXXXXX")));
-        if (!rozbalene.isValid())
-            throw platform::InOutError(QStringLiteral("Priečinok pre obnovu v %1 sa nepodarilo vytvoriť: %2")
-                                           .arg(koren, rozbalene.errorString()));
-        if (!TFArchivacia::rozbalit(this, archiv, rozbalene.path(), ico))
+        zaloha::PracovnyPriecinok rozbalene(koren, QStringLiteral(".obnova-"));
+        rozbalene.zapisatBezpecnostnuZalohu(bezpecnostna);
+        if (!TFArchivacia::rozbalit(this, archiv, rozbalene.udaje(), ico,
+                                    [ico](const QString& entry) { return zaloha::nepovolenaPolozka(entry, ico); }))
             return false;
-        const QString novy = QDir(rozbalene.path()).filePath(ico);
+        const QString novy = QDir(rozbalene.udaje()).filePath(ico);
         const QString dovod = zaloha::skontrolovatStrom(novy, ico);
         if (!dovod.isEmpty()) {
             odmietnutObnovu(this, dovod);
@@ -139,7 +153,8 @@ bool TForm1::obnovaUdajov()
         }
 
         const zaloha::Vymena vymena = zaloha::vymenit(
-            organizacia, novy, [this] { odmietnutPripojenie(); },
+            organizacia, novy, zaloha::odlozenyPriecinok(koren, ico, rozbalene.pripona()),
+            [this] { odmietnutPripojenie(); },
             [this] {
                 if (!pripojenieMasterDatabazeUctDatabaze())
                     return false;

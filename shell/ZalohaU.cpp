@@ -2,6 +2,7 @@
 
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
 #include "FileOps.h"
@@ -79,13 +80,134 @@ QString pripojitPovodne(const Pripojit& pripojit)
     }
 }
 
-} // namespace
+const QString kZamok = QStringLiteral(".zamok");
+const QString kUdaje = QStringLiteral("udaje");
+const QString kObnova = QStringLiteral(".obnova-");
+const QString kPracovny = QStringLiteral("Database2-");
+const QString kPredObnovou = QStringLiteral(".pred-obnovou-");
 
-QString nazovArchivu()
+bool jePriecinokZalohy(const QString& meno)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    return gv.getZalohaNamePrepozition() + CService::GetAppVersion().remove(QLatin1Char('.')) + QLatin1Char('_')
+    if (meno == gv.getMasterDBName())
+        return true;
+    const QString prep = gv.getDbPrepozicionFoldername();
+    return meno.size() == prep.size() + 4 && meno.startsWith(prep) && CService::allDigits(meno.mid(prep.size()), 4);
+}
+
+// The database files of the organisation folder, copied as snapshots.
+bool jeDatabaza(const QString& relativna)
+{
+    return druhDatabazy(relativna) != Druh::Iny;
+}
+
+// The folders below folder whose names begin with prefix, hidden ones too.
+QStringList priecinkySPredponou(const QString& folder, const QString& prefix)
+{
+    QStringList cesty;
+    const QDir dir(folder);
+    for (const QString& meno : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        if (meno.startsWith(prefix) && meno.size() > prefix.size())
+            cesty << dir.filePath(meno);
+    return cesty;
+}
+
+bool existuje(const QString& cesta)
+{
+    const QFileInfo fi(cesta);
+    return fi.exists() || fi.isSymLink();
+}
+
+// Whether the safety archive recorded by a restore is there and reads whole.
+bool jeUplnyArchiv(const QString& archiv)
+{
+    if (archiv.isEmpty() || !QFileInfo(archiv).isFile())
+        return false;
+    try {
+        zip::verify(archiv);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString nazovArchivu(const QString& rok)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QString predpona = rok.isEmpty() ? gv.getZalohaNamePrepozition() : gv.getZalohaNamePrepozition(rok);
+    return predpona + CService::GetAppVersion().remove(QLatin1Char('.')) + QLatin1Char('_')
         + gv.now().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss")) + QStringLiteral(".zip");
+}
+
+QString rokArchivu(const QString& archiv)
+{
+    const QString meno = QFileInfo(archiv).fileName();
+    const QString predpona = QStringLiteral("ZalWivo");
+    const QString rok = meno.mid(predpona.size(), 4);
+    return meno.startsWith(predpona) && CService::allDigits(rok, 4) ? rok : QString();
+}
+
+PracovnyPriecinok::PracovnyPriecinok(const QString& parent, const QString& prefix)
+    : dir_(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")))
+{
+    if (!dir_.isValid())
+        throw platform::InOutError(QStringLiteral("Pracovný priečinok v %1 sa nepodarilo vytvoriť: %2")
+                                       .arg(parent, dir_.errorString()));
+    pripona_ = QFileInfo(dir_.path()).fileName().mid(prefix.size());
+    lock_.create(QDir(dir_.path()).filePath(kZamok));
+    if (!QDir().mkpath(udaje()))
+        throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(udaje()));
+}
+
+PracovnyPriecinok::~PracovnyPriecinok()
+{
+    dir_.remove();
+}
+
+QString PracovnyPriecinok::udaje() const
+{
+    return QDir(dir_.path()).filePath(kUdaje);
+}
+
+void PracovnyPriecinok::zapisatBezpecnostnuZalohu(const QString& archiv)
+{
+    lock_.write(QFileInfo(archiv).absoluteFilePath().toUtf8());
+}
+
+QString odlozenyPriecinok(const QString& koren, const QString& ico, const QString& pripona)
+{
+    return QDir(koren).filePath(QLatin1Char('.') + ico + kPredObnovou + pripona);
+}
+
+PoskodenaDatabaza::PoskodenaDatabaza(const QString& subor, const QString& dovod)
+    : platform::PlainException(
+        QStringLiteral("Záloha nebola vytvorená: databáza %1 je poškodená alebo nie je databázou (%2). Obnovte "
+                       "údaje zo staršej zálohy (Služby / Obnova údajov)!!")
+            .arg(QDir::toNativeSeparators(subor), dovod))
+{
+}
+
+bool patriDoZalohy(const QString& relativna, bool jePriecinok)
+{
+    return jePriecinok ? jePriecinokZalohy(relativna) : jeDatabaza(relativna);
+}
+
+QString nepovolenaPolozka(const QString& entry, const QString& ico)
+{
+    const QString horny = ico + QLatin1Char('/');
+    if (entry == horny)
+        return QString();
+    if (entry.startsWith(horny)) {
+        QString relativna = entry.mid(horny.size());
+        const bool jePriecinok = relativna.endsWith(QLatin1Char('/'));
+        if (jePriecinok)
+            relativna.chop(1);
+        if (patriDoZalohy(relativna, jePriecinok))
+            return QString();
+    }
+    return QStringLiteral("nepatrí k údajom organizácie %1").arg(ico);
 }
 
 QString priecinokOrganizacie()
@@ -98,8 +220,33 @@ QString priecinokOrganizacie()
 
 void pripravitPracovnyPriecinok(const QString& organizacia, const QString& pracovny)
 {
-    db::copyFolderWithSnapshots(organizacia, pracovny,
-                                [](const QString& relativna) { return druhDatabazy(relativna) != Druh::Iny; });
+    db::FolderSnapshotOptions volby;
+    volby.isDatabase = jeDatabaza;
+    volby.include = patriDoZalohy;
+    volby.quickCheck = true;
+    volby.unsoundDatabase = [&organizacia](const QString& relativna, const db::Error& e) -> bool {
+        throw PoskodenaDatabaza(QDir(organizacia).filePath(relativna), e.engineMessage());
+    };
+    db::copyFolderWithSnapshots(organizacia, pracovny, volby);
+}
+
+QString pripravitBezpecnostnuZalohu(const QString& organizacia, const QString& pracovny)
+{
+    QStringList nezdrave;
+    db::FolderSnapshotOptions volby;
+    volby.isDatabase = jeDatabaza;
+    volby.quickCheck = true;
+    const QString ico = QFileInfo(organizacia).fileName();
+    volby.unsoundDatabase = [&](const QString& relativna, const db::Error& e) {
+        nezdrave << ico + QLatin1Char('/') + relativna + QStringLiteral(": ") + e.engineMessage();
+        return true;
+    };
+    db::copyFolderWithSnapshots(organizacia, pracovny, volby);
+    if (nezdrave.isEmpty())
+        return QString();
+    return QStringLiteral("Záloha pred obnovou údajov. Tieto databázy nebolo možné prečítať ako databázu "
+                          "(poškodené), sú v archíve uložené bajt po bajte, tak ako boli:\r\n")
+        + nezdrave.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 QString zabalit(const QString& pracovny, const QString& ciel, const QString& nazov, const Priebeh& priebeh)
@@ -161,12 +308,10 @@ QString skontrolovatStrom(const QString& strom, const QString& ico)
     return QString();
 }
 
-Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit, const Pripojit& pripojit)
+Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene, const Odpojit& odpojit,
+               const Pripojit& pripojit)
 {
     Vymena v;
-    const QFileInfo zivyInfo(zivy);
-    const QString odlozene =
-        platform::unusedPath(zivyInfo.absolutePath(), QLatin1Char('.') + zivyInfo.fileName() + QStringLiteral(".pred-obnovou-"));
 
     // The live data connected again, the reason of a failure added.
     const auto pripojitZnova = [&v, &pripojit] {
@@ -224,6 +369,72 @@ Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit,
 void setPripojenieObnovenych(std::function<bool(const Pripojit&)> hook)
 {
     pripojenieObnovenych() = std::move(hook);
+}
+
+Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren)
+{
+    Upratanie u;
+    // Removed under its own lock, the lock file last: a removal that stops
+    // half-way is found again by the next start.
+    const auto odstranit = [&u](const QString& priecinok, platform::FileLock& lock) {
+        const QDir dir(priecinok);
+        bool vsetko = true;
+        for (const QFileInfo& fi : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (fi.fileName() == kZamok)
+                continue;
+            vsetko = (fi.isDir() && !fi.isSymLink() ? QDir(fi.filePath()).removeRecursively()
+                                                    : QFile::remove(fi.filePath()))
+                && vsetko;
+        }
+        if (vsetko && QFile::remove(dir.filePath(kZamok)) && QDir().rmdir(priecinok))
+            u.odstranene << priecinok;
+        lock.unlock();
+    };
+
+    // The live data a restore had put aside, first: their restore's working
+    // folder tells whether it still runs and where its safety archive is.
+    static const QRegularExpression kOdlozeny(QStringLiteral("^\\.(\\d{8})\\.pred-obnovou-(.+)$"));
+    for (const QString& odlozeny : priecinkySPredponou(koren, QStringLiteral("."))) {
+        const QRegularExpressionMatch m = kOdlozeny.match(QFileInfo(odlozeny).fileName());
+        if (!m.hasMatch())
+            continue;
+        const QString obnova = QDir(koren).filePath(kObnova + m.captured(2));
+        const QString zamok = QDir(obnova).filePath(kZamok);
+        platform::FileLock lock;
+        QString archiv;
+        if (existuje(zamok)) {
+            if (!lock.tryLock(zamok))
+                continue; // its restore still runs
+            archiv = QString::fromUtf8(lock.read()).trimmed();
+        }
+        if (!QFileInfo(odlozeny).isDir())
+            continue;
+        const QString zivy = QDir(koren).filePath(m.captured(1));
+        if (!existuje(zivy)) {
+            if (platform::renameNoReplace(odlozeny, zivy) == 0) {
+                u.vratene << zivy;
+                continue;
+            }
+        } else if (jeUplnyArchiv(archiv)) {
+            if (QDir(odlozeny).removeRecursively()) {
+                u.odstranene << odlozeny;
+                continue;
+            }
+        }
+        u.ponechane << odlozeny;
+    }
+
+    const QList<QPair<QString, QString>> pracovne = {{koren, kObnova}, {programovy, kPracovny}};
+    for (const auto& [kde, predpona] : pracovne) {
+        for (const QString& priecinok : priecinkySPredponou(kde, predpona)) {
+            platform::FileLock lock;
+            // Without its lock file it is not known to be ours, or it is
+            // being made: left alone.
+            if (lock.tryLock(QDir(priecinok).filePath(kZamok)))
+                odstranit(priecinok, lock);
+        }
+    }
+    return u;
 }
 
 } // namespace zaloha

@@ -1,5 +1,10 @@
 #pragma once
+#include "FileOps.h"
+#include "PlatformErrors.h"
+
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -12,21 +17,85 @@ namespace zaloha {
 
 // getZalohaNamePrepozition + the program's version without dots + "_" +
 // CGlobalVar::now() as "dd_MM_yyyy_hh_mm_ss" + ".zip":
-// "ZalWivo2024123456781123_05_03_2024_14_22_10.zip".
-QString nazovArchivu();
+// "ZalWivo2024123456781123_05_03_2024_14_22_10.zip". rok: the year in the
+// name; empty: the accounting year.
+QString nazovArchivu(const QString& rok = QString());
+
+// The year in a backup archive's file name ("…/ZalWivo2024…" gives "2024");
+// empty when the name has none.
+QString rokArchivu(const QString& archiv);
 
 // The current organisation's folder: the parent of the folders of its
 // master and of every year database.
 QString priecinokOrganizacie();
 
-// Fills the working folder (it must exist) with the organisation folder as a
-// whole: pracovny/<folder name>/... The master (Master/Master.add) and every
-// year database (WivoDB<year>/WivoDB<year>.add) are consistent snapshots of
-// their committed state, taken while they stay connected; every other
-// regular file is copied as it is, except the databases' -wal, -shm and
-// -journal companions. A link or another special file refuses the backup
-// (what it points to would be missing). Throws.
+// A working folder of a backup or a restore: a new folder
+// <parent>/<prefix>XXXXXX, held by this running copy through an advisory
+// lock on its file ".zamok" until the object removes it with its contents.
+// A start-up finds by that lock whether a copy still works in it. The data
+// go into udaje(), beside the lock file. Throws platform::InOutError.
+class PracovnyPriecinok {
+public:
+    PracovnyPriecinok(const QString& parent, const QString& prefix);
+    ~PracovnyPriecinok();
+    PracovnyPriecinok(const PracovnyPriecinok&) = delete;
+    PracovnyPriecinok& operator=(const PracovnyPriecinok&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString udaje() const;
+    // The random part of the name, after the prefix.
+    QString pripona() const { return pripona_; }
+    // The safety archive made before the restore this folder serves; kept in
+    // the lock file for a start-up that finds the restore cut off.
+    void zapisatBezpecnostnuZalohu(const QString& archiv);
+
+private:
+    platform::FileLock lock_; // let go of only after the folder is gone
+    QTemporaryDir dir_;
+    QString pripona_;
+};
+
+// The folder in which a restore keeps the live organisation folder while
+// the restored one takes its place: ".<IČO>.pred-obnovou-<pripona>" in the
+// database root, named after the restore's working folder.
+QString odlozenyPriecinok(const QString& koren, const QString& ico, const QString& pripona);
+
+// A database of the organisation that a backup cannot take: it is no
+// database or it is damaged.
+class PoskodenaDatabaza : public platform::PlainException {
+public:
+    PoskodenaDatabaza(const QString& subor, const QString& dovod);
+    QString className() const override { return QStringLiteral("EDatabaseError"); }
+};
+
+// Whether a file or folder of the organisation folder (its relative path)
+// is of the kinds a backup takes and a restore accepts: the folders Master
+// and WivoDB<year>, the master Master/Master.add and the year databases
+// WivoDB<year>/WivoDB<year>.add.
+bool patriDoZalohy(const QString& relativna, bool jePriecinok);
+
+// Why an entry of an archive of the organisation ico
+// ("12345678/WivoDB2024/WivoDB2024.add") may not be restored; empty when it
+// may: the folder <ico>/ itself, or what patriDoZalohy takes below it.
+QString nepovolenaPolozka(const QString& entry, const QString& ico);
+
+// Fills the working folder (it must exist) for a backup: pracovny/<folder
+// name>/... with what patriDoZalohy takes of the organisation folder (the
+// rest, which no restore would accept, is left out). The master and every
+// year database are consistent snapshots of their committed state, taken
+// while they stay connected, each passing PRAGMA quick_check; one that is
+// no database or is damaged throws PoskodenaDatabaza. A link or another
+// special file anywhere refuses the backup (what it points to would be
+// missing). Throws.
 void pripravitPracovnyPriecinok(const QString& organizacia, const QString& pracovny);
+
+// Fills the working folder for the safety archive before a restore: the
+// organisation folder as a whole, every regular file except the databases'
+// -wal, -shm and -journal companions. Databases are snapshots as above;
+// one that is no database or is damaged is taken as its plain bytes (with
+// its -wal and -journal) and named in the returned protocol, which is empty
+// when every database was sound. Throws.
+QString pripravitBezpecnostnuZalohu(const QString& organizacia, const QString& pracovny);
 
 // Which part of the packing a progress report comes from.
 enum class Faza { Balenie, Kontrola };
@@ -58,16 +127,34 @@ struct Vymena {
     QString odlozene;             // where the live data are when not in place
 };
 
-// Puts the folder novy in the place of the live folder zivy (both on one
-// file system): disconnect, zivy renamed aside, novy renamed in, connect.
-// A connect that fails or throws: disconnect, the restored folder moved
-// back to novy, zivy back in its place, connect again. The aside folder is
-// removed after a good connect.
-Vymena vymenit(const QString& zivy, const QString& novy, const Odpojit& odpojit, const Pripojit& pripojit);
+// Puts the folder novy in the place of the live folder zivy (all on one
+// file system): disconnect, zivy renamed aside to odlozene (which must not
+// exist), novy renamed in, connect. A connect that fails or throws:
+// disconnect, the restored folder moved back to novy, zivy back in its
+// place, connect again. The aside folder is removed after a good connect.
+Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene, const Odpojit& odpojit,
+               const Pripojit& pripojit);
 
 // How vymenit connects the restored data: the hook is given the window's
 // connect and returns its verdict. Empty (the default): the connect itself.
 // Tests put a failing connect in its place.
 void setPripojenieObnovenych(std::function<bool(const Pripojit&)> hook);
+
+// What a start-up found of backups and restores that did not end (a run
+// killed or crashed), by full paths.
+struct Upratanie {
+    QStringList odstranene;  // working folders nobody holds, removed
+    QStringList vratene;     // live data put back into their missing place
+    QStringList ponechane;   // kept: may hold the only copy of older data
+};
+
+// Clears what backups and restores cut off left: in the program folder the
+// working folders "Database2-*", in the database root koren the folders
+// ".obnova-*" and ".<IČO>.pred-obnovou-*". A working folder is removed only
+// when it has its lock file and no running copy (of any user) holds the
+// lock; others are left alone. An aside folder of a restore nobody runs
+// any more: put back when its organisation folder is missing; removed when
+// the safety archive its restore recorded is there and sound; else kept.
+Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren);
 
 } // namespace zaloha

@@ -1,5 +1,6 @@
 #include "DbFolderSnapshot.h"
 
+#include "DbError.h"
 #include "DbSnapshot.h"
 #include "PlatformErrors.h"
 
@@ -7,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace db {
 
@@ -20,9 +23,25 @@ bool isCompanion(const QString& name)
     return false;
 }
 
+void copyPlain(const QString& from, const QString& to)
+{
+    QFile subor(from);
+    if (!subor.copy(to))
+        throw platform::InOutError(
+            QStringLiteral("Súbor %1 sa nepodarilo skopírovať: %2").arg(from, subor.errorString()));
+}
+
 } // namespace
 
 void copyFolderWithSnapshots(const QString& source, const QString& targetParent, const IsDatabaseFile& isDatabase)
+{
+    FolderSnapshotOptions options;
+    options.isDatabase = isDatabase;
+    copyFolderWithSnapshots(source, targetParent, options);
+}
+
+void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
+                             const FolderSnapshotOptions& options)
 {
     const QDir zdroj(source);
     if (!zdroj.exists())
@@ -44,6 +63,8 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
             throw platform::InOutError(
                 QStringLiteral("V priečinku organizácie je odkaz alebo špeciálny súbor %1; záloha by nebola úplná")
                     .arg(cesta));
+        if (options.include && !options.include(relativna, fi.isDir()))
+            continue;
         if (fi.isDir()) {
             if (!QDir().mkpath(cielova))
                 throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(cielova));
@@ -52,14 +73,24 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
         if (isCompanion(fi.fileName()))
             continue;
         QDir().mkpath(QFileInfo(cielova).absolutePath());
-        if (isDatabase && isDatabase(relativna)) {
-            snapshotDatabase(cesta, cielova);
-            continue;
+        if (options.isDatabase && options.isDatabase(relativna)) {
+            try {
+                snapshotDatabase(cesta, cielova, options.quickCheck);
+                continue;
+            } catch (const Error& e) {
+                const int code = e.primaryCode();
+                if (!options.unsoundDatabase || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
+                    || !options.unsoundDatabase(relativna, e))
+                    throw;
+            }
+            // Byte for byte, with what SQLite would need to read it.
+            for (const char* suffix : {"-wal", "-journal"}) {
+                const QString companion = cesta + QLatin1String(suffix);
+                if (QFileInfo(companion).isFile())
+                    copyPlain(companion, cielova + QLatin1String(suffix));
+            }
         }
-        QFile subor(cesta);
-        if (!subor.copy(cielova))
-            throw platform::InOutError(
-                QStringLiteral("Súbor %1 sa nepodarilo skopírovať: %2").arg(cesta, subor.errorString()));
+        copyPlain(cesta, cielova);
     }
 }
 

@@ -19,6 +19,29 @@ using IsDatabaseFile = std::function<bool(const QString& relativePath)>;
 // what was copied before the failure stays for the caller to remove.
 void copyFolderWithSnapshots(const QString& source, const QString& targetParent, const IsDatabaseFile& isDatabase);
 
+class Error;
+
+// What copyFolderWithSnapshots takes and how, beside isDatabase.
+struct FolderSnapshotOptions {
+    // The database files, copied as snapshots.
+    IsDatabaseFile isDatabase;
+    // Which files and folders (relative path, whether a folder) go into the
+    // copy; empty: all. A folder left out still has its contents judged one
+    // by one; a folder is made for what goes into it. Links and special
+    // files refuse the copy wherever they are.
+    std::function<bool(const QString& relativePath, bool isFolder)> include;
+    // Every snapshot must pass PRAGMA quick_check.
+    bool quickCheck = false;
+    // A database that is no database or is damaged (the snapshot fails with
+    // SQLITE_NOTADB or SQLITE_CORRUPT): given its relative path and the
+    // error; it throws, or returns true to have the file copied as its plain
+    // bytes, its -wal and -journal beside it. Empty: the error is thrown.
+    std::function<bool(const QString& relativePath, const Error& error)> unsoundDatabase;
+};
+
+void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
+                             const FolderSnapshotOptions& options);
+
 // Whether the file begins with the SQLite header (plain file IO).
 bool hasDatabaseHeader(const QString& path);
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -81,9 +82,31 @@ struct TemporaryCopy {
     }
 };
 
+// The copy's pages are the source's: a damaged page shows in the copy.
+void checkCopy(sqlite3* db, const QString& source)
+{
+    // Index order is checked under the collations the schema names.
+    detail::registerAllFunctions(db);
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.quick_check(5)", -1, &check, nullptr) != SQLITE_OK)
+        throw Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + source);
+    QStringList answer;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+        answer.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))));
+    const int code = sqlite3_extended_errcode(db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE)
+        throw Error(code, message + QStringLiteral(": ") + source);
+    if (answer != QStringList{QStringLiteral("ok")})
+        throw Error(SQLITE_CORRUPT, QStringLiteral("quick_check: ") + answer.join(QStringLiteral("; "))
+                                        + QStringLiteral(": ") + source);
+}
+
 } // namespace
 
-void snapshotDatabase(const QString& source, const QString& target)
+void snapshotDatabase(const QString& source, const QString& target, bool quickCheck)
 {
     if (!QFileInfo(source).isFile())
         throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + source);
@@ -135,6 +158,8 @@ void snapshotDatabase(const QString& source, const QString& target)
     if (mode.compare("delete", Qt::CaseInsensitive) != 0)
         throw Error(SQLITE_ERROR, QStringLiteral("the copy stays in journal mode %1: %2")
                                       .arg(QString::fromUtf8(mode), target));
+    if (quickCheck)
+        checkCopy(to.db, source);
     if (sqlite3_close(to.db) != SQLITE_OK)
         fail(to.db, target);
     to.db = nullptr;

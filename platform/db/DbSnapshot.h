@@ -13,6 +13,9 @@ namespace db {
 // complete; it is a single self-contained file (no -wal or -shm beside it).
 // An existing target, a missing target folder, a missing or unreadable source
 // throw db::Error, and nothing is left at target.
-void snapshotDatabase(const QString& source, const QString& target);
+// With quickCheck the copy must also answer PRAGMA quick_check with "ok"
+// before it is renamed into place; a damaged one throws db::Error
+// (SQLITE_CORRUPT) naming the source, and nothing is left at target.
+void snapshotDatabase(const QString& source, const QString& target, bool quickCheck = false);
 
 } // namespace db

@@ -424,7 +424,7 @@ void extractFile(zip_t* archive, const EntryInfo& entry, const QString& path, co
 
 } // namespace
 
-void packFolder(const QString& folder, const QString& archivePath, const Progress& progress)
+void packFolder(const QString& folder, const QString& archivePath, const Progress& progress, const QString& comment)
 {
     if (!QFileInfo(folder).isDir())
         cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
@@ -440,6 +440,17 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
         archive.reset();
         writeEmptyArchive(archivePath);
         return;
+    }
+    if (!comment.isEmpty()) {
+        // Cut by characters, never inside one.
+        QString cut = comment;
+        QByteArray text = cut.toUtf8();
+        while (text.size() > 0xffff) {
+            cut.chop(qMax<qsizetype>(1, (text.size() - 0xffff) / 4));
+            text = cut.toUtf8();
+        }
+        if (zip_set_archive_comment(archive.get(), text.constData(), zip_uint16_t(text.size())) != 0)
+            cannotWrite(archivePath, zipErrorText(zip_get_error(archive.get())));
     }
 
     zip_uint64_t totalBytes = 0;
@@ -495,6 +506,14 @@ QStringList entryNames(const QString& archivePath)
     for (const EntryInfo& entry : readDirectory(archive.get(), archivePath))
         names << entry.name;
     return names;
+}
+
+QString archiveComment(const QString& archivePath)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    int length = 0;
+    const char* text = zip_get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
+    return text && length > 0 ? QString::fromUtf8(text, length) : QString();
 }
 
 void verify(const QString& archivePath, const Progress& progress)
@@ -610,7 +629,7 @@ QString publishAs(const QString& temporary, const QString& folder, const QString
 } // namespace
 
 QString publishFolder(const QString& folder, const QString& targetFolder, const QString& name,
-                      const PhaseProgress& progress)
+                      const PhaseProgress& progress, const QString& comment)
 {
     if (!platform::isBareFileName(name))
         throw platform::InOutError(QStringLiteral("Neplatné meno archívu \"%1\"").arg(name));
@@ -622,7 +641,7 @@ QString publishFolder(const QString& folder, const QString& targetFolder, const 
         };
     };
     try {
-        packFolder(folder, temporary, report(Phase::Pack));
+        packFolder(folder, temporary, report(Phase::Pack), comment);
         verify(temporary, report(Phase::Verify));
         // An archive is worth something only once it is on the disk.
         platform::syncFile(temporary);

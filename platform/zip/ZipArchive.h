@@ -30,8 +30,15 @@ using Progress = std::function<void(const QString& entry, int percent)>;
 // folder with '/' ("12345678/Master/Master.add"); empty sub-folders are kept
 // as folder entries. Zip64 is used when the sizes need it. An existing file
 // at archivePath is refused, as is a link or any other non-regular file below
-// folder. A failure removes what was written and throws Error.
-void packFolder(const QString& folder, const QString& archivePath, const Progress& progress = {});
+// folder. A failure removes what was written and throws Error. A comment
+// that is not empty becomes the archive's comment (UTF-8, at most 65535
+// bytes; a longer one is cut).
+void packFolder(const QString& folder, const QString& archivePath, const Progress& progress = {},
+                const QString& comment = {});
+
+// The archive's comment; empty when it has none. Throws Error when the file
+// is no readable archive.
+QString archiveComment(const QString& archivePath);
 
 // The entry names in the archive's order. Throws Error when the file is no
 // readable archive.
@@ -69,8 +76,8 @@ using PhaseProgress = std::function<void(Phase phase, const QString& entry, int 
 // verified by reading every entry, flushed to the disk, then renamed to name
 // without replacing an existing file ("…_2.zip", "…_3.zip", …). Returns the
 // archive's path. A name with a folder part is refused. A failure throws and
-// leaves neither the archive nor the temporary file.
+// leaves neither the archive nor the temporary file. comment as packFolder.
 QString publishFolder(const QString& folder, const QString& targetFolder, const QString& name,
-                      const PhaseProgress& progress = {});
+                      const PhaseProgress& progress = {}, const QString& comment = {});
 
 } // namespace zip

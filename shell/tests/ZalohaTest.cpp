@@ -14,9 +14,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
+#include <ostream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace startup;
 
@@ -67,6 +73,74 @@ int pocet(const QString& databaza, const QString& sql)
 QString markery(const QString& popis)
 {
     return QStringLiteral("SELECT count(*) FROM tbKonSymb WHERE Popis = '%1'").arg(popis);
+}
+
+QByteArray citat(const QString& subor)
+{
+    QFile f(subor);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nečitateľný>");
+}
+
+void zapisat(const QString& subor, const QByteArray& bajty)
+{
+    QFile f(subor);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << subor.toStdString();
+    ASSERT_EQ(f.write(bajty), bajty.size());
+}
+
+QByteArray sum(qsizetype velkost, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bajty(velkost, '\0');
+    for (char& c : bajty)
+        c = char(random.bounded(256));
+    return bajty;
+}
+
+// How a database file is damaged on the disk.
+enum class Poskodenie { NahodneBajty, Text, Strana2, StranyVStrede };
+
+QByteArray poskodit(const QByteArray& povodne, Poskodenie poskodenie)
+{
+    const int velkostStrany = ((quint8(povodne.at(16)) << 8) | quint8(povodne.at(17))) == 1
+        ? 65536 : ((quint8(povodne.at(16)) << 8) | quint8(povodne.at(17)));
+    const qsizetype strany = povodne.size() / velkostStrany;
+    QByteArray bajty = povodne;
+    switch (poskodenie) {
+    case Poskodenie::NahodneBajty:
+        return sum(povodne.size(), 7);
+    case Poskodenie::Text:
+        return QByteArray("Toto nie je databáza, ale poznámka.\r\n").repeated(100);
+    case Poskodenie::Strana2:
+        bajty.replace(velkostStrany, velkostStrany, sum(velkostStrany, 2));
+        return bajty;
+    case Poskodenie::StranyVStrede:
+        for (qsizetype p = qMax<qsizetype>(1, strany / 2 - 1); p < qMin<qsizetype>(strany / 2 + 2, strany); ++p)
+            bajty.replace(p * velkostStrany, velkostStrany, sum(velkostStrany, quint32(p)));
+        return bajty;
+    }
+    return bajty;
+}
+
+// Work done by a copy of the program that is then killed: what it leaves
+// behind is what a backup or a restore cut off leaves. The child touches
+// files only.
+void zabityBeh(const std::function<void()>& praca)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        try {
+            praca();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 }
 
 class ZalohaTest : public StartUpTest {
@@ -440,6 +514,373 @@ TEST_F(ZalohaTest, EarlierYearsArchiveRestoresInALaterYear)
     EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("rok 2023"))), 1);
     // The organisation folder is the archive's as a whole.
     EXPECT_FALSE(QFileInfo::exists(yearPath(kIco, 2024)));
+}
+
+// ---- Damaged live data -------------------------------------------------------
+
+struct PoskodenyPripad {
+    const char* nazov;
+    bool master; // else the year 2024
+    Poskodenie poskodenie;
+};
+
+void PrintTo(const PoskodenyPripad& c, std::ostream* os)
+{
+    *os << c.nazov;
+}
+
+class ZalohaPoskodenaTest : public ZalohaTest, public ::testing::WithParamInterface<PoskodenyPripad> {};
+
+// The data a start-up refuses are put right by a restore: the safety archive
+// holds the broken file byte for byte and says so, the backup comes back and
+// is connected.
+TEST_P(ZalohaPoskodenaTest, RestoreOverDamagedLiveDataKeepsThemInTheSafetyArchive)
+{
+    const PoskodenyPripad c = GetParam();
+    QString archiv;
+    {
+        TForm1 form;
+        pripojit(form, {2024});
+        archiv = zalohovat(form);
+        ASSERT_FALSE(archiv.isEmpty());
+    }
+    DM_AdsConn().adsDisconnect();
+    DM_AdsMaster().adsDisconnect();
+    const QString subor = c.master ? masterPath(kIco) : yearPath(kIco, 2024);
+    const QString relativna = QDir(organizacia()).relativeFilePath(subor);
+    const QByteArray poskodene = poskodit(citat(subor), c.poskodenie);
+    zapisat(subor, poskodene);
+
+    // The next start of the program, which refuses the damaged file.
+    freeProgramSingletons();
+    createProgramSingletons();
+    CGlobalVar::instance().setDateTimeClock([] { return kCas.addSecs(300); });
+    TForm1 form;
+    script(Answers{});
+    form.FormActivate();
+    ASSERT_FALSE(form.suDatabazyPripojene());
+    ASSERT_EQ(citat(subor), poskodene);
+    messages.service().clearQueues();
+    messages.service().clearShown();
+
+    vybratArchiv(archiv);
+    ASSERT_TRUE(form.obnovaUdajov());
+
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_TRUE(form.suDatabazyPripojene());
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("rok 2024"))), 1);
+    EXPECT_NE(citat(subor), poskodene);
+    EXPECT_TRUE(obsah(folder.path(), {QStringLiteral("Database2*")}).isEmpty());
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+
+    const QString bezpecnostne = folder.filePath(QStringLiteral("ZalohaPriObnove"));
+    ASSERT_EQ(obsah(bezpecnostne), QStringList{"ZalWivo2024123456781123_05_03_2024_14_27_10.zip"});
+    const QString bezpecnostna = bezpecnostne + QStringLiteral("/ZalWivo2024123456781123_05_03_2024_14_27_10.zip");
+    EXPECT_NO_THROW(zip::verify(bezpecnostna));
+    const QString protokol = zip::archiveComment(bezpecnostna);
+    EXPECT_TRUE(protokol.contains(kIco + QLatin1Char('/') + relativna)) << protokol.toStdString();
+    QTemporaryDir rozbalene;
+    zip::extract(bezpecnostna, rozbalene.path(), kIco);
+    EXPECT_EQ(citat(rozbalene.filePath(kIco + QLatin1Char('/') + relativna)), poskodene);
+    // The sound one beside it is a snapshot as always.
+    const QString zdrava = c.master ? QStringLiteral("WivoDB2024/WivoDB2024.add") : QStringLiteral("Master/Master.add");
+    EXPECT_FALSE(protokol.contains(zdrava)) << protokol.toStdString();
+    EXPECT_TRUE(QFileInfo(rozbalene.filePath(kIco + QLatin1Char('/') + zdrava)).isFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zaloha, ZalohaPoskodenaTest,
+                         ::testing::Values(PoskodenyPripad{"YearRandomBytes", false, Poskodenie::NahodneBajty},
+                                           PoskodenyPripad{"MasterText", true, Poskodenie::Text},
+                                           PoskodenyPripad{"MasterPage2Overwritten", true, Poskodenie::Strana2}),
+                         [](const auto& info) { return std::string(info.param.nazov); });
+
+// A year with damaged pages, no database at all, or text, is no backup: the
+// message names the file and advises a restore, and no archive appears.
+TEST_F(ZalohaTest, BackupOfADamagedYearIsRefused)
+{
+    TForm1 form;
+    pripojit(form, {2023, 2024});
+    const QString rok2023 = yearPath(kIco, 2023);
+    const QByteArray zdravy = citat(rok2023);
+    const QString ciel = folder.filePath(QStringLiteral("Zalohy"));
+    QDir().mkpath(ciel);
+    const Poskodenie pripady[] = {Poskodenie::StranyVStrede, Poskodenie::NahodneBajty, Poskodenie::Text};
+    for (const Poskodenie poskodenie : pripady) {
+        SCOPED_TRACE(int(poskodenie));
+        const QByteArray poskodeny = poskodit(zdravy, poskodenie);
+        zapisat(rok2023, poskodeny);
+        messages.service().clearShown();
+
+        vybratPriecinok(ciel);
+        EXPECT_FALSE(form.archivacia());
+
+        const QStringList chyby = errorBoxes();
+        ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+        EXPECT_TRUE(chyby[0].contains(QDir::toNativeSeparators(rok2023))) << chyby[0].toStdString();
+        EXPECT_TRUE(chyby[0].contains(QStringLiteral("Obnova údajov"))) << chyby[0].toStdString();
+        EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:074"))) << chyby[0].toStdString();
+        EXPECT_TRUE(obsah(ciel).isEmpty()) << obsah(ciel).join(' ').toStdString();
+        EXPECT_TRUE(obsah(folder.path(), {QStringLiteral("Database2*")}).isEmpty());
+        EXPECT_EQ(citat(rok2023), poskodeny);
+        EXPECT_TRUE(form.suDatabazyPripojene());
+    }
+
+    // Put right, the same year backs up.
+    zapisat(rok2023, zdravy);
+    messages.service().clearShown();
+    vybratPriecinok(ciel);
+    EXPECT_TRUE(form.archivacia());
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(obsah(ciel), QStringList{kNazov});
+}
+
+// ---- What an archive may hold ------------------------------------------------
+
+// Files in the organisation folder that are not its databases stay out of a
+// backup, so that every backup restores.
+TEST_F(ZalohaTest, BackupTakesOnlyWhatARestoreTakes)
+{
+    TForm1 form;
+    pripojit(form, {2024});
+    folder.writeFile(QStringLiteral("Database/Ver10/12345678/poznamky.txt"), "poznámky");
+    folder.writeFile(QStringLiteral("Database/Ver10/12345678/Ine/x.add"), "iné");
+    folder.writeFile(QStringLiteral("Database/Ver10/12345678/WivoDB2024/WivoDB2024.add.bak"), "kópia");
+    QDir().mkpath(organizacia() + QStringLiteral("/WivoDB2025"));
+
+    const QString archiv = zalohovat(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    QStringList polozky = zip::entryNames(archiv);
+    polozky.sort();
+    EXPECT_EQ(polozky, (QStringList{"12345678/", "12345678/Master/", "12345678/Master/Master.add",
+                                    "12345678/WivoDB2024/", "12345678/WivoDB2024/WivoDB2024.add",
+                                    "12345678/WivoDB2025/"}));
+
+    vybratArchiv(archiv);
+    EXPECT_TRUE(form.obnovaUdajov());
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+}
+
+// An archive holding anything a backup does not write is refused, naming
+// the entry, before any of it is read: the live data stay as they were and
+// the entry lands nowhere.
+TEST_F(ZalohaTest, RestoreRefusesAnArchiveWithAnyOtherEntry)
+{
+    TForm1 form;
+    pripojit(form, {2024});
+    const QString dobry = zalohovat(form);
+    ASSERT_FALSE(dobry.isEmpty());
+    const QString varianty = folder.filePath(QStringLiteral("Varianty"));
+    QDir().mkpath(varianty);
+
+    struct Pripad {
+        const char* polozka;    // below the unpacked archive
+        QByteArray obsah;       // empty: a folder
+        const char* odmietnuta; // the entry the message names
+    };
+    const Pripad pripady[] = {
+        // Megabytes of zeros packed into kilobytes; its data are damaged too,
+        // which any read of it would report instead.
+        {"12345678/Master/velky.bin", QByteArray(8 * 1024 * 1024, '\0'), "12345678/Master/velky.bin"},
+        {"12345678/WivoDB2024/WivoDB2024.add-wal", "wal", "12345678/WivoDB2024/WivoDB2024.add-wal"},
+        {"12345678/WivoDB2024/WivoDB2023.add", "iný rok", "12345678/WivoDB2024/WivoDB2023.add"},
+        {"12345678/INI/Settings.ini", "[TlacoveZostavy]\r\nEdit=True\r\n", "12345678/INI/"},
+        {"12345678/Ine", {}, "12345678/Ine/"},
+        {"12345678/.skryty", "x", "12345678/.skryty"},
+    };
+    int n = 0;
+    for (const Pripad& p : pripady) {
+        const QString polozka = QString::fromUtf8(p.polozka);
+        SCOPED_TRACE(p.polozka);
+        QTemporaryDir strom;
+        zip::extract(dobry, strom.path(), kIco);
+        ASSERT_TRUE(QDir().mkpath(p.obsah.isEmpty() ? strom.filePath(polozka)
+                                                    : QFileInfo(strom.filePath(polozka)).absolutePath()));
+        if (!p.obsah.isEmpty())
+            zapisat(strom.filePath(polozka), p.obsah);
+        const QString archiv = varianty + QStringLiteral("/ZalWivo2024123456781123_05_03_2024_15_00_%1.zip")
+                                              .arg(n++, 2, 10, QLatin1Char('0'));
+        zip::packFolder(strom.path(), archiv);
+        if (p.obsah.size() > 1024 * 1024) {
+            // A byte in the middle of the entry's packed data flipped.
+            QFile f(archiv);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            const qsizetype meno = b.indexOf(p.polozka);
+            ASSERT_GT(meno, 30);
+            const qsizetype hlavicka = meno - 30;
+            const auto le = [&b](qsizetype at, int bytes) {
+                quint32 v = 0;
+                for (int i = bytes - 1; i >= 0; --i)
+                    v = (v << 8) | quint8(b.at(at + i));
+                return v;
+            };
+            const qsizetype data = meno + qsizetype(le(hlavicka + 26, 2)) + qsizetype(le(hlavicka + 28, 2));
+            const qsizetype zabalene = qsizetype(le(hlavicka + 18, 4));
+            ASSERT_GT(zabalene, 16);
+            b[data + zabalene / 2] = char(b.at(data + zabalene / 2) ^ 0x5a);
+            f.seek(0);
+            f.write(b);
+            f.close();
+            ASSERT_ANY_THROW(zip::verify(archiv));
+        }
+
+        doSuborov();
+        const QMap<QString, QByteArray> pred = odtlacok(organizacia());
+        const QStringList korenPred = obsah(root());
+        messages.service().clearShown();
+        vybratArchiv(archiv);
+
+        EXPECT_FALSE(form.obnovaUdajov());
+
+        const QStringList chyby = errorBoxes();
+        ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+        EXPECT_TRUE(chyby[0].contains(QStringLiteral("Nepovolená položka ") + QString::fromUtf8(p.odmietnuta) + " "))
+            << chyby[0].toStdString();
+        EXPECT_TRUE(form.suDatabazyPripojene());
+        doSuborov();
+        EXPECT_EQ(odtlacok(organizacia()), pred);
+        EXPECT_EQ(obsah(root()), korenPred);
+        const QString naMieste = root() + QLatin1Char('/') + polozka;
+        if (p.obsah.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(naMieste));
+        else
+            EXPECT_NE(citat(naMieste), p.obsah);
+    }
+}
+
+// ---- Leftovers of runs cut off -----------------------------------------------
+
+class ZalohaPozostatkyTest : public ZalohaTest {
+protected:
+    // An organisation folder of files only: enough for what is moved.
+    void organizaciaSubormi(const QString& ico, const QByteArray& obsah)
+    {
+        folder.writeFile(QStringLiteral("Database/Ver10/%1/Master/Master.add").arg(ico), obsah);
+        folder.writeFile(QStringLiteral("Database/Ver10/%1/WivoDB2024/WivoDB2024.add").arg(ico), obsah + " 2024");
+    }
+
+    QString zivy(const QString& ico) const { return root() + QLatin1Char('/') + ico; }
+
+    // A safety archive in ZalohaPriObnove: whole, or a file that is none.
+    QString bezpecnostnaZaloha(const QString& ico, bool cela)
+    {
+        const QString archiv = folder.filePath(QStringLiteral("ZalohaPriObnove/ZalWivo2024%1_1123.zip").arg(ico));
+        QDir().mkpath(QFileInfo(archiv).absolutePath());
+        if (cela)
+            zip::packFolder(zivy(ico), archiv);
+        else
+            zapisat(archiv, "PK nedokončený");
+        return archiv;
+    }
+
+    // A restore of ico killed: with the live data put aside and, when
+    // poVymene, the restored data in their place.
+    void zabitaObnova(const QString& ico, const QString& archiv, bool poVymene)
+    {
+        const QString koren = root();
+        zabityBeh([&] {
+            auto* obnova = new zaloha::PracovnyPriecinok(koren, QStringLiteral(".obnova-"));
+            obnova->zapisatBezpecnostnuZalohu(archiv);
+            const QString novy = obnova->udaje() + QLatin1Char('/') + ico;
+            QDir().mkpath(novy + QStringLiteral("/Master"));
+            QFile f(novy + QStringLiteral("/Master/Master.add"));
+            if (!f.open(QIODevice::WriteOnly) || f.write("obnovené") != 9)
+                throw 1;
+            f.close();
+            const QString zivyPriecinok = koren + QLatin1Char('/') + ico;
+            if (platform::renameNoReplace(zivyPriecinok, zaloha::odlozenyPriecinok(koren, ico, obnova->pripona())) != 0)
+                throw 2;
+            if (poVymene && platform::renameNoReplace(novy, zivyPriecinok) != 0)
+                throw 3;
+        });
+    }
+
+    QStringList pracovne() const
+    {
+        QStringList vsetky = obsah(folder.path(), {QStringLiteral("Database2-*")});
+        for (const QString& meno : obsah(root(), {QStringLiteral(".*")}))
+            vsetky << meno;
+        return vsetky;
+    }
+
+    QString varovania() const
+    {
+        QStringList texty;
+        for (const ui::ShownMessage& m : messages.shown())
+            if (m.kind == QLatin1String("warning"))
+                texty << m.text;
+        return texty.join(QLatin1Char('\n'));
+    }
+};
+
+// What killed backups and restores left is gone at the next start; a
+// restore's live data come back when their folder is missing, and are kept,
+// with the user told where, when their safety archive is not whole.
+TEST_F(ZalohaPozostatkyTest, CutOffRunsAreClearedAtTheNextStart)
+{
+    const QString program = folder.path();
+    organizaciaSubormi(QStringLiteral("12345678"), "zálohovaná");
+    zabityBeh([&] {
+        zaloha::PracovnyPriecinok* p = new zaloha::PracovnyPriecinok(program, QStringLiteral("Database2-"));
+        if (!QFile::copy(root() + QStringLiteral("/12345678/Master/Master.add"), p->udaje() + QStringLiteral("/Master.add")))
+            throw 1;
+    });
+    // Between the two renames: the organisation has no folder.
+    organizaciaSubormi(QStringLiteral("11111111"), "medzi premenovaniami");
+    zabitaObnova(QStringLiteral("11111111"), bezpecnostnaZaloha(QStringLiteral("11111111"), true), false);
+    // After the swap, the safety archive whole.
+    organizaciaSubormi(QStringLiteral("22222222"), "po výmene");
+    zabitaObnova(QStringLiteral("22222222"), bezpecnostnaZaloha(QStringLiteral("22222222"), true), true);
+    // After the swap, the safety archive not whole: the aside folder is the only copy.
+    organizaciaSubormi(QStringLiteral("33333333"), "jediná kópia");
+    zabitaObnova(QStringLiteral("33333333"), bezpecnostnaZaloha(QStringLiteral("33333333"), false), true);
+    ASSERT_EQ(pracovne().size(), 7) << pracovne().join(' ').toStdString();
+    const QStringList odlozene = obsah(root(), {QStringLiteral(".33333333.pred-obnovou-*")});
+    ASSERT_EQ(odlozene.size(), 1);
+    const QString jedinaKopia = root() + QLatin1Char('/') + odlozene[0];
+
+    upratatPracovnePriecinky();
+
+    EXPECT_EQ(pracovne(), QStringList{odlozene[0]});
+    EXPECT_EQ(citat(zivy("11111111") + QStringLiteral("/Master/Master.add")), "medzi premenovaniami");
+    EXPECT_EQ(citat(zivy("22222222") + QStringLiteral("/Master/Master.add")), "obnovené");
+    EXPECT_EQ(citat(zivy("33333333") + QStringLiteral("/Master/Master.add")), "obnovené");
+    EXPECT_EQ(citat(jedinaKopia + QStringLiteral("/Master/Master.add")), "jediná kópia");
+    EXPECT_EQ(citat(zivy("12345678") + QStringLiteral("/Master/Master.add")), "zálohovaná");
+    const QString text = varovania();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(jedinaKopia))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(zivy("11111111")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("22222222"))) << text.toStdString();
+
+    // The next start finds the kept folder alone, and tells of it again.
+    messages.service().clearShown();
+    upratatPracovnePriecinky();
+    EXPECT_EQ(pracovne(), QStringList{odlozene[0]});
+    EXPECT_TRUE(varovania().contains(QDir::toNativeSeparators(jedinaKopia)));
+    EXPECT_FALSE(varovania().contains(QStringLiteral("11111111")));
+}
+
+// The working folders of a copy that still runs (another user's, on the same
+// program folder) and folders not known to be ours stay as they are.
+TEST_F(ZalohaPozostatkyTest, FoldersARunningCopyHoldsAreLeftAlone)
+{
+    organizaciaSubormi(QStringLiteral("44444444"), "práve obnovované");
+    zaloha::PracovnyPriecinok zaloha(folder.path(), QStringLiteral("Database2-"));
+    zapisat(zaloha.udaje() + QStringLiteral("/Master.add"), "kópia");
+    zaloha::PracovnyPriecinok obnova(root(), QStringLiteral(".obnova-"));
+    const QString odlozeny = zaloha::odlozenyPriecinok(root(), QStringLiteral("44444444"), obnova.pripona());
+    ASSERT_EQ(platform::renameNoReplace(zivy(QStringLiteral("44444444")), odlozeny), 0);
+    // Made by another program (the update tool's working folder), no lock.
+    folder.writeFile(QStringLiteral("Database2-cudzi/12345678/Master/Master.add"), "cudzí");
+    const QStringList pred = pracovne();
+
+    upratatPracovnePriecinky();
+
+    EXPECT_EQ(pracovne(), pred);
+    EXPECT_EQ(citat(zaloha.udaje() + QStringLiteral("/Master.add")), "kópia");
+    EXPECT_EQ(citat(odlozeny + QStringLiteral("/Master/Master.add")), "práve obnovované");
+    EXPECT_FALSE(QFileInfo::exists(zivy(QStringLiteral("44444444"))));
+    EXPECT_TRUE(varovania().isEmpty()) << varovania().toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DbError.h"
+#include "DbFolderSnapshot.h"
 #include "DbSnapshot.h"
 #include "DbTestSupport.h"
 
@@ -89,12 +90,20 @@ INSTANTIATE_TEST_SUITE_P(Db, SnapshotCopy,
                                                                       : std::string("SourceBeingWritten");
                          });
 
-enum class Fault { ExistingTarget, DanglingLinkAtTarget, MissingSource, MissingTargetFolder, SourceNoDatabase };
+enum class Fault {
+    ExistingTarget,
+    DanglingLinkAtTarget,
+    MissingSource,
+    MissingTargetFolder,
+    SourceNoDatabase,
+    DamagedPageChecked
+};
 
 struct FaultCase {
     const char* label;
     Fault fault;
     int primaryCode;
+    bool quickCheck = false;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
@@ -129,19 +138,49 @@ TEST_P(SnapshotRefusal, LeavesEverythingAsItWas)
         text.write(QByteArray(4096, 'x'));
         break;
     }
+    case Fault::DamagedPageChecked: {
+        // The last page (a leaf of the table or its index) overwritten: the
+        // pages copy as they are, the check of the copy finds it.
+        QFile damaged(source);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        const qint64 page = 4096;
+        ASSERT_GE(damaged.size(), 3 * page);
+        damaged.seek(damaged.size() - page);
+        damaged.write(QByteArray(page, char(0x5a)));
+        break;
+    }
     }
     const QStringList before = listing(dir.path());
     const QByteArray targetBytes = readFile(target);
 
     try {
-        db::snapshotDatabase(source, target);
+        db::snapshotDatabase(source, target, GetParam().quickCheck);
         FAIL() << "copied";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.primaryCode(), GetParam().primaryCode) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(source) || e.message().contains(target)) << e.message().toStdString();
     }
-    EXPECT_EQ(listing(dir.path()), before);
+    QStringList after = listing(dir.path());
+    // A WAL source that was read gets its -wal and -shm beside it.
+    if (GetParam().fault == Fault::DamagedPageChecked)
+        after.removeIf([](const QString& name) { return name == "zdroj.add-wal" || name == "zdroj.add-shm"; });
+    EXPECT_EQ(after, before);
     EXPECT_EQ(readFile(target), targetBytes);
+}
+
+// The same damaged pages copy without a word when nobody checks them: the
+// check is what finds them.
+TEST_F(SnapshotTest, DamagedPageCopiesUnchecked)
+{
+    const QString source = file(QStringLiteral("zdroj.add"));
+    makeSource(10).close();
+    QFile damaged(source);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(damaged.size() - 4096);
+    damaged.write(QByteArray(4096, char(0x5a)));
+    damaged.close();
+    db::snapshotDatabase(source, file(QStringLiteral("kopia.add")));
+    EXPECT_EQ(readFile(file(QStringLiteral("kopia.add"))).size(), readFile(source).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +189,55 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"DanglingLinkAtTarget", Fault::DanglingLinkAtTarget, SQLITE_CANTOPEN},
                       FaultCase{"MissingSource", Fault::MissingSource, SQLITE_CANTOPEN},
                       FaultCase{"MissingTargetFolder", Fault::MissingTargetFolder, SQLITE_CANTOPEN},
-                      FaultCase{"SourceNoDatabase", Fault::SourceNoDatabase, SQLITE_NOTADB}),
+                      FaultCase{"SourceNoDatabase", Fault::SourceNoDatabase, SQLITE_NOTADB},
+                      FaultCase{"DamagedPageChecked", Fault::DamagedPageChecked, SQLITE_CORRUPT, true}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A folder copy that takes what it is told to: damaged databases, handed to
+// the caller, come as their bytes with their journals; others stay out.
+TEST_F(SnapshotTest, FolderCopyTakesUnsoundDatabasesAsTheirBytes)
+{
+    const QString org = file(QStringLiteral("12345678"));
+    ASSERT_TRUE(QDir().mkpath(org + QStringLiteral("/Master")));
+    Connection good(org + QStringLiteral("/Master/Master.add"), OpenMode::Create);
+    good.exec(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+    const QByteArray text(5000, 't');
+    const QByteArray wal("nie je to wal");
+    for (const auto& [name, bytes] : {std::pair{"/zly.add", text}, std::pair{"/zly.add-wal", wal},
+                                      std::pair{"/poznamka.txt", QByteArray("iné")}}) {
+        QFile f(org + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString target = file(QStringLiteral("kopia"));
+    ASSERT_TRUE(QDir().mkpath(target));
+
+    db::FolderSnapshotOptions options;
+    options.isDatabase = [](const QString& relative) { return relative.endsWith(QStringLiteral(".add")); };
+    options.include = [](const QString& relative, bool) { return relative != QStringLiteral("poznamka.txt"); };
+    options.quickCheck = true;
+    QStringList told;
+    options.unsoundDatabase = [&told](const QString& relative, const db::Error& e) {
+        told << relative + QStringLiteral(" ") + QString::number(e.primaryCode());
+        return true;
+    };
+    db::copyFolderWithSnapshots(org, target, options);
+
+    EXPECT_EQ(told, QStringList{QStringLiteral("zly.add %1").arg(SQLITE_NOTADB)});
+    const QString copy = target + QStringLiteral("/12345678");
+    EXPECT_EQ(readFile(copy + QStringLiteral("/zly.add")), text);
+    EXPECT_EQ(readFile(copy + QStringLiteral("/zly.add-wal")), wal);
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/poznamka.txt")));
+    Connection snapshot(copy + QStringLiteral("/Master/Master.add"), OpenMode::ReadOnly);
+    EXPECT_EQ(count(snapshot, QStringLiteral("t")), 1);
+    snapshot.close();
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/Master/Master.add-wal")));
+
+    // Without a handler the damage ends the copy.
+    options.unsoundDatabase = {};
+    const QString again = file(QStringLiteral("znova"));
+    ASSERT_TRUE(QDir().mkpath(again));
+    EXPECT_THROW(db::copyFolderWithSnapshots(org, again, options), db::Error);
+}
 
 } // namespace

@@ -192,6 +192,30 @@ TEST_F(ZipArchiveTest, EmptyFolderGivesEmptyArchive)
     EXPECT_TRUE(tree(target).isEmpty());
 }
 
+// The protocol of an archive is its comment: written as given, read back as
+// text, cut by whole characters when too long for the format.
+TEST_F(ZipArchiveTest, CommentTravelsWithTheArchive)
+{
+    const QString source = path(QStringLiteral("zdroj"));
+    writeFile(source + QStringLiteral("/12345678/Master/Master.add"), "master");
+    const QString protokol = QStringLiteral("Súbory uložené bajt po bajte:\r\n12345678/Master/Master.add: poškodený\r\n");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("ciel"))));
+    const QString archive = zip::publishFolder(source, path(QStringLiteral("ciel")), QStringLiteral("s.zip"), {}, protokol);
+    EXPECT_EQ(zip::archiveComment(archive), protokol);
+    zip::verify(archive);
+
+    const QString bez = path(QStringLiteral("bez.zip"));
+    zip::packFolder(source, bez);
+    EXPECT_TRUE(zip::archiveComment(bez).isEmpty());
+
+    const QString dlhy = path(QStringLiteral("dlhy.zip"));
+    zip::packFolder(source, dlhy, {}, QString(40000, QChar(0x0161))); // "š", two bytes each
+    const QString precitany = zip::archiveComment(dlhy);
+    EXPECT_LE(precitany.toUtf8().size(), 0xffff);
+    EXPECT_GT(precitany.size(), 30000);
+    EXPECT_EQ(precitany, QString(precitany.size(), QChar(0x0161)));
+}
+
 // ---- Packing refused ----------------------------------------------------------------
 
 enum class PackFault { ExistingArchive, LinkBelow, DanglingLinkBelow, FifoBelow, ProgressThrows };
