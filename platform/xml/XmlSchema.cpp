@@ -131,7 +131,9 @@ struct Validation {
 SchemaError describe(const char* message, int line, xmlNodePtr node)
 {
     SchemaError e;
-    e.message = oneLine(message);
+    // "Element '{urn:...}B2'": the namespace says nothing a reader needs.
+    static const QRegularExpression namespaceName(QStringLiteral("\\{[^{}']*\\}"));
+    e.message = oneLine(message).remove(namespaceName);
     e.line = line;
     if (node && node->type == XML_ATTRIBUTE_NODE) {
         e.attribute = fromXml(node->name);

@@ -14,7 +14,7 @@ namespace xml {
 
 // The first fault the validator found in a document, and where.
 struct SchemaError {
-    QString message;      // the validator's own text (English), one line
+    QString message;      // the validator's own text (English), one line, names without their namespace
     int line = 0;         // 0 when unknown
     QStringList path;     // local names from the root down to the element concerned
     QList<int> positions; // each one's place among its siblings of the same name, from 1

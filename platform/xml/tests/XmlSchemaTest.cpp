@@ -108,6 +108,7 @@ TEST_F(XmlSchemaTest, TheFirstFaultAndItsPlace)
         EXPECT_EQ(e->line, 3 + k.position);
         EXPECT_FALSE(e->message.isEmpty());
         EXPECT_FALSE(e->message.contains(QLatin1Char('\n')));
+        EXPECT_TRUE(e->message.startsWith(QStringLiteral("Element 'R'"))) << e->message.toStdString();
     }
 
     // An element missing: the one standing in its place is at fault, and
