@@ -772,7 +772,7 @@ QString TFPrevodnyPrikaz::chybaSchemy(const QByteArray& xml, const QList<Prijemc
     const QString hodnota = e->attribute.isEmpty() ? e->text : e->attributeValue(e->attribute);
     return QStringLiteral("%1: pole \"%2\" (%3): %4")
         .arg(kde, popisPrvku(cesta), e->element(),
-             e->missing() ? QStringLiteral("chýba")
+             e->missing() || hodnota.isEmpty() ? QStringLiteral("chýba")
                           : QStringLiteral("hodnota \"%1\" nie je prípustná (%2)").arg(hodnota, e->message));
 }
 

@@ -399,7 +399,7 @@ std::optional<Chyba> chybaVlastna(const QList<Udaj>& hlavicka, const QStringList
 Chyba chybaZoSchemy(const xml::SchemaError& e, const QList<Udaj>& hlavicka)
 {
     const QString hodnota = e.attribute.isEmpty() ? e.text : e.attributeValue(e.attribute);
-    const QString dovod = e.missing() ? QStringLiteral("chýba")
+    const QString dovod = e.missing() || hodnota.isEmpty() ? QStringLiteral("chýba")
                                       : QStringLiteral("hodnota \"%1\" nie je prípustná (%2)").arg(hodnota, e.message);
     if (e.path.value(1) == QLatin1String("telo") && e.path.size() == 3)
         return {kTelo, popisRiadku(e.element()), e.element(), dovod};
