@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <optional>
 #include <span>
 
 namespace {
