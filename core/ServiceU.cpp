@@ -254,13 +254,13 @@ qint64 CService::centy(double v)
     return std::llround(static_cast<double>(RoundD(v, 2)) * 100.0);
 }
 
-QString CService::sumaText(double value)
+namespace {
+
+// The magnitude of a finite amount below 1e15 in whole cents: the value
+// taken at 15 significant digits, as its text shows it, then rounded half
+// away from zero.
+qint64 centyZTextu(double a)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0.00");
-    const double a = std::fabs(value);
-    if (a >= 1e15)
-        return QString::number(value, 'f', 2);
     const int celeCifry = a >= 1.0 ? int(std::floor(std::log10(a))) + 1 : 1;
     const QString t = QString::number(a, 'f', qBound(3, 15 - celeCifry, 15));
     const int bodka = int(t.indexOf(QLatin1Char('.')));
@@ -268,9 +268,42 @@ QString CService::sumaText(double value)
     qint64 centy = t.left(bodka).toLongLong() * 100 + desatinne.left(2).toLongLong();
     if (desatinne.at(2) >= QLatin1Char('5'))
         ++centy;
+    return centy;
+}
+
+} // namespace
+
+QString CService::sumaText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0.00");
+    const double a = std::fabs(value);
+    if (a >= 1e15)
+        return QString::number(value, 'f', 2);
+    const qint64 centy = centyZTextu(a);
     const QString text = QString::number(centy / 100) + QLatin1Char('.')
         + QString::number(centy % 100).rightJustified(2, QLatin1Char('0'));
     return value < 0 && centy != 0 ? QLatin1Char('-') + text : text;
+}
+
+qint64 CService::centyDesatinne(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double a = std::fabs(value);
+    if (a >= 1e15)
+        return std::llround(qBound(-9e18, value * 100.0, 9e18));
+    const qint64 centy = centyZTextu(a);
+    return value < 0 ? -centy : centy;
+}
+
+double CService::naCentyDesatinne(double value)
+{
+    const qint64 centy = centyDesatinne(value);
+    if (centy == 0)
+        return 0.0;
+    // The division is rounded once: the double nearest to the cents' decimal value.
+    return double(centy) / 100.0;
 }
 
 long double CService::RoundD(long double x, int d)

@@ -63,6 +63,13 @@ public:
     // the cent, so 10.555 gives 10.56; "." and no thousands separator, never
     // "-0.00"; a value that is no finite number gives "0.00".
     static QString sumaText(double value);
+    // An amount rounded to the cent as sumaText rounds it: on its decimal
+    // value, half away from zero (1.005 gives 1.01 where naCenty gives 1.00),
+    // never -0; a value that is no finite number gives 0. Every amount a
+    // statutory file writes is rounded so; the books keep naCenty.
+    static double naCentyDesatinne(double value);
+    // The same amount in whole cents.
+    static qint64 centyDesatinne(double value);
     static double Rounder(double Value, int Decimals);
     static QString fEurSlovom(double r);
     static int getErrorCodeFromErrormessage(const QString& msg);

@@ -2,11 +2,13 @@
 
 namespace {
 
-// The invoice with its partner; SumSDph is what is still to be paid. The
-// flags count null as false. An invoice whose partner is gone drops out.
+// The invoice with its partner; SumSDph is what is still to be paid, not
+// rounded here: the payment order rounds it to the cent as every statutory
+// file does. The flags count null as false. An invoice whose partner is gone
+// drops out.
 const QString kColumns = QStringLiteral(
     "SELECT kf.ID, kf.Cislo, kf.SumBezDph, kf.SumaDph,"
-    " RoundD(kf.SumSDph - coalesce(kf.Uhrada, 0), 2) AS SumSDph,"
+    " kf.SumSDph - coalesce(kf.Uhrada, 0) AS SumSDph,"
     " kf.VarSymb, kf.SpecSymb, kf.KonsSymb, kf.ObchPartn_FK,"
     " op.Nazov, op.Account, op.Code, op.Iban, op.Bic"
     " FROM tbKnihFaktur kf JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK");

@@ -21,12 +21,15 @@
 #include "ServiceU.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
+#include "XmlSchema.h"
+#include "XmlText.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -49,6 +52,7 @@ const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")
 const QString kSection = QStringLiteral("lastdirHromPrik");
 const QString kKey = QStringLiteral("value");
 const QString kSirky = QStringLiteral("TbPrevodnyPrikazColmunwidth.ini");
+const QString kSchema = QStringLiteral("XSD/pain.001.001.03.xsd");
 constexpr int kMaxSprava = 140;
 constexpr int kMaxMeno = 70;
 
@@ -118,7 +122,7 @@ qint64 centyTextu(const QString& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok ? CService::centy(v) : 0;
+    return ok ? CService::centyDesatinne(v) : 0;
 }
 
 // The form the schema gives a BIC: bank and country in letters, a location
@@ -144,6 +148,39 @@ QString endToEndId(const QString& vs, const QString& ss, const QString& ks)
             id += cast;
     // The schema wants at least one character; the SEPA rules name this text.
     return id.isEmpty() ? QStringLiteral("NOTPROVIDED") : id;
+}
+
+// A text that carries a control character: the fault, named; else empty.
+// The message to the recipient may hold line breaks.
+QString riadiaciZnak(const QString& pole, const QString& text, bool riadky = false)
+{
+    const qsizetype at = xml::controlCharacter(text, riadky);
+    return at < 0 ? QString()
+                  : QStringLiteral("pole \"%1\" obsahuje %2.").arg(pole, xml::controlCharacterText(text, at));
+}
+
+// What the form calls an element of the order (its path below PmtInf or GrpHdr).
+QString popisPrvku(const QString& cesta)
+{
+    static const QHash<QString, QString> popisy{
+        {QStringLiteral("MsgId"), QStringLiteral("Identifikácia príkazu")},
+        {QStringLiteral("CreDtTm"), QStringLiteral("Dátum vystavenia")},
+        {QStringLiteral("NbOfTxs"), QStringLiteral("Počet platieb")},
+        {QStringLiteral("CtrlSum"), QStringLiteral("Celková suma")},
+        {QStringLiteral("InitgPty/Nm"), QStringLiteral("Meno")},
+        {QStringLiteral("PmtInfId"), QStringLiteral("Identifikácia platby")},
+        {QStringLiteral("ReqdExctnDt"), QStringLiteral("Dátum splatnosti")},
+        {QStringLiteral("Dbtr/Nm"), QStringLiteral("Meno platiteľa")},
+        {QStringLiteral("DbtrAcct/Id/IBAN"), QStringLiteral("IBAN platiteľa")},
+        {QStringLiteral("DbtrAgt/FinInstnId/BIC"), QStringLiteral("BIC platiteľa")},
+        {QStringLiteral("CdtTrfTxInf/PmtId/EndToEndId"), QStringLiteral("Referencia platiteľa")},
+        {QStringLiteral("CdtTrfTxInf/Amt/InstdAmt"), QStringLiteral("Celkom")},
+        {QStringLiteral("CdtTrfTxInf/CdtrAgt/FinInstnId/BIC"), QStringLiteral("BIC")},
+        {QStringLiteral("CdtTrfTxInf/Cdtr/Nm"), QStringLiteral("Názov")},
+        {QStringLiteral("CdtTrfTxInf/CdtrAcct/Id/IBAN"), QStringLiteral("IBAN")},
+        {QStringLiteral("CdtTrfTxInf/RmtInf/Ustrd"), QStringLiteral("Správa pre príjemcu")},
+    };
+    return popisy.value(cesta, cesta);
 }
 
 QString hodnota(const QVariantMap& zaznam, const QString& pole)
@@ -575,6 +612,8 @@ QStringList TFPrevodnyPrikaz::chyby(const QList<Prijemca>& rows) const
         out << QStringLiteral("Dátum vystavenia \"%1\" nie je platný dátum.").arg(Edit_DtVystav->text());
     if (!CService::parseDate(Edit_DtSplatnost->text().trimmed()).isValid())
         out << QStringLiteral("Dátum splatnosti \"%1\" nie je platný dátum.").arg(Edit_DtSplatnost->text());
+    if (const QString z = riadiaciZnak(QStringLiteral("Meno"), Edit_Meno->text()); !z.isEmpty())
+        out << QStringLiteral("Platiteľ: ") + z;
 
     for (const Prijemca& p : rows) {
         const QString kto = QStringLiteral("Faktúra %1, %2: ")
@@ -590,6 +629,14 @@ QStringList TFPrevodnyPrikaz::chyby(const QList<Prijemca>& rows) const
             out << kto + QStringLiteral("BIC \"%1\" nie je platný.").arg(p.bic);
         if (p.centy <= 0)
             out << kto + QStringLiteral("suma na úhradu %1 nie je kladná.").arg(sumaText(p.centy));
+        for (const auto& [pole, text] : {std::pair{QStringLiteral("Názov"), p.nazov},
+                                         std::pair{QStringLiteral("Var.Symbol"), p.varSymb},
+                                         std::pair{QStringLiteral("Špec.Symbol"), p.specSymb},
+                                         std::pair{QStringLiteral("Konš.S."), p.konsSymb}})
+            if (const QString z = riadiaciZnak(pole, text); !z.isEmpty())
+                out << kto + z;
+        if (const QString z = riadiaciZnak(QStringLiteral("Správa pre príjemcu"), p.sprava, true); !z.isEmpty())
+            out << kto + z;
     }
     return out;
 }
@@ -704,6 +751,31 @@ QByteArray TFPrevodnyPrikaz::dokument(const QList<Prijemca>& rows) const
     return out;
 }
 
+QString TFPrevodnyPrikaz::chybaSchemy(const QByteArray& xml, const QList<Prijemca>& rows) const
+{
+    const std::optional<xml::SchemaError> e = xml::Schema(platform::programPath(kSchema)).validate(xml);
+    if (!e)
+        return QString();
+    // Document/CstmrCdtTrfInitn/GrpHdr/... or .../PmtInf[n]/...
+    const QString cast = e->path.value(2);
+    const QString cesta = QStringList(e->path.mid(3)).join(QLatin1Char('/'));
+    QString kde = QStringLiteral("Príkaz");
+    if (cast == QLatin1String("GrpHdr") || cesta.startsWith(QLatin1String("Dbtr")))
+        kde = QStringLiteral("Platiteľ");
+    if (cast == QLatin1String("PmtInf") && !cesta.startsWith(QLatin1String("Dbtr"))) {
+        const int poradie = e->positions.value(2);
+        if (poradie >= 1 && poradie <= rows.size()) {
+            const Prijemca& p = rows[poradie - 1];
+            kde = QStringLiteral("Faktúra %1, %2").arg(p.cislo, p.nazov);
+        }
+    }
+    const QString hodnota = e->attribute.isEmpty() ? e->text : e->attributeValue(e->attribute);
+    return QStringLiteral("%1: pole \"%2\" (%3): %4")
+        .arg(kde, popisPrvku(cesta), e->element(),
+             e->missing() || hodnota.isEmpty() ? QStringLiteral("chýba")
+                          : QStringLiteral("hodnota \"%1\" nie je prípustná (%2)").arg(hodnota, e->message));
+}
+
 bool TFPrevodnyPrikaz::generateXML()
 {
     if (!model_ || model_->rowCount() == 0) {
@@ -722,6 +794,13 @@ bool TFPrevodnyPrikaz::generateXML()
             return false;
         }
         const QByteArray xml = dokument(rows);
+        // What the bank would refuse is not written.
+        if (const QString odmietnutie = chybaSchemy(xml, rows); !odmietnutie.isEmpty()) {
+            showErrorBox(QStringLiteral("Príkaz na úhradu sa nedá vytvoriť, banka by ho odmietla:\n") + odmietnutie
+                             + QLatin1Char('\n'),
+                         QStringLiteral("xxx"), this);
+            return false;
+        }
 
         QString priecinok = EditCestaKSuboreXMLText;
         if (QDir::isRelativePath(priecinok))

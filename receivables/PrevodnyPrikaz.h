@@ -21,7 +21,8 @@ class WorkTableModel;
 // SEPA credit transfer file (pain.001.001.03) for the bank, with the payer
 // from the basic parameters and a message to each recipient. "Potvrdiť"
 // writes the file and closes; "Zamietnuť" and Esc close. Nothing goes to the
-// database.
+// database. A file the bank's schema (XSD/ beside the program) refuses is not
+// written.
 class TFPrevodnyPrikaz : public QDialog {
     Q_OBJECT
 public:
@@ -99,6 +100,9 @@ private:
     QList<Prijemca> prijemcovia() const;
     QStringList chyby(const QList<Prijemca>& rows) const;
     QByteArray dokument(const QList<Prijemca>& rows) const;
+    // The bank's schema on the order: its first fault as the form names
+    // it, empty when the bank takes the file.
+    QString chybaSchemy(const QByteArray& xml, const QList<Prijemca>& rows) const;
 
     WorkTable* tabulka_ = nullptr;
     ui::WorkTableModel* model_ = nullptr;

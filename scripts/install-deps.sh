@@ -14,7 +14,7 @@ PACKAGES=(
   liblzma-dev
   zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-utils
+  libxml2-dev libxml2-utils
   poppler-utils
   qt6-translations-l10n
   fonts-dejavu-core

@@ -1,6 +1,10 @@
 #include "XmlCheck.h"
 
+#include "XmlSchema.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
@@ -88,6 +92,38 @@ XmlElement readXml(const QString& path)
     if (r.hasError() || root.name.isEmpty())
         root.name = QStringLiteral("<unreadable>");
     return root;
+}
+
+QString shippedSchema(const QString& name)
+{
+    return QDir(QStringLiteral(MARLIT_DIST_DIR "/XSD")).filePath(name);
+}
+
+void installSchemas(const QString& programFolder)
+{
+    const QDir dist(QStringLiteral(MARLIT_DIST_DIR "/XSD"));
+    const QDir ciel(QDir(programFolder).filePath(QStringLiteral("XSD")));
+    ciel.mkpath(QStringLiteral("."));
+    for (const QFileInfo& fi : dist.entryInfoList({QStringLiteral("*.xsd")}, QDir::Files))
+        QFile::copy(fi.absoluteFilePath(), ciel.filePath(fi.fileName()));
+}
+
+QString schemaErrors(const QString& xml, const QString& xsd)
+{
+    QFile f(xml);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read ") + xml;
+    try {
+        const std::optional<xml::SchemaError> e = xml::Schema(xsd).validate(f.readAll());
+        if (!e)
+            return QString();
+        return QStringLiteral("line %1, %2%3: %4")
+            .arg(e->line)
+            .arg(e->path.join(QLatin1Char('/')), e->attribute.isEmpty() ? QString() : QLatin1Char('@') + e->attribute,
+                 e->message);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
 }
 
 bool haveXmllint()

@@ -30,6 +30,15 @@ struct XmlElement {
 // no XML.
 XmlElement readXml(const QString& path);
 
+// The copy in dist/XSD of an official schema the program ships.
+QString shippedSchema(const QString& name);
+// Copies the shipped schemas into XSD/ of a program folder, where the
+// writers look for them.
+void installSchemas(const QString& programFolder);
+// The program's own validator on a file: empty when the schema accepts it,
+// else the first fault with its line and place.
+QString schemaErrors(const QString& xml, const QString& xsd);
+
 bool haveXmllint();
 // xmllint --noout --schema xsd xml: empty when valid, else its output.
 QString xmllintSchema(const QString& xml, const QString& xsd);

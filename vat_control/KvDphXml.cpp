@@ -4,18 +4,24 @@
 #include "DbStatement.h"
 #include "KvDphPravidla.h"
 #include "PlatformErrors.h"
+#include "ProgramInfo.h"
 #include "ServiceU.h"
 #include "WorkTableOrder.h"
 #include "WorkTableU.h"
+#include "XmlSchema.h"
+#include "XmlText.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace kvdph {
 
@@ -28,10 +34,10 @@ const QList<VerziaXml>& verzieXml()
 {
     // The schema of 2016 names its root "KVDPH_2016" and refuses "KVDPH".
     static const QList<VerziaXml> verzie{
-        {QStringLiteral("KVDPH_2016"), QStringLiteral("kv_dph_2016.xsd"), false},
-        {QStringLiteral("KVDPH_2021"), QStringLiteral("kv_dph_2021.xsd"), true},
-        {QStringLiteral("KVDPH_2023"), QStringLiteral("kv_dph_2023.xsd"), true},
-        {QStringLiteral("KVDPH_2025"), QStringLiteral("kv_dph_2025.xsd"), true},
+        {QStringLiteral("KVDPH_2016"), QStringLiteral("kv_dph_2016.xsd"), false, true},
+        {QStringLiteral("KVDPH_2021"), QStringLiteral("kv_dph_2021.xsd"), true, false},
+        {QStringLiteral("KVDPH_2023"), QStringLiteral("kv_dph_2023.xsd"), true, false},
+        {QStringLiteral("KVDPH_2025"), QStringLiteral("kv_dph_2025.xsd"), true, false},
     };
     return verzie;
 }
@@ -71,103 +77,126 @@ enum class Tvar {
     Onp,      // text, only in the versions that carry it
 };
 
+// What the office's schema asks of an attribute besides its type.
+enum class Pravidlo {
+    Volitelny,     // may be left out
+    Povinny,       // must be there
+    PovinneIcDph,  // must be there, "SK" and ten digits
+    CisloDokladu,  // must be there, 1 to 32 characters without blanks
+    KodOpravy,     // may be left out; else 1 or 2
+};
+
 struct Atribut {
     const char* meno;
     const char* pole;
     Tvar tvar;
+    const char* popis; // the column's title in the form
+    Pravidlo pravidlo = Pravidlo::Volitelny;
 };
 
 struct Sekcia {
     const char* kod;
+    const char* nazov; // "A.1", ...
     QList<Atribut> atributy;
 };
 
 const QList<Sekcia>& sekcie()
 {
+    using P = Pravidlo;
     static const QList<Sekcia> s{
         {"A1",
-         {{"Odb", "ICDPH", Tvar::IcDph},
-          {"F", "CisloFakt", Tvar::Text},
-          {"Den", "DtVyst", Tvar::Datum},
-          {"Z", "ZakladDane", Tvar::Suma},
-          {"D", "SumaDane", Tvar::Suma},
-          {"S", "SadzbaDane", Tvar::Cele},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "A.1",
+         {{"Odb", "ICDPH", Tvar::IcDph, "IČ DPH odberateľa"},
+          {"F", "CisloFakt", Tvar::Text, "Poradové číslo faktúry", P::CisloDokladu},
+          {"Den", "DtVyst", Tvar::Datum, "Dátum dodania", P::Povinny},
+          {"Z", "ZakladDane", Tvar::Suma, "Základ dane v eurách", P::Povinny},
+          {"D", "SumaDane", Tvar::Suma, "Suma dane v eurách", P::Povinny},
+          {"S", "SadzbaDane", Tvar::Cele, "Sadzba dane", P::Povinny},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"A2",
-         {{"Odb", "ICDPH", Tvar::IcDph},
-          {"F", "CisloFakt", Tvar::Text},
-          {"Den", "DtVyst", Tvar::Datum},
-          {"Z", "ZakladDane", Tvar::Suma},
-          {"TK", "TovarCode", Tvar::Text},
-          {"TD", "DruhTovaru", Tvar::Text},
-          {"Mn", "Mnozstvo", Tvar::Suma},
-          {"MJ", "MernaJedn", Tvar::Text},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "A.2",
+         {{"Odb", "ICDPH", Tvar::IcDph, "IČ DPH odberateľa", P::PovinneIcDph},
+          {"F", "CisloFakt", Tvar::Text, "Poradové číslo faktúry", P::CisloDokladu},
+          {"Den", "DtVyst", Tvar::Datum, "Dátum dodania", P::Povinny},
+          {"Z", "ZakladDane", Tvar::Suma, "Základ dane v eurách", P::Povinny},
+          {"TK", "TovarCode", Tvar::Text, "Kód tovaru"},
+          {"TD", "DruhTovaru", Tvar::Text, "Druh tovaru"},
+          {"Mn", "Mnozstvo", Tvar::Suma, "Množstvo tovaru"},
+          {"MJ", "MernaJedn", Tvar::Text, "Merná jednotka"},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"B1",
-         {{"Dod", "ICDPH", Tvar::IcDph},
-          {"F", "CisloFakt", Tvar::Text},
-          {"Den", "DtVyst", Tvar::Datum},
-          {"Z", "ZakladDane", Tvar::Suma},
-          {"D", "SumaDane", Tvar::Suma},
-          {"S", "SadzbaDane", Tvar::Cele},
-          {"O", "OdpDan", Tvar::Suma},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "B.1",
+         {{"Dod", "ICDPH", Tvar::IcDph, "IČ DPH dodávateľa"},
+          {"F", "CisloFakt", Tvar::Text, "Poradové číslo faktúry", P::CisloDokladu},
+          {"Den", "DtVyst", Tvar::Datum, "Dátum dodania", P::Povinny},
+          {"Z", "ZakladDane", Tvar::Suma, "Základ dane v eurách", P::Povinny},
+          {"D", "SumaDane", Tvar::Suma, "Suma dane v eurách", P::Povinny},
+          {"S", "SadzbaDane", Tvar::Cele, "Sadzba dane", P::Povinny},
+          {"O", "OdpDan", Tvar::Suma, "Výška odpočítanej dane", P::Povinny},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"B2",
-         {{"Dod", "ICDPH", Tvar::IcDph},
-          {"F", "CisloFakt", Tvar::Text},
-          {"Den", "DtVyst", Tvar::Datum},
-          {"Z", "ZakladDane", Tvar::Suma},
-          {"D", "SumaDane", Tvar::Suma},
-          {"S", "SadzbaDane", Tvar::Cele},
-          {"O", "OdpDan", Tvar::Suma},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "B.2",
+         {{"Dod", "ICDPH", Tvar::IcDph, "IČ DPH dodávateľa", P::PovinneIcDph},
+          {"F", "CisloFakt", Tvar::Text, "Poradové číslo faktúry", P::CisloDokladu},
+          {"Den", "DtVyst", Tvar::Datum, "Dátum dodania", P::Povinny},
+          {"Z", "ZakladDane", Tvar::Suma, "Základ dane v eurách", P::Povinny},
+          {"D", "SumaDane", Tvar::Suma, "Suma dane v eurách", P::Povinny},
+          {"S", "SadzbaDane", Tvar::Cele, "Sadzba dane", P::Povinny},
+          {"O", "OdpDan", Tvar::Suma, "Výška odpočítanej dane", P::Povinny},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"B31",
-         {{"Z", "ZakladDane", Tvar::Suma},
-          {"D", "SumaDane", Tvar::Suma},
-          {"O", "OdpDan", Tvar::Suma},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "B.3.1",
+         {{"Z", "ZakladDane", Tvar::Suma, "Celková suma základov dane v eurách", P::Povinny},
+          {"D", "SumaDane", Tvar::Suma, "Celková suma dane v eurách", P::Povinny},
+          {"O", "OdpDan", Tvar::Suma, "Celková suma odpočítanej dane v eurách", P::Povinny},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"B32",
-         {{"Dod", "IcDph", Tvar::IcDphB32},
-          {"Z", "ZakladDane", Tvar::Suma},
-          {"D", "SumaDane", Tvar::Suma},
-          {"O", "OdpDan", Tvar::Suma},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "B.3.2",
+         {{"Dod", "IcDph", Tvar::IcDphB32, "IČ DPH dodávateľa", P::PovinneIcDph},
+          {"Z", "ZakladDane", Tvar::Suma, "Celková suma základov dane v eurách", P::Povinny},
+          {"D", "SumaDane", Tvar::Suma, "Celková suma dane v eurách", P::Povinny},
+          {"O", "OdpDan", Tvar::Suma, "Celková suma odpočítanej dane v eurách", P::Povinny},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"C1",
-         {{"Odb", "ICDPH", Tvar::IcDph},
-          {"FO", "CisloFaktOpr", Tvar::Text},
-          {"FP", "CisloFaktPov", Tvar::Text},
-          {"ZR", "RozdielZakladDane", Tvar::Suma},
-          {"DR", "RozdielSumaDane", Tvar::Suma},
-          {"S", "SadzbaDane", Tvar::Cele},
-          {"TK", "TovarCode", Tvar::Text},
-          {"TD", "DruhTovaru", Tvar::Text},
-          {"Mn", "RozdielMnozstvo", Tvar::Suma},
-          {"MJ", "MernaJedn", Tvar::Text},
-          {"ONP", "OpZaDa", Tvar::Onp},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "C.1",
+         {{"Odb", "ICDPH", Tvar::IcDph, "IČ DPH odberateľa"},
+          {"FO", "CisloFaktOpr", Tvar::Text, "Číslo opravnej faktúry", P::CisloDokladu},
+          {"FP", "CisloFaktPov", Tvar::Text, "Číslo pôvodnej faktúry", P::CisloDokladu},
+          {"ZR", "RozdielZakladDane", Tvar::Suma, "Rozdiel základu dane", P::Povinny},
+          {"DR", "RozdielSumaDane", Tvar::Suma, "Rozdiel sumy dane"},
+          {"S", "SadzbaDane", Tvar::Cele, "Sadzba dane"},
+          {"TK", "TovarCode", Tvar::Text, "Kód tovaru"},
+          {"TD", "DruhTovaru", Tvar::Text, "Druh tovaru"},
+          {"Mn", "RozdielMnozstvo", Tvar::Suma, "Rozdiel množstva"},
+          {"MJ", "MernaJedn", Tvar::Text, "Merná jednotka"},
+          {"ONP", "OpZaDa", Tvar::Onp, "Oprava základu dane"},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"C2",
-         {{"Dod", "ICDPH", Tvar::IcDph},
-          {"FO", "CisloFaktOpr", Tvar::Text},
-          {"FP", "CisloFaktPov", Tvar::Text},
-          {"ZR", "RozdielZakladDane", Tvar::Suma},
-          {"DR", "RozdielSumaDane", Tvar::Suma},
-          {"S", "SadzbaDane", Tvar::Cele},
-          {"OR", "RozdielSumaOdpDane", Tvar::Suma},
-          {"ONP", "OpZaDa", Tvar::Onp},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "C.2",
+         {{"Dod", "ICDPH", Tvar::IcDph, "IČ DPH dodávateľa"},
+          {"FO", "CisloFaktOpr", Tvar::Text, "Číslo opravnej faktúry", P::CisloDokladu},
+          {"FP", "CisloFaktPov", Tvar::Text, "Číslo pôvodnej faktúry", P::CisloDokladu},
+          {"ZR", "RozdielZakladDane", Tvar::Suma, "Rozdiel základu dane", P::Povinny},
+          {"DR", "RozdielSumaDane", Tvar::Suma, "Rozdiel sumy dane", P::Povinny},
+          {"S", "SadzbaDane", Tvar::Cele, "Sadzba dane", P::Povinny},
+          {"OR", "RozdielSumaOdpDane", Tvar::Suma, "Rozdiel odpočítanej dane", P::Povinny},
+          {"ONP", "OpZaDa", Tvar::Onp, "Oprava základu dane"},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"D1",
-         {{"SumaObratov", "Obrat", Tvar::Suma},
-          {"Z", "ZakladDaneZaklad", Tvar::Suma},
-          {"D", "SumaDaneZaklad", Tvar::Suma},
-          {"ZZn", "ZakladDaneZnizena", Tvar::Suma},
-          {"DZn", "SumaDaneZnizena", Tvar::Suma},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "D.1",
+         {{"SumaObratov", "Obrat", Tvar::Suma, "Celková suma obratov", P::Povinny},
+          {"Z", "ZakladDaneZaklad", Tvar::Suma, "Základ dane (základná sadzba)", P::Povinny},
+          {"D", "SumaDaneZaklad", Tvar::Suma, "Suma dane (základná sadzba)", P::Povinny},
+          {"ZZn", "ZakladDaneZnizena", Tvar::Suma, "Základ dane (znížená sadzba)", P::Povinny},
+          {"DZn", "SumaDaneZnizena", Tvar::Suma, "Suma dane (znížená sadzba)", P::Povinny},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
         {"D2",
-         {{"Z", "ZakladDaneZaklad", Tvar::Suma},
-          {"D", "SumaDaneZaklad", Tvar::Suma},
-          {"ZZn", "ZakladDaneZnizena", Tvar::Suma},
-          {"DZn", "SumaDaneZnizena", Tvar::Suma},
-          {"KOpr", "KodOpr", Tvar::Text}}},
+         "D.2",
+         {{"Z", "ZakladDaneZaklad", Tvar::Suma, "Základ dane (základná sadzba)", P::Povinny},
+          {"D", "SumaDaneZaklad", Tvar::Suma, "Suma dane (základná sadzba)", P::Povinny},
+          {"ZZn", "ZakladDaneZnizena", Tvar::Suma, "Základ dane (znížená sadzba)", P::Povinny},
+          {"DZn", "SumaDaneZnizena", Tvar::Suma, "Suma dane (znížená sadzba)", P::Povinny},
+          {"KOpr", "KodOpr", Tvar::Text, "Kód opravy", P::KodOpravy}}},
     };
     return s;
 }
@@ -243,7 +272,7 @@ QString hodnota(const QString& kod, const Atribut& a, const QVariant& v)
         return CService::allDigits(t, 10) ? QStringLiteral("SK") + t : velkeSK(t);
     }
     case Tvar::Suma:
-        return worktable::numberText(CService::naCenty(cislo(kod, a.pole, v)));
+        return worktable::numberText(CService::naCentyDesatinne(cislo(kod, a.pole, v)));
     case Tvar::Cele:
         return cele(kod, a.pole, v);
     case Tvar::Datum:
@@ -255,10 +284,89 @@ QString hodnota(const QString& kod, const Atribut& a, const QVariant& v)
 // One element of a section: its attributes, names and values in order.
 using Prvok = QList<QPair<QString, QString>>;
 
+// What the office would refuse, and where: the table (or the header), the
+// row and document, the field.
+struct Chyba {
+    QString miesto; // "Tabuľka B.2, riadok 1, doklad DF1" or "Identifikácia"
+    QString pole;   // "IČ DPH dodávateľa"
+    QString meno;   // "Dod"
+    QString dovod;  // "chýba", "hodnota ... "
+    QString rada;   // what to do, when there is more to say than mending the field
+};
+
+const Sekcia* sekciaKodu(const QString& kod)
+{
+    for (const Sekcia& sekcia : sekcie())
+        if (kod == QLatin1String(sekcia.kod))
+            return &sekcia;
+    return nullptr;
+}
+
+const Atribut* atributSekcie(const Sekcia& sekcia, const QString& meno)
+{
+    for (const Atribut& a : sekcia.atributy)
+        if (meno == QLatin1String(a.meno))
+            return &a;
+    return nullptr;
+}
+
+// "Tabuľka B.2, riadok 3, doklad DF1": the row as the grid orders it, the
+// document by its (corrective) invoice number where the section has one.
+QString miestoRiadku(const Sekcia& sekcia, int riadok, const QString& doklad)
+{
+    QString m = QStringLiteral("Tabuľka %1, riadok %2").arg(QString::fromLatin1(sekcia.nazov)).arg(riadok);
+    if (!doklad.isEmpty())
+        m += QStringLiteral(", doklad ") + doklad;
+    return m;
+}
+
+QString dokladPrvku(const QList<QPair<QString, QString>>& atributy)
+{
+    for (const char* meno : {"F", "FO"})
+        for (const auto& [n, v] : atributy)
+            if (n == QLatin1String(meno))
+                return v;
+    return QString();
+}
+
+// A field that must be there and is not: what to do about it.
+QString radaPreChybajuce(const Sekcia& sekcia, const Atribut& a)
+{
+    if (qstrcmp(sekcia.kod, "B2") == 0 && qstrcmp(a.meno, "Dod") == 0)
+        return QStringLiteral("Doplňte IČ DPH dodávateľa v tomto riadku tabuľky B.2 alebo v karte obchodného "
+                              "partnera. Doklad, ktorý do kontrolného výkazu nepatrí (napríklad dovoz tovaru, "
+                              "pri ktorom daň vyrubil colný úrad), z tabuľky B.2 vymažte.");
+    return QStringLiteral("Doplňte pole v tabuľke %1.").arg(QString::fromLatin1(sekcia.nazov));
+}
+
+[[noreturn]] void odmietnuty(const QString& cesta, const Chyba& ch)
+{
+    QString sprava = QStringLiteral("Kontrolný výkaz sa neuložil do súboru \"%1\": úrad by ho odmietol.\n").arg(cesta)
+        + ch.miesto;
+    if (!ch.pole.isEmpty())
+        sprava += QStringLiteral(", pole \"%1\" (%2)").arg(ch.pole, ch.meno);
+    else if (!ch.meno.isEmpty())
+        sprava += QStringLiteral(", pole %1").arg(ch.meno);
+    sprava += QStringLiteral(": ") + ch.dovod;
+    if (!ch.rada.isEmpty())
+        sprava += QLatin1Char('\n') + ch.rada;
+    throw xml::InvalidDocument(sprava);
+}
+
+// A text that carries a control character is refused before anything is written.
+void kontrolaZnakov(const QString& cesta, const QString& miesto, const QString& pole, const QString& meno,
+                    const QString& text)
+{
+    const qsizetype at = xml::controlCharacter(text);
+    if (at >= 0)
+        odmietnuty(cesta, {miesto, pole, meno, QStringLiteral("obsahuje ") + xml::controlCharacterText(text, at) + QLatin1Char('.'),
+                           QStringLiteral("Znak odstráňte a súbor uložte znova.")});
+}
+
 // The rows of a section table in its grid's order (key field, then entry
 // order), each as the element it writes; rows with every field empty are
 // left out. A date that must be there and is not fails, as in the grid.
-QList<Prvok> prvkySekcie(const Sekcia& sekcia, const WorkTable& tabulka, bool onp)
+QList<Prvok> prvkySekcie(const Sekcia& sekcia, const WorkTable& tabulka, bool onp, const QString& cesta)
 {
     const QString kod = s(sekcia.kod);
     QList<const Atribut*> atributy;
@@ -297,6 +405,9 @@ QList<Prvok> prvkySekcie(const Sekcia& sekcia, const WorkTable& tabulka, bool on
             }
             prvok << qMakePair(s(a.meno), hodnota(kod, a, riadok[i]));
         }
+        const QString miesto = miestoRiadku(sekcia, int(out.size()) + 1, dokladPrvku(prvok));
+        for (const auto& [meno, text] : prvok)
+            kontrolaZnakov(cesta, miesto, QString::fromUtf8(atributSekcie(sekcia, meno)->popis), meno, text);
         out << prvok;
     }
     return out;
@@ -324,29 +435,187 @@ QString icDphPlatitela(const QString& icDph)
     return QStringLiteral("SK") + t;
 }
 
-void zapisatIdentifikaciu(QXmlStreamWriter& xml, const HlavickaXml& h)
+// An element of "Identifikacia" as written, with the title of its edit.
+struct Udaj {
+    const char* element;
+    const char* popis;
+    QString text;
+};
+
+// "Identifikacia" as the file carries it; "Mesiac" or "Stvrtrok" (or
+// neither) stand for the period after "Rok".
+QList<Udaj> identifikacia(const HlavickaXml& h)
 {
     const QString mesiac = celeObdobie("Mesiac", h.mesiac);
     const QString stvrtrok = mesiac.isEmpty() ? celeObdobie("Štvrťrok", h.stvrtrok) : QString();
-    xml.writeStartElement(QStringLiteral("Identifikacia"));
-    xml.writeTextElement(QStringLiteral("IcDphPlatitela"), icDphPlatitela(h.iCDPH));
-    xml.writeTextElement(QStringLiteral("Druh"), h.druh);
-    xml.writeStartElement(QStringLiteral("Obdobie"));
-    xml.writeTextElement(QStringLiteral("Rok"), h.rok);
+    QList<Udaj> out{{"IcDphPlatitela", "IČ DPH", icDphPlatitela(h.iCDPH)},
+                    {"Druh", "Druh kontrolného výkazu", h.druh},
+                    {"Rok", "Rok", h.rok}};
     if (!mesiac.isEmpty())
-        xml.writeTextElement(QStringLiteral("Mesiac"), mesiac);
+        out.append({"Mesiac", "Mesiac", mesiac});
     else if (!stvrtrok.isEmpty())
-        xml.writeTextElement(QStringLiteral("Stvrtrok"), stvrtrok);
+        out.append({"Stvrtrok", "Štvrťrok", stvrtrok});
+    out.append({{"Nazov", "Názov", h.meno},
+                {"Stat", "Štát", h.stat},
+                {"Obec", "Obec", h.obec},
+                {"PSC", "PSČ", h.pSC},
+                {"Ulica", "Ulica", h.ulica},
+                {"Cislo", "Číslo", h.cislo},
+                {"Tel", "Telefón", h.cisloTelef},
+                {"Email", "E-mail", h.eMail}});
+    return out;
+}
+
+bool obdobieUdaj(const Udaj& u)
+{
+    return qstrcmp(u.element, "Rok") == 0 || qstrcmp(u.element, "Mesiac") == 0 || qstrcmp(u.element, "Stvrtrok") == 0;
+}
+
+void zapisatIdentifikaciu(QXmlStreamWriter& xml, const QList<Udaj>& udaje)
+{
+    xml.writeStartElement(QStringLiteral("Identifikacia"));
+    bool obdobie = false;
+    for (const Udaj& u : udaje) {
+        if (obdobieUdaj(u) != obdobie) {
+            if (obdobie)
+                xml.writeEndElement();
+            else
+                xml.writeStartElement(QStringLiteral("Obdobie"));
+            obdobie = !obdobie;
+        }
+        xml.writeTextElement(s(u.element), u.text);
+    }
     xml.writeEndElement();
-    xml.writeTextElement(QStringLiteral("Nazov"), h.meno);
-    xml.writeTextElement(QStringLiteral("Stat"), h.stat);
-    xml.writeTextElement(QStringLiteral("Obec"), h.obec);
-    xml.writeTextElement(QStringLiteral("PSC"), h.pSC);
-    xml.writeTextElement(QStringLiteral("Ulica"), h.ulica);
-    xml.writeTextElement(QStringLiteral("Cislo"), h.cislo);
-    xml.writeTextElement(QStringLiteral("Tel"), h.cisloTelef);
-    xml.writeTextElement(QStringLiteral("Email"), h.eMail);
-    xml.writeEndElement();
+}
+
+const QString kIdentifikacia = QStringLiteral("Identifikácia");
+
+// ---- the office's rules where its schema is not at hand ---------------------------------
+
+bool icDphSK(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^SK\\d{10}$"));
+    return re.match(t).hasMatch();
+}
+
+bool cisloDokladu(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^\\S{1,32}$"));
+    return re.match(t).hasMatch();
+}
+
+const QString kTvarIcDph = QStringLiteral("má byť SK a desať číslic");
+
+// The header as the schema of 2016 sets it, and the later layouts keep:
+// the payer's VAT number, the kind, the year with a month or a quarter, the
+// name, the state and the town.
+std::optional<Chyba> chybaIdentifikacie(const QList<Udaj>& udaje)
+{
+    const auto hodnota = [&udaje](const char* element) -> std::optional<QString> {
+        for (const Udaj& u : udaje)
+            if (qstrcmp(u.element, element) == 0)
+                return u.text;
+        return std::nullopt;
+    };
+    const auto chyba = [](const char* element, const char* popis, const QString& dovod) {
+        return Chyba{kIdentifikacia, QString::fromUtf8(popis), s(element), dovod, QString()};
+    };
+    const QString platitel = hodnota("IcDphPlatitela").value_or(QString());
+    if (!icDphSK(platitel))
+        return chyba("IcDphPlatitela", "IČ DPH", QStringLiteral("hodnota \"%1\" %2").arg(platitel, kTvarIcDph));
+    const QString druh = hodnota("Druh").value_or(QString());
+    if (druh.isEmpty())
+        return chyba("Druh", "Druh kontrolného výkazu", QStringLiteral("chýba"));
+    if (druh != QLatin1String("R") && druh != QLatin1String("O") && druh != QLatin1String("D"))
+        return chyba("Druh", "Druh kontrolného výkazu",
+                     QStringLiteral("hodnota \"%1\" má byť R, O alebo D").arg(druh));
+    const QString rok = hodnota("Rok").value_or(QString());
+    bool ok = false;
+    if (rok.trimmed().toInt(&ok) < 2016 || !ok)
+        return chyba("Rok", "Rok", QStringLiteral("hodnota \"%1\" má byť rok od 2016").arg(rok));
+    if (const std::optional<QString> m = hodnota("Mesiac")) {
+        if (m->toInt() < 1 || m->toInt() > 12)
+            return chyba("Mesiac", "Mesiac", QStringLiteral("hodnota \"%1\" má byť 1 až 12").arg(*m));
+    } else if (const std::optional<QString> q = hodnota("Stvrtrok")) {
+        if (q->toInt() < 1 || q->toInt() > 4)
+            return chyba("Stvrtrok", "Štvrťrok", QStringLiteral("hodnota \"%1\" má byť 1 až 4").arg(*q));
+    } else {
+        return chyba("Obdobie", "Obdobie", QStringLiteral("chýba mesiac alebo štvrťrok"));
+    }
+    for (const auto& [element, popis] : {std::pair{"Nazov", "Názov"}, std::pair{"Stat", "Štát"},
+                                         std::pair{"Obec", "Obec"}})
+        if (hodnota(element).value_or(QString()).trimmed().isEmpty())
+            return chyba(element, popis, QStringLiteral("chýba"));
+    return std::nullopt;
+}
+
+// A row as the schema of 2016 sets it: the attributes it requires, the VAT
+// numbers that must be Slovak, the invoice numbers without blanks, the
+// correction code 1 or 2.
+std::optional<Chyba> chybaRiadku(const Sekcia& sekcia, int riadok, const Prvok& prvok, bool onp)
+{
+    const QString doklad = dokladPrvku(prvok);
+    for (const Atribut& a : sekcia.atributy) {
+        if (a.tvar == Tvar::Onp && !onp)
+            continue;
+        std::optional<QString> text;
+        for (const auto& [meno, hodnota] : prvok)
+            if (meno == QLatin1String(a.meno))
+                text = hodnota;
+        Chyba ch{miestoRiadku(sekcia, riadok, doklad), QString::fromUtf8(a.popis), s(a.meno), QString(), QString()};
+        if (!text) {
+            if (a.pravidlo == Pravidlo::Volitelny || a.pravidlo == Pravidlo::KodOpravy)
+                continue;
+            ch.dovod = QStringLiteral("chýba");
+            ch.rada = radaPreChybajuce(sekcia, a);
+            return ch;
+        }
+        if (a.pravidlo == Pravidlo::PovinneIcDph && !icDphSK(*text))
+            ch.dovod = QStringLiteral("hodnota \"%1\" %2").arg(*text, kTvarIcDph);
+        else if (a.pravidlo == Pravidlo::CisloDokladu && !cisloDokladu(*text))
+            ch.dovod = QStringLiteral("hodnota \"%1\" má mať 1 až 32 znakov bez medzier").arg(*text);
+        else if (a.pravidlo == Pravidlo::KodOpravy && *text != QLatin1String("1") && *text != QLatin1String("2"))
+            ch.dovod = QStringLiteral("hodnota \"%1\" má byť 1 alebo 2").arg(*text);
+        if (!ch.dovod.isEmpty())
+            return ch;
+    }
+    return std::nullopt;
+}
+
+// ---- the office's schema ------------------------------------------------------------------
+
+// The validator's first fault in the terms of the form.
+Chyba chybaZoSchemy(const xml::SchemaError& e)
+{
+    const QString element = e.element();
+    const Sekcia* sekcia = e.path.contains(QStringLiteral("Transakcie")) ? sekciaKodu(element) : nullptr;
+    const QString hodnota = e.attribute.isEmpty() ? e.text : e.attributeValue(e.attribute);
+    const QString dovod = e.missing() || hodnota.isEmpty() ? QStringLiteral("chýba")
+                                      : QStringLiteral("hodnota \"%1\" nie je prípustná (%2)").arg(hodnota, e.message);
+    if (sekcia) {
+        const Atribut* a = atributSekcie(*sekcia, e.attribute);
+        Chyba ch{miestoRiadku(*sekcia, e.positions.value(e.positions.size() - 1, 1), dokladPrvku(e.attributes)),
+                 a ? QString::fromUtf8(a->popis) : QString(), e.attribute, dovod, QString()};
+        if (a && e.missing())
+            ch.rada = radaPreChybajuce(*sekcia, *a);
+        return ch;
+    }
+    if (e.path.contains(QStringLiteral("Identifikacia"))) {
+        static const QHash<QString, QString> popisy{
+            {QStringLiteral("IcDphPlatitela"), QStringLiteral("IČ DPH")},
+            {QStringLiteral("Druh"), QStringLiteral("Druh kontrolného výkazu")},
+            {QStringLiteral("Obdobie"), QStringLiteral("Obdobie")},
+            {QStringLiteral("Rok"), QStringLiteral("Rok")},
+            {QStringLiteral("Mesiac"), QStringLiteral("Mesiac")},
+            {QStringLiteral("Stvrtrok"), QStringLiteral("Štvrťrok")},
+            {QStringLiteral("Nazov"), QStringLiteral("Názov")},
+            {QStringLiteral("Stat"), QStringLiteral("Štát")},
+            {QStringLiteral("Obec"), QStringLiteral("Obec")},
+        };
+        return {kIdentifikacia, popisy.value(element, element), element, dovod, QString()};
+    }
+    return {QStringLiteral("Súbor nezodpovedá schéme úradu"), QString(), QString(),
+            QStringLiteral("riadok %1: %2").arg(e.line).arg(e.message), QString()};
 }
 
 [[noreturn]] void nedaSaZapisat(const QString& cesta, const QString& preco)
@@ -359,32 +628,52 @@ void zapisatIdentifikaciu(QXmlStreamWriter& xml, const HlavickaXml& h)
 void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QList<WorkTable*>& tabulky,
                 const QString& cesta)
 {
+    const QList<Udaj> udaje = identifikacia(hlavicka);
+    for (const Udaj& u : udaje)
+        kontrolaZnakov(cesta, kIdentifikacia, QString::fromUtf8(u.popis), s(u.element), u.text);
+
     // The whole document is made in memory first: a failure of any row
     // leaves the disk untouched.
+    const QList<Sekcia>& vsetky = sekcie();
+    QList<QList<Prvok>> riadky;
+    for (int i = 0; i < vsetky.size(); ++i) {
+        const WorkTable* tabulka = tabulky.value(i);
+        riadky << (tabulka ? prvkySekcie(vsetky[i], *tabulka, verzia.onp, cesta) : QList<Prvok>());
+    }
+
     QByteArray dokument;
     QXmlStreamWriter xml(&dokument);
     xml.setAutoFormatting(true);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(verzia.root);
     xml.writeDefaultNamespace(verzia.menovyPriestor());
-    zapisatIdentifikaciu(xml, hlavicka);
+    zapisatIdentifikaciu(xml, udaje);
     xml.writeStartElement(QStringLiteral("Transakcie"));
-    const QList<Sekcia>& vsetky = sekcie();
-    for (int i = 0; i < vsetky.size(); ++i) {
-        const WorkTable* tabulka = tabulky.value(i);
-        if (!tabulka)
-            continue;
-        for (const Prvok& prvok : prvkySekcie(vsetky[i], *tabulka, verzia.onp)) {
+    for (int i = 0; i < vsetky.size(); ++i)
+        for (const Prvok& prvok : riadky[i]) {
             xml.writeEmptyElement(s(vsetky[i].kod));
             for (const auto& [meno, text] : prvok)
                 xml.writeAttribute(meno, text);
         }
-    }
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError())
         nedaSaZapisat(cesta, QStringLiteral("XML"));
+
+    // What the office would refuse is not written.
+    if (verzia.dodanaSchema) {
+        const xml::Schema schema(platform::programPath(QStringLiteral("XSD/") + verzia.schema));
+        if (const std::optional<xml::SchemaError> e = schema.validate(dokument))
+            odmietnuty(cesta, chybaZoSchemy(*e));
+    } else {
+        if (const std::optional<Chyba> ch = chybaIdentifikacie(udaje))
+            odmietnuty(cesta, *ch);
+        for (int i = 0; i < vsetky.size(); ++i)
+            for (int r = 0; r < riadky[i].size(); ++r)
+                if (const std::optional<Chyba> ch = chybaRiadku(vsetky[i], r + 1, riadky[i][r], verzia.onp))
+                    odmietnuty(cesta, *ch);
+    }
 
     // Written under a temporary name that takes the target's place when whole.
     QSaveFile subor(cesta);

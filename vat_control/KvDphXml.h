@@ -12,6 +12,9 @@ struct VerziaXml {
     QString root;    // "KVDPH_2016", "KVDPH_2021", "KVDPH_2023", "KVDPH_2025"
     QString schema;  // "kv_dph_2016.xsd" ...
     bool onp = true; // C1 and C2 carry "ONP"
+    // The office's schema ships with the program (XSD/ beside it) and checks
+    // the file; without it the writer's own rules do.
+    bool dodanaSchema = false;
     // The default namespace: "https://ekr.financnasprava.sk/Formulare/XSD/" + schema.
     QString menovyPriestor() const;
 };
@@ -30,9 +33,15 @@ struct HlavickaXml {
 
 // Writes the file of a version from the header and the ten section tables
 // (A1 ... D2; a null table writes no element). Rows come in the order of the
-// section's key field, then entry order. Amounts are written rounded to two
-// decimals; an attribute whose field is empty is left out; an all-empty row
-// writes no element; VAT numbers of the payer and of B.3.2 start with "SK".
+// section's key field, then entry order. Amounts are written rounded to the
+// cent on their decimal value, half away from zero; an attribute whose field
+// is empty is left out; an all-empty row writes no element; VAT numbers of
+// the payer and of B.3.2 start with "SK".
+// Before anything is written the file is checked as the office would check
+// it: against its schema where the program ships it, else by the required
+// fields and forms that schema sets. A refused file, or a text with a control
+// character, raises xml::InvalidDocument naming the table, the row, the
+// document and the field, and nothing is written.
 // The file is written whole under a temporary name and then takes the
 // target's place; a failure leaves the old file and raises
 // platform::PlainException (a date that is no date: ConvertError).

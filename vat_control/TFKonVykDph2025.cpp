@@ -85,6 +85,23 @@ int uctovanyRok(int def)
     return rok > 0 ? rok : def;
 }
 
+// "1540/12", or the one of the two numbers the settings hold.
+QString cisloDomu(const QVariantMap& zp)
+{
+    QStringList casti{hodnota(zp, "SupisneCislo").trimmed(), hodnota(zp, "OrientacneCislo").trimmed()};
+    casti.removeAll(QString());
+    return casti.join(QLatin1Char('/'));
+}
+
+// The settings name a country only as that of the organisation's IBAN
+// ("Kód krajiny", Slovakia while there is none).
+QString statOrganizacie(const QVariantMap& zp)
+{
+    const QString iban = hodnota(zp, "Iban").trimmed();
+    return iban.isEmpty() || iban.startsWith(QLatin1String("SK"), Qt::CaseInsensitive) ? QStringLiteral("SK")
+                                                                                        : QString();
+}
+
 QString cestaObrazka(int rok, const QString& cast)
 {
     return platform::programPath(QStringLiteral("Images/kvdph/%1/%1_kv_dph-%2.jpg").arg(rok).arg(cast));
@@ -434,6 +451,9 @@ void TFKonVykDph2025::FormActivate()
                 fillHlavicka();
                 setFromIniFile();
                 iniLoaded_ = true;
+                // A state neither typed nor stored: the organisation's own.
+                if (Edit_Stat->text().isEmpty())
+                    Edit_Stat->setText(statOrganizacie_);
                 const CGlobalVar& gv = CGlobalVar::instance();
                 if (Edit_Mesiac->text().isEmpty() && Edit_Stvrtrok->text().isEmpty()) {
                     const int mesiac = gv.getUctovanyMesiacID();
@@ -462,11 +482,10 @@ void TFKonVykDph2025::fillHlavicka()
     Edit_ICDPH->setText(hodnota(zp, "Dic"));
     Edit_Meno->setText(hodnota(zp, "Nazov").left(37));
     Edit_Ulica->setText(hodnota(zp, "Ulica"));
-    const QString orientacne = hodnota(zp, "OrientacneCislo");
-    Edit_Cislo->setText(orientacne.isEmpty() ? hodnota(zp, "SupisneCislo")
-                                             : hodnota(zp, "SupisneCislo") + QLatin1Char('/') + orientacne);
+    Edit_Cislo->setText(cisloDomu(zp));
     Edit_PSC->setText(hodnota(zp, "Psc"));
     Edit_Obec->setText(hodnota(zp, "Obec"));
+    statOrganizacie_ = statOrganizacie(zp);
 }
 
 void TFKonVykDph2025::setFromIniFile()

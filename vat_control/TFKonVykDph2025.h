@@ -171,6 +171,7 @@ private:
     QString chybajuciObrazok_; // the page picture that failed to load
     QString tmFrom;
     QString tmTo;
+    QString statOrganizacie_; // "SK" for an organisation whose settings name Slovakia
     bool formActivated_ = false;
     bool activationQueued_ = false;
     bool iniLoaded_ = false;

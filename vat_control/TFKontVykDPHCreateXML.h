@@ -10,7 +10,8 @@ class WorkTable;
 // The save dialog of the control statement's XML file for eDane: proposes
 // the path chosen last ([lastdirKontVykDPH] of INI/DialogInitialDir.ini;
 // without one "kvdph.xml" in the program folder) and writes the version of
-// the year. The old file stays whole when writing fails.
+// the year. The old file stays whole when writing fails or when the office
+// would refuse the file (kvdph::zapisatXml).
 class TFKontVykDPHCreateXML : public XmlExportDialog {
     Q_OBJECT
 public:

@@ -3,11 +3,18 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "PlatformErrors.h"
+#include "ProgramInfo.h"
+#include "ServiceU.h"
 #include "WorkTableU.h"
+#include "XmlSchema.h"
+#include "XmlText.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <optional>
 #include <span>
 
 namespace {
@@ -147,7 +154,38 @@ QStringList teloVer4()
 struct Verzia {
     QList<Uzol> hlavicka;
     QStringList telo;
+    QString schema; // the office's schema shipped in XSD/; empty: the writer's own rules
 };
+
+// What page 1 calls the field behind a header element.
+QString popisPola(const QString& pole)
+{
+    static const QHash<QString, QString> popisy{
+        {QStringLiteral("DPID"), QStringLiteral("Identifikačné číslo pre daň (IČ DPH)")},
+        {QStringLiteral("DIC"), QStringLiteral("Daňové identifikačné číslo (DIČ) / rodné číslo")},
+        {QStringLiteral("DanUradMeno"), QStringLiteral("Daňový úrad")},
+        {QStringLiteral("ZdanDtMes"), QStringLiteral("Zdaňovacie obdobie – mesiac")},
+        {QStringLiteral("ZdanStvrtRok"), QStringLiteral("Zdaňovacie obdobie – štvrťrok")},
+        {QStringLiteral("ZdanDtRok"), QStringLiteral("Zdaňovacie obdobie – rok")},
+        {QStringLiteral("ObchMeno01"), QStringLiteral("Obchodné meno alebo názov, 1. riadok")},
+        {QStringLiteral("ObchMeno02"), QStringLiteral("Obchodné meno alebo názov, 2. riadok")},
+        {QStringLiteral("ObchMeno03"), QStringLiteral("Obchodné meno alebo názov, 3. riadok")},
+        {QStringLiteral("Ulica"), QStringLiteral("Ulica")},
+        {QStringLiteral("Cislo"), QStringLiteral("Číslo domu")},
+        {QStringLiteral("Psc"), QStringLiteral("PSČ")},
+        {QStringLiteral("Obec"), QStringLiteral("Obec")},
+        {QStringLiteral("TelPredCislo"), QStringLiteral("Predčíslie telefónu")},
+        {QStringLiteral("TelCislo"), QStringLiteral("Telefónne číslo")},
+        {QStringLiteral("FaxPredcislo"), QStringLiteral("Predčíslie faxu")},
+        {QStringLiteral("FaxCislo"), QStringLiteral("Fax")},
+        {QStringLiteral("Email"), QStringLiteral("E-mail")},
+        {QStringLiteral("OpravnenaOsoba"), QStringLiteral("Oprávnená osoba")},
+        {QStringLiteral("OprOsobTelPredCislo"), QStringLiteral("Predčíslie telefónu oprávnenej osoby")},
+        {QStringLiteral("OprOsobTelCislo"), QStringLiteral("Telefónne číslo oprávnenej osoby")},
+        {QStringLiteral("OprOsobEmail"), QStringLiteral("E-mail oprávnenej osoby")},
+    };
+    return popisy.value(pole, pole);
+}
 
 // ---- The writer -------------------------------------------------------------------
 
@@ -199,6 +237,35 @@ QString obsah(const Zaznam& z, const Uzol& u)
     return QString();
 }
 
+// A header element as written: its path below hlavicka ("adresa/cislo"),
+// the title of its field on page 1 and its text.
+struct Udaj {
+    QString cesta;
+    QString popis;
+    QString text;
+};
+
+QList<Udaj> udajeHlavicky(const Zaznam& z, const QList<Uzol>& hlavicka)
+{
+    QList<Udaj> out;
+    QStringList skupiny; // the open containers
+    for (const Uzol& u : hlavicka) {
+        while (!skupiny.isEmpty() && skupiny.size() > u.hlbka - 2)
+            skupiny.removeLast();
+        const QString element = QString::fromLatin1(u.element);
+        if (u.zdroj == Zdroj::Skupina) {
+            if (u.hlbka > 1)
+                skupiny << element;
+            continue;
+        }
+        const QString popis = u.zdroj == Zdroj::Datum ? QStringLiteral("Dátum vyhlásenia")
+            : u.zdroj == Zdroj::Text                   ? popisPola(QString::fromLatin1(u.pole))
+                                                       : QString();
+        out.append({QStringList(skupiny + QStringList{element}).join(QLatin1Char('/')), popis, obsah(z, u)});
+    }
+    return out;
+}
+
 void zapisatHlavicku(QXmlStreamWriter& xml, const Zaznam& z, const QList<Uzol>& hlavicka)
 {
     int otvorene = 0; // open containers below dokument
@@ -225,15 +292,147 @@ void zapisatTelo(QXmlStreamWriter& xml, const Zaznam& z, const QStringList& telo
     xml.writeEndElement();
 }
 
-// The whole document goes to a temporary file that replaces the target only
-// when complete: a failure leaves the previous file, or none.
+// ---- what the office would refuse -------------------------------------------------------
+
+struct Chyba {
+    QString miesto; // "Hlavička", "Telo"
+    QString pole;   // the field as page 1 names it, "Riadok 05"
+    QString meno;   // the element: "dic", "adresa/cislo", "r05"
+    QString dovod;
+};
+
+[[noreturn]] void odmietnute(const QString& cesta, const Chyba& ch, const QString& rada = QString())
+{
+    QString sprava = QStringLiteral("Daňové priznanie sa neuložilo do súboru \"%1\": úrad by ho odmietol.\n").arg(cesta)
+        + ch.miesto;
+    if (!ch.pole.isEmpty())
+        sprava += QStringLiteral(", pole \"%1\" (%2)").arg(ch.pole, ch.meno);
+    else if (!ch.meno.isEmpty())
+        sprava += QStringLiteral(", pole %1").arg(ch.meno);
+    sprava += QStringLiteral(": ") + ch.dovod;
+    if (!rada.isEmpty())
+        sprava += QLatin1Char('\n') + rada;
+    throw xml::InvalidDocument(sprava);
+}
+
+const QString kHlavicka = QStringLiteral("Hlavička");
+const QString kTelo = QStringLiteral("Telo");
+
+QString popisRiadku(const QString& r) { return QStringLiteral("Riadok ") + r.mid(1); }
+
+// Empty, or a number of at most 12 digits with at most 2 decimals.
+bool sumaPripustna(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^-?(\\d*)(?:\\.(\\d{1,2}))?$"));
+    if (text.isEmpty())
+        return true;
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return false;
+    QString cifry = m.captured(1) + m.captured(2);
+    while (cifry.startsWith(QLatin1Char('0')))
+        cifry.remove(0, 1);
+    return cifry.size() <= 12;
+}
+
+// The versions whose schema is not at hand: what the schema of 2020 demands
+// of a value (amounts of at most 12 digits and 2 decimals, a real date) and
+// what page 1 demands before its export (the tax number, the office, the
+// name, the town, the period, the DIČ of a taxable person).
+std::optional<Chyba> chybaVlastna(const QList<Udaj>& hlavicka, const QStringList& telo, const Zaznam& z)
+{
+    const auto text = [&hlavicka](const char* cesta) {
+        for (const Udaj& u : hlavicka)
+            if (u.cesta == QLatin1String(cesta))
+                return u.text;
+        return QString();
+    };
+    const auto chyba = [&hlavicka](const char* cesta, const QString& dovod) {
+        for (const Udaj& u : hlavicka)
+            if (u.cesta == QLatin1String(cesta))
+                return Chyba{kHlavicka, u.popis, u.cesta, dovod};
+        return Chyba{kHlavicka, QString(), QString::fromLatin1(cesta), dovod};
+    };
+    const QString dpid = text("identifikacneCislo/cislo");
+    if (dpid.trimmed().isEmpty())
+        return chyba("identifikacneCislo/cislo", QStringLiteral("chýba"));
+    if (!CService::allDigits(dpid) || dpid.size() > 10)
+        return chyba("identifikacneCislo/cislo", QStringLiteral("hodnota \"%1\" má mať najviac 10 číslic").arg(dpid));
+    if (text("osoba/zdanitelna") == QLatin1String("1") && text("dic").trimmed().isEmpty())
+        return chyba("dic", QStringLiteral("chýba (zdaniteľná osoba ho uvádza)"));
+    if (text("danovyUrad").trimmed().isEmpty())
+        return chyba("danovyUrad", QStringLiteral("chýba"));
+    const QString rok = text("zdanObd/rok");
+    if (!CService::allDigits(rok, 4))
+        return chyba("zdanObd/rok", QStringLiteral("hodnota \"%1\" má byť rok").arg(rok));
+    const QString mesiac = text("zdanObd/mesiac").trimmed();
+    const QString stvrtrok = text("zdanObd/stvrtrok").trimmed();
+    if (mesiac.isEmpty() == stvrtrok.isEmpty())
+        return chyba(mesiac.isEmpty() ? "zdanObd/mesiac" : "zdanObd/stvrtrok",
+                     QStringLiteral("zdaňovacie obdobie je mesiac alebo štvrťrok, práve jedno z nich"));
+    if (!mesiac.isEmpty() && (!CService::allDigits(mesiac) || mesiac.toInt() < 1 || mesiac.toInt() > 12))
+        return chyba("zdanObd/mesiac", QStringLiteral("hodnota \"%1\" má byť 1 až 12").arg(mesiac));
+    if (!stvrtrok.isEmpty() && (!CService::allDigits(stvrtrok) || stvrtrok.toInt() < 1 || stvrtrok.toInt() > 4))
+        return chyba("zdanObd/stvrtrok", QStringLiteral("hodnota \"%1\" má byť 1 až 4").arg(stvrtrok));
+    bool meno = false;
+    for (const Udaj& u : hlavicka)
+        meno = meno || (u.cesta == QLatin1String("meno/riadok") && !u.text.trimmed().isEmpty());
+    if (!meno)
+        return chyba("meno/riadok", QStringLiteral("chýba"));
+    if (text("adresa/obec").trimmed().isEmpty())
+        return chyba("adresa/obec", QStringLiteral("chýba"));
+    const QString datum = text("datumVyhlasenia");
+    if (!datum.isEmpty() && !CService::parseDate(datum).isValid())
+        return chyba("datumVyhlasenia", QStringLiteral("hodnota \"%1\" nie je dátum").arg(datum));
+    for (const QString& r : telo) {
+        if (r == kSplneniePodmienok)
+            continue;
+        const QString suma = z.suma(r);
+        if (!sumaPripustna(suma))
+            return Chyba{kTelo, popisRiadku(r), r,
+                         QStringLiteral("hodnota \"%1\" nie je suma s najviac 12 číslicami a 2 desatinnými miestami")
+                             .arg(suma)};
+    }
+    return std::nullopt;
+}
+
+// The validator's first fault in the terms of the form.
+Chyba chybaZoSchemy(const xml::SchemaError& e, const QList<Udaj>& hlavicka)
+{
+    const QString hodnota = e.attribute.isEmpty() ? e.text : e.attributeValue(e.attribute);
+    const QString dovod = e.missing() || hodnota.isEmpty() ? QStringLiteral("chýba")
+                                      : QStringLiteral("hodnota \"%1\" nie je prípustná (%2)").arg(hodnota, e.message);
+    if (e.path.value(1) == QLatin1String("telo") && e.path.size() == 3)
+        return {kTelo, popisRiadku(e.element()), e.element(), dovod};
+    if (e.path.value(1) == QLatin1String("hlavicka") && e.path.size() > 2) {
+        const QString cesta = QStringList(e.path.mid(2)).join(QLatin1Char('/'));
+        for (const Udaj& u : hlavicka)
+            if (u.cesta == cesta)
+                return {kHlavicka, u.popis, cesta, dovod};
+        return {kHlavicka, QString(), cesta, dovod};
+    }
+    return {QStringLiteral("Súbor nezodpovedá schéme úradu"), QString(), QString(),
+            QStringLiteral("riadok %1: %2").arg(e.line).arg(e.message)};
+}
+
+// The whole document is made in memory and checked as the office would
+// check it; a temporary file then replaces the target only when complete:
+// a failure leaves the previous file, or none.
 void zapisatXml(const WorkTable* table, const QString& cesta, const Verzia& verzia)
 {
     const Zaznam z(table);
-    QSaveFile file(cesta);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(cesta, file.errorString()));
-    QXmlStreamWriter xml(&file);
+    const QList<Udaj> udaje = udajeHlavicky(z, verzia.hlavicka);
+    for (const Udaj& u : udaje) {
+        const qsizetype at = xml::controlCharacter(u.text);
+        if (at >= 0)
+            odmietnute(cesta,
+                       {kHlavicka, u.popis, u.cesta,
+                        QStringLiteral("obsahuje ") + xml::controlCharacterText(u.text, at) + QLatin1Char('.')},
+                       QStringLiteral("Znak odstráňte a súbor uložte znova."));
+    }
+
+    QByteArray dokument;
+    QXmlStreamWriter xml(&dokument);
     xml.setAutoFormatting(true);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("dokument"));
@@ -243,7 +442,19 @@ void zapisatXml(const WorkTable* table, const QString& cesta, const Verzia& verz
     zapisatTelo(xml, z, verzia.telo);
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit())
+    if (xml.hasError())
+        throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: XML").arg(cesta));
+
+    if (!verzia.schema.isEmpty()) {
+        const xml::Schema schema(platform::programPath(QStringLiteral("XSD/") + verzia.schema));
+        if (const std::optional<xml::SchemaError> e = schema.validate(dokument))
+            odmietnute(cesta, chybaZoSchemy(*e, udaje));
+    } else if (const std::optional<Chyba> ch = chybaVlastna(udaje, verzia.telo, z)) {
+        odmietnute(cesta, *ch);
+    }
+
+    QSaveFile file(cesta);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dokument) != dokument.size() || !file.commit())
         throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(cesta, file.errorString()));
 }
 
@@ -289,20 +500,22 @@ void TFDPDPHCreateXML::zapisat()
 
 void TFDPDPHCreateXML::generateXMLVer1()
 {
-    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(1), teloVer2()});
+    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(1), teloVer2(), QStringLiteral("dph2012.xsd")});
 }
 
+// The 2018 and 2020 forms both write this version, each for its schema.
 void TFDPDPHCreateXML::generateXMLVer2()
 {
-    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(2), teloVer2()});
+    zapisatXml(tableStr1, cesta(),
+               Verzia{hlavicka(2), teloVer2(), Rok >= 2020 ? QStringLiteral("dph2020.xsd") : QStringLiteral("dph2018.xsd")});
 }
 
 void TFDPDPHCreateXML::generateXMLVer3()
 {
-    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(3), teloVer3()});
+    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(3), teloVer3(), QString()});
 }
 
 void TFDPDPHCreateXML::generateXMLVer4()
 {
-    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(4), teloVer4()});
+    zapisatXml(tableStr1, cesta(), Verzia{hlavicka(4), teloVer4(), QString()});
 }

@@ -10,7 +10,10 @@ class WorkTable;
 // writes the first record of the return's table in the layout version the
 // year and month choose, says "Uložený" and closes. It reads and changes no
 // database. A failure while writing is shown and the dialog stays open; the
-// file is written whole or not at all.
+// file is written whole or not at all. A file the office would refuse (by
+// its schema in XSD/ where the program ships one, else by the same rules and
+// those of page 1) or a header text with a control character is not written:
+// the message names the part, the field and the fault.
 class TFDPDPHCreateXML : public XmlExportDialog {
     Q_OBJECT
 public:

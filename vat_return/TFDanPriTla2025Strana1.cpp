@@ -56,19 +56,21 @@ void TFDanPriTla2025::fillTabSheet1()
     try {
         const QVariantMap zp = DM_AdsMaster().loadZakladParam();
         if (!zp.isEmpty()) {
+            // The DIČ the settings hold fills both numbers; the filer's kind
+            // comes from the INI file only later, so it cannot decide here.
             const QString dic = hodnota(zp, "Dic");
             Edit_DPID->setText(dic);
-            if (CheckBox_zdanosobOdpDane->isChecked())
-                Edit_DIC->setText(dic);
+            Edit_DIC->setText(dic);
             // The name in three lines of 37; what goes beyond 111 is dropped.
             const QString nazov = hodnota(zp, "Nazov");
             Edit_ObchMeno01->setText(nazov.left(37));
             Edit_ObchMeno02->setText(nazov.size() > 37 ? nazov.mid(37, 37) : QString());
             Edit_ObchMeno03->setText(nazov.size() > 74 ? nazov.mid(74, 37) : QString());
             Edit_Ulica->setText(hodnota(zp, "Ulica"));
-            const QString orientacne = hodnota(zp, "OrientacneCislo");
-            Edit_Cislo->setText(orientacne.isEmpty() ? hodnota(zp, "SupisneCislo")
-                                                     : hodnota(zp, "SupisneCislo") + QLatin1Char('/') + orientacne);
+            // "1540/12", or the one of the two numbers the settings hold.
+            QStringList cislo{hodnota(zp, "SupisneCislo").trimmed(), hodnota(zp, "OrientacneCislo").trimmed()};
+            cislo.removeAll(QString());
+            Edit_Cislo->setText(cislo.join(QLatin1Char('/')));
             Edit_Psc->setText(hodnota(zp, "Psc"));
             Edit_Obec->setText(hodnota(zp, "Obec"));
         }

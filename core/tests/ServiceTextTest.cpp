@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 
 namespace {
 
@@ -47,6 +48,47 @@ TEST(ServiceCents, RoundAsRoundDAndNeverGiveMinusZero)
             EXPECT_FALSE(std::signbit(CService::naCenty(c.v)));
         EXPECT_EQ(CService::centy(c.v), c.centy);
     }
+}
+
+// What a statutory file writes: the amount rounded on its decimal value,
+// half away from zero, one rule for the text and the number; the books'
+// binary rounding (naCenty) stays as it is.
+TEST(ServiceCents, StatutoryAmountsRoundTheDecimalValueHalfAwayFromZero)
+{
+    const struct {
+        double v;
+        const char* text;
+        qint64 centy;
+        double naCenty; // the books' rule, for contrast where it differs (NAN: not compared)
+    } cases[] = {
+        {6.005, "6.01", 601, 6.0},
+        {100.005, "100.01", 10001, 100.0},
+        {1.005, "1.01", 101, 1.0},
+        {-2.675, "-2.68", -268, -2.67},
+        {2.675, "2.68", 268, 2.67},
+        {10.555, "10.56", 1056, 10.55},
+        {0.004, "0.00", 0, 0.0},
+        {-0.004, "0.00", 0, 0.0},
+        {-0.005, "-0.01", -1, -0.01},
+        {0.0, "0.00", 0, 0.0},
+        {1234.5, "1234.50", 123450, 1234.5},
+        {9999999999.995, "10000000000.00", 1000000000000, NAN},
+        {123456789012.345, "123456789012.35", 12345678901235, NAN},
+        {-98765432.105, "-98765432.11", -9876543211, NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.v);
+        EXPECT_EQ(CService::sumaText(c.v), QString::fromLatin1(c.text));
+        EXPECT_EQ(CService::centyDesatinne(c.v), c.centy);
+        EXPECT_EQ(CService::naCentyDesatinne(c.v), c.centy / 100.0);
+        EXPECT_EQ(QString::number(CService::naCentyDesatinne(c.v), 'f', 2), QString::fromLatin1(c.text));
+        if (!std::isnan(c.naCenty))
+            EXPECT_EQ(CService::naCenty(c.v), c.naCenty);
+    }
+    EXPECT_FALSE(std::signbit(CService::naCentyDesatinne(-0.004)));
+    EXPECT_EQ(CService::centyDesatinne(std::nan("")), 0);
+    EXPECT_EQ(CService::naCentyDesatinne(HUGE_VAL), 0.0);
+    EXPECT_EQ(CService::sumaText(-HUGE_VAL), "0.00");
 }
 
 TEST(ServiceRounder, RoundsHalfUpAndNegativeValuesSymmetrically)

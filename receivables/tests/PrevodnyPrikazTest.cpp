@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -71,13 +72,10 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// xmllint's verdict against the pain.001.001.03 schema: empty when valid.
+// The program's validator with the shipped pain.001.001.03 schema: empty when valid.
 QString validate(const QString& xml)
 {
-    if (!testsupport::haveXmllint())
-        return QStringLiteral("xmllint is not installed (libxml2-utils)");
-    return testsupport::xmllintSchema(
-        xml, QDir(QStringLiteral(RECEIVABLES_TEST_DATA)).filePath(QStringLiteral("pain.001.001.03.xsd")));
+    return testsupport::schemaErrors(xml, testsupport::shippedSchema(QStringLiteral("pain.001.001.03.xsd")));
 }
 
 // Whole cents of an amount text "123.45".
@@ -108,6 +106,7 @@ protected:
         ASSERT_TRUE(createMasterDatabase(path));
         ASSERT_TRUE(DM_AdsMaster().setConnectToDefDB(path, stADS_LOCAL, QString(), QString()));
         platitel({});
+        testsupport::installSchemas(db.folder().path());
     }
 
     void TearDown() override
@@ -340,6 +339,99 @@ TEST_F(PrevodnyPrikazTest, ControlSumsAreTheSumOfTheAmountsWritten)
               (QStringList{c.all(QStringLiteral("PmtInf"))[0].at(QStringLiteral("CtrlSum")),
                            c.all(QStringLiteral("PmtInf"))[1].at(QStringLiteral("CtrlSum")),
                            c.all(QStringLiteral("PmtInf"))[2].at(QStringLiteral("CtrlSum"))}));
+}
+
+// Half cents round up on their decimal value, as in every statutory file:
+// the books' binary rounding would pay 6.00 for 6.005.
+TEST_F(PrevodnyPrikazTest, HalfCentsRoundAwayFromZeroOnTheDecimalValue)
+{
+    partner(1, QStringLiteral("Alfa"), QStringLiteral("SK0809000000000123123123"));
+    const struct {
+        double suma;
+        const char* written;
+    } cases[] = {{6.005, "6.01"}, {100.005, "100.01"}, {1.005, "1.01"}, {2.675, "2.68"}, {0.015, "0.02"},
+                 {1234567.895, "1234567.90"}};
+    QList<qint32> ids;
+    QStringList cakane;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        // Invoice numbers in the order of the cases.
+        faktura({i + 1, QStringLiteral("F%1").arg(i + 1), 1, cases[i].suma, QString::number(i + 1), QString(), QString()});
+        ids << i + 1;
+        cakane << QString::fromLatin1(cases[i].written);
+    }
+    auto f = form(ids);
+    const Elem doc = zapisat(*f);
+    QStringList sumy;
+    for (const Elem& p : doc.child(QStringLiteral("CstmrCdtTrfInitn"))->all(QStringLiteral("PmtInf")))
+        sumy << p.at(QStringLiteral("CdtTrfTxInf/Amt/InstdAmt"));
+    EXPECT_EQ(sumy, cakane);
+    EXPECT_EQ(doc.at(QStringLiteral("CstmrCdtTrfInitn/GrpHdr/CtrlSum")), "1234677.63");
+}
+
+// A control character in a text the file carries: named with its field
+// and code, nothing written; a line break in the message is the user's own.
+TEST_F(PrevodnyPrikazTest, ControlCharactersAreRefusedWithTheirFieldAndCode)
+{
+    const struct {
+        const char* what;
+        QString nazov;
+        QString sprava;
+        const char* fault; // empty: written
+    } cases[] = {
+        {"tab in the name", QStringLiteral("Al\tfa"), QString(),
+         "Faktúra F1, Al\tfa: pole \"Názov\" obsahuje riadiaci znak U+0009 (tabulátor) na 3. mieste."},
+        {"U+0001 in the message", QStringLiteral("Alfa"), QStringLiteral("Ďakujeme\u0001"),
+         "Faktúra F1, Alfa: pole \"Správa pre príjemcu\" obsahuje riadiaci znak U+0001 na 9. mieste."},
+        {"line break in the message", QStringLiteral("Alfa"), QStringLiteral("Riadok 1\nRiadok 2"), ""},
+    };
+    int id = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++id;
+        partner(id, k.nazov, QStringLiteral("SK0809000000000123123123"));
+        faktura({id, QStringLiteral("F1"), id, 10, QStringLiteral("1"), QString(), QString()});
+        auto f = form({id});
+        f->DBMemo1->setPlainText(k.sprava);
+        QDir(vychodzi()).removeRecursively();
+        QDir().mkpath(vychodzi());
+        if (QByteArray(k.fault).isEmpty()) {
+            const Elem doc = zapisat(*f);
+            EXPECT_EQ(doc.at(QStringLiteral("CstmrCdtTrfInitn/PmtInf/CdtTrfTxInf/RmtInf/Ustrd")), k.sprava);
+            continue;
+        }
+        EXPECT_FALSE(f->generateXML());
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(k.fault))) << shown[0].toStdString();
+        EXPECT_TRUE(subory(vychodzi()).isEmpty());
+    }
+}
+
+// What the schema refuses is not written: the first fault, where the form
+// shows it. And without its schema the order is not written at all.
+TEST_F(PrevodnyPrikazTest, WhatTheBankWouldRefuseIsNotWritten)
+{
+    partner(1, QStringLiteral("Alfa"), QStringLiteral("SK0809000000000123123123"));
+    // More digits than the bank's amounts have (18).
+    faktura({1, QStringLiteral("F1"), 1, 12345678901234567.0, QStringLiteral("1"), QString(), QString()});
+    auto f = form({1});
+    EXPECT_FALSE(f->generateXML());
+    QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Príkaz na úhradu sa nedá vytvoriť, banka by ho "
+                                                   "odmietla:\nPlatiteľ: pole \"Celková suma\" (CtrlSum): hodnota")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(subory(vychodzi()).isEmpty());
+    EXPECT_TRUE(f->isVisible());
+
+    ASSERT_TRUE(QFile::remove(db.folder().filePath(QStringLiteral("XSD/pain.001.001.03.xsd"))));
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET SumSDph = 10"));
+    auto g = form({1});
+    EXPECT_FALSE(g->generateXML());
+    shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("pain.001.001.03.xsd"))) << shown[0].toStdString();
+    EXPECT_TRUE(subory(vychodzi()).isEmpty());
 }
 
 TEST_F(PrevodnyPrikazTest, PartlyPaidInvoiceIsOrderedWithItsOpenAmount)

@@ -8,6 +8,7 @@
 #include "PlatformErrors.h"
 #include "WorkTablesKontrolnyVykaz.h"
 #include "XmlCheck.h"
+#include "XmlSchema.h"
 #include "YearDbFixture.h"
 
 #include <QDir>
@@ -31,7 +32,6 @@ using Riadok = QList<QPair<QString, QVariant>>;
 
 const QStringList kKody{"A1", "A2", "B1", "B2", "B31", "B32", "C1", "C2", "D1", "D2"};
 
-QString testData(const QString& name) { return QDir(QStringLiteral(VAT_CONTROL_TEST_DATA)).filePath(name); }
 
 QByteArray bytesOf(const QString& path)
 {
@@ -90,6 +90,8 @@ QStringList hlavickaTexty()
 
 class KvDphXmlTest : public ::testing::Test {
 protected:
+    KvDphXmlTest() { testsupport::installSchemas(year.folder().path()); }
+
     // A section table of the layout from 2021; up to 2020 C1 and C2 lack OpZaDa.
     WorkTable* tabulka(const QString& kod, bool do2020 = false)
     {
@@ -273,7 +275,7 @@ TEST(KvDphXmlVerzie, YearChoosesTheVersion)
 
 // Every version writes the fixture in its root and namespace, the rows in
 // section order, key order and attribute order; against the official schema
-// where tests/data has it, else against the structure the rules give.
+// where the program ships it, else against the structure the rules give.
 TEST_F(KvDphXmlTest, EachVersionWritesEverySection)
 {
     const struct {
@@ -287,7 +289,6 @@ TEST_F(KvDphXmlTest, EachVersionWritesEverySection)
         {"2023", 2024, false},
         {"2025", 2025, false},
     };
-    bool bezXmllint = false;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         const kvdph::VerziaXml& v = kvdph::verziaPreRok(k.rok);
@@ -307,17 +308,12 @@ TEST_F(KvDphXmlTest, EachVersionWritesEverySection)
         EXPECT_TRUE(raw.contains("\n    <Identifikacia>\n        <IcDphPlatitela>SK2020123456</IcDphPlatitela>"));
         EXPECT_TRUE(raw.contains("Účtovníctvo &amp; Dane s.r.o."));
 
-        const QString xsd = testData(v.schema);
-        if (QFileInfo::exists(xsd)) {
-            if (testsupport::haveXmllint())
-                EXPECT_EQ(testsupport::xmllintSchema(cesta, xsd), QString());
-            else
-                bezXmllint = true;
-        }
+        const QString xsd = testsupport::shippedSchema(v.schema);
+        EXPECT_EQ(QFileInfo::exists(xsd), v.dodanaSchema);
+        if (QFileInfo::exists(xsd))
+            EXPECT_EQ(testsupport::schemaErrors(cesta, xsd), QString());
     }
-    EXPECT_TRUE(QFileInfo::exists(testData(QStringLiteral("kv_dph_2016.xsd"))));
-    if (bezXmllint)
-        GTEST_SKIP() << "xmllint is not installed (libxml2-utils): the schemas were not checked";
+    EXPECT_TRUE(QFileInfo::exists(testsupport::shippedSchema(QStringLiteral("kv_dph_2016.xsd"))));
 }
 
 TEST_F(KvDphXmlTest, Versions2021And2025DifferOnlyInRootAndNamespace)
@@ -347,8 +343,10 @@ TEST_F(KvDphXmlTest, HeaderVatNumberAndPeriod)
         {"small sk", "sk2020123456", "", "2", "SK2020123456", "Rok=2025 Stvrtrok=2"},
         {"mixed Sk", "Sk2020123456", "12", "", "SK2020123456", "Rok=2025 Mesiac=12"},
         {"capital SK", "SK2020123456", "03", "1", "SK2020123456", "Rok=2025 Mesiac=3"},
-        {"both empty", "2020123456", "", "", "SK2020123456", "Rok=2025"},
-        {"no VAT number", "", " ", "04", "SK", "Rok=2025 Stvrtrok=4"},
+        // Refused as the office refuses them: a period of a year alone, a
+        // payer without his VAT number.
+        {"both empty", "2020123456", "", "", "", "EInvalidDocument"},
+        {"no VAT number", "", " ", "04", "", "EInvalidDocument"},
         {"month no number", "2020123456", "3a", "", "", "EConvertError"},
         {"quarter no number", "2020123456", "", "II", "", "EConvertError"},
     };
@@ -401,7 +399,7 @@ TEST_F(KvDphXmlTest, NumbersAndRates)
         {"D2", "ZakladDaneZaklad", -10.125, "Z", "-10.13"},
         {"D2", "ZakladDaneZaklad", -0.004, "Z", "0"},
         {"D2", "ZakladDaneZaklad", 9999999999.99, "Z", "9999999999.99"},
-        {"D2", "ZakladDaneZaklad", QVariant(), "Z", "<none>"},
+        {"D2", "ZakladDaneZaklad", QVariant(), "Z", "EInvalidDocument"}, // the office requires it
         {"D2", "ZakladDaneZaklad", "12.125", "Z", "12.13"},
         {"D2", "ZakladDaneZaklad", "veľa", "Z", "EConvertError"},
         {"A1", "SadzbaDane", 20, "S", "20"},
@@ -412,6 +410,32 @@ TEST_F(KvDphXmlTest, NumbersAndRates)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(QStringLiteral("%1.%2 = %3").arg(k.kod, k.pole, k.value.toString()).toStdString());
+        EXPECT_EQ(atribut(k.kod, k.pole, k.value, k.meno), k.written);
+    }
+}
+
+// Half cents round away from zero on their decimal value, as the VAT return
+// writes the same books (the binary value of 6.005 lies below it).
+TEST_F(KvDphXmlTest, HalfCentsRoundAsInTheVatReturn)
+{
+    const struct {
+        const char* kod;
+        const char* pole;
+        double value;
+        const char* meno;
+        const char* written;
+    } cases[] = {
+        {"A1", "SumaDane", 6.005, "D", "6.01"},
+        {"A1", "ZakladDane", 100.005, "Z", "100.01"},
+        {"D2", "ZakladDaneZaklad", 1.005, "Z", "1.01"},
+        {"D2", "ZakladDaneZaklad", -2.675, "Z", "-2.68"},
+        {"D2", "SumaDaneZaklad", 0.004, "D", "0"},
+        {"D2", "SumaDaneZaklad", -0.005, "D", "-0.01"},
+        {"B32", "ZakladDane", 987654321.005, "Z", "987654321.01"},
+        {"B32", "OdpDan", 12345678901.125, "O", "12345678901.13"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1.%2 = %3").arg(k.kod, k.pole).arg(k.value, 0, 'g', 17).toStdString());
         EXPECT_EQ(atribut(k.kod, k.pole, k.value, k.meno), k.written);
     }
 }
@@ -450,8 +474,9 @@ TEST_F(KvDphXmlTest, VatNumbersOfPartners)
         {"A1", "ICDPH", "", "Odb", "<none>"},
         {"B32", "IcDph", "2020123456", "Dod", "SK2020123456"},
         {"B32", "IcDph", "sk2020123456", "Dod", "SK2020123456"},
-        {"B32", "IcDph", "12345", "Dod", "12345"},
-        {"B32", "IcDph", "", "Dod", "<none>"},
+        // B.3.2 needs a Slovak VAT number.
+        {"B32", "IcDph", "12345", "Dod", "EInvalidDocument"},
+        {"B32", "IcDph", "", "Dod", "EInvalidDocument"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(k.kod, k.value).toStdString());
@@ -470,27 +495,31 @@ TEST_F(KvDphXmlTest, EmptyRowsWriteNoElement)
         vlozit(t, {{"KodOpr", "  "}});
         tabulky << t;
     }
-    vlozit(tabulky[4], {{"OdpDan", 5.0}});
+    vlozit(tabulky[4], {{"ZakladDane", 25.0}, {"SumaDane", 5.0}, {"OdpDan", 5.0}});
     const Elem doc = zapisat(2025, tabulky, subor(QStringLiteral("prazdne.xml")));
-    EXPECT_EQ(transakcie(doc), QStringList{"B31 O=5"});
+    EXPECT_EQ(transakcie(doc), QStringList{"B31 Z=25 D=5 O=5"});
 }
 
 // Rows in the order of the section's key field, equal keys in entry order.
 TEST_F(KvDphXmlTest, RowsInKeyThenEntryOrder)
 {
     WorkTable* b32 = tabulka(QStringLiteral("B32"));
-    for (const auto& [ic, z] : {std::pair{"3", 300.0}, {"1", 20.0}, {"2", 100.0}, {"4", 20.0}})
-        vlozit(b32, {{"IcDph", QString::fromLatin1(ic)}, {"ZakladDane", z}});
+    for (const auto& [ic, z] : {std::pair{"2020000003", 300.0}, {"2020000001", 20.0}, {"2020000002", 100.0},
+                                {"2020000004", 20.0}})
+        vlozit(b32, {{"IcDph", QString::fromLatin1(ic)}, {"ZakladDane", z}, {"SumaDane", 0.0}, {"OdpDan", 0.0}});
     WorkTable* a1 = tabulka(QStringLiteral("A1"));
     for (const char* f : {"F10", "F2", "F1"})
-        vlozit(a1, {{"CisloFakt", QString::fromLatin1(f)}, {"DtVyst", "01.03.2025"}});
+        vlozit(a1, {{"CisloFakt", QString::fromLatin1(f)}, {"DtVyst", "01.03.2025"}, {"ZakladDane", 1.0},
+                    {"SumaDane", 0.0}, {"SadzbaDane", 23}});
     QList<WorkTable*> tabulky(10, nullptr);
     tabulky[0] = a1;
     tabulky[5] = b32;
     const Elem doc = zapisat(2025, tabulky, subor(QStringLiteral("poradie.xml")));
-    EXPECT_EQ(transakcie(doc), (QStringList{"A1 F=F1 Den=2025-03-01", "A1 F=F10 Den=2025-03-01",
-                                            "A1 F=F2 Den=2025-03-01", "B32 Dod=1 Z=20", "B32 Dod=4 Z=20",
-                                            "B32 Dod=2 Z=100", "B32 Dod=3 Z=300"}));
+    EXPECT_EQ(transakcie(doc),
+              (QStringList{"A1 F=F1 Den=2025-03-01 Z=1 D=0 S=23", "A1 F=F10 Den=2025-03-01 Z=1 D=0 S=23",
+                           "A1 F=F2 Den=2025-03-01 Z=1 D=0 S=23", "B32 Dod=SK2020000001 Z=20 D=0 O=0",
+                           "B32 Dod=SK2020000004 Z=20 D=0 O=0", "B32 Dod=SK2020000002 Z=100 D=0 O=0",
+                           "B32 Dod=SK2020000003 Z=300 D=0 O=0"}));
 }
 
 // The old file stays whole when the new one cannot be made: a bad row fails
@@ -533,4 +562,205 @@ TEST_F(KvDphXmlTest, ExistingFileIsReplacedWhole)
     const Elem doc = zapisat(2025, vsetkySekcie(), cesta);
     EXPECT_EQ(doc.name, "KVDPH_2025");
     EXPECT_FALSE(bytesOf(cesta).contains("xxx"));
+}
+
+// ---- what the office would refuse -------------------------------------------------------
+
+namespace {
+
+// The payer's monthly statement with one row in one section; the message
+// of the refusal after its first line, or "written".
+struct Odmietnutie {
+    QString sprava;
+    QByteArray subor;
+};
+
+} // namespace
+
+// A received invoice of a supplier without a VAT number (a customs import)
+// gives a B.2 row without "Dod": refused in every version, with the same
+// message whether the shipped schema (2016) or the writer's own rules
+// (2025, no schema at hand) find it. The earlier file keeps its bytes and no
+// temporary file stays behind.
+TEST_F(KvDphXmlTest, B2WithoutTheSuppliersVatNumberIsRefused)
+{
+    const QString cesta = subor(QStringLiteral("kv.xml"));
+    QStringList spravy;
+    for (const int rok : {2017, 2025}) {
+        SCOPED_TRACE(rok);
+        year.folder().writeFile(QStringLiteral("kv.xml"), "<predtym/>");
+        WorkTable* b2 = tabulka(QStringLiteral("B2"), rok < 2021);
+        vlozit(b2, {{"ICDPH", "SK2021222222"}, {"CisloFakt", "DF1"}, {"DtVyst", "03.03.2025"}, {"ZakladDane", 50.0},
+                    {"SumaDane", 10.0}, {"SadzbaDane", 20}, {"OdpDan", 10.0}});
+        vlozit(b2, {{"ICDPH", ""}, {"CisloFakt", "JCD-2025/14"}, {"DtVyst", "04.03.2025"}, {"ZakladDane", 1000.0},
+                    {"SumaDane", 200.0}, {"SadzbaDane", 20}, {"OdpDan", 200.0}});
+        QList<WorkTable*> tabulky(10, nullptr);
+        tabulky[3] = b2;
+        try {
+            zapisat(rok, tabulky, cesta);
+            ADD_FAILURE() << "written";
+        } catch (const xml::InvalidDocument& e) {
+            spravy << e.message();
+        }
+        EXPECT_EQ(bytesOf(cesta), "<predtym/>");
+        EXPECT_EQ(QDir(year.folder().path()).entryList({QStringLiteral("kv*")}, QDir::Files | QDir::Hidden),
+                  QStringList{"kv.xml"});
+    }
+    ASSERT_EQ(spravy.size(), 2);
+    EXPECT_EQ(spravy[0], spravy[1]);
+    EXPECT_EQ(spravy[0],
+              QStringLiteral("Kontrolný výkaz sa neuložil do súboru \"") + cesta
+                  + QStringLiteral("\": úrad by ho odmietol.\n"
+                                   "Tabuľka B.2, riadok 2, doklad JCD-2025/14, pole \"IČ DPH dodávateľa\" (Dod): chýba\n"
+                                   "Doplňte IČ DPH dodávateľa v tomto riadku tabuľky B.2 alebo v karte obchodného "
+                                   "partnera. Doklad, ktorý do kontrolného výkazu nepatrí (napríklad dovoz tovaru, pri "
+                                   "ktorom daň vyrubil colný úrad), z tabuľky B.2 vymažte."));
+}
+
+// The office's rules in both forms: the shipped schema of 2016 and the
+// writer's own for the versions without one. Each names the table, the row
+// as the grid orders it, the document and the field.
+TEST_F(KvDphXmlTest, RefusalsNameTheTableRowDocumentAndField)
+{
+    const struct {
+        const char* what;
+        const char* kod;
+        Riadok riadok;
+        const char* miesto; // the refusal's second line up to its reason
+        const char* dovod2016;
+        const char* dovod2025;
+    } cases[] = {
+        {"a blank in the invoice number", "A1",
+         {{"ICDPH", "SK2020123456"}, {"CisloFakt", "F 1"}, {"DtVyst", "01.03.2025"}, {"ZakladDane", 1.0},
+          {"SumaDane", 0.2}, {"SadzbaDane", 20}},
+         "Tabuľka A.1, riadok 1, doklad F 1, pole \"Poradové číslo faktúry\" (F): ", "hodnota \"F 1\" nie je prípustná (",
+         "hodnota \"F 1\" má mať 1 až 32 znakov bez medzier"},
+        {"A.2 without a Slovak VAT number", "A2",
+         {{"ICDPH", "CZ12345678"}, {"CisloFakt", "F2"}, {"DtVyst", "01.03.2025"}, {"ZakladDane", 1.0}},
+         "Tabuľka A.2, riadok 1, doklad F2, pole \"IČ DPH odberateľa\" (Odb): ", "hodnota \"CZ12345678\" nie je prípustná (",
+         "hodnota \"CZ12345678\" má byť SK a desať číslic"},
+        {"C.2 without the difference of deducted tax", "C2",
+         {{"ICDPH", "SK2021111111"}, {"CisloFaktOpr", "DD1"}, {"CisloFaktPov", "DF1"}, {"RozdielZakladDane", -100.0},
+          {"RozdielSumaDane", -20.0}, {"SadzbaDane", 20}},
+         "Tabuľka C.2, riadok 1, doklad DD1, pole \"Rozdiel odpočítanej dane\" (OR): ", "chýba", "chýba"},
+        {"a correction code 3", "D2",
+         {{"ZakladDaneZaklad", 1.0}, {"SumaDaneZaklad", 0.2}, {"ZakladDaneZnizena", 0.0}, {"SumaDaneZnizena", 0.0},
+          {"KodOpr", "3"}},
+         "Tabuľka D.2, riadok 1, pole \"Kód opravy\" (KOpr): ", "hodnota \"3\" nie je prípustná (",
+         "hodnota \"3\" má byť 1 alebo 2"},
+        {"B.3.2 without its sums", "B32", {{"IcDph", "2020123456"}},
+         "Tabuľka B.3.2, riadok 1, pole \"Celková suma základov dane v eurách\" (Z): ", "chýba", "chýba"},
+    };
+    for (const auto& k : cases) {
+        for (const int rok : {2017, 2025}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromLatin1(k.what)).arg(rok).toStdString());
+            WorkTable* t = tabulka(QString::fromLatin1(k.kod), rok < 2021);
+            vlozit(t, k.riadok);
+            QList<WorkTable*> tabulky(10, nullptr);
+            tabulky[kKody.indexOf(QString::fromLatin1(k.kod))] = t;
+            const QString cesta = subor(QStringLiteral("kv%1.xml").arg(pocet));
+            try {
+                zapisat(rok, tabulky, cesta);
+                ADD_FAILURE() << "written";
+            } catch (const xml::InvalidDocument& e) {
+                const QString druhy = e.message().section(QLatin1Char('\n'), 1, 1);
+                const QString cakane = QString::fromUtf8(k.miesto)
+                    + QString::fromUtf8(rok < 2021 ? k.dovod2016 : k.dovod2025);
+                EXPECT_TRUE(druhy.startsWith(cakane)) << druhy.toStdString() << "\n" << cakane.toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(cesta));
+        }
+    }
+}
+
+// The header as the office takes it: the same place in both forms.
+TEST_F(KvDphXmlTest, HeaderRefusals)
+{
+    const struct {
+        const char* what;
+        int pole;
+        const char* hodnota;
+        const char* miesto;
+    } cases[] = {
+        {"no period", 2, "", "Identifikácia, pole \"Obdobie\" (Obdobie): chýba"},
+        {"month 13", 2, "13", "Identifikácia, pole \"Mesiac\" (Mesiac): "},
+        {"no kind", 1, "", "Identifikácia, pole \"Druh kontrolného výkazu\" (Druh): "},
+        {"VAT number of nine digits", 0, "202012345", "Identifikácia, pole \"IČ DPH\" (IcDphPlatitela): hodnota \"SK202012345\""},
+    };
+    for (const auto& k : cases) {
+        for (const int rok : {2017, 2025}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromLatin1(k.what)).arg(rok).toStdString());
+            QStringList h = hlavickaTexty();
+            h[k.pole] = QString::fromLatin1(k.hodnota);
+            const QString cesta = subor(QStringLiteral("hlavicka.xml"));
+            try {
+                zapisat(rok, {}, cesta, h);
+                ADD_FAILURE() << "written";
+            } catch (const xml::InvalidDocument& e) {
+                const QString druhy = e.message().section(QLatin1Char('\n'), 1, 1);
+                EXPECT_TRUE(druhy.startsWith(QString::fromUtf8(k.miesto))) << druhy.toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(cesta));
+        }
+    }
+}
+
+// A control character in a header text or a row: its field and code,
+// before anything is written.
+TEST_F(KvDphXmlTest, ControlCharactersAreNamedBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* what;
+        int pole;         // a header text, or -1 for the row
+        QString hodnota;
+        const char* sprava;
+    } cases[] = {
+        {"tab in the street", 6, QStringLiteral("Štúrova\t12"),
+         "Identifikácia, pole \"Ulica\" (Ulica): obsahuje riadiaci znak U+0009 (tabulátor) na 8. mieste.\n"
+         "Znak odstráňte a súbor uložte znova."},
+        {"U+0001 in the name", 5, QStringLiteral("Firma\u0001"),
+         "Identifikácia, pole \"Názov\" (Nazov): obsahuje riadiaci znak U+0001 na 6. mieste."},
+        {"U+001F in an invoice number", -1, QStringLiteral("F\u001F1"),
+         "Tabuľka A.1, riadok 1, doklad F\u001F1, pole \"Poradové číslo faktúry\" (F): obsahuje riadiaci znak U+001F na "
+         "2. mieste."},
+    };
+    const QString cesta = subor(QStringLiteral("kv.xml"));
+    for (const auto& k : cases) {
+        for (const int rok : {2017, 2025}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromLatin1(k.what)).arg(rok).toStdString());
+            year.folder().writeFile(QStringLiteral("kv.xml"), "<predtym/>");
+            QStringList h = hlavickaTexty();
+            QList<WorkTable*> tabulky(10, nullptr);
+            if (k.pole >= 0) {
+                h[k.pole] = k.hodnota;
+            } else {
+                tabulky[0] = tabulka(QStringLiteral("A1"), rok < 2021);
+                vlozit(tabulky[0], {{"CisloFakt", k.hodnota}, {"DtVyst", "01.03.2025"}, {"ZakladDane", 1.0},
+                                    {"SumaDane", 0.2}, {"SadzbaDane", 20}});
+            }
+            try {
+                zapisat(rok, tabulky, cesta, h);
+                ADD_FAILURE() << "written";
+            } catch (const xml::InvalidDocument& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(k.sprava))) << e.message().toStdString();
+            }
+            EXPECT_EQ(bytesOf(cesta), "<predtym/>");
+        }
+    }
+}
+
+// Without its shipped schema the version of 2016 writes nothing.
+TEST_F(KvDphXmlTest, AMissingSchemaWritesNothing)
+{
+    ASSERT_TRUE(QFile::remove(year.folder().filePath(QStringLiteral("XSD/kv_dph_2016.xsd"))));
+    const QString cesta = subor(QStringLiteral("kv.xml"));
+    try {
+        zapisat(2017, vsetkySekcie(true), cesta);
+        ADD_FAILURE() << "written";
+    } catch (const platform::InOutError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("XSD/kv_dph_2016.xsd"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(cesta));
+    // The versions without a schema do not look for one.
+    EXPECT_EQ(zapisat(2025, vsetkySekcie(), cesta).name, "KVDPH_2025");
 }

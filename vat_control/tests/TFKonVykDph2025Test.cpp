@@ -106,7 +106,8 @@ protected:
         }
     }
 
-    void organizacia(const QString& nazov, const QString& orientacne)
+    void organizacia(const QString& nazov, const QString& orientacne, const QVariant& supisne = 1540,
+                     const QString& iban = QString())
     {
         const QString path = db.folder().filePath(QStringLiteral("Master/Master.add"));
         if (!QFile::exists(path))
@@ -115,8 +116,9 @@ protected:
         DM_AdsMaster().saveZakladParam({{QStringLiteral("Dic"), QString::fromLatin1(kDic)},
                                         {QStringLiteral("Nazov"), nazov},
                                         {QStringLiteral("Ulica"), QStringLiteral("Hlavná")},
-                                        {QStringLiteral("SupisneCislo"), 1540},
+                                        {QStringLiteral("SupisneCislo"), supisne},
                                         {QStringLiteral("OrientacneCislo"), orientacne},
+                                        {QStringLiteral("Iban"), iban},
                                         {QStringLiteral("Psc"), QStringLiteral("81101")},
                                         {QStringLiteral("Obec"), QStringLiteral("Bratislava")}});
     }
@@ -219,6 +221,41 @@ TEST_F(KonVykDph2025Test, FirstOpeningFillsTheHeaderAndTheSectionsOfTheMonth)
         EXPECT_EQ(form->model(QString::fromLatin1(kod))->rowCount(), 1) << kod;
     EXPECT_EQ(form->model(QStringLiteral("D2"))->rowCount(), 0);
     EXPECT_EQ(form->tabulka(QStringLiteral("A1"))->tableName(), QStringLiteral("#TempTbTableA1"));
+}
+
+// The header the settings give: the house number without an empty part
+// and its separator, "SK" as the state of a Slovak organisation (the
+// country of its IBAN, Slovakia while it has none) unless one is stored.
+TEST_F(KonVykDph2025Test, TheHeaderOfTheSettings)
+{
+    const struct {
+        const char* what;
+        QVariant supisne;
+        const char* orientacne;
+        const char* iban;
+        const char* cislo;
+        const char* stat;
+    } cases[] = {
+        {"both numbers, no IBAN", 1540, "12", "", "1540/12", "SK"},
+        {"no register number, Slovak IBAN", QVariant(), "12", "SK3112000000198742637541", "12", "SK"},
+        {"no street number, Czech IBAN", 1540, "", "CZ6508000000192000145399", "1540", ""},
+        {"neither", QVariant(), "", "", "", "SK"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        organizacia(QStringLiteral("Firma s.r.o."), QString::fromLatin1(k.orientacne), k.supisne,
+                    QString::fromLatin1(k.iban));
+        auto form = otvorit();
+        EXPECT_EQ(form->Edit_Cislo->text(), QString::fromLatin1(k.cislo));
+        EXPECT_EQ(form->Edit_Stat->text(), QString::fromLatin1(k.stat));
+        form.reset();
+        QFile::remove(TFKonVykDph2025::iniFileName());
+    }
+
+    // A state stored in the INI file stays the bookkeeper's.
+    organizacia(QStringLiteral("Firma s.r.o."), QStringLiteral("12"));
+    ini::IniFile(TFKonVykDph2025::iniFileName()).writeString("Stat", "Stat", "Slovenská republika");
+    EXPECT_EQ(otvorit()->Edit_Stat->text(), QStringLiteral("Slovenská republika"));
 }
 
 TEST_F(KonVykDph2025Test, FormLayoutMenuAndPages)
@@ -655,6 +692,35 @@ TEST_F(KonVykDph2025Test, ExportHandsTheHeaderAndTablesToTheDialogWhichWritesThe
     EXPECT_TRUE(xml.contains("KVDPH_2025"));
     EXPECT_TRUE(xml.contains("FV1"));
     EXPECT_TRUE(xml.contains("2020123456"));
+}
+
+// An import through the customs office, booked as a received invoice of a
+// partner without a VAT number, gives a B.2 row the office refuses: the
+// export says which document and field, and writes no file. Nothing typed
+// in the header: the state of the settings lets the checks pass.
+TEST_F(KonVykDph2025Test, AnImportWithoutTheSuppliersVatNumberIsNotExported)
+{
+    db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, DicDph) VALUES (2, 'Colný úrad Bratislava', NULL)"));
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, CisloDokladu, DatumVystav,"
+                           " DatumZauct, ObchPartn_FK, OldYear, Zalohova, Storno)"
+                           " VALUES (10, 50, 'PF1', 'PF1', 'JCD-2025/14', '2025-03-05', '2025-03-05', 2, 0, 0, 0)"));
+    riadok(50, 10, "21", 1000, 230);
+    auto form = otvorit();
+    ASSERT_EQ(form->model(QStringLiteral("B2"))->rowCount(), 1);
+    db.takeShown();
+    testsupport::answerDialog([](QDialog& dialog) {
+        testsupport::showActive(&dialog);
+        static_cast<TFKontVykDPHCreateXML&>(dialog).Button2Click();
+        dialog.reject();
+    });
+    akcia(*form, "ExportdoXMLeDane1")->trigger();
+    const QStringList shown = chyby();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(
+        "Tabuľka B.2, riadok 1, doklad JCD-2025/14, pole \"IČ DPH dodávateľa\" (Dod): chýba\nDoplňte IČ DPH dodávateľa")))
+        << shown[0].toStdString();
+    EXPECT_FALSE(QFile::exists(db.folder().filePath(QStringLiteral("kvdph.xml"))));
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(KonVykDph2025Test, ARefusedRowStopsTheExportBeforeTheDialog)

@@ -51,19 +51,25 @@ protected:
             t->create();
             out << t;
         }
+        // A rate the schema of 2016 knows as well.
         out[0]->appendRow({{"ICDPH", "SK2020654321"},
                            {"CisloFakt", "FV1"},
                            {"DtVyst", "05.03.2025"},
                            {"ZakladDane", "100"},
-                           {"SumaDane", "23"},
-                           {"SadzbaDane", "23"}});
+                           {"SumaDane", "20"},
+                           {"SadzbaDane", "20"}});
         return out;
     }
 
     std::unique_ptr<TFKontVykDPHCreateXML> dialog(int rok = 2025)
     {
+        return dialog(tabulky(), rok);
+    }
+    std::unique_ptr<TFKontVykDPHCreateXML> dialog(const QList<WorkTable*>& t, int rok)
+    {
+        testsupport::installSchemas(db.folder().path());
         auto d = std::make_unique<TFKontVykDPHCreateXML>();
-        d->setParams(kHlavicka, tabulky(), rok);
+        d->setParams(kHlavicka, t, rok);
         testsupport::showActive(d.get());
         return d;
     }
@@ -228,5 +234,40 @@ TEST_F(TFKontVykDPHCreateXMLTest, YearChoosesTheVersion)
         d->Button2Click();
         EXPECT_EQ(db.takeShown(), QStringList{"information: Uložený"});
         EXPECT_EQ(testsupport::readXml(path).name, k.root);
+    }
+}
+
+// A file the office would refuse: the error box names the table, the row,
+// the document and the field, "Uložený" is not said, the dialog stays open
+// and the file saved before keeps its bytes.
+TEST_F(TFKontVykDPHCreateXMLTest, ARefusedFileIsNotWritten)
+{
+    for (const int rok : {2017, 2025}) {
+        SCOPED_TRACE(rok);
+        const QString path = file(QStringLiteral("kv.xml"));
+        db.folder().writeFile(QStringLiteral("kv.xml"), "<predtym/>");
+        storePath(path);
+        QList<WorkTable*> t = tabulky();
+        t[3]->appendRow({{"CisloFakt", "JCD1"},
+                         {"DtVyst", "06.03.2025"},
+                         {"ZakladDane", "1000"},
+                         {"SumaDane", "200"},
+                         {"SadzbaDane", "20"},
+                         {"OdpDan", "200"}});
+        auto d = dialog(t, rok);
+        d->Button2Click();
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFKontVykDPHCreateXML.Button2Click >> Kontrolný výkaz "
+                                                       "sa neuložil do súboru \"")
+                                        + path
+                                        + QStringLiteral("\": úrad by ho odmietol.\nTabuľka B.2, riadok 1, doklad JCD1, "
+                                                         "pole \"IČ DPH dodávateľa\" (Dod): chýba\n")))
+            << shown[0].toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_EQ(db.folder().readFile(QStringLiteral("kv.xml")), "<predtym/>");
+        EXPECT_EQ(QDir(db.folder().path()).entryList({QStringLiteral("kv*")}, QDir::Files | QDir::Hidden),
+                  QStringList{"kv.xml"});
     }
 }

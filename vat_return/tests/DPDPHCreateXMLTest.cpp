@@ -160,7 +160,6 @@ Row with(Row row, const QString& column, const QString& text)
     return row;
 }
 
-QString testData(const QString& name) { return QDir(QStringLiteral(VAT_RETURN_TEST_DATA)).filePath(name); }
 
 // The header of versions 2 to 4, every element as its path.
 const char* const kHlavickaVer2 =
@@ -203,15 +202,16 @@ void checkStructure(const Elem& doc, const QStringList& telo)
     }
 }
 
+// The program's validator with a shipped schema: empty when valid.
 QString validate(const QString& xml, const QString& xsd)
 {
-    return testsupport::xmllintSchema(xml, xsd);
+    return testsupport::schemaErrors(xml, testsupport::shippedSchema(xsd));
 }
-
-using testsupport::haveXmllint;
 
 class DPDPHCreateXMLTest : public testsupport::FormTest {
 protected:
+    void SetUp() override { testsupport::installSchemas(db.folder().path()); }
+
     // The return's table with one row.
     WorkTable* table(Layout l, const Row& row)
     {
@@ -260,9 +260,9 @@ TEST(DPDPHCreateXMLVerzia, YearAndMonthChooseTheVersion)
         EXPECT_EQ(TFDPDPHCreateXML::verzia(k.rok, k.mes), k.verzia) << k.rok << "/" << k.mes;
 }
 
-// Each version of each layout: against the official schema where we have it,
-// else against the structure the schema demands. A schema put into the data
-// folder later is used at once.
+// Each version of each layout: against the official schema where the
+// program ships it, else against the structure the schema demands. A schema
+// shipped later is used at once.
 TEST_F(DPDPHCreateXMLTest, EachVersionMatchesItsSchema)
 {
     const struct {
@@ -280,7 +280,6 @@ TEST_F(DPDPHCreateXMLTest, EachVersionMatchesItsSchema)
         {"2025", Layout::L2025, 2025, 7, "dph2025.xsd", 62},
         {"2026", Layout::L2025, 2026, 1, "dph2025.xsd", 62},
     };
-    bool bezXmllint = false;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         const QString path = file(QStringLiteral("dph_%1_%2.xml").arg(k.rok).arg(k.mes));
@@ -290,20 +289,16 @@ TEST_F(DPDPHCreateXMLTest, EachVersionMatchesItsSchema)
         ASSERT_NE(telo, nullptr);
         EXPECT_EQ(telo->children.size(), k.telo);
 
-        const QString xsd = testData(QString::fromLatin1(k.schema));
-        if (QFileInfo::exists(xsd)) {
-            if (haveXmllint())
-                EXPECT_EQ(validate(path, xsd), QString());
-            else
-                bezXmllint = true;
-        } else if (k.telo == 62) {
+        const QString xsd = QString::fromLatin1(k.schema);
+        if (QFileInfo::exists(testsupport::shippedSchema(xsd)))
+            EXPECT_EQ(validate(path, xsd), QString());
+        else if (k.telo == 62)
             checkStructure(doc, words(kTeloVer4));
-        } else {
+        else
             checkStructure(doc, riadky(1, 32) << QStringLiteral("splneniePodmienok") << riadky(33, 37));
-        }
     }
-    if (bezXmllint)
-        GTEST_SKIP() << "xmllint is not installed (libxml2-utils): the schemas were not checked";
+    for (const char* xsd : {"dph2012.xsd", "dph2018.xsd", "dph2020.xsd"})
+        EXPECT_TRUE(QFileInfo::exists(testsupport::shippedSchema(QString::fromLatin1(xsd)))) << xsd;
 }
 
 // Version 1 and 2 bodies keep splneniePodmienok after r31; version 1's header
@@ -390,8 +385,7 @@ TEST_F(DPDPHCreateXMLTest, EmptyDateWritesAnEmptyElement)
     const QString path = file(QStringLiteral("dph.xml"));
     const Elem doc = save(table(Layout::L2018, row), 2018, 1, path);
     EXPECT_EQ(doc.child(QStringLiteral("hlavicka"))->at(QStringLiteral("datumVyhlasenia")), "");
-    if (haveXmllint())
-        EXPECT_EQ(validate(path, testData(QStringLiteral("dph2018.xsd"))), QString());
+    EXPECT_EQ(validate(path, QStringLiteral("dph2018.xsd")), QString());
 }
 
 TEST_F(DPDPHCreateXMLTest, QuarterlyReturn)
@@ -506,6 +500,133 @@ TEST_F(DPDPHCreateXMLTest, TableWithoutRowWritesNothing)
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFDPDPHCreateXML.Button2Click >> Tabuľka #danPriznanie")))
         << shown[0].toStdString();
     EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// What the office would refuse is not written: against the shipped schema
+// (2012, 2018, 2020) or, for the layouts whose schema is not at hand, by the
+// same rules and what page 1 demands. The message names the part, the
+// field and the fault; an earlier file keeps its bytes, no temporary file
+// stays behind.
+TEST_F(DPDPHCreateXMLTest, ARefusedReturnLeavesTheTargetUntouched)
+{
+    const struct {
+        const char* what;
+        Layout layout;
+        int rok, mes;
+        const char* pole;
+        const char* hodnota;
+        const char* sprava; // after the file's line
+    } cases[] = {
+        {"three decimals, schema of 2018", Layout::L2018, 2018, 1, "r05", "12,345",
+         "Telo, pole \"Riadok 05\" (r05): hodnota \"12.345\" nie je prípustná ("},
+        {"three decimals, schema of 2012", Layout::Pred2018, 2015, 1, "r05", "12,345",
+         "Telo, pole \"Riadok 05\" (r05): hodnota \"12.345\" nie je prípustná ("},
+        {"three decimals, 2025", Layout::L2025, 2025, 7, "r05", "12,345",
+         "Telo, pole \"Riadok 05\" (r05): hodnota \"12.345\" nie je suma s najviac 12 číslicami a 2 desatinnými "
+         "miestami"},
+        {"thirteen digits, 2021", Layout::L2021, 2021, 1, "r07", "1234567890123,00",
+         "Telo, pole \"Riadok 07\" (r07): hodnota \"1234567890123.00\" nie je suma"},
+        {"no date, schema of 2020", Layout::L2018, 2020, 1, "DtDen", "31",
+         "Hlavička, pole \"Dátum vyhlásenia\" (datumVyhlasenia): hodnota \"31.04.2024\" nie je prípustná ("},
+        {"no date, 2025", Layout::L2025, 2025, 7, "DtDen", "31",
+         "Hlavička, pole \"Dátum vyhlásenia\" (datumVyhlasenia): hodnota \"31.04.2024\" nie je dátum"},
+        {"no tax number, 2021", Layout::L2021, 2021, 1, "DPID", "",
+         "Hlavička, pole \"Identifikačné číslo pre daň (IČ DPH)\" (identifikacneCislo/cislo): chýba"},
+        {"no tax office, 2025", Layout::L2025, 2025, 7, "DanUradMeno", " ",
+         "Hlavička, pole \"Daňový úrad\" (danovyUrad): chýba"},
+        {"month and quarter, 2025", Layout::L2025, 2025, 7, "ZdanStvrtRok", "3",
+         "Hlavička, pole \"Zdaňovacie obdobie – štvrťrok\" (zdanObd/stvrtrok): zdaňovacie obdobie je mesiac alebo "
+         "štvrťrok, práve jedno z nich"},
+        {"no town, 2025", Layout::L2025, 2025, 7, "Obec", "",
+         "Hlavička, pole \"Obec\" (adresa/obec): chýba"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString path = file(QStringLiteral("dph.xml"));
+        db.folder().writeFile(QStringLiteral("dph.xml"), "<predtym/>");
+        storePath(path);
+        const Row row = with(riadnePriznanie(k.layout), QString::fromLatin1(k.pole), QString::fromUtf8(k.hodnota));
+        auto d = dialog(table(k.layout, row), k.rok, k.mes);
+        d->Button2Click();
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFDPDPHCreateXML.Button2Click >> Daňové priznanie sa "
+                                                       "neuložilo do súboru \"")
+                                        + path + QStringLiteral("\": úrad by ho odmietol.\n")
+                                        + QString::fromUtf8(k.sprava)))
+            << shown[0].toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(bytesOf(path), "<predtym/>");
+        EXPECT_EQ(QDir(db.folder().path()).entryList({QStringLiteral("dph*")}, QDir::Files | QDir::Hidden),
+                  QStringList{"dph.xml"});
+    }
+}
+
+// The DIČ is asked of a taxable person only; the others may leave it out.
+TEST_F(DPDPHCreateXMLTest, TheDicOfATaxablePerson)
+{
+    Row row = with(with(riadnePriznanie(Layout::L2025), "DIC", ""), "CheckBoxzdanosobOdpDane", "True");
+    storePath(file(QStringLiteral("dph.xml")));
+    auto d = dialog(table(Layout::L2025, row), 2025, 7);
+    d->Button2Click();
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(
+        "Hlavička, pole \"Daňové identifikačné číslo (DIČ) / rodné číslo\" (dic): chýba (zdaniteľná osoba ho uvádza)")))
+        << shown[0].toStdString();
+
+    const Elem doc = save(table(Layout::L2025, with(row, "CheckBoxzdanosobOdpDane", "False")), 2025, 7,
+                          file(QStringLiteral("dph2.xml")));
+    EXPECT_EQ(doc.child(QStringLiteral("hlavicka"))->at(QStringLiteral("dic")), "");
+}
+
+// A control character typed or pasted into a header text: named with its
+// field and code before anything is written, in every version.
+TEST_F(DPDPHCreateXMLTest, ControlCharactersInTheHeaderAreNamed)
+{
+    const struct {
+        const char* what;
+        Layout layout;
+        int rok, mes;
+        const char* pole;
+        QString hodnota;
+        const char* sprava;
+    } cases[] = {
+        {"tab in the street, 2018", Layout::L2018, 2018, 1, "Ulica", QStringLiteral("Štúrova\t12"),
+         "Hlavička, pole \"Ulica\" (adresa/ulica): obsahuje riadiaci znak U+0009 (tabulátor) na 8. mieste."},
+        {"U+0001 in the name, 2025", Layout::L2025, 2025, 7, "ObchMeno01", QStringLiteral("Firma\u0001 s.r.o."),
+         "Hlavička, pole \"Obchodné meno alebo názov, 1. riadok\" (meno/riadok): obsahuje riadiaci znak U+0001 na 6. "
+         "mieste.\nZnak odstráňte a súbor uložte znova."},
+        {"line break in the e-mail, 2021", Layout::L2021, 2021, 1, "Email", QStringLiteral("a@b.sk\n"),
+         "Hlavička, pole \"E-mail\" (adresa/email): obsahuje riadiaci znak U+000A (koniec riadku) na 7. mieste."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString path = file(QStringLiteral("dph.xml"));
+        QFile::remove(path);
+        storePath(path);
+        auto d = dialog(table(k.layout, with(riadnePriznanie(k.layout), QString::fromLatin1(k.pole), k.hodnota)),
+                        k.rok, k.mes);
+        d->Button2Click();
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(k.sprava))) << shown[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// Without its shipped schema a version that has one writes nothing.
+TEST_F(DPDPHCreateXMLTest, AMissingSchemaWritesNothing)
+{
+    ASSERT_TRUE(QFile::remove(db.folder().filePath(QStringLiteral("XSD/dph2018.xsd"))));
+    const QString path = file(QStringLiteral("dph.xml"));
+    storePath(path);
+    auto d = dialog(table(Layout::L2018), 2018, 1);
+    d->Button2Click();
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("XSD/dph2018.xsd"))) << shown[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 

@@ -3,6 +3,8 @@
 // images, the fill and refill of pages 2 and 3, the export and the prints.
 #include "TFDanPriTla2025.h"
 
+#include "DPDPHCreateXML.h"
+
 #include "DataModule_AdsMaster.h"
 #include "EditorDialog.h"
 #include "ErrorTextU.h"
@@ -12,6 +14,7 @@
 #include "IniFile.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
+#include "XmlCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +114,7 @@ protected:
     }
 
     // The organisation record of the master database.
-    void organizacia(const QString& nazov, const QString& orientacne)
+    void organizacia(const QString& nazov, const QString& orientacne, const QVariant& supisne = 1540)
     {
         const QString path = db.folder().filePath(QStringLiteral("Master/Master.add"));
         if (!QFile::exists(path))
@@ -120,7 +123,7 @@ protected:
         DM_AdsMaster().saveZakladParam({{QStringLiteral("Dic"), QString::fromLatin1(kDic)},
                                         {QStringLiteral("Nazov"), nazov},
                                         {QStringLiteral("Ulica"), QStringLiteral("Hlavná")},
-                                        {QStringLiteral("SupisneCislo"), 1540},
+                                        {QStringLiteral("SupisneCislo"), supisne},
                                         {QStringLiteral("OrientacneCislo"), orientacne},
                                         {QStringLiteral("Psc"), QStringLiteral("81101")},
                                         {QStringLiteral("Obec"), QStringLiteral("Bratislava")}});
@@ -191,7 +194,8 @@ TEST_F(DanPriTla2025Test, OpensWithItsPagesMenuAndHeaderFromTheBasicParameters)
     EXPECT_FALSE(akcia("lacPorovnanieDPHnavstupe1")->isEnabled());
 
     EXPECT_EQ(form->Edit_DPID->text(), QString::fromLatin1(kDic));
-    EXPECT_EQ(form->Edit_DIC->text(), QString()); // zdaniteľná osoba is not ticked yet
+    // The DIČ of the settings, whatever kind of filer the INI file ticks later.
+    EXPECT_EQ(form->Edit_DIC->text(), QString::fromLatin1(kDic));
     EXPECT_EQ(form->Edit_Ulica->text(), QStringLiteral("Hlavná"));
     EXPECT_EQ(form->Edit_Psc->text(), QStringLiteral("81101"));
     EXPECT_EQ(form->Edit_Obec->text(), QStringLiteral("Bratislava"));
@@ -241,6 +245,25 @@ TEST_P(DanPriTla2025NazovTest, NameInLinesOf37AndHouseNumber)
     EXPECT_EQ(riadky.join(QString()), nazov.left(111));
     EXPECT_EQ((QList<int>{int(riadky[0].size()), int(riadky[1].size()), int(riadky[2].size())}), c.riadky);
     EXPECT_EQ(form->Edit_Cislo->text(), QString::fromLatin1(c.cislo));
+}
+
+// The house number of the settings: a part that is not there goes with its
+// separator.
+TEST_F(DanPriTla2025Test, HouseNumberOfTheSettings)
+{
+    const struct {
+        QVariant supisne;
+        const char* orientacne;
+        const char* cislo;
+    } cases[] = {{1540, "12", "1540/12"}, {1540, "", "1540"}, {QVariant(), "12", "12"}, {QVariant(), "", ""}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cislo);
+        organizacia(QStringLiteral("Firma s.r.o."), QString::fromLatin1(k.orientacne), k.supisne);
+        auto form = otvorit();
+        EXPECT_EQ(form->Edit_Cislo->text(), QString::fromLatin1(k.cislo));
+        form->close();
+        QFile::remove(TFDanPriTla2025::iniFileName());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DanPriTla2025NazovTest,
@@ -950,6 +973,7 @@ TEST_F(DanPriTla2025ExportTest, TheReturnsRowGoesToTheXmlDialog)
     EXPECT_EQ(riadok["ZdanObd"].toString(), QStringLiteral("07 / 2026"));
     EXPECT_EQ(riadok["ZdanDtMes"].toString(), QStringLiteral("07"));
     EXPECT_EQ(riadok["DPID"].toString(), QString::fromLatin1(kDic));
+    EXPECT_EQ(riadok["DIC"].toString(), QString::fromLatin1(kDic));
     EXPECT_EQ(riadok["DPID3"].toString(), QString::fromLatin1(kDic));
     EXPECT_EQ(riadok["DanUradMeno"].toString(), QStringLiteral("Nitra"));
     EXPECT_EQ(riadok["UlicaCislo"].toString(), QStringLiteral("Hlavná 1540/12"));
@@ -958,6 +982,28 @@ TEST_F(DanPriTla2025ExportTest, TheReturnsRowGoesToTheXmlDialog)
     EXPECT_FALSE(riadok["CheckBoxDrPrOprav"].toBool());
     EXPECT_TRUE(riadok["CheckBoxR33"].toBool());
     EXPECT_TRUE(riadok["TelPredCislo"].toString().isEmpty());
+}
+
+// The file of the organisation of the settings: its DIČ, its house number
+// without a register number.
+TEST_F(DanPriTla2025ExportTest, TheFileCarriesTheHeaderOfTheSettings)
+{
+    organizacia(QStringLiteral("Firma s.r.o."), QStringLiteral("12"), QVariant());
+    auto form = otvorit();
+    form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+    db.takeShown();
+    testsupport::answerDialog([](QDialog& dialog) {
+        testsupport::showActive(&dialog);
+        static_cast<TFDPDPHCreateXML&>(dialog).Button2Click();
+    });
+    form->findChild<QAction*>(QStringLiteral("ExportdoXML1"))->trigger();
+    EXPECT_TRUE(chyby().isEmpty());
+    const testsupport::XmlElement doc = testsupport::readXml(db.folder().filePath(QStringLiteral("dph.xml")));
+    const testsupport::XmlElement* h = doc.child(QStringLiteral("hlavicka"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->at(QStringLiteral("dic")), QString::fromLatin1(kDic));
+    EXPECT_EQ(h->at(QStringLiteral("identifikacneCislo/cislo")), QString::fromLatin1(kDic));
+    EXPECT_EQ(h->at(QStringLiteral("adresa/cislo")), QStringLiteral("12"));
 }
 
 TEST_F(DanPriTla2025ExportTest, AChangedPeriodIsFilledBeforeTheExport)

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+
+namespace xml {
+
+// The place of the first control character of a text (U+0000 to U+001F and
+// U+007F to U+009F: a tab, a line break, what a paste may bring along), -1
+// when there is none. With lineBreaks, LF and CR pass.
+qsizetype controlCharacter(QStringView text, bool lineBreaks = false);
+
+// "riadiaci znak U+0009 (tabulátor) na 7. mieste" of the character at a
+// place of a text, as messages name it.
+QString controlCharacterText(QStringView text, qsizetype at);
+
+} // namespace xml
