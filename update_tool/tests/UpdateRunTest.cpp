@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
+#include "PoskodenaDatabaza.h"
 #include "ProtocolView.h"
 #include "QuandelDataModules.h"
 #include "QuandelGlobalVarU.h"
@@ -409,6 +410,7 @@ struct Zlyhanie {
     const char* krok;  // how Error.txt's line begins
     bool alfaAktualizovana;
     int archivov;
+    const char* subor = nullptr; // below the database root: the damaged file the error box names
 };
 
 void PrintTo(const Zlyhanie& z, std::ostream* os)
@@ -421,6 +423,7 @@ void bezSuboru(const QString& file)
     if (!QFile::remove(file))
         throw std::runtime_error("a file to remove is missing");
 }
+
 
 const Zlyhanie kZlyhania[] = {
     {"BezInstallPath",
@@ -456,6 +459,17 @@ const Zlyhanie kZlyhania[] = {
          zapisat(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), "toto nie je databáza");
      },
      "10", true, 2},
+    {"PoskodenyRok",
+     [](const auto&, const QString&, const QString& koren) {
+         poskodit(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), QStringLiteral("tbSKNace"));
+     },
+     "10", true, 2, "22222222/WivoDB2024/WivoDB2024.add"},
+    {"PoskodenyMaster",
+     [](const auto&, const QString&, const QString& koren) {
+         // Its name cannot be read either: listed under its IČO, it comes first.
+         poskodit(koren + QStringLiteral("/22222222/Master/Master.add"), QStringLiteral("tbZakladParam"));
+     },
+     "0", false, 2, "22222222/Master/Master.add"},
     {"BezPriecinkaVysledku",
      [](const auto&, const QString& install, const QString&) {
          QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
@@ -475,6 +489,13 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
 {
     const Zlyhanie& z = GetParam();
     z.pokazit(folder, install.path(), koren());
+    const QString subor = z.subor ? koren() + QLatin1Char('/') + QLatin1String(z.subor) : QString();
+    QByteArray bajty;
+    if (!subor.isEmpty()) {
+        QFile f(subor);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bajty = f.readAll();
+    }
 
     const Okno okno = spustit();
 
@@ -488,6 +509,13 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
     ASSERT_EQ(polia.size(), 1);
     EXPECT_TRUE(polia.first().startsWith(QStringLiteral("Chyba: "))) << polia.first().toStdString();
     EXPECT_TRUE(polia.first().contains(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
+    if (!subor.isEmpty()) {
+        // Named, and refused before anything was written to it.
+        EXPECT_TRUE(polia.first().contains(subor)) << polia.first().toStdString();
+        QFile f(subor);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bajty);
+    }
     EXPECT_FALSE(okno.koniec);
 
     EXPECT_EQ(verzia(kAlfa, 2023), z.alfaAktualizovana ? QStringLiteral("1.1.2.3") : kStaraVerzia);
