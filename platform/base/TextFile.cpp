@@ -36,7 +36,7 @@ void writeBytes(const QString& fileName, const QByteArray& bytes, QIODevice::Ope
     if (!f.open(mode))
         throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
                              .arg(fileName, f.errorString()));
-    // A file made readable for everyone before is not written on so.
+    // A file left readable for everyone loses that before more is written to it.
     dropOtherAccess(f.handle());
     if (f.write(bytes) != bytes.size())
         throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
