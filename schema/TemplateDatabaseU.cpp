@@ -3,6 +3,8 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbTransaction.h"
+#include "FileAccess.h"
+#include "FileOps.h"
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
 #include "PlatformErrors.h"
@@ -237,6 +239,10 @@ void copyTemplateToTemporary(const QString& templateFile, const QString& tempFil
         // tear, with the template's header values (the collation mark) kept.
         db::Connection source(templateFile, db::OpenMode::ReadOnly);
         source.execute({QStringLiteral("VACUUM INTO ?"), {tempFile}});
+        // SQLite makes it 0644 less the umask; the group sharing the folder writes it too.
+        if (const int err = platform::setSharedFileMode(tempFile))
+            throw platform::InOutError(QStringLiteral("Cannot set the mode of ") + tempFile + QStringLiteral(": ")
+                                       + platform::systemErrorText(err));
     } catch (...) {
         removeDatabaseFiles(tempFile);
         throw;

@@ -1,4 +1,6 @@
 #include "QuandelDataModules.h"
+#include "DataModuleSupport.h"
+#include "DbError.h"
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
@@ -37,6 +39,7 @@ bool TDMUpdateModule::setConnectToDefDB(const QString& fileName, int /*srTyp*/, 
                                         const QString& /*passw*/)
 {
     StringsOfNewDBTables.clear();
+    dovodOdmietnutia_.clear();
     try {
         if (AdsConnection1.isOpen()) {
             AdsConnection1.close();
@@ -44,9 +47,17 @@ bool TDMUpdateModule::setConnectToDefDB(const QString& fileName, int /*srTyp*/, 
         }
         if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
             return false;
-        // Never creates a file, and refuses one that is no database with no
-        // byte changed.
-        AdsConnection1.openExisting(fileName);
+        // Never creates a file, and refuses one that is no database or is
+        // damaged with no byte changed: the upgrade must not go on over bad
+        // pages that reading the schema alone would miss.
+        try {
+            db::OpenChecks checks;
+            checks.quickCheck = true;
+            AdsConnection1.openExisting(fileName, checks);
+        } catch (const db::Error& e) {
+            dovodOdmietnutia_ = datamodule::refusalMessage(e, fileName);
+            throw;
+        }
         const QStringList tables = AdsConnection1.tables();
         emit connected();
         if (reindexuje()) {

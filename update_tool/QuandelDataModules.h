@@ -18,13 +18,15 @@ public:
     ~TDMUpdateModule() override;
 
     // Connects AdsConnection1 to the existing database file fileName (never
-    // creates one) and proves it is a database by listing its tables; the
-    // master and reindex modules then reindex it (setReindex). srTyp,
-    // userName and passw are accepted and ignored. The previous connection
-    // is closed first, so a refused file never leaves the module working on
-    // another database. False, with the connection closed, when the file is
-    // missing or cannot be opened as a database; a failed reindex leaves it
-    // connected and returns false. Raises nothing.
+    // creates one) once it has passed the checks the program's start-up
+    // makes, the check of every page included; the master and reindex
+    // modules then reindex it (setReindex). srTyp, userName and passw are
+    // accepted and ignored. The previous connection is closed first, so a
+    // refused file never leaves the module working on another database.
+    // False, with the connection closed and the file unchanged, when the file
+    // is missing, damaged or cannot be opened as a database
+    // (dovodOdmietnutia tells why); a failed reindex leaves it connected and
+    // returns false. Raises nothing.
     bool setConnectToDefDB(const QString& fileName, int srTyp = 1, const QString& userName = QStringLiteral("AdsSys"),
                            const QString& passw = QString());
     // Closes the connection; true. A failure throws the plain exception
@@ -32,6 +34,9 @@ public:
     bool setDisconnect();
     db::Connection& getAdsConnection() { return AdsConnection1; }
     bool isConnected() const { return AdsConnection1.isOpen(); }
+    // What the user reads about the file the last connect refused, naming
+    // it; empty after a connect that opened its file.
+    const QString& dovodOdmietnutia() const { return dovodOdmietnutia_; }
 
     // The tables of the connected database (master and reindex modules).
     QStringList StringsOfNewDBTables;
@@ -54,6 +59,9 @@ protected:
     virtual bool reindexuje() const { return false; }
 
     db::Connection AdsConnection1;
+
+private:
+    QString dovodOdmietnutia_;
 };
 
 class TDMMaster : public TDMUpdateModule {

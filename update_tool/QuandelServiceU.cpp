@@ -1,4 +1,5 @@
 #include "QuandelServiceU.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
 #include "ServiceU.h"
@@ -49,7 +50,11 @@ bool copyTree(const QFileInfo& src, const QString& target, QSet<QString>& visite
     const QFileInfo dst(target);
     if (dst.exists() || dst.isSymLink())
         return false; // never replaced
-    return QFile::copy(src.absoluteFilePath(), target);
+    if (!QFile::copy(src.absoluteFilePath(), target))
+        return false;
+    // A copy takes the source's mode, access for others included.
+    platform::dropOtherAccess(target);
+    return true;
 }
 
 bool isAsciiLetter(QChar c)
@@ -199,6 +204,7 @@ bool CKiszolgalo::CopyFolder(const QString& fromDir, const QString& toDir, QWidg
         const QString temp = platform::unusedPath(dst.absolutePath(), QLatin1Char('.') + dst.fileName() + QLatin1Char('.'));
         if (!QFile::copy(src.absoluteFilePath(), temp))
             return false;
+        platform::dropOtherAccess(temp);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(dst.absoluteFilePath()).constData())
             != 0) {
             QFile::remove(temp);

@@ -54,11 +54,14 @@ QString yearFile(const QString& root, const QString& ico, const QString& rok)
 }
 
 // A reindexing module reports false both for a file it could not open and
-// for a reindex that failed; only the first leaves it disconnected.
+// for a reindex that failed; only the first leaves it disconnected. A damaged
+// or unreadable file ends the run: no result is written for it.
 void pripojit(TDMUpdateModule& modul, const QString& subor)
 {
     if (!modul.setConnectToDefDB(subor, 1, QStringLiteral("AdsSys"), QString()) && !modul.isConnected())
-        throw platform::PlainException(QStringLiteral("Databázu %1 sa nepodarilo otvoriť").arg(subor));
+        throw platform::PlainException(!modul.dovodOdmietnutia().isEmpty()
+                                           ? modul.dovodOdmietnutia()
+                                           : QStringLiteral("Databázu %1 sa nepodarilo otvoriť").arg(subor));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TextFile.h"
+#include "FileAccess.h"
 #include "PlatformErrors.h"
 
 #include <QFile>
@@ -35,6 +36,8 @@ void writeBytes(const QString& fileName, const QByteArray& bytes, QIODevice::Ope
     if (!f.open(mode))
         throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
                              .arg(fileName, f.errorString()));
+    // A file left readable for everyone loses that before more is written to it.
+    dropOtherAccess(f.handle());
     if (f.write(bytes) != bytes.size())
         throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
                              .arg(fileName, f.errorString()));
@@ -59,6 +62,8 @@ void saveFile(const QString& fileName, const QByteArray& bytes)
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, f.errorString()));
+    // The new file takes over the old one's mode, less any access for others.
+    dropOtherAccess(f.handle());
     if (f.write(bytes) != bytes.size() || !f.commit())
         throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)").arg(fileName, f.errorString()));
 }

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "DbStatementCache.h"
 #include "DbTransaction.h"
+#include "FileAccess.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -102,6 +103,20 @@ void checkWritable(const QString& path)
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     if (::access(folder.constData(), W_OK) != 0)
         throw Error(SQLITE_READONLY, QStringLiteral("the folder of the file is read-only: ") + path);
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A file opened for work, and the journals SQLite keeps beside it, give no
+// access to others; SQLite makes a new journal with the mode of the file.
+void dropOtherAccessToDatabase(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        platform::dropOtherAccess(path + QLatin1String(suffix));
 }
 
 sqlite3* openHandle(const QString& path, int flags)
@@ -225,7 +240,15 @@ void Connection::open(const QString& path, OpenMode mode)
         flags = SQLITE_OPEN_READONLY;
         break;
     }
+    const bool forWork = mode != OpenMode::ReadOnly;
+    const bool existed = isRegularFile(path);
+    if (forWork && existed)
+        dropOtherAccessToDatabase(path);
     db_ = openHandle(path, flags);
+    // SQLite makes a new file 0644 less the umask; a group sharing the
+    // program folder is to write it too.
+    if (forWork && !existed && isRegularFile(path))
+        platform::setSharedFileMode(path);
     cache_ = std::make_shared<detail::StatementCache>(db_);
     try {
         // A read first: a file that is no database fails here, before any
@@ -249,6 +272,7 @@ void Connection::openExisting(const QString& path, const OpenChecks& checks)
     close();
     checkFileHeader(path);
     checkWritable(path);
+    dropOtherAccessToDatabase(path);
     // A checkpoint on close would write the -wal's pages into the file.
     const bool walHadContent = walHasContent(path);
     db_ = openHandle(path, SQLITE_OPEN_READWRITE);

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbInternal.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 
 #include <QFile>
@@ -128,6 +129,10 @@ void snapshotDatabase(const QString& source, const QString& target, bool quickCh
             throw Error(SQLITE_CANTOPEN,
                         QStringLiteral("cannot create the copy (%1): %2").arg(file.errorString(), target));
         copy.path = file.fileName();
+        // QTemporaryFile makes it for the owner alone.
+        if (const int err = platform::setSharedFileMode(file.handle()))
+            throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot set the mode of the copy (%1): %2")
+                                             .arg(platform::systemErrorText(err), target));
     }
 
     Handle to;

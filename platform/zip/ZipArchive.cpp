@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "ProgramInfo.h"
 
@@ -366,7 +367,7 @@ void makeFolders(const QString& base, const QStringList& segments, const QString
                                 .arg(archivePath, entry, path));
             continue;
         }
-        if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(native.constData(), 0770) != 0 && errno != EEXIST)
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                             .arg(archivePath, entry, systemError(errno)));
         if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -393,7 +394,7 @@ bool writeAll(int fd, const char* data, size_t size)
 void extractFile(zip_t* archive, const EntryInfo& entry, const QString& path, const QString& archivePath)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
     if (fd < 0)
         throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                         .arg(archivePath, entry.name, systemError(errno)));
@@ -643,6 +644,10 @@ QString publishFolder(const QString& folder, const QString& targetFolder, const 
     try {
         packFolder(folder, temporary, report(Phase::Pack), comment);
         verify(temporary, report(Phase::Verify));
+        // libzip keeps the umask's mode; an archive holds books.
+        if (const int err = platform::setSharedFileMode(temporary))
+            throw platform::InOutError(QStringLiteral("Archívu %1 sa nepodarilo nastaviť prístup: %2")
+                                           .arg(temporary, platform::systemErrorText(err)));
         // An archive is worth something only once it is on the disk.
         platform::syncFile(temporary);
         const QString archive = publishAs(temporary, targetFolder, name);

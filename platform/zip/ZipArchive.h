@@ -62,7 +62,7 @@ QString unsafeEntryReason(const QString& name, const QString& topFolder);
 // checked against its CRC while it is written; nothing is ever written
 // outside targetFolder, and no existing file is replaced. A failure throws
 // Error; what was extracted before it stays in targetFolder, which the
-// caller removes. Files and folders get the default permissions, whatever
+// caller removes. Files get 0660 and folders 0770 less the umask, whatever
 // the archive says.
 void extract(const QString& archivePath, const QString& targetFolder, const QString& topFolder,
              const Progress& progress = {});
@@ -74,9 +74,10 @@ using PhaseProgress = std::function<void(Phase phase, const QString& entry, int 
 // Packs the contents of folder into targetFolder under the name given:
 // written under a hidden temporary name there (".<name>.tmp-XXXXXX"),
 // verified by reading every entry, flushed to the disk, then renamed to name
-// without replacing an existing file ("…_2.zip", "…_3.zip", …). Returns the
-// archive's path. A name with a folder part is refused. A failure throws and
-// leaves neither the archive nor the temporary file. comment as packFolder.
+// without replacing an existing file ("…_2.zip", "…_3.zip", …), with
+// platform::sharedFileMode. Returns the archive's path. A name with a folder
+// part is refused. A failure throws and leaves neither the archive nor the
+// temporary file. comment as packFolder.
 QString publishFolder(const QString& folder, const QString& targetFolder, const QString& name,
                       const PhaseProgress& progress = {}, const QString& comment = {});
 

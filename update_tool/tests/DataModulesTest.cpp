@@ -2,6 +2,7 @@
 #include "DbQuery.h"
 #include "MasterSchemaU.h"
 #include "PlatformErrors.h"
+#include "PoskodenaDatabaza.h"
 #include "QuandelDataModules.h"
 #include "TempProgramFolder.h"
 #include "YearDbFixture.h"
@@ -121,6 +122,40 @@ TEST_F(UpdateDataModules, ARefusedFileLeavesNothingConnected)
         else if (!f.folder)
             EXPECT_FALSE(QFileInfo::exists(path)) << f.name;
     }
+}
+
+TEST_F(UpdateDataModules, ADamagedFileIsRefusedUnchanged)
+{
+    const QString good = folder.filePath("good/Master.add");
+    ASSERT_TRUE(createMasterDatabase(good));
+    const QString damaged = folder.filePath("damaged/Master.add");
+    ASSERT_TRUE(createMasterDatabase(damaged));
+    {
+        db::Connection c(damaged);
+        c.exec("INSERT INTO tbZakladParam (ID, Ico, Nazov) VALUES (1, '12345678', 'Firma')");
+    }
+    poskodit(damaged, "tbZakladParam");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    for (const auto& make : kModules) {
+        const auto module = make();
+        ASSERT_TRUE(module->setConnectToDefDB(good));
+        EXPECT_TRUE(module->dovodOdmietnutia().isEmpty());
+
+        EXPECT_FALSE(module->setConnectToDefDB(damaged));
+        EXPECT_FALSE(module->isConnected());
+        EXPECT_TRUE(module->dovodOdmietnutia().contains(damaged)) << module->dovodOdmietnutia().toStdString();
+        EXPECT_TRUE(module->dovodOdmietnutia().contains("poškodený")) << module->dovodOdmietnutia().toStdString();
+
+        ASSERT_TRUE(module->setConnectToDefDB(good));
+        EXPECT_TRUE(module->dovodOdmietnutia().isEmpty());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_FALSE(QFileInfo::exists(damaged + "-wal"));
 }
 
 TEST(UpdateDataModulesYear, AYearDatabaseIsReindexedTableByTable)

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using testsupport::ProgramFolderTest;
 
 namespace {
@@ -248,6 +250,23 @@ TEST_F(KiszolgaloFiles, CopyFolderReplacesOneFile)
     EXPECT_EQ(folder.readFile("b.ini"), "new");
     // Nothing left behind under a temporary name.
     EXPECT_EQ(QDir(folder.path()).entryList({".*ini*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// A copy does not take over the source's access for others.
+TEST_F(KiszolgaloFiles, CopiesGiveNoAccessToOthers)
+{
+    const auto modeOf = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    };
+    folder.writeFile("src/Data/a.ini", "A");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("src/Data/a.ini")).constData(), 0664), 0);
+
+    EXPECT_TRUE(CKiszolgalo::CopyDir(folder.filePath("src/Data"), folder.filePath("dst")));
+    EXPECT_EQ(modeOf(folder.filePath("dst/Data/a.ini")), mode_t(0660));
+    EXPECT_TRUE(CKiszolgalo::CopyFolder(folder.filePath("src/Data/a.ini"), folder.filePath("b.ini")));
+    EXPECT_EQ(modeOf(folder.filePath("b.ini")), mode_t(0660));
+    EXPECT_EQ(modeOf(folder.filePath("src/Data/a.ini")), mode_t(0664));
 }
 
 TEST_F(KiszolgaloFiles, DeleteDirectoryAndMakeDir)

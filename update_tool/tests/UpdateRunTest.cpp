@@ -4,12 +4,15 @@
 // tool's folder.
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "FileAccess.h"
 #include "IniFile.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
+#include "PoskodenaDatabaza.h"
 #include "ProtocolView.h"
 #include "QuandelDataModules.h"
 #include "QuandelGlobalVarU.h"
+#include "TemplateDatabaseU.h"
 #include "TempProgramFolder.h"
 #include "TextFile.h"
 #include "ThreadWorkingUpdateU.h"
@@ -19,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,6 +36,8 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -409,6 +415,7 @@ struct Zlyhanie {
     const char* krok;  // how Error.txt's line begins
     bool alfaAktualizovana;
     int archivov;
+    const char* subor = nullptr; // below the database root: the damaged file the error box names
 };
 
 void PrintTo(const Zlyhanie& z, std::ostream* os)
@@ -421,6 +428,7 @@ void bezSuboru(const QString& file)
     if (!QFile::remove(file))
         throw std::runtime_error("a file to remove is missing");
 }
+
 
 const Zlyhanie kZlyhania[] = {
     {"BezInstallPath",
@@ -456,6 +464,17 @@ const Zlyhanie kZlyhania[] = {
          zapisat(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), "toto nie je databáza");
      },
      "10", true, 2},
+    {"PoskodenyRok",
+     [](const auto&, const QString&, const QString& koren) {
+         poskodit(koren + QStringLiteral("/22222222/WivoDB2024/WivoDB2024.add"), QStringLiteral("tbSKNace"));
+     },
+     "10", true, 2, "22222222/WivoDB2024/WivoDB2024.add"},
+    {"PoskodenyMaster",
+     [](const auto&, const QString&, const QString& koren) {
+         // Its name cannot be read either: listed under its IČO, it comes first.
+         poskodit(koren + QStringLiteral("/22222222/Master/Master.add"), QStringLiteral("tbZakladParam"));
+     },
+     "0", false, 2, "22222222/Master/Master.add"},
     {"BezPriecinkaVysledku",
      [](const auto&, const QString& install, const QString&) {
          QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
@@ -475,6 +494,13 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
 {
     const Zlyhanie& z = GetParam();
     z.pokazit(folder, install.path(), koren());
+    const QString subor = z.subor ? koren() + QLatin1Char('/') + QLatin1String(z.subor) : QString();
+    QByteArray bajty;
+    if (!subor.isEmpty()) {
+        QFile f(subor);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bajty = f.readAll();
+    }
 
     const Okno okno = spustit();
 
@@ -488,6 +514,13 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
     ASSERT_EQ(polia.size(), 1);
     EXPECT_TRUE(polia.first().startsWith(QStringLiteral("Chyba: "))) << polia.first().toStdString();
     EXPECT_TRUE(polia.first().contains(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
+    if (!subor.isEmpty()) {
+        // Named, and refused before anything was written to it.
+        EXPECT_TRUE(polia.first().contains(subor)) << polia.first().toStdString();
+        QFile f(subor);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bajty);
+    }
     EXPECT_FALSE(okno.koniec);
 
     EXPECT_EQ(verzia(kAlfa, 2023), z.alfaAktualizovana ? QStringLiteral("1.1.2.3") : kStaraVerzia);
@@ -528,6 +561,92 @@ TEST_F(UpdateRun, ClosingTheWindowStopsAfterTheDatabaseAtHand)
     EXPECT_EQ(verzia(kAlfa, 2023), QStringLiteral("1.1.2.3"));
     EXPECT_EQ(verzia(kBeta, 2024), kStaraVerzia);
     EXPECT_FALSE(okno.koniec);
+}
+
+// ---- who may read what the run leaves -----------------------------------------
+
+// The umask the programs run with (restrictFileAccess on the 002 of a user
+// whose group shares the program folder), set before anything of the test is
+// made; the earlier one is put back after.
+class ProgramUmask {
+protected:
+    ProgramUmask()
+        : previous_(::umask(002))
+    {
+        platform::restrictFileAccess();
+    }
+    ~ProgramUmask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+class UpdateRunFileAccess : private ProgramUmask, public UpdateRun {
+protected:
+    static void setMode(const QString& path, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+    }
+
+    // Every file and folder below root that others may reach, with its mode;
+    // the folders named in skip are left out with their content.
+    static QStringList forOthers(const QString& root, const QStringList& skip = {})
+    {
+        QStringList found;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = QDir(root).relativeFilePath(path);
+            if (skip.contains(relative.section(QLatin1Char('/'), 0, 0)))
+                continue;
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & S_IRWXO) != 0)
+                found << QStringLiteral("%1 %2").arg(relative).arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        }
+        return found;
+    }
+};
+
+TEST_F(UpdateRunFileAccess, NothingTheRunMakesOrWritesIsForOthers)
+{
+    // An organisation made as the program makes one: the templates, then its
+    // master and its year copied from them.
+    const QString gama = QStringLiteral("33333333");
+    templatedb::ensureTemplateDatabases(koren());
+    const QString master = koren() + QStringLiteral("/%1/Master/Master.add").arg(gama);
+    ASSERT_TRUE(templatedb::copyTemplateDatabase(koren() + QStringLiteral("/MasterDefault/MasterDefault.add"), master));
+    ASSERT_TRUE(templatedb::copyTemplateDatabase(koren() + QStringLiteral("/Default/Default.add"), rok(gama, 2024)));
+    {
+        db::Connection m(master);
+        m.execute({QStringLiteral("INSERT INTO tbZakladParam (ID, Ico, Nazov) VALUES (1, ?, 'Gama')"), {gama}});
+        m.exec(QStringLiteral("INSERT INTO UctRok (ID, Rok, Active) VALUES (1, 2024, 1)"));
+    }
+    // Left readable for everyone by an older installation.
+    setMode(koren() + QStringLiteral("/%1/Master/Master.add").arg(kAlfa), 0644);
+    setMode(rok(kAlfa, 2024), 0644);
+    zapisat(vysledok(), "[InstallResult]\r\nValue=False\r\n");
+    setMode(vysledok(), 0666);
+
+    const Okno okno = spustit();
+
+    ASSERT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(okno.koniec);
+    EXPECT_EQ(archivy().size(), 3);
+    EXPECT_EQ(verzia(gama, 2024), QStringLiteral("1.1.2.3"));
+    EXPECT_EQ(ini::IniFile(vysledok()).readString(QStringLiteral("InstallResult"), QStringLiteral("Value")),
+              QStringLiteral("True"));
+    EXPECT_EQ(forOthers(install.path()), QStringList());
+    // What the program made is for the group to work on too.
+    ASSERT_EQ(platform::sharedFileMode(), mode_t(0660));
+    for (const QString& made : {master, rok(gama, 2024), vysledok(),
+                                install.filePath(QStringLiteral("ZalohaPriInstall/") + archivy().value(0))})
+        EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::WriteGroup),
+                  QFile::ReadGroup | QFile::WriteGroup)
+            << made.toStdString();
+    // The catalogue files the fixture copies keep the shipped mode: they hold
+    // no books.
+    EXPECT_EQ(forOthers(folder.path(), {QStringLiteral("CSV")}), QStringList());
 }
 
 } // namespace

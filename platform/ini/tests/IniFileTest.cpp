@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +36,18 @@ QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
+
+// The process's umask for one test; the earlier one is put back.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -244,6 +257,46 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnFirstWrite)
     EXPECT_THROW(nowhere.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")),
                  platform::InOutError);
     EXPECT_FALSE(nowhere.valueExists(QStringLiteral("A"), QStringLiteral("k")));
+}
+
+// Settings are not for other users of the machine, whatever mode an earlier
+// program left on the file and whatever the umask.
+TEST_F(IniFileTest, AWrittenFileGivesNoAccessToOthers)
+{
+    const Umask umask(0);
+    const auto modeOf = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    };
+    const auto single = [](IniFile& ini) { ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")); };
+    const auto batch = [](IniFile& ini) {
+        ini.beginBatch();
+        ini.writeInteger(QStringLiteral("A"), QStringLiteral("n"), 1);
+        ini.commit();
+    };
+    const struct {
+        const char* name;
+        mode_t before; // 0: no file yet
+        std::function<void(IniFile&)> write;
+        mode_t after;
+    } cases[] = {
+        {"Single0644.ini", 0644, single, 0640},
+        {"Single0666.ini", 0666, single, 0660},
+        {"Batch0664.ini", 0664, batch, 0660},
+        {"SingleNew.ini", 0, single, 0660},
+        {"BatchNew.ini", 0, batch, 0660},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        if (c.before) {
+            writeBytes(file, "[A]\r\nk=stare\r\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.before), 0);
+        }
+        IniFile ini(file);
+        c.write(ini);
+        EXPECT_EQ(modeOf(file), c.after);
+    }
 }
 
 TEST_F(IniFileTest, TwoObjectsOnOneFileKeepEachOthersWrites)

@@ -79,6 +79,18 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     return bytes;
 }
 
+// The process's umask for one test; the earlier one is put back.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
 struct RawEntry {
     QByteArray name;
     QByteArray data;
@@ -214,6 +226,36 @@ TEST_F(ZipArchiveTest, CommentTravelsWithTheArchive)
     EXPECT_LE(precitany.toUtf8().size(), 0xffff);
     EXPECT_GT(precitany.size(), 30000);
     EXPECT_EQ(precitany, QString(precitany.size(), QChar(0x0161)));
+}
+
+// An archive holds books: neither the archive nor what comes out of it is
+// for other users of the machine, whatever the umask and the stored modes.
+TEST_F(ZipArchiveTest, NothingMadeIsForOthers)
+{
+    const QString source = path(QStringLiteral("zdroj"));
+    const QString master = source + QLatin1Char('/') + kTop + QStringLiteral("/Master/Master.add");
+    writeFile(master, "obsah");
+    ASSERT_EQ(::chmod(QFile::encodeName(master).constData(), 0666), 0);
+    const auto modeOf = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    };
+
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE(mask);
+        const Umask umask(mask);
+        const QString folder = path(QStringLiteral("zalohy-%1").arg(mask));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString archive = zip::publishFolder(source, folder, QStringLiteral("zaloha.zip"));
+        EXPECT_EQ(modeOf(archive), 0660 & ~mask);
+
+        const QString target = path(QStringLiteral("obnova-%1").arg(mask));
+        ASSERT_TRUE(QDir().mkpath(target));
+        zip::extract(archive, target, kTop);
+        EXPECT_EQ(modeOf(target + QLatin1Char('/') + kTop), 0770 & ~mask);
+        EXPECT_EQ(modeOf(target + QLatin1Char('/') + kTop + QStringLiteral("/Master")), 0770 & ~mask);
+        EXPECT_EQ(modeOf(target + QLatin1Char('/') + kTop + QStringLiteral("/Master/Master.add")), 0660 & ~mask);
+    }
 }
 
 // ---- Packing refused ----------------------------------------------------------------
