@@ -273,6 +273,13 @@ qint64 centyZTextu(double a)
 
 } // namespace
 
+QString CService::cisloDomu(const QString& supisne, const QString& orientacne)
+{
+    QStringList casti{supisne.trimmed(), orientacne.trimmed()};
+    casti.removeAll(QString());
+    return casti.join(QLatin1Char('/'));
+}
+
 QString CService::sumaText(double value)
 {
     if (!std::isfinite(value))

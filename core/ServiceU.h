@@ -74,6 +74,9 @@ public:
     static QString fEurSlovom(double r);
     static int getErrorCodeFromErrormessage(const QString& msg);
     static QString trimLefSelf(const QString& str);
+    // The house number of an address: "1540/12", or the one of the two
+    // numbers given (an empty one goes with its "/").
+    static QString cisloDomu(const QString& supisne, const QString& orientacne);
 
     // ---- dates and accounting periods --------------------------------------
     // Date texts are "dd.MM.yyyy"; a one-digit day or month converts too.

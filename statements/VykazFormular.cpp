@@ -375,12 +375,9 @@ void VykazFormular::naplnitOrganizaciu()
     };
     dvaRiadky(hodnota(zp, "Nazov"), box("Edit_ObchMeno01"), box("Edit_ObchMeno02"));
     box("Edit_Ulica")->setText(hodnota(zp, "Ulica"));
-    const QString supisne = hodnota(zp, "SupisneCislo");
-    const QString orientacne = hodnota(zp, "OrientacneCislo");
-    if (!orientacne.isEmpty())
-        box("Edit_Cislo")->setText(supisne + QLatin1Char('/') + orientacne);
-    else if (!supisne.isEmpty())
-        box("Edit_Cislo")->setText(supisne);
+    const QString cislo = CService::cisloDomu(hodnota(zp, "SupisneCislo"), hodnota(zp, "OrientacneCislo"));
+    if (!cislo.isEmpty())
+        box("Edit_Cislo")->setText(cislo);
     box("Edit_Psc")->setText(hodnota(zp, "Psc"));
     box("Edit_Obec")->setText(hodnota(zp, "Obec"));
     dvaRiadky(hodnota(zp, "ObchRegist"), box("Edit_OznObchReg1"), box("Edit_OznObchReg2"));

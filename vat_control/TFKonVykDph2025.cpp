@@ -85,12 +85,9 @@ int uctovanyRok(int def)
     return rok > 0 ? rok : def;
 }
 
-// "1540/12", or the one of the two numbers the settings hold.
 QString cisloDomu(const QVariantMap& zp)
 {
-    QStringList casti{hodnota(zp, "SupisneCislo").trimmed(), hodnota(zp, "OrientacneCislo").trimmed()};
-    casti.removeAll(QString());
-    return casti.join(QLatin1Char('/'));
+    return CService::cisloDomu(hodnota(zp, "SupisneCislo"), hodnota(zp, "OrientacneCislo"));
 }
 
 // The settings name a country only as that of the organisation's IBAN

@@ -67,10 +67,7 @@ void TFDanPriTla2025::fillTabSheet1()
             Edit_ObchMeno02->setText(nazov.size() > 37 ? nazov.mid(37, 37) : QString());
             Edit_ObchMeno03->setText(nazov.size() > 74 ? nazov.mid(74, 37) : QString());
             Edit_Ulica->setText(hodnota(zp, "Ulica"));
-            // "1540/12", or the one of the two numbers the settings hold.
-            QStringList cislo{hodnota(zp, "SupisneCislo").trimmed(), hodnota(zp, "OrientacneCislo").trimmed()};
-            cislo.removeAll(QString());
-            Edit_Cislo->setText(cislo.join(QLatin1Char('/')));
+            Edit_Cislo->setText(CService::cisloDomu(hodnota(zp, "SupisneCislo"), hodnota(zp, "OrientacneCislo")));
             Edit_Psc->setText(hodnota(zp, "Psc"));
             Edit_Obec->setText(hodnota(zp, "Obec"));
         }

@@ -353,7 +353,8 @@ TEST_F(SuvahaTest, HouseNumberFromBothNumbersOrTheEarlierText)
         const char* orientacne;
         const char* cislo;
     };
-    const Case cases[] = {{345, "12", "345/12"}, {QVariant(), "12", "/12"}, {345, "", "345"}, {QVariant(), "", "9"}};
+    // An empty number goes with its "/": never "/12".
+    const Case cases[] = {{345, "12", "345/12"}, {QVariant(), "12", "12"}, {345, "", "345"}, {QVariant(), "", "9"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cislo);
         organizacia({{QStringLiteral("SupisneCislo"), c.supisne},

@@ -305,7 +305,7 @@ TEST_F(VykazZiskovAStratTest, HouseNumberFromBothNumbers)
         const char* orientacne;
         const char* cislo;
     };
-    const Case cases[] = {{1540, "12", "1540/12"}, {QVariant(), "12", "/12"}, {1540, "", "1540"}, {QVariant(), "", ""}};
+    const Case cases[] = {{1540, "12", "1540/12"}, {QVariant(), "12", "12"}, {1540, "", "1540"}, {QVariant(), "", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cislo);
         organizacia({{QStringLiteral("SupisneCislo"), c.supisne},
