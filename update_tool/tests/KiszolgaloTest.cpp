@@ -2,6 +2,7 @@
 #include "PlatformErrors.h"
 #include "QuandelServiceU.h"
 #include "TempProgramFolder.h"
+#include "FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,12 +256,9 @@ TEST_F(KiszolgaloFiles, CopyFolderReplacesOneFile)
 // A copy does not take over the source's access for others.
 TEST_F(KiszolgaloFiles, CopiesGiveNoAccessToOthers)
 {
-    const auto modeOf = [](const QString& p) {
-        struct stat st {};
-        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-    };
+    using testsupport::modeOf;
     folder.writeFile("src/Data/a.ini", "A");
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("src/Data/a.ini")).constData(), 0664), 0);
+    ASSERT_TRUE(testsupport::setMode(folder.filePath("src/Data/a.ini"), 0664));
 
     EXPECT_TRUE(CKiszolgalo::CopyDir(folder.filePath("src/Data"), folder.filePath("dst")));
     EXPECT_EQ(modeOf(folder.filePath("dst/Data/a.ini")), mode_t(0660));

@@ -19,6 +19,7 @@
 #include "UpdateU.h"
 #include "YearSchemaU.h"
 #include "ZipArchive.h"
+#include "FileModes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -570,22 +571,17 @@ TEST_F(UpdateRun, ClosingTheWindowStopsAfterTheDatabaseAtHand)
 // made; the earlier one is put back after.
 class ProgramUmask {
 protected:
-    ProgramUmask()
-        : previous_(::umask(002))
-    {
-        platform::restrictFileAccess();
-    }
-    ~ProgramUmask() { ::umask(previous_); }
+    ProgramUmask() { platform::restrictFileAccess(); }
 
 private:
-    mode_t previous_;
+    testsupport::Umask previous_{002};
 };
 
 class UpdateRunFileAccess : private ProgramUmask, public UpdateRun {
 protected:
     static void setMode(const QString& path, mode_t mode)
     {
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+        ASSERT_TRUE(testsupport::setMode(path, mode)) << path.toStdString();
     }
 
     // Every file and folder below root that others may reach, with its mode;

@@ -1,5 +1,6 @@
 #include "FileAccess.h"
 #include "TextFile.h"
+#include "FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,32 +14,11 @@
 
 using namespace platform;
 
+using testsupport::modeOf;
+using testsupport::setMode;
+using testsupport::Umask;
+
 namespace {
-
-// The process's umask for one test; the earlier one is put back.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return mode_t(-1);
-    return st.st_mode & 07777;
-}
-
-void setMode(const QString& path, mode_t mode)
-{
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
 
 void makeFile(const QString& path, mode_t mode)
 {
@@ -46,7 +26,7 @@ void makeFile(const QString& path, mode_t mode)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << path.toStdString();
     f.write("stary obsah\r\n");
     f.close();
-    setMode(path, mode);
+    ASSERT_TRUE(setMode(path, mode));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "DbSnapshot.h"
 #include "DbTestSupport.h"
 #include "FileAccess.h"
+#include "FileModes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,32 +15,11 @@
 using db::Connection;
 using db::OpenMode;
 
+using testsupport::modeOf;
+using testsupport::setMode;
+using testsupport::Umask;
+
 namespace {
-
-// The process's umask for one test; the earlier one is put back.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return mode_t(-1);
-    return st.st_mode & 07777;
-}
-
-void setMode(const QString& path, mode_t mode)
-{
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
 
 const char* const kJournals[] = {"-wal", "-shm"};
 
@@ -88,9 +68,9 @@ TEST_F(DbFileAccess, AFileOpenedForWorkLosesOtherAccessWithItsJournals)
         const QString path = file(QString::fromLatin1(o.name) + QStringLiteral(".add"));
         // Left readable for everyone by an earlier program, journals included.
         const Connection earlier = withJournals(QFileInfo(path).fileName());
-        setMode(path, 0644);
-        setMode(path + "-wal", 0666);
-        setMode(path + "-shm", 0604);
+        ASSERT_TRUE(setMode(path, 0644));
+        ASSERT_TRUE(setMode(path + "-wal", 0666));
+        ASSERT_TRUE(setMode(path + "-shm", 0604));
 
         Connection c;
         o.open(c, path);
@@ -104,7 +84,7 @@ TEST_F(DbFileAccess, ReadingOnlyLeavesTheModeAlone)
 {
     const QString path = file(QStringLiteral("citat.add"));
     withJournals(QFileInfo(path).fileName()).close();
-    setMode(path, 0644);
+    ASSERT_TRUE(setMode(path, 0644));
     Connection c(path, OpenMode::ReadOnly);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT x FROM t")).toInt(), 1);
     EXPECT_EQ(modeOf(path), mode_t(0644));

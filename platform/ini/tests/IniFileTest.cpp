@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "PlatformErrors.h"
 #include "TextFile.h"
+#include "FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <vector>
 
 using ini::IniFile;
+
+using testsupport::modeOf;
+using testsupport::Umask;
 
 namespace {
 
@@ -36,18 +40,6 @@ QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
-
-// The process's umask for one test; the earlier one is put back.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -264,10 +256,6 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnFirstWrite)
 TEST_F(IniFileTest, AWrittenFileGivesNoAccessToOthers)
 {
     const Umask umask(0);
-    const auto modeOf = [](const QString& p) {
-        struct stat st {};
-        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-    };
     const auto single = [](IniFile& ini) { ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")); };
     const auto batch = [](IniFile& ini) {
         ini.beginBatch();

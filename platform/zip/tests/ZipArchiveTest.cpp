@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+#include "FileModes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,6 +29,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+using testsupport::modeOf;
+using testsupport::Umask;
 
 namespace {
 
@@ -78,18 +82,6 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
         b = char(random.bounded(256));
     return bytes;
 }
-
-// The process's umask for one test; the earlier one is put back.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
 
 struct RawEntry {
     QByteArray name;
@@ -236,10 +228,6 @@ TEST_F(ZipArchiveTest, NothingMadeIsForOthers)
     const QString master = source + QLatin1Char('/') + kTop + QStringLiteral("/Master/Master.add");
     writeFile(master, "obsah");
     ASSERT_EQ(::chmod(QFile::encodeName(master).constData(), 0666), 0);
-    const auto modeOf = [](const QString& p) {
-        struct stat st {};
-        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-    };
 
     for (const mode_t mask : {mode_t(022), mode_t(0)}) {
         SCOPED_TRACE(mask);
