@@ -286,13 +286,9 @@ using Prvok = QList<QPair<QString, QString>>;
 
 // What the office would refuse, and where: the table (or the header), the
 // row and document, the field.
-struct Chyba {
-    QString miesto; // "Tabuľka B.2, riadok 1, doklad DF1" or "Identifikácia"
-    QString pole;   // "IČ DPH dodávateľa"
-    QString meno;   // "Dod"
-    QString dovod;  // "chýba", "hodnota ... "
-    QString rada;   // what to do, when there is more to say than mending the field
-};
+// {"Tabuľka B.2, riadok 1, doklad DF1" or "Identifikácia", "IČ DPH dodávateľa",
+// "Dod", "chýba", what to do}
+using Chyba = xml::Refusal;
 
 const Sekcia* sekciaKodu(const QString& kod)
 {
@@ -341,16 +337,8 @@ QString radaPreChybajuce(const Sekcia& sekcia, const Atribut& a)
 
 [[noreturn]] void odmietnuty(const QString& cesta, const Chyba& ch)
 {
-    QString sprava = QStringLiteral("Kontrolný výkaz sa neuložil do súboru \"%1\": úrad by ho odmietol.\n").arg(cesta)
-        + ch.miesto;
-    if (!ch.pole.isEmpty())
-        sprava += QStringLiteral(", pole \"%1\" (%2)").arg(ch.pole, ch.meno);
-    else if (!ch.meno.isEmpty())
-        sprava += QStringLiteral(", pole %1").arg(ch.meno);
-    sprava += QStringLiteral(": ") + ch.dovod;
-    if (!ch.rada.isEmpty())
-        sprava += QLatin1Char('\n') + ch.rada;
-    throw xml::InvalidDocument(sprava);
+    throw xml::InvalidDocument(xml::refusalText(
+        QStringLiteral("Kontrolný výkaz sa neuložil do súboru \"%1\": úrad by ho odmietol.").arg(cesta), ch));
 }
 
 // A text that carries a control character is refused before anything is written.
@@ -566,17 +554,17 @@ std::optional<Chyba> chybaRiadku(const Sekcia& sekcia, int riadok, const Prvok& 
         if (!text) {
             if (a.pravidlo == Pravidlo::Volitelny || a.pravidlo == Pravidlo::KodOpravy)
                 continue;
-            ch.dovod = QStringLiteral("chýba");
-            ch.rada = radaPreChybajuce(sekcia, a);
+            ch.reason = QStringLiteral("chýba");
+            ch.advice = radaPreChybajuce(sekcia, a);
             return ch;
         }
         if (a.pravidlo == Pravidlo::PovinneIcDph && !icDphSK(*text))
-            ch.dovod = QStringLiteral("hodnota \"%1\" %2").arg(*text, kTvarIcDph);
+            ch.reason = QStringLiteral("hodnota \"%1\" %2").arg(*text, kTvarIcDph);
         else if (a.pravidlo == Pravidlo::CisloDokladu && !cisloDokladu(*text))
-            ch.dovod = QStringLiteral("hodnota \"%1\" má mať 1 až 32 znakov bez medzier").arg(*text);
+            ch.reason = QStringLiteral("hodnota \"%1\" má mať 1 až 32 znakov bez medzier").arg(*text);
         else if (a.pravidlo == Pravidlo::KodOpravy && *text != QLatin1String("1") && *text != QLatin1String("2"))
-            ch.dovod = QStringLiteral("hodnota \"%1\" má byť 1 alebo 2").arg(*text);
-        if (!ch.dovod.isEmpty())
+            ch.reason = QStringLiteral("hodnota \"%1\" má byť 1 alebo 2").arg(*text);
+        if (!ch.reason.isEmpty())
             return ch;
     }
     return std::nullopt;
@@ -597,7 +585,7 @@ Chyba chybaZoSchemy(const xml::SchemaError& e)
         Chyba ch{miestoRiadku(*sekcia, e.positions.value(e.positions.size() - 1, 1), dokladPrvku(e.attributes)),
                  a ? QString::fromUtf8(a->popis) : QString(), e.attribute, dovod, QString()};
         if (a && e.missing())
-            ch.rada = radaPreChybajuce(*sekcia, *a);
+            ch.advice = radaPreChybajuce(*sekcia, *a);
         return ch;
     }
     if (e.path.contains(QStringLiteral("Identifikacia"))) {

@@ -294,25 +294,16 @@ void zapisatTelo(QXmlStreamWriter& xml, const Zaznam& z, const QStringList& telo
 
 // ---- what the office would refuse -------------------------------------------------------
 
-struct Chyba {
-    QString miesto; // "Hlavička", "Telo"
-    QString pole;   // the field as page 1 names it, "Riadok 05"
-    QString meno;   // the element: "dic", "adresa/cislo", "r05"
-    QString dovod;
-};
+// {"Hlavička" or "Telo", the field as page 1 names it ("Riadok 05"), the
+// element ("dic", "adresa/cislo", "r05"), the reason}
+using Chyba = xml::Refusal;
 
-[[noreturn]] void odmietnute(const QString& cesta, const Chyba& ch, const QString& rada = QString())
+[[noreturn]] void odmietnute(const QString& cesta, Chyba ch, const QString& rada = QString())
 {
-    QString sprava = QStringLiteral("Daňové priznanie sa neuložilo do súboru \"%1\": úrad by ho odmietol.\n").arg(cesta)
-        + ch.miesto;
-    if (!ch.pole.isEmpty())
-        sprava += QStringLiteral(", pole \"%1\" (%2)").arg(ch.pole, ch.meno);
-    else if (!ch.meno.isEmpty())
-        sprava += QStringLiteral(", pole %1").arg(ch.meno);
-    sprava += QStringLiteral(": ") + ch.dovod;
     if (!rada.isEmpty())
-        sprava += QLatin1Char('\n') + rada;
-    throw xml::InvalidDocument(sprava);
+        ch.advice = rada;
+    throw xml::InvalidDocument(xml::refusalText(
+        QStringLiteral("Daňové priznanie sa neuložilo do súboru \"%1\": úrad by ho odmietol.").arg(cesta), ch));
 }
 
 const QString kHlavicka = QStringLiteral("Hlavička");

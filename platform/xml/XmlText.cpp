@@ -27,4 +27,17 @@ QString controlCharacterText(QStringView text, qsizetype at)
         .arg(at + 1);
 }
 
+QString refusalText(const QString& intro, const Refusal& r)
+{
+    QString text = intro + QLatin1Char('\n') + r.place;
+    if (!r.field.isEmpty())
+        text += QStringLiteral(", pole \"%1\" (%2)").arg(r.field, r.element);
+    else if (!r.element.isEmpty())
+        text += QStringLiteral(", pole %1").arg(r.element);
+    text += QStringLiteral(": ") + r.reason;
+    if (!r.advice.isEmpty())
+        text += QLatin1Char('\n') + r.advice;
+    return text;
+}
+
 } // namespace xml

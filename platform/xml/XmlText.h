@@ -13,4 +13,19 @@ qsizetype controlCharacter(QStringView text, bool lineBreaks = false);
 // place of a text, as messages name it.
 QString controlCharacterText(QStringView text, qsizetype at);
 
+// Why a file an office would refuse was not written: where ("Tabuľka B.2,
+// riadok 1, doklad DF1"), the field as the form names it and its element,
+// the reason, and what to do when there is more to say than mending the field.
+struct Refusal {
+    QString place;
+    QString field;
+    QString element;
+    QString reason;
+    QString advice;
+};
+
+// intro + "\n" + place + ", pole \"field\" (element): reason" + "\n" + advice;
+// a part left empty goes with its separator.
+QString refusalText(const QString& intro, const Refusal& refusal);
+
 } // namespace xml
