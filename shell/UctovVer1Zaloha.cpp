@@ -9,6 +9,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ZalohaU.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -122,6 +123,21 @@ bool TForm1::obnovaUdajov()
         zapamatatPriecinok(kPoslednaObnova, QFileInfo(archiv).absolutePath());
         if (!gv.IsEqualsVersia(archiv))
             return false;
+        // An archive that holds anything but the organisation's databases is
+        // refused by its names before anything is made; one whose directory
+        // cannot be read is told by the archive window below.
+        QStringList polozky;
+        try {
+            polozky = zip::entryNames(archiv);
+        } catch (const std::exception&) {
+        }
+        for (const QString& entry : std::as_const(polozky)) {
+            const QString dovod = zaloha::nepovolenaPolozka(entry, ico);
+            if (!dovod.isEmpty()) {
+                odmietnutObnovu(this, QStringLiteral("Nepovolená položka %2 v archíve %1 (%3)").arg(archiv, entry, dovod));
+                return false;
+            }
+        }
 
         // Nothing of the live data is touched before their archive has been
         // checked: a failed packing has been shown by the archive window.

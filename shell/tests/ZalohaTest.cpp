@@ -401,7 +401,7 @@ TEST_F(ZalohaTest, RefusedRestoreLeavesTheLiveDataAsTheyWere)
     const Case cases[] = {
         {"version 1122", verzia1122, {}, "Verzia musi byt: 1123,!!", "001", false},
         {"another IČO", inaOrganizacia, {}, "Verzia musi byt: 1123,!!", "001", false},
-        {"entry outside", mimo, {}, "../x", "???", true},
+        {"entry outside", mimo, {}, "Nepovolená položka ../x ", "074", false},
         {"corrupt", poskodeny, {}, " <<extractZipArchive>>", "???", true},
         {"year of another organisation", cudziRok, {}, "patrí inej organizácii (IČO 87654321)", "074", true},
         {"failing connect", dobry,
@@ -740,6 +740,8 @@ TEST_F(ZalohaTest, RestoreRefusesAnArchiveWithAnyOtherEntry)
         doSuborov();
         EXPECT_EQ(odtlacok(organizacia()), pred);
         EXPECT_EQ(obsah(root()), korenPred);
+        // Refused before the safety archive of the live data is made.
+        EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("ZalohaPriObnove"))).isEmpty());
         const QString naMieste = root() + QLatin1Char('/') + polozka;
         if (p.obsah.isEmpty())
             EXPECT_FALSE(QFileInfo::exists(naMieste));
