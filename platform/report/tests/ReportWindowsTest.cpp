@@ -379,16 +379,18 @@ public:
         for (int i = 1; i <= kRows; ++i)
             addRow({QStringLiteral("Položka %1").arg(i), i * 10.5});
     }
-    bool next() override
+
+protected:
+    bool fetch() override
     {
         if (++read_ >= failAt_)
             throw platform::PlainException(QStringLiteral("Spojenie s databázou sa prerušilo"));
-        return TableDataSet::next();
+        return TableDataSet::fetch();
     }
-    void rewind() override
+    void restart() override
     {
         read_ = 0;
-        TableDataSet::rewind();
+        TableDataSet::restart();
     }
 
 private:
