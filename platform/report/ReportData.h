@@ -32,7 +32,9 @@ public:
     // The current row's value of a field; only while a row is current.
     virtual QVariant value(int field) const = 0;
     // Another cursor over the same rows, before its first row; null when the
-    // set cannot give one.
+    // set cannot give one. A layout reads a long report's rows again through
+    // it while it goes on counting the pages. A subclass that reads its rows
+    // otherwise than its base gives its own clone or none.
     virtual std::unique_ptr<DataSet> clone() const { return nullptr; }
 
     // -1 when there is no such field.

@@ -518,6 +518,8 @@ public:
         for (int i = 1; i <= kRows; ++i)
             addRow({QStringLiteral("Položka %1").arg(i), i * 10.5});
     }
+    // Its rows fail as the layout reads them, on any cursor.
+    std::unique_ptr<report::DataSet> clone() const override { return nullptr; }
 
 protected:
     bool fetch() override
