@@ -15,7 +15,8 @@
 //
 //   ratio        the report's own peak growth (PDF less bare query) of the
 //                7,000-page PDF / that of the 700-page PDF (goal: within 1.3)
-//   total_ratio  the whole peak growth of the 7,000-page PDF / the 700-page
+//   total_ratio  the whole peak growth of the 7,000-page PDF / that of the
+//                700-page PDF
 //   small_mb, large_mb: whole peak growth; query_small_mb, query_large_mb:
 //   that of the bare query; small_pages, large_pages
 #include "DbConnection.h"
