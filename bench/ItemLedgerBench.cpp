@@ -5,6 +5,20 @@
 // in the same run.
 //
 //   ratio     first page (or whole PDF) time / bare query time
+//
+// And the memory of the whole PDF of a year of 200,000 entries (about 7,000
+// pages) against that of a year of 20,000 entries (about 700 pages), each
+// written by a child process of its own that reports the growth of its peak
+// resident memory (VmHWM) over what it held before the report started; the
+// same for stepping the bare query alone, whose own growth (SQLite's page
+// cache and the sort of the rows) is no part of the report.
+//
+//   ratio        the report's own peak growth (PDF less bare query) of the
+//                7,000-page PDF / that of the 700-page PDF (goal: within 1.3)
+//   total_ratio  the whole peak growth of the 7,000-page PDF / that of the
+//                700-page PDF
+//   small_mb, large_mb: whole peak growth; query_small_mb, query_large_mb:
+//   that of the bare query; small_pages, large_pages
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Report.h"
@@ -14,16 +28,67 @@
 #include "WidgetBenchMain.h"
 #include "YearSchemaU.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int kEntries = 80000;
+constexpr int kSmallEntries = 20000;
+constexpr int kLargeEntries = 200000;
+
+// A year of 200 accounts, some with an opening balance, and `entries`
+// entries spread over the year, their month turnovers kept by the triggers.
+void createYear(const QString& path, int entries)
+{
+    yearschema::createYearDatabase(path);
+    db::Connection conn;
+    conn.open(path);
+    conn.exec(QStringLiteral(
+        "BEGIN;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+        " INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) SELECT i, 200 + i * 3, '00' || (i % 10) FROM n;"
+        "INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, MaDat, Dal)"
+        " SELECT ID, ID, 'Účet ' || ID, iif(ID % 3 = 0, ID * 10.5, 0), iif(ID % 5 = 0, ID * 2.25, 0)"
+        " FROM tbRozpocUcty;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+        " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+        " UctNaMesiac_FK)"
+        " SELECT i, 1 + i % 9, i, date('2024-01-01', '+' || (i % 12) || ' months', '+' || (i % 28) || ' days'),"
+        " 'Zápis číslo ' || i, 1 + i % 200, 1 + (i * 7) % 200, round((i % 10000) * 1.37, 2), 1 + i % 12 FROM n;"
+        "COMMIT;")
+                  .arg(entries));
+}
+
+db::Statement ledgerStatement()
+{
+    return CSQLCommand::instance().getObratovaProtiuctovaPredvaha(QStringLiteral("01.01.2024"),
+                                                                  QStringLiteral("01.01.2025"), QStringLiteral("0"));
+}
+
+// The report as the print dialog sets it up for a preview.
+std::unique_ptr<report::Report> ledgerReport(db::Connection& conn)
+{
+    auto r = std::make_unique<report::Report>();
+    r->loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/HlavnaKnihaPolozkova.xml"));
+    r->setDataSet(QStringLiteral("frxDBDataset1"),
+                  std::make_unique<report::QueryDataSet>(conn, ledgerStatement()));
+    r->setVariable(QStringLiteral("org"), QStringLiteral("Bratislava"));
+    r->setVariable(QStringLiteral("orgNazov"), QStringLiteral("Firma s.r.o."));
+    r->setVariable(QStringLiteral("pata"), QStringLiteral("Tlačené s programom"));
+    r->setVariable(QStringLiteral("FaPDateFrom"), QStringLiteral("01.01.2024"));
+    r->setVariable(QStringLiteral("FaPDateTo"), QStringLiteral("31.12.2024"));
+    return r;
+}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -34,27 +99,9 @@ struct Fixture {
     {
         registerProgramSqlFunctions();
         const QString path = dir.filePath(QStringLiteral("WivoDB2024.add"));
-        yearschema::createYearDatabase(path);
+        createYear(path, kEntries);
         conn.open(path);
-        // 200 accounts, some with an opening balance; the entries spread over
-        // the year, their month turnovers kept by the triggers.
-        conn.exec(QStringLiteral(
-            "BEGIN;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
-            " INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) SELECT i, 200 + i * 3, '00' || (i % 10) FROM n;"
-            "INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, MaDat, Dal)"
-            " SELECT ID, ID, 'Účet ' || ID, iif(ID % 3 = 0, ID * 10.5, 0), iif(ID % 5 = 0, ID * 2.25, 0)"
-            " FROM tbRozpocUcty;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-            " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
-            " UctNaMesiac_FK)"
-            " SELECT i, 1 + i % 9, i, date('2024-01-01', '+' || (i % 12) || ' months', '+' || (i % 28) || ' days'),"
-            " 'Zápis číslo ' || i, 1 + i % 200, 1 + (i * 7) % 200, round((i % 10000) * 1.37, 2), 1 + i % 12 FROM n;"
-            "COMMIT;")
-                      .arg(kEntries));
-        ledger = CSQLCommand::instance().getObratovaProtiuctovaPredvaha(QStringLiteral("01.01.2024"),
-                                                                         QStringLiteral("01.01.2025"),
-                                                                         QStringLiteral("0"));
+        ledger = ledgerStatement();
     }
 
     qint64 bare(qint64* elapsedNs)
@@ -69,20 +116,7 @@ struct Fixture {
         return rows;
     }
 
-    // The report as the print dialog sets it up for a preview.
-    std::unique_ptr<report::Report> report()
-    {
-        auto r = std::make_unique<report::Report>();
-        r->loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/HlavnaKnihaPolozkova.xml"));
-        r->setDataSet(QStringLiteral("frxDBDataset1"),
-                      std::make_unique<report::QueryDataSet>(sqlcmd::openQuery(conn, ledger)));
-        r->setVariable(QStringLiteral("org"), QStringLiteral("Bratislava"));
-        r->setVariable(QStringLiteral("orgNazov"), QStringLiteral("Firma s.r.o."));
-        r->setVariable(QStringLiteral("pata"), QStringLiteral("Tlačené s programom"));
-        r->setVariable(QStringLiteral("FaPDateFrom"), QStringLiteral("01.01.2024"));
-        r->setVariable(QStringLiteral("FaPDateTo"), QStringLiteral("31.12.2024"));
-        return r;
-    }
+    std::unique_ptr<report::Report> report() { return ledgerReport(conn); }
 
     int firstPage(qint64* elapsedNs)
     {
@@ -146,10 +180,123 @@ void BM_ItemLedgerPdfToQueryRatio(benchmark::State& state)
 }
 BENCHMARK(BM_ItemLedgerPdfToQueryRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// ---- peak memory, one child process per size ----
+
+const char* const kChildFlag = "--peak-of";
+
+// A field of /proc/self/status in kB; -1 when it cannot be read.
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// The child: what = "pdf" writes the whole PDF of the year's ledger, "query"
+// steps its query alone. Prints "<pages> <growth kB>": the peak resident
+// memory while it ran over what the process held before.
+int childMain(const QString& what, const QString& yearPath, const QString& pdfPath)
+{
+    registerProgramSqlFunctions();
+    db::Connection conn;
+    conn.open(yearPath);
+    auto r = ledgerReport(conn);
+    // From here on the peak counts anew (Linux 4.0: "5" resets VmHWM).
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    const qint64 before = statusKb("VmRSS");
+    if (!reset)
+        return 2;
+    int pages = 0;
+    if (what == QLatin1String("pdf")) {
+        auto doc = r->layout();
+        report::writePdf(*doc, pdfPath);
+        pages = doc->pageCount();
+    } else {
+        db::Query q = sqlcmd::openQuery(conn, ledgerStatement());
+        while (q.next())
+            ++pages;
+    }
+    std::printf("%d %lld\n", pages, statusKb("VmHWM") - before);
+    return 0;
+}
+
+struct Growth {
+    int pages = 0;
+    double mb = 0;
+};
+
+Growth runChild(const QString& what, const QString& yearPath, const QString& pdfPath)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kChildFlag), what, yearPath, pdfPath});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return {};
+    const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+    if (out.size() != 2)
+        return {};
+    return {out[0].toInt(), out[1].toDouble() / 1024.0};
+}
+
+// Both years, made once when the benchmark first runs.
+struct MemoryFixture {
+    QTemporaryDir dir;
+    QString small = dir.filePath(QStringLiteral("small/WivoDB2024.add"));
+    QString large = dir.filePath(QStringLiteral("large/WivoDB2024.add"));
+
+    MemoryFixture()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("small"));
+        QDir(dir.path()).mkpath(QStringLiteral("large"));
+        createYear(small, kSmallEntries);
+        createYear(large, kLargeEntries);
+    }
+};
+
+void BM_ItemLedgerPdfPeakMemoryRatio(benchmark::State& state)
+{
+    static MemoryFixture f;
+    const QString pdf = f.dir.filePath(QStringLiteral("HlavnaKnihaPolozkova.pdf"));
+    Growth small, large, querySmall, queryLarge;
+    for (auto _ : state) {
+        small = runChild(QStringLiteral("pdf"), f.small, pdf);
+        large = runChild(QStringLiteral("pdf"), f.large, pdf);
+        querySmall = runChild(QStringLiteral("query"), f.small, pdf);
+        queryLarge = runChild(QStringLiteral("query"), f.large, pdf);
+    }
+    if (small.pages == 0 || large.pages == 0 || small.mb <= querySmall.mb) {
+        state.SkipWithError("a child failed (no pages, or the peak could not be reset)");
+        return;
+    }
+    state.counters["small_pages"] = small.pages;
+    state.counters["large_pages"] = large.pages;
+    state.counters["small_mb"] = small.mb;
+    state.counters["large_mb"] = large.mb;
+    state.counters["query_small_mb"] = querySmall.mb;
+    state.counters["query_large_mb"] = queryLarge.mb;
+    state.counters["total_ratio"] = large.mb / small.mb;
+    state.counters["ratio"] = (large.mb - queryLarge.mb) / (small.mb - querySmall.mb);
+}
+BENCHMARK(BM_ItemLedgerPdfPeakMemoryRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Fonts and the PDF writer need an application; no window is shown.
+    if (argc == 5 && qstrcmp(argv[1], kChildFlag) == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return childMain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         QString::fromLocal8Bit(argv[4]));
+    }
     return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -155,7 +155,7 @@ struct Fixture {
         report::Report r;
         r.loadFromFile(kTemplate);
         r.setDataSet(QStringLiteral("frxDBDataset1"),
-                     std::make_unique<report::QueryDataSet>(sqlcmd::openQuery(conn, issuedList)));
+                     std::make_unique<report::QueryDataSet>(conn, issuedList));
         r.setVariable(QStringLiteral("org"), QStringLiteral("Bratislava"));
         r.setVariable(QStringLiteral("orgNazov"), QStringLiteral("Firma s.r.o."));
         r.setVariable(QStringLiteral("pata"), QStringLiteral("Tlačené s programom"));

@@ -76,17 +76,21 @@ db::Statement yearEndUpdate(const QString& ID, const QList<QPair<const char*, QS
             {*id}, {}};
 }
 
-// The balance objects and the sides of one partner statement.
+// The sides of one partner statement: the books of its documents, the
+// entry columns (book, document) that name a document on the side it is
+// posted on and on the side it is paid on, and where its amounts show.
 struct SaldoSide {
-    const char* zauct;
-    const char* uhrada;
-    const char* amount; // the invoice amount in the posting object
-    const char* paid;   // the amount paid in the payment object
+    const char* books;
+    const char* posted;
+    const char* postedId;
+    const char* paying;
+    const char* payingId;
+    bool postedOnDebit; // the document's amount in MaDat, its payments in Dal
     const char* account;
 };
 
-const SaldoSide kSuppliers{"SaldoDodavateliaZauct", "SaldoDodavateliaUhrada", "Dal", "MaDat", "321"};
-const SaldoSide kCustomers{"SaldoOdberateliaZauct", "SaldoOdberateliaUhrada", "MaDat", "Dal", "311"};
+const SaldoSide kSuppliers{"50, 52", "Pr_FaktKnih", "Pr_Fakt_FK", "FaktKnih", "Fakt_FK", false, "321"};
+const SaldoSide kCustomers{"51, 53", "FaktKnih", "Fakt_FK", "Pr_FaktKnih", "Pr_Fakt_FK", true, "311"};
 
 // The three payment states of an invoice (Suma its amount, Uhradene the sum
 // paid, both rounded to the cent). Credit notes are negative, so sizes are
@@ -133,32 +137,62 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
         return {};
     const bool allPartners = partner == QLatin1String("00000000");
 
-    db::Statement st;
+    // The rows of the balance views (Saldo...Zauct, Saldo...Uhrada), with
+    // each source read once instead of once per use of a view: e holds the
+    // payments of the side's documents (entries not made through a book that
+    // name a document on its paying side, or also on its posted side when
+    // they offset two documents of the side), zauct the posted amount of each
+    // document, uhrady the sum paid on it and the date of its last payment.
     // N: the days from the due date to the last payment, or to today while
-    // nothing is paid; the invoice's payment lines go with it.
+    // nothing is paid; the invoice's payment lines go with it, in the order
+    // of their entries where nothing else tells them apart.
+    const QString books = QLatin1String(side.books);
+    const QString postedAmount = QStringLiteral("z.Suma");
+    const QString paidAmount = QStringLiteral("p.Suma");
+    const QString zero = QStringLiteral("'0.00'");
+    db::Statement st;
     st.sql = QStringLiteral(
-                 "WITH d AS (SELECT faktID, round(total(CAST(%1 AS REAL)), 2) AS Uhradene FROM %2 GROUP BY faktID),"
-                 " s AS (SELECT z.faktID, z.CUK, z.Cislo, z.VarSymb, z.DatumSplat, z.CUD, z.DokladCislo, z.Datum,"
-                 " z.MaDat, z.Dal, z.Popis, z.ICO, z.DatumZaknihovania, z.Nazov,"
-                 " round(coalesce(CAST(z.%3 AS REAL), 0), 2) AS Suma, d.Uhradene,"
-                 " CAST(julianday(coalesce(z.Datum, ?)) - julianday(z.DatumSplat) AS INTEGER) AS N"
-                 " FROM %4 z JOIN d ON d.faktID = z.faktID"
-                 " WHERE z.DatumZaknihovania >= ? AND z.DatumZaknihovania < ?%5),"
-                 " v AS (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%6)"
+                 "WITH e AS MATERIALIZED (SELECT u.ID, u.%1 AS Post, u.%2 AS PostID, u.%3 AS Pay, u.%4 AS PayID,"
+                 " u.Dennik_FK, u.Cislo, u.Datum, u.Popis, printf('%.2f', RoundD(u.Ciastka, 2)) AS Suma"
+                 " FROM tbUctovDennik u WHERE u.%3 IN (%5) AND NOT (u.CezKniha BETWEEN 50 AND 53)),"
+                 " platby AS NOT MATERIALIZED (SELECT Pay AS Kniha, PayID AS FaktID, ID, Dennik_FK, Cislo, Datum,"
+                 " Popis, Suma FROM e WHERE Post IS NOT NULL"
+                 " UNION ALL SELECT Post, PostID, ID, Dennik_FK, Cislo, Datum, Popis, Suma FROM e WHERE Post IN (%5)),"
+                 " uhrady AS (SELECT Kniha, FaktID, MAX(Datum) AS Datum, round(total(CAST(Suma AS REAL)), 2) AS Uhradene"
+                 " FROM platby GROUP BY Kniha, FaktID),"
+                 " zauct AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, printf('%.2f', RoundD(total(u.Ciastka), 2)) AS Suma,"
+                 " MIN(u.Cislo) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND u.CezKniha = u.%1"
+                 " GROUP BY u.%1, u.%2),"
+                 " s AS MATERIALIZED (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
+                 " kf.VarSymb, kf.DatumSplat, CAST(z.Cislo AS TEXT) AS DokladCislo, p.Datum, %6 AS MaDat, %7 AS Dal,"
+                 " kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
+                 " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma, coalesce(p.Uhradene, 0.0) AS Uhradene,"
+                 " CAST(julianday(coalesce(p.Datum, ?)) - julianday(kf.DatumSplat) AS INTEGER) AS N"
+                 " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
+                 " LEFT JOIN uhrady p ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID"
+                 " LEFT JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo"
+                 " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
+                 " WHERE kf.Storno = 0 AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania < ?%8),"
+                 " v AS (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%9)"
                  " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
-                 " DatumZaknihovania, Nazov, '%7' AS salUct FROM ("
+                 " DatumZaknihovania, Nazov, '%10' AS salUct FROM ("
                  "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.N AS DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
-                 " v.MaDat, v.Dal, v.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 0 AS Riadok FROM v"
+                 " v.MaDat, v.Dal, v.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 0 AS Riadok, NULL AS Zapis"
+                 " FROM v"
                  " UNION ALL"
-                 " SELECT u.CUK, u.Cislo, u.VarSymb, u.DatumSplat,"
-                 " CAST(julianday(u.Datum) - julianday(u.DatumSplat) AS INTEGER), u.CUD, u.DokladCislo, u.Datum,"
-                 " u.MaDat, u.Dal, u.Popis, u.ICO, u.DatumZaknihovania, u.Nazov, v.faktID, 1"
-                 " FROM v JOIN %2 u ON u.faktID = v.faktID WHERE u.CUD IS NOT NULL) AS Egyben"
-                 " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER)")
-                 .arg(QLatin1String(side.paid), QLatin1String(side.uhrada), QLatin1String(side.amount),
-                      QLatin1String(side.zauct),
-                      allPartners ? QString() : QStringLiteral(" AND trim(z.ICO) = ?"),
-                      stateFilter(uhrad, ciastuhrad, neuhrad), QLatin1String(side.account));
+                 " SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
+                 " CAST(julianday(p.Datum) - julianday(v.DatumSplat) AS INTEGER), p.Dennik_FK, CAST(p.Cislo AS TEXT),"
+                 " p.Datum, %11, %12, p.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 1, p.ID"
+                 " FROM v JOIN platby p ON p.Kniha = v.CUD AND p.FaktID = v.faktID WHERE p.Dennik_FK IS NOT NULL)"
+                 " AS Egyben"
+                 " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER), Zapis")
+                 .arg(QLatin1String(side.posted), QLatin1String(side.postedId), QLatin1String(side.paying),
+                      QLatin1String(side.payingId), books, side.postedOnDebit ? postedAmount : zero,
+                      side.postedOnDebit ? zero : postedAmount,
+                      allPartners ? QString() : QStringLiteral(" AND trim(op.Ico) = ?"),
+                      stateFilter(uhrad, ciastuhrad, neuhrad))
+                 .arg(QLatin1String(side.account), side.postedOnDebit ? zero : paidAmount,
+                      side.postedOnDebit ? paidAmount : zero);
     st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
     if (!allPartners)
         st.positional << partner;

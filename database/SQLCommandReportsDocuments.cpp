@@ -68,36 +68,41 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
         return {};
 
     // A received document is paid on the debit side against any book on the
-    // other side, and counts on the credit side of an offset against a
-    // document of the same kind; an issued one the other way round.
+    // other side (p1), and counts on the credit side of an offset against a
+    // document of the same kind (p2); an issued one the other way round.
+    // Each is summed on its own, p1 in the order of its index without a
+    // sort, so that the entries are read once.
     const QString books = received ? QStringLiteral("50, 52") : QStringLiteral("51, 53");
     const QString own = received ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
     const QString ownId = received ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
     const QString other = received ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
     const QString otherId = received ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
-    const QString inPeriod = QStringLiteral(" AND ud.Datum >= ? AND ud.Datum <= ?");
     const QString payments =
-        QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM ("
-                       "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, CAST(ud.Ciastka AS REAL) AS Ciastka, ud.Datum"
-                       " FROM tbUctovDennik ud WHERE %5 AND ud.%1 IN (%6) AND ud.%3 IS NOT NULL%7"
-                       " UNION ALL SELECT ud.%3, ud.%4, CAST(ud.Ciastka AS REAL), ud.Datum"
-                       " FROM tbUctovDennik ud WHERE %5 AND ud.%3 IN (%6) AND ud.%1 IN (%6)%7"
-                       ") GROUP BY Kniha, FaktID")
-            .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod);
+        QStringLiteral("(SELECT ud.%2 AS Kniha, ud.%3 AS FaktID, SUM(CAST(ud.Ciastka AS REAL)) AS Ciastka,"
+                       " MAX(ud.Datum) AS Datum FROM tbUctovDennik ud WHERE ud.%2 IN (%4) AND ud.%5 %6 AND %7"
+                       " AND ud.Datum >= ?1 AND ud.Datum <= ?2 GROUP BY ud.%2, ud.%3) AS %1");
+    const QString paid = payments.arg(QStringLiteral("p1"), own, ownId, books, other, QStringLiteral("IS NOT NULL"),
+                                      kPaymentEntry);
+    const QString offset = payments.arg(QStringLiteral("p2"), other, otherId, books, own,
+                                        QStringLiteral("IN (%1)").arg(books), kPaymentEntry);
 
     db::Statement st;
     st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
                             " FloatToChar(kf.SumSDph, 8, 2) AS SumBezDph, GetDateInCHAR(kf.DatumSplat) AS DatumSplat,"
-                            " GetDateInCHAR(kf.DatumZauct) AS DatumZauct, FloatToChar(p.Ciastka, 8, 2) AS Uhradene,"
-                            " p.Datum AS Datum, op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%1"
+                            " GetDateInCHAR(kf.DatumZauct) AS DatumZauct,"
+                            " FloatToChar(iif(p1.Ciastka IS NULL, p2.Ciastka, p1.Ciastka + coalesce(p2.Ciastka, 0)), 8, 2)"
+                            " AS Uhradene,"
+                            " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum) AS Datum,"
+                            " op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%3"
                             " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
-                            " LEFT JOIN (%2) AS p ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID"
-                            " WHERE coalesce(kf.Storno, 0) = 0 AND kf.DennikCislo IN (%3)"
-                            " AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania <= ?"
-                            " ORDER BY %4kf.Cislo, kf.ID")
-                 .arg(received ? QStringLiteral(", kf.DennikCislo") : QString(), payments, books,
+                            " LEFT JOIN %1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
+                            " LEFT JOIN %2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
+                            " WHERE coalesce(kf.Storno, 0) = 0 AND kf.DennikCislo IN (%4)"
+                            " AND kf.DatumZaknihovania >= ?1 AND kf.DatumZaknihovania <= ?2"
+                            " ORDER BY %5kf.Cislo, kf.ID")
+                 .arg(paid, offset, received ? QStringLiteral(", kf.DennikCislo") : QString(), books,
                       received ? QStringLiteral("kf.DennikCislo, ") : QString());
-    st.positional = {*od, *doo, *od, *doo, *od, *doo};
+    st.positional = {*od, *doo};
     return st;
 }
 

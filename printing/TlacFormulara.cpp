@@ -38,7 +38,7 @@ void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, 
         // Read whole, in the order the form wrote its rows.
         const QString sql = QStringLiteral("SELECT * FROM ") + table->sqlName() + QStringLiteral(" ORDER BY rowid");
         try {
-            rep.setDataSet(name, std::make_unique<report::QueryDataSet>(db::Query(table->connection(), sql)));
+            rep.setDataSet(name, std::make_unique<report::QueryDataSet>(table->connection(), db::Statement{sql}));
         } catch (const db::Error& e) {
             throw report::ReportError(QStringLiteral("Údaje %1 tlačovej zostavy „%2“ sa nedajú čítať: %3")
                                           .arg(name, key, e.message()));

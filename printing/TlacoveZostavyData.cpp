@@ -528,8 +528,7 @@ void nacitatUdaje(report::Report& rep, const db::Statement& st, const QString& k
 {
     if (st.sql.isEmpty())
         ziadneUdaje(key);
-    rep.setDataSet(dataSet,
-                   std::make_unique<report::QueryDataSet>(sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), st)));
+    rep.setDataSet(dataSet, std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), st));
 }
 
 void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
@@ -665,8 +664,7 @@ void TFTlacoveZostavy::tlacSineaPodlaIni(int mode)
     if (udaje.prikaz.sql.isEmpty())
         return;
     try {
-        auto data = std::make_unique<report::QueryDataSet>(
-            sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), udaje.prikaz));
+        auto data = std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), udaje.prikaz);
         const QString path = sablona(QStringLiteral("SineaReport.ini"), key);
         report::Report rep;
         rep.setDataSet(QStringLiteral("frxDBDataset1"), std::move(data));

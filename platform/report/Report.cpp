@@ -15,7 +15,7 @@ public:
     bool ensurePage(int index) override { return index >= 0 && index < pages_.size(); }
     bool isComplete() const override { return true; }
     int pageCount() const override { return int(pages_.size()); }
-    const Page& page(int index) const override { return pages_.at(index); }
+    Page page(int index) override { return ensurePage(index) ? pages_.at(index) : Page(); }
 
 private:
     QList<Page> pages_;

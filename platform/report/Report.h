@@ -52,8 +52,11 @@ struct Page {
 };
 
 // The pages of one run of a report, laid out on demand: asking for page 1 of
-// a long listing lays out page 1 only. The document keeps the report's data
-// sets in use; the report must outlive it and stay unchanged meanwhile.
+// a long listing lays out page 1 only. A laid-out document keeps only the
+// pages near the ones last asked for; another page is laid out again when
+// asked for, so that a long report takes no more memory than a short one.
+// The document keeps the report's data sets in use; the report must outlive
+// it and its data stay unchanged meanwhile.
 class Document {
 public:
     virtual ~Document() = default;
@@ -66,7 +69,9 @@ public:
     virtual bool isComplete() const = 0;
     // Pages laid out so far (all of them once complete).
     virtual int pageCount() const = 0;
-    virtual const Page& page(int index) const = 0;
+    // Page index, laid out as far as needed; an empty page when the report
+    // has no such page. Throws ReportError.
+    virtual Page page(int index) = 0;
 
     // A text item's text with the page count filled in: the full count when
     // complete, else the pages laid out so far.

@@ -4,6 +4,20 @@
 
 namespace report {
 
+bool DataSet::next()
+{
+    if (!fetch())
+        return false;
+    ++position_;
+    return true;
+}
+
+void DataSet::rewind()
+{
+    restart();
+    position_ = 0;
+}
+
 int DataSet::fieldIndex(const QString& name) const
 {
     const QStringList names = fieldNames();
@@ -23,7 +37,12 @@ void TableDataSet::addRow(const QVariantList& row)
     rows_.append(row);
 }
 
-bool TableDataSet::next()
+std::unique_ptr<DataSet> TableDataSet::clone() const
+{
+    return std::make_unique<TableDataSet>(fields_, rows_);
+}
+
+bool TableDataSet::fetch()
 {
     if (current_ < rows_.size())
         ++current_;
@@ -43,19 +62,47 @@ QueryDataSet::QueryDataSet(db::Query&& query)
 {
 }
 
+namespace {
+
+db::Query preparedQuery(const db::Connection& connection, const db::Statement& statement)
+{
+    db::Query query(connection, statement.sql);
+    if (!statement.named.isEmpty())
+        query.bindAll(statement.named);
+    else if (!statement.positional.isEmpty())
+        query.bindAll(statement.positional);
+    return query;
+}
+
+} // namespace
+
+QueryDataSet::QueryDataSet(const db::Connection& connection, const db::Statement& statement)
+    : QueryDataSet(preparedQuery(connection, statement))
+{
+    connection_ = &connection;
+    statement_ = statement;
+}
+
 QueryDataSet::~QueryDataSet() = default;
+
+std::unique_ptr<DataSet> QueryDataSet::clone() const
+{
+    if (!connection_)
+        return nullptr;
+    return std::make_unique<QueryDataSet>(*connection_, statement_);
+}
 
 QStringList QueryDataSet::fieldNames() const
 {
     return fields_;
 }
 
-bool QueryDataSet::next()
+bool QueryDataSet::fetch()
 {
     return query_->next();
 }
 
-void QueryDataSet::rewind()
+void QueryDataSet::restart()
 {
     query_->reset();
 }

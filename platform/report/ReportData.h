@@ -1,4 +1,6 @@
 #pragma once
+#include "DbStatement.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,10 @@
 
 #include <memory>
 
-namespace db { class Query; }
+namespace db {
+class Connection;
+class Query;
+} // namespace db
 
 namespace report {
 
@@ -19,13 +24,29 @@ class DataSet {
 public:
     virtual ~DataSet() = default;
     virtual QStringList fieldNames() const = 0;
-    virtual bool next() = 0;
-    virtual void rewind() = 0;
+    bool next();
+    void rewind();
+    // The rows moved onto since the last rewind: 0 before the first row.
+    // A layout that is handed the set back finds its place by it.
+    qint64 position() const { return position_; }
     // The current row's value of a field; only while a row is current.
     virtual QVariant value(int field) const = 0;
+    // Another cursor over the same rows, before its first row; null when the
+    // set cannot give one. A layout reads a long report's rows again through
+    // it while it goes on counting the pages. A subclass that reads its rows
+    // otherwise than its base gives its own clone or none.
+    virtual std::unique_ptr<DataSet> clone() const { return nullptr; }
 
     // -1 when there is no such field.
     int fieldIndex(const QString& name) const;
+
+protected:
+    // What next() and rewind() do.
+    virtual bool fetch() = 0;
+    virtual void restart() = 0;
+
+private:
+    qint64 position_ = 0;
 };
 
 // Rows held in memory (document prints build their rows in code; tests).
@@ -35,9 +56,12 @@ public:
     void addRow(const QVariantList& row);
 
     QStringList fieldNames() const override { return fields_; }
-    bool next() override;
-    void rewind() override { current_ = -1; }
     QVariant value(int field) const override;
+    std::unique_ptr<DataSet> clone() const override;
+
+protected:
+    bool fetch() override;
+    void restart() override { current_ = -1; }
 
 private:
     QStringList fields_;
@@ -49,17 +73,26 @@ private:
 // them (a long listing is never held whole). rewind() runs the query again.
 class QueryDataSet : public DataSet {
 public:
+    // A set of one cursor.
     explicit QueryDataSet(db::Query&& query);
+    // The statement prepared and bound on the connection, which must outlive
+    // the set; a clone runs it again on a cursor of its own.
+    QueryDataSet(const db::Connection& connection, const db::Statement& statement);
     ~QueryDataSet() override;
 
     QStringList fieldNames() const override;
-    bool next() override;
-    void rewind() override;
     QVariant value(int field) const override;
+    std::unique_ptr<DataSet> clone() const override;
+
+protected:
+    bool fetch() override;
+    void restart() override;
 
 private:
     std::unique_ptr<db::Query> query_;
     QStringList fields_;
+    const db::Connection* connection_ = nullptr;
+    db::Statement statement_;
 };
 
 } // namespace report

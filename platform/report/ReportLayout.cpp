@@ -5,7 +5,8 @@
 #include <QImage>
 
 #include <algorithm>
-#include <deque>
+#include <cstdlib>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,6 +60,7 @@ struct SetSlot {
     Role role = Role::Single;
     bool roleTaken = false;
     QVariantList row;                             // Single: its first row
+    bool hasRow = false;
     QHash<QString, QList<QVariantList>> byLink;   // Detail: rows by link value
 };
 
@@ -96,9 +98,30 @@ struct Instance {
     double height = 0;
 };
 
-class LayoutDocument final : public Document {
+// The layout of a template over its data, one step (a master row, a row of
+// the sheets' set, the start or the end) at a time. The pages it finishes are
+// handed out by takePages() and not kept. Its state between two steps can
+// be saved and restored, also into a sibling engine that reads the master
+// rows through a cursor of its own, so that a page is laid out again from
+// the state before it instead of being kept.
+class Layout {
 public:
-    explicit LayoutDocument(LayoutSetup setup) : setup_(std::move(setup))
+    // What the layout holds between two steps, without the pages.
+    struct State {
+        int phase = 0;
+        qint64 rowsRead = 0;    // master rows read
+        int pageNumber = 0;     // pages begun
+        int emitted = 0;        // pages finished
+        int envPage = 1;
+        double y = 0, limit = 0;
+        bool bodyPlaced = false, columnHeaderPlaced = false, firstRow = true;
+        std::vector<Accumulator> accumulators;
+        std::vector<QString> groupValues;
+        QVariantList masterRow; // the row before it is not read again
+        std::optional<QVariantList> pending;
+    };
+
+    explicit Layout(LayoutSetup setup) : setup_(std::move(setup))
     {
         const Template& t = setup_.reportTemplate;
         left_ = t.marginLeft;
@@ -107,30 +130,149 @@ public:
         compile();
     }
 
-    bool ensurePage(int index) override
+    // An engine of the same template and of the rows read at the start
+    // (single rows, details), reading the master rows through `cursor`.
+    // Restore a state before its first step.
+    std::unique_ptr<Layout> sibling(std::shared_ptr<DataSet> cursor) const
     {
-        if (!failure_.isEmpty())
-            throw ReportError(failure_);
-        try {
-            while (int(pages_.size()) <= index && phase_ != Phase::Done)
-                advance();
-        } catch (const ReportError& e) {
-            failure_ = e.message();
-            throw;
-        } catch (const platform::PlainException& e) {
-            // A data set failed while it was read (db::Error, ConvertError).
-            failure_ = e.message();
-            throw ReportError(failure_);
-        }
-        return index >= 0 && index < int(pages_.size());
+        auto other = std::unique_ptr<Layout>(new Layout(*this));
+        if (masterSlot_ >= 0)
+            other->slots_[size_t(masterSlot_)].set = std::move(cursor);
+        other->env_.accumulators = &other->accumulators_;
+        other->checkpoints_ = nullptr;
+        other->finished_.clear();
+        return other;
     }
 
-    bool isComplete() const override { return phase_ == Phase::Done; }
-    int pageCount() const override { return int(pages_.size()); }
-    const Page& page(int index) const override { return pages_.at(size_t(index)); }
+    // The data set the master rows are read from; null without one.
+    std::shared_ptr<DataSet> masterSet() const
+    {
+        return masterSlot_ >= 0 ? slots_[size_t(masterSlot_)].set : nullptr;
+    }
+
+    bool done() const { return phase_ == Phase::Done; }
+    // The index of the next page it will finish and hand out.
+    int nextPage() const { return std::max(emitted_, discardBelow_); }
+
+    // One step. Throws ReportError and what the data sets throw.
+    void advance()
+    {
+        if (checkpoints_ && pageNumber_ != stepStartPages_ && pageNumber_ <= nextCheckpoint()) {
+            stepStart_ = state();
+            stepStartPages_ = pageNumber_;
+        }
+        switch (phase_) {
+        case Phase::Start:
+            start();
+            break;
+        case Phase::Rows:
+            if (!sheets_.isEmpty())
+                processSheetRow();
+            else if (std::optional<QVariantList> row = readMaster())
+                processRow(std::move(*row));
+            else
+                finish();
+            break;
+        case Phase::Done:
+            break;
+        }
+    }
+
+    // The pages finished since the last call, by index.
+    std::vector<std::pair<int, Page>> takePages() { return std::exchange(finished_, {}); }
+
+    // The state before every `every`-th page (0, every, 2 * every, ...) is
+    // appended to *into as the layout reaches that page for the first time.
+    void saveStatesInto(std::vector<State>* into, int every)
+    {
+        checkpoints_ = into;
+        checkpointEvery_ = every;
+    }
+
+    State state() const
+    {
+        State s;
+        s.phase = int(phase_);
+        s.rowsRead = rowsRead_;
+        s.pageNumber = pageNumber_;
+        s.emitted = emitted_;
+        s.envPage = env_.page;
+        s.y = y_;
+        s.limit = limit_;
+        s.bodyPlaced = bodyPlaced_;
+        s.columnHeaderPlaced = columnHeaderPlaced_;
+        s.firstRow = firstRow_;
+        s.accumulators = accumulators_;
+        s.groupValues = groupValues_;
+        s.masterRow = masterRow_;
+        s.pending = pending_;
+        return s;
+    }
+
+    // Goes back (or on) to a saved state. The page that was open then is
+    // laid out again only in part, so it is not handed out.
+    void restore(const State& s)
+    {
+        phase_ = Phase(s.phase);
+        rowsRead_ = s.rowsRead;
+        pageNumber_ = s.pageNumber;
+        emitted_ = s.emitted;
+        discardBelow_ = s.pageNumber;
+        env_.page = s.envPage;
+        y_ = s.y;
+        limit_ = s.limit;
+        bodyPlaced_ = s.bodyPlaced;
+        columnHeaderPlaced_ = s.columnHeaderPlaced;
+        firstRow_ = s.firstRow;
+        accumulators_ = s.accumulators;
+        groupValues_ = s.groupValues;
+        masterRow_ = s.masterRow;
+        previousRow_.clear();
+        pending_ = s.pending;
+        page_ = Page();
+        finished_.clear();
+        // The rows in use between two steps: the single rows, the master row
+        // once read, and the last detail rows of the master row once placed.
+        env_.accumulators = &accumulators_;
+        env_.rows.assign(slots_.size(), nullptr);
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].role == SetSlot::Role::Single && slots_[i].hasRow)
+                env_.rows[i] = &slots_[i].row;
+        if (phase_ == Phase::Start || masterSlot_ < 0)
+            return;
+        if (rowsRead_ > 0)
+            env_.rows[size_t(masterSlot_)] = &masterRow_;
+        if (!firstRow_)
+            for (int index : details_) {
+                const CompiledBand& band = bands_[size_t(index)];
+                const SetSlot& slot = slots_[size_t(band.slot)];
+                auto it = slot.byLink.constFind(toText(masterRow_.value(band.linkMaster)).trimmed());
+                if (it != slot.byLink.cend() && !it->isEmpty())
+                    env_.rows[size_t(band.slot)] = &it->last();
+            }
+    }
 
 private:
+    Layout(const Layout&) = default;
+
     enum class Phase { Start, Rows, Done };
+
+    int nextCheckpoint() const { return int(checkpoints_->size()) * checkpointEvery_; }
+
+    // A page begins: the state saved before this step is the one to start
+    // again from for it.
+    void pageBegun(int index)
+    {
+        if (checkpoints_ && index == nextCheckpoint())
+            checkpoints_->push_back(stepStart_);
+    }
+
+    void pageFinished(Page&& page)
+    {
+        const int index = emitted_++;
+        if (index >= discardBelow_)
+            finished_.emplace_back(index, std::move(page));
+    }
 
     [[noreturn]] void fail(int line, const QString& message) const
     {
@@ -559,6 +701,7 @@ private:
     void beginPage()
     {
         ++pageNumber_;
+        pageBegun(pageNumber_ - 1);
         env_.page = pageNumber_;
         page_ = Page();
         page_.sizeMm = setup_.reportTemplate.pageSize;
@@ -593,7 +736,7 @@ private:
             put(footer, y);
             y += footer.height;
         }
-        pages_.push_back(std::move(page_));
+        pageFinished(std::exchange(page_, Page()));
     }
 
     void newPage()
@@ -683,6 +826,23 @@ private:
         return true;
     }
 
+    // The next master row, from where this layout left its cursor: the
+    // cursor may be shared with another layout or have been read by an
+    // export meanwhile.
+    bool readMasterRow(QVariantList& row)
+    {
+        DataSet& set = *slots_[size_t(masterSlot_)].set;
+        if (set.position() > rowsRead_)
+            set.rewind();
+        while (set.position() < rowsRead_)
+            if (!set.next())
+                return false;
+        if (!readRow(slots_[size_t(masterSlot_)], row))
+            return false;
+        ++rowsRead_;
+        return true;
+    }
+
     std::optional<QVariantList> readMaster()
     {
         if (master_ < 0)
@@ -690,39 +850,21 @@ private:
         if (pending_)
             return std::exchange(pending_, std::nullopt);
         QVariantList row;
-        if (!readRow(slots_[size_t(masterSlot_)], row))
+        if (!readMasterRow(row))
             return std::nullopt;
         return row;
     }
 
-    void advance()
-    {
-        switch (phase_) {
-        case Phase::Start:
-            start();
-            break;
-        case Phase::Rows:
-            if (!sheets_.isEmpty())
-                processSheetRow();
-            else if (std::optional<QVariantList> row = readMaster())
-                processRow(std::move(*row));
-            else
-                finish();
-            break;
-        case Phase::Done:
-            break;
-        }
-    }
-
-    void start()
+    // The rows read once for the whole layout: the single rows and the
+    // details. A sibling has them from the layout it was made of.
+    void loadSets()
     {
         for (SetSlot& slot : slots_)
             slot.set->rewind();
         for (size_t i = 0; i < slots_.size(); ++i) {
             SetSlot& slot = slots_[i];
             if (slot.role == SetSlot::Role::Single) {
-                if (readRow(slot, slot.row))
-                    env_.rows[i] = &slot.row;
+                slot.hasRow = readRow(slot, slot.row);
             } else if (slot.role == SetSlot::Role::Detail) {
                 // Details are read once; each master row finds its rows by link.
                 int link = -1;
@@ -734,6 +876,17 @@ private:
                     slot.byLink[toText(row.value(link)).trimmed()].append(row);
             }
         }
+        setsLoaded_ = true;
+    }
+
+    void start()
+    {
+        if (!setsLoaded_)
+            loadSets();
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].role == SetSlot::Role::Single && slots_[i].hasRow)
+                env_.rows[i] = &slots_[i].row;
+        rowsRead_ = 0;
         // Sheets make their pages row by row; no rows, no pages.
         if (!sheets_.isEmpty()) {
             phase_ = Phase::Rows;
@@ -742,7 +895,7 @@ private:
         if (master_ >= 0) {
             // The first row shows in the title and the first page header.
             QVariantList row;
-            if (readRow(slots_[size_t(masterSlot_)], row)) {
+            if (readMasterRow(row)) {
                 masterRow_ = row;
                 env_.rows[size_t(masterSlot_)] = &masterRow_;
                 pending_ = std::move(row);
@@ -849,7 +1002,7 @@ private:
     // its own, the row current.
     void processSheetRow()
     {
-        if (!readRow(slots_[size_t(masterSlot_)], masterRow_)) {
+        if (!readMasterRow(masterRow_)) {
             phase_ = Phase::Done;
             return;
         }
@@ -861,11 +1014,12 @@ private:
             if (!visible(band.visible, band.source.lineNumber))
                 continue;
             ++pageNumber_;
+            pageBegun(pageNumber_ - 1);
             page_ = Page();
             page_.sizeMm = setup_.reportTemplate.pageSize;
             page_.background = band.background.isNull() ? background_ : band.background;
             put(build(band), top_);
-            pages_.push_back(std::move(page_));
+            pageFinished(std::exchange(page_, Page()));
         }
     }
 
@@ -894,12 +1048,19 @@ private:
     std::vector<QList<int>> groupFooters_;
     double left_ = 0, top_ = 0, bottom_ = 0, footerReserve_ = 0;
 
+    bool setsLoaded_ = false;
     Phase phase_ = Phase::Start;
-    QString failure_;
     Environment env_;
-    std::deque<Page> pages_;
     Page page_;
     int pageNumber_ = 0;
+    int emitted_ = 0;      // pages finished, handed out or not
+    int discardBelow_ = 0; // pages before it are laid out again only in part
+    qint64 rowsRead_ = 0;
+    std::vector<std::pair<int, Page>> finished_;
+    std::vector<State>* checkpoints_ = nullptr;
+    int checkpointEvery_ = 1;
+    State stepStart_;
+    int stepStartPages_ = -1;
     double y_ = 0, limit_ = 0;
     bool bodyPlaced_ = false;
     bool columnHeaderPlaced_ = false;
@@ -907,6 +1068,130 @@ private:
     QVariantList masterRow_, previousRow_;
     std::optional<QVariantList> pending_;
     std::vector<QString> groupValues_;
+};
+
+// The pages of a layout, laid out on demand and kept only near where they
+// are asked for. A counting layout runs ahead to find the page count (the
+// page total printed on every page needs it) and saves its state every
+// kStateEvery pages; a page asked for that is not kept is laid out again by a
+// second layout from the nearest saved state before it, reading the master
+// rows through a cursor of its own where the set gives one. So memory does
+// not grow with the pages, and a page far off costs at most kStateEvery
+// pages of layout and a pass over the rows before it.
+class LayoutDocument final : public Document {
+public:
+    explicit LayoutDocument(LayoutSetup setup) : counter_(std::make_unique<Layout>(std::move(setup)))
+    {
+        counter_->saveStatesInto(&states_, kStateEvery);
+    }
+
+    bool ensurePage(int index) override
+    {
+        guarded([&] {
+            while (count_ <= index && !counter_->done()) {
+                counter_->advance();
+                for (auto& [i, page] : counter_->takePages()) {
+                    count_ = i + 1;
+                    offer(i, std::move(page));
+                }
+            }
+        });
+        return index >= 0 && index < count_;
+    }
+
+    bool isComplete() const override { return counter_->done(); }
+    int pageCount() const override { return count_; }
+
+    Page page(int index) override
+    {
+        if (!ensurePage(index))
+            return Page();
+        focus_ = index;
+        auto it = cache_.find(index);
+        if (it == cache_.end()) {
+            guarded([&] { layOutAgain(index); });
+            it = cache_.find(index);
+        }
+        Page page = it != cache_.end() ? it->second : Page();
+        trim();
+        return page;
+    }
+
+private:
+    static constexpr int kStateEvery = 16;
+    static constexpr int kAround = 8; // pages kept on either side of the one asked for
+    static constexpr int kTail = 4;   // the last pages counted, for a jump to the end
+
+    template <typename Fn>
+    void guarded(Fn&& fn)
+    {
+        if (!failure_.isEmpty())
+            throw ReportError(failure_);
+        try {
+            fn();
+        } catch (const ReportError& e) {
+            failure_ = e.message();
+            throw;
+        } catch (const platform::PlainException& e) {
+            // A data set failed while it was read (db::Error, ConvertError).
+            failure_ = e.message();
+            throw ReportError(failure_);
+        }
+    }
+
+    bool keeps(int index) const { return std::abs(index - focus_) <= kAround || index >= count_ - kTail; }
+
+    void offer(int index, Page&& page)
+    {
+        if (!keeps(index))
+            return;
+        cache_.insert_or_assign(index, std::move(page));
+        if (cache_.size() > size_t(2 * kAround + 1 + kTail))
+            trim();
+    }
+
+    void trim()
+    {
+        for (auto it = cache_.begin(); it != cache_.end();)
+            it = keeps(it->first) ? std::next(it) : cache_.erase(it);
+    }
+
+    // A cursor of the viewer's own, or the counting layout's when the set
+    // cannot give another (the layouts then find their places by it).
+    std::shared_ptr<DataSet> viewerCursor() const
+    {
+        std::shared_ptr<DataSet> set = counter_->masterSet();
+        if (!set)
+            return nullptr;
+        std::unique_ptr<DataSet> own = set->clone();
+        return own ? std::shared_ptr<DataSet>(std::move(own)) : set;
+    }
+
+    void layOutAgain(int index)
+    {
+        const int nearest = index / kStateEvery;
+        if (!viewer_) {
+            viewer_ = counter_->sibling(viewerCursor());
+            viewer_->restore(states_.at(size_t(nearest)));
+        } else {
+            const int next = viewer_->nextPage();
+            if (viewer_->done() || next > index || next < nearest * kStateEvery)
+                viewer_->restore(states_.at(size_t(nearest)));
+        }
+        while (!viewer_->done() && !cache_.contains(index)) {
+            viewer_->advance();
+            for (auto& [i, page] : viewer_->takePages())
+                offer(i, std::move(page));
+        }
+    }
+
+    std::unique_ptr<Layout> counter_;
+    std::unique_ptr<Layout> viewer_;
+    std::vector<Layout::State> states_;
+    std::map<int, Page> cache_;
+    int count_ = 0;
+    int focus_ = 0;
+    QString failure_;
 };
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "ReportOutput.h"
-#include "TextFile.h"
 
 #include "PlatformErrors.h"
 #include "Report.h"
@@ -150,6 +149,29 @@ QPageLayout pageLayout(const Page& page)
 
 namespace {
 
+// An export written a piece at a time under a temporary name and renamed
+// when complete; a failure leaves the old file as it was.
+class LineFile {
+public:
+    explicit LineFile(const QString& path) : path_(path), file_(path)
+    {
+        if (!file_.open(QIODevice::WriteOnly))
+            throw platform::InOutError(cannotOpen(path_, file_.errorString()));
+    }
+
+    void write(const QByteArray& bytes) { file_.write(bytes); }
+
+    void commit()
+    {
+        if (file_.error() != QFileDevice::NoError || !file_.commit())
+            throw platform::InOutError(cannotWrite(path_, file_.errorString()));
+    }
+
+private:
+    QString path_;
+    QSaveFile file_;
+};
+
 // Puts the data set back before its first row however the writer leaves.
 struct RewindGuard {
     DataSet& data;
@@ -265,7 +287,11 @@ void paintPage(QPainter& painter, Document& document, int index, double pixelsPe
 {
     if (index < 0 || !document.ensurePage(index))
         return;
-    const Page& page = document.page(index);
+    paintPage(painter, document, document.page(index), pixelsPerMm);
+}
+
+void paintPage(QPainter& painter, const Document& document, const Page& page, double pixelsPerMm)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -283,6 +309,8 @@ void paintPage(QPainter& painter, Document& document, int index, double pixelsPe
 
 void writePdf(Document& document, const QString& path)
 {
+    // The count first (the page total printed on the pages), then one page
+    // at a time.
     document.layoutAll();
 
     QSaveFile file(path);
@@ -298,11 +326,12 @@ void writePdf(Document& document, const QString& path)
             throw platform::InOutError(cannotWrite(path, QStringLiteral("PDF")));
         const double ppm = writer.resolution() / 25.4;
         for (int i = 0; i < document.pageCount(); ++i) {
+            const Page page = document.page(i);
             if (i > 0) {
-                writer.setPageLayout(pageLayout(document.page(i)));
+                writer.setPageLayout(pageLayout(page));
                 writer.newPage();
             }
-            paintPage(painter, document, i, ppm);
+            paintPage(painter, document, page, ppm);
         }
         painter.end();
     }
@@ -354,14 +383,15 @@ void print(Document& document, QPrinter& printer)
             throw platform::InOutError(QStringLiteral("Tlač sa nedá dokončiť: %1").arg(printer.printerName()));
         }
         first = false;
-        const QSizeF size = document.page(index).sizeMm;
+        const Page page = document.page(index);
+        const QSizeF size = page.sizeMm;
         // A page larger than the paper is shrunk to fit; never enlarged.
         double scale = 1.0;
         if (size.width() > paper.width() + 0.5 || size.height() > paper.height() + 0.5)
             scale = std::min(paper.width() / size.width(), paper.height() / size.height());
         painter.save();
         painter.scale(scale, scale);
-        paintPage(painter, document, index, ppm);
+        paintPage(painter, document, page, ppm);
         painter.restore();
     }
     painter.end();
@@ -372,41 +402,43 @@ void writeCsv(DataSet& data, const QString& path)
     data.rewind();
     RewindGuard guard{data};
 
-    const QString lineEnd = QStringLiteral("\r\n");
+    // Line by line: a long listing is never held whole.
+    LineFile file(path);
     const QStringList names = data.fieldNames();
-    QString text;
     QStringList cells;
     for (const QString& name : names)
         cells.append(csvField(name));
-    text += cells.join(QLatin1Char(';')) + lineEnd;
+    file.write(cells.join(QLatin1Char(';')).toUtf8() + "\r\n");
     const int fields = int(names.size());
     while (data.next()) {
         cells.clear();
         for (int f = 0; f < fields; ++f)
             cells.append(csvField(csvText(data.value(f))));
-        text += cells.join(QLatin1Char(';')) + lineEnd;
+        file.write(cells.join(QLatin1Char(';')).toUtf8() + "\r\n");
     }
-    platform::saveFile(path, text.toUtf8());
+    file.commit();
 }
 
 void writeRtf(Document& document, const QString& path)
 {
     document.layoutAll();
 
+    LineFile file(path);
     const Page first = document.pageCount() > 0 ? document.page(0) : Page{};
     const QSizeF size = first.sizeMm;
-    QByteArray rtf;
-    rtf += "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\r\n";
-    rtf += "{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n";
-    rtf += "\\paperw" + QByteArray::number(twips(size.width())) + "\\paperh"
-           + QByteArray::number(twips(size.height())) + "\\margl567\\margr567\\margt567\\margb567";
+    QByteArray head;
+    head += "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\r\n";
+    head += "{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n";
+    head += "\\paperw" + QByteArray::number(twips(size.width())) + "\\paperh"
+            + QByteArray::number(twips(size.height())) + "\\margl567\\margr567\\margt567\\margb567";
     if (size.width() > size.height())
-        rtf += "\\landscape";
-    rtf += "\r\n\\pard\\plain\\f0\\fs18\r\n";
+        head += "\\landscape";
+    head += "\r\n\\pard\\plain\\f0\\fs18\r\n";
+    file.write(head);
 
     for (int p = 0; p < document.pageCount(); ++p) {
         if (p > 0)
-            rtf += "\\page\r\n";
+            file.write("\\page\r\n");
         for (const QStringList& cells : readingLines(document, document.page(p))) {
             QByteArray line;
             for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -414,11 +446,11 @@ void writeRtf(Document& document, const QString& path)
                     line += "\\tab ";
                 line += rtfEscaped(cells.at(c));
             }
-            rtf += line + "\\par\r\n";
+            file.write(line + "\\par\r\n");
         }
     }
-    rtf += "}\r\n";
-    platform::saveFile(path, rtf);
+    file.write("}\r\n");
+    file.commit();
 }
 
 } // namespace report

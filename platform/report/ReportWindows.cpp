@@ -116,7 +116,8 @@ void placeWindow(QWidget& window, QWidget* owner, const QRect& area)
     window.resize(size);
 }
 
-// The page on screen: white paper painted by the same code as the PDF.
+// The page on screen: white paper painted by the same code as the PDF. It
+// holds the page it shows; the document keeps only the pages near it.
 class PageView : public QWidget {
 public:
     explicit PageView(QWidget* parent)
@@ -127,16 +128,12 @@ public:
 
     Document* document = nullptr;
     int index = -1;
+    Page page;
     double zoom = 1.0;
 
     double pixelsPerMm() const { return zoom * logicalDpiX() / 25.4; }
 
-    QSizeF pageSizeMm() const
-    {
-        if (document && index >= 0 && index < document->pageCount())
-            return document->page(index).sizeMm;
-        return Page{}.sizeMm;
-    }
+    QSizeF pageSizeMm() const { return index >= 0 ? page.sizeMm : Page{}.sizeMm; }
 
     void fitToPage()
     {
@@ -150,14 +147,9 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        if (!document || index < 0 || index >= document->pageCount())
+        if (!document || index < 0)
             return;
-        try {
-            paintPage(painter, *document, index, pixelsPerMm());
-        } catch (const std::exception&) {
-            // The page exists, so nothing is laid out here; a failure to lay
-            // out is reported where the layout runs.
-        }
+        paintPage(painter, *document, page, pixelsPerMm());
     }
 };
 
@@ -557,7 +549,10 @@ PreviewWindow::PreviewWindow(Report& report, const QString& caption, QWidget* pa
     d->build();
     resize(kWindowWidth, kWindowHeight);
     d->view->document = d->doc.get();
-    d->view->index = d->doc->pageCount() > 0 ? 0 : -1;
+    if (d->doc->pageCount() > 0) {
+        d->view->page = d->doc->page(0);
+        d->view->index = 0;
+    }
     d->applyZoom();
     d->updateControls();
     if (!d->doc->isComplete())
@@ -599,6 +594,16 @@ void PreviewWindow::showPage(int index)
     if (index >= count)
         index = count - 1;
     const bool moved = index != d->current || d->view->index != index;
+    if (moved) {
+        // A page away from the last ones shown is laid out again.
+        try {
+            ui::WaitCursor busy;
+            d->view->page = d->doc->page(index);
+        } catch (const std::exception& e) {
+            d->layoutFailed(e);
+            return;
+        }
+    }
     d->current = index;
     d->view->index = index;
     if (moved) {

@@ -18,7 +18,7 @@ namespace {
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The texts of a page's text items as shown (page count filled in).
-QStringList texts(const Document& document, int page)
+QStringList texts(Document& document, int page)
 {
     QStringList list;
     for (const PageItem& item : document.page(page).items)
@@ -27,7 +27,7 @@ QStringList texts(const Document& document, int page)
     return list;
 }
 
-QStringList allTexts(const Document& document)
+QStringList allTexts(Document& document)
 {
     QStringList list;
     for (int page = 0; page < document.pageCount(); ++page)
@@ -36,7 +36,7 @@ QStringList allTexts(const Document& document)
 }
 
 // The item of the first text item with this text; fails the test when none.
-PageItem itemOf(const Document& document, int page, const QString& text)
+PageItem itemOf(Document& document, int page, const QString& text)
 {
     for (const PageItem& item : document.page(page).items)
         if (document.itemText(item) == text)
@@ -45,7 +45,7 @@ PageItem itemOf(const Document& document, int page, const QString& text)
     return PageItem();
 }
 
-double topOf(const Document& document, int page, const QString& text)
+double topOf(Document& document, int page, const QString& text)
 {
     return itemOf(document, page, text).rect.top();
 }
@@ -67,17 +67,19 @@ class CountingDataSet : public report::DataSet {
 public:
     explicit CountingDataSet(int rows) : rows_(rows) {}
     QStringList fieldNames() const override { return {"N"}; }
-    bool next() override
+    QVariant value(int) const override { return current_; }
+
+    int reads = 0;
+
+protected:
+    bool fetch() override
     {
         if (current_ >= rows_)
             return false;
         ++reads;
         return ++current_ <= rows_;
     }
-    void rewind() override { current_ = 0; }
-    QVariant value(int) const override { return current_; }
-
-    int reads = 0;
+    void restart() override { current_ = 0; }
 
 private:
     int rows_;
@@ -360,7 +362,7 @@ TEST(LayoutTest, StretchedTextGrowsItsBandAndMovesWhatIsBelow)
     const QString longText = "Dlhý text, ktorý sa do tridsiatich milimetrov nezmestí na jeden riadok ani náhodou";
     report.setDataSet("frxDBDataset1", table({"Text"}, {{longText}, {"krátky"}}));
     auto document = laidOut(report);
-    const Document& d = *document;
+    Document& d = *document;
 
     const PageItem stretched = itemOf(d, 0, longText);
     const double needed = report::detail::textHeightMm(stretched.font, 30, longText, true);
@@ -519,7 +521,7 @@ TEST(LayoutTest, AQrCodeHasTheModulesOfLibqrencode)
     report.setDataSet("frxDBDataset1", table({"QR"}, {{payload}, {""}}));
     auto document = laidOut(report);
     ASSERT_EQ(document->page(0).items.size(), 1) << "an empty text gets no code";
-    const PageItem& item = document->page(0).items[0];
+    const PageItem item = document->page(0).items[0];
     EXPECT_EQ(item.type, report::ObjectType::QrCode);
     EXPECT_EQ(item.rect, QRectF(20, 12, 25, 25));
 

@@ -5,6 +5,7 @@
 #include "PlatformErrors.h"
 #include "Report.h"
 #include "ReportData.h"
+#include "ReportOutput.h"
 #include "ReportWindows.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -196,6 +198,143 @@ TEST_F(PreviewTest, ButtonsAndKeysMoveThroughThePages)
     }
     EXPECT_EQ(child<QLabel>(window, "Label_PageCount")->text(), QStringLiteral("z %1").arg(kPages));
     EXPECT_FALSE(child<QToolButton>(window, "ToolButton_Prev")->isEnabled());
+}
+
+// A listing of 3000 rows, 91 pages: the preview keeps only the pages near
+// the one shown and lays out any other again when it is shown.
+class LongPreviewTest : public ::testing::Test {
+protected:
+    static constexpr int kLongRows = 3000;
+    static constexpr int kLongPages = 91;
+
+    static void fill(report::Report& r)
+    {
+        r.loadFromText(kListing);
+        auto data = std::make_unique<report::TableDataSet>(QStringList{QStringLiteral("Nazov"), QStringLiteral("Suma")});
+        for (int i = 1; i <= kLongRows; ++i)
+            data->addRow({QStringLiteral("Položka %1").arg(i), i * 10.5});
+        r.setDataSet(QStringLiteral("frxDBDataset1"), std::move(data));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        fill(report);
+        fill(reference);
+        referenceDoc = reference.layout();
+        referenceDoc->layoutAll();
+        ASSERT_EQ(referenceDoc->pageCount(), kLongPages);
+    }
+
+    // The page as the view must show it: the reference document's page,
+    // painted at the view's size and scale.
+    // painted at the view's size and scale, with the page count of the
+    // preview's document (still counting or not).
+    QImage expected(PreviewWindow& window, QWidget* view, int index)
+    {
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        report::paintPage(painter, window.document(), referenceDoc->page(index),
+                          window.zoom() * view->logicalDpiX() / 25.4);
+        painter.end();
+        return image.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    QTemporaryDir dir;
+    report::Report report;
+    report::Report reference;
+    std::shared_ptr<report::Document> referenceDoc;
+    ui::ScriptedMessages messages;
+};
+
+TEST_F(LongPreviewTest, ShowsThePageItStandsOnWhereverItGoes)
+{
+    PreviewWindow window(report, QStringLiteral("Zoznam"));
+    auto* view = child<QWidget>(window, "PageView");
+    auto* scroll = child<QScrollArea>(window, "ScrollArea_Page");
+    auto* spin = child<QSpinBox>(window, "SpinBox_Page");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int page;
+    };
+    const auto click = [&](const char* name) { return [&window, name] { child<QToolButton>(window, name)->click(); }; };
+    const auto key = [&](int k) { return [scroll, k] { pressKey(scroll, k); }; };
+    const auto idle = [] {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    };
+    const Step steps[] = {
+        {"the first page at once", [] {}, 0},
+        {"Next", click("ToolButton_Next"), 1},
+        {"Last, the count done first", click("ToolButton_Last"), kLongPages - 1},
+        {"PageUp", key(Qt::Key_PageUp), kLongPages - 2},
+        {"PageUp", key(Qt::Key_PageUp), kLongPages - 3},
+        {"to page 40", [spin] { spin->setValue(40); }, 39},
+        {"Prev", click("ToolButton_Prev"), 38},
+        {"to page 17", [spin] { spin->setValue(17); }, 16},
+        {"Prev", click("ToolButton_Prev"), 15},
+        {"Next, the layout going on meanwhile", [&] { idle(); child<QToolButton>(window, "ToolButton_Next")->click(); }, 16},
+        {"Home", key(Qt::Key_Home), 0},
+        {"End", key(Qt::Key_End), kLongPages - 1},
+        {"to page 60", [spin] { spin->setValue(60); }, 59},
+        {"First", click("ToolButton_First"), 0},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        ASSERT_EQ(window.currentPage(), s.page) << s.what;
+        EXPECT_EQ(spin->value(), s.page + 1) << s.what;
+        const int count = window.document().pageCount();
+        EXPECT_TRUE(pageTexts(window.document(), s.page)
+                        .contains(QStringLiteral("Zoznam, strana %1 z %2").arg(s.page + 1).arg(count)))
+            << s.what;
+        EXPECT_TRUE(view->grab().toImage().convertToFormat(QImage::Format_ARGB32) == expected(window, view, s.page))
+            << s.what << ": the view shows another page";
+    }
+    EXPECT_EQ(child<QLabel>(window, "Label_PageCount")->text(), QStringLiteral("z %1").arg(kLongPages));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(LongPreviewTest, PrintsAndExportsEveryPageWithItsNumber)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    PreviewWindow window(report, QStringLiteral("Zoznam"));
+    window.showPage(44);
+
+    const QString pdf = dir.filePath(QStringLiteral("zoznam.pdf"));
+    window.exportPdf(pdf);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    pages.removeLast();
+    ASSERT_EQ(pages.size(), kLongPages);
+    for (int i = 0; i < kLongPages; ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Zoznam, strana %1 z %2").arg(i + 1).arg(kLongPages)))
+            << "page " << i + 1;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Položka %1 ").arg(i * 33 + 1))) << "page " << i + 1;
+    }
+
+    // Pages 30 to 33 of two uncollated copies on a printer that makes none.
+    const QString printed = dir.filePath(QStringLiteral("tlac.pdf"));
+    messages.service().pushDialogHandler([&](QDialog& dialog) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(&dialog);
+        if (!printDialog)
+            return int(QDialog::Rejected);
+        QPrinter* printer = printDialog->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printed);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(30, 33);
+        return int(QDialog::Accepted);
+    });
+    child<QToolButton>(window, "ToolButton_Print")->click();
+    QStringList sheets = pdfText(printed).split(QLatin1Char('\f'));
+    sheets.removeLast();
+    ASSERT_EQ(sheets.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(sheets[i].contains(QStringLiteral("Zoznam, strana %1 z %2").arg(30 + i).arg(kLongPages)));
+    EXPECT_EQ(window.currentPage(), 44) << "the view stays where it was";
 }
 
 TEST_F(PreviewTest, EscapeClosesTheWindow)
@@ -379,16 +518,20 @@ public:
         for (int i = 1; i <= kRows; ++i)
             addRow({QStringLiteral("Položka %1").arg(i), i * 10.5});
     }
-    bool next() override
+    // Its rows fail as the layout reads them, on any cursor.
+    std::unique_ptr<report::DataSet> clone() const override { return nullptr; }
+
+protected:
+    bool fetch() override
     {
         if (++read_ >= failAt_)
             throw platform::PlainException(QStringLiteral("Spojenie s databázou sa prerušilo"));
-        return TableDataSet::next();
+        return TableDataSet::fetch();
     }
-    void rewind() override
+    void restart() override
     {
         read_ = 0;
-        TableDataSet::rewind();
+        TableDataSet::restart();
     }
 
 private:

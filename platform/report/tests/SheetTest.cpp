@@ -84,7 +84,7 @@ protected:
     Report report;
 };
 
-QStringList texts(const Document& document, int page)
+QStringList texts(Document& document, int page)
 {
     QStringList list;
     for (const PageItem& item : document.page(page).items)

@@ -1,0 +1,166 @@
+// The item ledger ("Hlavná kniha - položková") of a year of 3,000 entries on
+// 40 accounts through the shipped template, over a hundred pages: every page
+// as the layout that kept all its pages made it (the digest of their items),
+// the same pages asked for in any order, and the PDF and RTF exports
+// complete with "Strana X z Y" right on every page.
+#include "SQLCommandU.h"
+
+#include "DbQuery.h"
+#include "Report.h"
+#include "ReportData.h"
+#include "ReportOutput.h"
+#include "YearDbFixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The pages as the layout that kept all its pages made them, digested as below.
+constexpr int kPages = 107;
+const char* const kDigest = "c4267fca9fb7cf6453eded0612bf78795adcc800a0aaec417235fd513fb6cafa";
+
+class HlavnaKnihaStranyTest : public testsupport::YearDbTest {
+protected:
+    void SetUp() override
+    {
+        year.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40)"
+            " INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) SELECT i, 200 + i * 11, '00' || (i % 4) FROM n"));
+        year.exec(QStringLiteral(
+            "INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, MaDat, Dal)"
+            " SELECT ID, ID, 'Účet č. ' || ID, iif(ID % 3 = 0, ID * 10.5, 0), iif(ID % 5 = 0, ID * 2.25, 0)"
+            " FROM tbRozpocUcty"));
+        year.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+            " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+            " UctNaMesiac_FK)"
+            " SELECT i, 1 + i % 9, i, date('2024-01-01', '+' || (i % 12) || ' months', '+' || (i % 28) || ' days'),"
+            " 'Zápis č. ' || i, 1 + i % 37, 1 + (i * 7) % 40, round((i % 1000) * 1.37 + 0.005, 2), 1 + i % 12 FROM n"));
+    }
+
+    std::unique_ptr<report::Report> ledger()
+    {
+        auto r = std::make_unique<report::Report>();
+        r->loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/HlavnaKnihaPolozkova.xml"));
+        const db::Statement st = CSQLCommand::instance().getObratovaProtiuctovaPredvaha(
+            QStringLiteral("01.01.2024"), QStringLiteral("01.01.2025"), QStringLiteral("0"));
+        r->setDataSet(QStringLiteral("frxDBDataset1"), std::make_unique<report::QueryDataSet>(year.conn(), st));
+        r->setVariable(QStringLiteral("org"), QStringLiteral("Bratislava"));
+        r->setVariable(QStringLiteral("orgNazov"), QStringLiteral("Firma s.r.o."));
+        r->setVariable(QStringLiteral("pata"), QStringLiteral("Tlačené s programom"));
+        r->setVariable(QStringLiteral("FaPDateFrom"), QStringLiteral("01.01.2024"));
+        r->setVariable(QStringLiteral("FaPDateTo"), QStringLiteral("31.12.2024"));
+        return r;
+    }
+
+    QTemporaryDir dir;
+};
+
+// What a page shows: its size, and each item's kind, place, alignment,
+// frame and text (the page count filled in).
+QByteArray pageText(report::Document& document, const report::Page& page)
+{
+    QByteArray out = QByteArray::number(page.sizeMm.width()) + 'x' + QByteArray::number(page.sizeMm.height()) + '\n';
+    for (const report::PageItem& item : page.items)
+        out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9|%10\n")
+                   .arg(int(item.type))
+                   .arg(item.rect.x(), 0, 'f', 3)
+                   .arg(item.rect.y(), 0, 'f', 3)
+                   .arg(item.rect.width(), 0, 'f', 3)
+                   .arg(item.rect.height(), 0, 'f', 3)
+                   .arg(item.lineEnd.x(), 0, 'f', 3)
+                   .arg(item.lineEnd.y(), 0, 'f', 3)
+                   .arg(int(item.align))
+                   .arg(item.frameSides)
+                   .arg(document.itemText(item))
+                   .toUtf8();
+    return out;
+}
+
+QByteArray digest(const QList<QByteArray>& pages)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray& page : pages)
+        hash.addData(page);
+    return hash.result().toHex();
+}
+
+TEST_F(HlavnaKnihaStranyTest, EveryPageAsBeforeInAnyOrder)
+{
+    auto r = ledger();
+    auto document = r->layout();
+    document->layoutAll();
+    const int count = document->pageCount();
+    QList<QByteArray> pages;
+    for (int i = 0; i < count; ++i)
+        pages.append(pageText(*document, document->page(i)));
+    EXPECT_EQ(count, kPages);
+    EXPECT_EQ(digest(pages).toStdString(), std::string(kDigest));
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("|Strana %1 z %2\n").arg(i + 1).arg(count).toUtf8()))
+            << "page " << i + 1;
+
+    // Backwards, and jumps both ways, from a layout of its own.
+    auto again = ledger();
+    auto other = again->layout();
+    other->layoutAll();
+    QList<int> order;
+    for (int i = count - 1; i >= 0; --i)
+        order.append(i);
+    order += {count / 2, 3, count - 1, count / 3, count / 3 - 1, 40, 17, 0};
+    for (int index : order)
+        ASSERT_EQ(pageText(*other, other->page(index)), pages[index]) << "page " << index + 1;
+}
+
+TEST_F(HlavnaKnihaStranyTest, PdfHasEveryPageWithItsNumber)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto r = ledger();
+    auto document = r->layout();
+    const QString pdf = dir.filePath(QStringLiteral("kniha.pdf"));
+    report::writePdf(*document, pdf);
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_EQ(pages.size(), kPages);
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString text = QString(pages[i]).replace(spaces, QStringLiteral(" "));
+        EXPECT_TRUE(text.contains(QStringLiteral("Strana %1 z %2").arg(i + 1).arg(kPages))) << "page " << i + 1;
+    }
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Hlavná kniha - položková")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Spolu")));
+}
+
+TEST_F(HlavnaKnihaStranyTest, RtfHasEveryPageInOrder)
+{
+    auto r = ledger();
+    auto document = r->layout();
+    const QString rtf = dir.filePath(QStringLiteral("kniha.rtf"));
+    report::writeRtf(*document, rtf);
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("\\page\r\n"), kPages - 1);
+    qsizetype at = 0;
+    for (int i = 1; i <= kPages; ++i) {
+        at = bytes.indexOf(QStringLiteral("Strana %1 z %2\\par").arg(i).arg(kPages).toLatin1(), at);
+        ASSERT_GE(at, 0) << "page " << i;
+    }
+}
+
+} // namespace

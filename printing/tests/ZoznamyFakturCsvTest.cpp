@@ -1,0 +1,278 @@
+// The invoice lists and the partner statements as their CSV export prints
+// them, against the same listings written the plain way: the payments summed
+// in one query over both kinds of entry, and the statements read from the
+// year's balance views (Saldo...Zauct, Saldo...Uhrada) as they stand. A year
+// of a few hundred documents with the awkward cases: cancelled and
+// unposted documents, a cancel flag of NULL, documents posted twice, credit
+// notes, amounts of half a cent, payments without a journal or a book,
+// offsets between the two kinds and within one kind, a partner that is
+// missing, shares a name or has spaces around its IČO.
+#include "SQLCommandU.h"
+
+#include "DbQuery.h"
+#include "ReportData.h"
+#include "ReportOutput.h"
+#include "TextFile.h"
+#include "YearDbFixture.h"
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using sqlcmd::dateOrNone;
+using sqlcmd::wholeNumber;
+
+const QString kPaymentEntry = QStringLiteral("NOT (ud.CezKniha BETWEEN 50 AND 53)");
+
+// ---- the listings written the plain way ------------------------------------------------
+
+db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool received)
+{
+    const std::optional<QVariant> od = dateOrNone(obFrom);
+    const std::optional<QVariant> doo = dateOrNone(ObTo);
+    const QString books = received ? QStringLiteral("50, 52") : QStringLiteral("51, 53");
+    const QString own = received ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
+    const QString ownId = received ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
+    const QString other = received ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
+    const QString otherId = received ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
+    const QString inPeriod = QStringLiteral(" AND ud.Datum >= ? AND ud.Datum <= ?");
+    const QString payments =
+        QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM ("
+                       "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, CAST(ud.Ciastka AS REAL) AS Ciastka, ud.Datum"
+                       " FROM tbUctovDennik ud WHERE %5 AND ud.%1 IN (%6) AND ud.%3 IS NOT NULL%7"
+                       " UNION ALL SELECT ud.%3, ud.%4, CAST(ud.Ciastka AS REAL), ud.Datum"
+                       " FROM tbUctovDennik ud WHERE %5 AND ud.%3 IN (%6) AND ud.%1 IN (%6)%7"
+                       ") GROUP BY Kniha, FaktID")
+            .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod);
+    db::Statement st;
+    st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
+                            " FloatToChar(kf.SumSDph, 8, 2) AS SumBezDph, GetDateInCHAR(kf.DatumSplat) AS DatumSplat,"
+                            " GetDateInCHAR(kf.DatumZauct) AS DatumZauct, FloatToChar(p.Ciastka, 8, 2) AS Uhradene,"
+                            " p.Datum AS Datum, op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol%1"
+                            " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
+                            " LEFT JOIN (%2) AS p ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID"
+                            " WHERE coalesce(kf.Storno, 0) = 0 AND kf.DennikCislo IN (%3)"
+                            " AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania <= ?"
+                            " ORDER BY %4kf.Cislo, kf.ID")
+                 .arg(received ? QStringLiteral(", kf.DennikCislo") : QString(), payments, books,
+                      received ? QStringLiteral("kf.DennikCislo, ") : QString());
+    st.positional = {*od, *doo, *od, *doo, *od, *doo};
+    return st;
+}
+
+QString plainStateFilter(const QString& uhrad, const QString& ciastuhrad, const QString& neuhrad)
+{
+    const QString paid = QStringLiteral("(abs(s.Uhradene) >= abs(s.Suma))");
+    const QString partly = QStringLiteral("(s.Uhradene <> 0 AND abs(s.Uhradene) < abs(s.Suma))");
+    const QString unpaid = QStringLiteral("(s.Uhradene = 0 AND s.Suma <> 0)");
+    QStringList chosen;
+    QStringList others;
+    const std::pair<const QString*, const QString*> states[] = {
+        {&uhrad, &paid}, {&ciastuhrad, &partly}, {&neuhrad, &unpaid}};
+    for (const auto& [answer, condition] : states) {
+        const QString a = answer->trimmed();
+        if (a == QStringLiteral("Áno"))
+            chosen << *condition;
+        else if (a == QStringLiteral("Nie"))
+            others << QStringLiteral("NOT ") + *condition;
+        else
+            return {};
+    }
+    if (chosen.isEmpty())
+        return QStringLiteral(" AND ") + others.join(QStringLiteral(" AND "));
+    return QStringLiteral(" AND (") + chosen.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+db::Statement plainPartnerStatement(bool customers, const QString& saldoOd, const QString& saldoDo,
+                                    const QString& uhrad, const QString& ciastuhrad, const QString& neuhrad,
+                                    const QString& dniOd, const QString& dniDo, const QString& ico, const QDate& dnes)
+{
+    const char* zauct = customers ? "SaldoOdberateliaZauct" : "SaldoDodavateliaZauct";
+    const char* uhrada = customers ? "SaldoOdberateliaUhrada" : "SaldoDodavateliaUhrada";
+    const char* amount = customers ? "MaDat" : "Dal";
+    const char* paid = customers ? "Dal" : "MaDat";
+    const char* account = customers ? "311" : "321";
+    const bool allPartners = ico.trimmed() == QLatin1String("00000000");
+    db::Statement st;
+    st.sql = QStringLiteral(
+                 "WITH d AS (SELECT faktID, round(total(CAST(%1 AS REAL)), 2) AS Uhradene FROM %2 GROUP BY faktID),"
+                 " s AS (SELECT z.faktID, z.CUK, z.Cislo, z.VarSymb, z.DatumSplat, z.CUD, z.DokladCislo, z.Datum,"
+                 " z.MaDat, z.Dal, z.Popis, z.ICO, z.DatumZaknihovania, z.Nazov,"
+                 " round(coalesce(CAST(z.%3 AS REAL), 0), 2) AS Suma, d.Uhradene,"
+                 " CAST(julianday(coalesce(z.Datum, ?)) - julianday(z.DatumSplat) AS INTEGER) AS N"
+                 " FROM %4 z JOIN d ON d.faktID = z.faktID"
+                 " WHERE z.DatumZaknihovania >= ? AND z.DatumZaknihovania < ?%5),"
+                 " v AS (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%6)"
+                 " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
+                 " DatumZaknihovania, Nazov, '%7' AS salUct FROM ("
+                 "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.N AS DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
+                 " v.MaDat, v.Dal, v.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 0 AS Riadok FROM v"
+                 " UNION ALL"
+                 " SELECT u.CUK, u.Cislo, u.VarSymb, u.DatumSplat,"
+                 " CAST(julianday(u.Datum) - julianday(u.DatumSplat) AS INTEGER), u.CUD, u.DokladCislo, u.Datum,"
+                 " u.MaDat, u.Dal, u.Popis, u.ICO, u.DatumZaknihovania, u.Nazov, v.faktID, 1"
+                 " FROM v JOIN %2 u ON u.faktID = v.faktID WHERE u.CUD IS NOT NULL) AS Egyben"
+                 " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER)")
+                 .arg(QLatin1String(paid), QLatin1String(uhrada), QLatin1String(amount), QLatin1String(zauct),
+                      allPartners ? QString() : QStringLiteral(" AND trim(z.ICO) = ?"),
+                      plainStateFilter(uhrad, ciastuhrad, neuhrad), QLatin1String(account));
+    st.positional << dnes.toString(Qt::ISODate) << *dateOrNone(saldoOd) << *dateOrNone(saldoDo);
+    if (!allPartners)
+        st.positional << ico.trimmed();
+    st.positional << *wholeNumber(dniOd) << *wholeNumber(dniDo);
+    return st;
+}
+
+// ---- the year --------------------------------------------------------------------------
+
+class ListingsCsvTest : public testsupport::YearDbTest {
+protected:
+    void SetUp() override
+    {
+        // Document i: book 50, 51, 52, 53 by i % 4 (credit notes 52 and 53
+        // negative), booked from December 2023 to January 2025.
+        year.run(db::Script{
+            {QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (1, '311', '000'),"
+                            " (2, '321', '000'), (3, '221', '000'), (4, '602', '000'), (5, '501', '000')")},
+            {QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh, MaDat, Dal)"
+                            " SELECT ID, ID, 'Účet ' || SyntUcet, 'A', 0, 0 FROM tbRozpocUcty")},
+            {QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Alfa s.r.o.', '11111111'),"
+                            " (2, 'Beta a.s.', '22222222'), (3, 'Čierny s.r.o.', '33333333'),"
+                            " (4, 'Alfa s.r.o.', '44444444'), (5, 'Žltý', NULL), (6, ' Medzera ', ' 55555555 '),"
+                            " (7, 'ďateľ', '77777777'), (8, 'Alfa s.r.o.', '11111111')")},
+            {QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400),"
+                " d(i, book, booked) AS (SELECT i, CASE i % 4 WHEN 0 THEN 50 WHEN 1 THEN 51 WHEN 2 THEN 52"
+                " ELSE 53 END, date('2023-12-20', '+' || (i * 7 % 400) || ' days') FROM n)"
+                " INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumVystav, DatumSplat,"
+                " DatumZauct, SumBezDph, SumaDph, SumSDph, VarSymb, Popis, ObchPartn_FK, OldYear, Storno, Zalohova)"
+                " SELECT i, book, substr('000' || (i % 150), -3), booked, booked,"
+                " iif(i % 23 = 0, NULL, date(booked, '+' || (i % 30) || ' days')), iif(i % 19 = 0, NULL, booked),"
+                " 0, 0, iif(i % 29 = 0, 0, iif(book IN (52, 53), -1, 1) * ((i * 37 % 5000) / 4.0 + 0.005 * (i % 2))),"
+                " iif(i % 11 = 0, NULL, 'VS' || (i % 90)), 'Faktúra ' || i, 1 + i % 9, 0,"
+                " CASE WHEN i % 37 = 0 THEN 1 WHEN i % 41 = 0 THEN NULL ELSE 0 END, 0 FROM d")},
+            // Postings through the document's book; every 13th unposted,
+            // every 17th posted twice.
+            {QStringLiteral(
+                "INSERT INTO tbUctovDennik (Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+                " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+                " SELECT kf.DennikCislo, 1000 + kf.ID + k.n * 4000, kf.DatumZaknihovania, 'Zaúčtovanie ' || kf.ID,"
+                " iif(kf.DennikCislo IN (51, 53), 1, 5), iif(kf.DennikCislo IN (51, 53), 4, 2),"
+                " iif(k.n = 0, kf.SumSDph, 1.115),"
+                " iif(kf.DennikCislo IN (51, 53), kf.DennikCislo, 0), iif(kf.DennikCislo IN (51, 53), kf.ID, 0),"
+                " iif(kf.DennikCislo IN (50, 52), kf.DennikCislo, 0), iif(kf.DennikCislo IN (50, 52), kf.ID, 0),"
+                " kf.DennikCislo, 0, 1 FROM tbKnihFaktur kf JOIN (SELECT 0 AS n UNION ALL SELECT 1) AS k"
+                " WHERE kf.ID % 13 <> 0 AND (k.n = 0 OR kf.ID % 17 = 0)")},
+            // Payments through the bank journals 2 to 4: some without a
+            // journal, a book or a counter-document.
+            {QStringLiteral(
+                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 700)"
+                " INSERT INTO tbUctovDennik (Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+                " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+                " SELECT iif(n.k % 31 = 0, NULL, 2 + n.k % 3), 100 + n.k,"
+                " date(kf.DatumZaknihovania, '+' || (n.k % 45) || ' days'), 'Úhrada ' || n.k, 3, 1,"
+                " round(kf.SumSDph / (1 + n.k % 3), 3),"
+                " iif(kf.DennikCislo IN (50, 52), kf.DennikCislo, iif(n.k % 29 = 0, NULL, 0)),"
+                " iif(kf.DennikCislo IN (50, 52), kf.ID, 0),"
+                " iif(kf.DennikCislo IN (51, 53), kf.DennikCislo, iif(n.k % 29 = 0, NULL, 0)),"
+                " iif(kf.DennikCislo IN (51, 53), kf.ID, 0), iif(n.k % 43 = 0, NULL, 2), 0, 1"
+                " FROM n JOIN tbKnihFaktur kf ON kf.ID = 1 + n.k * 7 % 400 AND kf.ID % 5 <> 0")},
+            // Offsets: a received against an issued document, and within
+            // each kind a credit note against an invoice; one made through a
+            // book, which pays nothing.
+            {QStringLiteral(
+                "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 59)"
+                " INSERT INTO tbUctovDennik (Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+                " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+                " SELECT 5, 900 + n.k, date('2024-01-10', '+' || (n.k * 5) || ' days'), 'Zápočet ' || n.k, 2, 1,"
+                " 10.005 + n.k, CASE n.k % 3 WHEN 0 THEN 50 WHEN 1 THEN 53 ELSE 50 END,"
+                " CASE n.k % 3 WHEN 0 THEN 4 * (n.k + 1) WHEN 1 THEN 4 * n.k + 3 ELSE 4 * (n.k + 1) END,"
+                " CASE n.k % 3 WHEN 0 THEN 51 WHEN 1 THEN 51 ELSE 52 END,"
+                " CASE n.k % 3 WHEN 0 THEN 4 * n.k + 1 WHEN 1 THEN 4 * n.k + 5 ELSE 4 * n.k + 2 END,"
+                " iif(n.k = 7, 51, 5), 0, 1 FROM n")},
+        });
+    }
+
+    // The CSV export of a statement's rows.
+    QByteArray csv(const db::Statement& st)
+    {
+        EXPECT_FALSE(st.sql.isEmpty());
+        report::QueryDataSet data(sqlcmd::openQuery(year.conn(), st));
+        const QString path = dir.filePath(QStringLiteral("zoznam.csv"));
+        report::writeCsv(data, path);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir;
+    CSQLCommand& sql = CSQLCommand::instance();
+};
+
+TEST_F(ListingsCsvTest, InvoiceListsPrintAsWrittenThePlainWay)
+{
+    struct Case {
+        const char *od, *doo;
+        bool received;
+        int rows;
+    };
+    const Case cases[] = {
+        {"01.01.2024", "31.12.2024", false, 150}, {"01.01.2024", "31.12.2024", true, 150},
+        {"15.03.2024", "20.06.2024", false, 35},  {"15.03.2024", "20.06.2024", true, 35},
+        {"01.01.2023", "31.12.2025", false, 165}, {"01.01.2023", "31.12.2025", true, 165},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.od << " - " << c.doo << (c.received ? " received" : " issued"));
+        const QString od = QString::fromLatin1(c.od);
+        const QString doo = QString::fromLatin1(c.doo);
+        const db::Statement listing =
+            c.received ? sql.getTlacPrijateFaktZaObdobie(od, doo) : sql.getTlacvystaveneFaktZaObdobie(od, doo);
+        const QByteArray expected = csv(plainInvoiceBook(od, doo, c.received));
+        EXPECT_GT(expected.count("\r\n"), c.rows);
+        EXPECT_EQ(csv(listing), expected);
+    }
+}
+
+TEST_F(ListingsCsvTest, PartnerStatementsPrintAsReadFromTheBalanceViews)
+{
+    struct Case {
+        const char *od, *doo, *uhrad, *ciastuhrad, *neuhrad, *dniOd, *dniDo, *ico;
+        QDate dnes;
+        int rows;
+    };
+    const Case cases[] = {
+        {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "-100000", "100000", "00000000", {2025, 1, 15}, 350},
+        {"01.12.2023", "01.02.2025", "Áno", "Áno", "Áno", "-100000", "100000", "00000000", {2025, 1, 15}, 400},
+        {"01.01.2024", "01.01.2025", "Nie", "Áno", "Áno", "0", "30", "00000000", {2025, 1, 15}, 100},
+        {"01.01.2024", "01.01.2025", "Áno", "Nie", "Nie", "-10", "10", "00000000", {2024, 12, 31}, 80},
+        {"01.03.2024", "01.07.2024", "Nie", "Nie", "Áno", "-100000", "100000", "00000000", {2024, 6, 30}, 5},
+        {"01.01.2024", "01.01.2025", "Ano", "", "x", "-100000", "100000", "11111111", {2025, 1, 15}, 80},
+        {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "-100000", "100000", "55555555", {2025, 1, 15}, 30},
+        {"01.01.2024", "01.01.2025", "Nie", "Nie", "Nie", "-100000", "100000", "00000000", {2025, 1, 15}, 0},
+    };
+    for (bool customers : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (customers ? "customers " : "suppliers ") << c.od << " - " << c.doo
+                                            << " " << c.uhrad << "/" << c.ciastuhrad << "/" << c.neuhrad << " "
+                                            << c.dniOd << ".." << c.dniDo << " " << c.ico);
+            const QString a[] = {QString::fromUtf8(c.od),      QString::fromUtf8(c.doo),   QString::fromUtf8(c.uhrad),
+                                 QString::fromUtf8(c.ciastuhrad), QString::fromUtf8(c.neuhrad),
+                                 QString::fromUtf8(c.dniOd),   QString::fromUtf8(c.dniDo), QString::fromUtf8(c.ico)};
+            const db::Statement listing =
+                customers ? sql.getTlacSaldoKontoOdberatelia(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], c.dnes)
+                          : sql.getTlacSaldoKontoDodavatelia(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], c.dnes);
+            const QByteArray expected =
+                csv(plainPartnerStatement(customers, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], c.dnes));
+            EXPECT_GE(expected.count("\r\n") - 1, c.rows);
+            EXPECT_EQ(csv(listing), expected);
+        }
+}
+
+} // namespace
