@@ -32,6 +32,14 @@ int compareNoCase(QStringView a, QStringView b);
 // (0 for none) makes the next pattern character literal.
 bool likeMatches(QStringView pattern, QStringView text, char32_t escape = 0);
 
+// An integer that orders texts as compareSlovak does as far as their first
+// letters go: compareSlovak(a, b) < 0 implies slovakOrderKey(a) <=
+// slovakOrderKey(b). Texts whose keys tie are left to the comparison, so an
+// index on (SLOVAK_KEY(x), x) has the order of x COLLATE SLOVAK while building
+// it compares integers for nearly every pair of rows. Non-negative; 0 for the
+// empty text. Thread-safe.
+qint64 slovakOrderKey(QStringView text);
+
 // A number that changes whenever the orderings above may order text
 // differently (another implementation, other locale data). Indexes built under
 // another number must be rebuilt before they are trusted. Positive, stable
