@@ -7,6 +7,8 @@
 #include "DbTransaction.h"
 #include "GridRoles.h"
 
+#include <QScopeGuard>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -29,22 +31,6 @@ bool truthy(const QVariant& v)
             || t == QLatin1String("1");
     }
     return v.toLongLong() != 0;
-}
-
-// The collation a column of a temporary table was declared with, upper case;
-// empty when SQLite cannot tell (or BINARY).
-QString declaredCollation(const db::Connection& connection, const QString& table, const QString& column)
-{
-    const char* collation = nullptr;
-    const QByteArray t = table.toUtf8();
-    const QByteArray c = column.toUtf8();
-    if (sqlite3_table_column_metadata(connection.handle(), "temp", t.constData(), c.constData(), nullptr,
-                                      &collation, nullptr, nullptr, nullptr)
-            != SQLITE_OK
-        || !collation)
-        return {};
-    const QString name = QString::fromUtf8(collation).toUpper();
-    return name == QLatin1String("BINARY") ? QString() : name;
 }
 
 } // namespace
@@ -115,13 +101,15 @@ void WorkTableModel::readColumns()
 QString WorkTableModel::orderBy(const QList<OrderTerm>& terms) const
 {
     QStringList spelled;
+    QList<bool> keyed;
     for (const OrderTerm& t : terms) {
         const int c = fieldIndex(t.column);
         if (c < 0)
             throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(t.column), tableName_);
         spelled << fields_[c].name;
+        keyed << (!t.numeric && fields_[c].collation == QLatin1String("SLOVAK"));
     }
-    return orderByList(terms, spelled);
+    return orderByList(terms, spelled, keyed);
 }
 
 QString WorkTableModel::orderQuery() const
@@ -146,8 +134,25 @@ void WorkTableModel::readOrder()
     q.bindAll(values);
     QVector<qint64> ids;
     ids.reserve(rowids_.size());
-    while (q.next())
-        ids.append(q.asInt64(0));
+    {
+        // The rowids of every row in one hold of the connection, not one per
+        // row as Query::next takes it: the order of a large table is most of
+        // what opening it reads.
+        sqlite3* const db = connection_.handle();
+        sqlite3_stmt* const stmt = q.handle();
+        sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
+        sqlite3_mutex_enter(mutex);
+        const auto leave = qScopeGuard([mutex] { sqlite3_mutex_leave(mutex); });
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            ids.append(sqlite3_column_int64(stmt, 0));
+        if (rc != SQLITE_DONE) {
+            const db::Error error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+            sqlite3_reset(stmt);
+            throw error;
+        }
+        sqlite3_reset(stmt);
+    }
     rowids_ = std::move(ids);
     prefixQuery_ = {};
     lookupBuilt_ = false;
@@ -369,10 +374,19 @@ QString WorkTableModel::locatePrefixQuery(const QString& field, const QString& p
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
     db::Condition condition = filter_;
     condition.startsWith(fields_[c].name, prefix, true);
-    if (prefixBounded(c))
+    const bool bounded = prefixBounded(c);
+    const bool keyed = fields_[c].collation == QLatin1String("SLOVAK");
+    if (bounded && !keyed)
         condition.add(fields_[c].name, db::Condition::Op::GreaterOrEqual, prefix.toLower());
+    QString where = condition.toSql(fieldNames(), values);
+    if (bounded && keyed) {
+        // The order's index starts with the key, which never goes against the
+        // collation: the walk starts at the key of the bound.
+        where += QStringLiteral(" AND SLOVAK_KEY(%1) >= SLOVAK_KEY(?)").arg(db::quoteIdentifier(fields_[c].name));
+        values << prefix.toLower();
+    }
     return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-        .arg(quotedTable(), condition.toSql(fieldNames(), values), orderBy(order_));
+        .arg(quotedTable(), where, orderBy(order_));
 }
 
 int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) const
@@ -382,7 +396,7 @@ int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) co
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
-    // A keystroke binds its values to the SQL made at the first one.
+    // A keystroke binds its values to the statement made at the first one.
     if (prefixQuery_.column != c) {
         PrefixQuery made;
         made.column = c;
@@ -391,13 +405,14 @@ int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) co
         made.sql = locatePrefixQuery(field, prefix, values);
         values.resize(values.size() - (made.bounded ? 2 : 1));
         made.filterValues = values;
+        made.query = std::make_unique<db::Query>(connection_, made.sql);
         prefixQuery_ = std::move(made);
     }
     QVariantList values = prefixQuery_.filterValues;
     values << db::Condition::likePattern(prefix);
     if (prefixQuery_.bounded)
         values << prefix.toLower();
-    db::Query q(connection_, prefixQuery_.sql);
+    db::Query& q = *prefixQuery_.query;
     q.bindAll(values);
     const qint64 rowid = q.next() ? q.asInt64(0) : -1;
     q.reset();

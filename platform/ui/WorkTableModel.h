@@ -103,7 +103,8 @@ public:
     // taken literally); -1 when there is none or the prefix is empty. One
     // query: when the field is the first, ascending text term of the order
     // and the column collates SLOVAK or NOCASE_SK, a lower bound on the
-    // lower-cased prefix lets SQLite start the walk of the order's index there.
+    // lower-cased prefix (on its SLOVAK_KEY for SLOVAK) lets SQLite start the
+    // walk of the order's index there.
     int locatePrefix(const QString& field, const QString& prefix) const;
     // The query locatePrefix runs, with its values (for checks of the plan).
     QString locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const;
@@ -272,13 +273,14 @@ private:
     mutable QHash<qint64, int> rowOfSparse_;
     mutable QHash<int, QVector<QVector<QVariant>>> blocks_; // block number -> rows of values
     mutable std::unique_ptr<db::Query> blockQuery_;
-    // The SQL of locatePrefix for the current order and filter, made at the
-    // first keystroke and reused until either changes.
+    // The statement of locatePrefix for the current order and filter,
+    // prepared at the first keystroke and reused until either changes.
     struct PrefixQuery {
         int column = -1;
         bool bounded = false;
         QString sql;
         QVariantList filterValues;
+        std::unique_ptr<db::Query> query;
     };
     mutable PrefixQuery prefixQuery_;
     mutable int blocksRead_ = 0;

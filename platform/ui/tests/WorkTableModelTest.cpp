@@ -343,15 +343,15 @@ TEST_F(WorkTableOrderTest, LocatePrefixFindsTheFirstMatchInOrder)
     }
     EXPECT_THROW(m.locatePrefix(QStringLiteral("Nic"), QStringLiteral("a")), db::Error);
 
-    // With an ascending text order the walk starts at the bound, on the index.
+    // With an ascending text order the walk starts at the bound, on the index
+    // (at the bound's key: the SLOVAK index starts with the key).
     m.setFilter(db::Condition());
     m.setOrder({T{"Kod"}});
     QVariantList values;
     const QString sql = m.locatePrefixQuery(QStringLiteral("Kod"), QStringLiteral("Ch"), values);
     EXPECT_EQ(values.last(), QVariant(QStringLiteral("ch")));
     const QString detail = plan(sql, values);
-    EXPECT_TRUE(detail.contains(QStringLiteral("f:Kod"))) << detail.toStdString();
-    EXPECT_TRUE(detail.contains(QStringLiteral("Kod>?"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("f:Kod (<expr>>?)"))) << detail.toStdString();
     EXPECT_FALSE(detail.contains(QStringLiteral("TEMP B-TREE"))) << detail.toStdString();
 }
 
