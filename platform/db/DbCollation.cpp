@@ -527,6 +527,19 @@ int compareNoCase(QStringView a, QStringView b)
     return j < b.size() ? -1 : 0;
 }
 
+bool startsWithNoCase(QStringView text, QStringView prefix)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (j < prefix.size()) {
+        if (i >= text.size())
+            return false;
+        if (QChar::toCaseFolded(nextCodePoint(text, i)) != QChar::toCaseFolded(nextCodePoint(prefix, j)))
+            return false;
+    }
+    return true;
+}
+
 bool likeMatches(QStringView pattern, QStringView text, char32_t escape)
 {
     qsizetype p = 0;

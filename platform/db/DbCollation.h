@@ -28,6 +28,11 @@ bool localeHasSlovakOrdering();
 // folding ("ŠKODA" equals "škoda").
 int compareNoCase(QStringView a, QStringView b);
 
+// True when text begins with prefix, code point by code point after case
+// folding: what likeMatches gives for the prefix with its wildcards escaped
+// and '%' after it (db::Condition::likePattern with escape '\').
+bool startsWithNoCase(QStringView text, QStringView prefix);
+
 // SQL LIKE with Unicode case folding: '%' any run, '_' one character, `escape`
 // (0 for none) makes the next pattern character literal.
 bool likeMatches(QStringView pattern, QStringView text, char32_t escape = 0);

@@ -1,5 +1,6 @@
 #include "WorkTableModel.h"
 
+#include "DbCollation.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -107,7 +108,7 @@ QString WorkTableModel::orderBy(const QList<OrderTerm>& terms) const
         if (c < 0)
             throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(t.column), tableName_);
         spelled << fields_[c].name;
-        keyed << (!t.numeric && fields_[c].collation == QLatin1String("SLOVAK"));
+        keyed << (!t.numeric && this->keyed(c));
     }
     return orderByList(terms, spelled, keyed);
 }
@@ -367,26 +368,48 @@ bool WorkTableModel::prefixBounded(int c) const
            && (fields_[c].collation == QLatin1String("SLOVAK") || fields_[c].collation == QLatin1String("NOCASE_SK"));
 }
 
+bool WorkTableModel::keyed(int c) const
+{
+    return fields_[c].collation == QLatin1String("SLOVAK");
+}
+
+QVariant WorkTableModel::prefixBound(int c, const QString& prefix) const
+{
+    // The key of a SLOVAK column (case does not change a key), else the
+    // lower-cased prefix.
+    return keyed(c) ? QVariant(db::slovakOrderKey(prefix)) : QVariant(prefix.toLower());
+}
+
+QString WorkTableModel::prefixSql(int c, const QString& prefix, bool like, const QString& selected,
+                                  QVariantList& values) const
+{
+    db::Condition condition = filter_;
+    if (like)
+        condition.startsWith(fields_[c].name, prefix, true);
+    const bool bounded = prefixBounded(c);
+    if (bounded && !keyed(c))
+        condition.add(fields_[c].name, db::Condition::Op::GreaterOrEqual, prefixBound(c, prefix));
+    QStringList where;
+    if (!condition.isEmpty())
+        where << condition.toSql(fieldNames(), values);
+    if (bounded && keyed(c)) {
+        // The order's index starts with the key, which never goes against the
+        // collation: the walk starts at the key of the bound.
+        where << QStringLiteral("SLOVAK_KEY(%1) >= ?").arg(db::quoteIdentifier(fields_[c].name));
+        values << prefixBound(c, prefix);
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, quotedTable());
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY ") + orderBy(order_) + QStringLiteral(" LIMIT 1");
+}
+
 QString WorkTableModel::locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const
 {
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
-    db::Condition condition = filter_;
-    condition.startsWith(fields_[c].name, prefix, true);
-    const bool bounded = prefixBounded(c);
-    const bool keyed = fields_[c].collation == QLatin1String("SLOVAK");
-    if (bounded && !keyed)
-        condition.add(fields_[c].name, db::Condition::Op::GreaterOrEqual, prefix.toLower());
-    QString where = condition.toSql(fieldNames(), values);
-    if (bounded && keyed) {
-        // The order's index starts with the key, which never goes against the
-        // collation: the walk starts at the key of the bound.
-        where += QStringLiteral(" AND SLOVAK_KEY(%1) >= SLOVAK_KEY(?)").arg(db::quoteIdentifier(fields_[c].name));
-        values << prefix.toLower();
-    }
-    return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-        .arg(quotedTable(), where, orderBy(order_));
+    return prefixSql(c, prefix, true, QStringLiteral("rowid"), values);
 }
 
 int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) const
@@ -396,24 +419,49 @@ int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) co
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
-    // A keystroke binds its values to the statement made at the first one.
+    // A keystroke binds its values to the statements made at the first one.
     if (prefixQuery_.column != c) {
         PrefixQuery made;
         made.column = c;
         made.bounded = prefixBounded(c);
         QVariantList values;
-        made.sql = locatePrefixQuery(field, prefix, values);
+        made.sql = prefixSql(c, prefix, true, QStringLiteral("rowid"), values);
         values.resize(values.size() - (made.bounded ? 2 : 1));
         made.filterValues = values;
         made.query = std::make_unique<db::Query>(connection_, made.sql);
+        if (made.bounded) {
+            QVariantList unused;
+            made.first = std::make_unique<db::Query>(
+                connection_, prefixSql(c, prefix, false, QStringLiteral("rowid, ") + db::quoteIdentifier(fields_[c].name),
+                                       unused));
+        }
         prefixQuery_ = std::move(made);
     }
-    QVariantList values = prefixQuery_.filterValues;
-    values << db::Condition::likePattern(prefix);
-    if (prefixQuery_.bounded)
-        values << prefix.toLower();
+    const QVariantList& filterValues = prefixQuery_.filterValues;
+    const int n = int(filterValues.size());
+    const QVariant bound = prefixQuery_.bounded ? prefixBound(c, prefix) : QVariant();
+    if (prefixQuery_.first) {
+        // The first row from the bound on is nearly always the one: its text
+        // is matched here as like() matches it, and only when it does not
+        // match does the walk go on in SQL.
+        db::Query& first = *prefixQuery_.first;
+        for (int i = 0; i < n; ++i)
+            first.bind(i, filterValues[i]);
+        first.bind(n, bound);
+        qint64 rowid = -1;
+        if (first.next() && sqlite3_column_type(first.handle(), 1) == SQLITE_TEXT
+            && db::startsWithNoCase(first.asString(1), prefix))
+            rowid = first.asInt64(0);
+        first.reset();
+        if (rowid >= 0)
+            return rowOfRowId(rowid);
+    }
     db::Query& q = *prefixQuery_.query;
-    q.bindAll(values);
+    for (int i = 0; i < n; ++i)
+        q.bind(i, filterValues[i]);
+    q.bind(n, db::Condition::likePattern(prefix));
+    if (prefixQuery_.bounded)
+        q.bind(n + 1, bound);
     const qint64 rowid = q.next() ? q.asInt64(0) : -1;
     q.reset();
     return rowid < 0 ? -1 : rowOfRowId(rowid);

@@ -247,6 +247,16 @@ private:
     QString orderBy(const QList<OrderTerm>& terms) const;
     void buildRowLookup() const;
     bool prefixBounded(int column) const;
+    // The column collates SLOVAK: its orders go by SLOVAK_KEY first.
+    bool keyed(int column) const;
+    // Where the walk of a prefix search may start: the prefix's key on a
+    // SLOVAK column, else the lower-cased prefix.
+    QVariant prefixBound(int column, const QString& prefix) const;
+    // The first row, in order, of a prefix search on the column: the rows of
+    // the filter from the bound on when there is one, with like only those
+    // that begin with the prefix. selected: what the query reads.
+    QString prefixSql(int column, const QString& prefix, bool like, const QString& selected,
+                      QVariantList& values) const;
     void leaveEditState();
     // Takes one row out of the rows shown (the table is not touched).
     void removeRowAt(int row);
@@ -281,6 +291,7 @@ private:
         QString sql;
         QVariantList filterValues;
         std::unique_ptr<db::Query> query;
+        std::unique_ptr<db::Query> first; // bounded: the first row from the bound on, and its text
     };
     mutable PrefixQuery prefixQuery_;
     mutable int blocksRead_ = 0;

@@ -1,5 +1,6 @@
 #include "WorkTableModel.h"
 
+#include "DbCollation.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -349,7 +350,7 @@ TEST_F(WorkTableOrderTest, LocatePrefixFindsTheFirstMatchInOrder)
     m.setOrder({T{"Kod"}});
     QVariantList values;
     const QString sql = m.locatePrefixQuery(QStringLiteral("Kod"), QStringLiteral("Ch"), values);
-    EXPECT_EQ(values.last(), QVariant(QStringLiteral("ch")));
+    EXPECT_EQ(values.last(), QVariant(db::slovakOrderKey(QStringLiteral("ch"))));
     const QString detail = plan(sql, values);
     EXPECT_TRUE(detail.contains(QStringLiteral("f:Kod (<expr>>?)"))) << detail.toStdString();
     EXPECT_FALSE(detail.contains(QStringLiteral("TEMP B-TREE"))) << detail.toStdString();
