@@ -60,15 +60,6 @@ QString declaredCollation(const db::Connection& connection, const QString& table
     return name == QLatin1String("BINARY") ? QString() : name;
 }
 
-QList<bool> keyedTerms(const db::Connection& connection, const QString& table, const QList<OrderTerm>& terms)
-{
-    QList<bool> keyed;
-    keyed.reserve(terms.size());
-    for (const OrderTerm& t : terms)
-        keyed << (!t.numeric && declaredCollation(connection, table, t.column) == QLatin1String("SLOVAK"));
-    return keyed;
-}
-
 QString indexName(const QString& indexFile, const QString& tag)
 {
     return indexFile + QLatin1Char(':') + tag;

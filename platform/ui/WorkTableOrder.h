@@ -31,17 +31,13 @@ QStringList orderTermExpressions(const OrderTerm& term, const QString& column, b
 // made by createIndex on the same terms gives the order without sorting:
 // each term in its direction, rowid descending only when every term is.
 // keyed tells for each term whether its column collates SLOVAK, as
-// createIndex finds it (empty: none does; see keyedTerms). Columns are
-// written as given (already checked). No terms: "rowid".
+// createIndex finds it (empty: none does). Columns are written as given
+// (already checked). No terms: "rowid".
 QString orderByList(const QList<OrderTerm>& terms, const QStringList& columns, const QList<bool>& keyed = {});
 
 // The collation a column of a temporary table was declared with, upper case;
 // empty when SQLite cannot tell (or BINARY).
 QString declaredCollation(const db::Connection& connection, const QString& table, const QString& column);
-
-// For each term, whether createIndex keys it: a text term whose column of
-// the temporary table collates SLOVAK.
-QList<bool> keyedTerms(const db::Connection& connection, const QString& table, const QList<OrderTerm>& terms);
 
 // "<index file>:<tag>", the name of a work table's index (its "index file"
 // is the per-user name the shared state gives each grid).

@@ -263,6 +263,19 @@ TEST_F(WorkTableOrderTest, AnIndexOfTheTermsGivesTheOrderWithoutSorting)
     db::Query q(conn, QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE name = 'f:t'"));
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(q.asString(0).contains(QStringLiteral("CAST(\"Suma\" AS REAL)")));
+    // A text term on a SLOVAK column indexes its key, then the column; on
+    // any other column the column alone.
+    const auto indexSql = [&](const QString& tag) {
+        db::Query sql(conn, QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE name = ?"));
+        sql.bind(0, ui::indexName(QStringLiteral("f"), tag));
+        return sql.next() ? sql.asString(0) : QString();
+    };
+    ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("f"), QStringLiteral("k"), {T{"kod", false, true}});
+    EXPECT_TRUE(indexSql("k").endsWith(QStringLiteral("(SLOVAK_KEY(\"Kod\"), \"Kod\")"))) << indexSql("k").toStdString();
+    ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("f"), QStringLiteral("s"), {T{"Suma"}});
+    EXPECT_TRUE(indexSql("s").endsWith(QStringLiteral("(\"Suma\")"))) << indexSql("s").toStdString();
+    EXPECT_EQ(ui::orderByList({T{"Kod", false, true}, T{"Suma", true}}, {"Kod", "Suma"}, {true, false}),
+              QStringLiteral("SLOVAK_KEY(\"Kod\") DESC, \"Kod\" DESC, CAST(\"Suma\" AS REAL), rowid"));
     EXPECT_THROW(ui::createIndex(conn, QStringLiteral("#TempSums"), "f", "u", {T{"Nic"}}), db::Error);
     EXPECT_THROW(ui::createIndex(conn, QStringLiteral("#NoTable"), "f", "u", {T{"Kod"}}), db::Error);
 }
