@@ -143,6 +143,8 @@ Fixture& fixture()
     return f;
 }
 
+// The bare fill alone: the reference the ratios below divide by, run first
+// so that they start with the fill warm. No goal of its own.
 void BM_BareFill(benchmark::State& state)
 {
     Fixture& f = fixture();
