@@ -395,10 +395,18 @@ private:
     // whose R with the code so far is not after the text.
     void compareCodes(QStringView text, Codes& codes) const
     {
+        // r is R of the code so far, a candidate's letter appended in place.
         QString r;
+        r.reserve(4 * length_);
         for (int i = 0; i < codes.count; ++i)
             r += representatives_[codes.code[i]];
-        const auto notAfter = [&](int code) { return compare_(QString(r + representatives_[code]), text) <= 0; };
+        const auto notAfter = [&](int code) {
+            const qsizetype size = r.size();
+            r += representatives_[code];
+            const bool result = compare_(r, text) <= 0;
+            r.truncate(size);
+            return result;
+        };
         while (codes.count < length_) {
             // "c" then "h" would read as "ch": that code has no R.
             const bool afterC = digraph_ && codes.count > 0 && codes.code[codes.count - 1] == cCode_;
@@ -424,6 +432,19 @@ private:
                 return;
             codes.code[codes.count++] = found;
             r += representatives_[found];
+            if (found == classes_ && codes.count < length_) {
+                // A text past the last class (another script) takes the last
+                // class in every place left: one comparison tells.
+                const qsizetype size = r.size();
+                for (int i = codes.count; i < length_; ++i)
+                    r += representatives_[classes_];
+                if (compare_(r, text) <= 0) {
+                    while (codes.count < length_)
+                        codes.code[codes.count++] = classes_;
+                    return;
+                }
+                r.truncate(size);
+            }
         }
     }
 
