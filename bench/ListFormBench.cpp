@@ -2,8 +2,9 @@
 //  (1) the full load as a form does it (fill the work table, attach it to the
 //      form, show the first rows) against the bare fill alone;
 //  (2) a search keystroke (ListForm::search of a text in the middle of the
-//      order) against a bare indexed SELECT rowid ... WHERE col >= ? ORDER BY
-//      col LIMIT 1.
+//      order) against the bare indexed query on the order's index: SELECT
+//      rowid ... WHERE SLOVAK_KEY(col) >= SLOVAK_KEY(?) ORDER BY SLOVAK_KEY(col),
+//      col LIMIT 1 (the index of a SLOVAK column starts with the key).
 // Both report the ratio of the two sides, measured in one run, as `ratio`.
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
@@ -142,6 +143,8 @@ Fixture& fixture()
     return f;
 }
 
+// The bare fill alone: the reference the ratios below divide by, run first
+// so that they start with the fill warm. No goal of its own.
 void BM_BareFill(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -184,7 +187,9 @@ void BM_SearchToBareRatio(benchmark::State& state)
     const QString middle = form.model()->value(kRows / 2, QStringLiteral("Kod")).toString();
     const QString other = form.model()->value(kRows / 2 + 997, QStringLiteral("Kod")).toString();
     const QString texts[2] = {middle.left(5).toLower(), other.left(5).toUpper()};
-    db::Query bare(f.conn, QStringLiteral("SELECT rowid FROM temp.\"%1\" WHERE Kod >= ? ORDER BY Kod LIMIT 1").arg(kTable));
+    db::Query bare(f.conn, QStringLiteral("SELECT rowid FROM temp.\"%1\" WHERE SLOVAK_KEY(Kod) >= SLOVAK_KEY(?)"
+                                          " ORDER BY SLOVAK_KEY(Kod), Kod LIMIT 1")
+                               .arg(kTable));
     qint64 searchNs = 0, bareNs = 0, locateNs = 0;
     QElapsedTimer timer;
     int i = 0;

@@ -28,9 +28,22 @@ bool localeHasSlovakOrdering();
 // folding ("ŠKODA" equals "škoda").
 int compareNoCase(QStringView a, QStringView b);
 
+// True when text begins with prefix, code point by code point after case
+// folding: what likeMatches gives for the prefix with its wildcards escaped
+// and '%' after it (db::Condition::likePattern with escape '\').
+bool startsWithNoCase(QStringView text, QStringView prefix);
+
 // SQL LIKE with Unicode case folding: '%' any run, '_' one character, `escape`
 // (0 for none) makes the next pattern character literal.
 bool likeMatches(QStringView pattern, QStringView text, char32_t escape = 0);
+
+// An integer that orders texts as compareSlovak does as far as their first
+// letters go: compareSlovak(a, b) < 0 implies slovakOrderKey(a) <=
+// slovakOrderKey(b). Texts whose keys tie are left to the comparison, so an
+// index on (SLOVAK_KEY(x), x) has the order of x COLLATE SLOVAK while building
+// it compares integers for nearly every pair of rows. Non-negative; 0 for the
+// empty text. Thread-safe.
+qint64 slovakOrderKey(QStringView text);
 
 // A number that changes whenever the orderings above may order text
 // differently (another implementation, other locale data). Indexes built under

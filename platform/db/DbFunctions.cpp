@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <sqlite3.h>
@@ -89,6 +90,52 @@ void likeSk(sqlite3_context* context, int argc, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(context);
     sqlite3_result_int(context, likeMatches(textArgument(argv[0]), textArgument(argv[1]), escape) ? 1 : 0);
+}
+
+// SLOVAK_KEY(x): NULL, numbers, texts and blobs in the order SQLite gives
+// their kinds, texts by slovakOrderKey. Never NULL, so that an index build
+// sorts its integers on SQLite's fast path. With a SLOVAK collation of the
+// registry in place of ours, every text has the same key.
+constexpr qint64 kKeyNull = -2;
+constexpr qint64 kKeyNumber = -1;
+constexpr qint64 kKeyBlob = std::numeric_limits<qint64>::max();
+
+bool keyOfKind(sqlite3_context* context, sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        sqlite3_result_int64(context, kKeyNull);
+        return true;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int64(context, kKeyNumber);
+        return true;
+    case SQLITE_BLOB:
+        sqlite3_result_int64(context, kKeyBlob);
+        return true;
+    default:
+        if (sqlite3_user_data(context)) {
+            sqlite3_result_int64(context, 0);
+            return true;
+        }
+        return false;
+    }
+}
+
+void slovakKeyUtf8(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (keyOfKind(context, argv[0]))
+        return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int64(context, detail::slovakOrderKeyUtf8(text, sqlite3_value_bytes(argv[0])));
+}
+
+void slovakKeyUtf16(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (keyOfKind(context, argv[0]))
+        return;
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    sqlite3_result_int64(context, slovakOrderKey(QStringView(text, sqlite3_value_bytes16(argv[0]) / 2)));
 }
 
 // The collations take UTF-16 in native order; the text is only looked at.
@@ -240,6 +287,12 @@ void registerAllFunctions(sqlite3* db)
         createCollation(db, "SLOVAK", new SlovakComparer, slovakCollation, deleteSlovakComparer);
         createCollation(db, "SLOVAK", new SlovakComparer, slovakCollationUtf8, deleteSlovakComparer, SQLITE_UTF8);
     }
+    // Only a key of our own SLOVAK orders as it does.
+    void* keyless = registered("SLOVAK") ? reinterpret_cast<void*>(1) : nullptr;
+    check(db, sqlite3_create_function_v2(db, "SLOVAK_KEY", 1, SQLITE_UTF8 | pure, keyless, slovakKeyUtf8, nullptr,
+                                         nullptr, nullptr));
+    check(db, sqlite3_create_function_v2(db, "SLOVAK_KEY", 1, SQLITE_UTF16 | pure, keyless, slovakKeyUtf16,
+                                         nullptr, nullptr, nullptr));
     if (!registered("NOCASE_SK")) {
         createCollation<void>(db, "NOCASE_SK", nullptr, noCaseCollation, nullptr);
         createCollation<void>(db, "NOCASE_SK", nullptr, noCaseCollationUtf8, nullptr, SQLITE_UTF8);

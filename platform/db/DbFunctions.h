@@ -27,6 +27,12 @@ void registerCollation(const QString& name, CollationFunction compare);
 // Every connection also gets, before the registered ones:
 //   collation SLOVAK     - compareSlovak
 //   collation NOCASE_SK  - compareNoCase
+//   SLOVAK_KEY(x)        - an integer ordering x as SLOVAK does at its start
+//     (slovakOrderKey for a text; NULL, numbers and blobs before and after
+//     the texts as SQLite orders them), never NULL: ORDER BY SLOVAK_KEY(x),
+//     x COLLATE SLOVAK is the order of x COLLATE SLOVAK. For the indexes of
+//     work tables, which live as long as the connection: an index kept in a
+//     file would outlive the program that computed its keys.
 //   UPPER_SK(x), LOWER_SK(x) - Unicode upper and lower case of a text
 //   like(pattern, text[, escape]) - the LIKE operator, folding Unicode case
 //     (SQLite's own folds only ASCII); NULL when an argument is NULL.

@@ -118,4 +118,10 @@ private:
     std::unique_ptr<QCollator> collator_; // made on first use, when the locale data has a Slovak ordering
 };
 
+// slovakOrderKey of text as SQLite keeps it in a UTF-8 database: the key of
+// the UTF-16 that the SLOVAK collation gets (sqliteUtf8ToUtf16).
+qint64 slovakOrderKeyUtf8(const char* utf8, qsizetype bytes);
+// The same key under compareSlovakByTable, whatever the locale data.
+qint64 slovakOrderKeyByTable(QStringView text);
+
 } // namespace db::detail

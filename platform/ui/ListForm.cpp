@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -777,7 +778,22 @@ void ListForm::setCurrentRow(int row)
             ++column;
     }
     const QModelIndex index = model_->index(row, column);
-    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // A row off the screen scrolls every row shown: the viewport is then
+    // painted afresh once, instead of region by region as the current row,
+    // the selection and the scroll position change.
+    QWidget* const viewport = grid_->viewport();
+    const int top = grid_->rowViewportPosition(row);
+    const bool jump = viewport->updatesEnabled() && (top < 0 || top + grid_->rowHeight(row) > viewport->height());
+    if (jump)
+        viewport->setUpdatesEnabled(false);
+    const auto repaint = qScopeGuard([viewport, jump] {
+        if (jump)
+            viewport->setUpdatesEnabled(true); // schedules the repaint of the whole viewport
+    });
+    // The grid draws its current row as selected: a selection is only
+    // cleared (one a click left), never made.
+    QItemSelectionModel* const selection = grid_->selectionModel();
+    selection->setCurrentIndex(index, selection->hasSelection() ? QItemSelectionModel::Clear : QItemSelectionModel::NoUpdate);
     grid_->scrollTo(index);
 }
 

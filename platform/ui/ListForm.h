@@ -56,8 +56,8 @@ struct ListColumn {
 
 // The grid of a list form: a QTableView over a WorkTableModel. Columns
 // cannot be moved; a press on the title row chooses that column's order; the
-// titles of the sorted columns carry the sort mark; selected cells are green
-// with white text; the pointer is a hand over the title row.
+// titles of the sorted columns carry the sort mark; the current row is drawn
+// selected, green with white text; the pointer is a hand over the title row.
 class ListGrid : public QTableView {
     Q_OBJECT
 public:
@@ -78,8 +78,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
+    void updateRow(const QModelIndex& index);
+
     QStringList sortedFields_;
     QHash<int, int> designWidths_;
     bool enterActivates_ = true;

@@ -2,6 +2,7 @@
 
 #include "GridRoles.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,6 +72,14 @@ protected:
         emit grid_->titleClicked(column < 0 ? 0 : column);
     }
 
+    // The titles show no selection (highlightSections is off): a new
+    // current row has nothing of theirs to repaint.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        if (highlightSections())
+            QHeaderView::selectionChanged(selected, deselected);
+    }
+
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QPoint pos = event->position().toPoint();
@@ -99,19 +108,32 @@ private:
     ListGrid* grid_;
 };
 
-// Cells with column lines and no row lines.
+// Cells with column lines and no row lines. The current row is the one drawn
+// selected, whatever the selection model holds: a move of the current row
+// needs no selection of its own (ListForm moves it without one).
 class ListDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ListDelegate(ListGrid* grid)
+        : QStyledItemDelegate(grid), grid_(grid)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem shown(option);
+        if (index.row() == grid_->currentIndex().row())
+            shown.state |= QStyle::State_Selected;
+        else
+            shown.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, shown, index);
         painter->save();
         painter->setPen(option.palette.color(QPalette::Mid));
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
         painter->restore();
     }
+
+private:
+    ListGrid* grid_;
 };
 
 } // namespace
@@ -174,6 +196,44 @@ void ListGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void ListGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The base repaints the two cells; the current row is drawn whole.
+    if (current.row() != previous.row()) {
+        updateRow(previous);
+        updateRow(current);
+    }
+}
+
+void ListGrid::updateRow(const QModelIndex& index)
+{
+    if (!index.isValid() || !viewport()->updatesEnabled())
+        return;
+    const int top = rowViewportPosition(index.row());
+    const int height = rowHeight(index.row());
+    if (top + height > 0 && top < viewport()->height())
+        viewport()->update(QRect(0, top, viewport()->width(), height));
+}
+
+void ListGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // While the viewport is repainted whole (a jump to a far row), the regions
+    // of the rows selected and deselected are not worth working out.
+    if (!viewport()->updatesEnabled() && !QAccessible::isActive())
+        return;
+    QTableView::selectionChanged(selected, deselected);
+}
+
+bool ListGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A grid without edit triggers opens no editor when the current row moves;
+    // the base class finds that out only after preparing a delegate event.
+    if (trigger == CurrentChanged && !event && editTriggers() == NoEditTriggers && !isPersistentEditorOpen(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 } // namespace ui

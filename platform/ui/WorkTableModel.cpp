@@ -1,11 +1,14 @@
 #include "WorkTableModel.h"
 
+#include "DbCollation.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DbStatement.h"
 #include "DbTransaction.h"
 #include "GridRoles.h"
+
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -29,22 +32,6 @@ bool truthy(const QVariant& v)
             || t == QLatin1String("1");
     }
     return v.toLongLong() != 0;
-}
-
-// The collation a column of a temporary table was declared with, upper case;
-// empty when SQLite cannot tell (or BINARY).
-QString declaredCollation(const db::Connection& connection, const QString& table, const QString& column)
-{
-    const char* collation = nullptr;
-    const QByteArray t = table.toUtf8();
-    const QByteArray c = column.toUtf8();
-    if (sqlite3_table_column_metadata(connection.handle(), "temp", t.constData(), c.constData(), nullptr,
-                                      &collation, nullptr, nullptr, nullptr)
-            != SQLITE_OK
-        || !collation)
-        return {};
-    const QString name = QString::fromUtf8(collation).toUpper();
-    return name == QLatin1String("BINARY") ? QString() : name;
 }
 
 } // namespace
@@ -115,13 +102,15 @@ void WorkTableModel::readColumns()
 QString WorkTableModel::orderBy(const QList<OrderTerm>& terms) const
 {
     QStringList spelled;
+    QList<bool> keyed;
     for (const OrderTerm& t : terms) {
         const int c = fieldIndex(t.column);
         if (c < 0)
             throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(t.column), tableName_);
         spelled << fields_[c].name;
+        keyed << (!t.numeric && this->keyed(c));
     }
-    return orderByList(terms, spelled);
+    return orderByList(terms, spelled, keyed);
 }
 
 QString WorkTableModel::orderQuery() const
@@ -146,8 +135,25 @@ void WorkTableModel::readOrder()
     q.bindAll(values);
     QVector<qint64> ids;
     ids.reserve(rowids_.size());
-    while (q.next())
-        ids.append(q.asInt64(0));
+    {
+        // The rowids of every row in one hold of the connection, not one per
+        // row as Query::next takes it: the order of a large table is most of
+        // what opening it reads.
+        sqlite3* const db = connection_.handle();
+        sqlite3_stmt* const stmt = q.handle();
+        sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
+        sqlite3_mutex_enter(mutex);
+        const auto leave = qScopeGuard([mutex] { sqlite3_mutex_leave(mutex); });
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            ids.append(sqlite3_column_int64(stmt, 0));
+        if (rc != SQLITE_DONE) {
+            const db::Error error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+            sqlite3_reset(stmt);
+            throw error;
+        }
+        sqlite3_reset(stmt);
+    }
     rowids_ = std::move(ids);
     prefixQuery_ = {};
     lookupBuilt_ = false;
@@ -362,17 +368,48 @@ bool WorkTableModel::prefixBounded(int c) const
            && (fields_[c].collation == QLatin1String("SLOVAK") || fields_[c].collation == QLatin1String("NOCASE_SK"));
 }
 
+bool WorkTableModel::keyed(int c) const
+{
+    return fields_[c].collation == QLatin1String("SLOVAK");
+}
+
+QVariant WorkTableModel::prefixBound(int c, const QString& prefix) const
+{
+    // The key of a SLOVAK column (case does not change a key), else the
+    // lower-cased prefix.
+    return keyed(c) ? QVariant(db::slovakOrderKey(prefix)) : QVariant(prefix.toLower());
+}
+
+QString WorkTableModel::prefixSql(int c, const QString& prefix, bool like, const QString& selected,
+                                  QVariantList& values) const
+{
+    db::Condition condition = filter_;
+    if (like)
+        condition.startsWith(fields_[c].name, prefix, true);
+    const bool bounded = prefixBounded(c);
+    if (bounded && !keyed(c))
+        condition.add(fields_[c].name, db::Condition::Op::GreaterOrEqual, prefixBound(c, prefix));
+    QStringList where;
+    if (!condition.isEmpty())
+        where << condition.toSql(fieldNames(), values);
+    if (bounded && keyed(c)) {
+        // The order's index starts with the key, which never goes against the
+        // collation: the walk starts at the key of the bound.
+        where << QStringLiteral("SLOVAK_KEY(%1) >= ?").arg(db::quoteIdentifier(fields_[c].name));
+        values << prefixBound(c, prefix);
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, quotedTable());
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY ") + orderBy(order_) + QStringLiteral(" LIMIT 1");
+}
+
 QString WorkTableModel::locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const
 {
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
-    db::Condition condition = filter_;
-    condition.startsWith(fields_[c].name, prefix, true);
-    if (prefixBounded(c))
-        condition.add(fields_[c].name, db::Condition::Op::GreaterOrEqual, prefix.toLower());
-    return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-        .arg(quotedTable(), condition.toSql(fieldNames(), values), orderBy(order_));
+    return prefixSql(c, prefix, true, QStringLiteral("rowid"), values);
 }
 
 int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) const
@@ -382,23 +419,49 @@ int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) co
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
-    // A keystroke binds its values to the SQL made at the first one.
+    // A keystroke binds its values to the statements made at the first one.
     if (prefixQuery_.column != c) {
         PrefixQuery made;
         made.column = c;
         made.bounded = prefixBounded(c);
         QVariantList values;
-        made.sql = locatePrefixQuery(field, prefix, values);
+        made.sql = prefixSql(c, prefix, true, QStringLiteral("rowid"), values);
         values.resize(values.size() - (made.bounded ? 2 : 1));
         made.filterValues = values;
+        made.query = std::make_unique<db::Query>(connection_, made.sql);
+        if (made.bounded) {
+            QVariantList unused;
+            made.first = std::make_unique<db::Query>(
+                connection_, prefixSql(c, prefix, false, QStringLiteral("rowid, ") + db::quoteIdentifier(fields_[c].name),
+                                       unused));
+        }
         prefixQuery_ = std::move(made);
     }
-    QVariantList values = prefixQuery_.filterValues;
-    values << db::Condition::likePattern(prefix);
+    const QVariantList& filterValues = prefixQuery_.filterValues;
+    const int n = int(filterValues.size());
+    const QVariant bound = prefixQuery_.bounded ? prefixBound(c, prefix) : QVariant();
+    if (prefixQuery_.first) {
+        // The first row from the bound on is nearly always the one: its text
+        // is matched here as like() matches it, and only when it does not
+        // match does the walk go on in SQL.
+        db::Query& first = *prefixQuery_.first;
+        for (int i = 0; i < n; ++i)
+            first.bind(i, filterValues[i]);
+        first.bind(n, bound);
+        qint64 rowid = -1;
+        if (first.next() && sqlite3_column_type(first.handle(), 1) == SQLITE_TEXT
+            && db::startsWithNoCase(first.asString(1), prefix))
+            rowid = first.asInt64(0);
+        first.reset();
+        if (rowid >= 0)
+            return rowOfRowId(rowid);
+    }
+    db::Query& q = *prefixQuery_.query;
+    for (int i = 0; i < n; ++i)
+        q.bind(i, filterValues[i]);
+    q.bind(n, db::Condition::likePattern(prefix));
     if (prefixQuery_.bounded)
-        values << prefix.toLower();
-    db::Query q(connection_, prefixQuery_.sql);
-    q.bindAll(values);
+        q.bind(n + 1, bound);
     const qint64 rowid = q.next() ? q.asInt64(0) : -1;
     q.reset();
     return rowid < 0 ? -1 : rowOfRowId(rowid);

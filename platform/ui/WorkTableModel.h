@@ -103,7 +103,8 @@ public:
     // taken literally); -1 when there is none or the prefix is empty. One
     // query: when the field is the first, ascending text term of the order
     // and the column collates SLOVAK or NOCASE_SK, a lower bound on the
-    // lower-cased prefix lets SQLite start the walk of the order's index there.
+    // lower-cased prefix (on its SLOVAK_KEY for SLOVAK) lets SQLite start the
+    // walk of the order's index there.
     int locatePrefix(const QString& field, const QString& prefix) const;
     // The query locatePrefix runs, with its values (for checks of the plan).
     QString locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const;
@@ -246,6 +247,16 @@ private:
     QString orderBy(const QList<OrderTerm>& terms) const;
     void buildRowLookup() const;
     bool prefixBounded(int column) const;
+    // The column collates SLOVAK: its orders go by SLOVAK_KEY first.
+    bool keyed(int column) const;
+    // Where the walk of a prefix search may start: the prefix's key on a
+    // SLOVAK column, else the lower-cased prefix.
+    QVariant prefixBound(int column, const QString& prefix) const;
+    // The first row, in order, of a prefix search on the column: the rows of
+    // the filter from the bound on when there is one, with like only those
+    // that begin with the prefix. selected: what the query reads.
+    QString prefixSql(int column, const QString& prefix, bool like, const QString& selected,
+                      QVariantList& values) const;
     void leaveEditState();
     // Takes one row out of the rows shown (the table is not touched).
     void removeRowAt(int row);
@@ -272,13 +283,15 @@ private:
     mutable QHash<qint64, int> rowOfSparse_;
     mutable QHash<int, QVector<QVector<QVariant>>> blocks_; // block number -> rows of values
     mutable std::unique_ptr<db::Query> blockQuery_;
-    // The SQL of locatePrefix for the current order and filter, made at the
-    // first keystroke and reused until either changes.
+    // The statement of locatePrefix for the current order and filter,
+    // prepared at the first keystroke and reused until either changes.
     struct PrefixQuery {
         int column = -1;
         bool bounded = false;
         QString sql;
         QVariantList filterValues;
+        std::unique_ptr<db::Query> query;
+        std::unique_ptr<db::Query> first; // bounded: the first row from the bound on, and its text
     };
     mutable PrefixQuery prefixQuery_;
     mutable int blocksRead_ = 0;

@@ -24,20 +24,40 @@ bool allDescending(const QList<OrderTerm>& terms)
 
 } // namespace
 
-QString orderTermExpression(const OrderTerm& term, const QString& column)
+QStringList orderTermExpressions(const OrderTerm& term, const QString& column, bool keyed)
 {
     const QString quoted = db::quoteIdentifier(column);
-    return term.numeric ? QStringLiteral("CAST(%1 AS REAL)").arg(quoted) : quoted;
+    if (term.numeric)
+        return {QStringLiteral("CAST(%1 AS REAL)").arg(quoted)};
+    if (keyed)
+        return {QStringLiteral("SLOVAK_KEY(%1)").arg(quoted), quoted};
+    return {quoted};
 }
 
-QString orderByList(const QList<OrderTerm>& terms, const QStringList& columns)
+QString orderByList(const QList<OrderTerm>& terms, const QStringList& columns, const QList<bool>& keyed)
 {
     QStringList parts;
-    for (int i = 0; i < terms.size(); ++i)
-        parts << orderTermExpression(terms[i], columns.value(i, terms[i].column))
-                     + (terms[i].descending ? QStringLiteral(" DESC") : QString());
+    for (int i = 0; i < terms.size(); ++i) {
+        const QString direction = terms[i].descending ? QStringLiteral(" DESC") : QString();
+        for (const QString& e : orderTermExpressions(terms[i], columns.value(i, terms[i].column), keyed.value(i)))
+            parts << e + direction;
+    }
     parts << (allDescending(terms) ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
     return parts.join(QStringLiteral(", "));
+}
+
+QString declaredCollation(const db::Connection& connection, const QString& table, const QString& column)
+{
+    const char* collation = nullptr;
+    const QByteArray t = table.toUtf8();
+    const QByteArray c = column.toUtf8();
+    if (sqlite3_table_column_metadata(connection.handle(), "temp", t.constData(), c.constData(), nullptr,
+                                      &collation, nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || !collation)
+        return {};
+    const QString name = QString::fromUtf8(collation).toUpper();
+    return name == QLatin1String("BINARY") ? QString() : name;
 }
 
 QString indexName(const QString& indexFile, const QString& tag)
@@ -66,7 +86,9 @@ void createIndex(db::Connection& connection, const QString& table, const QString
             }
         if (spelled.isEmpty())
             throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(t.column), table);
-        parts << orderTermExpression(t, spelled) + (t.descending && !backwards ? QStringLiteral(" DESC") : QString());
+        const bool keyed = !t.numeric && declaredCollation(connection, table, spelled) == QLatin1String("SLOVAK");
+        for (const QString& e : orderTermExpressions(t, spelled, keyed))
+            parts << e + (t.descending && !backwards ? QStringLiteral(" DESC") : QString());
     }
     const QString name = db::quoteIdentifier(indexName(indexFile, tag));
     connection.exec(QStringLiteral("DROP INDEX IF EXISTS temp.") + name);

@@ -1,4 +1,5 @@
 #include "DbCollation.h"
+#include "DbCondition.h"
 #include "DbError.h"
 #include "DbFunctions.h"
 #include "DbTestSupport.h"
@@ -148,6 +149,24 @@ TEST_F(DbTest, LikeFoldsUnicodeCase)
     EXPECT_TRUE(scalar(c, "SELECT 'a' NOT LIKE NULL").isNull());
     EXPECT_EQ(scalar(c, "SELECT 'Žilina' NOT LIKE 'ž%'").toInt(), 0);
     EXPECT_THROW(scalar(c, "SELECT 'a' LIKE 'a' ESCAPE 'xy'"), db::Error);
+}
+
+// The prefix test of a search is LIKE on the escaped prefix and '%'.
+TEST(DbCollation, StartsWithNoCaseIsLikeOnTheEscapedPrefix)
+{
+    const QStringList texts = {"", "a", "A", "ab", "Škoda", "ŠKODA a.s.", "škod", "čaj", "Čaj", "caj", "chlieb",
+                               "100% čaj", "100 čaj", "x_2", "xy2", "a\\b", "ab\\", "a😀b", "A😀B", "😀",
+                               "ǅemal", "ǆemal", "ß", "SS", "İstanbul", "istanbul", "ΣΊΣΥΦΟΣ", "σίσυφος"};
+    QStringList prefixes = texts;
+    prefixes << "%" << "_" << "\\" << "a%" << "x_" << "100%" << "šk" << "ČA" << "c" << "CH" << "a😀" << QStringLiteral("a") + QChar(0xd83d);
+    for (const QString& text : texts)
+        for (const QString& prefix : prefixes) {
+            if (prefix.isEmpty())
+                continue;
+            EXPECT_EQ(db::startsWithNoCase(text, prefix),
+                      db::likeMatches(db::Condition::likePattern(prefix), text, U'\\'))
+                << text.toStdString() << " / " << prefix.toStdString();
+        }
 }
 
 TEST_F(DbTest, RegisteredFunctionsReachConnectionsOpenedAfterwards)

@@ -1,5 +1,6 @@
 #include "WorkTableModel.h"
 
+#include "DbCollation.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -262,6 +263,19 @@ TEST_F(WorkTableOrderTest, AnIndexOfTheTermsGivesTheOrderWithoutSorting)
     db::Query q(conn, QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE name = 'f:t'"));
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(q.asString(0).contains(QStringLiteral("CAST(\"Suma\" AS REAL)")));
+    // A text term on a SLOVAK column indexes its key, then the column; on
+    // any other column the column alone.
+    const auto indexSql = [&](const QString& tag) {
+        db::Query sql(conn, QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE name = ?"));
+        sql.bind(0, ui::indexName(QStringLiteral("f"), tag));
+        return sql.next() ? sql.asString(0) : QString();
+    };
+    ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("f"), QStringLiteral("k"), {T{"kod", false, true}});
+    EXPECT_TRUE(indexSql("k").endsWith(QStringLiteral("(SLOVAK_KEY(\"Kod\"), \"Kod\")"))) << indexSql("k").toStdString();
+    ui::createIndex(conn, QStringLiteral("#TempSums"), QStringLiteral("f"), QStringLiteral("s"), {T{"Suma"}});
+    EXPECT_TRUE(indexSql("s").endsWith(QStringLiteral("(\"Suma\")"))) << indexSql("s").toStdString();
+    EXPECT_EQ(ui::orderByList({T{"Kod", false, true}, T{"Suma", true}}, {"Kod", "Suma"}, {true, false}),
+              QStringLiteral("SLOVAK_KEY(\"Kod\") DESC, \"Kod\" DESC, CAST(\"Suma\" AS REAL), rowid"));
     EXPECT_THROW(ui::createIndex(conn, QStringLiteral("#TempSums"), "f", "u", {T{"Nic"}}), db::Error);
     EXPECT_THROW(ui::createIndex(conn, QStringLiteral("#NoTable"), "f", "u", {T{"Kod"}}), db::Error);
 }
@@ -343,15 +357,15 @@ TEST_F(WorkTableOrderTest, LocatePrefixFindsTheFirstMatchInOrder)
     }
     EXPECT_THROW(m.locatePrefix(QStringLiteral("Nic"), QStringLiteral("a")), db::Error);
 
-    // With an ascending text order the walk starts at the bound, on the index.
+    // With an ascending text order the walk starts at the bound, on the index
+    // (at the bound's key: the SLOVAK index starts with the key).
     m.setFilter(db::Condition());
     m.setOrder({T{"Kod"}});
     QVariantList values;
     const QString sql = m.locatePrefixQuery(QStringLiteral("Kod"), QStringLiteral("Ch"), values);
-    EXPECT_EQ(values.last(), QVariant(QStringLiteral("ch")));
+    EXPECT_EQ(values.last(), QVariant(db::slovakOrderKey(QStringLiteral("ch"))));
     const QString detail = plan(sql, values);
-    EXPECT_TRUE(detail.contains(QStringLiteral("f:Kod"))) << detail.toStdString();
-    EXPECT_TRUE(detail.contains(QStringLiteral("Kod>?"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("f:Kod (<expr>>?)"))) << detail.toStdString();
     EXPECT_FALSE(detail.contains(QStringLiteral("TEMP B-TREE"))) << detail.toStdString();
 }
 
