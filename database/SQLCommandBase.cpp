@@ -1,6 +1,7 @@
 #include "SQLCommandBase.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbFunctions.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -11,6 +12,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <optional>
+
+#include <sqlite3.h>
 
 namespace sqlcmd {
 
@@ -381,6 +386,81 @@ int clearNullLogicals(db::Connection& conn)
                       .arg(db::quoteIdentifier(f.table), db::quoteIdentifier(f.column)));
     tx.commit();
     return int(fixes.size());
+}
+
+namespace {
+
+qint64 schemaVersion(db::Connection& conn)
+{
+    db::Query q(conn, QStringLiteral("PRAGMA main.schema_version"));
+    return q.next() ? q.asInt64(0) : 0;
+}
+
+bool hasFlagsColumn(db::Connection& conn)
+{
+    for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbVerzia")))
+        if (c.name.compare(kFlagsSchemaVersionColumn, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// What tbVerzia's first row records: nothing when there is no row.
+struct FlagsRecord {
+    bool row = false;
+    QVariant schemaVersion;
+};
+
+FlagsRecord flagsRecord(db::Connection& conn)
+{
+    FlagsRecord r;
+    const bool column = hasFlagsColumn(conn);
+    db::Query q(conn, QStringLiteral("SELECT %1 FROM tbVerzia ORDER BY rowid LIMIT 1")
+                          .arg(column ? db::quoteIdentifier(kFlagsSchemaVersionColumn) : QStringLiteral("NULL")));
+    if (q.next()) {
+        r.row = true;
+        r.schemaVersion = q.value(0);
+    }
+    return r;
+}
+
+bool flagsCurrent(db::Connection& conn, const FlagsRecord& r)
+{
+    return r.row && !r.schemaVersion.isNull() && r.schemaVersion.toLongLong() == schemaVersion(conn);
+}
+
+} // namespace
+
+int clearNullLogicalsOnce(db::Connection& conn)
+{
+    // Read first: a current file takes no write lock.
+    const FlagsRecord first = flagsRecord(conn);
+    if (flagsCurrent(conn, first))
+        return 0;
+    // Nowhere to keep the record: checked as every time, only read when healthy.
+    if (!first.row)
+        return clearNullLogicals(conn);
+    std::optional<db::Transaction> tx;
+    try {
+        tx.emplace(conn);
+    } catch (const db::Error& e) {
+        if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+            throw;
+        // Another program is writing: a healthy file is still only read, and
+        // the record waits for a later connect.
+        return clearNullLogicals(conn);
+    }
+    // Another user may have done it since the read.
+    if (flagsCurrent(conn, flagsRecord(conn)))
+        return 0;
+    const int cleared = clearNullLogicals(conn);
+    if (!hasFlagsColumn(conn))
+        conn.exec(QStringLiteral("ALTER TABLE tbVerzia ADD COLUMN %1 INTEGER")
+                      .arg(db::quoteIdentifier(kFlagsSchemaVersionColumn)));
+    // Read after the column is added, which changes it.
+    conn.execute({QStringLiteral("UPDATE tbVerzia SET %1 = ?").arg(db::quoteIdentifier(kFlagsSchemaVersionColumn)),
+                  {schemaVersion(conn)}});
+    tx->commit();
+    return cleared;
 }
 
 namespace {

@@ -4,7 +4,11 @@
 #include "DataModuleTestSupport.h"
 
 #include "DataModule_Ads.h"
+#include "ExceptionU.h"
+#include "ProgramInfo.h"
+#include "SQLCommandBase.h"
 #include "SQLCommandU.h"
+#include "TemplateDatabaseU.h"
 #include "YearDbFixture.h"
 #include "YearSchemaU.h"
 
@@ -74,6 +78,7 @@ TEST_F(LogicalFlagsTest, AnEntrySavedWithAnEmptyFlagIsInTheGridAndCountedOnce)
 
 // ---- The one-time fix at connect ------------------------------------------------
 
+// A year in use: connected once, so its flags are recorded as checked.
 class YearConnectFlagsTest : public UsedYearDbTest {
 protected:
     // NULLs left in the logical columns of every year table.
@@ -92,29 +97,158 @@ protected:
         return n;
     }
 
+    // What the file records, and its schema version now.
+    QVariant recorded()
+    {
+        db::Connection c(path, db::OpenMode::ReadWrite);
+        for (const db::ColumnInfo& col : c.columns(QStringLiteral("tbVerzia")))
+            if (col.name == sqlcmd::kFlagsSchemaVersionColumn)
+                return scalar(c, QStringLiteral("SELECT %1 FROM tbVerzia").arg(col.name));
+        return QVariant();
+    }
+    qint64 schemaVersion()
+    {
+        db::Connection c(path, db::OpenMode::ReadWrite);
+        return scalar(c, QStringLiteral("PRAGMA schema_version")).toLongLong();
+    }
+
+    void exec(const QString& sql)
+    {
+        db::Connection c(path, db::OpenMode::ReadWrite);
+        c.exec(sql);
+    }
+
+    // Empty flags as saves of an older program left them.
+    static QString nullRows()
+    {
+        return QStringLiteral("INSERT INTO tbUctovDennik (ID, Ciastka, UctNaMesiac_FK, OldYear) VALUES (1, 5, 2, NULL);"
+                              "INSERT INTO tbKnihFaktur (ID, DennikCislo, Storno, Zalohova, OldYear) "
+                              "VALUES (1, 51, NULL, NULL, 0);"
+                              "UPDATE tbSadzDph SET AktivInactiv = NULL;");
+    }
 };
 
-TEST_F(YearConnectFlagsTest, NullFlagsAreSetToFalseAtConnectAndAHealthyFileIsNotWritten)
+TEST_F(YearConnectFlagsTest, AYearInUseIsRecordedAsCheckedAndItsConnectWritesNothing)
 {
+    EXPECT_EQ(recorded(), QVariant(schemaVersion()));
     const QByteArray healthy = fileHash(path);
     connectAndClose();
     EXPECT_EQ(fileHash(path), healthy);
+}
 
-    {
-        db::Connection c(path, db::OpenMode::ReadWrite);
-        c.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Ciastka, UctNaMesiac_FK, OldYear) VALUES (1, 5, 2, NULL);"
-                              "INSERT INTO tbKnihFaktur (ID, DennikCislo, Storno, Zalohova, OldYear) "
-                              "VALUES (1, 51, NULL, NULL, 0);"
-                              "UPDATE tbSadzDph SET AktivInactiv = NULL;"));
-    }
+TEST_F(YearConnectFlagsTest, AnOlderFileHasItsNullFlagsSetToFalseOnceAndRecorded)
+{
+    // Saved before the record existed.
+    exec(QStringLiteral("ALTER TABLE tbVerzia DROP COLUMN ") + sqlcmd::kFlagsSchemaVersionColumn);
+    exec(nullRows());
+    ASSERT_FALSE(recorded().isValid());
     ASSERT_GE(nullFlags(), 3);
+
     connectAndClose();
     EXPECT_EQ(nullFlags(), 0);
+    EXPECT_EQ(recorded(), QVariant(schemaVersion()));
+    // The version stays what the program checks.
+    {
+        db::Connection c(path, db::OpenMode::ReadWrite);
+        EXPECT_EQ(scalar(c, QStringLiteral("SELECT version FROM tbVerzia LIMIT 1")).toString(),
+                  platform::programVersion());
+    }
 
-    // Fixed once: the next connect finds nothing to do.
+    // Done once: the next connect finds nothing to do.
     const QByteArray fixed = fileHash(path);
     connectAndClose();
     EXPECT_EQ(fileHash(path), fixed);
+}
+
+TEST_F(YearConnectFlagsTest, ACurrentFileIsNotReadForEmptyFlagsAgain)
+{
+    // Written behind the program's back with the schema as it was: the
+    // connect does not look, which shows in the flags left as they are.
+    exec(nullRows());
+    const QVariant before = recorded();
+    const QByteArray written = fileHash(path);
+    connectAndClose();
+    EXPECT_GE(nullFlags(), 3);
+    EXPECT_EQ(recorded(), before);
+    EXPECT_EQ(fileHash(path), written);
+}
+
+TEST_F(YearConnectFlagsTest, AChangeOfTheSchemaHasTheFileCheckedAgain)
+{
+    struct Case {
+        const char* name;
+        QString change;
+        QString emptyLeft; // counts the flags a new column left empty
+    };
+    const Case cases[] = {
+        // As the update tool upgrades a file: its script, then every view made again.
+        {"an upgrade",
+         nullRows() + QStringLiteral("DROP VIEW IF EXISTS SaldoOdberateliaZauct;"
+                                     "CREATE VIEW SaldoOdberateliaZauct AS SELECT 1 AS faktID;"),
+         QStringLiteral("SELECT 0")},
+        // A flag added to rows that are there: empty in each.
+        {"a flag added",
+         QStringLiteral("ALTER TABLE tbKnihFaktur ADD COLUMN Prenesena LOGICAL;"
+                        "INSERT INTO tbKnihFaktur (ID, DennikCislo) VALUES (2, 50);"),
+         QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE Prenesena IS NULL")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 checked = schemaVersion();
+        exec(c.change);
+        ASSERT_NE(schemaVersion(), checked);
+        connectAndClose();
+        EXPECT_EQ(nullFlags(), 0);
+        {
+            db::Connection conn(path, db::OpenMode::ReadWrite);
+            EXPECT_EQ(scalar(conn, c.emptyLeft).toInt(), 0);
+        }
+        EXPECT_EQ(recorded(), QVariant(schemaVersion()));
+    }
+}
+
+TEST_F(YearConnectFlagsTest, ADamagedYearIsRefusedThoughRecordedAsChecked)
+{
+    // Enough entries that the middle of the file holds them.
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                        " INSERT INTO tbUctovDennik (ID, Popis, Ciastka, UctNaMesiac_FK)"
+                        " SELECT i, printf('Zápis %05d %.100c', i, 'x'), i, 2 FROM n;"));
+    connectAndClose();
+    ASSERT_EQ(recorded(), QVariant(schemaVersion()));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 4096 / 2 * 4096);
+        f.write(QByteArray(3 * 4096, '\x5a'));
+    }
+    const QByteArray damaged = fileHash(path);
+    TDM_AdsConn dm;
+    try {
+        dm.setConnectToDefDBWithReindex(path, stADS_LOCAL, "", "");
+        ADD_FAILURE() << "connected";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().endsWith(
+            QStringLiteral("Súbor databázy %1 je poškodený alebo nie je databázou programu. Obnovte ho zo zálohy.")
+                .arg(path)))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(dm.getAdsConnection().isOpen());
+    EXPECT_EQ(fileHash(path), damaged);
+}
+
+TEST_F(YearConnectFlagsTest, AFileMadeFromTheTemplateIsCheckedAtItsFirstConnect)
+{
+    // A new year, with rows a transfer brought over from a year never
+    // connected since empty flags were cleared.
+    path = folder.filePath(QStringLiteral("WivoDB2025/WivoDB2025.add"));
+    ASSERT_TRUE(templatedb::createYearDatabaseFromTemplate(path));
+    EXPECT_FALSE(recorded().isValid());
+    exec(nullRows());
+    ASSERT_GE(nullFlags(), 3);
+
+    connectAndClose();
+    EXPECT_EQ(nullFlags(), 0);
+    EXPECT_EQ(recorded(), QVariant(schemaVersion()));
 }
 
 } // namespace
