@@ -390,42 +390,24 @@ int clearNullLogicals(db::Connection& conn)
 
 namespace {
 
-qint64 schemaVersion(db::Connection& conn)
-{
-    db::Query q(conn, QStringLiteral("PRAGMA main.schema_version"));
-    return q.next() ? q.asInt64(0) : 0;
-}
-
 bool hasFlagsColumn(db::Connection& conn)
 {
     for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbVerzia")))
-        if (c.name.compare(kFlagsSchemaVersionColumn, Qt::CaseInsensitive) == 0)
+        if (c.name.compare(kFlagsCheckedVersionColumn, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-// What tbVerzia's first row records: nothing when there is no row.
-struct FlagsRecord {
-    bool row = false;
-    QVariant schemaVersion;
-};
-
-FlagsRecord flagsRecord(db::Connection& conn)
+// Whether tbVerzia's first row records the check under its own version;
+// nullopt when there is no row to keep a record in.
+std::optional<bool> flagsCurrent(db::Connection& conn)
 {
-    FlagsRecord r;
-    const bool column = hasFlagsColumn(conn);
-    db::Query q(conn, QStringLiteral("SELECT %1 FROM tbVerzia ORDER BY rowid LIMIT 1")
-                          .arg(column ? db::quoteIdentifier(kFlagsSchemaVersionColumn) : QStringLiteral("NULL")));
-    if (q.next()) {
-        r.row = true;
-        r.schemaVersion = q.value(0);
-    }
-    return r;
-}
-
-bool flagsCurrent(db::Connection& conn, const FlagsRecord& r)
-{
-    return r.row && !r.schemaVersion.isNull() && r.schemaVersion.toLongLong() == schemaVersion(conn);
+    const QString recorded =
+        hasFlagsColumn(conn) ? db::quoteIdentifier(kFlagsCheckedVersionColumn) : QStringLiteral("NULL");
+    db::Query q(conn, QStringLiteral("SELECT %1 = version FROM tbVerzia ORDER BY rowid LIMIT 1").arg(recorded));
+    if (!q.next())
+        return std::nullopt;
+    return q.asInt64(0) == 1;
 }
 
 } // namespace
@@ -433,11 +415,11 @@ bool flagsCurrent(db::Connection& conn, const FlagsRecord& r)
 int clearNullLogicalsOnce(db::Connection& conn)
 {
     // Read first: a current file takes no write lock.
-    const FlagsRecord first = flagsRecord(conn);
-    if (flagsCurrent(conn, first))
+    const std::optional<bool> current = flagsCurrent(conn);
+    if (current.value_or(false))
         return 0;
     // Nowhere to keep the record: checked as every time, only read when healthy.
-    if (!first.row)
+    if (!current)
         return clearNullLogicals(conn);
     std::optional<db::Transaction> tx;
     try {
@@ -445,20 +427,16 @@ int clearNullLogicalsOnce(db::Connection& conn)
     } catch (const db::Error& e) {
         if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
             throw;
-        // Another program is writing: a healthy file is still only read, and
-        // the record waits for a later connect.
         return clearNullLogicals(conn);
     }
     // Another user may have done it since the read.
-    if (flagsCurrent(conn, flagsRecord(conn)))
+    if (flagsCurrent(conn).value_or(false))
         return 0;
     const int cleared = clearNullLogicals(conn);
     if (!hasFlagsColumn(conn))
-        conn.exec(QStringLiteral("ALTER TABLE tbVerzia ADD COLUMN %1 INTEGER")
-                      .arg(db::quoteIdentifier(kFlagsSchemaVersionColumn)));
-    // Read after the column is added, which changes it.
-    conn.execute({QStringLiteral("UPDATE tbVerzia SET %1 = ?").arg(db::quoteIdentifier(kFlagsSchemaVersionColumn)),
-                  {schemaVersion(conn)}});
+        conn.exec(QStringLiteral("ALTER TABLE tbVerzia ADD COLUMN %1 TEXT")
+                      .arg(db::quoteIdentifier(kFlagsCheckedVersionColumn)));
+    conn.exec(QStringLiteral("UPDATE tbVerzia SET %1 = version").arg(db::quoteIdentifier(kFlagsCheckedVersionColumn)));
     tx->commit();
     return cleared;
 }

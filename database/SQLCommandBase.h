@@ -140,17 +140,20 @@ void runOperation(db::Connection& conn, const Operation& op);
 // unwritten. For files saved before empty flags were written as 0.
 int clearNullLogicals(db::Connection& conn);
 
-// The column of tbVerzia that keeps the schema version (PRAGMA
-// schema_version) under which the file's flags were last found free of
-// NULLs; an older file lacks it.
-inline const QString kFlagsSchemaVersionColumn = QStringLiteral("flagsSchemaVersion");
+// The column of tbVerzia that keeps the version (tbVerzia.version) under
+// which the file's flags were last found free of NULLs: the program's own
+// saves leave none, so a file is checked again only when it comes from
+// elsewhere. A file made from the template has it from the start.
+inline const QString kFlagsCheckedVersionColumn = QStringLiteral("flagsCheckedVersion");
 // clearNullLogicals as a one-time upgrade of a year database: done, and
-// recorded in tbVerzia's row, when the file carries no record of it or when
-// its schema has changed since (an upgrade that added a column, a file made
-// from the template, a copy); otherwise the tables are not read at all.
-// The record is added to tbVerzia when missing; a file without a tbVerzia
-// row has nowhere to keep it and is checked each time. Only a file with work
-// to do is written, in one transaction. Returns clearNullLogicals' count.
+// recorded in tbVerzia, when the file carries no record of it (saved before
+// the record existed) or one of another version (upgraded since by the
+// update tool, whose script may add flags); otherwise the tables are not
+// read at all. The record's column is added to tbVerzia when missing; a file
+// without a tbVerzia row has nowhere to keep it and is checked each time.
+// Only a file with work to do is written, in one transaction; while another
+// program holds the write lock, a healthy file is only read and the record
+// waits for a later connect. Returns clearNullLogicals' count.
 int clearNullLogicalsOnce(db::Connection& conn);
 
 // The month turnover columns of tbUctOsnova ("MaDatJan", "DalJan", ...

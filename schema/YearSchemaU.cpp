@@ -167,7 +167,9 @@ QList<TableDef> makeTableDefs()
         table("tbDanUrad", {I("ID"), M("Nazov"), M("Ulica"), M("PSC"), M("Miesto"), M("Fax")}),
         table("tbSKNace", {I("ID"), M("Code"), M("OfficialTitle"), S("ModifyDate")}),
         table("tbOrg", {I("ID"), M("Ico")}),
-        table("tbVerzia", {I("ID"), M("version")}),
+        // The version whose empty flags the file was last cleared of
+        // (sqlcmd::clearNullLogicalsOnce); a new file has none.
+        table("tbVerzia", {I("ID"), M("version"), M("flagsCheckedVersion")}),
         table("tbEditedFormular", {I("ID")}),
         table("tbFaMatch", {I("ID"), I("oldID"), I("newID")}),
         table("tbJRMatch", {I("ID"), I("oldID"), I("newID")}),

@@ -97,19 +97,29 @@ protected:
         return n;
     }
 
-    // What the file records, and its schema version now.
+    // The version the file records its flags checked under, and its version.
     QVariant recorded()
     {
         db::Connection c(path, db::OpenMode::ReadWrite);
         for (const db::ColumnInfo& col : c.columns(QStringLiteral("tbVerzia")))
-            if (col.name == sqlcmd::kFlagsSchemaVersionColumn)
+            if (col.name == sqlcmd::kFlagsCheckedVersionColumn)
                 return scalar(c, QStringLiteral("SELECT %1 FROM tbVerzia").arg(col.name));
         return QVariant();
     }
-    qint64 schemaVersion()
+    QVariant version()
     {
         db::Connection c(path, db::OpenMode::ReadWrite);
-        return scalar(c, QStringLiteral("PRAGMA schema_version")).toLongLong();
+        return scalar(c, QStringLiteral("SELECT version FROM tbVerzia"));
+    }
+
+    // Rows the connect of the file changes, its triggers' included.
+    qint64 rowsChangedByConnect()
+    {
+        TDM_AdsConn dm;
+        EXPECT_TRUE(dm.setConnectToDefDBWithReindex(path, stADS_LOCAL, "", ""));
+        const qint64 changed = scalar(dm.getAdsConnection(), QStringLiteral("SELECT total_changes()")).toLongLong();
+        dm.adsDisconnect();
+        return changed;
     }
 
     void exec(const QString& sql)
@@ -130,7 +140,7 @@ protected:
 
 TEST_F(YearConnectFlagsTest, AYearInUseIsRecordedAsCheckedAndItsConnectWritesNothing)
 {
-    EXPECT_EQ(recorded(), QVariant(schemaVersion()));
+    EXPECT_EQ(recorded(), QVariant(platform::programVersion()));
     const QByteArray healthy = fileHash(path);
     connectAndClose();
     EXPECT_EQ(fileHash(path), healthy);
@@ -139,20 +149,16 @@ TEST_F(YearConnectFlagsTest, AYearInUseIsRecordedAsCheckedAndItsConnectWritesNot
 TEST_F(YearConnectFlagsTest, AnOlderFileHasItsNullFlagsSetToFalseOnceAndRecorded)
 {
     // Saved before the record existed.
-    exec(QStringLiteral("ALTER TABLE tbVerzia DROP COLUMN ") + sqlcmd::kFlagsSchemaVersionColumn);
+    exec(QStringLiteral("ALTER TABLE tbVerzia DROP COLUMN ") + sqlcmd::kFlagsCheckedVersionColumn);
     exec(nullRows());
     ASSERT_FALSE(recorded().isValid());
     ASSERT_GE(nullFlags(), 3);
 
     connectAndClose();
     EXPECT_EQ(nullFlags(), 0);
-    EXPECT_EQ(recorded(), QVariant(schemaVersion()));
+    EXPECT_EQ(recorded(), QVariant(platform::programVersion()));
     // The version stays what the program checks.
-    {
-        db::Connection c(path, db::OpenMode::ReadWrite);
-        EXPECT_EQ(scalar(c, QStringLiteral("SELECT version FROM tbVerzia LIMIT 1")).toString(),
-                  platform::programVersion());
-    }
+    EXPECT_EQ(version(), QVariant(platform::programVersion()));
 
     // Done once: the next connect finds nothing to do.
     const QByteArray fixed = fileHash(path);
@@ -173,37 +179,33 @@ TEST_F(YearConnectFlagsTest, ACurrentFileIsNotReadForEmptyFlagsAgain)
     EXPECT_EQ(fileHash(path), written);
 }
 
-TEST_F(YearConnectFlagsTest, AChangeOfTheSchemaHasTheFileCheckedAgain)
+TEST_F(YearConnectFlagsTest, AFileUpgradedByTheUpdateToolIsCheckedAgain)
 {
     struct Case {
         const char* name;
-        QString change;
+        QString script;    // what the upgrade's script leaves
         QString emptyLeft; // counts the flags a new column left empty
     };
     const Case cases[] = {
-        // As the update tool upgrades a file: its script, then every view made again.
-        {"an upgrade",
-         nullRows() + QStringLiteral("DROP VIEW IF EXISTS SaldoOdberateliaZauct;"
-                                     "CREATE VIEW SaldoOdberateliaZauct AS SELECT 1 AS faktID;"),
-         QStringLiteral("SELECT 0")},
-        // A flag added to rows that are there: empty in each.
-        {"a flag added",
+        {"rows with empty flags", nullRows(), QStringLiteral("SELECT 0")},
+        {"a flag added to rows that are there",
          QStringLiteral("ALTER TABLE tbKnihFaktur ADD COLUMN Prenesena LOGICAL;"
                         "INSERT INTO tbKnihFaktur (ID, DennikCislo) VALUES (2, 50);"),
          QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE Prenesena IS NULL")},
     };
+    int upgrade = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 checked = schemaVersion();
-        exec(c.change);
-        ASSERT_NE(schemaVersion(), checked);
+        // The tool runs its script and stamps the version it upgraded to.
+        const QString upgradedTo = QStringLiteral("9.9.9.%1").arg(++upgrade);
+        exec(c.script + QStringLiteral("UPDATE tbVerzia SET version = '%1';").arg(upgradedTo));
         connectAndClose();
         EXPECT_EQ(nullFlags(), 0);
         {
             db::Connection conn(path, db::OpenMode::ReadWrite);
             EXPECT_EQ(scalar(conn, c.emptyLeft).toInt(), 0);
         }
-        EXPECT_EQ(recorded(), QVariant(schemaVersion()));
+        EXPECT_EQ(recorded(), QVariant(upgradedTo));
     }
 }
 
@@ -214,7 +216,7 @@ TEST_F(YearConnectFlagsTest, ADamagedYearIsRefusedThoughRecordedAsChecked)
                         " INSERT INTO tbUctovDennik (ID, Popis, Ciastka, UctNaMesiac_FK)"
                         " SELECT i, printf('Zápis %05d %.100c', i, 'x'), i, 2 FROM n;"));
     connectAndClose();
-    ASSERT_EQ(recorded(), QVariant(schemaVersion()));
+    ASSERT_EQ(recorded(), version());
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -236,19 +238,13 @@ TEST_F(YearConnectFlagsTest, ADamagedYearIsRefusedThoughRecordedAsChecked)
     EXPECT_EQ(fileHash(path), damaged);
 }
 
-TEST_F(YearConnectFlagsTest, AFileMadeFromTheTemplateIsCheckedAtItsFirstConnect)
+TEST_F(YearConnectFlagsTest, AFileMadeFromTheTemplateIsRecordedAsCheckedFromTheStart)
 {
-    // A new year, with rows a transfer brought over from a year never
-    // connected since empty flags were cleared.
     path = folder.filePath(QStringLiteral("WivoDB2025/WivoDB2025.add"));
     ASSERT_TRUE(templatedb::createYearDatabaseFromTemplate(path));
-    EXPECT_FALSE(recorded().isValid());
-    exec(nullRows());
-    ASSERT_GE(nullFlags(), 3);
-
-    connectAndClose();
-    EXPECT_EQ(nullFlags(), 0);
-    EXPECT_EQ(recorded(), QVariant(schemaVersion()));
+    EXPECT_EQ(recorded(), QVariant(platform::programVersion()));
+    EXPECT_EQ(rowsChangedByConnect(), 0);
+    EXPECT_EQ(recorded(), QVariant(platform::programVersion()));
 }
 
 } // namespace
