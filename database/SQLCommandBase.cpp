@@ -410,6 +410,18 @@ std::optional<bool> flagsCurrent(db::Connection& conn)
     return q.asInt64(0) == 1;
 }
 
+// The record is worth no wait for another program's write lock.
+class NoBusyWait {
+public:
+    explicit NoBusyWait(db::Connection& conn) : handle_(conn.handle()) { sqlite3_busy_timeout(handle_, 0); }
+    ~NoBusyWait() { sqlite3_busy_timeout(handle_, db::Connection::busyTimeoutMs()); }
+    NoBusyWait(const NoBusyWait&) = delete;
+    NoBusyWait& operator=(const NoBusyWait&) = delete;
+
+private:
+    sqlite3* handle_;
+};
+
 } // namespace
 
 int clearNullLogicalsOnce(db::Connection& conn)
@@ -423,10 +435,13 @@ int clearNullLogicalsOnce(db::Connection& conn)
         return clearNullLogicals(conn);
     std::optional<db::Transaction> tx;
     try {
+        const NoBusyWait noWait(conn);
         tx.emplace(conn);
     } catch (const db::Error& e) {
         if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
             throw;
+        // Another program is writing: a healthy file is only read, as ever,
+        // and the record waits for a later connect.
         return clearNullLogicals(conn);
     }
     // Another user may have done it since the read.

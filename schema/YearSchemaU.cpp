@@ -167,8 +167,8 @@ QList<TableDef> makeTableDefs()
         table("tbDanUrad", {I("ID"), M("Nazov"), M("Ulica"), M("PSC"), M("Miesto"), M("Fax")}),
         table("tbSKNace", {I("ID"), M("Code"), M("OfficialTitle"), S("ModifyDate")}),
         table("tbOrg", {I("ID"), M("Ico")}),
-        // The version whose empty flags the file was last cleared of
-        // (sqlcmd::clearNullLogicalsOnce); a new file has none.
+        // The version under which the file was last found free of empty
+        // flags (sqlcmd::clearNullLogicalsOnce); a new file is, by its seed.
         table("tbVerzia", {I("ID"), M("version"), M("flagsCheckedVersion")}),
         table("tbEditedFormular", {I("ID")}),
         table("tbFaMatch", {I("ID"), I("oldID"), I("newID")}),

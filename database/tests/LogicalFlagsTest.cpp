@@ -166,6 +166,23 @@ TEST_F(YearConnectFlagsTest, AnOlderFileHasItsNullFlagsSetToFalseOnceAndRecorded
     EXPECT_EQ(fileHash(path), fixed);
 }
 
+TEST_F(YearConnectFlagsTest, AnOlderFileThatAnotherProgramWritesIsConnectedAndRecordedLater)
+{
+    exec(QStringLiteral("ALTER TABLE tbVerzia DROP COLUMN ") + sqlcmd::kFlagsCheckedVersionColumn);
+    {
+        ShortLockWait shortWait;
+        db::Connection writer(path);
+        writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        TDM_AdsConn dm;
+        EXPECT_TRUE(dm.setConnectToDefDBWithReindex(path, stADS_LOCAL, "", ""));
+        dm.adsDisconnect();
+        writer.exec(QStringLiteral("ROLLBACK"));
+    }
+    EXPECT_FALSE(recorded().isValid());
+    connectAndClose();
+    EXPECT_EQ(recorded(), QVariant(platform::programVersion()));
+}
+
 TEST_F(YearConnectFlagsTest, ACurrentFileIsNotReadForEmptyFlagsAgain)
 {
     // Written behind the program's back with the schema as it was: the
