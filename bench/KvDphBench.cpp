@@ -1,6 +1,6 @@
 // One build of the ten sections of the VAT control statement for March 2025
-// (nine section queries, ten work tables made, filled and indexed beside the
-// ones in use, then put in their place in one transaction), against one
+// (nine section queries, ten work tables made in place of the ones in use,
+// filled and indexed, all in one transaction), against one
 // plain select of the month's VAT lines joined with their invoices, stepped
 // through. The year holds 20,000 invoices in the books 50 to 53 over 500
 // partners, March holding 2,000 of them, and 4,000 cash documents spread
@@ -9,7 +9,7 @@
 // some half deductible, some cash lines at 3000 or more.
 //
 //   ratio     build time / plain select time, both measured in one run
-//             (goal: within 10)
+//             (goal: within 7)
 //   build_ms, select_ms   the two sides per iteration
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"

@@ -169,8 +169,10 @@ bool TDM_AdsConn::setConnectToDefDBWithReindex(const QString& fileName, TAdsServ
         if (!datamodule::databaseFileExists(fileName))
             return false;
         datamodule::openCheckedDatabase(AdsConnection1, fileName, datamodule::yearDatabaseTables());
-        // Flags left empty by older saves read as false everywhere.
-        sqlcmd::clearNullLogicals(AdsConnection1);
+        // Flags left empty by older saves read as false everywhere. Once per
+        // file (and after a change of its schema): a scan of a large year
+        // would cost as much as its quick check on every start.
+        sqlcmd::clearNullLogicalsOnce(AdsConnection1);
         // Files made before the invoice-related accounts were seeded get them,
         // or no journal side would ever name an invoice.
         datamodule::doplnitUctySuvisiacKnihFakt(AdsConnection1);

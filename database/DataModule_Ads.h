@@ -45,8 +45,10 @@ public:
     // disconnected. The server types, user and password are not used.
     bool setConnectToDefDB(const QString& fileName, TAdsServerTypes srTyp, const QString& userName,
                            const QString& passw);
-    // Connects as setConnectToDefDB, lists the tables, reindexes them when
-    // their indexes are outdated and removes the item-lines work table.
+    // Connects as setConnectToDefDB, clears empty flags of a file not yet
+    // recorded as checked (sqlcmd::clearNullLogicalsOnce), lists the tables,
+    // reindexes them when their indexes are outdated and removes the
+    // item-lines work table.
     bool setConnectToDefDBWithReindex(const QString& fileName, TAdsServerTypes srTyp,
                                       const QString& userName, const QString& passw);
     void adsDisconnect();

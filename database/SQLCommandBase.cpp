@@ -1,6 +1,7 @@
 #include "SQLCommandBase.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbFunctions.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -11,6 +12,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <optional>
+
+#include <sqlite3.h>
 
 namespace sqlcmd {
 
@@ -381,6 +386,74 @@ int clearNullLogicals(db::Connection& conn)
                       .arg(db::quoteIdentifier(f.table), db::quoteIdentifier(f.column)));
     tx.commit();
     return int(fixes.size());
+}
+
+namespace {
+
+bool hasFlagsColumn(db::Connection& conn)
+{
+    for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbVerzia")))
+        if (c.name.compare(kFlagsCheckedVersionColumn, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Whether tbVerzia's first row records the check under its own version;
+// nullopt when there is no row to keep a record in.
+std::optional<bool> flagsCurrent(db::Connection& conn)
+{
+    const QString recorded =
+        hasFlagsColumn(conn) ? db::quoteIdentifier(kFlagsCheckedVersionColumn) : QStringLiteral("NULL");
+    db::Query q(conn, QStringLiteral("SELECT %1 = version FROM tbVerzia ORDER BY rowid LIMIT 1").arg(recorded));
+    if (!q.next())
+        return std::nullopt;
+    return q.asInt64(0) == 1;
+}
+
+// The record is worth no wait for another program's write lock.
+class NoBusyWait {
+public:
+    explicit NoBusyWait(db::Connection& conn) : handle_(conn.handle()) { sqlite3_busy_timeout(handle_, 0); }
+    ~NoBusyWait() { sqlite3_busy_timeout(handle_, db::Connection::busyTimeoutMs()); }
+    NoBusyWait(const NoBusyWait&) = delete;
+    NoBusyWait& operator=(const NoBusyWait&) = delete;
+
+private:
+    sqlite3* handle_;
+};
+
+} // namespace
+
+int clearNullLogicalsOnce(db::Connection& conn)
+{
+    // Read first: a current file takes no write lock.
+    const std::optional<bool> current = flagsCurrent(conn);
+    if (current.value_or(false))
+        return 0;
+    // Nowhere to keep the record: checked as every time, only read when healthy.
+    if (!current)
+        return clearNullLogicals(conn);
+    std::optional<db::Transaction> tx;
+    try {
+        const NoBusyWait noWait(conn);
+        tx.emplace(conn);
+    } catch (const db::Error& e) {
+        if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+            throw;
+        // Another program is writing: a healthy file is only read, as ever,
+        // and the record waits for a later connect.
+        return clearNullLogicals(conn);
+    }
+    // Another user may have done it since the read.
+    if (flagsCurrent(conn).value_or(false))
+        return 0;
+    const int cleared = clearNullLogicals(conn);
+    if (!hasFlagsColumn(conn))
+        conn.exec(QStringLiteral("ALTER TABLE tbVerzia ADD COLUMN %1 TEXT")
+                      .arg(db::quoteIdentifier(kFlagsCheckedVersionColumn)));
+    conn.exec(QStringLiteral("UPDATE tbVerzia SET %1 = version").arg(db::quoteIdentifier(kFlagsCheckedVersionColumn)));
+    tx->commit();
+    return cleared;
 }
 
 namespace {

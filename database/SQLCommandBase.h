@@ -140,6 +140,22 @@ void runOperation(db::Connection& conn, const Operation& op);
 // unwritten. For files saved before empty flags were written as 0.
 int clearNullLogicals(db::Connection& conn);
 
+// The column of tbVerzia that keeps the version (tbVerzia.version) under
+// which the file's flags were last found free of NULLs: the program's own
+// saves leave none, so a file is checked again only when it comes from
+// elsewhere. A file made from the template has it from the start.
+inline const QString kFlagsCheckedVersionColumn = QStringLiteral("flagsCheckedVersion");
+// clearNullLogicals as a one-time upgrade of a year database: done, and
+// recorded in tbVerzia, when the file carries no record of it (saved before
+// the record existed) or one of another version (upgraded since by the
+// update tool, whose script may add flags); otherwise the tables are not
+// read at all. The record's column is added to tbVerzia when missing; a file
+// without a tbVerzia row has nowhere to keep it and is checked each time.
+// Only a file with work to do is written, in one transaction; while another
+// program holds the write lock, a healthy file is only read and the record
+// waits for a later connect. Returns clearNullLogicals' count.
+int clearNullLogicalsOnce(db::Connection& conn);
+
 // The month turnover columns of tbUctOsnova ("MaDatJan", "DalJan", ...
 // "MaDatDec", "DalDec"); empty for a month outside 1..12. The triggers that
 // keep them and the queries that read them take the names from here.

@@ -1,6 +1,7 @@
 #include "SQLCommandKontrolnyVykaz.h"
 #include "SQLCommandReportsInternal.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -52,11 +53,15 @@ struct Selection {
     bool reverseCharge = false;
 };
 
-const QString kDocumentColumns =
-    QStringLiteral("ID, DennikCislo, Cislo, DatumVystav, ZakladDane, SumaDPH, Sadzba, Ico");
-const QString kOutgoingCreditColumns = kDocumentColumns + QStringLiteral(", CisloDokladu");
-const QString kCreditReceivedColumns =
-    QStringLiteral("ID, DennikCislo, Cislo, CisloDokladu, ZakladDane, SumaDPH, Sadzba, Ico");
+const QStringList kDocumentColumns = {QStringLiteral("ID"),         QStringLiteral("DennikCislo"),
+                                      QStringLiteral("Cislo"),      QStringLiteral("DatumVystav"),
+                                      QStringLiteral("ZakladDane"), QStringLiteral("SumaDPH"),
+                                      QStringLiteral("Sadzba"),     QStringLiteral("Ico")};
+const QStringList kOutgoingCreditColumns = kDocumentColumns + QStringList{QStringLiteral("CisloDokladu")};
+const QStringList kCreditReceivedColumns = {QStringLiteral("ID"),           QStringLiteral("DennikCislo"),
+                                            QStringLiteral("Cislo"),        QStringLiteral("CisloDokladu"),
+                                            QStringLiteral("ZakladDane"),   QStringLiteral("SumaDPH"),
+                                            QStringLiteral("Sadzba"),       QStringLiteral("Ico")};
 
 const QString kOwnNumber = QStringLiteral("fakt.Cislo");
 const QString kVarSymb = QStringLiteral("fakt.VarSymb");
@@ -69,14 +74,17 @@ struct InvoiceSection {
     int book;
     QList<Selection> selections; // their rows one after the other
     QString number;              // the expression shown as Cislo
-    QString columns;             // the columns returned, in order
+    QStringList columns;         // the columns returned, in order
 };
 
-// One row per invoice of the book and rate (the line's tbSadzDph row), the
-// lines of each selection summed. Invoices without a partner drop out.
-// The book is tested as +DennikCislo: the period's invoices are found by
-// their posting date, and their lines by the invoice, rather than every
-// line of the book.
+// One row per invoice of the book, selection and rate (the line's tbSadzDph
+// row), the lines of each selection summed, in the order of the number.
+// Invoices without a partner drop out. The book is tested as +DennikCislo:
+// the period's invoices are found by their posting date, and their lines by
+// the invoice, rather than every line of the book. The selections' types
+// never overlap, so each line belongs to at most one of them and the period
+// is read once for all; the rows are summed and ordered in one select, as a
+// subquery would copy every row once more.
 db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const InvoiceSection& s, Rounding r)
 {
     Period period(tmFrom, tmTo);
@@ -84,29 +92,47 @@ db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const Inv
         return {};
     Params& p = period.p;
     const QString book = p.value(s.book);
-    QStringList selects;
+    QStringList conditions;
+    QString vyber = QStringLiteral("CASE");
     for (int i = 0; i < s.selections.size(); ++i) {
         const Selection& sel = s.selections.at(i);
-        QString lines;
+        QStringList terms;
         if (!sel.types.isEmpty())
-            lines += QStringLiteral(" AND rpdph.DanTyp IN (%1)").arg(p.codes(sel.types));
+            terms << QStringLiteral("rpdph.DanTyp IN (%1)").arg(p.codes(sel.types));
         if (sel.reverseCharge)
-            lines += QStringLiteral(" AND coalesce(rpdph.PrenesDanPov, 0) = 1");
-        selects << QStringLiteral("SELECT %1 AS Vyber, fakt.ID, fakt.DennikCislo, %2 AS Cislo, fakt.CisloDokladu,"
-                                  " fakt.DatumVystav, SUM(%3) AS ZakladDane, SUM(%4) AS SumaDPH, sdph.Sadzba,"
-                                  " obp.DicDph AS Ico"
-                                  " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
-                                  " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo"
-                                  " AND rpdph.TableInID = fakt.ID"
-                                  " JOIN tbSadzDph sdph ON sdph.ID = rpdph.SadzbaDPHID"
-                                  " WHERE +fakt.DennikCislo = %5 AND %6 AND %7%8"
-                                  " GROUP BY fakt.ID, sdph.Sadzba")
-                       .arg(QString::number(i + 1), s.number, line(QStringLiteral("rpdph.ZakladDane"), r),
-                            line(QStringLiteral("rpdph.SumaDPH"), r), book, kValidInvoice,
-                            period.contains(QStringLiteral("fakt.DatumZauct")), lines);
+            terms << QStringLiteral("coalesce(rpdph.PrenesDanPov, 0) = 1");
+        const QString condition = terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND "));
+        conditions << QLatin1Char('(') + condition + QLatin1Char(')');
+        vyber += QStringLiteral(" WHEN %1 THEN %2").arg(condition, QString::number(i + 1));
     }
-    period.st.sql = QStringLiteral("SELECT %1 FROM (%2) ORDER BY Cislo COLLATE SLOVAK, ID, Vyber, Sadzba")
-                        .arg(s.columns, selects.join(QStringLiteral(" UNION ALL ")));
+    vyber += QStringLiteral(" END");
+    // One selection needs no key of its own.
+    const QString poVybere = s.selections.size() == 1 ? QString() : vyber + QStringLiteral(", ");
+    const QHash<QString, QString> stlpce{
+        {QStringLiteral("ID"), QStringLiteral("fakt.ID")},
+        {QStringLiteral("DennikCislo"), QStringLiteral("fakt.DennikCislo")},
+        {QStringLiteral("Cislo"), s.number},
+        {QStringLiteral("CisloDokladu"), QStringLiteral("fakt.CisloDokladu")},
+        {QStringLiteral("DatumVystav"), QStringLiteral("fakt.DatumVystav")},
+        {QStringLiteral("ZakladDane"), QStringLiteral("SUM(%1)").arg(line(QStringLiteral("rpdph.ZakladDane"), r))},
+        {QStringLiteral("SumaDPH"), QStringLiteral("SUM(%1)").arg(line(QStringLiteral("rpdph.SumaDPH"), r))},
+        {QStringLiteral("Sadzba"), QStringLiteral("sdph.Sadzba")},
+        {QStringLiteral("Ico"), QStringLiteral("obp.DicDph")},
+    };
+    QStringList vystup;
+    for (const QString& c : s.columns)
+        vystup << stlpce.value(c) + QStringLiteral(" AS ") + c;
+    period.st.sql =
+        QStringLiteral("SELECT %1"
+                       " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
+                       " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo AND rpdph.TableInID = fakt.ID"
+                       " JOIN tbSadzDph sdph ON sdph.ID = rpdph.SadzbaDPHID"
+                       " WHERE +fakt.DennikCislo = %2 AND %3 AND %4 AND (%5)"
+                       " GROUP BY fakt.ID, %6sdph.Sadzba"
+                       " ORDER BY %7 COLLATE SLOVAK, fakt.ID, %6sdph.Sadzba")
+            .arg(vystup.join(QStringLiteral(", ")), book, kValidInvoice,
+                 period.contains(QStringLiteral("fakt.DatumZauct")), conditions.join(QStringLiteral(" OR ")),
+                 poVybere, s.number);
     return period.st;
 }
 
@@ -169,7 +195,9 @@ enum class Limit { None, Below, AtLeast };
 // The lines of the types on payments (Prijem not set) of the listed cash
 // books posted in the period. B.3 and B.3.1 give one row of totals, null
 // when nothing qualifies; B.3.2 one row per VAT number of the payments that
-// have such lines, an empty one for the payments without it.
+// have such lines, an empty one for the payments without it. The list of
+// cash books is read once for the query, not once per document; the unary
+// plus keeps the period's documents the way in.
 db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy, Limit limit,
                         Rounding r, bool odpDan)
 {
@@ -189,7 +217,7 @@ db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStrin
                        " FROM tbPokladna pk JOIN tbRozpisDPH rdph ON rdph.TableID = pk.DennikCislo"
                        " AND rdph.TableInID = pk.ID"
                        " WHERE coalesce(pk.Prijem, 0) = 0 AND %5"
-                       " AND EXISTS (SELECT 1 FROM tbZoznamPokladna zpkl WHERE zpkl.Cislo = pk.DennikCislo)"
+                       " AND +pk.DennikCislo IN (SELECT Cislo FROM tbZoznamPokladna)"
                        " AND %6%7")
             .arg(perIcDph ? icDph + QStringLiteral(" AS IcDph, ") : QString(), line(QStringLiteral("rdph.ZakladDane"), r),
                  suma, odpDan ? QStringLiteral(", ") + kOdpDan : QString(),

@@ -85,8 +85,8 @@ void insertYearSeedRows(db::Connection& conn)
     }
     // The year is written when a database is made for it.
     Inserter(conn, QStringLiteral("INSERT INTO tbUctObdRok (ID, UctRok) VALUES (1, NULL)")).row({});
-    Inserter(conn, QStringLiteral("INSERT INTO tbVerzia (ID, version) VALUES (1, ?)"))
-        .row({platform::programVersion()});
+    Inserter(conn, QStringLiteral("INSERT INTO tbVerzia (ID, version, flagsCheckedVersion) VALUES (1, ?, ?)"))
+        .row({platform::programVersion(), platform::programVersion()});
 
     {
         Inserter ins(conn, QStringLiteral("INSERT INTO tbZoznamKnihaFaktur "

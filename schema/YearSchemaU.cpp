@@ -167,7 +167,9 @@ QList<TableDef> makeTableDefs()
         table("tbDanUrad", {I("ID"), M("Nazov"), M("Ulica"), M("PSC"), M("Miesto"), M("Fax")}),
         table("tbSKNace", {I("ID"), M("Code"), M("OfficialTitle"), S("ModifyDate")}),
         table("tbOrg", {I("ID"), M("Ico")}),
-        table("tbVerzia", {I("ID"), M("version")}),
+        // The version under which the file was last found free of empty
+        // flags (sqlcmd::clearNullLogicalsOnce); a new file is, by its seed.
+        table("tbVerzia", {I("ID"), M("version"), M("flagsCheckedVersion")}),
         table("tbEditedFormular", {I("ID")}),
         table("tbFaMatch", {I("ID"), I("oldID"), I("newID")}),
         table("tbJRMatch", {I("ID"), I("oldID"), I("newID")}),

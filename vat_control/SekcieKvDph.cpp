@@ -4,7 +4,6 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbStatement.h"
-#include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "KvDphPravidla.h"
@@ -79,32 +78,40 @@ QString menoTabulky(const QString& kod)
     return CGlobalVar::instance().getTempTbTableKontVykDPHAdsTableName() + kod;
 }
 
-bool jeNazovSekcie(const QString& meno)
-{
-    for (const QString& kod : kodySekcii())
-        if (meno.compare(menoTabulky(kod), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
+// The build's own transaction. Only temporary tables are written, which need
+// no lock on the database file, so none is taken up front and other users
+// may save meanwhile.
+class Savepoint {
+public:
+    explicit Savepoint(db::Connection& c) : c_(c) { c_.exec(QStringLiteral("SAVEPOINT kvdph_sekcie")); }
+    ~Savepoint()
+    {
+        if (open_)
+            rollback();
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
 
-// Drops and frees the tables of the owner that are neither in use nor
-// parked under a section's name.
-void upratat(QObject* vlastnik, const QList<WorkTable*>& okrem)
-{
-    for (WorkTable* t : vlastnik->findChildren<WorkTable*>(Qt::FindDirectChildrenOnly)) {
-        // An object renamed in a transaction that was rolled back holds the
-        // name of a table in use: it stays, so that this table is not
-        // dropped with it.
-        if (okrem.contains(t) || jeNazovSekcie(t->tableName()))
-            continue;
+    void release()
+    {
+        c_.exec(QStringLiteral("RELEASE kvdph_sekcie"));
+        open_ = false;
+    }
+    void rollback() noexcept
+    {
+        open_ = false;
         try {
-            t->drop();
-            delete t;
+            c_.exec(QStringLiteral("ROLLBACK TO kvdph_sekcie"));
+            c_.exec(QStringLiteral("RELEASE kvdph_sekcie"));
         } catch (const std::exception&) {
-            // Still read by someone: the next build or zrusit tries again.
+            // A failure that ended the transaction itself has rolled it back.
         }
     }
-}
+
+private:
+    db::Connection& c_;
+    bool open_ = true;
+};
 
 } // namespace
 
@@ -119,74 +126,52 @@ Sekcie::~Sekcie() = default;
 void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, bool v2025)
 {
     CControlTempTable& ctt = CControlTempTable::instance();
-    // What an earlier failed build could not drop.
-    upratat(this, tabulky_.values());
     QHash<QString, WorkTable*> nove;
-    QHash<QString, QString> docasne; // kod -> the name the new table is made under
-
-    // The tables of this build go; the staged names only, never the names
-    // of the tables in use.
-    const auto zahodit = [&] {
-        for (auto it = nove.cbegin(); it != nove.cend(); ++it)
-            if (it.value()->tableName() != docasne.value(it.key())) {
-                try {
-                    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS temp.")
-                                     + db::quoteIdentifier(docasne.value(it.key())));
-                } catch (const std::exception&) {
-                    // Goes with the connection.
-                }
-            }
-        upratat(this, tabulky_.values());
-    };
-
-    // Each section is made and filled beside the table in use.
     QString kod;
+    // All ten or none, in one transaction: the tables in use give way first
+    // and the new ones are made under their names (a rename would rewrite
+    // and reread the whole temporary schema); after a failure the rollback
+    // brings the tables in use back as they were.
+    Savepoint transaction(connection_);
     try {
         for (const QString& k : kodySekcii()) {
             kod = k;
+            // With its indexes; a table of the name that is not ours goes as well.
+            connection_.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(menoTabulky(k)));
+        }
+        // The tables first and their indexes last: the section queries then
+        // run with no change of the schema between them.
+        for (const QString& k : kodySekcii()) {
+            kod = k;
+            nove.insert(k, (ctt.*sekcia(k, v2025).tvorca)(connection_, this, menoTabulky(k)));
+        }
+        for (const QString& k : kodySekcii()) {
+            kod = k;
             const Sekcia s = sekcia(k, v2025);
-            const QString meno = worktable::stampedName(menoTabulky(k) + QLatin1Char('_'));
-            docasne.insert(k, meno);
-            if (!s.dotaz) {
-                nove.insert(k, (ctt.*s.tvorca)(connection_, this, meno));
+            if (!s.dotaz)
                 continue;
-            }
             const db::Statement st = (CSQLCommand::instance().*s.dotaz)(tmFrom, tmTo);
             if (st.sql.isEmpty())
                 throw platform::ConvertError(QStringLiteral("Nesprávne obdobie: '%1' - '%2'").arg(tmFrom, tmTo));
             db::Query q = sqlcmd::openQuery(connection_, st);
             q.next();
-            WorkTable* t = (ctt.*s.tvorca)(connection_, this, meno);
-            nove.insert(k, t);
-            (ctt.*s.plnic)(q, t);
-        }
-    } catch (const std::exception& e) {
-        zahodit();
-        rethrowWrapped(e, QStringLiteral("TFKonVykDph2025.createTable") + kod);
-    }
-
-    // All ten or none: the tables in use give way to the new ones in one
-    // transaction. A table of the name that is not ours goes as well, so
-    // that it cannot stop the rename.
-    try {
-        db::Transaction transaction(connection_);
-        for (const QString& k : kodySekcii()) {
-            kod = k;
-            if (WorkTable* stara = tabulky_.value(k))
-                stara->deleteIndexFile(indexSubor(k));
-            connection_.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(menoTabulky(k)));
+            (ctt.*s.plnic)(q, nove.value(k));
         }
         for (const QString& k : kodySekcii()) {
             kod = k;
-            WorkTable* t = nove.value(k);
-            t->rename(menoTabulky(k));
             const QString kluc = klucSekcie(k);
-            t->addIndex(indexSubor(k), kluc, {kluc});
+            nove.value(k)->addIndex(indexSubor(k), kluc, {kluc});
         }
-        transaction.commit();
+        transaction.release();
     } catch (const std::exception& e) {
-        // Rolled back: the tables in use stand as they were.
-        zahodit();
+        // The new objects are freed while their tables are still there, so
+        // that each drops its own (one whose table was never made drops
+        // nothing); the rollback then brings back the tables in use.
+        const QList<WorkTable*> vPouziti = tabulky_.values();
+        for (WorkTable* t : findChildren<WorkTable*>(Qt::FindDirectChildrenOnly))
+            if (!vPouziti.contains(t))
+                delete t;
+        transaction.rollback();
         rethrowWrapped(e, QStringLiteral("TFKonVykDph2025.createTable") + kod);
     }
 
@@ -209,9 +194,6 @@ void Sekcie::zrusit()
         it.value()->deleteIndexFile(indexSubor(it.key()));
         it.value()->drop();
     }
-    qDeleteAll(tabulky);
-    // Nothing of the section names is left to protect now.
-    upratat(this, {});
     qDeleteAll(findChildren<WorkTable*>(Qt::FindDirectChildrenOnly));
 }
 

@@ -11,10 +11,10 @@ namespace kvdph {
 // The ten section tables of a control statement ("#TempTbTable" + code) on
 // the year connection, each with its index (the section's index file of
 // CGlobalVar, the key field as tag and key). nacitat builds all ten for a
-// period or none: the new tables are made and filled beside the old ones and
-// take their names only when every section succeeded; after a failure the
-// old tables stand unchanged and the failure is raised again with its trail
-// (" - <class> >>TFKonVykDph2025.createTable<kod>"). D.2 is made empty.
+// period or none, in one transaction that takes no lock on the database
+// file: after a failure the old tables stand unchanged and the failure is
+// raised again with its trail (" - <class> >>TFKonVykDph2025.createTable<kod>").
+// D.2 is made empty.
 class Sekcie : public QObject {
     Q_OBJECT
 public:

@@ -108,7 +108,7 @@ const std::vector<TableCase>& tableCases()
         {"tbDanUrad", "ID:I Nazov:M Ulica:M PSC:M Miesto:M Fax:M"},
         {"tbSKNace", "ID:I Code:M OfficialTitle:M ModifyDate:S"},
         {"tbOrg", "ID:I Ico:M"},
-        {"tbVerzia", "ID:I version:M"},
+        {"tbVerzia", "ID:I version:M flagsCheckedVersion:M"},
         {"tbEditedFormular", "ID:I"},
         {"tbFaMatch", "ID:I oldID:I newID:I"},
         {"tbJRMatch", "ID:I oldID:I newID:I"},
