@@ -483,17 +483,19 @@ private:
 };
 
 // Which object holds the table of a name on a connection: only the holder
-// drops the table when it is freed.
+// drops the table when it is freed. Made on first use and never freed: a
+// holder that is itself a static may be freed at exit after any static of
+// this file.
 QMutex& holdersMutex()
 {
-    static QMutex m;
-    return m;
+    static auto* m = new QMutex;
+    return *m;
 }
 
 QHash<QString, const WorkTable*>& holders()
 {
-    static QHash<QString, const WorkTable*> h;
-    return h;
+    static auto* h = new QHash<QString, const WorkTable*>;
+    return *h;
 }
 
 QString holderKey(const db::Connection& c, const QString& name)

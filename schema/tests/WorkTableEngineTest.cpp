@@ -9,9 +9,11 @@
 
 #include <QObject>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -287,6 +289,30 @@ TEST_F(WorkTableEngine, TableLivesWithItsOwner)
     second->create();
     first.reset();
     EXPECT_TRUE(second->exists());
+}
+
+// A work table kept by a static object made before the first table of the
+// process is freed at exit after every static the work tables made later;
+// its process must still end cleanly. The child process starts afresh
+// ("threadsafe"), so nothing of this process has made a table before.
+TEST(WorkTableExit, StaticHolderIsFreedCleanlyAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Holder {
+                QTemporaryDir dir;
+                db::Connection conn;
+                std::unique_ptr<WorkTable> table;
+            };
+            static Holder holder; // made before the table registers itself
+            holder.conn.open(holder.dir.filePath(QStringLiteral("exit.add")), db::OpenMode::Create);
+            holder.table = std::make_unique<WorkTable>(holder.conn, QStringLiteral("#TempStatic"),
+                                                       QList<WorkColumn>{wcInteger("ID")});
+            holder.table->create();
+            std::exit(holder.table->exists() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // ---- The three ways of failure ---------------------------------------------------
