@@ -162,19 +162,21 @@ QString sourceColumnName(sqlite3_stmt* stmt, int column)
     return QString::fromUtf8(sqlite3_column_name(stmt, column));
 }
 
-QString rawText(sqlite3_stmt* stmt, int column)
+// Values are read through the column's sqlite3_value: one call that takes
+// the connection's lock per column instead of one per question asked.
+QString rawText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 // The date of a source value; an invalid QDate for null or an empty text.
 // Throws for a text that is no date.
 QDate sourceDate(sqlite3_stmt* stmt, int column)
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+    sqlite3_value* v = sqlite3_column_value(stmt, column);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
         return {};
-    const QString t = rawText(stmt, column);
+    const QString t = rawText(v);
     if (t.trimmed().isEmpty())
         return {};
     const QDate d = parseDate(t);
@@ -186,24 +188,25 @@ QDate sourceDate(sqlite3_stmt* stmt, int column)
 // The text form of a source value.
 QString textForm(sqlite3_stmt* stmt, int column, SourceKind kind)
 {
-    const int type = sqlite3_column_type(stmt, column);
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL)
         return {};
     switch (kind) {
     case SourceKind::Value:
         if (type == SQLITE_INTEGER)
-            return QString::number(sqlite3_column_int64(stmt, column));
+            return QString::number(sqlite3_value_int64(value));
         if (type == SQLITE_FLOAT)
-            return worktable::numberText(sqlite3_column_double(stmt, column));
-        return rawText(stmt, column);
+            return worktable::numberText(sqlite3_value_double(value));
+        return rawText(value);
     case SourceKind::Logical: {
         bool v = false;
         if (type == SQLITE_INTEGER)
-            v = sqlite3_column_int64(stmt, column) != 0;
+            v = sqlite3_value_int64(value) != 0;
         else if (type == SQLITE_FLOAT)
-            v = sqlite3_column_double(stmt, column) != 0.0;
+            v = sqlite3_value_double(value) != 0.0;
         else {
-            const auto parsed = logicalFromText(rawText(stmt, column));
+            const auto parsed = logicalFromText(rawText(value));
             if (!parsed)
                 return {};
             v = *parsed;
@@ -335,6 +338,19 @@ void bindRowText(const Bound& b, sqlite3_stmt* dst, const char* data, int size)
 
 void bindRowText(const Bound& b, sqlite3_stmt* dst, const QString& text)
 {
+    // Computed texts are mostly short and ASCII (marks, account numbers):
+    // those need no conversion of their own.
+    const qsizetype n = text.size();
+    if (n <= qsizetype(sizeof b.buf)) {
+        const QChar* u = text.constData();
+        qsizetype i = 0;
+        for (; i < n && u[i].unicode() < 0x80; ++i)
+            b.buf[i] = char(u[i].unicode());
+        if (i == n) {
+            bindRowText(b, dst, b.buf, int(n));
+            return;
+        }
+    }
     b.bytes = text.toUtf8();
     bindRowText(b, dst, b.bytes.constData(), int(b.bytes.size()));
 }
@@ -611,11 +627,16 @@ QString stampedName(const QString& stem)
 
 int SourceRow::columnOf(const QString& column) const
 {
-    const auto it = columns_.constFind(column);
-    if (it != columns_.constEnd())
-        return *it;
+    // Rules ask by the same few names on every row, mostly the very same
+    // strings: the kept copy shares their text, so equal data means equal names.
+    for (const auto& [name, c] : columns_)
+        if (name.constData() == column.constData() && name.size() == column.size())
+            return c;
+    for (const auto& [name, c] : columns_)
+        if (name == column)
+            return c;
     const int c = sourceColumn(query_, column);
-    columns_.insert(column, c);
+    columns_.emplace_back(column, c);
     return c;
 }
 
@@ -658,18 +679,17 @@ std::optional<qint64> SourceRow::integer(const QString& column) const
 
 double SourceRow::number(const QString& column) const
 {
-    const int c = columnOf(column);
-    sqlite3_stmt* stmt = query_.handle();
-    switch (sqlite3_column_type(stmt, c)) {
+    sqlite3_value* v = sqlite3_column_value(query_.handle(), columnOf(column));
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, c);
+        return sqlite3_value_double(v);
     case SQLITE_NULL:
         return 0.0;
     default: {
         bool ok = false;
-        const double v = rawText(stmt, c).trimmed().toDouble(&ok);
-        return ok ? v : 0.0;
+        const double d = rawText(v).trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
     }
     }
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -62,7 +64,7 @@ private:
     int columnOf(const QString& column) const;
 
     const db::Query& query_;
-    mutable QHash<QString, int> columns_; // names asked for -> source column
+    mutable std::vector<std::pair<QString, int>> columns_; // names asked for -> source column
 };
 
 // How one work-table column gets its value from the source row. The value is

@@ -73,7 +73,12 @@ QString accountPair(const SourceRow& row, const QString& synt, const QString& an
     const QString a = row.text(analy);
     if (s.isEmpty() && a.isEmpty())
         return {};
-    return s + QLatin1Char('/') + a;
+    QString pair;
+    pair.reserve(s.size() + 1 + a.size());
+    pair += s;
+    pair += QLatin1Char('/');
+    pair += a;
+    return pair;
 }
 
 // The journal columns the filler and the updater share (all but the tick and ID).

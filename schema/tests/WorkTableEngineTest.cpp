@@ -94,6 +94,50 @@ TEST_F(WorkTableEngine, FillConvertsEveryColumnToItsType)
               QVariant("integerrealintegertext"));
 }
 
+TEST_F(WorkTableEngine, ComputedColumnsReadTheSourceAndKeepEveryCharacter)
+{
+    auto t = table();
+    // Source columns named by literals, by strings made at run time and in
+    // another case; texts short and long, ASCII and not.
+    const QString made = QStringLiteral("T").toLower();
+    const auto text = [](const char* target, std::function<std::optional<QString>(const SourceRow&)> f) {
+        return computed(QString::fromLatin1(target), std::move(f));
+    };
+    const QList<FillRule> rules{
+        copy("ID"),
+        text("Text", [](const SourceRow& r) { return r.text(QStringLiteral("T")) + QLatin1Char('|'); }),
+        text("EmptyStr", [made](const SourceRow& r) { return r.text(made); }),
+        text("FlagStr", [](const SourceRow& r) { return r.text(QStringLiteral("l"), SourceKind::Logical); }),
+        text("DatumStr", [](const SourceRow& r) { return r.text(QString::fromLatin1("D"), SourceKind::Date); }),
+        text("SumaStr", [](const SourceRow& r) { return QString::number(r.number(QStringLiteral("A")) * 2); }),
+        text("Cislo", [](const SourceRow& r) -> std::optional<QString> {
+            if (r.isNull(QStringLiteral("N")))
+                return std::nullopt;
+            return QString(int(*r.integer(QStringLiteral("N"))) * 30, QLatin1Char('9'));
+        }),
+    };
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    EXPECT_EQ(t->fill(src, rules), 3);
+
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), 3);
+    struct Expect { const char* column; QVariant first, second, third; };
+    const Expect cases[] = {
+        {"Text", "a'b|", "|", QStringLiteral("Žltý kôň|")},
+        {"EmptyStr", "a'b", "", QStringLiteral("Žltý kôň")},
+        {"FlagStr", "True", "False", ""},
+        {"DatumStr", "05.03.2024", "", "31.12.2024"},
+        {"SumaStr", "25", "2468", "-0.2"},
+        {"Cislo", QString(210, QLatin1Char('9')), QVariant(), QString(90, QLatin1Char('9'))}, // nullopt: null
+    };
+    for (const Expect& e : cases) {
+        const QString c = QString::fromLatin1(e.column);
+        EXPECT_EQ(r[0].value(c), e.first) << e.column;
+        EXPECT_EQ(r[1].value(c), e.second) << e.column;
+        EXPECT_EQ(r[2].value(c), e.third) << e.column;
+    }
+}
+
 TEST_F(WorkTableEngine, TextIsNeverCutToTheColumnWidth)
 {
     auto t = table();
