@@ -653,6 +653,15 @@ bool SourceRow::isNull(const QString& column) const
     return query_.isNull(columnOf(column));
 }
 
+std::optional<QByteArrayView> SourceRow::storedText(const QString& column) const
+{
+    sqlite3_value* v = sqlite3_column_value(query_.handle(), columnOf(column));
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
+}
+
 std::optional<qint64> SourceRow::integer(const QString& column) const
 {
     sqlite3_value* v = sqlite3_column_value(query_.handle(), columnOf(column));

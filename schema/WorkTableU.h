@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -58,6 +59,9 @@ public:
     // The whole number the text form of the value spells; nullopt for null,
     // empty text or anything else ("12.5", "abc").
     std::optional<qint64> integer(const QString& column) const;
+    // The UTF-8 bytes of a value stored as text, without a copy: valid until
+    // the source steps on. nullopt for a value of any other kind, null too.
+    std::optional<QByteArrayView> storedText(const QString& column) const;
     const db::Query& query() const { return query_; }
 
 private:

@@ -106,7 +106,11 @@ TEST_F(WorkTableEngine, ComputedColumnsReadTheSourceAndKeepEveryCharacter)
     const QList<FillRule> rules{
         copy("ID"),
         text("Text", [](const SourceRow& r) { return r.text(QStringLiteral("T")) + QLatin1Char('|'); }),
-        text("EmptyStr", [made](const SourceRow& r) { return r.text(made); }),
+        text("EmptyStr", [made](const SourceRow& r) {
+            // Stored texts as their bytes; numbers and nulls are none.
+            const auto t = r.storedText(made);
+            return (t ? QString::fromUtf8(*t) : QStringLiteral("-")) + (r.storedText(QStringLiteral("N")) ? "+" : "#");
+        }),
         text("FlagStr", [](const SourceRow& r) { return r.text(QStringLiteral("l"), SourceKind::Logical); }),
         text("DatumStr", [](const SourceRow& r) { return r.text(QString::fromLatin1("D"), SourceKind::Date); }),
         text("SumaStr", [](const SourceRow& r) { return QString::number(r.number(QStringLiteral("A")) * 2); }),
@@ -124,7 +128,7 @@ TEST_F(WorkTableEngine, ComputedColumnsReadTheSourceAndKeepEveryCharacter)
     struct Expect { const char* column; QVariant first, second, third; };
     const Expect cases[] = {
         {"Text", "a'b|", "|", QStringLiteral("Žltý kôň|")},
-        {"EmptyStr", "a'b", "", QStringLiteral("Žltý kôň")},
+        {"EmptyStr", "a'b#", "-#", QStringLiteral("Žltý kôň#")},
         {"FlagStr", "True", "False", ""},
         {"DatumStr", "05.03.2024", "", "31.12.2024"},
         {"SumaStr", "25", "2468", "-0.2"},
