@@ -13,6 +13,7 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -770,6 +771,7 @@ QHash<QString, QString> WorkTable::displayFormats() const
 
 void WorkTable::create()
 {
+    keyIndexes_.clear();
     QStringList defs;
     for (const WorkColumn& c : columns_)
         defs << quoted(c.name) + QLatin1Char(' ') + declaredType(c, textCollation_);
@@ -787,6 +789,7 @@ bool WorkTable::exists() const
 void WorkTable::drop()
 {
     connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + sqlName());
+    keyIndexes_.clear();
     QMutexLocker lock(&holdersMutex());
     const QString key = holderKey(connection_, tableName_);
     if (holders().value(key) == this)
@@ -920,6 +923,7 @@ int WorkTable::update(db::Query& source, const QList<FillRule>& rules, const QSt
         sets << quoted(b.target) + QStringLiteral(" = ?");
     if (sets.isEmpty())
         return 0;
+    indexKey(key->name);
     db::Query upd(connection_, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                    .arg(sqlName(), sets.join(QStringLiteral(", ")), quoted(key->name)));
     const SourceRow row(source);
@@ -960,8 +964,27 @@ qint64 WorkTable::appendRow(const QList<QPair<QString, QString>>& texts)
     return rowid;
 }
 
+void WorkTable::indexKey(const QString& keyColumn) const
+{
+    const WorkColumn* key = column(keyColumn);
+    if (!key || keyIndexes_.contains(key->name))
+        return;
+    // Numbered, so that the name stays free for a table made under this
+    // table's name after a rename (the index goes along with the table).
+    static std::atomic<quint64> made{0};
+    const QString name = tableName_ + QLatin1Char('#') + key->name + QLatin1Char('#') + QString::number(++made);
+    try {
+        connection_.exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
+                             .arg(quoted(name), quoted(tableName_), quoted(key->name)));
+        keyIndexes_ << key->name;
+    } catch (const db::Error&) {
+        // The lookup finds its rows without the index too.
+    }
+}
+
 bool WorkTable::containsKey(qint64 value, const QString& keyColumn) const
 {
+    indexKey(keyColumn);
     db::Query q(connection_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(sqlName(), quoted(keyColumn)));
     q.bind(0, value);
     return q.next();

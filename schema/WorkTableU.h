@@ -172,6 +172,7 @@ public:
     // Overwrites, in place, the rows whose keyColumn equals the source's
     // current row's keyColumn (the query is stepped once when it has no
     // current row; without a row nothing changes). Returns the rows changed.
+    // The first lookup by a key column indexes it (see containsKey).
     int update(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn = QStringLiteral("ID"));
 
     // Deletes the rows with keyColumn > lastId and appends the source's rows
@@ -183,7 +184,9 @@ public:
     // not named stay null. Returns the new row's rowid.
     qint64 appendRow(const QList<QPair<QString, QString>>& texts);
 
-    // Rows with keyColumn = value (the forms' locate by ID).
+    // Rows with keyColumn = value (the forms' locate by ID). The first lookup
+    // by a key column makes an index on it, "<table>#<column>#<n>", so that
+    // the refresh of saved rows does not cost more as the table grows.
     bool containsKey(qint64 value, const QString& keyColumn = QStringLiteral("ID")) const;
     qint64 rowCount() const;
 
@@ -199,12 +202,14 @@ public:
 private:
     friend class WorkTableAppender;
     int appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start);
+    void indexKey(const QString& keyColumn) const;
 
     db::Connection& connection_;
     QString tableName_;
     QList<WorkColumn> columns_;
     QString textCollation_ = QStringLiteral("SLOVAK");
     bool created_ = false;
+    mutable QStringList keyIndexes_; // key columns indexed
 };
 
 // Compatibility name the forms' signatures use.

@@ -201,6 +201,36 @@ TEST_F(WorkTableEngine, UpdateOverwritesTheRowsOfTheSourceId)
     EXPECT_EQ(t->update(none, {copy("Text", "T")}), 0);
 }
 
+TEST_F(WorkTableEngine, LookupsByKeyIndexTheKeyOnce)
+{
+    // The indexes of each work table on its column ID.
+    const auto keyIndexes = [&] {
+        QStringList tables;
+        for (const QVariantMap& r : year.rows(QStringLiteral("SELECT tbl_name FROM temp.sqlite_master WHERE type = 'index' "
+                                                             "AND name LIKE '%#ID#%' ORDER BY tbl_name")))
+            tables << r.value("tbl_name").toString();
+        return tables;
+    };
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(src, rules());
+    EXPECT_TRUE(keyIndexes().isEmpty()); // a fill alone makes none
+
+    EXPECT_TRUE(t->containsKey(2));
+    EXPECT_FALSE(t->containsKey(42));
+    db::Query one(conn(), QStringLiteral("SELECT * FROM src WHERE ID = 3"));
+    EXPECT_EQ(t->update(one, {copy("Text", "T")}), 1);
+    EXPECT_EQ(rows(*t)[2].value("Text"), QVariant("Žltý kôň"));
+    EXPECT_EQ(keyIndexes(), QStringList{"#TempTest"});
+
+    // The index goes along with a rename; a new table of the old name gets its own.
+    t->rename(QStringLiteral("#TempRenamed"));
+    EXPECT_TRUE(t->containsKey(3));
+    auto again = table(QStringLiteral("#TempTest"));
+    EXPECT_FALSE(again->containsKey(3));
+    EXPECT_EQ(keyIndexes(), (QStringList{"#TempRenamed", "#TempTest"}));
+}
+
 TEST_F(WorkTableEngine, ReloadAboveReplacesOnlyTheNewerRows)
 {
     auto t = table();
