@@ -491,8 +491,8 @@ void addTableTriggers(QStringList& out, const TableDef& table)
 
     // The stamp and SynchTables of a change by the program (a write of
     // ModifyDate with other columns keeps the stamp written) and the month
-    // of a row left without one, in one trigger. The month written here
-    // fires the turnover trigger below, which counts it.
+    // of a row left without one, in one trigger. In the journal the month
+    // written here fires the turnover trigger below, which counts it.
     QString update;
     if (stamped)
         update += stampUpdate(t);
