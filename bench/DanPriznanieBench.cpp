@@ -6,9 +6,10 @@
 // nine documents in ten lie in the quarter, some invoices are advance,
 // cancelled or carried over.
 //
-//   ratio     fill time / bare SELECT SUM ... GROUP BY DanTyp time, both
-//             measured in one run (goal: within 3)
-//   fill_ms, bare_ms   the two sides per iteration
+//   BM_VatReturnFillToBareRatio
+//     ratio     fill time / bare SELECT SUM ... GROUP BY DanTyp time, both
+//               measured in one run (goal: within 3)
+//     fill_ms, bare_ms   the two sides per iteration
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "VypocetDph2025.h"
@@ -150,8 +151,8 @@ void BM_BareGroupedSum(benchmark::State& state)
 }
 BENCHMARK(BM_BareGroupedSum)->Unit(benchmark::kMillisecond);
 
-// Both in one run, alternating, with their ratio as a counter.
-void BM_FillToBareRatio(benchmark::State& state)
+// Both in one run, alternating, with their ratio as a counter (goal: within 3).
+void BM_VatReturnFillToBareRatio(benchmark::State& state)
 {
     Fixture& f = fixture();
     qint64 fillNs = 0, bareNs = 0;
@@ -163,7 +164,7 @@ void BM_FillToBareRatio(benchmark::State& state)
     state.counters["bare_ms"] = double(bareNs) / 1e6 / double(state.iterations());
     state.counters["ratio"] = bareNs > 0 ? double(fillNs) / double(bareNs) : 0.0;
 }
-BENCHMARK(BM_FillToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_VatReturnFillToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -5,9 +5,9 @@
 // same triggers, on copies of the same year database, in one run.
 //
 //   ratio                 catalogue time / prepared time for 200,000 entries
-//                         (whole runs, commit included)
+//                         (whole runs, commit included; goal: within 1.5)
 //   growth                catalogue: time per entry saving 200,000 entries
-//                         over that saving 20,000
+//                         over that saving 20,000 (goal: within 1.2)
 //   tail_growth           catalogue: time per entry over the last tenth of the
 //                         200,000 over that of the first tenth
 //   prepared_tail_growth  the same for the prepared insert: what the triggers

@@ -1,6 +1,12 @@
 // Filling the journal work table from the journal grid query (conversions,
 // book marks and account pairs per row, one prepared insert in one
-// transaction) against a bare INSERT INTO temp ... SELECT * of the same rows.
+// transaction) against a bare INSERT INTO temp ... SELECT * of the same rows,
+// 80,000 entries.
+//
+//   BM_JournalWorkTableFillToBareRatio
+//     ratio     fill time / bare INSERT ... SELECT time, both measured in
+//               one run (goal: within 2)
+//     fill_ms, bare_ms   the two sides per iteration
 #include "ControlTempTableU.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -129,8 +135,8 @@ void BM_BareInsertSelect(benchmark::State& state)
 }
 BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond);
 
-// Both in one run, alternating, with their ratio as a counter.
-void BM_FillToBareRatio(benchmark::State& state)
+// Both in one run, alternating, with their ratio as a counter (goal: within 2).
+void BM_JournalWorkTableFillToBareRatio(benchmark::State& state)
 {
     ui::ScriptedMessages scripted;
     Fixture& f = fixture();
@@ -143,7 +149,7 @@ void BM_FillToBareRatio(benchmark::State& state)
     state.counters["bare_ms"] = double(bareNs) / 1e6 / double(state.iterations());
     state.counters["ratio"] = bareNs > 0 ? double(fillNs) / double(bareNs) : 0.0;
 }
-BENCHMARK(BM_FillToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_JournalWorkTableFillToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

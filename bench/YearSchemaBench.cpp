@@ -5,9 +5,10 @@
 // connection as it opens, and on one whose temporary files are kept in
 // memory (argument 1): a statement that fires triggers inside a transaction
 // keeps a statement journal, which otherwise spills into a temporary file.
-// BM_JournalInsertRatio runs both sides in one run and reports their ratio;
-// BM_JournalInsertGrowth inserts a large year and compares the cost of an
-// entry at its end with that at its start.
+// BM_JournalInsertRatio runs both sides in one run and reports their ratio
+// (goal: within 3); BM_JournalInsertGrowth inserts a large year and compares
+// the cost of an entry at its end with that at its start (goal: growth
+// within 1.2).
 #include "BenchYear.h"
 #include "DbConnection.h"
 #include "DbQuery.h"

@@ -13,6 +13,7 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -162,19 +163,21 @@ QString sourceColumnName(sqlite3_stmt* stmt, int column)
     return QString::fromUtf8(sqlite3_column_name(stmt, column));
 }
 
-QString rawText(sqlite3_stmt* stmt, int column)
+// Values are read through the column's sqlite3_value: one call that takes
+// the connection's lock per column instead of one per question asked.
+QString rawText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 // The date of a source value; an invalid QDate for null or an empty text.
 // Throws for a text that is no date.
 QDate sourceDate(sqlite3_stmt* stmt, int column)
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+    sqlite3_value* v = sqlite3_column_value(stmt, column);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
         return {};
-    const QString t = rawText(stmt, column);
+    const QString t = rawText(v);
     if (t.trimmed().isEmpty())
         return {};
     const QDate d = parseDate(t);
@@ -186,24 +189,25 @@ QDate sourceDate(sqlite3_stmt* stmt, int column)
 // The text form of a source value.
 QString textForm(sqlite3_stmt* stmt, int column, SourceKind kind)
 {
-    const int type = sqlite3_column_type(stmt, column);
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL)
         return {};
     switch (kind) {
     case SourceKind::Value:
         if (type == SQLITE_INTEGER)
-            return QString::number(sqlite3_column_int64(stmt, column));
+            return QString::number(sqlite3_value_int64(value));
         if (type == SQLITE_FLOAT)
-            return worktable::numberText(sqlite3_column_double(stmt, column));
-        return rawText(stmt, column);
+            return worktable::numberText(sqlite3_value_double(value));
+        return rawText(value);
     case SourceKind::Logical: {
         bool v = false;
         if (type == SQLITE_INTEGER)
-            v = sqlite3_column_int64(stmt, column) != 0;
+            v = sqlite3_value_int64(value) != 0;
         else if (type == SQLITE_FLOAT)
-            v = sqlite3_column_double(stmt, column) != 0.0;
+            v = sqlite3_value_double(value) != 0.0;
         else {
-            const auto parsed = logicalFromText(rawText(stmt, column));
+            const auto parsed = logicalFromText(rawText(value));
             if (!parsed)
                 return {};
             v = *parsed;
@@ -335,6 +339,19 @@ void bindRowText(const Bound& b, sqlite3_stmt* dst, const char* data, int size)
 
 void bindRowText(const Bound& b, sqlite3_stmt* dst, const QString& text)
 {
+    // Computed texts are mostly short and ASCII (marks, account numbers):
+    // those need no conversion of their own.
+    const qsizetype n = text.size();
+    if (n <= qsizetype(sizeof b.buf)) {
+        const QChar* u = text.constData();
+        qsizetype i = 0;
+        for (; i < n && u[i].unicode() < 0x80; ++i)
+            b.buf[i] = char(u[i].unicode());
+        if (i == n) {
+            bindRowText(b, dst, b.buf, int(n));
+            return;
+        }
+    }
     b.bytes = text.toUtf8();
     bindRowText(b, dst, b.bytes.constData(), int(b.bytes.size()));
 }
@@ -483,17 +500,19 @@ private:
 };
 
 // Which object holds the table of a name on a connection: only the holder
-// drops the table when it is freed.
+// drops the table when it is freed. Made on first use and never freed: a
+// holder that is itself a static may be freed at exit after any static of
+// this file.
 QMutex& holdersMutex()
 {
-    static QMutex m;
-    return m;
+    static auto* m = new QMutex;
+    return *m;
 }
 
 QHash<QString, const WorkTable*>& holders()
 {
-    static QHash<QString, const WorkTable*> h;
-    return h;
+    static auto* h = new QHash<QString, const WorkTable*>;
+    return *h;
 }
 
 QString holderKey(const db::Connection& c, const QString& name)
@@ -609,11 +628,16 @@ QString stampedName(const QString& stem)
 
 int SourceRow::columnOf(const QString& column) const
 {
-    const auto it = columns_.constFind(column);
-    if (it != columns_.constEnd())
-        return *it;
+    // Rules ask by the same few names on every row, mostly the very same
+    // strings: the kept copy shares their text, so equal data means equal names.
+    for (const auto& [name, c] : columns_)
+        if (name.constData() == column.constData() && name.size() == column.size())
+            return c;
+    for (const auto& [name, c] : columns_)
+        if (name == column)
+            return c;
     const int c = sourceColumn(query_, column);
-    columns_.insert(column, c);
+    columns_.emplace_back(column, c);
     return c;
 }
 
@@ -628,6 +652,15 @@ QString SourceRow::text(const QString& column, SourceKind kind) const
 bool SourceRow::isNull(const QString& column) const
 {
     return query_.isNull(columnOf(column));
+}
+
+std::optional<QByteArrayView> SourceRow::storedText(const QString& column) const
+{
+    sqlite3_value* v = sqlite3_column_value(query_.handle(), columnOf(column));
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
 }
 
 std::optional<qint64> SourceRow::integer(const QString& column) const
@@ -656,18 +689,17 @@ std::optional<qint64> SourceRow::integer(const QString& column) const
 
 double SourceRow::number(const QString& column) const
 {
-    const int c = columnOf(column);
-    sqlite3_stmt* stmt = query_.handle();
-    switch (sqlite3_column_type(stmt, c)) {
+    sqlite3_value* v = sqlite3_column_value(query_.handle(), columnOf(column));
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, c);
+        return sqlite3_value_double(v);
     case SQLITE_NULL:
         return 0.0;
     default: {
         bool ok = false;
-        const double v = rawText(stmt, c).trimmed().toDouble(&ok);
-        return ok ? v : 0.0;
+        const double d = rawText(v).trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
     }
     }
 }
@@ -739,6 +771,7 @@ QHash<QString, QString> WorkTable::displayFormats() const
 
 void WorkTable::create()
 {
+    keyIndexes_.clear();
     QStringList defs;
     for (const WorkColumn& c : columns_)
         defs << quoted(c.name) + QLatin1Char(' ') + declaredType(c, textCollation_);
@@ -756,6 +789,7 @@ bool WorkTable::exists() const
 void WorkTable::drop()
 {
     connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + sqlName());
+    keyIndexes_.clear();
     QMutexLocker lock(&holdersMutex());
     const QString key = holderKey(connection_, tableName_);
     if (holders().value(key) == this)
@@ -889,6 +923,7 @@ int WorkTable::update(db::Query& source, const QList<FillRule>& rules, const QSt
         sets << quoted(b.target) + QStringLiteral(" = ?");
     if (sets.isEmpty())
         return 0;
+    indexKey(key->name);
     db::Query upd(connection_, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                    .arg(sqlName(), sets.join(QStringLiteral(", ")), quoted(key->name)));
     const SourceRow row(source);
@@ -929,8 +964,27 @@ qint64 WorkTable::appendRow(const QList<QPair<QString, QString>>& texts)
     return rowid;
 }
 
+void WorkTable::indexKey(const QString& keyColumn) const
+{
+    const WorkColumn* key = column(keyColumn);
+    if (!key || keyIndexes_.contains(key->name))
+        return;
+    // Numbered, so that the name stays free for a table made under this
+    // table's name after a rename (the index goes along with the table).
+    static std::atomic<quint64> made{0};
+    const QString name = tableName_ + QLatin1Char('#') + key->name + QLatin1Char('#') + QString::number(++made);
+    try {
+        connection_.exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
+                             .arg(quoted(name), quoted(tableName_), quoted(key->name)));
+        keyIndexes_ << key->name;
+    } catch (const db::Error&) {
+        // The lookup finds its rows without the index too.
+    }
+}
+
 bool WorkTable::containsKey(qint64 value, const QString& keyColumn) const
 {
+    indexKey(keyColumn);
     db::Query q(connection_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(sqlName(), quoted(keyColumn)));
     q.bind(0, value);
     return q.next();

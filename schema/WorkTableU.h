@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -8,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -56,13 +59,16 @@ public:
     // The whole number the text form of the value spells; nullopt for null,
     // empty text or anything else ("12.5", "abc").
     std::optional<qint64> integer(const QString& column) const;
+    // The UTF-8 bytes of a value stored as text, without a copy: valid until
+    // the source steps on. nullopt for a value of any other kind, null too.
+    std::optional<QByteArrayView> storedText(const QString& column) const;
     const db::Query& query() const { return query_; }
 
 private:
     int columnOf(const QString& column) const;
 
     const db::Query& query_;
-    mutable QHash<QString, int> columns_; // names asked for -> source column
+    mutable std::vector<std::pair<QString, int>> columns_; // names asked for -> source column
 };
 
 // How one work-table column gets its value from the source row. The value is
@@ -166,6 +172,7 @@ public:
     // Overwrites, in place, the rows whose keyColumn equals the source's
     // current row's keyColumn (the query is stepped once when it has no
     // current row; without a row nothing changes). Returns the rows changed.
+    // The first lookup by a key column indexes it (see containsKey).
     int update(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn = QStringLiteral("ID"));
 
     // Deletes the rows with keyColumn > lastId and appends the source's rows
@@ -177,7 +184,9 @@ public:
     // not named stay null. Returns the new row's rowid.
     qint64 appendRow(const QList<QPair<QString, QString>>& texts);
 
-    // Rows with keyColumn = value (the forms' locate by ID).
+    // Rows with keyColumn = value (the forms' locate by ID). The first lookup
+    // by a key column makes an index on it, "<table>#<column>#<n>", so that
+    // the refresh of saved rows does not cost more as the table grows.
     bool containsKey(qint64 value, const QString& keyColumn = QStringLiteral("ID")) const;
     qint64 rowCount() const;
 
@@ -193,12 +202,14 @@ public:
 private:
     friend class WorkTableAppender;
     int appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start);
+    void indexKey(const QString& keyColumn) const;
 
     db::Connection& connection_;
     QString tableName_;
     QList<WorkColumn> columns_;
     QString textCollation_ = QStringLiteral("SLOVAK");
     bool created_ = false;
+    mutable QStringList keyIndexes_; // key columns indexed
 };
 
 // Compatibility name the forms' signatures use.

@@ -9,6 +9,7 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -69,11 +70,29 @@ private:
 // "343/001"; "" when both parts are empty; "343/" when one is.
 QString accountPair(const SourceRow& row, const QString& synt, const QString& analy)
 {
+    // Account numbers are stored as short texts: the pair is made from their
+    // bytes in one piece.
+    const std::optional<QByteArrayView> syntBytes = row.storedText(synt);
+    const std::optional<QByteArrayView> analyBytes = row.storedText(analy);
+    char buf[64];
+    if (syntBytes && analyBytes && syntBytes->size() + analyBytes->size() < qsizetype(sizeof buf)) {
+        if (syntBytes->isEmpty() && analyBytes->isEmpty())
+            return {};
+        std::memcpy(buf, syntBytes->data(), size_t(syntBytes->size()));
+        buf[syntBytes->size()] = '/';
+        std::memcpy(buf + syntBytes->size() + 1, analyBytes->data(), size_t(analyBytes->size()));
+        return QString::fromUtf8(buf, syntBytes->size() + 1 + analyBytes->size());
+    }
     const QString s = row.text(synt);
     const QString a = row.text(analy);
     if (s.isEmpty() && a.isEmpty())
         return {};
-    return s + QLatin1Char('/') + a;
+    QString pair;
+    pair.reserve(s.size() + 1 + a.size());
+    pair += s;
+    pair += QLatin1Char('/');
+    pair += a;
+    return pair;
 }
 
 // The journal columns the filler and the updater share (all but the tick and ID).

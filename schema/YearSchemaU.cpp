@@ -256,13 +256,17 @@ QString literal(const QString& text)
 // ---- Triggers -----------------------------------------------------------------
 // Every trigger runs as a subprogram for each row, whether its WHEN holds or
 // not, so each table gets one trigger per event where it can: the work of a
-// statement that does not apply is skipped by its own WHERE.
+// statement that does not apply is skipped by its own WHERE. SQLite tests a
+// WHERE term that names only NEW and OLD before it opens a table, so such
+// tests stand as terms of their own: a statement that does not apply then
+// costs no lookup at all.
 
-QString synchUpdate(const QString& t)
+QString synchUpdate(const QString& t, const QString& condition = {})
 {
     return QStringLiteral("UPDATE SynchTables SET lstId = (SELECT coalesce(MAX(ID), 0) FROM %1), lstModNum = %2 "
-                          "WHERE tbName = %3;")
-        .arg(quoteIdentifier(t), kNow, literal(t));
+                          "WHERE tbName = %3%4;")
+        .arg(quoteIdentifier(t), kNow, literal(t),
+             condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
 }
 
 QString deleteSynchUpdate(const QString& t)
@@ -270,9 +274,14 @@ QString deleteSynchUpdate(const QString& t)
     return QStringLiteral("UPDATE DeleteSynchTables SET lstModNum = %1 WHERE tbName = %2;").arg(kNow, literal(t));
 }
 
+// The program changed the row but not its stamp: the row gets the present
+// one. A row that already has it (one just inserted and given its month) is
+// not written again.
 QString stampUpdate(const QString& t)
 {
-    return QStringLiteral("UPDATE %1 SET ModifyDate = %2 WHERE ID = NEW.ID;").arg(quoteIdentifier(t), kNow);
+    return QStringLiteral("UPDATE %1 SET ModifyDate = %2 WHERE ID = NEW.ID AND NEW.ModifyDate IS OLD.ModifyDate "
+                          "AND ModifyDate IS NOT %2;")
+        .arg(quoteIdentifier(t), kNow);
 }
 
 // The column defaults stamp a new row; only one that arrives with an
@@ -281,20 +290,23 @@ QString stampUpdate(const QString& t)
 QString insertFix(const QString& t, bool stamped, bool monthStamped)
 {
     QStringList sets;
-    QStringList when;
+    QStringList missing;
     if (stamped) {
         sets << QStringLiteral("ModifyDate = coalesce(ModifyDate, %1)").arg(kNow);
-        when << QStringLiteral("NEW.ModifyDate IS NULL");
+        missing << QStringLiteral("NEW.ModifyDate IS NULL");
     }
     if (monthStamped) {
         sets << QStringLiteral("UctNaMesiac_FK = coalesce(UctNaMesiac_FK, %1)").arg(kOpenMonth);
-        // With no month open there is nothing to fill in: the row is left alone.
-        when << QStringLiteral("(NEW.UctNaMesiac_FK IS NULL AND EXISTS (SELECT 1 FROM tbUctObdMes WHERE Uctuje = 1))");
+        missing << QStringLiteral("NEW.UctNaMesiac_FK IS NULL");
     }
     if (sets.isEmpty())
         return {};
-    return QStringLiteral("UPDATE %1 SET %2 WHERE ID = NEW.ID AND (%3);")
-        .arg(quoteIdentifier(t), sets.join(QStringLiteral(", ")), when.join(QStringLiteral(" OR ")));
+    QString where = QStringLiteral("ID = NEW.ID AND (%1)").arg(missing.join(QStringLiteral(" OR ")));
+    // With no month open there is nothing to fill in: the row is left alone.
+    if (monthStamped)
+        where += stamped ? QStringLiteral(" AND (NEW.ModifyDate IS NULL OR EXISTS (SELECT 1 FROM tbUctObdMes WHERE Uctuje = 1))")
+                         : QStringLiteral(" AND EXISTS (SELECT 1 FROM tbUctObdMes WHERE Uctuje = 1)");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(quoteIdentifier(t), sets.join(QStringLiteral(", ")), where);
 }
 
 // Only a row that arrives without its month gets the open one; a month
@@ -450,11 +462,6 @@ void addTableTriggers(QStringList& out, const TableDef& table)
     const bool dennik = t == QLatin1String("tbUctovDennik");
     const bool faktury = t == QLatin1String("tbKnihFaktur");
 
-    QString changed; // stamp and synchronisation record of a changed row
-    if (stamped)
-        changed += stampUpdate(t);
-    if (synched)
-        changed += synchUpdate(t);
     QString insert = insertFix(t, stamped, monthStamped);
     if (synched)
         insert += synchUpdate(t);
@@ -474,9 +481,9 @@ void addTableTriggers(QStringList& out, const TableDef& table)
                    .arg(insName, quoteIdentifier(t), insert);
 
     // An update that writes only values the database keeps (the stamp just
-    // written, turnovers, Uhrada) fires neither the stamp nor the month
-    // trigger: SQLite leaves a trigger out of an UPDATE that sets none of
-    // its OF columns, so such writes do not even call it.
+    // written, turnovers, Uhrada) fires no trigger: SQLite leaves a trigger
+    // out of an UPDATE that sets none of its OF columns, so such writes do
+    // not even call it.
     QStringList programColumns;
     const QStringList maintained = maintainedColumns(t);
     for (const ColumnDef& c : table.columns)
@@ -484,16 +491,20 @@ void addTableTriggers(QStringList& out, const TableDef& table)
             programColumns << quoteIdentifier(c.name);
     const QString of = QStringLiteral(" OF ") + programColumns.join(QStringLiteral(", "));
 
-    if (!changed.isEmpty()) {
-        // A write of ModifyDate with other columns keeps the stamp written.
-        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3 FOR EACH ROW%4 BEGIN %5 END")
-                   .arg(updName, of, quoteIdentifier(t),
-                        stamped ? QStringLiteral(" WHEN NEW.ModifyDate IS OLD.ModifyDate") : QString(), changed);
-    }
+    // The stamp and SynchTables of a change by the program (a write of
+    // ModifyDate with other columns keeps the stamp written) and the month
+    // of a row left without one, in one trigger. In the journal the month
+    // written here fires the turnover trigger below, which counts it.
+    QString update;
+    if (stamped)
+        update += stampUpdate(t);
+    if (synched)
+        update += synchUpdate(t, stamped ? QStringLiteral("NEW.ModifyDate IS OLD.ModifyDate") : QString());
     if (monthStamped)
-        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3 FOR EACH ROW WHEN NEW.UctNaMesiac_FK IS NULL "
-                              "BEGIN %4 END")
-                   .arg(triggerName(t, "mesiac_upd"), of, quoteIdentifier(t), monthFill(t));
+        update += monthFill(t);
+    if (!update.isEmpty())
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3 FOR EACH ROW BEGIN %4 END")
+                   .arg(updName, of, quoteIdentifier(t), update);
 
     QString del;
     if (synched)

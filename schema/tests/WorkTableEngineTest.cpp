@@ -9,9 +9,11 @@
 
 #include <QObject>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -92,6 +94,54 @@ TEST_F(WorkTableEngine, FillConvertsEveryColumnToItsType)
               QVariant("integerrealintegertext"));
 }
 
+TEST_F(WorkTableEngine, ComputedColumnsReadTheSourceAndKeepEveryCharacter)
+{
+    auto t = table();
+    // Source columns named by literals, by strings made at run time and in
+    // another case; texts short and long, ASCII and not.
+    const QString made = QStringLiteral("T").toLower();
+    const auto text = [](const char* target, std::function<std::optional<QString>(const SourceRow&)> f) {
+        return computed(QString::fromLatin1(target), std::move(f));
+    };
+    const QList<FillRule> rules{
+        copy("ID"),
+        text("Text", [](const SourceRow& r) { return r.text(QStringLiteral("T")) + QLatin1Char('|'); }),
+        text("EmptyStr", [made](const SourceRow& r) {
+            // Stored texts as their bytes; numbers and nulls are none.
+            const auto t = r.storedText(made);
+            return (t ? QString::fromUtf8(*t) : QStringLiteral("-")) + (r.storedText(QStringLiteral("N")) ? "+" : "#");
+        }),
+        text("FlagStr", [](const SourceRow& r) { return r.text(QStringLiteral("l"), SourceKind::Logical); }),
+        text("DatumStr", [](const SourceRow& r) { return r.text(QString::fromLatin1("D"), SourceKind::Date); }),
+        text("SumaStr", [](const SourceRow& r) { return QString::number(r.number(QStringLiteral("A")) * 2); }),
+        text("Cislo", [](const SourceRow& r) -> std::optional<QString> {
+            if (r.isNull(QStringLiteral("N")))
+                return std::nullopt;
+            return QString(int(*r.integer(QStringLiteral("N"))) * 30, QLatin1Char('9'));
+        }),
+    };
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    EXPECT_EQ(t->fill(src, rules), 3);
+
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), 3);
+    struct Expect { const char* column; QVariant first, second, third; };
+    const Expect cases[] = {
+        {"Text", "a'b|", "|", QStringLiteral("Žltý kôň|")},
+        {"EmptyStr", "a'b#", "-#", QStringLiteral("Žltý kôň#")},
+        {"FlagStr", "True", "False", ""},
+        {"DatumStr", "05.03.2024", "", "31.12.2024"},
+        {"SumaStr", "25", "2468", "-0.2"},
+        {"Cislo", QString(210, QLatin1Char('9')), QVariant(), QString(90, QLatin1Char('9'))}, // nullopt: null
+    };
+    for (const Expect& e : cases) {
+        const QString c = QString::fromLatin1(e.column);
+        EXPECT_EQ(r[0].value(c), e.first) << e.column;
+        EXPECT_EQ(r[1].value(c), e.second) << e.column;
+        EXPECT_EQ(r[2].value(c), e.third) << e.column;
+    }
+}
+
 TEST_F(WorkTableEngine, TextIsNeverCutToTheColumnWidth)
 {
     auto t = table();
@@ -149,6 +199,36 @@ TEST_F(WorkTableEngine, UpdateOverwritesTheRowsOfTheSourceId)
 
     db::Query none(conn(), QStringLiteral("SELECT * FROM src WHERE ID = 42"));
     EXPECT_EQ(t->update(none, {copy("Text", "T")}), 0);
+}
+
+TEST_F(WorkTableEngine, LookupsByKeyIndexTheKeyOnce)
+{
+    // The indexes of each work table on its column ID.
+    const auto keyIndexes = [&] {
+        QStringList tables;
+        for (const QVariantMap& r : year.rows(QStringLiteral("SELECT tbl_name FROM temp.sqlite_master WHERE type = 'index' "
+                                                             "AND name LIKE '%#ID#%' ORDER BY tbl_name")))
+            tables << r.value("tbl_name").toString();
+        return tables;
+    };
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(src, rules());
+    EXPECT_TRUE(keyIndexes().isEmpty()); // a fill alone makes none
+
+    EXPECT_TRUE(t->containsKey(2));
+    EXPECT_FALSE(t->containsKey(42));
+    db::Query one(conn(), QStringLiteral("SELECT * FROM src WHERE ID = 3"));
+    EXPECT_EQ(t->update(one, {copy("Text", "T")}), 1);
+    EXPECT_EQ(rows(*t)[2].value("Text"), QVariant("Žltý kôň"));
+    EXPECT_EQ(keyIndexes(), QStringList{"#TempTest"});
+
+    // The index goes along with a rename; a new table of the old name gets its own.
+    t->rename(QStringLiteral("#TempRenamed"));
+    EXPECT_TRUE(t->containsKey(3));
+    auto again = table(QStringLiteral("#TempTest"));
+    EXPECT_FALSE(again->containsKey(3));
+    EXPECT_EQ(keyIndexes(), (QStringList{"#TempRenamed", "#TempTest"}));
 }
 
 TEST_F(WorkTableEngine, ReloadAboveReplacesOnlyTheNewerRows)
@@ -287,6 +367,30 @@ TEST_F(WorkTableEngine, TableLivesWithItsOwner)
     second->create();
     first.reset();
     EXPECT_TRUE(second->exists());
+}
+
+// A work table kept by a static object made before the first table of the
+// process is freed at exit after every static the work tables made later;
+// its process must still end cleanly. The child process starts afresh
+// ("threadsafe"), so nothing of this process has made a table before.
+TEST(WorkTableExit, StaticHolderIsFreedCleanlyAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Holder {
+                QTemporaryDir dir;
+                db::Connection conn;
+                std::unique_ptr<WorkTable> table;
+            };
+            static Holder holder; // made before the table registers itself
+            holder.conn.open(holder.dir.filePath(QStringLiteral("exit.add")), db::OpenMode::Create);
+            holder.table = std::make_unique<WorkTable>(holder.conn, QStringLiteral("#TempStatic"),
+                                                       QList<WorkColumn>{wcInteger("ID")});
+            holder.table->create();
+            std::exit(holder.table->exists() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // ---- The three ways of failure ---------------------------------------------------

@@ -306,6 +306,7 @@ public:
         invoice(30, 52, 40);
         invoice(40, 53, 30);
     }
+    int expectMaintainedValuesOfTheJournal(int accounts);
     // An entry naming documents on its two sides, made through book `cez`.
     Entry link(int id, double amount, QVariant fk, QVariant f, QVariant pk, QVariant p, QVariant cez = 1)
     {
@@ -463,6 +464,26 @@ Recomputed recompute(YearDbTest& t)
     return r;
 }
 
+// The month turnovers of accounts 1..accounts and the paid amount of every
+// invoice against a recomputation from the journal; returns the invoices paid.
+int UhradaTest::expectMaintainedValuesOfTheJournal(int accounts)
+{
+    const Recomputed r = recompute(*this);
+    for (int acc = 1; acc <= accounts; ++acc)
+        for (int m = 1; m <= 12; ++m)
+            for (const QString& col : {yearschema::maDatColumn(m), yearschema::dalColumn(m)}) {
+                const auto it = r.turnover.find({acc, col});
+                const double want = it == r.turnover.end() ? 0.0 : double(CService::RoundD(it->second, 2));
+                EXPECT_EQ(turnover(acc, col), want) << acc << " " << col.toStdString();
+            }
+    int paidInvoices = 0;
+    for (const auto& [id, paid] : r.uhrada) {
+        EXPECT_EQ(uhrada(id), double(CService::RoundD(paid, 2))) << "invoice " << id;
+        paidInvoices += paid != 0;
+    }
+    return paidInvoices;
+}
+
 TEST_F(UhradaTest, RandomJournalWorkMatchesARecomputationFromScratch)
 {
     for (int id = 4; id <= 8; ++id)
@@ -530,23 +551,132 @@ TEST_F(UhradaTest, RandomJournalWorkMatchesARecomputationFromScratch)
     }
     ASSERT_GT(ids.size(), 200);
 
-    const Recomputed r = recompute(*this);
-    for (int acc = 1; acc <= 8; ++acc)
-        for (int m = 1; m <= 12; ++m)
-            for (const QString& col : {yearschema::maDatColumn(m), yearschema::dalColumn(m)}) {
-                const auto it = r.turnover.find({acc, col});
-                const double want = it == r.turnover.end() ? 0.0 : double(CService::RoundD(it->second, 2));
-                EXPECT_DOUBLE_EQ(turnover(acc, col), want) << acc << " " << col.toStdString();
-            }
-    int paidInvoices = 0;
-    for (const auto& [id, paid] : r.uhrada) {
-        EXPECT_DOUBLE_EQ(uhrada(id), double(CService::RoundD(paid, 2))) << "invoice " << id;
-        paidInvoices += paid != 0;
-    }
-    EXPECT_GE(paidInvoices, 5);
+    EXPECT_GE(expectMaintainedValuesOfTheJournal(8), 5);
     EXPECT_EQ(number(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE UctNaMesiac_FK IS NULL")), 0);
     EXPECT_EQ(synch("lstId", QStringLiteral("tbUctovDennik")).toInt(),
               scalar(QStringLiteral("SELECT MAX(ID) FROM tbUctovDennik")).toInt());
+}
+
+
+// A sequence of saves of every kind, each followed by a check of all that the
+// database keeps: the month turnovers and paid amounts against the journal,
+// the month of every entry, and which rows and tables got a new change stamp.
+TEST_F(UhradaTest, EveryStepOfAVariedSequenceKeepsWhatTheDatabaseMaintains)
+{
+    account(4, QStringLiteral("518"));
+    const QString insert = QStringLiteral(
+        "INSERT INTO tbUctovDennik (ID, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, "
+        "Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insertWithoutMonth = QStringLiteral(
+        "INSERT INTO tbUctovDennik (ID, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, "
+        "Pr_Fakt_FK, CezKniha, OldYear) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariant null;
+    const QString dennik = QStringLiteral("tbUctovDennik");
+    const QString faktury = QStringLiteral("tbKnihFaktur");
+    struct Step {
+        const char* name;
+        QString sql;
+        QVariantList values;
+        int openMonth;                                // 0: none
+        std::vector<std::pair<int, QVariant>> months; // entries whose month the step sets or fills
+        QString table;                                // the table written
+        std::vector<int> stamped;                     // its rows that get a new change stamp
+        bool deletes = false;
+    };
+    const std::vector<Step> steps = {
+        {"posting with its month", insert, {1, 1, 2, 100, 0, 0, 0, 0, 1, 0, 2}, 1, {{1, 2}}, dennik, {1}},
+        {"payment without a month: the open one", insertWithoutMonth, {2, 3, 1, 40, 0, 0, 51, 10, 1, 0}, 3,
+         {{2, 3}}, dennik, {2}},
+        {"no month open: none", insertWithoutMonth, {3, 1, 4, 7, 0, 0, 0, 0, 1, 0}, 0, {{3, null}}, dennik, {3}},
+        {"an explicit NULL stamp",
+         QStringLiteral("INSERT INTO tbUctovDennik (ID, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka, CezKniha, OldYear, "
+                        "UctNaMesiac_FK, ModifyDate) VALUES (4, 4, 2, 12.34, 1, 0, 4, NULL)"),
+         {}, 2, {{4, 4}}, dennik, {4}},
+        {"posting of a received invoice", insert, {5, 4, 3, 60, 0, 0, 50, 20, 50, 0, 5}, 5, {{5, 5}}, dennik, {5}},
+        {"its payment", insertWithoutMonth, {6, 3, 1, 25.5, 50, 20, 0, 0, 2, 0}, 5, {{6, 5}}, dennik, {6}},
+        {"amount", QStringLiteral("UPDATE tbUctovDennik SET Ciastka = 55.55 WHERE ID = 1"), {}, 5, {}, dennik, {1}},
+        {"accounts", QStringLiteral("UPDATE tbUctovDennik SET Uct_UctOsn_FK = 4, Pr_UctOsn_FK = 2 WHERE ID = 2"), {},
+         5, {}, dennik, {2}},
+        {"payment moved to another invoice", QStringLiteral("UPDATE tbUctovDennik SET Pr_Fakt_FK = 11 WHERE ID = 2"),
+         {}, 5, {}, dennik, {2}},
+        {"month cleared: the open one", QStringLiteral("UPDATE tbUctovDennik SET UctNaMesiac_FK = NULL WHERE ID = 3"),
+         {}, 6, {{3, 6}}, dennik, {3}},
+        {"month cleared, none open", QStringLiteral("UPDATE tbUctovDennik SET UctNaMesiac_FK = NULL WHERE ID = 1"), {},
+         0, {{1, null}}, dennik, {1}},
+        {"month written", QStringLiteral("UPDATE tbUctovDennik SET UctNaMesiac_FK = 9 WHERE ID = 1"), {}, 6,
+         {{1, 9}}, dennik, {1}},
+        {"text alone", QStringLiteral("UPDATE tbUctovDennik SET Popis = 'iný' WHERE ID = 4"), {}, 6, {}, dennik, {4}},
+        {"posting turned into a payment", QStringLiteral("UPDATE tbUctovDennik SET CezKniha = 1 WHERE ID = 5"), {},
+         6, {}, dennik, {5}},
+        {"carried over from the old year", QStringLiteral("UPDATE tbUctovDennik SET OldYear = 1 WHERE ID = 6"), {}, 6,
+         {}, dennik, {6}},
+        {"several rows at once",
+         QStringLiteral("UPDATE tbUctovDennik SET Ciastka = Ciastka * 2, Pr_FaktKnih = 51 WHERE ID IN (2, 3)"), {}, 6,
+         {}, dennik, {2, 3}},
+        {"an editor's save of every column",
+         QStringLiteral("UPDATE tbUctovDennik SET Popis = 'p', Uct_UctOsn_FK = 1, Pr_UctOsn_FK = 3, Ciastka = 19.99, "
+                        "FaktKnih = 50, Fakt_FK = 20, Pr_FaktKnih = 52, Pr_Fakt_FK = 30, CezKniha = 1, OldYear = 0 "
+                        "WHERE ID = 6"),
+         {}, 6, {}, dennik, {6}},
+        {"deleted", QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = 5"), {}, 6, {}, dennik, {}, true},
+        {"payment before its invoice", insertWithoutMonth, {7, 1, 2, 12, 0, 0, 51, 12, 1, 0}, 7, {{7, 7}}, dennik,
+         {7}},
+        {"the invoice saved afterwards",
+         QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, Storno, Zalohova, OldYear) "
+                        "VALUES (12, 51, '12', 99, 0, 0, 0)"),
+         {}, 7, {}, faktury, {12}},
+        {"the invoice moved to another book",
+         QStringLiteral("UPDATE tbKnihFaktur SET DennikCislo = 53 WHERE ID = 12"), {}, 7, {}, faktury, {12}},
+        {"and back", QStringLiteral("UPDATE tbKnihFaktur SET DennikCislo = 51 WHERE ID = 12"), {}, 7, {}, faktury,
+         {12}},
+        {"same account on both sides", insert, {8, 4, 4, 15, 0, 0, 0, 0, 1, 0, 7}, 7, {{8, 7}}, dennik, {8}},
+        {"without an amount", insert, {9, 1, 2, null, 0, 0, 51, 10, 1, 0, 7}, 7, {{9, 7}}, dennik, {9}},
+        {"period 13", insert, {10, 1, 2, 500, 0, 0, 0, 0, 1, 0, 13}, 7, {{10, 13}}, dennik, {10}},
+        {"period 13 moved into February", QStringLiteral("UPDATE tbUctovDennik SET UctNaMesiac_FK = 2 WHERE ID = 10"),
+         {}, 7, {{10, 2}}, dennik, {10}},
+        {"an amount below the cent", QStringLiteral("UPDATE tbUctovDennik SET Ciastka = 0.004 WHERE ID = 8"), {}, 7,
+         {}, dennik, {8}},
+        {"several rows deleted", QStringLiteral("DELETE FROM tbUctovDennik WHERE ID IN (2, 7)"), {}, 7, {}, dennik,
+         {}, true},
+    };
+
+    std::map<int, QVariant> months;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = CASE WHEN ID = ? THEN 1 ELSE 0 END"), {step.openMonth});
+        for (const QString& t : {dennik, faktury}) {
+            exec(QStringLiteral("UPDATE %1 SET ModifyDate = ?").arg(t), {kOld});
+            ageSynch(t);
+        }
+        exec(step.sql, step.values);
+        std::erase_if(months, [&](const auto& entry) {
+            return scalar(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE ID = ?"), {entry.first}).toInt() == 0;
+        });
+        for (const auto& [id, month] : step.months)
+            months[id] = month;
+
+        expectMaintainedValuesOfTheJournal(4);
+        for (const auto& [id, month] : months)
+            EXPECT_EQ(scalar(QStringLiteral("SELECT UctNaMesiac_FK FROM tbUctovDennik WHERE ID = ?"), {id}), month)
+                << "month of entry " << id;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tbUctovDennik")).toInt(), int(months.size()));
+
+        for (const QString& t : {dennik, faktury}) {
+            const bool written = t == step.table;
+            std::vector<int> stamped;
+            for (const QVariantList& r : rows(QStringLiteral("SELECT ID FROM %1 WHERE ModifyDate IS NOT ? ORDER BY ID").arg(t),
+                                              {kOld}))
+                stamped.push_back(r[0].toInt());
+            EXPECT_EQ(stamped, written ? step.stamped : std::vector<int>{}) << t.toStdString();
+            EXPECT_EQ(synch("lstModNum", t).toString() > kOld, written) << t.toStdString();
+            EXPECT_EQ(synch("lstId", t), scalar(QStringLiteral("SELECT coalesce(MAX(ID), 0) FROM ") + t))
+                << t.toStdString();
+            EXPECT_EQ(synch("lstModNum", t, "DeleteSynchTables").toString() > kOld, written && step.deletes)
+                << t.toStdString();
+        }
+    }
+    // Paid invoices were among what the steps kept.
+    EXPECT_GE(expectMaintainedValuesOfTheJournal(4), 2);
 }
 
 } // namespace
