@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
@@ -125,16 +126,118 @@ QVariant GetDateTimeInCHAR(const QVariant& timestamp)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+namespace {
+
+// Listings call FloatToChar and GetDateInCHAR on every row: the common
+// arguments (a number, a plain ISO date) are handled on SQLite's values
+// directly, everything else by the functions above, with the same result.
+
+using ArgType = db::FunctionCall::Type;
+
+constexpr std::array<qint64, 16> kPowersOfTen = [] {
+    std::array<qint64, 16> p{};
+    qint64 v = 1;
+    for (qint64& x : p) {
+        x = v;
+        v *= 10;
+    }
+    return p;
+}();
+
+// The text of a number rounded to `places` decimals, written from its whole
+// count of units of the last place; false when the number is too large for
+// that. Below 2^51 units the number lies within a quarter unit of that
+// count, so its digits are exactly the ones Qt writes.
+bool plainDecimalText(double rounded, int places, char (&buffer)[32], std::string_view* text)
+{
+    const long double units = static_cast<long double>(rounded) * kPowersOfTen[size_t(places)];
+    if (!(std::fabs(units) < 0x1p51L))
+        return false;
+    const qint64 n = std::llroundl(units);
+    const quint64 magnitude = quint64(n < 0 ? -n : n);
+    const quint64 power = quint64(kPowersOfTen[size_t(places)]);
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    quint64 fraction = magnitude % power;
+    for (int i = 0; i < places; ++i) {
+        *--p = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (places > 0)
+        *--p = '.';
+    quint64 whole = magnitude / power;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (n < 0)
+        *--p = '-';
+    *text = std::string_view(p, size_t(end - p));
+    return true;
+}
+
+void floatToCharCall(db::FunctionCall& call)
+{
+    const ArgType x = call.type(0);
+    if (x == ArgType::Null)
+        return call.setNull();
+    const ArgType d = call.type(2);
+    if ((x == ArgType::Real || x == ArgType::Integer) && (d == ArgType::Integer || d == ArgType::Null)) {
+        const double value = x == ArgType::Real ? call.real(0) : double(call.integer(0));
+        const qint64 decimals = d == ArgType::Null ? 0 : call.integer(2);
+        if (std::isfinite(value) && decimals >= 0 && decimals <= 15) {
+            const int places = int(decimals);
+            char buffer[32];
+            std::string_view text;
+            if (plainDecimalText(double(CService::RoundD(value, places)), places, buffer, &text))
+                return call.setText(text);
+        }
+    }
+    const QVariantList a = call.arguments();
+    call.setResult(FloatToChar(a.at(0), a.at(1), a.at(2)));
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int number(std::string_view s)
+{
+    int n = 0;
+    for (char c : s)
+        n = n * 10 + (c - '0');
+    return n;
+}
+
+void getDateInCharCall(db::FunctionCall& call)
+{
+    const ArgType t = call.type(0);
+    if (t != ArgType::Text)
+        return call.setNull();
+    const std::string_view s = call.text(0);
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            digits = digits && isDigit(s[size_t(i)]);
+        if (digits) {
+            if (!QDate::isValid(number(s.substr(0, 4)), number(s.substr(5, 2)), number(s.substr(8, 2))))
+                return call.setNull();
+            const char out[10] = {s[8], s[9], '.', s[5], s[6], '.', s[0], s[1], s[2], s[3]};
+            return call.setText(std::string_view(out, 10));
+        }
+    }
+    call.setResult(GetDateInCHAR(call.arguments().at(0)));
+}
+
+} // namespace
+
 void registerProgramSqlFunctions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        db::registerScalarFunction(QStringLiteral("FloatToChar"), 3, [](const QVariantList& a) {
-            return FloatToChar(a.at(0), a.at(1), a.at(2));
-        });
-        db::registerScalarFunction(QStringLiteral("GetDateInCHAR"), 1, [](const QVariantList& a) {
-            return GetDateInCHAR(a.at(0));
-        });
+        db::registerLeanFunction(QStringLiteral("FloatToChar"), 3, floatToCharCall);
+        db::registerLeanFunction(QStringLiteral("GetDateInCHAR"), 1, getDateInCharCall);
         db::registerScalarFunction(QStringLiteral("GetDateTimeInCHAR"), 1, [](const QVariantList& a) {
             return GetDateTimeInCHAR(a.at(0));
         });

@@ -664,6 +664,27 @@ QVariant roundD(const QVariantList& args)
     return r == 0.0 ? 0.0 : r; // no -0
 }
 
+// The triggers of every journal save and the partner statements call it per
+// entry: a number and a whole count of places are rounded on SQLite's values
+// directly, anything else goes through roundD.
+void roundDCall(db::FunctionCall& call)
+{
+    using Type = db::FunctionCall::Type;
+    const Type x = call.type(0);
+    if (x == Type::Null)
+        return call.setNull();
+    const Type d = call.type(1);
+    if ((x == Type::Real || x == Type::Integer) && (d == Type::Integer || d == Type::Null)) {
+        const qint64 places = d == Type::Null ? 0 : call.integer(1);
+        if (places >= -20 && places <= 20) {
+            const double value = x == Type::Real ? call.real(0) : double(call.integer(0));
+            const double r = double(CService::RoundD(value, int(places)));
+            return call.setReal(r == 0.0 ? 0.0 : r);
+        }
+    }
+    call.setResult(roundD(call.arguments()));
+}
+
 // Registered when the program loads this module, before any connection opens.
 [[maybe_unused]] const bool kFunctionsRegistered = [] {
     registerYearDbFunctions();
@@ -751,7 +772,7 @@ QStringList triggerSql()
 void registerYearDbFunctions()
 {
     static std::once_flag once;
-    std::call_once(once, [] { db::registerScalarFunction(QStringLiteral("RoundD"), 2, roundD); });
+    std::call_once(once, [] { db::registerLeanFunction(QStringLiteral("RoundD"), 2, roundDCall); });
 }
 
 void createSchema(db::Connection& conn)

@@ -6,6 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 class SqlFunctionsTest : public ::testing::Test {
@@ -103,4 +106,62 @@ TEST_F(SqlFunctionsTest, DateTextsForReportsAndChangeStamps)
         stamps.append(q.asString(0));
     EXPECT_EQ(stamps, QStringList({"2024-03-04 23:59:59.999", "2024-03-05 09:00:00.000", "2024-03-05 10:00:00.500"}));
     EXPECT_EQ(eval("count(*) FROM s WHERE julianday(t) = julianday(?)", {stamps.at(1)}).toInt(), 1);
+}
+
+// The queries reach the functions through SQLite's values; the results must
+// be the texts the functions give their C++ callers, whatever comes in.
+TEST_F(SqlFunctionsTest, SqlCallsGiveTheTextsOfTheCppFunctions)
+{
+    const auto same = [](const QVariant& a, const QVariant& b) {
+        return a.isNull() == b.isNull() && (a.isNull() || a.toString() == b.toString());
+    };
+    const auto describe = [](const QVariant& v) {
+        return v.isNull() ? std::string("NULL") : (QString(v.typeName()) + " " + v.toString()).toStdString();
+    };
+
+    const QVariantList numbers = {
+        QVariant(), 0.0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.015, 1.005, -1.005, 2.675, -2.675, 0.125,
+        -0.125, 0.5, -0.5, 12.5, 99.995, -99.995, 1234567.891, 123456789012.345, -98765432109.875,
+        1e13 + 0.125, 2251799813685.25, 22517998136852.48, 1e15, -1e15 - 0.5, 4503599627370496.5, 1e20, 1e22,
+        -1e300, qlonglong(0), qlonglong(-5), qlonglong(9007199254740993), QString("12.345"), QString(" 7 "),
+        QString("-0.001"),
+    };
+    const QVariantList places = {QVariant(), 0, 1, 2, 3, 6, 15, -1, 20, 2.0, QString("2")};
+    for (const QVariant& x : numbers)
+        for (const QVariant& d : places) {
+            SCOPED_TRACE(describe(x) + " / " + describe(d));
+            const QVariant sql = eval("FloatToChar(?, 8, ?)", {x, d});
+            const QVariant cpp = FloatToChar(x, 8, d);
+            EXPECT_TRUE(same(sql, cpp)) << describe(sql) << " <> " << describe(cpp);
+        }
+
+    // Amounts of every size at every number of places.
+    std::mt19937_64 random(20240101);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    db::Query q(c, "SELECT FloatToChar(?, 8, ?)");
+    for (int i = 0; i < 20000; ++i) {
+        const double x = mantissa(random) * std::pow(10.0, i % 19 - 3);
+        const int d = i % 16;
+        q.bindAll({x, d});
+        ASSERT_TRUE(q.next());
+        const QString expected = FloatToChar(x, 8, d).toString();
+        ASSERT_EQ(q.asString(0), expected) << QString::number(x, 'g', 17).toStdString() << " / " << d;
+        q.reset();
+    }
+
+    const QVariantList dates = {
+        QString("2024-03-05"), QString("2024-02-29"), QString("2023-02-29"), QString("2024-13-01"),
+        QString("2024-00-10"), QString("0000-01-01"), QString("9999-12-31"), QString("2024-3-05x"),
+        QString("2024/03/05"), QString("２０２４-03-05"), QString(" 2024-03-05"), QString("2024-03-05 10:00"),
+        QString(""), QVariant(), qlonglong(20240305), 2024.0305, QByteArray("2024-03-05"),
+    };
+    for (const QVariant& date : dates) {
+        SCOPED_TRACE(describe(date));
+        const QVariant sql = eval("GetDateInCHAR(?)", {date});
+        const QVariant cpp = GetDateInCHAR(date);
+        EXPECT_TRUE(same(sql, cpp)) << describe(sql) << " <> " << describe(cpp);
+    }
+    EXPECT_EQ(eval("GetDateInCHAR('2024-03-05')").toString(), QString("05.03.2024"));
+    EXPECT_EQ(eval("FloatToChar(-1234.565, 8, 2)").toString(), QString("-1234.57"));
+    EXPECT_EQ(eval("FloatToChar(1e15 + 0.25, 8, 2)").toString(), QString("1000000000000000.25"));
 }

@@ -20,6 +20,7 @@ struct FunctionEntry {
     int argCount;
     bool deterministic;
     ScalarFunction function;
+    LeanFunction lean = nullptr; // set instead of function
 };
 
 struct CollationEntry {
@@ -176,21 +177,47 @@ int noCaseCollationUtf8(void*, int n1, const void* s1, int n2, const void* s2)
 
 // --- registered ones ---
 
-void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv)
+// Called in a catch block: the exception being handled becomes the call's error.
+void resultFailure(sqlite3_context* context, const FunctionEntry& entry)
 {
-    const auto& entry = *static_cast<std::shared_ptr<const FunctionEntry>*>(sqlite3_user_data(context));
     try {
-        QVariantList arguments;
-        arguments.reserve(argc);
-        for (int i = 0; i < argc; ++i)
-            arguments.append(detail::fromSqliteValue(argv[i]));
-        detail::setResult(context, entry->function(arguments));
+        throw;
     } catch (const Error& e) {
         resultError(context, e.engineMessage());
     } catch (const std::exception& e) {
         resultError(context, platform::exceptionMessage(e));
     } catch (...) {
-        resultError(context, QStringLiteral("The function %1 failed").arg(QString::fromUtf8(entry->name)));
+        resultError(context, QStringLiteral("The function %1 failed").arg(QString::fromUtf8(entry.name)));
+    }
+}
+
+QVariantList argumentList(int argc, sqlite3_value** argv)
+{
+    QVariantList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(detail::fromSqliteValue(argv[i]));
+    return arguments;
+}
+
+void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto& entry = *static_cast<std::shared_ptr<const FunctionEntry>*>(sqlite3_user_data(context));
+    try {
+        detail::setResult(context, entry->function(argumentList(argc, argv)));
+    } catch (...) {
+        resultFailure(context, *entry);
+    }
+}
+
+void callLean(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto& entry = *static_cast<std::shared_ptr<const FunctionEntry>*>(sqlite3_user_data(context));
+    try {
+        FunctionCall call(context, argc, argv);
+        entry->lean(call);
+    } catch (...) {
+        resultFailure(context, *entry);
     }
 }
 
@@ -239,16 +266,86 @@ void createCollation(sqlite3* db, const char* name, Arg* arg, int (*compare)(voi
 
 } // namespace
 
-void registerScalarFunction(const QString& name, int argCount, ScalarFunction function, bool deterministic)
+namespace {
+
+void addFunction(const QString& name, std::shared_ptr<const FunctionEntry> entry)
 {
-    auto entry = std::make_shared<const FunctionEntry>(
-        FunctionEntry{name.toUtf8(), argCount, deterministic, std::move(function)});
+    const int argCount = entry->argCount;
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.functions.removeIf([&](const auto& e) {
         return e->argCount == argCount && QString::fromUtf8(e->name).compare(name, Qt::CaseInsensitive) == 0;
     });
     r.functions.append(std::move(entry));
+}
+
+} // namespace
+
+void registerScalarFunction(const QString& name, int argCount, ScalarFunction function, bool deterministic)
+{
+    addFunction(name, std::make_shared<const FunctionEntry>(
+                          FunctionEntry{name.toUtf8(), argCount, deterministic, std::move(function)}));
+}
+
+void registerLeanFunction(const QString& name, int argCount, LeanFunction function, bool deterministic)
+{
+    addFunction(name, std::make_shared<const FunctionEntry>(
+                          FunctionEntry{name.toUtf8(), argCount, deterministic, {}, function}));
+}
+
+// ---- FunctionCall ----
+
+FunctionCall::Type FunctionCall::type(int i) const
+{
+    switch (sqlite3_value_type(argv_[i])) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT:   return Type::Real;
+    case SQLITE_TEXT:    return Type::Text;
+    case SQLITE_BLOB:    return Type::Blob;
+    default:             return Type::Null;
+    }
+}
+
+qint64 FunctionCall::integer(int i) const
+{
+    return sqlite3_value_int64(argv_[i]);
+}
+
+double FunctionCall::real(int i) const
+{
+    return sqlite3_value_double(argv_[i]);
+}
+
+std::string_view FunctionCall::text(int i) const
+{
+    // The text first, then its length, as SQLite asks.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(argv_[i]));
+    return {data ? data : "", size_t(sqlite3_value_bytes(argv_[i]))};
+}
+
+QVariantList FunctionCall::arguments() const
+{
+    return argumentList(argc_, argv_);
+}
+
+void FunctionCall::setNull()
+{
+    sqlite3_result_null(context_);
+}
+
+void FunctionCall::setReal(double value)
+{
+    sqlite3_result_double(context_, value);
+}
+
+void FunctionCall::setText(std::string_view utf8)
+{
+    sqlite3_result_text64(context_, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void FunctionCall::setResult(const QVariant& value)
+{
+    detail::setResult(context_, value);
 }
 
 void registerCollation(const QString& name, CollationFunction compare)
@@ -309,8 +406,8 @@ void registerAllFunctions(sqlite3* db)
         const int flags = SQLITE_UTF8 | (f->deterministic ? SQLITE_DETERMINISTIC : 0);
         // sqlite3_create_function_v2 calls the destructor itself when it fails.
         check(db, sqlite3_create_function_v2(db, f->name.constData(), f->argCount, flags,
-                                             new std::shared_ptr<const FunctionEntry>(f), callScalar, nullptr,
-                                             nullptr, deleteFunctionEntry));
+                                             new std::shared_ptr<const FunctionEntry>(f),
+                                             f->lean ? callLean : callScalar, nullptr, nullptr, deleteFunctionEntry));
     }
     for (const auto& c : collations) {
         createCollation(db, c->name.constData(), new std::shared_ptr<const CollationEntry>(c), callCollation,

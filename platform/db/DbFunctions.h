@@ -3,6 +3,10 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <string_view>
+
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace db {
 
@@ -12,6 +16,44 @@ namespace db {
 // with its message.
 using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 
+// One call of a lean function: its arguments and its result as SQLite holds
+// them, without a QVariant or QString on the way. For the functions a
+// listing calls on every row; the rest use ScalarFunction.
+class FunctionCall {
+public:
+    enum class Type { Null, Integer, Real, Text, Blob };
+
+    FunctionCall(sqlite3_context* context, int argc, sqlite3_value** argv)
+        : context_(context), argc_(argc), argv_(argv)
+    {
+    }
+
+    int argumentCount() const { return argc_; }
+    Type type(int i) const;
+    qint64 integer(int i) const;
+    double real(int i) const;
+    // The UTF-8 bytes of a text argument; valid until the call returns.
+    std::string_view text(int i) const;
+    // The arguments as a ScalarFunction receives them.
+    QVariantList arguments() const;
+
+    void setNull();
+    void setReal(double value);
+    // Copies the UTF-8 bytes.
+    void setText(std::string_view utf8);
+    // A result by the rules of a ScalarFunction's result.
+    void setResult(const QVariant& value);
+
+private:
+    sqlite3_context* context_;
+    int argc_;
+    sqlite3_value** argv_;
+};
+
+// Reads its arguments from the call and sets its result there; an exception
+// becomes an SQL error with its message, as with ScalarFunction.
+using LeanFunction = void (*)(FunctionCall& call);
+
 // A collation: negative, zero or positive like QString::compare.
 using CollationFunction = std::function<int(const QString& a, const QString& b)>;
 
@@ -20,6 +62,10 @@ using CollationFunction = std::function<int(const QString& a, const QString& b)>
 // replaces the earlier function for later connections. Thread-safe.
 void registerScalarFunction(const QString& name, int argCount, ScalarFunction function,
                             bool deterministic = true);
+
+// The same for a lean function; it replaces a function of either kind with
+// the same name and argument count.
+void registerLeanFunction(const QString& name, int argCount, LeanFunction function, bool deterministic = true);
 
 // Registers a collation for every connection opened afterwards. Thread-safe.
 void registerCollation(const QString& name, CollationFunction compare);

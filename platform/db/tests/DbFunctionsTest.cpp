@@ -212,3 +212,49 @@ TEST_F(DbTest, RegisteredFunctionsReachConnectionsOpenedAfterwards)
     Connection again(file("test.db"));
     EXPECT_EQ(scalar(again, "SELECT TestTwice(5)").toInt(), 10);
 }
+
+// A lean function reads SQLite's values as they are and answers in kind;
+// it replaces a function of the other kind under the same name.
+TEST_F(DbTest, LeanFunctionsReadAndAnswerSqliteValuesDirectly)
+{
+    db::registerLeanFunction("TestLeanDescribe", -1, [](db::FunctionCall& call) {
+        using T = db::FunctionCall::Type;
+        std::string out;
+        for (int i = 0; i < call.argumentCount(); ++i) {
+            switch (call.type(i)) {
+            case T::Null: out += "null"; break;
+            case T::Integer: out += "int " + std::to_string(call.integer(i)); break;
+            case T::Real: out += "real " + QString::number(call.real(i)).toStdString(); break;
+            case T::Text: out += "text " + std::string(call.text(i)); break;
+            case T::Blob: out += "blob " + std::to_string(call.arguments().at(i).toByteArray().size()); break;
+            }
+            out += ';';
+        }
+        call.setText(out);
+    });
+    db::registerLeanFunction("TestLeanHalf", 1, [](db::FunctionCall& call) {
+        if (call.type(0) == db::FunctionCall::Type::Null)
+            return call.setNull();
+        if (call.type(0) == db::FunctionCall::Type::Text)
+            throw std::runtime_error("nie číslo: " + std::string(call.text(0)));
+        call.setReal(call.real(0) / 2);
+    });
+    db::registerLeanFunction("TestLeanDate", 0, [](db::FunctionCall& call) { call.setResult(QDate(2023, 12, 1)); });
+    db::registerScalarFunction("TestLeanTwice", 1, [](const QVariantList& a) { return QVariant(a.at(0).toInt() + 1); });
+    db::registerLeanFunction("TestLeanTwice", 1,
+                             [](db::FunctionCall& call) { call.setReal(double(call.integer(0)) * 2); });
+
+    Connection c = create();
+    EXPECT_EQ(scalar(c, "SELECT TestLeanDescribe(NULL, 7, 2.5, 'čaj', X'00ff', '')").toString(),
+              "null;int 7;real 2.5;text čaj;blob 2;text ;");
+    EXPECT_DOUBLE_EQ(scalar(c, "SELECT TestLeanHalf(5)").toDouble(), 2.5);
+    EXPECT_TRUE(scalar(c, "SELECT TestLeanHalf(NULL)").isNull());
+    EXPECT_EQ(scalar(c, "SELECT TestLeanDate()").toString(), "2023-12-01");
+    EXPECT_EQ(scalar(c, "SELECT TestLeanTwice(21)").toInt(), 42);
+    try {
+        scalar(c, "SELECT TestLeanHalf('x')");
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.engineMessage(), "nie číslo: x");
+    }
+}
