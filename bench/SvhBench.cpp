@@ -186,7 +186,7 @@ void BM_PlainBalanceRead(benchmark::State& state)
 BENCHMARK(BM_PlainBalanceRead)->Unit(benchmark::kMillisecond);
 
 // Both in one run, alternating, with their ratio as a counter.
-void BM_FillToReadRatio(benchmark::State& state)
+void BM_BalanceSheetFillToReadRatio(benchmark::State& state)
 {
     Fixture& f = fixture();
     qint64 fillNs = 0, readNs = 0;
@@ -198,7 +198,7 @@ void BM_FillToReadRatio(benchmark::State& state)
     state.counters["read_ms"] = double(readNs) / 1e6 / double(state.iterations());
     state.counters["ratio"] = readNs > 0 ? double(fillNs) / double(readNs) : 0.0;
 }
-BENCHMARK(BM_FillToReadRatio)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_BalanceSheetFillToReadRatio)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 
