@@ -2,14 +2,21 @@
 // and 53 issued, 50 and 52 received, over 500 partners) and 60,000 journal
 // entries (each invoice's posting through its book, payments through the
 // bank journal, offsets of an issued against a received invoice):
-//  - the issued-invoice list of the whole year and the customers' statement
-//    (every state, every partner, any days after due), each stepped through
-//    against a bare SELECT of the same invoice rows;
+//  - the issued-invoice list of the whole year, stepped through against a
+//    bare SELECT of the same invoice rows;
+//  - the customers' statement (every state, every partner, any days after
+//    due), stepped through against a bare SELECT of the same rows in the same
+//    order: each invoice followed by its payment entries, sorted as the
+//    statement sorts them, read as stored (no formatting functions, sums,
+//    days after due or state filter); and, as a further figure, against the
+//    bare SELECT of its invoice rows alone (a third of its rows);
 //  - the first preview page of the issued-invoice list with its template.
 //
 //   ratio     listing time / bare SELECT time (first page: page time / list
 //             query time), both measured in one run (goal: within 3)
-//   rows, list_ms, bare_ms, page_ms
+//   invoices_ratio  statement time / time of the bare SELECT of its
+//             invoice rows alone
+//   rows, list_ms, bare_ms, invoices_bare_ms, page_ms
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Report.h"
@@ -44,6 +51,7 @@ struct Fixture {
     db::Statement issuedBare;
     db::Statement customers;
     db::Statement customersBare;
+    db::Statement customersInvoices;
 
     Fixture()
     {
@@ -126,11 +134,43 @@ struct Fixture {
         customers = sql.getTlacSaldoKontoOdberatelia(QStringLiteral("01.01.2024"), QStringLiteral("01.01.2025"), ano,
                                                      ano, ano, QStringLiteral("-100000"), QStringLiteral("100000"),
                                                      QStringLiteral("00000000"), QDate(2025, 1, 15));
-        customersBare = {QStringLiteral("SELECT Cislo, VarSymb, DatumSplat, DatumZaknihovania, SumSDph, ObchPartn_FK,"
-                                        " Popis FROM tbKnihFaktur WHERE DennikCislo IN (51, 53) AND Storno = 0"
-                                        " AND DatumZaknihovania >= ? AND DatumZaknihovania < ?"),
-                         {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")},
-                         {}};
+        // The statement's rows plainly: the invoices posted through their
+        // book, then the entries paying each on its paying side or
+        // offsetting it on its posted side.
+        const QString invoices = QStringLiteral(
+            " FROM tbKnihFaktur kf LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
+            " WHERE kf.DennikCislo IN (51, 53) AND kf.Storno = 0 AND kf.DatumZaknihovania >= ?1"
+            " AND kf.DatumZaknihovania < ?2 AND EXISTS (SELECT 1 FROM tbUctovDennik z"
+            " WHERE z.FaktKnih = kf.DennikCislo AND z.Fakt_FK = kf.ID AND z.CezKniha = z.FaktKnih)");
+        const QString payments = QStringLiteral(
+            " UNION ALL SELECT kf.Cislo, kf.VarSymb, kf.DatumSplat, u.Dennik_FK, u.Cislo, u.Datum, u.Ciastka,"
+            " u.Popis, op.Ico, kf.DatumZaknihovania, op.Nazov, kf.ID, 1, u.ID"
+            " FROM tbUctovDennik u JOIN tbKnihFaktur kf ON %1"
+            " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
+            " WHERE kf.DennikCislo IN (51, 53) AND kf.Storno = 0 AND kf.DatumZaknihovania >= ?1"
+            " AND kf.DatumZaknihovania < ?2 AND %2 AND NOT (u.CezKniha BETWEEN 50 AND 53)"
+            " AND u.Dennik_FK IS NOT NULL AND EXISTS (SELECT 1 FROM tbUctovDennik z"
+            " WHERE z.FaktKnih = kf.DennikCislo AND z.Fakt_FK = kf.ID AND z.CezKniha = z.FaktKnih)");
+        customersBare = {
+            QStringLiteral("SELECT Cislo, VarSymb, DatumSplat, CUD, DokladCislo, Datum, Ciastka, Popis, Ico,"
+                           " DatumZaknihovania, Nazov FROM ("
+                           "SELECT kf.Cislo, kf.VarSymb, kf.DatumSplat, kf.DennikCislo AS CUD, NULL AS DokladCislo,"
+                           " NULL AS Datum, kf.SumSDph AS Ciastka, kf.Popis, op.Ico, kf.DatumZaknihovania, op.Nazov,"
+                           " kf.ID AS faktID, 0 AS Riadok, NULL AS Zapis")
+                + invoices
+                + payments.arg(QStringLiteral("kf.ID = u.Pr_Fakt_FK AND kf.DennikCislo = u.Pr_FaktKnih"),
+                               QStringLiteral("u.FaktKnih IS NOT NULL"))
+                + payments.arg(QStringLiteral("kf.ID = u.Fakt_FK AND kf.DennikCislo = u.FaktKnih"),
+                               QStringLiteral("u.Pr_FaktKnih IN (51, 53)"))
+                + QStringLiteral(") ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD,"
+                                 " CAST(DokladCislo AS INTEGER), Zapis"),
+            {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")},
+            {}};
+        customersInvoices = {QStringLiteral("SELECT Cislo, VarSymb, DatumSplat, DatumZaknihovania, SumSDph,"
+                                            " ObchPartn_FK, Popis FROM tbKnihFaktur WHERE DennikCislo IN (51, 53)"
+                                            " AND Storno = 0 AND DatumZaknihovania >= ? AND DatumZaknihovania < ?"),
+                             {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")},
+                             {}};
     }
 
     // Steps a statement through all its rows; the time is added to *ns.
@@ -183,34 +223,41 @@ void report(benchmark::State& state, qint64 rows, qint64 listNs, qint64 bareNs)
     state.counters["ratio"] = bareNs > 0 ? double(listNs) / double(bareNs) : 0.0;
 }
 
-// Both sides in one run, alternating; the bare side must see the same invoices.
-void compare(benchmark::State& state, const db::Statement& list, const db::Statement& bare, bool sameRows)
+// Both sides in one run, alternating; the bare side must see the same rows.
+// A further bare SELECT, when given, is measured in the same run too.
+void compare(benchmark::State& state, const db::Statement& list, const db::Statement& bare,
+             const db::Statement* invoicesOnly = nullptr)
 {
     Fixture& f = fixture();
     if (list.sql.isEmpty()) {
         state.SkipWithError("the listing gives no statement");
         return;
     }
-    qint64 listNs = 0, bareNs = 0, rows = 0, bareRows = 0;
+    qint64 listNs = 0, bareNs = 0, invoicesNs = 0, rows = 0, bareRows = 0;
     for (auto _ : state) {
         rows = f.step(list, &listNs);
         bareRows = f.step(bare, &bareNs);
+        if (invoicesOnly)
+            f.step(*invoicesOnly, &invoicesNs);
     }
-    if (bareRows == 0 || (sameRows && rows != bareRows))
-        state.SkipWithError("the listing and the bare SELECT see different invoices");
+    if (bareRows == 0 || rows != bareRows)
+        state.SkipWithError("the listing and the bare SELECT see different rows");
     report(state, rows, listNs, bareNs);
+    if (invoicesOnly) {
+        state.counters["invoices_bare_ms"] = double(invoicesNs) / 1e6 / double(state.iterations());
+        state.counters["invoices_ratio"] = invoicesNs > 0 ? double(listNs) / double(invoicesNs) : 0.0;
+    }
 }
 
 void BM_IssuedInvoiceListToBareRatio(benchmark::State& state)
 {
-    compare(state, fixture().issuedList, fixture().issuedBare, true);
+    compare(state, fixture().issuedList, fixture().issuedBare);
 }
 BENCHMARK(BM_IssuedInvoiceListToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The statement also lists each invoice's payment lines, so it has more rows.
 void BM_CustomerStatementToBareRatio(benchmark::State& state)
 {
-    compare(state, fixture().customers, fixture().customersBare, false);
+    compare(state, fixture().customers, fixture().customersBare, &fixture().customersInvoices);
 }
 BENCHMARK(BM_CustomerStatementToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
