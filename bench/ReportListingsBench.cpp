@@ -3,7 +3,10 @@
 // entries (each invoice's posting through its book, payments through the
 // bank journal, offsets of an issued against a received invoice):
 //  - the issued-invoice list of the whole year, stepped through against a
-//    bare SELECT of the same invoice rows;
+//    bare SELECT of the same invoice rows; and, as a further figure, against
+//    the plain SELECT of the same rows with what was paid on each in the
+//    period and the date of its last payment (the payments grouped in one
+//    pass over both kinds of entry, no formatting functions);
 //  - the customers' statement (every state, every partner, any days after
 //    due), stepped through against a bare SELECT of the same rows in the same
 //    order: each invoice followed by its payment entries, sorted as the
@@ -16,7 +19,8 @@
 //             query time), both measured in one run (goal: within 3)
 //   invoices_ratio  statement time / time of the bare SELECT of its
 //             invoice rows alone
-//   rows, list_ms, bare_ms, invoices_bare_ms, page_ms
+//   paid_ratio  issued-list time / time of the plain SELECT with its payments
+//   rows, list_ms, bare_ms, invoices_bare_ms, paid_bare_ms, page_ms
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Report.h"
@@ -33,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,6 +54,7 @@ struct Fixture {
     db::Connection conn;
     db::Statement issuedList;
     db::Statement issuedBare;
+    db::Statement issuedPaid;
     db::Statement customers;
     db::Statement customersBare;
     db::Statement customersInvoices;
@@ -130,6 +136,23 @@ struct Fixture {
                                      " AND DatumZaknihovania BETWEEN ? AND ?"),
                       {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
                       {}};
+        issuedPaid = {
+            QStringLiteral(
+                "SELECT kf.Cislo, kf.VarSymb, kf.DatumZaknihovania, kf.SumSDph, kf.DatumSplat, kf.DatumZauct,"
+                " p.Ciastka, p.Datum, op.Ico, op.Nazov, kf.Popis FROM tbKnihFaktur kf"
+                " JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK LEFT JOIN ("
+                "SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM ("
+                "SELECT u.Pr_FaktKnih AS Kniha, u.Pr_Fakt_FK AS FaktID, u.Ciastka, u.Datum FROM tbUctovDennik u"
+                " WHERE u.Pr_FaktKnih IN (51, 53) AND u.FaktKnih IS NOT NULL AND NOT (u.CezKniha BETWEEN 50 AND 53)"
+                " AND u.Datum BETWEEN ?1 AND ?2"
+                " UNION ALL SELECT u.FaktKnih, u.Fakt_FK, u.Ciastka, u.Datum FROM tbUctovDennik u"
+                " WHERE u.FaktKnih IN (51, 53) AND u.Pr_FaktKnih IN (51, 53) AND NOT (u.CezKniha BETWEEN 50 AND 53)"
+                " AND u.Datum BETWEEN ?1 AND ?2) GROUP BY Kniha, FaktID) AS p"
+                " ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID"
+                " WHERE kf.DennikCislo IN (51, 53) AND kf.Storno = 0 AND kf.DatumZaknihovania BETWEEN ?1 AND ?2"
+                " ORDER BY kf.Cislo, kf.ID"),
+            {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
+            {}};
         const QString ano = QStringLiteral("Áno");
         customers = sql.getTlacSaldoKontoOdberatelia(QStringLiteral("01.01.2024"), QStringLiteral("01.01.2025"), ano,
                                                      ano, ano, QStringLiteral("-100000"), QStringLiteral("100000"),
@@ -223,41 +246,47 @@ void report(benchmark::State& state, qint64 rows, qint64 listNs, qint64 bareNs)
     state.counters["ratio"] = bareNs > 0 ? double(listNs) / double(bareNs) : 0.0;
 }
 
+// A further SELECT measured in the same run, reported as <name>_bare_ms and
+// <name>_ratio.
+struct Further {
+    const db::Statement* st;
+    const char* name;
+};
+
 // Both sides in one run, alternating; the bare side must see the same rows.
-// A further bare SELECT, when given, is measured in the same run too.
-void compare(benchmark::State& state, const db::Statement& list, const db::Statement& bare,
-             const db::Statement* invoicesOnly = nullptr)
+void compare(benchmark::State& state, const db::Statement& list, const db::Statement& bare, Further further = {})
 {
     Fixture& f = fixture();
     if (list.sql.isEmpty()) {
         state.SkipWithError("the listing gives no statement");
         return;
     }
-    qint64 listNs = 0, bareNs = 0, invoicesNs = 0, rows = 0, bareRows = 0;
+    qint64 listNs = 0, bareNs = 0, furtherNs = 0, rows = 0, bareRows = 0;
     for (auto _ : state) {
         rows = f.step(list, &listNs);
         bareRows = f.step(bare, &bareNs);
-        if (invoicesOnly)
-            f.step(*invoicesOnly, &invoicesNs);
+        if (further.st)
+            f.step(*further.st, &furtherNs);
     }
     if (bareRows == 0 || rows != bareRows)
         state.SkipWithError("the listing and the bare SELECT see different rows");
     report(state, rows, listNs, bareNs);
-    if (invoicesOnly) {
-        state.counters["invoices_bare_ms"] = double(invoicesNs) / 1e6 / double(state.iterations());
-        state.counters["invoices_ratio"] = invoicesNs > 0 ? double(listNs) / double(invoicesNs) : 0.0;
+    if (further.st) {
+        const std::string name = further.name;
+        state.counters[name + "_bare_ms"] = double(furtherNs) / 1e6 / double(state.iterations());
+        state.counters[name + "_ratio"] = furtherNs > 0 ? double(listNs) / double(furtherNs) : 0.0;
     }
 }
 
 void BM_IssuedInvoiceListToBareRatio(benchmark::State& state)
 {
-    compare(state, fixture().issuedList, fixture().issuedBare);
+    compare(state, fixture().issuedList, fixture().issuedBare, {&fixture().issuedPaid, "paid"});
 }
 BENCHMARK(BM_IssuedInvoiceListToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CustomerStatementToBareRatio(benchmark::State& state)
 {
-    compare(state, fixture().customers, fixture().customersBare, &fixture().customersInvoices);
+    compare(state, fixture().customers, fixture().customersBare, {&fixture().customersInvoices, "invoices"});
 }
 BENCHMARK(BM_CustomerStatementToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
