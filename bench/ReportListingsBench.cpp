@@ -3,10 +3,11 @@
 // entries (each invoice's posting through its book, payments through the
 // bank journal, offsets of an issued against a received invoice):
 //  - the issued-invoice list of the whole year, stepped through against a
-//    bare SELECT of the same invoice rows; and, as a further figure, against
-//    the plain SELECT of the same rows with what was paid on each in the
-//    period and the date of its last payment (the payments grouped in one
-//    pass over both kinds of entry, no formatting functions);
+//    bare SELECT of the same rows in the same order with what was paid on
+//    each in the period and the date of its last payment (the payments
+//    grouped in one pass over both kinds of entry, no formatting functions);
+//    and, as a further figure, against the bare SELECT of its invoice rows
+//    alone, which reads none of the 33,000 payment entries the list sums;
 //  - the customers' statement (every state, every partner, any days after
 //    due), stepped through against a bare SELECT of the same rows in the same
 //    order: each invoice followed by its payment entries, sorted as the
@@ -17,10 +18,9 @@
 //
 //   ratio     listing time / bare SELECT time (first page: page time / list
 //             query time), both measured in one run (goal: within 3)
-//   invoices_ratio  statement time / time of the bare SELECT of its
-//             invoice rows alone
-//   paid_ratio  issued-list time / time of the plain SELECT with its payments
-//   rows, list_ms, bare_ms, invoices_bare_ms, paid_bare_ms, page_ms
+//   invoices_ratio  listing time / time of the bare SELECT of its invoice
+//             rows alone
+//   rows, list_ms, bare_ms, invoices_bare_ms, page_ms
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Report.h"
@@ -280,7 +280,7 @@ void compare(benchmark::State& state, const db::Statement& list, const db::State
 
 void BM_IssuedInvoiceListToBareRatio(benchmark::State& state)
 {
-    compare(state, fixture().issuedList, fixture().issuedBare, {&fixture().issuedPaid, "paid"});
+    compare(state, fixture().issuedList, fixture().issuedPaid, {&fixture().issuedBare, "invoices"});
 }
 BENCHMARK(BM_IssuedInvoiceListToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
