@@ -138,52 +138,57 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     const bool allPartners = partner == QLatin1String("00000000");
 
     // The rows of the balance views (Saldo...Zauct, Saldo...Uhrada), with
-    // each source read once instead of once per use of a view: e holds the
-    // payments of the side's documents (entries not made through a book that
-    // name a document on its paying side, or also on its posted side when
-    // they offset two documents of the side), zauct the posted amount of each
-    // document, uhrady the sum paid on it and the date of its last payment.
-    // N: the days from the due date to the last payment, or to today while
-    // nothing is paid; the invoice's payment lines go with it, in the order
-    // of their entries where nothing else tells them apart.
+    // each source read once instead of once per use of a view. A document's
+    // payments are the entries not made through a book that name it on its
+    // paying side (p1), or on its posted side when they offset two documents
+    // of the side (p2); p1 and p2 give the sum of each entry's cents and the
+    // date of its last one, each read in the order of its document index.
+    // zauct holds the posted amount of each document. N: the days from the
+    // due date to the last payment, or to today while nothing is paid. The
+    // invoice's payment lines are read through the same indexes and go with
+    // it, in the order of their entries where nothing else tells them apart.
     const QString books = QLatin1String(side.books);
     const QString postedAmount = QStringLiteral("z.Suma");
-    const QString paidAmount = QStringLiteral("p.Suma");
+    const QString paidAmount = QStringLiteral("printf('%.2f', RoundD(u.Ciastka, 2))");
     const QString zero = QStringLiteral("'0.00'");
+    const QString lastPayment = QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)");
+    // A payment line: the entry u paying the document of v.
+    const QString paymentLine =
+        QStringLiteral("SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
+                       " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
+                       " CAST(u.Cislo AS TEXT), u.Datum, %1, %2, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
+                       " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%3 = v.CUD AND u.%4 = v.faktID"
+                       " WHERE %5 AND NOT (u.CezKniha BETWEEN 50 AND 53) AND u.Dennik_FK IS NOT NULL")
+            .arg(side.postedOnDebit ? zero : paidAmount, side.postedOnDebit ? paidAmount : zero);
     db::Statement st;
     st.sql = QStringLiteral(
-                 "WITH e AS MATERIALIZED (SELECT u.ID, u.%1 AS Post, u.%2 AS PostID, u.%3 AS Pay, u.%4 AS PayID,"
-                 " u.Dennik_FK, u.Cislo, u.Datum, u.Popis, printf('%.2f', RoundD(u.Ciastka, 2)) AS Suma"
-                 " FROM tbUctovDennik u WHERE u.%3 IN (%5) AND NOT (u.CezKniha BETWEEN 50 AND 53)),"
-                 " platby AS NOT MATERIALIZED (SELECT Pay AS Kniha, PayID AS FaktID, ID, Dennik_FK, Cislo, Datum,"
-                 " Popis, Suma FROM e WHERE Post IS NOT NULL"
-                 " UNION ALL SELECT Post, PostID, ID, Dennik_FK, Cislo, Datum, Popis, Suma FROM e WHERE Post IN (%5)),"
-                 " uhrady AS (SELECT Kniha, FaktID, MAX(Datum) AS Datum, round(total(CAST(Suma AS REAL)), 2) AS Uhradene"
-                 " FROM platby GROUP BY Kniha, FaktID),"
+                 "WITH p1 AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, MAX(u.Datum) AS Datum, %14 AS Suma FROM tbUctovDennik u"
+                 " WHERE u.%3 IN (%5) AND u.%1 IS NOT NULL AND NOT (u.CezKniha BETWEEN 50 AND 53) GROUP BY u.%3, u.%4),"
+                 " p2 AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, MAX(u.Datum) AS Datum, %14 AS Suma FROM tbUctovDennik u"
+                 " WHERE u.%1 IN (%5) AND u.%3 IN (%5) AND NOT (u.CezKniha BETWEEN 50 AND 53) GROUP BY u.%1, u.%2),"
                  " zauct AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, printf('%.2f', RoundD(total(u.Ciastka), 2)) AS Suma,"
                  " MIN(u.Cislo) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND u.CezKniha = u.%1"
                  " GROUP BY u.%1, u.%2),"
-                 " s AS MATERIALIZED (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
-                 " kf.VarSymb, kf.DatumSplat, CAST(z.Cislo AS TEXT) AS DokladCislo, p.Datum, %6 AS MaDat, %7 AS Dal,"
-                 " kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
-                 " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma, coalesce(p.Uhradene, 0.0) AS Uhradene,"
-                 " CAST(julianday(coalesce(p.Datum, ?)) - julianday(kf.DatumSplat) AS INTEGER) AS N"
+                 " s AS (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
+                 " kf.VarSymb, kf.DatumSplat, CAST(z.Cislo AS TEXT) AS DokladCislo, %10 AS Datum, %6 AS MaDat,"
+                 " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
+                 " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
+                 " round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2) AS Uhradene,"
+                 " CAST(julianday(coalesce(%10, ?)) - julianday(kf.DatumSplat) AS INTEGER) AS N"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
-                 " LEFT JOIN uhrady p ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID"
+                 " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
+                 " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
                  " LEFT JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo"
                  " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
                  " WHERE kf.Storno = 0 AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania < ?%8),"
-                 " v AS (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%9)"
+                 " v AS MATERIALIZED (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%9)"
                  " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
-                 " DatumZaknihovania, Nazov, '%10' AS salUct FROM ("
+                 " DatumZaknihovania, Nazov, '%11' AS salUct FROM ("
                  "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.N AS DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
                  " v.MaDat, v.Dal, v.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 0 AS Riadok, NULL AS Zapis"
                  " FROM v"
-                 " UNION ALL"
-                 " SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
-                 " CAST(julianday(p.Datum) - julianday(v.DatumSplat) AS INTEGER), p.Dennik_FK, CAST(p.Cislo AS TEXT),"
-                 " p.Datum, %11, %12, p.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 1, p.ID"
-                 " FROM v JOIN platby p ON p.Kniha = v.CUD AND p.FaktID = v.faktID WHERE p.Dennik_FK IS NOT NULL)"
+                 " UNION ALL %12"
+                 " UNION ALL %13)"
                  " AS Egyben"
                  " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER), Zapis")
                  .arg(QLatin1String(side.posted), QLatin1String(side.postedId), QLatin1String(side.paying),
@@ -191,8 +196,14 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                       side.postedOnDebit ? zero : postedAmount,
                       allPartners ? QString() : QStringLiteral(" AND trim(op.Ico) = ?"),
                       stateFilter(uhrad, ciastuhrad, neuhrad))
-                 .arg(QLatin1String(side.account), side.postedOnDebit ? zero : paidAmount,
-                      side.postedOnDebit ? paidAmount : zero);
+                 .arg(lastPayment, QLatin1String(side.account),
+                      paymentLine.arg(QLatin1String(side.paying), QLatin1String(side.payingId),
+                                      QStringLiteral("u.%1 IS NOT NULL").arg(QLatin1String(side.posted))),
+                      // The unary plus keeps the planner from reading every
+                      // entry of the books instead of each document's own.
+                      paymentLine.arg(QLatin1String(side.posted), QLatin1String(side.postedId),
+                                      QStringLiteral("+u.%1 IN (%2)").arg(QLatin1String(side.paying), books)),
+                      QStringLiteral("total(CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL))"));
     st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
     if (!allPartners)
         st.positional << partner;

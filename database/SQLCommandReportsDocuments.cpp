@@ -97,11 +97,15 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
                             " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
                             " LEFT JOIN %1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
                             " LEFT JOIN %2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
-                            " WHERE coalesce(kf.Storno, 0) = 0 AND kf.DennikCislo IN (%4)"
-                            " AND kf.DatumZaknihovania >= ?1 AND kf.DatumZaknihovania <= ?2"
+                            " WHERE coalesce(kf.Storno, 0) = 0 AND %6kf.DennikCislo IN (%4)"
+                            " AND %6kf.DatumZaknihovania >= ?1 AND %6kf.DatumZaknihovania <= ?2"
                             " ORDER BY %5kf.Cislo, kf.ID")
                  .arg(paid, offset, received ? QStringLiteral(", kf.DennikCislo") : QString(), books,
-                      received ? QStringLiteral("kf.DennikCislo, ") : QString());
+                      received ? QStringLiteral("kf.DennikCislo, ") : QString(),
+                      // Issued documents are read in the order of the number's
+                      // index, which is the list's order: the unary plus keeps
+                      // the planner from choosing the book's index and a sort.
+                      received ? QString() : QStringLiteral("+"));
     st.positional = {*od, *doo};
     return st;
 }

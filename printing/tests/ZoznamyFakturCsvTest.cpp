@@ -275,4 +275,39 @@ TEST_F(ListingsCsvTest, PartnerStatementsPrintAsReadFromTheBalanceViews)
         }
 }
 
+// The statements sum each document's payment entries themselves: a kept
+// paid amount (Uhrada) out of step with the journal, as in a file an older
+// program kept, moves no document between the states and changes no line.
+TEST_F(ListingsCsvTest, PartnerStatementsDoNotTrustTheKeptPaidAmount)
+{
+    year.run(db::Script{{QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = CASE ID % 3 WHEN 0 THEN 0"
+                                        " WHEN 1 THEN SumSDph ELSE NULL END")}});
+    struct Case {
+        const char *uhrad, *ciastuhrad, *neuhrad;
+        int rows;
+    };
+    const Case cases[] = {
+        {"Áno", "Áno", "Áno", 350},
+        {"Áno", "Nie", "Nie", 80},
+        {"Nie", "Áno", "Nie", 20},
+        {"Nie", "Nie", "Áno", 20},
+    };
+    const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("01.01.2025");
+    const QString all = QStringLiteral("00000000"), from = QStringLiteral("-100000"), to = QStringLiteral("100000");
+    const QDate dnes(2025, 1, 15);
+    for (bool customers : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (customers ? "customers " : "suppliers ") << c.uhrad << "/"
+                                            << c.ciastuhrad << "/" << c.neuhrad);
+            const QString u = QString::fromUtf8(c.uhrad), cu = QString::fromUtf8(c.ciastuhrad),
+                          n = QString::fromUtf8(c.neuhrad);
+            const db::Statement listing = customers
+                                              ? sql.getTlacSaldoKontoOdberatelia(od, doo, u, cu, n, from, to, all, dnes)
+                                              : sql.getTlacSaldoKontoDodavatelia(od, doo, u, cu, n, from, to, all, dnes);
+            const QByteArray expected = csv(plainPartnerStatement(customers, od, doo, u, cu, n, from, to, all, dnes));
+            EXPECT_GE(expected.count("\r\n") - 1, c.rows);
+            EXPECT_EQ(csv(listing), expected);
+        }
+}
+
 } // namespace
