@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -92,9 +93,9 @@ TFAddEditUctovaOsnova::TFAddEditUctovaOsnova(QWidget* parent)
     GroupBox_Ucet->setObjectName(QStringLiteral("GroupBox_Ucet"));
     auto* ucet = new QHBoxLayout(GroupBox_Ucet);
     Edit_SU = fieldIn(GroupBox_Ucet, ucet, "Edit_SU", QStringLiteral("Syn.ú."), 3,
-                      [this](QWidget* next) { return controllSU(next); });
+                      [this](QWidget* next) { return nesudit(next) || controllSU(next); });
     Edit_AU = fieldIn(GroupBox_Ucet, ucet, "Edit_AU", QStringLiteral("Ana.ú."), 3,
-                      [this](QWidget* next) { return controllAU(next); });
+                      [this](QWidget* next) { return nesudit(next) || controllAU(next); });
     Edit_SU->setValidator(new ui::AccountPartValidator(Edit_SU));
     Edit_AU->setValidator(new ui::AccountPartValidator(Edit_AU));
     SpeedButton_UctOsnPod = new QPushButton(QStringLiteral("..."), GroupBox_Ucet);
@@ -111,7 +112,7 @@ TFAddEditUctovaOsnova::TFAddEditUctovaOsnova(QWidget* parent)
     fieldsLayout()->addRow(GroupBox_Ucet);
 
     Edit_Nazov = addEdit(QStringLiteral("Edit_Nazov"), QStringLiteral("Názov položky:"), 100,
-                         [this](QWidget* next) { return controllNazov(next); });
+                         [this](QWidget* next) { return nesudit(next) || controllNazov(next); });
     Edit_Nazov->setMinimumWidth(Edit_Nazov->fontMetrics().averageCharWidth() * 50);
 
     ComboBox_Druh = new QComboBox(Panel_Main);
@@ -126,9 +127,9 @@ TFAddEditUctovaOsnova::TFAddEditUctovaOsnova(QWidget* parent)
     GroupBox_PocStav->setObjectName(QStringLiteral("GroupBox_PocStav"));
     auto* pocStav = new QHBoxLayout(GroupBox_PocStav);
     Edit_MaDat = fieldIn(GroupBox_PocStav, pocStav, "Edit_MaDat", QStringLiteral("Má dať"), 0,
-                         [this](QWidget* next) { return controllMaDat(next); });
+                         [this](QWidget* next) { return nesudit(next) || controllMaDat(next); });
     Edit_Dal = fieldIn(GroupBox_PocStav, pocStav, "Edit_Dal", QStringLiteral("Dal"), 0,
-                       [this](QWidget* next) { return controllDal(next); });
+                       [this](QWidget* next) { return nesudit(next) || controllDal(next); });
     for (ui::FieldEdit* e : {Edit_MaDat, Edit_Dal}) {
         e->setValidator(new ui::AmountValidator(e));
         e->setAlignment(Qt::AlignRight);
@@ -221,6 +222,9 @@ void TFAddEditUctovaOsnova::fillControls()
 void TFAddEditUctovaOsnova::SpeedButton_UctOsnPodClick()
 {
     {
+        // The field being typed is judged when it is left for another field
+        // of this form or saved, not because the picker took the focus.
+        const QScopedValueRollback<bool> otvoreny(vyberOtvoreny, true);
         TFCiselnikUctOsnPod picker(this);
         picker.execModal();
     }
@@ -237,6 +241,13 @@ void TFAddEditUctovaOsnova::SpeedButton_UctOsnPodClick()
 
 // ---- checks -----------------------------------------------------------------------------
 
+bool TFAddEditUctovaOsnova::nesudit(QWidget* next) const
+{
+    // The focus went to another window (the picker, whatever way the window
+    // system reports it): the field has not been left.
+    return vyberOtvoreny || (next && next->window() != this);
+}
+
 bool TFAddEditUctovaOsnova::controllSU(QWidget* /*next*/)
 {
     const QString su = Edit_SU->text();
@@ -245,8 +256,10 @@ bool TFAddEditUctovaOsnova::controllSU(QWidget* /*next*/)
         return true;
     }
     const ui::FormTexts& t = ui::formTexts();
+    // "001", as every other check of a refused value: "???" is kept for
+    // unexpected failures, which the error box writes to the log.
     t.showErrorBox(this, t.errorText(1) + QStringLiteral(" a ") + t.errorText(8) + QStringLiteral("!!"),
-                   QStringLiteral("???"));
+                   QStringLiteral("001"));
     Edit_SU->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -261,7 +274,7 @@ bool TFAddEditUctovaOsnova::controllNazov(QWidget* /*next*/)
     if (!Edit_Nazov->text().isEmpty())
         return true;
     const ui::FormTexts& t = ui::formTexts();
-    t.showErrorBox(this, t.errorText(1) + QStringLiteral("!!"), QStringLiteral("???"));
+    t.showErrorBox(this, t.errorText(1) + QStringLiteral("!!"), QStringLiteral("001"));
     Edit_Nazov->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -317,7 +330,9 @@ bool TFAddEditUctovaOsnova::controllDuplicitaSUAU()
     if (used <= 0)
         return true;
     const ui::FormTexts& t = ui::formTexts();
-    t.showErrorBox(this, t.errorText(15) + QStringLiteral(" Účet ") + t.errorText(7), QStringLiteral("015"));
+    // The message ends in a word: a blank keeps it apart from the code.
+    t.showErrorBox(this, t.errorText(15) + QStringLiteral(" Účet ") + t.errorText(7) + QLatin1Char(' '),
+                   QStringLiteral("015"));
     Edit_AU->setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -46,6 +46,8 @@ private:
     void fillControls();
     void SpeedButton_UctOsnPodClick();
 
+    // An exit check that must not judge: the picker is open or has the focus.
+    bool nesudit(QWidget* next) const;
     bool controllSU(QWidget* next);
     bool controllAU(QWidget* next);
     bool controllNazov(QWidget* next);
@@ -65,4 +67,5 @@ private:
     int ComboBoxDruhItemIndex = 0;
     bool NazovPolozkyFrExsist = false;
     bool nazovFrShown = false;
+    bool vyberOtvoreny = false;
 };

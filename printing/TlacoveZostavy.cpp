@@ -86,6 +86,17 @@ bool jeJeden(const QString& kind, std::initializer_list<const char*> keys)
     return false;
 }
 
+db::Statement bezNulovychZapisov(db::Statement listing)
+{
+    static const QString poradie = QStringLiteral(") AS d ORDER BY ");
+    const qsizetype at = listing.sql.lastIndexOf(poradie);
+    if (at < 0)
+        return listing;
+    // Both sides of a zero entry are zero; a side that carries an amount keeps its entry.
+    listing.sql.insert(at + 6, QStringLiteral(" WHERE round(d.MaDat, 2) <> 0 OR round(d.Dal, 2) <> 0"));
+    return listing;
+}
+
 QString nedostupnaText(const QString& kind)
 {
     return QStringLiteral("Tlačová zostava „%1“ zatiaľ nie je k dispozícii.").arg(kind);

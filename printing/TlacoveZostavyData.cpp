@@ -249,7 +249,7 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
         if (key == QLatin1String("PrehladUctovDennikByDennikFKWithOutRozp"))
             return {sql.getTlacPrehladUctovDennikaByDennikFKWithOutRozp(p(0)), {}};
         if (tlac::jeJeden(key, {"PrehladUctovDennikByDennikUzav13", "PrehladUctovDennikByDennikUzav14"}))
-            return {sql.getTlacPrehladUctovDennikaByDennikFKUzav(p(0), p(1)), {}};
+            return {tlac::bezNulovychZapisov(sql.getTlacPrehladUctovDennikaByDennikFKUzav(p(0), p(1))), {}};
         if (tlac::jeJeden(key, {"PrehladDPHDPHnaVstupe", "PrehladDPHDPHnaVystupe"}))
             return udajeDph(key);
         if (key == QLatin1String("uctovaOsova")) {

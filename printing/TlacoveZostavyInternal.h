@@ -24,6 +24,11 @@ QString location(const char* method);
 // Whether the key is one of the keys.
 bool jeJeden(const QString& kind, std::initializer_list<const char*> keys);
 
+// The listing of the closing or opening entries without its zero entries
+// (the closing makes one for every account, used or not); a statement of
+// another shape is returned as it is.
+db::Statement bezNulovychZapisov(db::Statement listing);
+
 // The text of a print that is not built yet, and the program's Exception with it.
 QString nedostupnaText(const QString& kind);
 [[noreturn]] void nedostupna(const QString& kind);

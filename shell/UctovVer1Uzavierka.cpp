@@ -149,6 +149,7 @@ void TForm1::mesacnaUzavierka()
             != ui::Answer::Yes)
             return;
 
+        const QString uzatvoreny = gv.getUctovanyMesiac();
         db::Connection& connection = DM_AdsConn().getAdsConnection();
         const db::Script script{
             db::Statement{QStringLiteral("UPDATE tbUctObdMes SET Uctuje = 0")},
@@ -171,6 +172,10 @@ void TForm1::mesacnaUzavierka()
 
         nacitatUdaje();
         obnovitPoslednuZalozku();
+        ui::MessageService::instance().information(
+            this, appTitle(),
+            QStringLiteral("Mesačná uzávierka prebehla úspešne. Mesiac %1 %2 je uzatvorený, účtuje sa v mesiaci %3.")
+                .arg(uzatvoreny, gv.getUctovanyRok(), gv.getUctovanyMesiac()));
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.mesacnaUzavierka"));
     }
@@ -258,7 +263,15 @@ void TForm1::ShowRocnaUzavierka()
         nova.ponechat();
         novyRokConn.close();
 
+        // A failed connect has told why; the books are in the next year all the same.
         pripojenieMasterDatabazeUctDatabaze();
+        // The closing accounts are not carried; the next year's closing check
+        // makes them again.
+        ui::MessageService::instance().information(
+            this, appTitle(),
+            QStringLiteral("Ročná uzávierka prebehla úspešne. Rok %1 je uzatvorený, účtuje sa v roku %2. "
+                           "Účty 702 a 710 sa do roku %2 neprenášajú, ročná uzávierka roku %2 ich založí znova.")
+                .arg(QString::number(rok), novyRok));
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.ShowRocnaUzavierka"));
     }

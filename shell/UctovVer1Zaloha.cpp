@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 // Backup and restore of the organisation's data.
 
@@ -74,6 +75,13 @@ bool zalohovatDo(QWidget* owner, const QString& ciel, DruhZalohy druh, const QSt
     return TFArchivacia::zabalit(owner, pracovny.udaje(), ciel, archiv, QString(), protokol);
 }
 
+// The closing word of a backup or restore that succeeded: the archive windows
+// close by themselves, so without it the user cannot tell what was done.
+void oznamitVysledok(QWidget* parent, const QString& text)
+{
+    ui::MessageService::instance().information(parent, QGuiApplication::applicationDisplayName(), text);
+}
+
 // Runs a file dialog through the message service (tests choose there); the
 // path chosen, empty when cancelled.
 QString vybrat(QFileDialog& dialog, const QString& kind)
@@ -97,7 +105,12 @@ bool TForm1::archivacia()
         if (ciel.isEmpty())
             return false;
         zapamatatPriecinok(kPoslednaZaloha, ciel);
-        return zalohovatDo(this, ciel, DruhZalohy::Zaloha);
+        QString archiv;
+        if (!zalohovatDo(this, ciel, DruhZalohy::Zaloha, QString(), &archiv))
+            return false;
+        oznamitVysledok(this, QStringLiteral("Archivácia prebehla úspešne. Údaje sú uložené v archíve %1.")
+                                  .arg(QDir::toNativeSeparators(archiv)));
+        return true;
     } catch (const zaloha::PoskodenaDatabaza& e) {
         showErrorBox(e.message(), kKodObnovy, this);
         return false;
@@ -177,8 +190,12 @@ bool TForm1::obnovaUdajov()
                 setMenuState(MenuState::Connected);
                 return true;
             });
-        if (vymena.obnovene)
+        if (vymena.obnovene) {
+            oznamitVysledok(this, QStringLiteral("Obnova údajov prebehla úspešne. Údaje sú obnovené z archívu %1."
+                                                 " Údaje pred obnovou sú uložené v archíve %2.")
+                                      .arg(QDir::toNativeSeparators(archiv), QDir::toNativeSeparators(bezpecnostna)));
             return true;
+        }
         if (vymena.povodneNaMieste)
             odmietnutObnovu(this, vymena.dovod);
         else

@@ -41,6 +41,18 @@ const QString kKoniec = QStringLiteral("Koniec");
 // The run ends quietly when the window asked it to stop.
 struct Zastavenie {};
 
+// A program folder not yet made ready for the tool: the message says what to
+// create, the error box gives it its own code.
+class NepripravenaInstalacia : public platform::PlainException {
+public:
+    using platform::PlainException::PlainException;
+};
+const QString kKodNepripravenej = QStringLiteral("075");
+
+// What makes a program folder ready for the tool, for the messages.
+const QString kPripravit = QStringLiteral("s riadkami [Path] a Value=<priečinok programu Marlit2014> a v tom "
+                                          "priečinku vytvorte priečinok tempDir/UpdateDB");
+
 QString logFile(const char* name)
 {
     return platform::programPath(QString::fromLatin1(name));
@@ -273,13 +285,18 @@ void CThreadWorkingUpdate::beh()
     // written only for an installation that was really upgraded.
     const QString installIni = platform::programPath(QStringLiteral("InstallPath.ini"));
     if (!QFileInfo(installIni).isFile())
-        throw platform::PlainException(QStringLiteral("Súbor %1 neexistuje").arg(installIni));
+        throw NepripravenaInstalacia(QStringLiteral("Súbor %1 neexistuje. Vytvorte ho %2.")
+                                         .arg(QDir::toNativeSeparators(installIni), kPripravit));
     exehezVezetoUt = getInstallPath();
     if (exehezVezetoUt.isEmpty())
-        throw platform::PlainException(
-            QStringLiteral("Súbor %1 neuvádza inštalačný priečinok ([Path] Value)").arg(installIni));
+        throw NepripravenaInstalacia(
+            QStringLiteral("Súbor %1 neuvádza inštalačný priečinok ([Path] Value). Doplňte ho %2.")
+                .arg(QDir::toNativeSeparators(installIni), kPripravit));
     if (!QFileInfo(exehezVezetoUt).isDir())
-        throw platform::PlainException(QStringLiteral("Inštalačný priečinok %1 neexistuje").arg(exehezVezetoUt));
+        throw NepripravenaInstalacia(
+            QStringLiteral("Inštalačný priečinok %1 neexistuje. Opravte riadok Value= v súbore %2 na priečinok "
+                           "programu Marlit2014.")
+                .arg(QDir::toNativeSeparators(exehezVezetoUt), QDir::toNativeSeparators(installIni)));
 
     QFile::remove(logFile("11"));
     QFile::remove(logFile("1lofFile"));
@@ -335,7 +352,14 @@ void CThreadWorkingUpdate::beh()
 
     skontrolovatZastavenie();
     templatedb::ensureTemplateDatabases(root);
-    ini::IniFile(QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")))
+    // The folder of the result is the installation's, not the tool's to make.
+    const QString vysledok = QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB"));
+    if (!QFileInfo(vysledok).isDir())
+        throw NepripravenaInstalacia(
+            QStringLiteral("Priečinok %1 neexistuje, výsledok aktualizácie sa nedá zapísať. Vytvorte ho a spustite "
+                           "aktualizáciu znova.")
+                .arg(QDir::toNativeSeparators(vysledok)));
+    ini::IniFile(QDir(vysledok).filePath(QStringLiteral("InstallPath.ini")))
         .writeString(QStringLiteral("InstallResult"), QStringLiteral("Value"), QStringLiteral("True"));
 
     ukazatStatus(QStringLiteral("Ďakujeme za trpezlivosť "));
@@ -456,7 +480,14 @@ void CThreadWorkingUpdate::DoHandleException()
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    QString kod = QStringLiteral("???");
+    try {
+        std::rethrow_exception(FException);
+    } catch (const NepripravenaInstalacia&) {
+        kod = kKodNepripravenej;
+    } catch (...) {
+    }
     showErrorBox(QStringLiteral("Chyba: ") + ui::failureText(FException)
                      + QStringLiteral(" - ThreadIamWorking.DoHandleException>> "),
-                 QStringLiteral("???"), formInstance);
+                 kod, formInstance);
 }

@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -71,7 +74,7 @@ protected:
     static QString duplicateBox()
     {
         const ui::FormTexts& t = ui::formTexts();
-        return box(t.errorText(15) + QStringLiteral(" Účet ") + t.errorText(7), "015");
+        return box(t.errorText(15) + QStringLiteral(" Účet ") + t.errorText(7) + QLatin1Char(' '), "015");
     }
 
     // The account 311/001 with its opening balance, and 221/001.
@@ -168,7 +171,7 @@ TEST_F(AddEditUctovaOsnovaTest, LeavingTheSyntheticNumberChecksIt)
     testsupport::pressKey(d.Edit_SU, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(errorBoxes(),
-              QStringList{box(t.errorText(1) + QStringLiteral(" a ") + t.errorText(8) + QStringLiteral("!!"), "???")});
+              QStringList{box(t.errorText(1) + QStringLiteral(" a ") + t.errorText(8) + QStringLiteral("!!"), "001")});
     EXPECT_TRUE(d.Edit_SU->hasFocus());
     EXPECT_EQ(d.Edit_SU->state(), ui::FieldEdit::State::Failed);
 
@@ -216,13 +219,15 @@ TEST_P(AddEditUctovaOsnovaFieldTest, AFailedCheckWritesNothing)
     EXPECT_EQ(d.findChild<ui::FieldEdit*>(QLatin1String(c.field))->state(), ui::FieldEdit::State::Failed);
     EXPECT_TRUE(accounts().isEmpty());
     EXPECT_TRUE(pairs().isEmpty());
+    // A refused value is no unexpected failure: the error log stays empty.
+    EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("ErrorLogFile.log"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddEditUctovaOsnovaFieldTest,
-    ::testing::Values(FieldCase{"EmptySynthetic", "", "Účet", "", "", "Edit_SU", true, "", "???"},
-                      FieldCase{"SyntheticZero", "000", "Účet", "", "", "Edit_SU", true, "", "???"},
-                      FieldCase{"EmptyName", "311", "", "", "", "Edit_Nazov", false, "", "???"},
+    ::testing::Values(FieldCase{"EmptySynthetic", "", "Účet", "", "", "Edit_SU", true, "", "001"},
+                      FieldCase{"SyntheticZero", "000", "Účet", "", "", "Edit_SU", true, "", "001"},
+                      FieldCase{"EmptyName", "311", "", "", "", "Edit_Nazov", false, "", "001"},
                       FieldCase{"DebitNotANumber", "311", "Účet", "1.2.3", "", "Edit_MaDat", true, "MáDať: ", "001"},
                       FieldCase{"CreditNotANumber", "311", "Účet", "", "-", "Edit_Dal", true, "Dal: ", "001"}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
@@ -513,6 +518,58 @@ TEST_F(AddEditUctovaOsnovaTest, APreparedAccountIsChangedOnlyByADifference)
     copy.duplovat(QStringLiteral("-1"), QStringLiteral("602"), QStringLiteral("001"), QStringLiteral("Tržby"),
                   QStringLiteral("V"), QString(), QString(), QString());
     EXPECT_TRUE(copy.BitBtn_Ulozit->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Opening the framework chart from a fresh account judges nothing: the empty
+// number is not checked while the picker has the focus, and the digits typed
+// there reach its type-ahead.
+TEST_F(AddEditUctovaOsnovaTest, OpeningTheFrameworkChartJudgesNothing)
+{
+    TFAddEditUctovaOsnova d;
+    d.setID(-1);
+    testsupport::showActive(&d);
+    d.Edit_SU->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d.Edit_SU->hasFocus());
+
+    QString current;
+    QStringList duringPicker;
+    testsupport::answerDialog([&](QDialog& picker) {
+        testsupport::showActive(&picker);
+        auto* grid = picker.findChild<ui::ListGrid*>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(grid);
+        grid->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        // A window manager may let the field hear of the picker's focus as
+        // an ordinary focus change, after the picker has taken it.
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(d.Edit_SU, &out);
+        QCoreApplication::processEvents();
+        for (const QString& key : {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("1")}) {
+            QKeyEvent press(QEvent::KeyPress, key.at(0).unicode(), Qt::NoModifier, key);
+            QCoreApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : grid, &press);
+            QCoreApplication::processEvents();
+        }
+        duringPicker = errorBoxes();
+        current = grid->model()->index(grid->currentIndex().row(), 0).data().toString();
+        picker.hide();
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), d.SpeedButton_UctOsnPod->mapToGlobal(QPointF(3, 3)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), d.SpeedButton_UctOsnPod->mapToGlobal(QPointF(3, 3)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(d.SpeedButton_UctOsnPod, &press);
+    QCoreApplication::sendEvent(d.SpeedButton_UctOsnPod, &release);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(duringPicker.isEmpty()) << duringPicker.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errorBoxes().isEmpty());
+    EXPECT_EQ(current, QStringLiteral("031"));
 }
 
 } // namespace

@@ -176,9 +176,9 @@ const KlucCase kKluce[] = {
     {"journal", "PrehladUctovDennikByDennikFKWithOutRozp", {"5"}, {},
      [](const CSQLCommand& s) { return s.getTlacPrehladUctovDennikaByDennikFKWithOutRozp("5"); }},
     {"closing journal 13", "PrehladUctovDennikByDennikUzav13", {"5", "tbUzavierka97"}, {},
-     [](const CSQLCommand& s) { return s.getTlacPrehladUctovDennikaByDennikFKUzav("5", "tbUzavierka97"); }},
+     [](const CSQLCommand& s) { return tlac::bezNulovychZapisov(s.getTlacPrehladUctovDennikaByDennikFKUzav("5", "tbUzavierka97")); }},
     {"closing journal 14", "PrehladUctovDennikByDennikUzav14", {"5", "tbUzavierka98"}, {},
-     [](const CSQLCommand& s) { return s.getTlacPrehladUctovDennikaByDennikFKUzav("5", "tbUzavierka98"); }},
+     [](const CSQLCommand& s) { return tlac::bezNulovychZapisov(s.getTlacPrehladUctovDennikaByDennikFKUzav("5", "tbUzavierka98")); }},
     {"input VAT January to March", "PrehladDPHDPHnaVstupeVystupe", {""},
      [](TFTlacoveZostavy& d) {
          d.RadioButton_DPHnaVstupe->setChecked(true);

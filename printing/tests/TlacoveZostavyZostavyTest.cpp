@@ -539,4 +539,33 @@ TEST_P(ZostavaTest, ShowsTheSmallYearInItsPdf)
 INSTANTIATE_TEST_SUITE_P(Zostavy, ZostavaTest, ::testing::ValuesIn(zostavy()),
                          [](const auto& info) { return std::string(info.param.nazov); });
 
+// The closing makes an entry for every account, used or not: the listings of
+// the closing and the opening entries leave the zero ones out and keep the rest.
+class UzavierkoveZapisyTest : public ZostavaTest {};
+
+TEST_P(UzavierkoveZapisyTest, LeaveTheZeroEntriesOut)
+{
+    const Zostava& z = GetParam();
+    malyRok();
+    for (const char* tabulka : {"tbUzavierka97", "tbUzavierka98"})
+        db.exec(QStringLiteral("INSERT INTO %1 (ID, Cislo, Datum, Popis, Ciastka, Uct_UctOsn_FK, Pr_UctOsn_FK)"
+                               " VALUES (2, 2, '2024-12-31', 'Nulový zápis', 0, 3, 2),"
+                               " (3, 3, '2024-12-31', 'Pod halier', 0.004, 4, 2)")
+                    .arg(QLatin1String(tabulka)));
+    const Nahlad n = nahlad(z);
+    ASSERT_GE(n.strany, 1) << ukazane();
+    EXPECT_TRUE(n.text().contains(z.ukazuje.first())) << n.text().toStdString();
+    EXPECT_FALSE(n.text().contains(QStringLiteral("Nulový zápis"))) << n.text().toStdString();
+    EXPECT_FALSE(n.text().contains(QStringLiteral("Pod halier"))) << n.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zostavy, UzavierkoveZapisyTest, ::testing::ValuesIn([] {
+                             std::vector<Zostava> out;
+                             for (const Zostava& z : zostavy())
+                                 if (QLatin1String(z.kluc).startsWith(QLatin1String("PrehladUctovDennikByDennikUzav")))
+                                     out.push_back(z);
+                             return out;
+                         }()),
+                         [](const auto& info) { return std::string(info.param.nazov); });
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -143,6 +144,28 @@ TEST_F(TemplateDatabaseTest, YearTemplateCarriesTheRowsOfANewOrganisation)
                                           "WHERE Nazov = 'Daňový úrad Košice'")).toString(),
               QStringLiteral("Železničná 1, 041 90 Košice"));
     EXPECT_FALSE(scalar(conn, QStringLiteral("SELECT ModifyDate FROM tbSKNace WHERE ID = 1")).isNull());
+}
+
+// A bank is listed by its own name: the register's notes (kept for running
+// payments, the former name) are not part of it.
+TEST_F(TemplateDatabaseTest, BanksAreListedByTheirOwnNames)
+{
+    struct Case {
+        const char* kod;
+        const char* nazov;
+    };
+    for (const Case& c : {Case{"3100", "Prima banka Slovensko, a.s."}, Case{"5200", "Československá obchodná banka, a.s."},
+                          Case{"5600", "Prima banka Slovensko, a.s."}})
+        EXPECT_EQ(std::find_if(templateseed::banky().cbegin(), templateseed::banky().cend(),
+                               [&c](const templateseed::Banka& b) { return QLatin1String(b.Kod) == QLatin1String(c.kod); })
+                      ->Nazov,
+                  std::string(c.nazov))
+            << c.kod;
+    for (const templateseed::Banka& b : templateseed::banky()) {
+        const QString nazov = QString::fromUtf8(b.Nazov);
+        for (const char* note : {"Code", "running", "payments", "formerly", "("})
+            EXPECT_FALSE(nazov.contains(QLatin1String(note))) << b.Kod << " " << b.Nazov;
+    }
 }
 
 TEST_F(TemplateDatabaseTest, YearTemplateCarriesTheInvoiceRelatedAccounts)

@@ -69,7 +69,8 @@ TEST_F(UzavierkaKontrolaTest, MonthElevenIsClosedAfterTheCheck)
         QStringList zobrazene;
         bool uzatvoreny;
     } cases[] = {
-        {"continued, Yes", "BitBtn_Ulozit", {ui::Answer::Yes}, {"TFUzavierka", "question"}, true},
+        // The closing that went through says so.
+        {"continued, Yes", "BitBtn_Ulozit", {ui::Answer::Yes}, {"TFUzavierka", "question", "information"}, true},
         {"continued, Cancel", "BitBtn_Ulozit", {ui::Answer::Cancel}, {"TFUzavierka", "question"}, false},
         {"interrupted", "BitBtn_Cancel", {}, {"TFUzavierka"}, false},
     };

@@ -145,6 +145,24 @@ protected:
         return texts;
     }
 
+    // The closing words of a closing that went through.
+    QStringList informacie() const
+    {
+        QStringList texts;
+        for (const ui::ShownMessage& m : messages.shown())
+            if (m.kind == QLatin1String("information"))
+                texts << m.text;
+        return texts;
+    }
+
+    static QString rocnaUzavierka(int rok)
+    {
+        return QStringLiteral("Ročná uzávierka prebehla úspešne. Rok %1 je uzatvorený, účtuje sa v roku %2. Účty 702"
+                              " a 710 sa do roku %2 neprenášajú, ročná uzávierka roku %2 ich založí znova.")
+            .arg(rok)
+            .arg(rok + 1);
+    }
+
     TestKrokyUzavierky kroky;
 };
 
@@ -161,9 +179,12 @@ TEST_F(UzavierkaTest, MonthClosingOpensTheNextMonth)
     form->Uzvierka1->trigger();
 
     EXPECT_EQ(kroky.log, QStringList{"TFUzavierka Mesačná uzávierka"});
-    ASSERT_EQ(messages.shown().size(), 1);
+    ASSERT_EQ(messages.shown().size(), 2);
     EXPECT_EQ(messages.shown().front().kind, QStringLiteral("question"));
     EXPECT_EQ(messages.shown().front().text, CUsersConsolWindowText::getText(17));
+    // Told once it is done, with the month closed and the one now open.
+    EXPECT_EQ(informacie(), QStringList{"Mesačná uzávierka prebehla úspešne. Mesiac November 2024 je uzatvorený,"
+                                        " účtuje sa v mesiaci December."});
     QList<MesiacRow> expected;
     for (int id = 1; id <= 12; ++id)
         expected.append({id, id == 12 ? 1 : 0, id <= 11 ? 1 : 0});
@@ -212,6 +233,7 @@ TEST_F(UzavierkaTest, MonthClosingThatStopsChangesNoMonth)
         for (const ui::ShownMessage& m : messages.shown())
             questions += m.kind == QLatin1String("question");
         EXPECT_EQ(questions, c.questions);
+        EXPECT_TRUE(informacie().isEmpty());
         EXPECT_EQ(mesiace(2024), before);
         EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), 11);
         EXPECT_FALSE(DM_AdsConn().getAdsConnection().inTransaction());
@@ -266,6 +288,7 @@ TEST_F(UzavierkaTest, YearClosingIntoANewDatabase)
     EXPECT_TRUE(kroky.prenosOtvorene);
     EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
     EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_TRUE(informacie().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(novy));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(novy).absolutePath()));
     EXPECT_EQ(roky(), rokyBefore);
@@ -283,6 +306,7 @@ TEST_F(UzavierkaTest, YearClosingIntoANewDatabase)
     EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
     EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
     EXPECT_EQ(roky(), (QList<RokRow>{{1, 2024, 0}, {2, 2025, 1}}));
+    EXPECT_EQ(informacie(), QStringList{rocnaUzavierka(2024)});
     QList<MesiacRow> closed;
     for (int id = 1; id <= 12; ++id)
         closed.append({id, id == 12 ? 1 : 0, 1});
@@ -340,6 +364,7 @@ TEST_F(UzavierkaTest, YearClosingIntoAnExistingDatabase)
         EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
         EXPECT_TRUE(QFileInfo::exists(yearPath(kIco, 2025)));
         EXPECT_EQ(roky(), (QList<RokRow>{{1, 2024, c.switched ? 0 : 1}, {2, 2025, c.switched ? 1 : 0}}));
+        EXPECT_EQ(informacie(), c.switched ? QStringList{rocnaUzavierka(2024)} : QStringList());
         EXPECT_EQ(pripojenyRok(), yearPath(kIco, c.switched ? 2025 : 2024));
         if (!c.switched)
             EXPECT_EQ(mesiace(2024), before);

@@ -232,6 +232,16 @@ protected:
                 c->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
 
+    // The closing words shown by a backup or restore that succeeded.
+    QStringList informacie() const
+    {
+        QStringList texts;
+        for (const ui::ShownMessage& m : messages.shown())
+            if (m.kind == QLatin1String("information"))
+                texts << m.text;
+        return texts;
+    }
+
     QString dialogIni(const QString& sekcia) const
     {
         return ini::IniFile(CGlobalVar::instance().getDialogIniFile()).readString(sekcia, QStringLiteral("value"));
@@ -275,6 +285,8 @@ TEST_F(ZalohaTest, BackupHoldsTheMasterAndEveryYearUnderItsName)
     EXPECT_TRUE(obsah(folder.path(), {QStringLiteral("Database2*")}).isEmpty());
     EXPECT_EQ(dialogIni(QStringLiteral("lastZalohaFolderPath")), ciel);
     EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(informacie(), QStringList{QStringLiteral("Archivácia prebehla úspešne. Údaje sú uložené v archíve %1.")
+                                            .arg(QDir::toNativeSeparators(archiv))});
     EXPECT_TRUE(form.suDatabazyPripojene());
 
     // A second backup in the same second keeps the first.
@@ -331,6 +343,7 @@ TEST_F(ZalohaTest, BackupThatCannotBeWholeLeavesNothing)
         } else {
             EXPECT_EQ(shownKinds(), QStringList{"FolderDialog"});
         }
+        EXPECT_TRUE(informacie().isEmpty());
         EXPECT_TRUE(form.suDatabazyPripojene());
     }
 }
@@ -442,6 +455,7 @@ TEST_F(ZalohaTest, RefusedRestoreLeavesTheLiveDataAsTheyWere)
         EXPECT_EQ(obsah(bezpecnostne).size(), zalohyPred + (c.bezpecnostnaZaloha ? 1 : 0));
         const QStringList chyby = errorBoxes();
         ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+        EXPECT_TRUE(informacie().isEmpty());
         EXPECT_TRUE(chyby[0].contains(QString::fromUtf8(c.text))) << chyby[0].toStdString();
         EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:") + QString::fromLatin1(c.kod)))
             << chyby[0].toStdString();
@@ -461,10 +475,17 @@ TEST_F(ZalohaTest, RestoreBringsTheBackupBackAfterASafetyArchive)
     const QStringList korenPred = obsah(root());
     CGlobalVar::instance().setDateTimeClock([] { return kCas.addSecs(300); });
 
+    messages.service().clearShown();
     vybratArchiv(archiv);
     ASSERT_TRUE(form.obnovaUdajov());
 
     EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(informacie(),
+              QStringList{QStringLiteral("Obnova údajov prebehla úspešne. Údaje sú obnovené z archívu %1. Údaje pred"
+                                         " obnovou sú uložené v archíve %2.")
+                              .arg(QDir::toNativeSeparators(archiv),
+                                   QDir::toNativeSeparators(folder.filePath(
+                                       QStringLiteral("ZalohaPriObnove/ZalWivo2024123456781123_05_03_2024_14_27_10.zip"))))});
     EXPECT_TRUE(form.suDatabazyPripojene());
     db::Connection& rok = DM_AdsConn().getAdsConnection();
     EXPECT_EQ(pocet(rok, markery(QStringLiteral("po zálohe"))), 0);

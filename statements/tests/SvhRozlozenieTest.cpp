@@ -517,12 +517,18 @@ TEST(SvhObrazky, PicturesShowEveryBoxWhereTheFormLaysIt)
         for (const Box& b : boxy) {
             if (b.strana != strana)
                 continue;
-            // A dark outline around a white inside.
             const int y = b.rect.center().y();
+            if (b.druh == svhstrany::Druh::Tlacidlo) {
+                // The picture is the print's background too: no trace of the button.
+                EXPECT_EQ(qGray(obraz.pixel(b.rect.left() - 1, y)), 255) << s(b.nazov);
+                EXPECT_EQ(qGray(obraz.pixel(b.rect.center().x(), b.rect.top() - 1)), 255) << s(b.nazov);
+                EXPECT_EQ(qGray(obraz.pixel(b.rect.center())), 255) << s(b.nazov);
+                continue;
+            }
+            // A dark outline around a white inside.
             EXPECT_LT(qGray(obraz.pixel(b.rect.left() - 1, y)), 128) << s(b.nazov);
             EXPECT_LT(qGray(obraz.pixel(b.rect.center().x(), b.rect.top() - 1)), 128) << s(b.nazov);
-            if (b.druh != svhstrany::Druh::Tlacidlo)
-                EXPECT_EQ(qGray(obraz.pixel(b.rect.center())), 255) << s(b.nazov);
+            EXPECT_EQ(qGray(obraz.pixel(b.rect.center())), 255) << s(b.nazov);
         }
     }
 }

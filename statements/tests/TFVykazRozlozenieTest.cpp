@@ -151,7 +151,12 @@ TEST(VzsObrazky, PicturesShowEveryBoxWhereTheFormLaysIt)
             if (naStrane != strana)
                 continue;
             const int y = rect.center().y();
-            EXPECT_LT(qGray(obraz.pixel(rect.left() - 1, y)), 128) << rect.left() << "," << y;
+            // The picture is the print's background too: no trace of the button.
+            const bool tlacidlo = rect == vzsstrany::poloha(QStringLiteral("BitBtn_DanUrad"));
+            if (tlacidlo)
+                EXPECT_EQ(qGray(obraz.pixel(rect.left() - 1, y)), 255) << rect.left() << "," << y;
+            else
+                EXPECT_LT(qGray(obraz.pixel(rect.left() - 1, y)), 128) << rect.left() << "," << y;
             EXPECT_EQ(qGray(obraz.pixel(rect.center())), 255) << rect.center().x() << "," << y;
         }
     }

@@ -96,11 +96,6 @@ void box(QPainter& p, const Pole& pole)
 {
     const QRect r = pole.rect;
     ramcek(p, r);
-    if (pole.druh == Druh::Tlacidlo) {
-        p.setPen(kPopis);
-        p.setFont(pismo(18, true));
-        p.drawText(r, Qt::AlignCenter, QStringLiteral("…"));
-    }
     popisPola(p, pole, 15, 200);
 }
 
@@ -284,8 +279,10 @@ QImage nakreslit(int cislo, const QHash<int, QString>& popisy)
             strana1(p);
         else
             riadky(p, cislo, popisy);
+        // The picture is also the print's background: the form's own button
+        // lies over it on screen, a print carries no control.
         for (const Pole& pole : polia())
-            if (pole.strana == cislo)
+            if (pole.strana == cislo && pole.druh != Druh::Tlacidlo)
                 box(p, pole);
     });
 }

@@ -171,8 +171,10 @@ QImage nakreslit(int cislo, const QHash<int, QString>& popisy)
             strana1(p);
         else
             riadky(p, cislo, popisy);
+        // The picture is also the print's background: the form's own button
+        // lies over it on screen, a print carries no control.
         for (const Pole& pole : polia())
-            if (pole.strana == cislo)
+            if (pole.strana == cislo && pole.druh != Druh::Tlacidlo)
                 box(p, pole);
     });
 }

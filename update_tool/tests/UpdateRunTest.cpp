@@ -417,6 +417,8 @@ struct Zlyhanie {
     bool alfaAktualizovana;
     int archivov;
     const char* subor = nullptr; // below the database root: the damaged file the error box names
+    // A folder not ready for the tool: the box says what to make, under its own code.
+    const char* pripravit = nullptr;
 };
 
 void PrintTo(const Zlyhanie& z, std::ostream* os)
@@ -434,15 +436,16 @@ void bezSuboru(const QString& file)
 const Zlyhanie kZlyhania[] = {
     {"BezInstallPath",
      [](const auto& tool, const QString&, const QString&) { bezSuboru(tool.filePath(QStringLiteral("InstallPath.ini"))); },
-     "0", false, 0},
+     "0", false, 0, nullptr, "neexistuje. Vytvorte ho s riadkami [Path] a Value=<priečinok programu Marlit2014> a v tom"
+                             " priečinku vytvorte priečinok tempDir/UpdateDB."},
     {"BezHodnotyInstallPath",
      [](const auto& tool, const QString&, const QString&) { tool.writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\n"); },
-     "0", false, 0},
+     "0", false, 0, nullptr, "neuvádza inštalačný priečinok ([Path] Value). Doplňte ho s riadkami [Path] a Value="},
     {"BezInstalacnehoPriecinka",
      [](const auto& tool, const QString& install, const QString&) {
          tool.writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\nValue=" + install.toUtf8() + "/Nie\r\n");
      },
-     "0", false, 0},
+     "0", false, 0, nullptr, "/Nie neexistuje. Opravte riadok Value= v súbore"},
     {"BezKorenaDatabaz",
      [](const auto&, const QString& install, const QString&) {
          zapisat(install + QStringLiteral("/Database/DBVer.ini"), "[Version]\r\nAktCis=1200\r\n");
@@ -480,7 +483,7 @@ const Zlyhanie kZlyhania[] = {
      [](const auto&, const QString& install, const QString&) {
          QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
      },
-     "10", true, 2},
+     "10", true, 2, nullptr, "/tempDir/UpdateDB neexistuje, výsledok aktualizácie sa nedá zapísať. Vytvorte ho"},
     {"ArchivSaNedaZapisat",
      [](const auto&, const QString& install, const QString&) {
          // A file where the archive folder belongs: nothing can be written there.
@@ -515,6 +518,12 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
     ASSERT_EQ(polia.size(), 1);
     EXPECT_TRUE(polia.first().startsWith(QStringLiteral("Chyba: "))) << polia.first().toStdString();
     EXPECT_TRUE(polia.first().contains(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
+    if (z.pripravit) {
+        EXPECT_TRUE(polia.first().contains(QString::fromUtf8(z.pripravit))) << polia.first().toStdString();
+        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:075"))) << polia.first().toStdString();
+    } else {
+        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:???"))) << polia.first().toStdString();
+    }
     if (!subor.isEmpty()) {
         // Named, and refused before anything was written to it.
         EXPECT_TRUE(polia.first().contains(subor)) << polia.first().toStdString();
