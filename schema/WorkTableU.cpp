@@ -876,6 +876,15 @@ int WorkTable::appendFrom(db::Query& source, const QList<FillRule>& rules, FillS
         source.reset();
         have = source.next();
     }
+    // Fixed texts are bound once: a reset keeps the bindings for the next row.
+    std::vector<const Bound*> perRow;
+    perRow.reserve(size_t(bound.size()));
+    for (const Bound& b : bound) {
+        if (b.rule->kind == FillRule::Kind::Text)
+            bindVariant(dst, b.param, b.fixed);
+        else
+            perRow.push_back(&b);
+    }
     int appended = 0;
     sqlite3* db = connection_.handle();
     // Held for the whole copy: the many calls per row then re-enter the
@@ -886,8 +895,8 @@ int WorkTable::appendFrom(db::Query& source, const QList<FillRule>& rules, FillS
         ~Held() { sqlite3_mutex_leave(m); }
     } held(db);
     while (have) {
-        for (const Bound& b : bound)
-            assign(b, src, dst, row);
+        for (const Bound* b : perRow)
+            assign(*b, src, dst, row);
         if (sqlite3_step(dst) != SQLITE_DONE) {
             const db::Error error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), insert.sql());
             sqlite3_reset(dst);

@@ -159,6 +159,40 @@ TEST_F(WorkTableEngine, EmptySourceGivesEmptyTableWithAllColumns)
     EXPECT_EQ(conn().columns(t->tableName(), QStringLiteral("temp")).size(), 12);
 }
 
+// Fixed texts are bound once per fill: every row still gets them, next to the
+// copied columns that change per row, also in a second fill of the table.
+TEST_F(WorkTableEngine, FixedTextsReachEveryRow)
+{
+    auto t = table();
+    const QList<FillRule> mixed{copy("ID"),
+                                fixedText("EmptyStr", QString()),
+                                fixedText("Text", QStringLiteral("Ďalší")),
+                                copy("SumaStr", "A"),
+                                fixedText("Empty", QString()),
+                                fixedText("Cislo", QStringLiteral("42")),
+                                fixedText("Flag", QStringLiteral("False")),
+                                fixedText("Suma", QStringLiteral("1.5")),
+                                fixedText("Datum", QStringLiteral("01.02.2025"))};
+    for (int fill = 0; fill < 2; ++fill) {
+        db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+        EXPECT_EQ(t->fill(src, mixed), 3);
+    }
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), 6);
+    const QStringList sums = {"12.5", "1234", "-0.1"};
+    for (int i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].value("ID"), QVariant(qlonglong(i % 3 + 1))) << i;
+        EXPECT_EQ(r[i].value("SumaStr"), QVariant(sums[i % 3])) << i;
+        EXPECT_EQ(r[i].value("EmptyStr"), QVariant(QStringLiteral(""))) << i;
+        EXPECT_EQ(r[i].value("Text"), QVariant(QStringLiteral("Ďalší"))) << i;
+        EXPECT_EQ(r[i].value("Empty"), QVariant()) << i;
+        EXPECT_EQ(r[i].value("Cislo"), QVariant(QStringLiteral("42"))) << i;
+        EXPECT_EQ(r[i].value("Flag"), QVariant(0LL)) << i;
+        EXPECT_EQ(r[i].value("Suma"), QVariant(1.5)) << i;
+        EXPECT_EQ(r[i].value("Datum"), QVariant(QStringLiteral("2025-02-01"))) << i;
+    }
+}
+
 TEST_F(WorkTableEngine, StartModes)
 {
     struct Case { FillStart start; int stepsBefore; QVariantList ids; };
