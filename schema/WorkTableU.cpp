@@ -312,13 +312,6 @@ bool isoToDisplayDate(const unsigned char* p, int size, char* out)
     return true;
 }
 
-void bindInteger(sqlite3_stmt* stmt, int index, qint64 v, const QString& column)
-{
-    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-        notValid(QString::number(v), "integer value", column);
-    sqlite3_bind_int64(stmt, index, v);
-}
-
 // One rule resolved against a source and a target statement.
 struct Bound {
     const FillRule* rule = nullptr;
@@ -330,11 +323,60 @@ struct Bound {
     // Text bound for one row without a copy: it lives until the row is written.
     mutable char buf[64];
     mutable QByteArray bytes;
+    // What the parameter holds from the row before, when it is a value that
+    // rows repeat (empty text, null, a number): a reset keeps the bindings,
+    // so the same value is not bound again. Many columns are empty on most rows.
+    enum class Held { Other, Empty, Null, Integer, Real };
+    mutable Held held = Held::Other;
+    mutable qint64 heldInteger = 0;
+    mutable double heldReal = 0;
 };
 
 void bindRowText(const Bound& b, sqlite3_stmt* dst, const char* data, int size)
 {
+    b.held = Bound::Held::Other;
     sqlite3_bind_text(dst, b.param, data, size, SQLITE_STATIC);
+}
+
+void bindEmpty(const Bound& b, sqlite3_stmt* dst)
+{
+    if (b.held == Bound::Held::Empty)
+        return;
+    sqlite3_bind_text(dst, b.param, "", 0, SQLITE_STATIC);
+    b.held = Bound::Held::Empty;
+}
+
+void bindNull(const Bound& b, sqlite3_stmt* dst)
+{
+    if (b.held == Bound::Held::Null)
+        return;
+    sqlite3_bind_null(dst, b.param);
+    b.held = Bound::Held::Null;
+}
+
+void bindInt64(const Bound& b, sqlite3_stmt* dst, qint64 v)
+{
+    if (b.held == Bound::Held::Integer && b.heldInteger == v)
+        return;
+    sqlite3_bind_int64(dst, b.param, v);
+    b.held = Bound::Held::Integer;
+    b.heldInteger = v;
+}
+
+void bindReal(const Bound& b, sqlite3_stmt* dst, double v)
+{
+    // By the bits: 0.0 and -0.0 are stored apart.
+    if (b.held == Bound::Held::Real && std::memcmp(&b.heldReal, &v, sizeof v) == 0)
+        return;
+    sqlite3_bind_double(dst, b.param, v);
+    b.held = Bound::Held::Real;
+    b.heldReal = v;
+}
+
+void checkInteger(qint64 v, const QString& column)
+{
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        notValid(QString::number(v), "integer value", column);
 }
 
 void bindRowText(const Bound& b, sqlite3_stmt* dst, const QString& text)
@@ -362,22 +404,26 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
     const FillRule& r = *b.rule;
     switch (r.kind) {
     case FillRule::Kind::Text:
+        b.held = Bound::Held::Other;
         bindVariant(dst, b.param, b.fixed);
         return;
     case FillRule::Kind::Compute: {
         const std::optional<QString> t = r.compute(row);
-        if (t && b.type == ftString)
+        if (t && b.type == ftString) {
             bindRowText(b, dst, *t);
-        else if (t)
+        } else if (t) {
+            b.held = Bound::Held::Other;
             bindText(dst, b.param, *t, b.type);
-        else
-            sqlite3_bind_null(dst, b.param);
+        } else {
+            bindNull(b, dst);
+        }
         return;
     }
     case FillRule::Kind::DateInt: {
         const QDate date = sourceDate(src, b.source);
         const QVariant v = date.isValid() ? QVariant(qlonglong(date.year() * 10000 + date.month() * 100 + date.day()))
                                           : QVariant();
+        b.held = Bound::Held::Other;
         if (b.type == ftInteger || v.isNull())
             bindVariant(dst, b.param, v);
         else
@@ -393,9 +439,9 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) {
         if (b.type == ftString)
-            sqlite3_bind_text(dst, b.param, "", 0, SQLITE_STATIC);
+            bindEmpty(b, dst);
         else
-            sqlite3_bind_null(dst, b.param);
+            bindNull(b, dst);
         return;
     }
     if (r.sourceKind == SourceKind::Date && b.type == ftString && type == SQLITE_TEXT) {
@@ -426,13 +472,16 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
             break;
         case ftInteger:
             if (type == SQLITE_INTEGER) {
-                bindInteger(dst, b.param, sqlite3_value_int64(v), b.target);
+                const qint64 n = sqlite3_value_int64(v);
+                checkInteger(n, b.target);
+                bindInt64(b, dst, n);
                 return;
             }
             if (type == SQLITE_FLOAT) {
                 const double d = sqlite3_value_double(v);
                 if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) {
-                    bindInteger(dst, b.param, qint64(d), b.target);
+                    checkInteger(qint64(d), b.target);
+                    bindInt64(b, dst, qint64(d));
                     return;
                 }
                 notValid(worktable::numberText(d), "integer value", b.target);
@@ -440,7 +489,7 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
             break;
         case ftFloat:
             if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                sqlite3_bind_double(dst, b.param, sqlite3_value_double(v));
+                bindReal(b, dst, sqlite3_value_double(v));
                 return;
             }
             break;
@@ -448,6 +497,7 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
             break;
         }
     }
+    b.held = Bound::Held::Other;
     bindText(dst, b.param, textForm(src, b.source, r.sourceKind), b.type);
 }
 

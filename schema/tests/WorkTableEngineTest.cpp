@@ -193,6 +193,43 @@ TEST_F(WorkTableEngine, FixedTextsReachEveryRow)
     }
 }
 
+// A value a row repeats from the row before is not bound again: runs of
+// empty, null and equal values, and their changes, land on each row as read.
+TEST_F(WorkTableEngine, RepeatedAndChangingValuesReachEachRow)
+{
+    conn().exec(QStringLiteral("CREATE TEMP TABLE runs (n INTEGER PRIMARY KEY, v)"));
+    const QVariantList values = {QVariant(), QVariant(), QStringLiteral("x"), QVariant(), 5LL, 5LL, 6LL, 5LL,
+                                 QVariant(), 0.0, -0.0, -0.0, 2.5, 2.5, 5LL, QStringLiteral(""), QVariant()};
+    for (int i = 0; i < values.size(); ++i)
+        conn().execute({QStringLiteral("INSERT INTO runs VALUES (?, ?)"), {i, values[i]}, {}});
+    auto t = std::make_unique<WorkTable>(conn(), QStringLiteral("#TempRuns"),
+                                         QList<WorkColumn>{wcInteger("ID"), wcString("S", 5), wcInteger("I"),
+                                                           wcFloat("F"), wcString("C", 5)});
+    t->create();
+    auto computedText = [](const SourceRow& r) -> std::optional<QString> {
+        if (r.isNull("v"))
+            return std::nullopt;
+        return r.text("v");
+    };
+    // Only whole numbers are read into the integer column.
+    db::Query src(conn(), QStringLiteral("SELECT n AS ID, v AS S, iif(typeof(v) = 'integer' OR v IS NULL, v, NULL) AS I,"
+                                         " iif(typeof(v) = 'text', NULL, v) AS F, v FROM runs ORDER BY n"));
+    ASSERT_EQ(t->fill(src, {copy("ID"), copy("S"), copy("I"), copy("F"), computed("C", computedText)}), values.size());
+
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        const bool isText = v.typeId() == QMetaType::QString;
+        const QString s = v.isNull() ? QString() : v.typeId() == QMetaType::Double ? worktable::numberText(v.toDouble())
+                                                                                    : v.toString();
+        EXPECT_EQ(r[i].value("S").toString(), s) << i;
+        EXPECT_EQ(r[i].value("I"), v.typeId() == QMetaType::LongLong ? v : QVariant()) << i;
+        EXPECT_EQ(r[i].value("F"), v.isNull() || isText ? QVariant() : QVariant(v.toDouble())) << i;
+        EXPECT_EQ(r[i].value("C"), v.isNull() ? QVariant() : QVariant(s)) << i;
+    }
+}
+
 TEST_F(WorkTableEngine, StartModes)
 {
     struct Case { FillStart start; int stepsBefore; QVariantList ids; };
