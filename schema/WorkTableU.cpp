@@ -268,12 +268,32 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& text, TFieldType typ
 }
 
 // The plain decimal text of a number into buf (at least 64 bytes); the same
-// text as worktable::numberText. Returns its length.
+// text as worktable::numberText. Returns its length, -1 when it is longer.
 int numberTextInto(double v, char* buf)
 {
     if (v == 0.0) {
         buf[0] = '0';
         return 1;
+    }
+    // An amount has at most two decimals: its 15 significant digits are
+    // those of its cents, which are written without the general conversion.
+    if (std::fabs(v) < 1e13) {
+        const double cents = std::nearbyint(v * 100);
+        if (cents / 100 == v) {
+            const qint64 c = qint64(std::fabs(cents));
+            char* p = buf;
+            if (v < 0)
+                *p++ = '-';
+            p = std::to_chars(p, buf + 63, c / 100).ptr;
+            const int fraction = int(c % 100);
+            if (fraction != 0) {
+                *p++ = '.';
+                *p++ = char('0' + fraction / 10);
+                if (fraction % 10 != 0)
+                    *p++ = char('0' + fraction % 10);
+            }
+            return int(p - buf);
+        }
     }
     if (std::isfinite(v)) {
         const auto res = std::to_chars(buf, buf + 63, v, std::chars_format::general, 15);
@@ -282,9 +302,10 @@ int numberTextInto(double v, char* buf)
             return n;
     }
     const QByteArray t = worktable::numberText(v).toLatin1();
-    const int len = int(std::min<qsizetype>(t.size(), 63));
-    std::memcpy(buf, t.constData(), size_t(len));
-    return len;
+    if (t.size() > 63)
+        return -1; // a huge number's digits do not fit
+    std::memcpy(buf, t.constData(), size_t(t.size()));
+    return int(t.size());
 }
 
 bool twoDigits(const unsigned char* p, int& out)
@@ -466,7 +487,12 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
                 return;
             }
             if (type == SQLITE_FLOAT) {
-                bindRowText(b, dst, b.buf, numberTextInto(sqlite3_value_double(v), b.buf));
+                const double d = sqlite3_value_double(v);
+                const int n = numberTextInto(d, b.buf);
+                if (n >= 0)
+                    bindRowText(b, dst, b.buf, n);
+                else
+                    bindRowText(b, dst, worktable::numberText(d));
                 return;
             }
             break;

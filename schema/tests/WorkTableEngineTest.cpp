@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -228,6 +229,32 @@ TEST_F(WorkTableEngine, RepeatedAndChangingValuesReachEachRow)
         EXPECT_EQ(r[i].value("F"), v.isNull() || isText ? QVariant() : QVariant(v.toDouble())) << i;
         EXPECT_EQ(r[i].value("C"), v.isNull() ? QVariant() : QVariant(s)) << i;
     }
+}
+
+// A stored number copied into a text column reads as numberText gives it:
+// amounts in cents, and numbers with more decimals, large, tiny and negative.
+TEST_F(WorkTableEngine, NumbersIntoTextColumnsAsTheirPlainDecimalText)
+{
+    QList<double> values = {0.01,  0.1,    0.5,     1.0,      -0.5,    -0.01,        12.3,     99.99,
+                            100.0, 0.005,  1.375,   1.0 / 3,  2.675,   1234567.89,   -1e12,    9999999999999.99,
+                            1e13,  1.5e13, 1e-5,    -3.14159, 1e15,    123456789012.345, 0.07, 1e300};
+    std::mt19937 random(17);
+    for (int i = 0; i < 500; ++i) {
+        const double cents = double(qint64(random() % 2000000000) - 1000000000);
+        values << cents / 100 << cents * 37 / 100 << cents / 1000;
+    }
+    conn().exec(QStringLiteral("CREATE TEMP TABLE amounts (n INTEGER PRIMARY KEY, a REAL)"));
+    for (int i = 0; i < values.size(); ++i)
+        conn().execute({QStringLiteral("INSERT INTO amounts VALUES (?, ?)"), {i, values[i]}, {}});
+    auto t = std::make_unique<WorkTable>(conn(), QStringLiteral("#TempAmounts"),
+                                         QList<WorkColumn>{wcString("Text", 30)});
+    t->create();
+    db::Query src(conn(), QStringLiteral("SELECT a FROM amounts ORDER BY n"));
+    ASSERT_EQ(t->fill(src, {copy("Text", "a")}), values.size());
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(r[i].value("Text").toString(), worktable::numberText(values[i])) << i << ' ' << values[i];
 }
 
 TEST_F(WorkTableEngine, StartModes)
