@@ -386,7 +386,7 @@ void bindInt64(const Bound& b, sqlite3_stmt* dst, qint64 v)
 
 void bindReal(const Bound& b, sqlite3_stmt* dst, double v)
 {
-    // By the bits: 0.0 and -0.0 are stored apart.
+    // By the bits, so that -0.0 after 0.0 is still bound as read.
     if (b.held == Bound::Held::Real && std::memcmp(&b.heldReal, &v, sizeof v) == 0)
         return;
     sqlite3_bind_double(dst, b.param, v);
