@@ -268,12 +268,32 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& text, TFieldType typ
 }
 
 // The plain decimal text of a number into buf (at least 64 bytes); the same
-// text as worktable::numberText. Returns its length.
+// text as worktable::numberText. Returns its length, -1 when it is longer.
 int numberTextInto(double v, char* buf)
 {
     if (v == 0.0) {
         buf[0] = '0';
         return 1;
+    }
+    // An amount has at most two decimals: its 15 significant digits are
+    // those of its cents, which are written without the general conversion.
+    if (std::fabs(v) < 1e13) {
+        const double cents = std::nearbyint(v * 100);
+        if (cents / 100 == v) {
+            const qint64 c = qint64(std::fabs(cents));
+            char* p = buf;
+            if (v < 0)
+                *p++ = '-';
+            p = std::to_chars(p, buf + 63, c / 100).ptr;
+            const int fraction = int(c % 100);
+            if (fraction != 0) {
+                *p++ = '.';
+                *p++ = char('0' + fraction / 10);
+                if (fraction % 10 != 0)
+                    *p++ = char('0' + fraction % 10);
+            }
+            return int(p - buf);
+        }
     }
     if (std::isfinite(v)) {
         const auto res = std::to_chars(buf, buf + 63, v, std::chars_format::general, 15);
@@ -282,9 +302,10 @@ int numberTextInto(double v, char* buf)
             return n;
     }
     const QByteArray t = worktable::numberText(v).toLatin1();
-    const int len = int(std::min<qsizetype>(t.size(), 63));
-    std::memcpy(buf, t.constData(), size_t(len));
-    return len;
+    if (t.size() > 63)
+        return -1; // a huge number's digits do not fit
+    std::memcpy(buf, t.constData(), size_t(t.size()));
+    return int(t.size());
 }
 
 bool twoDigits(const unsigned char* p, int& out)
@@ -312,13 +333,6 @@ bool isoToDisplayDate(const unsigned char* p, int size, char* out)
     return true;
 }
 
-void bindInteger(sqlite3_stmt* stmt, int index, qint64 v, const QString& column)
-{
-    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-        notValid(QString::number(v), "integer value", column);
-    sqlite3_bind_int64(stmt, index, v);
-}
-
 // One rule resolved against a source and a target statement.
 struct Bound {
     const FillRule* rule = nullptr;
@@ -330,11 +344,60 @@ struct Bound {
     // Text bound for one row without a copy: it lives until the row is written.
     mutable char buf[64];
     mutable QByteArray bytes;
+    // What the parameter holds from the row before, when it is a value that
+    // rows repeat (empty text, null, a number): a reset keeps the bindings,
+    // so the same value is not bound again. Many columns are empty on most rows.
+    enum class Held { Other, Empty, Null, Integer, Real };
+    mutable Held held = Held::Other;
+    mutable qint64 heldInteger = 0;
+    mutable double heldReal = 0;
 };
 
 void bindRowText(const Bound& b, sqlite3_stmt* dst, const char* data, int size)
 {
+    b.held = Bound::Held::Other;
     sqlite3_bind_text(dst, b.param, data, size, SQLITE_STATIC);
+}
+
+void bindEmpty(const Bound& b, sqlite3_stmt* dst)
+{
+    if (b.held == Bound::Held::Empty)
+        return;
+    sqlite3_bind_text(dst, b.param, "", 0, SQLITE_STATIC);
+    b.held = Bound::Held::Empty;
+}
+
+void bindNull(const Bound& b, sqlite3_stmt* dst)
+{
+    if (b.held == Bound::Held::Null)
+        return;
+    sqlite3_bind_null(dst, b.param);
+    b.held = Bound::Held::Null;
+}
+
+void bindInt64(const Bound& b, sqlite3_stmt* dst, qint64 v)
+{
+    if (b.held == Bound::Held::Integer && b.heldInteger == v)
+        return;
+    sqlite3_bind_int64(dst, b.param, v);
+    b.held = Bound::Held::Integer;
+    b.heldInteger = v;
+}
+
+void bindReal(const Bound& b, sqlite3_stmt* dst, double v)
+{
+    // By the bits, so that -0.0 after 0.0 is still bound as read.
+    if (b.held == Bound::Held::Real && std::memcmp(&b.heldReal, &v, sizeof v) == 0)
+        return;
+    sqlite3_bind_double(dst, b.param, v);
+    b.held = Bound::Held::Real;
+    b.heldReal = v;
+}
+
+void checkInteger(qint64 v, const QString& column)
+{
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        notValid(QString::number(v), "integer value", column);
 }
 
 void bindRowText(const Bound& b, sqlite3_stmt* dst, const QString& text)
@@ -362,22 +425,26 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
     const FillRule& r = *b.rule;
     switch (r.kind) {
     case FillRule::Kind::Text:
+        b.held = Bound::Held::Other;
         bindVariant(dst, b.param, b.fixed);
         return;
     case FillRule::Kind::Compute: {
         const std::optional<QString> t = r.compute(row);
-        if (t && b.type == ftString)
+        if (t && b.type == ftString) {
             bindRowText(b, dst, *t);
-        else if (t)
+        } else if (t) {
+            b.held = Bound::Held::Other;
             bindText(dst, b.param, *t, b.type);
-        else
-            sqlite3_bind_null(dst, b.param);
+        } else {
+            bindNull(b, dst);
+        }
         return;
     }
     case FillRule::Kind::DateInt: {
         const QDate date = sourceDate(src, b.source);
         const QVariant v = date.isValid() ? QVariant(qlonglong(date.year() * 10000 + date.month() * 100 + date.day()))
                                           : QVariant();
+        b.held = Bound::Held::Other;
         if (b.type == ftInteger || v.isNull())
             bindVariant(dst, b.param, v);
         else
@@ -393,9 +460,9 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) {
         if (b.type == ftString)
-            sqlite3_bind_text(dst, b.param, "", 0, SQLITE_STATIC);
+            bindEmpty(b, dst);
         else
-            sqlite3_bind_null(dst, b.param);
+            bindNull(b, dst);
         return;
     }
     if (r.sourceKind == SourceKind::Date && b.type == ftString && type == SQLITE_TEXT) {
@@ -420,19 +487,27 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
                 return;
             }
             if (type == SQLITE_FLOAT) {
-                bindRowText(b, dst, b.buf, numberTextInto(sqlite3_value_double(v), b.buf));
+                const double d = sqlite3_value_double(v);
+                const int n = numberTextInto(d, b.buf);
+                if (n >= 0)
+                    bindRowText(b, dst, b.buf, n);
+                else
+                    bindRowText(b, dst, worktable::numberText(d));
                 return;
             }
             break;
         case ftInteger:
             if (type == SQLITE_INTEGER) {
-                bindInteger(dst, b.param, sqlite3_value_int64(v), b.target);
+                const qint64 n = sqlite3_value_int64(v);
+                checkInteger(n, b.target);
+                bindInt64(b, dst, n);
                 return;
             }
             if (type == SQLITE_FLOAT) {
                 const double d = sqlite3_value_double(v);
                 if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) {
-                    bindInteger(dst, b.param, qint64(d), b.target);
+                    checkInteger(qint64(d), b.target);
+                    bindInt64(b, dst, qint64(d));
                     return;
                 }
                 notValid(worktable::numberText(d), "integer value", b.target);
@@ -440,7 +515,7 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
             break;
         case ftFloat:
             if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                sqlite3_bind_double(dst, b.param, sqlite3_value_double(v));
+                bindReal(b, dst, sqlite3_value_double(v));
                 return;
             }
             break;
@@ -448,6 +523,7 @@ void assign(const Bound& b, sqlite3_stmt* src, sqlite3_stmt* dst, const SourceRo
             break;
         }
     }
+    b.held = Bound::Held::Other;
     bindText(dst, b.param, textForm(src, b.source, r.sourceKind), b.type);
 }
 
@@ -876,6 +952,15 @@ int WorkTable::appendFrom(db::Query& source, const QList<FillRule>& rules, FillS
         source.reset();
         have = source.next();
     }
+    // Fixed texts are bound once: a reset keeps the bindings for the next row.
+    std::vector<const Bound*> perRow;
+    perRow.reserve(size_t(bound.size()));
+    for (const Bound& b : bound) {
+        if (b.rule->kind == FillRule::Kind::Text)
+            bindVariant(dst, b.param, b.fixed);
+        else
+            perRow.push_back(&b);
+    }
     int appended = 0;
     sqlite3* db = connection_.handle();
     // Held for the whole copy: the many calls per row then re-enter the
@@ -886,8 +971,8 @@ int WorkTable::appendFrom(db::Query& source, const QList<FillRule>& rules, FillS
         ~Held() { sqlite3_mutex_leave(m); }
     } held(db);
     while (have) {
-        for (const Bound& b : bound)
-            assign(b, src, dst, row);
+        for (const Bound* b : perRow)
+            assign(*b, src, dst, row);
         if (sqlite3_step(dst) != SQLITE_DONE) {
             const db::Error error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), insert.sql());
             sqlite3_reset(dst);

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -157,6 +158,103 @@ TEST_F(WorkTableEngine, EmptySourceGivesEmptyTableWithAllColumns)
     EXPECT_EQ(t->fill(src, rules()), 0);
     EXPECT_EQ(t->rowCount(), 0);
     EXPECT_EQ(conn().columns(t->tableName(), QStringLiteral("temp")).size(), 12);
+}
+
+// Fixed texts are bound once per fill: every row still gets them, next to the
+// copied columns that change per row, also in a second fill of the table.
+TEST_F(WorkTableEngine, FixedTextsReachEveryRow)
+{
+    auto t = table();
+    const QList<FillRule> mixed{copy("ID"),
+                                fixedText("EmptyStr", QString()),
+                                fixedText("Text", QStringLiteral("Ďalší")),
+                                copy("SumaStr", "A"),
+                                fixedText("Empty", QString()),
+                                fixedText("Cislo", QStringLiteral("42")),
+                                fixedText("Flag", QStringLiteral("False")),
+                                fixedText("Suma", QStringLiteral("1.5")),
+                                fixedText("Datum", QStringLiteral("01.02.2025"))};
+    for (int fill = 0; fill < 2; ++fill) {
+        db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+        EXPECT_EQ(t->fill(src, mixed), 3);
+    }
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), 6);
+    const QStringList sums = {"12.5", "1234", "-0.1"};
+    for (int i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].value("ID"), QVariant(qlonglong(i % 3 + 1))) << i;
+        EXPECT_EQ(r[i].value("SumaStr"), QVariant(sums[i % 3])) << i;
+        EXPECT_EQ(r[i].value("EmptyStr"), QVariant(QStringLiteral(""))) << i;
+        EXPECT_EQ(r[i].value("Text"), QVariant(QStringLiteral("Ďalší"))) << i;
+        EXPECT_EQ(r[i].value("Empty"), QVariant()) << i;
+        EXPECT_EQ(r[i].value("Cislo"), QVariant(QStringLiteral("42"))) << i;
+        EXPECT_EQ(r[i].value("Flag"), QVariant(0LL)) << i;
+        EXPECT_EQ(r[i].value("Suma"), QVariant(1.5)) << i;
+        EXPECT_EQ(r[i].value("Datum"), QVariant(QStringLiteral("2025-02-01"))) << i;
+    }
+}
+
+// A value a row repeats from the row before is not bound again: runs of
+// empty, null and equal values, and their changes, land on each row as read.
+TEST_F(WorkTableEngine, RepeatedAndChangingValuesReachEachRow)
+{
+    conn().exec(QStringLiteral("CREATE TEMP TABLE runs (n INTEGER PRIMARY KEY, v)"));
+    const QVariantList values = {QVariant(), QVariant(), QStringLiteral("x"), QVariant(), 5LL, 5LL, 6LL, 5LL,
+                                 QVariant(), 0.0, -0.0, -0.0, 2.5, 2.5, 5LL, QStringLiteral(""), QVariant()};
+    for (int i = 0; i < values.size(); ++i)
+        conn().execute({QStringLiteral("INSERT INTO runs VALUES (?, ?)"), {i, values[i]}, {}});
+    auto t = std::make_unique<WorkTable>(conn(), QStringLiteral("#TempRuns"),
+                                         QList<WorkColumn>{wcInteger("ID"), wcString("S", 5), wcInteger("I"),
+                                                           wcFloat("F"), wcString("C", 5)});
+    t->create();
+    auto computedText = [](const SourceRow& r) -> std::optional<QString> {
+        if (r.isNull("v"))
+            return std::nullopt;
+        return r.text("v");
+    };
+    // Only whole numbers are read into the integer column.
+    db::Query src(conn(), QStringLiteral("SELECT n AS ID, v AS S, iif(typeof(v) = 'integer' OR v IS NULL, v, NULL) AS I,"
+                                         " iif(typeof(v) = 'text', NULL, v) AS F, v FROM runs ORDER BY n"));
+    ASSERT_EQ(t->fill(src, {copy("ID"), copy("S"), copy("I"), copy("F"), computed("C", computedText)}), values.size());
+
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        const bool isText = v.typeId() == QMetaType::QString;
+        const QString s = v.isNull() ? QString() : v.typeId() == QMetaType::Double ? worktable::numberText(v.toDouble())
+                                                                                    : v.toString();
+        EXPECT_EQ(r[i].value("S").toString(), s) << i;
+        EXPECT_EQ(r[i].value("I"), v.typeId() == QMetaType::LongLong ? v : QVariant()) << i;
+        EXPECT_EQ(r[i].value("F"), v.isNull() || isText ? QVariant() : QVariant(v.toDouble())) << i;
+        EXPECT_EQ(r[i].value("C"), v.isNull() ? QVariant() : QVariant(s)) << i;
+    }
+}
+
+// A stored number copied into a text column reads as numberText gives it:
+// amounts in cents, and numbers with more decimals, large, tiny and negative.
+TEST_F(WorkTableEngine, NumbersIntoTextColumnsAsTheirPlainDecimalText)
+{
+    QList<double> values = {0.01,  0.1,    0.5,     1.0,      -0.5,    -0.01,        12.3,     99.99,
+                            100.0, 0.005,  1.375,   1.0 / 3,  2.675,   1234567.89,   -1e12,    9999999999999.99,
+                            1e13,  1.5e13, 1e-5,    -3.14159, 1e15,    123456789012.345, 0.07, 1e300};
+    std::mt19937 random(17);
+    for (int i = 0; i < 500; ++i) {
+        const double cents = double(qint64(random() % 2000000000) - 1000000000);
+        values << cents / 100 << cents * 37 / 100 << cents / 1000;
+    }
+    conn().exec(QStringLiteral("CREATE TEMP TABLE amounts (n INTEGER PRIMARY KEY, a REAL)"));
+    for (int i = 0; i < values.size(); ++i)
+        conn().execute({QStringLiteral("INSERT INTO amounts VALUES (?, ?)"), {i, values[i]}, {}});
+    auto t = std::make_unique<WorkTable>(conn(), QStringLiteral("#TempAmounts"),
+                                         QList<WorkColumn>{wcString("Text", 30)});
+    t->create();
+    db::Query src(conn(), QStringLiteral("SELECT a FROM amounts ORDER BY n"));
+    ASSERT_EQ(t->fill(src, {copy("Text", "a")}), values.size());
+    const QList<QVariantMap> r = rows(*t);
+    ASSERT_EQ(r.size(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(r[i].value("Text").toString(), worktable::numberText(values[i])) << i << ' ' << values[i];
 }
 
 TEST_F(WorkTableEngine, StartModes)

@@ -405,3 +405,34 @@ TEST_F(DbTest, AnIndexBuiltThroughUtf16StaysInOrderUnderTheUtf8Collation)
         seek.reset();
     }
 }
+
+// Texts of digits alone are compared by their bytes: the sign must be the
+// Slovak comparison's (with the locale data and by the table), shared
+// prefixes, leading zeros and mixes with other characters included.
+TEST_F(DbTest, DigitTextsCompareAsTheSlovakOrder)
+{
+    db::Connection c = create();
+    SqlComparison slovak(c.handle(), QStringLiteral("SLOVAK"));
+    std::vector<QByteArray> texts = {"0", "00", "000", "01", "1", "10", "100", "0000000001", "0000000010",
+                                     "0000000100", "9", "99", "990", "12", "12a", "12 ", "12.5", "1a", "a1", "",
+                                     "123456789012", "123456789013", "12345678901"};
+    std::mt19937 random(31);
+    for (int n = 0; n < 300; ++n) {
+        QByteArray t(int(1 + random() % 12), Qt::Uninitialized);
+        for (char& ch : t)
+            ch = char('0' + random() % (n % 2 ? 2 : 10)); // few digits: long shared prefixes
+        texts.push_back(t);
+    }
+    int failures = 0;
+    for (const QByteArray& a : texts) {
+        for (const QByteArray& b : texts) {
+            const QString a16 = QString::fromLatin1(a);
+            const QString b16 = QString::fromLatin1(b);
+            const int got = slovak(a, b);
+            const bool ok = got == sign(db::compareSlovak(a16, b16))
+                && got == sign(db::compareSlovakByTable(a16, b16));
+            if (!ok && ++failures < 20)
+                ADD_FAILURE() << a.toStdString() << " / " << b.toStdString() << ": " << got;
+        }
+    }
+}
