@@ -1,7 +1,10 @@
 #include "MainWindowSupport.h"
 #include "StartUpSupport.h"
 
+#include "FormTestFixture.h"
 #include "IniFile.h"
+#include "RozpisDPHDokladu.h"
+#include "TFZoznamRozpisDPH.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -61,6 +64,41 @@ TEST_F(MainWindowPlacementTest, ARememberedPlaceLargerThanTheScreenShrinks)
     form.show();
     EXPECT_TRUE(kArea.contains(form.frameGeometry()));
     EXPECT_LE(form.height(), kArea.height());
+}
+
+// The document forms open their side windows at the height of the row they
+// came from; on a small screen the window still opens within it.
+class SideWindowPlacementTest : public testsupport::FormTest {
+protected:
+    SideWindowPlacementTest() { qApp->installEventFilter(&onScreen); }
+    ~SideWindowPlacementTest() override { qApp->removeEventFilter(&onScreen); }
+
+    ui::WindowsOnScreen onScreen{[](const QWidget*) { return kArea; }};
+};
+
+TEST_F(SideWindowPlacementTest, TheVatBreakdownOpensWithinTheScreen)
+{
+    QObject owner;
+    RozpisDPHDokladu rozpis{&owner};
+    rozpis.openZoznamRozpisDPH(QStringLiteral("50"), QStringLiteral("7"));
+    rozpis.openAdsTableZoznamRozpisDPHPovod(QStringLiteral("50"), QStringLiteral("7"));
+    struct Case {
+        int formTop;
+        bool moved;
+    };
+    for (const Case& c : {Case{515, true}, Case{700, true}, Case{100, false}}) {
+        TFZoznamRozpisDPH form;
+        form.setFromKnihaFaktur(QStringLiteral("50"), QStringLiteral("7"), QStringLiteral("0000000001"), 0, c.formTop,
+                                true);
+        form.show();
+        const QRect frame = form.frameGeometry();
+        EXPECT_TRUE(kArea.contains(frame)) << c.formTop << ": " << frame.y() << " + " << frame.height();
+        if (c.moved)
+            EXPECT_EQ(frame.bottom(), kArea.bottom()) << c.formTop;
+        else
+            EXPECT_EQ(frame.top(), c.formTop);
+        form.hide();
+    }
 }
 
 } // namespace
