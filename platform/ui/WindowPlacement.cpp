@@ -136,6 +136,14 @@ bool WindowsOnScreen::eventFilter(QObject* watched, QEvent* event)
                     area = screen->availableGeometry();
             }
             keepWithin(w, area);
+            // Once more when the show is over: a form that places itself on its
+            // own Show (after this filter) or a frame that came meanwhile.
+            QMetaObject::invokeMethod(
+                this, [window = QPointer<QWidget>(w), area] {
+                    if (window && window->isVisible())
+                        keepWithin(window, area);
+                },
+                Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -157,3 +157,27 @@ TEST(WindowsOnScreen, KeepWithinMovesAShownWindowToo)
 }
 
 } // namespace
+
+namespace {
+
+// A form that places itself when it is shown, after the application's filter.
+class SelfPlacing : public QDialog {
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        move(x(), 600);
+    }
+};
+
+TEST_F(WindowsOnScreenTest, AFormThatPlacesItselfOnShowIsBroughtBackAfterwards)
+{
+    SelfPlacing dialog;
+    dialog.setGeometry(100, 100, 400, 300);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kArea.contains(dialog.frameGeometry())) << dialog.frameGeometry().y();
+    EXPECT_EQ(dialog.frameGeometry().bottom(), kArea.bottom());
+}
+
+} // namespace
