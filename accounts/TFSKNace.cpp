@@ -106,6 +106,13 @@ void TFSKNace::releaseTable()
     worktable::releaseTable(AdsTableZoznSKNace, CGlobalVar::instance().getZoznamSKNaceIndexFileName());
 }
 
+void TFSKNace::showEvent(QShowEvent* event)
+{
+    ui::ListForm::showEvent(event);
+    // Not "Vybrať": the typed digits look the code up and Enter picks it.
+    grid()->setFocus(Qt::OtherFocusReason);
+}
+
 void TFSKNace::vybrat()
 {
     if (hasRows())

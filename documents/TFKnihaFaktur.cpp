@@ -294,6 +294,7 @@ TFKnihaFaktur::TFKnihaFaktur(QWidget* parent)
     };
     SpeedButton_Tlac = makeButton("SpeedButton_Tlac", QStringLiteral("Tlač"));
     SpeedButton_Tlac->hide();
+    setCommandKey(SpeedButton_Tlac, QKeySequence(Qt::Key_T));
     ComboBox_ZnakFakt = new QComboBox(Panel_Buttons);
     ComboBox_ZnakFakt->setObjectName(QStringLiteral("ComboBox_ZnakFakt"));
     ComboBox_ZnakFakt->setFocusPolicy(Qt::TabFocus);
@@ -383,6 +384,18 @@ TFKnihaFaktur::TFKnihaFaktur(QWidget* parent)
     MenuItem_UlozNazovChr = menuItem("MenuItem_UlozNazovChr", QStringLiteral("UlozNazovChr"), nullptr);
     MenuItem_VystavitVF->setVisible(false);
     MenuItem_NeuhradFaktur->setVisible(false);
+    // The letter keys' commands, offered on the right click with their keys.
+    setCommandKey(MenuItem_VystavitVF, QKeySequence(Qt::Key_K));
+    setCommandKey(MenuItem_Vlastnost, QKeySequence(Qt::Key_V));
+    addKeyCommand("MenuItem_Duplovat", QStringLiteral("Duplikovať"), QKeySequence(Qt::Key_D),
+                  [this] { return BitBtn_Edit->isEnabled(); }, [this] { duplovat(); });
+    addKeyCommand("MenuItem_Zauctovat", QStringLiteral("Zaúčtovať"), QKeySequence(Qt::Key_Z),
+                  [this] { return hasRows() && text("DatumZauct").isEmpty(); }, [this] { zauctovat(); });
+    addKeyCommand("MenuItem_Upomienka", QStringLiteral("Upomienka"), QKeySequence(Qt::Key_U),
+                  [this] { return hasRows() && globalDennikCislo == 51 && formularDostupny(kUpomienky); },
+                  [this] { upomienka(); });
+    addKeyCommand("MenuItem_Buducorocne", QStringLiteral("Budúcoročné faktúry"), QKeySequence(Qt::Key_B),
+                  [] { return formularDostupny(kBuducorocneFaktury); }, [this] { buducorocne(); });
     MenuItem_UlozNazovChr->setVisible(globUlozNazovChr);
 
     // ---- the print menu of the issued books ----

@@ -445,7 +445,9 @@ void TFTlacoveZostavy::setPageObratovaPredvaha(const ini::IniFile& ini)
     GroupBox_HlavKnihaAnZaOb->setTitle(QStringLiteral("Za obdobie"));
     Edit_Rok->setText(CGlobalVar::instance().getUctovanyRok());
     selectNumber(ComboBox_Od, ini.readInteger(k, QStringLiteral("MesiacOd"), 1));
-    selectNumber(ComboBox_Mesiac, ini.readInteger(k, QStringLiteral("Mesiac"), 1));
+    // Nothing remembered yet: up to the open month (a closing period counts as December).
+    const int otvoreny = qBound(1, CGlobalVar::instance().getUctovanyMesiacID(), 12);
+    selectNumber(ComboBox_Mesiac, ini.readInteger(k, QStringLiteral("Mesiac"), otvoreny));
     ComboBox_UctNullOrNotNull->setCurrentIndex(1); // "Bez nulových účtov"
     Edit_VyberUctovPodla->clear();
 

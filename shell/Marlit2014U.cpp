@@ -16,6 +16,7 @@
 #include "Singletons.h"
 #include "SqlFunctionsU.h"
 #include "UctovVer1.h"
+#include "WindowPlacement.h"
 #include "YearSchemaU.h"
 #include "ZalohaU.h"
 
@@ -110,6 +111,7 @@ int runMarlit2014(int argc, char** argv)
 
     QApplication app(argc, argv);
     ui::loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    ui::keepWindowsOnScreen();
     // Logs and script files are written beside the program.
     QDir::setCurrent(platform::programFolder());
 

@@ -108,6 +108,7 @@ TFSignIn::TFSignIn(QWidget* parent)
 
     Button1 = new QPushButton(QStringLiteral("Prihlásiť sa"), Panel_Main);
     Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     auto* form = new QFormLayout;
@@ -231,6 +232,13 @@ bool TFSignIn::eventFilter(QObject* watched, QEvent* event)
             switch (key->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
+                // With the password typed, Enter signs in as the default button does.
+                if (watched == Edit_UserPassw) {
+                    Button1->click();
+                    return true;
+                }
+                focusNextChild();
+                return true;
             case Qt::Key_Down:
                 focusNextChild();
                 return true;

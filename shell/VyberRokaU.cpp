@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,8 +29,12 @@ TFVyberRoka::TFVyberRoka(QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Rok:"), this);
     Edit_Rok = new QLineEdit(this);
     Edit_Rok->setObjectName(QStringLiteral("Edit_Rok"));
-    Edit_Rok->setReadOnly(true);
     Edit_Rok->setMaximumWidth(70);
+    // A year may be typed as well; only digits, four of them at most.
+    Edit_Rok->setMaxLength(4);
+    Edit_Rok->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), Edit_Rok));
+    connect(Edit_Rok, &QLineEdit::textChanged, this, [this] { takeTypedYear(); });
+    connect(Edit_Rok, &QLineEdit::editingFinished, this, [this] { showYear(); });
 
     UpDown1 = new QWidget(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -49,7 +55,10 @@ TFVyberRoka::TFVyberRoka(QWidget* parent)
     BitBtn_Ulozit = new QPushButton(QStringLiteral("Uložiť"), this);
     BitBtn_Ulozit->setObjectName(QStringLiteral("BitBtn_Ulozit"));
     BitBtn_Ulozit->setDefault(true);
-    connect(BitBtn_Ulozit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn_Ulozit, &QPushButton::clicked, this, [this] {
+        showYear();
+        accept();
+    });
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);
@@ -80,7 +89,19 @@ void TFVyberRoka::UpDown1Click(bool up)
 
 void TFVyberRoka::showYear()
 {
-    Edit_Rok->setText(QString::number(enterYear));
+    const QString text = QString::number(enterYear);
+    if (Edit_Rok->text() != text)
+        Edit_Rok->setText(text);
+}
+
+void TFVyberRoka::takeTypedYear()
+{
+    // A year the arrows could reach is taken as it is typed; a part of one
+    // keeps the last good year until the box is left.
+    bool ok = false;
+    const int typed = Edit_Rok->text().toInt(&ok);
+    if (ok && Edit_Rok->text().size() == 4 && typed >= CGlobalVar::instance().getZakladneUctovnyRok())
+        enterYear = typed;
 }
 
 void TFVyberRoka::keyPressEvent(QKeyEvent* event)

@@ -6,7 +6,8 @@ class QPushButton;
 class QToolButton;
 
 // "Výber roka": asks for the first accounting year of a new master database.
-// The year starts at CGlobalVar::getZakladneUctovnyRok and never goes below it.
+// The year starts at CGlobalVar::getZakladneUctovnyRok and never goes below it;
+// it is set with the arrows or typed.
 class TFVyberRoka : public QDialog {
     Q_OBJECT
 public:
@@ -35,4 +36,5 @@ protected:
 
 private:
     void showYear();
+    void takeTypedYear();
 };

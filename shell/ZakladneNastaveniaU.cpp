@@ -37,6 +37,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -223,6 +224,9 @@ TFZakladneNastavenia::TFZakladneNastavenia(QWidget* parent)
         auto* item = new QTreeWidgetItem(TV, QStringList{QString::fromUtf8(n.text)});
         item->setData(0, Qt::UserRole, n.stateIndex);
     }
+    // One click (or an arrow key) shows the node's page; a double click still does.
+    connect(TV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showNodeLater(item); });
+    connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showNodeLater(item); });
     connect(TV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { TVDblClick(item); });
 
     PageControl1 = new QTabWidget(this);
@@ -390,6 +394,16 @@ void TFZakladneNastavenia::buildPage0(QWidget* page)
 
     ComboBox_BankUst = new QComboBox(page);
     ComboBox_BankUst->setObjectName(QStringLiteral("ComboBox_BankUst"));
+    // The long bank names do not widen the page; the list shows them whole.
+    ComboBox_BankUst->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox_BankUst->setMinimumContentsLength(20);
+    // A box to fill in like the edits beside it, not grey like the disabled "Kód krajiny".
+    {
+        QPalette p = ComboBox_BankUst->palette();
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::Button, p.color(g, QPalette::Base));
+        ComboBox_BankUst->setPalette(p);
+    }
     ComboBox_KodKrajiny = new QComboBox(page);
     ComboBox_KodKrajiny->setObjectName(QStringLiteral("ComboBox_KodKrajiny"));
 
@@ -808,6 +822,29 @@ void TFZakladneNastavenia::TVDblClick(QTreeWidgetItem* node)
     const int page = pageOfStateIndex(node->data(0, Qt::UserRole).toInt());
     if (page >= 0 && page < PageControl1->count())
         PageControl1->setCurrentIndex(page);
+}
+
+void TFZakladneNastavenia::showNodeLater(QTreeWidgetItem* node)
+{
+    // After the exit check of the field left for the tree: a refused value
+    // takes the focus back, and its page then stays in sight.
+    const int index = TV->indexOfTopLevelItem(node);
+    QMetaObject::invokeMethod(
+        this,
+        [this, index] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus && PageControl1->isAncestorOf(focus)) {
+                const QSignalBlocker blocker(TV);
+                for (int i = 0; i < TV->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem* item = TV->topLevelItem(i);
+                    if (pageOfStateIndex(item->data(0, Qt::UserRole).toInt()) == PageControl1->currentIndex())
+                        TV->setCurrentItem(item);
+                }
+                return;
+            }
+            TVDblClick(TV->topLevelItem(index));
+        },
+        Qt::QueuedConnection);
 }
 
 void TFZakladneNastavenia::setPeriodButtons(QComboBox* combo, QAbstractButton* dec, QAbstractButton* inc)

@@ -48,6 +48,8 @@ public:
     // The page a tree node stands for, by the node's state index.
     static int pageOfStateIndex(int stateIndex);
     void TVDblClick(QTreeWidgetItem* node);
+    // A click or an arrow key in the tree: the node's page once the focus change is over.
+    void showNodeLater(QTreeWidgetItem* node);
 
     // ---- Period ----------------------------------------------------------
     // Previous / next year or month; a year change then reads that year's months.

@@ -5,7 +5,9 @@
 #include "FormTestFixture.h"
 #include "IniFile.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 
@@ -115,3 +117,46 @@ TEST_F(SKNaceTest, ColumnWidthsStartAtFiftyAndThreeQuartersAndSurviveReopening)
 }
 
 } // namespace
+
+namespace {
+
+// Keys typed as the keyboard gives them, to whatever has the focus in the window.
+void napisat(QWidget* window, const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != window)
+            target = window;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+} // namespace
+
+// Typing the beginning of a code goes to it, as in the framework chart's picker;
+// Enter then picks it.
+TEST_F(SKNaceTest, TypingTheBeginningOfACodeGoesToIt)
+{
+    struct Case {
+        const char* typed;
+        const char* code;
+    };
+    const Case cases[] = {{"10", "10.11.0"}, {"01.13", "01.13.0"}, {"01.11", "01.11.0"}, {"9", "01.11.0"}};
+    for (const Case& c : cases) {
+        TFSKNace form;
+        QString current;
+        answerDialog([&](QDialog& dialog) {
+            testsupport::showActive(&dialog);
+            napisat(&dialog, QLatin1String(c.typed));
+            current = form.currentValue(QStringLiteral("Code")).toString();
+            testsupport::pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : form.grid(),
+                                  Qt::Key_Return);
+        });
+        form.execModal(nullptr);
+        EXPECT_EQ(current, QLatin1String(c.code)) << c.typed;
+        EXPECT_EQ(TFSKNace::getSelectedCode(), QLatin1String(c.code)) << c.typed;
+    }
+}

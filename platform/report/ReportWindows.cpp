@@ -1,5 +1,6 @@
 #include "ReportWindows.h"
 
+#include "ExportPath.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "Report.h"
@@ -506,9 +507,7 @@ struct PreviewWindow::Private {
     void askAndExport(const QString& title, const QString& suffix, const QString& filter,
                       const std::function<void(const QString&)>& exporter)
     {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            folder = QDir::homePath();
+        const QString folder = ui::lastExportFolder();
         QFileDialog dialog(q, title, folder, filter);
         dialog.setObjectName(QStringLiteral("FileDialog_Export"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -521,6 +520,8 @@ struct PreviewWindow::Private {
         if (files.isEmpty() || files.first().isEmpty())
             return;
         exporter(files.first());
+        if (QFileInfo(files.first()).isFile())
+            ui::rememberExportFolder(files.first());
     }
 
     // The data set of the first masterData band, as the CSV export takes it.

@@ -9,12 +9,19 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 namespace ui {
 
 namespace {
 const QString kKey = QStringLiteral("value");
+const QString kExportSection = QStringLiteral("lastExportFolderPath");
+
+QString dialogIniFile()
+{
+    return platform::programPath(QStringLiteral("INI/DialogInitialDir.ini"));
 }
+} // namespace
 
 ExportPath::ExportPath(const QString& iniFile, const QString& section, const QString& defaultName)
     : iniFile_(iniFile), section_(section), defaultName_(defaultName)
@@ -61,6 +68,26 @@ QString ExportPath::choose(QWidget* parent, const QString& title, const QString&
 QString ExportPath::withXml(const QString& path)
 {
     return path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".xml");
+}
+
+QString lastExportFolder()
+{
+    const QString kept = ini::IniFile(dialogIniFile()).readString(kExportSection, kKey);
+    if (!kept.isEmpty() && QFileInfo(kept).isDir())
+        return kept;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void rememberExportFolder(const QString& exportedFile)
+{
+    try {
+        const QString file = dialogIniFile();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ini::IniFile(file).writeString(kExportSection, kKey, QFileInfo(exportedFile).absolutePath());
+    } catch (const std::exception&) {
+        // The next dialog starts elsewhere; the file itself was written.
+    }
 }
 
 void showPathElided(QLineEdit* edit, const QString& path)

@@ -34,6 +34,15 @@ private:
     QString defaultName_;
 };
 
+// The folder a save dialog of a report export (PDF, RTF, CSV) starts in: the
+// folder of the last export, kept in INI/DialogInitialDir.ini of the program
+// folder (section "lastExportFolderPath", key "value"); while there is none,
+// or it is gone, the user's documents folder, else the home folder.
+QString lastExportFolder();
+// Keeps the folder of an exported file for the next export; a failure to
+// write it leaves the export as done.
+void rememberExportFolder(const QString& exportedFile);
+
 // Shows a path in a display edit, its leading folders elided to fit.
 void showPathElided(QLineEdit* edit, const QString& path);
 

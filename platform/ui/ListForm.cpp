@@ -232,6 +232,8 @@ void ListForm::buildWidgets()
     searchAction->setObjectName(QStringLiteral("MenuItem_Hladat"));
     QAction* filterAction = menu_->addAction(QStringLiteral("Filter"));
     filterAction->setObjectName(QStringLiteral("MenuItem_Filter"));
+    rowMenu_ = new QMenu(this);
+    rowMenu_->setObjectName(QStringLiteral("PopupMenu_Riadok"));
 
     Timer_ButtonsEnabled = new QTimer(this);
     Timer_ButtonsEnabled->setObjectName(QStringLiteral("Timer_ButtonsEnabled"));
@@ -289,6 +291,9 @@ void ListForm::buildWidgets()
     });
     connect(grid_, &ListGrid::titleClicked, this, [this, at](int column) {
         guarded([this, column] { onTitleClicked(column); }, at("DBGridTitleClick"));
+    });
+    connect(grid_, &ListGrid::rowMenuRequested, this, [this, at](const QPoint& globalPos) {
+        guarded([this, &globalPos] { showRowMenu(globalPos); }, at("DBGridContextPopup"));
     });
     connect(grid_, &ListGrid::activatedRow, this, [this, at](int row) {
         guarded([this, row] { onActivated(row); }, at("DBGridDblClick"));
@@ -531,6 +536,80 @@ void ListForm::addRowButton(QAbstractButton* button)
         return;
     rowButtons_.append(button);
     updateButtons();
+}
+
+void ListForm::setCommandKey(QAbstractButton* button, const QKeySequence& key)
+{
+    if (button)
+        buttonKeys_.insert(button, key);
+}
+
+void ListForm::setCommandKey(QAction* action, const QKeySequence& key)
+{
+    if (!action)
+        return;
+    // Shown in the menu, and working only while the menu has the keys: the
+    // form's own key handler stays the one that acts on the key.
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void ListForm::addKeyCommand(const char* objectName, const QString& caption, const QKeySequence& key,
+                             std::function<bool()> enabled, std::function<void()> run)
+{
+    keyCommands_.append(KeyCommand{QLatin1String(objectName), caption, key, std::move(enabled), std::move(run)});
+}
+
+void ListForm::showRowMenu(const QPoint& globalPos)
+{
+    // The states as the timer and "Prispôsobiť" would show them now.
+    updateButtons();
+    emit menu_->aboutToShow();
+    rowMenu_->clear();
+    const QString location = QString::fromLatin1(metaObject()->className()) + QStringLiteral(".PopupMenu_Riadok");
+    auto add = [this](const QString& name, const QString& caption, const QKeySequence& key, bool enabled) {
+        auto* a = new QAction(caption, rowMenu_);
+        a->setObjectName(name);
+        setCommandKey(a, key);
+        a->setEnabled(enabled);
+        rowMenu_->addAction(a);
+        return a;
+    };
+    // The buttons of the row, in their order, as they stand.
+    const bool standardKeys = keys_.testFlag(KeyAddEditDelete);
+    for (int i = 0; i < buttonsRow_->count(); ++i) {
+        auto* button = qobject_cast<QPushButton*>(buttonsRow_->itemAt(i)->widget());
+        if (!button || button->isHidden())
+            continue;
+        QKeySequence key = buttonKeys_.value(button);
+        if (key.isEmpty() && standardKeys) {
+            if (button == BitBtn_Pridat)
+                key = QKeySequence(Qt::Key_P);
+            else if (button == BitBtn_Edit)
+                key = QKeySequence(Qt::Key_E);
+            else if (button == BitBtn_Vymazat)
+                key = QKeySequence(Qt::Key_Delete);
+        }
+        if (button == Button_Vybrat && keys_.testFlag(KeyEnterPicks) && !keys_.testFlag(KeyDoubleClickOnly))
+            key = QKeySequence(Qt::Key_Return);
+        QAction* a = add(QStringLiteral("Menu_") + button->objectName(), button->text(), key, button->isEnabled());
+        connect(a, &QAction::triggered, this, [button = QPointer<QPushButton>(button)] {
+            if (button && button->isEnabled())
+                button->click();
+        });
+    }
+    for (const KeyCommand& c : keyCommands_) {
+        bool enabled = false;
+        if (!guarded([&] { enabled = !c.enabled || c.enabled(); }, location))
+            enabled = false;
+        QAction* a = add(c.objectName, c.caption, c.key, enabled);
+        connect(a, &QAction::triggered, this, [this, run = c.run, location] { guarded(run, location); });
+    }
+    // Then what "Prispôsobiť" offers.
+    rowMenu_->addSeparator();
+    for (QAction* a : menu_->actions())
+        rowMenu_->addAction(a);
+    rowMenu_->popup(globalPos);
 }
 
 void ListForm::addPrintButton(const QStringList& args)

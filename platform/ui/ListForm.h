@@ -3,6 +3,7 @@
 
 #include <QDialog> // QPointer<QDialog> and modalDialog() need the whole class
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -14,6 +15,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
+class QContextMenuEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -75,8 +78,11 @@ public:
 signals:
     void titleClicked(int column);
     void activatedRow(int row); // Enter or a double click on a data row
+    // A right click (or the menu key): the row under it is current by then.
+    void rowMenuRequested(const QPoint& globalPos);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
@@ -167,6 +173,10 @@ public:
     ListGrid* grid() const { return grid_; }
     WorkTableModel* model() const { return model_; }
     QMenu* popupMenu() const { return menu_; }
+    // The right click's menu: the buttons' commands, the form's key commands
+    // (each with its key) and the items of "Prispôsobiť"; filled anew each time.
+    QMenu* rowMenu() const { return rowMenu_; }
+    void showRowMenu(const QPoint& globalPos);
 
     // ---- rows ---------------------------------------------------------------
     bool hasRows() const;
@@ -219,6 +229,13 @@ protected:
     void setSelectionMode(bool on); // shows "Vybrať"
     // A button of the form's own that is enabled only with rows.
     void addRowButton(QAbstractButton* button);
+    // The key that works a button or a menu item, shown beside it in the menus.
+    void setCommandKey(QAbstractButton* button, const QKeySequence& key);
+    void setCommandKey(QAction* action, const QKeySequence& key);
+    // A command the form runs only on a key: offered on the right click with
+    // its key, enabled while enabled() says so (the conditions of the key).
+    void addKeyCommand(const char* objectName, const QString& caption, const QKeySequence& key,
+                       std::function<bool()> enabled, std::function<void()> run);
     // "Tlač" at the end of the button row: a press hands args (report kind,
     // caption, text, parameters) to the print dialog.
     void addPrintButton(const QStringList& args);
@@ -311,6 +328,16 @@ private:
     QString tableName_;
     QMenu* menu_ = nullptr;
     QMenu* sortMenu_ = nullptr;
+    QMenu* rowMenu_ = nullptr;
+    struct KeyCommand {
+        QString objectName;
+        QString caption;
+        QKeySequence key;
+        std::function<bool()> enabled;
+        std::function<void()> run;
+    };
+    QList<KeyCommand> keyCommands_;
+    QHash<const QAbstractButton*, QKeySequence> buttonKeys_;
     QTimer* Timer_ButtonsEnabled = nullptr;
     QVBoxLayout* bottom_ = nullptr;
     QHBoxLayout* buttonsRow_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -183,6 +184,22 @@ void ListGrid::setDesignWidth(int column, int width)
 int ListGrid::designWidth(int column) const
 {
     return designWidths_.value(column, horizontalHeader()->defaultSectionSize());
+}
+
+void ListGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The row under the mouse becomes the row the commands act on.
+    if (event->reason() == QContextMenuEvent::Mouse && model()) {
+        const int row = rowAt(event->pos().y());
+        if (row >= 0) {
+            int column = 0;
+            while (column < model()->columnCount() && isColumnHidden(column))
+                ++column;
+            setCurrentIndex(model()->index(row, column));
+        }
+    }
+    emit rowMenuRequested(event->globalPos());
+    event->accept();
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event)

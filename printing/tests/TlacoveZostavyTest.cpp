@@ -577,6 +577,36 @@ TEST_F(TlacoveZostavyTest, ItemLedgerStatementOfMarchToDecember)
               QStringLiteral("12"));
 }
 
+// "Mesiac do" starts at the open month until a printed report remembered one.
+TEST_F(TlacoveZostavyTest, MonthToStartsAtTheOpenMonthUnlessOneIsRemembered)
+{
+    struct Case {
+        const char* kind;
+        int otvoreny;          // the open month's ID
+        const char* pamatany;  // remembered "Mesiac"; nullptr: none
+        const char* od;
+        const char* po;
+    };
+    const Case cases[] = {
+        {"ObratovaPredvaha", 7, nullptr, "Január", "Júl"},
+        {"ObratovaPredvaha", 1, nullptr, "Január", "Január"},
+        {"ObratovaPredvaha", 7, "3", "Január", "Marec"},
+        {"ObratovaPredvaha14", 14, nullptr, "Január", "December"},
+        {"ObratovaProtiuctovaPredvaha", 9, nullptr, "Január", "September"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini")));
+        if (c.pamatany) {
+            QDir(db.folder().path()).mkpath(QStringLiteral("INI"));
+            tlacDate().writeString(QLatin1String(c.kind), QStringLiteral("Mesiac"), QLatin1String(c.pamatany));
+        }
+        CGlobalVar::instance().setUctovanyMesiacID(c.otvoreny);
+        auto d = otvor(QLatin1String(c.kind), QStringLiteral("Obratová predvaha"));
+        EXPECT_EQ(d->ComboBox_Od->currentText(), QString::fromUtf8(c.od)) << c.kind << " " << c.otvoreny;
+        EXPECT_EQ(d->ComboBox_Mesiac->currentText(), QString::fromUtf8(c.po)) << c.kind << " " << c.otvoreny;
+    }
+}
+
 TEST_F(TlacoveZostavyTest, RememberedValuesAreWrittenOnlyWhenAReportIsProduced)
 {
     {

@@ -365,3 +365,41 @@ TEST_F(SignInTest, AUsersDatabaseGoneMeanwhileIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(signInValues(), QStringList(4, QString()));
     EXPECT_FALSE(QFileInfo::exists(usersFile()));
 }
+
+// Enter in the password field signs in as the button does; a wrong password
+// keeps the dialog open with its error box, and Enter in the name still moves on.
+TEST_F(SignInTest, EnterInThePasswordSignsIn)
+{
+    makeUsers({{1, QStringLiteral("admin"), QStringLiteral("heslo"), QStringLiteral("111")}});
+    struct Case {
+        const char* password;
+        bool signedIn;
+    };
+    for (const Case& c : {Case{"zle", false}, Case{"heslo", true}}) {
+        messages.service().clearShown();
+        TFSignIn signIn;
+        int finished = 0;
+        QObject::connect(&signIn, &QDialog::finished, [&finished] { ++finished; });
+        signIn.show();
+        QApplication::setActiveWindow(&signIn);
+        EXPECT_TRUE(signIn.Button1->isDefault());
+        signIn.Edit_UserName->setFocus();
+        QApplication::processEvents();
+        signIn.Edit_UserName->setText(QStringLiteral("admin"));
+        QKeyEvent enterName(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(signIn.Edit_UserName, &enterName);
+        ASSERT_EQ(QApplication::focusWidget(), signIn.Edit_UserPassw);
+        EXPECT_EQ(finished, 0);
+
+        signIn.Edit_UserPassw->setText(QString::fromLatin1(c.password));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+        QApplication::sendEvent(signIn.Edit_UserPassw, &enter);
+        EXPECT_EQ(finished, c.signedIn ? 1 : 0) << c.password;
+        EXPECT_EQ(signIn.result(), c.signedIn ? QDialog::Accepted : QDialog::Rejected) << c.password;
+        EXPECT_EQ(errorCodes(), c.signedIn ? QStringList() : QStringList{QStringLiteral("049")}) << c.password;
+        if (c.signedIn)
+            EXPECT_EQ(signInValues().value(1), QStringLiteral("admin"));
+        else
+            signIn.FormClose();
+    }
+}

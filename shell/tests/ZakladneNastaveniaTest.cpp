@@ -28,7 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -727,3 +730,92 @@ TEST_F(ZakladneNastaveniaTest, OpenModalReportsWhetherItSaved)
 }
 
 } // namespace
+
+namespace {
+
+// A left click on the middle of a tree node, as the mouse gives it.
+void klikNaUzol(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    const QPoint at = tree->visualItemRect(item).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const bool down = type == QEvent::MouseButtonPress;
+        QMouseEvent event(type, QPointF(at), QPointF(tree->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &event);
+    }
+}
+
+} // namespace
+
+// One click on a node shows its page, and so do the arrow keys; going back to
+// a node already chosen shows its page again.
+TEST_F(ZakladneNastaveniaTest, OneClickOnANodeShowsItsPage)
+{
+    TFZakladneNastavenia d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    for (int i : {6, 2, 7, 0, 3}) {
+        klikNaUzol(d.TV, d.TV->topLevelItem(i));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.PageControl1->currentIndex(), i) << d.TV->topLevelItem(i)->text(0).toStdString();
+    }
+    d.TV->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(d.TV, &down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.PageControl1->currentIndex(), 4);
+    EXPECT_FALSE(d.isChanged());
+}
+
+// At 1280 × 800 (less the title bar and a panel) no page needs a horizontal
+// scroll bar.
+TEST_F(ZakladneNastaveniaTest, NoPageScrollsSidewaysAt1280By800)
+{
+    TFZakladneNastavenia d;
+    d.resize(1240, 740);
+    d.show();
+    for (int i = 0; i < d.PageControl1->count(); ++i) {
+        d.PageControl1->setCurrentIndex(i);
+        QApplication::processEvents();
+        auto* scroll = qobject_cast<QScrollArea*>(d.PageControl1->widget(i));
+        ASSERT_NE(scroll, nullptr) << i;
+        EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width()) << i;
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << i;
+    }
+}
+
+// "Penažný ústav" is a working box and looks like one; only "Kód krajiny" is off.
+TEST_F(ZakladneNastaveniaTest, TheBankBoxLooksEnabledAndTheCountryBoxDisabled)
+{
+    TFZakladneNastavenia d;
+    d.show();
+    EXPECT_TRUE(d.ComboBox_BankUst->isEnabled());
+    EXPECT_FALSE(d.ComboBox_KodKrajiny->isEnabled());
+    // Filled like the edits beside it, not grey as a button.
+    const QPalette bank = d.ComboBox_BankUst->palette();
+    EXPECT_EQ(bank.color(QPalette::Active, QPalette::Button), d.Edit_Nazov->palette().color(QPalette::Active, QPalette::Base));
+    EXPECT_NE(bank.color(QPalette::Active, QPalette::Button),
+              d.ComboBox_KodKrajiny->palette().color(QPalette::Disabled, QPalette::Button));
+    // Its list still shows the names whole.
+    EXPECT_GE(d.ComboBox_BankUst->count(), 1);
+}
+
+// A node clicked while a field holds a refused value: the box, and the field's
+// page is shown again with the focus back in the field.
+TEST_F(ZakladneNastaveniaTest, ARefusedFieldBringsItsPageBackAfterAClickInTheTree)
+{
+    TFZakladneNastavenia d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Edit_Ico->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    d.Edit_Ico->setText(QStringLiteral("12A"));
+    d.TV->setFocus(Qt::MouseFocusReason);
+    klikNaUzol(d.TV, d.TV->topLevelItem(3));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(errorBoxes().size(), 1);
+    EXPECT_TRUE(d.Edit_Ico->hasFocus());
+    EXPECT_EQ(d.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(d.TV->currentItem(), d.TV->topLevelItem(0));
+}

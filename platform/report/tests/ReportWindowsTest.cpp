@@ -140,14 +140,29 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // The folders the dialogs remember go into a program folder of the test's own.
+        hadHome_ = qEnvironmentVariableIsSet("MARLIT_HOME");
+        oldHome_ = qgetenv("MARLIT_HOME");
+        qputenv("MARLIT_HOME", dir.path().toUtf8());
         report.loadFromText(kListing);
         fillReport(report);
+    }
+    void TearDown() override
+    {
+        if (hadHome_)
+            qputenv("MARLIT_HOME", oldHome_);
+        else
+            qunsetenv("MARLIT_HOME");
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
     report::Report report;
     ui::ScriptedMessages messages;
+
+private:
+    bool hadHome_ = false;
+    QByteArray oldHome_;
 };
 
 TEST_F(PreviewTest, OpensOnPageOneAndLaysOutTheRestWhileIdle)
@@ -402,6 +417,42 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(csv.startsWith("Nazov;Suma\r\nPolo\xC5\xBEka 1;10.5\r\n"));
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The save dialog of an export starts where the last export went; a cancelled
+// or failed one leaves that folder as it was.
+TEST_F(PreviewTest, TheExportDialogStartsWhereTheLastExportWent)
+{
+    PreviewWindow window(report, QStringLiteral("Zoznam"));
+    const QString exporty = path(QStringLiteral("Exporty"));
+    ASSERT_TRUE(QDir().mkpath(exporty));
+    QStringList startFolders;
+    auto answer = [&startFolders](const QString& file) {
+        ui::MessageService::instance().pushDialogHandler([&startFolders, file](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            startFolders << files->directory().absolutePath();
+            if (file.isEmpty())
+                return int(QDialog::Rejected);
+            files->selectFile(file);
+            return int(QDialog::Accepted);
+        });
+    };
+    answer(QDir(exporty).filePath(QStringLiteral("zoznam.pdf")));
+    child<QToolButton>(window, "ToolButton_ExportPdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(QDir(exporty).filePath(QStringLiteral("zoznam.pdf"))));
+    EXPECT_NE(startFolders.value(0), QFileInfo(exporty).absoluteFilePath());
+
+    answer(QString());
+    child<QToolButton>(window, "ToolButton_ExportPdf")->click();
+    answer(path(QStringLiteral("nie/je/priecinok.csv")));
+    child<QToolButton>(window, "ToolButton_ExportCsv")->click();
+    answer(QString());
+    child<QToolButton>(window, "ToolButton_ExportRtf")->click();
+
+    const QString expected = QFileInfo(exporty).absoluteFilePath();
+    EXPECT_EQ(startFolders.mid(1), (QStringList{expected, expected, expected}));
+}
 
 TEST_F(PreviewTest, AFailedExportShowsTheErrorBoxAndACancelledOneWritesNothing)
 {

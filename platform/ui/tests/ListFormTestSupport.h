@@ -147,7 +147,9 @@ public:
         refreshTable(idToShow);
     }
 
+    using ui::ListForm::addKeyCommand;
     using ui::ListForm::addRowButton;
+    using ui::ListForm::setCommandKey;
     using ui::ListForm::attachTable;
     using ui::ListForm::bottomLayout;
     using ui::ListForm::buttonsLayout;

@@ -1,0 +1,85 @@
+// The right click on a row of the invoice book: its letter commands with their keys.
+#include "KnihaFakturTestSupport.h"
+
+#include "GlobalVarU.h"
+#include "SettingsU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace knihafakturtest;
+
+namespace {
+
+class KnihaFakturRowMenuTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalVar::instance().setClock([] { return QDate(2024, 1, 15); });
+        CGlobalVar::instance().setIsPlatcaDPH(false);
+        CSettings::write(settings::StareUdajeKnihaFaktur, QStringLiteral("False"));
+        partneri(db);
+        db.takeShown();
+    }
+
+    static QMenu* rightClick(TFKnihaFaktur& form, int id)
+    {
+        EXPECT_TRUE(form.locate(QStringLiteral("ID"), id));
+        ui::ListGrid* grid = form.grid();
+        const QPoint at = grid->visualRect(grid->currentIndex()).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        return form.rowMenu();
+    }
+
+    static QAction* item(const QMenu* menu, const char* name)
+    {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_F(KnihaFakturRowMenuTest, AnUnpostedInvoiceIsPostedFromTheRightClick)
+{
+    faktura(db, {1, 50, "0000000001", "2024-01-05", "2024-01-03", "2024-01-20", 120.0});
+    faktura(db, {2, 50, "0000000002", "2024-01-06", "2024-01-04", "2024-01-21", 60.0, 1, 0, 0, 0, "2024-01-10"});
+    auto form = otvorit(50);
+    form->resize(1000, 500);
+    form->show();
+
+    QMenu* menu = rightClick(*form, 1);
+    ASSERT_TRUE(menu->isVisible());
+    QAction* z = item(menu, "MenuItem_Zauctovat");
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->text(), QStringLiteral("Zaúčtovať"));
+    EXPECT_EQ(z->shortcut(), QKeySequence(Qt::Key_Z));
+    EXPECT_TRUE(z->isEnabled());
+    // The buttons and the other letter commands are there with their keys.
+    QStringList keys;
+    for (const char* name : {"Menu_BitBtn_Pridat", "Menu_BitBtn_Edit", "Menu_BitBtn_Vymazat", "MenuItem_Duplovat",
+                             "MenuItem_Zauctovat", "MenuItem_Buducorocne", "MenuItem_Vlastnost"}) {
+        QAction* a = item(menu, name);
+        keys << (a ? a->shortcut().toString() : QStringLiteral("-"));
+    }
+    EXPECT_EQ(keys, (QStringList{"P", "E", "Del", "D", "Z", "B", "V"}));
+
+    QStringList journal;
+    testsupport::answerDialog([&journal](QDialog& d) { journal << d.windowTitle(); });
+    z->trigger();
+    EXPECT_EQ(journal, QStringList{QStringLiteral("Účtovný dennik - Prijaté faktúry")});
+    menu->hide();
+
+    // A posted invoice is not posted again.
+    menu = rightClick(*form, 2);
+    EXPECT_FALSE(item(menu, "MenuItem_Zauctovat")->isEnabled());
+    menu->hide();
+}
+
+} // namespace
