@@ -668,6 +668,8 @@ INSTANTIATE_TEST_SUITE_P(
         Odchod{"EmptyAnalyticIsZeroesAndTabMovesToTheBook", "Edit_AU", "", "Edit_Popis", "", "Edit_FaktKniha", "518",
                "000", true},
         // A click goes where it was made.
+        Odchod{"TypedSyntheticClickedToTheOtherSide", "Edit_SU", "518", "Edit_SUPrt", "", "Edit_SUPrt", "518", ""},
+        Odchod{"TypedSyntheticClickedToItsAnalytic", "Edit_SU", "52", "Edit_AU", "", "Edit_AU", "052", ""},
         Odchod{"EmptyAnalyticIsZeroesAndTheClickedFieldKeepsTheFocus", "Edit_AU", "", "Edit_SUPrt", "", "Edit_SUPrt",
                "518", "000"},
         Odchod{"MissingAccountSendsToThePicker", "Edit_AU", "7", "Edit_Popis", "025", "BitBtn1", "518", "007"},
@@ -1019,6 +1021,150 @@ TEST_F(AddEditUctKnihaTest, ATypedMarkNamesTheBookOfTheSymbol)
     EXPECT_TRUE(kody().isEmpty());
     EXPECT_EQ(d.getFaktKnih_FKForm(), 40);
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("240.00"));
+}
+
+// ---- what a new bookkeeper met --------------------------------------------------------------------------
+
+// A received invoice posted from its book: the credit side shows "FaP" and
+// the symbol; passing over it while the account is still empty, then picking
+// the account, keeps the invoice linked.
+TEST_F(AddEditUctKnihaTest, AnAccountPickedLaterKeepsTheInvoiceTheSideShows)
+{
+    CGlobalVar::instance().setGlobalZakladDane(100);
+    TFAddEditUctKniha d(nullptr);
+    d.setDennikFromKnihaFaktur(-1, F50, 50, QStringLiteral("5"), QStringLiteral("20.04.2024"), QStringLiteral("Tovar"),
+                               QStringLiteral("FaP"), QStringLiteral("123"), QStringLiteral("TFAddEditKnihaFaktur"),
+                               false);
+    ukazat(d);
+    opustit(d.Edit_SU, QStringLiteral("518"), d.Edit_AU);
+    opustitKlavesnicou(d.Edit_AU, QStringLiteral("000"), d.Edit_Popis);
+    // Over the credit book and symbol while its account is empty: no invoice account yet.
+    opustitKlavesnicou(d.Edit_PrFaktKniha, QStringLiteral("FaP"), d.Edit_PrVarSymb);
+    opustitKlavesnicou(d.Edit_PrVarSymb, QStringLiteral("123"), d.Edit_Ciastka);
+    EXPECT_EQ(d.getPr_FaktKnih_FKForm(), 0);
+
+    QStringList log;
+    testsupport::answerListPicker(QStringLiteral("ID"), int(U321), &log);
+    d.BitBtn2->click();
+    EXPECT_EQ(log, QStringList{"FUctOsnova"});
+    EXPECT_EQ(d.Edit_SUPrt->text(), QStringLiteral("321"));
+    EXPECT_EQ(d.Edit_PrFaktKniha->text(), QStringLiteral("FaP"));
+
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(kody().isEmpty());
+    const QVariantMap r = zaznamy().value(0);
+    EXPECT_EQ(r["Pr_UctOsn_FK"].toInt(), int(U321));
+    EXPECT_EQ(r["Pr_FaktKnih"].toInt(), 50);
+    EXPECT_EQ(r["Pr_VarSymb"].toString(), QStringLiteral("123"));
+    EXPECT_EQ(r["Pr_Fakt_FK"].toInt(), int(F50));
+    EXPECT_DOUBLE_EQ(r["Ciastka"].toDouble(), 100);
+}
+
+// An amount lost on the way is refused by name; left empty it stays empty.
+TEST_F(AddEditUctKnihaTest, AnEntryWithoutAnAmountIsRefusedByName)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d);
+    ukazat(d);
+    ucty(d, "518", "221");
+    opustit(d.Edit_Ciastka, QString(), d.Edit_Popis);
+    EXPECT_EQ(d.Edit_Ciastka->text(), QString());
+    EXPECT_TRUE(kody().isEmpty());
+
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(ulozit(d));
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("\"Čiastka\""))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:001")));
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_Ciastka"));
+    EXPECT_TRUE(zaznamy().isEmpty());
+
+    d.Edit_Ciastka->setText(QStringLiteral("0"));
+    EXPECT_TRUE(ulozit(d));
+    const QVariantMap r = zaznamy().value(0);
+    EXPECT_FALSE(r["Ciastka"].isNull());
+    EXPECT_DOUBLE_EQ(r["Ciastka"].toDouble(), 0);
+}
+
+// A cash account in a bank journal: the refusal names its rule once, and the
+// user gets back to the account and changes it.
+TEST_F(AddEditUctKnihaTest, ACashSideInABankJournalIsRefusedOnceAndTheAccountCanChange)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d, 7);
+    ukazat(d);
+    opustit(d.Edit_SU, QStringLiteral("221"), d.Edit_AU);
+    opustitKlavesnicou(d.Edit_AU, QStringLiteral("000"), d.Edit_Popis);
+    opustit(d.Edit_SUPrt, QStringLiteral("211"), d.Edit_AUPrt);
+    opustitKlavesnicou(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_PrFaktKniha"));
+    EXPECT_TRUE(kody().isEmpty());
+
+    // Nothing typed: nothing said until the save.
+    opustit(d.Edit_PrFaktKniha, QString(), d.Edit_PrVarSymb);
+    opustit(d.Edit_PrVarSymb, QString(), d.Edit_Ciastka);
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_Ciastka"));
+
+    // A number typed: the rule, once; a second click away says nothing more.
+    opustit(d.Edit_PrVarSymb, QStringLiteral("5"), d.Edit_Ciastka);
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("ErrorBox: Účet 211 vyžaduje vybraný pokladničný doklad!!Kód riešenia:063"));
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_PrVarSymb"));
+    d.Edit_Ciastka->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_Ciastka"));
+
+    // Back to the account, by keyboard or mouse: the symbol waits.
+    d.Edit_PrVarSymb->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    d.Edit_PrVarSymb->setText(QStringLiteral("6"));
+    d.Edit_SUPrt->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_SUPrt"));
+    opustit(d.Edit_SUPrt, QStringLiteral("602"), d.Edit_AUPrt);
+    opustit(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
+    d.Edit_Ciastka->setText(QStringLiteral("10"));
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(kody().isEmpty());
+    const QVariantMap r = zaznamy().value(0);
+    EXPECT_EQ(r["Pr_UctOsn_FK"].toInt(), int(U602));
+    EXPECT_TRUE(r["Pr_VarSymb"].isNull());
+}
+
+// 311 against the bank without an invoice book: the save names the rule once.
+TEST_F(AddEditUctKnihaTest, A311SideWithoutItsBookIsRefusedWithTheBookRule)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d, 7);
+    ukazat(d);
+    ucty(d, "221", "311");
+    d.Edit_Ciastka->setText(QStringLiteral("10"));
+    opustit(d.Edit_PrFaktKniha, QString(), d.Edit_PrVarSymb);
+    opustit(d.Edit_PrVarSymb, QString(), d.Edit_Ciastka);
+    EXPECT_TRUE(kody().isEmpty());
+
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(ulozit(d));
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Účet 311 patrí ku knihe vydaných faktúr")));
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:039")));
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_PrFaktKniha"));
+
+    // The account changed by a click: the book waits, the save goes through.
+    d.Edit_SUPrt->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    d.Edit_SUPrt->setText(QStringLiteral("602"));
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(kody().isEmpty());
 }
 
 } // namespace
