@@ -16,16 +16,15 @@
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-
-#include <QAbstractItemView>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
