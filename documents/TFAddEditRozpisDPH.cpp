@@ -135,6 +135,8 @@ TFAddEditRozpisDPH::TFAddEditRozpisDPH(QWidget* parent)
     fieldsLayout()->addRow(typPopis, typRiadok);
     watch(DBLookupComboBox1);
 
+    // Empty fields wait for the save, a refusal is said once, a click keeps its field.
+    checks().setSparingExits(true);
     DBEdit_ZakladDane = addEdit(QStringLiteral("DBEdit_ZakladDane"), QStringLiteral("Základ dane:"), 0,
                                 [this](QWidget*) { return controllZakladDane(1); });
     DBEdit_ZakladDane->setValidator(new ui::AmountValidator(DBEdit_ZakladDane));

@@ -654,4 +654,22 @@ TEST_F(RozpisDPHFormsTest, TheTypeListShowsEachCodeWithItsDescription)
     EXPECT_GE(typ->view()->minimumWidth(), typ->fontMetrics().horizontalAdvance(typy[1]["Popis"].toString()));
 }
 
+// An empty base says nothing when left (the save judges it); a malformed one
+// is refused once.
+TEST_F(RozpisDPHFormsTest, AnEmptyBaseWaitsForTheSave)
+{
+    TFAddEditRozpisDPH d(nullptr);
+    testsupport::showActive(&d);
+    testsupport::leaveEdit(d.DBEdit_ZakladDane, QString(), d.DBEdit_DPH);
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    EXPECT_TRUE(d.DBEdit_DPH->hasFocus());
+
+    testsupport::leaveEdit(d.DBEdit_ZakladDane, QStringLiteral("-"), d.DBEdit_DPH);
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("ErrorBox")});
+    d.DBEdit_DPH->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    EXPECT_TRUE(d.DBEdit_DPH->hasFocus());
+}
+
 } // namespace

@@ -673,6 +673,9 @@ INSTANTIATE_TEST_SUITE_P(
         Odchod{"EmptyAnalyticIsZeroesAndTheClickedFieldKeepsTheFocus", "Edit_AU", "", "Edit_SUPrt", "", "Edit_SUPrt",
                "518", "000"},
         Odchod{"MissingAccountSendsToThePicker", "Edit_AU", "7", "Edit_Popis", "025", "BitBtn1", "518", "007"},
+        // One box for one click, however many checks look at the account.
+        Odchod{"MissingAccountClickedToTheOtherSideSaysItOnce", "Edit_AU", "7", "Edit_SUPrt", "025", "BitBtn1", "518",
+               "007"},
         Odchod{"TowardsTheDocumentPickerNothingIsChecked", "Edit_AU", "7", "BitBtn_VarSymbUct", "",
                "BitBtn_VarSymbUct", "518", "7"},
         Odchod{"TowardsKoniecNothingIsChecked", "Edit_Cislo", "", "BitBtn_Cancel", "", "BitBtn_Cancel", "518", ""},
