@@ -967,8 +967,9 @@ bool TFAddEditUctKniha::controllPredkTyp(QWidget* fokus, bool ulozenie)
             chyba(chybaKatalogu(40, ""), Edit_PredkTyp);
             ok = false;
         }
-    } else if (!ulozenie && !bezUcty() && typ.isEmpty() && insertMode) {
-        // No type on a new entry: the accounts of the former type go too.
+    } else if (!ulozenie && !bezUcty() && typ.isEmpty() && insertMode && !Edit_PredkPopis->text().isEmpty()) {
+        // A type emptied on a new entry takes its accounts along; accounts
+        // typed by hand stay when the focus only passes the empty type.
         Uct_UctOsnFK = 0;
         Prt_UctOsnFK = 0;
         for (ui::FieldEdit* e : {Edit_SU, Edit_AU, Edit_SUPrt, Edit_AUPrt, Edit_PredkPopis})

@@ -1091,6 +1091,24 @@ TEST_F(AddEditUctKnihaTest, AnEntryWithoutAnAmountIsRefusedByName)
     EXPECT_DOUBLE_EQ(r["Ciastka"].toDouble(), 0);
 }
 
+// Accounts typed by hand stay when the focus passes the empty type on its way.
+TEST_F(AddEditUctKnihaTest, PassingTheEmptyTypeKeepsTypedAccounts)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d);
+    ukazat(d);
+    opustit(d.Edit_SU, QStringLiteral("518"), d.Edit_AU);
+    opustit(d.Edit_AU, QStringLiteral("000"), d.Edit_SUPrt);
+    opustit(d.Edit_SUPrt, QStringLiteral("221"), d.Edit_Popis);
+    opustitKlavesnicou(d.Edit_Popis, QStringLiteral("Úhrada"), d.Edit_PredkTyp);
+    opustitKlavesnicou(d.Edit_PredkTyp, QString(), d.BitBtn_Predkont);
+    EXPECT_EQ(d.Edit_SU->text(), QStringLiteral("518"));
+    EXPECT_EQ(d.Edit_AU->text(), QStringLiteral("000"));
+    EXPECT_EQ(d.Edit_SUPrt->text(), QStringLiteral("221"));
+    EXPECT_EQ(d.getUct_UctOsnFK(), int(U518));
+    EXPECT_TRUE(kody().isEmpty());
+}
+
 // A cash account in a bank journal: the refusal names its rule once, and the
 // user gets back to the account and changes it.
 TEST_F(AddEditUctKnihaTest, ACashSideInABankJournalIsRefusedOnceAndTheAccountCanChange)
