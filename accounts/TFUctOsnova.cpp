@@ -280,6 +280,10 @@ void TFUctOsnova::showEvent(QShowEvent* event)
 {
     ui::ListForm::showEvent(event);
     umiestnitSumy();
+    // A picker opens with the list in hand, as the framework chart does:
+    // typed digits and Enter reach it, not the first button.
+    if (selectionMode())
+        grid()->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- picker -------------------------------------------------------------------------------
@@ -449,6 +453,8 @@ bool TFUctOsnova::formKey(QKeyEvent* event)
     // D and H beside the base's keys.
     if (!AdsTableUctOsnova)
         return false;
+    if (napisaneCislice(event))
+        return true;
     switch (event->key()) {
     case Qt::Key_D:
         if (!BitBtn_Edit->isEnabled())
@@ -463,4 +469,20 @@ bool TFUctOsnova::formKey(QKeyEvent* event)
     default:
         return false;
     }
+}
+
+bool TFUctOsnova::napisaneCislice(QKeyEvent* event)
+{
+    // Digits typed over the list find the account that begins with them
+    // ("518", "518001" in the order SU a AU); a pause starts a new search.
+    const QString text = event->text();
+    if (QApplication::focusWidget() != grid() || text.size() != 1 || !text.at(0).isDigit()
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (!napisane_.isValid() || napisane_.elapsed() > QApplication::keyboardInputInterval())
+        napisaneText_.clear();
+    napisane_.start();
+    napisaneText_ += text;
+    search(napisaneText_);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "ListForm.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 class QLineEdit;
@@ -56,9 +57,13 @@ private:
     QString nazovPolozkyFr(const QString& id) const;
     // The first row shown with both prefixes; -1 for none.
     int najstSUAU(const QString& su, const QString& au) const;
+    // Type-ahead over the list; true when the key was a digit for it.
+    bool napisaneCislice(QKeyEvent* event);
 
     WorkTable* AdsTableUctOsnova = nullptr;
     QWidget* Panel_Spolu = nullptr;
     QString selSU;
     QString selAU;
+    QElapsedTimer napisane_; // since the last digit typed over the list
+    QString napisaneText_;
 };

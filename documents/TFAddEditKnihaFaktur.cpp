@@ -82,6 +82,9 @@ TFAddEditKnihaFaktur::TFAddEditKnihaFaktur(QWidget* parent)
     stlpce->addWidget(GroupBox_ObchPartner);
     fieldsLayout()->addRow(stlpce);
 
+    // What the user types comes first: empty fields wait for the save, a
+    // refusal is said once, a click keeps its field.
+    checks().setSparingExits(true);
     // An edit of a group; its check (if any) runs on leaving and its text
     // counts for "changed". The tab order is the order made here.
     const auto pole = [this](QFormLayout* layout, const char* name, const QString& caption) {
@@ -91,7 +94,11 @@ TFAddEditKnihaFaktur::TFAddEditKnihaFaktur(QWidget* parent)
         label->setBuddy(e);
         layout->addRow(label, e);
         const QString meno = e->objectName();
-        checks().add(e, [this, meno](QWidget* next) { return controllByName(meno, next); });
+        // An empty due date and document number are filled in when left;
+        // any other empty field waits for the save.
+        const bool doplna = meno == QLatin1String("Edit_DatumSplat") || meno == QLatin1String("Edit_CisloDoklad");
+        checks().add(e, [this, meno](QWidget* next) { return controllByName(meno, next); },
+                     doplna ? ui::FieldChecks::WhenEmpty::Check : ui::FieldChecks::WhenEmpty::Skip);
         watch(e);
         return e;
     };

@@ -13,6 +13,7 @@
 #include "TFSadzbaDPH.h"
 #include "WorkTableU.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -20,8 +21,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 #include <functional>
@@ -74,6 +75,22 @@ QString logicky(bool b)
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// The drop-down list shows each VAT type with its description ("01 – …");
+// the box itself and the value saved stay the code.
+class TypSPopisom : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString popis = index.data(Qt::UserRole).toString().trimmed();
+        if (!popis.isEmpty())
+            option->text = index.data(Qt::DisplayRole).toString() + QStringLiteral(" – ") + popis;
+    }
+};
+
 // The type list, which tells when its list closes up (an arrow key that
 // changes the type is not a close-up).
 class ZoznamTypov : public QComboBox {
@@ -118,6 +135,8 @@ TFAddEditRozpisDPH::TFAddEditRozpisDPH(QWidget* parent)
     fieldsLayout()->addRow(typPopis, typRiadok);
     watch(DBLookupComboBox1);
 
+    // Empty fields wait for the save, a refusal is said once, a click keeps its field.
+    checks().setSparingExits(true);
     DBEdit_ZakladDane = addEdit(QStringLiteral("DBEdit_ZakladDane"), QStringLiteral("Základ dane:"), 0,
                                 [this](QWidget*) { return controllZakladDane(1); });
     DBEdit_ZakladDane->setValidator(new ui::AmountValidator(DBEdit_ZakladDane));
@@ -173,6 +192,16 @@ TFAddEditRozpisDPH::TFAddEditRozpisDPH(QWidget* parent)
             DBLookupComboBox1->addItem(q.asString(0), q.asString(1));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("FormCreate"));
+    }
+    DBLookupComboBox1->setItemDelegate(new TypSPopisom(DBLookupComboBox1));
+    {
+        // The list is as wide as its longest line, within the screen.
+        int sirka = 0;
+        const QFontMetrics fm = DBLookupComboBox1->view()->fontMetrics();
+        for (int i = 0; i < DBLookupComboBox1->count(); ++i)
+            sirka = qMax(sirka, fm.horizontalAdvance(DBLookupComboBox1->itemText(i) + QStringLiteral(" – ")
+                                                     + DBLookupComboBox1->itemData(i).toString()));
+        DBLookupComboBox1->view()->setMinimumWidth(qMin(sirka + 40, 1200));
     }
     DBLookupComboBox1->setCurrentIndex(-1);
     connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {

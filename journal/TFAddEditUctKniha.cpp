@@ -114,6 +114,13 @@ uctkniha::Chyba chybaKatalogu(int code, const char* suffix = "!!")
     return {errorText(code) + QLatin1String(suffix), QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'))};
 }
 
+// "Účet neexistuje v účtovom rozvrhu: 518/001!!": the account looked for is named.
+uctkniha::Chyba chybaUctu(const QString& su, const QString& au)
+{
+    return {errorText(25) + QStringLiteral(": ") + su + QLatin1Char('/') + au + QStringLiteral("!!"),
+            QStringLiteral("025")};
+}
+
 } // namespace
 
 // ---- set-up -------------------------------------------------------------------------
@@ -241,11 +248,19 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
             location("DBLookupListBox_TypDblClick"));
     });
 
+    // What the user types comes first: empty fields wait for the save, a
+    // refusal is said once, a click keeps its field.
+    checks().setSparingExits(true);
     // The exit checks; the edits whose value counts for "changed" are watched.
     for (ui::FieldEdit* e : {Edit_Cislo, Edit_Datum, Edit_Popis, Edit_PredkTyp, Edit_SU, Edit_AU, Edit_FaktKniha,
                              Edit_VarSymb, Edit_SUPrt, Edit_AUPrt, Edit_PrFaktKniha, Edit_PrVarSymb, Edit_Ciastka,
                              Edit_HospStred}) {
-        checks().add(e, kontrolaPriOdchode(e));
+        // An empty analytic account is completed ("000", or the picker
+        // offered) and an emptied type takes its accounts along when left;
+        // every other empty field waits for the save.
+        const bool doplna = e == Edit_AU || e == Edit_AUPrt || e == Edit_PredkTyp;
+        checks().add(e, kontrolaPriOdchode(e),
+                     doplna ? ui::FieldChecks::WhenEmpty::Check : ui::FieldChecks::WhenEmpty::Skip);
         watch(e);
         e->installEventFilter(this);
     }
@@ -704,6 +719,11 @@ ui::FieldChecks::Check TFAddEditUctKniha::kontrolaPriOdchode(ui::FieldEdit* edit
             return true;
         if (preskocitKontrolu(next))
             return true;
+        // The document of a side waits while the side's account is changed.
+        for (const Strana& s : {madat(), dal()})
+            if ((edit == s.kniha || edit == s.varSymb) && next
+                && (next == s.SU || next == s.AU || next == s.ucetBtn))
+                return true;
         return kontrolaPola(edit, next);
     };
 }
@@ -757,7 +777,7 @@ bool TFAddEditUctKniha::controllField(const QString& name)
     }
 }
 
-void TFAddEditUctKniha::vstup(QWidget* w)
+void TFAddEditUctKniha::vstup(QWidget* w, Qt::FocusReason reason)
 {
     if (DBLookupListBox_Typ->isVisible() && w != DBLookupListBox_Typ && w != zoznamPre_.data())
         skrytZoznam();
@@ -781,8 +801,10 @@ void TFAddEditUctKniha::vstup(QWidget* w)
             accountCheckedOnEnter = true;
             const uctkniha::Strana side = *po;
             const QPointer<QWidget> ciel(edit);
+            const bool klik = reason == Qt::MouseFocusReason;
             QMetaObject::invokeMethod(
-                this, [this, side, ciel] { skontrolovatUcetPoTlacidle(side, ciel); }, Qt::QueuedConnection);
+                this, [this, side, ciel, klik] { skontrolovatUcetPoTlacidle(side, ciel, klik); },
+                Qt::QueuedConnection);
             return;
         }
         accountCheckedOnEnter = false;
@@ -793,7 +815,7 @@ void TFAddEditUctKniha::vstup(QWidget* w)
         lastEnteredControl = w->objectName();
 }
 
-void TFAddEditUctKniha::skontrolovatUcetPoTlacidle(uctkniha::Strana side, QPointer<QWidget> ciel)
+void TFAddEditUctKniha::skontrolovatUcetPoTlacidle(uctkniha::Strana side, QPointer<QWidget> ciel, bool klik)
 {
     guarded(
         [&] {
@@ -803,7 +825,8 @@ void TFAddEditUctKniha::skontrolovatUcetPoTlacidle(uctkniha::Strana side, QPoint
                 return;
             if (ciel)
                 lastEnteredControl = ciel->objectName();
-            if (ciel.data() == s.kniha)
+            // A field the user clicked keeps the focus; Tab moves on to the book.
+            if (ciel.data() == s.kniha || (klik && ciel))
                 accountCheckedOnEnter = false;
             else
                 s.kniha->setFocus(Qt::OtherFocusReason);
@@ -880,7 +903,8 @@ bool TFAddEditUctKniha::controllBeforePost()
             && controllUcet311321(md)         // 16
             && controllUcet311321(d)          // 17
             && controllMaDatPreKnihu()        // 18-21
-            && controllPrepojenieDokladu();   // 22
+            && controllPrepojenieDokladu()    // 22
+            && controllCiastka();             // an amount is never saved empty
     } catch (const std::exception& e) {
         try {
             ui::formTexts().showErrorBox(this,
@@ -943,8 +967,9 @@ bool TFAddEditUctKniha::controllPredkTyp(QWidget* fokus, bool ulozenie)
             chyba(chybaKatalogu(40, ""), Edit_PredkTyp);
             ok = false;
         }
-    } else if (!ulozenie && !bezUcty() && typ.isEmpty() && insertMode) {
-        // No type on a new entry: the accounts of the former type go too.
+    } else if (!ulozenie && !bezUcty() && typ.isEmpty() && insertMode && !Edit_PredkPopis->text().isEmpty()) {
+        // A type emptied on a new entry takes its accounts along; accounts
+        // typed by hand stay when the focus only passes the empty type.
         Uct_UctOsnFK = 0;
         Prt_UctOsnFK = 0;
         for (ui::FieldEdit* e : {Edit_SU, Edit_AU, Edit_SUPrt, Edit_AUPrt, Edit_PredkPopis})
@@ -981,7 +1006,11 @@ bool TFAddEditUctKniha::controllKniha(const Strana& s)
         *s.faktKnih = cislo;
         return true;
     }
-    chyba(chybaKatalogu(1), s.kniha);
+    // 311 and 321 say which book they need.
+    if (const auto c = uctkniha::kontrola311321(s.SU->text(), 0))
+        chyba(*c, s.kniha);
+    else
+        chyba(chybaKatalogu(1), s.kniha);
     return false;
 }
 
@@ -992,6 +1021,19 @@ bool TFAddEditUctKniha::controllVarSymb(const Strana& s, bool ulozenie)
     const QString vs = s.varSymb->text();
     const bool faktury = jeUcetFaktur(s);
     const bool pokladna = !faktury && uctkniha::jeUcetPokladne(s.SU->text());
+    // No document given, or a cash side where this journal has no cash
+    // desk: the box names the rule, once.
+    if ((faktury || pokladna) && vs.trimmed().isEmpty()) {
+        if (!ulozenie)
+            return true;
+        chyba(chybaKatalogu(faktury ? 62 : 63), s.varSymb);
+        return false;
+    }
+    if (pokladna && *s.faktKnih <= 0) {
+        setDoklad(s, 0);
+        chyba(chybaKatalogu(63), s.varSymb);
+        return false;
+    }
     bool ok = true;
     if (faktury) {
         static const QRegularExpression cislice(QStringLiteral("^[0-9]{1,10}$"));
@@ -1037,6 +1079,10 @@ bool TFAddEditUctKniha::IsFakturaExsistWithVarSymbol(const Strana& s, bool uloze
             setDoklad(s, f.id);
             if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(), f.sumSDph, f.sumBezDph))
                 nastavitCiastku(*c);
+        } else if (*s.doklad != f.id) {
+            // The link follows the book and symbol shown: a side that was
+            // briefly no invoice account has lost it, the amount stays.
+            setDoklad(s, f.id);
         }
         nastavitCiastku(sumaZTextu(Edit_Ciastka->text()).value_or(0));
         return false;
@@ -1119,7 +1165,8 @@ bool TFAddEditUctKniha::controllUctOsnova(const Strana& s)
         return true;
     }
     *s.uctOsnFK = -1;
-    ui::formTexts().showErrorBox(this, errorText(25) + QStringLiteral("!!"), QStringLiteral("025"));
+    const uctkniha::Chyba c = chybaUctu(s.SU->text(), s.AU->text());
+    ui::formTexts().showErrorBox(this, c.sprava, c.kod);
     nastavitStav(s, ui::FieldEdit::State::Failed);
     if (s.ucetBtn->isEnabled())
         s.ucetBtn->setFocus(Qt::OtherFocusReason);
@@ -1188,8 +1235,20 @@ void TFAddEditUctKniha::controllHospStred(QWidget* fokus)
 
 bool TFAddEditUctKniha::controllAmount()
 {
-    Edit_Ciastka->setText(sumaText(sumaZTextu(Edit_Ciastka->text()).value_or(0)));
+    // An empty amount stays empty: the save refuses it.
+    if (!Edit_Ciastka->text().trimmed().isEmpty())
+        Edit_Ciastka->setText(sumaText(sumaZTextu(Edit_Ciastka->text()).value_or(0)));
     return true;
+}
+
+bool TFAddEditUctKniha::controllCiastka()
+{
+    if (sumaZTextu(Edit_Ciastka->text()))
+        return true;
+    chyba({errorText(1) + QStringLiteral(" \"Čiastka\" a ") + errorText(8) + QStringLiteral("!!"),
+           QStringLiteral("001")},
+          Edit_Ciastka);
+    return false;
 }
 
 bool TFAddEditUctKniha::controlaZauctovanieCiastky()
@@ -1521,7 +1580,7 @@ bool TFAddEditUctKniha::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         if (leavesField(static_cast<QFocusEvent*>(event))) {
             if (type == QEvent::FocusIn)
-                guarded([&] { vstup(w); }, location("FormEnter"));
+                guarded([&] { vstup(w, static_cast<QFocusEvent*>(event)->reason()); }, location("FormEnter"));
             else
                 guarded([&] { vystup(w); }, location("FormExit"));
         }
@@ -1578,7 +1637,8 @@ std::optional<QList<uctkniha::DanovyRiadok>> TFAddEditUctKniha::danoveRiadky()
             // name; without it there is no line to write, and no entry either.
             const auto dal = uctkniha::idUctu(connection(), Edit_SUPrt->text(), Edit_AUPrt->text());
             if (!dal) {
-                ui::formTexts().showErrorBox(this, errorText(25) + QStringLiteral("!!"), QStringLiteral("025"));
+                const uctkniha::Chyba c = chybaUctu(Edit_SUPrt->text(), Edit_AUPrt->text());
+                ui::formTexts().showErrorBox(this, c.sprava, c.kod);
                 return std::nullopt;
             }
             r->dal.id = *dal;
@@ -1624,11 +1684,10 @@ bool TFAddEditUctKniha::ulozitUdaje()
         faktKnih = QString::number(kniha);
         prFaktKnih = QString::number(prKniha);
         hs = Edit_HospStred->text();
-        if (!Edit_Ciastka->text().trimmed().isEmpty()) {
-            suma = sumaZTextu(Edit_Ciastka->text()).value_or(0);
-            ciastka = worktable::numberText(suma);
-        }
     }
+    // Written in every mode: no entry is kept without its amount.
+    suma = sumaZTextu(Edit_Ciastka->text()).value_or(0);
+    ciastka = worktable::numberText(suma);
 
     const QString cislo = Edit_Cislo->text();
     const QString datum = Edit_Datum->text();

@@ -183,9 +183,10 @@ private:
     bool preskocitKontrolu(QWidget* fokus) const;
     // One of this form's edits.
     bool checksContain(QWidget* w) const;
-    void vstup(QWidget* w);
+    void vstup(QWidget* w, Qt::FocusReason reason);
     void vystup(QWidget* w);
-    void skontrolovatUcetPoTlacidle(uctkniha::Strana s, QPointer<QWidget> ciel);
+    // klik: the user clicked ciel, which then keeps the focus.
+    void skontrolovatUcetPoTlacidle(uctkniha::Strana s, QPointer<QWidget> ciel, bool klik);
     void chyba(const uctkniha::Chyba& c, QWidget* fokus);
     void nastavitStav(const Strana& s, ui::FieldEdit::State state);
 
@@ -204,6 +205,8 @@ private:
     bool controllPrepojenieDokladu();
     void controllHospStred(QWidget* fokus);
     bool controllAmount();
+    // The amount before a save: a number, never empty.
+    bool controllCiastka();
     // True when the side is a cash side; then its book and mark are the cash desk's.
     bool controllUctySuvisiacPokladnaUcet(const Strana& s);
     bool jeUcetFaktur(const Strana& s) const;

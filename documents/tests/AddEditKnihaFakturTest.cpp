@@ -669,6 +669,35 @@ protected:
     static QWidget* fokus() { return QApplication::focusWidget(); }
 };
 
+// An empty "Zaknihovaný dňa" says nothing while the user goes on to the
+// partner; the save names it, and a malformed date is refused once when left.
+TEST_F(KnihaFakturExitCheckTest, AnEmptyDateWaitsForTheSaveAndARefusalIsSaidOnce)
+{
+    auto d = nova();
+    ukazat(*d);
+    for (QWidget* kam : std::initializer_list<QWidget*>{d->BitBtn1, d->Edit_Ico}) {
+        opustit(d->Edit_DatumZaknihavania, QString(), kam);
+        EXPECT_TRUE(kody().isEmpty()) << kam->objectName().toStdString();
+        EXPECT_EQ(fokus(), kam);
+    }
+
+    opustit(d->Edit_DatumZaknihavania, QStringLiteral("01.04.2025"), d->Edit_Ico);
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("028")});
+    EXPECT_EQ(fokus(), d->Edit_DatumZaknihavania);
+    // Left again unchanged: no second box, the click keeps its field.
+    d->Edit_Ico->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), d->Edit_Ico);
+    EXPECT_EQ(d->Edit_DatumZaknihavania->state(), ui::FieldEdit::State::Failed);
+
+    d->Edit_DatumZaknihavania->clear();
+    d->BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    d->BitBtn_Ulozit->click();
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("004")});
+    EXPECT_TRUE(d->isVisible());
+}
+
 TEST_F(KnihaFakturExitCheckTest, LeavingAFieldChecksAndCompletesIt)
 {
     auto d = nova();
@@ -689,8 +718,9 @@ TEST_F(KnihaFakturExitCheckTest, LeavingAFieldChecksAndCompletesIt)
     opustit(d->Edit_DatumSplat, QString(), d->Edit_VarSymb);
     EXPECT_EQ(d->Edit_DatumSplat->text(), QStringLiteral("22.03.2025"));
 
+    // An empty symbol is judged when the invoice is saved.
     opustit(d->Edit_VarSymb, QString(), d->Edit_KonsSymb);
-    EXPECT_EQ(kody(), QStringList{QStringLiteral("10")});
+    EXPECT_TRUE(kody().isEmpty());
     opustit(d->Edit_VarSymb, QStringLiteral("2025001"), d->Edit_KonsSymb);
     opustit(d->Edit_CisloDoklad, QString(), d->Edit_Popis);
     EXPECT_EQ(d->Edit_CisloDoklad->text(), QStringLiteral("2025001"));

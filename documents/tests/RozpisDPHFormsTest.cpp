@@ -16,12 +16,14 @@
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -619,6 +621,55 @@ TEST_F(RozpisDPHFormsTest, ChangingOnlyTheTypeIsAChangeOfTheDocument)
     EXPECT_TRUE(TFZoznamRozpisDPH::getUlozil());
     EXPECT_TRUE(rozpis.hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod());
     EXPECT_EQ(riadok(1), QStringLiteral("100.00 20 20.00 11 1 0 0"));
+}
+
+// The drop-down of "Typ dane" reads each code with its description; the box
+// and the saved value keep the code.
+TEST_F(RozpisDPHFormsTest, TheTypeListShowsEachCodeWithItsDescription)
+{
+    // The delegate's text, as the list paints it.
+    struct Pohlad : QStyledItemDelegate {
+        static QString text(QAbstractItemDelegate* d, const QModelIndex& i)
+        {
+            QStyleOptionViewItem o;
+            const auto init = &Pohlad::initStyleOption;
+            (static_cast<QStyledItemDelegate*>(d)->*init)(&o, i);
+            return o.text;
+        }
+    };
+    TFAddEditRozpisDPH d(nullptr);
+    QComboBox* typ = d.DBLookupComboBox1;
+    ASSERT_GT(typ->count(), 0);
+    const QList<QVariantMap> typy = db.rows(QStringLiteral("SELECT Typ, Popis FROM tbDanPolozky ORDER BY Typ"));
+    ASSERT_EQ(typ->count(), typy.size());
+    for (int i = 0; i < typ->count(); ++i) {
+        const QString kod = typy[i]["Typ"].toString();
+        const QString popis = typy[i]["Popis"].toString().trimmed();
+        EXPECT_EQ(Pohlad::text(typ->itemDelegate(), typ->model()->index(i, 0)),
+                  popis.isEmpty() ? kod : kod + QStringLiteral(" – ") + popis);
+        EXPECT_EQ(typ->itemText(i), kod);
+    }
+    typ->setCurrentIndex(typ->findText(QStringLiteral("01")));
+    EXPECT_EQ(typ->currentText(), QStringLiteral("01"));
+    EXPECT_GE(typ->view()->minimumWidth(), typ->fontMetrics().horizontalAdvance(typy[1]["Popis"].toString()));
+}
+
+// An empty base says nothing when left (the save judges it); a malformed one
+// is refused once.
+TEST_F(RozpisDPHFormsTest, AnEmptyBaseWaitsForTheSave)
+{
+    TFAddEditRozpisDPH d(nullptr);
+    testsupport::showActive(&d);
+    testsupport::leaveEdit(d.DBEdit_ZakladDane, QString(), d.DBEdit_DPH);
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    EXPECT_TRUE(d.DBEdit_DPH->hasFocus());
+
+    testsupport::leaveEdit(d.DBEdit_ZakladDane, QStringLiteral("-"), d.DBEdit_DPH);
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("ErrorBox")});
+    d.DBEdit_DPH->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    EXPECT_TRUE(d.DBEdit_DPH->hasFocus());
 }
 
 } // namespace

@@ -127,9 +127,19 @@ protected:
     {
         testsupport::showActive(&d);
     }
+    // Left by a click on the target.
     static void opustit(QLineEdit* from, const QString& text, QWidget* to)
     {
         testsupport::leaveEdit(from, text, to);
+    }
+    // Left by the keyboard (Tab, Enter) towards the target.
+    static void opustitKlavesnicou(QLineEdit* from, const QString& text, QWidget* to)
+    {
+        from->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        from->setText(text);
+        to->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
     }
     static QString fokus()
     {
@@ -222,8 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
                "058", "", "", ""},
         Pripad{"SameAccountBothSides", 7, "1", "15.01.2024", "518", "000", "", 0, "", 0, "518", "", 0, "", 0, "032", "", "",
                ""},
-        Pripad{"InvoiceSideWithoutDocument", 7, "1", "15.01.2024", "311", "000", "FaV", 51, "123", 0, "602", "", 0, "", 0,
-               "062", "Edit_VarSymb", "0000000123", ""},
+        // The link follows the book and symbol shown.
+        Pripad{"InvoiceSideLinkedByWhatItShows", 7, "1", "15.01.2024", "311", "000", "FaV", 51, "123", 0, "602", "", 0, "",
+               0, "", "Edit_VarSymb", "0000000123", ""},
+        Pripad{"InvoiceSideWithoutSymbol", 7, "1", "15.01.2024", "311", "000", "FaV", 51, "", F51, "602", "", 0, "", 0,
+               "062", "", "", "Účet faktúr vyžaduje vybraný doklad!!"},
+        Pripad{"Debit311WithoutBook", 7, "1", "15.01.2024", "311", "000", "", 0, "123", 0, "602", "", 0, "", 0, "039", "",
+               "", "Účet 311 patrí ku knihe vydaných faktúr"},
         Pripad{"OutgoingSymbolPadded", 7, "1", "15.01.2024", "311", "000", "FaV", 51, "123", F51, "602", "", 0, "", 0, "",
                "Edit_VarSymb", "0000000123", ""},
         Pripad{"ReceivedSymbolAsTyped", 7, "1", "15.01.2024", "321", "000", "FaP", 50, "123", F50, "221", "", 0, "", 0, "",
@@ -236,8 +251,14 @@ INSTANTIATE_TEST_SUITE_P(
                "Edit_VarSymb", "0000000005", ""},
         Pripad{"CashSymbolAbove32Bits", 31, "1", "15.01.2024", "211", "000", "", 0, "3000000000", 0, "602", "", 0, "", 0,
                "044", "Edit_VarSymb", "3000000000", ""},
-        Pripad{"CashSymbolNotANumber", 31, "1", "15.01.2024", "211", "000", "", 0, "", 0, "602", "", 0, "", 0, "001,044", "", "",
-               ""},
+        Pripad{"CashSymbolNotANumber", 31, "1", "15.01.2024", "211", "000", "", 0, "5A", 0, "602", "", 0, "", 0, "001,044",
+               "", "", ""},
+        Pripad{"CashSideWithoutDocument", 31, "1", "15.01.2024", "211", "000", "", 0, "", 0, "602", "", 0, "", 0, "063", "",
+               "", "Účet 211 vyžaduje vybraný pokladničný doklad!!"},
+        Pripad{"CashSideInABankJournal", 7, "1", "15.01.2024", "211", "000", "", 0, "5", 0, "602", "", 0, "", 0, "063", "",
+               "", "Účet 211 vyžaduje vybraný pokladničný doklad!!"},
+        Pripad{"MissingAccountIsNamed", 7, "1", "15.01.2024", "518", "007", "", 0, "", 0, "221", "", 0, "", 0, "025", "", "",
+               "Účet neexistuje v účtovom rozvrhu: 518/007!!"},
         Pripad{"SyntheticPaddedIsNoAccount", 7, "1", "15.01.2024", "7", "000", "", 0, "", 0, "221", "", 0, "", 0, "025",
                "Edit_SU", "007", ""},
         Pripad{"EmptyAnalyticIsZeroes", 7, "1", "15.01.2024", "518", "", "", 0, "", 0, "221", "", 0, "", 0, "",
@@ -343,6 +364,7 @@ TEST_F(AddEditUctKnihaTest, AnEditedEntryKeepsItsRowAndItsMonth)
     TFAddEditUctKniha n(nullptr);
     n.setID(-1, 21, QStringLiteral("TFUctKniha"), QStringLiteral("4"), QStringLiteral("11.02.2024"));
     ucty(n, "518", "221");
+    n.Edit_Ciastka->setText(QStringLiteral("5"));
     EXPECT_TRUE(ulozit(n));
     EXPECT_EQ(db.value(QStringLiteral("SELECT UctNaMesiac_FK FROM tbUctovDennik WHERE Cislo = 4")).toInt(), 2);
 }
@@ -387,7 +409,7 @@ TEST_F(AddEditUctKnihaTest, ADuplicateIsANewRowWithTheSameLinks)
 
 // An entry with no account, link or cost centre opens without its sides and
 // writes none of them.
-TEST_F(AddEditUctKnihaTest, AnEntryWithoutAccountsSavesNulls)
+TEST_F(AddEditUctKnihaTest, AnEntryWithoutAccountsSavesNullsButItsAmount)
 {
     zaznam({5, 21, 3, 0, 0, 0, 0, 0, 0, 0, 0});
     TFAddEditUctKniha d(nullptr);
@@ -407,9 +429,10 @@ TEST_F(AddEditUctKnihaTest, AnEntryWithoutAccountsSavesNulls)
 
     const QVariantMap r = zaznamy().value(0);
     EXPECT_EQ(r["Popis"].toString(), QStringLiteral("Poznámka"));
-    for (const char* column :
-         {"Uct_UctOsn_FK", "Pr_UctOsn_FK", "FaktKnih", "Pr_FaktKnih", "VarSymb", "Pr_VarSymb", "Ciastka", "HS"})
+    for (const char* column : {"Uct_UctOsn_FK", "Pr_UctOsn_FK", "FaktKnih", "Pr_FaktKnih", "VarSymb", "Pr_VarSymb", "HS"})
         EXPECT_TRUE(r[QString::fromLatin1(column)].isNull()) << column;
+    // No entry is kept without its amount.
+    EXPECT_DOUBLE_EQ(r["Ciastka"].toDouble(), 15);
     EXPECT_EQ(r["Fakt_FK"].toInt(), 0);
 }
 
@@ -436,6 +459,7 @@ TEST_F(AddEditUctKnihaTest, CezKnihaIsTheJournalOnlyForInvoiceBooksAndCashDesks)
         TFAddEditUctKniha d(nullptr);
         d.setID(-1, dennik, QStringLiteral("TFUctKniha"), QString::number(dennik), QStringLiteral("15.01.2024"));
         ucty(d, "518", "221");
+        d.Edit_Ciastka->setText(QStringLiteral("1"));
         EXPECT_TRUE(ulozit(d)) << dennik;
         EXPECT_EQ(db.value(QStringLiteral("SELECT CezKniha FROM tbUctovDennik WHERE Dennik_FK = ?"), {dennik}).toInt(),
                   cez)
@@ -591,7 +615,7 @@ TEST_F(AddEditUctKnihaTest, TheFirstEscSkipsOneExitCheck)
     EXPECT_TRUE(d.isVisible());
 
     // The next time the number is left, it is checked.
-    opustit(d.Edit_Cislo, QString(), d.Edit_Popis);
+    opustit(d.Edit_Cislo, QStringLiteral("0"), d.Edit_Popis);
     EXPECT_EQ(kody(), QStringList{"001"});
     EXPECT_EQ(fokus(), QStringLiteral("Edit_Cislo"));
     EXPECT_EQ(d.Edit_Cislo->state(), State::Failed);
@@ -606,6 +630,7 @@ struct Odchod {
     const char* fokus; // the focus afterwards
     const char* su;    // Edit_SU afterwards
     const char* au;    // Edit_AU afterwards
+    bool klavesnica = false; // left by Tab instead of a click
 };
 
 void PrintTo(const Odchod& c, std::ostream* os) { *os << c.name; }
@@ -619,8 +644,12 @@ TEST_P(AddEditUctKnihaExitTest, DependsOnWhereTheFocusGoes)
     novy(d);
     d.Edit_SU->setText(QStringLiteral("518"));
     ukazat(d);
-    opustit(d.findChild<QLineEdit*>(QLatin1String(c.from)), QString::fromLatin1(c.text),
-            d.findChild<QWidget*>(QLatin1String(c.to)));
+    auto* from = d.findChild<QLineEdit*>(QLatin1String(c.from));
+    auto* to = d.findChild<QWidget*>(QLatin1String(c.to));
+    if (c.klavesnica)
+        opustitKlavesnicou(from, QString::fromLatin1(c.text), to);
+    else
+        opustit(from, QString::fromLatin1(c.text), to);
     const QString kod = QString::fromLatin1(c.kod);
     EXPECT_EQ(kody(), kod.isEmpty() ? QStringList() : QStringList{kod});
     EXPECT_EQ(fokus(), QLatin1String(c.fokus));
@@ -633,10 +662,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Odchod{"SyntheticPadded", "Edit_SU", "7", "Edit_AU", "", "Edit_AU", "007", ""},
         Odchod{"EmptySyntheticTowardsAnalytic", "Edit_SU", "", "Edit_AU", "", "Edit_AU", "", ""},
-        Odchod{"EmptySyntheticElsewhere", "Edit_SU", "", "Edit_Popis", "001", "Edit_SU", "", ""},
-        Odchod{"EmptyAnalyticIsZeroesAndMovesToTheBook", "Edit_AU", "", "Edit_Popis", "", "Edit_FaktKniha", "518",
-               "000"},
+        // An empty field is judged when the entry is saved.
+        Odchod{"EmptySyntheticElsewhere", "Edit_SU", "", "Edit_Popis", "", "Edit_Popis", "", ""},
+        Odchod{"MalformedSyntheticElsewhere", "Edit_SU", "0", "Edit_Popis", "001", "Edit_SU", "0", ""},
+        Odchod{"EmptyAnalyticIsZeroesAndTabMovesToTheBook", "Edit_AU", "", "Edit_Popis", "", "Edit_FaktKniha", "518",
+               "000", true},
+        // A click goes where it was made.
+        Odchod{"TypedSyntheticClickedToTheOtherSide", "Edit_SU", "518", "Edit_SUPrt", "", "Edit_SUPrt", "518", ""},
+        Odchod{"TypedSyntheticClickedToItsAnalytic", "Edit_SU", "52", "Edit_AU", "", "Edit_AU", "052", ""},
+        Odchod{"EmptyAnalyticIsZeroesAndTheClickedFieldKeepsTheFocus", "Edit_AU", "", "Edit_SUPrt", "", "Edit_SUPrt",
+               "518", "000"},
         Odchod{"MissingAccountSendsToThePicker", "Edit_AU", "7", "Edit_Popis", "025", "BitBtn1", "518", "007"},
+        // One box for one click, however many checks look at the account.
+        Odchod{"MissingAccountClickedToTheOtherSideSaysItOnce", "Edit_AU", "7", "Edit_SUPrt", "025", "BitBtn1", "518",
+               "007"},
         Odchod{"TowardsTheDocumentPickerNothingIsChecked", "Edit_AU", "7", "BitBtn_VarSymbUct", "",
                "BitBtn_VarSymbUct", "518", "7"},
         Odchod{"TowardsKoniecNothingIsChecked", "Edit_Cislo", "", "BitBtn_Cancel", "", "BitBtn_Cancel", "518", ""},
@@ -654,11 +693,19 @@ TEST_F(AddEditUctKnihaTest, LeavingTheAccountPickerChecksTheAccount)
     d.Edit_AU->setText(QStringLiteral("000"));
     d.BitBtn1->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    d.Edit_Ciastka->setFocus(Qt::MouseFocusReason);
+    d.Edit_Ciastka->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_TRUE(kody().isEmpty());
     EXPECT_EQ(fokus(), QStringLiteral("Edit_FaktKniha"));
     EXPECT_EQ(d.getUct_UctOsnFK(), int(U518));
+
+    // A click into the other side is checked the same way and keeps its place.
+    d.BitBtn1->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    d.Edit_SUPrt->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_SUPrt"));
 
     // Not in the chart: back to the picker, both edits red.
     d.Edit_AU->setText(QStringLiteral("999"));
@@ -676,6 +723,7 @@ TEST_F(AddEditUctKnihaTest, LeavingTheAccountPickerChecksTheAccount)
     EXPECT_TRUE(d.Panel_Main->hasFocus());
     EXPECT_EQ(d.Edit_SU->state(), State::Normal);
     EXPECT_EQ(d.Edit_AU->state(), State::Normal);
+
 }
 
 // Enter in an empty symbol of a cash side opens the cash documents of the desk.
@@ -687,7 +735,7 @@ TEST_F(AddEditUctKnihaTest, EnterInAnEmptyCashSymbolPicksACashDocument)
     opustit(d.Edit_SU, QStringLiteral("211"), d.Edit_AU);
     EXPECT_EQ(d.Edit_FaktKniha->text(), QStringLiteral("P01"));
     EXPECT_EQ(d.getFaktKnih(), 31);
-    opustit(d.Edit_AU, QString(), d.Edit_Popis);
+    opustitKlavesnicou(d.Edit_AU, QString(), d.Edit_Popis);
     EXPECT_EQ(fokus(), QStringLiteral("Edit_FaktKniha"));
     d.Edit_VarSymb->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
@@ -902,7 +950,7 @@ TEST_F(AddEditUctKnihaTest, PayingAReceivedInvoiceFromTheBank)
     ukazat(d);
     opustit(d.Edit_Popis, QStringLiteral("Úhrada dodávateľovi"), d.Edit_SU);
     opustit(d.Edit_SU, QStringLiteral("321"), d.Edit_AU);
-    opustit(d.Edit_AU, QStringLiteral("000"), d.Edit_Popis);
+    opustitKlavesnicou(d.Edit_AU, QStringLiteral("000"), d.Edit_Popis);
     ASSERT_EQ(fokus(), QStringLiteral("Edit_FaktKniha"));
 
     // Enter in the empty book mark offers the invoice books.
@@ -932,7 +980,7 @@ TEST_F(AddEditUctKnihaTest, PayingAReceivedInvoiceFromTheBank)
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("120.00"));
 
     opustit(d.Edit_SUPrt, QStringLiteral("221"), d.Edit_AUPrt);
-    opustit(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
+    opustitKlavesnicou(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
     EXPECT_EQ(fokus(), QStringLiteral("Edit_PrFaktKniha"));
     EXPECT_TRUE(kody().isEmpty());
 
@@ -976,6 +1024,168 @@ TEST_F(AddEditUctKnihaTest, ATypedMarkNamesTheBookOfTheSymbol)
     EXPECT_TRUE(kody().isEmpty());
     EXPECT_EQ(d.getFaktKnih_FKForm(), 40);
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("240.00"));
+}
+
+// ---- what a new bookkeeper met --------------------------------------------------------------------------
+
+// A received invoice posted from its book: the credit side shows "FaP" and
+// the symbol; passing over it while the account is still empty, then picking
+// the account, keeps the invoice linked.
+TEST_F(AddEditUctKnihaTest, AnAccountPickedLaterKeepsTheInvoiceTheSideShows)
+{
+    CGlobalVar::instance().setGlobalZakladDane(100);
+    TFAddEditUctKniha d(nullptr);
+    d.setDennikFromKnihaFaktur(-1, F50, 50, QStringLiteral("5"), QStringLiteral("20.04.2024"), QStringLiteral("Tovar"),
+                               QStringLiteral("FaP"), QStringLiteral("123"), QStringLiteral("TFAddEditKnihaFaktur"),
+                               false);
+    ukazat(d);
+    opustit(d.Edit_SU, QStringLiteral("518"), d.Edit_AU);
+    opustitKlavesnicou(d.Edit_AU, QStringLiteral("000"), d.Edit_Popis);
+    // Over the credit book and symbol while its account is empty: no invoice account yet.
+    opustitKlavesnicou(d.Edit_PrFaktKniha, QStringLiteral("FaP"), d.Edit_PrVarSymb);
+    opustitKlavesnicou(d.Edit_PrVarSymb, QStringLiteral("123"), d.Edit_Ciastka);
+    EXPECT_EQ(d.getPr_FaktKnih_FKForm(), 0);
+
+    QStringList log;
+    testsupport::answerListPicker(QStringLiteral("ID"), int(U321), &log);
+    d.BitBtn2->click();
+    EXPECT_EQ(log, QStringList{"FUctOsnova"});
+    EXPECT_EQ(d.Edit_SUPrt->text(), QStringLiteral("321"));
+    EXPECT_EQ(d.Edit_PrFaktKniha->text(), QStringLiteral("FaP"));
+
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(kody().isEmpty());
+    const QVariantMap r = zaznamy().value(0);
+    EXPECT_EQ(r["Pr_UctOsn_FK"].toInt(), int(U321));
+    EXPECT_EQ(r["Pr_FaktKnih"].toInt(), 50);
+    EXPECT_EQ(r["Pr_VarSymb"].toString(), QStringLiteral("123"));
+    EXPECT_EQ(r["Pr_Fakt_FK"].toInt(), int(F50));
+    EXPECT_DOUBLE_EQ(r["Ciastka"].toDouble(), 100);
+}
+
+// An amount lost on the way is refused by name; left empty it stays empty.
+TEST_F(AddEditUctKnihaTest, AnEntryWithoutAnAmountIsRefusedByName)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d);
+    ukazat(d);
+    ucty(d, "518", "221");
+    opustit(d.Edit_Ciastka, QString(), d.Edit_Popis);
+    EXPECT_EQ(d.Edit_Ciastka->text(), QString());
+    EXPECT_TRUE(kody().isEmpty());
+
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(ulozit(d));
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("\"Čiastka\""))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:001")));
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_Ciastka"));
+    EXPECT_TRUE(zaznamy().isEmpty());
+
+    d.Edit_Ciastka->setText(QStringLiteral("0"));
+    EXPECT_TRUE(ulozit(d));
+    const QVariantMap r = zaznamy().value(0);
+    EXPECT_FALSE(r["Ciastka"].isNull());
+    EXPECT_DOUBLE_EQ(r["Ciastka"].toDouble(), 0);
+}
+
+// Accounts typed by hand stay when the focus passes the empty type on its way.
+TEST_F(AddEditUctKnihaTest, PassingTheEmptyTypeKeepsTypedAccounts)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d);
+    ukazat(d);
+    opustit(d.Edit_SU, QStringLiteral("518"), d.Edit_AU);
+    opustit(d.Edit_AU, QStringLiteral("000"), d.Edit_SUPrt);
+    opustit(d.Edit_SUPrt, QStringLiteral("221"), d.Edit_Popis);
+    opustitKlavesnicou(d.Edit_Popis, QStringLiteral("Úhrada"), d.Edit_PredkTyp);
+    opustitKlavesnicou(d.Edit_PredkTyp, QString(), d.BitBtn_Predkont);
+    EXPECT_EQ(d.Edit_SU->text(), QStringLiteral("518"));
+    EXPECT_EQ(d.Edit_AU->text(), QStringLiteral("000"));
+    EXPECT_EQ(d.Edit_SUPrt->text(), QStringLiteral("221"));
+    EXPECT_EQ(d.getUct_UctOsnFK(), int(U518));
+    EXPECT_TRUE(kody().isEmpty());
+}
+
+// A cash account in a bank journal: the refusal names its rule once, and the
+// user gets back to the account and changes it.
+TEST_F(AddEditUctKnihaTest, ACashSideInABankJournalIsRefusedOnceAndTheAccountCanChange)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d, 7);
+    ukazat(d);
+    opustit(d.Edit_SU, QStringLiteral("221"), d.Edit_AU);
+    opustitKlavesnicou(d.Edit_AU, QStringLiteral("000"), d.Edit_Popis);
+    opustit(d.Edit_SUPrt, QStringLiteral("211"), d.Edit_AUPrt);
+    opustitKlavesnicou(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_PrFaktKniha"));
+    EXPECT_TRUE(kody().isEmpty());
+
+    // Nothing typed: nothing said until the save.
+    opustit(d.Edit_PrFaktKniha, QString(), d.Edit_PrVarSymb);
+    opustit(d.Edit_PrVarSymb, QString(), d.Edit_Ciastka);
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_Ciastka"));
+
+    // A number typed: the rule, once; a second click away says nothing more.
+    opustit(d.Edit_PrVarSymb, QStringLiteral("5"), d.Edit_Ciastka);
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("ErrorBox: Účet 211 vyžaduje vybraný pokladničný doklad!!Kód riešenia:063"));
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_PrVarSymb"));
+    d.Edit_Ciastka->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_Ciastka"));
+
+    // Back to the account, by keyboard or mouse: the symbol waits.
+    d.Edit_PrVarSymb->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    d.Edit_PrVarSymb->setText(QStringLiteral("6"));
+    d.Edit_SUPrt->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_SUPrt"));
+    opustit(d.Edit_SUPrt, QStringLiteral("602"), d.Edit_AUPrt);
+    opustit(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
+    d.Edit_Ciastka->setText(QStringLiteral("10"));
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(kody().isEmpty());
+    const QVariantMap r = zaznamy().value(0);
+    EXPECT_EQ(r["Pr_UctOsn_FK"].toInt(), int(U602));
+    EXPECT_TRUE(r["Pr_VarSymb"].isNull());
+}
+
+// 311 against the bank without an invoice book: the save names the rule once.
+TEST_F(AddEditUctKnihaTest, A311SideWithoutItsBookIsRefusedWithTheBookRule)
+{
+    TFAddEditUctKniha d(nullptr);
+    novy(d, 7);
+    ukazat(d);
+    ucty(d, "221", "311");
+    d.Edit_Ciastka->setText(QStringLiteral("10"));
+    opustit(d.Edit_PrFaktKniha, QString(), d.Edit_PrVarSymb);
+    opustit(d.Edit_PrVarSymb, QString(), d.Edit_Ciastka);
+    EXPECT_TRUE(kody().isEmpty());
+
+    d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(ulozit(d));
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Účet 311 patrí ku knihe vydaných faktúr")));
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:039")));
+    EXPECT_EQ(fokus(), QStringLiteral("Edit_PrFaktKniha"));
+
+    // The account changed by a click: the book waits, the save goes through.
+    d.Edit_SUPrt->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kody().isEmpty());
+    d.Edit_SUPrt->setText(QStringLiteral("602"));
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(kody().isEmpty());
 }
 
 } // namespace

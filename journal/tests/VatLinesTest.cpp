@@ -264,7 +264,7 @@ TEST_F(VatLinesTest, ADeductionWhoseCreditAccountIsNotInTheChartWritesNothing)
     db.exec(QStringLiteral("DELETE FROM tbUctOsnova WHERE ID = ?"), {int(U321)});
 
     EXPECT_FALSE(d.ulozit());
-    EXPECT_EQ(db.takeShown(), QStringList{box(ui::formTexts().errorText(25) + QStringLiteral("!!"), "025")});
+    EXPECT_EQ(db.takeShown(), QStringList{box(ui::formTexts().errorText(25) + QStringLiteral(": 321/000!!"), "025")});
     EXPECT_TRUE(riadky().isEmpty());
     EXPECT_TRUE(ucet("343", "000").isEmpty());
     EXPECT_TRUE(ucet("548", "000").isEmpty());

@@ -116,14 +116,19 @@ FieldChecks::FieldChecks(QDialog* dialog)
 {
 }
 
-void FieldChecks::add(QLineEdit* edit, Check check)
+void FieldChecks::add(QLineEdit* edit, Check check, WhenEmpty whenEmpty)
 {
     if (!edit || checks_.contains(edit))
         return;
     order_.append(edit);
     checks_.insert(edit, std::move(check));
+    whenEmpty_.insert(edit, whenEmpty);
     edit->installEventFilter(this);
-    connect(edit, &QObject::destroyed, this, [this, edit] { checks_.remove(edit); });
+    connect(edit, &QObject::destroyed, this, [this, edit] {
+        checks_.remove(edit);
+        whenEmpty_.remove(edit);
+        refused_.remove(edit);
+    });
 }
 
 void FieldChecks::setSkipTarget(QWidget* target)
@@ -183,15 +188,36 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event)
     skip_ = false;
     if (skip || stopped_ || inCheck_ || !checks_.value(edit))
         return QObject::eventFilter(watched, event);
+    if (sparing_) {
+        // An empty field is judged on save: leaving it says nothing yet; a
+        // refusal is said once for a text.
+        if (edit->text().trimmed().isEmpty() && whenEmpty_.value(edit) == WhenEmpty::Skip)
+            return QObject::eventFilter(watched, event);
+        const auto refused = refused_.constFind(edit);
+        if (refused != refused_.constEnd() && *refused == edit->text()) {
+            // Still red, once the edit has painted its leaving.
+            QPointer<QLineEdit> left(edit);
+            QMetaObject::invokeMethod(
+                this,
+                [left] {
+                    if (left && !left->hasFocus())
+                        setEditState(left.data(), FieldEdit::State::Failed);
+                },
+                Qt::QueuedConnection);
+            return QObject::eventFilter(watched, event);
+        }
+    }
     // The check, and its error box, once the focus has arrived.
     QPointer<QLineEdit> left(edit);
     QPointer<QWidget> target(next);
+    const bool clicked = sparing_ && focus->reason() == Qt::MouseFocusReason;
     QMetaObject::invokeMethod(
-        this, [this, left, target] { runExitCheck(left.data(), target.data()); }, Qt::QueuedConnection);
+        this, [this, left, target, clicked] { runExitCheck(left.data(), target.data(), clicked); },
+        Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
-void FieldChecks::runExitCheck(QLineEdit* edit, QWidget* next)
+void FieldChecks::runExitCheck(QLineEdit* edit, QWidget* next, bool clicked)
 {
     if (stopped_ || !edit || !checks_.contains(edit))
         return;
@@ -199,11 +225,21 @@ void FieldChecks::runExitCheck(QLineEdit* edit, QWidget* next)
     bool passed = false;
     inCheck_ = true;
     const bool ran = guardHandler(dialog_, [&] { passed = check(next); });
+    // A check that passes may move on (to the next field, to a picker); a
+    // control the user clicked keeps the focus all the same.
+    QPointer<QWidget> target(next);
+    QWidget* now = QApplication::focusWidget();
+    if (ran && passed && clicked && target && now != target && target->window() == dialog_ && now
+        && now->window() == dialog_ && target->isEnabled() && target->isVisible()
+        && target->focusPolicy() != Qt::NoFocus)
+        target->setFocus(Qt::MouseFocusReason);
     inCheck_ = false;
     if (ran && passed) {
+        refused_.remove(edit);
         if (!edit->hasFocus())
             setEditState(edit, FieldEdit::State::Normal);
     } else {
+        refused_.insert(edit, edit->text());
         setEditState(edit, FieldEdit::State::Failed);
     }
 }
@@ -421,7 +457,7 @@ int EditorDialog::execModal()
 }
 
 FieldEdit* EditorDialog::addEdit(const QString& objectName, const QString& label, int maxLength,
-                                 FieldChecks::Check check)
+                                 FieldChecks::Check check, FieldChecks::WhenEmpty whenEmpty)
 {
     auto* edit = new FieldEdit(Panel_Main);
     edit->setObjectName(objectName);
@@ -430,7 +466,7 @@ FieldEdit* EditorDialog::addEdit(const QString& objectName, const QString& label
     auto* caption = new QLabel(label, Panel_Main);
     caption->setBuddy(edit);
     form_->addRow(caption, edit);
-    checks_->add(edit, std::move(check));
+    checks_->add(edit, std::move(check), whenEmpty);
     watch(edit);
     edit->installEventFilter(this);
     return edit;

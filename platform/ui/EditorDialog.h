@@ -42,18 +42,26 @@ private:
 // (the first Esc). A failed check turns the edit red; the check itself shows
 // its error box and may move the focus (the edits it passes over meanwhile
 // are not checked). The focus going to another window or a popup is not
-// leaving the edit. Used by EditorDialog and by dialogs with a layout of
-// their own (the basic settings).
+// leaving the edit. With sparing exits (setSparingExits) the user's typing
+// comes first: an empty edit is judged when the record is saved, not when it
+// is left (unless registered with WhenEmpty::Check); an edit left unchanged
+// after its check refused it is not refused again until it changes; a check
+// that passes leaves the focus on the control the user clicked. Used by
+// EditorDialog and by dialogs with a layout of their own (the basic settings).
 class FieldChecks : public QObject {
     Q_OBJECT
 public:
     using Check = std::function<bool(QWidget* next)>;
+    // With sparing exits, whether the exit check runs when the edit is left
+    // empty: Skip for checks that judge, Check for those that complete it.
+    enum class WhenEmpty { Skip, Check };
     explicit FieldChecks(QDialog* dialog);
 
     // Registers an edit; its check (may be empty) runs on exit and, in
     // registration order, in runAll().
-    void add(QLineEdit* edit, Check check);
+    void add(QLineEdit* edit, Check check, WhenEmpty whenEmpty = WhenEmpty::Skip);
     void setSkipTarget(QWidget* target);
+    void setSparingExits(bool on) { sparing_ = on; }
     // The next exit check is skipped (Esc leaves a field as it is); only
     // while the focus is in one of the registered edits.
     void skipNext();
@@ -70,11 +78,14 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void runExitCheck(QLineEdit* edit, QWidget* next);
+    void runExitCheck(QLineEdit* edit, QWidget* next, bool clicked);
 
     QDialog* dialog_;
     QList<QPointer<QLineEdit>> order_;
     QHash<QLineEdit*, Check> checks_;
+    QHash<QLineEdit*, WhenEmpty> whenEmpty_;
+    QHash<QLineEdit*, QString> refused_; // the text an exit check refused last
+    bool sparing_ = false;
     QPointer<QWidget> skipTarget_;
     bool skip_ = false;
     bool stopped_ = false;
@@ -192,7 +203,8 @@ protected:
     // A labelled FieldEdit on Panel_Main (objectName, caption, maximum length
     // (0 none)), its exit check registered and its text watched for changes.
     FieldEdit* addEdit(const QString& objectName, const QString& label, int maxLength,
-                       FieldChecks::Check check = {});
+                       FieldChecks::Check check = {},
+                       FieldChecks::WhenEmpty whenEmpty = FieldChecks::WhenEmpty::Skip);
     FieldChecks& checks() { return *checks_; }
     // A control whose value counts for "changed" (edits added by addEdit are
     // watched already; combo boxes compare their item index). It goes before

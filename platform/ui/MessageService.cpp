@@ -1,7 +1,11 @@
 #include "MessageService.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -121,18 +125,49 @@ Answer MessageService::box(int icon, QWidget* parent, const QString& kind, const
 
 int MessageService::execDialog(QDialog& dialog, const QString& kind, const QString& text)
 {
+    const bool errorBox = kind == QLatin1String("ErrorBox");
     std::function<int(QDialog&)> handler;
     bool scripted = false;
     {
         std::lock_guard lock(mutex_);
+        // Two checks of one action may find the same fault: one box says it.
+        if (errorBox && openErrorBoxes_.contains(text))
+            return QDialog::Rejected;
         scripted = scripted_;
         if (scripted && !dialogResults_.empty()) {
             handler = std::move(dialogResults_.front());
             dialogResults_.pop_front();
         }
     }
-    if (!scripted)
-        return dialog.exec();
+    struct OpenBox {
+        MessageService* service;
+        QString text;
+        bool on;
+        OpenBox(MessageService* s, const QString& t, bool o)
+            : service(s), text(t), on(o)
+        {
+            if (on) {
+                std::lock_guard lock(service->mutex_);
+                service->openErrorBoxes_.append(text);
+            }
+        }
+        ~OpenBox()
+        {
+            if (on) {
+                std::lock_guard lock(service->mutex_);
+                service->openErrorBoxes_.removeOne(text);
+            }
+        }
+    } open(this, text, errorBox);
+    if (!scripted) {
+        if (!errorBox)
+            return dialog.exec();
+        // What the user typed on, not seeing the box come up, is not lost in it.
+        HeldKeys held(&dialog);
+        const int result = dialog.exec();
+        held.release();
+        return result;
+    }
     qsizetype at = 0;
     {
         // Recorded before the handler runs, so that messages the handler
@@ -227,6 +262,69 @@ ScriptedMessages::~ScriptedMessages()
     s.clearQueues();
     s.clearShown();
     s.setScripted(previous_);
+}
+
+} // namespace ui
+
+namespace ui {
+
+HeldKeys::HeldKeys(QWidget* window)
+    : window_(window)
+{
+    qApp->installEventFilter(this);
+}
+
+HeldKeys::~HeldKeys()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString HeldKeys::text() const
+{
+    QString out;
+    for (const Key& k : keys_)
+        out += k.text;
+    return out;
+}
+
+bool HeldKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != window_)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QString text = key->text();
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace())
+        return false;
+    keys_.append({key->key(), key->modifiers(), text});
+    return true;
+}
+
+void HeldKeys::release()
+{
+    qApp->removeEventFilter(this);
+    if (keys_.isEmpty())
+        return;
+    const QList<Key> keys = std::move(keys_);
+    keys_.clear();
+    QMetaObject::invokeMethod(
+        qApp,
+        [keys] {
+            for (const Key& k : keys) {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus)
+                    return;
+                QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+                QApplication::sendEvent(focus, &press);
+                QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+                QApplication::sendEvent(focus, &release);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <deque>
@@ -38,6 +39,10 @@ public:
 
     // Runs a modal dialog: dialog.exec() in real use. Scripted, it records
     // (kind, text), sets the dialog's result and returns it without showing it.
+    // An error box ("ErrorBox") whose text is on an error box still open is
+    // not shown a second time over it (QDialog::Rejected). Letters and digits
+    // typed while an error box is up go, once it is answered, to the control
+    // that has the focus then.
     int execDialog(QDialog& dialog, const QString& kind, const QString& text);
 
     void setScripted(bool scripted);
@@ -64,6 +69,7 @@ private:
 
     mutable std::mutex mutex_;
     bool scripted_ = false;
+    QList<QString> openErrorBoxes_; // texts of the error boxes being shown
     std::deque<Answer> answers_;
     std::deque<std::function<int(QDialog&)>> dialogResults_;
     QList<ShownMessage> shown_;
@@ -86,5 +92,34 @@ private:
 };
 
 QString answerName(Answer answer);
+
+// Holds back the keys typed into a window while it is up (an error box):
+// printable keys without Ctrl or Alt are kept from it and handed, by
+// release(), to the control that has the focus once the window is gone.
+// Other keys (Enter, Esc, Space, Tab) reach the window as usual.
+class HeldKeys : public QObject {
+public:
+    explicit HeldKeys(QWidget* window);
+    ~HeldKeys() override;
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+    // The keys held so far, as their texts.
+    QString text() const;
+    // Sends the held keys, after the events now pending (the focus moves of
+    // the caller), to the focus widget of that moment.
+    void release();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget* window_;
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    QList<Key> keys_;
+};
 
 } // namespace ui

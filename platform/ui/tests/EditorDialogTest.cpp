@@ -60,6 +60,8 @@ public:
                 ui::formTexts().showErrorBox(this, QStringLiteral("Poznámka!!"), QStringLiteral("001"));
                 return false;
             }
+            if (moveOnTo)
+                moveOnTo->setFocus(Qt::OtherFocusReason);
             return true;
         });
         ComboBox_Druh = new QComboBox(Panel_Main);
@@ -77,6 +79,7 @@ public:
         startChangeTimer();
     }
     void buttonNavigation(bool on) { setButtonNavigation(on); }
+    void sparingExits(bool on) { checks().setSparingExits(on); }
 
     FieldEdit* Edit_Meno = nullptr;
     FieldEdit* Edit_Poznamka = nullptr;
@@ -86,6 +89,7 @@ public:
     bool checkThrows = false;
     bool savePasses = true;
     bool saveThrows = false;
+    QWidget* moveOnTo = nullptr; // where a passing note check moves the focus
     int poznamkaChecks = 0;
     int saveCalls = 0;
     QList<QWidget*> menoNext; // what each check of Edit_Meno was told
@@ -345,6 +349,68 @@ TEST_F(EditorDialogTest, LeavingAFieldRunsItsCheckAfterTheFocusHasMoved)
     EXPECT_EQ(d.Edit_Poznamka->state(), FieldEdit::State::Focused);
     EXPECT_EQ(d.Edit_Poznamka->palette().color(QPalette::Base), QColor(Qt::yellow));
     EXPECT_EQ(shownOf("ErrorBox").size(), 1);
+}
+
+// With sparing exits an empty field waits for the save, a refusal is said
+// once for a text, and a passing check leaves a clicked field its focus.
+TEST_F(EditorDialogTest, SparingExitsPutWhatTheUserDoesFirst)
+{
+    FixtureDialog d;
+    d.sparingExits(true);
+    d.prepare(false);
+    showWithFocus(d, d.Edit_Meno);
+    const auto click = [](QWidget* w) {
+        w->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    };
+
+    // Empty: not judged when left, by click or by Tab.
+    d.Edit_Meno->clear();
+    click(d.Edit_Poznamka);
+    focus(d.Edit_Meno);
+    focus(d.Edit_Poznamka);
+    EXPECT_TRUE(d.menoNext.isEmpty());
+    EXPECT_TRUE(shownOf("ErrorBox").isEmpty());
+    EXPECT_TRUE(d.Edit_Poznamka->hasFocus());
+
+    // Refused once for a text: left again unchanged, nothing; changed, again.
+    const int pred = d.poznamkaChecks;
+    focus(d.Edit_Poznamka);
+    d.checkPasses = false;
+    click(d.ComboBox_Druh);
+    EXPECT_EQ(d.poznamkaChecks, pred + 1);
+    EXPECT_EQ(d.Edit_Poznamka->state(), FieldEdit::State::Failed);
+    focus(d.Edit_Poznamka);
+    click(d.ComboBox_Druh);
+    EXPECT_EQ(d.poznamkaChecks, pred + 1);
+    EXPECT_TRUE(d.ComboBox_Druh->hasFocus());
+    EXPECT_EQ(d.Edit_Poznamka->state(), FieldEdit::State::Failed);
+    focus(d.Edit_Poznamka);
+    d.Edit_Poznamka->setText(QStringLiteral("iná"));
+    click(d.ComboBox_Druh);
+    EXPECT_EQ(d.poznamkaChecks, pred + 2);
+    EXPECT_EQ(shownOf("ErrorBox"), (QStringList{QStringLiteral("Poznámka!!|001"), QStringLiteral("Poznámka!!|001")}));
+
+    // A passing check that moves on: a click keeps its field, Tab moves on.
+    d.checkPasses = true;
+    d.moveOnTo = d.ComboBox_Druh;
+    focus(d.Edit_Poznamka);
+    d.Edit_Poznamka->setText(QStringLiteral("dobrá"));
+    click(d.Edit_Meno);
+    EXPECT_EQ(d.poznamkaChecks, pred + 3);
+    EXPECT_TRUE(d.Edit_Meno->hasFocus());
+    EXPECT_EQ(d.Edit_Poznamka->state(), FieldEdit::State::Normal);
+    focus(d.Edit_Poznamka);
+    focus(d.Edit_Meno);
+    EXPECT_EQ(d.poznamkaChecks, pred + 4);
+    EXPECT_TRUE(d.ComboBox_Druh->hasFocus());
+
+    // The save judges the empty name.
+    messages.service().clearShown();
+    d.Edit_Meno->clear();
+    d.requestClose(true);
+    EXPECT_EQ(shownOf("ErrorBox"), QStringList{QStringLiteral("E1!!|001")});
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(EditorDialogTest, NoExitCheckWhenTheFocusGoesToKoniecOrToAnotherWindow)

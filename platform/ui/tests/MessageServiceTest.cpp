@@ -1,8 +1,13 @@
 #include "MessageService.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <stdexcept>
 
@@ -146,4 +151,73 @@ TEST(MessageService, ScriptedMessagesStartsCleanAndRestoresTheMode)
     }
     EXPECT_FALSE(s.isScripted());
     EXPECT_TRUE(s.shown().isEmpty());
+}
+
+// Two checks of one action finding the same fault: the second error box with
+// the same text is not stacked on the first; another text still is.
+TEST(MessageService, AnErrorBoxIsNotStackedOnOneWithTheSameText)
+{
+    ScriptedMessages scripted;
+    auto& s = MessageService::instance();
+    const QString text = QStringLiteral("Účet neexistuje v účtovom rozvrhu: 518/000!!Kód riešenia:025");
+    int inner = -1;
+    s.pushDialogHandler([&](QDialog&) {
+        QDialog same;
+        inner = s.execDialog(same, QStringLiteral("ErrorBox"), text);
+        QDialog other;
+        s.execDialog(other, QStringLiteral("ErrorBox"), QStringLiteral("Iná chyba!!Kód riešenia:001"));
+        return int(QDialog::Accepted);
+    });
+    QDialog box;
+    s.execDialog(box, QStringLiteral("ErrorBox"), text);
+    EXPECT_EQ(inner, int(QDialog::Rejected));
+    QStringList texts;
+    for (const ShownMessage& m : scripted.shown())
+        texts << m.text;
+    EXPECT_EQ(texts, (QStringList{text, QStringLiteral("Iná chyba!!Kód riešenia:001")}));
+
+    // Once answered, the same text is shown again for the next action.
+    QDialog again;
+    s.execDialog(again, QStringLiteral("ErrorBox"), text);
+    EXPECT_EQ(scripted.shown().size(), 3);
+}
+
+// Letters and digits typed while an error box is up are kept from it and go,
+// once it is gone, to the field that then has the focus; Enter still answers it.
+TEST(MessageService, KeysTypedWhileABoxIsUpReachTheFieldAfterwards)
+{
+    QDialog editor;
+    auto* field = new QLineEdit(&editor);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    field->setFocus();
+    QCoreApplication::processEvents();
+
+    QDialog box;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+    {
+        HeldKeys held(&box);
+        for (const auto& [key, text] : {std::pair{Qt::Key_3, "3"}, {Qt::Key_2, "2"}, {Qt::Key_1, "1"}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+            QApplication::sendEvent(ok, &press);
+        }
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+        QApplication::sendEvent(ok, &ctrl);
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(ok, &space);
+        QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(ok, &spaceUp);
+        // Keys of the editor itself pass.
+        QKeyEvent own(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+        QApplication::sendEvent(field, &own);
+        EXPECT_EQ(held.text(), QStringLiteral("321"));
+        EXPECT_EQ(field->text(), QStringLiteral("9"));
+        held.release();
+        EXPECT_EQ(field->text(), QStringLiteral("9")); // after what is pending
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->text(), QStringLiteral("9321"));
+    EXPECT_EQ(pressed, 1);
 }
