@@ -216,7 +216,10 @@ bool TFAddEditPredkontacie::controllUcet(const Strana& s)
         rethrowWrapped(e, location("controllUcet"));
     }
     const ui::FormTexts& t = ui::formTexts();
-    t.showErrorBox(this, t.errorText(25) + QStringLiteral("!!"), QStringLiteral("025"));
+    // The account looked for is named, as the journal editor names it.
+    t.showErrorBox(this, t.errorText(25) + QStringLiteral(": ") + s.SU->text() + QLatin1Char('/') + s.AU->text()
+                       + QStringLiteral("!!"),
+                   QStringLiteral("025"));
     setStranaState(s, ui::FieldEdit::State::Failed);
     if (s.picker->isEnabled())
         s.picker->setFocus(Qt::OtherFocusReason);

@@ -81,7 +81,11 @@ protected:
         const ui::FormTexts& t = ui::formTexts();
         return errorBox(t.errorText(1) + QStringLiteral(" a ") + t.errorText(8) + QStringLiteral("!!"), "001");
     }
-    static QString notInChart() { return errorBox(ui::formTexts().errorText(25) + QStringLiteral("!!"), "025"); }
+    // account: "518/999", the account named in the message.
+    static QString notInChart(const QString& account)
+    {
+        return errorBox(ui::formTexts().errorText(25) + QStringLiteral(": ") + account + QStringLiteral("!!"), "025");
+    }
     static QString sameAccount() { return errorBox(ui::formTexts().errorText(32), "032"); }
 
     static void type(TFAddEditPredkontacie& d, const QString& typ, const QString& popis, const QString& su,
@@ -160,7 +164,7 @@ struct SaveCase {
     const char* au;
     const char* suPrt;
     const char* auPrt;
-    const char* message; // "" saved; "code", "account", "chart", "same"
+    const char* message; // "" saved; "code", "account", "same", or the account not in the chart
     const char* savedAs; // the stored row when saved
 };
 
@@ -196,7 +200,7 @@ TEST_P(AddEditPredkontacieSaveTest, ChecksBeforeSaving)
     }
     const QString expected = m == QLatin1String("code") ? codeRefused()
         : m == QLatin1String("account")                 ? accountRefused()
-        : m == QLatin1String("chart")                   ? notInChart()
+        : m.contains(QLatin1Char('/'))                  ? notInChart(m)
                                                         : sameAccount();
     EXPECT_EQ(shown, QStringList{expected});
     EXPECT_FALSE(closed);
@@ -217,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"EmptyDebitSynthetic", -1, "Z", "", "000", "321", "001", "account", ""},
         SaveCase{"EmptyCreditSynthetic", -1, "Z", "518", "000", "", "", "account", ""},
         SaveCase{"SyntheticNotANumber", -1, "Z", "5a8", "000", "321", "001", "account", ""},
-        SaveCase{"DebitNotInChart", -1, "Z", "518", "999", "321", "001", "chart", ""},
-        SaveCase{"CreditNotInChart", -1, "Z", "518", "000", "999", "000", "chart", ""},
+        SaveCase{"DebitNotInChart", -1, "Z", "518", "999", "321", "001", "518/999", ""},
+        SaveCase{"CreditNotInChart", -1, "Z", "518", "000", "999", "000", "999/000", ""},
         SaveCase{"OneAccountOnBothSides", -1, "Z", "518", "000", "518", "0", "same", ""}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
@@ -231,7 +235,7 @@ TEST_F(AddEditPredkontacieTest, AnEmptyAnalyticNumberIsLookedUpAsZeroes)
     type(d, QStringLiteral("Z"), QString(), QStringLiteral("518"), QString(), QStringLiteral("321"),
          QStringLiteral("001"));
     EXPECT_FALSE(save(d));
-    EXPECT_EQ(errorBoxes(), QStringList{notInChart()});
+    EXPECT_EQ(errorBoxes(), QStringList{notInChart(QStringLiteral("518/000"))});
     EXPECT_EQ(d.Edit_AU->text(), QStringLiteral("000"));
     EXPECT_EQ(d.Edit_SU->state(), State::Failed);
     EXPECT_EQ(d.Edit_AU->state(), State::Failed);
@@ -293,7 +297,7 @@ struct ExitCase {
     const char* from;   // the edit left
     const char* text;   // typed into it
     const char* to;     // the widget clicked
-    const char* message; // "" none, "account", "chart"
+    const char* message; // "" none, "account", or the account not in the chart
     const char* focus;  // objectName with the focus afterwards
     const char* au;     // the debit analytic number afterwards
 };
@@ -314,7 +318,7 @@ TEST_P(AddEditPredkontacieExitTest, DependsOnWhereTheFocusGoes)
     const QString m = QString::fromLatin1(c.message);
     const QStringList expected = m.isEmpty() ? QStringList()
         : m == QLatin1String("account")      ? QStringList{accountRefused()}
-                                             : QStringList{notInChart()};
+                                             : QStringList{notInChart(QLatin1String(c.message))};
     EXPECT_EQ(errorBoxes(), expected);
     ASSERT_TRUE(QApplication::focusWidget());
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
@@ -332,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"BackToTheSyntheticChecksNothing", "999", "Edit_AU", "5", "Edit_SU", "", "Edit_SU", "005"},
         ExitCase{"EmptyAnalyticBecomesZeroesAndMovesOn", "518", "Edit_AU", "", "Edit_Popis", "", "Edit_SUPrt", "000"},
         ExitCase{"FoundAccountMovesToTheCreditSide", "518", "Edit_AU", "100", "Edit_Typ", "", "Edit_SUPrt", "100"},
-        ExitCase{"MissingAccountSendsToThePicker", "518", "Edit_AU", "7", "Edit_SUPrt", "chart", "BitBtn1", "007"}),
+        ExitCase{"MissingAccountSendsToThePicker", "518", "Edit_AU", "7", "Edit_SUPrt", "518/007", "BitBtn1", "007"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AddEditPredkontacieFocusTest, AFoundCreditAccountMovesToSave)
@@ -350,7 +354,7 @@ TEST_F(AddEditPredkontacieFocusTest, EscAfterAMissingAccountClearsTheRed)
 {
     d.Edit_SUPrt->setText(QStringLiteral("999"));
     leave(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Typ);
-    EXPECT_EQ(errorBoxes(), QStringList{notInChart()});
+    EXPECT_EQ(errorBoxes(), QStringList{notInChart(QStringLiteral("999/000"))});
     ASSERT_TRUE(d.BitBtn2->hasFocus());
     EXPECT_EQ(d.Edit_SUPrt->state(), State::Failed);
     EXPECT_EQ(d.Edit_AUPrt->state(), State::Failed);
