@@ -420,6 +420,13 @@ qint64 Connection::runScript(const Script& script)
     detail::ConnectionLock lock(requireOpen());
     if (script.isEmpty())
         return 0;
+    // Inside a transaction one statement with values (always exactly one
+    // statement) is undone whole by the engine itself when it fails, so it
+    // needs no savepoint of its own; a bulk save runs thousands of them. A
+    // FAIL conflict rule would keep what the statement did before failing.
+    if (script.size() == 1 && script.front().hasValues() && inTransaction()
+        && !script.front().sql.contains(QLatin1String("FAIL"), Qt::CaseInsensitive))
+        return executeLocked(script.front());
     Transaction transaction(*this);
     qint64 changed = 0;
     for (const Statement& statement : script)

@@ -213,6 +213,42 @@ TEST_F(DbTest, ScriptInsideATransactionRollsBackOnlyItself)
     EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM t").toString(), "1,3");
 }
 
+// A one-statement script inside a transaction that fails part way, after
+// rows of its own or of its triggers were written: none of them stay, and
+// the transaction goes on.
+TEST_F(DbTest, AOneStatementScriptInsideATransactionFailsWhole)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+           "CREATE TABLE tlog(id INTEGER, what TEXT);"
+           "CREATE TRIGGER tins AFTER INSERT ON t BEGIN INSERT INTO tlog VALUES (NEW.id, 'ins');"
+           " SELECT RAISE(ABORT, 'stop') WHERE NEW.id = 13; END;"
+           "INSERT INTO t VALUES (1, 'jeden'), (2, 'dva')");
+    const struct Case {
+        const char* name;
+        Statement statement;
+    } cases[] = {
+        {"second row breaks a constraint", {"INSERT INTO t VALUES (?, ?), (?, ?)", {10, "desať", 11, QVariant()}, {}}},
+        {"a trigger refuses the second row", {"INSERT INTO t VALUES (?, ?), (?, ?)", {12, "dvanásť", 13, "trinásť"}, {}}},
+        {"the update of the second row breaks a constraint",
+         {"UPDATE t SET name = CASE WHEN id = 2 THEN NULL ELSE ? END", {"zmenené"}, {}}},
+        {"the FAIL rule stops at the second row", {"INSERT OR FAIL INTO t VALUES (?, ?), (?, ?)", {14, "štrnásť", 1, "x"}, {}}},
+    };
+    db::Transaction outer(c);
+    c.exec("INSERT INTO t VALUES (3, 'tri')");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_THROW(c.runScript({k.statement}), db::Error);
+        EXPECT_TRUE(c.inTransaction());
+        EXPECT_EQ(scalar(c, "SELECT group_concat(id || '=' || name) FROM t").toString(), "1=jeden,2=dva,3=tri");
+        EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM tlog").toString(), "1,2,3");
+    }
+    EXPECT_EQ(c.runScript({{"INSERT INTO t VALUES (?, ?)", {4, "štyri"}, {}}}), 1);
+    outer.commit();
+    EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM t").toString(), "1,2,3,4");
+    EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM tlog").toString(), "1,2,3,4");
+}
+
 TEST_F(DbTest, TablesAndColumnsDescribeTheSchema)
 {
     Connection c = create();
