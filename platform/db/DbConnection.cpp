@@ -119,8 +119,24 @@ void dropOtherAccessToDatabase(const QString& path)
         platform::dropOtherAccess(path + QLatin1String(suffix));
 }
 
+// Process-wide settings, which the engine takes only before it starts.
+void configureEngine()
+{
+    static const bool once = [] {
+        // A statement that fires triggers inside a transaction keeps a
+        // statement journal of the pages it changes (some 50 KB for a
+        // journal entry); past the engine's 64 KB it would spill into a
+        // temporary file written page by page. Kept in memory up to 1 MB,
+        // only a bulk statement spills.
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, Connection::kStatementJournalInMemory);
+        return true;
+    }();
+    (void)once;
+}
+
 sqlite3* openHandle(const QString& path, int flags)
 {
+    configureEngine();
     flags |= SQLITE_OPEN_FULLMUTEX;
 #ifdef SQLITE_OPEN_EXRESCODE
     flags |= SQLITE_OPEN_EXRESCODE;
@@ -319,12 +335,18 @@ void Connection::setUpWal()
 
 void Connection::setUpSession()
 {
-    // Statement journals of trigger-firing writes and the work tables stay
-    // in memory instead of spilling into temporary files on every insert.
-    exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    // A year's journal and its indexes outgrow the default 2 MB cache within
-    // months; up to 64 MB keeps a save from rereading its index pages.
-    exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    // Sorts, work tables and statement journals spill into temporary files
+    // beyond their bounds, so that a report over a whole large year does not
+    // need memory in proportion to the year.
+    exec(QStringLiteral("PRAGMA temp_store = FILE"));
+    // The page cache of the file; its size is also what a sort keeps in
+    // memory before it spills. A save touches a few hundred pages even in a
+    // large year, which this holds many times over; a report over the whole
+    // year reads each page once whatever the cache.
+    exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(-kPageCacheKiB));
+    // Work tables (and the temporary tables of queries) stay in memory up to
+    // this much, as they did when all of them lived there.
+    exec(QStringLiteral("PRAGMA temp.cache_size = %1").arg(-kWorkTableCacheKiB));
 }
 
 void Connection::close()
