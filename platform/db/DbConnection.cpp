@@ -126,9 +126,10 @@ void configureEngine()
         // A statement that fires triggers inside a transaction keeps a
         // statement journal of the pages it changes (some 50 KB for a
         // journal entry); past the engine's 64 KB it would spill into a
-        // temporary file written page by page. Kept in memory up to 1 MB,
-        // only a bulk statement spills.
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, Connection::kStatementJournalInMemory);
+        // temporary file written page by page. Kept in memory instead. (The
+        // same limit rules the journal of the temporary tables, and a limit
+        // above 128 KB makes dropping a large work table fail as "disk full".)
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
         return true;
     }();
     (void)once;
@@ -335,18 +336,15 @@ void Connection::setUpWal()
 
 void Connection::setUpSession()
 {
-    // Sorts, work tables and statement journals spill into temporary files
-    // beyond their bounds, so that a report over a whole large year does not
-    // need memory in proportion to the year.
+    // Sorts and work tables spill into temporary files beyond their caches
+    // (a work table's is SQLite's default 2 MB), so that a report over a
+    // whole large year does not need memory in proportion to the year.
     exec(QStringLiteral("PRAGMA temp_store = FILE"));
     // The page cache of the file; its size is also what a sort keeps in
     // memory before it spills. A save touches a few hundred pages even in a
     // large year, which this holds many times over; a report over the whole
     // year reads each page once whatever the cache.
     exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(-kPageCacheKiB));
-    // Work tables (and the temporary tables of queries) stay in memory up to
-    // this much, as they did when all of them lived there.
-    exec(QStringLiteral("PRAGMA temp.cache_size = %1").arg(-kWorkTableCacheKiB));
 }
 
 void Connection::close()

@@ -249,6 +249,36 @@ TEST_F(DbTest, AOneStatementScriptInsideATransactionFailsWhole)
     EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM tlog").toString(), "1,2,3,4");
 }
 
+// Work tables and statements far larger than what a connection keeps in
+// memory: filled, changed by a trigger-firing statement inside a
+// transaction, sorted and dropped, each several times over.
+TEST_F(DbTest, WorkTablesLargerThanTheMemoryBoundsFillSortAndDrop)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE src(id INTEGER PRIMARY KEY, txt TEXT, n INTEGER);"
+           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 60000)"
+           " INSERT INTO src SELECT i, printf('%0400d', i), (i * 7919) % 60000 FROM k;"
+           "CREATE TABLE total(n INTEGER); INSERT INTO total VALUES (0);"
+           "CREATE TRIGGER src_upd AFTER UPDATE ON src BEGIN UPDATE total SET n = n + 1; END");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        c.exec("CREATE TEMP TABLE \"#work\" AS SELECT * FROM src WHERE 0");
+        EXPECT_EQ(c.execute({"INSERT INTO temp.\"#work\" SELECT * FROM src WHERE id > ?", {0}, {}}), 60000);
+        EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM (SELECT id, row_number() OVER (ORDER BY n DESC, txt) AS r"
+                            " FROM \"#work\") WHERE r <= 2")
+                      .toString(),
+                  "22321,44642");
+        {
+            db::Transaction t(c);
+            EXPECT_EQ(c.runScript({{"UPDATE src SET txt = txt || ? WHERE id % 2 = 0", {"x"}, {}}}), 30000);
+            t.rollback();
+        }
+        c.exec("DROP TABLE temp.\"#work\"");
+    }
+    EXPECT_EQ(scalar(c, "SELECT n FROM total").toInt(), 0);
+    EXPECT_EQ(c.tables("temp"), QStringList());
+}
+
 TEST_F(DbTest, TablesAndColumnsDescribeTheSchema)
 {
     Connection c = create();

@@ -229,7 +229,6 @@ TEST_F(OpenExistingTest, AHealthyFileOpensForWorkAndAFileInRollbackModeIsSwitche
         // Temporary data spills into files beyond the bounded caches.
         EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA temp_store")).toInt(), 1);
         EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA main.cache_size")).toInt(), -Connection::kPageCacheKiB);
-        EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA temp.cache_size")).toInt(), -Connection::kWorkTableCacheKiB);
         c.exec(QStringLiteral("INSERT INTO Data (ID, Txt) VALUES (5000, 'Čaj')"));
         EXPECT_EQ(scalar(c, QStringLiteral("SELECT UPPER_SK(Txt) FROM Data WHERE ID = 5000")).toString(),
                   QStringLiteral("ČAJ"));
