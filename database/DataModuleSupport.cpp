@@ -166,29 +166,43 @@ void writeEntry(const QString& outcome, const QByteArray& body)
     }
 }
 
+// About the length of a script's entry, without writing it out: the SQL
+// text and each value's text (a number as about a dozen digits), on the
+// long side, so that the kept entries still fit the log.
+qsizetype entrySizeEstimate(const db::Script& script)
+{
+    qsizetype size = 0;
+    for (const db::Statement& statement : script) {
+        size += statement.sql.size() + 3;
+        const auto value = [&size](const QVariant& v) {
+            // Letters with diacritics take two bytes in UTF-8.
+            size += v.typeId() == QMetaType::QString ? v.toString().size() * 5 / 4 + 2 : 12;
+        };
+        for (const QVariant& v : statement.positional)
+            value(v);
+        for (const QVariant& v : statement.named)
+            value(v);
+    }
+    return size;
+}
+
 // The entries of scripts that ran inside the connection's open transaction,
-// written with its outcome when it ends.
+// written with its outcome when it ends. A script is written out only then:
+// of a bulk save larger than the log keeps, most entries are let go unwritten.
 class PendingScripts final : public db::TransactionListener {
 public:
     ~PendingScripts() override { flush(kUnknown); }
 
-    void add(const QByteArray& body)
+    void add(const db::Script& script)
     {
+        const qsizetype size = entrySizeEstimate(script);
         std::lock_guard lock(mutex_);
-        // Blocks of their own: one growing buffer would be copied over and
-        // over in a bulk save.
-        if (blocks_.empty() || blocks_.back().bytes.size() + body.size() > kChunkBytes) {
-            blocks_.emplace_back();
-            blocks_.back().bytes.reserve(qMax(kChunkBytes, body.size()));
-        }
-        Block& block = blocks_.back();
-        block.bytes += body;
-        block.ends.push_back(block.bytes.size());
-        bytes_ += body.size();
-        while (bytes_ > kPendingBytes && blocks_.size() > 1) {
-            bytes_ -= blocks_.front().bytes.size();
-            dropped_ += qint64(blocks_.front().ends.size());
-            blocks_.pop_front();
+        entries_.push_back({script, size});
+        bytes_ += size;
+        while (bytes_ > kPendingBytes && entries_.size() > 1) {
+            bytes_ -= entries_.front().size;
+            ++dropped_;
+            entries_.pop_front();
         }
     }
 
@@ -207,13 +221,13 @@ private:
     // kChunkBytes, each piece whole entries.
     void flush(const QString& outcome) noexcept
     {
-        std::deque<Block> blocks;
+        std::deque<Entry> entries;
         qint64 dropped = 0;
         {
             std::lock_guard lock(mutex_);
-            if (blocks_.empty())
+            if (entries_.empty())
                 return;
-            blocks.swap(blocks_);
+            entries.swap(entries_);
             dropped = std::exchange(dropped_, 0);
             bytes_ = 0;
         }
@@ -229,31 +243,32 @@ private:
                 file.append(gap.constData(), gap.size());
             }
             QByteArray chunk;
-            for (const Block& block : blocks) {
-                chunk.reserve(block.bytes.size() + header.size() * qsizetype(block.ends.size()));
-                qsizetype begin = 0;
-                for (const qsizetype end : block.ends) {
-                    chunk += header;
-                    chunk.append(block.bytes.constData() + begin, end - begin);
-                    begin = end;
+            chunk.reserve(kChunkBytes + kChunkBytes / 4);
+            for (Entry& entry : entries) {
+                chunk += header;
+                chunk += entryBody(entry.script);
+                entry.script = {};
+                if (chunk.size() >= kChunkBytes) {
+                    file.append(chunk.constData(), chunk.size());
+                    chunk.clear();
                 }
-                file.append(chunk.constData(), chunk.size());
-                chunk.clear();
             }
+            if (!chunk.isEmpty())
+                file.append(chunk.constData(), chunk.size());
         } catch (const std::exception& e) {
             noteLogFailure(e);
         } catch (...) {
         }
     }
 
-    struct Block {
-        QByteArray bytes;             // the entries' bodies, one after another
-        std::vector<qsizetype> ends; // where each body ends in bytes
+    struct Entry {
+        db::Script script;
+        qsizetype size; // entrySizeEstimate
     };
 
     std::mutex mutex_;
-    std::deque<Block> blocks_;
-    qsizetype bytes_ = 0;   // the bodies waiting in blocks_
+    std::deque<Entry> entries_;
+    qsizetype bytes_ = 0;   // the estimated length of entries_
     qint64 dropped_ = 0;    // entries let go past kPendingBytes
 };
 
@@ -304,7 +319,6 @@ qint64 runLoggedScript(db::Connection& connection, const db::Script& script)
 {
     if (script.isEmpty())
         return connection.runScript(script);
-    const QByteArray body = entryBody(script);
     HeldConnection held(connection);
     PendingScripts& pending = pendingOf(connection);
     pending.flushStale(connection);
@@ -313,13 +327,13 @@ qint64 runLoggedScript(db::Connection& connection, const db::Script& script)
         changed = connection.runScript(script);
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const db::Error*>(&e);
-        writeEntry(failedOutcome(error ? error->engineMessage() : platform::exceptionMessage(e)), body);
+        writeEntry(failedOutcome(error ? error->engineMessage() : platform::exceptionMessage(e)), entryBody(script));
         throw;
     }
     if (connection.inTransaction())
-        pending.add(body);
+        pending.add(script);
     else
-        writeEntry(kCommitted, body);
+        writeEntry(kCommitted, entryBody(script));
     return changed;
 }
 
@@ -328,7 +342,7 @@ void logScriptInTransaction(db::Connection& connection, const db::Script& script
     HeldConnection held(connection);
     if (!connection.inTransaction())
         throw db::Error(SQLITE_MISUSE, QStringLiteral("The script log awaits a transaction that is not open"));
-    pendingOf(connection).add(entryBody(script));
+    pendingOf(connection).add(script);
 }
 
 const QStringList& neverReindexedNames()

@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -200,23 +202,74 @@ db::Statement nextIdQuery(const QString& table)
     return {QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 AS num FROM %1").arg(db::quoteIdentifier(table)), {}, {}};
 }
 
+namespace {
+
+// The text of insertNewRow for a table and the columns a save writes: a bulk
+// save asks for the same few shapes over and over, and building the text
+// cost more than running the insert's own code.
+class InsertTextCache {
+public:
+    QString text(const QString& table, const QStringList& names)
+    {
+        const size_t key = qHashMulti(0, table, names);
+        {
+            std::lock_guard lock(mutex_);
+            for (const Shape& shape : shapes_)
+                if (shape.key == key && shape.table == table && shape.names == names)
+                    return shape.sql;
+        }
+        const QString sql = build(table, names);
+        std::lock_guard lock(mutex_);
+        // The program has some hundred save shapes; anything beyond that is
+        // not worth keeping.
+        if (shapes_.size() >= kMaxShapes)
+            shapes_.clear();
+        shapes_.push_back({key, table, names, sql});
+        return sql;
+    }
+
+private:
+    static QString build(const QString& table, const QStringList& names)
+    {
+        const QString t = db::quoteIdentifier(table);
+        QString columns = QStringLiteral("\"ID\"");
+        QString marks = QStringLiteral("(SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM %1)").arg(t);
+        for (const QString& name : names) {
+            columns += QStringLiteral(", ") + db::quoteIdentifier(name);
+            marks += QStringLiteral(", ?");
+        }
+        // One statement holds the write lock from reading MAX(ID) to the
+        // insert, so a second user's save waits and then sees this row.
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING \"ID\"").arg(t, columns, marks);
+    }
+
+    struct Shape {
+        size_t key;
+        QString table;
+        QStringList names;
+        QString sql;
+    };
+    static constexpr size_t kMaxShapes = 512;
+    std::mutex mutex_;
+    std::vector<Shape> shapes_;
+};
+
+} // namespace
+
 db::Statement insertNewRow(const QString& table, const QList<Col>& columns)
 {
-    const QString t = db::quoteIdentifier(table);
-    QString names = QStringLiteral("\"ID\"");
-    QString marks = QStringLiteral("(SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM %1)").arg(t);
+    static InsertTextCache cache;
+    QStringList names;
+    names.reserve(columns.size());
     db::Statement st;
     st.positional.reserve(columns.size());
     for (const Col& c : columns) {
         if (c.value.isEmpty() && c.kind != Kind::Logical)
             continue;
-        names += QStringLiteral(", ") + db::quoteIdentifier(c.name);
-        marks += QStringLiteral(", ?");
+        names << c.name;
         st.positional << toValue(c.value, c.kind);
     }
-    // One statement holds the write lock from reading MAX(ID) to the insert,
-    // so a second user's save waits and then sees this row.
-    st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING \"ID\"").arg(t, names, marks);
+    st.sql = cache.text(table, names);
     return st;
 }
 

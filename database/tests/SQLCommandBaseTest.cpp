@@ -90,6 +90,51 @@ TEST_F(SqlCommandBaseTest, SaveInsertsNonEmptyColumnsAndUpdateNullsEmptyOnes)
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3);
 }
 
+// Saves of new rows one after another with other columns filled, into two
+// tables with the same columns: each statement names its own table and
+// exactly the columns it has values for, however often a shape came before.
+TEST_F(SqlCommandBaseTest, EachNewRowIsInsertedWithItsOwnTableAndColumns)
+{
+    conn.exec(QStringLiteral("CREATE TABLE u (ID INTEGER PRIMARY KEY, A CHAR(20), B DOUBLE, C LOGICAL, D DATE)"));
+    const struct Case {
+        const char* table;
+        QList<Col> columns;
+        const char* sql;
+        QVariantList values;
+    } cases[] = {
+        {"t", cols(QStringLiteral("a"), QStringLiteral("1")),
+         "INSERT INTO \"t\" (\"ID\", \"A\", \"B\", \"C\") VALUES ((SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM \"t\"), ?, ?, ?) "
+         "RETURNING \"ID\"",
+         {QStringLiteral("a"), 1, 0}},
+        {"t", cols(QString(), QStringLiteral("2"), QString(), QStringLiteral("05.03.2024")),
+         "INSERT INTO \"t\" (\"ID\", \"B\", \"C\", \"D\") VALUES ((SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM \"t\"), ?, ?, ?) "
+         "RETURNING \"ID\"",
+         {2, 0, QStringLiteral("2024-03-05")}},
+        {"u", cols(QStringLiteral("a"), QStringLiteral("3")),
+         "INSERT INTO \"u\" (\"ID\", \"A\", \"B\", \"C\") VALUES ((SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM \"u\"), ?, ?, ?) "
+         "RETURNING \"ID\"",
+         {QStringLiteral("a"), 3, 0}},
+        {"t", {{QStringLiteral("D"), QStringLiteral("06.03.2024"), Kind::Date}, {QStringLiteral("A"), QStringLiteral("b")}},
+         "INSERT INTO \"t\" (\"ID\", \"D\", \"A\") VALUES ((SELECT COALESCE(MAX(\"ID\"), 0) + 1 FROM \"t\"), ?, ?) "
+         "RETURNING \"ID\"",
+         {QStringLiteral("2024-03-06"), QStringLiteral("b")}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.table) + " " + k.sql);
+            const db::Statement st = insertNewRow(QString::fromLatin1(k.table), k.columns);
+            EXPECT_EQ(st.sql, QString::fromLatin1(k.sql));
+            EXPECT_EQ(st.positional, k.values);
+            EXPECT_EQ(conn.execute(st), 1);
+        }
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT group_concat(ID || ':' || coalesce(A, '-') || ':' || coalesce(B, '-') || ':' "
+                                  "|| coalesce(C, '-') || ':' || coalesce(D, '-'), ' ') FROM t")).toString().toStdString(),
+              "1:a:1.0:0:- 2:-:2.0:0:2024-03-05 3:b:-:-:2024-03-06 4:a:1.0:0:- 5:-:2.0:0:2024-03-05 6:b:-:-:2024-03-06");
+    EXPECT_EQ(cell(QStringLiteral("SELECT group_concat(ID || ':' || A || ':' || B, ' ') FROM u")).toString().toStdString(),
+              "1:a:3.0 2:a:3.0");
+}
+
 TEST_F(SqlCommandBaseTest, TextsWithAnUnpairedSurrogateAreRefused)
 {
     struct Case { const char* name; QString text; };

@@ -119,8 +119,25 @@ void dropOtherAccessToDatabase(const QString& path)
         platform::dropOtherAccess(path + QLatin1String(suffix));
 }
 
+// Process-wide settings, which the engine takes only before it starts.
+void configureEngine()
+{
+    static const bool once = [] {
+        // A statement that fires triggers inside a transaction keeps a
+        // statement journal of the pages it changes (some 50 KB for a
+        // journal entry); past the engine's 64 KB it would spill into a
+        // temporary file written page by page. Kept in memory instead. (The
+        // same limit rules the journal of the temporary tables, and a limit
+        // above 128 KB makes dropping a large work table fail as "disk full".)
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+        return true;
+    }();
+    (void)once;
+}
+
 sqlite3* openHandle(const QString& path, int flags)
 {
+    configureEngine();
     flags |= SQLITE_OPEN_FULLMUTEX;
 #ifdef SQLITE_OPEN_EXRESCODE
     flags |= SQLITE_OPEN_EXRESCODE;
@@ -319,12 +336,15 @@ void Connection::setUpWal()
 
 void Connection::setUpSession()
 {
-    // Statement journals of trigger-firing writes and the work tables stay
-    // in memory instead of spilling into temporary files on every insert.
-    exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    // A year's journal and its indexes outgrow the default 2 MB cache within
-    // months; up to 64 MB keeps a save from rereading its index pages.
-    exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    // Sorts and work tables spill into temporary files beyond their caches
+    // (a work table's is SQLite's default 2 MB), so that a report over a
+    // whole large year does not need memory in proportion to the year.
+    exec(QStringLiteral("PRAGMA temp_store = FILE"));
+    // The page cache of the file; its size is also what a sort keeps in
+    // memory before it spills. A save touches a few hundred pages even in a
+    // large year, which this holds many times over; a report over the whole
+    // year reads each page once whatever the cache.
+    exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(-kPageCacheKiB));
 }
 
 void Connection::close()
@@ -420,6 +440,13 @@ qint64 Connection::runScript(const Script& script)
     detail::ConnectionLock lock(requireOpen());
     if (script.isEmpty())
         return 0;
+    // Inside a transaction one statement with values (always exactly one
+    // statement) is undone whole by the engine itself when it fails, so it
+    // needs no savepoint of its own; a bulk save runs thousands of them. A
+    // FAIL conflict rule would keep what the statement did before failing.
+    if (script.size() == 1 && script.front().hasValues() && inTransaction()
+        && !script.front().sql.contains(QLatin1String("FAIL"), Qt::CaseInsensitive))
+        return executeLocked(script.front());
     Transaction transaction(*this);
     qint64 changed = 0;
     for (const Statement& statement : script)

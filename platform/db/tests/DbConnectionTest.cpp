@@ -213,6 +213,72 @@ TEST_F(DbTest, ScriptInsideATransactionRollsBackOnlyItself)
     EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM t").toString(), "1,3");
 }
 
+// A one-statement script inside a transaction that fails part way, after
+// rows of its own or of its triggers were written: none of them stay, and
+// the transaction goes on.
+TEST_F(DbTest, AOneStatementScriptInsideATransactionFailsWhole)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+           "CREATE TABLE tlog(id INTEGER, what TEXT);"
+           "CREATE TRIGGER tins AFTER INSERT ON t BEGIN INSERT INTO tlog VALUES (NEW.id, 'ins');"
+           " SELECT RAISE(ABORT, 'stop') WHERE NEW.id = 13; END;"
+           "INSERT INTO t VALUES (1, 'jeden'), (2, 'dva')");
+    const struct Case {
+        const char* name;
+        Statement statement;
+    } cases[] = {
+        {"second row breaks a constraint", {"INSERT INTO t VALUES (?, ?), (?, ?)", {10, "desať", 11, QVariant()}, {}}},
+        {"a trigger refuses the second row", {"INSERT INTO t VALUES (?, ?), (?, ?)", {12, "dvanásť", 13, "trinásť"}, {}}},
+        {"the update of the second row breaks a constraint",
+         {"UPDATE t SET name = CASE WHEN id = 2 THEN NULL ELSE ? END", {"zmenené"}, {}}},
+        {"the FAIL rule stops at the second row", {"INSERT OR FAIL INTO t VALUES (?, ?), (?, ?)", {14, "štrnásť", 1, "x"}, {}}},
+    };
+    db::Transaction outer(c);
+    c.exec("INSERT INTO t VALUES (3, 'tri')");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_THROW(c.runScript({k.statement}), db::Error);
+        EXPECT_TRUE(c.inTransaction());
+        EXPECT_EQ(scalar(c, "SELECT group_concat(id || '=' || name) FROM t").toString(), "1=jeden,2=dva,3=tri");
+        EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM tlog").toString(), "1,2,3");
+    }
+    EXPECT_EQ(c.runScript({{"INSERT INTO t VALUES (?, ?)", {4, "štyri"}, {}}}), 1);
+    outer.commit();
+    EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM t").toString(), "1,2,3,4");
+    EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM tlog").toString(), "1,2,3,4");
+}
+
+// Work tables and statements far larger than what a connection keeps in
+// memory: filled, changed by a trigger-firing statement inside a
+// transaction, sorted and dropped, each several times over.
+TEST_F(DbTest, WorkTablesLargerThanTheMemoryBoundsFillSortAndDrop)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE src(id INTEGER PRIMARY KEY, txt TEXT, n INTEGER);"
+           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 60000)"
+           " INSERT INTO src SELECT i, printf('%0400d', i), (i * 7919) % 60000 FROM k;"
+           "CREATE TABLE total(n INTEGER); INSERT INTO total VALUES (0);"
+           "CREATE TRIGGER src_upd AFTER UPDATE ON src BEGIN UPDATE total SET n = n + 1; END");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        c.exec("CREATE TEMP TABLE \"#work\" AS SELECT * FROM src WHERE 0");
+        EXPECT_EQ(c.execute({"INSERT INTO temp.\"#work\" SELECT * FROM src WHERE id > ?", {0}, {}}), 60000);
+        EXPECT_EQ(scalar(c, "SELECT group_concat(id) FROM (SELECT id, row_number() OVER (ORDER BY n DESC, txt) AS r"
+                            " FROM \"#work\") WHERE r <= 2")
+                      .toString(),
+                  "22321,44642");
+        {
+            db::Transaction t(c);
+            EXPECT_EQ(c.runScript({{"UPDATE src SET txt = txt || ? WHERE id % 2 = 0", {"x"}, {}}}), 30000);
+            t.rollback();
+        }
+        c.exec("DROP TABLE temp.\"#work\"");
+    }
+    EXPECT_EQ(scalar(c, "SELECT n FROM total").toInt(), 0);
+    EXPECT_EQ(c.tables("temp"), QStringList());
+}
+
 TEST_F(DbTest, TablesAndColumnsDescribeTheSchema)
 {
     Connection c = create();
