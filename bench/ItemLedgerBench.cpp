@@ -16,15 +16,7 @@
 //   ratio        the report's own peak growth (PDF less bare query) of the
 //                7,000-page PDF / that of the 700-page PDF (goal: within 1.3)
 //   total_ratio  the whole peak growth of the 7,000-page PDF / that of the
-//                700-page PDF (goal: within 1.6). What SQLite holds is bounded
-//                whatever the year: the connection's page cache and the part
-//                of a sort kept in memory (db::Connection::kPageCacheKiB
-//                each; the rest of the sort spills into a temporary file).
-//                The small year's file (about 4 MB) and its sort fit in them
-//                whole, the large one's (40 MB, 400,000 rows to sort) do not,
-//                so the ratio is what the bound costs over a year that fits,
-//                not growth in proportion to the year (about 7.5 when the
-//                sort and the cache grew with it)
+//                700-page PDF
 //   small_mb, large_mb: whole peak growth; query_small_mb, query_large_mb:
 //   that of the bare query; small_pages, large_pages
 #include "DbConnection.h"

@@ -2,10 +2,9 @@
 // tbUctovDennik with everything the database keeps up to date (change
 // stamps, SynchTables, month turnovers, paid amounts), and the same rows into
 // a copy of the table with the same indexes but no triggers. Each runs on a
-// connection as it opens, and on one with temp_store = MEMORY (argument 1):
-// a statement that fires triggers inside a transaction keeps a statement
-// journal of the pages it changes, in memory either way (a connection as it
-// opens lets only sorts and work tables spill into temporary files).
+// connection as it opens, and on one whose temporary files are kept in
+// memory (argument 1): a statement that fires triggers inside a transaction
+// keeps a statement journal, which otherwise spills into a temporary file.
 // BM_JournalInsertRatio runs both sides in one run and reports their ratio
 // (goal: within 3); BM_JournalInsertGrowth inserts a large year and compares
 // the cost of an entry at its end with that at its start (goal: growth

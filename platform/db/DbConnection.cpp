@@ -119,25 +119,8 @@ void dropOtherAccessToDatabase(const QString& path)
         platform::dropOtherAccess(path + QLatin1String(suffix));
 }
 
-// Process-wide settings, which the engine takes only before it starts.
-void configureEngine()
-{
-    static const bool once = [] {
-        // A statement that fires triggers inside a transaction keeps a
-        // statement journal of the pages it changes (some 50 KB for a
-        // journal entry); past the engine's 64 KB it would spill into a
-        // temporary file written page by page. Kept in memory instead. (The
-        // same limit rules the journal of the temporary tables, and a limit
-        // above 128 KB makes dropping a large work table fail as "disk full".)
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
-        return true;
-    }();
-    (void)once;
-}
-
 sqlite3* openHandle(const QString& path, int flags)
 {
-    configureEngine();
     flags |= SQLITE_OPEN_FULLMUTEX;
 #ifdef SQLITE_OPEN_EXRESCODE
     flags |= SQLITE_OPEN_EXRESCODE;
@@ -336,15 +319,15 @@ void Connection::setUpWal()
 
 void Connection::setUpSession()
 {
-    // Sorts and work tables spill into temporary files beyond their caches
-    // (a work table's is SQLite's default 2 MB), so that a report over a
-    // whole large year does not need memory in proportion to the year.
-    exec(QStringLiteral("PRAGMA temp_store = FILE"));
-    // The page cache of the file; its size is also what a sort keeps in
-    // memory before it spills. A save touches a few hundred pages even in a
-    // large year, which this holds many times over; a report over the whole
-    // year reads each page once whatever the cache.
-    exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(-kPageCacheKiB));
+    // Statement journals of trigger-firing writes and the work tables stay
+    // in memory instead of spilling into temporary files on every insert.
+    // (Sorts and work tables in temporary files would bound what a report
+    // over a whole large year holds, but they cost the first page of the
+    // item ledger of such a year two thirds more time.)
+    exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // A year's journal and its indexes outgrow the default 2 MB cache within
+    // months; up to 64 MB keeps a save from rereading its index pages.
+    exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kPageCacheKiB));
 }
 
 void Connection::close()

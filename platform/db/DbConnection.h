@@ -54,8 +54,8 @@ public:
 // so one connection may be used from several threads (a worker writes while
 // the main thread waits); the connection keeps no per-thread state. A
 // transaction belongs to the connection, not to a thread. Every open sets a
-// busy timeout, a WAL journal (unless read-only, see open), the bounded
-// memory below with temporary files beyond it, and registers the
+// busy timeout, a WAL journal (unless read-only, see open), temporary data
+// in memory with the page cache below, and registers the
 // collations and functions of DbFunctions.h. Foreign keys are left off.
 // Movable, not copyable; a Query or Transaction must not outlive or follow a
 // moved connection.
@@ -63,14 +63,8 @@ class Connection {
 public:
     // The default of busyTimeoutMs.
     static constexpr int kBusyTimeoutMs = 10000;
-    // What a connection keeps in memory (KiB): the pages of its file (and as
-    // much of a sort before it spills into a temporary file), and the pages
-    // of its work tables; more spills into temporary files. The statement
-    // journal of one statement is kept in memory up to kStatementJournalInMemory
-    // bytes (process-wide).
-    static constexpr int kPageCacheKiB = 8192;
-    static constexpr int kWorkTableCacheKiB = 65536;
-    static constexpr int kStatementJournalInMemory = 1024 * 1024;
+    // The page cache of a connection's file (KiB).
+    static constexpr int kPageCacheKiB = 65536;
 
     // How long an open or a statement waits for another connection's lock
     // before it fails with SQLITE_BUSY. Process-wide; it applies to the

@@ -252,7 +252,7 @@ TEST_F(DbTest, AOneStatementScriptInsideATransactionFailsWhole)
 // Work tables and statements far larger than what a connection keeps in
 // memory: filled, changed by a trigger-firing statement inside a
 // transaction, sorted and dropped, each several times over.
-TEST_F(DbTest, WorkTablesLargerThanTheMemoryBoundsFillSortAndDrop)
+TEST_F(DbTest, LargeWorkTablesFillSortAndDrop)
 {
     Connection c = create();
     c.exec("CREATE TABLE src(id INTEGER PRIMARY KEY, txt TEXT, n INTEGER);"

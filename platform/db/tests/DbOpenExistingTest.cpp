@@ -226,8 +226,8 @@ TEST_F(OpenExistingTest, AHealthyFileOpensForWorkAndAFileInRollbackModeIsSwitche
         EXPECT_EQ(c.path(), path);
         EXPECT_FALSE(c.isReadOnly());
         EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-        // Temporary data spills into files beyond the bounded caches.
-        EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA temp_store")).toInt(), 1);
+        // Statement journals and work tables stay in memory.
+        EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA temp_store")).toInt(), 2);
         EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA main.cache_size")).toInt(), -Connection::kPageCacheKiB);
         c.exec(QStringLiteral("INSERT INTO Data (ID, Txt) VALUES (5000, 'Čaj')"));
         EXPECT_EQ(scalar(c, QStringLiteral("SELECT UPPER_SK(Txt) FROM Data WHERE ID = 5000")).toString(),
