@@ -5,6 +5,7 @@
 #include "GlobalVarU.h"
 #include "ProgramInfo.h"
 #include "ZakladneNastaveniaU.h"
+#include "ShownTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,11 +45,7 @@ protected:
 
     QStringList questions() const
     {
-        QStringList texts;
-        for (const ui::ShownMessage& m : messages.shown())
-            if (m.kind == QLatin1String("question"))
-                texts << m.text;
-        return texts;
+        return testsupport::shownTexts(messages, QStringLiteral("question"));
     }
 
     QStringList log;

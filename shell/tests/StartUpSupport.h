@@ -20,6 +20,7 @@
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
 #include "YearSchemaU.h"
+#include "ShownTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -171,11 +172,7 @@ protected:
 
     QStringList errorBoxes() const
     {
-        QStringList texts;
-        for (const ui::ShownMessage& m : messages.shown())
-            if (m.kind == QLatin1String("ErrorBox"))
-                texts << m.text;
-        return texts;
+        return testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
     }
 
     // What the state tables allow the items the start-up switches, '1' or

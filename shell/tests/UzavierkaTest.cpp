@@ -9,6 +9,7 @@
 #include "UsersConsolWindowTextU.h"
 #include "PrenosNovyRok.h"
 #include "UzavierkaKroky.h"
+#include "ShownTexts.h"
 
 #include <QDialog>
 #include <QDir>
@@ -138,21 +139,13 @@ protected:
     // What the menu's runner showed of failures.
     QStringList chyby() const
     {
-        QStringList texts;
-        for (const ui::ShownMessage& m : messages.shown())
-            if (m.kind == QLatin1String("error"))
-                texts << m.text;
-        return texts;
+        return testsupport::shownTexts(messages, QStringLiteral("error"));
     }
 
     // The closing words of a closing that went through.
     QStringList informacie() const
     {
-        QStringList texts;
-        for (const ui::ShownMessage& m : messages.shown())
-            if (m.kind == QLatin1String("information"))
-                texts << m.text;
-        return texts;
+        return testsupport::shownTexts(messages, QStringLiteral("information"));
     }
 
     static QString rocnaUzavierka(int rok)

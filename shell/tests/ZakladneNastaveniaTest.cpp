@@ -16,6 +16,7 @@
 #include "VykazRiadkyU.h"
 #include "YearSchemaU.h"
 #include "ZakladneNastaveniaU.h"
+#include "ShownTexts.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -163,11 +164,7 @@ protected:
     // What the error boxes said, in order.
     QStringList errorBoxes() const
     {
-        QStringList texts;
-        for (const ui::ShownMessage& m : messages.shown())
-            if (m.kind == QLatin1String("ErrorBox"))
-                texts << m.text;
-        return texts;
+        return testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
     }
     QStringList shownOf(const char* kind) const
     {

@@ -5,6 +5,7 @@
 #include "PlatformErrors.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
+#include "ShownTexts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -235,11 +236,7 @@ protected:
     // The closing words shown by a backup or restore that succeeded.
     QStringList informacie() const
     {
-        QStringList texts;
-        for (const ui::ShownMessage& m : messages.shown())
-            if (m.kind == QLatin1String("information"))
-                texts << m.text;
-        return texts;
+        return testsupport::shownTexts(messages, QStringLiteral("information"));
     }
 
     QString dialogIni(const QString& sekcia) const

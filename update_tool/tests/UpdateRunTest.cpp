@@ -20,6 +20,7 @@
 #include "YearSchemaU.h"
 #include "ZipArchive.h"
 #include "FileModes.h"
+#include "ShownTexts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -239,11 +240,7 @@ protected:
 
     QStringList chybovePolia() const
     {
-        QStringList texts;
-        for (const ui::ShownMessage& m : messages.shown())
-            if (m.kind == QLatin1String("ErrorBox"))
-                texts << m.text;
-        return texts;
+        return testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
     }
 
     QTemporaryDir install;
