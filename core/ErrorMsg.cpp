@@ -90,7 +90,8 @@ void TFErrorMsg::setLabelErrorMsg(const QString& msg, const QString& msgCode)
     logFailure_.clear();
     if (msgCode == QStringLiteral("???"))
         logFailure_ = appendProgramErrorLog(msg);
-    Label_ErrorMsg->setText(msg + QStringLiteral("Kód riešenia:") + msgCode);
+    // A refusal that no catalogue code names is shown without a code.
+    Label_ErrorMsg->setText(msgCode.isEmpty() ? msg : msg + QStringLiteral("Kód riešenia:") + msgCode);
 }
 
 void TFErrorMsg::Button_OKClick()

@@ -16,7 +16,8 @@ class TFErrorMsg : public QDialog {
 public:
     explicit TFErrorMsg(QWidget* parent = nullptr);
 
-    // Label text is msg + "Kód riešenia:" + msgCode; only "???" is logged.
+    // Label text is msg + "Kód riešenia:" + msgCode, or msg alone for an
+    // empty msgCode; only "???" is logged.
     void setLabelErrorMsg(const QString& msg, const QString& msgCode);
 
     // Why the "???" log line could not be written (empty when it was).

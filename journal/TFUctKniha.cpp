@@ -664,7 +664,7 @@ void TFUctKniha::vymazatJeden()
     if (fromKnihaFaktur && !jeCisloDokladu(cislo(currentValue(QStringLiteral("Cislo"))), cisloFaktura)) {
         ui::formTexts().showErrorBox(
             this, QStringLiteral("Len číslom: ") + cisloFaktura + QStringLiteral(" vieťe vymazať záznam!!"),
-            QStringLiteral("???"));
+            QString());
         return;
     }
     const QString id = currentValue(QStringLiteral("ID")).toString();

@@ -259,7 +259,7 @@ void TFTlacoveZostavy::otvorit(QWidget* owner, const QStringList& args)
 {
     const QString kind = args.value(0);
     if (!jeSmerovany(kind)) {
-        showErrorBox(tlac::nedostupnaText(kind), QStringLiteral("???"), owner);
+        showErrorBox(tlac::nedostupnaText(kind), QString(), owner);
         return;
     }
     TFTlacoveZostavy dialog(owner);

@@ -809,13 +809,13 @@ bool TVykazRiadkyPage::BeforePost()
         return false;
     }
     if (text.trimmed().isEmpty()) {
-        showErrorBox(QStringLiteral("Text: ") + e.getErrorMsg(1) + QStringLiteral("!!"), QStringLiteral("???"), this);
+        showErrorBox(QStringLiteral("Text: ") + e.getErrorMsg(1) + QStringLiteral("!!"), QStringLiteral("001"), this);
         return false;
     }
     if (!allDigits(riadok)) {
         showErrorBox(QStringLiteral("Riadok: ") + e.getErrorMsg(1) + QStringLiteral(" a ") + e.getErrorMsg(8)
                          + QStringLiteral("!!"),
-                     QStringLiteral("???"), this);
+                     QStringLiteral("001"), this);
         return false;
     }
     // Padded before the check, so that "5" and "005" are one number, as the

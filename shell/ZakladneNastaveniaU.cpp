@@ -1168,7 +1168,7 @@ void TFZakladneNastavenia::ulozitUdaje()
                 QStandardItem* check = g.model->item(r, g.boolColumn);
                 if (faz && g.model->item(r, g.znakColumn)->text() == QLatin1String("FaZ")
                     && check->checkState() == Qt::Checked) {
-                    showErrorBox(QStringLiteral("FaZ len bez zaúčtovaním !!"), QStringLiteral("???"), this);
+                    showErrorBox(QStringLiteral("FaZ len bez zaúčtovaním !!"), QString(), this);
                     check->setCheckState(Qt::Unchecked);
                 }
                 QStandardItem* number = g.model->item(r, g.numberColumn);

@@ -41,6 +41,7 @@ TEST_F(ErrorBox, LabelTextAndOnlyUnexpectedFailuresAreLogged)
         {"Chyba", "001", "ChybaKód riešenia:001", ""},
         {"Chyba", "027", "ChybaKód riešenia:027", ""},
         {"Chyba", "??", "ChybaKód riešenia:??", ""},
+        {"Chyba!!", "", "Chyba!!", ""}, // a refusal no catalogue code names
         {"Chyba", "???", "ChybaKód riešenia:???", "05.03.2024 14:07:09 - Chyba\r\n"},
         {"a <b> c", "???", "a <b> cKód riešenia:???", "05.03.2024 14:07:09 - a <b> c\r\n"},
     };

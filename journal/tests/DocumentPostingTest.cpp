@@ -224,9 +224,10 @@ protected:
     }
     QStringList chyby() { return db.takeShown().filter(QStringLiteral("ErrorBox")); }
 
+    // kod "": a refusal shown without a code.
     static QString box(const QString& text, const char* kod)
     {
-        return QStringLiteral("ErrorBox: ") + text + QStringLiteral("Kód riešenia:") + QLatin1String(kod);
+        return QStringLiteral("ErrorBox: ") + text + (*kod ? QStringLiteral("Kód riešenia:") + QLatin1String(kod) : QString());
     }
 
     std::unique_ptr<testsupport::MasterYears> master_;
@@ -479,7 +480,7 @@ TEST_P(DeleteRuleTest, OnlyTheInvoicesNumberIsDeleted)
     } else {
         EXPECT_EQ(shown, QStringList{box(QStringLiteral("Len číslom: ") + faktura.cislo
                                              + QStringLiteral(" vieťe vymazať záznam!!"),
-                                         "???")});
+                                         "")});
         db.messages().service().clearQueues();
     }
 }

@@ -215,8 +215,7 @@ TEST_F(TlacoveZostavyTest, OtvoritRefusesAKeyWithoutItsPrint)
 {
     TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("TlacZoznamUhrad311"), QStringLiteral("Tlač uhrady")});
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral(
-                                  "ErrorBox: Tlačová zostava „TlacZoznamUhrad311“ zatiaľ nie je k dispozícii."
-                                  "Kód riešenia:???")});
+                                  "ErrorBox: Tlačová zostava „TlacZoznamUhrad311“ zatiaľ nie je k dispozícii.")});
 
     QString kind, caption;
     ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {

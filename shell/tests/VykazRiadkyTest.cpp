@@ -244,9 +244,9 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
     };
     const QString e1 = errorText(1);
     const Case cases[] = {
-        {"no caption", "5", "  ", "311", "Text: " + e1 + "!!Kód riešenia:???"},
-        {"no row number", "", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:???"},
-        {"a letter in the row number", "5a", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:???"},
+        {"no caption", "5", "  ", "311", "Text: " + e1 + "!!Kód riešenia:001"},
+        {"no row number", "", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:001"},
+        {"a letter in the row number", "5a", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:001"},
         {"a wrong account list", "5", "Aktíva", "311, 321", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
         {"no account list", "5", "Aktíva", "", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
     };

@@ -557,7 +557,7 @@ TEST_F(ZakladneNastaveniaTest, AdvanceInvoiceBookIsSavedUnposted)
     save(d);
     ASSERT_TRUE(d.isSaved());
     ASSERT_EQ(errorBoxes().size(), 1);
-    EXPECT_EQ(errorBoxes().at(0), QStringLiteral("FaZ len bez zaúčtovaním !!Kód riešenia:???"));
+    EXPECT_EQ(errorBoxes().at(0), QStringLiteral("FaZ len bez zaúčtovaním !!"));
     EXPECT_EQ(yearValue(2024, QStringLiteral("SELECT SoZaUctovanim FROM tbZoznamKnihaFaktur WHERE Znak = 'FaZ'")).toInt(), 0);
     // Rows not touched keep their stored values.
     EXPECT_EQ(yearValue(2024, QStringLiteral("SELECT SoZaUctovanim FROM tbZoznamKnihaFaktur WHERE Znak = 'FaP'")).toInt(), 1);
