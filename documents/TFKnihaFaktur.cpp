@@ -390,7 +390,7 @@ TFKnihaFaktur::TFKnihaFaktur(QWidget* parent)
     addKeyCommand("MenuItem_Duplovat", QStringLiteral("Duplikovať"), QKeySequence(Qt::Key_D),
                   [this] { return BitBtn_Edit->isEnabled(); }, [this] { duplovat(); });
     addKeyCommand("MenuItem_Zauctovat", QStringLiteral("Zaúčtovať"), QKeySequence(Qt::Key_Z),
-                  [this] { return hasRows() && text("DatumZauct").isEmpty(); }, [this] { zauctovat(); });
+                  [this] { return mozeZauctovat(); }, [this] { zauctovat(); });
     addKeyCommand("MenuItem_Upomienka", QStringLiteral("Upomienka"), QKeySequence(Qt::Key_U),
                   [this] { return hasRows() && globalDennikCislo == 51 && formularDostupny(kUpomienky); },
                   [this] { upomienka(); });

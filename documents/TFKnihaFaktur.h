@@ -172,6 +172,7 @@ private:
     void pridatZoznamDennika();
     void duplovat();
     void zauctovat();
+    bool mozeZauctovat() const; // a row shown that is not posted yet
     void vystavitVF();
     void vlastnost();
     void buducorocne();

@@ -308,6 +308,11 @@ void TFKnihaFaktur::vymazat()
 
 // ---- posting -----------------------------------------------------------------------------------------
 
+bool TFKnihaFaktur::mozeZauctovat() const
+{
+    return hasRows() && text("DatumZauct").isEmpty();
+}
+
 void TFKnihaFaktur::zauctovat()
 {
     if (!hasRows() || !text("DatumZauct").isEmpty())
@@ -480,7 +485,7 @@ bool TFKnihaFaktur::formKey(QKeyEvent* event)
             return false;
         return run("FormKeyDown", [this] { duplovat(); });
     case Qt::Key_Z:
-        if (!riadok || !text("DatumZauct").isEmpty())
+        if (!mozeZauctovat())
             return false;
         return run("FormKeyDown", [this] { zauctovat(); });
     case Qt::Key_U:
