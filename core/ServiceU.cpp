@@ -313,6 +313,71 @@ double CService::naCentyDesatinne(double value)
     return double(centy) / 100.0;
 }
 
+std::optional<qint64> CService::desatinnyText(QStringView text, int decimals)
+{
+    if (decimals < 0 || decimals > 6)
+        return std::nullopt;
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    bool zaporne = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+        zaporne = t[i] == u'-';
+        ++i;
+    }
+    qint64 cele = 0;
+    int celeCifry = 0;
+    QString desatinne;
+    bool oddelovac = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u',' || c == u'.') {
+            if (oddelovac)
+                return std::nullopt;
+            oddelovac = true;
+        } else if (c >= u'0' && c <= u'9') {
+            if (oddelovac) {
+                desatinne += c;
+            } else {
+                if (++celeCifry > 15)
+                    return std::nullopt;
+                cele = cele * 10 + (c.unicode() - u'0');
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (celeCifry == 0 && desatinne.isEmpty())
+        return std::nullopt;
+    qint64 jednotka = 1;
+    for (int k = 0; k < decimals; ++k)
+        jednotka *= 10;
+    qint64 hodnota = cele * jednotka;
+    for (int k = 0; k < decimals && k < desatinne.size(); ++k) {
+        qint64 miesto = 1;
+        for (int m = k + 1; m < decimals; ++m)
+            miesto *= 10;
+        hodnota += (desatinne[k].unicode() - u'0') * miesto;
+    }
+    if (desatinne.size() > decimals && desatinne[decimals] >= u'5')
+        ++hodnota;
+    return zaporne ? -hodnota : hodnota;
+}
+
+QString CService::desatinnyTextZaokruhleny(QStringView text, int decimals)
+{
+    const std::optional<qint64> v = desatinnyText(text, decimals);
+    if (!v)
+        return QString();
+    qint64 jednotka = 1;
+    for (int k = 0; k < decimals; ++k)
+        jednotka *= 10;
+    const qint64 a = *v < 0 ? -*v : *v;
+    QString out = QString::number(a / jednotka);
+    if (decimals > 0)
+        out += QLatin1Char('.') + QString::number(a % jednotka).rightJustified(decimals, QLatin1Char('0'));
+    return *v < 0 ? QLatin1Char('-') + out : out;
+}
+
 long double CService::RoundD(long double x, int d)
 {
     long double p = 1.0L;

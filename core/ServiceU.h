@@ -1,4 +1,6 @@
 #pragma once
+
+#include <optional>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -71,6 +73,15 @@ public:
     // The same amount in whole cents.
     static qint64 centyDesatinne(double value);
     static double Rounder(double Value, int Decimals);
+    // A typed amount ("1,005", "-3.5", "12") read as a decimal, never through
+    // a binary double, rounded half away from zero to `decimals` places and
+    // given in those units (1.005 at 2 places is 101). Blanks around it are
+    // allowed, "," or "." as the one separator; empty text, letters, a
+    // second separator or more than 15 integer digits give no value.
+    static std::optional<qint64> desatinnyText(QStringView text, int decimals);
+    // The same value as text with exactly `decimals` places and "." ("1.01",
+    // "10.5000"), never "-0.00"; an empty QString where desatinnyText gives none.
+    static QString desatinnyTextZaokruhleny(QStringView text, int decimals);
     static QString fEurSlovom(double r);
     static int getErrorCodeFromErrormessage(const QString& msg);
     static QString trimLefSelf(const QString& str);

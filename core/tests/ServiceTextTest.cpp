@@ -91,6 +91,46 @@ TEST(ServiceCents, StatutoryAmountsRoundTheDecimalValueHalfAwayFromZero)
     EXPECT_EQ(CService::sumaText(-HUGE_VAL), "0.00");
 }
 
+TEST(ServiceDecimalText, ReadsTypedAmountsAsDecimalsAndRoundsHalfAwayFromZero)
+{
+    const struct {
+        const char* text;
+        int decimals;
+        const char* rounded; // "" where the text is refused
+    } cases[] = {
+        {"1,005", 2, "1.01"},
+        {"1.005", 2, "1.01"},
+        {"-1,005", 2, "-1.01"},
+        {"-0,004", 2, "0.00"},
+        {"0.6250", 2, "0.63"},
+        {"10,5", 4, "10.5000"},
+        {"3,33333", 4, "3.3333"},
+        {" 12 ", 2, "12.00"},
+        {",5", 2, "0.50"},
+        {"5,", 2, "5.00"},
+        {"+7", 0, "7"},
+        {"2.49999", 0, "2"},
+        {"999999999999999.995", 2, "1000000000000000.00"},
+        {"", 2, ""},
+        {"-", 2, ""},
+        {",", 2, ""},
+        {"1,2,3", 2, ""},
+        {"1.2,3", 2, ""},
+        {"12a", 2, ""},
+        {"1 000", 2, ""},
+        {"1e3", 2, ""},
+        {"1234567890123456", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CService::desatinnyTextZaokruhleny(QString::fromUtf8(c.text), c.decimals),
+                  QString::fromLatin1(c.rounded));
+        EXPECT_EQ(CService::desatinnyText(QString::fromUtf8(c.text), c.decimals).has_value(), *c.rounded != 0);
+    }
+    EXPECT_EQ(CService::desatinnyText(u"1,005", 2), 101);
+    EXPECT_EQ(CService::desatinnyText(u"-2,675", 2), -268);
+}
+
 TEST(ServiceRounder, RoundsHalfUpAndNegativeValuesSymmetrically)
 {
     const struct {
