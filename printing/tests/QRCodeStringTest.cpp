@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST_F(QRCodeStringTest, StringsDecodeStrictlyToTheirRecord)
 
 TEST_F(QRCodeStringTest, StringsAreBuiltOnSeveralThreadsAtOnce)
 {
-    QStringList results(4);
+    std::vector<QString> results(4); // one slot per thread
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&results, t] {
