@@ -111,6 +111,12 @@ QList<WorkColumn> WorkTablesInvoices::zoznamRozpisDPHColumns()
             wcBoolean(s("PrenesDanPov")), wcBoolean(s("OdpDan"))};
 }
 
+QList<WorkColumn> WorkTablesInvoices::qrCodColumns()
+{
+    return {wcString(s("DenCisId"), 15), wcString(s("QrCod"), 600), wcString(s("Name1"), 50),
+            wcString(s("Name2"), 50)};
+}
+
 // ---- Invoice book ---------------------------------------------------------------------
 
 // Columns 2 to 60 of the invoice book, as the filler and the updater assign them.
@@ -343,4 +349,12 @@ void WorkTablesInvoices::setAdsTableZoznamRozpisDPHEmthyRow(const QString& ID, c
                                t << qMakePair(s(c), QString());
                            tb1->appendRow(t);
                        });
+}
+
+// ---- Payment QR codes ------------------------------------------------------------------
+
+WorkTable* WorkTablesInvoices::CreAdsTabQrCod(db::Connection& ConnectionToAds, QObject* com, const QString& tbName)
+{
+    return worktable::createGuarded(ConnectionToAds, com, tbName, qrCodColumns(),
+                                    QStringLiteral("CControlTempTable.CreAdsTabQrCod>> "));
 }

@@ -68,10 +68,18 @@ public:
     void setAdsTableZoznamRozpisDPHEmthyRow(const QString& ID, const QString& parTableID,
                                             const QString& parTableInID, WorkTable* tb1);
 
+    // ---- payment QR codes of printed invoices ------------------------------------
+    // DenCisId (book number followed by the invoice ID), QrCod (the payment
+    // string), Name1 and Name2 (the texts for the customer's country). com may
+    // be null: the caller then frees the table. Callers name it
+    // worktable::stampedName("#TemQrCodAdoTabNam") and index DenCisId.
+    WorkTable* CreAdsTabQrCod(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
+
     static QList<WorkColumn> knihaFakturColumns();
     // Columns 2 to 60 of the invoice book as setAdsTableKnihaFaktur and
     // updateAdsTableKnihaFaktur assign them; a list merges its refreshed rows by them.
     static QList<FillRule> knihaFakturRules();
     static QList<WorkColumn> jednotkyPreRozpisColumns(bool CanAddDatas);
     static QList<WorkColumn> zoznamRozpisDPHColumns();
+    static QList<WorkColumn> qrCodColumns();
 };

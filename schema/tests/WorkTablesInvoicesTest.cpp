@@ -11,9 +11,11 @@
 #include "YearSchemaU.h"
 
 #include <QObject>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -181,6 +183,9 @@ TEST_F(InvoiceWorkTables, ColumnListsOfEachTable)
              return ctt().CreateAdsZoznamRozpisDPH(c, o, "#TempZoznamRozpisDPHPovodAdsTableName");
          },
          kRozpisDph},
+        {"#TemQrCodAdoTabNam",
+         [](db::Connection& c, QObject* o) { return ctt().CreAdsTabQrCod(c, o, "#TemQrCodAdoTabNam"); },
+         "DenCisId:S15 QrCod:S600 Name1:S50 Name2:S50"},
     };
     for (const ColumnCase& k : cases) {
         SCOPED_TRACE(k.table);
@@ -686,6 +691,46 @@ TEST_F(InvoiceWorkTables, EachMethodReportsItsWay)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].text.startsWith("CControlTempTable.updateAdsTableZoznamRozpisDPH>> EDatabaseError - "));
     EXPECT_TRUE(shown[1].text.startsWith("CControlTempTable.updateAdsTableKnihaFaktur>> EDatabaseError - "));
+}
+
+// The payment-code table of a print: made without an owner by the batch
+// print, stamped with the time, indexed on DenCisId, and reported in the
+// error box when its name is taken.
+TEST_F(InvoiceWorkTables, PaymentCodeTableWithoutOwner)
+{
+    ui::ScriptedMessages scripted;
+    const QString name = worktable::stampedName(QStringLiteral("#TemQrCodAdoTabNam"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^#TemQrCodAdoTabNam\\d{14}(_\\d+)?$")).match(name).hasMatch())
+        << name.toStdString();
+    std::unique_ptr<WorkTable> t(ctt().CreAdsTabQrCod(conn(), nullptr, name));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->parent(), nullptr);
+    ASSERT_TRUE(t->exists());
+
+    // Book 51, invoice 7: the two numbers one after the other.
+    const QString qr = QStringLiteral("0").repeated(20) + QStringLiteral("V").repeated(580);
+    t->appendRow({{"DenCisId", QString::number(51) + QString::number(7)}, {"QrCod", qr}, {"Name1", "DIČ DPH"},
+                  {"Name2", ""}});
+    t->appendRow({{"DenCisId", "5117"}, {"QrCod", ""}, {"Name1", "VAT"}, {"Name2", "Steuer"}});
+    t->addIndex(QStringLiteral("qrcod.adi"), QStringLiteral("DenCisId"), {QStringLiteral("DenCisId")});
+    EXPECT_EQ(t->indexTags(QStringLiteral("qrcod.adi")), QStringList{"DenCisId"});
+    const QList<QVariantMap> r = rows(t.get(), QStringLiteral("DenCisId"));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0]["DenCisId"], QVariant(QStringLiteral("5117")));
+    EXPECT_EQ(r[1]["DenCisId"], QVariant(QStringLiteral("517")));
+    EXPECT_EQ(r[1]["QrCod"].toString(), qr);
+    EXPECT_TRUE(scripted.shown().isEmpty());
+
+    std::unique_ptr<WorkTable> again(ctt().CreAdsTabQrCod(conn(), nullptr, name));
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(scripted.shown().size(), 1);
+    EXPECT_EQ(scripted.shown()[0].kind, "ErrorBox");
+    EXPECT_TRUE(scripted.shown()[0].text.startsWith("CControlTempTable.CreAdsTabQrCod>> EDatabaseError - "))
+        << scripted.shown()[0].text.toStdString();
+    again.reset();
+    EXPECT_TRUE(t->exists()); // the failed object leaves the table it did not make
+    t.reset();
+    EXPECT_FALSE(conn().tables(QStringLiteral("temp")).contains(name, Qt::CaseInsensitive));
 }
 
 // The closing form's grid and the invoice book's grid are both open at times:
