@@ -182,6 +182,8 @@ TFFAddEditRozpisDodacieList::TFFAddEditRozpisDodacieList(QWidget* parent)
     });
     connect(this, &QDialog::finished, this, [this] { ulozitSirky(); });
     Edit_Ico->installEventFilter(this);
+    for (QPushButton* b : {BitBtn_PridatPoh, BitBtn_EditPoh, BitBtn_VymazatPoh})
+        b->installEventFilter(this);
     resize(760, 720);
 }
 
@@ -741,6 +743,20 @@ bool TFFAddEditRozpisDodacieList::ulozitUdaje()
 
 bool TFFAddEditRozpisDodacieList::eventFilter(QObject* watched, QEvent* event)
 {
+    // In the goods group P, E and V work its buttons.
+    if (event->type() == QEvent::KeyPress
+        && (watched == BitBtn_PridatPoh || watched == BitBtn_EditPoh || watched == BitBtn_VymazatPoh)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QPushButton* button = key->key() == Qt::Key_P   ? BitBtn_PridatPoh
+                              : key->key() == Qt::Key_E ? BitBtn_EditPoh
+                              : key->key() == Qt::Key_V ? BitBtn_VymazatPoh
+                                                        : nullptr;
+        if (button && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
     if (watched == Edit_Ico && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -324,6 +324,28 @@ TEST_F(AddEditRozpisDodacieListTest, AChangeOfAnyLineCountsNotOnlyTheCurrentOne)
     EXPECT_FALSE(d->BitBtn_Ulozit->isEnabled());
 }
 
+// In the goods group P adds a line, E edits the current one and V removes it.
+TEST_F(AddEditRozpisDodacieListTest, PEAndVWorkTheGoodsButtons)
+{
+    dodaciList(1, "DL-1", 1, "01.03.2024");
+    riadok(1, 1, "A", "Prvý");
+    auto d = existujuca(1);
+    nasledujuciRiadok({"B", "Druhý", "1"});
+    testsupport::pressKey(d->BitBtn_PridatPoh, Qt::Key_P);
+    EXPECT_EQ(grid(*d, "Nazov"), (QStringList{"Prvý", "Druhý"}));
+    vybrat(*d, "Prvý");
+    testsupport::answerDialog([](QDialog& dlg) {
+        auto* e = qobject_cast<TFAddEditRozpisTovarDodaciList*>(&dlg);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Edit_Nazov->text(), QStringLiteral("Prvý"));
+        e->requestClose(false);
+    });
+    testsupport::pressKey(d->BitBtn_EditPoh, Qt::Key_E);
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    testsupport::pressKey(d->BitBtn_EditPoh, Qt::Key_V);
+    EXPECT_EQ(grid(*d, "Nazov"), QStringList{"Druhý"});
+}
+
 // An existing note keeps its ID; its changed lines are rewritten.
 TEST_F(AddEditRozpisDodacieListTest, AnEditedNoteKeepsItsId)
 {
