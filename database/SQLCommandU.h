@@ -1,5 +1,6 @@
 #pragma once
 #include "SQLCommandCodeLists.h"
+#include "SQLCommandDeliveryOffsets.h"
 #include "SQLCommandInvoices.h"
 #include "SQLCommandJournal.h"
 #include "SQLCommandKontrolnyVykaz.h"
@@ -21,6 +22,7 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLVykazCommands,
                     public SQLVatReturnCommands,
                     public SQLReceivablesCommands,
+                    public SQLDeliveryOffsetsCommands,
                     public SQLKontrolnyVykazCommands,
                     public SQLVykazHodnotyCommands,
                     public SQLUzavierkaCommands {

@@ -2,6 +2,7 @@
 #include "WorkTablesBookLists.h"
 #include "WorkTablesCash.h"
 #include "WorkTablesCodeLists.h"
+#include "WorkTablesDeliveryNotes.h"
 #include "WorkTablesInvoices.h"
 #include "WorkTablesJournal.h"
 #include "WorkTablesKontrolnyVykaz.h"
@@ -23,6 +24,7 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesStatus,
                           public WorkTablesVatReturn,
                           public WorkTablesPrevodnyPrikaz,
+                          public WorkTablesDeliveryNotes,
                           public WorkTablesKontrolnyVykaz,
                           public WorkTablesVykazy,
                           public WorkTablesUzavierka {

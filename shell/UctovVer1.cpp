@@ -27,6 +27,7 @@
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
 #include "TFKnihaFaktur.h"
+#include "DodacieList.h"
 #include "NeuhradPrijateFakt.h"
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
@@ -334,6 +335,12 @@ void TForm1::registrovatFormulare()
     // The unpaid received invoices, from the received invoices' book.
     setFormOpener(QStringLiteral("TFNeuhradPrijateFakt"), [](QWidget* owner, const QStringList&) {
         TFNeuhradPrijateFakt form(owner);
+        form.execModal(owner);
+    });
+    // The delivery notes; "Tlač" once the print of a note is built.
+    setFormOpener(QStringLiteral("TFDodacieList"), [tlac](QWidget* owner, const QStringList&) {
+        TFDodacieList form(owner);
+        form.setTlacDodacieho(tlac(QStringLiteral("DodaciList")));
         form.execModal(owner);
     });
     // An invoice book, opened from the list of books: {book, "True" for the advance invoices}.

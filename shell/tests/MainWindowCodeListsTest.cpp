@@ -3,6 +3,7 @@
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
+#include "DodacieList.h"
 #include "TFCiselnikDruh.h"
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFKnihaFaktur.h"
@@ -10,6 +11,7 @@
 #include "FormOpeners.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 
@@ -90,6 +92,34 @@ TEST_F(MainWindowCodeListsTest, TheKindItemShowsTheKindListModally)
     EXPECT_EQ(shown, QStringLiteral("Kvet"));
     EXPECT_EQ(ui::MessageService::instance().pendingDialogResults(), 0);
     EXPECT_TRUE(TFCiselnikDruh::getSelectedDruh().isEmpty());
+}
+
+// "Dodacie listy" opens the delivery notes modally; "Tlač" follows the
+// print of a note.
+TEST_F(MainWindowCodeListsTest, TheDeliveryNotesItemShowsTheListModally)
+{
+    db.exec(QStringLiteral("INSERT INTO tbDodacList (ID, Cislo, ObchPartn_FK, Datum, DatStr, ZakazCislo)"
+                           " VALUES (1, 'DL-1', 2, '2024-01-05', '05.01.2024', '0001')"));
+    form.DodacieListy1->setVisible(true);
+    ASSERT_TRUE(form.DodacieListy1->isEnabled());
+    QStringList shown;
+    bool tlac = false;
+    ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+        auto* list = dialog.findChild<TFDodacieList*>();
+        EXPECT_TRUE(list);
+        if (list) {
+            shown << list->currentValue(QStringLiteral("Cislo")).toString()
+                  << list->currentValue(QStringLiteral("Nazov")).toString();
+            tlac = list->SpeedButton_Tlac->isEnabled();
+        }
+        return int(QDialog::Rejected);
+    });
+
+    form.DodacieListy1->trigger();
+
+    EXPECT_EQ(shown, (QStringList{"DL-1", "Agro a.s."}));
+    EXPECT_EQ(tlac, ui::printAvailable(QStringLiteral("DodaciList")));
+    EXPECT_EQ(ui::MessageService::instance().pendingDialogResults(), 0);
 }
 
 // The list of books opens an invoice book by name with the book and the
