@@ -143,23 +143,24 @@ db::Statement SQLCommandReports::getTlacZauctovanie321By(const QString& dtFrom, 
 
 db::Statement SQLCommandReports::getBuducorocneFaktury() const
 {
-    // U once per invoice (a materialised step, so that the open rule and
-    // the column do not each compute it); the payment test runs only for
-    // an invoice whose U is 0, to tell "never paid" (no Ciastka) from it.
+    // U once per invoice, in a materialised step of IDs and amounts only, so
+    // that the open rule and the column do not each compute it; the payment
+    // test runs only for an open invoice whose U is 0, to tell "never paid"
+    // (no Ciastka) from it.
     const QString sql = QStringLiteral(
-        "WITH d AS MATERIALIZED (SELECT fakt.*, %1 AS U FROM tbKnihFaktur fakt"
+        "WITH p AS MATERIALIZED (SELECT fakt.ID, fakt.SumSDph, %1 AS U FROM tbKnihFaktur fakt"
         " WHERE coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0)"
         " SELECT d.DennikCislo, d.Cislo, GetDateInCHAR(d.DatumVystav) AS DatumVystav,"
         " GetDateInCHAR(d.DatumSplat) AS DatumSplat, GetDateInCHAR(d.DatumZauct) AS DatumZauct,"
         " FloatToChar(d.SumBezDph, 8, 2) AS SumBezDph, FloatToChar(d.SumaDph, 8, 2) AS SumaDph,"
         " FloatToChar(d.SumSDph, 8, 2) AS SumSDph,"
-        " CASE WHEN d.U <> 0 OR %2 THEN FloatToChar(d.U, 8, 2) END AS Ciastka,"
+        " CASE WHEN p.U <> 0 OR %2 THEN FloatToChar(p.U, 8, 2) END AS Ciastka,"
         " d.VarSymb, d.SpecSymb, d.CisloDokladu, d.KonsSymb, d.CisloObjednavky, d.Popis, d.HoreText, d.DoleText,"
         " d.VystavilPriezviskoMeno, d.VystavilTelefon, d.FormaUhrady, d.DodaciListCislo"
-        " FROM d WHERE %3 ORDER BY d.DennikCislo, d.Cislo, d.ID");
+        " FROM p JOIN tbKnihFaktur d ON d.ID = p.ID WHERE %3 ORDER BY d.DennikCislo, d.Cislo, d.ID");
     return {sql.arg(SQLUzavierkaCommands::zaplateneNaFakture(QStringLiteral("fakt")),
                     SQLUzavierkaCommands::maUhraduFaktura(QStringLiteral("d")),
-                    SQLUzavierkaCommands::otvorenaPodmienka(QStringLiteral("d.SumSDph"), QStringLiteral("d.U"))),
+                    SQLUzavierkaCommands::otvorenaPodmienka(QStringLiteral("p.SumSDph"), QStringLiteral("p.U"))),
             {},
             {}};
 }
