@@ -270,6 +270,8 @@ TFVybratZKnihaFaktur::TFVybratZKnihaFaktur(QWidget* parent)
     connect(ComboBox_FilterBy, &QComboBox::currentIndexChanged, this,
             [this](int index) { guarded([&] { ComboBox_FilterByChange(index); }, location("ComboBox_FilterByChange")); });
 
+    // A title's order keeps the filter's own label: the filter goes by the choice.
+    connect(grid(), &ui::ListGrid::titleClicked, this, [this] { Label_Filter->setText(QStringLiteral("Filter podľa:")); });
     grid()->setItemDelegate(new FarbaDelegate(this, grid()->itemDelegate(), grid()));
     setWindowState(windowState() | Qt::WindowMaximized);
 }

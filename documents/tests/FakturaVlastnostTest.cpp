@@ -3,8 +3,11 @@
 // columns by the setting.
 #include "KnihaFakturTestSupport.h"
 
+#include "FormOpeners.h"
 #include "ListForm.h"
+#include "QueryModel.h"
 #include "SettingsU.h"
+#include "TFBuducorocneFaktury.h"
 #include "TFFakturaVlastnost.h"
 #include "WorkTableModel.h"
 
@@ -164,6 +167,47 @@ TEST_F(FakturaVlastnostTest, EscapeClosesAndTheTablesGo)
     EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name LIKE '#TempFaktVlastnost%'"))
                   .toInt(),
               0);
+}
+
+} // namespace
+
+namespace {
+
+// The invoice book opens the properties (V) and the next-year list (B) by
+// name once both are registered.
+TEST_F(FakturaVlastnostTest, TheInvoiceBookOpensThePropertiesAndTheNextYearList)
+{
+    faktura(db, {7, 51, "0000000007", "2024-01-04", "2024-01-04", "2024-01-18", 100.0});
+    faktura(db, {8, 51, "0000000008", "2024-01-05", "2024-01-05", "2024-01-19", 50.0});
+    const int posting = entry(51, 51, 7, 0, 0);
+    auto& openers = ui::FormOpeners::instance();
+    openers.set(TFKnihaFaktur::kFakturaVlastnost, &TFFakturaVlastnost::otvorit);
+    openers.set(TFKnihaFaktur::kBuducorocneFaktury, &TFBuducorocneFaktury::otvorit);
+    auto kniha = knihafakturtest::otvorit(51);
+    ASSERT_TRUE(kniha->locate(QStringLiteral("ID"), 7));
+    QStringList cisla;
+    QList<int> zauct;
+    testsupport::answerDialog([&](QDialog& d) {
+        auto* f = qobject_cast<TFFakturaVlastnost*>(&d);
+        ASSERT_NE(f, nullptr);
+        cisla = testsupport::columnTexts(f->DBGrid_Faktura, QStringLiteral("Cislo"));
+        zauct = ids(f->DBGrid_Zauctovanie);
+    });
+    ASSERT_TRUE(kniha->MenuItem_Vlastnost->isEnabled());
+    kniha->MenuItem_Vlastnost->trigger();
+    EXPECT_EQ(cisla, QStringList{"0000000007"});
+    EXPECT_EQ(zauct, QList<int>{posting});
+
+    int otvorene = -1;
+    testsupport::answerDialog([&](QDialog& d) {
+        auto* f = qobject_cast<TFBuducorocneFaktury*>(&d);
+        ASSERT_NE(f, nullptr);
+        otvorene = f->adsq->rowCount();
+    });
+    testsupport::pressKey(kniha->grid(), Qt::Key_B);
+    EXPECT_EQ(otvorene, 2);
+    openers.remove(TFKnihaFaktur::kFakturaVlastnost);
+    openers.remove(TFKnihaFaktur::kBuducorocneFaktury);
 }
 
 } // namespace

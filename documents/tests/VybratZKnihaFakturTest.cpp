@@ -5,12 +5,14 @@
 
 #include "FormOpeners.h"
 #include "SettingsU.h"
+#include "TFAddEditUctKniha.h"
 #include "TFVybratZKnihaFaktur.h"
 #include "VyberFaktury.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -220,6 +222,7 @@ TEST_F(VybratZKnihaFakturTest, CelkomOrdersByValueAndDatesByDay)
     EXPECT_TRUE(form->Edit_Filter->text().isEmpty());
     testsupport::pressTitle(form->grid(), form->model()->fieldIndex(QStringLiteral("DatumVystav")));
     EXPECT_EQ(ids(*form), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa:"));
 }
 
 TEST_F(VybratZKnihaFakturTest, FiltersByTheChosenColumn)
@@ -287,6 +290,50 @@ TEST_F(VybratZKnihaFakturTest, TheOldInvoicesBoxReloadsAndIsWrittenAtClosing)
     // The invoice book then opens without the old year.
     auto kniha = knihafakturtest::otvorit(51);
     EXPECT_FALSE(kniha->CheckBox_StareFaktury->isChecked());
+}
+
+// The journal entry editor opens the picker by name and links the invoice
+// picked in it.
+class VybratZKnihaFakturZoZapisuTest : public VybratZKnihaFakturTest {
+protected:
+    void SetUp() override
+    {
+        VybratZKnihaFakturTest::SetUp();
+        master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2023, 2024);
+        for (const auto& [id, su] : {std::pair{1, "311"}, std::pair{2, "602"}}) {
+            db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                    {id, QString::fromLatin1(su)});
+            db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, ?, 'A')"),
+                    {id, id, QStringLiteral("Účet ") + QString::fromLatin1(su)});
+        }
+        ui::FormOpeners::instance().set(TFVybratZKnihaFaktur::kFormular, &TFVybratZKnihaFaktur::otvorit);
+        db.takeShown();
+    }
+    void TearDown() override
+    {
+        ui::FormOpeners::instance().remove(TFVybratZKnihaFaktur::kFormular);
+        master_.reset();
+    }
+    std::unique_ptr<testsupport::MasterYears> master_;
+};
+
+TEST_F(VybratZKnihaFakturZoZapisuTest, TheDocumentButtonLinksThePick)
+{
+    doklady();
+    TFAddEditUctKniha d(nullptr);
+    d.setID(-1, 21, QStringLiteral("TFUctKniha"), QStringLiteral("1"), QStringLiteral("15.01.2024"));
+    testsupport::showActive(&d);
+    d.Edit_SU->setText(QStringLiteral("311"));
+    d.Edit_AU->setText(QStringLiteral("000"));
+    d.Edit_FaktKniha->setText(QStringLiteral("FaV"));
+    QStringList log;
+    testsupport::answerListPicker(QStringLiteral("ID"), 2, &log);
+    d.BitBtn_VarSymbUct->click();
+    EXPECT_EQ(log, QStringList{QStringLiteral("FVybratZKnihaFaktur")});
+    EXPECT_EQ(d.Edit_VarSymb->text(), QStringLiteral("0000000002"));
+    EXPECT_EQ(d.getFaktKnih_FKForm(), 2);
+    // A receivable's debit side takes the amount without VAT (20.00 / 1.2).
+    EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("16.67"));
 }
 
 } // namespace
