@@ -192,6 +192,33 @@ public:
     db::Statement getTlacZozPredKont(int parOrdBy) const;
     db::Statement getTlacZozObchPart(int parOrdBy) const;
 
+    // --- invoice payments, payment lists, open invoices (SQLCommandReportsUhrady.cpp)
+
+    // What is paid on the invoices of book DennikCislo (311: 51 or 53; 321:
+    // 50 or 52; another book: empty statement), booked from dtFrom on (empty:
+    // all), by the rule that keeps tbKnihFaktur.Uhrada, so that it equals
+    // the sum of their Uhrada: one row Pr_FaktKnih (311) / FaktKnih (321)
+    // and Ciastka (a number), none when nothing is paid.
+    db::Statement getUhradaPreKnihFaktur311By(const QString& dtFrom, const QString& DennikCislo) const;
+    db::Statement getUhradaPreKnihFaktur321By(const QString& dtFrom, const QString& DennikCislo) const;
+    // The entries of [dtFrom, dtTo) that pay issued (311) or received (321)
+    // documents, by the rule of Uhrada: every column and ff ("311"/"321"),
+    // by Datum. Postings through their own journal and the offsets between
+    // two documents of the pair, the same with zauctUhr "za"/"uh".
+    db::Statement getTlacUhrada311By(const QString& dtFrom, const QString& dtTo) const;
+    db::Statement getTlacZauctovanie311By(const QString& dtFrom, const QString& dtTo) const;
+    db::Statement getTlacUhrada321By(const QString& dtFrom, const QString& dtTo) const;
+    db::Statement getTlacZauctovanie321By(const QString& dtFrom, const QString& dtTo) const;
+    // The invoices open into the next year, one row each: neither advance
+    // nor cancelled, open by SQLUzavierkaCommands::otvorenaFakturaPodmienka
+    // (the carry-over's rule). DennikCislo, Cislo, DatumVystav, DatumSplat,
+    // DatumZauct, SumBezDph, SumaDph, SumSDph, Ciastka (what is paid, all
+    // kinds together; null when nothing is), VarSymb, SpecSymb,
+    // CisloDokladu, KonsSymb, CisloObjednavky, Popis, HoreText, DoleText,
+    // VystavilPriezviskoMeno, VystavilTelefon, FormaUhrady, DodaciListCislo;
+    // by DennikCislo, Cislo.
+    db::Statement getBuducorocneFaktury() const;
+
     // --- VAT overviews and the VAT protocol (SQLCommandReportsVat.cpp)
 
     // Documents posted (output: booked / issued) from obFrom (inclusive) to

@@ -456,7 +456,7 @@ db::Statement SQLUzavierkaCommands::getZleUhradeneUdajeFaPFaVDoPDoV() const
                          QStringLiteral("Cislo, CUD, ID")));
 }
 
-QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString& alias, const QString& schema)
+QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)
 {
     const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
     QString paid = QStringLiteral("(CASE WHEN %1.DennikCislo IN (50, 52) THEN %2 "
@@ -464,7 +464,26 @@ QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString& alias, con
                        .arg(a, paidOn(a, false), paidOn(a, true));
     if (!schema.isEmpty())
         paid.replace(QStringLiteral("FROM tbUctovDennik uzd"), QStringLiteral("FROM %1.tbUctovDennik uzd").arg(schema));
-    return openCondition(a + QStringLiteral(".SumSDph"), paid);
+    return paid;
+}
+
+QString SQLUzavierkaCommands::maUhraduFaktura(const QString& alias)
+{
+    const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
+    return QStringLiteral("(CASE WHEN %1.DennikCislo IN (50, 52) THEN %2 "
+                          "WHEN %1.DennikCislo IN (51, 53) THEN %3 ELSE 0 END)")
+        .arg(a, anyPayment(a, false), anyPayment(a, true));
+}
+
+QString SQLUzavierkaCommands::otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene)
+{
+    return openCondition(sumSDph, zaplatene);
+}
+
+QString SQLUzavierkaCommands::otvorenaFakturaPodmienka(const QString& alias, const QString& schema)
+{
+    const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
+    return openCondition(a + QStringLiteral(".SumSDph"), zaplateneNaFakture(a, schema));
 }
 
 // --- year-end columns of the chart of accounts --------------------------------------------

@@ -88,6 +88,14 @@ public:
     // leaves to them. With a schema ("stary"), the entries are read from
     // that attached database's tbUctovDennik.
     static QString otvorenaFakturaPodmienka(const QString& alias, const QString& schema = QString());
+    // Its two parts, for a query that also shows what is paid: U of the
+    // invoice under the alias (same schema rule), and the rule over a total
+    // and such a U computed once (a column of an inner select).
+    static QString zaplateneNaFakture(const QString& alias, const QString& schema = QString());
+    static QString otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene);
+    // Whether any entry counts in U (1/0), so that an invoice never paid can
+    // be told from one paid to 0.
+    static QString maUhraduFaktura(const QString& alias);
 
     // --- year-end columns of the chart of accounts ------------------------------
     // MaDat12/Dal12 := the year-end balance Zost (opening balance plus the

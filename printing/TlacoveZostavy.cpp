@@ -247,7 +247,12 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("SaldoKontoDodavatelia"),
             QStringLiteral("SaldoKontoOdberatelia"),
             QStringLiteral("PrehladSucetBankaMaDatDalPodlaCisla"),
-            QStringLiteral("PrehladSucetPokladnaMaDatDalPodlaCisla")};
+            QStringLiteral("PrehladSucetPokladnaMaDatDalPodlaCisla"),
+            QStringLiteral("TlacZoznamUhrad311"),
+            QStringLiteral("TlacZoznamZauct311"),
+            QStringLiteral("TlacZoznamUhrad321"),
+            QStringLiteral("TlacZoznamZauct321"),
+            QStringLiteral("BuducorocneFaktury")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -337,7 +342,7 @@ void TFTlacoveZostavy::route(int mode)
     else if (jeJeden(k, {"SaldoKontoDodavatelia", "SaldoKontoOdberatelia"}))
         tlacSaldoKontoFastRep(mode);
     else if (jeJeden(k, {"TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321", "TlacZoznamZauct321"}))
-        tlac::nedostupna(k);
+        tlacZoznamUhradZauctFastRep(mode);
     else if (k.contains(QLatin1String("ObratovaPredvaha")))
         tlacObratovaPredvahaFastRep(mode);
     else if (jeJeden(k, {"PrehladDPHDPHnaVstupe", "PrehladDPHDPHnaVystupe", "PrehladDPHDPHnaVstupeVystupe"})) {

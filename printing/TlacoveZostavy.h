@@ -96,6 +96,9 @@ public:
     // The saldo accounts of suppliers and customers: the page's overdue days
     // and IČO are checked again first (error box, no print).
     void tlacSaldoKontoFastRep(int mode);
+    // The payment and posting lists of 311 and 321 for the page's months,
+    // with "obdobie" (from - to).
+    void tlacZoznamUhradZauctFastRep(int mode);
     // The debit and credit sums of the bank or cash journals, with the
     // balance of the synthetic account as "frxDBDataset2".
     void tlacPrehladSucetFastRep(int mode);
@@ -227,6 +230,8 @@ private:
     tlac::Udaje udajeKluca(const QString& key) const;
     tlac::Udaje udajeDph(const QString& key) const;
     tlac::Udaje udajeSaldokonta(const QString& key) const;
+    // The first day of the page's from month and of the month after its to month.
+    tlac::Udaje udajeUhradZauct(const QString& key) const;
 
     // The print by the route of the key; mode 1 preview, 2 design.
     void route(int mode);

@@ -269,8 +269,13 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
             return {sql.getTlacSucetMadatDalBankaPokladnaPodlaCislo(
                         p(0), QString::number(CGlobalVar::instance().getUctovanyMesiacID())),
                     {}};
-        // Waiting for their queries: pocStavy, Upomienka, BuducorocneFaktury.
-        if (tlac::jeJeden(key, {"pocStavy", "Upomienka", "BuducorocneFaktury"}))
+        if (tlac::jeJeden(key, {"TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
+                                "TlacZoznamZauct321"}))
+            return udajeUhradZauct(key);
+        if (key == QLatin1String("BuducorocneFaktury"))
+            return {sql.getBuducorocneFaktury(), {}};
+        // Waiting for their queries: pocStavy, Upomienka.
+        if (tlac::jeJeden(key, {"pocStavy", "Upomienka"}))
             return {};
         // The two sorted lists go by the dialog's key as well: their order
         // is the position on the dialog's page (-1 when none is chosen).
@@ -349,6 +354,25 @@ tlac::Udaje TFTlacoveZostavy::udajeSaldokonta(const QString& key) const
              {QStringLiteral("PosplatnostiOd"), dniOd},
              {QStringLiteral("PosplatnostiDo"), dniDo},
              {QStringLiteral("ICO"), ico}}};
+}
+
+tlac::Udaje TFTlacoveZostavy::udajeUhradZauct(const QString& key) const
+{
+    const QString od = mesiacRok(DTP_DtUhrOd->date());
+    const QString po = mesiacRok(DTP_DtUhrDo->date());
+    const QString from = QStringLiteral("01.") + od;
+    const QString to = datum(CService::getNextMounthWithFirstDay(po));
+    const CSQLCommand& sql = CSQLCommand::instance();
+    db::Statement st;
+    if (key == QLatin1String("TlacZoznamUhrad311"))
+        st = sql.getTlacUhrada311By(from, to);
+    else if (key == QLatin1String("TlacZoznamZauct311"))
+        st = sql.getTlacZauctovanie311By(from, to);
+    else if (key == QLatin1String("TlacZoznamUhrad321"))
+        st = sql.getTlacUhrada321By(from, to);
+    else
+        st = sql.getTlacZauctovanie321By(from, to);
+    return {st, {{QStringLiteral("od"), od}, {QStringLiteral("do"), po}}};
 }
 
 db::Statement TFTlacoveZostavy::getSqlCommandByinitIndicataor(const QString& key)
@@ -624,6 +648,22 @@ void TFTlacoveZostavy::tlacSaldoKontoFastRep(int mode)
         if (!jeChybaTlace(e))
             throw;
         rethrowWrapped(e, tlac::location("tlacSaldoKontoFastRep"));
+    }
+}
+
+void TFTlacoveZostavy::tlacZoznamUhradZauctFastRep(int mode)
+{
+    try {
+        tlacSablonu(mode, iniFileIndicator, {}, [this](report::Report& rep) {
+            setFastRepVariables(rep);
+            const QString from = QStringLiteral("01.") + mesiacRok(DTP_DtUhrOd->date());
+            const QString to = datum(CService::getNextMounthWithFirstDay(mesiacRok(DTP_DtUhrDo->date())));
+            rep.setVariable(QStringLiteral("obdobie"), from + QStringLiteral(" - ") + to);
+        });
+    } catch (const std::exception& e) {
+        if (!jeChybaTlace(e))
+            throw;
+        rethrowWrapped(e, tlac::location("tlacZoznamUhradZauctFastRep"));
     }
 }
 

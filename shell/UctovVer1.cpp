@@ -26,12 +26,15 @@
 #include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
+#include "TFBuducorocneFaktury.h"
+#include "TFFakturaVlastnost.h"
 #include "TFKnihaFaktur.h"
 #include "DodacieList.h"
 #include "NeuhradPrijateFakt.h"
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
+#include "TFVybratZKnihaFaktur.h"
 #include "TFZoznamFaktPoklUctDen.h"
 #include "ThreadFillDB.h"
 #include "TlacoveZostavy.h"
@@ -349,6 +352,11 @@ void TForm1::registrovatFormulare()
         form.setFakturDobropPrijVystav(args.value(0).toInt(), args.value(1) == QLatin1String("True"));
         form.execModal(owner);
     });
+    // The invoice picker (journal/VyberFaktury.h), the properties of an
+    // invoice and the invoices open into the next year.
+    registrovatOperaciu(TFVybratZKnihaFaktur::kFormular, &TFVybratZKnihaFaktur::otvorit);
+    registrovatOperaciu(TFKnihaFaktur::kFakturaVlastnost, &TFFakturaVlastnost::otvorit);
+    registrovatOperaciu(TFKnihaFaktur::kBuducorocneFaktury, &TFBuducorocneFaktury::otvorit);
 }
 
 // ---- Window parts -----------------------------------------------------------

@@ -213,9 +213,9 @@ TEST_F(TlacoveZostavyTest, EditButtonFollowsTheSetting)
 
 TEST_F(TlacoveZostavyTest, OtvoritRefusesAKeyWithoutItsPrint)
 {
-    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("TlacZoznamUhrad311"), QStringLiteral("Tlač uhrady")});
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral(
-                                  "ErrorBox: Tlačová zostava „TlacZoznamUhrad311“ zatiaľ nie je k dispozícii.")});
+    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("Upomienka"), QStringLiteral("Upomienka")});
+    EXPECT_EQ(db.takeShown(),
+              QStringList{QStringLiteral("ErrorBox: Tlačová zostava „Upomienka“ zatiaľ nie je k dispozícii.")});
 
     QString kind, caption;
     ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {

@@ -260,8 +260,25 @@ const KlucCase kKluce[] = {
     {"reminder waits", "Upomienka", {"12"}, {}, {}},
     {"VAT return check", "DanPriznanieVedlaDanNaVstupe", {"01.04.2024", "01.05.2024"}, {},
      [](const CSQLCommand& s) { return s.getDanPriznanieVedlaDanNaVstupe2021("01.04.2024", "01.05.2024"); }},
-    {"next-year invoices wait", "BuducorocneFaktury", {}, {}, {}},
-    {"payment list waits", "TlacZoznamUhrad311", {""}, {}, {}},
+    {"next-year invoices", "BuducorocneFaktury", {}, {}, [](const CSQLCommand& s) { return s.getBuducorocneFaktury(); }},
+    // From the first day of the from month to the first day after the to month.
+    {"payments of 311 from February to March", "TlacZoznamUhrad311", {""},
+     [](TFTlacoveZostavy& d) { dni(d.DTP_DtUhrOd, {2024, 2, 1}, d.DTP_DtUhrDo, {2024, 3, 1}); },
+     [](const CSQLCommand& s) { return s.getTlacUhrada311By("01.02.2024", "01.04.2024"); }, "TlacZoznamUhrad311",
+     {{"od", "02.2024"}, {"do", "03.2024"}}},
+    {"postings of 311 of December", "TlacZoznamZauct311", {""},
+     [](TFTlacoveZostavy& d) { dni(d.DTP_DtUhrOd, {2024, 12, 1}, d.DTP_DtUhrDo, {2024, 12, 1}); },
+     [](const CSQLCommand& s) { return s.getTlacZauctovanie311By("01.12.2024", "01.01.2025"); }, "TlacZoznamZauct311",
+     {{"od", "12.2024"}, {"do", "12.2024"}}},
+    {"payments of 321 of January", "TlacZoznamUhrad321", {""},
+     [](TFTlacoveZostavy& d) { dni(d.DTP_DtUhrOd, {2024, 1, 1}, d.DTP_DtUhrDo, {2024, 1, 1}); },
+     [](const CSQLCommand& s) { return s.getTlacUhrada321By("01.01.2024", "01.02.2024"); }, "TlacZoznamUhrad321",
+     {{"od", "01.2024"}, {"do", "01.2024"}}},
+    // A from month after the to month: the list is empty, not refused.
+    {"postings of 321 backwards", "TlacZoznamZauct321", {""},
+     [](TFTlacoveZostavy& d) { dni(d.DTP_DtUhrOd, {2024, 5, 1}, d.DTP_DtUhrDo, {2024, 3, 1}); },
+     [](const CSQLCommand& s) { return s.getTlacZauctovanie321By("01.05.2024", "01.04.2024"); }, "TlacZoznamZauct321",
+     {{"od", "05.2024"}, {"do", "03.2024"}}},
     {"VAT by documents has none", "PrehladDPHPrijateFaktury", {""}, {}, {}},
 };
 
@@ -645,7 +662,7 @@ TEST_F(TlacoveZostavyUdajeTest, GenericPrintRunsTheKeysDataAndAWaitingKeySaysItW
     EXPECT_EQ(ukazane(), QStringList{QStringLiteral("preview")});
     EXPECT_EQ(texty, (QStringList{QStringLiteral("211/001"), QStringLiteral("211/002"), QStringLiteral("311/001")}));
 
-    for (const char* kind : {"Upomienka", "BuducorocneFaktury"}) {
+    for (const char* kind : {"Upomienka"}) {
         auto d = otvor(QString::fromLatin1(kind));
         d->BitBtn_PreviewClick();
         EXPECT_EQ(ukazane(), QStringList{QStringLiteral("ErrorBox: TFTlacoveZostavy.showSestava>> Exception - ")
@@ -696,11 +713,11 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "PrehladUctovDennikByDennikFK", "PrehladUctovDennikByDennikUzav14", "PrehladDPHDPHnaVstupeVystupe",
           "PrehladDPHDPHnaVystupe", "uctovaOsova", "DanPrikazProtokol", "TlacPodlaDokladov", "ZozPredKont",
           "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie",
-          "DanPriznanieVedlaDanNaVstupe"})
+          "DanPriznanieVedlaDanNaVstupe", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
+          "TlacZoznamZauct321", "BuducorocneFaktury"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
-         {"pocStavy", "Upomienka", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
-          "TlacZoznamZauct321", "BuducorocneFaktury", "PrijataFaktura",
+         {"pocStavy", "Upomienka", "PrijataFaktura",
           "PokladnaPrijmovy", "PokladnaVydavkovy", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
           "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;

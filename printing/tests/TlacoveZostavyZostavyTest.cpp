@@ -68,6 +68,11 @@ const Sablona kSablony[] = {
     {"SaldoKontoOdberatelia", "FastReport.ini", "Saldokonto - Odberatelia"},
     {"PrehladSucetBankaMaDatDalPodlaCisla", "FastReport.ini", "Prehľad súčtov banky podľa čísla denníka"},
     {"PrehladSucetPokladnaMaDatDalPodlaCisla", "FastReport.ini", "Prehľad súčtov pokladne podľa čísla denníka"},
+    {"TlacZoznamUhrad311", "FastReport.ini", "Úhrady pohľadávok (311)"},
+    {"TlacZoznamZauct311", "FastReport.ini", "Zaúčtovanie pohľadávok (311)"},
+    {"TlacZoznamUhrad321", "FastReport.ini", "Úhrady záväzkov (321)"},
+    {"TlacZoznamZauct321", "FastReport.ini", "Zaúčtovanie záväzkov (321)"},
+    {"BuducorocneFaktury", "FastReport.ini", "Budúcoročné faktúry"},
 };
 
 void PrintTo(const Sablona& s, std::ostream* os)
@@ -254,6 +259,12 @@ void saldokonto(TFTlacoveZostavy& d)
 
 void nic(TFTlacoveZostavy&) {}
 
+void uhradyJanuar(TFTlacoveZostavy& d)
+{
+    d.DTP_DtUhrOd->setDate(QDate(2024, 1, 1));
+    d.DTP_DtUhrDo->setDate(QDate(2024, 1, 1));
+}
+
 const QString kUcet221 = QStringLiteral("Bankové účty");
 
 std::vector<Zostava> zostavy()
@@ -327,6 +338,18 @@ std::vector<Zostava> zostavy()
         {"SucetPokladne", "PrehladSucetPokladnaMaDatDalPodlaCisla", sucet, {"211"}, nic,
          "Prehľad súčtov pokladne podľa čísla denníka",
          {"Firma s.r.o.", "Obdobie: Január 2024", "Počiatočný stav: 1 000,00", "Pokladňa", "350,50", "1 350,50"}},
+        {"Uhrady311", "TlacZoznamUhrad311", "Tlač uhrady", {QString()}, uhradyJanuar, "Úhrady pohľadávok (311)",
+         {"Obdobie: 01.01.2024 - 01.02.2024", "22.01.2024", "2101", "Úhrada faktúry 2024101", "2 400,00"}},
+        {"Zauctovanie311", "TlacZoznamZauct311", "Tlač zauctovanie", {QString()}, uhradyJanuar,
+         "Zaúčtovanie pohľadávok (311)", {"12.01.2024", "Faktúra 2024101", "2 400,00", "za"}},
+        {"Uhrady321", "TlacZoznamUhrad321", "Tlač uhrady", {QString()}, uhradyJanuar, "Úhrady záväzkov (321)",
+         {"20.01.2024", "Úhrada faktúry 2024001", "1 000,00"}},
+        {"Zauctovanie321", "TlacZoznamZauct321", "Tlač zauctovanie", {QString()}, uhradyJanuar,
+         "Zaúčtovanie záväzkov (321)", {"10.01.2024", "Faktúra 2024001", "1 500,00"}},
+        // The received invoice paid in part and the unpaid credit note; the
+        // issued invoice is paid and the advance invoice never listed.
+        {"BuducorocneFaktury", "BuducorocneFaktury", "Budúcoročné faktúry", {}, nic, "Budúcoročné faktúry",
+         {"2024001", "1 500,00", "1 000,00", "2024002", "-120,00"}},
     };
 }
 

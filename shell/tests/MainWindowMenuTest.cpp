@@ -208,6 +208,24 @@ TEST_F(MainWindowMenuTest, VatAndBudgetItemsOfTheTlacCategory)
     }
 }
 
+// The payment and posting lists of 311 and 321 print for the user who sees
+// them; the invoice book's picker, properties and next-year list open by name.
+TEST_F(MainWindowMenuTest, PaymentListsPrintAndTheInvoiceFormsAreRegistered)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    const QString user = gv.getprogUserName();
+    gv.setprogUserName(QStringLiteral("su"));
+    emit form.Tlac1->aboutToShow();
+    for (QAction* a : {form.ZoznamUhrad3111, form.ZoznamZauct3111, form.ZoznamUhrad3211, form.ZoznamZauct3211}) {
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    }
+    gv.setprogUserName(user);
+    emit form.Tlac1->aboutToShow();
+    for (const char* name : {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury"})
+        EXPECT_TRUE(ui::FormOpeners::instance().has(QString::fromLatin1(name))) << name;
+}
+
 // Until their forms are built, the items that need them are disabled; the
 // others work from the start. A print item also waits for its key's print.
 TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)

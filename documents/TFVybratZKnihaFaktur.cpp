@@ -1,0 +1,468 @@
+#include "TFVybratZKnihaFaktur.h"
+
+#include "ControlTempTableU.h"
+#include "DataModule_Ads.h"
+#include "DbCondition.h"
+#include "DbQuery.h"
+#include "ExceptionU.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "SQLCommandU.h"
+#include "SettingsU.h"
+#include "VyberFaktury.h"
+#include "WaitCursor.h"
+#include "WorkTableMerge.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace {
+
+// The pick, kept beyond the form: its caller reads it after freeing it.
+QString vybranyVarSymb;
+int vybraneID = -1;
+double vybranaSumaSDph = 0;
+double vybranaSumaBezDph = 0;
+
+const QString kWidthFile = QStringLiteral("TbVybratZKnihaFakturColmunwidth.ini");
+const QColor kCervena(255, 0, 0); // carried over from the year before
+
+QString location(const char* method)
+{
+    return QStringLiteral("TFVybratZKnihaFaktur.") + QLatin1String(method);
+}
+
+db::Connection& connection()
+{
+    return TDM_AdsConn::instance().getAdsConnection();
+}
+
+// The books that show a column.
+enum : unsigned { K50 = 1, K51 = 2, K52 = 4, K53 = 8, Vsetky = 15, Ziadna = 0 };
+
+unsigned bitKnihy(int kniha)
+{
+    switch (kniha) {
+    case 50: return K50;
+    case 51: return K51;
+    case 52: return K52;
+    case 53: return K53;
+    default: return Ziadna;
+    }
+}
+
+// The sixty columns of the invoice-book work table with the invoice book's
+// titles (their blanks give the widths) and the books the picker shows
+// them for.
+struct Stlpec {
+    const char* field;
+    const char* title; // nullptr: the field's name
+    unsigned knihy;
+    bool right = false;
+};
+
+const Stlpec kStlpce[] = {
+    {"SelectZoznam", "    ", Ziadna},
+    {"ID", nullptr, Ziadna},
+    {"DennikCislo", nullptr, Ziadna},
+    {"Cislo", "Číslo         ", Vsetky},
+    {"DatumZaknihovania", "Dát.Zaknih.", K50 | K52},
+    {"DatumPrian", "Dát.priatia", Ziadna},
+    {"DatumVystav", "Dát.Vystav.", Vsetky},
+    {"DatumDodania", "Dát.Dodania", Ziadna},
+    {"DatVyhot", "Dát.Vyhot.", K51 | K53},
+    {"DatumSplat", "Dát.Splat.", Vsetky},
+    {"DatumZauct", "Dát.Zaúčtov.", Vsetky},
+    {"SumBezDph", "Suma bez DPH  ", Ziadna},
+    {"SumaDph", "DPH           ", Ziadna},
+    {"SumSDph", "        Celkom", Vsetky, true},
+    {"Uhrada", "       Úhrada", Vsetky},
+    {"Datum", "Dát. úhrady", Vsetky},
+    {"UctCislo", "Dokl.čislo", Vsetky},
+    {"Dennik_FK", "Denník čís.", Vsetky},
+    {"VarSymb", "Var.Symbol", Vsetky},
+    {"CisloDokladu", "Číslo Dokladu  ", K50 | K52},
+    {"KonsSymb", "Konš.S.", Vsetky},
+    {"CisloObjednavky", "Číslo Obj.", K51 | K53},
+    {"Popis", "Popis                ", Vsetky},
+    {"Storno", nullptr, Ziadna},
+    {"Zalohova", nullptr, Ziadna},
+    {"Zahranicne", nullptr, Ziadna},
+    {"Nezdanitelna", nullptr, Ziadna},
+    {"DodaciListCislo", nullptr, Ziadna},
+    {"FormaUhrady", nullptr, Ziadna},
+    {"HoreText", nullptr, Ziadna},
+    {"DoleText", nullptr, Ziadna},
+    {"VystavilPriezviskoMeno", nullptr, Ziadna},
+    {"VystavilTelefon", nullptr, Ziadna},
+    {"OldYear", nullptr, Ziadna},
+    {"ObchPartn_FK", nullptr, Ziadna},
+    {"Nazov", "Názov                 ", Vsetky},
+    {"Ico", "IČO         ", Vsetky},
+    {"Dic", "DIČ", Ziadna},
+    {"Account", "Číslo účtu", Ziadna},
+    {"Code", "Kód banky", Ziadna},
+    {"Bic", nullptr, Ziadna},
+    {"Iban", nullptr, Ziadna},
+    {"DicDph", "DičDph", Ziadna},
+    {"Zastupca", "Zástupca", Ziadna},
+    {"Ulica", nullptr, Ziadna},
+    {"OrientacneCislo", "Orient.čislo", Ziadna},
+    {"SupisneCislo", "Supis.číslo", Ziadna},
+    {"Psc", "PSČ   ", Ziadna},
+    {"Obec", "Sídlo               ", Vsetky},
+    {"SpecSymb", "Špec.symbol", Vsetky},
+    {"SumSDphFloat", nullptr, Ziadna},
+    {"UhradaStr", nullptr, Ziadna},
+    {"UhradaDatum", nullptr, Ziadna},
+    {"DatumZaknihovaniaInt", nullptr, Ziadna},
+    {"DatumPrianInt", nullptr, Ziadna},
+    {"DatumVystavInt", nullptr, Ziadna},
+    {"DatumDodaniaInt", nullptr, Ziadna},
+    {"DatVyhotInt", nullptr, Ziadna},
+    {"DatumSplatInt", nullptr, Ziadna},
+    {"DatumZauctInt", nullptr, Ziadna},
+};
+
+int stlpec(const char* field)
+{
+    for (int i = 0; i < int(std::size(kStlpce)); ++i)
+        if (qstrcmp(kStlpce[i].field, field) == 0)
+            return i;
+    return -1;
+}
+
+QString titul(int column)
+{
+    const Stlpec& s = kStlpce[column];
+    return s.title ? QString::fromUtf8(s.title) : QString::fromLatin1(s.field);
+}
+
+// The orders: first the four of the filter choice (in its order), then those
+// a column's title chooses. Dates sort by their yyyymmdd twins, the total by
+// its value.
+struct Poradie {
+    const char* choice; // the filter choice's item; nullptr: by the title only
+    const char* column; // the grid column and the index tag
+    const char* sortBy; // the column sorted by
+    bool numeric = false;
+    int maxLength = 0;
+};
+
+const Poradie kPoradia[] = {
+    {"Číslo", "Cislo", "Cislo", false, 10},
+    {"Celkom", "SumSDph", "SumSDph", true, 0},
+    {"Var.Symbol", "VarSymb", "VarSymb", false, 10},
+    {"Názov", "Nazov", "Nazov", false, 0},
+    {nullptr, "DatumZaknihovania", "DatumZaknihovaniaInt"},
+    {nullptr, "DatumPrian", "DatumPrianInt"},
+    {nullptr, "DatumVystav", "DatumVystavInt"},
+    {nullptr, "DatumDodania", "DatumDodaniaInt"},
+    {nullptr, "DatumSplat", "DatumSplatInt"},
+    {nullptr, "DatumZauct", "DatumZauctInt"},
+    {nullptr, "Datum", "UhradaDatum"},
+    {nullptr, "KonsSymb", "KonsSymb"},
+    {nullptr, "Popis", "Popis"},
+    {nullptr, "Ico", "Ico"},
+    {nullptr, "Obec", "Obec"},
+    {nullptr, "CisloObjednavky", "CisloObjednavky"},
+};
+constexpr int kVolby = 4; // the orders of the filter choice
+
+bool platnaKniha(int kniha)
+{
+    return kniha >= 50 && kniha <= 53;
+}
+
+// Old-year rows red, selected or not; the grid's delegate draws the cell.
+class FarbaDelegate : public QStyledItemDelegate {
+public:
+    FarbaDelegate(const TFVybratZKnihaFaktur* form, QAbstractItemDelegate* vlastny, QObject* parent)
+        : QStyledItemDelegate(parent), form_(form), vlastny_(vlastny)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        const QColor farba = form_->farbaRiadku(index.row());
+        if (farba.isValid()) {
+            o.backgroundBrush = farba;
+            o.palette.setColor(QPalette::Highlight, farba);
+            o.palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
+        vlastny_->paint(painter, o, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return vlastny_->sizeHint(option, index);
+    }
+
+private:
+    const TFVybratZKnihaFaktur* form_;
+    QAbstractItemDelegate* vlastny_;
+};
+
+} // namespace
+
+TFVybratZKnihaFaktur::TFVybratZKnihaFaktur(QWidget* parent)
+    : ui::ListForm(parent)
+{
+    vybranyVarSymb.clear();
+    vybraneID = -1;
+    vybranaSumaSDph = 0;
+
+    CGlobalVar& gv = CGlobalVar::instance();
+    setObjectName(QStringLiteral("FVybratZKnihaFaktur"));
+    setCaption(QStringLiteral("Vybrať - Kniha faktúr"));
+    setGridName(QStringLiteral("DBGrid_KnihaFaktur"));
+    setWidthFile(kWidthFile);
+    setIndexFile(gv.getvybratKnihaFakturIndexFileName());
+    resize(1240, 740); // as large as the screen allows
+
+    QList<ui::ListOrder> orders;
+    for (const Poradie& p : kPoradia) {
+        ui::ListOrder o;
+        o.tag = QString::fromLatin1(p.column);
+        o.column = stlpec(p.column);
+        o.terms = {{QString::fromLatin1(p.sortBy), p.numeric}};
+        o.maxLength = p.maxLength;
+        o.title = p.choice ? QString::fromUtf8(p.choice) : titul(o.column).trimmed();
+        o.marks = QStringList{QString::fromLatin1(p.column)};
+        orders << o;
+    }
+    setOrders(orders, 0);
+    setKeys(KeyEscape | KeyEscapeEmptiesEdits | KeyEnterPicks | KeyFilterDecimalComma);
+    setSelectionMode(true);
+    selectMdoe = false;
+    // Nothing to edit, no search and no menu: only the pick.
+    for (QWidget* w : {static_cast<QWidget*>(BitBtn_Pridat), static_cast<QWidget*>(BitBtn_Edit),
+                       static_cast<QWidget*>(BitBtn_Vymazat), static_cast<QWidget*>(Button_Prisposobit)})
+        w->hide();
+
+    CheckBox_StareFaktury = new QCheckBox(QStringLiteral("Aj staré faktúry"), Panel_Buttons);
+    CheckBox_StareFaktury->setObjectName(QStringLiteral("CheckBox_StareFaktury"));
+    CheckBox_StareFaktury->setFocusPolicy(Qt::TabFocus);
+    buttonsLayout()->addSpacing(10);
+    buttonsLayout()->addWidget(CheckBox_StareFaktury);
+    connect(CheckBox_StareFaktury, &QCheckBox::toggled, this, [this] {
+        // Only once the picker is set up does a click reload the list.
+        if (globalCheckBoxCreateAdsTableKnihaFakturAfterInicialize)
+            guarded([this] { createAdsTableKnihaFaktur(); }, location("CheckBox_StareFakturyClick"));
+    });
+
+    // The filter panel stays shown, its column chosen in the box.
+    ComboBox_FilterBy = new QComboBox(Panel_Filter);
+    ComboBox_FilterBy->setObjectName(QStringLiteral("ComboBox_FilterBy"));
+    for (int i = 0; i < kVolby; ++i)
+        ComboBox_FilterBy->addItem(QString::fromUtf8(kPoradia[i].choice));
+    if (auto* row = qobject_cast<QHBoxLayout*>(Panel_Filter->layout()))
+        row->insertWidget(row->indexOf(Label_Filter) + 1, ComboBox_FilterBy);
+    BitBtn1->hide();
+    Panel_Filter->show();
+    Label_Filter->setText(QStringLiteral("Filter podľa:"));
+    connect(ComboBox_FilterBy, &QComboBox::currentIndexChanged, this,
+            [this](int index) { guarded([&] { ComboBox_FilterByChange(index); }, location("ComboBox_FilterByChange")); });
+
+    // A title's order keeps the filter's own label: the filter goes by the choice.
+    connect(grid(), &ui::ListGrid::titleClicked, this, [this] { Label_Filter->setText(QStringLiteral("Filter podľa:")); });
+    grid()->setItemDelegate(new FarbaDelegate(this, grid()->itemDelegate(), grid()));
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TFVybratZKnihaFaktur::~TFVybratZKnihaFaktur()
+{
+    // A form freed without being closed still leaves no work table behind.
+    if (AdsTableKnihaFaktur) {
+        try {
+            detachTable();
+            releaseTable();
+        } catch (const std::exception&) {
+            // The table goes with the connection.
+        }
+    }
+}
+
+QString TFVybratZKnihaFaktur::getSelectedVarSymb()
+{
+    return vybranyVarSymb;
+}
+
+int TFVybratZKnihaFaktur::getSelectedID()
+{
+    return vybraneID;
+}
+
+double TFVybratZKnihaFaktur::getSelectedSumasdph()
+{
+    return vybranaSumaSDph;
+}
+
+double TFVybratZKnihaFaktur::getSelectedSumaBezDph()
+{
+    return vybranaSumaBezDph;
+}
+
+QString TFVybratZKnihaFaktur::titulStlpca(const QString& field)
+{
+    const int i = stlpec(field.toLatin1().constData());
+    return i < 0 ? field : titul(i);
+}
+
+ui::FormResult TFVybratZKnihaFaktur::otvorit(QWidget* owner, const QStringList& args)
+{
+    bool knihaOk = false;
+    bool idOk = false;
+    const int kniha = args.value(0).trimmed().toInt(&knihaOk);
+    const int id = args.value(1).trimmed().toInt(&idOk);
+    const QString zalohova = args.value(2).trimmed().isEmpty() ? QStringLiteral("( Zalohova = False)") : args.value(2);
+    {
+        TFVybratZKnihaFaktur form(owner);
+        form.vybratZknihyFaktur(knihaOk ? kniha : 0, idOk ? id : -1, zalohova);
+        form.execModal(owner);
+    }
+    if (vybranyVarSymb.isEmpty())
+        return {};
+    return {{QString::fromLatin1(vyberfaktury::kVarSymb), vybranyVarSymb},
+            {QString::fromLatin1(vyberfaktury::kID), vybraneID},
+            {QString::fromLatin1(vyberfaktury::kSumSDph), vybranaSumaSDph},
+            {QString::fromLatin1(vyberfaktury::kSumBezDph), vybranaSumaBezDph}};
+}
+
+void TFVybratZKnihaFaktur::vybratZknihyFaktur(int DennikCislo, int id, const QString& zalohova)
+{
+    selectMdoe = true;
+    fromID = id;
+    globalZalohova = zalohova;
+    globalDennikCislo = DennikCislo;
+    CheckBox_StareFaktury->setChecked(CSettings::readBool(settings::StareUdajeKnihaFaktur));
+    globalCheckBoxCreateAdsTableKnihaFakturAfterInicialize = true;
+    createAdsTableKnihaFaktur();
+    if (fromID >= 0 && hasRows())
+        locate(QStringLiteral("ID"), fromID); // an ID not listed keeps the last row
+}
+
+void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
+{
+    try {
+        if (AdsTableKnihaFaktur) {
+            detachTable();
+            releaseTable();
+        }
+        const ui::WaitCursor presypacie;
+        db::Connection& conn = connection();
+        CControlTempTable& ctt = CControlTempTable::instance();
+        AdsTableKnihaFaktur = ctt.CreateAdsTableKnihaFaktur(conn, this,
+                                                            CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName());
+        // A book that is none of the four lists nothing.
+        if (platnaKniha(globalDennikCislo)) {
+            const CSQLCommand& sql = CSQLCommand::instance();
+            const QString stare = CheckBox_StareFaktury->isChecked() ? QStringLiteral("(OldYear=True or OldYear=False)")
+                                                                     : QStringLiteral("( OldYear=False)");
+            const QString kniha = QString::number(globalDennikCislo);
+            db::Query query = sqlcmd::openQuery(
+                conn, globalDennikCislo == 50 || globalDennikCislo == 52
+                          ? sql.getTbKnihaFakturByFakturDobropPrij(kniha, QString(), stare, globalZalohova, true)
+                          : sql.getTbKnihaFakturByFakturDobropVystav(kniha, QString(), stare, globalZalohova, true));
+            ctt.setAdsTableKnihaFaktur(query, AdsTableKnihaFaktur);
+        }
+        setDBGridKnihaFaktur();
+        nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
+        if (hasRows())
+            locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+    } catch (const std::exception& e) {
+        throw Exception(ui::failureText(e, location("createAdsTableKnihaFaktur")));
+    }
+}
+
+void TFVybratZKnihaFaktur::setDBGridKnihaFaktur()
+{
+    const unsigned kniha = bitKnihy(globalDennikCislo);
+    QList<ui::ListColumn> columns;
+    for (int i = 0; i < int(std::size(kStlpce)); ++i) {
+        ui::ListColumn c;
+        c.field = QString::fromLatin1(kStlpce[i].field);
+        c.title = titul(i);
+        c.hidden = (kStlpce[i].knihy & kniha) == 0;
+        if (kStlpce[i].right)
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        columns << c;
+    }
+    setColumns(columns);
+    chooseOrder(0);
+    attachTable(connection(), AdsTableKnihaFaktur->tableName());
+    model()->setDisplayFormats(AdsTableKnihaFaktur->displayFormats());
+    Label_Filter->setText(QStringLiteral("Filter podľa:"));
+    if (ComboBox_FilterBy->currentIndex() != 0)
+        ComboBox_FilterBy->setCurrentIndex(0);
+}
+
+void TFVybratZKnihaFaktur::releaseTable()
+{
+    worktable::releaseTable(AdsTableKnihaFaktur, CGlobalVar::instance().getvybratKnihaFakturIndexFileName());
+}
+
+void TFVybratZKnihaFaktur::ComboBox_FilterByChange(int index)
+{
+    if (index < 0 || index >= kVolby)
+        return;
+    Edit_Filter->clear();
+    chooseOrder(index);
+    Label_Filter->setText(QStringLiteral("Filter podľa:"));
+}
+
+db::Condition TFVybratZKnihaFaktur::filterCondition(const QString& typed) const
+{
+    db::Condition condition;
+    QString text = typed;
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    switch (ComboBox_FilterBy->currentIndex()) {
+    case 0:
+        condition.startsWithUpper(QStringLiteral("Cislo"), text);
+        break;
+    case 1:
+        condition.startsWith(QStringLiteral("SumSDph"), text, false);
+        break;
+    case 2:
+        condition.startsWith(QStringLiteral("VarSymb"), text, false);
+        break;
+    default:
+        // The name anywhere, in any case; the text is bound and taken as it is.
+        condition.containsUpper(QStringLiteral("Nazov"), text);
+        break;
+    }
+    return condition;
+}
+
+void TFVybratZKnihaFaktur::vybrat()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    vybranyVarSymb = model()->value(row, QStringLiteral("VarSymb")).toString();
+    vybraneID = model()->value(row, QStringLiteral("ID")).toInt();
+    vybranaSumaBezDph = model()->value(row, QStringLiteral("SumBezDph")).toDouble();
+    vybranaSumaSDph = model()->value(row, QStringLiteral("SumSDphFloat")).toDouble();
+}
+
+QColor TFVybratZKnihaFaktur::farbaRiadku(int row) const
+{
+    const ui::WorkTableModel* m = model();
+    if (!m || row < 0 || row >= m->rowCount())
+        return {};
+    return m->value(row, QStringLiteral("OldYear")).toBool() ? kCervena : QColor();
+}
+
+bool TFVybratZKnihaFaktur::mayClose()
+{
+    // The box's state is kept for the next picker and the invoice book.
+    guarded([this] { CSettings::writeBool(settings::StareUdajeKnihaFaktur, CheckBox_StareFaktury->isChecked()); },
+            location("FormClose"));
+    return true;
+}

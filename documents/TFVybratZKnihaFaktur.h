@@ -1,0 +1,72 @@
+#pragma once
+#include "FormOpeners.h"
+#include "ListForm.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class WorkTable;
+
+// "Vybrať - Kniha faktúr": the invoices of one book in the invoice-book work
+// table, to pick one; no editing, printing or book switching. A caller
+// creates it, calls vybratZknihyFaktur, runs execModal and frees it, then
+// reads the getters: the pick is kept per module and outlives the form; a
+// new picker empties it.
+class TFVybratZKnihaFaktur : public ui::ListForm {
+    Q_OBJECT
+public:
+    explicit TFVybratZKnihaFaktur(QWidget* parent = nullptr);
+    ~TFVybratZKnihaFaktur() override;
+
+    // Book 50 to 53 (another lists nothing); zalohova the advance clause of
+    // the issued books' query ("( Zalohova = False)"; the received books
+    // ignore it); id the invoice to make current, -1 for none (then the last
+    // row is current).
+    void vybratZknihyFaktur(int DennikCislo, int id, const QString& zalohova);
+
+    static QString getSelectedVarSymb(); // empty: nothing picked
+    static int getSelectedID();          // -1: nothing picked
+    static double getSelectedSumasdph();
+    static double getSelectedSumaBezDph();
+
+    // Opened by name (journal/VyberFaktury.h): args book, ID, advance
+    // clause; a book outside 50-53 or missing lists nothing, an ID that is no
+    // number presets no row. The result: VarSymb, ID, SumSDph, SumBezDph of
+    // the pick; empty when nothing was picked.
+    static ui::FormResult otvorit(QWidget* owner, const QStringList& args);
+    static inline const QString kFormular = QStringLiteral("TFVybratZKnihaFaktur");
+
+    // The titles of the invoice-book work table's columns (the invoice
+    // book's title table), by field; the field itself when it has none.
+    static QString titulStlpca(const QString& field);
+
+    // The background of a row: red for an invoice of an old year, else the
+    // grid's own (invalid).
+    QColor farbaRiadku(int row) const;
+
+    QCheckBox* CheckBox_StareFaktury = nullptr; // "Aj staré faktúry"
+    QComboBox* ComboBox_FilterBy = nullptr;     // "Číslo", "Celkom", "Var.Symbol", "Názov"
+
+protected:
+    void fullLoad() override { createAdsTableKnihaFaktur(); }
+    void releaseTable() override;
+    void vybrat() override;
+    db::Condition filterCondition(const QString& text) const override;
+    bool mayClose() override;
+
+private:
+    void createAdsTableKnihaFaktur();
+    void setDBGridKnihaFaktur();
+    void ComboBox_FilterByChange(int index);
+
+    WorkTable* AdsTableKnihaFaktur = nullptr;
+    int globalDennikCislo = 0;
+    QString globalZalohova;
+    int fromID = -1;
+    bool selectMdoe = false;
+    bool globalCheckBoxCreateAdsTableKnihaFakturAfterInicialize = false;
+    bool nemameVzoznamDennikaDanuVysluPolozku = true;
+};
