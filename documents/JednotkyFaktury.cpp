@@ -467,11 +467,9 @@ void JednotkyFaktury::AdsTableJednotkyPreRozpisPost(db::Script& script, const QS
         const CSQLCommand& sql = CSQLCommand::instance();
         const bool canAdd = jednotky_->columnIndex(QStringLiteral("Druh")) >= 0;
         {
-            const QString nacitany = otvorena(povod_)
-                ? QStringLiteral("EXISTS (SELECT 1 FROM %1 p WHERE p.ID = z.ID)").arg(povod_->sqlName())
-                : QStringLiteral("0");
+            // Loaded lines by their IDs, provisional ones as new.
             db::Query q(connection(), QStringLiteral("SELECT z.*, %1 AS Nacitany FROM %2 z ORDER BY z.rowid")
-                                          .arg(nacitany, jednotky_->sqlName()));
+                                          .arg(RozpisDPHDokladu::nacitanyRiadok(povod_), jednotky_->sqlName()));
             const SourceRow r(q);
             auto t = [&r](const char* c) { return r.text(QLatin1String(c)); };
             while (q.next()) {

@@ -83,9 +83,10 @@ public:
     bool hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const;
 
     // Appends the write-back of the lines to the document's save script with
-    // FakturaID_FK = the saved document's ID: a loaded line updated by its
-    // ID, every other line inserted under a new ID in table order, then the
-    // delete of each loaded line no longer there.
+    // FakturaID_FK = the saved document's ID: a loaded line (see
+    // RozpisDPHDokladu::nacitanyRiadok) updated by its ID, any other inserted
+    // under a new ID in table order, then the delete of each loaded line no
+    // longer there.
     void AdsTableJednotkyPreRozpisPost(db::Script& script, const QString& FakturaID) const;
     // The same for the VAT rows.
     void AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& FakturaID) const;

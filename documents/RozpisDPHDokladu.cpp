@@ -175,15 +175,11 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
             return;
         const CSQLCommand& sql = CSQLCommand::instance();
         {
-            // A row loaded with the document is updated by its ID (the save
-            // fails when someone removed it meanwhile); any other row is new
-            // and gets its ID from the insert.
-            const QString povod = otvorena(povod_) ? povod_->sqlName() : QString();
-            const QString nacitany = povod.isEmpty()
-                ? QStringLiteral("0")
-                : QStringLiteral("EXISTS (SELECT 1 FROM %1 p WHERE p.ID = z.ID)").arg(povod);
+            // A loaded row is updated by its ID (the save fails when someone
+            // removed it meanwhile); a row under a provisional ID, or one
+            // added otherwise, is new and gets its ID from the insert.
             db::Query q(connection(), QStringLiteral("SELECT z.*, %1 AS Nacitany FROM %2 z ORDER BY z.rowid")
-                                          .arg(nacitany, zoznam_->sqlName()));
+                                          .arg(nacitanyRiadok(povod_), zoznam_->sqlName()));
             const SourceRow r(q);
             while (q.next()) {
                 const QString id = q.asBool(QStringLiteral("Nacitany")) ? r.text(QStringLiteral("ID")) : QString();
@@ -273,6 +269,13 @@ qint64 RozpisDPHDokladu::dalsieDocasneID(const WorkTable* tb)
         return -1;
     db::Query q(tb->connection(), QStringLiteral("SELECT MIN(COALESCE(MIN(ID), 0), 0) - 1 FROM %1").arg(tb->sqlName()));
     return q.next() ? q.asInt64(0) : -1;
+}
+
+QString RozpisDPHDokladu::nacitanyRiadok(const WorkTable* povod)
+{
+    if (!otvorena(povod))
+        return QStringLiteral("(z.ID > 0)");
+    return QStringLiteral("(z.ID > 0 AND EXISTS (SELECT 1 FROM %1 p WHERE p.ID = z.ID))").arg(povod->sqlName());
 }
 
 namespace {

@@ -42,10 +42,10 @@ public:
     bool hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const;
     // Appends the write-back to the document's save script, with TableInID =
     // the saved document's ID (the document may get another ID than the one
-    // shown when it was opened): a loaded row is updated by its ID, every
-    // other row of the shared table inserted under a new ID, in table order;
-    // then the delete of every loaded row that is no longer in the shared
-    // table. Nothing when no table is open.
+    // shown when it was opened): a loaded row (nacitanyRiadok) is updated by
+    // its ID (failing when it is gone), any other row inserted under a new
+    // ID, in table order; then the delete of every loaded row that is
+    // no longer in the shared table. Nothing when no table is open.
     void AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& TableInID) const;
 
     // The sums the editors and the posting hand-off take from the rows.
@@ -77,6 +77,9 @@ public:
     // The next provisional ID of a work table: one below its lowest ID
     // and below zero. The write-back inserts such rows under new IDs.
     static qint64 dalsieDocasneID(const WorkTable* tb);
+    // SQL of a work-table row z that came from the database: in the
+    // as-loaded copy povod, or, when that copy is not there, any row above 0.
+    static QString nacitanyRiadok(const WorkTable* povod);
 
     // Drops both tables and clears the registration.
     void zatvorit();
