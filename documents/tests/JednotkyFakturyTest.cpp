@@ -400,3 +400,21 @@ TEST_F(JednotkyFakturyTest, ADuplicateOfThreeLinesGetsNewIdsInTheSourcesOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Every opening of an issued invoice reads its lines by FakturaID_FK: the
+// year database answers that from an index.
+TEST_F(JednotkyFakturyTest, TheLinesOfAnInvoiceAreReadThroughAnIndex)
+{
+    const QList<QVariantMap> plan =
+        db.rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ? ORDER BY ID"),
+                {7});
+    QStringList detail;
+    for (const QVariantMap& r : plan)
+        detail << r["detail"].toString();
+    EXPECT_TRUE(detail.join(' ').contains(QLatin1String("USING INDEX"))) << detail.join(' ').toStdString();
+    EXPECT_TRUE(detail.join(' ').contains(QLatin1String("FakturaID_FK"))) << detail.join(' ').toStdString();
+}
+
+} // namespace
