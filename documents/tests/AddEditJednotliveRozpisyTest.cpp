@@ -237,7 +237,7 @@ TEST_F(AddEditJednotliveRozpisyTest, TheSpecialOrganisationTypesThePrice)
         const char* j;
         const char* c;
     };
-        // A unit price typed beside a price stays as typed.
+    // A unit price typed beside a price stays as typed.
     const Case cases[] = {{"3", "1", "10", "3.33", "10.0000"}, {"0", "4", "10", "4", "10.0000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mnozstvo);
