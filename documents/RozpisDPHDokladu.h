@@ -10,10 +10,12 @@
 class QObject;
 
 // The VAT breakdown of the document an editor has open (a received invoice,
-// a cash document): the shared work table that the breakdown forms edit,
-// registered in CGlobalVar, and beside it the rows as they were loaded. The
-// editor owns one object from its loading to its closing; the tables go
-// with the object.
+// a cash document, an issued invoice through JednotkyFaktury): the shared
+// work table that the breakdown forms edit, registered in CGlobalVar, and
+// beside it the rows as they were loaded. Rows added while the document is
+// open carry provisional IDs below zero; nothing reaches tbRozpisDPH before
+// the document's save. The editor owns one object from its loading to its
+// closing; the tables go with the object.
 class RozpisDPHDokladu {
 public:
     // The tables are made on the year connection (TDM_AdsConn) and owned by owner.

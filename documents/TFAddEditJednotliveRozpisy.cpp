@@ -177,18 +177,12 @@ TFAddEditJednotliveRozpisy::TFAddEditJednotliveRozpisy(QWidget* parent)
     fieldsLayout()->addRow(sadzbaPopis, sadzbaRiadok);
     watch(Edit_SadzbaDPH);
 
-    Edit_SumaDPH = addEdit(QStringLiteral("Edit_SumaDPH"), QStringLiteral("Suma DPH:"), 0, [this](QWidget*) {
-        if (!preskocit())
-            exitSumaDPH();
-        return true;
-    });
+    Edit_SumaDPH = addEdit(QStringLiteral("Edit_SumaDPH"), QStringLiteral("Suma DPH:"), 0,
+                           [this](QWidget*) { return preskocit() || exitSumaDPH(); });
     Edit_SumaDPH->setValidator(new DesatinnyValidator(4, Edit_SumaDPH));
     Edit_SumaDPH->setFocusPolicy(Qt::ClickFocus);
-    Edit_CenaBezDPH = addEdit(QStringLiteral("Edit_CenaBezDPH"), QStringLiteral("Cena bez DPH:"), 0, [this](QWidget*) {
-        if (!preskocit())
-            exitCenaBezDPH();
-        return true;
-    });
+    Edit_CenaBezDPH = addEdit(QStringLiteral("Edit_CenaBezDPH"), QStringLiteral("Cena bez DPH:"), 0,
+                              [this](QWidget*) { return preskocit() || exitCenaBezDPH(); });
     Edit_CenaBezDPH->setValidator(new DesatinnyValidator(4, Edit_CenaBezDPH));
     Label_CenaBezDPH = qobject_cast<QLabel*>(fieldsLayout()->labelForField(Edit_CenaBezDPH));
     if (Label_CenaBezDPH)
@@ -433,22 +427,46 @@ void TFAddEditJednotliveRozpisy::vybratDruh()
         Edit_Druh->setText(druh);
 }
 
-void TFAddEditJednotliveRozpisy::exitSumaDPH()
+bool TFAddEditJednotliveRozpisy::controllSumaDPH()
 {
-    TextyJednotky t = texty();
-    if (const auto s = PravidlaJednotky::zaokruhlit(t.sumaDPH, 2))
-        t.sumaDPH = *s;
-    pravidla_.pravidloT(t);
-    zobrazit(t);
+    const auto s = PravidlaJednotky::zaokruhlit(Edit_SumaDPH->text(), 2);
+    if (!s)
+        return odmietnut(this, Edit_SumaDPH, ui::formTexts().errorText(1) + QStringLiteral(" DPH!!"),
+                         QStringLiteral("001"), true);
+    Edit_SumaDPH->setText(*s);
+    return true;
 }
 
-void TFAddEditJednotliveRozpisy::exitCenaBezDPH()
+bool TFAddEditJednotliveRozpisy::controllCenaBezDPH()
 {
-    if (!cenaEditovatelna())
-        return;
+    const auto c = PravidlaJednotky::zaokruhlit(Edit_CenaBezDPH->text(), 4);
+    if (!c)
+        return odmietnut(this, Edit_CenaBezDPH, chybaPola(), QStringLiteral("001"), cenaEditovatelna());
+    Edit_CenaBezDPH->setText(*c);
+    return true;
+}
+
+bool TFAddEditJednotliveRozpisy::exitSumaDPH()
+{
+    // A VAT that is no number is refused here rather than read as 0.
+    if (!prazdny(Edit_SumaDPH->text()) && !controllSumaDPH())
+        return false;
+    TextyJednotky t = texty();
+    pravidla_.pravidloT(t);
+    zobrazit(t);
+    return true;
+}
+
+bool TFAddEditJednotliveRozpisy::exitCenaBezDPH()
+{
+    if (!cenaEditovatelna() || prazdny(Edit_CenaBezDPH->text()))
+        return true;
+    if (!controllCenaBezDPH())
+        return false;
     TextyJednotky t = texty();
     pravidla_.pravidloP(t);
     zobrazit(t);
+    return true;
 }
 
 // ---- checks -----------------------------------------------------------------------------------
@@ -552,15 +570,15 @@ bool TFAddEditJednotliveRozpisy::controllBeforePost()
     if (!platca_) {
         Edit_SumaDPH->setText(QStringLiteral("0.00"));
         Edit_Tolerancia->setText(QStringLiteral("0.00"));
-    } else if (const auto s = PravidlaJednotky::zaokruhlit(Edit_SumaDPH->text(), 2)) {
-        Edit_SumaDPH->setText(*s);
-    } else {
+    } else if (prazdny(Edit_SumaDPH->text())) {
         Edit_SumaDPH->setText(QStringLiteral("0.00"));
+    } else if (!controllSumaDPH()) {
+        return false;
     }
-    if (const auto c = PravidlaJednotky::zaokruhlit(Edit_CenaBezDPH->text(), 4))
-        Edit_CenaBezDPH->setText(*c);
-    else
+    if (prazdny(Edit_CenaBezDPH->text()))
         Edit_CenaBezDPH->setText(QStringLiteral("0.0000"));
+    else if (!controllCenaBezDPH())
+        return false;
     return controllTolerancie() && controllNulovaSadzba();
 }
 

@@ -73,8 +73,10 @@ private:
     bool controllSadzba();
     bool controllTolerancie();
     bool controllNulovaSadzba();
-    void exitSumaDPH();
-    void exitCenaBezDPH();
+    bool controllSumaDPH();
+    bool controllCenaBezDPH();
+    bool exitSumaDPH();
+    bool exitCenaBezDPH();
 
     PravidlaJednotky pravidla_;
     bool platca_ = false;

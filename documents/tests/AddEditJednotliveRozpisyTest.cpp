@@ -145,6 +145,11 @@ TEST_F(AddEditJednotliveRozpisyTest, TypedAmountsAreRoundedAsDecimalsAndBadOnesR
         EXPECT_EQ(db.takeShown(), QStringList{chyba});
         EXPECT_EQ(d->Edit_JednotkovaCena->state(), ui::FieldEdit::State::Failed);
     }
+    // A VAT that is no number is refused too, with its own text.
+    opustit(d->Edit_SumaDPH, QStringLiteral("-"), d->Edit_NazovPolozky);
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + ui::formTexts().errorText(1)
+                                          + QStringLiteral(" DPH!!Kód riešenia:001")});
+    d->Edit_SumaDPH->clear();
     // Typing and pasting are filtered: letters, a second point and a fifth decimal do not get in.
     d->Edit_JednotkovaCena->clear();
     d->Edit_JednotkovaCena->setFocus();
