@@ -17,10 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -255,6 +257,11 @@ TFAddEditJednotliveRozpisy::TFAddEditJednotliveRozpisy(QWidget* parent)
     connect(BitBtn_Druh, &QPushButton::clicked, this,
             [this] { guarded([this] { vybratDruh(); }, location("BitBtn_DruhClick")); });
     resize(480, sizeHint().height());
+    // Centred across the screen, near its top.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        move(r.left() + (r.width() - width()) / 2, r.top() + 50);
+    }
 }
 
 TFAddEditJednotliveRozpisy::~TFAddEditJednotliveRozpisy() = default;
