@@ -9,6 +9,7 @@
 #include "GlobalVarU.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "PlatformErrors.h"
 #include "WorkTableU.h"
 
 namespace {
@@ -71,9 +72,8 @@ void RozpisDPHDokladu::openZoznamRozpisDPH(const QString& TableID, const QString
         gv.destroyAdsTableZoznamRozpisDPH();
         zrusit(zoznam_);
 
+        // Nothing is purged here: rows of other users' open documents are theirs.
         const CSQLCommand& sql = CSQLCommand::instance();
-        TDM_AdsConn::instance().adsConnExecute2(sql.getDeleteEmthyRowsTbSadzbaDPH());
-
         const QString name = worktable::stampedName(kZoznamStem);
         gv.setTempZoznamRozpisDPHAdsTableName(name);
         zoznam_ = CControlTempTable::instance().CreateAdsZoznamRozpisDPH(connection(), owner_, name);
@@ -127,22 +127,11 @@ void RozpisDPHDokladu::duplovatZoznamRozpisDPH(const QString& TableID, const QSt
                               r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
                               r.text(QStringLiteral("OdpDan"), SourceKind::Logical)});
         }
-        if (zdroj.isEmpty())
-            return;
-
-        // Each reservation and its row of the shared table in one transaction:
-        // the ID is the one the insert gave, read before the commit.
-        db::Connection& conn = connection();
-        TDM_AdsConn& dm = TDM_AdsConn::instance();
-        db::Transaction transaction(conn);
-        for (const Riadok& r : zdroj) {
-            dm.adsConnExecute2(sql.getReserveTbRozpisDPH(TableID, newID));
-            const QString id = QString::number(conn.lastInsertRowId());
-            CControlTempTable::instance().setAdsTableZoznamRozpisDPH3(id, r.Popis, TableID, newID, r.ZakladDane,
-                                                                      r.SadzdbaDane, r.SumaDPH, r.SadzbaDPHID,
-                                                                      r.DanTyp, r.PrenesDanPov, r.OdpDan, zoznam_);
-        }
-        transaction.commit();
+        // Each copy under a provisional ID; the save of the document inserts it.
+        for (const Riadok& r : zdroj)
+            CControlTempTable::instance().setAdsTableZoznamRozpisDPH3(
+                QString::number(dalsieDocasneID(zoznam_)), r.Popis, TableID, newID, r.ZakladDane, r.SadzdbaDane,
+                r.SumaDPH, r.SadzbaDPHID, r.DanTyp, r.PrenesDanPov, r.OdpDan, zoznam_);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("duplovatZoznamRozpisDPH"));
     }
@@ -186,16 +175,20 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
             return;
         const CSQLCommand& sql = CSQLCommand::instance();
         {
-            db::Query q(connection(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(zoznam_->sqlName()));
+            // A loaded row is updated by its ID (the save fails when someone
+            // removed it meanwhile); a row under a provisional ID, or one
+            // added otherwise, is new and gets its ID from the insert.
+            db::Query q(connection(), QStringLiteral("SELECT z.*, %1 AS Nacitany FROM %2 z ORDER BY z.rowid")
+                                          .arg(nacitanyRiadok(povod_), zoznam_->sqlName()));
             const SourceRow r(q);
             while (q.next()) {
-                script << sql.getUpsertTbRozpisDPH(
-                    r.text(QStringLiteral("ID")), r.text(QStringLiteral("TableID")), TableInID,
-                    r.text(QStringLiteral("Popis")), r.text(QStringLiteral("ZakladDane")),
-                    r.text(QStringLiteral("SadzdbaDane")), r.text(QStringLiteral("SumaDPH")),
-                    r.text(QStringLiteral("SadzbaDPHID")), r.text(QStringLiteral("DanTyp")),
-                    r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
-                    r.text(QStringLiteral("OdpDan"), SourceKind::Logical));
+                const QString id = q.asBool(QStringLiteral("Nacitany")) ? r.text(QStringLiteral("ID")) : QString();
+                script << sql.getInsertIntotbRozpisDPH(
+                    id, r.text(QStringLiteral("TableID")), TableInID, r.text(QStringLiteral("Popis")),
+                    r.text(QStringLiteral("ZakladDane")), r.text(QStringLiteral("SadzdbaDane")),
+                    r.text(QStringLiteral("SumaDPH")), r.text(QStringLiteral("SadzbaDPHID")),
+                    r.text(QStringLiteral("DanTyp")), r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
+                    r.text(QStringLiteral("OdpDan"), SourceKind::Logical), QStringLiteral("tbRozpisDPH"));
             }
         }
         if (!otvorena(povod_))
@@ -268,6 +261,83 @@ QList<QVariantMap> RozpisDPHDokladu::riadky() const
         rethrowWrapped(e, location("riadky"));
     }
     return out;
+}
+
+qint64 RozpisDPHDokladu::dalsieDocasneID(const WorkTable* tb)
+{
+    if (!otvorena(tb))
+        return -1;
+    db::Query q(tb->connection(), QStringLiteral("SELECT MIN(COALESCE(MIN(ID), 0), 0) - 1 FROM %1").arg(tb->sqlName()));
+    return q.next() ? q.asInt64(0) : -1;
+}
+
+QString RozpisDPHDokladu::nacitanyRiadok(const WorkTable* povod)
+{
+    if (!otvorena(povod))
+        return QStringLiteral("(z.ID > 0)");
+    return QStringLiteral("(z.ID > 0 AND EXISTS (SELECT 1 FROM %1 p WHERE p.ID = z.ID))").arg(povod->sqlName());
+}
+
+namespace {
+
+// "a = ?, b = ?" of the known columns of the map, the values appended.
+QString priradenia(const WorkTable& tb, const QVariantMap& hodnoty, QVariantList& values)
+{
+    QStringList out;
+    for (auto it = hodnoty.cbegin(); it != hodnoty.cend(); ++it) {
+        const WorkColumn* c = tb.column(it.key());
+        if (!c)
+            throw platform::PlainException(QStringLiteral("Neznámy stĺpec %1").arg(it.key()));
+        out << db::quoteIdentifier(c->name) + QStringLiteral(" = ?");
+        values << worktable::valueFromText(it.value().toString(), c->type);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+qint64 RozpisDPHDokladu::pridatRiadok(const QVariantMap& hodnoty)
+{
+    try {
+        if (!otvorena(zoznam_))
+            throw platform::PlainException(QStringLiteral("Rozpis DPH nie je otvorený"));
+        const qint64 id = dalsieDocasneID(zoznam_);
+        QList<QPair<QString, QString>> texty{{QStringLiteral("ID"), QString::number(id)}};
+        for (auto it = hodnoty.cbegin(); it != hodnoty.cend(); ++it)
+            if (it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+                texty << qMakePair(it.key(), it.value().toString());
+        zoznam_->appendRow(texty);
+        return id;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("pridatRiadok"));
+    }
+}
+
+bool RozpisDPHDokladu::upravitRiadok(qint64 id, const QVariantMap& hodnoty)
+{
+    try {
+        if (!otvorena(zoznam_) || hodnoty.isEmpty())
+            return false;
+        QVariantList values;
+        const QString set = priradenia(*zoznam_, hodnoty, values);
+        values << id;
+        return connection().execute({QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(zoznam_->sqlName(), set),
+                                     values, {}}) > 0;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("upravitRiadok"));
+    }
+}
+
+bool RozpisDPHDokladu::vymazatRiadok(qint64 id)
+{
+    try {
+        if (!otvorena(zoznam_))
+            return false;
+        return connection().execute(
+                   {QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(zoznam_->sqlName()), {id}, {}}) > 0;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("vymazatRiadok"));
+    }
 }
 
 void RozpisDPHDokladu::zatvorit()

@@ -10,10 +10,12 @@
 class QObject;
 
 // The VAT breakdown of the document an editor has open (a received invoice,
-// a cash document): the shared work table that the breakdown forms edit,
-// registered in CGlobalVar, and beside it the rows as they were loaded. The
-// editor owns one object from its loading to its closing; the tables go
-// with the object.
+// a cash document, an issued invoice through JednotkyFaktury): the shared
+// work table that the breakdown forms edit, registered in CGlobalVar, and
+// beside it the rows as they were loaded. Rows added while the document is
+// open carry provisional IDs below zero; nothing reaches tbRozpisDPH before
+// the document's save. The editor owns one object from its loading to its
+// closing; the tables go with the object.
 class RozpisDPHDokladu {
 public:
     // The tables are made on the year connection (TDM_AdsConn) and owned by owner.
@@ -26,25 +28,26 @@ public:
     // shared table (its name stamped, kept by
     // CGlobalVar::setTempZoznamRozpisDPHAdsTableName, the table registered
     // by CGlobalVar::setAdsTableZoznamRozpisDPH); a table registered before
-    // is dropped first. Breakdown rows holding only their keys are purged
-    // first. "-1": a new document, no rows.
+    // is dropped first. Nothing in tbRozpisDPH changes. "-1": a new
+    // document, no rows.
     void openZoznamRozpisDPH(const QString& TableID, const QString& TableInID);
     // The as-loaded copy ("#TempZoznamRozpisDPHPovodAdsTableName") of the
     // same rows; "-1" leaves it empty (a new or duplicated document).
     void openAdsTableZoznamRozpisDPHPovod(const QString& TableID, const QString& TableInID);
     // Instead of openZoznamRozpisDPH for a copy of document sourceID: each
-    // of its rows gets a new ID, reserved at once in tbRozpisDPH under
-    // (TableID, newID), and its values in the shared table.
+    // of its rows, in the source's order, under a provisional ID and
+    // (TableID, newID) in the shared table; nothing is written before the save.
     void duplovatZoznamRozpisDPH(const QString& TableID, const QString& sourceID, const QString& newID);
     // True when the shared table differs from the as-loaded copy: a row
     // added or removed, or a row whose Popis, ZakladDane, SadzdbaDane,
     // SumaDPH, DanTyp, PrenesDanPov, OdpDan or SadzbaDPHID changed.
     bool hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const;
-    // Appends the write-back to the document's save script: every row of
-    // the shared table saved into tbRozpisDPH under its ID with TableInID =
-    // the saved document's ID (the document may get another ID than the
-    // one shown when it was opened), then the delete of every loaded row
-    // that is no longer in the shared table. Nothing when no table is open.
+    // Appends the write-back to the document's save script, with TableInID =
+    // the saved document's ID (the document may get another ID than the one
+    // shown when it was opened): a loaded row (nacitanyRiadok) is updated by
+    // its ID (failing when it is gone), any other row inserted under a new
+    // ID, in table order; then the delete of every loaded row that is
+    // no longer in the shared table. Nothing when no table is open.
     void AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& TableInID) const;
 
     // The sums the editors and the posting hand-off take from the rows.
@@ -64,6 +67,21 @@ public:
     // The rows of the shared table in its order, field -> value (ZakladDane
     // and SumaDPH as their texts).
     QList<QVariantMap> riadky() const;
+
+    // A row added while the document is open, under a provisional ID
+    // (below zero, never one of tbRozpisDPH); its ID.
+    qint64 pridatRiadok(const QVariantMap& hodnoty);
+    // Sets the given fields of row id; false when the row is not there.
+    bool upravitRiadok(qint64 id, const QVariantMap& hodnoty);
+    // Removes row id from the shared table; false when it is not there.
+    bool vymazatRiadok(qint64 id);
+
+    // The next provisional ID of a work table: one below its lowest ID
+    // and below zero. The write-back inserts such rows under new IDs.
+    static qint64 dalsieDocasneID(const WorkTable* tb);
+    // SQL of a work-table row z that came from the database: in the
+    // as-loaded copy povod, or, when that copy is not there, any row above 0.
+    static QString nacitanyRiadok(const WorkTable* povod);
 
     // Drops both tables and clears the registration.
     void zatvorit();

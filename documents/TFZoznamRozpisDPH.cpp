@@ -2,12 +2,12 @@
 
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
-#include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "ListForm.h"
 #include "MessageService.h"
+#include "RozpisDPHDokladu.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TFAddEditRozpisDPH.h"
@@ -33,11 +33,6 @@ const QString kSirky = QStringLiteral("TbZoznamRozpisDPHColmunwidth.ini");
 QString location(const char* method)
 {
     return QStringLiteral("TFZoznamRozpisDPH.") + QLatin1String(method);
-}
-
-db::Connection& connection()
-{
-    return TDM_AdsConn::instance().getAdsConnection();
 }
 
 // The titles of the work table's columns, in their order; the trailing
@@ -288,23 +283,15 @@ void TFZoznamRozpisDPH::pridat()
             return;
         const CSQLCommand& sql = CSQLCommand::instance();
         TDM_AdsConn& dm = TDM_AdsConn::instance();
-        db::Connection& conn = connection();
-        QString id;
-        {
-            // The reservation's ID is the one its insert gave, read before the commit.
-            db::Transaction transaction(conn);
-            dm.adsConnExecute2(sql.getReserveTbRozpisDPH(globTableID, globTableInID));
-            id = QString::number(conn.lastInsertRowId());
-            dm.adsConnExecute2(sql.getInsertIntoTemptbRozpisDPH(id, globTableID, globTableInID, QString(), QString(),
-                                                                QString(), QString(), QString(), QString(),
-                                                                QString(), QString(), tb->tableName()));
-            transaction.commit();
-        }
+        // A provisional ID: the save of the document inserts the row under a
+        // new one, so nothing is written to the database before it.
+        const QString id = QString::number(RozpisDPHDokladu::dalsieDocasneID(tb));
+        dm.adsConnExecute2(sql.getInsertIntoTemptbRozpisDPH(id, globTableID, globTableInID, QString(), QString(),
+                                                            QString(), QString(), QString(), QString(), QString(),
+                                                            QString(), tb->tableName()));
         auto uvolnit = [&] {
-            // The row and its reservation go when the row was not saved.
-            db::Transaction transaction(conn);
-            dm.adsConnExecute2(db::Script{sqlcmd::deleteById(tb->tableName(), id), sql.getDeleteTbRozpisDPHByID(id)});
-            transaction.commit();
+            // Only the work row goes when the row was not saved.
+            dm.adsConnExecute2(sqlcmd::deleteById(tb->tableName(), id));
         };
         ulozil = false;
         try {

@@ -234,6 +234,8 @@ QList<IndexDef> makeIndexDefs()
         index("tbKnihFaktur", L{"ObchPartn_FK"}),
         index("tbKnihFaktur", L{"Cislo"}),
         index("tbRozpisDPH", L{"TableID", "TableInID"}),
+        // Every opening of an issued invoice reads its lines.
+        index("tbJednotkyPreRozpis", L{"FakturaID_FK"}),
         index("tbPokladna", L{"DennikCislo"}),
         index("tbPokladna", L{"DatumZauct"}),
         index("tbObchPart", L{"Ico"}),

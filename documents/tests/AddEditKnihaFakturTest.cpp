@@ -139,7 +139,7 @@ protected:
         d->Edit_SumBezDph->setText(QStringLiteral("100"));
         d->Edit_Ico->setText(QStringLiteral("11223344"));
         if (sRiadkom)
-            pridatRiadok(db, {900, "100.00", "20.00", "21"}, kniha);
+            pridatRiadok(db, {-1, "100.00", "20.00", "21"}, kniha); // a row added in the grid
         return d;
     }
 
@@ -456,7 +456,7 @@ TEST_F(AddEditKnihaFakturTest, TheBreakdownFollowsTheIdTheSaveGave)
     EXPECT_EQ(db.value(QStringLiteral("SELECT Popis FROM tbKnihFaktur WHERE ID = ?"), {ocakavane}).toString(),
               QStringLiteral("Tovar")); // the other one untouched
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, TableID, TableInID, ZakladDane, SumaDPH, DanTyp FROM tbRozpisDPH")),
-              (QList<QVariantMap>{{{"ID", 900}, {"TableID", 50}, {"TableInID", nove}, {"ZakladDane", 100.0},
+              (QList<QVariantMap>{{{"ID", 1}, {"TableID", 50}, {"TableInID", nove}, {"ZakladDane", 100.0},
                                    {"SumaDPH", 20.0}, {"DanTyp", "21"}}}));
 }
 
@@ -778,10 +778,8 @@ TEST_F(AddEditKnihaFakturTest, ADuplicateIsANewInvoiceWithACopyOfTheBreakdown)
     EXPECT_FALSE(d.CheckBox_Zahran->isEnabled()); // the source was posted
     EXPECT_TRUE(d.Label_DupVarSym->text().isEmpty()); // the source does not count
     EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
-    // The copied row's ID is reserved at once.
-    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH WHERE TableInID = 11 AND ZakladDane IS NULL"))
-                  .toInt(),
-              1);
+    // The copied row is written only by the save.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH WHERE TableInID = 11")).toInt(), 0);
 
     ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pocetFaktur(), 2);

@@ -10,6 +10,7 @@
 #include "DbTransaction.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
+#include "SQLCommandU.h"
 #include "WorkTableU.h"
 
 #include <QObject>
@@ -76,11 +77,12 @@ protected:
     RozpisDPHDokladu rozpis{&owner};
 };
 
-TEST_F(RozpisDPHDokladuTest, LoadingPurgesReservationsAndTakesTheDocumentsRowsIntoBothTables)
+// A row holding only its keys may belong to another user's open document:
+// opening a document leaves it alone.
+TEST_F(RozpisDPHDokladuTest, LoadingTakesTheDocumentsRowsIntoBothTablesAndWritesNothing)
 {
     vlozit({{1, 50, 7, 100, 20, 20}, {2, 50, 7, 50, 10, 5}, {3, 52, 7, 10, 20, 2}, {4, 50, 8, 1, 20, 0.2}});
     rezervacia(5, 50, 9);
-    rezervacia(6, 50, 7);
 
     rozpis.openZoznamRozpisDPH(QStringLiteral("50"), QStringLiteral("7"));
     rozpis.openAdsTableZoznamRozpisDPHPovod(QStringLiteral("50"), QStringLiteral("7"));
@@ -94,7 +96,8 @@ TEST_F(RozpisDPHDokladuTest, LoadingPurgesReservationsAndTakesTheDocumentsRowsIn
     EXPECT_EQ(rozpis.povod()->tableName(), QStringLiteral("#TempZoznamRozpisDPHPovodAdsTableName"));
     EXPECT_EQ(rozpis.zoznam()->rowCount(), 2);
     EXPECT_EQ(rozpis.povod()->rowCount(), 2);
-    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH WHERE ZakladDane IS NULL")).toInt(), 0);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 5);
+    EXPECT_EQ(ulozene(5), QStringLiteral("50/9     0 0"));
     EXPECT_FALSE(rozpis.hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod());
 
     const QList<QVariantMap> riadky = rozpis.riadky();
@@ -174,7 +177,7 @@ TEST_F(RozpisDPHDokladuTest, TheComparisonSeesEveryFieldAndEveryAddedOrRemovedRo
     }
 }
 
-TEST_F(RozpisDPHDokladuTest, ADuplicateReservesANewIdForEveryRowOfTheSource)
+TEST_F(RozpisDPHDokladuTest, ADuplicateCopiesTheRowsProvisionallyAndItsSaveInsertsThemInTheSourcesOrder)
 {
     vlozit({{1, 50, 7, 100, 20, 20, "21", false, true, 1}, {2, 50, 7, 50, 0, 0, "00", true, false, 3}});
     vlozit({{30, 51, 1, 1, 20, 0.2}});
@@ -186,10 +189,7 @@ TEST_F(RozpisDPHDokladuTest, ADuplicateReservesANewIdForEveryRowOfTheSource)
     ASSERT_EQ(riadky.size(), 2);
     QStringList kopie;
     for (const QVariantMap& r : riadky) {
-        const int id = r["ID"].toInt();
-        EXPECT_GT(id, 30);
-        // The reservation under the new document.
-        EXPECT_EQ(ulozene(id), QStringLiteral("50/12     0 0"));
+        EXPECT_LT(r["ID"].toInt(), 0);
         kopie << QStringLiteral("%1/%2 %3 %4 %5 %6 %7 %8 %9")
                      .arg(r["TableID"].toString(), r["TableInID"].toString(), r["ZakladDane"].toString(),
                           r["SadzdbaDane"].toString(), r["SumaDPH"].toString(), r["SadzbaDPHID"].toString(),
@@ -197,9 +197,17 @@ TEST_F(RozpisDPHDokladuTest, ADuplicateReservesANewIdForEveryRowOfTheSource)
     }
     EXPECT_NE(riadky[0]["ID"], riadky[1]["ID"]);
     EXPECT_EQ(kopie, (QStringList{QStringLiteral("50/12 100 20 20 1 21 0 1"), QStringLiteral("50/12 50 0 0 3 00 1 0")}));
+    // Nothing is written before the save.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 3);
+    EXPECT_TRUE(rozpis.hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod());
+
+    db::Script script;
+    rozpis.AdsTableZoznamRozpisDPHPost(script, QStringLiteral("12"));
+    spustit(script);
+    EXPECT_EQ(ulozene(31), QStringLiteral("50/12 100 20 20 21 0 1"));
+    EXPECT_EQ(ulozene(32), QStringLiteral("50/12 50 0 0 00 1 0"));
     // The source keeps its rows.
     EXPECT_EQ(ulozene(1), QStringLiteral("50/7 100 20 20 21 0 1"));
-    EXPECT_TRUE(rozpis.hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod());
 }
 
 // The write-back only appends to the document's save script; the editor
@@ -210,11 +218,11 @@ TEST_F(RozpisDPHDokladuTest, TheWriteBackSavesEveryRowUnderTheSavedDocumentAndDe
     rozpis.openZoznamRozpisDPH(QStringLiteral("50"), QStringLiteral("7"));
     rozpis.openAdsTableZoznamRozpisDPHPovod(QStringLiteral("50"), QStringLiteral("7"));
 
-    // Row 1 changed, row 2 deleted in the grid, row 9 added whose
-    // reservation is gone meanwhile.
+    // Row 1 changed, row 2 deleted in the grid, a row added under a
+    // provisional ID.
     zmenit(QStringLiteral("SumaDPH = '20.02', DanTyp = '21', OdpDan = 1 WHERE ID = 1"));
     db.exec(QStringLiteral("DELETE FROM %1 WHERE ID = 2").arg(rozpis.zoznam()->sqlName()));
-    rozpis.zoznam()->appendRow({{QStringLiteral("ID"), QStringLiteral("9")},
+    rozpis.zoznam()->appendRow({{QStringLiteral("ID"), QStringLiteral("-1")},
                                 {QStringLiteral("TableID"), QStringLiteral("50")},
                                 {QStringLiteral("TableInID"), QStringLiteral("7")},
                                 {QStringLiteral("ZakladDane"), QStringLiteral("33.33")},
@@ -229,12 +237,73 @@ TEST_F(RozpisDPHDokladuTest, TheWriteBackSavesEveryRowUnderTheSavedDocumentAndDe
     EXPECT_EQ(script.size(), 1 + 2 + 1);
     // Nothing written before the save runs: the deleted row is still there.
     EXPECT_EQ(ulozene(2), QStringLiteral("50/7 50 10 5 20 0 0"));
-    EXPECT_EQ(ulozene(9), QStringLiteral("-"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 2);
 
     spustit(script);
     EXPECT_EQ(ulozene(1), QStringLiteral("50/15 100 20 20.02 21 0 1"));
     EXPECT_EQ(ulozene(2), QStringLiteral("-"));
-    EXPECT_EQ(ulozene(9), QStringLiteral("50/15 33.33 20 6.67 20 1 0"));
+    // The new row takes the next free ID.
+    EXPECT_EQ(ulozene(3), QStringLiteral("50/15 33.33 20 6.67 20 1 0"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH WHERE ID < 0")).toInt(), 0);
+}
+
+// Another user saves rows of another document while this one is open: each
+// keeps its own rows, and a new row here takes the ID free at the save.
+TEST_F(RozpisDPHDokladuTest, RowsSavedMeanwhileByAnotherUserStayWithTheirDocument)
+{
+    vlozit({{1, 50, 7, 100, 20, 20}});
+    rozpis.openZoznamRozpisDPH(QStringLiteral("50"), QStringLiteral("7"));
+    rozpis.openAdsTableZoznamRozpisDPHPovod(QStringLiteral("50"), QStringLiteral("7"));
+    const qint64 novy = rozpis.pridatRiadok({{QStringLiteral("TableID"), QStringLiteral("50")},
+                                             {QStringLiteral("TableInID"), QStringLiteral("7")},
+                                             {QStringLiteral("ZakladDane"), QStringLiteral("10")},
+                                             {QStringLiteral("SadzdbaDane"), QStringLiteral("20")},
+                                             {QStringLiteral("SumaDPH"), QStringLiteral("2")},
+                                             {QStringLiteral("DanTyp"), QStringLiteral("20")}});
+    EXPECT_EQ(novy, -1);
+
+    db::Connection druhy;
+    druhy.openExisting(db.conn().path());
+    druhy.runScript({CSQLCommand::instance().getInsertIntotbRozpisDPH(
+        QString(), QStringLiteral("50"), QStringLiteral("8"), QString(), QStringLiteral("5"), QStringLiteral("20"),
+        QStringLiteral("1"), QString(), QStringLiteral("20"), QString(), QString(), QStringLiteral("tbRozpisDPH"))});
+    // Opening a document of a third user writes nothing either.
+    {
+        RozpisDPHDokladu treti(&owner);
+        treti.openZoznamRozpisDPH(QStringLiteral("50"), QStringLiteral("9"));
+    }
+    rozpis.openZoznamRozpisDPH(QStringLiteral("50"), QStringLiteral("7"));
+    rozpis.pridatRiadok({{QStringLiteral("TableID"), QStringLiteral("50")},
+                         {QStringLiteral("TableInID"), QStringLiteral("7")},
+                         {QStringLiteral("ZakladDane"), QStringLiteral("10")},
+                         {QStringLiteral("SadzdbaDane"), QStringLiteral("20")},
+                         {QStringLiteral("SumaDPH"), QStringLiteral("2")},
+                         {QStringLiteral("DanTyp"), QStringLiteral("20")}});
+
+    db::Script script;
+    rozpis.AdsTableZoznamRozpisDPHPost(script, QStringLiteral("7"));
+    spustit(script);
+    EXPECT_EQ(ulozene(1), QStringLiteral("50/7 100 20 20 20 0 0"));
+    EXPECT_EQ(ulozene(2), QStringLiteral("50/8 5 20 1 20 0 0"));
+    EXPECT_EQ(ulozene(3), QStringLiteral("50/7 10 20 2 20 0 0"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 3);
+}
+
+// A loaded row that someone removed meanwhile is not written again under its
+// ID: the save fails whole.
+TEST_F(RozpisDPHDokladuTest, ALoadedRowRemovedMeanwhileFailsTheSaveAndNothingIsWritten)
+{
+    vlozit({{1, 50, 7, 100, 20, 20}, {2, 50, 7, 50, 10, 5}});
+    rozpis.openZoznamRozpisDPH(QStringLiteral("50"), QStringLiteral("7"));
+    rozpis.openAdsTableZoznamRozpisDPHPovod(QStringLiteral("50"), QStringLiteral("7"));
+    zmenit(QStringLiteral("SumaDPH = '21' WHERE ID = 1"));
+    db.exec(QStringLiteral("DELETE FROM tbRozpisDPH WHERE ID = 2"));
+
+    db::Script script;
+    rozpis.AdsTableZoznamRozpisDPHPost(script, QStringLiteral("7"));
+    EXPECT_ANY_THROW(spustit(script));
+    EXPECT_EQ(ulozene(1), QStringLiteral("50/7 100 20 20 20 0 0"));
+    EXPECT_EQ(ulozene(2), QStringLiteral("-"));
 }
 
 TEST_F(RozpisDPHDokladuTest, AFailingSaveLeavesTheBreakdownAsItWas)

@@ -265,20 +265,22 @@ TEST_F(RozpisDPHFormsTest, ANewRowOf3333At20ShowsTheUnroundedVatAndSavesItOnCent
     const QList<QVariantMap> riadky = rozpis.riadky();
     ASSERT_EQ(riadky.size(), 1);
     const int id = riadky[0]["ID"].toInt();
+    EXPECT_LT(id, 0);
     EXPECT_EQ(riadok(id), QStringLiteral("33.33 20 6.67 20 1 0 0"));
     EXPECT_EQ(columnTexts(form->DBGrid1, QStringLiteral("SumaDPH")), QStringList{QStringLiteral("6.67")});
-    // Reserved at once, written when the document is saved.
-    EXPECT_EQ(vDatabaze(id), 1);
-    EXPECT_TRUE(db.value(QStringLiteral("SELECT ZakladDane FROM tbRozpisDPH WHERE ID = ?"), {id}).isNull());
+    // Written only when the document is saved, under a new ID.
+    const int pred = db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt();
+    const int noveID = db.value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbRozpisDPH")).toInt();
     ulozitDoklad();
-    const QVariantMap r = db.rows(QStringLiteral("SELECT * FROM tbRozpisDPH WHERE ID = ?"), {id}).first();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), pred + 1);
+    const QVariantMap r = db.rows(QStringLiteral("SELECT * FROM tbRozpisDPH WHERE ID = ?"), {noveID}).first();
     EXPECT_EQ(r["ZakladDane"].toDouble(), 33.33);
     EXPECT_EQ(r["SadzdbaDane"].toDouble(), 20.0);
     EXPECT_EQ(r["SumaDPH"].toDouble(), 6.67);
     EXPECT_EQ(r["TableInID"].toInt(), 7);
 }
 
-TEST_F(RozpisDPHFormsTest, LeavingANewRowWithoutSavingDropsItAndItsReservation)
+TEST_F(RozpisDPHFormsTest, LeavingANewRowWithoutSavingDropsItAndWritesNothing)
 {
     struct Case {
         const char* name;
@@ -292,11 +294,12 @@ TEST_F(RozpisDPHFormsTest, LeavingANewRowWithoutSavingDropsItAndItsReservation)
         vlozit({{1, 100, 20, 20}});
         otvorit();
         auto form = zoznam();
-        const int nextId = db.value(QStringLiteral("SELECT MAX(ID) + 1 FROM tbRozpisDPH")).toInt();
-        int reserved = 0;
+        int vTabulke = 0;
+        int pocas = 0;
         answerDialog([&](QDialog& dialog) {
             auto& d = dynamic_cast<TFAddEditRozpisDPH&>(dialog);
-            reserved = vDatabaze(nextId);
+            vTabulke = rozpis.riadky().size();
+            pocas = db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt();
             d.DBEdit_ZakladDane->setText(QLatin1String(c.zaklad));
             d.BitBtn_Cancel->click();
         });
@@ -305,8 +308,9 @@ TEST_F(RozpisDPHFormsTest, LeavingANewRowWithoutSavingDropsItAndItsReservation)
         db.takeShown();
         form->BitBtn_Pridat->click();
 
-        EXPECT_EQ(reserved, 1);
-        EXPECT_EQ(vDatabaze(nextId), 0);
+        EXPECT_EQ(vTabulke, 2);
+        EXPECT_EQ(pocas, 1);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 1);
         EXPECT_EQ(rozpis.riadky().size(), 1);
         EXPECT_EQ(form->DBGrid1->model()->rowCount(), 1);
         EXPECT_FALSE(TFZoznamRozpisDPH::getUlozil());
