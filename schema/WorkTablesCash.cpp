@@ -57,16 +57,19 @@ QList<FillRule> sharedRules()
     };
 }
 
-QList<FillRule> pokladnaRules()
-{
-    return sharedRules() << copy(QStringLiteral("SumSDph")) << copy(QStringLiteral("ObchPartn_FK"));
-}
-
 } // namespace
+
+QList<FillRule> WorkTablesCash::pokladnaRules()
+{
+    return sharedRules() << copy(QStringLiteral("SumSDph")) << copy(QStringLiteral("ObchPartn_FK"))
+                         << dateInt(QStringLiteral("DatumVystavInt"), QStringLiteral("DatumVystav"))
+                         << dateInt(QStringLiteral("DatumZauctInt"), QStringLiteral("DatumZauct"));
+}
 
 QList<WorkColumn> WorkTablesCash::pokladnaColumns()
 {
-    return sharedColumns() << wcString(QStringLiteral("SumSDph"), 15) << wcInteger(QStringLiteral("ObchPartn_FK"));
+    return sharedColumns() << wcString(QStringLiteral("SumSDph"), 15) << wcInteger(QStringLiteral("ObchPartn_FK"))
+                           << wcInteger(QStringLiteral("DatumVystavInt")) << wcInteger(QStringLiteral("DatumZauctInt"));
 }
 
 QList<WorkColumn> WorkTablesCash::vyberPokladnaColumns()

@@ -65,6 +65,8 @@ TEST_F(CashTables, CashDocumentsWithReceiptWordDatesAndTotalAsText)
         {"PrijemVydaj", "Príjem", "Výdaj", "Výdaj"}, // no flag reads as a payment
         {"DatumVystav", "10.01.2024", "12.01.2024", ""},
         {"DatumZauct", "11.01.2024", "", ""},
+        {"DatumVystavInt", 20240110LL, 20240112LL, QVariant()},
+        {"DatumZauctInt", 20240111LL, QVariant(), QVariant()},
         {"SumaBezDph", 100.0, 10.5, QVariant()},
         {"SumSDph", "120", "12.6", ""},
         {"ObchPartn_FK", 3LL, QVariant(), QVariant()},
