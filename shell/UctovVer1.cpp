@@ -27,6 +27,7 @@
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
 #include "TFKnihaFaktur.h"
+#include "TFPokladna.h"
 #include "NeuhradPrijateFakt.h"
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
@@ -340,6 +341,12 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFKnihaFaktur"), [](QWidget* owner, const QStringList& args) {
         TFKnihaFaktur form(owner);
         form.setFakturDobropPrijVystav(args.value(0).toInt(), args.value(1) == QLatin1String("True"));
+        form.execModal(owner);
+    });
+    // A cash desk, opened from the list of books: {number, name, mark}.
+    setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
+        TFPokladna form(owner);
+        form.setDennikCislo(args.value(0), args.value(1), args.value(2));
         form.execModal(owner);
     });
 }

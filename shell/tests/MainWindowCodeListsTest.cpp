@@ -7,6 +7,7 @@
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFKnihaFaktur.h"
 #include "TFObchodnePartnery.h"
+#include "TFPokladna.h"
 #include "FormOpeners.h"
 
 #include <QAction>
@@ -117,6 +118,30 @@ TEST_F(MainWindowCodeListsTest, TheInvoiceBookOpensByNameWithItsView)
         ui::FormOpeners::instance().open(QStringLiteral("TFKnihaFaktur"), &form, c.args);
         EXPECT_EQ(shown, c.caption);
     }
+}
+
+// The list of books opens a cash desk by name with its number, name and mark.
+TEST_F(MainWindowCodeListsTest, TheCashDeskOpensByNameWithItsDocuments)
+{
+    db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, SumSDph,"
+                           " UctNaMesiac_FK) VALUES (1, 31, 1, '0000000001', '2024-01-05', 10, 1)"));
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFPokladna")));
+    QString shown;
+    int rows = -1;
+    ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+        auto* desk = dialog.findChild<TFPokladna*>();
+        EXPECT_TRUE(desk);
+        if (desk) {
+            shown = desk->windowTitle();
+            rows = desk->model()->rowCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    ui::FormOpeners::instance().open(QStringLiteral("TFPokladna"), &form,
+                                     {QStringLiteral("31"), QStringLiteral("Pokladňa - Hlavná pokladňa"),
+                                      QStringLiteral("P01")});
+    EXPECT_EQ(shown, QStringLiteral("Pokladňa - Hlavná pokladňa"));
+    EXPECT_EQ(rows, 1);
 }
 
 } // namespace
