@@ -153,7 +153,7 @@ TFPokladna::TFPokladna(QWidget* parent)
         } else {
             o.tag = QString::fromLatin1(p.column);
             o.column = stlpec(p.column);
-            o.title = QString::fromUtf8(kStlpce[o.column].title).trimmed();
+            o.title = QString::fromUtf8(kStlpce[o.column].title);
             o.terms = {{QString::fromLatin1(p.sortBy), p.numeric}};
             o.marks = QStringList{QString::fromLatin1(p.column)};
         }

@@ -8,6 +8,7 @@
 #include "TFKnihaFaktur.h"
 #include "TFObchodnePartnery.h"
 #include "TFPokladna.h"
+#include "TFZoznamFaktPoklUctDen.h"
 #include "FormOpeners.h"
 
 #include <QAction>
@@ -120,12 +121,17 @@ TEST_F(MainWindowCodeListsTest, TheInvoiceBookOpensByNameWithItsView)
     }
 }
 
-// The list of books opens a cash desk by name with its number, name and mark.
-TEST_F(MainWindowCodeListsTest, TheCashDeskOpensByNameWithItsDocuments)
+// The list of books in its cash-desk mode opens the desk of its row.
+TEST_F(MainWindowCodeListsTest, TheBookListOpensTheCashDeskOfItsRow)
 {
     db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, SumSDph,"
                            " UctNaMesiac_FK) VALUES (1, 31, 1, '0000000001', '2024-01-05', 10, 1)"));
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFPokladna")));
+    TFZoznamFaktPoklUctDen list;
+    list.setFromWidthHeight(500, 700);
+    list.setcreateAdsTableKnihaFaktur(QStringLiteral("PKL"));
+    ASSERT_TRUE(list.hasRows());
+    ASSERT_TRUE(list.BitBtn_Open->isEnabled());
     QString shown;
     int rows = -1;
     ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
@@ -137,9 +143,7 @@ TEST_F(MainWindowCodeListsTest, TheCashDeskOpensByNameWithItsDocuments)
         }
         return int(QDialog::Rejected);
     });
-    ui::FormOpeners::instance().open(QStringLiteral("TFPokladna"), &form,
-                                     {QStringLiteral("31"), QStringLiteral("Pokladňa - Hlavná pokladňa"),
-                                      QStringLiteral("P01")});
+    list.BitBtn_Open->click();
     EXPECT_EQ(shown, QStringLiteral("Pokladňa - Hlavná pokladňa"));
     EXPECT_EQ(rows, 1);
 }
