@@ -623,7 +623,8 @@ void TFAddEditPokladna::setNezdanPolozkToRozpisDPH(const QString& sadzbaID)
 bool TFAddEditPokladna::ulozitUdaje()
 {
     const bool novy = rezim != Rezim::Editovat;
-    const bool nezdan = CheckBox_NezdanPolozka->isChecked();
+    // A hidden box (a non-payer's document without rows) writes no row.
+    const bool nezdan = CheckBox_NezdanPolozka->isChecked() && !CheckBox_NezdanPolozka->isHidden();
     const CSQLCommand& sql = CSQLCommand::instance();
     db::Connection& conn = connection();
     TDM_AdsConn& dm = TDM_AdsConn::instance();

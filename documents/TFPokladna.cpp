@@ -419,7 +419,7 @@ bool TFPokladna::obnovitRiadky(const db::Statement& statement, const QVariant& u
             if (merged.rows() == 0)
                 return;
             prisli = true;
-            refreshTable(ukazat.isValid() ? ukazat : QVariant());
+            refreshTable(ukazat.isValid() ? ukazat : merged.lastAppendedKey());
         },
         location(miesto));
     if (prisli)

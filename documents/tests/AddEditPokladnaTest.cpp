@@ -6,6 +6,7 @@
 
 #include "DbConnection.h"
 #include "ErrorTextU.h"
+#include "FormOpeners.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
 #include "SettingsU.h"
@@ -129,6 +130,8 @@ protected:
     void TearDown() override
     {
         db.messages().service().clearQueues();
+        ui::FormOpeners::instance().remove(QStringLiteral("TFTlacoveZostavy"));
+        ui::FormOpeners::instance().remove(ui::printNeed(QStringLiteral("PokladnaPrijmovy")));
         master_.reset();
     }
 
@@ -247,6 +250,24 @@ TEST_F(AddEditPokladnaTest, ADatabaseWithoutAZeroRateSavesNothingAndSaysSo)
     EXPECT_EQ(pocetDokladov(), 0);
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 0);
     EXPECT_EQ(cislovanie(), QStringLiteral("0000000001"));
+}
+
+TEST_F(AddEditPokladnaTest, ANonPayersDocumentHasNoVatControlsAndNoBreakdownRows)
+{
+    CGlobalVar::instance().setIsPlatcaDPH(false);
+    CSettings::writeFor(settings::CheckBoxNezdanPolozkaChecked, QString::fromLatin1(testsupport::FormDb::kIco),
+                        QStringLiteral("True"));
+    TFAddEditPokladna d;
+    d.add(QString::number(kPokladna), QStringLiteral("P01"), 0, 50);
+    EXPECT_TRUE(d.CheckBox_NezdanPolozka->isChecked()); // as the organisation left it
+    for (QWidget* w : {static_cast<QWidget*>(d.Edit_Dph), static_cast<QWidget*>(d.BitBtn_Dph),
+                       static_cast<QWidget*>(d.CheckBox_NezdanPolozka)})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    d.Edit_DatumZaknihavania->setText(QStringLiteral("10.03.2025"));
+    d.Edit_SumaBezDph->setText(QStringLiteral("80,5"));
+    ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT SumSDph FROM tbPokladna")).toDouble(), 80.5);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 0);
 }
 
 // ---- the checks before a save ------------------------------------------------------------------------
@@ -565,6 +586,125 @@ TEST_F(AddEditPokladnaTest, ADuplicatedPaymentKeepsItsValuesTakesANewNumberAndIs
     // The source keeps its row.
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH WHERE TableInID = ?"), {doklad.id}).toInt(), 1);
     EXPECT_EQ(cislovanie(), QStringLiteral("0000000007"));
+}
+
+// ---- remembered values, partner, print and posting of a new document ---------------------------------
+
+TEST_F(AddEditPokladnaTest, ANewDocumentTakesTheRememberedDateKindAndPurpose)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setZapamatatSiPosledneUdaje(true);
+    {
+        TFAddEditPokladna d;
+        d.add(QString::number(kPokladna), QStringLiteral("P01"), 0, 50);
+        // Nothing remembered for the year: today's day in the open month.
+        EXPECT_EQ(d.Edit_DatumZaknihavania->text(), QStringLiteral("15.03.2025"));
+    }
+    gv.setLastPklDt(QDate(2025, 3, 8));
+    gv.setLastPklDoklad(1);
+    gv.setUcelPokl(QStringLiteral("Nájom"));
+    TFAddEditPokladna d;
+    d.add(QString::number(kPokladna), QStringLiteral("P01"), 0, 50);
+    EXPECT_EQ(d.Edit_DatumZaknihavania->text(), QStringLiteral("08.03.2025"));
+    EXPECT_EQ(d.ComboBox_PrijemVydaj->currentIndex(), 1);
+    EXPECT_EQ(d.Edit_Ucel->text(), QStringLiteral("Nájom"));
+
+    gv.setZapamatatSiPosledneUdaje(false);
+    TFAddEditPokladna e;
+    e.add(QString::number(kPokladna), QStringLiteral("P01"), 0, 50);
+    EXPECT_TRUE(e.Edit_DatumZaknihavania->text().isEmpty());
+    EXPECT_EQ(e.ComboBox_PrijemVydaj->currentIndex(), 0);
+    EXPECT_TRUE(e.Edit_Ucel->text().isEmpty());
+}
+
+TEST_F(AddEditPokladnaTest, EnterInTheIcoFindsThePartner)
+{
+    const struct {
+        const char* ico;
+        const char* ostane;
+        const char* firma;
+        const char* osoba;
+        int partner;
+    } cases[] = {{"11223344", "11223344", "Dodávateľ s.r.o.", "Ján Novák", kPartner},
+                 {"1234", "00001234", "", "", 0}};
+    for (const auto& c : cases) {
+        auto d = novy();
+        d->Edit_Ico->setText(QString::fromLatin1(c.ico));
+        testsupport::pressKey(d->Edit_Ico, Qt::Key_Return);
+        EXPECT_EQ(d->Edit_Ico->text(), QString::fromLatin1(c.ostane)) << c.ico;
+        EXPECT_EQ(d->Edit_Firma->text(), QString::fromUtf8(c.firma)) << c.ico;
+        EXPECT_EQ(d->Edit_Osoba->text(), QString::fromUtf8(c.osoba)) << c.ico;
+        ASSERT_TRUE(ulozit(*d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(db.value(QStringLiteral("SELECT ObchPartn_FK FROM tbPokladna ORDER BY ID DESC")).toInt(), c.partner);
+    }
+    EXPECT_EQ(db.value(QStringLiteral("SELECT IcDph FROM tbPokladna ORDER BY ID")).toString(),
+              QStringLiteral("SK2020111111"));
+}
+
+TEST_F(AddEditPokladnaTest, TheVoucherPrintsOnSaveWhenSetAndAvailable)
+{
+    const struct {
+        const char* name;
+        const char* nastavenie; // nullptr: the key is absent
+        bool tlac;              // the voucher's print is there
+        bool vola;
+    } cases[] = {{"absent", nullptr, true, false},
+                 {"off", "False", true, false},
+                 {"no print yet", "True", false, false},
+                 {"on", "True", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nastavenie)
+            CSettings::write(settings::TlacZaknPriPokladni, QString::fromLatin1(c.nastavenie));
+        QList<QStringList> volania;
+        ui::FormOpeners::instance().set(QStringLiteral("TFTlacoveZostavy"), [&volania](QWidget*, const QStringList& a) {
+            volania << a;
+            return ui::FormResult();
+        });
+        if (c.tlac)
+            ui::FormOpeners::instance().set(ui::printNeed(QStringLiteral("PokladnaPrijmovy")),
+                                            [](QWidget*, const QStringList&) { return ui::FormResult(); });
+        else
+            ui::FormOpeners::instance().remove(ui::printNeed(QStringLiteral("PokladnaPrijmovy")));
+        auto d = novy();
+        const QString cislo = d->Edit_Cislo->text();
+        ASSERT_TRUE(ulozit(*d));
+        const QString id = db.value(QStringLiteral("SELECT MAX(ID) FROM tbPokladna")).toString();
+        EXPECT_EQ(volania, c.vola ? (QList<QStringList>{{"PokladnaPrijmovy", "Polkladňa-príjmový", "", id, "31", cislo}})
+                                  : QList<QStringList>{});
+    }
+}
+
+TEST_F(AddEditPokladnaTest, ANewReceiptOfAPostingDeskIsHandedToTheJournalAndShowsItsPostingDate)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamPokladna SET SoZaUctovanim = 1 WHERE Cislo = ?"), {kPokladna});
+    auto d = novy();
+    struct {
+        double zaklad = -1, dph = -1;
+        QString ucel;
+        bool prijem = false;
+    } h;
+    testsupport::answerDialog([&h](QDialog&) {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        h = {gv.getGlobalZakladDane(), gv.getGlobalSumaDPH(), gv.getGloPokUce(), gv.getPokladnaPrijemVydaj()};
+    });
+    ASSERT_TRUE(ulozit(*d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(h.zaklad, 100);
+    EXPECT_DOUBLE_EQ(h.dph, 20);
+    EXPECT_EQ(h.ucel, QStringLiteral("Tržba"));
+    EXPECT_TRUE(h.prijem);
+    // An edit is not handed over again.
+    const int id = db.value(QStringLiteral("SELECT ID FROM tbPokladna")).toInt();
+    Doklad ulozeny;
+    ulozeny.id = id;
+    ulozeny.prijem = true;
+    ulozeny.cislo = QStringLiteral("0000000001");
+    TFAddEditPokladna e;
+    otvorit(e, ulozeny);
+    e.Edit_Ucel->setText(QStringLiteral("Iná tržba"));
+    db.takeShownKinds();
+    ASSERT_TRUE(ulozit(e));
+    EXPECT_TRUE(db.takeShownKinds().filter(QStringLiteral("TFUctKniha")).isEmpty());
 }
 
 } // namespace addeditpokladna
