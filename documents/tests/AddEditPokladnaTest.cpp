@@ -675,7 +675,7 @@ TEST_F(AddEditPokladnaTest, TheVoucherPrintsOnSaveWhenSetAndAvailable)
     }
 }
 
-TEST_F(AddEditPokladnaTest, ANewReceiptOfAPostingDeskIsHandedToTheJournalAndShowsItsPostingDate)
+TEST_F(AddEditPokladnaTest, ANewReceiptOfAPostingDeskIsHandedToTheJournalAnEditIsNot)
 {
     db.exec(QStringLiteral("UPDATE tbZoznamPokladna SET SoZaUctovanim = 1 WHERE Cislo = ?"), {kPokladna});
     auto d = novy();
