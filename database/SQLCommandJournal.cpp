@@ -521,6 +521,24 @@ db::Statement SQLJournalCommands::getInsertIntoZoznamPokladna(const QString& ID,
     return st;
 }
 
+db::Statement SQLJournalCommands::getCislovaniePokladna(const QString& DennikCislo) const
+{
+    return {QStringLiteral("SELECT Cislovanie FROM tbZoznamPokladna WHERE Cislo = ?"),
+            {sqlcmd::toValue(DennikCislo, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getSoZaUctovanimPokladna(const QString& DennikCislo) const
+{
+    return {QStringLiteral("SELECT SoZaUctovanim FROM tbZoznamPokladna WHERE Cislo = ?"),
+            {sqlcmd::toValue(DennikCislo, Kind::Number)}, {}};
+}
+
+db::Statement SQLJournalCommands::getPocStavPokladna(const QString& DennikCislo) const
+{
+    return {QStringLiteral("SELECT PocStav FROM tbZoznamPokladna WHERE Cislo = ?"),
+            {sqlcmd::toValue(DennikCislo, Kind::Number)}, {}};
+}
+
 // --- cash documents -----------------------------------------------------------
 
 db::Statement SQLJournalCommands::getTbPokladnaMaxID() const
@@ -658,4 +676,31 @@ db::Statement SQLJournalCommands::getUpdateTbPokladnaMoreRows(
                                    {QStringLiteral("SumaBezDph"), SumaBezDph, Kind::Number},
                                    {QStringLiteral("SumSDph"), SumSDph, Kind::Number},
                                    {QStringLiteral("SumaDph"), SumaDph, Kind::Number}});
+}
+
+db::Statement SQLJournalCommands::getDatumVystavByCisloPokladna(const QString& DennikCislo, const QString& Cislo,
+                                                                const QString& ID) const
+{
+    return {QStringLiteral("SELECT DatumVystav FROM tbPokladna WHERE DennikCislo = ? AND Cislo = ? AND NOT (ID IS ?)"),
+            {sqlcmd::toValue(DennikCislo, Kind::Number), sqlcmd::toValue(Cislo, Kind::Text),
+             sqlcmd::toValueOrNull(ID, Kind::Number)},
+            {}};
+}
+
+db::Statement SQLJournalCommands::getCountUctovDennikPokladna(const QString& DennikCislo, const QString& Cislo) const
+{
+    // The journal keeps the number as a whole number, the document as text.
+    return {QStringLiteral("SELECT count(*) AS num FROM tbUctovDennik WHERE Dennik_FK = ? AND Cislo = CAST(? AS INTEGER)"),
+            {sqlcmd::toValue(DennikCislo, Kind::Number), sqlcmd::toValue(Cislo, Kind::Text)}, {}};
+}
+
+db::Script SQLJournalCommands::getDeletePokladna(const QString& DennikCislo, const QString& ID) const
+{
+    const QVariant book = sqlcmd::toValue(DennikCislo, Kind::Number);
+    const QVariant id = sqlcmd::toValue(ID, Kind::Number);
+    // Nothing of the document stays behind for a later document that takes its ID.
+    return {
+        {QStringLiteral("DELETE FROM tbRozpisDPH WHERE TableID = ? AND TableInID = ?"), {book, id}, {}},
+        {QStringLiteral("DELETE FROM tbPokladna WHERE ID = ? AND DennikCislo = ?"), {id, book}, {}},
+    };
 }

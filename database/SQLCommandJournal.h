@@ -168,6 +168,11 @@ public:
     // name (and must exist).
     db::Statement getInsertIntoZoznamPokladna(const QString& ID, const QString& Znak,
                                               const QString& Cislo, const QString& Nazov) const;
+    // One row of book DennikCislo: Cislovanie (its next document number),
+    // SoZaUctovanim and PocStav (the opening state).
+    db::Statement getCislovaniePokladna(const QString& DennikCislo) const;
+    db::Statement getSoZaUctovanimPokladna(const QString& DennikCislo) const;
+    db::Statement getPocStavPokladna(const QString& DennikCislo) const;
 
     // --- cash documents -----------------------------------------------------
 
@@ -197,6 +202,16 @@ public:
                                      const QString& SumaDph, const QString& ObchPartn_FK) const;
 
     db::Statement getPokladnaByID(const QString& idListString) const;
+    // DatumVystav of the other documents (ID other than ID) of book
+    // DennikCislo numbered Cislo.
+    db::Statement getDatumVystavByCisloPokladna(const QString& DennikCislo, const QString& Cislo,
+                                                const QString& ID) const;
+    // "num": entries of journal DennikCislo whose number is the document
+    // number Cislo (compared as whole numbers).
+    db::Statement getCountUctovDennikPokladna(const QString& DennikCislo, const QString& Cislo) const;
+    // The delete of a document of book DennikCislo: its VAT breakdown rows
+    // and the row itself; one script, run as one transaction.
+    db::Script getDeletePokladna(const QString& DennikCislo, const QString& ID) const;
 
     // One set of values for the listed documents; the book, the partner and
     // the period stay.

@@ -197,3 +197,10 @@ private:
     bool tlacPouzita_ = false;   // the print button of book 50 was used
     int poslednyLimit_ = 32767;  // QLineEdit's own limit
 };
+
+// The journal in which the documents of a book or cash desk are posted
+// (tbZoznDennik, Cislo = the book's number): made with the name and the
+// budget flag given ("False") when the journal list has none, so that the
+// first document of a book gives it its journal once; the shared state then
+// reads the journals' last ID anew.
+void pridatZoznamDennika(const QString& cislo, const QString& nazov, const QString& rozpoctom);

@@ -182,6 +182,16 @@ void TFKnihaFaktur::pridat()
     setAdsTableKnihaFakturPriPridani();
 }
 
+void pridatZoznamDennika(const QString& cislo, const QString& nazov, const QString& rozpoctom)
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    if (sqlcmd::scalar(connection(), sql.getCountZoznDennikByCislo(cislo)).toLongLong() == 0) {
+        // A new journal takes its own ID as it is inserted.
+        TDM_AdsConn::instance().adsConnExecute2(sql.getInsertIntoZoznamDennikov(QString(), cislo, nazov, rozpoctom));
+    }
+    CGlobalVar::instance().setLastIDTbZoznamDennikov();
+}
+
 void TFKnihaFaktur::pridatZoznamDennika()
 {
     try {
@@ -189,15 +199,9 @@ void TFKnihaFaktur::pridatZoznamDennika()
                                             "Vystavené dobropisy-"};
         if (globalDennikCislo < 50 || globalDennikCislo > 53)
             return;
-        const CSQLCommand& sql = CSQLCommand::instance();
-        const QString cislo = QString::number(globalDennikCislo);
-        if (sqlcmd::scalar(connection(), sql.getCountZoznDennikByCislo(cislo)).toLongLong() == 0) {
-            const int i = globalDennikCislo - 50;
-            // A new journal takes its own ID as it is inserted.
-            TDM_AdsConn::instance().adsConnExecute2(sql.getInsertIntoZoznamDennikov(
-                QString(), cislo, QString::fromUtf8(nazvy[i]) + znakyKnihFaktur[i], QStringLiteral("False")));
-        }
-        CGlobalVar::instance().setLastIDTbZoznamDennikov();
+        const int i = globalDennikCislo - 50;
+        ::pridatZoznamDennika(QString::number(globalDennikCislo), QString::fromUtf8(nazvy[i]) + znakyKnihFaktur[i],
+                              QStringLiteral("False"));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("pridatZoznamDennika"));
     }

@@ -57,16 +57,23 @@ QList<FillRule> sharedRules()
     };
 }
 
-QList<FillRule> pokladnaRules()
-{
-    return sharedRules() << copy(QStringLiteral("SumSDph")) << copy(QStringLiteral("ObchPartn_FK"));
-}
-
 } // namespace
+
+QList<FillRule> WorkTablesCash::pokladnaRules()
+{
+    // The total as the book shows it, "#0.00"; a text that is no number counts as 0.
+    const auto celkom = [](const SourceRow& r) -> std::optional<QString> {
+        return worktable::formatFloat(r.number(QStringLiteral("SumSDph")), QStringLiteral("#0.00"));
+    };
+    return sharedRules() << computed(QStringLiteral("SumSDph"), celkom) << copy(QStringLiteral("ObchPartn_FK"))
+                         << dateInt(QStringLiteral("DatumVystavInt"), QStringLiteral("DatumVystav"))
+                         << dateInt(QStringLiteral("DatumZauctInt"), QStringLiteral("DatumZauct"));
+}
 
 QList<WorkColumn> WorkTablesCash::pokladnaColumns()
 {
-    return sharedColumns() << wcString(QStringLiteral("SumSDph"), 15) << wcInteger(QStringLiteral("ObchPartn_FK"));
+    return sharedColumns() << wcString(QStringLiteral("SumSDph"), 15) << wcInteger(QStringLiteral("ObchPartn_FK"))
+                           << wcInteger(QStringLiteral("DatumVystavInt")) << wcInteger(QStringLiteral("DatumZauctInt"));
 }
 
 QList<WorkColumn> WorkTablesCash::vyberPokladnaColumns()

@@ -24,6 +24,9 @@ public:
     WorkTable* CreateAdsTableVyberPokladna(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
     void setAdsTableVyberPokladna(db::Query& ds, WorkTable* tb1);
 
+    // The cash book's sixteen columns, then the hidden yyyymmdd twins of
+    // the two dates (DatumVystavInt, DatumZauctInt) that its date orders sort by.
     static QList<WorkColumn> pokladnaColumns();
+    static QList<FillRule> pokladnaRules();
     static QList<WorkColumn> vyberPokladnaColumns();
 };

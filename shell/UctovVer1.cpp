@@ -30,6 +30,7 @@
 #include "TFFakturaVlastnost.h"
 #include "TFKnihaFaktur.h"
 #include "DodacieList.h"
+#include "TFPokladna.h"
 #include "NeuhradPrijateFakt.h"
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
@@ -357,6 +358,12 @@ void TForm1::registrovatFormulare()
     registrovatOperaciu(TFVybratZKnihaFaktur::kFormular, &TFVybratZKnihaFaktur::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kFakturaVlastnost, &TFFakturaVlastnost::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kBuducorocneFaktury, &TFBuducorocneFaktury::otvorit);
+    // A cash desk, opened from the list of books: {number, name, mark}.
+    setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
+        TFPokladna form(owner);
+        form.setDennikCislo(args.value(0), args.value(1), args.value(2));
+        form.execModal(owner);
+    });
 }
 
 // ---- Window parts -----------------------------------------------------------

@@ -65,8 +65,10 @@ TEST_F(CashTables, CashDocumentsWithReceiptWordDatesAndTotalAsText)
         {"PrijemVydaj", "Príjem", "Výdaj", "Výdaj"}, // no flag reads as a payment
         {"DatumVystav", "10.01.2024", "12.01.2024", ""},
         {"DatumZauct", "11.01.2024", "", ""},
+        {"DatumVystavInt", 20240110LL, 20240112LL, QVariant()},
+        {"DatumZauctInt", 20240111LL, QVariant(), QVariant()},
         {"SumaBezDph", 100.0, 10.5, QVariant()},
-        {"SumSDph", "120", "12.6", ""},
+        {"SumSDph", "120.00", "12.60", "0.00"}, // "#0.00", no number as 0
         {"ObchPartn_FK", 3LL, QVariant(), QVariant()},
         {"Firma", "Firma s.r.o.", "", ""},
     };
@@ -90,7 +92,7 @@ TEST_F(CashTables, UpdaterRewritesEveryColumnOfTheDocument)
     const QList<QVariantMap> r = rows(*t, "ID");
     EXPECT_EQ(r[1].value("PrijemVydaj"), QVariant("Príjem"));
     EXPECT_EQ(r[1].value("Firma"), QVariant("Iná"));
-    EXPECT_EQ(r[1].value("SumSDph"), QVariant("13"));
+    EXPECT_EQ(r[1].value("SumSDph"), QVariant("13.00"));
     EXPECT_EQ(r[0].value("Firma"), QVariant("Firma s.r.o."));
 }
 

@@ -65,7 +65,7 @@ TEST(WorkTableColumns, EveryTableHasItsColumnsInOrder)
          "ID:ftInteger DennikCislo:ftInteger Prijem:ftBoolean PrijemVydaj:ftString:6 Cislo:ftString:10 "
          "Ico:ftString:15 IcDph:ftString:17 Firma:ftString:200 Osoba:ftString:200 Ucel:ftString:30 "
          "DatumVystav:ftString:10 DatumZauct:ftString:10 SumaBezDph:ftFloat:#0.00 SumaDph:ftFloat:#0.00 "
-         "SumSDph:ftString:15 ObchPartn_FK:ftInteger"},
+         "SumSDph:ftString:15 ObchPartn_FK:ftInteger DatumVystavInt:ftInteger DatumZauctInt:ftInteger"},
         {"VyberPokladna", WorkTablesCash::vyberPokladnaColumns(),
          "ID:ftInteger DennikCislo:ftInteger Prijem:ftBoolean PrijemVydaj:ftString:6 Cislo:ftString:10 "
          "Ico:ftString:15 IcDph:ftString:17 Firma:ftString:200 Osoba:ftString:200 Ucel:ftString:30 "
@@ -95,7 +95,7 @@ TEST(WorkTableColumns, CreatorsMakeTheTablesOnTheConnection)
     const std::pair<Creator, int> creators[] = {
         {[&](const QString& n) { return ctt.CreateAdsTableUctDennik(c, &form, n); }, 40},
         {[&](const QString& n) { return ctt.CreateAdsTableUctDennikMultiEdit(c, &form, n); }, 37},
-        {[&](const QString& n) { return ctt.CreateAdsTablePokladna(c, &form, n); }, 16},
+        {[&](const QString& n) { return ctt.CreateAdsTablePokladna(c, &form, n); }, 18},
         {[&](const QString& n) { return ctt.CreateAdsTableVyberPokladna(c, &form, n); }, 16},
         {[&](const QString& n) { return ctt.CreateAdsTableZoznamFaktPoklUctDen(c, &form, n); }, 4},
         {[&](const QString& n) { return ctt.CreateAdsTableZoznamKnihaFaktur(c, &form, n); }, 4},

@@ -8,6 +8,8 @@
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFKnihaFaktur.h"
 #include "TFObchodnePartnery.h"
+#include "TFPokladna.h"
+#include "TFZoznamFaktPoklUctDen.h"
 #include "FormOpeners.h"
 
 #include <QAction>
@@ -147,6 +149,33 @@ TEST_F(MainWindowCodeListsTest, TheInvoiceBookOpensByNameWithItsView)
         ui::FormOpeners::instance().open(QStringLiteral("TFKnihaFaktur"), &form, c.args);
         EXPECT_EQ(shown, c.caption);
     }
+}
+
+// The list of books in its cash-desk mode opens the desk of its row.
+TEST_F(MainWindowCodeListsTest, TheBookListOpensTheCashDeskOfItsRow)
+{
+    db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, SumSDph,"
+                           " UctNaMesiac_FK) VALUES (1, 31, 1, '0000000001', '2024-01-05', 10, 1)"));
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFPokladna")));
+    TFZoznamFaktPoklUctDen list;
+    list.setFromWidthHeight(500, 700);
+    list.setcreateAdsTableKnihaFaktur(QStringLiteral("PKL"));
+    ASSERT_TRUE(list.hasRows());
+    ASSERT_TRUE(list.BitBtn_Open->isEnabled());
+    QString shown;
+    int rows = -1;
+    ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+        auto* desk = dialog.findChild<TFPokladna*>();
+        EXPECT_TRUE(desk);
+        if (desk) {
+            shown = desk->windowTitle();
+            rows = desk->model()->rowCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    list.BitBtn_Open->click();
+    EXPECT_EQ(shown, QStringLiteral("Pokladňa - Hlavná pokladňa"));
+    EXPECT_EQ(rows, 1);
 }
 
 } // namespace
