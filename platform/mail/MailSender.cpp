@@ -226,10 +226,9 @@ QByteArray encodedSubject(const QString& subject)
     return result;
 }
 
-void send(const Account& account, const Message& message, const CancelCheck& cancelled)
+void check(const Account& account, const Message& message)
 {
-    // Everything is checked before a byte goes out.
-    const QByteArray host = checkedHost(account.host);
+    checkedHost(account.host);
     if (account.port < 1 || account.port > 65535)
         inputFault(QStringLiteral("Neplatný port SMTP servera: %1.").arg(account.port));
     if (account.user.isEmpty())
@@ -243,6 +242,13 @@ void send(const Account& account, const Message& message, const CancelCheck& can
     for (const QString& r : message.recipients)
         if (const QString f = addressFault(r); !f.isEmpty())
             inputFault(QStringLiteral("Neplatná adresa príjemcu %1: %2.").arg(quoted(r), f));
+}
+
+void send(const Account& account, const Message& message, const CancelCheck& cancelled)
+{
+    // Everything is checked before a byte goes out.
+    check(account, message);
+    const QByteArray host = checkedHost(account.host);
     QByteArray attachment;
     if (!message.attachment.isEmpty())
         attachment = readAttachment(message.attachment);

@@ -53,6 +53,9 @@ using CancelCheck = std::function<bool()>;
 // attachment gone or unreadable (the file named, nothing sent), or what the
 // connection, the server or the cancel check ended it with.
 void send(const Account& account, const Message& message, const CancelCheck& cancelled = {});
+// The checks of the input that send makes first (not the attachment's);
+// throws Error of kind Input.
+void check(const Account& account, const Message& message);
 
 // The addresses of a list separated by commas, blanks around them dropped,
 // empty entries left out.
