@@ -225,7 +225,8 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "UctovnyDennik1", "KnihaFaktur1",     "Pokladna1",
                          "HlavnaKnihaPolozkova1", "ObratovaPredvaha1", "ObchodniPartneri1",
                          "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
-                         "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1"};
+                         "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1",
+                         "SendEmail1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
