@@ -69,7 +69,7 @@ public:
     {
         static int n = 0;
         auto s = std::make_unique<SmtpTestServer>(serverDir.filePath(QString::number(++n)), mode);
-        EXPECT_EQ(s->failure(), QString());
+        EXPECT_TRUE(s->failure().isEmpty()) << s->failure().toStdString();
         return s;
     }
 

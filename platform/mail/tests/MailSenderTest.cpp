@@ -72,7 +72,7 @@ protected:
 TEST_F(MailSenderTest, MessageArrivesIntactOverStartTls)
 {
     SmtpTestServer server(path(QStringLiteral("server")));
-    ASSERT_EQ(server.failure(), QString());
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
     mail::Message m = message();
     m.attachment = writeFile(QStringLiteral("faktúra 5.pdf"), kPdf);
 
@@ -100,7 +100,7 @@ TEST_F(MailSenderTest, MessageArrivesIntactOverStartTls)
 TEST_F(MailSenderTest, WithoutAttachmentTheMailGoesWithTextOnly)
 {
     SmtpTestServer server(path(QStringLiteral("server")));
-    ASSERT_EQ(server.failure(), QString());
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
     mail::Message m = message();
     m.recipients = {QStringLiteral("a@x.sk")};
     m.subject = QStringLiteral("Riadok\r\nďalší");
@@ -149,7 +149,7 @@ TEST_F(MailSenderTest, FailuresAreReportedAndNothingIsDelivered)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         SmtpTestServer server(folder.filePath(QStringLiteral("server")), c.mode);
-        ASSERT_EQ(server.failure(), QString());
+        ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
         mail::Account a = account(server);
         mail::Message m = message();
         if (c.change)
@@ -169,7 +169,7 @@ TEST_F(MailSenderTest, FailuresAreReportedAndNothingIsDelivered)
 TEST_F(MailSenderTest, CancelStopsAWaitingSend)
 {
     SmtpTestServer server(path(QStringLiteral("server")), SmtpTestServer::Mode::Silent);
-    ASSERT_EQ(server.failure(), QString());
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
     mail::Account a = account(server);
     a.replyTimeoutSeconds = 60;
     QElapsedTimer timer;
