@@ -265,11 +265,13 @@ void send(const Account& account, const Message& message, const CancelCheck& can
     for (const QString& r : message.recipients)
         append(rcpt, r.toUtf8());
 
-    QByteArray domain = from.mid(from.indexOf('@') + 1);
+    QByteArray domain = QUrl::toAce(QString::fromUtf8(from.mid(from.indexOf('@') + 1)));
+    if (domain.isEmpty())
+        domain = host;
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
-    append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
-                        + QUrl::toAce(QString::fromUtf8(domain)) + ">");
+    append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" + domain
+                        + ">");
     append(headers, "From: " + from);
     append(headers, "To: " + message.recipients.join(QStringLiteral(", ")).toUtf8());
     append(headers, "Subject: " + encodedSubject(message.subject));
