@@ -54,10 +54,12 @@ EmailUcet citatEmailUcet(QWidget* owner, const QString& defaultHost)
 
     const QString heslo = ini.readString(kSmtp, QStringLiteral("Password"));
     const QString host = ucet.host.isEmpty() ? defaultHost.trimmed() : ucet.host;
+    // Without the server and the user nothing could keep it, and nothing is
+    // sent either: it is moved at the first send with a whole account.
+    if (!heslo.isEmpty() && (host.isEmpty() || ucet.username.isEmpty()))
+        return ucet;
     const QString title = QGuiApplication::applicationDisplayName();
-    bool doKlucenky = false;
-    if (!heslo.isEmpty() && !host.isEmpty() && !ucet.username.isEmpty())
-        doKlucenky = uchovat(host, ucet.username, heslo);
+    const bool doKlucenky = !heslo.isEmpty() && uchovat(host, ucet.username, heslo);
     try {
         ini.beginBatch();
         ini.deleteKey(kSmtp, QStringLiteral("Password"));

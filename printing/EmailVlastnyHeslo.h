@@ -22,6 +22,7 @@ struct EmailUcet {
 // Reads the account. A "Password" key still in the file is moved into the
 // keyring (or, with none, into this session's memory) under the file's
 // "Host", else defaultHost, and removed from the file; the user is told.
+// While the account names no server or no user it is left where it is.
 EmailUcet citatEmailUcet(QWidget* owner, const QString& defaultHost);
 
 // The password for (host, user): the keyring's, this session's, or typed in

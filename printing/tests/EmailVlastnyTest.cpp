@@ -408,6 +408,29 @@ TEST_F(EmailVlastnyTest, PasswordKeyLeavesTheFile)
     }
 }
 
+// Without a user the send is refused, and the password is not dropped with
+// nowhere to keep it; the first send with a whole account moves it.
+TEST_F(EmailVlastnyTest, PasswordKeyWaitsForAWholeAccount)
+{
+    auto s = server();
+    const QString file = QStringLiteral("Email/connSettings.ini");
+    const QByteArray bezMena = "[SMTP]\r\nFrom=uctovnik@firma.sk\r\nHost=127.0.0.1\r\nPassword=" + kPassword.toUtf8()
+        + "\r\n";
+    folder.writeFile(file, bezMena);
+    TFEmailVlastny form;
+    fill(form);
+    form.BitBtn_Send->click();
+    EXPECT_EQ(shown(QStringLiteral("error")).size(), 1);
+    EXPECT_EQ(folder.readFile(file), bezMena);
+    EXPECT_EQ(keyring->size(), 0);
+
+    account(*s, "Password=" + kPassword.toUtf8() + "\r\n");
+    form.BitBtn_Send->click();
+    EXPECT_EQ(s->messages().size(), 1);
+    EXPECT_FALSE(folder.readFile(file).contains("Password"));
+    EXPECT_EQ(keyring->read(s->host(), kUser), kPassword);
+}
+
 TEST_F(EmailVlastnyTest, FirstCloseMakesTheBodyFileAndReopeningRestoresTheTexts)
 {
     ASSERT_FALSE(QDir(folder.filePath(QStringLiteral("Email"))).exists());
