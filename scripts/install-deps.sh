@@ -9,6 +9,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libzip-dev
   libcurl4-openssl-dev
+  qtkeychain-qt6-dev gnome-keyring dbus-daemon
+  python3-aiosmtpd openssl
   libssl-dev
   libqrencode-dev
   liblzma-dev

@@ -5,6 +5,7 @@
 #include "DataModule_AdsMaster.h"
 #include "DataModule_AdsUsers.h"
 #include "DbQuery.h"
+#include "EmailVlastny.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
@@ -346,6 +347,11 @@ void TForm1::registrovatFormulare()
         TFDodacieList form(owner);
         form.setTlacDodacieho(tlac(QStringLiteral("DodaciList")));
         form.execModal(owner);
+    });
+    // The free e-mail with one attachment.
+    setFormOpener(QStringLiteral("TFEmailVlastny"), [](QWidget* owner, const QStringList&) {
+        TFEmailVlastny form(owner);
+        ui::MessageService::instance().execDialog(form, QStringLiteral("TFEmailVlastny"), form.windowTitle());
     });
     // An invoice book, opened from the list of books: {book, "True" for the advance invoices}.
     setFormOpener(QStringLiteral("TFKnihaFaktur"), [](QWidget* owner, const QStringList& args) {
