@@ -1,8 +1,8 @@
 // The item ledger ("Hlavná kniha - položková") of a year with 80,000 journal
 // entries (160,000 rows: each entry on its debit and its credit account),
 // through the shipped template: the time to the first page of the preview
-// and the time to the whole PDF, each against stepping the same query alone
-// in the same run.
+// and the time to the whole PDF, each against stepping the same rows by one
+// statement that sorts them all, in the same run.
 //
 //   ratio     first page (or whole PDF) time / bare query time
 //
@@ -10,8 +10,9 @@
 // pages) against that of a year of 20,000 entries (about 700 pages), each
 // written by a child process of its own that reports the growth of its peak
 // resident memory (VmHWM) over what it held before the report started; the
-// same for stepping the bare query alone, whose own growth (SQLite's page
-// cache and the sort of the rows) is no part of the report.
+// same for stepping the report's rows alone (an account at a time, as the
+// print reads them), whose own growth (SQLite's page cache and the sort of
+// an account's rows) is no part of the report.
 //
 //   ratio        the report's own peak growth (PDF less bare query) of the
 //                7,000-page PDF / that of the 700-page PDF (goal: within 1.3)
@@ -22,6 +23,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Report.h"
+#include "ReportData.h"
 #include "ReportOutput.h"
 #include "SQLCommandU.h"
 #include "SqlFunctionsU.h"
@@ -75,13 +77,20 @@ db::Statement ledgerStatement()
                                                                   QStringLiteral("01.01.2025"), QStringLiteral("0"));
 }
 
+// The same rows read an account at a time, as the print reads them.
+db::GroupedStatement ledgerGroups()
+{
+    return CSQLCommand::instance().getObratovaProtiuctovaPredvahaPoUctoch(
+        QStringLiteral("01.01.2024"), QStringLiteral("01.01.2025"), QStringLiteral("0"));
+}
+
 // The report as the print dialog sets it up for a preview.
 std::unique_ptr<report::Report> ledgerReport(db::Connection& conn)
 {
     auto r = std::make_unique<report::Report>();
     r->loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/HlavnaKnihaPolozkova.xml"));
     r->setDataSet(QStringLiteral("frxDBDataset1"),
-                  std::make_unique<report::QueryDataSet>(conn, ledgerStatement()));
+                  std::make_unique<report::GroupedQueryDataSet>(conn, ledgerGroups()));
     r->setVariable(QStringLiteral("org"), QStringLiteral("Bratislava"));
     r->setVariable(QStringLiteral("orgNazov"), QStringLiteral("Firma s.r.o."));
     r->setVariable(QStringLiteral("pata"), QStringLiteral("Tlačené s programom"));
@@ -219,8 +228,8 @@ int childMain(const QString& what, const QString& yearPath, const QString& pdfPa
         report::writePdf(*doc, pdfPath);
         pages = doc->pageCount();
     } else {
-        db::Query q = sqlcmd::openQuery(conn, ledgerStatement());
-        while (q.next())
+        report::GroupedQueryDataSet rows(conn, ledgerGroups());
+        while (rows.next())
             ++pages;
     }
     std::printf("%d %lld\n", pages, statusKb("VmHWM") - before);

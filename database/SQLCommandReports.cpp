@@ -228,6 +228,47 @@ db::Statement SQLCommandReports::getObratovaProtiuctovaPredvaha(const QString& d
     return {sql, {*od, *doo}, {}};
 }
 
+db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(const QString& dtOd,
+                                                                             const QString& dtDo,
+                                                                             const QString& parMonth) const
+{
+    const std::optional<QVariant> od = sqlcmd::dateOrNone(dtOd);
+    const std::optional<QVariant> doo = sqlcmd::dateOrNone(dtDo);
+    if (!od || !doo)
+        return {};
+    const int k = monthNumber(parMonth, 0);
+    const QString pocStav2 = k >= 0 ? sqlcmd::reports::balanceAfter(k) : QStringLiteral("NULL");
+    const QString suau = QStringLiteral("ru.SyntUcet || '/' || ru.AnalyUcet");
+
+    // Several accounts may share a number (or have none): a group is the
+    // number, matched with IS so that a null one is a group too.
+    const db::Statement groups{QStringLiteral("SELECT %1 AS suau FROM tbRozpocUcty ru, tbUctOsnova uo"
+                                              " WHERE ru.ID = uo.RozpUct_FK GROUP BY 1 ORDER BY 1")
+                                   .arg(suau),
+                               {}, {}};
+    // The entries are found through the account indexes of the journal, so
+    // only the group's rows are read and sorted.
+    const QString rows = QStringLiteral(
+        "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2"
+        " FROM tbRozpocUcty ru, tbUctOsnova uo WHERE ru.ID = uo.RozpUct_FK AND %3 IS ?3),"
+        " acc AS (SELECT uo.ID, rp.SyntUcet || '/' || rp.AnalyUcet AS suau FROM tbUctOsnova uo, tbRozpocUcty rp"
+        " WHERE uo.RozpUct_FK = rp.ID),"
+        " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
+        " FloatToChar(0.00, 8, 2) AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID FROM tbUctovDennik e"
+        " WHERE e.Uct_UctOsn_FK IN (SELECT osnID FROM dd) AND e.Datum >= ?1 AND e.Datum < ?2"
+        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, FloatToChar(0.00, 8, 2),"
+        " FloatToChar(e.Ciastka, 8, 2), e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID FROM tbUctovDennik e"
+        " WHERE e.Pr_UctOsn_FK IN (SELECT osnID FROM dd) AND e.Datum >= ?1 AND e.Datum < ?2)"
+        " SELECT d.osnID, d.Cislo, d.Datum, d.Popis,"
+        " CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat, d.Dal, pr.suau AS pruct,"
+        " dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK, dd.PocStav2"
+        " FROM dd LEFT JOIN d ON d.osnID = dd.osnID LEFT JOIN acc pr ON pr.ID = d.prID"
+        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(d.MaDat AS REAL) <> 0 OR CAST(d.Dal AS REAL) <> 0"
+        " ORDER BY d.Cislo, dd.osnID, d.Datum, d.Popis, d.MaDat, d.Dal, d.prID, d.Dennik_FK, d.strana, d.ID")
+                             .arg(openingText(), pocStav2, suau);
+    return {groups, {rows, {*od, *doo}, {}}};
+}
+
 namespace sqlcmd::reports {
 
 QString amount(const QString& column)

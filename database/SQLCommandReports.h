@@ -48,6 +48,14 @@ public:
     // an opening balance. An empty or invalid date: empty statement.
     db::Statement getObratovaProtiuctovaPredvaha(const QString& dtOd, const QString& dtDo,
                                                  const QString& parMonth) const;
+    // The same rows in the same order, read an account number (suau) at a
+    // time: the numbers in order, and the rows of one number. Ties of suau
+    // and Cislo keep the order the statement above gives them (the account's
+    // ID, then Datum, Popis, MaDat, Dal, the contra account, Dennik_FK, the
+    // debit side first, the entry's ID). A print of a whole year holds one
+    // account's rows instead of sorting the year's.
+    db::GroupedStatement getObratovaProtiuctovaPredvahaPoUctoch(const QString& dtOd, const QString& dtDo,
+                                                                const QString& parMonth) const;
     // ======================================================================
     // Shared rules of the listings below. Dates arrive as "dd.MM.yyyy" texts
     // and are bound as ISO dates; an empty or invalid date, book, ID or month

@@ -212,10 +212,13 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
             const int po = ComboBox_Mesiac->currentIndex() + 1;
             if (od < 1 || po < 1)
                 return {};
-            return {sql.getObratovaProtiuctovaPredvaha(prvyDenMesiaca(od, CGlobalVar::instance().getUctovanyRok()),
-                                                       poMesiaci(po).toString(CService::getDateFormat()),
-                                                       QString::number(od - 1)),
-                    {{QStringLiteral("Mesiac"), po}, {QStringLiteral("MesiacOd"), od}}};
+            const QString prvy = prvyDenMesiaca(od, CGlobalVar::instance().getUctovanyRok());
+            const QString posledny = poMesiaci(po).toString(CService::getDateFormat());
+            const QString mesiacov = QString::number(od - 1);
+            return {sql.getObratovaProtiuctovaPredvaha(prvy, posledny, mesiacov),
+                    {{QStringLiteral("Mesiac"), po}, {QStringLiteral("MesiacOd"), od}},
+                    {},
+                    sql.getObratovaProtiuctovaPredvahaPoUctoch(prvy, posledny, mesiacov)};
         }
         if (key == QLatin1String("HlavnaKnihaZaObdobie")) {
             const int od = ComboBox_HlavknhMesOd->currentIndex() + 1;
@@ -555,6 +558,15 @@ void nacitatUdaje(report::Report& rep, const db::Statement& st, const QString& k
     rep.setDataSet(dataSet, std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), st));
 }
 
+// The key's rows for a print: in groups where the key reads them so.
+std::unique_ptr<report::DataSet> udajeTlace(const tlac::Udaje& udaje)
+{
+    const db::Connection& conn = DM_AdsConn().getAdsConnection();
+    if (!udaje.poSkupinach.rows.sql.isEmpty())
+        return std::make_unique<report::GroupedQueryDataSet>(conn, udaje.poSkupinach);
+    return std::make_unique<report::QueryDataSet>(conn, udaje.prikaz);
+}
+
 void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
 {
     if (mode == 2)
@@ -573,7 +585,9 @@ void TFTlacoveZostavy::tlacSablonu(int mode, const QString& dataKey,
     ui::WaitCursor cursor;
     report::Report rep;
     const tlac::Udaje udaje = udajeKluca(dataKey);
-    nacitatUdaje(rep, udaje.prikaz, iniFileIndicator);
+    if (udaje.prikaz.sql.isEmpty())
+        ziadneUdaje(iniFileIndicator);
+    rep.setDataSet(QStringLiteral("frxDBDataset1"), udajeTlace(udaje));
     if (dalsieUdaje)
         dalsieUdaje(rep);
     rep.loadFromFile(path);
@@ -704,7 +718,7 @@ void TFTlacoveZostavy::tlacSineaPodlaIni(int mode)
     if (udaje.prikaz.sql.isEmpty())
         return;
     try {
-        auto data = std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), udaje.prikaz);
+        auto data = udajeTlace(udaje);
         const QString path = sablona(QStringLiteral("SineaReport.ini"), key);
         report::Report rep;
         rep.setDataSet(QStringLiteral("frxDBDataset1"), std::move(data));

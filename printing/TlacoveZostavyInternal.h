@@ -45,6 +45,9 @@ struct Udaje {
     QString sekcia = {};
     // Writes the values under the section; nothing without a statement.
     void zapamatat(const QString& key) const;
+    // The same rows read in groups, for a print that would otherwise sort
+    // a whole year's rows; prikaz stays for everything else.
+    db::GroupedStatement poSkupinach = {};
 };
 
 // The layout of the VAT breakdown, and of the VAT return check, for the

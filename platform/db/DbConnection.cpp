@@ -511,6 +511,18 @@ qint64 Connection::changes() const
     return sqlite3_changes64(requireOpen());
 }
 
+int Connection::cacheSize() const
+{
+    Query query(*this, QStringLiteral("PRAGMA main.cache_size"));
+    return query.next() ? query.asInt(0) : 0;
+}
+
+void Connection::setCacheSize(int size) const
+{
+    Query query(*this, QStringLiteral("PRAGMA main.cache_size = %1").arg(size));
+    query.next();
+}
+
 bool Connection::inTransaction() const
 {
     return db_ && !sqlite3_get_autocommit(db_);

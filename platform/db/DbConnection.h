@@ -154,6 +154,10 @@ public:
     // Rows changed by the most recent INSERT, UPDATE or DELETE.
     qint64 changes() const;
     bool inTransaction() const;
+    // The page cache's bound as PRAGMA cache_size gives and takes it (pages,
+    // or -KiB). Lowering it frees the cached pages beyond the new bound.
+    int cacheSize() const;
+    void setCacheSize(int size) const;
 
     // One listener per connection (a new one replaces the old); it moves with
     // the connection and stays across close and open.

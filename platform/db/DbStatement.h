@@ -26,6 +26,14 @@ struct Statement {
     QString toLiteralSql() const;
 };
 
+// A listing read in groups: `groups` lists them in order and `rows` runs
+// once for each, the group row's values bound after its own values. A long
+// listing that one statement would sort whole is then held a group at a time.
+struct GroupedStatement {
+    Statement groups = {};
+    Statement rows = {};
+};
+
 // Statements run together, in order, in one transaction.
 using Script = QList<Statement>;
 

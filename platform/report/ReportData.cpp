@@ -1,5 +1,6 @@
 #include "ReportData.h"
 
+#include "DbConnection.h"
 #include "DbQuery.h"
 
 namespace report {
@@ -112,4 +113,93 @@ QVariant QueryDataSet::value(int field) const
     return query_->value(field);
 }
 
+GroupedQueryDataSet::GroupedQueryDataSet(const db::Connection& connection, const db::GroupedStatement& statement)
+    : connection_(connection), statement_(statement),
+      groups_(std::make_unique<db::Query>(preparedQuery(connection, statement.groups))),
+      rows_(std::make_unique<db::Query>(connection, statement.rows.sql)), fields_(rows_->columnNames())
+{
+}
+
+GroupedQueryDataSet::~GroupedQueryDataSet() = default;
+
+std::unique_ptr<DataSet> GroupedQueryDataSet::clone() const
+{
+    return std::make_unique<GroupedQueryDataSet>(connection_, statement_);
+}
+
+QStringList GroupedQueryDataSet::fieldNames() const
+{
+    return fields_;
+}
+
+namespace {
+
+// The page cache while a group's rows are read (KiB): a group of a large
+// year lies on pages all over its tables, read once each.
+constexpr int kGroupCacheKiB = 2048;
+
+// The connection's page cache bounded for a while, and restored.
+class CacheBound {
+public:
+    CacheBound(const db::Connection& connection, int kib)
+        : connection_(connection), saved_(connection.cacheSize())
+    {
+        connection_.setCacheSize(-kib);
+    }
+    ~CacheBound()
+    {
+        try {
+            connection_.setCacheSize(saved_);
+        } catch (const std::exception&) {
+            // The connection keeps the smaller cache; nothing is lost.
+        }
+    }
+    CacheBound(const CacheBound&) = delete;
+    CacheBound& operator=(const CacheBound&) = delete;
+
+private:
+    const db::Connection& connection_;
+    const int saved_;
+};
+
+} // namespace
+
+bool GroupedQueryDataSet::fetch()
+{
+    if (inGroup_ && rows_->next())
+        return true;
+    inGroup_ = false;
+    while (groups_->next()) {
+        QVariantList values = statement_.rows.positional;
+        for (int i = 0; i < groups_->columnCount(); ++i)
+            values.append(groups_->value(i));
+        rows_->bindAll(values);
+        // The group's rows are read (and sorted) by its first step; the
+        // pages of a large year read for it would otherwise stay cached.
+        bool any = false;
+        {
+            const CacheBound bound(connection_, kGroupCacheKiB);
+            any = rows_->next();
+        }
+        if (any) {
+            inGroup_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GroupedQueryDataSet::restart()
+{
+    rows_->reset();
+    groups_->reset();
+    inGroup_ = false;
+}
+
+QVariant GroupedQueryDataSet::value(int field) const
+{
+    return inGroup_ ? rows_->value(field) : QVariant();
+}
+
 } // namespace report
+

@@ -95,4 +95,33 @@ private:
     db::Statement statement_;
 };
 
+// The rows of a grouped statement: each group's rows in the order of the
+// groups, one group's query open at a time. Groups without rows add none.
+// A group's rows are read under a small page cache (the connection's own is
+// restored after), so a read through a whole large year does not keep the
+// year's pages in memory.
+class GroupedQueryDataSet : public DataSet {
+public:
+    // Prepared on the connection, which must outlive the set.
+    GroupedQueryDataSet(const db::Connection& connection, const db::GroupedStatement& statement);
+    ~GroupedQueryDataSet() override;
+
+    QStringList fieldNames() const override;
+    QVariant value(int field) const override;
+    std::unique_ptr<DataSet> clone() const override;
+
+protected:
+    bool fetch() override;
+    void restart() override;
+
+private:
+    const db::Connection& connection_;
+    db::GroupedStatement statement_;
+    std::unique_ptr<db::Query> groups_;
+    std::unique_ptr<db::Query> rows_;
+    QStringList fields_;
+    // Whether rows_ holds a group's cursor.
+    bool inGroup_ = false;
+};
+
 } // namespace report

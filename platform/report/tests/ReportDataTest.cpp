@@ -130,3 +130,43 @@ TEST_F(QueryDataSetTest, AFailingQueryBecomesAReportErrorWithItsMessage)
     }
     EXPECT_THROW(document->ensurePage(5), report::ReportError) << "a failed document stays failed";
 }
+
+TEST_F(QueryDataSetTest, GroupedSetReadsEachGroupsRowsInTheGroupsOrder)
+{
+    connection.exec("CREATE TABLE tbKnihy(Znak TEXT, Poradie INTEGER)");
+    connection.exec("INSERT INTO tbKnihy VALUES ('F', 2), ('X', 1), (NULL, 3), ('F', 4), ('Z', 0)");
+    connection.exec("UPDATE tbDoklady SET Cislo = 'X1' WHERE ID = 2");
+    connection.setCacheSize(-4096);
+    // The rows' own value first (?1), the group's after it (?2); Z has no
+    // document, the null group matches with IS.
+    const db::GroupedStatement grouped{
+        {"SELECT Znak FROM tbKnihy GROUP BY Znak ORDER BY min(Poradie)", {}, {}},
+        {"SELECT ID, Cislo AS CisloDokladu, ?2 AS Kniha FROM tbDoklady"
+         " WHERE ID >= ?1 AND (substr(Cislo, 1, 1) IS ?2 OR (?2 IS NULL AND ID = 3)) ORDER BY ID DESC",
+         {2}, {}}};
+    report::GroupedQueryDataSet data(connection, grouped);
+    EXPECT_EQ(data.fieldNames(), QStringList({"ID", "CisloDokladu", "Kniha"}));
+    EXPECT_EQ(data.value(0), QVariant()) << "no row is current before next()";
+
+    const QList<QVariantList> expected{{qlonglong(2), "X1", "X"}, {qlonglong(3), "F3", "F"},
+                                       {qlonglong(3), "F3", QVariant()}};
+    EXPECT_EQ(readAll(data), expected);
+    EXPECT_FALSE(data.next()) << "stays at its end";
+    EXPECT_EQ(data.value(0), QVariant());
+    EXPECT_EQ(connection.cacheSize(), -4096) << "the connection's page cache is given back";
+
+    // Half read, then rewound; and a clone of its own from the start.
+    data.rewind();
+    ASSERT_TRUE(data.next());
+    EXPECT_EQ(data.value(1), QVariant("X1"));
+    data.rewind();
+    EXPECT_EQ(readAll(data), expected);
+    std::unique_ptr<DataSet> other = data.clone();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(readAll(*other), expected);
+
+    // Without groups there are no rows.
+    connection.exec("DELETE FROM tbKnihy");
+    data.rewind();
+    EXPECT_FALSE(data.next());
+}
