@@ -247,7 +247,10 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("SaldoKontoDodavatelia"),
             QStringLiteral("SaldoKontoOdberatelia"),
             QStringLiteral("PrehladSucetBankaMaDatDalPodlaCisla"),
-            QStringLiteral("PrehladSucetPokladnaMaDatDalPodlaCisla")};
+            QStringLiteral("PrehladSucetPokladnaMaDatDalPodlaCisla"),
+            QStringLiteral("VyslaFaktura"),
+            QStringLiteral("VyslaZalohovaFaktura"),
+            QStringLiteral("VysFakQrCod")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -347,8 +350,10 @@ void TFTlacoveZostavy::route(int mode)
         tlac::nedostupna(k);
     else if (k == QLatin1String("PrijataFaktura"))
         tlac::nedostupna(k);
-    else if (jeJeden(k, {"VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod"}))
-        tlac::nedostupna(k);
+    else if (jeJeden(k, {"VyslaFaktura", "VyslaZalohovaFaktura"}))
+        CGlobalVar::instance().getIsPlatcaDPH() ? tlacVyslaFakturaSDphFastRep(mode) : tlacVyslaFakturaFastRep(mode);
+    else if (k == QLatin1String("VysFakQrCod"))
+        CGlobalVar::instance().getIsPlatcaDPH() ? tlacVysFakQrCodSDphFastRep(mode) : tlacVysFakQrCodFastRep(mode);
     else if (jeJeden(k, {"ElectricSignVzor", "ElectricSignSkusobna"}))
         tlac::nedostupna(k);
     else if (k == QLatin1String("DodaciList"))

@@ -696,13 +696,12 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "PrehladUctovDennikByDennikFK", "PrehladUctovDennikByDennikUzav14", "PrehladDPHDPHnaVstupeVystupe",
           "PrehladDPHDPHnaVystupe", "uctovaOsova", "DanPrikazProtokol", "TlacPodlaDokladov", "ZozPredKont",
           "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie",
-          "DanPriznanieVedlaDanNaVstupe"})
+          "DanPriznanieVedlaDanNaVstupe", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
          {"pocStavy", "Upomienka", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
           "TlacZoznamZauct321", "BuducorocneFaktury", "PrijataFaktura",
-          "PokladnaPrijmovy", "PokladnaVydavkovy", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
-          "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
+          "PokladnaPrijmovy", "PokladnaVydavkovy", "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
 

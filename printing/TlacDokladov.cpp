@@ -1,0 +1,234 @@
+// The prints of single documents: issued invoices with and without the
+// payment QR code.
+#include "TlacDokladov.h"
+#include "TlacoveZostavy.h"
+#include "TlacoveZostavyInternal.h"
+
+#include "DataModule_Ads.h"
+#include "DataModule_AdsMaster.h"
+#include "ExceptionU.h"
+#include "GlobalVarU.h"
+#include "IniFile.h"
+#include "ProgramInfo.h"
+#include "QRCodeStringU.h"
+#include "Report.h"
+#include "ReportCatalog.h"
+#include "ReportData.h"
+#include "ReportWindows.h"
+#include "SQLCommandBase.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "SettingsU.h"
+#include "WaitCursor.h"
+#include "WorkTableU.h"
+#include "WorkTablesInvoices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+
+namespace {
+
+// Failures a print shows in the dialog's error box; an SQL fault stays what it is.
+bool jeChybaTlace(const std::exception& e)
+{
+    return dynamic_cast<const Exception*>(&e) || dynamic_cast<const report::CatalogError*>(&e)
+        || dynamic_cast<const report::TemplateError*>(&e) || dynamic_cast<const report::ReportError*>(&e)
+        || dynamic_cast<const platform::InOutError*>(&e);
+}
+
+// "<message>  -  <class>TFTlacoveZostavy.<method>", as the dialog shows it.
+[[noreturn]] void chyba(const std::exception& e, const char* metoda)
+{
+    if (!jeChybaTlace(e))
+        throw;
+    throw Exception(platform::exceptionMessage(e) + QStringLiteral("  -  ") + platform::exceptionClassName(e)
+                    + tlac::location(metoda));
+}
+
+// The working copy of a shipped template file, made on first use.
+QString pracovnaSablona(const QString& file)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return report::workingTemplate(platform::programPath(gv.getDefReportPath()),
+                                   platform::programPath(gv.getReportPath()), file);
+}
+
+[[noreturn]] void bezUdajov(const QString& key)
+{
+    throw Exception(QStringLiteral("Tlačová zostava „%1“ nemá pre zvolené hodnoty žiadne údaje.").arg(key));
+}
+
+void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st)
+{
+    rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(cislo),
+                   std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), st));
+}
+
+// The organisation's record; empty while the master database is closed.
+QVariantMap zakladParam()
+{
+    TDM_AdsMaster& master = DM_AdsMaster();
+    return master.getAdsConnection().isOpen() ? master.loadZakladParam() : QVariantMap();
+}
+
+// The open accounting month: "03.2024".
+QString obdobie()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return CService::fillOustartText(QStringLiteral("0"), QString::number(gv.getUctovanyMesiacID()), 2)
+        + QLatin1Char('.') + gv.getUctovanyRok();
+}
+
+// The organisation's signature picture, when its file is there.
+QString cestaPodpisu()
+{
+    const QString name = CSettings::readFor(settings::electricSign, CGlobalVar::instance().getTxtIco()).trimmed();
+    if (name.isEmpty())
+        return QString();
+    // The folder of the signature dialog (TFElectricSign::electricSignFolder).
+    const QString path = platform::programPath(QStringLiteral("Images/electricSign/") + name);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+void ukazat(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
+{
+    if (mode == 2)
+        report::showDesigner(rep, path, dialog);
+    else
+        report::showPreview(rep, dialog->windowTitle(), dialog);
+}
+
+} // namespace
+
+namespace tlac {
+
+QString sablonaFaktury(bool platca, bool qr, bool firma, bool bezOkrajov)
+{
+    const QString zaklad = qr ? QStringLiteral("VysFakQrCod") : QStringLiteral("VyslaFaktura");
+    const QString dph = platca ? QStringLiteral("SDPH") : QString();
+    if (!firma)
+        return zaklad + dph + QStringLiteral(".xml");
+    return zaklad + (bezOkrajov ? QStringLiteral("WitOutTopBotMar") : QString()) + dph
+        + QStringLiteral("50417293.xml");
+}
+
+TextyKrajiny textyKrajiny(const QString& dicDph)
+{
+    const QString krajina = dicDph.trimmed().left(2).toUpper();
+    if (krajina.size() < 2)
+        return {};
+    const ini::IniFile ini(platform::programPath(QStringLiteral("INI/icdph.ini")));
+    return {ini.readString(krajina, QStringLiteral("name1")), ini.readString(krajina, QStringLiteral("name2"))};
+}
+
+std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                 QRCodeReporter* reporter)
+{
+    std::unique_ptr<WorkTable> tabulka(WorkTablesInvoices().CreAdsTabQrCod(
+        connection, nullptr, worktable::stampedName(QStringLiteral("#TemQrCodAdoTabNam"))));
+    db::Query q = sqlcmd::openQuery(connection, hlavicka);
+    while (q.next()) {
+        const auto text = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
+        QString kod;
+        if (qr) {
+            QString iban = text("Iban");
+            iban.remove(QLatin1Char(' '));
+            const QString suma = QString::number(q.value(QStringLiteral("SumBezDph")).toDouble(), 'f', 2);
+            kod = GetQrCodStr(iban, text("Bic"), suma, text("DatumSplat"), text("VarSymb"), text("KonsSymb"),
+                              text("SpecSymb"), QString(), text("Dodavetel"), QString(), QString(), reporter);
+        }
+        const TextyKrajiny texty = textyKrajiny(text("DicDph"));
+        tabulka->appendRow({{QStringLiteral("DenCisId"), text("DennikCislo").trimmed() + text("ID").trimmed()},
+                            {QStringLiteral("QrCod"), kod},
+                            {QStringLiteral("Name1"), texty.name1},
+                            {QStringLiteral("Name2"), texty.name2}});
+    }
+    tabulka->addIndex(QStringLiteral("qrcod.adi"), QStringLiteral("DenCisId"), {QStringLiteral("DenCisId")});
+    return tabulka;
+}
+
+} // namespace tlac
+
+void TFTlacoveZostavy::tlacVyslaFakturaSDphFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, false, true, "tlacVyslaFakturaSDphFastRep");
+}
+
+void TFTlacoveZostavy::tlacVyslaFakturaFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, false, false, "tlacVyslaFakturaFastRep");
+}
+
+void TFTlacoveZostavy::tlacVysFakQrCodSDphFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, true, true, "tlacVysFakQrCodSDphFastRep");
+}
+
+void TFTlacoveZostavy::tlacVysFakQrCodFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, true, false, "tlacVysFakQrCodFastRep");
+}
+
+void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const char* metoda)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const bool firma = gv.getIsIcoEqualsWithPirsonelIco();
+        const QString path = pracovnaSablona(
+            tlac::sablonaFaktury(platca, qr, firma, firma && CheckBox_FaVWitTopBotMarPag->isChecked()));
+        ui::WaitCursor cursor;
+        const QString velkost = ComboBox_FaVVelkostPisma->currentText();
+        const QString id = params.value(0).trimmed();
+        const QString kniha = params.value(1).trimmed();
+
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(id, zakladParam(), kniha);
+        if (hlavicka.sql.isEmpty())
+            bezUdajov(key);
+        db::Connection& connection = DM_AdsConn().getAdsConnection();
+        const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatbyAKrajiny(connection, hlavicka, qr);
+
+        // The country texts of the last header row.
+        tlac::TextyKrajiny texty;
+        {
+            db::Query q = sqlcmd::openQuery(connection, hlavicka);
+            while (q.next())
+                texty = tlac::textyKrajiny(q.value(QStringLiteral("DicDph")).toString());
+        }
+
+        report::Report rep;
+        pridatUdaje(rep, 1, hlavicka);
+        pridatUdaje(rep, 2, sql.getTlacVyslaFakturaRozpis(id, kniha, firma, platca));
+        int dalsi = 3;
+        if (platca)
+            pridatUdaje(rep, dalsi++, sql.getTlacVyslaFakturaRozpisDph(id, kniha));
+        pridatUdaje(rep, dalsi, {QStringLiteral("SELECT * FROM ") + tabulka->sqlName(), {}, {}});
+        rep.loadFromFile(path);
+
+        const QString novaStrana = CheckBox_FaVNewPage->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        rep.setVariable(QStringLiteral("pata"), gv.getTextTlacPata());
+        rep.setVariable(QStringLiteral("obdobie"), obdobie());
+        rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
+        rep.setVariable(QStringLiteral("fontSize"), velkost);
+        rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
+        rep.setVariable(QStringLiteral("setNewPage"), novaStrana);
+        if (!(qr && platca)) {
+            rep.setVariable(QStringLiteral("name1"), texty.name1);
+            rep.setVariable(QStringLiteral("name2"), texty.name2);
+            rep.setVariable(QStringLiteral("FakNadPis"), QString());
+        }
+
+        ini::IniFile ini(tlac::tlacDateIniPath());
+        ini.writeString(key, QStringLiteral("ComboBoxVelkostPisma"), velkost);
+        ini.writeString(key, QStringLiteral("setNewPage"), novaStrana);
+        if (platca)
+            ini.writeString(key, QStringLiteral("setWitTopBotMarPag"),
+                            CheckBox_FaVWitTopBotMarPag->isChecked() ? QStringLiteral("1") : QString());
+        cursor.restore();
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, metoda);
+    }
+}
