@@ -226,4 +226,11 @@ public:
     // The VAT breakdown of the invoice per rate: ZakladDane, SadzdbaDane,
     // SumaDPH (texts, 2 decimals), SadzbaDPHID, TableInID, TableIDTableInID, groupID.
     db::Statement getTlacVyslaFakturaRozpisDph(const QString& id, const QString& kniha) const;
+    // The postings of invoice id of book kniha per account for its
+    // liquidation sheet: ID (the invoice), SUAU ("518/000"), MaDat (the
+    // entries' debit sides) and Dal (their credit sides), sums as text with 2
+    // decimals, by SUAU. Book 50 finds its entries by their credit-side
+    // link (Pr_FaktKnih, Pr_Fakt_FK) in journal 50, book 53 by the debit-side
+    // one (FaktKnih, Fakt_FK) in journal 53; another book has no statement.
+    db::Statement getTlacLikvidacnyListSumar(const QString& id, const QString& kniha) const;
 };

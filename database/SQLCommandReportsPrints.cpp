@@ -77,3 +77,26 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaRozpisDph(const QString& id,
                 " GROUP BY r.SadzdbaDane, r.SadzbaDPHID, r.TableInID, TableIDTableInID ORDER BY r.SadzdbaDane"),
             {*dennik, *faktura}, {}};
 }
+
+db::Statement SQLCommandReports::getTlacLikvidacnyListSumar(const QString& id, const QString& kniha) const
+{
+    const std::optional<qint64> faktura = wholeNumber(id);
+    const std::optional<qint64> dennik = wholeNumber(kniha);
+    if (!faktura || !dennik || (*dennik != 50 && *dennik != 53))
+        return {};
+    const QString link = *dennik == 50 ? QStringLiteral("ud.Dennik_FK = 50 AND ud.Pr_FaktKnih = ? AND ud.Pr_Fakt_FK = ?")
+                                       : QStringLiteral("ud.Dennik_FK = 53 AND ud.FaktKnih = ? AND ud.Fakt_FK = ?");
+    // Each entry twice: its debit account under MaDat, its credit account under Dal.
+    const auto side = [&link](const char* account, const char* maDat, const char* dal) {
+        return QStringLiteral("SELECT trim(ru.SyntUcet) || '/' || trim(ru.AnalyUcet) AS SUAU, %2 AS MaDat, %3 AS Dal"
+                              " FROM tbUctovDennik ud LEFT JOIN tbUctOsnova uo ON uo.ID = ud.%1"
+                              " LEFT JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK WHERE ")
+                   .arg(QLatin1String(account), QLatin1String(maDat), QLatin1String(dal))
+            + link;
+    };
+    return {QStringLiteral("SELECT ? AS ID, s.SUAU, FloatToChar(sum(s.MaDat), 8, 2) AS MaDat,"
+                           " FloatToChar(sum(s.Dal), 8, 2) AS Dal FROM (")
+                + side("Uct_UctOsn_FK", "ud.Ciastka", "0") + QStringLiteral(" UNION ALL ")
+                + side("Pr_UctOsn_FK", "0", "ud.Ciastka") + QStringLiteral(") AS s GROUP BY s.SUAU ORDER BY s.SUAU"),
+            {*faktura, *dennik, *faktura, *dennik, *faktura}, {}};
+}

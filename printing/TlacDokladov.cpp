@@ -1,5 +1,5 @@
 // The prints of single documents: issued invoices with and without the
-// payment QR code.
+// payment QR code, the liquidation sheet.
 #include "TlacDokladov.h"
 #include "TlacoveZostavy.h"
 #include "TlacoveZostavyInternal.h"
@@ -52,6 +52,21 @@ QString pracovnaSablona(const QString& file)
     const CGlobalVar& gv = CGlobalVar::instance();
     return report::workingTemplate(platform::programPath(gv.getDefReportPath()),
                                    platform::programPath(gv.getReportPath()), file);
+}
+
+// The working copy of the template the catalogue names under the key.
+QString sablonaKatalogu(const QString& key)
+{
+    const QString shipped = platform::programPath(CGlobalVar::instance().getDefReportPath());
+    return pracovnaSablona(report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key));
+}
+
+// A date of a query as the prints show it: "12.01.2024"; another text as it is.
+QString datumTlace(const QVariant& value)
+{
+    const QDate d = value.typeId() == QMetaType::QDate ? value.toDate()
+                                                       : QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
 }
 
 [[noreturn]] void bezUdajov(const QString& key)
@@ -230,5 +245,56 @@ void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const c
         ukazat(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, metoda);
+    }
+}
+
+void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        QString path = sablonaKatalogu(key);
+        ui::WaitCursor cursor;
+        const QString id = params.value(0).trimmed();
+        const QString kniha = params.value(1).trimmed();
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const db::Statement hlavicka = sql.getTlacLikvidacnyListByID(id, zakladParam(), kniha);
+        if (hlavicka.sql.isEmpty())
+            bezUdajov(key);
+        db::Connection& connection = DM_AdsConn().getAdsConnection();
+        QVariantMap riadok;
+        {
+            db::Query q = sqlcmd::openQuery(connection, hlavicka);
+            if (q.next())
+                for (const QString& column : q.columnNames())
+                    riadok.insert(column, q.value(column));
+        }
+        // Books other than 50 and 53 have no summary: they print as unposted.
+        const db::Statement sumar = sql.getTlacLikvidacnyListSumar(id, kniha);
+        bool zauctovana = false;
+        if (!sumar.sql.isEmpty()) {
+            db::Query q = sqlcmd::openQuery(connection, sumar);
+            zauctovana = q.next();
+        }
+        if (!zauctovana)
+            path = pracovnaSablona(QStringLiteral("PrijataFakturaEmthy.xml"));
+
+        report::Report rep;
+        pridatUdaje(rep, 1, hlavicka);
+        if (zauctovana)
+            pridatUdaje(rep, 2, sumar);
+        rep.loadFromFile(path);
+        setFastRepVariables(rep);
+        rep.setVariable(QStringLiteral("obdobie"), obdobie());
+        rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
+        rep.setVariable(QStringLiteral("ZoDna"), gv.today().toString(QStringLiteral("dd.MM.yyyy")));
+        rep.setVariable(QStringLiteral("DatVys"), datumTlace(riadok.value(QStringLiteral("DatumVystav"))));
+        rep.setVariable(QStringLiteral("DatSpl"), datumTlace(riadok.value(QStringLiteral("DatumSplat"))));
+        rep.setVariable(QStringLiteral("DatDod"), datumTlace(riadok.value(QStringLiteral("DatumDodania"))));
+        rep.setVariable(QStringLiteral("DatVyh"), datumTlace(riadok.value(QStringLiteral("DatVyhot"))));
+        cursor.restore();
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacPrijataFakturaFastRep");
     }
 }

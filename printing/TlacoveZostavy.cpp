@@ -250,7 +250,8 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("PrehladSucetPokladnaMaDatDalPodlaCisla"),
             QStringLiteral("VyslaFaktura"),
             QStringLiteral("VyslaZalohovaFaktura"),
-            QStringLiteral("VysFakQrCod")};
+            QStringLiteral("VysFakQrCod"),
+            QStringLiteral("PrijataFaktura")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -349,7 +350,7 @@ void TFTlacoveZostavy::route(int mode)
     } else if (jeJeden(k, {"PokladnaVydavkovy", "PokladnaPrijmovy"}))
         tlac::nedostupna(k);
     else if (k == QLatin1String("PrijataFaktura"))
-        tlac::nedostupna(k);
+        tlacPrijataFakturaFastRep(mode);
     else if (jeJeden(k, {"VyslaFaktura", "VyslaZalohovaFaktura"}))
         CGlobalVar::instance().getIsPlatcaDPH() ? tlacVyslaFakturaSDphFastRep(mode) : tlacVyslaFakturaFastRep(mode);
     else if (k == QLatin1String("VysFakQrCod"))

@@ -105,6 +105,9 @@ public:
     void tlacVyslaFakturaFastRep(int mode);
     void tlacVysFakQrCodSDphFastRep(int mode);
     void tlacVysFakQrCodFastRep(int mode);
+    // The liquidation sheet of a received invoice or an issued credit note
+    // (params: ID, book); unposted, or of another book: the empty sheet.
+    void tlacPrijataFakturaFastRep(int mode);
     // Where the SINEA preview (mode 1) or design (mode 2) window goes.
     QRect sineaArea(int mode) const;
 

@@ -330,4 +330,132 @@ TEST_F(FakturaTest, AReaderScansThePaymentCodeOfThePrintedInvoice)
     ocakavatPlatbu(precitane, QStringLiteral("142"));
 }
 
+// ---- the liquidation sheet ------------------------------------------------------------------
+
+class LikvidacnyListTest : public FakturaTest {
+protected:
+    void SetUp() override
+    {
+        FakturaTest::SetUp();
+        ucet(901, "518", QStringLiteral("Ostatné služby"));
+        ucet(902, "343", QStringLiteral("DPH"));
+        ucet(903, "321", QStringLiteral("Dodávatelia"));
+        ucet(904, "604", QStringLiteral("Tržby za tovar"));
+        ucet(905, "311", QStringLiteral("Odberatelia"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, DatumDodania, DatumSplat,"
+            " SumSDph, ObchPartn_FK, Popis, Zalohova, Storno, OldYear) VALUES"
+            " (20, 50, '2024020', '5020', '2024-01-10', '2024-01-09', '2024-01-24', 120, 3, 'Služby', 0, 0, 0),"
+            " (21, 53, '2024021', '5321', '2024-01-11', '2024-01-11', '2024-01-25', -60, 3, 'Dobropis', 0, 0, 0),"
+            " (22, 50, '2024022', '5022', '2024-01-12', '2024-01-12', '2024-01-26', 80, 3, 'Nezaúčtovaná', 0, 0, 0),"
+            " (23, 52, '2024023', '5223', '2024-01-13', '2024-01-13', '2024-01-27', -10, 3, 'Dobropis prijatý', 0, 0,"
+            " 0)"));
+        zapis(901, 50, 901, 903, 100, {{"Pr_FaktKnih", 50}, {"Pr_Fakt_FK", 20}});
+        zapis(902, 50, 902, 903, 20, {{"Pr_FaktKnih", 50}, {"Pr_Fakt_FK", 20}});
+        zapis(903, 53, 904, 905, 60, {{"FaktKnih", 53}, {"Fakt_FK", 21}});
+        // The same invoice ID through the other link does not count.
+        zapis(904, 50, 904, 905, 7, {{"FaktKnih", 50}, {"Fakt_FK", 20}});
+        zapis(905, 52, 903, 901, 10, {{"Pr_FaktKnih", 52}, {"Pr_Fakt_FK", 23}});
+    }
+
+    void ucet(int id, const char* su, const QString& nazov)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                {id, QString::fromLatin1(su)});
+        db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh, MaDat, Dal)"
+                               " VALUES (?, ?, ?, 'A', 0, 0)"),
+                {id, id, nazov});
+    }
+
+    void zapis(int id, int dennik, int md, int d, double ciastka, const QList<std::pair<const char*, int>>& odkazy)
+    {
+        QString stlpce = QStringLiteral("ID, Dennik_FK, CezKniha, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK,"
+                                        " Ciastka, OldYear, UctNaMesiac_FK");
+        QString znacky = QStringLiteral("?, ?, ?, ?, '2024-01-15', 'Zápis', ?, ?, ?, 0, 1");
+        QVariantList hodnoty{id, dennik, dennik, id, md, d, ciastka};
+        for (const auto& [stlpec, hodnota] : odkazy) {
+            stlpce += QStringLiteral(", ") + QLatin1String(stlpec);
+            znacky += QStringLiteral(", ?");
+            hodnoty << hodnota;
+        }
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (%1) VALUES (%2)").arg(stlpce, znacky), hodnoty);
+    }
+
+    Nahlad list(const char* id, const char* kniha)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(QStringLiteral("PrijataFaktura"), QStringLiteral("Prijatá faktúra"), QString(),
+                       {QString::fromLatin1(id), QString::fromLatin1(kniha), QStringLiteral("-1")});
+        Nahlad out;
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            out.ukazany = true;
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const report::PageItem& item : doc.page(p).items)
+                    if (item.type == report::ObjectType::Text)
+                        out.texty << doc.itemText(item);
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+};
+
+// The rows of the summary as the sheet shows them: account, debit, credit.
+QStringList sumar(const Nahlad& n)
+{
+    QStringList rows;
+    static const QRegularExpression ucet(QStringLiteral("^\\d{3}/\\d{3}$"));
+    for (qsizetype i = 0; i + 2 < n.texty.size(); ++i)
+        if (ucet.match(n.texty.at(i)).hasMatch())
+            rows << n.texty.mid(i, 3).join(QLatin1Char(' '));
+    return rows;
+}
+
+TEST_F(LikvidacnyListTest, SumsThePostingsOfBooks50And53PerAccountAndShowsTheRestAsUnposted)
+{
+    struct Pripad {
+        const char* nazov;
+        const char* id;
+        const char* kniha;
+        QStringList riadky; // empty: the empty sheet
+        const char* cislo;
+    };
+    const Pripad cases[] = {
+        {"prijatá faktúra", "20", "50", {"321/000 0,00 120,00", "343/000 20,00 0,00", "518/000 100,00 0,00"}, "2024020"},
+        {"vystavený dobropis", "21", "53", {"311/000 0,00 60,00", "604/000 60,00 0,00"}, "2024021"},
+        {"nezaúčtovaná", "22", "50", {}, "2024022"},
+        {"iná kniha", "23", "52", {}, "2024023"},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.nazov);
+        const Nahlad n = list(c.id, c.kniha);
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        EXPECT_EQ(sumar(n), c.riadky) << n.text().toStdString();
+        EXPECT_TRUE(n.texty.contains(QString::fromLatin1(c.cislo)));
+        EXPECT_TRUE(n.texty.contains(QStringLiteral("Gama s.r.o.")));
+        EXPECT_TRUE(n.texty.contains(QStringLiteral("Firma s.r.o.")));
+        EXPECT_EQ(n.texty.contains(QStringLiteral("Faktúra nie je zaúčtovaná.")), c.riadky.isEmpty());
+    }
+}
+
+TEST_F(LikvidacnyListTest, ASheetWithoutPartnerStillPrintsAndABadIdOpensNothing)
+{
+    db.exec(QStringLiteral("DELETE FROM tbObchPart"));
+    const Nahlad n = list("20", "50");
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("2024020"))) << n.text().toStdString();
+    EXPECT_EQ(sumar(n).size(), 3);
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("10.01.2024"))) << n.text().toStdString();
+
+    db.takeShown();
+    EXPECT_FALSE(list("20 OR 1=1", "50").ukazany);
+    const QString shown = db.takeShown().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("TFTlacoveZostavy.tlacPrijataFakturaFastRep"))) << shown.toStdString();
+}
+
 } // namespace

@@ -696,11 +696,12 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "PrehladUctovDennikByDennikFK", "PrehladUctovDennikByDennikUzav14", "PrehladDPHDPHnaVstupeVystupe",
           "PrehladDPHDPHnaVystupe", "uctovaOsova", "DanPrikazProtokol", "TlacPodlaDokladov", "ZozPredKont",
           "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie",
-          "DanPriznanieVedlaDanNaVstupe", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod"})
+          "DanPriznanieVedlaDanNaVstupe", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
+          "PrijataFaktura"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
          {"pocStavy", "Upomienka", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
-          "TlacZoznamZauct321", "BuducorocneFaktury", "PrijataFaktura",
+          "TlacZoznamZauct321", "BuducorocneFaktury",
           "PokladnaPrijmovy", "PokladnaVydavkovy", "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
