@@ -233,4 +233,9 @@ public:
     // link (Pr_FaktKnih, Pr_Fakt_FK) in journal 50, book 53 by the debit-side
     // one (FaktKnih, Fakt_FK) in journal 53; another book has no statement.
     db::Statement getTlacLikvidacnyListSumar(const QString& id, const QString& kniha) const;
+    // The postings of cash document number cislo of cash book kniha: ID,
+    // MaDat and Dal (the debit and credit accounts as "211/000"; empty when
+    // the account is gone), Ciastka (text, 2 decimals), Dennik_FK, Cislo. The
+    // journal's integer Cislo is matched by value ("0000000012" is 12).
+    db::Statement getTlacPokladnaRozpis(const QString& kniha, const QString& cislo) const;
 };

@@ -100,3 +100,20 @@ db::Statement SQLCommandReports::getTlacLikvidacnyListSumar(const QString& id, c
                 + side("Pr_UctOsn_FK", "0", "ud.Ciastka") + QStringLiteral(") AS s GROUP BY s.SUAU ORDER BY s.SUAU"),
             {*faktura, *dennik, *faktura, *dennik, *faktura}, {}};
 }
+
+db::Statement SQLCommandReports::getTlacPokladnaRozpis(const QString& kniha, const QString& cislo) const
+{
+    const std::optional<qint64> dennik = wholeNumber(kniha);
+    const std::optional<qint64> doklad = wholeNumber(cislo);
+    if (!dennik || !doklad)
+        return {};
+    return {QStringLiteral(
+                "SELECT ud.ID, trim(ru.SyntUcet) || '/' || trim(ru.AnalyUcet) AS MaDat,"
+                " trim(pru.SyntUcet) || '/' || trim(pru.AnalyUcet) AS Dal, FloatToChar(ud.Ciastka, 8, 2) AS Ciastka,"
+                " ud.Dennik_FK, ud.Cislo FROM tbUctovDennik ud"
+                " LEFT JOIN tbUctOsnova uo ON uo.ID = ud.Uct_UctOsn_FK LEFT JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
+                " LEFT JOIN tbUctOsnova puo ON puo.ID = ud.Pr_UctOsn_FK"
+                " LEFT JOIN tbRozpocUcty pru ON pru.ID = puo.RozpUct_FK"
+                " WHERE ud.Dennik_FK = ? AND ud.Cislo = ? ORDER BY ud.ID"),
+            {*dennik, *doklad}, {}};
+}

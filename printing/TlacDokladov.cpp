@@ -1,5 +1,5 @@
 // The prints of single documents: issued invoices with and without the
-// payment QR code, the liquidation sheet.
+// payment QR code, the liquidation sheet, the cash vouchers.
 #include "TlacDokladov.h"
 #include "TlacoveZostavy.h"
 #include "TlacoveZostavyInternal.h"
@@ -296,5 +296,43 @@ void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
         ukazat(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacPrijataFakturaFastRep");
+    }
+}
+
+void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        QString path = sablonaKatalogu(key);
+        ui::WaitCursor cursor;
+        const bool prijem = key == QLatin1String("PokladnaPrijmovy");
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const QString id = params.value(0).trimmed();
+        const db::Statement doklad = prijem ? sql.getTlacPokladnaPrijmovy(id, zakladParam())
+                                            : sql.getTlacPokladnaVydavkovy(id, zakladParam());
+        if (doklad.sql.isEmpty())
+            bezUdajov(key);
+        const db::Statement rozpis = sql.getTlacPokladnaRozpis(params.value(1).trimmed(), params.value(2).trimmed());
+        bool zauctovany = false;
+        if (!rozpis.sql.isEmpty()) {
+            db::Query q = sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), rozpis);
+            zauctovany = q.next();
+        }
+        if (!zauctovany)
+            path = pracovnaSablona(prijem ? QStringLiteral("PokladnaEmthyPrijmovy.xml")
+                                          : QStringLiteral("PokladnaEmthyVydavkovy.xml"));
+
+        report::Report rep;
+        pridatUdaje(rep, 1, doklad);
+        if (zauctovany)
+            pridatUdaje(rep, 2, rozpis);
+        rep.loadFromFile(path);
+        setFastRepVariables(rep);
+        rep.setVariable(QStringLiteral("ZoDna"), gv.today().toString(QStringLiteral("dd.MM.yyyy")));
+        cursor.restore();
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacPokladnaFastRep");
     }
 }

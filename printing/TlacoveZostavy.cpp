@@ -251,7 +251,9 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("VyslaFaktura"),
             QStringLiteral("VyslaZalohovaFaktura"),
             QStringLiteral("VysFakQrCod"),
-            QStringLiteral("PrijataFaktura")};
+            QStringLiteral("PrijataFaktura"),
+            QStringLiteral("PokladnaPrijmovy"),
+            QStringLiteral("PokladnaVydavkovy")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -348,7 +350,7 @@ void TFTlacoveZostavy::route(int mode)
         if (RadioButton_DPHnaVstupe->isChecked() || RadioButton_DPHNaVystupe->isChecked())
             tlacFastRepPodlaIni(mode);
     } else if (jeJeden(k, {"PokladnaVydavkovy", "PokladnaPrijmovy"}))
-        tlac::nedostupna(k);
+        tlacPokladnaFastRep(mode);
     else if (k == QLatin1String("PrijataFaktura"))
         tlacPrijataFakturaFastRep(mode);
     else if (jeJeden(k, {"VyslaFaktura", "VyslaZalohovaFaktura"}))

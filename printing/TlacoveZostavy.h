@@ -108,6 +108,9 @@ public:
     // The liquidation sheet of a received invoice or an issued credit note
     // (params: ID, book); unposted, or of another book: the empty sheet.
     void tlacPrijataFakturaFastRep(int mode);
+    // The cash receipt or expense voucher (params: ID, cash book, document
+    // number); unposted: the empty voucher.
+    void tlacPokladnaFastRep(int mode);
     // Where the SINEA preview (mode 1) or design (mode 2) window goes.
     QRect sineaArea(int mode) const;
 

@@ -458,4 +458,84 @@ TEST_F(LikvidacnyListTest, ASheetWithoutPartnerStillPrintsAndABadIdOpensNothing)
     EXPECT_TRUE(shown.contains(QStringLiteral("TFTlacoveZostavy.tlacPrijataFakturaFastRep"))) << shown.toStdString();
 }
 
+// ---- the cash vouchers ----------------------------------------------------------------------
+
+class PokladnaTest : public LikvidacnyListTest {
+protected:
+    void SetUp() override
+    {
+        LikvidacnyListTest::SetUp();
+        ucet(906, "211", QStringLiteral("Pokladnica"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Firma, Ucel, DatumVystav, SumaBezDph, SumSDph,"
+            " SumaDph, UctNaMesiac_FK) VALUES (30, 31, 1, '0000000012', 'Gama s.r.o.', 'Tržba', '2024-01-08', 102.88,"
+            " 123.45, 20.57, 1), (31, 31, 0, '0000000013', 'Delta', 'Známky', '2024-01-09', 5, 5, 0, 1)"));
+        zapis(910, 31, 906, 904, 100, {});
+        zapis(911, 31, 906, 999, 23.45, {});
+        db.exec(QStringLiteral("UPDATE tbUctovDennik SET Cislo = 12 WHERE ID IN (910, 911)"));
+        // Another book's entry of the same number is not the voucher's.
+        zapis(912, 32, 906, 904, 777, {});
+        db.exec(QStringLiteral("UPDATE tbUctovDennik SET Cislo = 12 WHERE ID = 912"));
+    }
+
+    Nahlad doklad(const char* kluc, const QStringList& parametre)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(QString::fromLatin1(kluc), QStringLiteral("Pokladňa"), QString(), parametre);
+        Nahlad out;
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            out.ukazany = true;
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const report::PageItem& item : doc.page(p).items)
+                    if (item.type == report::ObjectType::Text)
+                        out.texty << doc.itemText(item);
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+};
+
+TEST_F(PokladnaTest, APostedReceiptShowsItsPostingsAndItsSumInWords)
+{
+    const Nahlad n = doklad("PokladnaPrijmovy", {"30", "31", "0000000012"});
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    // The posting whose credit account is gone keeps its amount.
+    EXPECT_TRUE(n.text().contains(
+        QRegularExpression(QStringLiteral("Suma\n211/000\n604/000\n100,00\n211/000\n\n?23,45\n"))))
+        << n.text().toStdString();
+    EXPECT_FALSE(n.texty.contains(QStringLiteral("777,00")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Príjmový pokladničný doklad")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("123,45 EUR")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("jedenstodvadsaťtri.45"))) << n.text().toStdString();
+}
+
+TEST_F(PokladnaTest, AnUnpostedVoucherGetsTheEmptyTemplateAndABadIdOpensNothing)
+{
+    struct Pripad {
+        const char* kluc;
+        QStringList parametre;
+        const char* titul;
+    };
+    const Pripad cases[] = {
+        {"PokladnaVydavkovy", {"31", "31", "0000000013"}, "Výdavkový pokladničný doklad"},
+        {"PokladnaPrijmovy", {"30", "31", "-1"}, "Príjmový pokladničný doklad"},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.kluc);
+        const Nahlad n = doklad(c.kluc, c.parametre);
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        EXPECT_TRUE(n.texty.contains(QString::fromUtf8(c.titul)));
+        EXPECT_FALSE(n.texty.contains(QStringLiteral("Má dať"))) << n.text().toStdString();
+    }
+    db.takeShown();
+    EXPECT_FALSE(doklad("PokladnaPrijmovy", {"30x", "31", "12"}).ukazany);
+    EXPECT_TRUE(db.takeShown().join(QLatin1Char('\n')).contains(QStringLiteral("tlacPokladnaFastRep")));
+}
+
 } // namespace

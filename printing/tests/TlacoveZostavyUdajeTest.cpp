@@ -697,12 +697,12 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "PrehladDPHDPHnaVystupe", "uctovaOsova", "DanPrikazProtokol", "TlacPodlaDokladov", "ZozPredKont",
           "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie",
           "DanPriznanieVedlaDanNaVstupe", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
-          "PrijataFaktura"})
+          "PrijataFaktura", "PokladnaPrijmovy", "PokladnaVydavkovy"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
          {"pocStavy", "Upomienka", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
           "TlacZoznamZauct321", "BuducorocneFaktury",
-          "PokladnaPrijmovy", "PokladnaVydavkovy", "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
+          "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
 
