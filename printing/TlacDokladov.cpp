@@ -1,5 +1,5 @@
 // The prints of single documents: issued invoices with and without the
-// payment QR code, the liquidation sheet, the cash vouchers.
+// payment QR code, the liquidation sheet, the cash vouchers, the signature prints.
 #include "TlacDokladov.h"
 #include "TlacoveZostavy.h"
 #include "TlacoveZostavyInternal.h"
@@ -95,15 +95,22 @@ QString obdobie()
         + QLatin1Char('.') + gv.getUctovanyRok();
 }
 
-// The organisation's signature picture, when its file is there.
-QString cestaPodpisu()
+// The organisation's signature picture relative to the program folder, when
+// its file is there; empty otherwise.
+QString podpisVPriecinku()
 {
     const QString name = CSettings::readFor(settings::electricSign, CGlobalVar::instance().getTxtIco()).trimmed();
     if (name.isEmpty())
         return QString();
     // The folder of the signature dialog (TFElectricSign::electricSignFolder).
-    const QString path = platform::programPath(QStringLiteral("Images/electricSign/") + name);
-    return QFileInfo(path).isFile() ? path : QString();
+    const QString relative = QStringLiteral("Images/electricSign/") + name;
+    return QFileInfo(platform::programPath(relative)).isFile() ? relative : QString();
+}
+
+QString cestaPodpisu()
+{
+    const QString relative = podpisVPriecinku();
+    return relative.isEmpty() ? QString() : platform::programPath(relative);
 }
 
 void ukazat(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
@@ -334,5 +341,34 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
         ukazat(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacPokladnaFastRep");
+    }
+}
+
+void TFTlacoveZostavy::tlacElectricSignVzorFastRep(int mode)
+{
+    try {
+        const QString path = sablonaKatalogu(iniFileIndicator);
+        report::Report rep;
+        rep.loadFromFile(path);
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacElectricSignVzorFastRep");
+    }
+}
+
+void TFTlacoveZostavy::tlacElectricSignSkusobnaFastRep(int mode)
+{
+    try {
+        const QString path = sablonaKatalogu(iniFileIndicator);
+        report::Report rep;
+        // The kit draws a picture from a field: the path inside the program folder as one row.
+        rep.setDataSet(QStringLiteral("frxDBDataset1"),
+                       std::make_unique<report::TableDataSet>(QStringList{QStringLiteral("picture1Path")},
+                                                              QList<QVariantList>{{podpisVPriecinku()}}));
+        rep.loadFromFile(path);
+        rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacElectricSignSkusobnaFastRep");
     }
 }

@@ -253,7 +253,9 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("VysFakQrCod"),
             QStringLiteral("PrijataFaktura"),
             QStringLiteral("PokladnaPrijmovy"),
-            QStringLiteral("PokladnaVydavkovy")};
+            QStringLiteral("PokladnaVydavkovy"),
+            QStringLiteral("ElectricSignVzor"),
+            QStringLiteral("ElectricSignSkusobna")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -357,8 +359,10 @@ void TFTlacoveZostavy::route(int mode)
         CGlobalVar::instance().getIsPlatcaDPH() ? tlacVyslaFakturaSDphFastRep(mode) : tlacVyslaFakturaFastRep(mode);
     else if (k == QLatin1String("VysFakQrCod"))
         CGlobalVar::instance().getIsPlatcaDPH() ? tlacVysFakQrCodSDphFastRep(mode) : tlacVysFakQrCodFastRep(mode);
-    else if (jeJeden(k, {"ElectricSignVzor", "ElectricSignSkusobna"}))
-        tlac::nedostupna(k);
+    else if (k == QLatin1String("ElectricSignVzor"))
+        tlacElectricSignVzorFastRep(mode);
+    else if (k == QLatin1String("ElectricSignSkusobna"))
+        tlacElectricSignSkusobnaFastRep(mode);
     else if (k == QLatin1String("DodaciList"))
         tlac::nedostupna(k);
     else if (jeJeden(k, {"PrehladSucetBankaMaDatDalPodlaCisla", "PrehladSucetPokladnaMaDatDalPodlaCisla"}))

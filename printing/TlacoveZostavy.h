@@ -111,6 +111,10 @@ public:
     // The cash receipt or expense voucher (params: ID, cash book, document
     // number); unposted: the empty voucher.
     void tlacPokladnaFastRep(int mode);
+    // The sample of the signature print, and the test print with the
+    // organisation's signature picture.
+    void tlacElectricSignVzorFastRep(int mode);
+    void tlacElectricSignSkusobnaFastRep(int mode);
     // Where the SINEA preview (mode 1) or design (mode 2) window goes.
     QRect sineaArea(int mode) const;
 

@@ -14,6 +14,7 @@
 #include "Report.h"
 #include "ReportOutput.h"
 #include "ReportWindows.h"
+#include "SettingsU.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -536,6 +537,66 @@ TEST_F(PokladnaTest, AnUnpostedVoucherGetsTheEmptyTemplateAndABadIdOpensNothing)
     db.takeShown();
     EXPECT_FALSE(doklad("PokladnaPrijmovy", {"30x", "31", "12"}).ukazany);
     EXPECT_TRUE(db.takeShown().join(QLatin1Char('\n')).contains(QStringLiteral("tlacPokladnaFastRep")));
+}
+
+// ---- the signature prints -------------------------------------------------------------------
+
+class PodpisTest : public FakturaTest {
+protected:
+    // The pictures of the preview's first page and its texts.
+    std::pair<QList<QImage>, QStringList> tlac(const char* kluc)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(QString::fromLatin1(kluc), QStringLiteral("Elektronický podpis"), QString(), {});
+        std::pair<QList<QImage>, QStringList> out;
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            for (const report::PageItem& item : doc.page(0).items) {
+                if (item.type == report::ObjectType::Picture)
+                    out.first << item.image;
+                if (item.type == report::ObjectType::Text)
+                    out.second << doc.itemText(item);
+            }
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+};
+
+TEST_F(PodpisTest, TheTestPrintShowsTheOrganisationsPictureWhenItsFileIsThere)
+{
+    QImage podpis(40, 20, QImage::Format_RGB32);
+    podpis.fill(Qt::blue);
+    QDir().mkpath(db.folder().filePath(QStringLiteral("Images/electricSign")));
+    ASSERT_TRUE(podpis.save(db.folder().filePath(QStringLiteral("Images/electricSign/12345678electricSign.png"))));
+    const QString chyba = QStringLiteral("Obrázok podpisu nie je nastavený.");
+
+    struct Pripad {
+        const char* nazov;
+        const char* subor; // the setting's value
+        bool obrazok;
+    };
+    const Pripad cases[] = {{"bez nastavenia", "", false},
+                            {"súbor chýba", "87654321electricSign.png", false},
+                            {"súbor je", "12345678electricSign.png", true}};
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.nazov);
+        CSettings::writeFor(settings::electricSign, QStringLiteral("12345678"), QString::fromLatin1(c.subor));
+        const auto [obrazky, texty] = tlac("ElectricSignSkusobna");
+        EXPECT_TRUE(texty.contains(QStringLiteral("Elektronický podpis - skúšobná tlač"))) << ukazane();
+        ASSERT_EQ(obrazky.size(), c.obrazok ? 1 : 0);
+        if (c.obrazok)
+            EXPECT_EQ(obrazky.first().pixelColor(5, 5), QColor(Qt::blue));
+        EXPECT_EQ(texty.contains(chyba), !c.obrazok);
+    }
+    const auto [obrazky, texty] = tlac("ElectricSignVzor");
+    EXPECT_TRUE(texty.contains(QStringLiteral("Elektronický podpis - vzor"))) << ukazane();
+    EXPECT_TRUE(obrazky.isEmpty());
 }
 
 } // namespace

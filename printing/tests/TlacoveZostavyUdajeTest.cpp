@@ -697,12 +697,13 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "PrehladDPHDPHnaVystupe", "uctovaOsova", "DanPrikazProtokol", "TlacPodlaDokladov", "ZozPredKont",
           "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie",
           "DanPriznanieVedlaDanNaVstupe", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
-          "PrijataFaktura", "PokladnaPrijmovy", "PokladnaVydavkovy"})
+          "PrijataFaktura", "PokladnaPrijmovy", "PokladnaVydavkovy", "ElectricSignVzor",
+          "ElectricSignSkusobna"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
          {"pocStavy", "Upomienka", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
           "TlacZoznamZauct321", "BuducorocneFaktury",
-          "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
+          "DodaciList", "DohodaVzajZapoc"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
 
