@@ -599,4 +599,70 @@ TEST_F(PodpisTest, TheTestPrintShowsTheOrganisationsPictureWhenItsFileIsThere)
     EXPECT_TRUE(obrazky.isEmpty());
 }
 
+// ---- every document template written to PDF -------------------------------------------------
+
+class DokladPdfTest : public PokladnaTest {
+protected:
+    // The PDF text of the key's print.
+    QString pdf(const QString& kluc, const QStringList& parametre)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(kluc, QStringLiteral("Tlač"), QString(), parametre);
+        const QString path = db.folder().filePath(QStringLiteral("doklad.pdf"));
+        QFile::remove(path);
+        ui::MessageService::instance().pushDialogHandler([&path](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            report::writePdf(w->document(), path);
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        QProcess p;
+        p.start(nastroj("pdftotext"), {path, QStringLiteral("-")});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
+{
+    if (nastroj("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Pripad {
+        const char* kluc;
+        QStringList parametre;
+        bool platca;
+        bool firma;
+        QStringList ukazuje;
+    };
+    const QStringList faktura{QStringLiteral("12"), QStringLiteral("51")};
+    const Pripad cases[] = {
+        {"VyslaFaktura", faktura, true, false, {"2024012", "142,00 EUR", "Tovar A"}},
+        {"VyslaFaktura", faktura, false, false, {"2024012", "142,00 EUR"}},
+        {"VyslaFaktura", faktura, true, true, {"2024012", "142,00 EUR"}},
+        {"VyslaFaktura", faktura, false, true, {"2024012", "142,00 EUR"}},
+        {"VysFakQrCod", faktura, true, false, {"2024012", "PAY by square"}},
+        {"VysFakQrCod", faktura, false, false, {"2024012", "PAY by square"}},
+        {"VysFakQrCod", faktura, true, true, {"2024012", "PAY by square"}},
+        {"VysFakQrCod", faktura, false, true, {"2024012", "PAY by square"}},
+        {"PrijataFaktura", {"20", "50"}, true, false, {"2024020", "518/000", "100,00"}},
+        {"PrijataFaktura", {"22", "50"}, true, false, {"2024022", "nie je zaúčtovaná"}},
+        {"PokladnaPrijmovy", {"30", "31", "0000000012"}, true, false, {"0000000012", "123,45", "604/000"}},
+        {"PokladnaVydavkovy", {"31", "31", "0000000013"}, true, false, {"0000000013", "5,00"}},
+        {"ElectricSignVzor", {}, true, false, {"Elektronický podpis - vzor"}},
+        {"ElectricSignSkusobna", {}, true, false, {"skúšobná tlač"}},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(std::string(c.kluc) + (c.platca ? " platca" : "") + (c.firma ? " firma" : ""));
+        CGlobalVar::instance().setIsPlatcaDPH(c.platca);
+        CGlobalVar::instance().setTxtIco(c.firma ? QStringLiteral("50417293") : QStringLiteral("12345678"));
+        const QString text = pdf(QString::fromLatin1(c.kluc), c.parametre);
+        ASSERT_FALSE(text.isEmpty()) << ukazane();
+        for (const QString& ocakavany : c.ukazuje)
+            EXPECT_TRUE(text.contains(ocakavany)) << ocakavany.toStdString() << "\n" << text.toStdString();
+    }
+}
+
 } // namespace
