@@ -242,4 +242,35 @@ public:
     // VAT sum per document and VAT type of the period: DennikCislo, Cislo,
     // DanTyp, SumaDPH, PrenesDanPov.
     db::Statement danpriznanieProtokoll(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
+
+    // --- document prints (SQLCommandReportsPrints.cpp)
+
+    // The issued invoice id of book kniha as its prints show it, one row:
+    // the invoice, its partner (op) and the organisation from zakladParam
+    // (the master's record: Dodavetel, Ico_1, Dic_1, IcDph, ObchRegist,
+    // Ulica_1, Psc_1, Obec_1, Account, Code, Iban, Bic, TypOrganKod,
+    // TypOrganNazov) with the name of its bank (Nazov); SumBezDph is the total
+    // with VAT, DennikCisloID the book and the ID joined as text. An invoice
+    // without partner or bank still has its row. No number: no statement.
+    db::Statement getTlacVyslaFakturaHlavicka(const QString& id, const QVariantMap& zakladParam,
+                                              const QString& kniha) const;
+    // The invoice's lines ordered by ID with DennikFakIDFK (book and invoice
+    // ID as text); firma: the column set of the first customer firm; platca:
+    // the prints of a VAT payer.
+    db::Statement getTlacVyslaFakturaRozpis(const QString& id, const QString& kniha, bool firma, bool platca) const;
+    // The VAT breakdown of the invoice per rate: ZakladDane, SadzdbaDane,
+    // SumaDPH (texts, 2 decimals), SadzbaDPHID, TableInID, TableIDTableInID, groupID.
+    db::Statement getTlacVyslaFakturaRozpisDph(const QString& id, const QString& kniha) const;
+    // The postings of invoice id of book kniha per account for its
+    // liquidation sheet: ID (the invoice), SUAU ("518/000"), MaDat (the
+    // entries' debit sides) and Dal (their credit sides), sums as text with 2
+    // decimals, by SUAU. Book 50 finds its entries by their credit-side
+    // link (Pr_FaktKnih, Pr_Fakt_FK) in journal 50, book 53 by the debit-side
+    // one (FaktKnih, Fakt_FK) in journal 53; another book has no statement.
+    db::Statement getTlacLikvidacnyListSumar(const QString& id, const QString& kniha) const;
+    // The postings of cash document number cislo of cash book kniha: ID,
+    // MaDat and Dal (the debit and credit accounts as "211/000"; empty when
+    // the account is gone), Ciastka (text, 2 decimals), Dennik_FK, Cislo. The
+    // journal's integer Cislo is matched by value ("0000000012" is 12).
+    db::Statement getTlacPokladnaRozpis(const QString& kniha, const QString& cislo) const;
 };

@@ -354,8 +354,8 @@ db::Statement SQLCommandReports::getTlacLikvidacnyListByID(const QString& id, co
                            " kf.CisloObjednavky, kf.Popis, op.Nazov AS Dodavetel,"
                            " trim(op.Account) || '/' || trim(op.Code) AS ucet, ? AS Odberatel, kf.ID, kf.DatVyhot,"
                            " kf.Zalohova, kf.DatVysStr, kf.DatDodStr, kf.DatVyhStr, kf.DatSplStr, kf.DennikCislo"
-                           " FROM tbKnihFaktur kf, tbObchPart op"
-                           " WHERE kf.ObchPartn_FK = op.ID AND kf.DennikCislo = ? AND kf.ID = ?"),
+                           " FROM tbKnihFaktur kf LEFT JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
+                           " WHERE kf.DennikCislo = ? AND kf.ID = ?"),
             {zakladParam.value(QStringLiteral("Nazov")), *kniha, *faktura}, {}};
 }
 

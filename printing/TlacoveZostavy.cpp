@@ -252,7 +252,15 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("TlacZoznamZauct311"),
             QStringLiteral("TlacZoznamUhrad321"),
             QStringLiteral("TlacZoznamZauct321"),
-            QStringLiteral("BuducorocneFaktury")};
+            QStringLiteral("BuducorocneFaktury"),
+            QStringLiteral("VyslaFaktura"),
+            QStringLiteral("VyslaZalohovaFaktura"),
+            QStringLiteral("VysFakQrCod"),
+            QStringLiteral("PrijataFaktura"),
+            QStringLiteral("PokladnaPrijmovy"),
+            QStringLiteral("PokladnaVydavkovy"),
+            QStringLiteral("ElectricSignVzor"),
+            QStringLiteral("ElectricSignSkusobna")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -349,13 +357,17 @@ void TFTlacoveZostavy::route(int mode)
         if (RadioButton_DPHnaVstupe->isChecked() || RadioButton_DPHNaVystupe->isChecked())
             tlacFastRepPodlaIni(mode);
     } else if (jeJeden(k, {"PokladnaVydavkovy", "PokladnaPrijmovy"}))
-        tlac::nedostupna(k);
+        tlacPokladnaFastRep(mode);
     else if (k == QLatin1String("PrijataFaktura"))
-        tlac::nedostupna(k);
-    else if (jeJeden(k, {"VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod"}))
-        tlac::nedostupna(k);
-    else if (jeJeden(k, {"ElectricSignVzor", "ElectricSignSkusobna"}))
-        tlac::nedostupna(k);
+        tlacPrijataFakturaFastRep(mode);
+    else if (jeJeden(k, {"VyslaFaktura", "VyslaZalohovaFaktura"}))
+        CGlobalVar::instance().getIsPlatcaDPH() ? tlacVyslaFakturaSDphFastRep(mode) : tlacVyslaFakturaFastRep(mode);
+    else if (k == QLatin1String("VysFakQrCod"))
+        CGlobalVar::instance().getIsPlatcaDPH() ? tlacVysFakQrCodSDphFastRep(mode) : tlacVysFakQrCodFastRep(mode);
+    else if (k == QLatin1String("ElectricSignVzor"))
+        tlacElectricSignVzorFastRep(mode);
+    else if (k == QLatin1String("ElectricSignSkusobna"))
+        tlacElectricSignSkusobnaFastRep(mode);
     else if (k == QLatin1String("DodaciList"))
         tlac::nedostupna(k);
     else if (jeJeden(k, {"PrehladSucetBankaMaDatDalPodlaCisla", "PrehladSucetPokladnaMaDatDalPodlaCisla"}))

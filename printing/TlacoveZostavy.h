@@ -102,6 +102,22 @@ public:
     // The debit and credit sums of the bank or cash journals, with the
     // balance of the synthetic account as "frxDBDataset2".
     void tlacPrehladSucetFastRep(int mode);
+    // The issued invoice (params: ID, book), with or without the payment QR
+    // code, of a VAT payer or not.
+    void tlacVyslaFakturaSDphFastRep(int mode);
+    void tlacVyslaFakturaFastRep(int mode);
+    void tlacVysFakQrCodSDphFastRep(int mode);
+    void tlacVysFakQrCodFastRep(int mode);
+    // The liquidation sheet of a received invoice or an issued credit note
+    // (params: ID, book); unposted, or of another book: the empty sheet.
+    void tlacPrijataFakturaFastRep(int mode);
+    // The cash receipt or expense voucher (params: ID, cash book, document
+    // number); unposted: the empty voucher.
+    void tlacPokladnaFastRep(int mode);
+    // The sample of the signature print, and the test print with the
+    // organisation's signature picture.
+    void tlacElectricSignVzorFastRep(int mode);
+    void tlacElectricSignSkusobnaFastRep(int mode);
     // Where the SINEA preview (mode 1) or design (mode 2) window goes.
     QRect sineaArea(int mode) const;
 
@@ -241,6 +257,7 @@ private:
     void tlacSablonu(int mode, const QString& dataKey, const std::function<void(report::Report&)>& dalsieUdaje,
                      const std::function<void(report::Report&)>& premenne);
     void tlacSineaPodlaIni(int mode);
+    void tlacVyslejFaktury(int mode, bool qr, bool platca, const char* metoda);
     // Name and town of the organisation (master database).
     void nazovAObec(QString& nazov, QString& obec) const;
     // The name of the journal whose number is the caller's first parameter.

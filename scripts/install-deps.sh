@@ -18,6 +18,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxml2-utils
   poppler-utils
+  zbar-tools
   qt6-translations-l10n
   fonts-dejavu-core
 )

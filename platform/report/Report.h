@@ -128,9 +128,10 @@ private:
     QStringList parameters_;
 };
 
-// The modules of a QR code of the text as libqrencode gives them (level M,
-// 8-bit mode), one pixel per module, no quiet zone. Throws ReportError when
-// the text cannot be encoded.
-QImage qrCodeImage(const QString& text);
+// The modules of a QR code of the text as libqrencode gives them, one pixel
+// per module, no quiet zone. Alphanumeric mode takes only the characters of
+// that set (0-9, A-Z, space and $%*+-./:). Throws ReportError when the text
+// cannot be encoded.
+QImage qrCodeImage(const QString& text, QrLevel level = QrLevel::M, QrMode mode = QrMode::Byte);
 
 } // namespace report

@@ -636,7 +636,7 @@ private:
                 if (text.isEmpty())
                     continue;
                 try {
-                    item.image = qrCodeImage(text);
+                    item.image = qrCodeImage(text, o.source.qrLevel, o.source.qrMode);
                 } catch (const ReportError& e) {
                     fail(s.lineNumber, e.message());
                 }

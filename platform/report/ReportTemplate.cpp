@@ -76,7 +76,7 @@ QStringList objectAttributes(ObjectType type)
     case ObjectType::Picture:
         return box + QStringList{QStringLiteral("file"), QStringLiteral("field")};
     case ObjectType::QrCode:
-        return box;
+        return box + QStringList{QStringLiteral("level"), QStringLiteral("mode")};
     }
     return box;
 }
@@ -457,6 +457,9 @@ private:
                     fault(at, QStringLiteral("„%1“ v atribúte „field“ musí byť pole, napríklad frxDBDataset1.Obr").arg(o.field));
             }
             break;
+        case ObjectType::QrCode:
+            readQrAttributes(a, o);
+            break;
         default:
             break;
         }
@@ -468,6 +471,28 @@ private:
             refuseChildren();
         }
         band.objects.append(o);
+    }
+
+    void readQrAttributes(const Attributes& a, TemplateObject& o)
+    {
+        static const QHash<QString, QrLevel> levels{{QStringLiteral("L"), QrLevel::L}, {QStringLiteral("M"), QrLevel::M},
+                                                    {QStringLiteral("Q"), QrLevel::Q}, {QStringLiteral("H"), QrLevel::H}};
+        static const QHash<QString, QrMode> modes{{QStringLiteral("8bit"), QrMode::Byte},
+                                                  {QStringLiteral("alphanumeric"), QrMode::Alphanumeric}};
+        if (a.has(QStringLiteral("level"))) {
+            const QString level = a.text(QStringLiteral("level"));
+            if (levels.contains(level))
+                o.qrLevel = levels.value(level);
+            else
+                fault(a.at(), QStringLiteral("neznáma úroveň opravy chýb „%1“ (L, M, Q, H)").arg(level));
+        }
+        if (a.has(QStringLiteral("mode"))) {
+            const QString mode = a.text(QStringLiteral("mode"));
+            if (modes.contains(mode))
+                o.qrMode = modes.value(mode);
+            else
+                fault(a.at(), QStringLiteral("neznámy režim QR kódu „%1“ (8bit, alphanumeric)").arg(mode));
+        }
     }
 
     void readTextAttributes(const Attributes& a, TemplateObject& o)

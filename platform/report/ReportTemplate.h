@@ -79,8 +79,10 @@
 //   <rect x y w h width="0.3" color fill/>
 //   <picture x y w h file="Images/podpis.jpg"/> or field="frxDBDataset1.Obr"
 //       (the field holds image bytes or a file path inside Images/)
-//   <qrcode x y w h>[frxDBDataset1.QR]</qrcode>   the text of the content
-//       encoded as a QR code (libqrencode, level M, 8-bit mode)
+//   <qrcode x y w h level="M" mode="8bit">[frxDBDataset1.QR]</qrcode>
+//       the text of the content encoded as a QR code (libqrencode);
+//       level L, M, Q or H (default M), mode 8bit or alphanumeric
+//       (default 8bit); an empty text draws nothing
 //
 // Expressions (inside [ ] and in conditions):
 //   frxDBDataset1.MaDat      a field of one of the data sets
@@ -118,6 +120,10 @@ enum class BandType {
 
 enum class ObjectType { Text, Line, Rect, Picture, QrCode };
 
+// Error correction level and encoding mode of a qrcode object.
+enum class QrLevel { L, M, Q, H };
+enum class QrMode { Byte, Alphanumeric };
+
 // One object of a band as written in the template (expressions unparsed).
 struct TemplateObject {
     ObjectType type = ObjectType::Text;
@@ -135,6 +141,8 @@ struct TemplateObject {
     QString visible;         // comparison, empty: always
     QString file;            // picture from a file
     QString field;           // picture from a field
+    QrLevel qrLevel = QrLevel::M;
+    QrMode qrMode = QrMode::Byte;
     int lineNumber = 0;      // where it stands in the file, for messages
 };
 

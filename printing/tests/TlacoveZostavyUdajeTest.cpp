@@ -714,12 +714,12 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "PrehladDPHDPHnaVystupe", "uctovaOsova", "DanPrikazProtokol", "TlacPodlaDokladov", "ZozPredKont",
           "ZozObchPart", "SaldoKontoOdberatelia", "PrehladSucetPokladnaMaDatDalPodlaCisla", "HlavnaKnihaZaObdobie",
           "DanPriznanieVedlaDanNaVstupe", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
-          "TlacZoznamZauct321", "BuducorocneFaktury"})
+          "TlacZoznamZauct321", "BuducorocneFaktury", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
+          "PrijataFaktura", "PokladnaPrijmovy", "PokladnaVydavkovy", "ElectricSignVzor",
+          "ElectricSignSkusobna"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
-         {"pocStavy", "Upomienka", "PrijataFaktura",
-          "PokladnaPrijmovy", "PokladnaVydavkovy", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
-          "DodaciList", "DohodaVzajZapoc", "ElectricSignVzor", "ElectricSignSkusobna"})
+         {"pocStavy", "Upomienka", "DodaciList", "DohodaVzajZapoc"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
 

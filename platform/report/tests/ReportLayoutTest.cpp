@@ -540,6 +540,68 @@ TEST(LayoutTest, AQrCodeHasTheModulesOfLibqrencode)
     EXPECT_THROW(report::qrCodeImage(""), ReportError);
 }
 
+// The modules libqrencode gives for the text at a level and in one mode.
+QImage expectedQr(const QByteArray& text, QRecLevel level, QRencodeMode mode)
+{
+    QRinput* input = QRinput_new2(0, level);
+    QRinput_append(input, mode, int(text.size()), reinterpret_cast<const unsigned char*>(text.constData()));
+    QRcode* code = QRcode_encodeInput(input);
+    QRinput_free(input);
+    QImage image(code->width, code->width, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x)
+            if (code->data[y * code->width + x] & 1)
+                image.setPixel(x, y, qRgb(0, 0, 0));
+    QRcode_free(code);
+    return image;
+}
+
+struct QrCase {
+    const char* name;
+    const char* attributes;
+    QRecLevel level;
+    QRencodeMode mode;
+};
+
+class QrLevelTest : public ::testing::TestWithParam<QrCase> {};
+
+TEST_P(QrLevelTest, DrawsTheCodeAtTheTemplatesLevelAndMode)
+{
+    const QrCase& c = GetParam();
+    // A PAY by square string: base32hex, all in the alphanumeric set.
+    const QByteArray payload = "0006E0000BN2LLV9VKLP59OVDNQ8OGE25FSH0BBU7GKO42ANNKS9KUV3PR7M6Q3G";
+    Report report;
+    report.loadFromText(QStringLiteral(R"(<report>
+  <band type="masterData" dataset="frxDBDataset1" height="40">
+    <qrcode x="0" y="0" w="36" h="36" %1>[frxDBDataset1.QR]</qrcode>
+  </band>
+</report>)").arg(QLatin1String(c.attributes)).toUtf8());
+    report.setDataSet("frxDBDataset1", table({"QR"}, {{QString::fromLatin1(payload)}}));
+    auto document = laidOut(report);
+    ASSERT_EQ(document->page(0).items.size(), 1);
+    EXPECT_EQ(document->page(0).items[0].image, expectedQr(payload, c.level, c.mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, QrLevelTest,
+    ::testing::Values(QrCase{"DefaultIsLevelMIn8Bit", "", QR_ECLEVEL_M, QR_MODE_8},
+                      QrCase{"LowAlphanumeric", R"(level="L" mode="alphanumeric")", QR_ECLEVEL_L, QR_MODE_AN},
+                      QrCase{"High8Bit", R"(level="H" mode="8bit")", QR_ECLEVEL_H, QR_MODE_8},
+                      QrCase{"QuartileAlphanumeric", R"(level="Q" mode="alphanumeric")", QR_ECLEVEL_Q, QR_MODE_AN}),
+    [](const ::testing::TestParamInfo<QrCase>& info) { return std::string(info.param.name); });
+
+TEST(LayoutTest, AQrCodeRefusesWhatItsModeCannotCarryAndUnknownAttributes)
+{
+    EXPECT_THROW(report::qrCodeImage("lowercase", report::QrLevel::L, report::QrMode::Alphanumeric), ReportError);
+    EXPECT_NO_THROW(report::qrCodeImage("ABC 123$%*+-./:", report::QrLevel::L, report::QrMode::Alphanumeric));
+    for (const char* attributes : {R"(level="X")", R"(mode="kanji")"}) {
+        const QByteArray xml = QByteArray(R"(<report><band type="title" height="40"><qrcode x="0" y="0" w="30" h="30" )")
+            + attributes + R"(>A</qrcode></band></report>)";
+        EXPECT_EQ(report::checkTemplate(xml).size(), 1) << attributes;
+    }
+}
+
 TEST(LayoutTest, ReportWithoutMasterDataPrintsItsBandsOnce)
 {
     Report report;

@@ -1,0 +1,374 @@
+// The prints of single documents: issued invoices with and without the
+// payment QR code, the liquidation sheet, the cash vouchers, the signature prints.
+#include "TlacDokladov.h"
+#include "TlacoveZostavy.h"
+#include "TlacoveZostavyInternal.h"
+
+#include "DataModule_Ads.h"
+#include "DataModule_AdsMaster.h"
+#include "ExceptionU.h"
+#include "GlobalVarU.h"
+#include "IniFile.h"
+#include "ProgramInfo.h"
+#include "QRCodeStringU.h"
+#include "Report.h"
+#include "ReportCatalog.h"
+#include "ReportData.h"
+#include "ReportWindows.h"
+#include "SQLCommandBase.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "SettingsU.h"
+#include "WaitCursor.h"
+#include "WorkTableU.h"
+#include "WorkTablesInvoices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+
+namespace {
+
+// Failures a print shows in the dialog's error box; an SQL fault stays what it is.
+bool jeChybaTlace(const std::exception& e)
+{
+    return dynamic_cast<const Exception*>(&e) || dynamic_cast<const report::CatalogError*>(&e)
+        || dynamic_cast<const report::TemplateError*>(&e) || dynamic_cast<const report::ReportError*>(&e)
+        || dynamic_cast<const platform::InOutError*>(&e);
+}
+
+// "<message>  -  <class>TFTlacoveZostavy.<method>", as the dialog shows it.
+[[noreturn]] void chyba(const std::exception& e, const char* metoda)
+{
+    if (!jeChybaTlace(e))
+        throw;
+    throw Exception(platform::exceptionMessage(e) + QStringLiteral("  -  ") + platform::exceptionClassName(e)
+                    + tlac::location(metoda));
+}
+
+// The working copy of a shipped template file, made on first use.
+QString pracovnaSablona(const QString& file)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return report::workingTemplate(platform::programPath(gv.getDefReportPath()),
+                                   platform::programPath(gv.getReportPath()), file);
+}
+
+// The working copy of the template the catalogue names under the key.
+QString sablonaKatalogu(const QString& key)
+{
+    const QString shipped = platform::programPath(CGlobalVar::instance().getDefReportPath());
+    return pracovnaSablona(report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key));
+}
+
+// A date of a query as the prints show it: "12.01.2024"; another text as it is.
+QString datumTlace(const QVariant& value)
+{
+    const QDate d = value.typeId() == QMetaType::QDate ? value.toDate()
+                                                       : QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
+}
+
+[[noreturn]] void bezUdajov(const QString& key)
+{
+    throw Exception(QStringLiteral("Tlačová zostava „%1“ nemá pre zvolené hodnoty žiadne údaje.").arg(key));
+}
+
+void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st)
+{
+    rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(cislo),
+                   std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), st));
+}
+
+// The organisation's record; empty while the master database is closed.
+QVariantMap zakladParam()
+{
+    TDM_AdsMaster& master = DM_AdsMaster();
+    return master.getAdsConnection().isOpen() ? master.loadZakladParam() : QVariantMap();
+}
+
+// The open accounting month: "03.2024".
+QString obdobie()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return CService::fillOustartText(QStringLiteral("0"), QString::number(gv.getUctovanyMesiacID()), 2)
+        + QLatin1Char('.') + gv.getUctovanyRok();
+}
+
+// The organisation's signature picture relative to the program folder, when
+// its file is there; empty otherwise.
+QString podpisVPriecinku()
+{
+    const QString name = CSettings::readFor(settings::electricSign, CGlobalVar::instance().getTxtIco()).trimmed();
+    if (name.isEmpty())
+        return QString();
+    // The folder of the signature dialog (TFElectricSign::electricSignFolder).
+    const QString relative = QStringLiteral("Images/electricSign/") + name;
+    return QFileInfo(platform::programPath(relative)).isFile() ? relative : QString();
+}
+
+QString cestaPodpisu()
+{
+    const QString relative = podpisVPriecinku();
+    return relative.isEmpty() ? QString() : platform::programPath(relative);
+}
+
+void ukazat(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
+{
+    if (mode == 2)
+        report::showDesigner(rep, path, dialog);
+    else
+        report::showPreview(rep, dialog->windowTitle(), dialog);
+}
+
+} // namespace
+
+namespace tlac {
+
+QString sablonaFaktury(bool platca, bool qr, bool firma, bool bezOkrajov)
+{
+    const QString zaklad = qr ? QStringLiteral("VysFakQrCod") : QStringLiteral("VyslaFaktura");
+    const QString dph = platca ? QStringLiteral("SDPH") : QString();
+    if (!firma)
+        return zaklad + dph + QStringLiteral(".xml");
+    return zaklad + (bezOkrajov ? QStringLiteral("WitOutTopBotMar") : QString()) + dph
+        + QStringLiteral("50417293.xml");
+}
+
+TextyKrajiny textyKrajiny(const QString& dicDph)
+{
+    const QString krajina = dicDph.trimmed().left(2).toUpper();
+    if (krajina.size() < 2)
+        return {};
+    const ini::IniFile ini(platform::programPath(QStringLiteral("INI/icdph.ini")));
+    return {ini.readString(krajina, QStringLiteral("name1")), ini.readString(krajina, QStringLiteral("name2"))};
+}
+
+std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                 QRCodeReporter* reporter)
+{
+    std::unique_ptr<WorkTable> tabulka(WorkTablesInvoices().CreAdsTabQrCod(
+        connection, nullptr, worktable::stampedName(QStringLiteral("#TemQrCodAdoTabNam"))));
+    db::Query q = sqlcmd::openQuery(connection, hlavicka);
+    while (q.next()) {
+        const auto text = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
+        QString kod;
+        if (qr) {
+            QString iban = text("Iban");
+            iban.remove(QLatin1Char(' '));
+            const QString suma = QString::number(q.value(QStringLiteral("SumBezDph")).toDouble(), 'f', 2);
+            kod = GetQrCodStr(iban, text("Bic"), suma, text("DatumSplat"), text("VarSymb"), text("KonsSymb"),
+                              text("SpecSymb"), QString(), text("Dodavetel"), QString(), QString(), reporter);
+        }
+        const TextyKrajiny texty = textyKrajiny(text("DicDph"));
+        tabulka->appendRow({{QStringLiteral("DenCisId"), text("DennikCislo").trimmed() + text("ID").trimmed()},
+                            {QStringLiteral("QrCod"), kod},
+                            {QStringLiteral("Name1"), texty.name1},
+                            {QStringLiteral("Name2"), texty.name2}});
+    }
+    tabulka->addIndex(QStringLiteral("qrcod.adi"), QStringLiteral("DenCisId"), {QStringLiteral("DenCisId")});
+    return tabulka;
+}
+
+} // namespace tlac
+
+void TFTlacoveZostavy::tlacVyslaFakturaSDphFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, false, true, "tlacVyslaFakturaSDphFastRep");
+}
+
+void TFTlacoveZostavy::tlacVyslaFakturaFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, false, false, "tlacVyslaFakturaFastRep");
+}
+
+void TFTlacoveZostavy::tlacVysFakQrCodSDphFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, true, true, "tlacVysFakQrCodSDphFastRep");
+}
+
+void TFTlacoveZostavy::tlacVysFakQrCodFastRep(int mode)
+{
+    tlacVyslejFaktury(mode, true, false, "tlacVysFakQrCodFastRep");
+}
+
+void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const char* metoda)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const bool firma = gv.getIsIcoEqualsWithPirsonelIco();
+        const QString path = pracovnaSablona(
+            tlac::sablonaFaktury(platca, qr, firma, firma && CheckBox_FaVWitTopBotMarPag->isChecked()));
+        ui::WaitCursor cursor;
+        const QString velkost = ComboBox_FaVVelkostPisma->currentText();
+        const QString id = params.value(0).trimmed();
+        const QString kniha = params.value(1).trimmed();
+
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(id, zakladParam(), kniha);
+        if (hlavicka.sql.isEmpty())
+            bezUdajov(key);
+        db::Connection& connection = DM_AdsConn().getAdsConnection();
+        const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatbyAKrajiny(connection, hlavicka, qr);
+
+        // The country texts of the last header row.
+        tlac::TextyKrajiny texty;
+        {
+            db::Query q = sqlcmd::openQuery(connection, hlavicka);
+            while (q.next())
+                texty = tlac::textyKrajiny(q.value(QStringLiteral("DicDph")).toString());
+        }
+
+        report::Report rep;
+        pridatUdaje(rep, 1, hlavicka);
+        pridatUdaje(rep, 2, sql.getTlacVyslaFakturaRozpis(id, kniha, firma, platca));
+        int dalsi = 3;
+        if (platca)
+            pridatUdaje(rep, dalsi++, sql.getTlacVyslaFakturaRozpisDph(id, kniha));
+        pridatUdaje(rep, dalsi, {QStringLiteral("SELECT * FROM ") + tabulka->sqlName(), {}, {}});
+        rep.loadFromFile(path);
+
+        const QString novaStrana = CheckBox_FaVNewPage->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        rep.setVariable(QStringLiteral("pata"), gv.getTextTlacPata());
+        rep.setVariable(QStringLiteral("obdobie"), obdobie());
+        rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
+        rep.setVariable(QStringLiteral("fontSize"), velkost);
+        rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
+        rep.setVariable(QStringLiteral("setNewPage"), novaStrana);
+        if (!(qr && platca)) {
+            rep.setVariable(QStringLiteral("name1"), texty.name1);
+            rep.setVariable(QStringLiteral("name2"), texty.name2);
+            rep.setVariable(QStringLiteral("FakNadPis"), QString());
+        }
+
+        ini::IniFile ini(tlac::tlacDateIniPath());
+        ini.writeString(key, QStringLiteral("ComboBoxVelkostPisma"), velkost);
+        ini.writeString(key, QStringLiteral("setNewPage"), novaStrana);
+        if (platca)
+            ini.writeString(key, QStringLiteral("setWitTopBotMarPag"),
+                            CheckBox_FaVWitTopBotMarPag->isChecked() ? QStringLiteral("1") : QString());
+        cursor.restore();
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, metoda);
+    }
+}
+
+void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        QString path = sablonaKatalogu(key);
+        ui::WaitCursor cursor;
+        const QString id = params.value(0).trimmed();
+        const QString kniha = params.value(1).trimmed();
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const db::Statement hlavicka = sql.getTlacLikvidacnyListByID(id, zakladParam(), kniha);
+        if (hlavicka.sql.isEmpty())
+            bezUdajov(key);
+        db::Connection& connection = DM_AdsConn().getAdsConnection();
+        QVariantMap riadok;
+        {
+            db::Query q = sqlcmd::openQuery(connection, hlavicka);
+            if (q.next())
+                for (const QString& column : q.columnNames())
+                    riadok.insert(column, q.value(column));
+        }
+        // Books other than 50 and 53 have no summary: they print as unposted.
+        const db::Statement sumar = sql.getTlacLikvidacnyListSumar(id, kniha);
+        bool zauctovana = false;
+        if (!sumar.sql.isEmpty()) {
+            db::Query q = sqlcmd::openQuery(connection, sumar);
+            zauctovana = q.next();
+        }
+        if (!zauctovana)
+            path = pracovnaSablona(QStringLiteral("PrijataFakturaEmthy.xml"));
+
+        report::Report rep;
+        pridatUdaje(rep, 1, hlavicka);
+        if (zauctovana)
+            pridatUdaje(rep, 2, sumar);
+        rep.loadFromFile(path);
+        setFastRepVariables(rep);
+        rep.setVariable(QStringLiteral("obdobie"), obdobie());
+        rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
+        rep.setVariable(QStringLiteral("ZoDna"), gv.today().toString(QStringLiteral("dd.MM.yyyy")));
+        rep.setVariable(QStringLiteral("DatVys"), datumTlace(riadok.value(QStringLiteral("DatumVystav"))));
+        rep.setVariable(QStringLiteral("DatSpl"), datumTlace(riadok.value(QStringLiteral("DatumSplat"))));
+        rep.setVariable(QStringLiteral("DatDod"), datumTlace(riadok.value(QStringLiteral("DatumDodania"))));
+        rep.setVariable(QStringLiteral("DatVyh"), datumTlace(riadok.value(QStringLiteral("DatVyhot"))));
+        cursor.restore();
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacPrijataFakturaFastRep");
+    }
+}
+
+void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        QString path = sablonaKatalogu(key);
+        ui::WaitCursor cursor;
+        const bool prijem = key == QLatin1String("PokladnaPrijmovy");
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const QString id = params.value(0).trimmed();
+        const db::Statement doklad = prijem ? sql.getTlacPokladnaPrijmovy(id, zakladParam())
+                                            : sql.getTlacPokladnaVydavkovy(id, zakladParam());
+        if (doklad.sql.isEmpty())
+            bezUdajov(key);
+        const db::Statement rozpis = sql.getTlacPokladnaRozpis(params.value(1).trimmed(), params.value(2).trimmed());
+        bool zauctovany = false;
+        if (!rozpis.sql.isEmpty()) {
+            db::Query q = sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), rozpis);
+            zauctovany = q.next();
+        }
+        if (!zauctovany)
+            path = pracovnaSablona(prijem ? QStringLiteral("PokladnaEmthyPrijmovy.xml")
+                                          : QStringLiteral("PokladnaEmthyVydavkovy.xml"));
+
+        report::Report rep;
+        pridatUdaje(rep, 1, doklad);
+        if (zauctovany)
+            pridatUdaje(rep, 2, rozpis);
+        rep.loadFromFile(path);
+        setFastRepVariables(rep);
+        rep.setVariable(QStringLiteral("ZoDna"), gv.today().toString(QStringLiteral("dd.MM.yyyy")));
+        cursor.restore();
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacPokladnaFastRep");
+    }
+}
+
+void TFTlacoveZostavy::tlacElectricSignVzorFastRep(int mode)
+{
+    try {
+        const QString path = sablonaKatalogu(iniFileIndicator);
+        report::Report rep;
+        rep.loadFromFile(path);
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacElectricSignVzorFastRep");
+    }
+}
+
+void TFTlacoveZostavy::tlacElectricSignSkusobnaFastRep(int mode)
+{
+    try {
+        const QString path = sablonaKatalogu(iniFileIndicator);
+        report::Report rep;
+        // The kit draws a picture from a field: the path inside the program folder as one row.
+        rep.setDataSet(QStringLiteral("frxDBDataset1"),
+                       std::make_unique<report::TableDataSet>(QStringList{QStringLiteral("picture1Path")},
+                                                              QList<QVariantList>{{podpisVPriecinku()}}));
+        rep.loadFromFile(path);
+        rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
+        ukazat(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacElectricSignSkusobnaFastRep");
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "DbStatement.h"
+
+#include <QString>
+
+#include <memory>
+
+class QRCodeReporter;
+class WorkTable;
+namespace db { class Connection; }
+
+// What the prints of single documents share with the batch print of issued invoices.
+namespace tlac {
+
+// The template of an issued invoice print: the standard one, or the first
+// customer firm's (with or without its top and bottom margins).
+QString sablonaFaktury(bool platca, bool qr, bool firma, bool bezOkrajov);
+
+// The texts "name1" and "name2" for a customer's VAT number out of
+// INI/icdph.ini: the section is its first two characters in capitals; a
+// shorter number reads none.
+struct TextyKrajiny {
+    QString name1;
+    QString name2;
+};
+TextyKrajiny textyKrajiny(const QString& dicDph);
+
+// The payment and country table of the invoices of the header statement
+// (the columns of getTlacVyslaFakturaHlavicka): per row DenCisId, QrCod (the
+// payment string in the QR prints, else empty), Name1 and Name2; indexed on
+// DenCisId, named worktable::stampedName("#TemQrCodAdoTabNam"). The caller
+// owns it; freeing it drops the table. reporter null: refused values go to
+// the error box.
+std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                 QRCodeReporter* reporter = nullptr);
+
+} // namespace tlac

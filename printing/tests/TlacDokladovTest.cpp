@@ -1,0 +1,668 @@
+// The prints of issued invoices through the print dialog: the template per
+// organisation, the payment and country table, the data of invoice 12, the
+// remembered values, the failures, and the payment code a reader scans.
+#include "TlacDokladov.h"
+#include "TlacoveZostavy.h"
+
+#include "DataModule_AdsMaster.h"
+#include "FormTestFixture.h"
+#include "GlobalVarU.h"
+#include "IniFile.h"
+#include "MasterSchemaU.h"
+#include "MessageService.h"
+#include "QRCodeStringU.h"
+#include "Report.h"
+#include "ReportOutput.h"
+#include "ReportWindows.h"
+#include "SettingsU.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDist = QStringLiteral(MARLIT_DIST_DIR);
+const QString kIban = QStringLiteral("SK31 1200 0000 1987 4263 7541");
+
+// ---- the template per organisation ----------------------------------------------------------
+
+struct SablonaFaktury {
+    bool platca, qr, firma, bezOkrajov;
+    const char* subor;
+};
+
+TEST(SablonaFakturyTest, FollowsPayerQrOrganisationAndMarginBox)
+{
+    const SablonaFaktury cases[] = {
+        {true, false, false, false, "VyslaFakturaSDPH.xml"},
+        {true, false, false, true, "VyslaFakturaSDPH.xml"},
+        {true, false, true, false, "VyslaFakturaSDPH50417293.xml"},
+        {true, false, true, true, "VyslaFakturaWitOutTopBotMarSDPH50417293.xml"},
+        {false, false, false, true, "VyslaFaktura.xml"},
+        {false, false, true, false, "VyslaFaktura50417293.xml"},
+        {false, false, true, true, "VyslaFakturaWitOutTopBotMar50417293.xml"},
+        {true, true, false, false, "VysFakQrCodSDPH.xml"},
+        {true, true, true, false, "VysFakQrCodSDPH50417293.xml"},
+        {true, true, true, true, "VysFakQrCodWitOutTopBotMarSDPH50417293.xml"},
+        {false, true, false, true, "VysFakQrCod.xml"},
+        {false, true, true, false, "VysFakQrCod50417293.xml"},
+        {false, true, true, true, "VysFakQrCodWitOutTopBotMar50417293.xml"},
+    };
+    for (const SablonaFaktury& c : cases) {
+        const QString file = tlac::sablonaFaktury(c.platca, c.qr, c.firma, c.bezOkrajov);
+        EXPECT_EQ(file, QString::fromLatin1(c.subor));
+        const QByteArray xml = [&] {
+            QFile f(kDist + QStringLiteral("/DefReporty/") + file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ASSERT_FALSE(xml.isEmpty()) << c.subor;
+        EXPECT_EQ(report::checkTemplate(xml), QStringList()) << c.subor;
+        // Lines, VAT rows and the payment row all follow the header's DennikCisloID.
+        EXPECT_TRUE(xml.contains("link=\"DennikFakIDFK=DennikCisloID\"")) << c.subor;
+        EXPECT_TRUE(xml.contains("link=\"DenCisId=DennikCisloID\"")) << c.subor;
+        EXPECT_EQ(xml.contains("link=\"TableIDTableInID=DennikCisloID\""), c.platca) << c.subor;
+        EXPECT_EQ(xml.contains("<qrcode x=\"0\" y=\"25\" w=\"36\" h=\"36\" level=\"L\" mode=\"alphanumeric\">"), c.qr)
+            << c.subor;
+    }
+}
+
+// ---- through the print dialog --------------------------------------------------------------
+
+QString nastroj(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// What a preview showed, and the payment and country table while it was open.
+struct Nahlad {
+    bool ukazany = false;
+    QStringList texty;
+    QList<QVariantMap> tabulka;
+    QImage strana; // page 1 at 300 dpi, when asked for
+    QString text() const { return texty.join(QLatin1Char('\n')); }
+};
+
+class FakturaTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        QDirIterator it(kDist + QStringLiteral("/DefReporty"), QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            QFile f(it.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            db.folder().writeFile(QStringLiteral("DefReporty/") + it.fileName(), f.readAll());
+        }
+        db.folder().writeFile(QStringLiteral("INI/icdph.ini"),
+                              QStringLiteral("[SK]\nname1=Slovenská republika\nname2=Tuzemské plnenie\n"
+                                             "[CZ]\nname1=Česká republika\n")
+                                  .toUtf8());
+        const QString path = db.folder().filePath(QStringLiteral("Master/Master.add"));
+        ASSERT_TRUE(createMasterDatabase(path));
+        ASSERT_TRUE(DM_AdsMaster().setConnectToDefDB(path, stADS_LOCAL, QString(), QString()));
+        organizacia(kIban, 907);
+        db.exec(QStringLiteral("INSERT INTO tbBankUstav (ID, Kod, Nazov, Bic) VALUES (907, '1200', 'Prima banka',"
+                               " 'TATRSKBX')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbObchPart (ID, Nazov, Ico, Dic, DicDph, Ulica, OrientacneCislo, Psc, Obec)"
+            " VALUES (3, 'Gama s.r.o.', '33333333', '2020333333', 'sk2020333333', 'Dlhá', '5', '94901', 'Nitra')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, SpecSymb, KonsSymb, DatumVystav,"
+            " DatumDodania, DatumSplat, SumSDph, SumBezDph, SumaDph, ObchPartn_FK, Popis, VystavilPriezviskoMeno,"
+            " Zalohova, Storno, OldYear) VALUES (12, 51, '2024012', '2024012', '77', '0308', '2024-01-12',"
+            " '2024-01-12', '2024-01-26', 142.00, 120.00, 22.00, 3, 'Tovar a služby', 'Nováková Jana', 0, 0, 0)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo, JednotkovaCena, SadzbaDPH,"
+            " SumaDPH, CenaBezDPH, PrenesDanPov) VALUES (1, 12, 'Tovar A', 2, 50, 20, 20, 100, 0),"
+            " (2, 12, 'Služba B', 1, 20, 10, 2, 20, 0)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH, SadzbaDPHID, DanTyp,"
+            " PrenesDanPov) VALUES (1, 51, 12, 100, 20, 20, 1, '01', 0), (2, 51, 12, 20, 10, 2, 2, '01', 0)"));
+        CGlobalVar::instance().setIsPlatcaDPH(true);
+    }
+
+    void TearDown() override { DM_AdsMaster().adsDisconnect(); }
+
+    void organizacia(const QString& iban, int banka)
+    {
+        DM_AdsMaster().saveZakladParam({{QStringLiteral("Nazov"), QStringLiteral("Firma s.r.o.")},
+                                        {QStringLiteral("Ico"), QStringLiteral("12345678")},
+                                        {QStringLiteral("Obec"), QStringLiteral("Nitra")},
+                                        {QStringLiteral("Iban"), iban},
+                                        {QStringLiteral("Bic"), QStringLiteral("TATRSKBX")},
+                                        {QStringLiteral("BankUst_FK"), banka}});
+    }
+
+    QStringList tabulkyQr()
+    {
+        QStringList names;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table'"
+                                                           " AND name LIKE '#TemQrCodAdoTabNam%'")))
+            names << r.value(QStringLiteral("name")).toString();
+        return names;
+    }
+
+    Nahlad nahlad(const QString& kluc, const QStringList& parametre, bool strana = false,
+                  const std::function<void(TFTlacoveZostavy&)>& nastav = {})
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(kluc, QStringLiteral("Vyšlá faktúra"), QString(), parametre);
+        if (nastav)
+            nastav(d);
+        Nahlad out;
+        ui::MessageService::instance().pushDialogHandler([&out, strana, this](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            out.ukazany = true;
+            for (const QString& name : tabulkyQr())
+                out.tabulka << db.rows(QStringLiteral("SELECT * FROM temp.\"%1\"").arg(name));
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const report::PageItem& item : doc.page(p).items)
+                    if (item.type == report::ObjectType::Text)
+                        out.texty << doc.itemText(item);
+            if (strana) {
+                const double naMm = 300 / 25.4;
+                out.strana = QImage(int(210 * naMm), int(297 * naMm), QImage::Format_RGB32);
+                out.strana.fill(Qt::white);
+                QPainter painter(&out.strana);
+                report::paintPage(painter, doc, 0, naMm);
+            }
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+
+    std::string ukazane() { return db.takeShown().join(QLatin1Char('\n')).toStdString(); }
+};
+
+// The fields of a payment string: amount, IBAN, symbols, beneficiary.
+void ocakavatPlatbu(const QString& kod, const QString& suma)
+{
+    const std::optional<paybysquare::Decoded> d = paybysquare::decode(kod);
+    ASSERT_TRUE(d.has_value()) << kod.toStdString();
+    EXPECT_TRUE(d->crcOk);
+    ASSERT_GE(d->fields.size(), 19);
+    EXPECT_DOUBLE_EQ(d->fields.at(3).toDouble(), suma.toDouble());
+    EXPECT_EQ(d->fields.at(4), QStringLiteral("EUR"));
+    EXPECT_EQ(d->fields.at(6), QStringLiteral("2024012"));
+    EXPECT_EQ(d->fields.at(7), QStringLiteral("0308"));
+    EXPECT_EQ(d->fields.at(8), QStringLiteral("77"));
+    EXPECT_EQ(d->fields.at(12), QStringLiteral("SK3112000000198742637541"));
+    EXPECT_EQ(d->fields.at(16), QStringLiteral("Firma s.r.o."));
+}
+
+TEST_F(FakturaTest, QrInvoiceOfAPayerShowsItsDataAndPaymentCodeAndDropsItsTable)
+{
+    const Nahlad n = nahlad(QStringLiteral("VysFakQrCod"), {QStringLiteral("12"), QStringLiteral("51")});
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    ASSERT_EQ(n.tabulka.size(), 1);
+    const QVariantMap riadok = n.tabulka.first();
+    EXPECT_EQ(riadok.value(QStringLiteral("DenCisId")).toString(), QStringLiteral("5112"));
+    EXPECT_EQ(riadok.value(QStringLiteral("Name1")).toString(), QStringLiteral("Slovenská republika"));
+    EXPECT_EQ(riadok.value(QStringLiteral("Name2")).toString(), QStringLiteral("Tuzemské plnenie"));
+    ocakavatPlatbu(riadok.value(QStringLiteral("QrCod")).toString(), QStringLiteral("142"));
+    for (const char* text : {"Faktúra č. 2024012", "Firma s.r.o.", "Gama s.r.o.", "Banka: Prima banka",
+                             "IBAN: SK31 1200 0000 1987 4263 7541", "Tovar A", "Služba B", "100,00", "20,00",
+                             "Sadzba 20,00 %", "Sadzba 10,00 %", "DPH 20,00", "DPH 2,00", "142,00 EUR", "Slovenská republika",
+                             "PAY by square", "12.01.2024", "26.01.2024"})
+        EXPECT_TRUE(n.text().contains(QString::fromUtf8(text))) << text << "\n" << n.text().toStdString();
+    EXPECT_EQ(tabulkyQr(), QStringList());
+}
+
+struct KlucPrint {
+    const char* kluc;
+    bool platca;
+    bool qr;
+};
+
+TEST_F(FakturaTest, EveryInvoicePrintShowsTheInvoiceAndRemembersItsValues)
+{
+    const KlucPrint cases[] = {{"VyslaFaktura", true, false},  {"VyslaFaktura", false, false},
+                               {"VyslaZalohovaFaktura", true, false}, {"VysFakQrCod", true, true},
+                               {"VysFakQrCod", false, true}};
+    for (const KlucPrint& c : cases) {
+        SCOPED_TRACE(std::string(c.kluc) + (c.platca ? " platca" : " neplatca"));
+        QFile::remove(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini")));
+        CGlobalVar::instance().setIsPlatcaDPH(c.platca);
+        const QString kluc = QString::fromLatin1(c.kluc);
+        const Nahlad n = nahlad(kluc, {QStringLiteral("12"), QStringLiteral("51")}, false,
+                                [](TFTlacoveZostavy& d) { d.CheckBox_FaVNewPage->setChecked(true); });
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        EXPECT_TRUE(n.text().contains(QStringLiteral("Tovar A"))) << n.text().toStdString();
+        EXPECT_EQ(n.text().contains(QStringLiteral("Sadzba 20,00 %")), c.platca);
+        ASSERT_EQ(n.tabulka.size(), 1);
+        EXPECT_EQ(n.tabulka.first().value(QStringLiteral("QrCod")).toString().isEmpty(), !c.qr);
+        const ini::IniFile ini(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini")));
+        EXPECT_EQ(ini.readString(kluc, QStringLiteral("setNewPage")), QStringLiteral("1"));
+        EXPECT_EQ(ini.readString(kluc, QStringLiteral("ComboBoxVelkostPisma"), QStringLiteral("?")), QStringLiteral("9"));
+        EXPECT_EQ(ini.valueExists(kluc, QStringLiteral("setWitTopBotMarPag")), c.platca);
+        EXPECT_EQ(tabulkyQr(), QStringList());
+    }
+}
+
+TEST_F(FakturaTest, WithoutIbanOrTotalTheCodeIsEmptyAndTheInvoicePrints)
+{
+    for (const char* pripad : {"bez IBAN", "suma 0"}) {
+        SCOPED_TRACE(pripad);
+        if (pripad == std::string("bez IBAN"))
+            organizacia(QString(), 907);
+        else
+            db.exec(QStringLiteral("UPDATE tbKnihFaktur SET SumSDph = 0"));
+        const Nahlad n = nahlad(QStringLiteral("VysFakQrCod"), {QStringLiteral("12"), QStringLiteral("51")});
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        ASSERT_EQ(n.tabulka.size(), 1);
+        EXPECT_EQ(n.tabulka.first().value(QStringLiteral("QrCod")).toString(), QString());
+        EXPECT_TRUE(n.text().contains(QStringLiteral("Tovar A")));
+        EXPECT_FALSE(n.text().contains(QStringLiteral("PAY by square")));
+        db.takeShown();
+    }
+}
+
+TEST_F(FakturaTest, AnInvoiceWithoutPartnerOrBankStillPrints)
+{
+    organizacia(kIban, 99);
+    db.exec(QStringLiteral("DELETE FROM tbObchPart"));
+    const Nahlad n = nahlad(QStringLiteral("VysFakQrCod"), {QStringLiteral("12"), QStringLiteral("51")});
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    EXPECT_TRUE(n.text().contains(QStringLiteral("Faktúra č. 2024012"))) << n.text().toStdString();
+    ASSERT_EQ(n.tabulka.size(), 1);
+    EXPECT_EQ(n.tabulka.first().value(QStringLiteral("Name1")).toString(), QString());
+    ocakavatPlatbu(n.tabulka.first().value(QStringLiteral("QrCod")).toString(), QStringLiteral("142"));
+}
+
+TEST_F(FakturaTest, BadParametersAndARemovedTemplateOpenNothingAndLeaveNoTable)
+{
+    struct Pripad {
+        const char* nazov;
+        QStringList parametre;
+        bool odstranit;
+        const char* chyba;
+    };
+    const Pripad cases[] = {
+        {"ID nie je číslo", {"x12", "51"}, false, "nemá pre zvolené hodnoty žiadne údaje"},
+        {"kniha nie je číslo", {"12", "51; DROP TABLE tbKnihFaktur"}, false, "nemá pre zvolené hodnoty žiadne údaje"},
+        {"bez šablóny", {"12", "51"}, true, "VysFakQrCodSDPH.xml"},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.nazov);
+        // In neither folder: the shipped one nor its working copy.
+        if (c.odstranit)
+            for (const char* folder : {"DefReporty", "Reporty"})
+                QFile::remove(db.folder().filePath(QLatin1String(folder) + QStringLiteral("/VysFakQrCodSDPH.xml")));
+        db.takeShown();
+        const Nahlad n = nahlad(QStringLiteral("VysFakQrCod"), c.parametre);
+        EXPECT_FALSE(n.ukazany);
+        const QString ukazane = db.takeShown().join(QLatin1Char('\n'));
+        EXPECT_TRUE(ukazane.contains(QString::fromUtf8(c.chyba))) << ukazane.toStdString();
+        EXPECT_TRUE(ukazane.contains(QStringLiteral("TFTlacoveZostavy.tlacVysFakQrCodSDphFastRep")))
+            << ukazane.toStdString();
+        EXPECT_EQ(tabulkyQr(), QStringList());
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbKnihFaktur")).toInt(), 1);
+    }
+}
+
+TEST_F(FakturaTest, AReaderScansThePaymentCodeOfThePrintedInvoice)
+{
+    if (nastroj("zbarimg").isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    const Nahlad n = nahlad(QStringLiteral("VysFakQrCod"), {QStringLiteral("12"), QStringLiteral("51")}, true);
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    const QString png = db.folder().filePath(QStringLiteral("faktura.png"));
+    ASSERT_TRUE(n.strana.save(png));
+    QProcess p;
+    p.start(nastroj("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString precitane = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(precitane, n.tabulka.first().value(QStringLiteral("QrCod")).toString());
+    ocakavatPlatbu(precitane, QStringLiteral("142"));
+}
+
+// ---- the liquidation sheet ------------------------------------------------------------------
+
+class LikvidacnyListTest : public FakturaTest {
+protected:
+    void SetUp() override
+    {
+        FakturaTest::SetUp();
+        ucet(901, "518", QStringLiteral("Ostatné služby"));
+        ucet(902, "343", QStringLiteral("DPH"));
+        ucet(903, "321", QStringLiteral("Dodávatelia"));
+        ucet(904, "604", QStringLiteral("Tržby za tovar"));
+        ucet(905, "311", QStringLiteral("Odberatelia"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, DatumDodania, DatumSplat,"
+            " SumSDph, ObchPartn_FK, Popis, Zalohova, Storno, OldYear) VALUES"
+            " (20, 50, '2024020', '5020', '2024-01-10', '2024-01-09', '2024-01-24', 120, 3, 'Služby', 0, 0, 0),"
+            " (21, 53, '2024021', '5321', '2024-01-11', '2024-01-11', '2024-01-25', -60, 3, 'Dobropis', 0, 0, 0),"
+            " (22, 50, '2024022', '5022', '2024-01-12', '2024-01-12', '2024-01-26', 80, 3, 'Nezaúčtovaná', 0, 0, 0),"
+            " (23, 52, '2024023', '5223', '2024-01-13', '2024-01-13', '2024-01-27', -10, 3, 'Dobropis prijatý', 0, 0,"
+            " 0)"));
+        zapis(901, 50, 901, 903, 100, {{"Pr_FaktKnih", 50}, {"Pr_Fakt_FK", 20}});
+        zapis(902, 50, 902, 903, 20, {{"Pr_FaktKnih", 50}, {"Pr_Fakt_FK", 20}});
+        zapis(903, 53, 904, 905, 60, {{"FaktKnih", 53}, {"Fakt_FK", 21}});
+        // The same invoice ID through the other link does not count.
+        zapis(904, 50, 904, 905, 7, {{"FaktKnih", 50}, {"Fakt_FK", 20}});
+        zapis(905, 52, 903, 901, 10, {{"Pr_FaktKnih", 52}, {"Pr_Fakt_FK", 23}});
+    }
+
+    void ucet(int id, const char* su, const QString& nazov)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                {id, QString::fromLatin1(su)});
+        db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh, MaDat, Dal)"
+                               " VALUES (?, ?, ?, 'A', 0, 0)"),
+                {id, id, nazov});
+    }
+
+    void zapis(int id, int dennik, int md, int d, double ciastka, const QList<std::pair<const char*, int>>& odkazy)
+    {
+        QString stlpce = QStringLiteral("ID, Dennik_FK, CezKniha, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK,"
+                                        " Ciastka, OldYear, UctNaMesiac_FK");
+        QString znacky = QStringLiteral("?, ?, ?, ?, '2024-01-15', 'Zápis', ?, ?, ?, 0, 1");
+        QVariantList hodnoty{id, dennik, dennik, id, md, d, ciastka};
+        for (const auto& [stlpec, hodnota] : odkazy) {
+            stlpce += QStringLiteral(", ") + QLatin1String(stlpec);
+            znacky += QStringLiteral(", ?");
+            hodnoty << hodnota;
+        }
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (%1) VALUES (%2)").arg(stlpce, znacky), hodnoty);
+    }
+
+    Nahlad list(const char* id, const char* kniha)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(QStringLiteral("PrijataFaktura"), QStringLiteral("Prijatá faktúra"), QString(),
+                       {QString::fromLatin1(id), QString::fromLatin1(kniha), QStringLiteral("-1")});
+        Nahlad out;
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            out.ukazany = true;
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const report::PageItem& item : doc.page(p).items)
+                    if (item.type == report::ObjectType::Text)
+                        out.texty << doc.itemText(item);
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+};
+
+// The rows of the summary as the sheet shows them: account, debit, credit.
+QStringList sumar(const Nahlad& n)
+{
+    QStringList rows;
+    static const QRegularExpression ucet(QStringLiteral("^\\d{3}/\\d{3}$"));
+    for (qsizetype i = 0; i + 2 < n.texty.size(); ++i)
+        if (ucet.match(n.texty.at(i)).hasMatch())
+            rows << n.texty.mid(i, 3).join(QLatin1Char(' '));
+    return rows;
+}
+
+TEST_F(LikvidacnyListTest, SumsThePostingsOfBooks50And53PerAccountAndShowsTheRestAsUnposted)
+{
+    struct Pripad {
+        const char* nazov;
+        const char* id;
+        const char* kniha;
+        QStringList riadky; // empty: the empty sheet
+        const char* cislo;
+    };
+    const Pripad cases[] = {
+        {"prijatá faktúra", "20", "50", {"321/000 0,00 120,00", "343/000 20,00 0,00", "518/000 100,00 0,00"}, "2024020"},
+        {"vystavený dobropis", "21", "53", {"311/000 0,00 60,00", "604/000 60,00 0,00"}, "2024021"},
+        {"nezaúčtovaná", "22", "50", {}, "2024022"},
+        {"iná kniha", "23", "52", {}, "2024023"},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.nazov);
+        const Nahlad n = list(c.id, c.kniha);
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        EXPECT_EQ(sumar(n), c.riadky) << n.text().toStdString();
+        EXPECT_TRUE(n.texty.contains(QString::fromLatin1(c.cislo)));
+        EXPECT_TRUE(n.texty.contains(QStringLiteral("Gama s.r.o.")));
+        EXPECT_TRUE(n.texty.contains(QStringLiteral("Firma s.r.o.")));
+        EXPECT_EQ(n.texty.contains(QStringLiteral("Faktúra nie je zaúčtovaná.")), c.riadky.isEmpty());
+    }
+}
+
+TEST_F(LikvidacnyListTest, ASheetWithoutPartnerStillPrintsAndABadIdOpensNothing)
+{
+    db.exec(QStringLiteral("DELETE FROM tbObchPart"));
+    const Nahlad n = list("20", "50");
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("2024020"))) << n.text().toStdString();
+    EXPECT_EQ(sumar(n).size(), 3);
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("10.01.2024"))) << n.text().toStdString();
+
+    db.takeShown();
+    EXPECT_FALSE(list("20 OR 1=1", "50").ukazany);
+    const QString shown = db.takeShown().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("TFTlacoveZostavy.tlacPrijataFakturaFastRep"))) << shown.toStdString();
+}
+
+// ---- the cash vouchers ----------------------------------------------------------------------
+
+class PokladnaTest : public LikvidacnyListTest {
+protected:
+    void SetUp() override
+    {
+        LikvidacnyListTest::SetUp();
+        ucet(906, "211", QStringLiteral("Pokladnica"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Firma, Ucel, DatumVystav, SumaBezDph, SumSDph,"
+            " SumaDph, UctNaMesiac_FK) VALUES (30, 31, 1, '0000000012', 'Gama s.r.o.', 'Tržba', '2024-01-08', 102.88,"
+            " 123.45, 20.57, 1), (31, 31, 0, '0000000013', 'Delta', 'Známky', '2024-01-09', 5, 5, 0, 1)"));
+        zapis(910, 31, 906, 904, 100, {});
+        zapis(911, 31, 906, 999, 23.45, {});
+        db.exec(QStringLiteral("UPDATE tbUctovDennik SET Cislo = 12 WHERE ID IN (910, 911)"));
+        // Another book's entry of the same number is not the voucher's.
+        zapis(912, 32, 906, 904, 777, {});
+        db.exec(QStringLiteral("UPDATE tbUctovDennik SET Cislo = 12 WHERE ID = 912"));
+    }
+
+    Nahlad doklad(const char* kluc, const QStringList& parametre)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(QString::fromLatin1(kluc), QStringLiteral("Pokladňa"), QString(), parametre);
+        Nahlad out;
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            out.ukazany = true;
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const report::PageItem& item : doc.page(p).items)
+                    if (item.type == report::ObjectType::Text)
+                        out.texty << doc.itemText(item);
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+};
+
+TEST_F(PokladnaTest, APostedReceiptShowsItsPostingsAndItsSumInWords)
+{
+    const Nahlad n = doklad("PokladnaPrijmovy", {"30", "31", "0000000012"});
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    // The posting whose credit account is gone keeps its amount.
+    EXPECT_TRUE(n.text().contains(
+        QRegularExpression(QStringLiteral("Suma\n211/000\n604/000\n100,00\n211/000\n\n?23,45\n"))))
+        << n.text().toStdString();
+    EXPECT_FALSE(n.texty.contains(QStringLiteral("777,00")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("Príjmový pokladničný doklad")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("123,45 EUR")));
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("jedenstodvadsaťtri.45"))) << n.text().toStdString();
+}
+
+TEST_F(PokladnaTest, AnUnpostedVoucherGetsTheEmptyTemplateAndABadIdOpensNothing)
+{
+    struct Pripad {
+        const char* kluc;
+        QStringList parametre;
+        const char* titul;
+    };
+    const Pripad cases[] = {
+        {"PokladnaVydavkovy", {"31", "31", "0000000013"}, "Výdavkový pokladničný doklad"},
+        {"PokladnaPrijmovy", {"30", "31", "-1"}, "Príjmový pokladničný doklad"},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.kluc);
+        const Nahlad n = doklad(c.kluc, c.parametre);
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        EXPECT_TRUE(n.texty.contains(QString::fromUtf8(c.titul)));
+        EXPECT_FALSE(n.texty.contains(QStringLiteral("Má dať"))) << n.text().toStdString();
+    }
+    db.takeShown();
+    EXPECT_FALSE(doklad("PokladnaPrijmovy", {"30x", "31", "12"}).ukazany);
+    EXPECT_TRUE(db.takeShown().join(QLatin1Char('\n')).contains(QStringLiteral("tlacPokladnaFastRep")));
+}
+
+// ---- the signature prints -------------------------------------------------------------------
+
+class PodpisTest : public FakturaTest {
+protected:
+    // The pictures of the preview's first page and its texts.
+    std::pair<QList<QImage>, QStringList> tlac(const char* kluc)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(QString::fromLatin1(kluc), QStringLiteral("Elektronický podpis"), QString(), {});
+        std::pair<QList<QImage>, QStringList> out;
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            report::Document& doc = w->document();
+            doc.layoutAll();
+            for (const report::PageItem& item : doc.page(0).items) {
+                if (item.type == report::ObjectType::Picture)
+                    out.first << item.image;
+                if (item.type == report::ObjectType::Text)
+                    out.second << doc.itemText(item);
+            }
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+};
+
+TEST_F(PodpisTest, TheTestPrintShowsTheOrganisationsPictureWhenItsFileIsThere)
+{
+    QImage podpis(40, 20, QImage::Format_RGB32);
+    podpis.fill(Qt::blue);
+    QDir().mkpath(db.folder().filePath(QStringLiteral("Images/electricSign")));
+    ASSERT_TRUE(podpis.save(db.folder().filePath(QStringLiteral("Images/electricSign/12345678electricSign.png"))));
+    const QString chyba = QStringLiteral("Obrázok podpisu nie je nastavený.");
+
+    struct Pripad {
+        const char* nazov;
+        const char* subor; // the setting's value
+        bool obrazok;
+    };
+    const Pripad cases[] = {{"bez nastavenia", "", false},
+                            {"súbor chýba", "87654321electricSign.png", false},
+                            {"súbor je", "12345678electricSign.png", true}};
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.nazov);
+        CSettings::writeFor(settings::electricSign, QStringLiteral("12345678"), QString::fromLatin1(c.subor));
+        const auto [obrazky, texty] = tlac("ElectricSignSkusobna");
+        EXPECT_TRUE(texty.contains(QStringLiteral("Elektronický podpis - skúšobná tlač"))) << ukazane();
+        ASSERT_EQ(obrazky.size(), c.obrazok ? 1 : 0);
+        if (c.obrazok)
+            EXPECT_EQ(obrazky.first().pixelColor(5, 5), QColor(Qt::blue));
+        EXPECT_EQ(texty.contains(chyba), !c.obrazok);
+    }
+    const auto [obrazky, texty] = tlac("ElectricSignVzor");
+    EXPECT_TRUE(texty.contains(QStringLiteral("Elektronický podpis - vzor"))) << ukazane();
+    EXPECT_TRUE(obrazky.isEmpty());
+}
+
+// ---- every document template written to PDF -------------------------------------------------
+
+class DokladPdfTest : public PokladnaTest {
+protected:
+    // The PDF text of the key's print.
+    QString pdf(const QString& kluc, const QStringList& parametre)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(kluc, QStringLiteral("Tlač"), QString(), parametre);
+        const QString path = db.folder().filePath(QStringLiteral("doklad.pdf"));
+        QFile::remove(path);
+        ui::MessageService::instance().pushDialogHandler([&path](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            report::writePdf(w->document(), path);
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        QProcess p;
+        p.start(nastroj("pdftotext"), {path, QStringLiteral("-")});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
+{
+    if (nastroj("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Pripad {
+        const char* kluc;
+        QStringList parametre;
+        bool platca;
+        bool firma;
+        QStringList ukazuje;
+    };
+    const QStringList faktura{QStringLiteral("12"), QStringLiteral("51")};
+    const Pripad cases[] = {
+        {"VyslaFaktura", faktura, true, false, {"2024012", "142,00 EUR", "Tovar A"}},
+        {"VyslaFaktura", faktura, false, false, {"2024012", "142,00 EUR"}},
+        {"VyslaFaktura", faktura, true, true, {"2024012", "142,00 EUR"}},
+        {"VyslaFaktura", faktura, false, true, {"2024012", "142,00 EUR"}},
+        {"VysFakQrCod", faktura, true, false, {"2024012", "PAY by square"}},
+        {"VysFakQrCod", faktura, false, false, {"2024012", "PAY by square"}},
+        {"VysFakQrCod", faktura, true, true, {"2024012", "PAY by square"}},
+        {"VysFakQrCod", faktura, false, true, {"2024012", "PAY by square"}},
+        {"PrijataFaktura", {"20", "50"}, true, false, {"2024020", "518/000", "100,00"}},
+        {"PrijataFaktura", {"22", "50"}, true, false, {"2024022", "nie je zaúčtovaná"}},
+        {"PokladnaPrijmovy", {"30", "31", "0000000012"}, true, false, {"0000000012", "123,45", "604/000"}},
+        {"PokladnaVydavkovy", {"31", "31", "0000000013"}, true, false, {"0000000013", "5,00"}},
+        {"ElectricSignVzor", {}, true, false, {"Elektronický podpis - vzor"}},
+        {"ElectricSignSkusobna", {}, true, false, {"skúšobná tlač"}},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(std::string(c.kluc) + (c.platca ? " platca" : "") + (c.firma ? " firma" : ""));
+        CGlobalVar::instance().setIsPlatcaDPH(c.platca);
+        CGlobalVar::instance().setTxtIco(c.firma ? QStringLiteral("50417293") : QStringLiteral("12345678"));
+        const QString text = pdf(QString::fromLatin1(c.kluc), c.parametre);
+        ASSERT_FALSE(text.isEmpty()) << ukazane();
+        for (const QString& ocakavany : c.ukazuje)
+            EXPECT_TRUE(text.contains(ocakavany)) << ocakavany.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+} // namespace
