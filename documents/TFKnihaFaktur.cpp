@@ -198,13 +198,6 @@ constexpr int kPoradieDatumPrian = 2;
 constexpr int kPoradieDatumDodania = 4;
 constexpr int kPoradieCisloObjednavky = 11;
 
-// A name in the book box: whole up to 14 characters, else its first 14
-// and a full stop.
-QString skratit(const QString& nazov)
-{
-    return nazov.size() < 15 ? nazov : nazov.left(14) + QLatin1Char('.');
-}
-
 QString suma(double v)
 {
     return worktable::formatFloat(double(CService::RoundD(v, 2)), QStringLiteral("#0.00"));
@@ -592,33 +585,9 @@ void TFKnihaFaktur::releaseTable()
 void TFKnihaFaktur::setCmbBoxUDC()
 {
     try {
-        ComboBox_ZnakFakt->clear();
-        db::Connection& conn = connection();
-        const CSQLCommand& sql = CSQLCommand::instance();
-        {
-            db::Query q = sqlcmd::openQuery(conn, sql.getZoznamDennikov2(QString(), QStringLiteral("Order by Cislo")));
-            while (q.next()) {
-                const QString kod = QStringLiteral("D") + q.asString(QStringLiteral("Cislo"));
-                ComboBox_ZnakFakt->addItem(kod + QLatin1Char('-') + skratit(q.asString(QStringLiteral("Nazov"))), kod);
-            }
-        }
-        {
-            db::Query q = sqlcmd::openQuery(conn, sql.getZoznamPokladna2(QString()));
-            while (q.next()) {
-                const QString kod = q.asString(QStringLiteral("Znak"));
-                ComboBox_ZnakFakt->addItem(kod + QLatin1Char('-') + skratit(q.asString(QStringLiteral("Nazov"))), kod);
-            }
-        }
-        const int pred = ComboBox_ZnakFakt->count();
-        const QPair<const char*, const char*> knihy[] = {{"FaP", "FaP-Prijaté faktúry"},
-                                                        {"FaV", "FaV-Vystav. faktúry"},
-                                                        {"DoP", "DoP-Dobropis došlá -"},
-                                                        {"DoV", "DoV-Vystav. Dobrop."},
-                                                        {"FaZ", "FaZ-Záloh. faktúry"}};
-        for (const auto& [kod, text] : knihy)
-            ComboBox_ZnakFakt->addItem(QString::fromUtf8(text), QString::fromLatin1(kod));
+        const PrepinacKnih knihy = naplnitPrepinacKnih(ComboBox_ZnakFakt);
         const int vlastny = globalZalohova ? 4 : qBound(0, globalDennikCislo - 50, 3);
-        ComboBox_ZnakFakt->setCurrentIndex(pred + vlastny);
+        ComboBox_ZnakFakt->setCurrentIndex(knihy.prvaKniha + vlastny);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setCmbBoxUDC"));
     }

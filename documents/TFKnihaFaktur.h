@@ -204,3 +204,12 @@ private:
 // first document of a book gives it its journal once; the shared state then
 // reads the journals' last ID anew.
 void pridatZoznamDennika(const QString& cislo, const QString& nazov, const QString& rozpoctom);
+
+// Fills a book switch: every journal ("D" + number), every cash desk (its
+// mark), then the five invoice books, each item carrying its code as data;
+// names of 15 or more characters are cut to 14 and a full stop.
+struct PrepinacKnih {
+    int prvaKniha = 0; // the index of "FaP"
+    int pokladna = -1; // the index of the desk numbered pokladnaCislo, -1 when none
+};
+PrepinacKnih naplnitPrepinacKnih(QComboBox* box, const QString& pokladnaCislo = QString());

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -190,6 +191,42 @@ void pridatZoznamDennika(const QString& cislo, const QString& nazov, const QStri
         TDM_AdsConn::instance().adsConnExecute2(sql.getInsertIntoZoznamDennikov(QString(), cislo, nazov, rozpoctom));
     }
     CGlobalVar::instance().setLastIDTbZoznamDennikov();
+}
+
+PrepinacKnih naplnitPrepinacKnih(QComboBox* box, const QString& pokladnaCislo)
+{
+    const auto skratit = [](const QString& nazov) {
+        return nazov.size() < 15 ? nazov : nazov.left(14) + QLatin1Char('.');
+    };
+    PrepinacKnih out;
+    box->clear();
+    db::Connection& conn = TDM_AdsConn::instance().getAdsConnection();
+    const CSQLCommand& sql = CSQLCommand::instance();
+    {
+        db::Query q = sqlcmd::openQuery(conn, sql.getZoznamDennikov2(QString(), QStringLiteral("Order by Cislo")));
+        while (q.next()) {
+            const QString kod = QStringLiteral("D") + q.asString(QStringLiteral("Cislo"));
+            box->addItem(kod + QLatin1Char('-') + skratit(q.asString(QStringLiteral("Nazov"))), kod);
+        }
+    }
+    {
+        db::Query q = sqlcmd::openQuery(conn, sql.getZoznamPokladna2(QString()));
+        while (q.next()) {
+            const QString kod = q.asString(QStringLiteral("Znak"));
+            if (!pokladnaCislo.isEmpty() && q.asString(QStringLiteral("Cislo")) == pokladnaCislo)
+                out.pokladna = box->count();
+            box->addItem(kod + QLatin1Char('-') + skratit(q.asString(QStringLiteral("Nazov"))), kod);
+        }
+    }
+    out.prvaKniha = box->count();
+    const QPair<const char*, const char*> knihy[] = {{"FaP", "FaP-Prijaté faktúry"},
+                                                    {"FaV", "FaV-Vystav. faktúry"},
+                                                    {"DoP", "DoP-Dobropis došlá -"},
+                                                    {"DoV", "DoV-Vystav. Dobrop."},
+                                                    {"FaZ", "FaZ-Záloh. faktúry"}};
+    for (const auto& [kod, text] : knihy)
+        box->addItem(QString::fromUtf8(text), QString::fromLatin1(kod));
+    return out;
 }
 
 void TFKnihaFaktur::pridatZoznamDennika()

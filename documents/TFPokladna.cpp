@@ -110,13 +110,6 @@ const Poradie kPoradia[] = {
 };
 constexpr int kPoradieCisloDatum = 0;
 
-// A name in the book box: whole up to 14 characters, else its first 14
-// and a full stop.
-QString skratit(const QString& nazov)
-{
-    return nazov.size() < 15 ? nazov : nazov.left(14) + QLatin1Char('.');
-}
-
 // A total of the totals query: an empty or non-numeric text counts as 0.
 double sumaZTextu(const QVariant& v)
 {
@@ -344,34 +337,7 @@ void TFPokladna::updateObraty()
 void TFPokladna::setCmbBoxUDC()
 {
     try {
-        ComboBox_ZnakPkl->clear();
-        db::Connection& conn = connection();
-        const CSQLCommand& sql = CSQLCommand::instance();
-        int vlastny = -1;
-        {
-            db::Query q = sqlcmd::openQuery(conn, sql.getZoznamDennikov2(QString(), QStringLiteral("Order by Cislo")));
-            while (q.next()) {
-                const QString kod = QStringLiteral("D") + q.asString(QStringLiteral("Cislo"));
-                ComboBox_ZnakPkl->addItem(kod + QLatin1Char('-') + skratit(q.asString(QStringLiteral("Nazov"))), kod);
-            }
-        }
-        {
-            db::Query q = sqlcmd::openQuery(conn, sql.getZoznamPokladna2(QString()));
-            while (q.next()) {
-                const QString kod = q.asString(QStringLiteral("Znak"));
-                if (q.asString(QStringLiteral("Cislo")) == DennikCisloForm)
-                    vlastny = ComboBox_ZnakPkl->count();
-                ComboBox_ZnakPkl->addItem(kod + QLatin1Char('-') + skratit(q.asString(QStringLiteral("Nazov"))), kod);
-            }
-        }
-        const QPair<const char*, const char*> knihy[] = {{"FaP", "FaP-Prijaté faktúry"},
-                                                        {"FaV", "FaV-Vystav. faktúry"},
-                                                        {"DoP", "DoP-Dobropis došlá -"},
-                                                        {"DoV", "DoV-Vystav. Dobrop."},
-                                                        {"FaZ", "FaZ-Záloh. faktúry"}};
-        for (const auto& [kod, text] : knihy)
-            ComboBox_ZnakPkl->addItem(QString::fromUtf8(text), QString::fromLatin1(kod));
-        ComboBox_ZnakPkl->setCurrentIndex(vlastny);
+        ComboBox_ZnakPkl->setCurrentIndex(naplnitPrepinacKnih(ComboBox_ZnakPkl, DennikCisloForm).pokladna);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setCmbBoxUDC"));
     }
