@@ -37,20 +37,6 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-bool otvorena(const WorkTable* tb)
-{
-    return tb && tb->exists();
-}
-
-void zrusit(QPointer<WorkTable>& tb)
-{
-    if (!tb)
-        return;
-    WorkTable* t = tb.data();
-    tb.clear();
-    t->drop();
-    delete t;
-}
 
 // An amount of either table: a number, or its text; NaN for none.
 double suma(const QVariant& v)
@@ -114,10 +100,10 @@ void JednotkyFaktury::novaTabulka(const QString& name)
         QPointer<WorkTable> p(stary);
         if (p == jednotky_)
             jednotky_.clear();
-        zrusit(p);
+        worktable::dropAndDelete(p);
     }
     gv.destroyAdsTableJednotkyPreRozpis();
-    zrusit(jednotky_);
+    worktable::dropAndDelete(jednotky_);
 
     canAddDatas_ = gv.getIsIcoEqualsWithPirsonelIco();
     jednotky_ = CControlTempTable::instance().CreateAdsTableJednotkyPreRozpis(connection(), owner_, name,
@@ -179,7 +165,7 @@ void JednotkyFaktury::duplovatJednotkyPreRozpis(const QString& sourceID, const Q
 void JednotkyFaktury::openAdsTableJednotkyPreRozpisPovod(const QString& FakturaID)
 {
     try {
-        zrusit(povod_);
+        worktable::dropAndDelete(povod_);
         const QString name = CGlobalVar::instance().getTempJednotkyPreRozpisPovodAdsTableName();
         connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
         const bool canAdd = CGlobalVar::instance().getIsIcoEqualsWithPirsonelIco();
@@ -227,7 +213,7 @@ void JednotkyFaktury::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, c
 
 void JednotkyFaktury::prepojit()
 {
-    if (!otvorena(jednotky_) || !otvorena(rozpis_.zoznam()))
+    if (!worktable::isOpen(jednotky_) || !worktable::isOpen(rozpis_.zoznam()))
         return;
     struct Rozpis {
         qint64 id;
@@ -274,7 +260,7 @@ void JednotkyFaktury::prepojit()
 
 qint64 JednotkyFaktury::rozpisDPHID(qint64 id) const
 {
-    if (!otvorena(jednotky_))
+    if (!worktable::isOpen(jednotky_))
         return 0;
     db::Query q(connection(), QStringLiteral("SELECT %2 FROM %1 WHERE ID = ?")
                                   .arg(jednotky_->sqlName(), db::quoteIdentifier(kRozpisDPHID)));
@@ -316,7 +302,7 @@ QVariantMap JednotkyFaktury::hodnotyPreRozpis(qint64 id) const
 bool JednotkyFaktury::pridat()
 {
     try {
-        if (!otvorena(jednotky_))
+        if (!worktable::isOpen(jednotky_))
             throw platform::PlainException(QStringLiteral("Tabuľka položiek nie je otvorená"));
         const qint64 id = RozpisDPHDokladu::dalsieDocasneID(jednotky_);
         CControlTempTable::instance().setAdsTableJednotkyPreRozpisEmthyRow2(QString::number(id), faktura_,
@@ -328,7 +314,7 @@ bool JednotkyFaktury::pridat()
         try {
             ulozil = spustitEditor(id, true);
         } catch (...) {
-            if (otvorena(jednotky_))
+            if (worktable::isOpen(jednotky_))
                 uvolnit();
             throw;
         }
@@ -337,7 +323,7 @@ bool JednotkyFaktury::pridat()
             uvolnit();
             return false;
         }
-        if (otvorena(rozpis_.zoznam())) {
+        if (worktable::isOpen(rozpis_.zoznam())) {
             QVariantMap hodnoty = hodnotyPreRozpis(id);
             hodnoty.insert(QStringLiteral("TableID"), kniha_);
             hodnoty.insert(QStringLiteral("TableInID"), faktura_);
@@ -358,7 +344,7 @@ bool JednotkyFaktury::pridat()
 bool JednotkyFaktury::Edit(qint64 id)
 {
     try {
-        if (!otvorena(jednotky_) || !jednotky_->containsKey(id))
+        if (!worktable::isOpen(jednotky_) || !jednotky_->containsKey(id))
             return false;
         if (!spustitEditor(id, false))
             return false;
@@ -374,7 +360,7 @@ bool JednotkyFaktury::Edit(qint64 id)
 bool JednotkyFaktury::vymazatJednotku(qint64 id)
 {
     try {
-        if (!otvorena(jednotky_))
+        if (!worktable::isOpen(jednotky_))
             return false;
         if (const qint64 rozpisID = rozpisDPHID(id))
             rozpis_.vymazatRiadok(rozpisID);
@@ -389,7 +375,7 @@ bool JednotkyFaktury::vymazatJednotku(qint64 id)
 void JednotkyFaktury::nastavitPrenesDanPov(qint64 id, bool prenesDanPov)
 {
     try {
-        if (!otvorena(jednotky_))
+        if (!worktable::isOpen(jednotky_))
             return;
         connection().execute({QStringLiteral("UPDATE %1 SET PrenesDanPov = ? WHERE ID = ?").arg(jednotky_->sqlName()),
                               {prenesDanPov ? 1 : 0, id},
@@ -406,7 +392,7 @@ JednotkyFaktury::Sucty JednotkyFaktury::setVypocitaneUdaje() const
     Sucty s;
     try {
         double zaklad = 0, dph = 0;
-        if (otvorena(jednotky_)) {
+        if (worktable::isOpen(jednotky_)) {
             db::Query q(connection(), QStringLiteral("SELECT CenaBezDPH, SumaDPH, PrenesDanPov FROM %1 ORDER BY rowid")
                                           .arg(jednotky_->sqlName()));
             while (q.next()) {
@@ -428,9 +414,9 @@ JednotkyFaktury::Sucty JednotkyFaktury::setVypocitaneUdaje() const
 bool JednotkyFaktury::hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod() const
 {
     try {
-        if (!otvorena(jednotky_))
+        if (!worktable::isOpen(jednotky_))
             return false;
-        if (!otvorena(povod_))
+        if (!worktable::isOpen(povod_))
             return jednotky_->rowCount() > 0;
         QString rovnaky = QStringLiteral(
             "p.ID = z.ID"
@@ -462,7 +448,7 @@ bool JednotkyFaktury::hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const
 void JednotkyFaktury::AdsTableJednotkyPreRozpisPost(db::Script& script, const QString& FakturaID) const
 {
     try {
-        if (!otvorena(jednotky_))
+        if (!worktable::isOpen(jednotky_))
             return;
         const CSQLCommand& sql = CSQLCommand::instance();
         const bool canAdd = jednotky_->columnIndex(QStringLiteral("Druh")) >= 0;
@@ -481,7 +467,7 @@ void JednotkyFaktury::AdsTableJednotkyPreRozpisPost(db::Script& script, const QS
                     QStringLiteral("tbJednotkyPreRozpis"), canAdd);
             }
         }
-        if (!otvorena(povod_))
+        if (!worktable::isOpen(povod_))
             return;
         db::Query q(connection(), QStringLiteral("SELECT p.ID FROM %1 p WHERE NOT EXISTS"
                                                  " (SELECT 1 FROM %2 z WHERE z.ID = p.ID) ORDER BY p.rowid")
@@ -533,7 +519,7 @@ void JednotkyFaktury::zatvorit()
         jednotky_->deleteIndexFile(gv.getJednotkyPreRozpisIndexFileName());
         gv.destroyAdsTableJednotkyPreRozpis();
     }
-    zrusit(jednotky_);
-    zrusit(povod_);
+    worktable::dropAndDelete(jednotky_);
+    worktable::dropAndDelete(povod_);
     rozpis_.zatvorit();
 }

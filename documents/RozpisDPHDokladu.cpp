@@ -27,21 +27,6 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-bool otvorena(const WorkTable* tb)
-{
-    return tb && tb->exists();
-}
-
-// Drops the work table and frees its object.
-void zrusit(QPointer<WorkTable>& tb)
-{
-    if (!tb)
-        return;
-    WorkTable* t = tb.data();
-    tb.clear();
-    t->drop();
-    delete t;
-}
 
 } // namespace
 
@@ -67,10 +52,10 @@ void RozpisDPHDokladu::openZoznamRozpisDPH(const QString& TableID, const QString
         if (auto* stary = qobject_cast<WorkTable*>(gv.getAdsTableZoznamRozpisDPH())) {
             stary->deleteIndexFile(gv.getZoznamRozpisDPHIndexFileName());
             QPointer<WorkTable> p(stary);
-            zrusit(p);
+            worktable::dropAndDelete(p);
         }
         gv.destroyAdsTableZoznamRozpisDPH();
-        zrusit(zoznam_);
+        worktable::dropAndDelete(zoznam_);
 
         // Nothing is purged here: rows of other users' open documents are theirs.
         const CSQLCommand& sql = CSQLCommand::instance();
@@ -90,7 +75,7 @@ void RozpisDPHDokladu::openZoznamRozpisDPH(const QString& TableID, const QString
 void RozpisDPHDokladu::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, const QString& TableInID)
 {
     try {
-        zrusit(povod_);
+        worktable::dropAndDelete(povod_);
         const QString name = CGlobalVar::instance().getTempZoznamRozpisDPHPovodAdsTableName();
         // A copy left by an editor whose object still lives elsewhere.
         connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::quoteIdentifier(name));
@@ -140,8 +125,8 @@ void RozpisDPHDokladu::duplovatZoznamRozpisDPH(const QString& TableID, const QSt
 bool RozpisDPHDokladu::hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const
 {
     try {
-        if (!otvorena(zoznam_) || !otvorena(povod_))
-            return otvorena(zoznam_) && zoznam_->rowCount() > 0;
+        if (!worktable::isOpen(zoznam_) || !worktable::isOpen(povod_))
+            return worktable::isOpen(zoznam_) && zoznam_->rowCount() > 0;
         const QString z = zoznam_->sqlName();
         const QString p = povod_->sqlName();
         // Texts compare as texts (BINARY: a change of case is a change);
@@ -171,7 +156,7 @@ bool RozpisDPHDokladu::hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() const
 void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& TableInID) const
 {
     try {
-        if (!otvorena(zoznam_))
+        if (!worktable::isOpen(zoznam_))
             return;
         const CSQLCommand& sql = CSQLCommand::instance();
         {
@@ -191,7 +176,7 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
                     r.text(QStringLiteral("OdpDan"), SourceKind::Logical), QStringLiteral("tbRozpisDPH"));
             }
         }
-        if (!otvorena(povod_))
+        if (!worktable::isOpen(povod_))
             return;
         db::Query q(connection(), QStringLiteral("SELECT p.ID FROM %1 p WHERE NOT EXISTS"
                                                  " (SELECT 1 FROM %2 z WHERE z.ID = p.ID) ORDER BY p.rowid")
@@ -207,7 +192,7 @@ RozpisDPHDokladu::Sumy RozpisDPHDokladu::sumy() const
 {
     Sumy s;
     try {
-        if (!otvorena(zoznam_))
+        if (!worktable::isOpen(zoznam_))
             return s;
         double odpDanDph = 0; // VAT of the deductible rows, halved below
         db::Query q(connection(), QStringLiteral("SELECT ZakladDane, SumaDPH, PrenesDanPov, OdpDan FROM %1"
@@ -247,7 +232,7 @@ QList<QVariantMap> RozpisDPHDokladu::riadky() const
 {
     QList<QVariantMap> out;
     try {
-        if (!otvorena(zoznam_))
+        if (!worktable::isOpen(zoznam_))
             return out;
         db::Query q(connection(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(zoznam_->sqlName()));
         const QStringList names = zoznam_->columnNames();
@@ -265,7 +250,7 @@ QList<QVariantMap> RozpisDPHDokladu::riadky() const
 
 qint64 RozpisDPHDokladu::dalsieDocasneID(const WorkTable* tb)
 {
-    if (!otvorena(tb))
+    if (!worktable::isOpen(tb))
         return -1;
     db::Query q(tb->connection(), QStringLiteral("SELECT MIN(COALESCE(MIN(ID), 0), 0) - 1 FROM %1").arg(tb->sqlName()));
     return q.next() ? q.asInt64(0) : -1;
@@ -273,7 +258,7 @@ qint64 RozpisDPHDokladu::dalsieDocasneID(const WorkTable* tb)
 
 QString RozpisDPHDokladu::nacitanyRiadok(const WorkTable* povod)
 {
-    if (!otvorena(povod))
+    if (!worktable::isOpen(povod))
         return QStringLiteral("(z.ID > 0)");
     return QStringLiteral("(z.ID > 0 AND EXISTS (SELECT 1 FROM %1 p WHERE p.ID = z.ID))").arg(povod->sqlName());
 }
@@ -299,7 +284,7 @@ QString priradenia(const WorkTable& tb, const QVariantMap& hodnoty, QVariantList
 qint64 RozpisDPHDokladu::pridatRiadok(const QVariantMap& hodnoty)
 {
     try {
-        if (!otvorena(zoznam_))
+        if (!worktable::isOpen(zoznam_))
             throw platform::PlainException(QStringLiteral("Rozpis DPH nie je otvorený"));
         const qint64 id = dalsieDocasneID(zoznam_);
         QList<QPair<QString, QString>> texty{{QStringLiteral("ID"), QString::number(id)}};
@@ -316,7 +301,7 @@ qint64 RozpisDPHDokladu::pridatRiadok(const QVariantMap& hodnoty)
 bool RozpisDPHDokladu::upravitRiadok(qint64 id, const QVariantMap& hodnoty)
 {
     try {
-        if (!otvorena(zoznam_) || hodnoty.isEmpty())
+        if (!worktable::isOpen(zoznam_) || hodnoty.isEmpty())
             return false;
         QVariantList values;
         const QString set = priradenia(*zoznam_, hodnoty, values);
@@ -331,7 +316,7 @@ bool RozpisDPHDokladu::upravitRiadok(qint64 id, const QVariantMap& hodnoty)
 bool RozpisDPHDokladu::vymazatRiadok(qint64 id)
 {
     try {
-        if (!otvorena(zoznam_))
+        if (!worktable::isOpen(zoznam_))
             return false;
         return connection().execute(
                    {QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(zoznam_->sqlName()), {id}, {}}) > 0;
@@ -347,8 +332,8 @@ void RozpisDPHDokladu::zatvorit()
         zoznam_->deleteIndexFile(gv.getZoznamRozpisDPHIndexFileName());
         gv.destroyAdsTableZoznamRozpisDPH();
     }
-    zrusit(zoznam_);
-    zrusit(povod_);
+    worktable::dropAndDelete(zoznam_);
+    worktable::dropAndDelete(povod_);
 }
 
 void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDokladu::Sumy& sumy)

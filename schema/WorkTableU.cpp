@@ -1184,6 +1184,21 @@ void WorkTableAppender::finish()
 
 namespace worktable {
 
+bool isOpen(const WorkTable* table)
+{
+    return table && table->exists();
+}
+
+void dropAndDelete(QPointer<WorkTable>& table)
+{
+    if (!table)
+        return;
+    WorkTable* t = table.data();
+    table.clear();
+    t->drop();
+    delete t;
+}
+
 void reportInErrorBox(const QString& location, const platform::PlainException& e)
 {
     showErrorBox(location + e.className() + QStringLiteral(" - ") + e.message(), QStringLiteral("???"));

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -267,4 +268,9 @@ WorkTable* createRaising(db::Connection& connection, QObject* owner, const QStri
                          const QList<WorkColumn>& columns, const QString& location);
 // A filler or updater handed no table fails like a database error.
 void requireTable(const WorkTable* tb1);
+// Whether a held table is there: an object whose table exists.
+bool isOpen(const WorkTable* table);
+// Drops the held table and frees its object; the holder is cleared first,
+// so it never points to a table being dropped.
+void dropAndDelete(QPointer<WorkTable>& table);
 } // namespace worktable
