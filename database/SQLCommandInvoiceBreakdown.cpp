@@ -24,13 +24,3 @@ db::Statement SQLInvoiceCommands::getDeleteTbRozpisDPHByID(const QString& ID) co
 {
     return sqlcmd::deleteById(kRozpis, ID);
 }
-
-db::Statement SQLInvoiceCommands::getReserveTbRozpisDPH(const QString& TableID, const QString& TableInID) const
-{
-    // The flags are written as 0 (logicals are never null); base, rate and
-    // VAT stay null, which marks the row as a reservation.
-    return sqlcmd::insertNewRow(kRozpis, {{QStringLiteral("TableID"), TableID, Kind::Number},
-                                          {QStringLiteral("TableInID"), TableInID, Kind::Number},
-                                          {QStringLiteral("PrenesDanPov"), QString(), Kind::Logical},
-                                          {QStringLiteral("OdpDan"), QString(), Kind::Logical}});
-}

@@ -443,34 +443,6 @@ db::Script SQLInvoiceCommands::getInsertIntoTemptbRozpisDPH(
     return saveWithoutKey(tbName, ID, cols);
 }
 
-db::Statement SQLInvoiceCommands::getUpsertTbRozpisDPH(const QString& ID, const QString& TableID,
-                                                       const QString& TableInID, const QString& Popis,
-                                                       const QString& ZakladDane, const QString& SadzdbaDane,
-                                                       const QString& SumaDPH, const QString& SadzbaDPHID,
-                                                       const QString& DanTyp, const QString& PrenesDanPov,
-                                                       const QString& OdpDan) const
-{
-    QList<Col> cols = rozpisCols(TableID, TableInID, Popis, ZakladDane, SadzdbaDane, SumaDPH, SadzbaDPHID, DanTyp,
-                                 Kind::Number);
-    cols << Col{QStringLiteral("PrenesDanPov"), PrenesDanPov, Kind::Logical}
-         << Col{QStringLiteral("OdpDan"), OdpDan, Kind::Logical};
-    db::Statement st;
-    QStringList names{QStringLiteral("ID")};
-    QStringList marks{QStringLiteral("?")};
-    QStringList updates;
-    st.positional << sqlcmd::toValue(ID, Kind::Number);
-    for (const Col& c : cols) {
-        names << c.name;
-        marks << QStringLiteral("?");
-        updates << QStringLiteral("%1 = excluded.%1").arg(c.name);
-        st.positional << sqlcmd::toValueOrNull(c.value, c.kind);
-    }
-    st.sql = QStringLiteral("INSERT INTO tbRozpisDPH (%1) VALUES (%2) ON CONFLICT(ID) DO UPDATE SET %3")
-                 .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-                      updates.join(QStringLiteral(", ")));
-    return st;
-}
-
 db::Statement SQLInvoiceCommands::getUpdatetbRozpisDPHPriPrechNovyRok(
     const QString& ID, const QString& TableID, const QString& TableInID, const QString& Popis,
     const QString& ZakladDane, const QString& SadzdbaDane, const QString& SumaDPH, const QString& SadzbaDPHID,

@@ -108,13 +108,6 @@ public:
                                             const QString& SadzbaDPHID, const QString& DanTyp,
                                             const QString& PrenesDanPov, const QString& OdpDan,
                                             const QString& tbName) const;
-    // The save of a breakdown row under its ID: updates the row, or inserts
-    // it under that ID when it is gone (a reservation purged meanwhile).
-    db::Statement getUpsertTbRozpisDPH(const QString& ID, const QString& TableID, const QString& TableInID,
-                                       const QString& Popis, const QString& ZakladDane,
-                                       const QString& SadzdbaDane, const QString& SumaDPH,
-                                       const QString& SadzbaDPHID, const QString& DanTyp,
-                                       const QString& PrenesDanPov, const QString& OdpDan) const;
     // Update only; PrenesDanPov and OdpDan keep their values.
     db::Statement getUpdatetbRozpisDPHPriPrechNovyRok(const QString& ID, const QString& TableID,
                                                       const QString& TableInID, const QString& Popis,
@@ -138,10 +131,6 @@ public:
     db::Statement getNulovaSadzbaDPHID() const;
     // One breakdown row by its ID.
     db::Statement getDeleteTbRozpisDPHByID(const QString& ID) const;
-    // A breakdown row held only by its keys (an ID reservation): a new row
-    // under the next ID with TableID and TableInID, the flags 0 and every
-    // other value null; RETURNING ID.
-    db::Statement getReserveTbRozpisDPH(const QString& TableID, const QString& TableInID) const;
 
     // ---- invoice book commands (SQLCommandInvoiceBook.cpp) --------------------
     // "num": journals of the journal list with that number ("50").

@@ -4,7 +4,6 @@
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
-#include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "SQLCommandU.h"
