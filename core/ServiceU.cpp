@@ -25,6 +25,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -338,7 +339,8 @@ std::optional<qint64> CService::desatinnyText(QStringView text, int decimals)
             if (oddelovac) {
                 desatinne += c;
             } else {
-                if (++celeCifry > 15)
+                // Whole units times 10^decimals stay inside 64 bits.
+                if (++celeCifry > std::min(15, 18 - decimals))
                     return std::nullopt;
                 cele = cele * 10 + (c.unicode() - u'0');
             }

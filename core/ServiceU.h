@@ -77,7 +77,8 @@ public:
     // a binary double, rounded half away from zero to `decimals` places and
     // given in those units (1.005 at 2 places is 101). Blanks around it are
     // allowed, "," or "." as the one separator; empty text, letters, a
-    // second separator or more than 15 integer digits give no value.
+    // second separator or more than 15 integer digits (18 less the places,
+    // when that is fewer) give no value.
     static std::optional<qint64> desatinnyText(QStringView text, int decimals);
     // The same value as text with exactly `decimals` places and "." ("1.01",
     // "10.5000"), never "-0.00"; an empty QString where desatinnyText gives none.

@@ -90,7 +90,7 @@ db::Statement SQLDeliveryOffsetsCommands::getInsertIntoTbVzajomZapocRozpis(
                                   {QStringLiteral("Fakt_FK"), Fakt_FK, Kind::Number},
                                   {QStringLiteral("DennikCislo"), DennikCislo, Kind::Number},
                                   {QStringLiteral("Cislo"), Cislo},
-                                  {QStringLiteral("DatumVystav"), DatumVystav},
+                                  {QStringLiteral("DatumVystav"), DatumVystav, Kind::Date},
                                   {QStringLiteral("VarSymb"), VarSymb},
                                   {QStringLiteral("Zapocitane"), Zapocitane, Kind::Number},
                                   {QStringLiteral("SumSDph"), SumSDph, Kind::Number}});

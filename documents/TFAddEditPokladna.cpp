@@ -604,15 +604,15 @@ void TFAddEditPokladna::zmenaRozpisu()
 
 void TFAddEditPokladna::setNezdanPolozkToRozpisDPH(const QString& sadzbaID)
 {
-    // Runs inside the save's transaction: the work table's rows and the ID
-    // taken here go back with it when the save fails.
+    // Runs inside the save's transaction: the work table's rows go back with
+    // it when the save fails. A row made here is new, so its ID is provisional.
     WorkTable* zoznam = rozpis->zoznam();
     if (!zoznam)
         return;
     const QList<QVariantMap> riadky = rozpis->riadky();
     const QString id = riadky.size() == 1
         ? riadky.first().value(QStringLiteral("ID")).toString()
-        : sqlcmd::scalar(connection(), CSQLCommand::instance().getTbRozpisDPHMaxID()).toString();
+        : QString::number(RozpisDPHDokladu::dalsieDocasneID(zoznam));
     connection().exec(QStringLiteral("DELETE FROM ") + zoznam->sqlName());
     CControlTempTable::instance().setAdsTableZoznamRozpisDPH3(
         id, QString(), dennikCisloForm, QString::number(idForm), Edit_SumaBezDph->text(), QStringLiteral("0"),

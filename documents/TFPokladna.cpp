@@ -473,7 +473,7 @@ void TFPokladna::vymazat()
         const QString id = text("ID");
         const QString cislo = text("Cislo");
         const CSQLCommand& sql = CSQLCommand::instance();
-        const bool zmazany = deleteCurrentRow(
+        deleteCurrentRow(
             // An entry of the desk's journal with the number, or any entry
             // naming the document on either side.
             [&] {
@@ -489,8 +489,6 @@ void TFPokladna::vymazat()
                                    logClockNow().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
                                    gv.getUctovanyRok(), gv.getTxtIco());
             });
-        if (zmazany)
-            CGlobalVar::instance().setLastIDTbPokladna();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("vymazat"));
     }

@@ -217,6 +217,7 @@ TFVybratZKnihaFaktur::TFVybratZKnihaFaktur(QWidget* parent)
     vybranyVarSymb.clear();
     vybraneID = -1;
     vybranaSumaSDph = 0;
+    vybranaSumaBezDph = 0;
 
     CGlobalVar& gv = CGlobalVar::instance();
     setObjectName(QStringLiteral("FVybratZKnihaFaktur"));

@@ -100,7 +100,8 @@ QString obdobie()
 QString podpisVPriecinku()
 {
     const QString name = CSettings::readFor(settings::electricSign, CGlobalVar::instance().getTxtIco()).trimmed();
-    if (name.isEmpty())
+    // A stored name is a file of the signature folder, never a path out of it.
+    if (name.isEmpty() || !platform::isBareFileName(name))
         return QString();
     // The folder of the signature dialog (TFElectricSign::electricSignFolder).
     const QString relative = QStringLiteral("Images/electricSign/") + name;
@@ -156,7 +157,8 @@ std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, con
         if (qr) {
             QString iban = text("Iban");
             iban.remove(QLatin1Char(' '));
-            const QString suma = QString::number(q.value(QStringLiteral("SumBezDph")).toDouble(), 'f', 2);
+            // Rounded as the print shows the total, so the code pays what the invoice says.
+            const QString suma = CService::sumaText(q.value(QStringLiteral("SumBezDph")).toDouble());
             kod = GetQrCodStr(iban, text("Bic"), suma, text("DatumSplat"), text("VarSymb"), text("KonsSymb"),
                               text("SpecSymb"), QString(), text("Dodavetel"), QString(), QString(), reporter);
         }

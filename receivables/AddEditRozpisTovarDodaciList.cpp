@@ -291,7 +291,8 @@ bool TFAddEditRozpisTovarDodaciList::ulozitUdaje()
             db::Query q(tb->connection(), QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
                                               .arg(tb->sqlName(), sets.join(QStringLiteral(", "))));
             q.bindAll(values << globID);
-            q.execute();
+            if (q.execute() != 1)
+                throw platform::PlainException(QStringLiteral("Položka %1 sa nenašla").arg(globID));
         }
         s_ulozil = true;
         return true;

@@ -120,6 +120,8 @@ TEST(ServiceDecimalText, ReadsTypedAmountsAsDecimalsAndRoundsHalfAwayFromZero)
         {"1 000", 2, ""},
         {"1e3", 2, ""},
         {"1234567890123456", 2, ""},
+        {"12345678901234", 4, "12345678901234.0000"},
+        {"123456789012345", 4, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
