@@ -340,12 +340,13 @@ void TFFAddEditRozpisDodacieList::createTempTbRozpisFaktur()
         rozpis_ = ctt.CreateAdsTmpTbDodacieListRozpis(conn, this, nazov);
         ctt.setAdsTmpTbDodacieListRozpis(q, rozpis_);
     }
-    {
-        db::Query q = sqlcmd::openQuery(conn, riadky);
-        AdsTableDodacieListRozpisPovod = ctt.CreateAdsTmpTbDodacieListRozpis(
-            conn, this, worktable::stampedName(QStringLiteral("#TempDodacieListRozpisPovod")));
-        ctt.setAdsTmpTbDodacieListRozpis(q, AdsTableDodacieListRozpisPovod);
-    }
+    // The snapshot is a copy of the lines as read, not a second read that a
+    // save by another user could make differ from them.
+    AdsTableDodacieListRozpisPovod = ctt.CreateAdsTmpTbDodacieListRozpis(
+        conn, this, worktable::stampedName(QStringLiteral("#TempDodacieListRozpisPovod")));
+    if (worktable::isOpen(rozpis_) && worktable::isOpen(AdsTableDodacieListRozpisPovod))
+        conn.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                      .arg(AdsTableDodacieListRozpisPovod->sqlName(), rozpis_->sqlName()));
     gv.setAdsTableDodacieListRozpis(rozpis_);
     indexFile_ = worktable::stampedName(QStringLiteral("#TempDodacieListRozpis"));
     gv.setTmpTbDodacieListRozpisIndexFileName(indexFile_);
