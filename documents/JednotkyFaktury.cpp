@@ -121,9 +121,7 @@ void JednotkyFaktury::createAdsTableJednotkyPreRozpis(const QString& FakturaID)
         faktura_ = FakturaID;
         novaTabulka(kJednotkyStem);
         if (FakturaID != kNovyDoklad) {
-            db::Query q(connection(), QStringLiteral("SELECT * FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"
-                                                     " ORDER BY ID"));
-            q.bind(0, FakturaID.toLongLong());
+            db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getJednotkyPreRozpisFaktury(FakturaID));
             CControlTempTable::instance().setAdsTableJednotkyPreRozpis2(q, canAddDatas_, jednotky_);
         }
         jednotky_->addIndex(CGlobalVar::instance().getJednotkyPreRozpisIndexFileName(), QStringLiteral("ID"),
@@ -139,9 +137,7 @@ void JednotkyFaktury::duplovatJednotkyPreRozpis(const QString& sourceID, const Q
     try {
         faktura_ = newFakturaID;
         novaTabulka(worktable::stampedName(kJednotkyStem));
-        db::Query q(connection(), QStringLiteral("SELECT * FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"
-                                                 " ORDER BY ID"));
-        q.bind(0, sourceID.toLongLong());
+        db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getJednotkyPreRozpisFaktury(sourceID));
         const SourceRow r(q);
         auto t = [&r](const char* c, SourceKind kind = SourceKind::Value) {
             return r.text(QLatin1String(c), kind);
@@ -171,9 +167,7 @@ void JednotkyFaktury::openAdsTableJednotkyPreRozpisPovod(const QString& FakturaI
         const bool canAdd = CGlobalVar::instance().getIsIcoEqualsWithPirsonelIco();
         povod_ = CControlTempTable::instance().CreateAdsTableJednotkyPreRozpis(connection(), owner_, name, canAdd);
         if (FakturaID != kNovyDoklad) {
-            db::Query q(connection(), QStringLiteral("SELECT * FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"
-                                                     " ORDER BY ID"));
-            q.bind(0, FakturaID.toLongLong());
+            db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getJednotkyPreRozpisFaktury(FakturaID));
             CControlTempTable::instance().setAdsTableJednotkyPreRozpis(q, canAdd, povod_);
         }
     } catch (const std::exception& e) {
