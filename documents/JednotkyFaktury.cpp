@@ -318,16 +318,25 @@ bool JednotkyFaktury::pridat()
             return false;
         }
         if (worktable::isOpen(rozpis_.zoznam())) {
-            QVariantMap hodnoty = hodnotyPreRozpis(id);
-            hodnoty.insert(QStringLiteral("TableID"), kniha_);
-            hodnoty.insert(QStringLiteral("TableInID"), faktura_);
-            hodnoty.insert(QStringLiteral("Popis"), QString());
-            hodnoty.insert(QStringLiteral("OdpDan"), QStringLiteral("False"));
-            const qint64 rozpisID = rozpis_.pridatRiadok(hodnoty);
-            connection().execute({QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?")
-                                      .arg(jednotky_->sqlName(), db::quoteIdentifier(kRozpisDPHID)),
-                                  {rozpisID, id},
-                                  {}});
+            // A line never stays without its VAT row: a failure takes both back.
+            std::optional<qint64> rozpisID;
+            try {
+                QVariantMap hodnoty = hodnotyPreRozpis(id);
+                hodnoty.insert(QStringLiteral("TableID"), kniha_);
+                hodnoty.insert(QStringLiteral("TableInID"), faktura_);
+                hodnoty.insert(QStringLiteral("Popis"), QString());
+                hodnoty.insert(QStringLiteral("OdpDan"), QStringLiteral("False"));
+                rozpisID = rozpis_.pridatRiadok(hodnoty);
+                connection().execute({QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?")
+                                          .arg(jednotky_->sqlName(), db::quoteIdentifier(kRozpisDPHID)),
+                                      {*rozpisID, id},
+                                      {}});
+            } catch (...) {
+                if (rozpisID)
+                    rozpis_.vymazatRiadok(*rozpisID);
+                uvolnit();
+                throw;
+            }
         }
         return true;
     } catch (const std::exception& e) {
