@@ -29,36 +29,13 @@
 
 namespace {
 
-// Failures a print shows in the dialog's error box; an SQL fault stays what it is.
-bool jeChybaTlace(const std::exception& e)
-{
-    return dynamic_cast<const Exception*>(&e) || dynamic_cast<const report::CatalogError*>(&e)
-        || dynamic_cast<const report::TemplateError*>(&e) || dynamic_cast<const report::ReportError*>(&e)
-        || dynamic_cast<const platform::InOutError*>(&e);
-}
-
 // "<message>  -  <class>TFTlacoveZostavy.<method>", as the dialog shows it.
 [[noreturn]] void chyba(const std::exception& e, const char* metoda)
 {
-    if (!jeChybaTlace(e))
+    if (!tlac::jeChybaTlace(e))
         throw;
     throw Exception(platform::exceptionMessage(e) + QStringLiteral("  -  ") + platform::exceptionClassName(e)
                     + tlac::location(metoda));
-}
-
-// The working copy of a shipped template file, made on first use.
-QString pracovnaSablona(const QString& file)
-{
-    const CGlobalVar& gv = CGlobalVar::instance();
-    return report::workingTemplate(platform::programPath(gv.getDefReportPath()),
-                                   platform::programPath(gv.getReportPath()), file);
-}
-
-// The working copy of the template the catalogue names under the key.
-QString sablonaKatalogu(const QString& key)
-{
-    const QString shipped = platform::programPath(CGlobalVar::instance().getDefReportPath());
-    return pracovnaSablona(report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key));
 }
 
 // A date of a query as the prints show it: "12.01.2024"; another text as it is.
@@ -112,14 +89,6 @@ QString cestaPodpisu()
 {
     const QString relative = podpisVPriecinku();
     return relative.isEmpty() ? QString() : platform::programPath(relative);
-}
-
-void ukazat(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
-{
-    if (mode == 2)
-        report::showDesigner(rep, path, dialog);
-    else
-        report::showPreview(rep, dialog->windowTitle(), dialog);
 }
 
 } // namespace
@@ -200,7 +169,7 @@ void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const c
     try {
         const CGlobalVar& gv = CGlobalVar::instance();
         const bool firma = gv.getIsIcoEqualsWithPirsonelIco();
-        const QString path = pracovnaSablona(
+        const QString path = tlac::pracovnaSablona(
             tlac::sablonaFaktury(platca, qr, firma, firma && CheckBox_FaVWitTopBotMarPag->isChecked()));
         ui::WaitCursor cursor;
         const QString velkost = ComboBox_FaVVelkostPisma->currentText();
@@ -251,7 +220,7 @@ void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const c
             ini.writeString(key, QStringLiteral("setWitTopBotMarPag"),
                             CheckBox_FaVWitTopBotMarPag->isChecked() ? QStringLiteral("1") : QString());
         cursor.restore();
-        ukazat(this, rep, path, mode);
+        tlac::ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, metoda);
     }
@@ -262,7 +231,7 @@ void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
     const QString key = iniFileIndicator;
     try {
         const CGlobalVar& gv = CGlobalVar::instance();
-        QString path = sablonaKatalogu(key);
+        QString path = tlac::sablona(QStringLiteral("FastReport.ini"), key);
         ui::WaitCursor cursor;
         const QString id = params.value(0).trimmed();
         const QString kniha = params.value(1).trimmed();
@@ -286,7 +255,7 @@ void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
             zauctovana = q.next();
         }
         if (!zauctovana)
-            path = pracovnaSablona(QStringLiteral("PrijataFakturaEmthy.xml"));
+            path = tlac::pracovnaSablona(QStringLiteral("PrijataFakturaEmthy.xml"));
 
         report::Report rep;
         pridatUdaje(rep, 1, hlavicka);
@@ -302,7 +271,7 @@ void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
         rep.setVariable(QStringLiteral("DatDod"), datumTlace(riadok.value(QStringLiteral("DatumDodania"))));
         rep.setVariable(QStringLiteral("DatVyh"), datumTlace(riadok.value(QStringLiteral("DatVyhot"))));
         cursor.restore();
-        ukazat(this, rep, path, mode);
+        tlac::ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacPrijataFakturaFastRep");
     }
@@ -313,7 +282,7 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
     const QString key = iniFileIndicator;
     try {
         const CGlobalVar& gv = CGlobalVar::instance();
-        QString path = sablonaKatalogu(key);
+        QString path = tlac::sablona(QStringLiteral("FastReport.ini"), key);
         ui::WaitCursor cursor;
         const bool prijem = key == QLatin1String("PokladnaPrijmovy");
         const CSQLCommand& sql = CSQLCommand::instance();
@@ -329,7 +298,7 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
             zauctovany = q.next();
         }
         if (!zauctovany)
-            path = pracovnaSablona(prijem ? QStringLiteral("PokladnaEmthyPrijmovy.xml")
+            path = tlac::pracovnaSablona(prijem ? QStringLiteral("PokladnaEmthyPrijmovy.xml")
                                           : QStringLiteral("PokladnaEmthyVydavkovy.xml"));
 
         report::Report rep;
@@ -340,7 +309,7 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
         setFastRepVariables(rep);
         rep.setVariable(QStringLiteral("ZoDna"), gv.today().toString(QStringLiteral("dd.MM.yyyy")));
         cursor.restore();
-        ukazat(this, rep, path, mode);
+        tlac::ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacPokladnaFastRep");
     }
@@ -349,10 +318,10 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
 void TFTlacoveZostavy::tlacElectricSignVzorFastRep(int mode)
 {
     try {
-        const QString path = sablonaKatalogu(iniFileIndicator);
+        const QString path = tlac::sablona(QStringLiteral("FastReport.ini"), iniFileIndicator);
         report::Report rep;
         rep.loadFromFile(path);
-        ukazat(this, rep, path, mode);
+        tlac::ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacElectricSignVzorFastRep");
     }
@@ -361,7 +330,7 @@ void TFTlacoveZostavy::tlacElectricSignVzorFastRep(int mode)
 void TFTlacoveZostavy::tlacElectricSignSkusobnaFastRep(int mode)
 {
     try {
-        const QString path = sablonaKatalogu(iniFileIndicator);
+        const QString path = tlac::sablona(QStringLiteral("FastReport.ini"), iniFileIndicator);
         report::Report rep;
         // The kit draws a picture from a field: the path inside the program folder as one row.
         rep.setDataSet(QStringLiteral("frxDBDataset1"),
@@ -369,7 +338,7 @@ void TFTlacoveZostavy::tlacElectricSignSkusobnaFastRep(int mode)
                                                               QList<QVariantList>{{podpisVPriecinku()}}));
         rep.loadFromFile(path);
         rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
-        ukazat(this, rep, path, mode);
+        tlac::ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacElectricSignSkusobnaFastRep");
     }

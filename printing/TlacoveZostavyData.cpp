@@ -30,26 +30,6 @@
 
 namespace {
 
-// Failures of a print that the dialog shows as its own: the program's
-// Exception and the report kit's (catalogue, template, layout, file copy).
-bool jeChybaTlace(const std::exception& e)
-{
-    return dynamic_cast<const Exception*>(&e) || dynamic_cast<const report::CatalogError*>(&e)
-        || dynamic_cast<const report::TemplateError*>(&e) || dynamic_cast<const report::ReportError*>(&e)
-        || dynamic_cast<const platform::InOutError*>(&e);
-}
-
-// The template of a key: its file from the catalogue (FastReport.ini or
-// SineaReport.ini in the shipped folder) and its working copy, made from the
-// shipped one on first use and kept afterwards, so a designed template stays.
-QString sablona(const QString& katalog, const QString& key)
-{
-    const CGlobalVar& gv = CGlobalVar::instance();
-    const QString shipped = platform::programPath(gv.getDefReportPath());
-    const QString file = report::catalogTemplateFile(shipped + QLatin1Char('/') + katalog, key);
-    return report::workingTemplate(shipped, platform::programPath(gv.getReportPath()), file);
-}
-
 QString dveCislice(int month)
 {
     return CService::fillOustartText(QStringLiteral("0"), QString::number(month), 2);
@@ -567,6 +547,30 @@ std::unique_ptr<report::DataSet> udajeTlace(const tlac::Udaje& udaje)
     return std::make_unique<report::QueryDataSet>(conn, udaje.prikaz);
 }
 
+} // namespace
+
+namespace tlac {
+
+bool jeChybaTlace(const std::exception& e)
+{
+    return dynamic_cast<const Exception*>(&e) || dynamic_cast<const report::CatalogError*>(&e)
+        || dynamic_cast<const report::TemplateError*>(&e) || dynamic_cast<const report::ReportError*>(&e)
+        || dynamic_cast<const platform::InOutError*>(&e);
+}
+
+QString pracovnaSablona(const QString& file)
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return report::workingTemplate(platform::programPath(gv.getDefReportPath()),
+                                   platform::programPath(gv.getReportPath()), file);
+}
+
+QString sablona(const QString& katalog, const QString& key)
+{
+    const QString shipped = platform::programPath(CGlobalVar::instance().getDefReportPath());
+    return pracovnaSablona(report::catalogTemplateFile(shipped + QLatin1Char('/') + katalog, key));
+}
+
 void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode)
 {
     if (mode == 2)
@@ -575,7 +579,11 @@ void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, in
         report::showPreview(rep, dialog->windowTitle(), dialog);
 }
 
-} // namespace
+} // namespace tlac
+
+using tlac::jeChybaTlace;
+using tlac::sablona;
+using tlac::ukaz;
 
 void TFTlacoveZostavy::tlacSablonu(int mode, const QString& dataKey,
                                    const std::function<void(report::Report&)>& dalsieUdaje,

@@ -6,11 +6,29 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
 #include <initializer_list>
 #include <utility>
 
+class TFTlacoveZostavy;
+namespace report {
+class Report;
+}
+
 // What the parts of the print dialog share.
 namespace tlac {
+
+// Failures of a print that the dialog shows as its own: the program's
+// Exception and the report kit's (catalogue, template, layout, file copy).
+bool jeChybaTlace(const std::exception& e);
+// The working copy of a shipped template file, made from the shipped one on
+// first use and kept afterwards, so a designed template stays.
+QString pracovnaSablona(const QString& file);
+// The template of a key: its file from the catalogue (FastReport.ini or
+// SineaReport.ini in the shipped folder) and its working copy.
+QString sablona(const QString& katalog, const QString& key);
+// The preview (mode 1) or the designer (mode 2) of a loaded report.
+void ukaz(TFTlacoveZostavy* dialog, report::Report& rep, const QString& path, int mode);
 
 // <program folder>/INI/Tlac_Date.ini: the remembered values, one section per key.
 QString tlacDateIniPath();
