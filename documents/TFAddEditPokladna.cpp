@@ -707,16 +707,25 @@ void TFAddEditPokladna::uctovanieVystavenaFaktura()
         Edit_DatumZauct->setText(zauctovane.toString(kFormat));
 }
 
+QString tlacKlucPokladne(bool prijem)
+{
+    return prijem ? QStringLiteral("PokladnaPrijmovy") : QStringLiteral("PokladnaVydavkovy");
+}
+
+QStringList parametreTlacePokladne(bool prijem, const QString& id, const QString& pokladna, const QString& cislo)
+{
+    return {tlacKlucPokladne(prijem), prijem ? QStringLiteral("Polkladňa-príjmový") : QStringLiteral("Pokladňa-Výdavkový"),
+            QString(), id, pokladna, cislo};
+}
+
 void TFAddEditPokladna::tlacPriZakn()
 {
     if (CSettings::read(settings::TlacZaknPriPokladni, QStringLiteral("False")) != QLatin1String("True"))
         return;
     const bool prijem = ComboBox_PrijemVydaj->currentIndex() == 0;
-    const QString kluc = prijem ? QStringLiteral("PokladnaPrijmovy") : QStringLiteral("PokladnaVydavkovy");
-    if (!ui::printAvailable(kluc))
+    if (!ui::printAvailable(tlacKlucPokladne(prijem)))
         return;
     ui::FormOpeners::instance().open(
         QStringLiteral("TFTlacoveZostavy"), this,
-        {kluc, prijem ? QStringLiteral("Polkladňa-príjmový") : QStringLiteral("Pokladňa-Výdavkový"), QString(),
-         QString::number(idForm), dennikCisloForm, Edit_Cislo->text()});
+        parametreTlacePokladne(prijem, QString::number(idForm), dennikCisloForm, Edit_Cislo->text()));
 }

@@ -3,6 +3,7 @@
 #include "RozpisDPHDokladu.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -13,6 +14,11 @@ class QPushButton;
 namespace db {
 struct Statement;
 }
+
+// The print of a cash voucher: its report key and the print dialog's
+// arguments {key, caption, "", ID, desk, number}.
+QString tlacKlucPokladne(bool prijem);
+QStringList parametreTlacePokladne(bool prijem, const QString& id, const QString& pokladna, const QString& cislo);
 
 // "Pokladňa - Editácia": a receipt or payment of one cash desk with its VAT
 // breakdown. The cash book creates it, calls one of add, edit and

@@ -531,15 +531,13 @@ void TFPokladna::zauctovat()
 
 QString TFPokladna::tlacKluc() const
 {
-    return currentValue(QStringLiteral("Prijem")).toBool() ? QStringLiteral("PokladnaPrijmovy")
-                                                           : QStringLiteral("PokladnaVydavkovy");
+    return tlacKlucPokladne(currentValue(QStringLiteral("Prijem")).toBool());
 }
 
 QStringList TFPokladna::parametreTlac() const
 {
-    const bool prijem = currentValue(QStringLiteral("Prijem")).toBool();
-    return {tlacKluc(), prijem ? QStringLiteral("Polkladňa-príjmový") : QStringLiteral("Pokladňa-Výdavkový"),
-            QString(), text("ID"), text("DennikCislo"), text("Cislo")};
+    return parametreTlacePokladne(currentValue(QStringLiteral("Prijem")).toBool(), text("ID"), text("DennikCislo"),
+                                  text("Cislo"));
 }
 
 void TFPokladna::tlac()
