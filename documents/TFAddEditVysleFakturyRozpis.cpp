@@ -82,6 +82,20 @@ const TSetting* const kVystavil[] = {&settings::VystavilPriezviskoMeno, &setting
                                      &settings::VystavilFormaUhrady, &settings::VystavilHoreText,
                                      &settings::VystavilDoleText};
 
+// The file keeps a text's line breaks as "<ch=enter>" (written as CR LF); a
+// memo holds plain line feeds.
+QString doSuboru(const QString& text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return CService::replaceChars(s);
+}
+
+QString zoSuboru(const QString& text)
+{
+    return CService::deReplaceChars(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString sekciaOrganizacie()
 {
     return QLatin1String(settings::VysleFakturyVystavil) + CGlobalVar::instance().getTxtIco();
@@ -322,10 +336,11 @@ TFAddEditVysleFakturyRozpis::~TFAddEditVysleFakturyRozpis()
     }
 }
 
-ui::FormResult TFAddEditVysleFakturyRozpis::otvorit(QWidget* owner, const QStringList& args)
+ui::FormResult TFAddEditVysleFakturyRozpis::otvorit(QWidget* owner, const QStringList& args,
+                                                    JednotkyFaktury::Editor editor)
 {
     const QString volanie = args.value(0);
-    TFAddEditVysleFakturyRozpis form(owner);
+    TFAddEditVysleFakturyRozpis form(owner, std::move(editor));
     if (volanie == QLatin1String("setIDFaktura")) {
         form.setIDFaktura(args.value(1).toInt(), args.value(2).toInt(), jeAno(args.value(3)));
     } else {
@@ -474,15 +489,15 @@ void TFAddEditVysleFakturyRozpis::setVystavilZIni()
     Edit_VystavilPriezviskoMeno->setText(hodnoty[0]);
     Edit_VystavilTelefon->setText(hodnoty[1]);
     Edit_FormaUhrady->setText(hodnoty[2]);
-    Memo_HoreText->setPlainText(CService::deReplaceChars(hodnoty[3]));
-    Memo_DoleText->setPlainText(CService::deReplaceChars(hodnoty[4]));
+    Memo_HoreText->setPlainText(zoSuboru(hodnoty[3]));
+    Memo_DoleText->setPlainText(zoSuboru(hodnoty[4]));
 }
 
 void TFAddEditVysleFakturyRozpis::ulozitVystavilDoIni()
 {
     const QString hodnoty[] = {Edit_VystavilPriezviskoMeno->text(), Edit_VystavilTelefon->text(),
-                               Edit_FormaUhrady->text(), CService::replaceChars(Memo_HoreText->toPlainText()),
-                               CService::replaceChars(Memo_DoleText->toPlainText())};
+                               Edit_FormaUhrady->text(), doSuboru(Memo_HoreText->toPlainText()),
+                               doSuboru(Memo_DoleText->toPlainText())};
     for (int i = 0; i < 5; ++i)
         CSettings::write(sekciaOrganizacie(), QLatin1String(kVystavil[i]->key), hodnoty[i]);
 }
@@ -546,12 +561,10 @@ void TFAddEditVysleFakturyRozpis::setEditFaktura(int id, const Udaje& u, int Obc
         jednotky_->openZoznamRozpisDPH(kniha(), doklad);
         jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
         obnovitJednotky();
-        if (jeAno(u.OldYear)) {
+        if (jeAno(u.OldYear))
             setReadOnly();
-        } else {
-            startChangeTimer(1000);
-            zmena();
-        }
+        startChangeTimer(1000);
+        zmena();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setEditFaktura"));
     }
@@ -582,12 +595,10 @@ void TFAddEditVysleFakturyRozpis::setDuplovat(int id, const Udaje& u, int ObchPa
         jednotky_->duplovatZoznamRozpisDPH(kniha(), zdroj, nova);
         jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), QStringLiteral("-1"));
         obnovitJednotky();
-        if (jeAno(u.OldYear)) {
+        if (jeAno(u.OldYear))
             setReadOnly();
-        } else {
-            startChangeTimer(1000);
-            zmena();
-        }
+        startChangeTimer(1000);
+        zmena();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDuplovat"));
     }
@@ -614,12 +625,10 @@ void TFAddEditVysleFakturyRozpis::pridelitKF(int id, const Udaje& u, int ObchPar
         jednotky_->openZoznamRozpisDPH(kniha(), doklad);
         jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
         obnovitJednotky();
-        if (jeAno(u.OldYear)) {
+        if (jeAno(u.OldYear))
             setReadOnly();
-        } else {
-            startChangeTimer(1000);
-            zmena();
-        }
+        startChangeTimer(1000);
+        zmena();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("pridelitKF"));
     }

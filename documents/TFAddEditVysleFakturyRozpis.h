@@ -44,8 +44,9 @@ public:
     };
 
     // The opener registered under TFKnihaFaktur::kVysleFaktury: the first
-    // argument names the entry, the rest are its arguments.
-    static ui::FormResult otvorit(QWidget* owner, const QStringList& args);
+    // argument names the entry, the rest are its arguments. The line editor
+    // as in the constructor.
+    static ui::FormResult otvorit(QWidget* owner, const QStringList& args, JednotkyFaktury::Editor editor = {});
 
     // A new document of book DennikCislo (51, 53; 51 with zalohova for an
     // advance invoice); the book passes -1.

@@ -1,0 +1,756 @@
+// The issued-invoice editor opened by the invoice book with its real
+// arguments: the four entries and the number series, the checks of a save
+// with their codes, the default dates, the issuer defaults, the save as one
+// transaction, the close protocol, the posting hand-off and the prints.
+#include "TFAddEditVysleFakturyRozpis.h"
+
+#include "KnihaFakturTestSupport.h"
+
+#include "../../journal/tests/PostingDriver.h"
+
+#include "DataModule_Ads.h"
+#include "DbConnection.h"
+#include "ErrorTextU.h"
+#include "FormOpeners.h"
+#include "FormTestFixture.h"
+#include "GlobalVarU.h"
+#include "SettingsU.h"
+#include "WorkTableU.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace vyslefakturytest {
+
+using Editor = TFAddEditVysleFakturyRozpis;
+
+constexpr int kPlatca = 7;   // a VAT payer, IČO 11223344
+constexpr int kNeplatca = 8; // not a payer, IČO 55667788
+
+// A line as the line editor leaves it.
+struct Linka {
+    const char* nazov;
+    double mnozstvo, cena, sadzba, dph, bezDph;
+    const char* typ = "01";
+    bool pdp = false;
+};
+
+// A saved document of book 51 or 53 with one line and its VAT row.
+struct Doklad {
+    int id = 10;
+    int kniha = 51;
+    const char* cislo = "0000000007";
+    bool zalohova = false;
+    const char* zauct = nullptr;
+    int oldYear = 0;
+    bool vystavene = true; // the six issued fields filled
+    const char* cisloDokladu = nullptr;
+};
+
+class VysleFakturyTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2024, 2025);
+        CGlobalVar& gv = CGlobalVar::instance();
+        gv.setUctovanyRok(QStringLiteral("2025"));
+        gv.setUctovanyMesiac(QStringLiteral("3"));
+        gv.setUctovanyMesiacID(3);
+        gv.setClock([] { return QDate(2025, 3, 15); });
+        gv.setIsPlatcaDPH(true);
+        gv.setZapamatatSiPosledneUdaje(false);
+        CSettings::write(settings::StareUdajeKnihaFaktur, QStringLiteral("False"));
+        db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 3)"));
+        db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '0000000041', SoZaUctovanim = 0"));
+        db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '0000000120' WHERE Cislo = 54"));
+        db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico, Obec, IsPlatDph) VALUES"
+                               " (?, 'Odberateľ O''Neil s.r.o.', '11223344', 'Nitra', 1),"
+                               " (?, 'Živnostník', '55667788', 'Trnava', 0)"),
+                {kPlatca, kNeplatca});
+        db.exec(QStringLiteral("INSERT INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv) VALUES"
+                               " (41, 1, 'základná', 20, 1)"));
+        ui::FormOpeners::instance().set(TFKnihaFaktur::kVysleFaktury, [this](QWidget* owner, const QStringList& args) {
+            return Editor::otvorit(owner, args, [this](qint64 id, const QString&, bool) { return editor(id); });
+        });
+        db.takeShown();
+    }
+    void TearDown() override
+    {
+        db.messages().service().clearQueues();
+        ui::FormOpeners& f = ui::FormOpeners::instance();
+        f.remove(TFKnihaFaktur::kVysleFaktury);
+        f.remove(TFKnihaFaktur::kTlacoveZostavy);
+        for (const char* kluc : {"VyslaFaktura", "VyslaZalohovaFaktura", "PrijataFaktura"})
+            f.remove(ui::printNeed(QString::fromLatin1(kluc)));
+        master_.reset();
+    }
+
+    // The scripted line editor: it saves the next line queued, or nothing.
+    bool editor(qint64 id)
+    {
+        if (linky.empty())
+            return false;
+        const Linka l = linky.front();
+        linky.pop_front();
+        auto* tb = qobject_cast<WorkTable*>(CGlobalVar::instance().getAdsTableJednotkyPreRozpis());
+        db.exec(QStringLiteral("UPDATE %1 SET NazovPolozky = ?, Mnozstvo = ?, JednotkovaCena = ?, SadzbaDPH = ?,"
+                               " SumaDPH = ?, CenaBezDPH = ?, SpoluDPH = ?, DanTyp = ?, PrenesDanPov = ? WHERE ID = ?")
+                    .arg(tb->sqlName()),
+                {QString::fromUtf8(l.nazov), l.mnozstvo, l.cena, l.sadzba, l.dph, l.bezDph, l.dph + l.bezDph,
+                 QString::fromLatin1(l.typ), l.pdp ? 1 : 0, id});
+        return true;
+    }
+
+    void vlozit(const Doklad& d)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumZaknihovania,"
+                               " DatumVystav, DatumDodania, DatVyhot, DatumSplat, DatumZauct, SumBezDph, SumaDph,"
+                               " SumSDph, ObchPartn_FK, Popis, CisloObjednavky, CisloDokladu, FormaUhrady,"
+                               " VystavilPriezviskoMeno, VystavilTelefon, HoreText, DoleText, DodaciListCislo, Storno,"
+                               " Zalohova, OldYear, Zahranicne, Nezdanitelna) VALUES (?, ?, ?, ?, '2025-03-10',"
+                               " '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-25', ?, 100, 20, 120, ?, 'Tovar',"
+                               " 'OBJ-1', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, 0)"),
+                {d.id, d.kniha, QString::fromLatin1(d.cislo), QString::fromLatin1(d.cislo),
+                 d.zauct ? QVariant(QString::fromLatin1(d.zauct)) : QVariant(), kPlatca,
+                 d.cisloDokladu ? QVariant(QString::fromLatin1(d.cisloDokladu)) : QVariant(),
+                 d.vystavene ? QVariant(QStringLiteral("prevodom")) : QVariant(),
+                 d.vystavene ? QVariant(QStringLiteral("Ján Kováč")) : QVariant(), QVariant(),
+                 d.vystavene ? QVariant(QStringLiteral("Fakturujeme Vám")) : QVariant(), QVariant(),
+                 d.vystavene ? QVariant(QStringLiteral("0000000003")) : QVariant(), d.zalohova ? 1 : 0, d.oldYear});
+        db.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo,"
+                               " JednotkovaCena, SadzbaDPH, SumaDPH, CenaBezDPH, DanTyp, PrenesDanPov)"
+                               " VALUES (?, ?, 'Skrutky', 2, 50, 20, 20, 100, '01', 0)"),
+                {100 + d.id, d.id});
+        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, Popis, ZakladDane, SadzdbaDane,"
+                               " SumaDPH, SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan)"
+                               " VALUES (?, ?, ?, '', 100, 20, 20, 41, '01', 0, 0)"),
+                {200 + d.id, d.kniha, d.id});
+    }
+
+    // The book of kniha (advance invoices with zalohova) with the editor
+    // answered by act; the book's command runs through press.
+    void vKnihe(int kniha, bool zalohova, const std::function<void(TFKnihaFaktur&)>& press,
+                const std::function<void(Editor&)>& act, int riadok = -1)
+    {
+        auto book = knihafakturtest::otvorit(kniha, zalohova);
+        if (riadok >= 0)
+            ASSERT_TRUE(book->locate("ID", riadok));
+        testsupport::answerDialog([&act](QDialog& d) {
+            auto* e = qobject_cast<Editor*>(&d);
+            ASSERT_NE(e, nullptr) << d.objectName().toStdString();
+            act(*e);
+        });
+        press(*book);
+    }
+    static void pridat(TFKnihaFaktur& b) { b.BitBtn_Pridat->click(); }
+    static void upravit(TFKnihaFaktur& b) { b.BitBtn_Edit->click(); }
+    static void duplovat(TFKnihaFaktur& b) { testsupport::pressKey(b.grid(), Qt::Key_D); }
+    static void vystavitVF(TFKnihaFaktur& b) { testsupport::pressKey(b.grid(), Qt::Key_K); }
+
+    // A new document filled so that it saves, with one line.
+    void vyplnit(Editor& e, bool linka = true)
+    {
+        e.Edit_DatumVystav->setText(QStringLiteral("10.03.2025"));
+        e.Edit_DatumDodania->setText(QStringLiteral("10.03.2025"));
+        e.Edit_Ico->setText(QStringLiteral("11223344"));
+        e.Edit_Popis->setText(QStringLiteral("Tovar"));
+        e.Edit_FormaUhrady->setText(QStringLiteral("prevodom"));
+        e.Edit_VystavilPriezviskoMeno->setText(QStringLiteral("Ján Kováč"));
+        e.Memo_HoreText->setPlainText(QStringLiteral("Fakturujeme Vám"));
+        if (e.Edit_CisloPovDokl->isVisibleTo(&e))
+            e.Edit_CisloPovDokl->setText(QStringLiteral("0000000007"));
+        if (!linka)
+            return;
+        linky.push_back({"Skrutky", 2, 50, 20, 20, 100});
+        e.BitBtn_Pridat->click();
+    }
+
+    static bool ulozit(Editor& e)
+    {
+        QObject ctx;
+        bool zatvoreny = false;
+        QObject::connect(&e, &QDialog::finished, &ctx, [&zatvoreny] { zatvoreny = true; });
+        e.BitBtn_Ulozit->setFocus();
+        e.BitBtn_Ulozit->click();
+        return zatvoreny;
+    }
+    bool koniec(Editor& e, ui::Answer odpoved)
+    {
+        db.messages().service().pushAnswer(odpoved);
+        QObject ctx;
+        bool zatvoreny = false;
+        QObject::connect(&e, &QDialog::finished, &ctx, [&zatvoreny] { zatvoreny = true; });
+        e.BitBtn_Cancel->click();
+        return zatvoreny;
+    }
+
+    // The codes of the error boxes since the last call.
+    QStringList kody()
+    {
+        QStringList out;
+        for (const QString& s : db.takeShown())
+            if (s.startsWith(QLatin1String("ErrorBox: ")))
+                out << s.section(QStringLiteral("Kód riešenia:"), -1).trimmed();
+        return out;
+    }
+    QString cislovanie(int kniha)
+    {
+        return db.value(QStringLiteral("SELECT Cislovanie FROM tbZoznamKnihaFaktur WHERE Cislo = ?"), {kniha})
+            .toString();
+    }
+    QVariantMap faktura(const QString& where)
+    {
+        return db.rows(QStringLiteral("SELECT * FROM tbKnihFaktur WHERE ") + where).value(0);
+    }
+    int pocet(const QString& table) { return db.value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+
+    std::deque<Linka> linky;
+    std::unique_ptr<testsupport::MasterYears> master_;
+};
+
+// ---- entries ----------------------------------------------------------------------------------------------
+
+TEST_F(VysleFakturyTest, ANewInvoiceTakesBook51sSeriesAndSavesItsLineAndVatRow)
+{
+    bool ulozene = false;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Kniha faktúr-Editácia - Vystavené faktúry"));
+        EXPECT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000041"));
+        EXPECT_EQ(e.Edit_VarSymb->text(), QStringLiteral("0000000041"));
+        EXPECT_FALSE(e.Edit_Cislo->isEnabled());
+        EXPECT_FALSE(e.Edit_SumBezDph->isEnabled());
+        EXPECT_FALSE(e.Edit_CisloPovDokl->isVisibleTo(&e));
+        EXPECT_FALSE(e.BitBtn_Dph->isVisibleTo(&e));
+        EXPECT_FALSE(e.BitBtn_KonsSymb->isVisibleTo(&e));
+        EXPECT_FALSE(e.BitBtn_Edit->isEnabled());
+        EXPECT_FALSE(e.BitBtn_Vymazat->isEnabled());
+        EXPECT_TRUE(e.getNewData());
+        vyplnit(e);
+        EXPECT_EQ(e.Edit_SpoluBezDph->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(e.Edit_DPH->text(), QStringLiteral("20.00"));
+        EXPECT_EQ(e.Edit_SpoluVEuro1->text(), QStringLiteral("120.00"));
+        EXPECT_EQ(e.getSadzbaBezDPH(), QStringLiteral("100.00"));
+        ulozene = ulozit(e);
+    });
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(kody().isEmpty());
+    const QVariantMap f = faktura(QStringLiteral("Cislo = '0000000041'"));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_EQ(f["DennikCislo"].toInt(), 51);
+    EXPECT_EQ(f["Zalohova"].toInt(), 0);
+    EXPECT_EQ(f["DatumZaknihovania"].toString(), QStringLiteral("2025-03-10"));
+    EXPECT_TRUE(f["DatumPrian"].isNull());
+    EXPECT_EQ(f["DatVyhot"].toString(), QStringLiteral("2025-03-10")); // from the issue date
+    EXPECT_EQ(f["DatumSplat"].toString(), QStringLiteral("2025-03-25"));
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 100);
+    EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 20);
+    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 120);
+    EXPECT_EQ(f["ObchPartn_FK"].toInt(), kPlatca);
+    EXPECT_EQ(f["FormaUhrady"].toString(), QStringLiteral("prevodom"));
+    EXPECT_EQ(cislovanie(51), QStringLiteral("0000000042"));
+    const int id = f["ID"].toInt();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(NazovPolozky) FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"),
+                       {id})
+                  .toString(),
+              QStringLiteral("Skrutky"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH WHERE TableID = 51 AND TableInID = ?"), {id})
+                  .toInt(),
+              1);
+    EXPECT_EQ(CGlobalVar::instance().getLastVysFaktDt(QStringLiteral("2025"), QDate()), QDate(2025, 3, 10));
+}
+
+TEST_F(VysleFakturyTest, ANewAdvanceInvoiceIsNumberedByBook54AndUniqueAmongAdvanceInvoicesOnly)
+{
+    // A regular invoice already holds 120: no clash for an advance invoice.
+    Doklad ina;
+    ina.cislo = "0000000120";
+    vlozit(ina);
+    bool ulozene = false;
+    vKnihe(51, true, pridat, [&](Editor& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Kniha faktúr-Editácia - Zálohové faktúry"));
+        EXPECT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000120"));
+        vyplnit(e);
+        ulozene = ulozit(e);
+    });
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    const QVariantMap f = faktura(QStringLiteral("Zalohova = 1"));
+    EXPECT_EQ(f["Cislo"].toString(), QStringLiteral("0000000120"));
+    EXPECT_EQ(f["DennikCislo"].toInt(), 51);
+    EXPECT_EQ(cislovanie(54), QStringLiteral("0000000121"));
+    EXPECT_EQ(cislovanie(51), QStringLiteral("0000000041"));
+
+    // A second advance invoice typed with the same number is refused.
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '0000000120' WHERE Cislo = 54"));
+    vKnihe(51, true, pridat, [&](Editor& e) {
+        vyplnit(e);
+        EXPECT_FALSE(ulozit(e));
+        EXPECT_EQ(kody(), QStringList{QStringLiteral("007")});
+    });
+}
+
+TEST_F(VysleFakturyTest, APostedDocumentKeepsItsLinesButCanEditThem)
+{
+    Doklad d;
+    d.zauct = "2025-03-12";
+    vlozit(d);
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        EXPECT_FALSE(e.getNewData());
+        EXPECT_FALSE(e.getStateInsert());
+        EXPECT_EQ(e.Edit_DatumZauct->text(), QStringLiteral("12.03.2025"));
+        EXPECT_FALSE(e.BitBtn_Pridat->isEnabled());
+        EXPECT_FALSE(e.BitBtn_Vymazat->isEnabled());
+        EXPECT_TRUE(e.BitBtn_Edit->isEnabled());
+        EXPECT_EQ(e.Edit_SumaDPH->text(), QStringLiteral("20.00"));
+        EXPECT_FALSE(e.BitBtn_Ulozit->isEnabled()); // nothing changed
+    }, d.id);
+    EXPECT_TRUE(kody().isEmpty());
+}
+
+TEST_F(VysleFakturyTest, ADuplicateIsANewDocumentWithCopiesOfTheLinesAndVatRows)
+{
+    Doklad d;
+    d.zauct = "2025-03-12";
+    vlozit(d);
+    bool ulozene = false;
+    vKnihe(51, false, duplovat, [&](Editor& e) {
+        EXPECT_TRUE(e.getNewData());
+        EXPECT_TRUE(e.getStateInsert());
+        EXPECT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000041"));
+        EXPECT_TRUE(e.Edit_DatumZauct->text().isEmpty());
+        EXPECT_EQ(e.Edit_FormaUhrady->text(), QStringLiteral("prevodom"));
+        EXPECT_TRUE(e.BitBtn_Ulozit->isEnabled()); // a copy counts as changed
+        ulozene = ulozit(e);
+    }, d.id);
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    const QVariantMap f = faktura(QStringLiteral("Cislo = '0000000041'"));
+    const int nove = f["ID"].toInt();
+    EXPECT_NE(nove, d.id);
+    EXPECT_TRUE(f["DatumZauct"].isNull());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(FakturaID_FK || ':' || NazovPolozky, ' ') FROM"
+                                      " (SELECT * FROM tbJednotkyPreRozpis ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("10:Skrutky %1:Skrutky").arg(nove));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(TableInID || ':' || ZakladDane, ' ') FROM"
+                                      " (SELECT * FROM tbRozpisDPH ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("10:100.0 %1:100.0").arg(nove));
+    EXPECT_EQ(cislovanie(51), QStringLiteral("0000000042"));
+}
+
+TEST_F(VysleFakturyTest, IssuingFromAnAdvanceInvoiceKeepsTheIdAndMovesBook51sSeries)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '0000000120' WHERE Cislo = 51"));
+    Doklad z;
+    z.zalohova = true;
+    z.cislo = "0000000005";
+    vlozit(z);
+    bool ulozene = false;
+    vKnihe(51, true, vystavitVF, [&](Editor& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Kniha faktúr-Editácia - Vystavené faktúry"));
+        EXPECT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000120"));
+        ulozene = ulozit(e);
+    }, z.id);
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 1);
+    const QVariantMap f = faktura(QStringLiteral("ID = 10"));
+    EXPECT_EQ(f["Cislo"].toString(), QStringLiteral("0000000120"));
+    EXPECT_EQ(f["Zalohova"].toInt(), 0);
+    EXPECT_EQ(cislovanie(51), QStringLiteral("0000000121"));
+    EXPECT_EQ(pocet(QStringLiteral("tbJednotkyPreRozpis")), 1);
+    // The next invoice gets 121.
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        EXPECT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000121"));
+    });
+}
+
+TEST_F(VysleFakturyTest, AnOldYearDocumentOpensReadOnly)
+{
+    Doklad d;
+    d.oldYear = 1;
+    vlozit(d);
+    CSettings::write(settings::StareUdajeKnihaFaktur, QStringLiteral("True"));
+    bool zatvoreny = false;
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        EXPECT_FALSE(e.BitBtn_Ulozit->isEnabled());
+        EXPECT_FALSE(e.GroupBox_Doklad->isEnabled());
+        EXPECT_FALSE(e.Panel_Dolny->isEnabled());
+        EXPECT_FALSE(e.BitBtn1->isEnabled());
+        QObject ctx;
+        QObject::connect(&e, &QDialog::finished, &ctx, [&zatvoreny] { zatvoreny = true; });
+        e.BitBtn_Cancel->click();
+    }, d.id);
+    EXPECT_TRUE(zatvoreny);
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("question")).isEmpty());
+}
+
+// ---- checks -----------------------------------------------------------------------------------------------
+
+struct Kontrola {
+    const char* name;
+    int kniha;
+    std::function<void(Editor&)> zmena;
+    const char* kod; // nullptr: it saves
+    bool platca = true;
+    bool linka = true;
+};
+
+void PrintTo(const Kontrola& k, std::ostream* os) { *os << k.name; }
+
+class VysleFakturyCheckTest : public VysleFakturyTest, public ::testing::WithParamInterface<Kontrola> {};
+
+TEST_P(VysleFakturyCheckTest, SaveOrRefusal)
+{
+    const Kontrola& k = GetParam();
+    CGlobalVar::instance().setIsPlatcaDPH(k.platca);
+    bool ulozene = false;
+    vKnihe(k.kniha, false, pridat, [&](Editor& e) {
+        vyplnit(e, k.linka);
+        k.zmena(e);
+        ulozene = ulozit(e);
+    });
+    const QStringList boxy = kody();
+    if (k.kod) {
+        EXPECT_FALSE(ulozene);
+        EXPECT_EQ(boxy, QStringList{QString::fromLatin1(k.kod)});
+        EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 0);
+        EXPECT_EQ(pocet(QStringLiteral("tbJednotkyPreRozpis")), 0);
+        EXPECT_EQ(cislovanie(k.kniha), QStringLiteral("0000000041"));
+    } else {
+        EXPECT_TRUE(ulozene) << boxy.join('|').toStdString();
+        EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 1);
+    }
+}
+
+// The VAT row of the only line changed behind the line's back.
+void upravitRozpis(const char* set)
+{
+    TDM_AdsConn::instance().getAdsConnection().execute(
+        {QStringLiteral("UPDATE temp.%1 SET %2")
+             .arg(db::quoteIdentifier(CGlobalVar::instance().getTempZoznamRozpisDPHAdsTableName()),
+                  QString::fromLatin1(set)),
+         {},
+         {}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddEditVysleFaktury, VysleFakturyCheckTest,
+    ::testing::Values(
+        Kontrola{"Fills", 51, [](Editor&) {}, nullptr},
+        Kontrola{"IssueDateOutsideTheMonth", 51,
+                 [](Editor& e) { e.Edit_DatumVystav->setText(QStringLiteral("10.02.2025")); }, "028"},
+        Kontrola{"ImpossibleIssueDate", 51,
+                 [](Editor& e) { e.Edit_DatumVystav->setText(QStringLiteral("31.02.2025")); }, "004"},
+        Kontrola{"ImpossibleDeliveryDate", 51,
+                 [](Editor& e) { e.Edit_DatumDodania->setText(QStringLiteral("32.03.2025")); }, "004"},
+        Kontrola{"DueBeforeIssue", 51, [](Editor& e) { e.Edit_DatumSplat->setText(QStringLiteral("01.03.2025")); },
+                 "034"},
+        Kontrola{"CreditNoteWithoutTheCreditedNumber", 53, [](Editor& e) { e.Edit_CisloPovDokl->clear(); }, "001"},
+        Kontrola{"NoLine", 51, [](Editor&) {}, "001", true, false},
+        Kontrola{"NoPaymentForm", 51, [](Editor& e) { e.Edit_FormaUhrady->clear(); }, "001"},
+        Kontrola{"NoIssuer", 51, [](Editor& e) { e.Edit_VystavilPriezviskoMeno->clear(); }, "001"},
+        Kontrola{"NoTextAbove", 51, [](Editor& e) { e.Memo_HoreText->clear(); }, "001"},
+        Kontrola{"DeliveryNoteWithALetter", 51,
+                 [](Editor& e) { e.Edit_DodaciListCislo->setText(QStringLiteral("12a")); }, "001"},
+        Kontrola{"IcoOfNineDigits", 51, [](Editor& e) { e.Edit_Ico->setText(QStringLiteral("112233445")); }, "001"},
+        Kontrola{"UnknownIco", 51, [](Editor& e) { e.Edit_Ico->setText(QStringLiteral("99999999")); }, "026"},
+        Kontrola{"VatRowWithoutType", 51, [](Editor&) { upravitRozpis("DanTyp = NULL"); }, "001"},
+        Kontrola{"VatRowsBaseDiffers", 51, [](Editor&) { upravitRozpis("ZakladDane = '90.00'"); }, "033"},
+        Kontrola{"ReverseChargeRowOfAnOrdinaryType", 51, [](Editor&) { upravitRozpis("PrenesDanPov = 1"); }, "070"},
+        Kontrola{"DomesticTypeOfAReceivedInvoice", 51, [](Editor&) { upravitRozpis("DanTyp = '21'"); }, "066"},
+        Kontrola{"NonPayerSkipsTheVatChecks", 51, [](Editor&) { upravitRozpis("DanTyp = NULL"); }, nullptr,
+                 false}));
+
+TEST_F(VysleFakturyTest, TheDeliveryNoteNumberIsPaddedAndNamesKeepTheirApostrophe)
+{
+    bool ulozene = false;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        vyplnit(e);
+        e.Edit_DodaciListCislo->setText(QStringLiteral("12"));
+        e.Memo_DoleText->setPlainText(QStringLiteral("Ďakujeme, O'Neil\nza nákup"));
+        e.Edit_Popis->setText(QStringLiteral("Tovar pre O'Neil"));
+        ulozene = ulozit(e);
+    });
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    const QVariantMap f = faktura(QStringLiteral("1"));
+    EXPECT_EQ(f["DodaciListCislo"].toString(), QStringLiteral("0000000012"));
+    EXPECT_EQ(f["DoleText"].toString(), QStringLiteral("Ďakujeme, O'Neil\nza nákup"));
+    EXPECT_EQ(f["Popis"].toString(), QStringLiteral("Tovar pre O'Neil"));
+}
+
+// ---- dates --------------------------------------------------------------------------------------------------
+
+TEST_F(VysleFakturyTest, DefaultDatesFollowTheRememberOption)
+{
+    struct Pripad {
+        bool zapamatat;
+        QDate dnes;
+        int mesiac;
+        QString vystav, splat;
+    };
+    const Pripad pripady[] = {
+        // The 31st while the open month has 30 days, nothing remembered: today.
+        {true, QDate(2025, 5, 31), 4, QStringLiteral("31.05.2025"), QStringLiteral("15.06.2025")},
+        {true, QDate(2025, 5, 20), 3, QStringLiteral("20.03.2025"), QStringLiteral("04.04.2025")},
+        {false, QDate(2025, 5, 20), 3, QString(), QString()},
+    };
+    for (const Pripad& p : pripady) {
+        CGlobalVar& gv = CGlobalVar::instance();
+        gv.setZapamatatSiPosledneUdaje(p.zapamatat);
+        gv.setClock([d = p.dnes] { return d; });
+        gv.setUctovanyMesiacID(p.mesiac);
+        Editor e;
+        e.setIDFaktura(-1, 51, false);
+        EXPECT_EQ(e.Edit_DatumVystav->text(), p.vystav) << p.dnes.toString().toStdString();
+        EXPECT_EQ(e.Edit_DatumDodania->text(), p.vystav);
+        EXPECT_EQ(e.Edit_DatVyhot->text(), p.vystav);
+        EXPECT_EQ(e.Edit_DatumSplat->text(), p.splat);
+    }
+}
+
+// ---- issuer defaults ---------------------------------------------------------------------------------------
+
+TEST_F(VysleFakturyTest, IssuerDefaultsComeFromTheOrganisationOrWhollyFromTheGeneralSection)
+{
+    const QString org = QStringLiteral("VysleFakturyVystavil") + QLatin1String(testsupport::FormDb::kIco);
+    CSettings::write(QStringLiteral("VysleFakturyVystavil"), QStringLiteral("PriezviskoMeno"), QStringLiteral("Všeobecný"));
+    CSettings::write(QStringLiteral("VysleFakturyVystavil"), QStringLiteral("HoreText"),
+                     QStringLiteral("Riadok 1<ch=enter>Riadok 2"));
+    {
+        // Blank organisation section: the general one.
+        CSettings::write(org, QStringLiteral("Telefon"), QStringLiteral("  "));
+        Editor e;
+        e.setIDFaktura(-1, 51, false);
+        EXPECT_EQ(e.Edit_VystavilPriezviskoMeno->text(), QStringLiteral("Všeobecný"));
+        EXPECT_EQ(e.Memo_HoreText->toPlainText(), QStringLiteral("Riadok 1\nRiadok 2"));
+    }
+    {
+        // One value of the organisation: nothing of the general section.
+        CSettings::write(org, QStringLiteral("FormaUhrady"), QStringLiteral("hotovosť"));
+        Editor e;
+        e.setIDFaktura(-1, 51, false);
+        EXPECT_EQ(e.Edit_FormaUhrady->text(), QStringLiteral("hotovosť"));
+        EXPECT_TRUE(e.Edit_VystavilPriezviskoMeno->text().isEmpty());
+        EXPECT_TRUE(e.Memo_HoreText->toPlainText().isEmpty());
+    }
+    // A new document's save writes the values back, line breaks marked.
+    bool ulozene = false;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        vyplnit(e);
+        e.Memo_HoreText->setPlainText(QStringLiteral("Prvý\nDruhý"));
+        ulozene = ulozit(e);
+    });
+    ASSERT_TRUE(ulozene);
+    EXPECT_EQ(CSettings::read(org, QStringLiteral("HoreText"), QString()), QStringLiteral("Prvý<ch=enter>Druhý"));
+    EXPECT_EQ(CSettings::read(org, QStringLiteral("PriezviskoMeno"), QString()), QStringLiteral("Ján Kováč"));
+}
+
+TEST_F(VysleFakturyTest, AnEditWithoutIssuedFieldsTakesTheDefaultsPostsOnlyWhenUnpostedAndPrintsNothing)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET SoZaUctovanim = 1 WHERE Cislo = 51"));
+    posting::PostingDriver::ensureJournal(51, QStringLiteral("Vystavené faktúry-FaV"));
+    const QString org = QStringLiteral("VysleFakturyVystavil") + QLatin1String(testsupport::FormDb::kIco);
+    CSettings::write(org, QStringLiteral("PriezviskoMeno"), QStringLiteral("Ján Kováč"));
+    CSettings::write(org, QStringLiteral("FormaUhrady"), QStringLiteral("prevodom"));
+    CSettings::write(org, QStringLiteral("HoreText"), QStringLiteral("Fakturujeme"));
+    QList<QStringList> tlac;
+    ui::FormOpeners::instance().set(TFKnihaFaktur::kTlacoveZostavy, [&tlac](QWidget*, const QStringList& a) {
+        tlac << a;
+        return ui::FormResult();
+    });
+    ui::FormOpeners::instance().set(ui::printNeed(QStringLiteral("VyslaFaktura")),
+                                    [](QWidget*, const QStringList&) { return ui::FormResult(); });
+    for (const char* zauct : {static_cast<const char*>(nullptr), "2025-03-12"}) {
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        db.exec(QStringLiteral("DELETE FROM tbJednotkyPreRozpis"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        Doklad d;
+        d.vystavene = false;
+        d.zauct = zauct;
+        vlozit(d);
+        QStringList dennik;
+        bool ulozene = false;
+        vKnihe(51, false, upravit, [&](Editor& e) {
+            EXPECT_TRUE(e.getStateInsert());
+            EXPECT_EQ(e.Edit_VystavilPriezviskoMeno->text(), QStringLiteral("Ján Kováč"));
+            if (!zauct)
+                testsupport::answerDialog([&dennik](QDialog& j) { dennik << j.windowTitle(); });
+            ulozene = ulozit(e);
+        }, d.id);
+        ASSERT_TRUE(ulozene);
+        // The editor, and the journal only for the unposted document.
+        EXPECT_EQ(db.takeShownKinds().filter(QStringLiteral("UctKniha")).size(), zauct ? 0 : 1);
+        EXPECT_EQ(faktura(QStringLiteral("ID = 10"))["FormaUhrady"].toString(), QStringLiteral("prevodom"));
+        EXPECT_EQ(dennik, zauct ? QStringList() : QStringList{QStringLiteral("Účtovný dennik - Vystavené faktúry")});
+        db.messages().service().clearQueues();
+    }
+    EXPECT_TRUE(tlac.isEmpty());
+}
+
+// ---- the save as one transaction and the close protocol ------------------------------------------------
+
+TEST_F(VysleFakturyTest, AFailingLineInsertWritesNothingAndKeepsTheEditorOpen)
+{
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER zlyhanie BEFORE INSERT ON main.tbJednotkyPreRozpis"
+                           " BEGIN SELECT RAISE(ABORT, 'disk plný'); END"));
+    bool prvy = true, druhy = false;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        vyplnit(e);
+        prvy = ulozit(e);
+        EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 0);
+        EXPECT_EQ(cislovanie(51), QStringLiteral("0000000041"));
+        EXPECT_EQ(e.Edit_SpoluBezDph->text(), QStringLiteral("100.00")); // its tables still there
+        db.exec(QStringLiteral("DROP TRIGGER temp.zlyhanie"));
+        druhy = ulozit(e);
+    });
+    EXPECT_FALSE(prvy);
+    EXPECT_TRUE(druhy);
+    EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 1);
+    EXPECT_EQ(pocet(QStringLiteral("tbJednotkyPreRozpis")), 1);
+    EXPECT_EQ(cislovanie(51), QStringLiteral("0000000042"));
+}
+
+TEST_F(VysleFakturyTest, KoniecAfterAddingALineAsksAndNoLeavesTheDatabaseAsItWas)
+{
+    Doklad d;
+    vlozit(d);
+    const QString pred = db.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM tbJednotkyPreRozpis) || '/' ||"
+                                                 " (SELECT COUNT(*) FROM tbRozpisDPH) || '/' ||"
+                                                 " (SELECT Cislovanie FROM tbZoznamKnihaFaktur WHERE Cislo = 51)"))
+                             .toString();
+    bool poAbort = true, poNo = false;
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        EXPECT_FALSE(e.BitBtn_Ulozit->isEnabled());
+        linky.push_back({"Matice", 1, 10, 20, 2, 10});
+        e.BitBtn_Pridat->click();
+        EXPECT_TRUE(e.BitBtn_Ulozit->isEnabled());
+        db.takeShown();
+        poAbort = koniec(e, ui::Answer::Abort);
+        EXPECT_EQ(db.takeShown().value(0), QStringLiteral("question: Skutočne zmeniť údaje?"));
+        poNo = koniec(e, ui::Answer::No);
+    }, d.id);
+    EXPECT_FALSE(poAbort);
+    EXPECT_TRUE(poNo);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM tbJednotkyPreRozpis) || '/' ||"
+                                      " (SELECT COUNT(*) FROM tbRozpisDPH) || '/' ||"
+                                      " (SELECT Cislovanie FROM tbZoznamKnihaFaktur WHERE Cislo = 51)"))
+                  .toString(),
+              pred);
+}
+
+// ---- hand-off ----------------------------------------------------------------------------------------------
+
+TEST_F(VysleFakturyTest, TheJournalGetsTheDocumentOfItsBook)
+{
+    struct Pripad {
+        int kniha;
+        bool platca;
+        QString titulok;
+        double dph;
+    };
+    const Pripad pripady[] = {
+        {51, true, QStringLiteral("Účtovný dennik - Vystavené faktúry"), 20},
+        {51, false, QStringLiteral("Účtovný dennik - Vystavené faktúry"), 0},
+        {53, true, QStringLiteral("Účtovný dennik - Vystavené dobropisy"), 20},
+    };
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET SoZaUctovanim = 1"));
+    posting::PostingDriver::ensureJournal(51, QStringLiteral("Vystavené faktúry-FaV"));
+    posting::PostingDriver::ensureJournal(53, QStringLiteral("Vystavené dobropisy-DoV"));
+    for (const Pripad& p : pripady) {
+        CGlobalVar& gv = CGlobalVar::instance();
+        gv.setIsPlatcaDPH(p.platca);
+        gv.setGlobalSumaDPH(99);
+        QStringList titulky;
+        double zaklad = -1, dph = -1;
+        bool ulozene = false;
+        vKnihe(p.kniha, false, pridat, [&](Editor& e) {
+            vyplnit(e);
+            testsupport::answerDialog([&](QDialog& j) {
+                titulky << j.windowTitle();
+                zaklad = CGlobalVar::instance().getGlobalZakladDane();
+                dph = CGlobalVar::instance().getGlobalSumaDPH();
+            });
+            ulozene = ulozit(e);
+        });
+        ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+        EXPECT_EQ(titulky, QStringList{p.titulok});
+        EXPECT_DOUBLE_EQ(zaklad, 100);
+        EXPECT_DOUBLE_EQ(dph, p.dph);
+        db.messages().service().clearQueues();
+    }
+}
+
+TEST_F(VysleFakturyTest, APostedAdvanceInvoiceIssuedAsAnInvoiceIsNotHandedAgain)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET SoZaUctovanim = 1"));
+    Doklad z;
+    z.zalohova = true;
+    z.zauct = "2025-03-12";
+    vlozit(z);
+    bool ulozene = false;
+    vKnihe(51, true, vystavitVF, [&](Editor& e) { ulozene = ulozit(e); }, z.id);
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("TFAddEditVysleFakturyRozpis")}); // no journal
+    EXPECT_EQ(faktura(QStringLiteral("ID = 10"))["DatumZauct"].toString(), QStringLiteral("2025-03-12"));
+}
+
+// ---- prints -------------------------------------------------------------------------------------------------
+
+TEST_F(VysleFakturyTest, ANewlyIssuedDocumentPrintsItsRoutedReports)
+{
+    struct Pripad {
+        int kniha;
+        bool zalohova;
+        bool likvidacny;
+        QStringList smerovane;
+        QList<QStringList> tlac; // "ID" stands for the saved document's ID
+    };
+    const QString id = QStringLiteral("ID");
+    const QList<Pripad> pripady = {
+        {51, false, false, {"VyslaFaktura"}, {{"VyslaFaktura", "Vyšlá faktúra", "", id, "51", "-1"}}},
+        {51, true, false, {"VyslaZalohovaFaktura"}, {{"VyslaZalohovaFaktura", "Zálohová faktúra", "", id, "51"}}},
+        {53, false, true, {"VyslaFaktura", "PrijataFaktura"},
+         {{"VyslaFaktura", "Vyšlá faktúra", "", id, "53", "-1"},
+          {"PrijataFaktura", "Prijatá faktúra", "", id, "53", "-1"}}},
+        // Not routed yet: nothing follows the save.
+        {51, false, false, {}, {}},
+    };
+    for (const Pripad& p : pripady) {
+        ui::FormOpeners& f = ui::FormOpeners::instance();
+        QList<QStringList> tlac;
+        f.set(TFKnihaFaktur::kTlacoveZostavy, [&tlac](QWidget*, const QStringList& a) {
+            tlac << a;
+            return ui::FormResult();
+        });
+        for (const char* kluc : {"VyslaFaktura", "VyslaZalohovaFaktura", "PrijataFaktura"})
+            f.remove(ui::printNeed(QString::fromLatin1(kluc)));
+        for (const QString& kluc : p.smerovane)
+            f.set(ui::printNeed(kluc), [](QWidget*, const QStringList&) { return ui::FormResult(); });
+        CSettings::write(settings::TlacitLikvidacnyList, p.likvidacny ? QStringLiteral("True") : QStringLiteral("False"));
+        bool ulozene = false;
+        vKnihe(p.kniha, p.zalohova, pridat, [&](Editor& e) {
+            vyplnit(e);
+            ulozene = ulozit(e);
+        });
+        ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+        const QString nove = db.value(QStringLiteral("SELECT MAX(ID) FROM tbKnihFaktur")).toString();
+        QList<QStringList> ocakavane = p.tlac;
+        for (QStringList& t : ocakavane)
+            t.replace(3, nove);
+        EXPECT_EQ(tlac, ocakavane) << p.kniha;
+    }
+}
+
+} // namespace vyslefakturytest
