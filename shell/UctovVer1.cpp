@@ -29,6 +29,7 @@
 #include "TFHospStredisko.h"
 #include "TFBuducorocneFaktury.h"
 #include "TFFakturaVlastnost.h"
+#include "TFAddEditVysleFakturyRozpis.h"
 #include "TFKnihaFaktur.h"
 #include "DodacieList.h"
 #include "TFPokladna.h"
@@ -364,6 +365,10 @@ void TForm1::registrovatFormulare()
     registrovatOperaciu(TFVybratZKnihaFaktur::kFormular, &TFVybratZKnihaFaktur::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kFakturaVlastnost, &TFFakturaVlastnost::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kBuducorocneFaktury, &TFBuducorocneFaktury::otvorit);
+    // The issued-invoice editor with its line items (books 51, 53 and the advance invoices).
+    registrovatOperaciu(TFKnihaFaktur::kVysleFaktury, [](QWidget* owner, const QStringList& args) {
+        return TFAddEditVysleFakturyRozpis::otvorit(owner, args);
+    });
     // A cash desk, opened from the list of books: {number, name, mark}.
     setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
         TFPokladna form(owner);

@@ -209,7 +209,8 @@ TEST_F(MainWindowMenuTest, VatAndBudgetItemsOfTheTlacCategory)
 }
 
 // The payment and posting lists of 311 and 321 print for the user who sees
-// them; the invoice book's picker, properties and next-year list open by name.
+// them; the invoice book's picker, properties, next-year list and issued-invoice
+// editor open by name.
 TEST_F(MainWindowMenuTest, PaymentListsPrintAndTheInvoiceFormsAreRegistered)
 {
     CGlobalVar& gv = CGlobalVar::instance();
@@ -222,7 +223,8 @@ TEST_F(MainWindowMenuTest, PaymentListsPrintAndTheInvoiceFormsAreRegistered)
     }
     gv.setprogUserName(user);
     emit form.Tlac1->aboutToShow();
-    for (const char* name : {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury"})
+    for (const char* name :
+         {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury", "TFAddEditVysleFakturyRozpis"})
         EXPECT_TRUE(ui::FormOpeners::instance().has(QString::fromLatin1(name))) << name;
 }
 
