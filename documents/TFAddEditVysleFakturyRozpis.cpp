@@ -313,6 +313,10 @@ TFAddEditVysleFakturyRozpis::TFAddEditVysleFakturyRozpis(QWidget* parent, Jednot
     connect(this, &QDialog::finished, this, [this] {
         guarded(
             [this] {
+                // The line grid's widths are kept for the next document.
+                if (model_)
+                    ui::writeColumnWidths(DBGrid_JednotkyPreRozpis,
+                                          QStringLiteral("TbAddEditVysleFakturyRozpisColmunwidth.ini"));
                 DBGrid_JednotkyPreRozpis->setModel(nullptr);
                 jednotky_->zatvorit();
             },

@@ -18,6 +18,8 @@
 #include "WorkTableU.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QTableView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -464,6 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
         Kontrola{"NoTextAbove", 51, [](Editor& e) { e.Memo_HoreText->clear(); }, "001"},
         Kontrola{"DeliveryNoteWithALetter", 51,
                  [](Editor& e) { e.Edit_DodaciListCislo->setText(QStringLiteral("12a")); }, "001"},
+        Kontrola{"NumberWithALetter", 51, [](Editor& e) { e.Edit_Cislo->setText(QStringLiteral("12a")); }, "001"},
+        Kontrola{"SpecificSymbolWithALetter", 51, [](Editor& e) { e.Edit_SpecSymb->setText(QStringLiteral("7b")); },
+                 "10"},
         Kontrola{"IcoOfNineDigits", 51, [](Editor& e) { e.Edit_Ico->setText(QStringLiteral("112233445")); }, "001"},
         Kontrola{"UnknownIco", 51, [](Editor& e) { e.Edit_Ico->setText(QStringLiteral("99999999")); }, "026"},
         Kontrola{"VatRowWithoutType", 51, [](Editor&) { upravitRozpis("DanTyp = NULL"); }, "001"},
@@ -488,6 +493,47 @@ TEST_F(VysleFakturyTest, TheDeliveryNoteNumberIsPaddedAndNamesKeepTheirApostroph
     EXPECT_EQ(f["DodaciListCislo"].toString(), QStringLiteral("0000000012"));
     EXPECT_EQ(f["DoleText"].toString(), QStringLiteral("Ďakujeme, O'Neil\nza nákup"));
     EXPECT_EQ(f["Popis"].toString(), QStringLiteral("Tovar pre O'Neil"));
+}
+
+TEST_F(VysleFakturyTest, TheGridsKeysWorkTheLinesAndTheWidthsAreKept)
+{
+    Doklad d;
+    vlozit(d);
+    bool ulozene = false;
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        QTableView* grid = e.DBGrid_JednotkyPreRozpis;
+        grid->setFocus();
+        linky.push_back({"Matice", 1, 10, 20, 2, 10});
+        testsupport::pressKey(grid, Qt::Key_P);
+        EXPECT_EQ(e.Edit_SpoluBezDph->text(), QStringLiteral("110.00"));
+        EXPECT_EQ(e.Edit_SumaDPH->text(), QStringLiteral("22.00"));
+        grid->selectRow(0);
+        linky.push_back({"Skrutky M6", 3, 50, 20, 30, 150});
+        testsupport::pressKey(grid, Qt::Key_E);
+        EXPECT_EQ(e.Edit_SpoluBezDph->text(), QStringLiteral("160.00"));
+        grid->selectRow(1);
+        db.messages().service().pushAnswer(ui::Answer::Yes);
+        testsupport::pressKey(grid, Qt::Key_Delete);
+        EXPECT_EQ(e.Edit_SpoluBezDph->text(), QStringLiteral("150.00"));
+        EXPECT_EQ(e.Edit_SpoluVEuro1->text(), QStringLiteral("180.00"));
+        grid->setColumnWidth(2, 321);
+        ulozene = ulozit(e);
+    }, d.id);
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(NazovPolozky || ':' || CenaBezDPH) FROM tbJednotkyPreRozpis"))
+                  .toString(),
+              QStringLiteral("Skrutky M6:150.0"));
+    const QVariantMap f = faktura(QStringLiteral("ID = 10"));
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 150);
+    EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 30);
+    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 180);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(ZakladDane || '/' || SumaDPH) FROM tbRozpisDPH")).toString(),
+              QStringLiteral("150.0/30.0"));
+    EXPECT_EQ(CSettings::read(QStringLiteral("col2"), QStringLiteral("Value"), QString()), QString())
+        << "widths go to their own file";
+    QFile sirky(db.folder().filePath(QStringLiteral("INI/TbAddEditVysleFakturyRozpisColmunwidth.ini")));
+    ASSERT_TRUE(sirky.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(sirky.readAll()).contains(QStringLiteral("321")));
 }
 
 // ---- dates --------------------------------------------------------------------------------------------------
