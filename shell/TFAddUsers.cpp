@@ -90,7 +90,6 @@ TFAddUsers::~TFAddUsers() = default;
 void TFAddUsers::addNewUser(int id)
 {
     globalID = id;
-    fromEdit = false;
     EditUserNameText.clear();
     storedAuthority_.clear();
     Edit_UserName->clear();
@@ -115,7 +114,6 @@ void TFAddUsers::edit(int id, const QString& userName, const QString& userAuthor
     preparedLevels_ = authority::setAuthority(userAuthority, authority::allLevels(authority::kReadWrite));
     showLevels(preparedLevels_);
     setEnabledByAuthor();
-    fromEdit = true;
     setNewRecord(false);
     startChangeTimer();
 }

@@ -61,7 +61,6 @@ private:
     QString storedAuthority_; // written back unless a selector changed
     authority::Levels preparedLevels_{};
     QString globAuthor;
-    bool fromEdit = false;
     bool skip_ = false;     // closes at once, without question or save
     bool prompted_ = false; // the current-password check has run
     bool verified_ = false; // the current password was typed right

@@ -15,6 +15,7 @@
 #include "UsersConsolWindowTextU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -650,6 +651,55 @@ TEST_F(UserAdministrationTest, SpravaPouzivatelovOpensTheListForTheSignedInUser)
     form.Spravapuzivatelov1->trigger();
     EXPECT_EQ(shownNames, (QStringList{"admin", "jana", "peter"}));
     EXPECT_FALSE(DM_AdsUsers().getAdsConnection().isOpen());
+}
+
+} // namespace
+
+namespace {
+
+// The prompt comes by itself once the account dialog is first shown.
+TEST_F(UserAdministrationTest, TheFirstShowAsksForTheCurrentPasswordOnce)
+{
+    DM_AdsUsers().setConnectToDefDBWithReindex(usersFile(), stADS_LOCAL, QStringLiteral("AdsSys"), QString());
+    TFAddUsers dialog;
+    dialog.edit(2, QStringLiteral("jana"), kAllRw, QStringLiteral("111"));
+    answerPrompt(QStringLiteral("jana1"));
+    testsupport::showActive(&dialog);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db.takeShownKinds(), QStringList{"FAddActualPassw"});
+    EXPECT_EQ(dialog.Edit_UserPassw->text(), QStringLiteral("jana1"));
+    EXPECT_FALSE(dialog.BitBtn_Ulozit->isEnabled());
+
+    dialog.hide();
+    testsupport::showActive(&dialog);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    dialog.Edit_UserPasswZnova->setText(QStringLiteral("jana2"));
+    EXPECT_TRUE(dialog.BitBtn_Ulozit->isEnabled());
+}
+
+// The prompt's keys are those of the editor dialogs: the first Esc leaves
+// the edit, the second closes with no password; Enter moves on.
+TEST_F(UserAdministrationTest, ThePromptsKeys)
+{
+    TFAddActualPassw prompt;
+    int finished = 0;
+    QObject::connect(&prompt, &QDialog::finished, [&finished] { ++finished; });
+    testsupport::showActive(&prompt);
+    prompt.Edit_UserPassw->setFocus();
+    QCoreApplication::processEvents();
+    prompt.Edit_UserPassw->setText(QStringLiteral("jana1"));
+
+    testsupport::pressKey(prompt.Edit_UserPassw, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), prompt.BitBtn_Ulozit);
+    prompt.Edit_UserPassw->setFocus();
+    QCoreApplication::processEvents();
+    testsupport::pressKey(prompt.Edit_UserPassw, Qt::Key_Escape);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(QApplication::focusWidget(), prompt.Panel_Main);
+    testsupport::pressKey(prompt.Panel_Main, Qt::Key_Escape);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(TFAddActualPassw::getPassw(), QString());
 }
 
 } // namespace
