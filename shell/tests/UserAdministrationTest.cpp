@@ -460,6 +460,11 @@ TEST_F(UserAdministrationTest, RenamesAreCheckedAndTheAdministratorKeepsHisNameA
     EXPECT_EQ(admin.name, QStringLiteral("admin"));
     EXPECT_EQ(admin.authority, QStringLiteral("111"));
     EXPECT_TRUE(passwordhash::verifyPassword(QStringLiteral("iné"), admin.passw));
+
+    // Locked whoever edits, also over rights an older save had rewritten.
+    TFAddUsers direct;
+    direct.edit(1, QStringLiteral("admin"), kAllRw, kAllRw);
+    EXPECT_FALSE(direct.Edit_UserName->isEnabled());
 }
 
 TEST_F(UserAdministrationTest, ABookkeeperEditsOnlyHimselfWithoutTouchingHisRights)
