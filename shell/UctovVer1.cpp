@@ -48,6 +48,7 @@
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
 #include "ZakladneNastaveniaU.h"
+#include "TFZoznamUsers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,6 +376,8 @@ void TForm1::registrovatFormulare()
         form.setDennikCislo(args.value(0), args.value(1), args.value(2));
         form.execModal(owner);
     });
+    // User administration: {ID, name, password hash, rights} of the signed-in user.
+    setFormOpener(QStringLiteral("TFZoznamUsers"), &TFZoznamUsers::otvorit);
 }
 
 // ---- Window parts -----------------------------------------------------------
