@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace svh {
 
 namespace {
@@ -71,8 +73,8 @@ void naplnit(WorkTable& tabulka, const Texty& texty, const QHash<QString, bool>&
             break;
         }
         default:
-            // The form's boxes are as long as the fields; a longer text is cut as the field would.
-            riadok.setText(stlpec.name, stlpec.width > 0 ? texty.value(box).left(stlpec.width) : texty.value(box));
+            // Whole: a six-character PSČ "811 01" is as valid as "81101".
+            riadok.setText(stlpec.name, texty.value(box));
             break;
         }
     }
@@ -80,7 +82,71 @@ void naplnit(WorkTable& tabulka, const Texty& texty, const QHash<QString, bool>&
     riadok.finish();
 }
 
+// Drops and deletes a table made for a print that failed.
+void zahodit(WorkTable*& tabulka)
+{
+    if (!tabulka)
+        return;
+    try {
+        tabulka->drop();
+    } catch (...) {
+    }
+    delete std::exchange(tabulka, nullptr);
+}
+
+// The rows first..last that carry an amount: caption, number, then the
+// boxes of `stlpceTabulky` (the table's own field order).
+void naplnitRiadky(WorkTable& tabulka, const Texty& texty, int prvy, int posledny,
+                   const QStringList& stlpceTabulky)
+{
+    WorkTableAppender riadok(tabulka, QStringList{QStringLiteral("Popis"), QStringLiteral("RiadokC")} + stlpceTabulky);
+    for (int r = prvy; r <= posledny; ++r) {
+        bool sumu = false;
+        for (const QString& s : stlpce(r))
+            sumu = sumu || hodnota(texty.value(nazovBoxu(r, s))) != 0.0;
+        if (!sumu)
+            continue;
+        riadok.insert();
+        riadok.setText(QStringLiteral("Popis"), popisRiadku(r));
+        riadok.setText(QStringLiteral("RiadokC"), cisloRiadku(r));
+        for (const QString& s : stlpceTabulky)
+            riadok.setText(s, texty.value(nazovBoxu(r, s)));
+        riadok.post();
+    }
+    riadok.finish();
+}
+
 } // namespace
+
+QString cisloRiadku(int riadok)
+{
+    return QStringLiteral("%1").arg(riadok, 2, 10, QLatin1Char('0'));
+}
+
+TlacSkratena naplnitTlacSkratenu(db::Connection& conn, QObject* owner, const Texty& texty,
+                                 const QHash<QString, bool>& zaskrtnute)
+{
+    CControlTempTable& tt = CControlTempTable::instance();
+    TlacSkratena t;
+    try {
+        t.hlavicka = tt.CreateSuvahaSelfTlacTbTable1(conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTBTable1")));
+        t.aktiva = tt.CreateSuvahaSelfTlacTbTable2(conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTBTable2")));
+        t.pasiva = tt.CreateSuvahaSelfTlacTbTable3(conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTBTable3")));
+        naplnit(*t.hlavicka, texty, zaskrtnute);
+        naplnitRiadky(*t.aktiva, texty, 1, kPoslednyAktivny,
+                      {QStringLiteral("Brutto"), QStringLiteral("Netto2"), QStringLiteral("Korekcia"),
+                       QStringLiteral("Netto3")});
+        naplnitRiadky(*t.pasiva, texty, kPoslednyAktivny + 1, kPoslednyRiadok,
+                      {QStringLiteral("Bezne"), QStringLiteral("Predch")});
+    } catch (...) {
+        // No half-filled table stays behind for a report to read.
+        zahodit(t.pasiva);
+        zahodit(t.aktiva);
+        zahodit(t.hlavicka);
+        throw;
+    }
+    return t;
+}
 
 WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
                        const QHash<QString, bool>& zaskrtnute)
@@ -91,11 +157,7 @@ WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
         naplnit(*tabulka, texty, zaskrtnute);
     } catch (...) {
         // No half-filled table stays behind for a report to read.
-        try {
-            tabulka->drop();
-        } catch (...) {
-        }
-        delete tabulka;
+        zahodit(tabulka);
         throw;
     }
     return tabulka;

@@ -13,6 +13,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ServiceU.h"
+#include "WorkTableU.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -140,9 +141,8 @@ void TFSuvaha2015::vytvoritMenu()
 {
     NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
     dddd1 = polozkaTlace(QStringLiteral("dddd1"), QStringLiteral("Skrátena forma"));
-    // The abbreviated print comes with its template.
-    dddd1->setEnabled(false);
     connect(NTlac1, &QAction::triggered, this, [this] { NTlac1Click(); });
+    connect(dddd1, &QAction::triggered, this, [this] { dddd1Click(); });
 }
 
 void TFSuvaha2015::vytvoritOvladace()
@@ -505,6 +505,14 @@ void TFSuvaha2015::done(int result)
             prepocitatRiadok(e->objectName());
         saveToIniFile();
         zatvara_ = false;
+    }
+    // The prints' tables are of no use once the form is closed.
+    for (WorkTable** t : {&tableStrana1, &tbTable2, &tbTable3}) {
+        try {
+            zahoditTabulku(*t);
+        } catch (const std::exception&) {
+            // The connection drops them at the latest.
+        }
     }
     VykazFormular::done(result);
 }
