@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class QObject;
 class WorkTable;
 namespace db {
@@ -11,6 +13,27 @@ class Connection;
 } // namespace db
 
 namespace svh {
+
+// ---- what the statements' prints share ----
+
+// The box of a header column of a statement's print table ("Dic"
+// Edit_DanIC, "Dic2" Edit_DicStr2, "CheckBRiadna" CheckBox_Riadna, "Obec"
+// Edit_Obec); empty for the dialling codes TelPredCislo and FaxPredcislo,
+// which no box fills.
+QString boxHlavicky(const QString& stlpec);
+
+// Writes the one row of a print table: each column from the box boxStlpca
+// names (an empty name leaves it null). Texts whole, booleans from the
+// check boxes (zaskrtnute: objectName -> ticked), numbers from the box's
+// text with "." (an empty box: null; no number: platform::ConvertError
+// naming the box).
+void zapisatRiadokTlace(WorkTable& tabulka, const Texty& texty, const QHash<QString, bool>& zaskrtnute,
+                        const std::function<QString(const QString& stlpec)>& boxStlpca);
+
+// Drops and deletes a table made for a print that failed (null: nothing).
+void zahoditTabulku(WorkTable*& tabulka);
+
+// ---- the balance sheet ----
 
 // The pre-printed print's table: "#SuvahaTlac1" + time stamp, made by
 // CreateAdsTableTlacSuvaha with the eight page lists, owned by owner, one

@@ -1,6 +1,7 @@
 #include "TFSuvaha2015.h"
 
 #include "SvhRozlozenie.h"
+#include "SvhTlac.h"
 #include "TlacFormulara.h"
 
 #include "DataModule_Ads.h"
@@ -507,13 +508,8 @@ void TFSuvaha2015::done(int result)
         zatvara_ = false;
     }
     // The prints' tables are of no use once the form is closed.
-    for (WorkTable** t : {&tableStrana1, &tbTable2, &tbTable3}) {
-        try {
-            zahoditTabulku(*t);
-        } catch (const std::exception&) {
-            // The connection drops them at the latest.
-        }
-    }
+    for (WorkTable** t : {&tableStrana1, &tbTable2, &tbTable3})
+        svh::zahoditTabulku(*t);
     VykazFormular::done(result);
 }
 

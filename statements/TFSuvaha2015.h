@@ -131,16 +131,12 @@ private:
     // A changed period: checked, then the rows refilled for it. False when a
     // month fails or the refill does.
     bool prepocitatObdobie();
-    // The focused box as if it were left; false when its check fails.
-    bool potvrditAktivnyBox();
     void openTlacSuvaha();
     void fillTlacSuvaha();
     void openTlacSuvahaSelf();
     void fillTlacSuvahaSelf();
     // The boxes' texts with every sum up to date.
     svh::Texty textyPreTlac();
-    // Drops and deletes a print table the form holds.
-    static void zahoditTabulku(WorkTable*& tabulka);
 
     QHash<QString, QCheckBox*> druhy_; // the kind check boxes by objectName
     std::unique_ptr<svh::Sumy> sumy_;  // the account sums of the running fill

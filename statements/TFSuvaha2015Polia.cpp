@@ -255,17 +255,6 @@ bool TFSuvaha2015::prepocitatObdobie()
     return ok;
 }
 
-bool TFSuvaha2015::potvrditAktivnyBox()
-{
-    auto* e = qobject_cast<QLineEdit*>(focusWidget());
-    if (!e || edit(e->objectName()) != e)
-        return true;
-    const bool ok = CMExit(e, nullptr);
-    if (!ok)
-        ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
-    return ok;
-}
-
 // ---- the pre-printed print ----------------------------------------------------------------
 
 void TFSuvaha2015::NTlac1Click()
@@ -277,25 +266,14 @@ svh::Texty TFSuvaha2015::textyPreTlac()
 {
     // The sums as the boxes they are made of now say.
     prepocitatSucty();
-    svh::Texty texty;
-    for (const ui::FieldEdit* e : std::as_const(poradie_))
-        texty.insert(e->objectName(), e->text());
-    return texty;
-}
-
-void TFSuvaha2015::zahoditTabulku(WorkTable*& tabulka)
-{
-    if (!tabulka)
-        return;
-    std::unique_ptr<WorkTable> stara(std::exchange(tabulka, nullptr));
-    stara->drop();
+    return textyBoxov();
 }
 
 void TFSuvaha2015::fillTlacSuvaha()
 {
     const svh::Texty texty = textyPreTlac();
     // The last print's table goes first, also when the new one fails.
-    zahoditTabulku(tableStrana1);
+    svh::zahoditTabulku(tableStrana1);
     tableStrana1 = svh::naplnitTlac(TDM_AdsConn::instance().getAdsConnection(), this, texty, zaskrtnutia());
 }
 
@@ -322,9 +300,9 @@ void TFSuvaha2015::fillTlacSuvahaSelf()
 {
     const svh::Texty texty = textyPreTlac();
     // The last prints' tables go first, also when the new ones fail.
-    zahoditTabulku(tableStrana1);
-    zahoditTabulku(tbTable2);
-    zahoditTabulku(tbTable3);
+    svh::zahoditTabulku(tableStrana1);
+    svh::zahoditTabulku(tbTable2);
+    svh::zahoditTabulku(tbTable3);
     const svh::TlacSkratena t =
         svh::naplnitTlacSkratenu(TDM_AdsConn::instance().getAdsConnection(), this, texty, zaskrtnutia());
     tableStrana1 = t.hlavicka;

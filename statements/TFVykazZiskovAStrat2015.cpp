@@ -83,9 +83,8 @@ void TFVykazZiskovAStrat2015::vytvoritMenu()
 {
     Vzor1 = polozkaTlace(QStringLiteral("Vzor1"), QStringLiteral("Predtlačená zost."));
     NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Skrátena forma"));
-    // The two prints come with their templates.
-    Vzor1->setEnabled(false);
-    NTlac1->setEnabled(false);
+    connect(Vzor1, &QAction::triggered, this, [this] { Vzor1Click(); });
+    connect(NTlac1, &QAction::triggered, this, [this] { NTlac1Click(); });
 }
 
 void TFVykazZiskovAStrat2015::vytvoritOvladace()

@@ -190,8 +190,8 @@ TEST_F(VykazZiskovAStratTest, OpensWithItsPagesMenuAndHeader)
     EXPECT_EQ(form->la1->title(), QStringLiteral("Tlač"));
     EXPECT_EQ(form->Vzor1->text(), QStringLiteral("Predtlačená zost."));
     EXPECT_EQ(form->NTlac1->text(), QStringLiteral("Skrátena forma"));
-    EXPECT_FALSE(form->Vzor1->isEnabled());
-    EXPECT_FALSE(form->NTlac1->isEnabled());
+    EXPECT_TRUE(form->Vzor1->isEnabled());
+    EXPECT_TRUE(form->NTlac1->isEnabled());
     EXPECT_EQ(form->Koniec1->text(), QStringLiteral("Koniec"));
     EXPECT_FALSE(form->CheckBox5->isVisible());
     auto* panel = qobject_cast<QLabel*>(form->Panel_IamWork);
