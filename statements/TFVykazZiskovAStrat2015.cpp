@@ -1,5 +1,6 @@
 #include "TFVykazZiskovAStrat2015.h"
 
+#include "TlacFormulara.h"
 #include "VzsRozlozenie.h"
 #include "VzsVypocet.h"
 
@@ -12,6 +13,7 @@
 #include "PlatformErrors.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QMenu>
 #include <QScrollArea>
@@ -73,6 +75,7 @@ void TFVykazZiskovAStrat2015::FormCreate()
     vytvoritMenu();
     vytvoritOvladace();
     rozlozitRiadky();
+    CheckBox5->setVisible(tlac::rezimNavrhu());
     setFirstTabSheet();
     setWindowState(windowState() | Qt::WindowMaximized);
     nacitatObrazky();
