@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace svh {
 
 namespace {
@@ -29,23 +31,53 @@ const QHash<QString, QString>& inePolia()
     return polia;
 }
 
-// The box of a column of the print table: header fields, the page heads
-// Dic<p>/Ico<p> and the amounts r<row><column>.
+// The box of a column of the balance sheet's print table: header fields, the
+// page heads Dic<p>/Ico<p> and the amounts r<row><column>.
 QString boxStlpca(const QString& stlpec)
 {
-    static const QRegularExpression hlavickaStrany(QStringLiteral("^(Dic|Ico)([2-9])$"));
     static const QRegularExpression suma(QStringLiteral("^r([0-9]{3})([A-Za-z0-9]+)$"));
+    if (const QRegularExpressionMatch m = suma.match(stlpec); m.hasMatch())
+        return nazovBoxu(m.captured(1).toInt(), m.captured(2));
+    return boxHlavicky(stlpec);
+}
+
+// The rows first..last that carry an amount: caption, number, then the
+// boxes of `stlpceTabulky` (the table's own field order).
+void naplnitRiadky(WorkTable& tabulka, const Texty& texty, int prvy, int posledny,
+                   const QStringList& stlpceTabulky)
+{
+    WorkTableAppender riadok(tabulka, QStringList{QStringLiteral("Popis"), QStringLiteral("RiadokC")} + stlpceTabulky);
+    for (int r = prvy; r <= posledny; ++r) {
+        bool sumu = false;
+        for (const QString& s : stlpce(r))
+            sumu = sumu || hodnota(texty.value(nazovBoxu(r, s))) != 0.0;
+        if (!sumu)
+            continue;
+        riadok.insert();
+        riadok.setText(QStringLiteral("Popis"), popisRiadku(r));
+        riadok.setText(QStringLiteral("RiadokC"), cisloRiadku(r));
+        for (const QString& s : stlpceTabulky)
+            riadok.setText(s, texty.value(nazovBoxu(r, s)));
+        riadok.post();
+    }
+    riadok.finish();
+}
+
+} // namespace
+
+QString boxHlavicky(const QString& stlpec)
+{
+    static const QRegularExpression hlavickaStrany(QStringLiteral("^(Dic|Ico)([2-9])$"));
     const auto ine = inePolia().constFind(stlpec);
     if (ine != inePolia().cend())
         return *ine;
     if (const QRegularExpressionMatch m = hlavickaStrany.match(stlpec); m.hasMatch())
         return QStringLiteral("Edit_") + m.captured(1) + QStringLiteral("Str") + m.captured(2);
-    if (const QRegularExpressionMatch m = suma.match(stlpec); m.hasMatch())
-        return nazovBoxu(m.captured(1).toInt(), m.captured(2));
     return QStringLiteral("Edit_") + stlpec;
 }
 
-void naplnit(WorkTable& tabulka, const Texty& texty, const QHash<QString, bool>& zaskrtnute)
+void zapisatRiadokTlace(WorkTable& tabulka, const Texty& texty, const QHash<QString, bool>& zaskrtnute,
+                        const std::function<QString(const QString& stlpec)>& boxStlpca)
 {
     WorkTableAppender riadok(tabulka, tabulka.columnNames());
     riadok.insert();
@@ -71,8 +103,8 @@ void naplnit(WorkTable& tabulka, const Texty& texty, const QHash<QString, bool>&
             break;
         }
         default:
-            // The form's boxes are as long as the fields; a longer text is cut as the field would.
-            riadok.setText(stlpec.name, stlpec.width > 0 ? texty.value(box).left(stlpec.width) : texty.value(box));
+            // Whole: a six-character PSČ "811 01" is as valid as "81101".
+            riadok.setText(stlpec.name, texty.value(box));
             break;
         }
     }
@@ -80,7 +112,46 @@ void naplnit(WorkTable& tabulka, const Texty& texty, const QHash<QString, bool>&
     riadok.finish();
 }
 
-} // namespace
+void zahoditTabulku(WorkTable*& tabulka)
+{
+    if (!tabulka)
+        return;
+    try {
+        tabulka->drop();
+    } catch (...) {
+    }
+    delete std::exchange(tabulka, nullptr);
+}
+
+QString cisloRiadku(int riadok)
+{
+    return QStringLiteral("%1").arg(riadok, 2, 10, QLatin1Char('0'));
+}
+
+TlacSkratena naplnitTlacSkratenu(db::Connection& conn, QObject* owner, const Texty& texty,
+                                 const QHash<QString, bool>& zaskrtnute)
+{
+    CControlTempTable& tt = CControlTempTable::instance();
+    TlacSkratena t;
+    try {
+        t.hlavicka = tt.CreateSuvahaSelfTlacTbTable1(conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTBTable1")));
+        t.aktiva = tt.CreateSuvahaSelfTlacTbTable2(conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTBTable2")));
+        t.pasiva = tt.CreateSuvahaSelfTlacTbTable3(conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTBTable3")));
+        zapisatRiadokTlace(*t.hlavicka, texty, zaskrtnute, boxHlavicky);
+        naplnitRiadky(*t.aktiva, texty, 1, kPoslednyAktivny,
+                      {QStringLiteral("Brutto"), QStringLiteral("Netto2"), QStringLiteral("Korekcia"),
+                       QStringLiteral("Netto3")});
+        naplnitRiadky(*t.pasiva, texty, kPoslednyAktivny + 1, kPoslednyRiadok,
+                      {QStringLiteral("Bezne"), QStringLiteral("Predch")});
+    } catch (...) {
+        // No half-filled table stays behind for a report to read.
+        zahoditTabulku(t.pasiva);
+        zahoditTabulku(t.aktiva);
+        zahoditTabulku(t.hlavicka);
+        throw;
+    }
+    return t;
+}
 
 WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
                        const QHash<QString, bool>& zaskrtnute)
@@ -88,14 +159,10 @@ WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
     WorkTable* tabulka = CControlTempTable::instance().CreateAdsTableTlacSuvaha(
         conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTlac1")), WorkTablesVykazy::zoznamySuvaha2015());
     try {
-        naplnit(*tabulka, texty, zaskrtnute);
+        zapisatRiadokTlace(*tabulka, texty, zaskrtnute, boxStlpca);
     } catch (...) {
         // No half-filled table stays behind for a report to read.
-        try {
-            tabulka->drop();
-        } catch (...) {
-        }
-        delete tabulka;
+        zahoditTabulku(tabulka);
         throw;
     }
     return tabulka;

@@ -1,6 +1,7 @@
 #include "TFSuvaha2015.h"
 
 #include "SvhRozlozenie.h"
+#include "SvhTlac.h"
 #include "TlacFormulara.h"
 
 #include "DataModule_Ads.h"
@@ -13,6 +14,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ServiceU.h"
+#include "WorkTableU.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -140,9 +142,8 @@ void TFSuvaha2015::vytvoritMenu()
 {
     NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
     dddd1 = polozkaTlace(QStringLiteral("dddd1"), QStringLiteral("Skrátena forma"));
-    // The abbreviated print comes with its template.
-    dddd1->setEnabled(false);
     connect(NTlac1, &QAction::triggered, this, [this] { NTlac1Click(); });
+    connect(dddd1, &QAction::triggered, this, [this] { dddd1Click(); });
 }
 
 void TFSuvaha2015::vytvoritOvladace()
@@ -506,6 +507,9 @@ void TFSuvaha2015::done(int result)
         saveToIniFile();
         zatvara_ = false;
     }
+    // The prints' tables are of no use once the form is closed.
+    for (WorkTable** t : {&tableStrana1, &tbTable2, &tbTable3})
+        svh::zahoditTabulku(*t);
     VykazFormular::done(result);
 }
 

@@ -29,7 +29,8 @@ class WorkTable;
 // out of every sum, and the opening names its file and rows. A header
 // box left is checked, an amount left brings its row's sums up to date, a
 // changed period month refills the rows. "Predtlačená zost." prints the
-// pre-printed form. The main window opens it as
+// pre-printed form, "Skrátena forma" the rows that carry an amount with
+// their captions. The main window opens it as
 // `TFSuvaha2015 form(owner); form.execModal();`.
 class TFSuvaha2015 : public VykazFormular {
     Q_OBJECT
@@ -48,11 +49,13 @@ public:
     bool isFillCompleted() const { return naplnenieDokoncene_; }
 
     QAction* NTlac1 = nullptr; // "Predtlačená zost."
-    QAction* dddd1 = nullptr;  // "Skrátena forma" (disabled until its print exists)
+    QAction* dddd1 = nullptr;  // "Skrátena forma"
 
     // The pre-printed print of the boxes once the focused one is taken as
     // left; a failure is shown in the error box.
     void NTlac1Click();
+    // The abbreviated print, likewise.
+    void dddd1Click();
     // 100 pixels per 120 of delta (+ up, - down); smaller pieces add up.
     void FormMouseWheel(int delta) override;
 
@@ -128,14 +131,18 @@ private:
     // A changed period: checked, then the rows refilled for it. False when a
     // month fails or the refill does.
     bool prepocitatObdobie();
-    // The focused box as if it were left; false when its check fails.
-    bool potvrditAktivnyBox();
     void openTlacSuvaha();
     void fillTlacSuvaha();
+    void openTlacSuvahaSelf();
+    void fillTlacSuvahaSelf();
+    // The boxes' texts with every sum up to date.
+    svh::Texty textyPreTlac();
 
     QHash<QString, QCheckBox*> druhy_; // the kind check boxes by objectName
     std::unique_ptr<svh::Sumy> sumy_;  // the account sums of the running fill
-    WorkTable* tableStrana1 = nullptr; // the last print's table
+    WorkTable* tableStrana1 = nullptr; // the last print's table (the abbreviated one's header)
+    WorkTable* tbTable2 = nullptr;     // the abbreviated print's asset rows
+    WorkTable* tbTable3 = nullptr;     // ... and its equity and liability rows
     QString EditMesiacOdText;
     QString EditMesiacDoText;
     QString EditPedObdMesiacOdText;

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -254,17 +255,6 @@ bool TFSuvaha2015::prepocitatObdobie()
     return ok;
 }
 
-bool TFSuvaha2015::potvrditAktivnyBox()
-{
-    auto* e = qobject_cast<QLineEdit*>(focusWidget());
-    if (!e || edit(e->objectName()) != e)
-        return true;
-    const bool ok = CMExit(e, nullptr);
-    if (!ok)
-        ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
-    return ok;
-}
-
 // ---- the pre-printed print ----------------------------------------------------------------
 
 void TFSuvaha2015::NTlac1Click()
@@ -272,22 +262,19 @@ void TFSuvaha2015::NTlac1Click()
     ui::guardHandler(this, [this] { openTlacSuvaha(); }, location("NTlac1Click"));
 }
 
-void TFSuvaha2015::fillTlacSuvaha()
+svh::Texty TFSuvaha2015::textyPreTlac()
 {
     // The sums as the boxes they are made of now say.
     prepocitatSucty();
-    svh::Texty texty;
-    for (const ui::FieldEdit* e : std::as_const(poradie_))
-        texty.insert(e->objectName(), e->text());
-    const svh::Zaskrtnutia zaskrtnute = zaskrtnutia();
+    return textyBoxov();
+}
 
+void TFSuvaha2015::fillTlacSuvaha()
+{
+    const svh::Texty texty = textyPreTlac();
     // The last print's table goes first, also when the new one fails.
-    if (tableStrana1) {
-        std::unique_ptr<WorkTable> stara(tableStrana1);
-        tableStrana1 = nullptr;
-        stara->drop();
-    }
-    tableStrana1 = svh::naplnitTlac(TDM_AdsConn::instance().getAdsConnection(), this, texty, zaskrtnute);
+    svh::zahoditTabulku(tableStrana1);
+    tableStrana1 = svh::naplnitTlac(TDM_AdsConn::instance().getAdsConnection(), this, texty, zaskrtnutia());
 }
 
 void TFSuvaha2015::openTlacSuvaha()
@@ -299,5 +286,38 @@ void TFSuvaha2015::openTlacSuvaha()
     if (!QFileInfo::exists(obrazokCesta(1)))
         showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);
     tlac::otvoritFormular(this, QStringLiteral("suvaha"), QStringLiteral("2014_"), {tableStrana1},
+                          CheckBox5->isVisibleTo(this) && CheckBox5->isChecked(), QStringLiteral("Súvaha"));
+}
+
+// ---- the abbreviated print ----------------------------------------------------------------
+
+void TFSuvaha2015::dddd1Click()
+{
+    ui::guardHandler(this, [this] { openTlacSuvahaSelf(); }, location("dddd1Click"));
+}
+
+void TFSuvaha2015::fillTlacSuvahaSelf()
+{
+    const svh::Texty texty = textyPreTlac();
+    // The last prints' tables go first, also when the new ones fail.
+    svh::zahoditTabulku(tableStrana1);
+    svh::zahoditTabulku(tbTable2);
+    svh::zahoditTabulku(tbTable3);
+    const svh::TlacSkratena t =
+        svh::naplnitTlacSkratenu(TDM_AdsConn::instance().getAdsConnection(), this, texty, zaskrtnutia());
+    tableStrana1 = t.hlavicka;
+    tbTable2 = t.aktiva;
+    tbTable3 = t.pasiva;
+}
+
+void TFSuvaha2015::openTlacSuvahaSelf()
+{
+    if (!potvrditAktivnyBox())
+        return;
+    fillTlacSuvahaSelf();
+    if (!QFileInfo::exists(obrazokCesta(1)))
+        showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);
+    tlac::otvoritFormular(this, QStringLiteral("suvahaself"), QStringLiteral("2014_"),
+                          {tableStrana1, tbTable2, tbTable3},
                           CheckBox5->isVisibleTo(this) && CheckBox5->isChecked(), QStringLiteral("Súvaha"));
 }

@@ -1,5 +1,6 @@
 #include "TFVykazZiskovAStrat2015.h"
 
+#include "TlacFormulara.h"
 #include "VzsRozlozenie.h"
 #include "VzsVypocet.h"
 
@@ -12,6 +13,7 @@
 #include "PlatformErrors.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QMenu>
 #include <QScrollArea>
@@ -73,6 +75,7 @@ void TFVykazZiskovAStrat2015::FormCreate()
     vytvoritMenu();
     vytvoritOvladace();
     rozlozitRiadky();
+    CheckBox5->setVisible(tlac::rezimNavrhu());
     setFirstTabSheet();
     setWindowState(windowState() | Qt::WindowMaximized);
     nacitatObrazky();
@@ -83,9 +86,8 @@ void TFVykazZiskovAStrat2015::vytvoritMenu()
 {
     Vzor1 = polozkaTlace(QStringLiteral("Vzor1"), QStringLiteral("Predtlačená zost."));
     NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Skrátena forma"));
-    // The two prints come with their templates.
-    Vzor1->setEnabled(false);
-    NTlac1->setEnabled(false);
+    connect(Vzor1, &QAction::triggered, this, [this] { Vzor1Click(); });
+    connect(NTlac1, &QAction::triggered, this, [this] { NTlac1Click(); });
 }
 
 void TFVykazZiskovAStrat2015::vytvoritOvladace()

@@ -8,13 +8,17 @@
 class QAction;
 class QLineEdit;
 class QWidget;
+class WorkTable;
 
 // "Výkaz ziskov a strát" in the layout from December 2014: four pages of the
 // official form as page images with the boxes laid over them. Page 1 holds
 // the header from the organisation's basic parameters and today's date,
 // pages 2 to 4 the rows 01 to 61 for this year (from the books) and the
 // previous one (from last year's database, or typed while it is missing).
-// Filled when first shown; the totals follow every box that is left. The
+// Filled when first shown; the totals follow every box that is left.
+// "Predtlačená zost." prints the official form, "Skrátena forma" the rows
+// that carry an amount with their official texts, each once the box being
+// typed in is taken as left and the header passes its checks. The
 // main window opens it as `TFVykazZiskovAStrat2015 form(owner); form.execModal();`.
 class TFVykazZiskovAStrat2015 : public VykazFormular {
     Q_OBJECT
@@ -27,8 +31,14 @@ public:
     bool maPredchadzajuciRok() const { return predchRokExistuje_; }
     bool isFillFinished() const { return fillFinished; }
 
-    QAction* Vzor1 = nullptr;  // "Predtlačená zost." (disabled until its print exists)
-    QAction* NTlac1 = nullptr; // "Skrátena forma" (disabled until its print exists)
+    QAction* Vzor1 = nullptr;  // "Predtlačená zost."
+    QAction* NTlac1 = nullptr; // "Skrátena forma"
+
+    // The prints; a failure is shown in the error box.
+    void Vzor1Click();
+    void NTlac1Click();
+    // Closing, however it comes: the prints' tables go.
+    void done(int result) override;
 
     // A wheel turn: +120 scrolls the page shown 100 up, -120 down; a
     // touchpad's smaller deltas count once they add up to 120; others do nothing.
@@ -86,6 +96,18 @@ private:
     void normalnaFarba(const QList<QLineEdit*>& boxes);
     static void naFormat00(QLineEdit* edit);
 
+    // ---- the prints (TFVykazZiskovAStrat2015Polia.cpp) ----
+    // The focused box taken as left and the header checked.
+    bool mozeTlacit();
+    void openTlacPredtlacena();
+    void openTlacSkratena();
+    void fillTlacSkratena();
+    // The missing first page picture told (058); the print goes on.
+    void hlasitChybajuciObrazok();
+    bool navrh() const;
+
+    WorkTable* tableStrana1 = nullptr; // the last print's table (the abbreviated one's header)
+    WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows
     QString predchRokCesta_;
     QMap<int, double> bezne_; // the detail rows of this year, from the books
     int zvysokKolieska_ = 0;  // a touchpad's wheel deltas not yet a notch

@@ -4,15 +4,21 @@
 // check before a print.
 #include "TFVykazZiskovAStrat2015.h"
 
+#include "TlacFormulara.h"
 #include "VzsRozlozenie.h"
+#include "VzsTlac.h"
 #include "VzsVypocet.h"
 
+#include "DataModule_Ads.h"
 #include "EditorDialog.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
+#include "FormTexts.h"
 #include "ServiceU.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSet>
 #include <QTabBar>
@@ -352,4 +358,76 @@ bool TFVykazZiskovAStrat2015::controllAll()
     // Stops at the first failure: one message at most.
     return controllDatum01() && controllObdobie() && controllObchMeno() && controllCislo() && controllPsc()
         && controllObec() && controllZostavene();
+}
+
+// ---- the prints ---------------------------------------------------------------------------
+
+void TFVykazZiskovAStrat2015::Vzor1Click()
+{
+    ui::guardHandler(this, [this] { openTlacPredtlacena(); }, location("Vzor1Click"));
+}
+
+void TFVykazZiskovAStrat2015::NTlac1Click()
+{
+    ui::guardHandler(this, [this] { openTlacSkratena(); }, location("NTlac1Click"));
+}
+
+bool TFVykazZiskovAStrat2015::mozeTlacit()
+{
+    // What is being typed counts; a header that fails its check prints nothing.
+    return potvrditAktivnyBox() && controllAll();
+}
+
+void TFVykazZiskovAStrat2015::hlasitChybajuciObrazok()
+{
+    if (!QFileInfo::exists(obrazokCesta(1)))
+        showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);
+}
+
+bool TFVykazZiskovAStrat2015::navrh() const
+{
+    return CheckBox5->isVisibleTo(this) && CheckBox5->isChecked();
+}
+
+void TFVykazZiskovAStrat2015::openTlacPredtlacena()
+{
+    if (!mozeTlacit())
+        return;
+    const svh::Texty texty = textyBoxov();
+    // The last print's header table goes first, also when the new one fails;
+    // an abbreviated print's rows stay.
+    svh::zahoditTabulku(tableStrana1);
+    tableStrana1 = vzs::naplnitTlac(TDM_AdsConn::instance().getAdsConnection(), this, texty, stavyZaskrtnuti());
+    hlasitChybajuciObrazok();
+    tlac::otvoritFormular(this, QStringLiteral("vykazziskovstrat"), QStringLiteral("2014_"), {tableStrana1}, navrh(),
+                          QStringLiteral("Výkaz ziskov a strát"));
+}
+
+void TFVykazZiskovAStrat2015::fillTlacSkratena()
+{
+    const svh::Texty texty = textyBoxov();
+    svh::zahoditTabulku(tableStrana1);
+    svh::zahoditTabulku(tbTable3);
+    const vzs::TlacSkratena t =
+        vzs::naplnitTlacSkratenu(TDM_AdsConn::instance().getAdsConnection(), this, texty, stavyZaskrtnuti());
+    tableStrana1 = t.hlavicka;
+    tbTable3 = t.riadky;
+}
+
+void TFVykazZiskovAStrat2015::openTlacSkratena()
+{
+    if (!mozeTlacit())
+        return;
+    fillTlacSkratena();
+    hlasitChybajuciObrazok();
+    tlac::otvoritFormular(this, QStringLiteral("vykazziskovstratself"), QStringLiteral("2014_"),
+                          {tableStrana1, tbTable3}, navrh(), QStringLiteral("Výkaz ziskov a strát"));
+}
+
+void TFVykazZiskovAStrat2015::done(int result)
+{
+    // The prints' tables are of no use once the form is closed.
+    svh::zahoditTabulku(tableStrana1);
+    svh::zahoditTabulku(tbTable3);
+    VykazFormular::done(result);
 }

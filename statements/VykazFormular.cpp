@@ -226,6 +226,7 @@ QPushButton* VykazFormular::noveTlacidlo(int strana, const QString& nazov, const
 
 void VykazFormular::registrovatKontroly(const std::function<bool(QLineEdit*, QWidget*)>& kontrola)
 {
+    kontrola_ = kontrola;
     for (ui::FieldEdit* e : std::as_const(poradie_))
         checks_->add(e, [kontrola, e](QWidget* next) { return kontrola(e, next); });
 
@@ -234,6 +235,34 @@ void VykazFormular::registrovatKontroly(const std::function<bool(QLineEdit*, QWi
     for (QScrollArea* box : std::as_const(ScrollBoxes_))
         box->viewport()->installEventFilter(this);
     installEventFilter(this);
+}
+
+bool VykazFormular::potvrditAktivnyBox()
+{
+    auto* e = qobject_cast<QLineEdit*>(focusWidget());
+    if (!e || edit(e->objectName()) != e || !kontrola_)
+        return true;
+    const bool ok = kontrola_(e, nullptr);
+    if (!ok)
+        ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
+    return ok;
+}
+
+QHash<QString, QString> VykazFormular::textyBoxov() const
+{
+    QHash<QString, QString> texty;
+    for (const ui::FieldEdit* e : poradie_)
+        texty.insert(e->objectName(), e->text());
+    return texty;
+}
+
+QHash<QString, bool> VykazFormular::stavyZaskrtnuti() const
+{
+    QHash<QString, bool> stavy;
+    for (const QWidget* strana : TabSheets_)
+        for (const QCheckBox* c : strana->findChildren<QCheckBox*>())
+            stavy.insert(c->objectName(), c->isChecked());
+    return stavy;
 }
 
 void VykazFormular::setFirstTabSheet()

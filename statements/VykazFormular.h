@@ -102,6 +102,14 @@ protected:
     // Every box made so far gets its exit check, in the order made; the form
     // then sees the keys and the wheel of its pages.
     void registrovatKontroly(const std::function<bool(QLineEdit*, QWidget*)>& kontrola);
+    // The focused box as if it were left (its check or its row's totals);
+    // false, the box marked failed, when its check fails. A print calls it
+    // first, so that what is being typed counts.
+    bool potvrditAktivnyBox();
+    // The text of every box by objectName, and whether each check box of
+    // the pages (CheckBox5 aside) is ticked.
+    QHash<QString, QString> textyBoxov() const;
+    QHash<QString, bool> stavyZaskrtnuti() const;
     void setFirstTabSheet();
     // The page pictures; the missing first one is told once (058).
     void nacitatObrazky();
@@ -155,5 +163,6 @@ private:
     void vytvoritStrany();
     QScrollArea* scrollBoxOf(const QWidget* w) const;
 
+    std::function<bool(QLineEdit*, QWidget*)> kontrola_; // the exit check of every box
     bool formActivated_ = false;
 };

@@ -49,7 +49,8 @@ using Kind = Node::Kind;
 
 bool isDataBand(BandType type)
 {
-    return type == BandType::GroupHeader || type == BandType::MasterData || type == BandType::DetailData;
+    return type == BandType::GroupHeader || type == BandType::MasterData || type == BandType::DetailData
+        || type == BandType::DetailHeader;
 }
 
 struct SetSlot {
@@ -79,8 +80,9 @@ struct CompiledBand {
     NodePtr condition;       // groupHeader
     NodePtr newPage;         // groupHeader
     int slot = -1;           // masterData, detailData
-    int linkMaster = -1;     // detailData: field of the master set
+    int linkMaster = -1;     // detailData: field of the master set (-1: every row)
     int linkDetail = -1;     // ... equal to this field of the detail set
+    QList<int> headers;      // detailData: its detailHeader bands
     int group = -1;          // groupHeader: its group; groupFooter: the group it ends
     QImage background;       // sheet: its page's picture; null: the page's
 };
@@ -246,7 +248,7 @@ public:
             for (int index : details_) {
                 const CompiledBand& band = bands_[size_t(index)];
                 const SetSlot& slot = slots_[size_t(band.slot)];
-                auto it = slot.byLink.constFind(toText(masterRow_.value(band.linkMaster)).trimmed());
+                auto it = slot.byLink.constFind(linkValue(band));
                 if (it != slot.byLink.cend() && !it->isEmpty())
                     env_.rows[size_t(band.slot)] = &it->last();
             }
@@ -458,15 +460,32 @@ private:
                     fail(line, QStringLiteral("pásmo detailData musí mať v atribúte „master“ údajový zdroj pásma masterData"));
                 band.slot = slotFor(source.dataset, line);
                 takeRole(band.slot, SetSlot::Role::Detail, line);
-                band.linkDetail = fieldOf(band.slot, source.linkDetailField, line);
-                band.linkMaster = fieldOf(masterSlot_, source.linkMasterField, line);
+                if (!source.linkDetailField.isEmpty()) {
+                    band.linkDetail = fieldOf(band.slot, source.linkDetailField, line);
+                    band.linkMaster = fieldOf(masterSlot_, source.linkMasterField, line);
+                }
                 details_.append(int(&band - bands_.data()));
             }
             if ((source.type == BandType::GroupHeader || source.type == BandType::GroupFooter
-                 || source.type == BandType::DetailFooter) && master_ < 0)
+                 || source.type == BandType::DetailFooter || source.type == BandType::DetailHeader) && master_ < 0)
                 fail(line, QStringLiteral("toto pásmo potrebuje pásmo masterData"));
             if (!sheets_.isEmpty() && source.type != BandType::Sheet)
                 fail(line, QStringLiteral("šablóna s pásmami sheet nemôže mať iné pásma"));
+        }
+        for (size_t i = 0; i < bands_.size(); ++i) {
+            if (bands_[i].source.type != BandType::DetailHeader)
+                continue;
+            const int line = bands_[i].source.lineNumber;
+            const int slot = slotFor(bands_[i].source.dataset, line);
+            bool found = false;
+            for (int index : details_)
+                if (bands_[size_t(index)].slot == slot) {
+                    bands_[size_t(index)].headers.append(int(i));
+                    found = true;
+                }
+            if (!found)
+                fail(line, QStringLiteral("pásmo detailHeader potrebuje pásmo detailData údajového zdroja „%1“")
+                               .arg(bands_[i].source.dataset));
         }
 
         for (size_t i = 0; i < bands_.size(); ++i) {
@@ -772,6 +791,7 @@ private:
         if (visible(band.visible, band.source.lineNumber)) {
             const bool data = isDataBand(band.source.type);
             Instance instance = build(band);
+            bool movedOn = false;
             if (bodyPlaced_ && !fits(instance.height + columnHeaderHeight(data))) {
                 // The row moves on: the new page's header carries the sums without it.
                 if (slot >= 0)
@@ -780,12 +800,17 @@ private:
                 if (slot >= 0)
                     count(slot, false);
                 instance = build(band);
+                movedOn = true;
             }
             if (data && !columnHeaderPlaced_) {
                 columnHeaderPlaced_ = true;
                 for (int header : columnHeaders_)
                     placeFixed(header);
             }
+            // A detail's rows go on under their header again.
+            if (movedOn)
+                for (int header : band.headers)
+                    placeFixed(header);
             put(instance, y_);
             y_ += instance.height;
             bodyPlaced_ = true;
@@ -873,7 +898,7 @@ private:
                         link = bands_[size_t(index)].linkDetail;
                 QVariantList row;
                 while (readRow(slot, row))
-                    slot.byLink[toText(row.value(link)).trimmed()].append(row);
+                    slot.byLink[link >= 0 ? toText(row.value(link)).trimmed() : QString()].append(row);
             }
         }
         setsLoaded_ = true;
@@ -961,9 +986,12 @@ private:
         for (int index : details_) {
             const CompiledBand& band = bands_[size_t(index)];
             const SetSlot& slot = slots_[size_t(band.slot)];
-            auto it = slot.byLink.constFind(toText(masterRow_.value(band.linkMaster)).trimmed());
+            auto it = slot.byLink.constFind(linkValue(band));
             if (it == slot.byLink.cend())
                 continue;
+            if (!it->isEmpty())
+                for (int header : band.headers)
+                    segments.append({header, -1, nullptr});
             for (const QVariantList& detailRow : *it)
                 segments.append({index, band.slot, &detailRow});
             details = details || !it->isEmpty();
@@ -991,11 +1019,38 @@ private:
             if (!fits(height))
                 newPage();
         }
-        for (const Segment& segment : segments) {
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            const Segment& segment = segments[i];
             if (segment.slot >= 0)
                 env_.rows[size_t(segment.slot)] = segment.row;
+            const CompiledBand& band = bands_[size_t(segment.band)];
+            // A detail's header stays with its first row.
+            if (band.source.type == BandType::DetailHeader && bodyPlaced_ && i + 1 < segments.size()
+                && visible(band.visible, band.source.lineNumber)) {
+                double height = columnHeaderHeight(true) + build(band).height;
+                for (qsizetype h = i + 1; h < segments.size() && segments[h].slot < 0; ++h)
+                    height += build(bands_[size_t(segments[h].band)]).height; // further headers of the set
+                const std::vector<const QVariantList*> savedRows = env_.rows;
+                for (qsizetype r = i + 1; r < segments.size(); ++r)
+                    if (segments[r].slot >= 0) {
+                        env_.rows[size_t(segments[r].slot)] = segments[r].row;
+                        const CompiledBand& first = bands_[size_t(segments[r].band)];
+                        if (visible(first.visible, first.source.lineNumber))
+                            height += build(first).height;
+                        break;
+                    }
+                env_.rows = savedRows;
+                if (!fits(height))
+                    newPage();
+            }
             place(segment.band, segment.slot);
         }
+    }
+
+    // The value a detail band's rows are found by for the master row.
+    QString linkValue(const CompiledBand& band) const
+    {
+        return band.linkMaster >= 0 ? toText(masterRow_.value(band.linkMaster)).trimmed() : QString();
     }
 
     // One row of the sheets' set: each sheet that is visible on a page of

@@ -31,7 +31,7 @@ const QStringList kBandTypeNames = {
     QStringLiteral("title"), QStringLiteral("pageHeader"), QStringLiteral("columnHeader"),
     QStringLiteral("groupHeader"), QStringLiteral("masterData"), QStringLiteral("detailData"),
     QStringLiteral("detailFooter"), QStringLiteral("groupFooter"), QStringLiteral("summary"),
-    QStringLiteral("pageFooter"), QStringLiteral("sheet")};
+    QStringLiteral("pageFooter"), QStringLiteral("sheet"), QStringLiteral("detailHeader")};
 
 QStringList bandAttributes(BandType type)
 {
@@ -51,6 +51,9 @@ QStringList bandAttributes(BandType type)
         break;
     case BandType::Sheet:
         names << QStringLiteral("dataset") << QStringLiteral("background");
+        break;
+    case BandType::DetailHeader:
+        names << QStringLiteral("dataset");
         break;
     default:
         break;
@@ -367,16 +370,21 @@ private:
         case BandType::DetailData: {
             band.dataset = a.required(QStringLiteral("dataset"));
             band.master = a.required(QStringLiteral("master"));
-            const QString link = a.required(QStringLiteral("link"));
+            if (!a.has(QStringLiteral("link")))
+                break; // every row of the set after each master row
+            const QString link = a.text(QStringLiteral("link"));
             const QStringList sides = link.split(QLatin1Char('='));
             if (sides.size() == 2 && isName(sides[0].trimmed()) && isName(sides[1].trimmed())) {
                 band.linkDetailField = sides[0].trimmed();
                 band.linkMasterField = sides[1].trimmed();
-            } else if (a.has(QStringLiteral("link"))) {
+            } else {
                 fault(at, QStringLiteral("väzba „%1“ musí mať tvar <pole detailData>=<pole masterData>").arg(link));
             }
             break;
         }
+        case BandType::DetailHeader:
+            band.dataset = a.required(QStringLiteral("dataset"));
+            break;
         case BandType::GroupHeader:
             band.condition = a.required(QStringLiteral("condition"));
             if (a.has(QStringLiteral("condition")))
@@ -627,7 +635,8 @@ private:
         for (int i = 0; i < t_.bands.size(); ++i) {
             const TemplateBand& band = t_.bands[i];
             const bool needsMaster = band.type == BandType::GroupHeader || band.type == BandType::GroupFooter
-                || band.type == BandType::DetailData || band.type == BandType::DetailFooter;
+                || band.type == BandType::DetailData || band.type == BandType::DetailFooter
+                || band.type == BandType::DetailHeader;
             if (needsMaster && masters == 0) {
                 fault(positions_[i], QStringLiteral("pásmo %1 potrebuje pásmo masterData").arg(kBandTypeNames[int(band.type)]));
                 continue;
@@ -636,6 +645,13 @@ private:
                 && band.master.compare(masterSet, Qt::CaseInsensitive) != 0)
                 fault(positions_[i], QStringLiteral("„%1“ v atribúte „master“ nie je údajový zdroj pásma masterData („%2“)")
                                          .arg(band.master, masterSet));
+            if (band.type == BandType::DetailHeader && !band.dataset.isEmpty()
+                && !std::any_of(t_.bands.cbegin(), t_.bands.cend(), [&band](const TemplateBand& b) {
+                       return b.type == BandType::DetailData
+                           && b.dataset.compare(band.dataset, Qt::CaseInsensitive) == 0;
+                   }))
+                fault(positions_[i], QStringLiteral("pásmo detailHeader potrebuje pásmo detailData údajového zdroja „%1“")
+                                         .arg(band.dataset));
             if (band.type == BandType::GroupFooter && !band.group.isEmpty() && !groups.contains(band.group))
                 fault(positions_[i], QStringLiteral("pásmo groupFooter odkazuje na neexistujúcu skupinu „%1“").arg(band.group));
         }

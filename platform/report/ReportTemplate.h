@@ -37,7 +37,11 @@
 //   detailData     dataset="frxDBDataset2" master="frxDBDataset1"
 //                  link="Doklad_FK=ID": after each master row, once per row of
 //                  the detail set whose field Doklad_FK equals the master's
-//                  field ID (both compared as text, trimmed)
+//                  field ID (both compared as text, trimmed); without link,
+//                  once per row of the whole detail set
+//   detailHeader   dataset="frxDBDataset2": before the first of a master
+//                  row's rows of that detail set (none without rows), and
+//                  again at the top of each page its rows continue on
 //   detailFooter   after the detail rows of each master row
 //   groupFooter    group="g1": when that group ends (inner groups end first)
 //   summary        once, after the last master row
@@ -115,7 +119,7 @@ public:
 
 enum class BandType {
     Title, PageHeader, ColumnHeader, GroupHeader, MasterData, DetailData,
-    DetailFooter, GroupFooter, Summary, PageFooter, Sheet
+    DetailFooter, GroupFooter, Summary, PageFooter, Sheet, DetailHeader
 };
 
 enum class ObjectType { Text, Line, Rect, Picture, QrCode };

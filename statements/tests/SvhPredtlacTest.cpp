@@ -8,10 +8,14 @@
 #include "DbQuery.h"
 #include "Report.h"
 #include "ReportData.h"
+#include "ReportOutput.h"
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
 
 #include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,51 @@ TEST_F(SvhPredtlacTest, NinePagesOverTheirPicturesWithTheBoxesOfEachPage)
     EXPECT_TRUE(texty(doc->page(6)).contains("450.00"));  // row 100: 700 - 250
     EXPECT_TRUE(texty(doc->page(7)).contains("250.00"));
     EXPECT_FALSE(texty(doc->page(3)).contains("1000.00"));
+}
+
+// The abbreviated statement as it leaves the program: the shipped template
+// over the three tables, written to a PDF and read back.
+TEST_F(SvhPredtlacTest, TheAbbreviatedStatementPrintsWholeCaptionsAmountsAndHeader)
+{
+    const QString nastroj = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (nastroj.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    svh::Texty boxy{{"Edit_ObchMeno01", "Účtovná jednotka, s.r.o."}, {"Edit_ICO", "01234567"},
+                    {"Edit_DanIC", "2020123456"}, {"Edit_Psc", "811 01"}, {"Edit_Obec", "Bratislava"},
+                    {"Edit_044Brutto", "1234567890.12"}, {"Edit_044Netto2", "1234567890.12"},
+                    {"Edit_100Bezne", "-1200.00"}};
+    // Enough rows for a second page, so the headings show again.
+    for (int r = 4; r <= 78; ++r)
+        boxy.insert(svh::nazovBoxu(r, QStringLiteral("Netto3")), QStringLiteral("%1.00").arg(r));
+    const svh::TlacSkratena t = svh::naplnitTlacSkratenu(year.conn(), &owner, boxy, {{"CheckBox_Riadna", true}});
+
+    report::Report rep;
+    rep.setBaseDir(QStringLiteral(MARLIT_BIN_DIR));
+    int i = 0;
+    for (WorkTable* w : {t.hlavicka, t.aktiva, t.pasiva})
+        rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(++i),
+                       std::make_unique<report::QueryDataSet>(db::Query(
+                           year.conn(), QStringLiteral("SELECT * FROM ") + w->sqlName() + QStringLiteral(" ORDER BY rowid"))));
+    rep.loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2014_SuvahaSelf.xml"));
+    const std::shared_ptr<report::Document> doc = rep.layout();
+    doc->layoutAll();
+    ASSERT_EQ(doc->pageCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("suvaha.pdf"));
+    report::writePdf(*doc, pdf);
+    QProcess p;
+    p.start(nastroj, {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // Wrapped captions come back line by line: compare without the breaks.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains(svh::popisRiadku(44).simplified())) << text.toStdString();
+    EXPECT_TRUE(text.contains("1234567890.12"));
+    EXPECT_TRUE(text.contains("811 01 Bratislava"));
+    EXPECT_TRUE(text.contains("-1200.00"));
+    EXPECT_TRUE(text.contains("Účtovná jednotka, s.r.o."));
+    EXPECT_EQ(text.count("AKTÍVA"), 2) << "the assets' headings on both pages they run on";
+    EXPECT_TRUE(text.contains("Strana 2 z 2"));
+    EXPECT_EQ(text.count("VLASTNÉ IMANIE A ZÁVÄZKY"), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ TEST_F(SvhTlacTest, EveryFieldHoldsItsBox)
     texty.insert("Edit_ICO", "01234567");
     texty.insert("Edit_ObchMeno01", "Obchodná spoločnosť s ručením, s.r.o.");
     texty.insert("Edit_Ulica", QString(40, QChar(u'Ž'))); // longer than its field
+    texty.insert("Edit_Psc", "811 01");                   // a PSČ the check takes, longer than 5
     texty.insert("Edit_Mail", "uctaren@firma.sk");
     QHash<QString, bool> zaskrtnute{{"CheckBox_Riadna", true}, {"CheckBox_Zost", true}, {"CheckBox_Priebezna", false}};
     for (int p = 2; p <= 9; ++p) {
@@ -111,11 +113,11 @@ TEST_F(SvhTlacTest, EveryFieldHoldsItsBox)
 
     for (const auto& [pole, box] : kHlavicka) {
         ASSERT_TRUE(r.contains(pole)) << pole.toStdString();
-        const int sirka = tabulka->column(pole)->width;
-        EXPECT_EQ(r.value(pole).toString(), texty.value(box).left(sirka)) << pole.toStdString();
+        EXPECT_EQ(r.value(pole).toString(), texty.value(box)) << pole.toStdString();
     }
     EXPECT_EQ(r.value("Ico").toString(), "01234567");
-    EXPECT_EQ(r.value("Ulica").toString(), QString(37, QChar(u'Ž')));
+    EXPECT_EQ(r.value("Ulica").toString(), QString(40, QChar(u'Ž'))) << "nothing is cut";
+    EXPECT_EQ(r.value("Psc").toString(), "811 01");
     EXPECT_EQ(r.value("ObchMeno01").toString(), "Obchodná spoločnosť s ručením, s.r.o.");
     for (const char* pole : {"TelPredCislo", "FaxPredcislo"})
         EXPECT_TRUE(r.value(pole).isNull()) << pole;
@@ -185,6 +187,145 @@ TEST_F(SvhTlacTest, EveryPrintHasATableOfItsOwn)
     EXPECT_EQ(riadok(year.conn(), *prva).value("r001Brutto").toDouble(), 1.0);
     EXPECT_EQ(riadok(year.conn(), *druha).value("r001Brutto").toDouble(), 2.0);
     EXPECT_EQ(tabuliekTlace(year.conn()), 2);
+}
+
+// ---- the abbreviated print ----------------------------------------------------------------
+
+QList<QVariantMap> riadky(db::Connection& conn, const WorkTable& tabulka)
+{
+    db::Query q(conn, QStringLiteral("SELECT * FROM ") + tabulka.sqlName() + QStringLiteral(" ORDER BY rowid"));
+    QList<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap r;
+        for (int i = 0; i < q.columnCount(); ++i)
+            r.insert(q.columnNames()[i], q.value(i));
+        out << r;
+    }
+    return out;
+}
+
+QStringList stlpceTabulky(const WorkTable& tabulka)
+{
+    QStringList out;
+    for (const WorkColumn& c : tabulka.columns())
+        out << c.name;
+    return out;
+}
+
+int tabuliekSkratenej(db::Connection& conn)
+{
+    db::Query q(conn, QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE ?"));
+    q.bind(0, QStringLiteral("#SuvahaTBTable%"));
+    return q.next() ? q.asInt(0) : -1;
+}
+
+TEST_F(SvhTlacTest, TheAbbreviatedPrintListsOnlyTheRowsThatCarryAnAmount)
+{
+    struct Case {
+        const char* name;
+        svh::Texty texty;
+        // RiadokC -> the amount texts in the table's field order
+        QList<QPair<QString, QStringList>> aktiva;
+        QList<QPair<QString, QStringList>> pasiva;
+    };
+    const Case cases[] = {
+        {"AllZeroOrEmpty",
+         {{"Edit_001Brutto", "0.00"}, {"Edit_001Netto2", ""}, {"Edit_079Bezne", "0.00"}, {"Edit_145Predch", "-0.00"}},
+         {},
+         {}},
+        {"OnlyThePreviousPeriod",
+         {{"Edit_030Brutto", "0.00"}, {"Edit_030Korekcia", ""}, {"Edit_030Netto2", "0.00"}, {"Edit_030Netto3", "500.00"},
+          {"Edit_099Predch", "7.10"}},
+         {{"30", {"0.00", "0.00", "", "500.00"}}},
+         {{"99", {"", "7.10"}}}},
+        {"NoNumbers",
+         {{"Edit_002Brutto", "0.00"}, {"Edit_002Korekcia", ""}, {"Edit_002Netto2", "abc"}, {"Edit_080Bezne", "x"}},
+         {},
+         {}},
+        {"TextBesideAnAmount",
+         {{"Edit_003Brutto", "abc"}, {"Edit_003Korekcia", "10.00"}, {"Edit_100Bezne", "-1200.00"},
+          {"Edit_100Predch", "abc"}},
+         {{"03", {"abc", "", "10.00", ""}}},
+         {{"100", {"-1200.00", "abc"}}}},
+        {"StatementOrderAcrossGaps",
+         {{"Edit_078Netto3", "1.00"}, {"Edit_001Brutto", "2.00"}, {"Edit_040Netto2", "3.00"},
+          {"Edit_145Bezne", "4.00"}, {"Edit_079Predch", "5.00"}, {"Edit_101Bezne", "1234567890.12"}},
+         {{"01", {"2.00", "", "", ""}}, {"40", {"", "3.00", "", ""}}, {"78", {"", "", "", "1.00"}}},
+         {{"79", {"", "5.00"}}, {"101", {"1234567890.12", ""}}, {"145", {"4.00", ""}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const svh::TlacSkratena t = svh::naplnitTlacSkratenu(year.conn(), &form, c.texty, {});
+        ASSERT_TRUE(t.hlavicka && t.aktiva && t.pasiva);
+        for (WorkTable* w : {t.hlavicka, t.aktiva, t.pasiva})
+            EXPECT_EQ(w->parent(), &form);
+        EXPECT_EQ(riadky(year.conn(), *t.hlavicka).size(), 1);
+        EXPECT_EQ(stlpceTabulky(*t.aktiva), (QStringList{"Popis", "RiadokC", "Brutto", "Netto2", "Korekcia", "Netto3"}));
+        EXPECT_EQ(stlpceTabulky(*t.pasiva), (QStringList{"Popis", "RiadokC", "Bezne", "Predch"}));
+        for (const auto& [tabulka, ocakavane] :
+             {std::pair{t.aktiva, c.aktiva}, std::pair{t.pasiva, c.pasiva}}) {
+            const QList<QVariantMap> r = riadky(year.conn(), *tabulka);
+            ASSERT_EQ(r.size(), ocakavane.size());
+            const QStringList polia = stlpceTabulky(*tabulka).mid(2);
+            for (qsizetype i = 0; i < r.size(); ++i) {
+                EXPECT_EQ(r[i].value("RiadokC").toString(), ocakavane[i].first);
+                EXPECT_EQ(r[i].value("Popis").toString(), svh::popisRiadku(ocakavane[i].first.toInt()));
+                QStringList sumy;
+                for (const QString& p : polia)
+                    sumy << r[i].value(p).toString();
+                EXPECT_EQ(sumy, ocakavane[i].second) << ocakavane[i].first.toStdString();
+            }
+        }
+        for (WorkTable* w : {t.hlavicka, t.aktiva, t.pasiva}) {
+            w->drop();
+            delete w;
+        }
+    }
+    EXPECT_EQ(tabuliekSkratenej(year.conn()), 0);
+}
+
+TEST_F(SvhTlacTest, EachColumnOfTheAssetTableHoldsItsOwnBox)
+{
+    const svh::TlacSkratena t = svh::naplnitTlacSkratenu(
+        year.conn(), &form,
+        {{"Edit_005Brutto", "1.00"}, {"Edit_005Korekcia", "2.00"}, {"Edit_005Netto2", "3.00"}, {"Edit_005Netto3", "4.00"},
+         {"Edit_ObchMeno01", "Firma"}, {"Edit_Psc", "811 01"}},
+        {{"CheckBox_Riadna", true}});
+    const QList<QVariantMap> r = riadky(year.conn(), *t.aktiva);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].value("Brutto").toString(), "1.00");
+    EXPECT_EQ(r[0].value("Korekcia").toString(), "2.00");
+    EXPECT_EQ(r[0].value("Netto2").toString(), "3.00");
+    EXPECT_EQ(r[0].value("Netto3").toString(), "4.00");
+    EXPECT_EQ(r[0].value("RiadokC").toString(), "05");
+    const QVariantMap h = riadok(year.conn(), *t.hlavicka);
+    EXPECT_EQ(h.size(), 40);
+    EXPECT_EQ(h.value("ObchMeno01").toString(), "Firma");
+    EXPECT_EQ(h.value("Psc").toString(), "811 01");
+    EXPECT_EQ(h.value("CheckBRiadna").toInt(), 1);
+    EXPECT_TRUE(h.value("TelPredCislo").isNull());
+    const QRegularExpression meno(QStringLiteral("^#SuvahaTBTable([123])[0-9]{14}(_[0-9]+)?$"));
+    for (WorkTable* w : {t.hlavicka, t.aktiva, t.pasiva})
+        EXPECT_TRUE(meno.match(w->tableName()).hasMatch()) << w->tableName().toStdString();
+}
+
+TEST_F(SvhTlacTest, EveryRowHasItsCaptionAndShortNumber)
+{
+    QSet<QString> rozne;
+    for (int r = 1; r <= 145; ++r) {
+        EXPECT_FALSE(svh::popisRiadku(r).isEmpty()) << r;
+        rozne.insert(svh::popisRiadku(r));
+    }
+    EXPECT_TRUE(svh::popisRiadku(0).isEmpty());
+    EXPECT_TRUE(svh::popisRiadku(146).isEmpty());
+    EXPECT_NE(svh::popisRiadku(108), svh::popisRiadku(107));
+    EXPECT_EQ(svh::popisRiadku(108), "Ostatné záväzky voči prepojeným účtovným jednotkám (471A, 47XA)");
+    EXPECT_EQ(svh::popisRiadku(1), "SPOLU MAJETOK r. 02 + r. 33 + r. 74");
+    EXPECT_EQ(svh::popisRiadku(145), "Výnosy budúcich období krátkodobé (384A)");
+    EXPECT_GT(svh::popisRiadku(44).size(), 90) << "kept whole";
+    EXPECT_EQ(svh::cisloRiadku(1), "01");
+    EXPECT_EQ(svh::cisloRiadku(99), "99");
+    EXPECT_EQ(svh::cisloRiadku(100), "100");
 }
 
 } // namespace

@@ -164,6 +164,36 @@ protected:
             .writeString(QStringLiteral("suvaha"), QStringLiteral("suvaha"), QStringLiteral("svh.xml"));
     }
 
+    // The template of the abbreviated print over its three tables.
+    void sablonaSkratena()
+    {
+        db.folder().writeFile(QStringLiteral("DefReporty/2014_self.xml"), R"(<report name="SuvahaSelf">
+  <band type="masterData" dataset="frxDBDataset1" height="5">
+    <text x="0" y="0" w="80" h="5">[frxDBDataset1.ObchMeno01]</text>
+  </band>
+  <band type="detailData" dataset="frxDBDataset2" master="frxDBDataset1" height="5">
+    <text x="0" y="0" w="80" h="5">[frxDBDataset2.RiadokC] [frxDBDataset2.Netto2]</text>
+  </band>
+  <band type="detailData" dataset="frxDBDataset3" master="frxDBDataset1" height="5">
+    <text x="0" y="0" w="80" h="5">[frxDBDataset3.RiadokC] [frxDBDataset3.Bezne]</text>
+  </band>
+</report>
+)");
+        ini::IniFile(db.folder().filePath(QStringLiteral("DefReporty/FastReport.ini")))
+            .writeString(QStringLiteral("suvahaself"), QStringLiteral("suvahaself"), QStringLiteral("self.xml"));
+    }
+
+    // The print tables on the connection by their prefix.
+    QStringList tabulky(const char* predpona)
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'table'"
+                                                           " AND name LIKE '%1%' ORDER BY name")
+                                                .arg(QString::fromLatin1(predpona))))
+            out << r.value(QStringLiteral("name")).toString();
+        return out;
+    }
+
     // The form shown and filled.
     std::unique_ptr<TFSuvaha2015> otvorit(const std::function<void(TFSuvaha2015&)>& predtym = {})
     {
@@ -236,7 +266,7 @@ TEST_F(SuvahaTest, OpensWithItsNinePagesMenuAndBoxesInTheirPlaces)
     EXPECT_EQ(form->NTlac1->text(), QStringLiteral("Predtlačená zost."));
     EXPECT_TRUE(form->NTlac1->isEnabled());
     EXPECT_EQ(form->dddd1->text(), QStringLiteral("Skrátena forma"));
-    EXPECT_FALSE(form->dddd1->isEnabled());
+    EXPECT_TRUE(form->dddd1->isEnabled());
     EXPECT_EQ(form->Koniec1->text(), QStringLiteral("Koniec"));
     EXPECT_FALSE(form->CheckBox5->isVisible());
     auto* panel = qobject_cast<QLabel*>(form->Panel_IamWork);
@@ -862,6 +892,83 @@ TEST_F(SuvahaTest, APrintWithoutItsTemplateIsToldAndOpensNothing)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: "))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QLatin1String("TFSuvaha2015.NTlac1Click"))) << shown[0].toStdString();
+}
+
+// ---- the abbreviated print -----------------------------------------------------------------
+
+TEST_F(SuvahaTest, TheAbbreviatedPrintListsTheRowsWithAmountsAndReplacesItsTables)
+{
+    sablona();
+    sablonaSkratena();
+    ucet(db.conn(), 1, "311", 1000, 0, 500, 0);
+    auto form = otvorit();
+    form->PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    // Typed and still focused: the print takes it as left.
+    QLineEdit* e = form->edit(QStringLiteral("Edit_004Brutto"));
+    e->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    e->setText(QStringLiteral("1000"));
+    db.takeShown();
+    form->dddd1->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("preview: Súvaha")});
+    const QStringList t2 = tabulky("#SuvahaTBTable2"), t3 = tabulky("#SuvahaTBTable3");
+    ASSERT_EQ(t2.size(), 1);
+    ASSERT_EQ(t3.size(), 1);
+    ASSERT_EQ(tabulky("#SuvahaTBTable1").size(), 1);
+    const QString netto = text(*form, "Edit_001Netto2");
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Netto2 FROM temp.\"%1\" WHERE RiadokC = '01'").arg(t2[0])).toString(),
+              netto);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Netto2 FROM temp.\"%1\" WHERE RiadokC = '04'").arg(t2[0])).toString(),
+              text(*form, "Edit_004Netto2"));
+    EXPECT_EQ(text(*form, "Edit_004Brutto"), QStringLiteral("1000.00"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Bezne FROM temp.\"%1\" WHERE RiadokC = '79'").arg(t3[0])).toString(),
+              netto);
+    // Rows without an amount are not listed.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM temp.\"%1\" WHERE RiadokC = '05'").arg(t2[0])).toInt(), 0);
+
+    // The pre-printed print replaces the header table only.
+    form->NTlac1->trigger();
+    EXPECT_EQ(tabulky("#SuvahaTBTable1"), QStringList());
+    EXPECT_EQ(tabulky("#SuvahaTlac1").size(), 1);
+    EXPECT_EQ(tabulky("#SuvahaTBTable2"), t2);
+    EXPECT_EQ(tabulky("#SuvahaTBTable3"), t3);
+    // The abbreviated one, twice in a second, replaces all three each time.
+    form->dddd1->trigger();
+    form->dddd1->trigger();
+    EXPECT_EQ(tabulky("#SuvahaTlac1"), QStringList());
+    EXPECT_EQ(tabulky("#SuvahaTBTable1").size(), 1);
+    ASSERT_EQ(tabulky("#SuvahaTBTable2").size(), 1);
+    EXPECT_EQ(tabulky("#SuvahaTBTable3").size(), 1);
+    EXPECT_EQ(db.takeShown(), QStringList(3, QStringLiteral("preview: Súvaha")));
+
+    // Ticked in design mode, the designer opens on the same tables.
+    CSettings::writeBool(settings::TlacoveZostavyEdit, true);
+    auto navrh = otvorit();
+    navrh->CheckBox5->setChecked(true);
+    db.takeShown();
+    navrh->dddd1->trigger();
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("designer")});
+    navrh->close();
+
+    form->close();
+    QCoreApplication::processEvents();
+    for (const char* p : {"#SuvahaTBTable", "#SuvahaTlac1"})
+        EXPECT_EQ(tabulky(p), QStringList()) << p;
+}
+
+TEST_F(SuvahaTest, TheAbbreviatedPrintWithoutItsTemplateIsToldAndOpensNothing)
+{
+    sablona(); // the pre-printed one's only
+    auto form = otvorit();
+    db.takeShown();
+    form->dddd1->trigger();
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: "))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("suvahaself"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("TFSuvaha2015.dddd1Click"))) << shown[0].toStdString();
 }
 
 // ---- the INI files -------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
+#include "IniFile.h"
 #include "SQLCommandBase.h"
+#include "SettingsU.h"
 #include "VzsRozlozenie.h"
 
 #include <QAction>
@@ -142,6 +144,43 @@ protected:
         fill(conn);
     }
 
+    // Both prints' templates: the first amount of the current column and the
+    // rows of the abbreviated one.
+    void sablony()
+    {
+        db.folder().writeFile(QStringLiteral("DefReporty/2014_vzs.xml"), R"(<report name="Vzs">
+  <band type="sheet" dataset="frxDBDataset1">
+    <text x="0" y="0" w="80" h="5" format="f2">[frxDBDataset1.r611]</text>
+  </band>
+</report>
+)");
+        db.folder().writeFile(QStringLiteral("DefReporty/2014_vzsself.xml"), R"(<report name="VzsSelf">
+  <band type="masterData" dataset="frxDBDataset1" height="5">
+    <text x="0" y="0" w="80" h="5">[frxDBDataset1.ObchMeno01]</text>
+  </band>
+  <band type="detailData" dataset="frxDBDataset2" master="frxDBDataset1" height="5">
+    <text x="0" y="0" w="80" h="5">[frxDBDataset2.RiadokC] [frxDBDataset2.Bezne]</text>
+  </band>
+</report>
+)");
+        ini::IniFile katalog(db.folder().filePath(QStringLiteral("DefReporty/FastReport.ini")));
+        katalog.writeString(QStringLiteral("vykazziskovstrat"), QStringLiteral("vykazziskovstrat"),
+                            QStringLiteral("vzs.xml"));
+        katalog.writeString(QStringLiteral("vykazziskovstratself"), QStringLiteral("vykazziskovstratself"),
+                            QStringLiteral("vzsself.xml"));
+    }
+
+    // The print tables on the connection by their prefix.
+    QStringList tabulky(const char* predpona)
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'table'"
+                                                           " AND name LIKE '%1%' ORDER BY name")
+                                                .arg(QString::fromLatin1(predpona))))
+            out << r.value(QStringLiteral("name")).toString();
+        return out;
+    }
+
     // The form shown and filled.
     std::unique_ptr<TFVykazZiskovAStrat2015> otvorit()
     {
@@ -190,8 +229,8 @@ TEST_F(VykazZiskovAStratTest, OpensWithItsPagesMenuAndHeader)
     EXPECT_EQ(form->la1->title(), QStringLiteral("Tlač"));
     EXPECT_EQ(form->Vzor1->text(), QStringLiteral("Predtlačená zost."));
     EXPECT_EQ(form->NTlac1->text(), QStringLiteral("Skrátena forma"));
-    EXPECT_FALSE(form->Vzor1->isEnabled());
-    EXPECT_FALSE(form->NTlac1->isEnabled());
+    EXPECT_TRUE(form->Vzor1->isEnabled());
+    EXPECT_TRUE(form->NTlac1->isEnabled());
     EXPECT_EQ(form->Koniec1->text(), QStringLiteral("Koniec"));
     EXPECT_FALSE(form->CheckBox5->isVisible());
     auto* panel = qobject_cast<QLabel*>(form->Panel_IamWork);
@@ -899,6 +938,108 @@ TEST_F(VykazZiskovAStratTest, SkNacePickerSplitsTheCodeIntoItsBoxes)
     form->BitBtn_DanUrad->click();
     EXPECT_EQ(kod(), (QStringList{"01", "13", ""}));
     EXPECT_TRUE(chyby().isEmpty());
+}
+
+// ---- the prints ------------------------------------------------------------------------
+
+TEST_F(VykazZiskovAStratTest, APrintTakesTheTypedAmountAndReplacesItsTables)
+{
+    sablony();
+    auto form = otvorit();
+    form->PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    // Typed and still focused: the print takes it as left, totals and all.
+    QLineEdit* e = form->edit(QStringLiteral("Edit_031"));
+    e->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    e->setText(QStringLiteral("300"));
+    db.takeShown();
+    form->Vzor1->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("preview: Výkaz ziskov a strát")});
+    EXPECT_EQ(text(*form, "Edit_031"), QStringLiteral("300.00"));
+    const QStringList prva = tabulky("#vykasystr1");
+    ASSERT_EQ(prva.size(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT r031 FROM temp.\"%1\"").arg(prva[0])).toDouble(), 300.0);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT r611 FROM temp.\"%1\"").arg(prva[0])).toDouble(),
+              text(*form, "Edit_611").toDouble());
+    EXPECT_EQ(text(*form, "Edit_611"), QStringLiteral("300.00"));
+
+    // The abbreviated print replaces the header table and makes its rows.
+    form->NTlac1->trigger();
+    EXPECT_EQ(tabulky("#vykasystr1"), QStringList());
+    ASSERT_EQ(tabulky("##vykasystrTBTable1").size(), 1);
+    const QStringList riadky = tabulky("##vykasystrTBTable3");
+    ASSERT_EQ(riadky.size(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Bezne FROM temp.\"%1\" WHERE RiadokC = '03'").arg(riadky[0])).toString(),
+              QStringLiteral("300.00"));
+    // The pre-printed one replaces the header only; the rows stay.
+    form->Vzor1->trigger();
+    EXPECT_EQ(tabulky("##vykasystrTBTable1"), QStringList());
+    EXPECT_EQ(tabulky("##vykasystrTBTable3"), riadky);
+    EXPECT_EQ(tabulky("#vykasystr1").size(), 1);
+    // Two abbreviated prints in one second.
+    form->NTlac1->trigger();
+    form->NTlac1->trigger();
+    EXPECT_EQ(tabulky("##vykasystrTBTable3").size(), 1);
+    EXPECT_EQ(tabulky("##vykasystrTBTable1").size(), 1);
+    EXPECT_EQ(tabulky("#vykasystr1"), QStringList());
+    EXPECT_EQ(db.takeShown(), QStringList(4, QStringLiteral("preview: Výkaz ziskov a strát")));
+
+    form->close();
+    QCoreApplication::processEvents();
+    for (const char* p : {"#vykasystr1", "##vykasystrTB"})
+        EXPECT_EQ(tabulky(p), QStringList()) << p;
+}
+
+TEST_F(VykazZiskovAStratTest, AHeaderThatFailsItsCheckPrintsNothing)
+{
+    sablony();
+    auto form = otvorit();
+    form->edit(QStringLiteral("Edit_Mesiac01"))->clear();
+    for (QAction* tlac : {form->Vzor1, form->NTlac1}) {
+        SCOPED_TRACE(tlac->objectName().toStdString());
+        db.takeShown();
+        tlac->trigger();
+        EXPECT_EQ(db.takeShown(), QStringList{chybaHlavicky(QStringLiteral("Dňa: "))});
+    }
+    EXPECT_EQ(tabulky("#vykasystr"), QStringList());
+    EXPECT_EQ(tabulky("##vykasystr"), QStringList());
+}
+
+TEST_F(VykazZiskovAStratTest, APrintWithoutItsTemplateIsToldAndOpensNothing)
+{
+    auto form = otvorit();
+    for (QAction* tlac : {form->Vzor1, form->NTlac1}) {
+        SCOPED_TRACE(tlac->objectName().toStdString());
+        db.takeShown();
+        tlac->trigger();
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: "))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QLatin1String("vykazziskovstrat"))) << shown[0].toStdString();
+    }
+}
+
+TEST_F(VykazZiskovAStratTest, ThePrintsOpenTheDesignerOnlyInDesignModeWithCheckBox5Ticked)
+{
+    sablony();
+    struct Case {
+        bool navrh;
+        bool zaskrtnuty;
+        const char* kind;
+    };
+    for (const Case& c : {Case{false, true, "preview"}, Case{true, false, "preview"}, Case{true, true, "designer"}}) {
+        SCOPED_TRACE(c.kind);
+        CSettings::writeBool(settings::TlacoveZostavyEdit, c.navrh);
+        auto form = otvorit();
+        EXPECT_EQ(form->CheckBox5->isVisible(), c.navrh);
+        form->CheckBox5->setChecked(c.zaskrtnuty);
+        db.takeShown();
+        form->Vzor1->trigger();
+        form->NTlac1->trigger();
+        EXPECT_EQ(db.takeShownKinds(), (QStringList{QString::fromLatin1(c.kind), QString::fromLatin1(c.kind)}));
+    }
 }
 
 } // namespace

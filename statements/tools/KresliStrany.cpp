@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QXmlStreamWriter>
 
+#include <cmath>
 #include <cstdio>
 
 namespace kreslenie {
@@ -135,6 +138,96 @@ int ulozitStrany(const QString& priecinok, const QString& vzor, int pocet, const
         }
     }
     return 0;
+}
+
+QString poleTabulky(const QString& nazov)
+{
+    static const QHash<QString, QString> ine = {
+        {QStringLiteral("Edit_DanIC"), QStringLiteral("Dic")},
+        {QStringLiteral("Edit_ICO"), QStringLiteral("Ico")},
+        {QStringLiteral("Edit_Mail"), QStringLiteral("EMail")},
+        {QStringLiteral("CheckBox_Riadna"), QStringLiteral("CheckBRiadna")},
+        {QStringLiteral("CheckBox_Mimoriadna"), QStringLiteral("CheckBMimoriadna")},
+        {QStringLiteral("CheckBox_Zost"), QStringLiteral("CheckBZostavena")},
+        {QStringLiteral("CheckBox_Schv"), QStringLiteral("CheckBSchvalena")},
+        {QStringLiteral("CheckBox_Priebezna"), QStringLiteral("CheckBpriebezna")},
+    };
+    if (ine.contains(nazov))
+        return ine.value(nazov);
+    static const QRegularExpression hlavaStrany(QStringLiteral("^Edit_(Dic|Ico)Str([2-9])$"));
+    const QRegularExpressionMatch m = hlavaStrany.match(nazov);
+    if (m.hasMatch())
+        return m.captured(1) + m.captured(2);
+    if (nazov.startsWith(QLatin1String("Edit_")))
+        return nazov.mid(5);
+    return {};
+}
+
+namespace {
+
+QString mm(double hodnota) { return QString::number(std::round(hodnota * 10) / 10, 'f', 1); }
+
+// One text object of a sheet exactly over a box; its font sized to the box.
+void poleSablony(QXmlStreamWriter& xml, const QRect& r, const QString& pole, bool suma, bool kontrola, int sirka,
+                 int vyska)
+{
+    const double x = r.x() * 210.0 / sirka;
+    const double y = r.y() * 297.0 / vyska;
+    const double w = r.width() * 210.0 / sirka;
+    const double h = r.height() * 297.0 / vyska;
+    // A point is 0.3528 mm; the letters take 0.6 of a box, the cross 0.8.
+    const int body = int(std::lround(h * (kontrola ? 0.8 : 0.6) / 0.3528));
+    const QString dataset = QStringLiteral("frxDBDataset1.");
+    xml.writeStartElement(QStringLiteral("text"));
+    xml.writeAttribute(QStringLiteral("x"), mm(x));
+    xml.writeAttribute(QStringLiteral("y"), mm(y));
+    xml.writeAttribute(QStringLiteral("w"), mm(w));
+    xml.writeAttribute(QStringLiteral("h"), mm(h));
+    xml.writeAttribute(QStringLiteral("font"),
+                       QStringLiteral("DejaVu Sans,%1%2").arg(body).arg(kontrola ? QStringLiteral(",bold") : QString()));
+    xml.writeAttribute(QStringLiteral("align"),
+                       suma ? QStringLiteral("right") : kontrola ? QStringLiteral("center") : QStringLiteral("left"));
+    xml.writeAttribute(QStringLiteral("valign"), QStringLiteral("center"));
+    if (suma)
+        xml.writeAttribute(QStringLiteral("format"), QStringLiteral("f2"));
+    // The boolean columns hold 0 and 1.
+    if (kontrola)
+        xml.writeAttribute(QStringLiteral("visible"), dataset + pole + QStringLiteral(" = 1"));
+    xml.writeCharacters(kontrola ? QStringLiteral("X") : QLatin1Char('[') + dataset + pole + QLatin1Char(']'));
+    xml.writeEndElement();
+}
+
+
+} // namespace
+
+bool zapisatSablonu(const QString& path, const QString& nazov, int pocet, const QString& pozadie, int sirka,
+                    int vyska, const std::function<QList<PoleSablony>(int)>& polia)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("report"));
+    xml.writeAttribute(QStringLiteral("name"), nazov);
+    xml.writeEmptyElement(QStringLiteral("page"));
+    xml.writeAttribute(QStringLiteral("size"), QStringLiteral("A4"));
+    xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
+    xml.writeAttribute(QStringLiteral("margins"), QStringLiteral("0 0 0 0"));
+    for (int strana = 1; strana <= pocet; ++strana) {
+        xml.writeStartElement(QStringLiteral("band"));
+        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("sheet"));
+        xml.writeAttribute(QStringLiteral("dataset"), QStringLiteral("frxDBDataset1"));
+        xml.writeAttribute(QStringLiteral("background"), pozadie.arg(strana));
+        for (const PoleSablony& p : polia(strana))
+            poleSablony(xml, p.rect, p.pole, p.suma, p.kontrola, sirka, vyska);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return !xml.hasError() && file.commit();
 }
 
 } // namespace kreslenie

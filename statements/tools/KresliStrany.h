@@ -48,4 +48,25 @@ QImage strana(int sirka, int vyska, const std::function<void(QPainter&)>& obsah)
 // failure on stderr; 0 when all are written, else 1.
 int ulozitStrany(const QString& priecinok, const QString& vzor, int pocet, const std::function<QImage(int)>& kresli);
 
+// ---- the templates of the pre-printed prints ----
+
+// The print table's field of a head control ("Edit_DanIC" Dic, "Edit_DicStr2"
+// Dic2, "CheckBox_Riadna" CheckBRiadna, "Edit_Obec" Obec); empty for a button.
+QString poleTabulky(const QString& nazov);
+
+// One field of the print table over its box.
+struct PoleSablony {
+    QRect rect;    // the box, in the page picture's pixels
+    QString pole;  // the print table's field
+    bool suma;     // an amount: right-aligned, two decimals
+    bool kontrola; // a check box: a cross when 1
+};
+
+// Writes the template of a pre-printed print: one sheet of frxDBDataset1 per
+// page, each over its picture (pozadie: %1 the page), every field of polia
+// as a text object exactly over its box. False when the file cannot be
+// written.
+bool zapisatSablonu(const QString& path, const QString& nazov, int pocet, const QString& pozadie, int sirka,
+                    int vyska, const std::function<QList<PoleSablony>(int)>& polia);
+
 } // namespace kreslenie

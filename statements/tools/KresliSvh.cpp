@@ -16,9 +16,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
-#include <QXmlStreamWriter>
 
 #include <cmath>
 #include <cstdio>
@@ -289,95 +287,23 @@ QImage nakreslit(int cislo, const QHash<int, QString>& popisy)
 
 // ---- The template of the pre-printed print -------------------------------
 
-// The print table's field of a head control; empty for the SK NACE button.
-QString poleTabulky(const QString& nazov)
-{
-    static const QHash<QString, QString> ine = {
-        {QStringLiteral("Edit_DanIC"), QStringLiteral("Dic")},
-        {QStringLiteral("Edit_ICO"), QStringLiteral("Ico")},
-        {QStringLiteral("Edit_Mail"), QStringLiteral("EMail")},
-        {QStringLiteral("CheckBox_Riadna"), QStringLiteral("CheckBRiadna")},
-        {QStringLiteral("CheckBox_Mimoriadna"), QStringLiteral("CheckBMimoriadna")},
-        {QStringLiteral("CheckBox_Zost"), QStringLiteral("CheckBZostavena")},
-        {QStringLiteral("CheckBox_Schv"), QStringLiteral("CheckBSchvalena")},
-        {QStringLiteral("CheckBox_Priebezna"), QStringLiteral("CheckBpriebezna")},
-    };
-    if (ine.contains(nazov))
-        return ine.value(nazov);
-    static const QRegularExpression hlavaStrany(QStringLiteral("^Edit_(Dic|Ico)Str([2-9])$"));
-    const QRegularExpressionMatch m = hlavaStrany.match(nazov);
-    if (m.hasMatch())
-        return m.captured(1) + m.captured(2);
-    if (nazov.startsWith(QLatin1String("Edit_")))
-        return nazov.mid(5);
-    return {};
-}
-
-QString mm(double hodnota) { return QString::number(std::round(hodnota * 10) / 10, 'f', 1); }
-
-// One text object of a sheet exactly over a box; its font sized to the box.
-void poleSablony(QXmlStreamWriter& xml, const QRect& r, const QString& pole, bool suma, bool kontrola)
-{
-    const double x = r.x() * 210.0 / kSirkaStrany;
-    const double y = r.y() * 297.0 / kVyskaStrany;
-    const double w = r.width() * 210.0 / kSirkaStrany;
-    const double h = r.height() * 297.0 / kVyskaStrany;
-    // A point is 0.3528 mm; the letters take 0.6 of a box, the cross 0.8.
-    const int body = int(std::lround(h * (kontrola ? 0.8 : 0.6) / 0.3528));
-    const QString dataset = QStringLiteral("frxDBDataset1.");
-    xml.writeStartElement(QStringLiteral("text"));
-    xml.writeAttribute(QStringLiteral("x"), mm(x));
-    xml.writeAttribute(QStringLiteral("y"), mm(y));
-    xml.writeAttribute(QStringLiteral("w"), mm(w));
-    xml.writeAttribute(QStringLiteral("h"), mm(h));
-    xml.writeAttribute(QStringLiteral("font"),
-                       QStringLiteral("DejaVu Sans,%1%2").arg(body).arg(kontrola ? QStringLiteral(",bold") : QString()));
-    xml.writeAttribute(QStringLiteral("align"),
-                       suma ? QStringLiteral("right") : kontrola ? QStringLiteral("center") : QStringLiteral("left"));
-    xml.writeAttribute(QStringLiteral("valign"), QStringLiteral("center"));
-    if (suma)
-        xml.writeAttribute(QStringLiteral("format"), QStringLiteral("f2"));
-    // The boolean columns hold 0 and 1.
-    if (kontrola)
-        xml.writeAttribute(QStringLiteral("visible"), dataset + pole + QStringLiteral(" = 1"));
-    xml.writeCharacters(kontrola ? QStringLiteral("X") : QLatin1Char('[') + dataset + pole + QLatin1Char(']'));
-    xml.writeEndElement();
-}
-
 bool zapisatSablonu(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("report"));
-    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Suvaha"));
-    xml.writeEmptyElement(QStringLiteral("page"));
-    xml.writeAttribute(QStringLiteral("size"), QStringLiteral("A4"));
-    xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
-    xml.writeAttribute(QStringLiteral("margins"), QStringLiteral("0 0 0 0"));
-    for (int strana = 1; strana <= kPocetStran; ++strana) {
-        xml.writeStartElement(QStringLiteral("band"));
-        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("sheet"));
-        xml.writeAttribute(QStringLiteral("dataset"), QStringLiteral("frxDBDataset1"));
-        xml.writeAttribute(QStringLiteral("background"), QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp").arg(strana));
-        for (const Pole& pole : polia()) {
-            const QString nazov = poleTabulky(pole.nazov);
-            if (pole.strana == strana && pole.druh != Druh::Tlacidlo && !nazov.isEmpty())
-                poleSablony(xml, pole.rect, nazov, false, pole.druh == Druh::Check);
-        }
-        const RiadkyStrany rs = riadkyStrany(strana);
-        for (int r = rs.od; r <= rs.po; ++r)
-            for (const QString& stlpec : stlpce(r))
-                poleSablony(xml, polohaRiadku(r, stlpec), QLatin1Char('r') + trojcifer(r) + stlpec, true, false);
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return !xml.hasError() && file.commit();
+    return kreslenie::zapisatSablonu(
+        path, QStringLiteral("Suvaha"), kPocetStran, QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp"),
+        kSirkaStrany, kVyskaStrany, [](int strana) {
+            QList<PoleSablony> out;
+            for (const Pole& pole : polia()) {
+                const QString nazov = poleTabulky(pole.nazov);
+                if (pole.strana == strana && pole.druh != Druh::Tlacidlo && !nazov.isEmpty())
+                    out.append({pole.rect, nazov, false, pole.druh == Druh::Check});
+            }
+            const RiadkyStrany rs = riadkyStrany(strana);
+            for (int r = rs.od; r <= rs.po; ++r)
+                for (const QString& stlpec : stlpce(r))
+                    out.append({polohaRiadku(r, stlpec), QLatin1Char('r') + trojcifer(r) + stlpec, true, false});
+            return out;
+        });
 }
 
 } // namespace

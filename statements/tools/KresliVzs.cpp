@@ -1,6 +1,7 @@
 // Draws the four page pictures of the profit and loss statement (layout from
-// December 2014) into a folder:
+// December 2014) into a folder, or writes the template of its pre-printed print:
 //   vzs_strany <row labels .tsv> <folder>  ->  <folder>/2014_vzs-str1.bmp ... str4.bmp
+//   vzs_strany --sablona <file>            ->  the template (DefReporty/2014_VykazZiskovAStrat.xml)
 // The build runs it into the program folder's Images/vzs/2014/. White pages
 // with the official titles, the head's box labels and, on pages 2 to 4, the
 // rows v01-v61 of the label file where the form lays its boxes.
@@ -179,6 +180,30 @@ QImage nakreslit(int cislo, const QHash<int, QString>& popisy)
     });
 }
 
+// ---- The template of the pre-printed print -------------------------------
+
+bool zapisatSablonu(const QString& path)
+{
+    return kreslenie::zapisatSablonu(
+        path, QStringLiteral("VykazZiskovAStrat"), 4, QStringLiteral("Images/vzs/2014/2014_vzs-str%1.bmp"),
+        kSirkaStrany, kVyskaStrany, [](int strana) {
+            QList<PoleSablony> out;
+            for (const Pole& pole : polia()) {
+                const QString nazov = poleTabulky(pole.nazov);
+                // The print table carries each page's DIČ, not its IČO.
+                if (pole.strana == strana && pole.druh != Druh::Tlacidlo && !nazov.isEmpty()
+                    && !pole.nazov.startsWith(QLatin1String("Edit_IcoStr")))
+                    out.append({pole.rect, nazov, false, pole.druh == Druh::Check});
+            }
+            for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r)
+                if (stranaRiadku(r) == strana)
+                    for (int stlpec : {1, 2})
+                        out.append({polohaRiadku(r, stlpec), QLatin1Char('r') + nazovRiadku(r, stlpec).mid(5), true,
+                                    false});
+            return out;
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,8 +214,16 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: vzs_strany <row labels .tsv> <output folder>\n");
+        std::fprintf(stderr, "usage: vzs_strany <row labels .tsv> <output folder>\n"
+                             "       vzs_strany --sablona <template .xml>\n");
         return 2;
+    }
+    if (args.at(1) == QLatin1String("--sablona")) {
+        if (!zapisatSablonu(args.at(2))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(2)));
+            return 1;
+        }
+        return 0;
     }
     QString chyba;
     const QHash<int, QString> popisy = nacitatPopisy(args.at(1), QLatin1Char('v'), kPrvyRiadok, kPoslednyRiadok, chyba);

@@ -225,6 +225,67 @@ TEST(LayoutTest, EachInvoiceIsFollowedByItsLinesAndTheirSum)
     EXPECT_EQ(topOf(*document, 0, "0,30"), 26);
 }
 
+// Two listings under one master row (a statement's two sides): each detail
+// without a link lists its whole set, under its own header, which comes again
+// at the top of every page its rows go on to and never stays alone at the foot
+// of a page.
+TEST(LayoutTest, DetailsWithoutLinkListTheirSetsUnderTheirHeadersOnEveryPage)
+{
+    Report report;
+    report.loadFromText(R"(<report>
+  <page size="A5" margins="10 10 10 10"/>
+  <band type="masterData" dataset="frxDBDataset1" height="10">
+    <text x="0" y="0" w="50" h="5">Hlavička [frxDBDataset1.Nazov]</text>
+  </band>
+  <band type="detailHeader" dataset="frxDBDataset2" height="8"><text x="0" y="0" w="50" h="5">Aktíva</text></band>
+  <band type="detailData" dataset="frxDBDataset2" master="frxDBDataset1" height="10">
+    <text x="0" y="0" w="50" h="5">[frxDBDataset2.R]</text>
+  </band>
+  <band type="detailHeader" dataset="frxDBDataset3" height="8"><text x="0" y="0" w="50" h="5">Pasíva</text></band>
+  <band type="detailData" dataset="frxDBDataset3" master="frxDBDataset1" height="10">
+    <text x="0" y="0" w="50" h="5">[frxDBDataset3.R]</text>
+  </band>
+  <band type="pageFooter" height="5"><text x="0" y="0" w="50" h="5">strana [Page]</text></band>
+</report>)");
+    // A5: 210 mm less 20 of margins and 5 of footer leave 185 mm a page.
+    QList<QVariantList> aktiva, pasiva;
+    for (int i = 1; i <= 20; ++i)
+        aktiva.append({QStringLiteral("A%1").arg(i)});
+    for (int i = 1; i <= 3; ++i)
+        pasiva.append({QStringLiteral("P%1").arg(i)});
+    report.setDataSet("frxDBDataset1", table({"Nazov"}, {{"Firma"}}));
+    report.setDataSet("frxDBDataset2", table({"R"}, aktiva));
+    report.setDataSet("frxDBDataset3", table({"R"}, pasiva));
+    auto document = laidOut(report);
+    ASSERT_EQ(document->pageCount(), 2);
+    // Page 1: 10 + 8 + 16 rows of 10 = 178; page 2: the header again, 4 rows,
+    // then the other side under its header.
+    QStringList strana1{"Hlavička Firma", "Aktíva"};
+    for (int i = 1; i <= 16; ++i)
+        strana1.append(QStringLiteral("A%1").arg(i));
+    strana1.append("strana 1");
+    EXPECT_EQ(texts(*document, 0), strana1);
+    EXPECT_EQ(texts(*document, 1),
+              (QStringList{"Aktíva", "A17", "A18", "A19", "A20", "Pasíva", "P1", "P2", "P3", "strana 2"}));
+    EXPECT_EQ(topOf(*document, 1, "Aktíva"), 10);
+    EXPECT_EQ(topOf(*document, 1, "A17"), 18);
+
+    // A header with room for itself but not for its first row goes on with it.
+    aktiva.resize(15); // 168 mm used: room for the header (8), not for its row (10)
+    report.setDataSet("frxDBDataset2", table({"R"}, aktiva));
+    report.setDataSet("frxDBDataset3", table({"R"}, pasiva));
+    document = laidOut(report);
+    ASSERT_EQ(document->pageCount(), 2);
+    EXPECT_FALSE(texts(*document, 0).contains("Pasíva"));
+    EXPECT_EQ(texts(*document, 1), (QStringList{"Pasíva", "P1", "P2", "P3", "strana 2"}));
+
+    // A detail without rows shows no header.
+    report.setDataSet("frxDBDataset2", table({"R"}, {}));
+    report.setDataSet("frxDBDataset3", table({"R"}, pasiva));
+    document = laidOut(report);
+    EXPECT_EQ(allTexts(*document), (QStringList{"Hlavička Firma", "Pasíva", "P1", "P2", "P3", "strana 1"}));
+}
+
 TEST(LayoutTest, NestedGroupsCloseWithTheirTotalsAndTheSummaryWithAll)
 {
     Report report;

@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"DetailWithoutMaster", withBands("<band type=\"masterData\" dataset=\"frxDBDataset1\" height=\"5\"/>\n"
                                                "<band type=\"detailData\" dataset=\"frxDBDataset2\" link=\"A=B\" height=\"5\"/>"),
               4, "chýba atribút „master“"},
-        Fault{"DetailWithoutLink", withBands("<band type=\"masterData\" dataset=\"frxDBDataset1\" height=\"5\"/>\n"
-                                             "<band type=\"detailData\" dataset=\"frxDBDataset2\" master=\"frxDBDataset1\" height=\"5\"/>"),
-              4, "chýba atribút „link“"},
+        Fault{"DetailHeaderOfNoDetail", withBands("<band type=\"masterData\" dataset=\"frxDBDataset1\" height=\"5\"/>\n"
+                                                  "<band type=\"detailHeader\" dataset=\"frxDBDataset2\" height=\"5\"/>"),
+              4, "potrebuje pásmo detailData údajového zdroja „frxDBDataset2“"},
         Fault{"DetailOfAnotherSet", withBands("<band type=\"masterData\" dataset=\"frxDBDataset1\" height=\"5\"/>\n"
                                               "<band type=\"detailData\" dataset=\"frxDBDataset2\" master=\"frxDBDataset3\" link=\"A=B\" height=\"5\"/>"),
               4, "nie je údajový zdroj pásma masterData"},
