@@ -29,6 +29,8 @@ public:
 
     // A new offset in the editor.
     void novy();
+    // The offsets above the last ID loaded merged in (after a new offset).
+    void setAdsTableVzajomZapoc();
 
 protected:
     void fullLoad() override { createAdsTableVzajomZapoc(); }
@@ -44,7 +46,6 @@ private:
     void createAdsTableVzajomZapoc();
     // Merges the offsets the statement returns; the rows merged.
     int zlucit(const db::Statement& statement, const QVariant& idToShow, const char* method);
-    void setAdsTableVzajomZapoc();
     void setAdsTableVzajomZapocPriEdit(int id);
     // A sort change: the filter in force stays.
     void zmenitTriedenie(int order);
