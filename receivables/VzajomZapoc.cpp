@@ -12,6 +12,7 @@
 #include "SQLCommandU.h"
 #include "WorkTableMerge.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -139,6 +140,9 @@ TFVzajomZapoc::TFVzajomZapoc(QWidget* parent)
     if (auto* row = qobject_cast<QHBoxLayout*>(Panel_Filter->layout()))
         row->insertWidget(row->indexOf(Label_Filter) + 1, ComboBox_FilterBy);
     Label_Filter->setText(QStringLiteral("Filter podľa:"));
+    // "Filter" opens the panel on the number.
+    if (auto* filter = popupMenu()->findChild<QAction*>(QStringLiteral("MenuItem_Filter")))
+        connect(filter, &QAction::triggered, this, [this] { ComboBox_FilterBy->setCurrentIndex(0); });
 
     addPrintButton({QStringLiteral("DohodaVzajZapoc"), QStringLiteral("Dohoda o vzájomnom zápocte"), QString()});
 

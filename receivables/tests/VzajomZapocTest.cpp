@@ -103,6 +103,9 @@ TEST_F(VzajomZapocTest, TheFilterFollowsItsBoxAndSurvivesASortChange)
         EXPECT_EQ(f.Edit_Filter->text(), QString::fromUtf8(p.text));
         EXPECT_EQ(stlpec(f, "Cislo").size(), p.cisla.size()) << p.choice;
         EXPECT_EQ(f.Label_Filter->text(), QStringLiteral("Filter podľa:"));
+        // "Filter" of the menu starts again on the number.
+        f.popupMenu()->findChild<QAction*>(QStringLiteral("MenuItem_Filter"))->trigger();
+        EXPECT_EQ(f.ComboBox_FilterBy->currentText(), QStringLiteral("Číslo"));
     }
 }
 
