@@ -219,3 +219,23 @@ db::Statement SQLDeliveryOffsetsCommands::getJednotkyPreRozpisFaktury(const QStr
             {sqlcmd::toValue(FaktID, Kind::Number)},
             {}};
 }
+
+db::Statement SQLDeliveryOffsetsCommands::getTbVzajomZapocByCislo(const QString& Cislo, const QString& Id) const
+{
+    return {QStringLiteral("SELECT ID FROM tbVzajomZapoc WHERE Cislo = ? AND NOT (ID = ?)"),
+            {Cislo, sqlcmd::toValue(Id.isEmpty() ? QStringLiteral("0") : Id, Kind::Number)},
+            {}};
+}
+
+db::Statement SQLDeliveryOffsetsCommands::getTbKnihFakturByCisloDennik(const QString& Cislo,
+                                                                       const QString& DennikCislo) const
+{
+    return {QStringLiteral("SELECT * FROM tbKnihFaktur WHERE Cislo = ? AND DennikCislo = ? ORDER BY ID"),
+            {Cislo, sqlcmd::toValue(DennikCislo, Kind::Number)},
+            {}};
+}
+
+db::Statement SQLDeliveryOffsetsCommands::getTbKnihFakturByID(const QString& FaktID) const
+{
+    return {QStringLiteral("SELECT * FROM tbKnihFaktur WHERE ID = ?"), {sqlcmd::toValue(FaktID, Kind::Number)}, {}};
+}

@@ -63,4 +63,10 @@ public:
     db::Statement getObchPartnKnihFaktur(const QString& FaktID) const;
     // The items of an invoice (tbJednotkyPreRozpis) in ID order.
     db::Statement getJednotkyPreRozpisFaktury(const QString& FaktID) const;
+    // ---- mutual offsets: checks and invoice lookups ---------------------------------
+    // "ID" of the offsets other than Id that carry the number Cislo.
+    db::Statement getTbVzajomZapocByCislo(const QString& Cislo, const QString& Id) const;
+    // The invoices of a book with the number Cislo, in ID order.
+    db::Statement getTbKnihFakturByCisloDennik(const QString& Cislo, const QString& DennikCislo) const;
+    db::Statement getTbKnihFakturByID(const QString& FaktID) const;
 };

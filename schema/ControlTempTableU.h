@@ -6,6 +6,7 @@
 #include "WorkTablesInvoices.h"
 #include "WorkTablesJournal.h"
 #include "WorkTablesKontrolnyVykaz.h"
+#include "WorkTablesOffsets.h"
 #include "WorkTablesPrevodnyPrikaz.h"
 #include "WorkTablesStatus.h"
 #include "WorkTablesVatReturn.h"
@@ -27,7 +28,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesDeliveryNotes,
                           public WorkTablesKontrolnyVykaz,
                           public WorkTablesVykazy,
-                          public WorkTablesUzavierka {
+                          public WorkTablesUzavierka,
+                          public WorkTablesOffsets {
 public:
     static CControlTempTable& instance();
     static void create();

@@ -47,6 +47,7 @@
 #include "UzavierkaKroky.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
+#include "VzajomZapoc.h"
 #include "ZakladneNastaveniaU.h"
 #include "TFZoznamUsers.h"
 
@@ -348,6 +349,12 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFDodacieList"), [tlac](QWidget* owner, const QStringList&) {
         TFDodacieList form(owner);
         form.setTlacDodacieho(tlac(QStringLiteral("DodaciList")));
+        form.execModal(owner);
+    });
+    // The mutual offsets, from the list of invoice books; "Tlač" once the agreement's print is built.
+    setFormOpener(QStringLiteral("TFVzajomZapoc"), [tlac](QWidget* owner, const QStringList&) {
+        TFVzajomZapoc form(owner);
+        form.setTlacDohody(tlac(QStringLiteral("DohodaVzajZapoc")));
         form.execModal(owner);
     });
     // The free e-mail with one attachment.

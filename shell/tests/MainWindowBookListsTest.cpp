@@ -1,11 +1,13 @@
 #include "MainWindowSupport.h"
 
 #include "FormTestFixture.h"
+#include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "TFZoznamFaktPoklUctDen.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -90,6 +92,28 @@ TEST_F(MainWindowBookListsTest, KeyOOpensTheCurrentJournal)
     EXPECT_TRUE(form.FormKeyDown(Qt::Key_O, list->grid()));
 
     EXPECT_EQ(shown, QStringList{"Účtovný dennik - Banka - VÚB"});
+}
+
+// The invoice books' "Vzájomný zápočet" opens the list of mutual offsets
+// modally; its "Tlač" waits for the agreement's print.
+TEST_F(MainWindowBookListsTest, VzajomnyZapocetOpensTheOffsets)
+{
+    form.KnihaFaktur1->trigger();
+    auto* list = qobject_cast<TFZoznamFaktPoklUctDen*>(form.vlozenyFormular());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->Button_VzajomZapoc->isEnabled());
+    QStringList shown;
+    bool tlac = true;
+    testsupport::answerDialog([&](QDialog& dialog) {
+        if (dialog.findChild<QWidget*>(QStringLiteral("FVzajomZapoc")))
+            shown << QStringLiteral("FVzajomZapoc");
+        if (auto* b = dialog.findChild<QPushButton*>(QStringLiteral("SpeedButton_Tlac")))
+            tlac = b->isEnabled();
+        dialog.reject();
+    });
+    list->Button_VzajomZapoc->click();
+    EXPECT_EQ(shown, QStringList{"FVzajomZapoc"});
+    EXPECT_EQ(tlac, ui::printAvailable(QStringLiteral("DohodaVzajZapoc")));
 }
 
 } // namespace

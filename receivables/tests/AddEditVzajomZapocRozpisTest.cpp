@@ -1,0 +1,303 @@
+// The editor of a mutual offset: the partner, the receivable and payable
+// lines with their totals, and the save of the offset with both sides in one
+// transaction.
+#include "VzajomZapocTestSupport.h"
+
+#include "MessageService.h"
+#include "ListForm.h"
+#include "WorkTableModel.h"
+
+#include <QApplication>
+#include <QGroupBox>
+
+#include <memory>
+
+namespace {
+
+using zapocet::err;
+
+class VzajomZapocRozpisTest : public zapocet::ZapocetTest {
+protected:
+    // The offset 5 of partner 1: receivables 100.5 and 49.5, one payable of 30.
+    void ulozenyZapocet()
+    {
+        zapocet(5, "0000000001", 1, 150, 30);
+        riadok(1, 5, 10, 51, "0000000015", 100.5);
+        riadok(2, 5, 11, 51, "0000000020", 49.5);
+        riadok(3, 5, 20, 50, "0000000015", 30);
+    }
+    std::unique_ptr<TFVzajomZapocRozpis> otvorit()
+    {
+        auto d = std::make_unique<TFVzajomZapocRozpis>();
+        d->edit(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("150"), QStringLiteral("30"),
+                QStringLiteral("0000000001"));
+        testsupport::showActive(d.get());
+        return d;
+    }
+    std::unique_ptr<TFVzajomZapocRozpis> novy()
+    {
+        auto d = std::make_unique<TFVzajomZapocRozpis>();
+        d->add(QStringLiteral("0"), QStringLiteral("-1"));
+        testsupport::showActive(d.get());
+        return d;
+    }
+    // The database's offsets "ID Number Partner SumPoh SumZav" and lines
+    // "Offset Book Invoice Number Amount".
+    QStringList zapocty()
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM tbVzajomZapoc ORDER BY ID")))
+            out << QStringList{r["ID"].toString(), r["Cislo"].toString(), r["ObchPartn_FK"].toString(),
+                               r["SumPoh"].isNull() ? QStringLiteral("null") : r["SumPoh"].toString(),
+                               r["SumZav"].isNull() ? QStringLiteral("null") : r["SumZav"].toString()}
+                       .join(QLatin1Char(' '));
+        return out;
+    }
+    QStringList riadky()
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM tbVzajomZapocRozpis ORDER BY ID")))
+            out << QStringList{r["VzajomZapoc_FK_PK"].toString(), r["DennikCislo"].toString(),
+                               r["Fakt_FK"].toString(), r["Cislo"].toString(), r["Zapocitane"].toString()}
+                       .join(QLatin1Char(' '));
+        return out;
+    }
+    static void vybratRiadok(ui::ListGrid* grid, int row)
+    {
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 4),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+};
+
+// Opening an offset shows the list's totals with two decimals; the totals
+// follow every line added or deleted, and a deletion is a change to save.
+TEST_F(VzajomZapocRozpisTest, TheTotalsFollowTheLines)
+{
+    ulozenyZapocet();
+    auto d = otvorit();
+    EXPECT_EQ(d->Edit_CelkomPoh->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(d->Edit_CelkomZav->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(d->Edit_Nazov->text(), QStringLiteral("Alfa O'Neil s.r.o."));
+    EXPECT_EQ(testsupport::columnTexts(d->DBGrid_RozpisPoh, QStringLiteral("Zapocitane")),
+              (QStringList{QStringLiteral("100.50"), QStringLiteral("49.50")}));
+    EXPECT_TRUE(d->Panel_RozpisPoh->isEnabled());
+    EXPECT_FALSE(d->BitBtn_Ulozit->isEnabled());
+
+    vybratRiadok(d->DBGrid_RozpisPoh, 0);
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    d->BitBtn_VymazatPoh->click();
+    EXPECT_EQ(d->Edit_CelkomPoh->text(), QStringLiteral("49.50"));
+    EXPECT_TRUE(d->rozpisPohChanged());
+    EXPECT_FALSE(d->rozpisZavChanged());
+    EXPECT_TRUE(d->BitBtn_Ulozit->isEnabled());
+    const QStringList shown = db.takeShown();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Pohľadávky - "))) << shown.first().toStdString();
+
+    // A new offset: 100.5 + 49.5 on the receivables side.
+    auto n = novy();
+    EXPECT_EQ(n->Edit_CelkomPoh->text(), QString());
+    n->Edit_Ico->setText(QStringLiteral("1234"));
+    nasledujuciDoklad("15", "100.5");
+    n->BitBtn_PridatPoh->click();
+    nasledujuciDoklad("15", "49.5");
+    n->BitBtn_PridatPoh->click();
+    EXPECT_EQ(n->Edit_CelkomPoh->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(n->Edit_CelkomZav->text(), QString());
+    EXPECT_TRUE(n->BitBtn_EditPoh->isEnabled());
+    EXPECT_FALSE(n->BitBtn_EditZav->isEnabled());
+}
+
+// The IČO: left empty it is refused and both sides are disabled; on Enter it
+// is looked up, an unknown one refused with "026".
+TEST_F(VzajomZapocRozpisTest, TheIcoEnablesTheSidesAndFindsThePartner)
+{
+    auto d = novy();
+    d->Edit_Cislo->setText(QStringLiteral("1"));
+    EXPECT_FALSE(d->Panel_RozpisPoh->isEnabled());
+    EXPECT_FALSE(d->Panel_RozpisZav->isEnabled());
+    testsupport::leaveEdit(d->Edit_Ico, QString(), d->Edit_Cislo);
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 ") + err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!")});
+    EXPECT_FALSE(d->Panel_RozpisPoh->isEnabled());
+    EXPECT_FALSE(d->Panel_RozpisZav->isEnabled());
+
+    struct Pripad {
+        const char* ico;
+        const char* kod;
+        const char* nazov;
+    };
+    for (const Pripad p : {Pripad{"99999999", "026", ""}, Pripad{"11111111", "", "abeceda a.s."},
+                           Pripad{"1234", "", "Alfa O'Neil s.r.o."}}) {
+        d->Edit_Ico->setFocus();
+        QApplication::processEvents();
+        d->Edit_Ico->setText(QLatin1String(p.ico));
+        testsupport::pressKey(d->Edit_Ico, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(kody(), *p.kod ? QStringList{QLatin1String(p.kod)} : QStringList()) << p.ico;
+        EXPECT_EQ(d->Edit_Nazov->text(), QString::fromUtf8(p.nazov)) << p.ico;
+        EXPECT_EQ(d->Edit_Ico->hasFocus(), bool(*p.kod)) << p.ico;
+        EXPECT_TRUE(d->Panel_RozpisPoh->isEnabled());
+        EXPECT_TRUE(d->Panel_RozpisZav->isEnabled());
+        if (!*p.kod)
+            d->Edit_Nazov->clear();
+    }
+    // Leaving the field never looks the partner up.
+    testsupport::leaveEdit(d->Edit_Ico, QStringLiteral("99999999"), d->Edit_Cislo);
+    EXPECT_EQ(kody(), QStringList());
+}
+
+// A save is refused with every value kept when the number is empty or taken,
+// or the typed IČO belongs to no partner.
+TEST_F(VzajomZapocRozpisTest, ASaveIsRefusedWithItsMessage)
+{
+    zapocet(3, "0000000007", 2);
+    struct Pripad {
+        const char* name;
+        const char* cislo;
+        const char* ico;
+        const char* kod;
+    };
+    for (const Pripad p : {Pripad{"empty number", "", "1234", "001"}, Pripad{"taken number", "0000000007", "1234", "015"},
+                           Pripad{"unknown IČO", "8", "99999999", "026"}}) {
+        SCOPED_TRACE(p.name);
+        auto d = novy();
+        d->Edit_Ico->setText(QLatin1String(p.ico));
+        nasledujuciDoklad("15", "10");
+        d->BitBtn_PridatPoh->click();
+        d->Edit_Cislo->setText(QLatin1String(p.cislo));
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_EQ(kody(), QStringList{QLatin1String(p.kod)});
+        EXPECT_EQ(d->Edit_Cislo->text(), QLatin1String(p.cislo));
+        EXPECT_EQ(d->Edit_CelkomPoh->text(), QStringLiteral("10.00"));
+        EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 1);
+        EXPECT_EQ(zapocty(), QStringList{QStringLiteral("3 0000000007 2 null null")});
+        EXPECT_EQ(riadky(), QStringList());
+    }
+}
+
+// A partner chosen in the picker is no change by itself.
+TEST_F(VzajomZapocRozpisTest, APickedPartnerAloneIsNoChange)
+{
+    ulozenyZapocet();
+    auto d = otvorit();
+    d->Edit_Ico->clear();
+    testsupport::answerListPicker(QStringLiteral("ID"), 2);
+    d->BitBtn1->click();
+    EXPECT_EQ(d->Edit_Nazov->text(), QStringLiteral("abeceda a.s."));
+    EXPECT_EQ(d->Edit_Ico->text(), QStringLiteral("11111111"));
+    d->Timer_ChangedRecordTimer();
+    EXPECT_FALSE(d->BitBtn_Ulozit->isEnabled());
+    // A typed IČO is.
+    d->Edit_Ico->setText(QStringLiteral("1234"));
+    EXPECT_TRUE(d->BitBtn_Ulozit->isEnabled());
+}
+
+// A new offset without lines saves with empty totals; its typed IČO is looked
+// up at the save, so the partner is the one of that IČO.
+TEST_F(VzajomZapocRozpisTest, AnOffsetWithoutLinesSavesEmptyTotals)
+{
+    {
+        auto d = novy();
+        d->Edit_Cislo->setText(QStringLiteral("1"));
+        d->Edit_Ico->setText(QStringLiteral("22222222"));
+        ASSERT_TRUE(ulozit(*d));
+    }
+    EXPECT_TRUE(TFVzajomZapocRozpis::getUlozil());
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 1 3 null null")});
+    EXPECT_EQ(TFVzajomZapocRozpis::getUlozeneID(), 1);
+    EXPECT_EQ(kody(), QStringList());
+}
+
+// Both sides are written with the offset: new lines under its ID, changed
+// ones updated, deleted ones removed; the totals as shown.
+TEST_F(VzajomZapocRozpisTest, TheSaveWritesBothSides)
+{
+    {
+        auto d = novy();
+        d->Edit_Cislo->setText(QStringLiteral("2"));
+        d->Edit_Ico->setText(QStringLiteral("1234"));
+        nasledujuciDoklad("15", "100.5");
+        d->BitBtn_PridatPoh->click();
+        nasledujuciDoklad("15", "80");
+        d->BitBtn_PridatZav->click();
+        vybrana = 12;
+        nasledujuciDoklad("20", "49.5");
+        d->BitBtn_PridatPoh->click();
+        ASSERT_TRUE(ulozit(*d));
+    }
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 2 1 150 80")});
+    EXPECT_EQ(riadky(), (QStringList{QStringLiteral("1 51 10 0000000015 100.5"), QStringLiteral("1 51 12 0000000020 49.5"),
+                                     QStringLiteral("1 50 20 0000000015 80")}));
+    {
+        TFVzajomZapocRozpis d;
+        d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("150"), QStringLiteral("80"), QStringLiteral("2"));
+        testsupport::showActive(&d);
+        EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+        // The payable edited to 75, the first receivable deleted.
+        testsupport::answerDialog([](QDialog& dlg) {
+            auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->DBEdit_Zapoc->text(), QStringLiteral("80.00"));
+            e->DBEdit_Zapoc->setText(QStringLiteral("75"));
+            ulozit(*e);
+        });
+        d.BitBtn_EditZav->click();
+        vybratRiadok(d.DBGrid_RozpisPoh, 0);
+        db.messages().service().pushAnswer(ui::Answer::Yes);
+        d.BitBtn_VymazatPoh->click();
+        EXPECT_EQ(d.Edit_CelkomZav->text(), QStringLiteral("75.00"));
+        ASSERT_TRUE(ulozit(d));
+    }
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 2 1 49.5 75")});
+    EXPECT_EQ(riadky(), (QStringList{QStringLiteral("1 51 12 0000000020 49.5"), QStringLiteral("1 50 20 0000000015 75")}));
+}
+
+// A line that cannot be written takes the whole save back: the offset and
+// the lines before it stay unwritten and the editor stays open.
+TEST_F(VzajomZapocRozpisTest, AFailingLineWriteLeavesNothingWritten)
+{
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER odmietnut BEFORE INSERT ON tbVzajomZapocRozpis"
+                           " WHEN NEW.Cislo = '0000000020' BEGIN SELECT RAISE(ABORT, 'odmietnuté'); END"));
+    auto d = novy();
+    d->Edit_Cislo->setText(QStringLiteral("3"));
+    d->Edit_Ico->setText(QStringLiteral("1234"));
+    nasledujuciDoklad("15", "1");
+    d->BitBtn_PridatPoh->click();
+    vybrana = 11;
+    nasledujuciDoklad("20", "2");
+    d->BitBtn_PridatPoh->click();
+    EXPECT_FALSE(ulozit(*d));
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("???")});
+    EXPECT_EQ(zapocty(), QStringList());
+    EXPECT_EQ(riadky(), QStringList());
+    EXPECT_FALSE(TFVzajomZapocRozpis::getUlozil());
+    EXPECT_EQ(d->Edit_CelkomPoh->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 2);
+    // Once the line can be written the same editor saves it all.
+    db.exec(QStringLiteral("DROP TRIGGER odmietnut"));
+    ASSERT_TRUE(ulozit(*d));
+    EXPECT_EQ(riadky().size(), 2);
+}
+
+// P, E and V work the buttons of the side that has the focus; elsewhere they
+// are plain letters.
+TEST_F(VzajomZapocRozpisTest, LetterKeysWorkTheirSide)
+{
+    ulozenyZapocet();
+    auto d = otvorit();
+    d->Edit_Cislo->setFocus();
+    QApplication::processEvents();
+    testsupport::pressKey(d->Edit_Cislo, Qt::Key_V);
+    EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 2);
+    EXPECT_TRUE(db.takeShown().isEmpty());
+
+    d->DBGrid_RozpisZav->setFocus();
+    QApplication::processEvents();
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    testsupport::pressKey(d->DBGrid_RozpisZav, Qt::Key_Delete);
+    EXPECT_EQ(d->DBGrid_RozpisZav->model()->rowCount(), 0);
+    EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 2);
+    EXPECT_EQ(d->Edit_CelkomZav->text(), QStringLiteral("0.00"));
+}
+
+} // namespace

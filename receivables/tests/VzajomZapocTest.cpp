@@ -1,0 +1,230 @@
+// The list of mutual offsets: the grid and its orders, search and filter,
+// new offsets and edits through the editor, deletes and "Tlač".
+#include "VzajomZapoc.h"
+
+#include "VzajomZapocTestSupport.h"
+
+#include "IniFile.h"
+#include "MessageService.h"
+#include "WorkTableModel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+class VzajomZapocTest : public zapocet::ZapocetTest {
+protected:
+    void naplnit()
+    {
+        zapocet(1, "0000000001", 1, 1250, 10);
+        zapocet(2, "0000000002", 2, 9, 100);
+        zapocet(3, "0000000003", 3, 100, 9);
+        riadok(1, 1, 10, 51, "0000000015", 1250);
+        riadok(2, 2, 11, 51, "0000000020", 9);
+    }
+    static QStringList stlpec(TFVzajomZapoc& f, const char* field)
+    {
+        return testsupport::columnTexts(f.grid(), QLatin1String(field));
+    }
+    static int poradie(TFVzajomZapoc& f, const char* tag)
+    {
+        for (int i = 0; i < f.orders().size(); ++i)
+            if (f.orders()[i].tag == QLatin1String(tag))
+                return i;
+        return -1;
+    }
+    static int stlpecGridu(TFVzajomZapoc& f, const char* field)
+    {
+        return f.model()->fieldIndex(QLatin1String(field));
+    }
+};
+
+// The offsets with their partners by number; the sums with two decimals.
+TEST_F(VzajomZapocTest, TheListShowsTheOffsetsWithTheirSums)
+{
+    naplnit();
+    TFVzajomZapoc f;
+    EXPECT_EQ(f.grid()->objectName(), QStringLiteral("DBGrid_tbVzajomZapoc"));
+    EXPECT_EQ(stlpec(f, "Cislo"), (QStringList{"0000000001", "0000000002", "0000000003"}));
+    EXPECT_EQ(stlpec(f, "Nazov"), (QStringList{"Alfa O'Neil s.r.o.", "abeceda a.s.", "ABC Obchod"}));
+    EXPECT_EQ(stlpec(f, "SumPoh"), (QStringList{"1250.00", "9.00", "100.00"}));
+    for (const char* skryty : {"Id", "ObchPartn_FK", "Datum"})
+        EXPECT_TRUE(f.grid()->isColumnHidden(stlpecGridu(f, skryty))) << skryty;
+    // "Triediť" offers the nine partner columns; the number and the sums only by their titles.
+    auto* triedit = f.popupMenu()->findChild<QMenu*>(QStringLiteral("MenuItem_Triedit"));
+    ASSERT_NE(triedit, nullptr);
+    QStringList polozky;
+    for (QAction* a : triedit->actions())
+        if (a->isVisible())
+            polozky << a->text();
+    EXPECT_EQ(polozky, (QStringList{"Názov", "IČO", "DIČ", "DičDph", "Ulica", "Orien.čislo", "Súp.číslo", "PSČ", "Sídlo"}));
+}
+
+// The sums are ordered by their value, not by their text.
+TEST_F(VzajomZapocTest, SumsAreOrderedByValue)
+{
+    naplnit();
+    TFVzajomZapoc f;
+    struct Pripad {
+        const char* field;
+        QStringList cisla;
+    };
+    for (const Pripad& p : {Pripad{"SumPoh", {"0000000002", "0000000003", "0000000001"}},
+                            Pripad{"SumZav", {"0000000003", "0000000001", "0000000002"}}}) {
+        testsupport::pressTitle(f.grid(), stlpecGridu(f, p.field));
+        EXPECT_EQ(f.currentOrder(), poradie(f, p.field)) << p.field;
+        EXPECT_EQ(stlpec(f, "Cislo"), p.cisla) << p.field;
+    }
+}
+
+// The filter goes by the column chosen in its box: "Názov" keeps the case
+// typed, "Číslo" does not; a sort change keeps the filter in force.
+TEST_F(VzajomZapocTest, TheFilterFollowsItsBoxAndSurvivesASortChange)
+{
+    naplnit();
+    struct Pripad {
+        const char* choice;
+        const char* text;
+        QStringList cisla;
+    };
+    for (const Pripad& p : {Pripad{"Názov", "ab", {"0000000002"}}, Pripad{"Názov", "AB", {"0000000003"}},
+                            Pripad{"IČO", "1111", {"0000000002"}}, Pripad{"Cel.započ.pohľ.", "9", {"0000000002"}},
+                            Pripad{"Cel.započ.záv.", "10", {"0000000001", "0000000002"}}}) {
+        TFVzajomZapoc f;
+        f.showFilter();
+        f.ComboBox_FilterBy->setCurrentText(QString::fromUtf8(p.choice));
+        f.Edit_Filter->setText(QString::fromUtf8(p.text));
+        EXPECT_EQ(stlpec(f, "Cislo"), p.cisla) << p.choice << " " << p.text;
+        testsupport::pressTitle(f.grid(), stlpecGridu(f, "Obec"));
+        EXPECT_EQ(f.currentOrder(), poradie(f, "Obec"));
+        EXPECT_EQ(f.Edit_Filter->text(), QString::fromUtf8(p.text));
+        EXPECT_EQ(stlpec(f, "Cislo").size(), p.cisla.size()) << p.choice;
+        EXPECT_EQ(f.Label_Filter->text(), QStringLiteral("Filter podľa:"));
+        // "Filter" of the menu starts again on the number.
+        f.popupMenu()->findChild<QAction*>(QStringLiteral("MenuItem_Filter"))->trigger();
+        EXPECT_EQ(f.ComboBox_FilterBy->currentText(), QStringLiteral("Číslo"));
+    }
+}
+
+// A search by number uses its first 10 characters.
+TEST_F(VzajomZapocTest, ANumberSearchUsesTenCharacters)
+{
+    naplnit();
+    TFVzajomZapoc f;
+    f.chooseOrder(poradie(f, "Cislo"));
+    EXPECT_TRUE(f.search(QStringLiteral("0000000003999")));
+    EXPECT_EQ(f.currentValue(QStringLiteral("Id")).toInt(), 3);
+    f.chooseOrder(poradie(f, "Nazov"));
+    EXPECT_TRUE(f.search(QStringLiteral("abe")));
+    EXPECT_EQ(f.currentValue(QStringLiteral("Id")).toInt(), 2);
+}
+
+// A new offset closed unsaved leaves no row; offsets saved meanwhile come in
+// all the same. A saved one is shown.
+TEST_F(VzajomZapocTest, NewOffsetsComeInAboveTheLastId)
+{
+    naplnit();
+    TFVzajomZapoc f;
+    testsupport::answerDialog([this](QDialog& dlg) {
+        auto* d = qobject_cast<TFVzajomZapocRozpis*>(&dlg);
+        ASSERT_NE(d, nullptr);
+        d->Edit_Cislo->setText(QStringLiteral("9"));
+        // Someone else saves an offset meanwhile.
+        zapocet(4, "0000000004", 1, 5, 5);
+        koniec(*d, ui::Answer::No);
+    });
+    f.BitBtn_Pridat->click();
+    EXPECT_EQ(pocet(QStringLiteral("SELECT COUNT(*) FROM tbVzajomZapoc")), 4);
+    EXPECT_EQ(stlpec(f, "Cislo"), (QStringList{"0000000001", "0000000002", "0000000003", "0000000004"}));
+
+    testsupport::answerDialog([](QDialog& dlg) {
+        auto* d = qobject_cast<TFVzajomZapocRozpis*>(&dlg);
+        ASSERT_NE(d, nullptr);
+        d->Edit_Cislo->setText(QStringLiteral("0000000005"));
+        d->Edit_Ico->setText(QStringLiteral("11111111"));
+        ulozit(*d);
+    });
+    f.BitBtn_Pridat->click();
+    EXPECT_EQ(stlpec(f, "Cislo").size(), 5);
+    EXPECT_EQ(f.currentValue(QStringLiteral("Cislo")).toString(), QStringLiteral("0000000005"));
+    EXPECT_EQ(f.currentValue(QStringLiteral("Nazov")).toString(), QStringLiteral("abeceda a.s."));
+    EXPECT_EQ(f.currentValue(QStringLiteral("SumPoh")).toString(), QStringLiteral("0.00"));
+}
+
+// An edit refreshes that offset's row; the editor gets the row's values.
+TEST_F(VzajomZapocTest, EditRefreshesTheRow)
+{
+    naplnit();
+    TFVzajomZapoc f;
+    ASSERT_TRUE(f.locate(QStringLiteral("Id"), 1));
+    testsupport::answerDialog([](QDialog& dlg) {
+        auto* d = qobject_cast<TFVzajomZapocRozpis*>(&dlg);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Edit_Cislo->text(), QStringLiteral("0000000001"));
+        EXPECT_EQ(d->Edit_CelkomPoh->text(), QStringLiteral("1250.00"));
+        EXPECT_EQ(d->Edit_Nazov->text(), QStringLiteral("Alfa O'Neil s.r.o."));
+        d->Edit_Cislo->setText(QStringLiteral("0000000011"));
+        ulozit(*d);
+    });
+    f.BitBtn_Edit->click();
+    EXPECT_EQ(stlpec(f, "Cislo"), (QStringList{"0000000002", "0000000003", "0000000011"}));
+    EXPECT_EQ(f.currentValue(QStringLiteral("Id")).toInt(), 1);
+    EXPECT_EQ(f.currentValue(QStringLiteral("SumPoh")).toString(), QStringLiteral("1250.00"));
+}
+
+// Deleting an offset deletes its lines with it.
+TEST_F(VzajomZapocTest, DeletingAnOffsetDeletesItsLines)
+{
+    naplnit();
+    TFVzajomZapoc f;
+    ASSERT_TRUE(f.locate(QStringLiteral("Id"), 1));
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    f.BitBtn_Vymazat->click();
+    EXPECT_EQ(stlpec(f, "Cislo"), (QStringList{"0000000002", "0000000003"}));
+    EXPECT_EQ(pocet(QStringLiteral("SELECT COUNT(*) FROM tbVzajomZapocRozpis WHERE VzajomZapoc_FK_PK = 1")), 0);
+    EXPECT_EQ(pocet(QStringLiteral("SELECT COUNT(*) FROM tbVzajomZapocRozpis")), 1);
+}
+
+// "Tlač" hands the print dialog the report key, its caption and the offset's ID.
+TEST_F(VzajomZapocTest, TlacPrintsTheCurrentOffset)
+{
+    naplnit();
+    TFVzajomZapoc f;
+    EXPECT_FALSE(f.SpeedButton_Tlac->isEnabled());
+    QStringList argumenty;
+    f.setTlacDohody([&argumenty](QWidget*, const QStringList& args) { argumenty = args; });
+    ASSERT_TRUE(f.SpeedButton_Tlac->isEnabled());
+    ASSERT_TRUE(f.locate(QStringLiteral("Id"), 3));
+    f.SpeedButton_Tlac->click();
+    EXPECT_EQ(argumenty, (QStringList{"DohodaVzajZapoc", "Dohoda o vzájomnom zápocte", "", "3"}));
+}
+
+// The fifteen widths go to the list's INI file when it closes, and its work
+// table goes with it.
+TEST_F(VzajomZapocTest, WidthsAreKept)
+{
+    naplnit();
+    const QString subor = db.folder().filePath(QStringLiteral("INI/TbVzajomZapocColmunwidth.ini"));
+    {
+        TFVzajomZapoc f;
+        f.grid()->setColumnWidth(4, 333);
+        testsupport::answerDialog([](QDialog& d) {
+            auto* form = d.findChild<TFVzajomZapoc*>();
+            ASSERT_NE(form, nullptr);
+            form->closeForm();
+        });
+        f.execModal(nullptr);
+    }
+    const ini::IniFile sirky(subor);
+    EXPECT_EQ(sirky.readInteger(QStringLiteral("col4"), QStringLiteral("Value")), 333);
+    EXPECT_GT(sirky.readInteger(QStringLiteral("col14"), QStringLiteral("Value")), 0);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE name = ?"),
+                       {QStringLiteral("#TempVzajomZapoc")})
+                  .toInt(),
+              0);
+}
+
+} // namespace
