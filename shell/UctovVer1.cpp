@@ -27,6 +27,7 @@
 #include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
+#include "AutoFaktPreSorvik.h"
 #include "TFBuducorocneFaktury.h"
 #include "TFFakturaVlastnost.h"
 #include "TFKnihaFaktur.h"
@@ -364,6 +365,7 @@ void TForm1::registrovatFormulare()
     registrovatOperaciu(TFVybratZKnihaFaktur::kFormular, &TFVybratZKnihaFaktur::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kFakturaVlastnost, &TFFakturaVlastnost::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kBuducorocneFaktury, &TFBuducorocneFaktury::otvorit);
+    registrovatOperaciu(QStringLiteral("TFAutoFaktPreSorvik"), &TFAutoFaktPreSorvik::otvorit);
     // A cash desk, opened from the list of books: {number, name, mark}.
     setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
         TFPokladna form(owner);

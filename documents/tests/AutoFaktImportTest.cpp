@@ -33,8 +33,12 @@ Fakt jedna(const QString& cena = QStringLiteral("100"))
 TEST_F(AutoFaktImportTest, WritesTheInvoiceItsLineVatRowAndPostings)
 {
     db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '2024000007' WHERE Cislo = 51"));
+    // A script left by an earlier run goes first.
+    const QString skript = db.folder().filePath(QStringLiteral("1SQLScript.sql"));
+    zapisat(db, "stary", QStringLiteral("1SQLScript.sql"));
     const Beh b = spustit(subor({jedna()}), hodnoty());
     ASSERT_TRUE(b.koniec) << b.chyba.toStdString() << b.odmietnutie.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFile::exists(skript));
 
     const QVariantMap f = riadok(QStringLiteral("SELECT * FROM tbKnihFaktur"));
     ASSERT_FALSE(f.isEmpty());
