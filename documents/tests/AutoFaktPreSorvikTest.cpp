@@ -8,6 +8,7 @@
 #include "GlobalVarU.h"
 #include "IniFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -328,4 +329,30 @@ TEST_F(AutoFaktPreSorvikTest, ARefusedFileIsNamedInOneBox)
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: Súbor sa neimportuje:\n"
                                                          "Faktúra 2: IČO „1'2“ nie je číslo s najviac 8 číslicami.")});
     EXPECT_EQ(stav(db).last(), "2024000001");
+}
+
+// Enter and the arrows move between the fields; Escape closes the form
+// without checking the field it leaves.
+TEST_F(AutoFaktPreSorvikTest, KeysMoveBetweenFieldsAndEscapeCloses)
+{
+    TFAutoFaktPreSorvik f;
+    testsupport::showActive(&f);
+    f.Edit_KonsSymb->setFocus();
+    QCoreApplication::processEvents();
+    testsupport::pressKey(f.Edit_KonsSymb, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.Edit_DatumDodania);
+    f.Edit_DatumDodania->setText(QStringLiteral("15.01.2024"));
+    testsupport::pressKey(f.Edit_DatumDodania, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.Edit_KonsSymb);
+
+    f.Edit_DatumVystav->setFocus();
+    QCoreApplication::processEvents();
+    f.Edit_DatumVystav->setText(QStringLiteral("32.01.2024"));
+    db.takeShown();
+    testsupport::pressKey(f.Edit_DatumVystav, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(db.takeShown().isEmpty());
 }
