@@ -69,4 +69,14 @@ bool isAuthorityString(const QString& rights)
     return shape.match(rights).hasMatch();
 }
 
+bool mozeZapisovat(const QString& rights, const QString& area)
+{
+    const Levels levels = setAuthority(rights, allLevels(kNone));
+    const auto& codes = areaCodes();
+    for (int i = 0; i < kAreaCount; ++i)
+        if (codes[size_t(i)] == area)
+            return levels[size_t(i)] == kReadWrite;
+    return false;
+}
+
 } // namespace authority

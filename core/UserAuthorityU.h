@@ -38,4 +38,7 @@ QString getAuthorityString(const Levels& levels);
 // True for "111", "2" and strings of digit-and-known-code pairs (empty too).
 bool isAuthorityString(const QString& rights);
 
+// Whether the rights string gives read and write on the area ("FaV" ...).
+bool mozeZapisovat(const QString& rights, const QString& area);
+
 } // namespace authority

@@ -494,3 +494,23 @@ db::Statement SQLInvoiceCommands::getDeleteEmthyRowsTbSadzbaDPH() const
             {},
             {}};
 }
+
+// ---- invoice import -----------------------------------------------------------------
+
+db::Statement SQLInvoiceCommands::getCislaKnihaFakturMedzi(const QString& DennikCislo, qint64 od, qint64 po) const
+{
+    return {QStringLiteral("SELECT Cislo FROM tbKnihFaktur WHERE DennikCislo = ? AND COALESCE(Zalohova, 0) = 0"
+                           " AND CAST(Cislo AS INTEGER) BETWEEN ? AND ?"),
+            {sqlcmd::toValue(DennikCislo, Kind::Number), od, po},
+            {}};
+}
+
+db::Statement SQLInvoiceCommands::getPosunutCislovanieKnihaFaktur(const QString& DennikCislo,
+                                                                  qint64 cislovanie) const
+{
+    return {QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = ? WHERE Cislo = ?"
+                           " AND COALESCE(CAST(Cislovanie AS INTEGER), 0) < ?"),
+            {QString::number(cislovanie).rightJustified(10, QLatin1Char('0')),
+             sqlcmd::toValue(DennikCislo, Kind::Number), cislovanie},
+            {}};
+}

@@ -27,6 +27,7 @@
 #include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
+#include "AutoFaktPreSorvik.h"
 #include "TFBuducorocneFaktury.h"
 #include "TFFakturaVlastnost.h"
 #include "TFAddEditVysleFakturyRozpis.h"
@@ -377,6 +378,7 @@ void TForm1::registrovatFormulare()
     registrovatOperaciu(TFKnihaFaktur::kVysleFaktury, [](QWidget* owner, const QStringList& args) {
         return TFAddEditVysleFakturyRozpis::otvorit(owner, args);
     });
+    registrovatOperaciu(QStringLiteral("TFAutoFaktPreSorvik"), &TFAutoFaktPreSorvik::otvorit);
     // A cash desk, opened from the list of books: {number, name, mark}.
     setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
         TFPokladna form(owner);

@@ -62,3 +62,38 @@ TEST(UserAuthorityTest, OnlyWellFormedRightsStringsAreTaken)
 }
 
 } // namespace
+
+// A rights string gives each area it names its level; "111" and "2" give
+// read and write everywhere; the last pair counts as much as the others; a
+// level other than 1 or 2 gives nothing.
+TEST(UserAuthorityTest, ReadsEachAreasLevel)
+{
+    using authority::kNone;
+    using authority::kRead;
+    using authority::kReadWrite;
+    struct Case {
+        const char* prava;
+        authority::Levels urovne; // FaP, FaV, DoP, DoV, FaZ, Po, Ud, Zn
+    };
+    const authority::Levels vsetko = authority::allLevels(kReadWrite);
+    const authority::Levels nic = authority::allLevels(kNone);
+    const Case cases[] = {
+        {"111", vsetko},
+        {"2", vsetko},
+        {"2FaP2FaV2DoP2DoV2FaZ2Po2Ud2Zn", vsetko},
+        {"2FaP1FaV", {kReadWrite, kRead, kNone, kNone, kNone, kNone, kNone, kNone}},
+        {"1FaV", {kNone, kRead, kNone, kNone, kNone, kNone, kNone, kNone}},
+        {"", nic},
+        {"FaV", nic},
+        {"3FaV2Po", {kNone, kNone, kNone, kNone, kNone, kReadWrite, kNone, kNone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prava);
+        EXPECT_EQ(authority::setAuthority(QString::fromLatin1(c.prava), nic), c.urovne);
+    }
+    EXPECT_TRUE(authority::mozeZapisovat(QStringLiteral("1FaP2FaV"), QStringLiteral("FaV")));
+    EXPECT_TRUE(authority::mozeZapisovat(QStringLiteral("111"), QStringLiteral("FaV")));
+    EXPECT_FALSE(authority::mozeZapisovat(QStringLiteral("2FaP1FaV"), QStringLiteral("FaV")));
+    EXPECT_FALSE(authority::mozeZapisovat(QStringLiteral("2FaP"), QStringLiteral("FaV")));
+    EXPECT_FALSE(authority::mozeZapisovat(QStringLiteral("2Xy"), QStringLiteral("Xy")));
+}

@@ -223,9 +223,15 @@ TEST_F(MainWindowMenuTest, PaymentListsPrintAndTheInvoiceFormsAreRegistered)
     }
     gv.setprogUserName(user);
     emit form.Tlac1->aboutToShow();
-    for (const char* name :
-         {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury", "TFAddEditVysleFakturyRozpis"})
+    for (const char* name : {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury",
+                             "TFAddEditVysleFakturyRozpis", "TFAutoFaktPreSorvik"})
         EXPECT_TRUE(ui::FormOpeners::instance().has(QString::fromLatin1(name))) << name;
+    // The invoice import's item, shown for its organisation, now opens its form.
+    gv.setTxtIco(QStringLiteral("72815306"));
+    form.Operacie1Click();
+    EXPECT_TRUE(form.AutoVytFaV1->isVisible());
+    EXPECT_TRUE(form.AutoVytFaV1->isEnabled());
+    gv.setTxtIco(QString());
 }
 
 // Until their forms are built, the items that need them are disabled; the

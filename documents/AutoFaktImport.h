@@ -1,0 +1,126 @@
+#pragma once
+#include "AutoFaktXml.h"
+#include "Worker.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+// The import of issued invoices into book 51: the file is read and checked
+// whole before anything is written (a faulty file is refused, its problems
+// named), then each invoice is written in one transaction of its own with
+// its lines, VAT rows and two journal entries, and the book's series moves
+// past it.
+namespace autofakt {
+
+inline constexpr int kKniha = 51;
+
+// The values every invoice of a run shares, as the settings form holds them
+// after its checks (dates "dd.MM.yyyy").
+struct Hodnoty {
+    QString DatumVystav;
+    QString DatumDodania;
+    QString DatumSplat;
+    QString KonsSymb;
+    QString VystavilPriezviskoMeno;
+    QString VystavilTelefon;
+    QString DanTyp;
+    QString SadzbaDPH;
+    QString PredkTyp;
+    QString SU, AU;       // MáDať
+    QString SUPrt, AUPrt; // Dal
+};
+
+// Whether the rights string lets its user write issued invoices ("FaV" at
+// read and write; "111" and "2" give every right).
+bool mozeImportovat(const QString& authority);
+
+// An amount in cents as "#0.00".
+QString centyText(qint64 centy);
+
+// What the writing needs, found by the check of the whole file.
+struct Plan {
+    struct Doklad {
+        qint64 partner = 0;
+        qint64 cislo = 0;      // the invoice's number in the book's series
+        QList<qint64> ceny;    // item prices in cents
+        QList<qint64> dane;    // their VAT in cents
+        qint64 zaklad = 0;     // the rounded items summed
+        qint64 dan = 0;
+    };
+    QList<Doklad> doklady;
+    int sadzba = 0;
+    qint64 sadzbaID = 0;
+    qint64 uctMaDat = 0, uctDal = 0, uctDph = 0;
+    // The number before the first invoice of the run (the Cislovanie reading).
+    qint64 predPrvym = 0;
+    QStringList chyby; // empty when the run may write
+};
+
+// The check before any write: the rate, the accounts, each invoice's
+// partner, prices and number. Reads only.
+Plan pripravit(db::Connection& conn, const Hodnoty& h, const Subor& subor);
+
+// Writes invoice k of the plan in one transaction: the invoice (which moves
+// the book's series past it), its lines and VAT rows, its two journal
+// entries. Returns the invoice's ID.
+qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int k);
+
+// After the loop: the series moved to the number after the last one used
+// (written invoices), never backwards.
+void zapisatCislovanie(const Plan& plan, int zapisane);
+
+// The worker of the settings form. Everything it needs is given before it
+// starts; it reaches the form only through Synchronize and the callbacks.
+class TAutoFakt : public ui::Worker {
+    Q_OBJECT
+public:
+    // The texts of the form's four progress labels.
+    struct Stav {
+        QString faktMnoz;
+        QString ico;
+        QString zaknih;
+        QString zauct;
+    };
+
+    explicit TAutoFakt(QObject* parent = nullptr);
+    ~TAutoFakt() override;
+
+    void setXmlFilePath(const QString& path) { xmlFilePath_ = path; }
+    void setHodnoty(const Hodnoty& h) { hodnoty_ = h; }
+    // The interruption request; read before each invoice.
+    void setPrerusit() { prerusit_.store(true); }
+    bool prerusit() const { return prerusit_.load(); }
+
+    // Called on the form's thread: the labels changed; the file was refused
+    // (its problems); the run ended normally; the run failed (its message).
+    std::function<void(const Stav&)> naStav;
+    std::function<void(const QStringList&)> naOdmietnutie;
+    std::function<void()> naKoniec;
+    std::function<void(const QString&)> naChybu;
+
+    // The invoices written by the run.
+    int zapisane() const { return zapisane_.load(); }
+
+protected:
+    void Execute() override;
+    void HandleException(std::exception_ptr failure) override;
+
+private:
+    void ukazat();
+
+    QString xmlFilePath_;
+    Hodnoty hodnoty_;
+    std::atomic<bool> prerusit_{false};
+    std::atomic<int> zapisane_{0};
+    Stav stav_;
+};
+
+} // namespace autofakt
