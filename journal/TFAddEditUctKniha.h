@@ -142,11 +142,25 @@ public:
     int getPr_FaktKnih_FKForm() const { return Pr_FaktKnih_FKForm; }
 
 protected:
+    // The body shared with the multiple-entry editor (viacZaznamov): that
+    // one has no cost centre, no overpayment label, no without-accounts
+    // click, never opens TFNezauctovaneUdaje, pads every numeric symbol and
+    // does not stand for this editor's neulozit.
+    TFAddEditUctKniha(QWidget* parent, bool viacZaznamov);
+
     bool ulozitUdaje() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+    // A field whose value differs between the edited entries (nullptr: any
+    // field): its checks pass over it, nothing rewrites it, and it counts as
+    // a change. Never in this editor.
+    virtual bool zmiesane(const QWidget* /*pole*/) const { return false; }
+    // A picker, or a check from what was typed, has filled the field.
+    virtual void vyplnene(QWidget* /*pole*/) {}
+
+    const bool viac_ = false;
+
     // One side of the entry with its controls and state.
     struct Strana {
         uctkniha::Strana strana;
