@@ -37,6 +37,7 @@
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
 #include "TFVybratZKnihaFaktur.h"
+#include "TFMultiEditUctKniha.h"
 #include "TFZoznamFaktPoklUctDen.h"
 #include "ThreadFillDB.h"
 #include "TlacoveZostavy.h"
@@ -370,6 +371,8 @@ void TForm1::registrovatFormulare()
         form.setDennikCislo(args.value(0), args.value(1), args.value(2));
         form.execModal(owner);
     });
+    // Several ticked journal entries edited at once: {ID list}.
+    registrovatOperaciu(QStringLiteral("TFMultiEditUctKniha"), &TFMultiEditUctKniha::otvorit);
 }
 
 // ---- Window parts -----------------------------------------------------------
