@@ -1387,7 +1387,7 @@ void TFAddEditUctKniha::openFromKnihaFaktur(const Strana& s)
     QStringList args;
     const QString znak = s.kniha->text();
     if (uctkniha::jeZnakKnihyFaktur(znak))
-        args = {QString::number(uctkniha::cisloKnihy(znak)), QString::number(*s.doklad),
+        args = {QString::number(uctkniha::cisloKnihy(znak)), QString::number(qMax(*s.doklad, 0)),
                 QStringLiteral("( Zalohova = False)")};
     // The invoice module registers its picker; without it nothing opens.
     const ui::FormResult vyber = ui::FormOpeners::instance().open(vyberfaktury::kFormular, this, args);

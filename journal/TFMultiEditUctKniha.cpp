@@ -22,16 +22,15 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-QString textPola(const db::Query& q, const char* pole)
+QString textPola(const db::Query& q, int stlpec)
 {
-    const QString name = QLatin1String(pole);
-    return q.isNull(name) ? QString() : q.asString(name);
+    return q.isNull(stlpec) ? QString() : q.asString(stlpec);
 }
 
-int cisloPola(const db::Query& q, const char* pole)
+int cisloPola(const db::Query& q, int stlpec)
 {
     bool ok = false;
-    const qlonglong v = textPola(q, pole).trimmed().toLongLong(&ok);
+    const qlonglong v = textPola(q, stlpec).trimmed().toLongLong(&ok);
     return ok && v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : 0;
 }
 
@@ -43,6 +42,35 @@ bool jeTyp(const QString& kod)
 }
 
 } // namespace
+
+// The columns of the entries' query, looked up once for all rows.
+struct TFMultiEditUctKniha::Stlpce {
+    int id, cislo, datum, popis, predkTyp, uct, prUct, faktKnih, fakt, prFaktKnih, prFakt, varSymb, prVarSymb, su,
+        au, suPrt, auPrt, ciastka, cezKniha;
+    explicit Stlpce(const db::Query& q)
+    {
+        const auto c = [&q](const char* name) { return q.columnIndex(QLatin1String(name)); };
+        id = c("ID");
+        cislo = c("Cislo");
+        datum = c("Datum");
+        popis = c("Popis");
+        predkTyp = c("PredkTyp_FK");
+        uct = c("Uct_UctOsn_FK");
+        prUct = c("Pr_UctOsn_FK");
+        faktKnih = c("FaktKnih");
+        fakt = c("Fakt_FK");
+        prFaktKnih = c("Pr_FaktKnih");
+        prFakt = c("Pr_Fakt_FK");
+        varSymb = c("VarSymb");
+        prVarSymb = c("Pr_VarSymb");
+        su = c("Uct_SyntUcet");
+        au = c("Uct_AnalyUcet");
+        suPrt = c("Pr_SyntUcet");
+        auPrt = c("Pr_AnalyUcet");
+        ciastka = c("Ciastka");
+        cezKniha = c("CezKniha");
+    }
+};
 
 TFMultiEditUctKniha::TFMultiEditUctKniha(QWidget* parent)
     : TFAddEditUctKniha(parent, true)
@@ -155,29 +183,29 @@ QString TFMultiEditUctKniha::znakKnihy(const QString& cislo) const
     return n >= 1 ? CControlTempTable::instance().getDennikZnakByCislo(connection(), n) : QString();
 }
 
-TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q) const
+TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q, const Stlpce& s) const
 {
     Riadok r;
-    r.id = q.asInt64(QStringLiteral("ID"));
-    r.cislo = textPola(q, "Cislo");
-    if (!q.isNull(QStringLiteral("Datum")))
-        r.datum = q.asDate(QStringLiteral("Datum")).toString(QStringLiteral("dd.MM.yyyy"));
-    r.popis = textPola(q, "Popis");
-    r.predkTyp = textPola(q, "PredkTyp_FK");
-    r.uctId = cisloPola(q, "Uct_UctOsn_FK");
-    r.prUctId = cisloPola(q, "Pr_UctOsn_FK");
-    r.faktKnih = textPola(q, "FaktKnih");
-    r.fakt = textPola(q, "Fakt_FK");
-    r.prFaktKnih = textPola(q, "Pr_FaktKnih");
-    r.prFakt = textPola(q, "Pr_Fakt_FK");
-    r.varSymb = textPola(q, "VarSymb");
-    r.prVarSymb = textPola(q, "Pr_VarSymb");
-    r.su = textPola(q, "Uct_SyntUcet");
-    r.au = textPola(q, "Uct_AnalyUcet");
-    r.suPrt = textPola(q, "Pr_SyntUcet");
-    r.auPrt = textPola(q, "Pr_AnalyUcet");
-    r.ciastka = CService::sumaText(q.isNull(QStringLiteral("Ciastka")) ? 0 : q.asDouble(QStringLiteral("Ciastka")));
-    r.cezKniha = cisloPola(q, "CezKniha");
+    r.id = q.asInt64(s.id);
+    r.cislo = textPola(q, s.cislo);
+    if (!q.isNull(s.datum))
+        r.datum = q.asDate(s.datum).toString(QStringLiteral("dd.MM.yyyy"));
+    r.popis = textPola(q, s.popis);
+    r.predkTyp = textPola(q, s.predkTyp);
+    r.uctId = cisloPola(q, s.uct);
+    r.prUctId = cisloPola(q, s.prUct);
+    r.faktKnih = textPola(q, s.faktKnih);
+    r.fakt = textPola(q, s.fakt);
+    r.prFaktKnih = textPola(q, s.prFaktKnih);
+    r.prFakt = textPola(q, s.prFakt);
+    r.varSymb = textPola(q, s.varSymb);
+    r.prVarSymb = textPola(q, s.prVarSymb);
+    r.su = textPola(q, s.su);
+    r.au = textPola(q, s.au);
+    r.suPrt = textPola(q, s.suPrt);
+    r.auPrt = textPola(q, s.auPrt);
+    r.ciastka = CService::sumaText(q.isNull(s.ciastka) ? 0 : q.asDouble(s.ciastka));
+    r.cezKniha = cisloPola(q, s.cezKniha);
     return r;
 }
 
@@ -199,13 +227,16 @@ void TFMultiEditUctKniha::setMultiDatas()
         {
             db::Query q =
                 sqlcmd::openQuery(connection(), CSQLCommand::instance().getUctovDennikByID(globIdListString));
+            const Stlpce stlpce(q);
             while (q.next())
-                riadky << citatRiadok(q);
+                riadky << citatRiadok(q, stlpce);
         }
+        QSet<qint64> najdene;
+        for (const Riadok& r : std::as_const(riadky))
+            najdene.insert(r.id);
         QStringList chybajuce;
-        for (qint64 id : ids)
-            if (std::none_of(riadky.cbegin(), riadky.cend(), [id](const Riadok& r) { return r.id == id; })
-                && !chybajuce.contains(QString::number(id)))
+        for (qint64 id : std::as_const(ids))
+            if (!najdene.contains(id) && !chybajuce.contains(QString::number(id)))
                 chybajuce << QString::number(id);
         if (!chybajuce.isEmpty()) {
             odmietnut(QStringLiteral("Záznamy %1 sa v účtovnom denníku už nenachádzajú.")

@@ -50,7 +50,8 @@ private:
         QString ciastka; // "0.00"
         int cezKniha = 0;
     };
-    Riadok citatRiadok(const db::Query& q) const;
+    struct Stlpce;
+    Riadok citatRiadok(const db::Query& q, const Stlpce& s) const;
 
     void setMultiDatas();
     void setFirstRowDatas(const Riadok& r);

@@ -40,6 +40,7 @@ const QString kMultiEdit = QStringLiteral("TFMultiEditUctKniha");
 struct Zaznam {
     int dennik = 21;
     const char* cislo = "7";
+    const char* datum = "10.01.2024";
     const char* popis = "Starý";
     const char* typ = "";
     int uct = U518;
@@ -103,7 +104,7 @@ protected:
         const auto n = [](int v) { return v ? QString::number(v) : QStringLiteral("0"); };
         for (const Zaznam& z : zaznamy)
             TDM_AdsConn::instance().adsConnExecute2(CSQLCommand::instance().getInsertIntoUctovDennik(
-                QString(), QString::number(z.dennik), t(z.cislo), QStringLiteral("10.01.2024"), t(z.popis), t(z.typ),
+                QString(), QString::number(z.dennik), t(z.cislo), t(z.datum), t(z.popis), t(z.typ),
                 QString::number(z.uct), QString::number(z.prUct), t(z.hs), QString::number(z.ciastka),
                 t(z.faktKnih), t(z.vs), n(z.fakt), t(z.prFaktKnih), t(z.prVs), n(z.prFakt), QString(), QString(),
                 QStringLiteral("0"), QString::number(z.cezKniha), QStringLiteral("False")));
@@ -260,6 +261,15 @@ INSTANTIATE_TEST_SUITE_P(
                false,
                {"1|7|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0",
                 "2|7|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0"}},
+        Pripad{"DatesDifferTheSaveWaitsForOne",
+               {Zaznam{.datum = "10.01.2024"}, Zaznam{.datum = "12.01.2024"}},
+               {"Edit_Datum", "Edit_PredkTyp"},
+               {},
+               {"004"},
+               {{"Edit_Datum", "14.01.2024"}},
+               false,
+               {"1|7|14.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0",
+                "2|7|14.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0"}},
         Pripad{"TypeFiveBesideNoneWritesTheTypeAndItsAccounts",
                {Zaznam{.typ = "5", .uct = U518, .prUct = U221}, Zaznam{.uct = U602, .prUct = U311}},
                {"Edit_SU", "Edit_SUPrt"},
