@@ -857,11 +857,10 @@ void TFAddEditUctKniha::vystup(QWidget* w)
         return;
     if (edit == Edit_Ciastka && Label_NadmernaUhrada)
         controlaZauctovanieCiastky();
-    if (viac_) {
-        // A typed symbol changes the symbol; the invoice's amount stays.
-    } else if (edit == Edit_VarSymb)
+    // In the multiple edit a typed symbol never takes its invoice's amount.
+    if (!viac_ && edit == Edit_VarSymb)
         enableFormNezauctovaneUdaje = edit->text() != VarSymbEdit;
-    else if (edit == Edit_PrVarSymb)
+    else if (!viac_ && edit == Edit_PrVarSymb)
         enableFormNezauctovaneUdaje = edit->text() != PrVarSymbEdit;
     if (escPressed) {
         escPressed = false;

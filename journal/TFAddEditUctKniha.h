@@ -107,10 +107,10 @@ public:
     ui::FieldEdit* Edit_AUPrt = nullptr;      // credit analytic account
     ui::FieldEdit* Edit_PrFaktKniha = nullptr;
     ui::FieldEdit* Edit_PrVarSymb = nullptr;
-    ui::FieldEdit* Edit_HospStred = nullptr;  // cost centre code
+    ui::FieldEdit* Edit_HospStred = nullptr;  // cost centre code (none in the multiple edit)
     ui::FieldEdit* Edit_Ciastka = nullptr;    // amount
     QCheckBox* CheckBox_BezUcty = nullptr;    // without-accounts mode; never shown
-    QLabel* Label_NadmernaUhrada = nullptr;
+    QLabel* Label_NadmernaUhrada = nullptr;   // none in the multiple edit
     QListView* DBLookupListBox_Typ = nullptr; // type-ahead list of the type and the cost centre
 
     QPushButton* BitBtn1 = nullptr;             // debit account picker
@@ -120,10 +120,10 @@ public:
     QPushButton* BitBtn_VarSymbUct = nullptr;   // debit document picker
     QPushButton* BitBtn_VarSymbPrUct = nullptr; // credit document picker
     QPushButton* BitBtn_Predkont = nullptr;     // pre-set posting picker
-    QPushButton* BitBtn_HospStred = nullptr;    // cost centre picker
+    QPushButton* BitBtn_HospStred = nullptr;    // cost centre picker (none in the multiple edit)
 
     QGroupBox* GroupBox2 = nullptr;  // "MáDať": debit accounts
-    QGroupBox* GroupBox3 = nullptr;  // cost centre
+    QGroupBox* GroupBox3 = nullptr;  // cost centre (none in the multiple edit)
     QGroupBox* GroupBox4 = nullptr;  // "Dal": credit accounts
     QGroupBox* GroupBox7 = nullptr;  // credit book and symbol
     QGroupBox* GroupBox8 = nullptr;  // "Účtovná kniha": debit book and symbol
