@@ -704,3 +704,31 @@ db::Script SQLJournalCommands::getDeletePokladna(const QString& DennikCislo, con
         {QStringLiteral("DELETE FROM tbPokladna WHERE ID = ? AND DennikCislo = ?"), {id, book}, {}},
     };
 }
+
+db::Statement SQLJournalCommands::getUpdateTbUctovDennikVybraneStlpce(const ZmenaUctovDennika& zmena,
+                                                                       const QString& parIdListString) const
+{
+    QList<Col> stlpce;
+    const auto pridat = [&stlpce](const char* name, const std::optional<QString>& value, Kind kind) {
+        if (value)
+            stlpce.append({QString::fromLatin1(name), *value, kind});
+    };
+    pridat("Cislo", zmena.Cislo, Kind::Number);
+    pridat("Datum", zmena.Datum, Kind::Date);
+    if (zmena.Datum)
+        stlpce.append({QStringLiteral("DatStr"), dateText(*zmena.Datum), Kind::Text});
+    pridat("Popis", zmena.Popis, Kind::Text);
+    pridat("PredkTyp_FK", zmena.PredkTyp_FK, Kind::Text);
+    pridat("Uct_UctOsn_FK", zmena.Uct_UctOsn_FK, Kind::Number);
+    pridat("Pr_UctOsn_FK", zmena.Pr_UctOsn_FK, Kind::Number);
+    pridat("Ciastka", zmena.Ciastka, Kind::Number);
+    pridat("FaktKnih", zmena.FaktKnih, Kind::Number);
+    pridat("VarSymb", zmena.VarSymb, Kind::Text);
+    pridat("Fakt_FK", zmena.Fakt_FK, Kind::Number);
+    pridat("Pr_FaktKnih", zmena.Pr_FaktKnih, Kind::Number);
+    pridat("Pr_VarSymb", zmena.Pr_VarSymb, Kind::Text);
+    pridat("Pr_Fakt_FK", zmena.Pr_Fakt_FK, Kind::Number);
+    if (stlpce.isEmpty())
+        throw platform::ConvertError(QStringLiteral("Žiadny stĺpec na zmenu záznamov %1").arg(parIdListString));
+    return sqlcmd::updateMoreRows(QStringLiteral("tbUctovDennik"), parIdListString, stlpce);
+}

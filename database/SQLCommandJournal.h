@@ -221,4 +221,18 @@ public:
                                               const QString& DatumZauct, const QString& SumaBezDph,
                                               const QString& SumSDph, const QString& SumaDph,
                                               const QString& parIdListString) const;
+    // The posting columns one multiple edit writes; an absent value leaves
+    // every listed entry's own value (a column that differed between them).
+    // A present empty text is written as null, so a common 0 is passed as "0".
+    struct ZmenaUctovDennika {
+        std::optional<QString> Cislo, Datum, Popis, PredkTyp_FK, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka, FaktKnih,
+            VarSymb, Fakt_FK, Pr_FaktKnih, Pr_VarSymb, Pr_Fakt_FK;
+    };
+    // "UPDATE tbUctovDennik SET <the present columns> WHERE ID IN (...)",
+    // DatStr with Datum; HS, the journal, the book through which the entry
+    // was made, the budget and the carry-over mark are never assigned. Throws
+    // platform::ConvertError for a list that is not made of integers, and
+    // when no column is present.
+    db::Statement getUpdateTbUctovDennikVybraneStlpce(const ZmenaUctovDennika& zmena,
+                                                     const QString& parIdListString) const;
 };

@@ -126,11 +126,18 @@ uctkniha::Chyba chybaUctu(const QString& su, const QString& au)
 // ---- set-up -------------------------------------------------------------------------
 
 TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
+    : TFAddEditUctKniha(parent, false)
+{
+}
+
+TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent, bool viacZaznamov)
     : ui::EditorDialog(parent)
+    , viac_(viacZaznamov)
 {
     setObjectName(QStringLiteral("FAddEditUctKniha"));
     setWindowTitle(QStringLiteral("Účtovný denník-Editácia"));
-    neulozit = false;
+    if (!viac_)
+        neulozit = false;
 
     QFormLayout* form = fieldsLayout();
 
@@ -203,32 +210,35 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
     }
 
     // Shown, so that a cost centre can be picked and not only kept.
-    GroupBox3 = new QGroupBox(Panel_Main);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    {
-        auto* row = new QHBoxLayout(GroupBox3);
-        Edit_HospStred = pole(GroupBox3, "Edit_HospStred", 3);
-        BitBtn_HospStred = new QPushButton(QStringLiteral("..."), GroupBox3);
-        BitBtn_HospStred->setObjectName(QStringLiteral("BitBtn_HospStred"));
-        row->addWidget(new QLabel(QStringLiteral("HS"), GroupBox3));
-        row->addWidget(Edit_HospStred);
-        row->addWidget(BitBtn_HospStred);
-        row->addStretch(1);
-    }
-    form->addRow(GroupBox3);
+    if (!viac_) {
+        GroupBox3 = new QGroupBox(Panel_Main);
+        GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+        {
+            auto* row = new QHBoxLayout(GroupBox3);
+            Edit_HospStred = pole(GroupBox3, "Edit_HospStred", 3);
+            BitBtn_HospStred = new QPushButton(QStringLiteral("..."), GroupBox3);
+            BitBtn_HospStred->setObjectName(QStringLiteral("BitBtn_HospStred"));
+            row->addWidget(new QLabel(QStringLiteral("HS"), GroupBox3));
+            row->addWidget(Edit_HospStred);
+            row->addWidget(BitBtn_HospStred);
+            row->addStretch(1);
+        }
+        form->addRow(GroupBox3);
 
-    Label_NadmernaUhrada = new QLabel(QStringLiteral("Nadmerná úhrada"), Panel_Main);
-    Label_NadmernaUhrada->setObjectName(QStringLiteral("Label_NadmernaUhrada"));
-    Label_NadmernaUhrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    Label_NadmernaUhrada->hide();
-    form->addRow(Label_NadmernaUhrada);
+        Label_NadmernaUhrada = new QLabel(QStringLiteral("Nadmerná úhrada"), Panel_Main);
+        Label_NadmernaUhrada->setObjectName(QStringLiteral("Label_NadmernaUhrada"));
+        Label_NadmernaUhrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        Label_NadmernaUhrada->hide();
+        form->addRow(Label_NadmernaUhrada);
+    }
 
     CheckBox_BezUcty = new QCheckBox(Panel_Main);
     CheckBox_BezUcty->setObjectName(QStringLiteral("CheckBox_BezUcty"));
     CheckBox_BezUcty->setFocusPolicy(Qt::NoFocus);
     CheckBox_BezUcty->hide();
-    connect(CheckBox_BezUcty, &QCheckBox::toggled, this,
-            [this] { guarded([this] { CheckBox_BezUctyClick(); }, location("CheckBox_BezUctyClick")); });
+    if (!viac_)
+        connect(CheckBox_BezUcty, &QCheckBox::toggled, this,
+                [this] { guarded([this] { CheckBox_BezUctyClick(); }, location("CheckBox_BezUctyClick")); });
 
     // Floats over the form under the edit it serves.
     DBLookupListBox_Typ = new QListView(this);
@@ -242,7 +252,7 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
             [this] {
                 if (lastEnteredControl == Edit_PredkTyp->objectName())
                     vybratZoZoznamu(Edit_PredkTyp);
-                else if (lastEnteredControl == Edit_HospStred->objectName())
+                else if (Edit_HospStred && lastEnteredControl == Edit_HospStred->objectName())
                     vybratZoZoznamu(Edit_HospStred);
             },
             location("DBLookupListBox_TypDblClick"));
@@ -252,9 +262,12 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
     // refusal is said once, a click keeps its field.
     checks().setSparingExits(true);
     // The exit checks; the edits whose value counts for "changed" are watched.
-    for (ui::FieldEdit* e : {Edit_Cislo, Edit_Datum, Edit_Popis, Edit_PredkTyp, Edit_SU, Edit_AU, Edit_FaktKniha,
-                             Edit_VarSymb, Edit_SUPrt, Edit_AUPrt, Edit_PrFaktKniha, Edit_PrVarSymb, Edit_Ciastka,
-                             Edit_HospStred}) {
+    QList<ui::FieldEdit*> kontrolovane{Edit_Cislo,       Edit_Datum,     Edit_Popis, Edit_PredkTyp, Edit_SU,
+                                       Edit_AU,          Edit_FaktKniha, Edit_VarSymb, Edit_SUPrt,  Edit_AUPrt,
+                                       Edit_PrFaktKniha, Edit_PrVarSymb, Edit_Ciastka};
+    if (Edit_HospStred)
+        kontrolovane << Edit_HospStred;
+    for (ui::FieldEdit* e : kontrolovane) {
         // An empty analytic account is completed ("000", or the picker
         // offered) and an emptied type takes its accounts along when left;
         // every other empty field waits for the save.
@@ -286,7 +299,8 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
     on(BitBtn_VarSymbUct, "BitBtn_VarSymbUctClick", [this, doklad] { doklad(madat()); });
     on(BitBtn_VarSymbPrUct, "BitBtn_VarSymbPrUctClick", [this, doklad] { doklad(dal()); });
     on(BitBtn_Predkont, "BitBtn_PredkontClick", [this] { openFromPredkontacia(); });
-    on(BitBtn_HospStred, "BitBtn_HospStredClick", [this] { openFromHospStredisko(); });
+    if (BitBtn_HospStred)
+        on(BitBtn_HospStred, "BitBtn_HospStredClick", [this] { openFromHospStredisko(); });
     BitBtn_Ulozit->setAutoDefault(false);
     BitBtn_Cancel->setAutoDefault(false);
     BitBtn_Ulozit->installEventFilter(this);
@@ -299,8 +313,9 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent)
         if (lastEnteredControl == Edit_PredkTyp->objectName())
             guarded([this] { zmenaZoznamu(Edit_PredkTyp); }, location("Edit_PredkTypChange"));
     });
-    connect(Edit_HospStred, &QLineEdit::textEdited, this,
-            [this] { guarded([this] { zmenaZoznamu(Edit_HospStred); }, location("Edit_HospStredChange")); });
+    if (Edit_HospStred)
+        connect(Edit_HospStred, &QLineEdit::textEdited, this,
+                [this] { guarded([this] { zmenaZoznamu(Edit_HospStred); }, location("Edit_HospStredChange")); });
 
     connect(this, &QDialog::finished, this, [this] { zatvorene(); });
     nastavitPoradie();
@@ -380,13 +395,14 @@ void TFAddEditUctKniha::vytvoritStranu(QGroupBox* box, QGroupBox*& ucty, QGroupB
 void TFAddEditUctKniha::nastavitPoradie()
 {
     // Top to bottom, the debit side before the credit side.
-    const QList<QWidget*> order{Edit_Cislo,       Edit_Datum,          Edit_Popis,     Edit_PredkTyp,
+    QList<QWidget*> order{Edit_Cislo,       Edit_Datum,          Edit_Popis,     Edit_PredkTyp,
                                 BitBtn_Predkont,  Edit_PredkPopis,     Edit_SU,        Edit_AU,
                                 BitBtn1,          Edit_FaktKniha,      BitBtn_FaktKnhUct, Edit_VarSymb,
                                 BitBtn_VarSymbUct, Edit_SUPrt,         Edit_AUPrt,     BitBtn2,
                                 Edit_PrFaktKniha, BitBtn_FaktKnhPrUct, Edit_PrVarSymb, BitBtn_VarSymbPrUct,
                                 Edit_Ciastka,     Edit_HospStred,      BitBtn_HospStred, BitBtn_Ulozit,
                                 BitBtn_Cancel};
+    order.removeAll(nullptr);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -705,7 +721,7 @@ void TFAddEditUctKniha::obnovitZmenu()
     // What the watched edits do not show counts as well: a new row, the
     // without-accounts mode and the document links.
     setNewRecord(globalId == -1 || CheckBox_BezUctyChanged || FaktKnih_FKForm != FaktKnih_FKFormFirst
-                 || Pr_FaktKnih_FKForm != Pr_FaktKnih_FKFormFirst);
+                 || Pr_FaktKnih_FKForm != Pr_FaktKnih_FKFormFirst || zmiesane(nullptr));
     if (Timer_ChangedRecord->isActive())
         Timer_ChangedRecordTimer();
 }
@@ -839,16 +855,18 @@ void TFAddEditUctKniha::vystup(QWidget* w)
     auto* edit = qobject_cast<ui::FieldEdit*>(w);
     if (!edit || !checksContain(edit))
         return;
-    if (edit == Edit_Ciastka)
+    if (edit == Edit_Ciastka && Label_NadmernaUhrada)
         controlaZauctovanieCiastky();
-    if (edit == Edit_VarSymb)
+    // In the multiple edit a typed symbol never takes its invoice's amount.
+    if (!viac_ && edit == Edit_VarSymb)
         enableFormNezauctovaneUdaje = edit->text() != VarSymbEdit;
-    else if (edit == Edit_PrVarSymb)
+    else if (!viac_ && edit == Edit_PrVarSymb)
         enableFormNezauctovaneUdaje = edit->text() != PrVarSymbEdit;
     if (escPressed) {
         escPressed = false;
         bezKontroly_.insert(edit);
-    } else if (accountCheckedOnEnter) {
+    } else if (accountCheckedOnEnter && !viac_) {
+        // The multiple edit checks the next field all the same.
         bezKontroly_.insert(edit);
     }
 }
@@ -908,7 +926,7 @@ bool TFAddEditUctKniha::controllBeforePost()
     } catch (const std::exception& e) {
         try {
             ui::formTexts().showErrorBox(this,
-                                         QStringLiteral("TFAddEditUctKniha.controllBeforePost>> ")
+                                         location("controllBeforePost") + QStringLiteral(">> ")
                                              + platform::exceptionClassName(e) + QStringLiteral(" - ")
                                              + platform::exceptionMessage(e),
                                          QStringLiteral("???"));
@@ -955,6 +973,9 @@ bool TFAddEditUctKniha::controllPredkTyp(QWidget* fokus, bool ulozenie)
             Edit_SUPrt->setText(u->dalSU);
             Edit_AUPrt->setText(u->dalAU);
             Edit_PredkPopis->setText(u->popis);
+            vyplnene(Edit_PredkTyp);
+            vyplnene(Edit_SU);
+            vyplnene(Edit_SUPrt);
             // A receivable or payable with its document already given: done.
             const auto hotovo = [](const Strana& s) {
                 const QString su = s.SU->text();
@@ -992,12 +1013,13 @@ bool TFAddEditUctKniha::controllUctySuvisiacPokladnaUcet(const Strana& s)
         return false;
     *s.faktKnih = globalCezForm;
     s.kniha->setText(uctkniha::znakPokladne(connection(), globalCezForm));
+    vyplnene(s.kniha);
     return true;
 }
 
 bool TFAddEditUctKniha::controllKniha(const Strana& s)
 {
-    if (bezUcty() || !jeUcetFaktur(s))
+    if (bezUcty() || zmiesane(s.kniha) || !jeUcetFaktur(s))
         return true;
     // A typed mark names the book as the picker does: otherwise the symbol
     // would be looked up, and the link saved, in the book chosen before.
@@ -1016,7 +1038,7 @@ bool TFAddEditUctKniha::controllKniha(const Strana& s)
 
 bool TFAddEditUctKniha::controllVarSymb(const Strana& s, bool ulozenie)
 {
-    if (bezUcty())
+    if (bezUcty() || zmiesane(s.varSymb))
         return true;
     const QString vs = s.varSymb->text();
     const bool faktury = jeUcetFaktur(s);
@@ -1048,7 +1070,8 @@ bool TFAddEditUctKniha::controllVarSymb(const Strana& s, bool ulozenie)
         chyba(chybaKatalogu(44), s.varSymb);
         return false;
     }
-    const QString doplneny = uctkniha::doplnenyVarSymbol(vs, s.kniha->text());
+    // The multiple edit pads for received documents too.
+    const QString doplneny = uctkniha::doplnenyVarSymbol(vs, viac_ ? QString() : s.kniha->text());
     if (doplneny != vs)
         s.varSymb->setText(doplneny);
     bool chyba44 = false;
@@ -1084,8 +1107,16 @@ bool TFAddEditUctKniha::IsFakturaExsistWithVarSymbol(const Strana& s, bool uloze
             // briefly no invoice account has lost it, the amount stays.
             setDoklad(s, f.id);
         }
-        nastavitCiastku(sumaZTextu(Edit_Ciastka->text()).value_or(0));
+        if (!zmiesane(Edit_Ciastka))
+            nastavitCiastku(sumaZTextu(Edit_Ciastka->text()).value_or(0));
         return false;
+    }
+    if (viac_) {
+        // No picker here: the link stays only when it is one of them.
+        for (const uctkniha::Faktura& f : faktury)
+            if (f.id == *s.doklad)
+                return false;
+        return true;
     }
     if (!ulozenie && enableFormNezauctovaneUdaje) {
         {
@@ -1187,6 +1218,8 @@ bool TFAddEditUctKniha::controllRovnakyUcet()
 
 bool TFAddEditUctKniha::controllUcet311321(const Strana& s)
 {
+    if (zmiesane(s.kniha))
+        return true;
     if (const auto c = uctkniha::kontrola311321(s.SU->text(), *s.faktKnih)) {
         chyba(*c, s.kniha);
         return false;
@@ -1206,7 +1239,7 @@ bool TFAddEditUctKniha::controllMaDatPreKnihu()
 bool TFAddEditUctKniha::controllPrepojenieDokladu()
 {
     for (const Strana& s : {madat(), dal()}) {
-        if (*s.doklad > 0)
+        if (*s.doklad > 0 || zmiesane(s.varSymb))
             continue;
         if (jeUcetFaktur(s)) {
             chyba(chybaKatalogu(62), s.varSymb);
@@ -1243,7 +1276,7 @@ bool TFAddEditUctKniha::controllAmount()
 
 bool TFAddEditUctKniha::controllCiastka()
 {
-    if (sumaZTextu(Edit_Ciastka->text()))
+    if (zmiesane(Edit_Ciastka) || sumaZTextu(Edit_Ciastka->text()))
         return true;
     chyba({errorText(1) + QStringLiteral(" \"Čiastka\" a ") + errorText(8) + QStringLiteral("!!"),
            QStringLiteral("001")},
@@ -1314,6 +1347,7 @@ void TFAddEditUctKniha::openFromUctOsnova(const Strana& s)
                 *s.uctOsnFK = ucet;
                 s.SU->setText(su);
                 s.AU->setText(au);
+                vyplnene(s.SU);
                 if (!su.isEmpty()) {
                     s.kniha->setFocus(Qt::OtherFocusReason);
                     nastavitStav(s, ui::FieldEdit::State::Normal);
@@ -1343,6 +1377,7 @@ void TFAddEditUctKniha::openFromZoznamKnih(const Strana& s)
         return;
     *s.faktKnih = kniha;
     s.kniha->setText(uctkniha::znakKnihy(kniha));
+    vyplnene(s.kniha);
 }
 
 void TFAddEditUctKniha::openFromKnihaFaktur(const Strana& s)
@@ -1351,7 +1386,7 @@ void TFAddEditUctKniha::openFromKnihaFaktur(const Strana& s)
     QStringList args;
     const QString znak = s.kniha->text();
     if (uctkniha::jeZnakKnihyFaktur(znak))
-        args = {QString::number(uctkniha::cisloKnihy(znak)), QString::number(*s.doklad),
+        args = {QString::number(uctkniha::cisloKnihy(znak)), QString::number(qMax(*s.doklad, 0)),
                 QStringLiteral("( Zalohova = False)")};
     // The invoice module registers its picker; without it nothing opens.
     const ui::FormResult vyber = ui::FormOpeners::instance().open(vyberfaktury::kFormular, this, args);
@@ -1360,10 +1395,13 @@ void TFAddEditUctKniha::openFromKnihaFaktur(const Strana& s)
         return;
     s.varSymb->setText(vs);
     setDoklad(s, vyber.value(QString::fromLatin1(vyberfaktury::kID)).toInt());
+    vyplnene(s.varSymb);
     if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(),
                                                 vyber.value(QString::fromLatin1(vyberfaktury::kSumSDph)).toDouble(),
-                                                vyber.value(QString::fromLatin1(vyberfaktury::kSumBezDph)).toDouble()))
+                                                vyber.value(QString::fromLatin1(vyberfaktury::kSumBezDph)).toDouble())) {
         nastavitCiastku(*c);
+        vyplnene(Edit_Ciastka);
+    }
 }
 
 void TFAddEditUctKniha::openFromPokladna(const Strana& s)
@@ -1380,6 +1418,8 @@ void TFAddEditUctKniha::openFromPokladna(const Strana& s)
     s.varSymb->setText(cislo);
     setDoklad(s, TFVybratZPokladne::getSelectedID());
     nastavitCiastku(TFVybratZPokladne::getSelectedSumasdph());
+    vyplnene(s.varSymb);
+    vyplnene(Edit_Ciastka);
 }
 
 void TFAddEditUctKniha::openFromPredkontacia()
@@ -1399,6 +1439,9 @@ void TFAddEditUctKniha::openFromPredkontacia()
         Edit_SUPrt->setText(TFPredkontacia::getDalSyntUcet());
         Edit_AUPrt->setText(TFPredkontacia::getDalAnalyUcet());
         Edit_PredkPopis->setText(TFPredkontacia::getPopis());
+        for (QWidget* pole : {static_cast<QWidget*>(Edit_PredkTyp), static_cast<QWidget*>(Edit_SU),
+                              static_cast<QWidget*>(Edit_SUPrt)})
+            vyplnene(pole);
     }
     GroupBox2->setEnabled(!vybral);
     GroupBox4->setEnabled(!vybral);
@@ -1480,8 +1523,10 @@ void TFAddEditUctKniha::zmenaZoznamu(ui::FieldEdit* edit)
 void TFAddEditUctKniha::vybratZoZoznamu(ui::FieldEdit* edit)
 {
     const QModelIndex i = DBLookupListBox_Typ->currentIndex();
-    if (i.isValid())
+    if (i.isValid()) {
         edit->setText(i.data().toString());
+        vyplnene(edit);
+    }
     edit->setFocus(Qt::OtherFocusReason);
     skrytZoznam();
 }
@@ -1745,6 +1790,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
 void TFAddEditUctKniha::zatvorene()
 {
     // Closing a changed entry unsaved is the answer No.
-    neulozit = !isSaved() && isChanged();
+    if (!viac_)
+        neulozit = !isSaved() && isChanged();
     zrusitZoznam();
 }

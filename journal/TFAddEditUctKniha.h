@@ -107,10 +107,10 @@ public:
     ui::FieldEdit* Edit_AUPrt = nullptr;      // credit analytic account
     ui::FieldEdit* Edit_PrFaktKniha = nullptr;
     ui::FieldEdit* Edit_PrVarSymb = nullptr;
-    ui::FieldEdit* Edit_HospStred = nullptr;  // cost centre code
+    ui::FieldEdit* Edit_HospStred = nullptr;  // cost centre code (none in the multiple edit)
     ui::FieldEdit* Edit_Ciastka = nullptr;    // amount
     QCheckBox* CheckBox_BezUcty = nullptr;    // without-accounts mode; never shown
-    QLabel* Label_NadmernaUhrada = nullptr;
+    QLabel* Label_NadmernaUhrada = nullptr;   // none in the multiple edit
     QListView* DBLookupListBox_Typ = nullptr; // type-ahead list of the type and the cost centre
 
     QPushButton* BitBtn1 = nullptr;             // debit account picker
@@ -120,10 +120,10 @@ public:
     QPushButton* BitBtn_VarSymbUct = nullptr;   // debit document picker
     QPushButton* BitBtn_VarSymbPrUct = nullptr; // credit document picker
     QPushButton* BitBtn_Predkont = nullptr;     // pre-set posting picker
-    QPushButton* BitBtn_HospStred = nullptr;    // cost centre picker
+    QPushButton* BitBtn_HospStred = nullptr;    // cost centre picker (none in the multiple edit)
 
     QGroupBox* GroupBox2 = nullptr;  // "MáDať": debit accounts
-    QGroupBox* GroupBox3 = nullptr;  // cost centre
+    QGroupBox* GroupBox3 = nullptr;  // cost centre (none in the multiple edit)
     QGroupBox* GroupBox4 = nullptr;  // "Dal": credit accounts
     QGroupBox* GroupBox7 = nullptr;  // credit book and symbol
     QGroupBox* GroupBox8 = nullptr;  // "Účtovná kniha": debit book and symbol
@@ -142,11 +142,25 @@ public:
     int getPr_FaktKnih_FKForm() const { return Pr_FaktKnih_FKForm; }
 
 protected:
+    // The body shared with the multiple-entry editor (viacZaznamov): that
+    // one has no cost centre, no overpayment label, no without-accounts
+    // click, never opens TFNezauctovaneUdaje, pads every numeric symbol and
+    // does not stand for this editor's neulozit.
+    TFAddEditUctKniha(QWidget* parent, bool viacZaznamov);
+
     bool ulozitUdaje() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+    // A field whose value differs between the edited entries (nullptr: any
+    // field): its checks pass over it, nothing rewrites it, and it counts as
+    // a change. Never in this editor.
+    virtual bool zmiesane(const QWidget* /*pole*/) const { return false; }
+    // A picker, or a check from what was typed, has filled the field.
+    virtual void vyplnene(QWidget* /*pole*/) {}
+
+    const bool viac_ = false;
+
     // One side of the entry with its controls and state.
     struct Strana {
         uctkniha::Strana strana;

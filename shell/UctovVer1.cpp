@@ -39,6 +39,7 @@
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
 #include "TFVybratZKnihaFaktur.h"
+#include "TFMultiEditUctKniha.h"
 #include "TFZoznamFaktPoklUctDen.h"
 #include "ThreadFillDB.h"
 #include "TlacoveZostavy.h"
@@ -387,6 +388,8 @@ void TForm1::registrovatFormulare()
     });
     // User administration: {ID, name, password hash, rights} of the signed-in user.
     setFormOpener(QStringLiteral("TFZoznamUsers"), &TFZoznamUsers::otvorit);
+    // Several ticked journal entries edited at once: {ID list}.
+    registrovatOperaciu(QStringLiteral("TFMultiEditUctKniha"), &TFMultiEditUctKniha::otvorit);
 }
 
 // ---- Window parts -----------------------------------------------------------

@@ -614,4 +614,10 @@ TEST_F(MainWindowMenuTest, UpdatePageAndHelp)
     EXPECT_EQ(opened.back(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("Help/Wivo.chm"))));
 }
 
+// The journal's Edit of several ticked entries opens its dialog by name.
+TEST_F(MainWindowMenuTest, TheMultipleJournalEditIsRegistered)
+{
+    EXPECT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFMultiEditUctKniha")));
+}
+
 } // namespace

@@ -1,0 +1,426 @@
+#include "TFMultiEditUctKniha.h"
+
+#include "ControlTempTableU.h"
+#include "DataModule_Ads.h"
+#include "DbQuery.h"
+#include "ExceptionU.h"
+#include "MessageService.h"
+#include "PlatformErrors.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+db::Connection& connection()
+{
+    return TDM_AdsConn::instance().getAdsConnection();
+}
+
+QString textPola(const db::Query& q, int stlpec)
+{
+    return q.isNull(stlpec) ? QString() : q.asString(stlpec);
+}
+
+int cisloPola(const db::Query& q, int stlpec)
+{
+    bool ok = false;
+    const qlonglong v = textPola(q, stlpec).trimmed().toLongLong(&ok);
+    return ok && v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : 0;
+}
+
+// A pre-set type code as the loading reads it: a whole number from 1 up.
+bool jeTyp(const QString& kod)
+{
+    bool ok = false;
+    return kod.trimmed().toLongLong(&ok) >= 1 && ok;
+}
+
+} // namespace
+
+// The columns of the entries' query, looked up once for all rows.
+struct TFMultiEditUctKniha::Stlpce {
+    int id, cislo, datum, popis, predkTyp, uct, prUct, faktKnih, fakt, prFaktKnih, prFakt, varSymb, prVarSymb, su,
+        au, suPrt, auPrt, ciastka, cezKniha;
+    explicit Stlpce(const db::Query& q)
+    {
+        const auto c = [&q](const char* name) { return q.columnIndex(QLatin1String(name)); };
+        id = c("ID");
+        cislo = c("Cislo");
+        datum = c("Datum");
+        popis = c("Popis");
+        predkTyp = c("PredkTyp_FK");
+        uct = c("Uct_UctOsn_FK");
+        prUct = c("Pr_UctOsn_FK");
+        faktKnih = c("FaktKnih");
+        fakt = c("Fakt_FK");
+        prFaktKnih = c("Pr_FaktKnih");
+        prFakt = c("Pr_Fakt_FK");
+        varSymb = c("VarSymb");
+        prVarSymb = c("Pr_VarSymb");
+        su = c("Uct_SyntUcet");
+        au = c("Uct_AnalyUcet");
+        suPrt = c("Pr_SyntUcet");
+        auPrt = c("Pr_AnalyUcet");
+        ciastka = c("Ciastka");
+        cezKniha = c("CezKniha");
+    }
+};
+
+TFMultiEditUctKniha::TFMultiEditUctKniha(QWidget* parent)
+    : TFAddEditUctKniha(parent, true)
+{
+    setObjectName(QStringLiteral("FMultiEditUctKniha"));
+    setWindowTitle(QStringLiteral("Editácia- Účtovný denník"));
+    globalId = 0;
+    DennikFK.clear();
+    Uct_UctOsnFK = 0;
+    Prt_UctOsnFK = 0;
+    polia_ = {Edit_Cislo, Edit_Datum,    Edit_Popis, Edit_PredkTyp,    Edit_SU,     Edit_FaktKniha,
+              Edit_VarSymb, Edit_SUPrt,  Edit_PrFaktKniha, Edit_PrVarSymb, Edit_Ciastka};
+    // What the user types ends the field's mix; what the form sets does not.
+    for (ui::FieldEdit* e : {Edit_Cislo, Edit_Datum, Edit_Popis, Edit_PredkTyp, Edit_SU, Edit_AU, Edit_FaktKniha,
+                             Edit_VarSymb, Edit_SUPrt, Edit_AUPrt, Edit_PrFaktKniha, Edit_PrVarSymb, Edit_Ciastka})
+        connect(e, &QLineEdit::textEdited, this, [this, e] { vyplnene(e); });
+}
+
+ui::FormResult TFMultiEditUctKniha::otvorit(QWidget* owner, const QStringList& args)
+{
+    TFMultiEditUctKniha form(owner);
+    form.setIdListString(args.value(0));
+    form.execModal();
+    return {};
+}
+
+QStringList TFMultiEditUctKniha::zmiesanePolia() const
+{
+    QStringList out;
+    for (const QWidget* p : polia_)
+        if (zmiesane_.contains(p))
+            out << p->objectName();
+    return out;
+}
+
+// ---- mixed fields -------------------------------------------------------------------------
+
+const QWidget* TFMultiEditUctKniha::polePre(const QWidget* w) const
+{
+    if (w == Edit_AU)
+        return Edit_SU;
+    if (w == Edit_AUPrt)
+        return Edit_SUPrt;
+    if (w == Edit_PredkPopis)
+        return Edit_PredkTyp;
+    return w;
+}
+
+bool TFMultiEditUctKniha::zmiesane(const QWidget* pole) const
+{
+    if (!pole)
+        return !zmiesane_.isEmpty();
+    return zmiesane_.contains(polePre(pole));
+}
+
+void TFMultiEditUctKniha::vyplnene(QWidget* pole)
+{
+    zmiesane_.remove(polePre(pole));
+}
+
+void TFMultiEditUctKniha::oznacitZmiesane(QWidget* pole)
+{
+    zmiesane_.insert(pole);
+    if (pole == Edit_PredkTyp) {
+        Edit_PredkTyp->clear();
+        Edit_PredkPopis->clear();
+    } else if (pole == Edit_SU || pole == Edit_SUPrt) {
+        const Strana s = pole == Edit_SU ? madat() : dal();
+        s.SU->clear();
+        s.AU->clear();
+        *s.uctOsnFK = -1;
+    } else if (pole == Edit_VarSymb || pole == Edit_PrVarSymb) {
+        const Strana s = pole == Edit_VarSymb ? madat() : dal();
+        s.varSymb->clear();
+        *s.doklad = -1;
+    } else if (pole == Edit_FaktKniha || pole == Edit_PrFaktKniha) {
+        const Strana s = pole == Edit_FaktKniha ? madat() : dal();
+        s.kniha->clear();
+        *s.faktKnih = -1;
+    } else if (auto* e = qobject_cast<QLineEdit*>(pole)) {
+        e->clear();
+    }
+}
+
+// ---- loading ------------------------------------------------------------------------------
+
+void TFMultiEditUctKniha::odmietnut(const QString& sprava)
+{
+    ui::MessageService::instance().warning(this, windowTitle(), sprava);
+}
+
+void TFMultiEditUctKniha::setIdListString(const QString& paridListString)
+{
+    try {
+        globIdListString = paridListString;
+        setMultiDatas();
+        // "Uložiť" stays enabled: the change timer never runs here.
+        startChangeTimer(1000);
+        Timer_ChangedRecord->stop();
+        obnovitZmenu();
+        BitBtn_Ulozit->setEnabled(true);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("setIdListString"));
+    }
+}
+
+QString TFMultiEditUctKniha::znakKnihy(const QString& cislo) const
+{
+    const int n = cislo.trimmed().toInt();
+    return n >= 1 ? CControlTempTable::instance().getDennikZnakByCislo(connection(), n) : QString();
+}
+
+TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q, const Stlpce& s) const
+{
+    Riadok r;
+    r.id = q.asInt64(s.id);
+    r.cislo = textPola(q, s.cislo);
+    if (!q.isNull(s.datum))
+        r.datum = q.asDate(s.datum).toString(QStringLiteral("dd.MM.yyyy"));
+    r.popis = textPola(q, s.popis);
+    r.predkTyp = textPola(q, s.predkTyp);
+    r.uctId = cisloPola(q, s.uct);
+    r.prUctId = cisloPola(q, s.prUct);
+    r.faktKnih = textPola(q, s.faktKnih);
+    r.fakt = textPola(q, s.fakt);
+    r.prFaktKnih = textPola(q, s.prFaktKnih);
+    r.prFakt = textPola(q, s.prFakt);
+    r.varSymb = textPola(q, s.varSymb);
+    r.prVarSymb = textPola(q, s.prVarSymb);
+    r.su = textPola(q, s.su);
+    r.au = textPola(q, s.au);
+    r.suPrt = textPola(q, s.suPrt);
+    r.auPrt = textPola(q, s.auPrt);
+    r.ciastka = CService::sumaText(q.isNull(s.ciastka) ? 0 : q.asDouble(s.ciastka));
+    r.cezKniha = cisloPola(q, s.cezKniha);
+    return r;
+}
+
+void TFMultiEditUctKniha::setMultiDatas()
+{
+    try {
+        QList<qint64> ids;
+        try {
+            ids = sqlcmd::parseIdList(globIdListString);
+        } catch (const platform::ConvertError&) {
+            ids.clear();
+            ids << 0; // refused below
+        }
+        if (ids.isEmpty() || std::any_of(ids.cbegin(), ids.cend(), [](qint64 id) { return id <= 0; })) {
+            odmietnut(QStringLiteral("Zoznam záznamov na úpravu nie je platný: \"%1\"").arg(globIdListString));
+            return;
+        }
+        QList<Riadok> riadky;
+        {
+            db::Query q =
+                sqlcmd::openQuery(connection(), CSQLCommand::instance().getUctovDennikByID(globIdListString));
+            const Stlpce stlpce(q);
+            while (q.next())
+                riadky << citatRiadok(q, stlpce);
+        }
+        QSet<qint64> najdene;
+        for (const Riadok& r : std::as_const(riadky))
+            najdene.insert(r.id);
+        QStringList chybajuce;
+        for (qint64 id : std::as_const(ids))
+            if (!najdene.contains(id) && !chybajuce.contains(QString::number(id)))
+                chybajuce << QString::number(id);
+        if (!chybajuce.isEmpty()) {
+            odmietnut(QStringLiteral("Záznamy %1 sa v účtovnom denníku už nenachádzajú.")
+                          .arg(chybajuce.join(QStringLiteral(", "))));
+            return;
+        }
+        // The lowest ID comes first, so that the same entries always show alike.
+        std::sort(riadky.begin(), riadky.end(), [](const Riadok& a, const Riadok& b) { return a.id < b.id; });
+        setFirstRowDatas(riadky.first());
+        for (qsizetype i = 1; i < riadky.size() && zmiesane_.size() < polia_.size(); ++i)
+            porovnat(riadky.at(i));
+        nacitane_ = true;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("setMultiDatas"));
+    }
+}
+
+void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
+{
+    try {
+        prvy_ = r;
+        QString typ, typPopis;
+        if (jeTyp(r.predkTyp)) {
+            if (const auto u = uctkniha::uctyPredkontacie(connection(), r.predkTyp)) {
+                typ = r.predkTyp;
+                typPopis = u->popis;
+            }
+        }
+        Uct_UctOsnFK = r.uctId;
+        Prt_UctOsnFK = r.prUctId;
+        FaktKnih = r.faktKnih.toInt();
+        Pr_FaktKnih = r.prFaktKnih.toInt();
+        FaktKnih_FKForm = r.fakt.toInt();
+        Pr_FaktKnih_FKForm = r.prFakt.toInt();
+        globalCezForm = r.cezKniha;
+
+        Edit_Cislo->setText(r.cislo);
+        Edit_Datum->setText(r.datum);
+        Edit_Popis->setText(r.popis);
+        Edit_PredkTyp->setText(typ);
+        Edit_PredkPopis->setText(typPopis);
+        Edit_FaktKniha->setText(znakKnihy(r.faktKnih));
+        Edit_VarSymb->setText(r.varSymb);
+        Edit_PrFaktKniha->setText(znakKnihy(r.prFaktKnih));
+        Edit_PrVarSymb->setText(r.prVarSymb);
+        Edit_SU->setText(r.su);
+        Edit_AU->setText(r.au);
+        Edit_SUPrt->setText(r.suPrt);
+        Edit_AUPrt->setText(r.auPrt);
+        Edit_Ciastka->setText(r.ciastka);
+        // An entry without a known type leaves each entry's own.
+        if (typ.isEmpty())
+            oznacitZmiesane(Edit_PredkTyp);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("setFirstRowDatas"));
+    }
+}
+
+void TFMultiEditUctKniha::porovnat(const Riadok& r)
+{
+    using Porovnanie = bool (TFMultiEditUctKniha::*)(const Riadok&) const;
+    const QList<QPair<QWidget*, Porovnanie>> porovnania{
+        {Edit_Cislo, &TFMultiEditUctKniha::getCisloIsEquals},
+        {Edit_Datum, &TFMultiEditUctKniha::getDatumIsEquals},
+        {Edit_Popis, &TFMultiEditUctKniha::getPopisIsEquals},
+        {Edit_PredkTyp, &TFMultiEditUctKniha::getPredkTyp_FKIsEquals},
+        {Edit_SU, &TFMultiEditUctKniha::getUct_UctOsn_FKIsEquals},
+        {Edit_FaktKniha, &TFMultiEditUctKniha::getFaktKnihIsEquals},
+        {Edit_VarSymb, &TFMultiEditUctKniha::getVarSymbIsEquals},
+        {Edit_SUPrt, &TFMultiEditUctKniha::getPr_UctOsn_FKIsEquals},
+        {Edit_PrFaktKniha, &TFMultiEditUctKniha::getPr_FaktKnihIsEquals},
+        {Edit_PrVarSymb, &TFMultiEditUctKniha::getPr_VarSymbIsEquals},
+        {Edit_Ciastka, &TFMultiEditUctKniha::getCiastkaIsEquals},
+    };
+    for (const auto& [pole, rovnake] : porovnania)
+        if (!zmiesane_.contains(pole) && !(this->*rovnake)(r))
+            oznacitZmiesane(pole);
+}
+
+bool TFMultiEditUctKniha::getCisloIsEquals(const Riadok& r) const
+{
+    return Edit_Cislo->text() == r.cislo;
+}
+
+bool TFMultiEditUctKniha::getDatumIsEquals(const Riadok& r) const
+{
+    return Edit_Datum->text() == r.datum;
+}
+
+bool TFMultiEditUctKniha::getPopisIsEquals(const Riadok& r) const
+{
+    return Edit_Popis->text() == r.popis;
+}
+
+bool TFMultiEditUctKniha::getPredkTyp_FKIsEquals(const Riadok& r) const
+{
+    // An entry without a known type takes the shown one.
+    if (!jeTyp(r.predkTyp))
+        return true;
+    const auto u = uctkniha::uctyPredkontacie(connection(), r.predkTyp);
+    return !u || (Edit_PredkTyp->text() == r.predkTyp && Edit_PredkPopis->text() == u->popis);
+}
+
+bool TFMultiEditUctKniha::getUct_UctOsn_FKIsEquals(const Riadok& r) const
+{
+    return Uct_UctOsnFK == r.uctId;
+}
+
+bool TFMultiEditUctKniha::getPr_UctOsn_FKIsEquals(const Riadok& r) const
+{
+    return Prt_UctOsnFK == r.prUctId;
+}
+
+// Books are compared by their stored number: the invoice and cash lists
+// share no number, so equal numbers are equal marks, and a null, a 0 and a
+// number neither list knows are never taken for one another.
+bool TFMultiEditUctKniha::getFaktKnihIsEquals(const Riadok& r) const
+{
+    return r.faktKnih == prvy_.faktKnih;
+}
+
+bool TFMultiEditUctKniha::getPr_FaktKnihIsEquals(const Riadok& r) const
+{
+    return r.prFaktKnih == prvy_.prFaktKnih;
+}
+
+bool TFMultiEditUctKniha::getVarSymbIsEquals(const Riadok& r) const
+{
+    return Edit_VarSymb->text() == r.varSymb && r.fakt == prvy_.fakt;
+}
+
+bool TFMultiEditUctKniha::getPr_VarSymbIsEquals(const Riadok& r) const
+{
+    return Edit_PrVarSymb->text() == r.prVarSymb && r.prFakt == prvy_.prFakt;
+}
+
+bool TFMultiEditUctKniha::getCiastkaIsEquals(const Riadok& r) const
+{
+    return Edit_Ciastka->text() == r.ciastka;
+}
+
+// ---- save ---------------------------------------------------------------------------------
+
+QString TFMultiEditUctKniha::cisloNaZapis(int cislo, const QString& povodne)
+{
+    // The payment rule tells a null book from 0: neither becomes the other.
+    if (cislo <= 0)
+        return povodne.isEmpty() ? QString() : QStringLiteral("0");
+    return QString::number(cislo);
+}
+
+bool TFMultiEditUctKniha::ulozitUdaje()
+{
+    try {
+        if (!nacitane_) {
+            odmietnut(QStringLiteral("Zoznam záznamov na úpravu nie je platný: \"%1\"").arg(globIdListString));
+            return false;
+        }
+        SQLJournalCommands::ZmenaUctovDennika z;
+        const auto ak = [this](const QWidget* pole, const QString& hodnota) -> std::optional<QString> {
+            if (zmiesane(pole))
+                return std::nullopt;
+            return hodnota;
+        };
+        z.Cislo = ak(Edit_Cislo, Edit_Cislo->text());
+        z.Datum = ak(Edit_Datum, Edit_Datum->text());
+        z.Popis = ak(Edit_Popis, Edit_Popis->text());
+        z.PredkTyp_FK = ak(Edit_PredkTyp, Edit_PredkTyp->text());
+        z.Uct_UctOsn_FK = ak(Edit_SU, Uct_UctOsnFK > 0 ? QString::number(Uct_UctOsnFK) : QString());
+        z.Pr_UctOsn_FK = ak(Edit_SUPrt, Prt_UctOsnFK > 0 ? QString::number(Prt_UctOsnFK) : QString());
+        z.Ciastka = ak(Edit_Ciastka, Edit_Ciastka->text());
+        z.FaktKnih = ak(Edit_FaktKniha, cisloNaZapis(FaktKnih, prvy_.faktKnih));
+        z.VarSymb = ak(Edit_VarSymb, Edit_VarSymb->text());
+        z.Fakt_FK = ak(Edit_VarSymb, cisloNaZapis(FaktKnih_FKForm, prvy_.fakt));
+        z.Pr_FaktKnih = ak(Edit_PrFaktKniha, cisloNaZapis(Pr_FaktKnih, prvy_.prFaktKnih));
+        z.Pr_VarSymb = ak(Edit_PrVarSymb, Edit_PrVarSymb->text());
+        z.Pr_Fakt_FK = ak(Edit_PrVarSymb, cisloNaZapis(Pr_FaktKnih_FKForm, prvy_.prFakt));
+        const db::Statement zmena =
+            CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString);
+        // All listed entries or none.
+        sqlcmd::runOperation(connection(),
+                             [&](db::Connection&) { TDM_AdsConn::instance().adsConnExecute2(zmena); });
+        return true;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("ulozitUdaje"));
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include "FormOpeners.h"
+#include "TFAddEditUctKniha.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace db { class Query; }
+
+// "Editácia- Účtovný denník": several journal entries changed at once, with
+// the entry editor's fields, checks and pickers. A field shows the value
+// the entries share and stays empty where they differ (mixed); the save
+// writes, into every listed entry, only the fields that are not mixed, in
+// one statement. The cost centre, the journal, the budget and the
+// carry-over mark stay with each entry.
+class TFMultiEditUctKniha : public TFAddEditUctKniha {
+    Q_OBJECT
+public:
+    explicit TFMultiEditUctKniha(QWidget* parent);
+
+    // The IDs of the edited entries, "12,15,16"; loads and compares them.
+    // A list of anything but positive numbers, or with an entry the year no
+    // longer has, is refused with a message: nothing is shown and nothing
+    // can be saved.
+    void setIdListString(const QString& paridListString);
+
+    // The opener of the journal's Edit for several ticked entries: {ID list}.
+    static ui::FormResult otvorit(QWidget* owner, const QStringList& args);
+
+    // The first edit of each field that is mixed now.
+    QStringList zmiesanePolia() const;
+
+protected:
+    bool ulozitUdaje() override;
+    bool zmiesane(const QWidget* pole) const override;
+    void vyplnene(QWidget* pole) override;
+
+private:
+    // One listed entry as the comparison reads it; raw texts keep null
+    // apart from 0.
+    struct Riadok {
+        qint64 id = 0;
+        QString cislo, datum, popis, predkTyp;
+        int uctId = 0, prUctId = 0;
+        QString faktKnih, fakt, prFaktKnih, prFakt; // as stored, "" for null
+        QString varSymb, prVarSymb;
+        QString su, au, suPrt, auPrt;
+        QString ciastka; // "0.00"
+        int cezKniha = 0;
+    };
+    struct Stlpce;
+    Riadok citatRiadok(const db::Query& q, const Stlpce& s) const;
+
+    void setMultiDatas();
+    void setFirstRowDatas(const Riadok& r);
+    void porovnat(const Riadok& r);
+    bool getCisloIsEquals(const Riadok& r) const;
+    bool getDatumIsEquals(const Riadok& r) const;
+    bool getPopisIsEquals(const Riadok& r) const;
+    bool getPredkTyp_FKIsEquals(const Riadok& r) const;
+    bool getUct_UctOsn_FKIsEquals(const Riadok& r) const;
+    bool getFaktKnihIsEquals(const Riadok& r) const;
+    bool getVarSymbIsEquals(const Riadok& r) const;
+    bool getPr_UctOsn_FKIsEquals(const Riadok& r) const;
+    bool getPr_FaktKnihIsEquals(const Riadok& r) const;
+    bool getPr_VarSymbIsEquals(const Riadok& r) const;
+    bool getCiastkaIsEquals(const Riadok& r) const;
+    // Empties the field (and its mark in the IDs) and marks it mixed.
+    void oznacitZmiesane(QWidget* pole);
+    // The edit that stands for the field a control belongs to.
+    const QWidget* polePre(const QWidget* w) const;
+    // The mark of a book number; empty when the lists have none.
+    QString znakKnihy(const QString& cislo) const;
+    // A book or document number to write: a common null stays null.
+    static QString cisloNaZapis(int cislo, const QString& povodne);
+    void odmietnut(const QString& sprava);
+
+    QString globIdListString;
+    bool nacitane_ = false;
+    QSet<const QWidget*> zmiesane_;
+    QList<const QWidget*> polia_; // every field, in the comparison order
+    Riadok prvy_;                 // the first entry as loaded
+};

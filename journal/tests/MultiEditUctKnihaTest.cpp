@@ -1,0 +1,551 @@
+// Several journal entries edited at once: what the dialog shows where the
+// entries differ, that a differing value is never written over, the symbol
+// typed on an invoice side, refused ID lists, and the journal's Edit with
+// the posting dates it keeps.
+#include "TFMultiEditUctKniha.h"
+
+#include "DataModule_Ads.h"
+#include "FormOpeners.h"
+#include "FormTestFixture.h"
+#include "FormTexts.h"
+#include "GlobalVarU.h"
+#include "SQLCommandU.h"
+#include "TFUctKniha.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Chart rows (ID = tbRozpocUcty ID).
+enum Ucet { U211 = 1, U221, U311, U321, U518, U602 };
+
+// Received invoices of book 50 and an issued one of book 51.
+enum Faktura { F123 = 10, F456, F789a, F789b, F51 };
+
+const QString kMultiEdit = QStringLiteral("TFMultiEditUctKniha");
+
+// One entry as the catalogue saves it; texts as the forms hold them, an
+// empty text is absent (null).
+struct Zaznam {
+    int dennik = 21;
+    const char* cislo = "7";
+    const char* datum = "10.01.2024";
+    const char* popis = "Starý";
+    const char* typ = "";
+    int uct = U518;
+    int prUct = U221;
+    double ciastka = 100;
+    const char* hs = "";
+    const char* faktKnih = "0";
+    const char* vs = "";
+    int fakt = 0;
+    const char* prFaktKnih = "0";
+    const char* prVs = "";
+    int prFakt = 0;
+    int cezKniha = 0;
+};
+
+class MultiEditUctKnihaTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        // 2023 is the first year, so January 2024 takes no other month's dates.
+        master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2023, 2024);
+        CGlobalVar::instance().setClock([] { return QDate(2024, 1, 15); });
+        const struct {
+            int id;
+            const char* su;
+        } ucty[] = {{U211, "211"}, {U221, "221"}, {U311, "311"}, {U321, "321"}, {U518, "518"}, {U602, "602"}};
+        for (const auto& u : ucty) {
+            db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
+                    {u.id, QString::fromLatin1(u.su)});
+            db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, ?, 'A')"),
+                    {u.id, u.id, QStringLiteral("Účet ") + QString::fromLatin1(u.su)});
+        }
+        faktura(F123, 50, "5", "0000000123", 120);
+        faktura(F456, 50, "6", "456", 60);
+        faktura(F789a, 50, "7", "0000000789", 30);
+        faktura(F789b, 50, "8", "0000000789", 40);
+        faktura(F51, 51, "2024001", "0000000123", 240);
+        db.exec(QStringLiteral("INSERT INTO tbPredkontacie (ID, Typ, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK)"
+                               " VALUES (1, '5', 'Nákup služieb', ?, ?)"),
+                {int(U518), int(U221)});
+        db.takeShown();
+    }
+    void TearDown() override
+    {
+        ui::FormOpeners::instance().remove(kMultiEdit);
+        master_.reset();
+    }
+
+    void faktura(int id, int kniha, const char* cislo, const char* vs, double sDph)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav,"
+                               " DatumZaknihovania, DatumZauct, SumSDph, SumBezDph, SumaDph, Storno, Zalohova, OldYear)"
+                               " VALUES (?, ?, ?, ?, '2024-01-05', '2024-01-05', '2024-01-10', ?, ?, 0, 0, 0, 0)"),
+                {id, kniha, QString::fromLatin1(cislo), QString::fromLatin1(vs), sDph, sDph});
+    }
+
+    // Saved through the catalogue, so that the triggers run; IDs 1, 2, ...
+    void ulozit(const std::vector<Zaznam>& zaznamy)
+    {
+        const auto t = [](const char* s) { return QString::fromUtf8(s); };
+        const auto n = [](int v) { return v ? QString::number(v) : QStringLiteral("0"); };
+        for (const Zaznam& z : zaznamy)
+            TDM_AdsConn::instance().adsConnExecute2(CSQLCommand::instance().getInsertIntoUctovDennik(
+                QString(), QString::number(z.dennik), t(z.cislo), t(z.datum), t(z.popis), t(z.typ),
+                QString::number(z.uct), QString::number(z.prUct), t(z.hs), QString::number(z.ciastka),
+                t(z.faktKnih), t(z.vs), n(z.fakt), t(z.prFaktKnih), t(z.prVs), n(z.prFakt), QString(), QString(),
+                QStringLiteral("0"), QString::number(z.cezKniha), QStringLiteral("False")));
+    }
+
+    // Each entry's columns, "null" for null.
+    QStringList stav()
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral(
+                 "SELECT ID || '|' || ifnull(Cislo, 'null') || '|' || ifnull(DatStr, 'null') || '|'"
+                 " || ifnull(Popis, 'null') || '|' || ifnull(PredkTyp_FK, 'null') || '|'"
+                 " || ifnull(Uct_UctOsn_FK, 'null') || '|' || ifnull(Pr_UctOsn_FK, 'null') || '|'"
+                 " || printf('%.2f', Ciastka) || '|' || ifnull(HS, 'null') || '|' || ifnull(FaktKnih, 'null') || '|'"
+                 " || ifnull(VarSymb, 'null') || '|' || ifnull(Fakt_FK, 'null') || '|'"
+                 " || ifnull(Pr_FaktKnih, 'null') || '|' || ifnull(Pr_VarSymb, 'null') || '|'"
+                 " || ifnull(Pr_Fakt_FK, 'null') AS s FROM tbUctovDennik ORDER BY ID")))
+            out << r["s"].toString();
+        return out;
+    }
+
+    // The codes of the error boxes shown since the last call.
+    QStringList kody()
+    {
+        QStringList out;
+        for (const QString& s : db.takeShown())
+            if (s.startsWith(QLatin1String("ErrorBox: ")))
+                out << s.section(QStringLiteral("Kód riešenia:"), -1);
+        return out;
+    }
+
+    std::unique_ptr<testsupport::MasterYears> master_;
+};
+
+// Typed as a user types: the text replaced key by key, then the focus to `to`.
+void napisat(QLineEdit* edit, const QString& text, QWidget* to)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    edit->selectAll();
+    testsupport::pressKey(edit, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+    to->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+// Presses a button; true when the dialog closed.
+bool stlacit(QDialog& d, QPushButton* b)
+{
+    bool closed = false;
+    const auto c = QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
+    b->click();
+    QObject::disconnect(c);
+    return closed;
+}
+
+// ---- the edge cases, from loading to the save -------------------------------------------
+
+struct Krok {
+    const char* pole;
+    const char* text;
+};
+
+struct Pripad {
+    const char* name;
+    std::vector<Zaznam> zaznamy;
+    QStringList zmiesane;        // the mixed fields after loading
+    std::vector<Krok> kroky;     // typed before the first save
+    QStringList kody;            // the codes of the first save (empty: saved)
+    std::vector<Krok> opravy;    // typed after a refused save, then saved again
+    bool zavriet = false;        // "Koniec" instead of "Uložiť", answered No
+    QStringList stav;            // every entry afterwards
+};
+
+void PrintTo(const Pripad& c, std::ostream* os) { *os << c.name; }
+
+class MultiEditUctKnihaPripadTest : public MultiEditUctKnihaTest, public ::testing::WithParamInterface<Pripad> {};
+
+TEST_P(MultiEditUctKnihaPripadTest, ShowsSharedValuesAndWritesOnlyThose)
+{
+    const Pripad& c = GetParam();
+    ulozit(c.zaznamy);
+    const QStringList pred = stav();
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    EXPECT_EQ(d.zmiesanePolia(), c.zmiesane);
+    for (const QString& pole : c.zmiesane)
+        EXPECT_TRUE(d.findChild<QLineEdit*>(pole)->text().isEmpty()) << pole.toStdString();
+    EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+
+    const auto pisat = [&d](const std::vector<Krok>& kroky) {
+        for (const Krok& k : kroky) {
+            auto* e = d.findChild<QLineEdit*>(QLatin1String(k.pole));
+            ASSERT_NE(e, nullptr) << k.pole;
+            napisat(e, QString::fromUtf8(k.text), e == d.Edit_Popis ? d.Edit_Cislo : d.Edit_Popis);
+        }
+    };
+    pisat(c.kroky);
+    kody();
+    if (c.zavriet) {
+        db.messages().service().pushAnswer(ui::Answer::No);
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Cancel));
+        EXPECT_EQ(db.takeShown(),
+                  QStringList{QStringLiteral("question: ") + ui::formTexts().confirmationText(10) + QStringLiteral("?")});
+        EXPECT_EQ(stav(), pred);
+        return;
+    }
+    const bool closed = stlacit(d, d.BitBtn_Ulozit);
+    EXPECT_EQ(kody(), c.kody);
+    EXPECT_EQ(closed, c.kody.isEmpty());
+    if (!closed) {
+        EXPECT_EQ(stav(), pred);
+        pisat(c.opravy);
+        kody();
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+        EXPECT_EQ(kody(), QStringList());
+    }
+    EXPECT_EQ(stav(), c.stav);
+}
+
+Zaznam platba(const char* vs, int fakt, double ciastka)
+{
+    Zaznam z;
+    z.uct = U321;
+    z.faktKnih = "50";
+    z.vs = vs;
+    z.fakt = fakt;
+    z.ciastka = ciastka;
+    return z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, MultiEditUctKnihaPripadTest,
+    ::testing::Values(
+        Pripad{"AmountsDifferOnlyTheDescriptionIsWritten",
+               {Zaznam{.ciastka = 100, .hs = "A1"}, Zaznam{.ciastka = 20, .hs = "B2"}},
+               {"Edit_PredkTyp", "Edit_Ciastka"},
+               {{"Edit_Popis", "O'Neil"}},
+               {},
+               {},
+               false,
+               {"1|7|10.01.2024|O'Neil|null|5|2|100.00|A1|0|null|0|0|null|0",
+                "2|7|10.01.2024|O'Neil|null|5|2|20.00|B2|0|null|0|0|null|0"}},
+        Pripad{"DebitAccountsDifferTheSaveWaitsForOne",
+               {Zaznam{.uct = U518}, Zaznam{.uct = U602}},
+               {"Edit_PredkTyp", "Edit_SU"},
+               {},
+               {"001"},
+               {{"Edit_SU", "518"}, {"Edit_AU", "000"}},
+               false,
+               {"1|7|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0",
+                "2|7|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0"}},
+        Pripad{"DatesDifferTheSaveWaitsForOne",
+               {Zaznam{.datum = "10.01.2024"}, Zaznam{.datum = "12.01.2024"}},
+               {"Edit_Datum", "Edit_PredkTyp"},
+               {},
+               {"004"},
+               {{"Edit_Datum", "14.01.2024"}},
+               false,
+               {"1|7|14.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0",
+                "2|7|14.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0"}},
+        Pripad{"TypeFiveBesideNoneWritesTheTypeAndItsAccounts",
+               {Zaznam{.typ = "5", .uct = U518, .prUct = U221}, Zaznam{.uct = U602, .prUct = U311}},
+               {"Edit_SU", "Edit_SUPrt"},
+               {},
+               {},
+               {},
+               false,
+               {"1|7|10.01.2024|Starý|5|5|2|100.00|null|0|null|0|0|null|0",
+                "2|7|10.01.2024|Starý|5|5|2|100.00|null|0|null|0|0|null|0"}},
+        Pripad{"DifferentBooksStayPerEntry",
+               {platba("0000000123", F123, 120), Zaznam{.uct = U321, .ciastka = 120, .faktKnih = "51",
+                                                        .vs = "0000000123", .fakt = F51}},
+               {"Edit_PredkTyp", "Edit_FaktKniha", "Edit_VarSymb"},
+               {{"Edit_Popis", "Nový"}},
+               {},
+               {},
+               false,
+               {"1|7|10.01.2024|Nový|null|4|2|120.00|null|50|0000000123|10|0|null|0",
+                "2|7|10.01.2024|Nový|null|4|2|120.00|null|51|0000000123|14|0|null|0"}},
+        Pripad{"ANumericSymbolIsPaddedOnAReceivedInvoice",
+               {platba("456", F456, 60), platba("456", F456, 60)},
+               {"Edit_PredkTyp"},
+               {{"Edit_VarSymb", "123"}},
+               {},
+               {},
+               false,
+               {"1|7|10.01.2024|Starý|null|4|2|60.00|null|50|0000000123|10|0|null|0",
+                "2|7|10.01.2024|Starý|null|4|2|60.00|null|50|0000000123|10|0|null|0"}},
+        Pripad{"UnchangedButMixedStillAsks",
+               {Zaznam{.ciastka = 100}, Zaznam{.ciastka = 20}},
+               {"Edit_PredkTyp", "Edit_Ciastka"},
+               {},
+               {},
+               {},
+               true,
+               {}}),
+    [](const ::testing::TestParamInfo<Pripad>& info) { return std::string(info.param.name); });
+
+// ---- a mixed amount ------------------------------------------------------------------------------
+
+TEST_F(MultiEditUctKnihaTest, AMixedAmountStaysEmptyUntilTyped)
+{
+    ulozit({Zaznam{.ciastka = 100}, Zaznam{.ciastka = 20}});
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+
+    // Left, Esc, another field's picker and the full check: still empty.
+    testsupport::leaveEdit(d.Edit_Ciastka, QString(), d.Edit_Popis);
+    d.Edit_Ciastka->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    testsupport::pressKey(d.Edit_Ciastka, Qt::Key_Escape);
+    QStringList log;
+    testsupport::answerListPicker(QStringLiteral("ID"), int(U602), &log);
+    d.BitBtn1->click();
+    EXPECT_EQ(log, QStringList{"FUctOsnova"});
+    EXPECT_EQ(d.Edit_SU->text(), QStringLiteral("602"));
+    EXPECT_TRUE(d.controllBeforePost());
+    EXPECT_TRUE(d.Edit_Ciastka->text().isEmpty());
+    EXPECT_EQ(d.zmiesanePolia(), (QStringList{"Edit_PredkTyp", "Edit_Ciastka"}));
+
+    EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT Uct_UctOsn_FK || '/' || Ciastka AS s FROM tbUctovDennik ORDER BY ID"))
+                  .value(1)["s"].toString(),
+              QStringLiteral("6/20.0"));
+
+    // Typed, it is an amount like any other.
+    TFMultiEditUctKniha e(nullptr);
+    e.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&e);
+    napisat(e.Edit_Ciastka, QStringLiteral("12,5"), e.Edit_Popis);
+    EXPECT_EQ(e.Edit_Ciastka->text(), QStringLiteral("12.50"));
+    EXPECT_TRUE(stlacit(e, e.BitBtn_Ulozit));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Ciastka) FROM tbUctovDennik")).toString(),
+              QStringLiteral("12.5,12.5"));
+}
+
+// ---- payments keep counting ---------------------------------------------------------------------
+
+TEST_F(MultiEditUctKnihaTest, EditingBankPaymentsKeepsTheirInvoicesPaid)
+{
+    ulozit({platba("0000000123", F123, 120), platba("456", F456, 60)});
+    const auto uhrady = [this] {
+        return db.value(QStringLiteral("SELECT group_concat(ifnull(Uhrada, 'null'), ',') FROM"
+                                       " (SELECT Uhrada FROM tbKnihFaktur WHERE ID IN (10, 11) ORDER BY ID)"))
+            .toString();
+    };
+    ASSERT_EQ(uhrady(), QStringLiteral("120.0,60.0"));
+
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("2,1"));
+    testsupport::showActive(&d);
+    napisat(d.Edit_Popis, QStringLiteral("Úhrada dodávateľom"), d.Edit_Cislo);
+    EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+    EXPECT_EQ(kody(), QStringList());
+
+    EXPECT_EQ(uhrady(), QStringLiteral("120.0,60.0"));
+    EXPECT_EQ(stav(), (QStringList{
+                          "1|7|10.01.2024|Úhrada dodávateľom|null|4|2|120.00|null|50|0000000123|10|0|null|0",
+                          "2|7|10.01.2024|Úhrada dodávateľom|null|4|2|60.00|null|50|456|11|0|null|0",
+                      }));
+}
+
+// ---- a symbol typed on an invoice side -------------------------------------------------------------
+
+struct SymbolPripad {
+    const char* name;
+    const char* vs;
+    const char* kod; // "" saved
+    int fakt;        // the document both entries name afterwards
+};
+
+void PrintTo(const SymbolPripad& c, std::ostream* os) { *os << c.name; }
+
+class MultiEditUctKnihaSymbolTest : public MultiEditUctKnihaTest,
+                                    public ::testing::WithParamInterface<SymbolPripad> {};
+
+TEST_P(MultiEditUctKnihaSymbolTest, ATypedSymbolLinksItsOneInvoiceOrIsRefused)
+{
+    const SymbolPripad& c = GetParam();
+    ulozit({platba("456", F456, 25), platba("456", F456, 35)});
+    const QStringList pred = stav();
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    napisat(d.Edit_VarSymb, QString::fromLatin1(c.vs), d.Edit_Popis);
+    kody();
+
+    const bool closed = stlacit(d, d.BitBtn_Ulozit);
+    const QString kod = QString::fromLatin1(c.kod);
+    EXPECT_EQ(closed, kod.isEmpty());
+    EXPECT_EQ(kody(), kod.isEmpty() ? QStringList() : QStringList{kod});
+    if (!closed) {
+        EXPECT_EQ(stav(), pred);
+        return;
+    }
+    const QString vs = QString::fromLatin1(c.vs).rightJustified(10, QLatin1Char('0'));
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM tbUctovDennik ORDER BY ID"))) {
+        EXPECT_EQ(r["VarSymb"].toString(), vs);
+        EXPECT_EQ(r["Fakt_FK"].toInt(), c.fakt);
+    }
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Ciastka) FROM tbUctovDennik")).toString(),
+              QStringLiteral("25.0,35.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Symboly, MultiEditUctKnihaSymbolTest,
+                         ::testing::Values(SymbolPripad{"OneInvoice", "123", "", F123},
+                                           SymbolPripad{"NoInvoice", "999", "044", 0},
+                                           SymbolPripad{"TwoInvoices", "789", "044", 0}),
+                         [](const ::testing::TestParamInfo<SymbolPripad>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- refused ID lists -------------------------------------------------------------------------------
+
+TEST_F(MultiEditUctKnihaTest, ABadOrStaleIdListLoadsAndWritesNothing)
+{
+    ulozit({Zaznam{}, Zaznam{}});
+    const QStringList pred = stav();
+    for (const char* zoznam : {"1,2)", "0,-3", "", "1,99"}) {
+        SCOPED_TRACE(zoznam);
+        TFMultiEditUctKniha d(nullptr);
+        d.setIdListString(QString::fromLatin1(zoznam));
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("warning: "))) << shown[0].toStdString();
+        EXPECT_TRUE(d.Edit_Cislo->text().isEmpty());
+
+        // Even with every field typed the save is refused.
+        d.Edit_Cislo->setText(QStringLiteral("7"));
+        d.Edit_Datum->setText(QStringLiteral("10.01.2024"));
+        d.Edit_SU->setText(QStringLiteral("518"));
+        d.Edit_AU->setText(QStringLiteral("000"));
+        d.Edit_SUPrt->setText(QStringLiteral("221"));
+        d.Edit_AUPrt->setText(QStringLiteral("000"));
+        d.Edit_Ciastka->setText(QStringLiteral("1.00"));
+        EXPECT_FALSE(stlacit(d, d.BitBtn_Ulozit));
+        EXPECT_EQ(db.takeShownKinds(), QStringList{"warning"});
+        EXPECT_EQ(stav(), pred);
+        db.messages().service().pushAnswer(ui::Answer::No);
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Cancel));
+        db.takeShown();
+    }
+}
+
+// ---- through the journal --------------------------------------------------------------------------
+
+class MultiEditUctKnihaJournalTest : public MultiEditUctKnihaTest {
+protected:
+    void SetUp() override
+    {
+        MultiEditUctKnihaTest::SetUp();
+        ui::FormOpeners::instance().set(kMultiEdit, &TFMultiEditUctKniha::otvorit);
+        // Two postings of invoice 5 (F123) through its book.
+        Zaznam z;
+        z.dennik = 50;
+        z.cislo = "5";
+        z.uct = U518;
+        z.prUct = U321;
+        z.prFaktKnih = "50";
+        z.prVs = "0000000123";
+        z.prFakt = F123;
+        z.cezKniha = 50;
+        z.ciastka = 100;
+        Zaznam dph = z;
+        dph.ciastka = 20;
+        ulozit({z, dph});
+    }
+
+    std::unique_ptr<TFUctKniha> otvoritOba()
+    {
+        auto form = std::make_unique<TFUctKniha>();
+        form->setFromDennikFK(50, QStringLiteral("Došlé faktúry"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+        for (int id : {2, 1}) {
+            EXPECT_TRUE(form->locate("ID", id));
+            const QModelIndex tick = form->model()->index(form->currentRow(), form->model()->checkColumn());
+            EXPECT_TRUE(form->model()->setData(tick, Qt::Checked, Qt::CheckStateRole));
+        }
+        EXPECT_EQ(form->getIdListString(), QStringLiteral("2,1"));
+        return form;
+    }
+    QString datumZauct()
+    {
+        return db.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {int(F123)}).toString();
+    }
+};
+
+TEST_F(MultiEditUctKnihaJournalTest, ANewDateOfThePostingsMovesTheInvoicesPostingDate)
+{
+    auto form = otvoritOba();
+    ASSERT_TRUE(form->BitBtn_Edit->isEnabled());
+    QStringList log;
+    testsupport::answerDialog([&](QDialog& dialog) {
+        auto& d = static_cast<TFMultiEditUctKniha&>(dialog);
+        testsupport::showActive(&d);
+        log << d.objectName() + QLatin1Char(' ') + d.windowTitle() + QLatin1Char(' ') + d.zmiesanePolia().join(',');
+        napisat(d.Edit_Datum, QStringLiteral("20.01.2024"), d.Edit_Popis);
+        stlacit(d, d.BitBtn_Ulozit);
+    });
+    form->BitBtn_Edit->click();
+    EXPECT_EQ(log, QStringList{"FMultiEditUctKniha Editácia- Účtovný denník Edit_PredkTyp,Edit_Ciastka"});
+    EXPECT_EQ(kody(), QStringList());
+
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(DatStr) FROM tbUctovDennik")).toString(),
+              QStringLiteral("20.01.2024,20.01.2024"));
+    EXPECT_EQ(datumZauct(), QStringLiteral("2024-01-20"));
+    EXPECT_EQ(testsupport::columnTexts(form->grid(), "Datum").join(','), QStringLiteral("20.01.2024,20.01.2024"));
+}
+
+TEST_F(MultiEditUctKnihaJournalTest, AFailingUpdateChangesNoEntryAndKeepsTheDialog)
+{
+    // The second entry cannot take the new description.
+    db.exec(QStringLiteral("CREATE TRIGGER zlyha BEFORE UPDATE ON tbUctovDennik WHEN NEW.ID = 2 AND NEW.Popis = 'Zlyhá'"
+                           " BEGIN SELECT RAISE(ABORT, 'zlyhanie'); END"));
+    const QStringList pred = stav();
+    auto form = otvoritOba();
+    QStringList log;
+    testsupport::answerDialog([&](QDialog& dialog) {
+        auto& d = static_cast<TFMultiEditUctKniha&>(dialog);
+        testsupport::showActive(&d);
+        napisat(d.Edit_Popis, QStringLiteral("Zlyhá"), d.Edit_Cislo);
+        napisat(d.Edit_Datum, QStringLiteral("20.01.2024"), d.Edit_Popis);
+        log << (stlacit(d, d.BitBtn_Ulozit) ? QStringLiteral("closed") : QStringLiteral("open"));
+        log << d.Edit_Popis->text() + QLatin1Char(' ') + d.Edit_Datum->text();
+        log << db.takeShown().filter(QStringLiteral("ErrorBox")).join('\n');
+        db.messages().service().pushAnswer(ui::Answer::No);
+        stlacit(d, d.BitBtn_Cancel);
+    });
+    form->BitBtn_Edit->click();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0], QStringLiteral("open"));
+    EXPECT_EQ(log[1], QStringLiteral("Zlyhá 20.01.2024"));
+    EXPECT_TRUE(log[2].contains(QStringLiteral("TFMultiEditUctKniha.ulozitUdaje"))) << log[2].toStdString();
+    EXPECT_EQ(stav(), pred);
+    EXPECT_EQ(datumZauct(), QStringLiteral("2024-01-10"));
+}
+
+} // namespace
