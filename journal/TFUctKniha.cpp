@@ -517,6 +517,7 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
             CControlTempTable& ctt = CControlTempTable::instance();
             QList<qint64> vsetky;
             QList<qint64> nove;
+            QList<qint64> stare;
             {
                 // The work table changes all or not at all.
                 db::Transaction tx(conn);
@@ -526,18 +527,25 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                     const qint64 id = query.asInt64(idField);
                     poZmeneZaznamu(query, false);
                     vsetky << id;
-                    if (AdsTableUctKniha->containsKey(id))
-                        ctt.updateAdsTableUctDennik(query, AdsTableUctKniha);
-                    else
-                        nove << id;
+                    (AdsTableUctKniha->containsKey(id) ? stare : nove) << id;
                 }
                 query.reset();
+                // The rows of the given entries, in the order the query gives them.
+                const auto vybrane = [&](const QList<qint64>& ids) {
+                    db::Statement st{QStringLiteral("SELECT * FROM (%1) WHERE ID IN (").arg(statement.sql),
+                                     statement.positional, statement.named};
+                    st.sql += db::idPlaceholders(ids, st.positional) + QLatin1Char(')');
+                    return sqlcmd::openQuery(conn, st);
+                };
+                if (stare.size() == 1 && nove.isEmpty()) {
+                    db::Query q = sqlcmd::openQuery(conn, statement);
+                    ctt.updateAdsTableUctDennik(q, AdsTableUctKniha);
+                } else if (!stare.isEmpty()) {
+                    db::Query q = vybrane(stare);
+                    ctt.updateAdsTableUctDennikVsetky(q, AdsTableUctKniha);
+                }
                 if (!nove.isEmpty()) {
-                    // Only the new entries, in the order the query gives them.
-                    db::Statement noveSt{QStringLiteral("SELECT * FROM (%1) WHERE ID IN (").arg(statement.sql),
-                                         statement.positional, statement.named};
-                    noveSt.sql += db::idPlaceholders(nove, noveSt.positional) + QLatin1Char(')');
-                    db::Query noveQ = sqlcmd::openQuery(conn, noveSt);
+                    db::Query noveQ = vybrane(nove);
                     ctt.setAdsTableUctDennik(noveQ, AdsTableUctKniha);
                 }
                 if (!vsetky.isEmpty())

@@ -995,6 +995,16 @@ int WorkTable::fill(db::Query& source, const QList<FillRule>& rules, FillStart s
 
 int WorkTable::update(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn)
 {
+    return updateRows(source, rules, keyColumn, false);
+}
+
+int WorkTable::updateAll(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn)
+{
+    return updateRows(source, rules, keyColumn, true);
+}
+
+int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all)
+{
     if (!source.isPrepared())
         throw db::Error(SQLITE_MISUSE, QStringLiteral("The dataset is not open"));
     if (!source.hasRow() && !source.next())
@@ -1012,12 +1022,16 @@ int WorkTable::update(db::Query& source, const QList<FillRule>& rules, const QSt
     db::Query upd(connection_, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                    .arg(sqlName(), sets.join(QStringLiteral(", ")), quoted(key->name)));
     const SourceRow row(source);
-    for (const Bound& b : bound)
-        assign(b, source.handle(), upd.handle(), row);
-    const QVariant keyValue =
-        worktable::valueFromText(row.text(keyColumn), key->type == ftString ? ftString : ftInteger);
-    bindVariant(upd.handle(), int(bound.size()) + 1, keyValue);
-    return int(upd.execute());
+    const auto keyType = key->type == ftString ? ftString : ftInteger;
+    int changed = 0;
+    do {
+        for (const Bound& b : bound)
+            assign(b, source.handle(), upd.handle(), row);
+        bindVariant(upd.handle(), int(bound.size()) + 1, worktable::valueFromText(row.text(keyColumn), keyType));
+        changed += int(upd.execute());
+        upd.reset();
+    } while (all && source.next());
+    return changed;
 }
 
 int WorkTable::reloadAbove(db::Query& source, const QList<FillRule>& rules, qint64 lastId, const QString& keyColumn)

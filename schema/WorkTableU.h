@@ -175,6 +175,9 @@ public:
     // current row; without a row nothing changes). Returns the rows changed.
     // The first lookup by a key column indexes it (see containsKey).
     int update(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn = QStringLiteral("ID"));
+    // The same for the source's current row and every row after it, with one
+    // statement. Returns the rows changed.
+    int updateAll(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn = QStringLiteral("ID"));
 
     // Deletes the rows with keyColumn > lastId and appends the source's rows
     // (the loader of the rows above lastId), in one transaction.
@@ -203,6 +206,7 @@ public:
 private:
     friend class WorkTableAppender;
     int appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start);
+    int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all);
     void indexKey(const QString& keyColumn) const;
 
     db::Connection& connection_;

@@ -341,6 +341,16 @@ void WorkTablesJournal::updateAdsTableUctDennik(db::Query& ds, WorkTable* tb1)
     });
 }
 
+void WorkTablesJournal::updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* tb1)
+{
+    worktable::guarded(Failure::ErrorBox, QStringLiteral("CControlTempTable.updateAdsTableUctDennik>> "), [&] {
+        requireTable(tb1);
+        // The book lists are read once for all the entries.
+        const auto marks = std::make_shared<BookMarks>(tb1->connection());
+        tb1->updateAll(ds, journalRules(marks));
+    });
+}
+
 void WorkTablesJournal::setAdsTableUctDennikUzav(db::Query& ds, WorkTable* tb1, const QString& uct, int& i)
 {
     worktable::guarded(Failure::ErrorBox, QStringLiteral("CControlTempTable.setAdsTableUctDennikUzav>> "), [&] {

@@ -29,6 +29,8 @@ public:
     void setAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
     // The rows of the entry ds is on get its values again; ID and the tick stay.
     void updateAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
+    // The same for the entry ds is on and every one after it, at once.
+    void updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* tb1);
     // Closing rows of journal 97 from account balances (ID, MaDat, Dal)
     // against the counter account uct; i numbers the rows and goes on from
     // call to call.
