@@ -7,6 +7,7 @@
 #include "WorkTablesJournal.h"
 #include "WorkTablesKontrolnyVykaz.h"
 #include "WorkTablesPrevodnyPrikaz.h"
+#include "WorkTablesReminders.h"
 #include "WorkTablesStatus.h"
 #include "WorkTablesVatReturn.h"
 #include "WorkTablesUzavierka.h"
@@ -27,7 +28,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesDeliveryNotes,
                           public WorkTablesKontrolnyVykaz,
                           public WorkTablesVykazy,
-                          public WorkTablesUzavierka {
+                          public WorkTablesUzavierka,
+                          public WorkTablesReminders {
 public:
     static CControlTempTable& instance();
     static void create();
