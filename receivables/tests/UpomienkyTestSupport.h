@@ -3,6 +3,7 @@
 // database, payments through the bank journal (the triggers keep Uhrada),
 // reminders saved through the catalogue, the clock on 14 March 2024 and the
 // shown error boxes.
+#include "EditorDialog.h"
 #include "FormTestFixture.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
@@ -12,10 +13,12 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QPushButton>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -112,6 +115,29 @@ protected:
             out << q.asString(QStringLiteral("Cislo")) + (nazov.isEmpty() ? QString() : QLatin1Char('@') + nazov);
         }
         return out;
+    }
+
+    // Presses "Uložiť"; true when the editor closed.
+    static bool ulozit(ui::EditorDialog& d)
+    {
+        bool closed = false;
+        QObject ctx;
+        QObject::connect(&d, &QDialog::finished, &ctx, [&closed] { closed = true; });
+        d.BitBtn_Ulozit->setEnabled(true);
+        d.BitBtn_Ulozit->setFocus();
+        d.requestClose(true);
+        return closed;
+    }
+    // "Koniec", answering the question when one is given; true when closed.
+    bool koniec(ui::EditorDialog& d, std::optional<ui::Answer> odpoved = {})
+    {
+        if (odpoved)
+            db.messages().service().pushAnswer(*odpoved);
+        bool closed = false;
+        QObject ctx;
+        QObject::connect(&d, &QDialog::finished, &ctx, [&closed] { closed = true; });
+        d.requestClose(false);
+        return closed;
     }
 
     // The error boxes shown since the last call, "<code>" each.
