@@ -31,6 +31,7 @@
 #include "TFFakturaVlastnost.h"
 #include "TFKnihaFaktur.h"
 #include "DodacieList.h"
+#include "Upomienky.h"
 #include "TFPokladna.h"
 #include "NeuhradPrijateFakt.h"
 #include "TFObchodnePartnery.h"
@@ -346,6 +347,15 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFDodacieList"), [tlac](QWidget* owner, const QStringList&) {
         TFDodacieList form(owner);
         form.setTlacDodacieho(tlac(QStringLiteral("DodaciList")));
+        form.execModal(owner);
+    });
+    // The payment reminders; from the issued invoices' book {invoice ID, IČO}
+    // a reminder of that invoice is opened first.
+    setFormOpener(QStringLiteral("TFUpomienky"), [tlac](QWidget* owner, const QStringList& args) {
+        TFUpomienky form(owner);
+        form.setTlacUpomienky(tlac(QStringLiteral("Upomienka")));
+        if (args.size() >= 2)
+            form.upomienkaFromKnihFaktur(args.value(0).toInt(), args.value(1));
         form.execModal(owner);
     });
     // The free e-mail with one attachment.
