@@ -222,7 +222,8 @@ db::Statement SQLRemindersCommands::getTlacUponienka(const QString& ID) const
     return {QStringLiteral(
                 "SELECT DISTINCT up.*, upfk.UpomID_FK, upfk.FaktCislo, FloatToChar(upfk.FaktSumSDph, 8, 2) AS FaktSumSDph,"
                 " FloatToChar(upfk.FaktUhrada, 8, 2) AS FaktUhrada, upfk.FaktVarSymb, upfk.FaktCisloDokladu,"
-                " upfk.FaktDatumSplat, upfk.FaktDatSplStr"
+                " upfk.FaktDatumSplat, upfk.FaktDatSplStr,"
+                " RoundD(coalesce(upfk.FaktSumSDph, 0) - coalesce(upfk.FaktUhrada, 0), 2) AS FaktDlh"
                 " FROM tbUpomienka up JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID WHERE up.ID = ?"
                 " ORDER BY upfk.FaktCislo"),
             {cislo(ID)},

@@ -62,6 +62,7 @@ public:
     db::Statement getDeleteFromTbUpomFaktBy(const QString& UpomID_FK, const QString& FaktCislo) const;
     db::Statement getDeleteFromTbUpomFaktByUpomID_FK(const QString& UpomID_FK) const;
     // The reminder print: one row per invoice with the reminder's columns,
-    // the amounts as texts with two decimals; in invoice-number order.
+    // the amounts as texts with two decimals and FaktDlh, what is still owed
+    // on the invoice as a number; in invoice-number order.
     db::Statement getTlacUponienka(const QString& ID) const;
 };

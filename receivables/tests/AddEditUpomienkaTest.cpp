@@ -168,10 +168,17 @@ TEST_F(AddEditUpomienkaTest, TheChecksAtSavingStopAtTheFirstFailure)
     }
 }
 
-TEST_F(AddEditUpomienkaTest, TheIcoTakesDigitsOnlyAndIsPaddedToEight)
+TEST_F(AddEditUpomienkaTest, TheFieldsKeepOnlyWhatTheyCanHold)
 {
     TFAddEditUpomienka d;
     d.setNew();
+    // The memos keep 800 characters, however the text comes in.
+    d.Memo_HoreText->setPlainText(QString(801, QLatin1Char('a')));
+    d.Memo_DoleText->insertPlainText(QString(700, QLatin1Char('b')));
+    d.Memo_DoleText->insertPlainText(QString(200, QLatin1Char('c')));
+    EXPECT_EQ(d.Memo_HoreText->toPlainText().size(), 800);
+    EXPECT_EQ(d.Memo_DoleText->toPlainText(), QString(700, QLatin1Char('b')) + QString(100, QLatin1Char('c')));
+    EXPECT_EQ(d.Edit_NameUpom->maxLength(), 25);
     // Typed or pasted, a text with a letter is refused whole.
     for (const char* kus : {"12", "a3", "34", "b", "56"})
         d.Edit_Ico->insert(QLatin1String(kus));
