@@ -5,6 +5,7 @@
 #include "SQLCommandJournal.h"
 #include "SQLCommandKontrolnyVykaz.h"
 #include "SQLCommandReceivables.h"
+#include "SQLCommandReminders.h"
 #include "SQLCommandReports.h"
 #include "SQLCommandUzavierka.h"
 #include "SQLCommandVatReturn.h"
@@ -25,7 +26,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLDeliveryOffsetsCommands,
                     public SQLKontrolnyVykazCommands,
                     public SQLVykazHodnotyCommands,
-                    public SQLUzavierkaCommands {
+                    public SQLUzavierkaCommands,
+                    public SQLRemindersCommands {
 public:
     static CSQLCommand& instance();
     static void create();

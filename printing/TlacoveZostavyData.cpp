@@ -257,8 +257,10 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
             return udajeUhradZauct(key);
         if (key == QLatin1String("BuducorocneFaktury"))
             return {sql.getBuducorocneFaktury(), {}};
-        // Waiting for their queries: pocStavy, Upomienka.
-        if (tlac::jeJeden(key, {"pocStavy", "Upomienka"}))
+        if (key == QLatin1String("Upomienka"))
+            return {sql.getTlacUponienka(p(0)), {}};
+        // Waiting for its query: pocStavy.
+        if (key == QLatin1String("pocStavy"))
             return {};
         // The two sorted lists go by the dialog's key as well: their order
         // is the position on the dialog's page (-1 when none is chosen).

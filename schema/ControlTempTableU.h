@@ -8,6 +8,7 @@
 #include "WorkTablesKontrolnyVykaz.h"
 #include "WorkTablesOffsets.h"
 #include "WorkTablesPrevodnyPrikaz.h"
+#include "WorkTablesReminders.h"
 #include "WorkTablesStatus.h"
 #include "WorkTablesVatReturn.h"
 #include "WorkTablesUzavierka.h"
@@ -29,7 +30,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesKontrolnyVykaz,
                           public WorkTablesVykazy,
                           public WorkTablesUzavierka,
-                          public WorkTablesOffsets {
+                          public WorkTablesOffsets,
+                          public WorkTablesReminders {
 public:
     static CControlTempTable& instance();
     static void create();

@@ -33,6 +33,7 @@
 #include "TFAddEditVysleFakturyRozpis.h"
 #include "TFKnihaFaktur.h"
 #include "DodacieList.h"
+#include "Upomienky.h"
 #include "TFPokladna.h"
 #include "NeuhradPrijateFakt.h"
 #include "TFObchodnePartnery.h"
@@ -357,6 +358,15 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFVzajomZapoc"), [tlac](QWidget* owner, const QStringList&) {
         TFVzajomZapoc form(owner);
         form.setTlacDohody(tlac(QStringLiteral("DohodaVzajZapoc")));
+        form.execModal(owner);
+    });
+    // The payment reminders; from the issued invoices' book {invoice ID, IČO}
+    // a reminder of that invoice is opened first.
+    setFormOpener(QStringLiteral("TFUpomienky"), [tlac](QWidget* owner, const QStringList& args) {
+        TFUpomienky form(owner);
+        form.setTlacUpomienky(tlac(QStringLiteral("Upomienka")));
+        if (args.size() >= 2)
+            form.upomienkaFromKnihFaktur(args.value(0).toInt(), args.value(1));
         form.execModal(owner);
     });
     // The free e-mail with one attachment.

@@ -213,9 +213,9 @@ TEST_F(TlacoveZostavyTest, EditButtonFollowsTheSetting)
 
 TEST_F(TlacoveZostavyTest, OtvoritRefusesAKeyWithoutItsPrint)
 {
-    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("Upomienka"), QStringLiteral("Upomienka")});
+    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("pocStavy"), QStringLiteral("Počiatočné stavy")});
     EXPECT_EQ(db.takeShown(),
-              QStringList{QStringLiteral("ErrorBox: Tlačová zostava „Upomienka“ zatiaľ nie je k dispozícii.")});
+              QStringList{QStringLiteral("ErrorBox: Tlačová zostava „pocStavy“ zatiaľ nie je k dispozícii.")});
 
     QString kind, caption;
     ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {

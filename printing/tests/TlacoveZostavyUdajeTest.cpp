@@ -257,7 +257,7 @@ const KlucCase kKluce[] = {
     {"cash sums", "PrehladSucetPokladnaMaDatDalPodlaCisla", {"211"}, {},
      [](const CSQLCommand& s) { return s.getTlacSucetMadatDalBankaPokladnaPodlaCislo("211", "1"); }},
     {"opening balances wait", "pocStavy", {""}, {}, {}},
-    {"reminder waits", "Upomienka", {"12"}, {}, {}},
+    {"reminder", "Upomienka", {"12"}, {}, [](const CSQLCommand& s) { return s.getTlacUponienka(QStringLiteral("12")); }},
     {"VAT return check", "DanPriznanieVedlaDanNaVstupe", {"01.04.2024", "01.05.2024"}, {},
      [](const CSQLCommand& s) { return s.getDanPriznanieVedlaDanNaVstupe2021("01.04.2024", "01.05.2024"); }},
     {"next-year invoices", "BuducorocneFaktury", {}, {}, [](const CSQLCommand& s) { return s.getBuducorocneFaktury(); }},
@@ -662,13 +662,13 @@ TEST_F(TlacoveZostavyUdajeTest, GenericPrintRunsTheKeysDataAndAWaitingKeySaysItW
     EXPECT_EQ(ukazane(), QStringList{QStringLiteral("preview")});
     EXPECT_EQ(texty, (QStringList{QStringLiteral("211/001"), QStringLiteral("211/002"), QStringLiteral("311/001")}));
 
+    // The reminder, the last generic key that waited, now runs its data.
     for (const char* kind : {"Upomienka"}) {
         auto d = otvor(QString::fromLatin1(kind));
+        zachytNahlad(texty);
         d->BitBtn_PreviewClick();
-        EXPECT_EQ(ukazane(), QStringList{QStringLiteral("ErrorBox: TFTlacoveZostavy.showSestava>> Exception - ")
-                                         + tlac::nedostupnaText(QString::fromLatin1(kind))
-                                         + QStringLiteral("Kód riešenia:???")})
-            << kind;
+        for (const QString& s : ukazane())
+            EXPECT_FALSE(s.contains(tlac::nedostupnaText(QString::fromLatin1(kind)))) << kind;
     }
 }
 
@@ -716,10 +716,10 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "DanPriznanieVedlaDanNaVstupe", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
           "TlacZoznamZauct321", "BuducorocneFaktury", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
           "PrijataFaktura", "PokladnaPrijmovy", "PokladnaVydavkovy", "ElectricSignVzor",
-          "ElectricSignSkusobna"})
+          "ElectricSignSkusobna", "Upomienka"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
-         {"pocStavy", "Upomienka", "DodaciList", "DohodaVzajZapoc"})
+         {"pocStavy", "DodaciList", "DohodaVzajZapoc"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
 

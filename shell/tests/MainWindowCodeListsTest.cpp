@@ -4,6 +4,8 @@
 #include "GlobalVarU.h"
 #include "MessageService.h"
 #include "DodacieList.h"
+#include "AddEditUpomienka.h"
+#include "Upomienky.h"
 #include "TFCiselnikDruh.h"
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFKnihaFaktur.h"
@@ -121,6 +123,46 @@ TEST_F(MainWindowCodeListsTest, TheDeliveryNotesItemShowsTheListModally)
 
     EXPECT_EQ(shown, (QStringList{"DL-1", "Agro a.s."}));
     EXPECT_EQ(tlac, ui::printAvailable(QStringLiteral("DodaciList")));
+    EXPECT_EQ(ui::MessageService::instance().pendingDialogResults(), 0);
+}
+
+// "Upomienky" opens the reminders modally; from the issued invoices' book
+// the editor of a reminder of the invoice opens first, once.
+TEST_F(MainWindowCodeListsTest, TheRemindersItemShowsTheListAndTheBooksRequest)
+{
+    form.Upomienky1->setVisible(true);
+    ASSERT_TRUE(form.Upomienky1->isEnabled());
+    QStringList shown;
+    ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+        auto* list = dialog.findChild<TFUpomienky*>();
+        EXPECT_TRUE(list);
+        if (list)
+            shown << list->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    form.Upomienky1->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Zoznam upomienok")});
+
+    // The list runs the book's request when it is up; the scripted dialog
+    // is never up, so the request is run here as the list would.
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, SumSDph, DatumSplat)"
+                           " VALUES (7, 51, '2024007', 2, 100, '2024-01-10')"));
+    shown.clear();
+    ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+        if (auto* list = dialog.findChild<TFUpomienky*>()) {
+            ui::MessageService::instance().pushDialogHandler([&](QDialog& editor) {
+                if (auto* d = qobject_cast<TFAddEditUpomienka*>(&editor))
+                    shown << d->Edit_Ico->text() + QLatin1Char('/') + d->Edit_Nazov->text();
+                return int(QDialog::Rejected);
+            });
+            list->spracovatZKnihyFaktur();
+            list->spracovatZKnihyFaktur();
+        }
+        return int(QDialog::Rejected);
+    });
+    ui::FormOpeners::instance().open(QStringLiteral("TFUpomienky"), &form,
+                                     {QStringLiteral("7"), QStringLiteral("00000456")});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("00000456/Agro a.s.")});
     EXPECT_EQ(ui::MessageService::instance().pendingDialogResults(), 0);
 }
 

@@ -252,7 +252,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "HlavnaKnihaPolozkova1", "ObratovaPredvaha1", "ObchodniPartneri1",
                          "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
                          "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1",
-                         "DodacieListy1", "SendEmail1", "Spravapuzivatelov1"};
+                         "DodacieListy1", "SendEmail1", "Spravapuzivatelov1", "Upomienky1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),

@@ -1,0 +1,68 @@
+#pragma once
+#include "SQLCommandBase.h"
+
+// Payment reminders (tbUpomienka) and the invoices they list (tbUpomFakt,
+// keyed by UpomID_FK and FaktCislo).
+//
+// Invoices are matched to reminders by their number alone: tbUpomFakt keeps
+// no book. "Today" is CGlobalVar::today(); an invoice is overdue when its due
+// date lies before it. Unpaid: SumSDph above Uhrada (as the triggers keep
+// it) by at least a cent. The offers (take-over, free, by ID) return ID,
+// Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu and Nazov (the
+// name of the reminder that holds the invoice, empty for a free one).
+class SQLRemindersCommands {
+public:
+    // Every reminder, in ID order.
+    db::Statement getUpomienky() const;
+    // "num": the next ID, for showing only.
+    db::Statement getTbUpomienkyMaxID() const;
+    // The save of a reminder: an empty ID inserts a new row under the next ID
+    // (RETURNING ID), any other updates that row and fails when it is gone.
+    db::Statement getInsertIntoTbUpomienky(const QString& ID, const QString& Nazov, const QString& Cislo,
+                                           const QString& NazovVyst, const QString& UlicaVyst,
+                                           const QString& PscVyst, const QString& HoreText,
+                                           const QString& DoleText, const QString& Vybavuje, const QString& Tel,
+                                           const QString& ObecVyst, const QString& IcoVyst,
+                                           const QString& DicVyst, const QString& NazovOdber,
+                                           const QString& PscOdber, const QString& ObecOdber,
+                                           const QString& IcoOdber) const;
+    db::Statement getDeleteFromTbUpomienkaByID(const QString& id) const;
+    // Another reminder (not id) of this name; an empty id or 0 excludes none.
+    db::Statement getSelectTbUpomienkyByName(const QString& name, const QString& id) const;
+    // The reminder's invoice rows with the name of the reminder each was
+    // taken over from (Nazov), in invoice-number order.
+    db::Statement getTbUpomFakt(const QString& UpomID_FK) const;
+    // The still unpaid book-51 invoices on the customer's reminders numbered
+    // upomCislo that no reminder has taken over, with their current amounts.
+    db::Statement getUlozeneUpomByObchPartAUpomCisl(const QString& Ico, const QString& upomCislo) const;
+    // The invoices, still unpaid, on the customer's reminders numbered
+    // upomCislo with their stored amounts, then the partner's free overdue
+    // invoices.
+    db::Statement getUlozenePredosleAnoveUpomByObchPartAUpomCisl(const QString& Ico, const QString& upomCislo,
+                                                                 const QString& obchpID) const;
+    // The still unpaid book-51 invoices of reminder UpomID_FK with their
+    // current amounts, then the partner's free overdue invoices; upomCislo
+    // is not used.
+    db::Statement getUlozeneUpomAVolnePoSplatnostiNeuhradeneFakturyByObchPart(const QString& Ico,
+                                                                              const QString& upomCislo,
+                                                                              const QString& obchpID,
+                                                                              const QString& UpomID_FK) const;
+    // The invoices of idList ("12,15") with the name of the latest reminder
+    // that lists their number; paid or not.
+    db::Statement getPoSplatnostiNeuhradeneFakturyByObchByID2(const QString& idList) const;
+    // One invoice of a reminder: inserted, or its values rewritten when the
+    // reminder lists the number already. A new row is linked
+    // (AddedFromUpomID) to the other reminder named Nazov; its own name or
+    // an empty one leaves the link empty. An existing row keeps its link.
+    // FaktDatSplStr gets the due date as "dd.MM.yyyy".
+    db::Statement getInsertIntoTbUpomFakt(const QString& UpomID_FK, const QString& FaktCislo,
+                                          const QString& FaktSumSDph, const QString& FaktUhrada,
+                                          const QString& FaktVarSymb, const QString& FaktDatumSplat,
+                                          const QString& FaktCisloDokladu, const QString& Nazov) const;
+    db::Statement getDeleteFromTbUpomFaktBy(const QString& UpomID_FK, const QString& FaktCislo) const;
+    db::Statement getDeleteFromTbUpomFaktByUpomID_FK(const QString& UpomID_FK) const;
+    // The reminder print: one row per invoice with the reminder's columns,
+    // the amounts as texts with two decimals and FaktDlh, what is still owed
+    // on the invoice as a number; in invoice-number order.
+    db::Statement getTlacUponienka(const QString& ID) const;
+};

@@ -1,0 +1,276 @@
+#include "AddEditUpomienka.h"
+#include "NeuhradeneVysleFaktrury.h"
+
+#include "UpomienkyTestSupport.h"
+
+#include "DataModule_AdsMaster.h"
+#include "IniFile.h"
+#include "ListForm.h"
+#include "MasterSchemaU.h"
+#include "WorkTableModel.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using upomienky::Faktura;
+
+namespace {
+
+class AddEditUpomienkaTest : public upomienky::UpomienkyTest {
+protected:
+    void SetUp() override
+    {
+        UpomienkyTest::SetUp();
+        const QString master = db.folder().filePath(QStringLiteral("Master/Master.add"));
+        ASSERT_TRUE(createMasterDatabase(master));
+        ASSERT_TRUE(DM_AdsMaster().setConnectToDefDB(master, stADS_LOCAL, QString(), QString()));
+        DM_AdsMaster().saveZakladParam({{"Nazov", QStringLiteral("Účtovná firma s.r.o.")},
+                                        {"Ico", QStringLiteral("12345678")},
+                                        {"Ulica", QStringLiteral("Hlavná")},
+                                        {"OrientacneCislo", QStringLiteral("5")},
+                                        {"SupisneCislo", QStringLiteral("120")},
+                                        {"Obec", QStringLiteral("Žilina")}});
+        for (const Faktura& f : {Faktura{101, "2401", 1, 100, "2024-03-01"}, Faktura{102, "2402", 1, 80, "2024-03-02"},
+                                 Faktura{103, "2403", 1, 60, "2024-03-03"}, Faktura{201, "2501", 2, 50, "2024-03-01"}})
+            faktura(f);
+        platba(1, 102, 30);
+        db.takeShown();
+    }
+
+    void TearDown() override
+    {
+        DM_AdsMaster().adsDisconnect();
+        UpomienkyTest::TearDown();
+    }
+
+    // A header that passes every check, partner 1 found by its IČO.
+    void hlavicka(TFAddEditUpomienka& d, const QString& nazov = QStringLiteral("Alfa 1"))
+    {
+        d.Edit_NameUpom->setText(nazov);
+        d.Edit_CisloUpom->setText(QStringLiteral("1"));
+        d.Edit_Ico->setText(QStringLiteral("1234"));
+        ASSERT_TRUE(d.icoEnter());
+        d.Memo_HoreText->setPlainText(QStringLiteral("Vážený zákazník,\nprosíme o úhradu."));
+        d.Memo_DoleText->setPlainText(QStringLiteral("S pozdravom"));
+        d.Edit_Vybavuje->setText(QStringLiteral("Jana"));
+        d.Edit_Tel->setText(QStringLiteral("0900 123 456"));
+    }
+
+    QStringList ulozene(int upomienka)
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT FaktCislo, AddedFromUpomID FROM tbUpomFakt"
+                                                           " WHERE UpomID_FK = ? ORDER BY FaktCislo"),
+                                            {upomienka}))
+            out << r.value("FaktCislo").toString()
+                       + (r.value("AddedFromUpomID").isNull() ? QString()
+                                                              : QLatin1Char('>') + r.value("AddedFromUpomID").toString());
+        return out;
+    }
+
+    // The picker that "Pridať" opens next ticks the rows of these numbers
+    // and presses "Vybrať" (no numbers: "Koniec").
+    static void vybrat(const QStringList& cisla, bool koniec = false)
+    {
+        testsupport::answerDialog([cisla, koniec](QDialog& dlg) {
+            auto* p = dlg.findChild<TFNeuhradeneVysleFaktrury*>();
+            ASSERT_NE(p, nullptr);
+            ui::WorkTableModel* m = p->model();
+            ASSERT_NE(m, nullptr);
+            for (int row = 0; row < m->rowCount(); ++row)
+                if (cisla.contains(m->value(row, QStringLiteral("Cislo")).toString()))
+                    m->setData(m->index(row, m->checkColumn()), Qt::Checked, Qt::CheckStateRole);
+            if (koniec)
+                p->BitBtn_Cancel->click();
+            else
+                p->BitBtn_Pridat->click();
+        });
+    }
+};
+
+TEST_F(AddEditUpomienkaTest, ANewReminderIsSavedWithItsInvoicesInOneStepAndItsTextsProposedNextTime)
+{
+    int id = 0;
+    {
+        TFAddEditUpomienka d;
+        d.setNew();
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Upomienka - Editácia -"));
+        hlavicka(d, QStringLiteral("Alfa O'Neil 1"));
+        EXPECT_EQ(d.Edit_Ico->text(), QStringLiteral("00001234"));
+        EXPECT_EQ(d.Edit_Nazov->text(), QStringLiteral("Alfa O'Neil s.r.o."));
+        ASSERT_TRUE(d.BitBtn_PridatAutomat->isEnabled());
+        d.pridatAutomaticky();
+        EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")),
+                  (QStringList{"2401", "2402", "2403"}));
+        EXPECT_EQ(d.Edit_DlhSpolu->text(), QStringLiteral("210.00"));
+        ASSERT_TRUE(ulozit(d));
+        EXPECT_TRUE(kody().isEmpty());
+        id = TFAddEditUpomienka::getUlozeneID();
+    }
+    EXPECT_TRUE(TFAddEditUpomienka::getUlozil());
+    const QList<QVariantMap> r = db.rows(QStringLiteral("SELECT * FROM tbUpomienka"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].value("ID").toInt(), id);
+    EXPECT_EQ(r[0].value("Nazov").toString(), QStringLiteral("Alfa O'Neil 1"));
+    EXPECT_EQ(r[0].value("UlicaVyst").toString(), QStringLiteral("Hlavná 5/120"));
+    EXPECT_EQ(r[0].value("HoreText").toString(), QStringLiteral("Vážený zákazník,\nprosíme o úhradu."));
+    EXPECT_EQ(r[0].value("IcoOdber").toString(), QStringLiteral("00001234"));
+    EXPECT_EQ(ulozene(id), (QStringList{"2401", "2402", "2403"}));
+
+    // The texts come back, line breaks and all, for the next new reminder.
+    EXPECT_EQ(ini::IniFile(QStringLiteral("INI/Upomienka.ini")).readString(QStringLiteral("HoreText"), QStringLiteral("value")),
+              QStringLiteral("Vážený zákazník,<ch=enter>prosíme o úhradu."));
+    TFAddEditUpomienka d;
+    d.setNew();
+    EXPECT_EQ(d.Memo_HoreText->toPlainText(), QStringLiteral("Vážený zákazník,\nprosíme o úhradu."));
+    EXPECT_EQ(d.Edit_Tel->text(), QStringLiteral("0900 123 456"));
+    // Its name is taken, apostrophe and all.
+    hlavicka(d, QStringLiteral("Alfa O'Neil 1"));
+    d.pridatAutomaticky();
+    EXPECT_FALSE(ulozit(d));
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("10")});
+}
+
+TEST_F(AddEditUpomienkaTest, TheChecksAtSavingStopAtTheFirstFailure)
+{
+    const struct {
+        const char* name;
+        std::function<void(TFAddEditUpomienka&)> zmena;
+        const char* kod;
+    } cases[] = {
+        {"empty name", [](TFAddEditUpomienka& d) { d.Edit_NameUpom->setText(QStringLiteral("  ")); }, "10"},
+        {"empty number", [](TFAddEditUpomienka& d) { d.Edit_CisloUpom->clear(); }, "10"},
+        {"empty text below", [](TFAddEditUpomienka& d) { d.Memo_DoleText->clear(); }, "10"},
+        {"empty telephone", [](TFAddEditUpomienka& d) { d.Edit_Tel->clear(); }, "10"},
+        {"another partner's list",
+         [](TFAddEditUpomienka& d) {
+             d.Edit_Ico->setText(QStringLiteral("11111111"));
+             ASSERT_TRUE(d.icoEnter());
+         },
+         "053"},
+        {"empty list", [](TFAddEditUpomienka& d) { d.vymazat(); d.vymazat(); d.vymazat(); }, "xxx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFAddEditUpomienka d;
+        d.setNew();
+        hlavicka(d);
+        d.pridatAutomaticky();
+        if (QLatin1String(c.name) == QLatin1String("empty list"))
+            for (int i = 0; i < 3; ++i)
+                db.messages().service().pushAnswer(ui::Answer::Yes);
+        c.zmena(d);
+        kody();
+        EXPECT_FALSE(ulozit(d));
+        EXPECT_EQ(kody(), QStringList{QString::fromLatin1(c.kod)});
+        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUpomienka")).toInt(), 0);
+    }
+}
+
+TEST_F(AddEditUpomienkaTest, TheFieldsKeepOnlyWhatTheyCanHold)
+{
+    TFAddEditUpomienka d;
+    d.setNew();
+    // The memos keep 800 characters, however the text comes in.
+    d.Memo_HoreText->setPlainText(QString(801, QLatin1Char('a')));
+    d.Memo_DoleText->insertPlainText(QString(700, QLatin1Char('b')));
+    d.Memo_DoleText->insertPlainText(QString(200, QLatin1Char('c')));
+    EXPECT_EQ(d.Memo_HoreText->toPlainText().size(), 800);
+    EXPECT_EQ(d.Memo_DoleText->toPlainText(), QString(700, QLatin1Char('b')) + QString(100, QLatin1Char('c')));
+    EXPECT_EQ(d.Edit_NameUpom->maxLength(), 25);
+    // Typed or pasted, a text with a letter is refused whole.
+    for (const char* kus : {"12", "a3", "34", "b", "56"})
+        d.Edit_Ico->insert(QLatin1String(kus));
+    EXPECT_EQ(d.Edit_Ico->text(), QStringLiteral("123456"));
+    // No partner has it: "026", and the invoices stay out of reach.
+    EXPECT_FALSE(d.icoEnter());
+    EXPECT_EQ(d.Edit_Ico->text(), QStringLiteral("00123456"));
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("026")});
+    EXPECT_FALSE(d.BitBtn_PridatAutomat->isEnabled());
+}
+
+TEST_F(AddEditUpomienkaTest, TheDebtFollowsTheListAndAChangedListIsSaved)
+{
+    const int id = upomienka(QStringLiteral("Alfa 1"), 1, "00001234",
+                             {{QStringLiteral("2401"), QString()}, {QStringLiteral("2402"), QString()}});
+    TFAddEditUpomienka d;
+    d.setEdit(QString::number(id), QStringLiteral("Alfa 1"), QStringLiteral("1"), QStringLiteral("Alfa"),
+              QStringLiteral("00001234"), QString(), QString(), QStringLiteral("Hore"), QStringLiteral("Dole"),
+              QStringLiteral("Ja"), QStringLiteral("0900"));
+    d.Timer_ChangedRecordTimer();
+    EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+    EXPECT_EQ(d.Edit_DlhSpolu->text(), QStringLiteral("200.00")); // as stored: 100 each, nothing paid
+
+    // Removing one row: the debt follows, "Uložiť" is enabled, "Koniec" asks.
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    d.vymazat();
+    EXPECT_EQ(d.Edit_DlhSpolu->text(), QStringLiteral("100.00"));
+    EXPECT_TRUE(d.faktChanged());
+    EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+    EXPECT_FALSE(koniec(d, ui::Answer::Abort));
+    ASSERT_TRUE(ulozit(d));
+    EXPECT_EQ(ulozene(id), QStringList{QStringLiteral("2402")});
+}
+
+TEST_F(AddEditUpomienkaTest, ThePickersChoiceReplacesTheListAndNoChoiceKeepsIt)
+{
+    TFAddEditUpomienka d;
+    d.setNew();
+    hlavicka(d);
+    vybrat({QStringLiteral("2403"), QStringLiteral("2401")});
+    d.pridat();
+    EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")), (QStringList{"2401", "2403"}));
+    EXPECT_EQ(d.Edit_DlhSpolu->text(), QStringLiteral("160.00"));
+    vybrat({});
+    d.pridat();
+    vybrat({QStringLiteral("2402")}, true);
+    d.pridat();
+    EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")), (QStringList{"2401", "2403"}));
+}
+
+TEST_F(AddEditUpomienkaTest, FromTheInvoiceBookTheNextNumberIsProposedAndTheRowLinked)
+{
+    const int prva = upomienka(QStringLiteral("Alfa 1"), 1, "00001234", {{QStringLiteral("2401"), QString()}});
+    TFAddEditUpomienka d;
+    d.setFromKnihFaktur(101, QStringLiteral("00001234"));
+    EXPECT_EQ(d.Edit_CisloUpom->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.Edit_Nazov->text(), QStringLiteral("Alfa O'Neil s.r.o."));
+    EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Nazov")), QStringList{QStringLiteral("Alfa 1")});
+    hlavicka(d, QStringLiteral("Alfa 2"));
+    d.Edit_CisloUpom->setText(QStringLiteral("2"));
+    ASSERT_TRUE(ulozit(d));
+    EXPECT_EQ(ulozene(TFAddEditUpomienka::getUlozeneID()), QStringList{QStringLiteral("2401>") + QString::number(prva)});
+}
+
+TEST_F(AddEditUpomienkaTest, ARowWriteThatFailsLeavesTheDatabaseAsItWas)
+{
+    const int id = upomienka(QStringLiteral("Alfa 1"), 1, "00001234", {{QStringLiteral("2401"), QString()}});
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER zlyhanie BEFORE INSERT ON main.tbUpomFakt WHEN NEW.FaktCislo = '2403'"
+                           " BEGIN SELECT RAISE(ABORT, 'disk plný'); END"));
+    TFAddEditUpomienka d;
+    d.setEdit(QString::number(id), QStringLiteral("Alfa 1"), QStringLiteral("1"), QStringLiteral("Alfa"),
+              QStringLiteral("00001234"), QString(), QString(), QStringLiteral("Hore"), QStringLiteral("Dole"),
+              QStringLiteral("Ja"), QStringLiteral("0900"));
+    d.Edit_NameUpom->setText(QStringLiteral("Alfa prvá"));
+    d.pridatAutomaticky();
+    EXPECT_FALSE(ulozit(d));
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("???")});
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Nazov FROM tbUpomienka")).toString(), QStringLiteral("Alfa 1"));
+    EXPECT_EQ(ulozene(id), QStringList{QStringLiteral("2401")});
+}
+
+TEST_F(AddEditUpomienkaTest, AReminderWhosePartnerIsGoneOpensWithAMessage)
+{
+    const int id = upomienka(QStringLiteral("Zmazaný"), 1, "99999999", {{QStringLiteral("2501"), QString()}});
+    TFAddEditUpomienka d;
+    d.setEdit(QString::number(id), QStringLiteral("Zmazaný"), QStringLiteral("1"), QStringLiteral("Gama"),
+              QStringLiteral("99999999"), QStringLiteral("01001"), QStringLiteral("Žilina"), QStringLiteral("Hore"),
+              QStringLiteral("Dole"), QStringLiteral("Ja"), QStringLiteral("0900"));
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("026")});
+    EXPECT_EQ(d.Edit_Nazov->text(), QStringLiteral("Gama"));
+    EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")), QStringList{QStringLiteral("2501")});
+    EXPECT_FALSE(d.BitBtn_PridatAutomat->isEnabled());
+}
+
+} // namespace
