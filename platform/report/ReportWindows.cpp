@@ -572,6 +572,11 @@ Document& PreviewWindow::document()
     return *d->doc;
 }
 
+Report& PreviewWindow::report()
+{
+    return d->report;
+}
+
 int PreviewWindow::currentPage() const
 {
     return d->current;

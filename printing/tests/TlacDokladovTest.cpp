@@ -332,6 +332,79 @@ TEST_F(FakturaTest, AReaderScansThePaymentCodeOfThePrintedInvoice)
     ocakavatPlatbu(precitane, QStringLiteral("142"));
 }
 
+// ---- the data the invoice templates receive ----------------------------------------------------
+
+// Every data set of the shown report, field by field, in the order the template reads them.
+QString udajeTlace(report::Report& rep)
+{
+    QString out;
+    for (int cislo = 1; cislo <= 4; ++cislo) {
+        const QString meno = QStringLiteral("frxDBDataset%1").arg(cislo);
+        report::DataSet* set = rep.dataSet(meno);
+        if (!set)
+            continue;
+        out += QStringLiteral("[%1]\n").arg(meno);
+        const QStringList polia = set->fieldNames();
+        set->rewind();
+        for (int riadok = 1; set->next(); ++riadok)
+            for (int i = 0; i < polia.size(); ++i) {
+                const QVariant v = set->value(i);
+                QString text = v.isNull() ? QStringLiteral("<null>") : v.toString();
+                // The payment code by its fields: its compressed form may differ between library versions.
+                if (polia.at(i) == QLatin1String("QrCod") && !text.isEmpty()) {
+                    const std::optional<paybysquare::Decoded> kod = paybysquare::decode(text);
+                    text = kod ? kod->fields.join(QLatin1Char('|')) : QStringLiteral("<nečitateľný>");
+                }
+                out += QStringLiteral("%1.%2=%3\n").arg(riadok).arg(polia.at(i), text);
+            }
+        set->rewind();
+    }
+    return out;
+}
+
+TEST_F(FakturaTest, TheDataSetsOfInvoice12MatchTheirSnapshot)
+{
+    struct Pripad {
+        const char* kluc;
+        bool platca;
+    };
+    const Pripad cases[] = {{"VyslaFaktura", true}, {"VyslaFaktura", false}, {"VysFakQrCod", true},
+                            {"VysFakQrCod", false}};
+    QString snimka;
+    for (const Pripad& c : cases) {
+        CGlobalVar::instance().setIsPlatcaDPH(c.platca);
+        TFTlacoveZostavy d;
+        d.setParametre(QString::fromLatin1(c.kluc), QStringLiteral("Vyšlá faktúra"), QString(),
+                       {QStringLiteral("12"), QStringLiteral("51")});
+        QString udaje;
+        ui::MessageService::instance().pushDialogHandler([&udaje](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            udaje = udajeTlace(w->report());
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        ASSERT_FALSE(udaje.isEmpty()) << ukazane();
+        snimka += QStringLiteral("# %1 %2\n").arg(QLatin1String(c.kluc), c.platca ? QStringLiteral("platca")
+                                                                                   : QStringLiteral("neplatca"))
+            + udaje;
+    }
+    const QString path = QStringLiteral(MARLIT_SOURCE_DIR "/printing/tests/data/faktura12_udaje.txt");
+    if (qEnvironmentVariableIsSet("MARLIT_UPDATE_SNAPSHOTS")) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(snimka.toUtf8());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing snapshot " << path.toStdString();
+    const QStringList ocakavane = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList skutocne = snimka.split(QLatin1Char('\n'));
+    // Line by line, so that a difference names its data set and field.
+    for (qsizetype i = 0; i < std::max(ocakavane.size(), skutocne.size()); ++i)
+        ASSERT_EQ(skutocne.value(i).toStdString(), ocakavane.value(i).toStdString()) << "line " << i + 1;
+}
+
 // ---- the liquidation sheet ------------------------------------------------------------------
 
 class LikvidacnyListTest : public FakturaTest {
