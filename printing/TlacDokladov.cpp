@@ -114,13 +114,16 @@ TextyKrajiny textyKrajiny(const QString& dicDph)
     return {ini.readString(krajina, QStringLiteral("name1")), ini.readString(krajina, QStringLiteral("name2"))};
 }
 
-std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
-                                                 QRCodeReporter* reporter)
+std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                QRCodeReporter* reporter, const std::function<bool()>& prerusit)
 {
-    std::unique_ptr<WorkTable> tabulka(WorkTablesInvoices().CreAdsTabQrCod(
-        connection, nullptr, worktable::stampedName(QStringLiteral("#TemQrCodAdoTabNam"))));
+    QList<RiadokPlatby> riadky;
     db::Query q = sqlcmd::openQuery(connection, hlavicka);
-    while (q.next()) {
+    while (true) {
+        if (prerusit && prerusit())
+            return std::nullopt;
+        if (!q.next())
+            break;
         const auto text = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
         QString kod;
         if (qr) {
@@ -132,13 +135,28 @@ std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, con
                               text("SpecSymb"), QString(), text("Dodavetel"), QString(), QString(), reporter);
         }
         const TextyKrajiny texty = textyKrajiny(text("DicDph"));
-        tabulka->appendRow({{QStringLiteral("DenCisId"), text("DennikCislo").trimmed() + text("ID").trimmed()},
-                            {QStringLiteral("QrCod"), kod},
-                            {QStringLiteral("Name1"), texty.name1},
-                            {QStringLiteral("Name2"), texty.name2}});
+        riadky << RiadokPlatby{text("DennikCislo").trimmed() + text("ID").trimmed(), kod, texty.name1, texty.name2};
     }
+    return riadky;
+}
+
+std::unique_ptr<WorkTable> tabulkaPlatby(db::Connection& connection, const QList<RiadokPlatby>& riadky)
+{
+    std::unique_ptr<WorkTable> tabulka(WorkTablesInvoices().CreAdsTabQrCod(
+        connection, nullptr, worktable::stampedName(QStringLiteral("#TemQrCodAdoTabNam"))));
+    for (const RiadokPlatby& r : riadky)
+        tabulka->appendRow({{QStringLiteral("DenCisId"), r.denCisId},
+                            {QStringLiteral("QrCod"), r.qrCod},
+                            {QStringLiteral("Name1"), r.name1},
+                            {QStringLiteral("Name2"), r.name2}});
     tabulka->addIndex(QStringLiteral("qrcod.adi"), QStringLiteral("DenCisId"), {QStringLiteral("DenCisId")});
     return tabulka;
+}
+
+std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                 QRCodeReporter* reporter)
+{
+    return tabulkaPlatby(connection, *riadkyPlatby(connection, hlavicka, qr, reporter));
 }
 
 } // namespace tlac
