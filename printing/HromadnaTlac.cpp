@@ -490,7 +490,7 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
         h.kniha = f.dennikCislo_;
         h.oldYear = f.oldYear_;
         h.platca = CGlobalVar::instance().getIsPlatcaDPH();
-        h.qr = f.ComboBox_WitQrCod->currentText() == QLatin1String("Áno");
+        h.qr = f.ComboBox_WitQrCod->currentText() == QStringLiteral("Áno");
         h.edit = f.CheckBox_ReportEdit->isChecked();
         h.novaStrana = f.CheckBox_NewPage->isChecked();
         h.kopie = f.Edit_Copies->text().trimmed();

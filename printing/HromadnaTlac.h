@@ -76,9 +76,10 @@ public:
     int dennikCislo() const { return dennikCislo_; }
     bool oldYear() const { return oldYear_; }
 
-protected:
     // The close is refused while a job runs.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
