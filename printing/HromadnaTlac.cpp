@@ -223,7 +223,7 @@ TFTlacoveZostavyHromadnaTlac::~TFTlacoveZostavyHromadnaTlac()
     }
 }
 
-void TFTlacoveZostavyHromadnaTlac::otvorit(QWidget* owner, const QStringList& args)
+ui::FormResult TFTlacoveZostavyHromadnaTlac::otvorit(QWidget* owner, const QStringList& args)
 {
     TFTlacoveZostavyHromadnaTlac form(owner);
     const std::optional<qint64> kniha = sqlcmd::wholeNumber(args.value(0));
@@ -231,6 +231,7 @@ void TFTlacoveZostavyHromadnaTlac::otvorit(QWidget* owner, const QStringList& ar
     if (owner)
         form.move(owner->window()->geometry().center() - form.rect().center());
     ui::MessageService::instance().execDialog(form, kNazov, args.join(QLatin1Char(' ')));
+    return {};
 }
 
 QString TFTlacoveZostavyHromadnaTlac::sekciaRozsahu(const char* koniec) const

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormOpeners.h"
 #include "TlacDokladov.h"
 #include "Worker.h"
 
@@ -30,7 +31,7 @@ public:
     ~TFTlacoveZostavyHromadnaTlac() override;
 
     // The invoice book's opener: args = {book or "54", "True" for old-year invoices}.
-    static void otvorit(QWidget* owner, const QStringList& args);
+    static ui::FormResult otvorit(QWidget* owner, const QStringList& args);
 
     // Stores the book and the old-year flag and fills the number lists.
     void setTlacParameters(int dennikCislo, bool oldYear);

@@ -11,6 +11,7 @@
 #include "ExceptionU.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
+#include "HromadnaTlac.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
@@ -364,6 +365,7 @@ void TForm1::registrovatFormulare()
     registrovatOperaciu(TFVybratZKnihaFaktur::kFormular, &TFVybratZKnihaFaktur::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kFakturaVlastnost, &TFFakturaVlastnost::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kBuducorocneFaktury, &TFBuducorocneFaktury::otvorit);
+    registrovatOperaciu(TFKnihaFaktur::kHromadnaTlacRozsah, &TFTlacoveZostavyHromadnaTlac::otvorit);
     // A cash desk, opened from the list of books: {number, name, mark}.
     setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
         TFPokladna form(owner);
