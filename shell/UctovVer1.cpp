@@ -12,6 +12,7 @@
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "HromadnaTlac.h"
+#include "HromadnaTlacOznacenych.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
@@ -366,6 +367,7 @@ void TForm1::registrovatFormulare()
     registrovatOperaciu(TFKnihaFaktur::kFakturaVlastnost, &TFFakturaVlastnost::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kBuducorocneFaktury, &TFBuducorocneFaktury::otvorit);
     registrovatOperaciu(TFKnihaFaktur::kHromadnaTlacRozsah, &TFTlacoveZostavyHromadnaTlac::otvorit);
+    registrovatOperaciu(TFKnihaFaktur::kHromadnaTlac, &TFHromadnaTlac::otvorit);
     // A cash desk, opened from the list of books: {number, name, mark}.
     setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
         TFPokladna form(owner);

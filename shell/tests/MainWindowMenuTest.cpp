@@ -223,7 +223,8 @@ TEST_F(MainWindowMenuTest, PaymentListsPrintAndTheInvoiceFormsAreRegistered)
     gv.setprogUserName(user);
     emit form.Tlac1->aboutToShow();
     for (const char* name :
-         {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury", "TFTlacoveZostavyHromadnaTlac"})
+         {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury", "TFTlacoveZostavyHromadnaTlac",
+          "TFHromadnaTlac"})
         EXPECT_TRUE(ui::FormOpeners::instance().has(QString::fromLatin1(name))) << name;
 }
 
