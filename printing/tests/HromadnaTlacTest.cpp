@@ -309,6 +309,20 @@ TEST_F(HromadnaTlacTest, AdvanceInvoicesAndCreditNotesPrintFromTheirOwnBook)
     }
 }
 
+TEST_F(HromadnaTlacTest, NumbersBeyondThirtyTwoBitsAreCountedAndPrinted)
+{
+    faktura(40, 51, "3000000001", 90, false, false);
+    auto f = formular(51, false, "3000000000", "3000000002");
+    EXPECT_EQ(f->Label_PocetZost->text(), QStringLiteral("Počet: 1"));
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, ObchPartn_FK, Zalohova, Storno,"
+                           " OldYear) VALUES (41, 50, '3000000000', 1, 3, 0, 0, 0), (42, 50, '3000000002', 1, 3, 0, 0,"
+                           " 0)"));
+    const QList<Nahlad> nahlady = tlacit(*f);
+    ASSERT_EQ(nahlady.size(), 1) << ukazane();
+    EXPECT_TRUE(nahlady.first().texty.contains(QStringLiteral("Faktúra č. 3000000001")))
+        << nahlady.first().text().toStdString();
+}
+
 TEST_F(HromadnaTlacTest, TheNonPayerPrintWithoutCodeTakesItsCopiesAndRemembersThem)
 {
     struct Pripad {
