@@ -160,8 +160,9 @@ db::Script SQLDeliveryOffsetsCommands::getDeleteTbDodacList(const QString& Id) c
 
 db::Statement SQLDeliveryOffsetsCommands::getDodaciListTlac(const QString& id) const
 {
+    // Left join: a note whose partner is gone still prints.
     return {QStringLiteral("SELECT dl.ID AS DodacList_FK_PK, dl.Cislo, dl.Datum, dl.ZakazCislo, %1, dl.DatStr"
-                           " FROM tbDodacList dl JOIN tbObchPart op ON dl.ObchPartn_FK = op.ID WHERE dl.ID = ?")
+                           " FROM tbDodacList dl LEFT JOIN tbObchPart op ON dl.ObchPartn_FK = op.ID WHERE dl.ID = ?")
                 .arg(kPartner),
             {sqlcmd::toValue(id, Kind::Number)},
             {}};
@@ -238,4 +239,23 @@ db::Statement SQLDeliveryOffsetsCommands::getTbKnihFakturByCisloDennik(const QSt
 db::Statement SQLDeliveryOffsetsCommands::getTbKnihFakturByID(const QString& FaktID) const
 {
     return {QStringLiteral("SELECT * FROM tbKnihFaktur WHERE ID = ?"), {sqlcmd::toValue(FaktID, Kind::Number)}, {}};
+}
+db::Statement SQLDeliveryOffsetsCommands::getVzajomZapocTlac(const QString& id) const
+{
+    // Left join: an offset whose partner is gone still prints its number.
+    return {QStringLiteral("SELECT vzp.ID, vzp.Cislo, vzp.Datum, vzp.DatStr, vzp.SumPoh, vzp.SumZav, op.Nazov, op.Ico,"
+                           " op.DicDph, op.Ulica, op.OrientacneCislo, CAST(op.SupisneCislo AS TEXT) AS SupisneCislo,"
+                           " op.Psc, op.Obec FROM tbVzajomZapoc vzp LEFT JOIN tbObchPart op ON op.ID = vzp.ObchPartn_FK"
+                           " WHERE vzp.ID = ?"),
+            {sqlcmd::toValue(id, Kind::Number)},
+            {}};
+}
+
+db::Statement SQLDeliveryOffsetsCommands::getVzajomZapocRozpisTlac(const QString& VzajomZapoc_FK_PK,
+                                                                   const QString& DennikCislo) const
+{
+    return {QStringLiteral("SELECT * FROM tbVzajomZapocRozpis WHERE VzajomZapoc_FK_PK = ? AND DennikCislo = ?"
+                           " ORDER BY Cislo, ID"),
+            {sqlcmd::toValue(VzajomZapoc_FK_PK, Kind::Number), sqlcmd::toValue(DennikCislo, Kind::Number)},
+            {}};
 }

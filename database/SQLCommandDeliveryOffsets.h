@@ -34,6 +34,11 @@ public:
     // An offset with its documents, in one script.
     db::Script getDeleteTbVzajomZapoc(const QString& Id) const;
     db::Statement getDeleteTbVzajomZapocRozpis(const QString& Id) const;
+    // The print of one offset: its number, date and sums with its partner's
+    // name and address (SupisneCislo as text).
+    db::Statement getVzajomZapocTlac(const QString& id) const;
+    // One side of the offset for the print, by document number.
+    db::Statement getVzajomZapocRozpisTlac(const QString& VzajomZapoc_FK_PK, const QString& DennikCislo) const;
 
     // ---- delivery notes -------------------------------------------------------
     // Every note with its partner; with lastId, only those above it.

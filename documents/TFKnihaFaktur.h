@@ -65,8 +65,8 @@ public:
     // kHromadnaTlacRozsah ("Faktúra-hromadná"): {book, 54 for the advance
     //   invoices; "True"/"False" for "Aj staré faktúry"}
     // kHromadnaTlac ("Faktúra" with more than one row marked): {report key,
-    //   caption, the parameter texts..., "FKnihaFaktur"}; the rows are the
-    //   marked-row list of CGlobalVar.
+    //   caption, the parameter texts (the second is the book)...,
+    //   "FKnihaFaktur"}; the rows are the marked-row list of CGlobalVar.
     // kTlacoveZostavy, the print dialog: {report key, caption, "", ID, book}.
     static inline const QString kVysleFaktury = QStringLiteral("TFAddEditVysleFakturyRozpis");
     static inline const QString kFakturaVlastnost = QStringLiteral("TFFakturaVlastnost");

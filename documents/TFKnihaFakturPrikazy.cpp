@@ -160,7 +160,9 @@ QStringList TFKnihaFaktur::parametreHromadnaTlac() const
     if (currentValue(QStringLiteral("Zalohova")).toBool())
         return {QStringLiteral("VyslaZalohovaFaktura"), QStringLiteral("Zálohová faktúra"), text("ID"),
                 text("DennikCislo"), QStringLiteral("FKnihaFaktur")};
-    return {QStringLiteral("VyslaFaktura"), QStringLiteral("Faktúra"), QString(), QStringLiteral("FKnihaFaktur")};
+    // The book goes along: the marked invoices of book 53 are credit notes.
+    return {QStringLiteral("VyslaFaktura"), QStringLiteral("Faktúra"), QString(), QString::number(globalDennikCislo),
+            QStringLiteral("FKnihaFaktur")};
 }
 
 // ---- add, edit, duplicate ----------------------------------------------------------------------------

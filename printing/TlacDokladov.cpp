@@ -114,13 +114,16 @@ TextyKrajiny textyKrajiny(const QString& dicDph)
     return {ini.readString(krajina, QStringLiteral("name1")), ini.readString(krajina, QStringLiteral("name2"))};
 }
 
-std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
-                                                 QRCodeReporter* reporter)
+std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                QRCodeReporter* reporter, const std::function<bool()>& prerusit)
 {
-    std::unique_ptr<WorkTable> tabulka(WorkTablesInvoices().CreAdsTabQrCod(
-        connection, nullptr, worktable::stampedName(QStringLiteral("#TemQrCodAdoTabNam"))));
+    QList<RiadokPlatby> riadky;
     db::Query q = sqlcmd::openQuery(connection, hlavicka);
-    while (q.next()) {
+    while (true) {
+        if (prerusit && prerusit())
+            return std::nullopt;
+        if (!q.next())
+            break;
         const auto text = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
         QString kod;
         if (qr) {
@@ -132,13 +135,28 @@ std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, con
                               text("SpecSymb"), QString(), text("Dodavetel"), QString(), QString(), reporter);
         }
         const TextyKrajiny texty = textyKrajiny(text("DicDph"));
-        tabulka->appendRow({{QStringLiteral("DenCisId"), text("DennikCislo").trimmed() + text("ID").trimmed()},
-                            {QStringLiteral("QrCod"), kod},
-                            {QStringLiteral("Name1"), texty.name1},
-                            {QStringLiteral("Name2"), texty.name2}});
+        riadky << RiadokPlatby{text("DennikCislo").trimmed() + text("ID").trimmed(), kod, texty.name1, texty.name2};
     }
+    return riadky;
+}
+
+std::unique_ptr<WorkTable> tabulkaPlatby(db::Connection& connection, const QList<RiadokPlatby>& riadky)
+{
+    std::unique_ptr<WorkTable> tabulka(WorkTablesInvoices().CreAdsTabQrCod(
+        connection, nullptr, worktable::stampedName(QStringLiteral("#TemQrCodAdoTabNam"))));
+    for (const RiadokPlatby& r : riadky)
+        tabulka->appendRow({{QStringLiteral("DenCisId"), r.denCisId},
+                            {QStringLiteral("QrCod"), r.qrCod},
+                            {QStringLiteral("Name1"), r.name1},
+                            {QStringLiteral("Name2"), r.name2}});
     tabulka->addIndex(QStringLiteral("qrcod.adi"), QStringLiteral("DenCisId"), {QStringLiteral("DenCisId")});
     return tabulka;
+}
+
+std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                 QRCodeReporter* reporter)
+{
+    return tabulkaPlatby(connection, *riadkyPlatby(connection, hlavicka, qr, reporter));
 }
 
 } // namespace tlac
@@ -341,5 +359,89 @@ void TFTlacoveZostavy::tlacElectricSignSkusobnaFastRep(int mode)
         tlac::ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacElectricSignSkusobnaFastRep");
+    }
+}
+
+namespace {
+
+// The organisation's record for the delivery note and the offset agreement,
+// read on the master database; without it the print has no data.
+std::unique_ptr<report::DataSet> organizaciaTlace(const QString& key, const char* stlpce)
+{
+    if (!DM_AdsMaster().getAdsConnection().isOpen())
+        bezUdajov(key);
+    return std::make_unique<report::QueryDataSet>(
+        DM_AdsMaster().getAdsConnection(),
+        db::Statement{QStringLiteral("SELECT %1 FROM tbZakladParam ORDER BY ID LIMIT 1").arg(QLatin1String(stlpce)),
+                      {},
+                      {}});
+}
+
+} // namespace
+
+void TFTlacoveZostavy::tlacDodaciListFastRep(int mode)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const QString path = gv.getIsIcoEqualsWithPirsonelIco()
+            ? tlac::pracovnaSablona(QStringLiteral("DodaciList50417293.xml"))
+            : gv.getIsIcoEqualsWithQuintaraIco() ? tlac::pracovnaSablona(QStringLiteral("DodaciList61720548.xml"))
+                                                 : tlac::sablona(QStringLiteral("FastReport.ini"), key);
+        ui::WaitCursor cursor;
+        const QString id = params.value(0).trimmed();
+        if (!sqlcmd::wholeNumber(id))
+            bezUdajov(key);
+        const QString velkost = ComboBox_DodaciListVelkostPisma->currentText();
+        const CSQLCommand& sql = CSQLCommand::instance();
+        report::Report rep;
+        pridatUdaje(rep, 1, sql.getDodaciListTlac(id));
+        pridatUdaje(rep, 2, sql.getTbDodacieListRozpisTlac(id));
+        rep.setDataSet(QStringLiteral("frxDBDataset3"), organizaciaTlace(key, "*"));
+        rep.loadFromFile(path);
+        rep.setVariable(QStringLiteral("fontSize"), velkost);
+        ini::IniFile(tlac::tlacDateIniPath())
+            .writeString(key, QStringLiteral("ComboBoxDodaciListVelkostPisma"), velkost);
+        cursor.restore();
+        tlac::ukaz(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        chyba(e, "tlacDodaciListFastRep");
+    }
+}
+
+void TFTlacoveZostavy::tlacVzajZapPohZavFastRep(int mode)
+{
+    const QString key = iniFileIndicator;
+    try {
+        const QString path = tlac::sablona(QStringLiteral("FastReport.ini"), key);
+        ui::WaitCursor cursor;
+        const QString id = params.value(0).trimmed();
+        if (!sqlcmd::wholeNumber(id))
+            bezUdajov(key);
+        const CSQLCommand& sql = CSQLCommand::instance();
+        const db::Statement zapocet = sql.getVzajomZapocTlac(id);
+        QString cislo;
+        {
+            db::Query q = sqlcmd::openQuery(DM_AdsConn().getAdsConnection(), zapocet);
+            if (q.next())
+                cislo = q.value(QStringLiteral("Cislo")).toString();
+        }
+        report::Report rep;
+        rep.setDataSet(QStringLiteral("frxDBDataset1"),
+                       organizaciaTlace(key, "Nazov, Ico, IcDph, Ulica, OrientacneCislo,"
+                                        " CAST(SupisneCislo AS TEXT) AS SupisneCislo, Psc, Obec"));
+        pridatUdaje(rep, 2, zapocet);
+        pridatUdaje(rep, 3, sql.getVzajomZapocRozpisTlac(id, QStringLiteral("51")));
+        pridatUdaje(rep, 4, sql.getVzajomZapocRozpisTlac(id, QStringLiteral("50")));
+        rep.loadFromFile(path);
+        // The number as stored ("2025/01"): the kit evaluates no expressions.
+        rep.setVariable(QStringLiteral("cVzZap"), cislo);
+        cursor.restore();
+        tlac::ukaz(this, rep, path, mode);
+    } catch (const std::exception& e) {
+        if (!tlac::jeChybaTlace(e))
+            throw;
+        throw Exception(platform::exceptionMessage(e) + QStringLiteral(" - ") + platform::exceptionClassName(e)
+                        + QStringLiteral(">>") + tlac::location("tlacVzajZapPohZavFastRep"));
     }
 }

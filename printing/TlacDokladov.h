@@ -3,7 +3,11 @@
 
 #include <QString>
 
+#include <QList>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QRCodeReporter;
 class WorkTable;
@@ -33,5 +37,19 @@ TextyKrajiny textyKrajiny(const QString& dicDph);
 // the error box.
 std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
                                                  QRCodeReporter* reporter = nullptr);
+
+// The same in two steps, for the batch print, which builds the codes on its
+// worker thread and the table on the main thread: the rows of the header
+// statement (prerusit, when given, is asked before each invoice; true ends
+// the reading and gives nullopt), then the table of given rows.
+struct RiadokPlatby {
+    QString denCisId;
+    QString qrCod;
+    QString name1;
+    QString name2;
+};
+std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
+                                                QRCodeReporter* reporter, const std::function<bool()>& prerusit = {});
+std::unique_ptr<WorkTable> tabulkaPlatby(db::Connection& connection, const QList<RiadokPlatby>& riadky);
 
 } // namespace tlac

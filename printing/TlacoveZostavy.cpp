@@ -261,7 +261,9 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("PokladnaVydavkovy"),
             QStringLiteral("ElectricSignVzor"),
             QStringLiteral("ElectricSignSkusobna"),
-            QStringLiteral("Upomienka")};
+            QStringLiteral("Upomienka"),
+            QStringLiteral("DodaciList"),
+            QStringLiteral("DohodaVzajZapoc")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)
@@ -347,7 +349,7 @@ void TFTlacoveZostavy::route(int mode)
     using tlac::jeJeden;
     const QString& k = iniFileIndicator;
     if (k == QLatin1String("DohodaVzajZapoc"))
-        tlac::nedostupna(k);
+        tlacVzajZapPohZavFastRep(mode);
     else if (jeJeden(k, {"SaldoKontoDodavatelia", "SaldoKontoOdberatelia"}))
         tlacSaldoKontoFastRep(mode);
     else if (jeJeden(k, {"TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321", "TlacZoznamZauct321"}))
@@ -370,7 +372,7 @@ void TFTlacoveZostavy::route(int mode)
     else if (k == QLatin1String("ElectricSignSkusobna"))
         tlacElectricSignSkusobnaFastRep(mode);
     else if (k == QLatin1String("DodaciList"))
-        tlac::nedostupna(k);
+        tlacDodaciListFastRep(mode);
     else if (jeJeden(k, {"PrehladSucetBankaMaDatDalPodlaCisla", "PrehladSucetPokladnaMaDatDalPodlaCisla"}))
         tlacPrehladSucetFastRep(mode);
     else if (generickeKluce().contains(k))

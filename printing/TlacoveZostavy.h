@@ -114,6 +114,9 @@ public:
     // The cash receipt or expense voucher (params: ID, cash book, document
     // number); unposted: the empty voucher.
     void tlacPokladnaFastRep(int mode);
+    // The delivery note (params: ID) and the mutual offset agreement (params: ID).
+    void tlacDodaciListFastRep(int mode);
+    void tlacVzajZapPohZavFastRep(int mode);
     // The sample of the signature print, and the test print with the
     // organisation's signature picture.
     void tlacElectricSignVzorFastRep(int mode);

@@ -11,6 +11,8 @@
 #include "ExceptionU.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
+#include "HromadnaTlac.h"
+#include "HromadnaTlacOznacenych.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
@@ -390,6 +392,8 @@ void TForm1::registrovatFormulare()
         return TFAddEditVysleFakturyRozpis::otvorit(owner, args);
     });
     registrovatOperaciu(QStringLiteral("TFAutoFaktPreSorvik"), &TFAutoFaktPreSorvik::otvorit);
+    registrovatOperaciu(TFKnihaFaktur::kHromadnaTlacRozsah, &TFTlacoveZostavyHromadnaTlac::otvorit);
+    registrovatOperaciu(TFKnihaFaktur::kHromadnaTlac, &TFHromadnaTlac::otvorit);
     // A cash desk, opened from the list of books: {number, name, mark}.
     setFormOpener(QStringLiteral("TFPokladna"), [](QWidget* owner, const QStringList& args) {
         TFPokladna form(owner);

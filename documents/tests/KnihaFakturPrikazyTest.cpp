@@ -446,7 +446,7 @@ TEST_F(KnihaFakturPrikazyTest, IssuedBooksPrintFromTheirMenuAndCreditNotesHaveNo
     form->MenuItem_Faktura->trigger();
     EXPECT_EQ(tlac, (QList<QStringList>{{"VyslaFaktura", "Vyšlá faktúra", "", "1", "51"},
                                         {"VysFakQrCod", "Vyšlá faktúra s QR Platba", "", "1", "51"}}));
-    EXPECT_EQ(hromadne, (QList<QStringList>{{"VyslaFaktura", "Faktúra", "", "FKnihaFaktur"}}));
+    EXPECT_EQ(hromadne, (QList<QStringList>{{"VyslaFaktura", "Faktúra", "", "51", "FKnihaFaktur"}}));
     EXPECT_EQ(rozsah, (QList<QStringList>{{"51", "False"}}));
 
     tlac.clear();

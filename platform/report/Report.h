@@ -114,6 +114,10 @@ public:
     // The positional parameters #0, #1, ...
     void setParameters(const QStringList& parameters) { parameters_ = parameters; }
 
+    // The copies a print of the report starts with (at least 1).
+    void setCopies(int copies) { copies_ = copies < 1 ? 1 : copies; }
+    int copies() const { return copies_; }
+
     // A fresh layout over the current data: the data sets are rewound. Only
     // one document of a report is laid out at a time.
     // Throws ReportError when no template is loaded.
@@ -126,6 +130,7 @@ private:
     QList<QPair<QString, std::shared_ptr<DataSet>>> dataSets_;
     QHash<QString, QString> variables_; // case-folded name -> value
     QStringList parameters_;
+    int copies_ = 1;
 };
 
 // The modules of a QR code of the text as libqrencode gives them, one pixel

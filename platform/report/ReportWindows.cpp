@@ -450,6 +450,7 @@ struct PreviewWindow::Private {
         if (!printer) {
             printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setDocName(caption);
+            printer->setCopyCount(report.copies());
             printer->setFullPage(true);
             if (doc->pageCount() > 0)
                 printer->setPageLayout(pageLayout(doc->page(0)));
@@ -570,6 +571,11 @@ PreviewWindow::~PreviewWindow()
 Document& PreviewWindow::document()
 {
     return *d->doc;
+}
+
+Report& PreviewWindow::report()
+{
+    return d->report;
 }
 
 int PreviewWindow::currentPage() const

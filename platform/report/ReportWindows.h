@@ -24,6 +24,8 @@ public:
     ~PreviewWindow() override;
 
     Document& document();
+    // The report shown, with its data sets and variables.
+    Report& report();
     int currentPage() const; // from 0
     void showPage(int index);
     double zoom() const;     // 1.0 = 100 %

@@ -17,6 +17,7 @@
 #include "SettingsU.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -331,6 +332,79 @@ TEST_F(FakturaTest, AReaderScansThePaymentCodeOfThePrintedInvoice)
     ocakavatPlatbu(precitane, QStringLiteral("142"));
 }
 
+// ---- the data the invoice templates receive ----------------------------------------------------
+
+// Every data set of the shown report, field by field, in the order the template reads them.
+QString udajeTlace(report::Report& rep)
+{
+    QString out;
+    for (int cislo = 1; cislo <= 4; ++cislo) {
+        const QString meno = QStringLiteral("frxDBDataset%1").arg(cislo);
+        report::DataSet* set = rep.dataSet(meno);
+        if (!set)
+            continue;
+        out += QStringLiteral("[%1]\n").arg(meno);
+        const QStringList polia = set->fieldNames();
+        set->rewind();
+        for (int riadok = 1; set->next(); ++riadok)
+            for (int i = 0; i < polia.size(); ++i) {
+                const QVariant v = set->value(i);
+                QString text = v.isNull() ? QStringLiteral("<null>") : v.toString();
+                // The payment code by its fields: its compressed form may differ between library versions.
+                if (polia.at(i) == QLatin1String("QrCod") && !text.isEmpty()) {
+                    const std::optional<paybysquare::Decoded> kod = paybysquare::decode(text);
+                    text = kod ? kod->fields.join(QLatin1Char('|')) : QStringLiteral("<nečitateľný>");
+                }
+                out += QStringLiteral("%1.%2=%3\n").arg(riadok).arg(polia.at(i), text);
+            }
+        set->rewind();
+    }
+    return out;
+}
+
+TEST_F(FakturaTest, TheDataSetsOfInvoice12MatchTheirSnapshot)
+{
+    struct Pripad {
+        const char* kluc;
+        bool platca;
+    };
+    const Pripad cases[] = {{"VyslaFaktura", true}, {"VyslaFaktura", false}, {"VysFakQrCod", true},
+                            {"VysFakQrCod", false}};
+    QString snimka;
+    for (const Pripad& c : cases) {
+        CGlobalVar::instance().setIsPlatcaDPH(c.platca);
+        TFTlacoveZostavy d;
+        d.setParametre(QString::fromLatin1(c.kluc), QStringLiteral("Vyšlá faktúra"), QString(),
+                       {QStringLiteral("12"), QStringLiteral("51")});
+        QString udaje;
+        ui::MessageService::instance().pushDialogHandler([&udaje](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            udaje = udajeTlace(w->report());
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        ASSERT_FALSE(udaje.isEmpty()) << ukazane();
+        snimka += QStringLiteral("# %1 %2\n").arg(QLatin1String(c.kluc), c.platca ? QStringLiteral("platca")
+                                                                                   : QStringLiteral("neplatca"))
+            + udaje;
+    }
+    const QString path = QStringLiteral(MARLIT_SOURCE_DIR "/printing/tests/data/faktura12_udaje.txt");
+    if (qEnvironmentVariableIsSet("MARLIT_UPDATE_SNAPSHOTS")) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(snimka.toUtf8());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing snapshot " << path.toStdString();
+    const QStringList ocakavane = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList skutocne = snimka.split(QLatin1Char('\n'));
+    // Line by line, so that a difference names its data set and field.
+    for (qsizetype i = 0; i < std::max(ocakavane.size(), skutocne.size()); ++i)
+        ASSERT_EQ(skutocne.value(i).toStdString(), ocakavane.value(i).toStdString()) << "line " << i + 1;
+}
+
 // ---- the liquidation sheet ------------------------------------------------------------------
 
 class LikvidacnyListTest : public FakturaTest {
@@ -599,9 +673,121 @@ TEST_F(PodpisTest, TheTestPrintShowsTheOrganisationsPictureWhenItsFileIsThere)
     EXPECT_TRUE(obrazky.isEmpty());
 }
 
+// ---- the delivery note and the mutual offset agreement ----------------------------------------
+
+class DodaciListTest : public PokladnaTest {
+protected:
+    void SetUp() override
+    {
+        PokladnaTest::SetUp();
+        db.exec(QStringLiteral("INSERT INTO tbDodacList (ID, Cislo, ObchPartn_FK, Datum, DatStr, ZakazCislo) VALUES"
+                               " (4, 'DL-2024/7', 3, '2024-02-05', '05.02.2024', 'Z-88'),"
+                               " (5, 'DL-2024/8', 3, '2024-02-06', '06.02.2024', '')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbDodacListRozpis (ID, DodacList_FK_PK, KodTovaru, Nazov, Pocet, MernJedn, JednotkovaCena,"
+            " SadzbaDPH, SumaDPH) VALUES (1, 4, 'K-1', 'Klinec', 250, 'ks', 0.05, 20, 2.5),"
+            " (2, 4, 'S-2', 'Skrutka', 12.5, 'kg', 3.2, 20, 8), (3, 5, 'X-3', 'Iný tovar', 1, 'ks', 9, 20, 1.8)"));
+        db.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, Datum, DatStr, SumPoh, SumZav)"
+                               " VALUES (6, '2025/01', 3, '2024-01-31', '31.01.2024', 150, 150),"
+                               " (7, '2025/02', 3, '2024-01-31', '31.01.2024', 9, 9)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Cislo, DatumVystav,"
+            " VarSymb, Zapocitane, SumSDph) VALUES (1, 6, 12, 51, '2024012', '2024-01-12', '7012', 100, 142),"
+            " (2, 6, 13, 51, '2024003', '2024-01-03', '7003', 50, 60),"
+            " (3, 6, 20, 50, '2024020', '2024-01-10', '5020', 150, 120),"
+            " (4, 7, 14, 51, '2024099', '2024-01-20', '7099', 9, 9)"));
+    }
+
+    bool pracovna(const char* subor)
+    {
+        return QFile::exists(db.folder().filePath(QStringLiteral("Reporty/") + QLatin1String(subor)));
+    }
+};
+
+TEST_F(DodaciListTest, TheNotePrintsWithItsOrganisationsTemplateItsLinesAndRemembersTheFontSize)
+{
+    struct Pripad {
+        const char* ico;
+        const char* sablona;
+        const char* titul;
+        bool ceny;
+    };
+    const Pripad cases[] = {
+        {"12345678", "DodaciList.xml", "Dodací list č. DL-2024/7", true},
+        {"50417293", "DodaciList50417293.xml", "Dodací list č. DL-2024/7", true},
+        {"61720548", "DodaciList61720548.xml", "Dodací list - výdajka č. DL-2024/7", false},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(c.sablona);
+        QDir(db.folder().filePath(QStringLiteral("Reporty"))).removeRecursively();
+        CGlobalVar::instance().setTxtIco(QString::fromLatin1(c.ico));
+        const Nahlad n = nahlad(QStringLiteral("DodaciList"), {QStringLiteral("4")}, false, [](TFTlacoveZostavy& d) {
+            d.ComboBox_DodaciListVelkostPisma->setCurrentText(QStringLiteral("12"));
+        });
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        for (const char* iny : {"DodaciList.xml", "DodaciList50417293.xml", "DodaciList61720548.xml"})
+            EXPECT_EQ(pracovna(iny), std::string(iny) == c.sablona) << iny;
+        for (const char* text : {c.titul, "Firma s.r.o.", "Gama s.r.o.", "Klinec", "Skrutka", "250,00", "12,50",
+                                 "Zákazka číslo: Z-88"})
+            EXPECT_TRUE(n.texty.contains(QString::fromUtf8(text))) << text << "\n" << n.text().toStdString();
+        EXPECT_FALSE(n.texty.contains(QStringLiteral("Iný tovar")));
+        EXPECT_EQ(n.texty.contains(QStringLiteral("3,20")), c.ceny);
+        const ini::IniFile ini(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini")));
+        EXPECT_EQ(ini.readString(QStringLiteral("DodaciList"), QStringLiteral("ComboBoxDodaciListVelkostPisma")),
+                  QStringLiteral("12"));
+    }
+}
+
+TEST_F(DodaciListTest, ANoteOrOffsetWithoutPartnerStillPrintsAndABadIdOpensNothing)
+{
+    db.exec(QStringLiteral("DELETE FROM tbObchPart"));
+    const Nahlad list = nahlad(QStringLiteral("DodaciList"), {QStringLiteral("4")});
+    ASSERT_TRUE(list.ukazany) << ukazane();
+    EXPECT_TRUE(list.texty.contains(QStringLiteral("Dodací list č. DL-2024/7"))) << list.text().toStdString();
+    EXPECT_TRUE(list.texty.contains(QStringLiteral("Klinec")));
+    const Nahlad zapocet = nahlad(QStringLiteral("DohodaVzajZapoc"), {QStringLiteral("6")});
+    ASSERT_TRUE(zapocet.ukazany) << ukazane();
+    EXPECT_TRUE(zapocet.texty.contains(QStringLiteral("Dohoda o vzájomnom zápočte č. 2025/01")));
+
+    struct Pripad {
+        const char* kluc;
+        const char* id;
+        const char* miesto;
+    };
+    const Pripad cases[] = {
+        {"DodaciList", "4 OR 1=1", "  -  ExceptionTFTlacoveZostavy.tlacDodaciListFastRep"},
+        {"DodaciList", "", "  -  ExceptionTFTlacoveZostavy.tlacDodaciListFastRep"},
+        {"DohodaVzajZapoc", "6x", " - Exception>>TFTlacoveZostavy.tlacVzajZapPohZavFastRep"},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(std::string(c.kluc) + " " + c.id);
+        db.takeShown();
+        EXPECT_FALSE(nahlad(QString::fromLatin1(c.kluc), {QString::fromLatin1(c.id)}).ukazany);
+        const QString shown = db.takeShown().join(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.contains(QStringLiteral("nemá pre zvolené hodnoty žiadne údaje"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.miesto))) << shown.toStdString();
+    }
+}
+
+TEST_F(DodaciListTest, TheOffsetShowsBothSidesByNumberAndItsNumberAsStored)
+{
+    const Nahlad n = nahlad(QStringLiteral("DohodaVzajZapoc"), {QStringLiteral("6")});
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    // Receivables (book 51) by number, then the payables (book 50); the other offset's document is not there.
+    const QString text = n.text();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(
+        "Pohľadávka\n2024003\n7003\n03.01.2024\n60,00\n50,00\nPohľadávka\n2024012\n7012\n12.01.2024\n"
+        "142,00\n100,00\nZáväzok\n2024020\n5020\n10.01.2024\n120,00\n150,00\n"))))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("2024099")));
+    for (const char* t : {"Dohoda o vzájomnom zápočte č. 2025/01", "Firma s.r.o.", "Gama s.r.o.", "IČO: 33333333   IČ DPH: sk2020333333",
+                          "31.01.2024"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+}
+
 // ---- every document template written to PDF -------------------------------------------------
 
-class DokladPdfTest : public PokladnaTest {
+class DokladPdfTest : public DodaciListTest {
 protected:
     // The PDF text of the key's print.
     QString pdf(const QString& kluc, const QStringList& parametre)
@@ -651,6 +837,9 @@ TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
         {"PrijataFaktura", {"22", "50"}, true, false, {"2024022", "nie je zaúčtovaná"}},
         {"PokladnaPrijmovy", {"30", "31", "0000000012"}, true, false, {"0000000012", "123,45", "604/000"}},
         {"PokladnaVydavkovy", {"31", "31", "0000000013"}, true, false, {"0000000013", "5,00"}},
+        {"DodaciList", {"4"}, true, false, {"DL-2024/7", "Skrutka", "3,20"}},
+        {"DodaciList", {"4"}, true, true, {"DL-2024/7", "Skrutka"}},
+        {"DohodaVzajZapoc", {"6"}, true, false, {"2025/01", "2024020", "142,00"}},
         {"ElectricSignVzor", {}, true, false, {"Elektronický podpis - vzor"}},
         {"ElectricSignSkusobna", {}, true, false, {"skúšobná tlač"}},
     };

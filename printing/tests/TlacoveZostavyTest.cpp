@@ -234,9 +234,10 @@ TEST_F(TlacoveZostavyTest, OtvoritRefusesAKeyWithoutItsPrint)
 
 TEST_F(TlacoveZostavyTest, AutomaticPreviewRunsOnceOnTheFirstActivation)
 {
+    // Without the organisation's database the print has no data: its error box shows that it ran.
     const QString dodaciList = QStringLiteral(
-        "TFTlacoveZostavy.showSestava>> Exception - Tlačová zostava „DodaciList“ zatiaľ nie je k dispozícii."
-        "Kód riešenia:???");
+        "TFTlacoveZostavy.showSestava>> Exception - Tlačová zostava „DodaciList“ nemá pre zvolené hodnoty žiadne"
+        " údaje.  -  ExceptionTFTlacoveZostavy.tlacDodaciListFastRepKód riešenia:???");
     auto d = otvor(QStringLiteral("DodaciList"), QStringLiteral("Dodací list"), {QStringLiteral("4")});
     d->FormActivate();
     EXPECT_EQ(chyby(), QStringList{dodaciList});

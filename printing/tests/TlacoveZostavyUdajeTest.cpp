@@ -716,10 +716,10 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "DanPriznanieVedlaDanNaVstupe", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
           "TlacZoznamZauct321", "BuducorocneFaktury", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
           "PrijataFaktura", "PokladnaPrijmovy", "PokladnaVydavkovy", "ElectricSignVzor",
-          "ElectricSignSkusobna", "Upomienka"})
+          "ElectricSignSkusobna", "Upomienka", "DodaciList", "DohodaVzajZapoc"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
     for (const char* kind :
-         {"pocStavy", "DodaciList", "DohodaVzajZapoc"})
+         {"pocStavy"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
 

@@ -224,7 +224,8 @@ TEST_F(MainWindowMenuTest, PaymentListsPrintAndTheInvoiceFormsAreRegistered)
     gv.setprogUserName(user);
     emit form.Tlac1->aboutToShow();
     for (const char* name : {"TFVybratZKnihaFaktur", "TFFakturaVlastnost", "TFBuducorocneFaktury",
-                             "TFAddEditVysleFakturyRozpis", "TFAutoFaktPreSorvik"})
+                             "TFAddEditVysleFakturyRozpis", "TFAutoFaktPreSorvik", "TFTlacoveZostavyHromadnaTlac",
+                             "TFHromadnaTlac"})
         EXPECT_TRUE(ui::FormOpeners::instance().has(QString::fromLatin1(name))) << name;
     // The invoice import's item, shown for its organisation, now opens its form.
     gv.setTxtIco(QStringLiteral("72815306"));
