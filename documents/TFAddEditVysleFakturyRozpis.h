@@ -1,6 +1,7 @@
 #pragma once
 #include "EditorDialog.h"
 #include "FormOpeners.h"
+#include "HlavickaFaktury.h"
 #include "JednotkyFaktury.h"
 
 #include <QString>
@@ -162,7 +163,6 @@ private:
     bool controllDatumVystav();
     bool tvarDatumu(QLineEdit* edit, const QString& predpona);
     bool controllDatumSplat();
-    void setDefaultSplatnost();
     bool controllSumBezDph();
     bool controllSpecSymb();
     bool controllKonsSymb();
@@ -180,6 +180,7 @@ private:
     bool chyba(const uctkniha::Chyba& ch, QWidget* edit);
 
     // ---- partner --------------------------------------------------------------------------------
+    hlavicka::Partner partner();
     void selectObchPart();
     bool selectObchPartByIco();
     bool naplnitObchPart(const db::Statement& statement);
