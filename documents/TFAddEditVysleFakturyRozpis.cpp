@@ -515,6 +515,30 @@ void TFAddEditVysleFakturyRozpis::setReadOnly()
         w->setEnabled(false);
 }
 
+void TFAddEditVysleFakturyRozpis::cisloZoSerieDoPoli(int kniha)
+{
+    const QString c = cisloZoSerie(kniha);
+    Edit_Cislo->setText(c);
+    Edit_VarSymb->setText(c);
+}
+
+void TFAddEditVysleFakturyRozpis::otvoritJednotky(const QString& doklad)
+{
+    jednotky_->createAdsTableJednotkyPreRozpis(doklad);
+    jednotky_->openAdsTableJednotkyPreRozpisPovod(doklad);
+    jednotky_->openZoznamRozpisDPH(kniha(), doklad);
+    jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
+}
+
+void TFAddEditVysleFakturyRozpis::dokoncitOtvorenie(bool minulyRok)
+{
+    obnovitJednotky();
+    if (minulyRok)
+        setReadOnly();
+    startChangeTimer(1000);
+    zmena();
+}
+
 void TFAddEditVysleFakturyRozpis::setIDFaktura(int /*id*/, int DennikCislo, bool zalohova)
 {
     try {
@@ -525,18 +549,11 @@ void TFAddEditVysleFakturyRozpis::setIDFaktura(int /*id*/, int DennikCislo, bool
         naplnitPolia({});
         ObchPartnFK = 0;
         setIdknihFaktur();
-        const QString c = cisloZoSerie(zalohova ? 54 : DennikCislo);
-        Edit_Cislo->setText(c);
-        Edit_VarSymb->setText(c);
+        cisloZoSerieDoPoli(zalohova ? 54 : DennikCislo);
         predvoleneDatumy();
         setVystavilZIni();
-        jednotky_->createAdsTableJednotkyPreRozpis(QStringLiteral("-1"));
-        jednotky_->openAdsTableJednotkyPreRozpisPovod(QStringLiteral("-1"));
-        jednotky_->openZoznamRozpisDPH(kniha(), QStringLiteral("-1"));
-        jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), QStringLiteral("-1"));
-        obnovitJednotky();
-        startChangeTimer(1000);
-        zmena();
+        otvoritJednotky(QStringLiteral("-1"));
+        dokoncitOtvorenie(false);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setIDFaktura"));
     }
@@ -559,16 +576,8 @@ void TFAddEditVysleFakturyRozpis::setEditFaktura(int id, const Udaje& u, int Obc
         stateInsert = prazdne;
         if (prazdne)
             setVystavilZIni();
-        const QString doklad = QString::number(id);
-        jednotky_->createAdsTableJednotkyPreRozpis(doklad);
-        jednotky_->openAdsTableJednotkyPreRozpisPovod(doklad);
-        jednotky_->openZoznamRozpisDPH(kniha(), doklad);
-        jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
-        obnovitJednotky();
-        if (jeAno(u.OldYear))
-            setReadOnly();
-        startChangeTimer(1000);
-        zmena();
+        otvoritJednotky(QString::number(id));
+        dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setEditFaktura"));
     }
@@ -589,20 +598,14 @@ void TFAddEditVysleFakturyRozpis::setDuplovat(int id, const Udaje& u, int ObchPa
         naplnitPolia(kopia);
         ObchPartnFK = ObchPartnFK_;
         setIdknihFaktur();
-        const QString c = cisloZoSerie(zalohova ? 54 : DennikCislo);
-        Edit_Cislo->setText(c);
-        Edit_VarSymb->setText(c);
+        cisloZoSerieDoPoli(zalohova ? 54 : DennikCislo);
         const QString zdroj = QString::number(id);
         const QString nova = QString::number(idknihFaktur);
         jednotky_->duplovatJednotkyPreRozpis(zdroj, nova);
         jednotky_->openAdsTableJednotkyPreRozpisPovod(QStringLiteral("-1"));
         jednotky_->duplovatZoznamRozpisDPH(kniha(), zdroj, nova);
         jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), QStringLiteral("-1"));
-        obnovitJednotky();
-        if (jeAno(u.OldYear))
-            setReadOnly();
-        startChangeTimer(1000);
-        zmena();
+        dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDuplovat"));
     }
@@ -620,19 +623,9 @@ void TFAddEditVysleFakturyRozpis::pridelitKF(int id, const Udaje& u, int ObchPar
         ObchPartnFK = ObchPartnFK_;
         idknihFaktur = id;
         fakturaID = id;
-        const QString c = cisloZoSerie(DennikCislo);
-        Edit_Cislo->setText(c);
-        Edit_VarSymb->setText(c);
-        const QString doklad = QString::number(id);
-        jednotky_->createAdsTableJednotkyPreRozpis(doklad);
-        jednotky_->openAdsTableJednotkyPreRozpisPovod(doklad);
-        jednotky_->openZoznamRozpisDPH(kniha(), doklad);
-        jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
-        obnovitJednotky();
-        if (jeAno(u.OldYear))
-            setReadOnly();
-        startChangeTimer(1000);
-        zmena();
+        cisloZoSerieDoPoli(DennikCislo);
+        otvoritJednotky(QString::number(id));
+        dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("pridelitKF"));
     }

@@ -139,6 +139,12 @@ private:
     void setReadOnly();
     void setIdknihFaktur();
     QString cisloZoSerie(int kniha) const;
+    // The series' next number as the number and the symbol.
+    void cisloZoSerieDoPoli(int kniha);
+    // The lines and VAT rows of document doklad ("-1": none yet), with their originals.
+    void otvoritJednotky(const QString& doklad);
+    // The lines shown, a document of a past year read only, the change timer started.
+    void dokoncitOtvorenie(bool minulyRok);
     QString kniha() const { return QString::number(globalDennikCislo); }
     // The default dates of a new document.
     void predvoleneDatumy();
