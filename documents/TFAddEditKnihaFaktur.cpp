@@ -710,9 +710,9 @@ bool TFAddEditKnihaFaktur::controllDanTyp()
 
 hlavicka::Partner TFAddEditKnihaFaktur::partner()
 {
-    return {this,      Edit_Nazov, Edit_Ico,      Edit_Dic,           Edit_DicDph,       Edit_Account,
-            Edit_Code, Edit_Bic,   Edit_Iban,     Edit_Zastupca,      Edit_Ulica,        Edit_OrientacneCislo,
-            Edit_SupisneCislo, Edit_Psc, Edit_Obec, ObchPartnFK, partnerIco};
+    return {this, Edit_Nazov, Edit_Ico, Edit_Dic, Edit_DicDph, Edit_Account, Edit_Code, Edit_Bic, Edit_Iban,
+            Edit_Zastupca, Edit_Ulica, Edit_OrientacneCislo, Edit_SupisneCislo, Edit_Psc, Edit_Obec, ObchPartnFK,
+            partnerIco};
 }
 
 bool TFAddEditKnihaFaktur::naplnitObchPart(const db::Statement& statement)

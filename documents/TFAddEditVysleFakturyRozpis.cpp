@@ -981,9 +981,9 @@ bool TFAddEditVysleFakturyRozpis::controllBeforePost()
 
 hlavicka::Partner TFAddEditVysleFakturyRozpis::partner()
 {
-    return {this,      Edit_Nazov, Edit_Ico,      Edit_Dic,           Edit_DicDph,       Edit_Account,
-            Edit_Code, Edit_Bic,   Edit_Iban,     Edit_Zastupca,      Edit_Ulica,        Edit_OrientacneCislo,
-            Edit_SupisneCislo, Edit_Psc, Edit_Obec, ObchPartnFK, partnerIco};
+    return {this, Edit_Nazov, Edit_Ico, Edit_Dic, Edit_DicDph, Edit_Account, Edit_Code, Edit_Bic, Edit_Iban,
+            Edit_Zastupca, Edit_Ulica, Edit_OrientacneCislo, Edit_SupisneCislo, Edit_Psc, Edit_Obec, ObchPartnFK,
+            partnerIco};
 }
 
 bool TFAddEditVysleFakturyRozpis::naplnitObchPart(const db::Statement& statement)
