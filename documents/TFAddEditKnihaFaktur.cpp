@@ -8,11 +8,11 @@
 #include "ExceptionU.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
+#include "HlavickaFaktury.h"
 #include "MessageService.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
-#include "TFObchodnePartnery.h"
 #include "TFUctKniha.h"
 #include "TFZoznamRozpisDPH.h"
 #include "UctKnihaPravidla.h"
@@ -28,8 +28,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-
-#include <limits>
 
 namespace {
 
@@ -460,10 +458,7 @@ void TFAddEditKnihaFaktur::setduplovat(
 
 bool TFAddEditKnihaFaktur::chyba(const QString& sprava, const QString& kod, QWidget* edit)
 {
-    showErrorBox(sprava, kod, this);
-    if (edit && edit->isEnabled() && !edit->isHidden())
-        edit->setFocus(Qt::OtherFocusReason);
-    return false;
+    return hlavicka::chyba(this, sprava, kod, edit);
 }
 
 bool TFAddEditKnihaFaktur::chyba(const uctkniha::Chyba& ch, QWidget* edit)
@@ -498,25 +493,10 @@ bool TFAddEditKnihaFaktur::controllByName(const QString& name, QWidget* next)
 
 bool TFAddEditKnihaFaktur::controllCislo(QWidget* /*next*/)
 {
-    const QString text = Edit_Cislo->text().trimmed();
-    const std::optional<qint64> n = uctkniha::kladneCislo(text);
-    if (!n || *n > std::numeric_limits<qint32>::max())
-        return chyba(uctkniha::chybaFormatu(), Edit_Cislo);
-    const QString cislo = CService::fillOustartText(QStringLiteral("0"), text, 10);
-    Edit_Cislo->setText(cislo);
-
-    db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getDatumVystavByCisloKnihaFaktur(
-                                                      QString::number(globalDennikCislo), cislo,
-                                                      QString::number(idknihFaktur)));
-    while (q.next()) {
-        const QDate vystavena = q.asDate(0);
-        if (!vystavena.isValid())
-            continue; // a document without a date of vystavenia does not hold the number
-        return chyba(err(15) + QStringLiteral("! 'Čislo' ") + err(7) + QStringLiteral("!!")
-                         + QStringLiteral("Dátum vystavenia: ") + vystavena.toString(kFormat) + QStringLiteral(" "),
-                     QStringLiteral("007"), Edit_Cislo);
-    }
-    return true;
+    return hlavicka::controllCislo(this, Edit_Cislo, [this](const QString& cislo) {
+        return CSQLCommand::instance().getDatumVystavByCisloKnihaFaktur(QString::number(globalDennikCislo), cislo,
+                                                                         QString::number(idknihFaktur));
+    });
 }
 
 bool TFAddEditKnihaFaktur::controllDatumZaknihovania(QWidget* /*next*/)
@@ -528,44 +508,14 @@ bool TFAddEditKnihaFaktur::controllDatumZaknihovania(QWidget* /*next*/)
     return !ch || chyba(*ch, Edit_DatumZaknihavania);
 }
 
-bool TFAddEditKnihaFaktur::tvarDatumu(QLineEdit* edit)
-{
-    QString text = edit->text().trimmed();
-    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaTvaruDatumu(text);
-    edit->setText(text);
-    return !ch || chyba(*ch, edit);
-}
-
 bool TFAddEditKnihaFaktur::controllDatumVystav(QWidget* /*next*/)
 {
-    return tvarDatumu(Edit_DatumVystav);
-}
-
-void TFAddEditKnihaFaktur::setDefaultSplatnost()
-{
-    const QString dni = CSettings::read(settings::SpatnostOdDatumuVystav);
-    const QString vystav = Edit_DatumVystav->text().trimmed();
-    const QDate vystavena = CService::IsDateFormatEqualsWithSysDateFormat(vystav) ? CService::parseDate(vystav)
-                                                                                  : QDate();
-    if (vystavena.isValid())
-        Edit_DatumSplat->setText(vystavena.addDays(dni.trimmed().toInt()).toString(kFormat));
-    else
-        Edit_DatumSplat->setText(dni); // the completion makes it that day of the open month
+    return hlavicka::tvarDatumu(this, Edit_DatumVystav);
 }
 
 bool TFAddEditKnihaFaktur::controllDatumSplat(QWidget* /*next*/)
 {
-    if (Edit_DatumSplat->text().trimmed().isEmpty())
-        setDefaultSplatnost();
-    if (!tvarDatumu(Edit_DatumSplat))
-        return false;
-    const QString vystav = Edit_DatumVystav->text().trimmed();
-    if (CService::IsDateFormatEqualsWithSysDateFormat(vystav)) {
-        const QDate vystavena = CService::parseDate(vystav);
-        if (vystavena.isValid() && vystavena > CService::parseDate(Edit_DatumSplat->text()))
-            return chyba(err(34), QStringLiteral("034"), Edit_DatumSplat);
-    }
-    return true;
+    return hlavicka::controllDatumSplat(this, Edit_DatumVystav, Edit_DatumSplat);
 }
 
 bool TFAddEditKnihaFaktur::controllSumBezDph(QWidget* /*next*/)
@@ -606,21 +556,12 @@ void TFAddEditKnihaFaktur::controllDuplicitaVarSymb(int vociID)
 
 bool TFAddEditKnihaFaktur::controllSpecSymb(QWidget* /*next*/)
 {
-    const QString text = Edit_SpecSymb->text();
-    if (text.isEmpty())
-        return true;
-    if (!CService::IsDigit(text))
-        return chyba(QStringLiteral("Špecifikačný symbol ") + err(10) + QStringLiteral(" a 10 miestné!!"),
-                     QStringLiteral("10"), Edit_SpecSymb);
-    Edit_SpecSymb->setText(CService::fillOustartText(QStringLiteral("0"), text, 10));
-    return true;
+    return hlavicka::controllSpecSymb(this, Edit_SpecSymb);
 }
 
 bool TFAddEditKnihaFaktur::controllKonsSymb(QWidget* /*next*/)
 {
-    const QString text = Edit_KonsSymb->text();
-    if (!text.isEmpty())
-        Edit_KonsSymb->setText(CService::fillOustartText(QStringLiteral("0"), text, 4));
+    hlavicka::doplnitKonsSymb(Edit_KonsSymb);
     return true;
 }
 
@@ -633,12 +574,7 @@ bool TFAddEditKnihaFaktur::controllCisloDoklad(QWidget* /*next*/)
 
 bool TFAddEditKnihaFaktur::partnerJePlatca() const
 {
-    // No partner, or no row of it, counts as a payer.
-    if (ObchPartnFK <= 0)
-        return true;
-    db::Query q = sqlcmd::openQuery(connection(),
-                                    CSQLCommand::instance().gettbObchPartByID(QString::number(ObchPartnFK)));
-    return !q.next() || q.asBool("IsPlatDph");
+    return hlavicka::partnerJePlatca(ObchPartnFK);
 }
 
 bool TFAddEditKnihaFaktur::controllIco(QWidget* next)
@@ -653,11 +589,11 @@ bool TFAddEditKnihaFaktur::controllIco(QWidget* next)
     }
     Edit_Ico->setText(CService::fillOustartText(QStringLiteral("0"), typed, 8));
     if (next)
-        return selectObchPartByIco(next);
+        return selectObchPartByIco();
     // A save: an IČO typed over the chosen partner's (and left through Esc)
     // names the partner that is saved.
     if (typed != partnerIco)
-        return selectObchPartByIco(nullptr);
+        return selectObchPartByIco();
     return true;
 }
 
@@ -772,50 +708,28 @@ bool TFAddEditKnihaFaktur::controllDanTyp()
 
 // ---- partner ----------------------------------------------------------------------------------------
 
+hlavicka::Partner TFAddEditKnihaFaktur::partner()
+{
+    return {this, Edit_Nazov, Edit_Ico, Edit_Dic, Edit_DicDph, Edit_Account, Edit_Code, Edit_Bic, Edit_Iban,
+            Edit_Zastupca, Edit_Ulica, Edit_OrientacneCislo, Edit_SupisneCislo, Edit_Psc, Edit_Obec, ObchPartnFK,
+            partnerIco};
+}
+
 bool TFAddEditKnihaFaktur::naplnitObchPart(const db::Statement& statement)
 {
-    db::Query q = sqlcmd::openQuery(connection(), statement);
-    if (!q.next())
-        return false;
-    const int partnerID = q.asInt("ID");
-    if (partnerID <= 0)
-        return false;
-    ObchPartnFK = partnerID;
-    const std::pair<QLineEdit*, const char*> polia[] = {
-        {Edit_Nazov, "Nazov"},       {Edit_Ico, "Ico"},     {Edit_Dic, "Dic"},
-        {Edit_DicDph, "DicDph"},     {Edit_Account, "Account"}, {Edit_Code, "Code"},
-        {Edit_Bic, "Bic"},           {Edit_Iban, "Iban"},   {Edit_Zastupca, "Zastupca"},
-        {Edit_Ulica, "Ulica"},       {Edit_OrientacneCislo, "OrientacneCislo"},
-        {Edit_SupisneCislo, "SupisneCislo"}, {Edit_Psc, "Psc"}, {Edit_Obec, "Obec"}};
-    for (const auto& [edit, stlpec] : polia)
-        edit->setText(q.asString(QString::fromLatin1(stlpec)));
-    partnerIco = Edit_Ico->text();
-    return true;
+    return hlavicka::naplnitObchPart(partner(), statement);
 }
 
 void TFAddEditKnihaFaktur::selectObchPart()
 {
-    {
-        TFObchodnePartnery picker(this);
-        picker.selectModeF();
-        picker.setIco(Edit_Ico->text());
-        picker.execModal(this);
-    }
-    const int vybrane = TFObchodnePartnery::getSelectedID();
-    if (vybrane != -1)
-        naplnitObchPart(CSQLCommand::instance().gettbObchPartByID(QString::number(vybrane)));
+    hlavicka::vybratObchPart(partner());
     if (BitBtn_Ulozit->isEnabled())
         BitBtn_Ulozit->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFAddEditKnihaFaktur::selectObchPartByIco(QWidget* next)
+bool TFAddEditKnihaFaktur::selectObchPartByIco()
 {
-    const QString ico = Edit_Ico->text();
-    if (ico.isEmpty() || !CService::IsDigit(ico) || (next && next == BitBtn1))
-        return true;
-    if (!naplnitObchPart(CSQLCommand::instance().gettbObchPartByIco(ico)))
-        return chyba(err(26) + QStringLiteral("!!"), QStringLiteral("026"), Edit_Ico);
-    return true;
+    return hlavicka::selectObchPartByIco(partner());
 }
 
 // ---- breakdown --------------------------------------------------------------------------------------

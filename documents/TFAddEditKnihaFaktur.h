@@ -1,6 +1,7 @@
 #pragma once
 #include "DbStatement.h"
 #include "EditorDialog.h"
+#include "HlavickaFaktury.h"
 #include "RozpisDPHDokladu.h"
 
 #include <QString>
@@ -123,9 +124,6 @@ private:
     bool controllByName(const QString& name, QWidget* next);
     bool controllCislo(QWidget* next);
     bool controllDatumZaknihovania(QWidget* next);
-    // A date completed inside the open period and shaped dd.MM.yyyy; the
-    // edit gets the completed text.
-    bool tvarDatumu(QLineEdit* edit);
     bool controllDatumVystav(QWidget* next);
     bool controllDatumSplat(QWidget* next);
     bool controllSumBezDph(QWidget* next);
@@ -137,7 +135,6 @@ private:
     bool controllObchPartnFK();
     bool controllDphVyplnena();
     void controllDuplicitaVarSymb(int vociID);
-    void setDefaultSplatnost();
 
     // ---- totals and VAT types -------------------------------------------------------------
     void controllDPH(int mode);
@@ -146,8 +143,9 @@ private:
     bool controllDanTyp();
 
     // ---- partner ----------------------------------------------------------------------------
+    hlavicka::Partner partner();
     void selectObchPart();
-    bool selectObchPartByIco(QWidget* next);
+    bool selectObchPartByIco();
     // The partner's fields from its row (gettbObchPartBy...); false without one.
     bool naplnitObchPart(const db::Statement& statement);
     bool partnerJePlatca() const;

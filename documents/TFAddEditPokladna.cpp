@@ -10,6 +10,7 @@
 #include "ExceptionU.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
+#include "HlavickaFaktury.h"
 #include "MessageService.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
@@ -336,10 +337,7 @@ void TFAddEditPokladna::otvorit(Rezim r, const QString& dennikCislo, const QStri
 
 bool TFAddEditPokladna::chyba(const QString& sprava, const QString& kod, QWidget* edit)
 {
-    showErrorBox(sprava, kod, this);
-    if (edit && edit->isEnabled() && !edit->isHidden())
-        edit->setFocus(Qt::OtherFocusReason);
-    return false;
+    return hlavicka::chyba(this, sprava, kod, edit);
 }
 
 bool TFAddEditPokladna::controllByName(const QString& name, QWidget* /*next*/)
@@ -362,17 +360,9 @@ bool TFAddEditPokladna::controllCislo()
                      QStringLiteral("001"), Edit_Cislo);
     const QString cislo = CService::fillOustartText(QStringLiteral("0"), text, 10);
     Edit_Cislo->setText(cislo);
-    db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getDatumVystavByCisloPokladna(
-                                                      dennikCisloForm, cislo, QString::number(idForm)));
-    while (q.next()) {
-        const QDate vystaveny = q.asDate(0);
-        if (!vystaveny.isValid())
-            continue; // a document without an issue date does not hold the number
-        return chyba(err(15) + QStringLiteral("! 'Čislo' ") + err(7) + QStringLiteral("!!")
-                         + QStringLiteral("Dátum vystavenia: ") + vystaveny.toString(kFormat) + QStringLiteral(" "),
-                     QStringLiteral("007"), Edit_Cislo);
-    }
-    return true;
+    return hlavicka::cisloVolne(
+        this, CSQLCommand::instance().getDatumVystavByCisloPokladna(dennikCisloForm, cislo, QString::number(idForm)),
+        Edit_Cislo);
 }
 
 bool TFAddEditPokladna::controllDatumZaknihavania()

@@ -8,13 +8,13 @@
 #include "ExceptionU.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
+#include "HlavickaFaktury.h"
 #include "ListForm.h"
 #include "MessageService.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
 #include "TFJednotliveRozpisy.h"
-#include "TFObchodnePartnery.h"
 #include "TFUctKniha.h"
 #include "UctKnihaPravidla.h"
 #include "WorkTableModel.h"
@@ -515,6 +515,30 @@ void TFAddEditVysleFakturyRozpis::setReadOnly()
         w->setEnabled(false);
 }
 
+void TFAddEditVysleFakturyRozpis::cisloZoSerieDoPoli(int kniha)
+{
+    const QString c = cisloZoSerie(kniha);
+    Edit_Cislo->setText(c);
+    Edit_VarSymb->setText(c);
+}
+
+void TFAddEditVysleFakturyRozpis::otvoritJednotky(const QString& doklad)
+{
+    jednotky_->createAdsTableJednotkyPreRozpis(doklad);
+    jednotky_->openAdsTableJednotkyPreRozpisPovod(doklad);
+    jednotky_->openZoznamRozpisDPH(kniha(), doklad);
+    jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
+}
+
+void TFAddEditVysleFakturyRozpis::dokoncitOtvorenie(bool minulyRok)
+{
+    obnovitJednotky();
+    if (minulyRok)
+        setReadOnly();
+    startChangeTimer(1000);
+    zmena();
+}
+
 void TFAddEditVysleFakturyRozpis::setIDFaktura(int /*id*/, int DennikCislo, bool zalohova)
 {
     try {
@@ -525,18 +549,11 @@ void TFAddEditVysleFakturyRozpis::setIDFaktura(int /*id*/, int DennikCislo, bool
         naplnitPolia({});
         ObchPartnFK = 0;
         setIdknihFaktur();
-        const QString c = cisloZoSerie(zalohova ? 54 : DennikCislo);
-        Edit_Cislo->setText(c);
-        Edit_VarSymb->setText(c);
+        cisloZoSerieDoPoli(zalohova ? 54 : DennikCislo);
         predvoleneDatumy();
         setVystavilZIni();
-        jednotky_->createAdsTableJednotkyPreRozpis(QStringLiteral("-1"));
-        jednotky_->openAdsTableJednotkyPreRozpisPovod(QStringLiteral("-1"));
-        jednotky_->openZoznamRozpisDPH(kniha(), QStringLiteral("-1"));
-        jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), QStringLiteral("-1"));
-        obnovitJednotky();
-        startChangeTimer(1000);
-        zmena();
+        otvoritJednotky(QStringLiteral("-1"));
+        dokoncitOtvorenie(false);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setIDFaktura"));
     }
@@ -559,16 +576,8 @@ void TFAddEditVysleFakturyRozpis::setEditFaktura(int id, const Udaje& u, int Obc
         stateInsert = prazdne;
         if (prazdne)
             setVystavilZIni();
-        const QString doklad = QString::number(id);
-        jednotky_->createAdsTableJednotkyPreRozpis(doklad);
-        jednotky_->openAdsTableJednotkyPreRozpisPovod(doklad);
-        jednotky_->openZoznamRozpisDPH(kniha(), doklad);
-        jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
-        obnovitJednotky();
-        if (jeAno(u.OldYear))
-            setReadOnly();
-        startChangeTimer(1000);
-        zmena();
+        otvoritJednotky(QString::number(id));
+        dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setEditFaktura"));
     }
@@ -589,20 +598,14 @@ void TFAddEditVysleFakturyRozpis::setDuplovat(int id, const Udaje& u, int ObchPa
         naplnitPolia(kopia);
         ObchPartnFK = ObchPartnFK_;
         setIdknihFaktur();
-        const QString c = cisloZoSerie(zalohova ? 54 : DennikCislo);
-        Edit_Cislo->setText(c);
-        Edit_VarSymb->setText(c);
+        cisloZoSerieDoPoli(zalohova ? 54 : DennikCislo);
         const QString zdroj = QString::number(id);
         const QString nova = QString::number(idknihFaktur);
         jednotky_->duplovatJednotkyPreRozpis(zdroj, nova);
         jednotky_->openAdsTableJednotkyPreRozpisPovod(QStringLiteral("-1"));
         jednotky_->duplovatZoznamRozpisDPH(kniha(), zdroj, nova);
         jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), QStringLiteral("-1"));
-        obnovitJednotky();
-        if (jeAno(u.OldYear))
-            setReadOnly();
-        startChangeTimer(1000);
-        zmena();
+        dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDuplovat"));
     }
@@ -620,19 +623,9 @@ void TFAddEditVysleFakturyRozpis::pridelitKF(int id, const Udaje& u, int ObchPar
         ObchPartnFK = ObchPartnFK_;
         idknihFaktur = id;
         fakturaID = id;
-        const QString c = cisloZoSerie(DennikCislo);
-        Edit_Cislo->setText(c);
-        Edit_VarSymb->setText(c);
-        const QString doklad = QString::number(id);
-        jednotky_->createAdsTableJednotkyPreRozpis(doklad);
-        jednotky_->openAdsTableJednotkyPreRozpisPovod(doklad);
-        jednotky_->openZoznamRozpisDPH(kniha(), doklad);
-        jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
-        obnovitJednotky();
-        if (jeAno(u.OldYear))
-            setReadOnly();
-        startChangeTimer(1000);
-        zmena();
+        cisloZoSerieDoPoli(DennikCislo);
+        otvoritJednotky(QString::number(id));
+        dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("pridelitKF"));
     }
@@ -768,10 +761,7 @@ void TFAddEditVysleFakturyRozpis::zoznamJednotiek()
 
 bool TFAddEditVysleFakturyRozpis::chyba(const QString& sprava, const QString& kod, QWidget* edit)
 {
-    showErrorBox(sprava, kod, this);
-    if (edit && edit->isEnabled() && !edit->isHidden())
-        edit->setFocus(Qt::OtherFocusReason);
-    return false;
+    return hlavicka::chyba(this, sprava, kod, edit);
 }
 
 bool TFAddEditVysleFakturyRozpis::chyba(const uctkniha::Chyba& ch, QWidget* edit)
@@ -808,27 +798,13 @@ bool TFAddEditVysleFakturyRozpis::controllByName(const QString& name, QWidget* n
 
 bool TFAddEditVysleFakturyRozpis::controllCislo()
 {
-    const QString text = Edit_Cislo->text().trimmed();
-    const std::optional<qint64> n = uctkniha::kladneCislo(text);
-    if (!n || *n > std::numeric_limits<qint32>::max())
-        return chyba(uctkniha::chybaFormatu(), Edit_Cislo);
-    const QString c = CService::fillOustartText(QStringLiteral("0"), text, 10);
-    Edit_Cislo->setText(c);
     // Advance invoices are numbered apart from the other invoices of book 51.
-    const db::Statement st{QStringLiteral("SELECT DatumVystav FROM tbKnihFaktur WHERE DennikCislo = ? AND Cislo = ?"
-                                          " AND NOT (ID = ?) AND COALESCE(Zalohova, 0) = ?"),
-                           {globalDennikCislo, c, idknihFaktur, globalZalohova ? 1 : 0},
-                           {}};
-    db::Query q = sqlcmd::openQuery(connection(), st);
-    while (q.next()) {
-        const QDate vystavena = q.asDate(0);
-        if (!vystavena.isValid())
-            continue;
-        return chyba(err(15) + QStringLiteral("! 'Čislo' ") + err(7) + QStringLiteral("!!")
-                         + QStringLiteral("Dátum vystavenia: ") + vystavena.toString(kFormat) + QStringLiteral(" "),
-                     QStringLiteral("007"), Edit_Cislo);
-    }
-    return true;
+    return hlavicka::controllCislo(this, Edit_Cislo, [this](const QString& c) {
+        return db::Statement{QStringLiteral("SELECT DatumVystav FROM tbKnihFaktur WHERE DennikCislo = ? AND Cislo = ?"
+                                            " AND NOT (ID = ?) AND COALESCE(Zalohova, 0) = ?"),
+                             {globalDennikCislo, c, idknihFaktur, globalZalohova ? 1 : 0},
+                             {}};
+    });
 }
 
 bool TFAddEditVysleFakturyRozpis::controllDatumVystav()
@@ -846,37 +822,12 @@ bool TFAddEditVysleFakturyRozpis::controllDatumVystav()
 
 bool TFAddEditVysleFakturyRozpis::tvarDatumu(QLineEdit* edit, const QString& predpona)
 {
-    QString text = edit->text().trimmed();
-    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaTvaruDatumu(text);
-    edit->setText(text);
-    return !ch || chyba(predpona + ch->sprava, ch->kod, edit);
-}
-
-void TFAddEditVysleFakturyRozpis::setDefaultSplatnost()
-{
-    const QString dni = CSettings::read(settings::SpatnostOdDatumuVystav);
-    const QString vystav = Edit_DatumVystav->text().trimmed();
-    const QDate vystavena =
-        CService::IsDateFormatEqualsWithSysDateFormat(vystav) ? CService::parseDate(vystav) : QDate();
-    if (vystavena.isValid())
-        Edit_DatumSplat->setText(vystavena.addDays(dni.trimmed().toInt()).toString(kFormat));
-    else
-        Edit_DatumSplat->setText(dni);
+    return hlavicka::tvarDatumu(this, edit, predpona);
 }
 
 bool TFAddEditVysleFakturyRozpis::controllDatumSplat()
 {
-    if (Edit_DatumSplat->text().trimmed().isEmpty())
-        setDefaultSplatnost();
-    if (!tvarDatumu(Edit_DatumSplat, QString()))
-        return false;
-    const QString vystav = Edit_DatumVystav->text().trimmed();
-    if (CService::IsDateFormatEqualsWithSysDateFormat(vystav)) {
-        const QDate vystavena = CService::parseDate(vystav);
-        if (vystavena.isValid() && vystavena > CService::parseDate(Edit_DatumSplat->text()))
-            return chyba(err(34), QStringLiteral("034"), Edit_DatumSplat);
-    }
-    return true;
+    return hlavicka::controllDatumSplat(this, Edit_DatumVystav, Edit_DatumSplat);
 }
 
 bool TFAddEditVysleFakturyRozpis::controllSumBezDph()
@@ -892,31 +843,18 @@ bool TFAddEditVysleFakturyRozpis::controllSumBezDph()
 
 bool TFAddEditVysleFakturyRozpis::controllSpecSymb()
 {
-    const QString text = Edit_SpecSymb->text();
-    if (text.isEmpty())
-        return true;
-    if (!CService::IsDigit(text))
-        return chyba(QStringLiteral("Špecifikačný symbol ") + err(10) + QStringLiteral(" a 10 miestné!!"),
-                     QStringLiteral("10"), Edit_SpecSymb);
-    Edit_SpecSymb->setText(CService::fillOustartText(QStringLiteral("0"), text, 10));
-    return true;
+    return hlavicka::controllSpecSymb(this, Edit_SpecSymb);
 }
 
 bool TFAddEditVysleFakturyRozpis::controllKonsSymb()
 {
-    const QString text = Edit_KonsSymb->text();
-    if (!text.isEmpty())
-        Edit_KonsSymb->setText(CService::fillOustartText(QStringLiteral("0"), text, 4));
+    hlavicka::doplnitKonsSymb(Edit_KonsSymb);
     return true;
 }
 
 bool TFAddEditVysleFakturyRozpis::partnerJePlatca() const
 {
-    if (ObchPartnFK <= 0)
-        return true;
-    db::Query q = sqlcmd::openQuery(connection(),
-                                    CSQLCommand::instance().gettbObchPartByID(QString::number(ObchPartnFK)));
-    return !q.next() || q.asBool("IsPlatDph");
+    return hlavicka::partnerJePlatca(ObchPartnFK);
 }
 
 bool TFAddEditVysleFakturyRozpis::controllIco(QWidget* next)
@@ -1041,52 +979,30 @@ bool TFAddEditVysleFakturyRozpis::controllBeforePost()
 
 // ---- partner -------------------------------------------------------------------------------------------
 
+hlavicka::Partner TFAddEditVysleFakturyRozpis::partner()
+{
+    return {this, Edit_Nazov, Edit_Ico, Edit_Dic, Edit_DicDph, Edit_Account, Edit_Code, Edit_Bic, Edit_Iban,
+            Edit_Zastupca, Edit_Ulica, Edit_OrientacneCislo, Edit_SupisneCislo, Edit_Psc, Edit_Obec, ObchPartnFK,
+            partnerIco};
+}
+
 bool TFAddEditVysleFakturyRozpis::naplnitObchPart(const db::Statement& statement)
 {
-    db::Query q = sqlcmd::openQuery(connection(), statement);
-    if (!q.next())
-        return false;
-    const int partnerID = q.asInt("ID");
-    if (partnerID <= 0)
-        return false;
-    ObchPartnFK = partnerID;
-    const std::pair<QLineEdit*, const char*> polia[] = {
-        {Edit_Nazov, "Nazov"},       {Edit_Ico, "Ico"},     {Edit_Dic, "Dic"},
-        {Edit_DicDph, "DicDph"},     {Edit_Account, "Account"}, {Edit_Code, "Code"},
-        {Edit_Bic, "Bic"},           {Edit_Iban, "Iban"},   {Edit_Zastupca, "Zastupca"},
-        {Edit_Ulica, "Ulica"},       {Edit_OrientacneCislo, "OrientacneCislo"},
-        {Edit_SupisneCislo, "SupisneCislo"}, {Edit_Psc, "Psc"}, {Edit_Obec, "Obec"}};
-    for (const auto& [edit, stlpec] : polia)
-        edit->setText(q.asString(QString::fromLatin1(stlpec)));
-    partnerIco = Edit_Ico->text();
-    return true;
+    return hlavicka::naplnitObchPart(partner(), statement);
 }
 
 void TFAddEditVysleFakturyRozpis::selectObchPart()
 {
     // The focus stays where it was.
     QWidget* focus = focusWidget();
-    {
-        TFObchodnePartnery picker(this);
-        picker.selectModeF();
-        picker.setIco(Edit_Ico->text());
-        picker.execModal(this);
-    }
-    const int vybrane = TFObchodnePartnery::getSelectedID();
-    if (vybrane != -1)
-        naplnitObchPart(CSQLCommand::instance().gettbObchPartByID(QString::number(vybrane)));
+    hlavicka::vybratObchPart(partner());
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFAddEditVysleFakturyRozpis::selectObchPartByIco()
 {
-    const QString ico = Edit_Ico->text();
-    if (ico.isEmpty() || !CService::IsDigit(ico))
-        return true;
-    if (!naplnitObchPart(CSQLCommand::instance().gettbObchPartByIco(ico)))
-        return chyba(err(26) + QStringLiteral("!!"), QStringLiteral("026"), Edit_Ico);
-    return true;
+    return hlavicka::selectObchPartByIco(partner());
 }
 
 // ---- keys --------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include "EditorDialog.h"
 #include "FormOpeners.h"
+#include "HlavickaFaktury.h"
 #include "JednotkyFaktury.h"
 
 #include <QString>
@@ -138,6 +139,12 @@ private:
     void setReadOnly();
     void setIdknihFaktur();
     QString cisloZoSerie(int kniha) const;
+    // The series' next number as the number and the symbol.
+    void cisloZoSerieDoPoli(int kniha);
+    // The lines and VAT rows of document doklad ("-1": none yet), with their originals.
+    void otvoritJednotky(const QString& doklad);
+    // The lines shown, a document of a past year read only, the change timer started.
+    void dokoncitOtvorenie(bool minulyRok);
     QString kniha() const { return QString::number(globalDennikCislo); }
     // The default dates of a new document.
     void predvoleneDatumy();
@@ -162,7 +169,6 @@ private:
     bool controllDatumVystav();
     bool tvarDatumu(QLineEdit* edit, const QString& predpona);
     bool controllDatumSplat();
-    void setDefaultSplatnost();
     bool controllSumBezDph();
     bool controllSpecSymb();
     bool controllKonsSymb();
@@ -180,6 +186,7 @@ private:
     bool chyba(const uctkniha::Chyba& ch, QWidget* edit);
 
     // ---- partner --------------------------------------------------------------------------------
+    hlavicka::Partner partner();
     void selectObchPart();
     bool selectObchPartByIco();
     bool naplnitObchPart(const db::Statement& statement);

@@ -1,0 +1,180 @@
+#include "HlavickaFaktury.h"
+
+#include "DataModule_Ads.h"
+#include "DbQuery.h"
+#include "ErrorMsg.h"
+#include "ErrorTextU.h"
+#include "SQLCommandU.h"
+#include "ServiceU.h"
+#include "SettingsU.h"
+#include "TFObchodnePartnery.h"
+#include "UctKnihaPravidla.h"
+
+#include <QLineEdit>
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace hlavicka {
+
+namespace {
+
+db::Connection& connection()
+{
+    return TDM_AdsConn::instance().getAdsConnection();
+}
+
+QString err(int n)
+{
+    return CErrorText::instance().getErrorMsg(n);
+}
+
+const QString kFormat = QStringLiteral("dd.MM.yyyy");
+
+} // namespace
+
+bool chyba(QWidget* dialog, const QString& sprava, const QString& kod, QWidget* edit)
+{
+    showErrorBox(sprava, kod, dialog);
+    if (edit && edit->isEnabled() && !edit->isHidden())
+        edit->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool cisloVolne(QWidget* dialog, const db::Statement& ine, QWidget* edit)
+{
+    db::Query q = sqlcmd::openQuery(connection(), ine);
+    while (q.next()) {
+        const QDate vystavena = q.asDate(0);
+        if (!vystavena.isValid())
+            continue;
+        return chyba(dialog,
+                     err(15) + QStringLiteral("! 'Čislo' ") + err(7) + QStringLiteral("!!")
+                         + QStringLiteral("Dátum vystavenia: ") + vystavena.toString(kFormat) + QStringLiteral(" "),
+                     QStringLiteral("007"), edit);
+    }
+    return true;
+}
+
+bool controllCislo(QWidget* dialog, QLineEdit* edit, const std::function<db::Statement(const QString&)>& ine)
+{
+    const QString text = edit->text().trimmed();
+    const std::optional<qint64> n = uctkniha::kladneCislo(text);
+    if (!n || *n > std::numeric_limits<qint32>::max()) {
+        const uctkniha::Chyba ch = uctkniha::chybaFormatu();
+        return chyba(dialog, ch.sprava, ch.kod, edit);
+    }
+    const QString cislo = CService::fillOustartText(QStringLiteral("0"), text, 10);
+    edit->setText(cislo);
+    return cisloVolne(dialog, ine(cislo), edit);
+}
+
+bool tvarDatumu(QWidget* dialog, QLineEdit* edit, const QString& predpona)
+{
+    QString text = edit->text().trimmed();
+    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaTvaruDatumu(text);
+    edit->setText(text);
+    return !ch || chyba(dialog, predpona + ch->sprava, ch->kod, edit);
+}
+
+void setDefaultSplatnost(const QLineEdit* vystav, QLineEdit* splat)
+{
+    const QString dni = CSettings::read(settings::SpatnostOdDatumuVystav);
+    const QString text = vystav->text().trimmed();
+    const QDate vystavena =
+        CService::IsDateFormatEqualsWithSysDateFormat(text) ? CService::parseDate(text) : QDate();
+    if (vystavena.isValid())
+        splat->setText(vystavena.addDays(dni.trimmed().toInt()).toString(kFormat));
+    else
+        splat->setText(dni);
+}
+
+bool controllDatumSplat(QWidget* dialog, const QLineEdit* vystav, QLineEdit* splat)
+{
+    if (splat->text().trimmed().isEmpty())
+        setDefaultSplatnost(vystav, splat);
+    if (!tvarDatumu(dialog, splat))
+        return false;
+    const QString text = vystav->text().trimmed();
+    if (CService::IsDateFormatEqualsWithSysDateFormat(text)) {
+        const QDate vystavena = CService::parseDate(text);
+        if (vystavena.isValid() && vystavena > CService::parseDate(splat->text()))
+            return chyba(dialog, err(34), QStringLiteral("034"), splat);
+    }
+    return true;
+}
+
+bool controllSpecSymb(QWidget* dialog, QLineEdit* edit)
+{
+    const QString text = edit->text();
+    if (text.isEmpty())
+        return true;
+    if (!CService::IsDigit(text))
+        return chyba(dialog, QStringLiteral("Špecifikačný symbol ") + err(10) + QStringLiteral(" a 10 miestné!!"),
+                     QStringLiteral("10"), edit);
+    edit->setText(CService::fillOustartText(QStringLiteral("0"), text, 10));
+    return true;
+}
+
+void doplnitKonsSymb(QLineEdit* edit)
+{
+    const QString text = edit->text();
+    if (!text.isEmpty())
+        edit->setText(CService::fillOustartText(QStringLiteral("0"), text, 4));
+}
+
+bool partnerJePlatca(int ObchPartnFK)
+{
+    if (ObchPartnFK <= 0)
+        return true;
+    db::Query q = sqlcmd::openQuery(connection(),
+                                    CSQLCommand::instance().gettbObchPartByID(QString::number(ObchPartnFK)));
+    return !q.next() || q.asBool("IsPlatDph");
+}
+
+bool naplnitObchPart(const Partner& p, const db::Statement& statement)
+{
+    db::Query q = sqlcmd::openQuery(connection(), statement);
+    if (!q.next())
+        return false;
+    const int partnerID = q.asInt("ID");
+    if (partnerID <= 0)
+        return false;
+    p.ObchPartnFK = partnerID;
+    const std::pair<QLineEdit*, const char*> polia[] = {
+        {p.Nazov, "Nazov"},       {p.Ico, "Ico"},     {p.Dic, "Dic"},
+        {p.DicDph, "DicDph"},     {p.Account, "Account"}, {p.Code, "Code"},
+        {p.Bic, "Bic"},           {p.Iban, "Iban"},   {p.Zastupca, "Zastupca"},
+        {p.Ulica, "Ulica"},       {p.OrientacneCislo, "OrientacneCislo"},
+        {p.SupisneCislo, "SupisneCislo"}, {p.Psc, "Psc"}, {p.Obec, "Obec"}};
+    for (const auto& [edit, stlpec] : polia)
+        edit->setText(q.asString(QString::fromLatin1(stlpec)));
+    p.partnerIco = p.Ico->text();
+    return true;
+}
+
+void vybratObchPart(const Partner& p)
+{
+    {
+        TFObchodnePartnery picker(p.dialog);
+        picker.selectModeF();
+        picker.setIco(p.Ico->text());
+        picker.execModal(p.dialog);
+    }
+    const int vybrane = TFObchodnePartnery::getSelectedID();
+    if (vybrane != -1)
+        naplnitObchPart(p, CSQLCommand::instance().gettbObchPartByID(QString::number(vybrane)));
+}
+
+bool selectObchPartByIco(const Partner& p)
+{
+    const QString ico = p.Ico->text();
+    if (ico.isEmpty() || !CService::IsDigit(ico))
+        return true;
+    if (!naplnitObchPart(p, CSQLCommand::instance().gettbObchPartByIco(ico)))
+        return chyba(p.dialog, err(26) + QStringLiteral("!!"), QStringLiteral("026"), p.Ico);
+    return true;
+}
+
+} // namespace hlavicka

@@ -1,0 +1,76 @@
+#pragma once
+#include "DbStatement.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// What the invoice editors check and fill alike in a document's header. A
+// failed check shows the error box over dialog, gives the focus back to the
+// field (when it can take it) and returns false.
+namespace hlavicka {
+
+bool chyba(QWidget* dialog, const QString& sprava, const QString& kod, QWidget* edit);
+
+// No other document holds the number: ine lists the other documents with it,
+// their date of issue first; one without that date does not hold it.
+bool cisloVolne(QWidget* dialog, const db::Statement& ine, QWidget* edit);
+
+// A positive 32-bit number, filled to 10 digits in the edit, that cisloVolne
+// allows; ine gives the statement for the filled number.
+bool controllCislo(QWidget* dialog, QLineEdit* edit, const std::function<db::Statement(const QString&)>& ine);
+
+// The shape dd.MM.yyyy, completed inside the open period; the edit gets the
+// completed text. predpona goes before the message.
+bool tvarDatumu(QWidget* dialog, QLineEdit* edit, const QString& predpona = QString());
+
+// The date of issue plus the days of the setting; without a date of issue
+// the setting itself (the completion makes it that day of the open month).
+void setDefaultSplatnost(const QLineEdit* vystav, QLineEdit* splat);
+
+// Empty takes the default; then the shape, and not before the date of issue.
+bool controllDatumSplat(QWidget* dialog, const QLineEdit* vystav, QLineEdit* splat);
+
+// Optional; digits, filled to 10.
+bool controllSpecSymb(QWidget* dialog, QLineEdit* edit);
+
+// Optional; filled to 4.
+void doplnitKonsSymb(QLineEdit* edit);
+
+// The partner's fields and what the editor keeps of the partner chosen.
+struct Partner {
+    QWidget* dialog;
+    QLineEdit* Nazov;
+    QLineEdit* Ico;
+    QLineEdit* Dic;
+    QLineEdit* DicDph;
+    QLineEdit* Account;
+    QLineEdit* Code;
+    QLineEdit* Bic;
+    QLineEdit* Iban;
+    QLineEdit* Zastupca;
+    QLineEdit* Ulica;
+    QLineEdit* OrientacneCislo;
+    QLineEdit* SupisneCislo;
+    QLineEdit* Psc;
+    QLineEdit* Obec;
+    int& ObchPartnFK;
+    QString& partnerIco; // the IČO shown when the partner was chosen
+};
+
+// No partner, or no row of it, counts as a payer.
+bool partnerJePlatca(int ObchPartnFK);
+
+// The partner's fields from its row (gettbObchPartBy...); false without one.
+bool naplnitObchPart(const Partner& p, const db::Statement& statement);
+
+// The partner picker, opened on the IČO shown; the one picked fills the fields.
+void vybratObchPart(const Partner& p);
+
+// The partner of the IČO typed (digits only; other text is left to the save).
+bool selectObchPartByIco(const Partner& p);
+
+} // namespace hlavicka
