@@ -10,6 +10,7 @@
 #include "SQLCommandVatReturn.h"
 #include "SQLCommandVykaz.h"
 #include "SQLCommandVykazHodnoty.h"
+#include "SQLCommandBalances.h"
 
 // The one catalogue of the program's SQL: every method returns a statement
 // (SQL with placeholders and its bound values), a script of statements run in
@@ -25,7 +26,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLDeliveryOffsetsCommands,
                     public SQLKontrolnyVykazCommands,
                     public SQLVykazHodnotyCommands,
-                    public SQLUzavierkaCommands {
+                    public SQLUzavierkaCommands,
+                    public SQLBalancesCommands {
 public:
     static CSQLCommand& instance();
     static void create();
