@@ -11,6 +11,7 @@
 #include "WorkTablesVatReturn.h"
 #include "WorkTablesUzavierka.h"
 #include "WorkTablesVykazy.h"
+#include "WorkTablesBalances.h"
 
 // The maker of the work tables behind the list grids, pickers and prints:
 // for each kind of table a creator, a filler and, where a form edits rows,
@@ -27,7 +28,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesDeliveryNotes,
                           public WorkTablesKontrolnyVykaz,
                           public WorkTablesVykazy,
-                          public WorkTablesUzavierka {
+                          public WorkTablesUzavierka,
+                          public WorkTablesBalances {
 public:
     static CControlTempTable& instance();
     static void create();
