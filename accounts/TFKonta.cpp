@@ -11,7 +11,8 @@ TFKonta::TFKonta(QWidget* parent)
     setObjectName(QStringLiteral("FKonta"));
     setCaption(QStringLiteral("Kontá"));
     setGridName(QStringLiteral("DBGrid_Ucty"));
-    setKeys(KeyEscape);
+    // No keys of its own: embedded, the main window's Esc rule applies.
+    setKeys({});
     connect(grid(), &ui::ListGrid::activatedRow, this, [this](int) {
         guarded([this] { otvoritKonto(); }, location("DBGrid_UctyDblClick"));
     });

@@ -37,6 +37,7 @@ TFUctOsnovaStavyNaUctoch::TFUctOsnovaStavyNaUctoch(QWidget* parent)
     setCaption(QStringLiteral("Účtová osnova -Stavy na účtoch"));
     Label_Header->setText(QStringLiteral("Účtová osnova-stavy na účtoch"));
     setGridName(QStringLiteral("DBGrid_Ucty"));
+    setKeys({});
     // No filter here.
     if (auto* filter = popupMenu()->findChild<QAction*>(QStringLiteral("MenuItem_Filter")))
         filter->setVisible(false);
@@ -88,9 +89,12 @@ TFUctOsnovaStavyNaUctoch::TFUctOsnovaStavyNaUctoch(QWidget* parent)
 
 TFUctOsnovaStavyNaUctoch::~TFUctOsnovaStavyNaUctoch()
 {
+    // The accounts' table goes with the base; a form freed without being
+    // closed leaves no monthly table either.
     if (AdsTableDetail) {
         try {
-            TFUctOsnovaStavyNaUctoch::releaseTable();
+            worktable::releaseTable(AdsTableDetail,
+                                    CGlobalVar::instance().getUctOsnovaStavyNaUctochDetailIndexFileName());
         } catch (const std::exception&) {
             // The table goes with the connection.
         }

@@ -36,6 +36,8 @@
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
+#include "TFUctOsnovaStavyNaUctoch.h"
+#include "TFKonta.h"
 #include "TFVybratZKnihaFaktur.h"
 #include "TFZoznamFaktPoklUctDen.h"
 #include "ThreadFillDB.h"
@@ -304,6 +306,8 @@ void TForm1::registrovatFormulare()
     });
     setListForm(12, [] { return new TFCiselnikSadzbaDPH; });
     setListForm(14, [] { return new TFHospStredisko; });
+    setListForm(7, [] { return new TFUctOsnovaStavyNaUctoch; });
+    setListForm(8, [] { return new TFKonta; });
     // Journals, invoice books and cash desks: one list, its mode set by the page.
     for (int cislo : {1, 3, 5})
         setListForm(cislo, [] { return new TFZoznamFaktPoklUctDen; });

@@ -248,6 +248,7 @@ TEST_F(KartaTest, RangeOfMonthsWithBroughtForwardTurnoversAndClosing)
     auto marec = karta(dph, 3, 3);
     EXPECT_EQ(columnTexts(marec->DBGrid1, QStringLiteral("MaDat")), (QStringList{"7.00", "0.00"}));
     EXPECT_EQ(columnTexts(marec->DBGrid1, QStringLiteral("Dal")), (QStringList{"7.00", "12.50"}));
+    EXPECT_EQ(columnTexts(marec->DBGrid1, QStringLiteral("Datum")), (QStringList{"05.03.2024", "25.03.2024"}));
     EXPECT_EQ(marec->datumOd(), QStringLiteral("01.03.2024"));
     EXPECT_EQ(marec->datumDo(), QStringLiteral("01.04.2024"));
 }
