@@ -47,7 +47,6 @@ db::Statement SQLBalancesCommands::getTbUctOsnovaPocStav2(const QString& lastId)
         st.sql += QStringLiteral(" AND uo.ID > ?");
         st.positional << *id;
     }
-    st.sql += QStringLiteral(" ORDER BY uo.ID");
     return st;
 }
 

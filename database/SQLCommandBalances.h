@@ -14,7 +14,7 @@ class SQLBalancesCommands {
 public:
     // ID, SyntUcet, AnalyUcet, NazovPolozky and the opening MaDat, Dal
     // rounded to the cent, account 701 left out; with lastId only the rows
-    // above it.
+    // above it. Unordered: a caller may append its ORDER BY (rp: the pair).
     db::Statement getTbUctOsnovaPocStav2(const QString& lastId) const;
     // The same row of one account, unrounded.
     db::Statement getTbUctOsnovaPocStavPriEdit(const QString& lastId) const;

@@ -260,7 +260,8 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("PokladnaPrijmovy"),
             QStringLiteral("PokladnaVydavkovy"),
             QStringLiteral("ElectricSignVzor"),
-            QStringLiteral("ElectricSignSkusobna")};
+            QStringLiteral("ElectricSignSkusobna"),
+            QStringLiteral("pocStavy")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)

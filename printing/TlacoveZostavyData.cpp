@@ -257,6 +257,11 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
             return udajeUhradZauct(key);
         if (key == QLatin1String("BuducorocneFaktury"))
             return {sql.getBuducorocneFaktury(), {}};
+        if (key == QLatin1String("pocStavy")) {
+            db::Statement st = sql.getTbUctOsnovaPocStav2(QString());
+            st.sql += QStringLiteral(" ORDER BY rp.SyntUcet, rp.AnalyUcet");
+            return {st, {}};
+        }
         // Waiting for their queries: pocStavy, Upomienka.
         if (tlac::jeJeden(key, {"pocStavy", "Upomienka"}))
             return {};

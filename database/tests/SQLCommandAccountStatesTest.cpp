@@ -70,9 +70,10 @@ TEST_F(AccountStatesSqlTest, OpeningBalanceListLeavesOut701AndTheTotalsKeepIt)
     account("701", "000", 0.0, 250.0);
     account("311", "001", 150.0, 0.0);
 
-    EXPECT_EQ(column(sql.getTbUctOsnovaPocStav2(QString()), QStringLiteral("SyntUcet")),
-              (QStringList{"221", "311"}));
-    EXPECT_EQ(column(sql.getTbUctOsnovaPocStav2(QString()), QStringLiteral("MaDat")).first(), QStringLiteral("100"));
+    db::Statement list = sql.getTbUctOsnovaPocStav2(QString());
+    list.sql += QStringLiteral(" ORDER BY rp.SyntUcet, rp.AnalyUcet");
+    EXPECT_EQ(column(list, QStringLiteral("SyntUcet")), (QStringList{"221", "311"}));
+    EXPECT_EQ(column(list, QStringLiteral("MaDat")).first(), QStringLiteral("100"));
     EXPECT_EQ(column(sql.getTbUctOsnovaPocStav2(id(bank)), QStringLiteral("SyntUcet")), QStringList{"311"});
     // The single row of the editor keeps what is stored.
     EXPECT_DOUBLE_EQ(year.rows(sql.getTbUctOsnovaPocStavPriEdit(id(bank))).value(0).value("MaDat").toDouble(), 100.004);
