@@ -586,6 +586,8 @@ QString CGlobalVar::getTempUctOsnovaPocStavAdsTableName() const { return QString
 QString CGlobalVar::getTempZoznamRozpPlanAdsTableName() const { return QStringLiteral("#TempViewDataZoznamRozpPlan"); }
 QString CGlobalVar::getTempZoznamProgStrukturaAdsTableName() const { return QStringLiteral("#TempViewDataZoznamProgStruktura"); }
 QString CGlobalVar::getTempUctOsnovaStavyNaUctochAdsTableName() const { return QStringLiteral("#TempViewDataUctOsnovaStavyNaUctoch"); }
+QString CGlobalVar::getTempUctOsnovaStavyNaUctochLenUctyAdsTableName() const { return QStringLiteral("#TempViewDataUctOsnovaStavyNaUctochLenUcty"); }
+QString CGlobalVar::getTempKontaAdsTableName() const { return QStringLiteral("#TempViewDataKonta"); }
 QString CGlobalVar::getTempZoznamRozpisDPHPovodAdsTableName() const { return QStringLiteral("#TempZoznamRozpisDPHPovodAdsTableName"); }
 QString CGlobalVar::getTempZoznamRozpisDPHPovodAdsTableName2() const { return QStringLiteral("#TempZoznamRozpisDPHPovodAdsTableName2"); }
 QString CGlobalVar::getTempPredkontacieAdsTableName() const { return QStringLiteral("#TempPredkontacie"); }

@@ -485,6 +485,8 @@ public:
     QString getTempZoznamRozpPlanAdsTableName() const;
     QString getTempZoznamProgStrukturaAdsTableName() const;
     QString getTempUctOsnovaStavyNaUctochAdsTableName() const;
+    QString getTempUctOsnovaStavyNaUctochLenUctyAdsTableName() const;
+    QString getTempKontaAdsTableName() const;
     QString getTempZoznamRozpisDPHPovodAdsTableName() const;
     QString getTempZoznamRozpisDPHPovodAdsTableName2() const;
     QString getTempPredkontacieAdsTableName() const;

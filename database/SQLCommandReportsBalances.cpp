@@ -258,13 +258,14 @@ db::Statement SQLCommandReports::getTlacKonta(const QString& UctOsn_FK, const QS
     const std::optional<QVariant> doo = dateOrNone(UctNaMesiacFKTo);
     if (!id || !od || !doo)
         return {};
-    // An entry with the account on both sides shows on both.
+    // An entry with the account on both sides shows on both. Entries carried
+    // over from the previous year are in the opening balance already.
     return {QStringLiteral("SELECT ud.Dennik_FK, ud.Cislo, ud.Datum,"
                            " FloatToChar(iif(ud.Uct_UctOsn_FK = ?, coalesce(ud.Ciastka, 0), 0.00), 8, 2) AS MaDat,"
                            " FloatToChar(iif(ud.Pr_UctOsn_FK = ?, coalesce(ud.Ciastka, 0), 0.00), 8, 2) AS Dal,"
                            " ud.Popis, '1' AS groupSpol FROM tbUctovDennik ud"
                            " WHERE (ud.Uct_UctOsn_FK = ? OR ud.Pr_UctOsn_FK = ?) AND ud.Datum >= ? AND ud.Datum < ?"
-                           " ORDER BY ud.Datum, ud.ID"),
+                           " AND coalesce(ud.OldYear, 0) = 0 ORDER BY ud.Datum, ud.ID"),
             {*id, *id, *id, *id, *od, *doo},
             {}};
 }

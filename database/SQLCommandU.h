@@ -11,6 +11,7 @@
 #include "SQLCommandVatReturn.h"
 #include "SQLCommandVykaz.h"
 #include "SQLCommandVykazHodnoty.h"
+#include "SQLCommandBalances.h"
 
 // The one catalogue of the program's SQL: every method returns a statement
 // (SQL with placeholders and its bound values), a script of statements run in
@@ -27,7 +28,8 @@ class CSQLCommand : public SQLCodeListCommands,
                     public SQLKontrolnyVykazCommands,
                     public SQLVykazHodnotyCommands,
                     public SQLUzavierkaCommands,
-                    public SQLRemindersCommands {
+                    public SQLRemindersCommands,
+                    public SQLBalancesCommands {
 public:
     static CSQLCommand& instance();
     static void create();

@@ -263,7 +263,8 @@ QStringList TFTlacoveZostavy::smerovaneKluce()
             QStringLiteral("ElectricSignSkusobna"),
             QStringLiteral("Upomienka"),
             QStringLiteral("DodaciList"),
-            QStringLiteral("DohodaVzajZapoc")};
+            QStringLiteral("DohodaVzajZapoc"),
+            QStringLiteral("pocStavy")};
 }
 
 bool TFTlacoveZostavy::jeSmerovany(const QString& kind)

@@ -259,9 +259,11 @@ tlac::Udaje TFTlacoveZostavy::udajeKluca(const QString& key) const
             return {sql.getBuducorocneFaktury(), {}};
         if (key == QLatin1String("Upomienka"))
             return {sql.getTlacUponienka(p(0)), {}};
-        // Waiting for its query: pocStavy.
-        if (key == QLatin1String("pocStavy"))
-            return {};
+        if (key == QLatin1String("pocStavy")) {
+            db::Statement st = sql.getTbUctOsnovaPocStav2(QString());
+            st.sql += QStringLiteral(" ORDER BY rp.SyntUcet, rp.AnalyUcet");
+            return {st, {}};
+        }
         // The two sorted lists go by the dialog's key as well: their order
         // is the position on the dialog's page (-1 when none is chosen).
         const QString& zoznam = tlac::jeJeden(key, {"ZozPredKont", "ZozObchPart"}) ? key : iniFileIndicator;

@@ -13,6 +13,7 @@
 #include "WorkTablesVatReturn.h"
 #include "WorkTablesUzavierka.h"
 #include "WorkTablesVykazy.h"
+#include "WorkTablesBalances.h"
 
 // The maker of the work tables behind the list grids, pickers and prints:
 // for each kind of table a creator, a filler and, where a form edits rows,
@@ -31,7 +32,8 @@ class CControlTempTable : public WorkTablesJournal,
                           public WorkTablesVykazy,
                           public WorkTablesUzavierka,
                           public WorkTablesOffsets,
-                          public WorkTablesReminders {
+                          public WorkTablesReminders,
+                          public WorkTablesBalances {
 public:
     static CControlTempTable& instance();
     static void create();

@@ -41,6 +41,8 @@
 #include "TFObchodnePartnery.h"
 #include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
+#include "TFUctOsnovaStavyNaUctoch.h"
+#include "TFKonta.h"
 #include "TFVybratZKnihaFaktur.h"
 #include "TFMultiEditUctKniha.h"
 #include "TFZoznamFaktPoklUctDen.h"
@@ -312,6 +314,8 @@ void TForm1::registrovatFormulare()
     });
     setListForm(12, [] { return new TFCiselnikSadzbaDPH; });
     setListForm(14, [] { return new TFHospStredisko; });
+    setListForm(7, [] { return new TFUctOsnovaStavyNaUctoch; });
+    setListForm(8, [] { return new TFKonta; });
     // Journals, invoice books and cash desks: one list, its mode set by the page.
     for (int cislo : {1, 3, 5})
         setListForm(cislo, [] { return new TFZoznamFaktPoklUctDen; });

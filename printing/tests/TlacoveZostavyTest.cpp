@@ -818,7 +818,7 @@ TEST_F(TlacoveZostavyTest, GeneralLedgerGetsFourParametersAndTheSineaPlace)
     EXPECT_GT(area.width(), 0);
 
     // Another key of the SINEA path without data does nothing, silently.
-    auto bez = otvor(QStringLiteral("pocStavy"));
+    auto bez = otvor(QStringLiteral("PrehladDPHPrijateFaktury"));
     bez->BitBtn_PreviewClick();
     EXPECT_EQ(db.takeShown(), QStringList());
 }

@@ -256,7 +256,12 @@ const KlucCase kKluce[] = {
      [](const CSQLCommand& s) { return s.getTlacSucetMadatDalBankaPokladnaPodlaCislo("221", "1"); }},
     {"cash sums", "PrehladSucetPokladnaMaDatDalPodlaCisla", {"211"}, {},
      [](const CSQLCommand& s) { return s.getTlacSucetMadatDalBankaPokladnaPodlaCislo("211", "1"); }},
-    {"opening balances wait", "pocStavy", {""}, {}, {}},
+    {"opening balances", "pocStavy", {""}, {},
+     [](const CSQLCommand& s) {
+         db::Statement st = s.getTbUctOsnovaPocStav2(QString());
+         st.sql += QStringLiteral(" ORDER BY rp.SyntUcet, rp.AnalyUcet");
+         return st;
+     }},
     {"reminder", "Upomienka", {"12"}, {}, [](const CSQLCommand& s) { return s.getTlacUponienka(QStringLiteral("12")); }},
     {"VAT return check", "DanPriznanieVedlaDanNaVstupe", {"01.04.2024", "01.05.2024"}, {},
      [](const CSQLCommand& s) { return s.getDanPriznanieVedlaDanNaVstupe2021("01.04.2024", "01.05.2024"); }},
@@ -716,10 +721,9 @@ TEST_F(TlacoveZostavyUdajeTest, ListingKeysAreRoutedAndTheWaitingOnesAreNot)
           "DanPriznanieVedlaDanNaVstupe", "TlacZoznamUhrad311", "TlacZoznamZauct311", "TlacZoznamUhrad321",
           "TlacZoznamZauct321", "BuducorocneFaktury", "VyslaFaktura", "VyslaZalohovaFaktura", "VysFakQrCod",
           "PrijataFaktura", "PokladnaPrijmovy", "PokladnaVydavkovy", "ElectricSignVzor",
-          "ElectricSignSkusobna", "Upomienka", "DodaciList", "DohodaVzajZapoc"})
+          "ElectricSignSkusobna", "Upomienka", "DodaciList", "DohodaVzajZapoc", "pocStavy"})
         EXPECT_TRUE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
-    for (const char* kind :
-         {"pocStavy"})
+    for (const char* kind : {"PrehladDPHPrijateFaktury", "NeznamyKluc"})
         EXPECT_FALSE(TFTlacoveZostavy::jeSmerovany(QString::fromLatin1(kind))) << kind;
 }
 

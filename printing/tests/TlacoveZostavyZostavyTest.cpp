@@ -73,6 +73,7 @@ const Sablona kSablony[] = {
     {"TlacZoznamUhrad321", "FastReport.ini", "Úhrady záväzkov (321)"},
     {"TlacZoznamZauct321", "FastReport.ini", "Zaúčtovanie záväzkov (321)"},
     {"BuducorocneFaktury", "FastReport.ini", "Budúcoročné faktúry"},
+    {"pocStavy", "SineaReport.ini", "Účtová osnova-Počiatočné stavy"},
 };
 
 void PrintTo(const Sablona& s, std::ostream* os)
@@ -350,6 +351,8 @@ std::vector<Zostava> zostavy()
         // issued invoice is paid and the advance invoice never listed.
         {"BuducorocneFaktury", "BuducorocneFaktury", "Budúcoročné faktúry", {}, nic, "Budúcoročné faktúry",
          {"2024001", "1 500,00", "1 000,00", "2024002", "-120,00"}},
+        {"PocStavy", "pocStavy", "Účtová osnova-Počiatočné stavy", {QString()}, nic, "Účtová osnova-Počiatočné stavy",
+         {"Firma s.r.o. - Nitra", "Rok: 2024", "221/900", kUcet221, "5 000,00", "Spolu"}},
     };
 }
 

@@ -253,7 +253,8 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "HlavnaKnihaPolozkova1", "ObratovaPredvaha1", "ObchodniPartneri1",
                          "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
                          "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1",
-                         "DodacieListy1", "SendEmail1", "Spravapuzivatelov1", "Upomienky1"};
+                         "DodacieListy1", "SendEmail1", "Spravapuzivatelov1", "Upomienky1",
+                         "StavyNaUctoch1", "KontaPohybyNaUctoch1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
@@ -262,7 +263,8 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                                       QStringLiteral("Prijaté faktúry za obdobie"),
                                       QStringLiteral("Vyst. faktúry za obdobie"),
                                       QStringLiteral("Zálohové faktúry za obdobie"), QStringLiteral("Pohľadávky"),
-                                      QStringLiteral("Záväzky")};
+                                      QStringLiteral("Záväzky"), QStringLiteral("Stavy na účtoch"),
+                                      QStringLiteral("Kontá - pohyby na účtoch")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))
