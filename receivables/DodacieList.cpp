@@ -1,4 +1,5 @@
 #include "DodacieList.h"
+#include "ZoznamDokladov.h"
 
 #include "AddEditRozpisDodacieList.h"
 #include "ControlTempTableU.h"
@@ -137,27 +138,14 @@ TFDodacieList::~TFDodacieList()
 
 int TFDodacieList::execModal(QWidget* owner)
 {
-    // Maximised once its dialog is up.
-    QTimer::singleShot(0, this, [this] {
-        if (QDialog* d = modalDialog())
-            d->setWindowState(d->windowState() | Qt::WindowMaximized);
-    });
+    zoznamdokladov::maximalizovat(*this);
     return ui::ListForm::execModal(owner);
 }
 
 void TFDodacieList::setTlacDodacieho(TlacoveZostavy open)
 {
     tlac_ = open;
-    if (!open) {
-        setTlacoveZostavy({});
-        buttonsUpdated();
-        return;
-    }
-    setTlacoveZostavy([this, open](QWidget* owner, const QStringList& args) {
-        const QVariant id = currentValue(kId);
-        if (!id.isNull())
-            open(owner, args + QStringList{id.toString()});
-    });
+    setTlacoveZostavy(zoznamdokladov::tlacPodlaId(*this, open, kId));
     buttonsUpdated();
 }
 

@@ -1,4 +1,5 @@
 #include "Upomienky.h"
+#include "ZoznamDokladov.h"
 
 #include "AddEditUpomienka.h"
 #include "ControlTempTableU.h"
@@ -118,27 +119,15 @@ TFUpomienky::~TFUpomienky()
 
 int TFUpomienky::execModal(QWidget* owner)
 {
-    QTimer::singleShot(0, this, [this] {
-        if (QDialog* d = modalDialog())
-            d->setWindowState(d->windowState() | Qt::WindowMaximized);
-        guarded([this] { spracovatZKnihyFaktur(); }, location("FormActivate"));
-    });
+    zoznamdokladov::maximalizovat(*this);
+    QTimer::singleShot(0, this, [this] { guarded([this] { spracovatZKnihyFaktur(); }, location("FormActivate")); });
     return ui::ListForm::execModal(owner);
 }
 
 void TFUpomienky::setTlacUpomienky(TlacoveZostavy open)
 {
     tlac_ = open;
-    if (!open) {
-        setTlacoveZostavy({});
-        buttonsUpdated();
-        return;
-    }
-    setTlacoveZostavy([this, open](QWidget* owner, const QStringList& args) {
-        const QVariant id = currentValue(kId);
-        if (!id.isNull())
-            open(owner, args + QStringList{id.toString()});
-    });
+    setTlacoveZostavy(zoznamdokladov::tlacPodlaId(*this, open, kId));
     buttonsUpdated();
 }
 

@@ -1,4 +1,5 @@
 #include "VzajomZapoc.h"
+#include "ZoznamDokladov.h"
 
 #include "AddEditVzajomZapocRozpis.h"
 #include "ControlTempTableU.h"
@@ -163,27 +164,14 @@ TFVzajomZapoc::~TFVzajomZapoc()
 
 int TFVzajomZapoc::execModal(QWidget* owner)
 {
-    // Maximised once its dialog is up.
-    QTimer::singleShot(0, this, [this] {
-        if (QDialog* d = modalDialog())
-            d->setWindowState(d->windowState() | Qt::WindowMaximized);
-    });
+    zoznamdokladov::maximalizovat(*this);
     return ui::ListForm::execModal(owner);
 }
 
 void TFVzajomZapoc::setTlacDohody(TlacoveZostavy open)
 {
     tlac_ = open;
-    if (!open) {
-        setTlacoveZostavy({});
-        buttonsUpdated();
-        return;
-    }
-    setTlacoveZostavy([this, open](QWidget* owner, const QStringList& args) {
-        const QVariant id = currentValue(kId);
-        if (!id.isNull())
-            open(owner, args + QStringList{id.toString()});
-    });
+    setTlacoveZostavy(zoznamdokladov::tlacPodlaId(*this, open, kId));
     buttonsUpdated();
 }
 
