@@ -213,9 +213,9 @@ TEST_F(TlacoveZostavyTest, EditButtonFollowsTheSetting)
 
 TEST_F(TlacoveZostavyTest, OtvoritRefusesAKeyWithoutItsPrint)
 {
-    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("pocStavy"), QStringLiteral("Počiatočné stavy")});
+    TFTlacoveZostavy::otvorit(nullptr, {QStringLiteral("NeznamyKluc"), QStringLiteral("Neznáma zostava")});
     EXPECT_EQ(db.takeShown(),
-              QStringList{QStringLiteral("ErrorBox: Tlačová zostava „pocStavy“ zatiaľ nie je k dispozícii.")});
+              QStringList{QStringLiteral("ErrorBox: Tlačová zostava „NeznamyKluc“ zatiaľ nie je k dispozícii.")});
 
     QString kind, caption;
     ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {

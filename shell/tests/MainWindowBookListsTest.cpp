@@ -95,7 +95,7 @@ TEST_F(MainWindowBookListsTest, KeyOOpensTheCurrentJournal)
 }
 
 // The invoice books' "Vzájomný zápočet" opens the list of mutual offsets
-// modally; its "Tlač" waits for the agreement's print.
+// modally; with no offset its "Tlač" has nothing to print.
 TEST_F(MainWindowBookListsTest, VzajomnyZapocetOpensTheOffsets)
 {
     form.KnihaFaktur1->trigger();
@@ -113,7 +113,8 @@ TEST_F(MainWindowBookListsTest, VzajomnyZapocetOpensTheOffsets)
     });
     list->Button_VzajomZapoc->click();
     EXPECT_EQ(shown, QStringList{"FVzajomZapoc"});
-    EXPECT_EQ(tlac, ui::printAvailable(QStringLiteral("DohodaVzajZapoc")));
+    EXPECT_TRUE(ui::printAvailable(QStringLiteral("DohodaVzajZapoc")));
+    EXPECT_FALSE(tlac);
 }
 
 } // namespace
