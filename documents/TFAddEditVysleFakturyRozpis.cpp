@@ -1081,11 +1081,7 @@ bool TFAddEditVysleFakturyRozpis::ulozitUdaje()
             // The row is rewritten, not inserted: the series of the book moves here, never back.
             const qint64 dalsieCislo = Edit_Cislo->text().trimmed().toLongLong() + 1;
             if (dalsieCislo > 1)
-                dalsie << db::Statement{QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = ? WHERE Cislo = ?"
-                                                       " AND COALESCE(CAST(Cislovanie AS INTEGER), 0) < ?"),
-                                        {QString::number(dalsieCislo).rightJustified(10, QLatin1Char('0')),
-                                         globalDennikCislo, dalsieCislo},
-                                        {}};
+                dalsie << sql.getPosunutCislovanieKnihaFaktur(kniha(), dalsieCislo);
         }
         jednotky_->AdsTableJednotkyPreRozpisPost(dalsie, QString::number(ulozene));
         jednotky_->AdsTableZoznamRozpisDPHPost(dalsie, QString::number(ulozene));
