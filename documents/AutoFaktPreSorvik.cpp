@@ -247,8 +247,8 @@ void TFAutoFaktPreSorvik::vytvorit()
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(BitBtn_Cancel, &QPushButton::clicked, this, [this] { close(); });
     connect(BitBtn_NacitatXml, &QPushButton::clicked, this, [this] { nacitatXML(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { openFromUctOsnova(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { openFromUctOsnovaPrt(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { vybratUcet(madat_, 0); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { vybratUcet(dal_, Uct_UctOsnFK); });
     connect(BitBtn_Predkont, &QPushButton::clicked, this, [this] { BitBtn_PredkontClick(); });
     connect(BitBtn_Dph, &QPushButton::clicked, this, [this] { BitBtn_DphClick(); });
     connect(ComboBox_TypDan, &QComboBox::currentTextChanged, this, [this] { ComboBox_TypDanChange(); });
@@ -602,35 +602,11 @@ bool TFAutoFaktPreSorvik::controllBeforePost()
 
 // ---- pickers -------------------------------------------------------------------------------
 
-void TFAutoFaktPreSorvik::openFromUctOsnova()
+void TFAutoFaktPreSorvik::vybratUcet(const Par& par, int ineID)
 {
     {
         TFUctOsnova picker(this);
-        picker.setSelSUSelAU(Edit_SU->text(), Edit_AU->text());
-        picker.execModal(this);
-    }
-    const int id = TFUctOsnova::getSelectedID();
-    if (id == -1)
-        return;
-    db::Query q = sqlcmd::openQuery(TDM_AdsConn::instance().getAdsConnection(),
-                                    CSQLCommand::instance().getSelectFromtbUctOsnovaByID(QString::number(id)));
-    if (!q.next())
-        return;
-    Uct_UctOsnFK = q.asInt("ID");
-    Edit_SU->setText(q.asString("SyntUcet"));
-    Edit_AU->setText(q.asString("AnalyUcet"));
-    if (!Edit_SU->text().isEmpty()) {
-        Edit_SU->setState(ui::FieldEdit::State::Normal);
-        Edit_AU->setState(ui::FieldEdit::State::Normal);
-        Edit_SUPrt->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void TFAutoFaktPreSorvik::openFromUctOsnovaPrt()
-{
-    {
-        TFUctOsnova picker(this);
-        picker.setSelSUSelAU(Edit_SUPrt->text(), Edit_AUPrt->text());
+        picker.setSelSUSelAU(par.su->text(), par.au->text());
         picker.execModal(this);
     }
     const int id = TFUctOsnova::getSelectedID();
@@ -641,17 +617,17 @@ void TFAutoFaktPreSorvik::openFromUctOsnovaPrt()
     if (!q.next())
         return;
     const int vybrany = q.asInt("ID");
-    if (vybrany > 0 && vybrany == Uct_UctOsnFK) {
+    if (ineID > 0 && vybrany == ineID) {
         showErrorBox(err(32), QStringLiteral("032"), this);
         return;
     }
-    Prt_UctOsnFK = vybrany;
-    Edit_SUPrt->setText(q.asString("SyntUcet"));
-    Edit_AUPrt->setText(q.asString("AnalyUcet"));
-    if (!Edit_SUPrt->text().isEmpty()) {
-        Edit_SUPrt->setState(ui::FieldEdit::State::Normal);
-        Edit_AUPrt->setState(ui::FieldEdit::State::Normal);
-        Button1->setFocus(Qt::OtherFocusReason);
+    *par.id = vybrany;
+    par.su->setText(q.asString("SyntUcet"));
+    par.au->setText(q.asString("AnalyUcet"));
+    if (!par.su->text().isEmpty()) {
+        par.su->setState(ui::FieldEdit::State::Normal);
+        par.au->setState(ui::FieldEdit::State::Normal);
+        par.dalej->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -125,8 +125,8 @@ private:
     QString predvolenaSplatnost() const;
     bool chyba(QWidget* edit, const QString& msg, const QString& kod);
 
-    void openFromUctOsnova();
-    void openFromUctOsnovaPrt();
+    // The account chosen in the chart of accounts; one equal to ineID is refused.
+    void vybratUcet(const Par& par, int ineID);
     void BitBtn_PredkontClick();
     void BitBtn_DphClick();
 
