@@ -154,15 +154,20 @@ bool naplnitObchPart(const Partner& p, const db::Statement& statement)
     return true;
 }
 
-void vybratObchPart(const Partner& p)
+int vybratObchPartID(QWidget* dialog, const QString& ico)
 {
     {
-        TFObchodnePartnery picker(p.dialog);
+        TFObchodnePartnery picker(dialog);
         picker.selectModeF();
-        picker.setIco(p.Ico->text());
-        picker.execModal(p.dialog);
+        picker.setIco(ico);
+        picker.execModal(dialog);
     }
-    const int vybrane = TFObchodnePartnery::getSelectedID();
+    return TFObchodnePartnery::getSelectedID();
+}
+
+void vybratObchPart(const Partner& p)
+{
+    const int vybrane = vybratObchPartID(p.dialog, p.Ico->text());
     if (vybrane != -1)
         naplnitObchPart(p, CSQLCommand::instance().gettbObchPartByID(QString::number(vybrane)));
 }

@@ -67,6 +67,9 @@ bool partnerJePlatca(int ObchPartnFK);
 // The partner's fields from its row (gettbObchPartBy...); false without one.
 bool naplnitObchPart(const Partner& p, const db::Statement& statement);
 
+// The partner picker, opened on the IČO given: the ID picked, -1 for none.
+int vybratObchPartID(QWidget* dialog, const QString& ico);
+
 // The partner picker, opened on the IČO shown; the one picked fills the fields.
 void vybratObchPart(const Partner& p);
 

@@ -15,7 +15,6 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
-#include "TFObchodnePartnery.h"
 #include "TFUctKniha.h"
 #include "TFZoznamRozpisDPH.h"
 #include "UctKnihaPravidla.h"
@@ -522,13 +521,7 @@ bool TFAddEditPokladna::naplnitObchPart(const db::Statement& statement)
 
 void TFAddEditPokladna::selectObchPart()
 {
-    {
-        TFObchodnePartnery picker(this);
-        picker.selectModeF();
-        picker.setIco(Edit_Ico->text());
-        picker.execModal(this);
-    }
-    const int vybrane = TFObchodnePartnery::getSelectedID();
+    const int vybrane = hlavicka::vybratObchPartID(this, Edit_Ico->text());
     if (vybrane != -1)
         naplnitObchPart(CSQLCommand::instance().gettbObchPartByID(QString::number(vybrane)));
 }
