@@ -93,6 +93,15 @@ qint64 partner(db::Connection& conn, const QString& ico, int k, ZoznamChyb& chyb
 
 } // namespace
 
+std::optional<qint64> sadzbaID(db::Connection& conn, int sadzba)
+{
+    db::Query q = sqlcmd::openQuery(conn, CSQLCommand::instance().getTbSadDph());
+    while (q.next())
+        if (qRound64(q.asDouble("Sadzba") * 100) == qint64(sadzba) * 100)
+            return q.asInt64("ID");
+    return std::nullopt;
+}
+
 Plan pripravit(db::Connection& conn, const Hodnoty& h, const Subor& subor)
 {
     const CSQLCommand& sql = CSQLCommand::instance();
@@ -113,13 +122,7 @@ Plan pripravit(db::Connection& conn, const Hodnoty& h, const Subor& subor)
         chyby.pridat(QStringLiteral("Sadzba DPH „%1“ nie je celé číslo.").arg(h.SadzbaDPH));
     } else {
         p.sadzba = sadzba.toInt();
-        db::Query q = sqlcmd::openQuery(conn, sql.getTbSadDph());
-        while (q.next()) {
-            if (qRound64(q.asDouble("Sadzba") * 100) == qint64(p.sadzba) * 100) {
-                p.sadzbaID = q.asInt64("ID");
-                break;
-            }
-        }
+        p.sadzbaID = sadzbaID(conn, p.sadzba).value_or(0);
         if (p.sadzbaID == 0)
             chyby.pridat(QStringLiteral("Sadzba DPH %1 % nie je medzi platnými sadzbami.").arg(p.sadzba));
     }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -44,6 +45,9 @@ bool mozeImportovat(const QString& authority);
 
 // An amount in cents as "#0.00".
 QString centyText(qint64 centy);
+
+// The ID of the first active VAT rate equal to the whole rate given.
+std::optional<qint64> sadzbaID(db::Connection& conn, int sadzba);
 
 // What the writing needs, found by the check of the whole file.
 struct Plan {

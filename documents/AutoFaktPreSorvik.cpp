@@ -507,12 +507,8 @@ bool TFAutoFaktPreSorvik::checkSadzbaDPH(QWidget*)
     static const QRegularExpression cele(QStringLiteral("^[0-9]{1,3}\\z"));
     const QString t = Edit_SadzbaDPH->text().trimmed();
     bool platna = false;
-    if (cele.match(t).hasMatch()) {
-        db::Query q = sqlcmd::openQuery(TDM_AdsConn::instance().getAdsConnection(),
-                                        CSQLCommand::instance().getTbSadDph());
-        while (!platna && q.next())
-            platna = qRound64(q.asDouble("Sadzba") * 100) == t.toLongLong() * 100;
-    }
+    if (cele.match(t).hasMatch())
+        platna = autofakt::sadzbaID(TDM_AdsConn::instance().getAdsConnection(), t.toInt()).has_value();
     if (platna) {
         Edit_SadzbaDPH->setText(t);
         return true;
