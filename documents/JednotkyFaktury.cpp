@@ -476,7 +476,7 @@ void JednotkyFaktury::AdsTableJednotkyPreRozpisPost(db::Script& script, const QS
                                                  " (SELECT 1 FROM %2 z WHERE z.ID = p.ID) ORDER BY p.rowid")
                                       .arg(povod_->sqlName(), jednotky_->sqlName()));
         while (q.next())
-            script << db::Statement{QStringLiteral("DELETE FROM tbJednotkyPreRozpis WHERE ID = ?"), {q.asInt64(0)}, {}};
+            script << sqlcmd::deleteById(QStringLiteral("tbJednotkyPreRozpis"), q.asString(0));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("AdsTableJednotkyPreRozpisPost"));
     }
