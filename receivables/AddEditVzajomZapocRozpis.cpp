@@ -12,6 +12,7 @@
 #include "GlobalVarU.h"
 #include "ListForm.h"
 #include "MessageService.h"
+#include "RozpisZmeny.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TFObchodnePartnery.h"
@@ -459,18 +460,7 @@ bool TFVzajomZapocRozpis::rozpisChanged(const Strana& s) const
 {
     if (!s.rozpis || !s.povod)
         return false;
-    if (s.rozpis->rowCount() != s.povod->rowCount())
-        return true;
-    // Same count and every row found with the same values in the copy (IDs
-    // are unique in both): nothing changed.
-    const QString stlpce = stlpceRiadku().join(QStringLiteral(", "));
-    const QVariant rozdiel = sqlcmd::scalar(
-        s.rozpis->connection(),
-        {QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)")
-             .arg(stlpce, s.rozpis->sqlName(), s.povod->sqlName()),
-         {},
-         {}});
-    return rozdiel.toLongLong() > 0;
+    return rozpis::zmeneny(*s.rozpis, *s.povod, stlpceRiadku());
 }
 
 bool TFVzajomZapocRozpis::rozpisPohChanged() const
@@ -739,25 +729,15 @@ void TFVzajomZapocRozpis::zapisatStranu(Strana& s, const QString& idText)
 {
     const CSQLCommand& sql = CSQLCommand::instance();
     db::Connection& conn = connection();
-    const QString stlpce = stlpceRiadku().join(QStringLiteral(", "));
-    // New lines, in the order they were made, and the lines that differ from the copy.
-    db::Query zmenene(conn, QStringLiteral("SELECT * FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)"
-                                           " ORDER BY ID < 0, abs(ID)")
-                                .arg(stlpce, s.rozpis->sqlName(), s.povod->sqlName()));
-    while (zmenene.next()) {
-        const SourceRow r(zmenene);
-        const qint64 riadokId = zmenene.asInt64(0);
-        auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-        conn.execute(sql.getInsertIntoTbVzajomZapocRozpis(
-            riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("Fakt_FK"), s.kniha, t("Cislo"),
-            t("DatumVystav"), t("VarSymb"), t("Zapocitane"), t("SumSDph")));
-    }
-    // The lines removed from the side.
-    db::Query odobrate(conn, QStringLiteral("SELECT ID FROM %1 WHERE ID > 0 AND ID NOT IN (SELECT ID FROM %2"
-                                            " WHERE ID IS NOT NULL)")
-                                 .arg(s.povod->sqlName(), s.rozpis->sqlName()));
-    while (odobrate.next())
-        conn.execute(sql.getDeleteTbVzajomZapocRozpis(odobrate.asString(0)));
+    rozpis::zapisatZmeny(
+        conn, *s.rozpis, *s.povod, stlpceRiadku(),
+        [&](const SourceRow& r, qint64 riadokId) {
+            auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
+            conn.execute(sql.getInsertIntoTbVzajomZapocRozpis(
+                riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("Fakt_FK"), s.kniha, t("Cislo"),
+                t("DatumVystav"), t("VarSymb"), t("Zapocitane"), t("SumSDph")));
+        },
+        [&](const QString& riadokId) { conn.execute(sql.getDeleteTbVzajomZapocRozpis(riadokId)); });
 }
 
 bool TFVzajomZapocRozpis::ulozitUdaje()
