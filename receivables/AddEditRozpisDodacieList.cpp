@@ -681,6 +681,7 @@ bool TFFAddEditRozpisDodacieList::ulozitUdaje()
     try {
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& conn = connection();
+        TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globDodacieListId <= 0;
         int id = globDodacieListId;
         {
@@ -688,24 +689,19 @@ bool TFFAddEditRozpisDodacieList::ulozitUdaje()
             const db::Statement hlavicka = sql.getInsertIntoTbDodacList(
                 nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
                 Edit_DatumVystav->text(), Edit_ZakCislo->text());
-            if (nova) {
-                db::Query q = sqlcmd::openQuery(conn, hlavicka);
-                if (!q.next())
-                    throw Exception(QStringLiteral("Dodací list sa neuložil"));
-                id = q.asInt(0);
-            } else {
-                conn.execute(hlavicka);
-            }
+            dm.adsConnExecute2(hlavicka);
+            if (nova)
+                id = int(conn.lastInsertRowId());
             const QString idText = QString::number(id);
             rozpis::zapisatZmeny(
                 conn, *rozpis_, *AdsTableDodacieListRozpisPovod, stlpceRiadku(),
                 [&](const SourceRow& r, qint64 riadokId) {
                     auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-                    conn.execute(sql.getInsertIntoTbDodacListRozpis(
+                    dm.adsConnExecute2(sql.getInsertIntoTbDodacListRozpis(
                         riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("KodTovaru"), t("Nazov"),
                         t("Pocet"), t("MernJedn"), t("JednotkovaCena"), t("SadzbaDPH"), t("SumaDPH")));
                 },
-                [&](const QString& riadokId) { conn.execute(sql.getDeleteTbDodacListRozpis(riadokId)); });
+                [&](const QString& riadokId) { dm.adsConnExecute2(sql.getDeleteTbDodacListRozpis(riadokId)); });
             tx.commit();
         }
         globDodacieListId = id;

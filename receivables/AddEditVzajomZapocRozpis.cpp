@@ -729,15 +729,16 @@ void TFVzajomZapocRozpis::zapisatStranu(Strana& s, const QString& idText)
 {
     const CSQLCommand& sql = CSQLCommand::instance();
     db::Connection& conn = connection();
+    TDM_AdsConn& dm = TDM_AdsConn::instance();
     rozpis::zapisatZmeny(
         conn, *s.rozpis, *s.povod, stlpceRiadku(),
         [&](const SourceRow& r, qint64 riadokId) {
             auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-            conn.execute(sql.getInsertIntoTbVzajomZapocRozpis(
+            dm.adsConnExecute2(sql.getInsertIntoTbVzajomZapocRozpis(
                 riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("Fakt_FK"), s.kniha, t("Cislo"),
                 t("DatumVystav"), t("VarSymb"), t("Zapocitane"), t("SumSDph")));
         },
-        [&](const QString& riadokId) { conn.execute(sql.getDeleteTbVzajomZapocRozpis(riadokId)); });
+        [&](const QString& riadokId) { dm.adsConnExecute2(sql.getDeleteTbVzajomZapocRozpis(riadokId)); });
 }
 
 bool TFVzajomZapocRozpis::ulozitUdaje()
@@ -747,6 +748,7 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
             throw platform::PlainException(QStringLiteral("Rozpis vzájomného zápočtu nie je otvorený"));
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& conn = connection();
+        TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globVzajomZapocId <= 0;
         int id = globVzajomZapocId;
         {
@@ -754,14 +756,9 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
             const db::Statement hlavicka = sql.getInsertIntoTbVzajomZapoc(
                 nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
                 QString(), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
-            if (nova) {
-                db::Query q = sqlcmd::openQuery(conn, hlavicka);
-                if (!q.next())
-                    throw Exception(QStringLiteral("Vzájomný zápočet sa neuložil"));
-                id = q.asInt(0);
-            } else {
-                conn.execute(hlavicka);
-            }
+            dm.adsConnExecute2(hlavicka);
+            if (nova)
+                id = int(conn.lastInsertRowId());
             const QString idText = QString::number(id);
             zapisatStranu(poh_, idText);
             zapisatStranu(zav_, idText);
