@@ -12,6 +12,7 @@
 #include "GlobalVarU.h"
 #include "ListForm.h"
 #include "MessageService.h"
+#include "RozpisZmeny.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TFObchodnePartnery.h"
@@ -422,18 +423,7 @@ bool TFFAddEditRozpisDodacieList::rozpisDodacieListChanged() const
 {
     if (!rozpis_ || !AdsTableDodacieListRozpisPovod)
         return false;
-    if (rozpis_->rowCount() != AdsTableDodacieListRozpisPovod->rowCount())
-        return true;
-    // Same count and every row found with the same values in the snapshot
-    // (IDs are unique in both): nothing changed.
-    const QString stlpce = stlpceRiadku().join(QStringLiteral(", "));
-    const QVariant rozdiel = sqlcmd::scalar(
-        rozpis_->connection(),
-        {QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)")
-             .arg(stlpce, rozpis_->sqlName(), AdsTableDodacieListRozpisPovod->sqlName()),
-         {},
-         {}});
-    return rozdiel.toLongLong() > 0;
+    return rozpis::zmeneny(*rozpis_, *AdsTableDodacieListRozpisPovod, stlpceRiadku());
 }
 
 int TFFAddEditRozpisDodacieList::dalsieNoveId() const
@@ -691,6 +681,7 @@ bool TFFAddEditRozpisDodacieList::ulozitUdaje()
     try {
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& conn = connection();
+        TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globDodacieListId <= 0;
         int id = globDodacieListId;
         {
@@ -698,35 +689,19 @@ bool TFFAddEditRozpisDodacieList::ulozitUdaje()
             const db::Statement hlavicka = sql.getInsertIntoTbDodacList(
                 nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
                 Edit_DatumVystav->text(), Edit_ZakCislo->text());
-            if (nova) {
-                db::Query q = sqlcmd::openQuery(conn, hlavicka);
-                if (!q.next())
-                    throw Exception(QStringLiteral("Dodací list sa neuložil"));
-                id = q.asInt(0);
-            } else {
-                conn.execute(hlavicka);
-            }
+            dm.adsConnExecute2(hlavicka);
+            if (nova)
+                id = int(conn.lastInsertRowId());
             const QString idText = QString::number(id);
-            const QString stlpce = stlpceRiadku().join(QStringLiteral(", "));
-            // New lines, in the order they were made, and the lines that
-            // differ from the snapshot.
-            db::Query zmenene(conn, QStringLiteral("SELECT * FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)"
-                                                   " ORDER BY ID < 0, abs(ID)")
-                                        .arg(stlpce, rozpis_->sqlName(), AdsTableDodacieListRozpisPovod->sqlName()));
-            while (zmenene.next()) {
-                const SourceRow r(zmenene);
-                const qint64 riadokId = zmenene.asInt64(0);
-                auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-                conn.execute(sql.getInsertIntoTbDodacListRozpis(
-                    riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("KodTovaru"), t("Nazov"),
-                    t("Pocet"), t("MernJedn"), t("JednotkovaCena"), t("SadzbaDPH"), t("SumaDPH")));
-            }
-            // The lines removed from the note.
-            db::Query odobrate(conn, QStringLiteral("SELECT ID FROM %1 WHERE ID > 0 AND ID NOT IN (SELECT ID FROM %2"
-                                                    " WHERE ID IS NOT NULL)")
-                                         .arg(AdsTableDodacieListRozpisPovod->sqlName(), rozpis_->sqlName()));
-            while (odobrate.next())
-                conn.execute(sql.getDeleteTbDodacListRozpis(odobrate.asString(0)));
+            rozpis::zapisatZmeny(
+                conn, *rozpis_, *AdsTableDodacieListRozpisPovod, stlpceRiadku(),
+                [&](const SourceRow& r, qint64 riadokId) {
+                    auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
+                    dm.adsConnExecute2(sql.getInsertIntoTbDodacListRozpis(
+                        riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("KodTovaru"), t("Nazov"),
+                        t("Pocet"), t("MernJedn"), t("JednotkovaCena"), t("SadzbaDPH"), t("SumaDPH")));
+                },
+                [&](const QString& riadokId) { dm.adsConnExecute2(sql.getDeleteTbDodacListRozpis(riadokId)); });
             tx.commit();
         }
         globDodacieListId = id;

@@ -1,7 +1,5 @@
 #include "AddEditRozpisTovarDodaciList.h"
 
-#include "DbQuery.h"
-#include "DbStatement.h"
 #include "ExceptionU.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
@@ -282,16 +280,7 @@ bool TFAddEditRozpisTovarDodaciList::ulozitUdaje()
             tb->appendRow(riadok + hodnoty);
         } else {
             // The line by its ID: the note editor's grid may have moved meanwhile.
-            QStringList sets;
-            QVariantList values;
-            for (const auto& [stlpec, text] : hodnoty) {
-                sets << db::quoteIdentifier(stlpec) + QStringLiteral(" = ?");
-                values << worktable::valueFromText(text, tb->column(stlpec)->type);
-            }
-            db::Query q(tb->connection(), QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
-                                              .arg(tb->sqlName(), sets.join(QStringLiteral(", "))));
-            q.bindAll(values << globID);
-            if (q.execute() != 1)
+            if (tb->updateRowTexts(globID, hodnoty) != 1)
                 throw platform::PlainException(QStringLiteral("Položka %1 sa nenašla").arg(globID));
         }
         s_ulozil = true;

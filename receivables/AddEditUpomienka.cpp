@@ -709,6 +709,7 @@ bool TFAddEditUpomienka::ulozitUdaje()
                               + QLatin1Char('/') + hodnota(z, "SupisneCislo");
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& conn = connection();
+        TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globalID <= 0;
         int id = globalID;
         {
@@ -719,19 +720,14 @@ bool TFAddEditUpomienka::ulozitUdaje()
                 Memo_DoleText->toPlainText(), Edit_Vybavuje->text(), Edit_Tel->text(), hodnota(z, "Obec"),
                 hodnota(z, "Ico"), hodnota(z, "Dic"), Edit_Nazov->text(), Edit_Psc->text(), Edit_Obec->text(),
                 Edit_Ico->text());
-            if (nova) {
-                db::Query q = sqlcmd::openQuery(conn, hlavicka);
-                if (!q.next())
-                    throw Exception(QStringLiteral("Upomienka sa neuložila"));
-                id = q.asInt(0);
-            } else {
-                conn.execute(hlavicka);
-            }
+            dm.adsConnExecute2(hlavicka);
+            if (nova)
+                id = int(conn.lastInsertRowId());
             const QString idText = QString::number(id);
             {
                 db::Query povod(conn, QStringLiteral("SELECT Cislo FROM %1").arg(AdsTableFakturaUpomienkaPovod->sqlName()));
                 while (povod.next())
-                    conn.execute(sql.getDeleteFromTbUpomFaktBy(idText, povod.asString(0)));
+                    dm.adsConnExecute2(sql.getDeleteFromTbUpomFaktBy(idText, povod.asString(0)));
             }
             {
                 db::Query riadky(conn, QStringLiteral("SELECT Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu,"
@@ -740,7 +736,7 @@ bool TFAddEditUpomienka::ulozitUdaje()
                 while (riadky.next()) {
                     const SourceRow r(riadky);
                     auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-                    conn.execute(sql.getInsertIntoTbUpomFakt(idText, t("Cislo"), t("SumSDph"), t("Uhrada"),
+                    dm.adsConnExecute2(sql.getInsertIntoTbUpomFakt(idText, t("Cislo"), t("SumSDph"), t("Uhrada"),
                                                              t("VarSymb"), r.text(QStringLiteral("DatumSplat"),
                                                                                   SourceKind::Date),
                                                              t("CisloDokladu"), t("Nazov")));

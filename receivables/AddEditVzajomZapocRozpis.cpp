@@ -12,6 +12,7 @@
 #include "GlobalVarU.h"
 #include "ListForm.h"
 #include "MessageService.h"
+#include "RozpisZmeny.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TFObchodnePartnery.h"
@@ -459,18 +460,7 @@ bool TFVzajomZapocRozpis::rozpisChanged(const Strana& s) const
 {
     if (!s.rozpis || !s.povod)
         return false;
-    if (s.rozpis->rowCount() != s.povod->rowCount())
-        return true;
-    // Same count and every row found with the same values in the copy (IDs
-    // are unique in both): nothing changed.
-    const QString stlpce = stlpceRiadku().join(QStringLiteral(", "));
-    const QVariant rozdiel = sqlcmd::scalar(
-        s.rozpis->connection(),
-        {QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)")
-             .arg(stlpce, s.rozpis->sqlName(), s.povod->sqlName()),
-         {},
-         {}});
-    return rozdiel.toLongLong() > 0;
+    return rozpis::zmeneny(*s.rozpis, *s.povod, stlpceRiadku());
 }
 
 bool TFVzajomZapocRozpis::rozpisPohChanged() const
@@ -739,25 +729,16 @@ void TFVzajomZapocRozpis::zapisatStranu(Strana& s, const QString& idText)
 {
     const CSQLCommand& sql = CSQLCommand::instance();
     db::Connection& conn = connection();
-    const QString stlpce = stlpceRiadku().join(QStringLiteral(", "));
-    // New lines, in the order they were made, and the lines that differ from the copy.
-    db::Query zmenene(conn, QStringLiteral("SELECT * FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)"
-                                           " ORDER BY ID < 0, abs(ID)")
-                                .arg(stlpce, s.rozpis->sqlName(), s.povod->sqlName()));
-    while (zmenene.next()) {
-        const SourceRow r(zmenene);
-        const qint64 riadokId = zmenene.asInt64(0);
-        auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-        conn.execute(sql.getInsertIntoTbVzajomZapocRozpis(
-            riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("Fakt_FK"), s.kniha, t("Cislo"),
-            t("DatumVystav"), t("VarSymb"), t("Zapocitane"), t("SumSDph")));
-    }
-    // The lines removed from the side.
-    db::Query odobrate(conn, QStringLiteral("SELECT ID FROM %1 WHERE ID > 0 AND ID NOT IN (SELECT ID FROM %2"
-                                            " WHERE ID IS NOT NULL)")
-                                 .arg(s.povod->sqlName(), s.rozpis->sqlName()));
-    while (odobrate.next())
-        conn.execute(sql.getDeleteTbVzajomZapocRozpis(odobrate.asString(0)));
+    TDM_AdsConn& dm = TDM_AdsConn::instance();
+    rozpis::zapisatZmeny(
+        conn, *s.rozpis, *s.povod, stlpceRiadku(),
+        [&](const SourceRow& r, qint64 riadokId) {
+            auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
+            dm.adsConnExecute2(sql.getInsertIntoTbVzajomZapocRozpis(
+                riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("Fakt_FK"), s.kniha, t("Cislo"),
+                t("DatumVystav"), t("VarSymb"), t("Zapocitane"), t("SumSDph")));
+        },
+        [&](const QString& riadokId) { dm.adsConnExecute2(sql.getDeleteTbVzajomZapocRozpis(riadokId)); });
 }
 
 bool TFVzajomZapocRozpis::ulozitUdaje()
@@ -767,6 +748,7 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
             throw platform::PlainException(QStringLiteral("Rozpis vzájomného zápočtu nie je otvorený"));
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& conn = connection();
+        TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globVzajomZapocId <= 0;
         int id = globVzajomZapocId;
         {
@@ -774,14 +756,9 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
             const db::Statement hlavicka = sql.getInsertIntoTbVzajomZapoc(
                 nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
                 QString(), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
-            if (nova) {
-                db::Query q = sqlcmd::openQuery(conn, hlavicka);
-                if (!q.next())
-                    throw Exception(QStringLiteral("Vzájomný zápočet sa neuložil"));
-                id = q.asInt(0);
-            } else {
-                conn.execute(hlavicka);
-            }
+            dm.adsConnExecute2(hlavicka);
+            if (nova)
+                id = int(conn.lastInsertRowId());
             const QString idText = QString::number(id);
             zapisatStranu(poh_, idText);
             zapisatStranu(zav_, idText);

@@ -292,16 +292,7 @@ bool TFAddEditVzjZpPohZav::ulozitUdaje()
             tb->appendRow(QList<QPair<QString, QString>>{{QStringLiteral("ID"), globalId}} + hodnoty);
         } else {
             // The line by its ID: the offset editor's grid may have moved meanwhile.
-            QStringList sets;
-            QVariantList values;
-            for (const auto& [stlpec, text] : hodnoty) {
-                sets << db::quoteIdentifier(stlpec) + QStringLiteral(" = ?");
-                values << worktable::valueFromText(text, tb->column(stlpec)->type);
-            }
-            db::Query q(tb->connection(), QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
-                                              .arg(tb->sqlName(), sets.join(QStringLiteral(", "))));
-            q.bindAll(values << globalId.toLongLong());
-            if (q.execute() != 1)
+            if (tb->updateRowTexts(globalId.toLongLong(), hodnoty) != 1)
                 throw platform::PlainException(QStringLiteral("Doklad %1 sa nenašiel").arg(globalId));
         }
         // Only a row written counts as saved.

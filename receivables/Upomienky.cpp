@@ -253,9 +253,10 @@ void TFUpomienky::vymazat()
                              const QString id = currentValue(kId).toString();
                              const CSQLCommand& sql = CSQLCommand::instance();
                              db::Connection& conn = connection();
+                             TDM_AdsConn& dm = TDM_AdsConn::instance();
                              db::Transaction tx(conn);
-                             conn.execute(sql.getDeleteFromTbUpomienkaByID(id));
-                             conn.execute(sql.getDeleteFromTbUpomFaktByUpomID_FK(id));
+                             dm.adsConnExecute2(sql.getDeleteFromTbUpomienkaByID(id));
+                             dm.adsConnExecute2(sql.getDeleteFromTbUpomFaktByUpomID_FK(id));
                              tx.commit();
                          },
                          kId);

@@ -1063,6 +1063,20 @@ qint64 WorkTable::appendRow(const QList<QPair<QString, QString>>& texts)
     return rowid;
 }
 
+int WorkTable::updateRowTexts(qint64 key, const QList<QPair<QString, QString>>& texts, const QString& keyColumn)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [name, text] : texts) {
+        sets << quoted(name) + QStringLiteral(" = ?");
+        values << worktable::valueFromText(text, column(name)->type);
+    }
+    db::Query q(connection_, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                 .arg(sqlName(), sets.join(QStringLiteral(", ")), quoted(keyColumn)));
+    q.bindAll(values << key);
+    return int(q.execute());
+}
+
 void WorkTable::indexKey(const QString& keyColumn) const
 {
     const WorkColumn* key = column(keyColumn);

@@ -187,6 +187,10 @@ public:
     // One row from texts (column, text), converted by the fill rule; columns
     // not named stay null. Returns the new row's rowid.
     qint64 appendRow(const QList<QPair<QString, QString>>& texts);
+    // The row with keyColumn = key overwritten from texts (column, text),
+    // each converted by its column's type. Returns the rows changed.
+    int updateRowTexts(qint64 key, const QList<QPair<QString, QString>>& texts,
+                       const QString& keyColumn = QStringLiteral("ID"));
 
     // Rows with keyColumn = value (the forms' locate by ID). The first lookup
     // by a key column makes an index on it, "<table>#<column>#<n>", so that

@@ -3,6 +3,7 @@
 #include "DbQuery.h"
 #include "SQLCommandBase.h"
 #include "ServiceU.h"
+#include "WorkTableMerge.h"
 
 using worktable::Failure;
 using worktable::requireTable;
@@ -10,14 +11,6 @@ using worktable::requireTable;
 namespace {
 
 const QString kFormat = QStringLiteral("#0.00");
-
-QList<FillRule> rulesOf(const QList<WorkColumn>& columns)
-{
-    QList<FillRule> rules;
-    for (const WorkColumn& c : columns)
-        rules << copy(c.name);
-    return rules;
-}
 
 void fillStavy(db::Query& ds, WorkTable& tb1, double ZMaDat, double ZDal)
 {
@@ -83,7 +76,7 @@ void WorkTablesBalances::setAdsTableUctOsnovaPocStav(db::Query& ds, WorkTable* t
 {
     worktable::guarded(Failure::FixedText, QStringLiteral("CControlTempTable.setAdsTableUctOsnovaPocStav "), [&] {
         requireTable(tb1);
-        tb1->fill(ds, rulesOf(uctOsnovaPocStavColumns()), FillStart::OpensAndRewinds);
+        tb1->fill(ds, worktable::sameNameRules(uctOsnovaPocStavColumns()), FillStart::OpensAndRewinds);
     });
 }
 
@@ -91,7 +84,7 @@ void WorkTablesBalances::updateAdsTableUctOsnovaPocStav(db::Query& ds, WorkTable
 {
     worktable::guarded(Failure::ErrorBox, QStringLiteral("CControlTempTable.updateAdsTableUctOsnovaPocStav>> "), [&] {
         requireTable(tb1);
-        tb1->update(ds, rulesOf(uctOsnovaPocStavColumns()));
+        tb1->update(ds, worktable::sameNameRules(uctOsnovaPocStavColumns()));
     });
 }
 
@@ -115,7 +108,7 @@ void WorkTablesBalances::updateAdsTableUctOsnovaStavyNaUctoch(db::Query& ds, Wor
     worktable::guarded(Failure::ErrorBox,
                        QStringLiteral("CControlTempTable.updateAdsTableUctOsnovaStavyNaUctoch>> "), [&] {
                            requireTable(tb1);
-                           tb1->update(ds, rulesOf(uctOsnovaStavyNaUctochColumns()),
+                           tb1->update(ds, worktable::sameNameRules(uctOsnovaStavyNaUctochColumns()),
                                        QStringLiteral("UctMesiacNazov"));
                        });
 }

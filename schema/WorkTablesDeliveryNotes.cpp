@@ -1,6 +1,7 @@
 #include "WorkTablesDeliveryNotes.h"
 
 #include "DbQuery.h"
+#include "WorkTableMerge.h"
 
 using worktable::Failure;
 using worktable::requireTable;
@@ -79,10 +80,7 @@ WorkTable* WorkTablesDeliveryNotes::setAdsTmpTbDodacieListRozpis(db::Query& ds, 
 {
     worktable::guarded(Failure::ErrorBox, QStringLiteral("CControlTempTable.setAdsTmpTbDodacieListRozpis>> "), [&] {
         requireTable(tb1);
-        QList<FillRule> rules;
-        for (const WorkColumn& c : dodacieListRozpisColumns())
-            rules << copy(c.name);
-        tb1->fill(ds, rules, FillStart::OpensAndRewinds);
+        tb1->fill(ds, worktable::sameNameRules(dodacieListRozpisColumns()), FillStart::OpensAndRewinds);
     });
     return tb1;
 }

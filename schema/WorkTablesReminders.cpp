@@ -1,6 +1,7 @@
 #include "WorkTablesReminders.h"
 
 #include "DbQuery.h"
+#include "WorkTableMerge.h"
 
 using worktable::Failure;
 using worktable::requireTable;
@@ -100,10 +101,7 @@ WorkTable* WorkTablesReminders::CreateAdsTableUpomienky(db::Connection& Connecti
 bool WorkTablesReminders::setAdsTableUpomienky(db::Query& ds, WorkTable* tb1)
 {
     return fillOrDrop("setAdsTableUpomienky", tb1, [&] {
-        QList<FillRule> rules;
-        for (const WorkColumn& c : upomienkyColumns())
-            rules << copy(c.name);
-        tb1->fill(ds, rules, FillStart::OpensAndRewinds);
+        tb1->fill(ds, worktable::sameNameRules(upomienkyColumns()), FillStart::OpensAndRewinds);
     });
 }
 
