@@ -153,12 +153,6 @@ std::unique_ptr<WorkTable> tabulkaPlatby(db::Connection& connection, const QList
     return tabulka;
 }
 
-std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
-                                                 QRCodeReporter* reporter)
-{
-    return tabulkaPlatby(connection, *riadkyPlatby(connection, hlavicka, qr, reporter));
-}
-
 } // namespace tlac
 
 void TFTlacoveZostavy::tlacVyslaFakturaSDphFastRep(int mode)
@@ -199,15 +193,13 @@ void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const c
         if (hlavicka.sql.isEmpty())
             bezUdajov(key);
         db::Connection& connection = DM_AdsConn().getAdsConnection();
-        const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatbyAKrajiny(connection, hlavicka, qr);
+        const QList<tlac::RiadokPlatby> riadky = *tlac::riadkyPlatby(connection, hlavicka, qr, nullptr);
+        const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatby(connection, riadky);
 
         // The country texts of the last header row.
         tlac::TextyKrajiny texty;
-        {
-            db::Query q = sqlcmd::openQuery(connection, hlavicka);
-            while (q.next())
-                texty = tlac::textyKrajiny(q.value(QStringLiteral("DicDph")).toString());
-        }
+        if (!riadky.isEmpty())
+            texty = {riadky.last().name1, riadky.last().name2};
 
         report::Report rep;
         pridatUdaje(rep, 1, hlavicka);
