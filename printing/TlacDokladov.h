@@ -12,6 +12,7 @@
 class QRCodeReporter;
 class WorkTable;
 namespace db { class Connection; }
+namespace report { class Report; }
 
 // What the prints of single documents share with the batch print of issued invoices.
 namespace tlac {
@@ -28,6 +29,16 @@ struct TextyKrajiny {
     QString name2;
 };
 TextyKrajiny textyKrajiny(const QString& dicDph);
+
+// A statement's rows as the print's data set "frxDBDataset<cislo>", read
+// on the accounting database.
+void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st);
+// The open accounting month: "03.2024".
+QString obdobie();
+// The organisation's signature picture relative to the program folder when
+// its file is there, and as a whole path; empty otherwise.
+QString podpisVPriecinku();
+QString cestaPodpisu();
 
 // The payment and country rows of the invoices of the header statement (the
 // columns of getTlacVyslaFakturaHlavicka): per row DenCisId, QrCod (the
