@@ -494,14 +494,15 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
         if (riadky)
             Synchronize([&] {
                 if (!prerusit)
-                    tlacit(h, idTabulka.name(), chyby.messages, *riadky);
+                    tlacit(h, idTabulka.name(), hlavicka, chyby.messages, *riadky);
             });
     }
     Synchronize([this] { naVolno(); });
 }
 
 void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& idTabulka,
-                                              const QStringList& chybyKodu, const QList<tlac::RiadokPlatby>& riadky)
+                                              const db::Statement& hlavicka, const QStringList& chybyKodu,
+                                              const QList<tlac::RiadokPlatby>& riadky)
 {
     const bool bezDph = !h.platca && !h.qr;
     const char* rutina = h.platca ? (h.qr ? "tlaVysFakQrCodSdphFasRep" : "tlaVysFakSDphFasRep")
@@ -522,10 +523,6 @@ void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& i
         const QString kniha = h.kniha == 54 ? QStringLiteral("51") : QString::number(h.kniha);
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& c = DM_AdsConn().getAdsConnection();
-        db::Statement hlavicka =
-            naMnozinu(sql.getTlacVyslaFakturaHlavicka(QStringLiteral("0"), h.zakladParam, kniha),
-                      QStringLiteral("kf.ID"), idTabulka);
-        hlavicka.sql += QStringLiteral(" ORDER BY CAST(kf.Cislo AS INTEGER), kf.ID");
         const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatby(c, riadky);
 
         report::Report rep;
