@@ -2,7 +2,6 @@
 #include "TlacoveZostavyInternal.h"
 
 #include "DataModule_Ads.h"
-#include "DataModule_AdsMaster.h"
 #include "DbConnection.h"
 #include "FormTexts.h"
 #include "ErrorMsg.h"
@@ -470,9 +469,7 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
         h.edit = f.CheckBox_ReportEdit->isChecked();
         h.novaStrana = f.CheckBox_NewPage->isChecked();
         h.kopie = f.Edit_Copies->text().trimmed();
-        TDM_AdsMaster& master = DM_AdsMaster();
-        if (master.getAdsConnection().isOpen())
-            h.zakladParam = master.loadZakladParam();
+        h.zakladParam = tlac::zakladParam();
     });
     if (!prerusit) {
         db::Connection& c = DM_AdsConn().getAdsConnection();

@@ -51,16 +51,15 @@ QString datumTlace(const QVariant& value)
     throw Exception(QStringLiteral("Tlačová zostava „%1“ nemá pre zvolené hodnoty žiadne údaje.").arg(key));
 }
 
-// The organisation's record; empty while the master database is closed.
+} // namespace
+
+namespace tlac {
+
 QVariantMap zakladParam()
 {
     TDM_AdsMaster& master = DM_AdsMaster();
     return master.getAdsConnection().isOpen() ? master.loadZakladParam() : QVariantMap();
 }
-
-} // namespace
-
-namespace tlac {
 
 void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st)
 {
@@ -189,7 +188,7 @@ void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const c
         const QString kniha = params.value(1).trimmed();
 
         const CSQLCommand& sql = CSQLCommand::instance();
-        const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(id, zakladParam(), kniha);
+        const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(id, tlac::zakladParam(), kniha);
         if (hlavicka.sql.isEmpty())
             bezUdajov(key);
         db::Connection& connection = DM_AdsConn().getAdsConnection();
@@ -246,7 +245,7 @@ void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
         const QString id = params.value(0).trimmed();
         const QString kniha = params.value(1).trimmed();
         const CSQLCommand& sql = CSQLCommand::instance();
-        const db::Statement hlavicka = sql.getTlacLikvidacnyListByID(id, zakladParam(), kniha);
+        const db::Statement hlavicka = sql.getTlacLikvidacnyListByID(id, tlac::zakladParam(), kniha);
         if (hlavicka.sql.isEmpty())
             bezUdajov(key);
         db::Connection& connection = DM_AdsConn().getAdsConnection();
@@ -297,8 +296,8 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
         const bool prijem = key == QLatin1String("PokladnaPrijmovy");
         const CSQLCommand& sql = CSQLCommand::instance();
         const QString id = params.value(0).trimmed();
-        const db::Statement doklad = prijem ? sql.getTlacPokladnaPrijmovy(id, zakladParam())
-                                            : sql.getTlacPokladnaVydavkovy(id, zakladParam());
+        const db::Statement doklad = prijem ? sql.getTlacPokladnaPrijmovy(id, tlac::zakladParam())
+                                            : sql.getTlacPokladnaVydavkovy(id, tlac::zakladParam());
         if (doklad.sql.isEmpty())
             bezUdajov(key);
         const db::Statement rozpis = sql.getTlacPokladnaRozpis(params.value(1).trimmed(), params.value(2).trimmed());

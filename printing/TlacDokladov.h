@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <QList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ struct TextyKrajiny {
 };
 TextyKrajiny textyKrajiny(const QString& dicDph);
 
+// The organisation's record; empty while the master database is closed.
+QVariantMap zakladParam();
 // A statement's rows as the print's data set "frxDBDataset<cislo>", read
 // on the accounting database.
 void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st);
