@@ -2,7 +2,6 @@
 #include "TlacoveZostavyInternal.h"
 
 #include "DataModule_Ads.h"
-#include "DataModule_AdsMaster.h"
 #include "DbConnection.h"
 #include "FormTexts.h"
 #include "ErrorMsg.h"
@@ -18,8 +17,6 @@
 #include "ReportWindows.h"
 #include "SQLCommandBase.h"
 #include "SQLCommandU.h"
-#include "ServiceU.h"
-#include "SettingsU.h"
 #include "WorkTableU.h"
 
 #include <QApplication>
@@ -86,29 +83,6 @@ db::Statement naMnozinu(db::Statement st, const QString& stlpec, const QString& 
                               + QLatin1Char(')'));
     st.positional.removeLast();
     return st;
-}
-
-void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st)
-{
-    rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(cislo),
-                   std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), st));
-}
-
-QString obdobie()
-{
-    const CGlobalVar& gv = CGlobalVar::instance();
-    return CService::fillOustartText(QStringLiteral("0"), QString::number(gv.getUctovanyMesiacID()), 2)
-        + QLatin1Char('.') + gv.getUctovanyRok();
-}
-
-// The organisation's signature picture, as the single invoice prints it.
-QString cestaPodpisu()
-{
-    const QString name = CSettings::readFor(settings::electricSign, CGlobalVar::instance().getTxtIco()).trimmed();
-    if (name.isEmpty() || !platform::isBareFileName(name))
-        return QString();
-    const QString path = platform::programPath(QStringLiteral("Images/electricSign/") + name);
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 // The temporary table of the job's invoice IDs, dropped with the job.
@@ -495,9 +469,7 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
         h.edit = f.CheckBox_ReportEdit->isChecked();
         h.novaStrana = f.CheckBox_NewPage->isChecked();
         h.kopie = f.Edit_Copies->text().trimmed();
-        TDM_AdsMaster& master = DM_AdsMaster();
-        if (master.getAdsConnection().isOpen())
-            h.zakladParam = master.loadZakladParam();
+        h.zakladParam = tlac::zakladParam();
     });
     if (!prerusit) {
         db::Connection& c = DM_AdsConn().getAdsConnection();
@@ -519,14 +491,15 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
         if (riadky)
             Synchronize([&] {
                 if (!prerusit)
-                    tlacit(h, idTabulka.name(), chyby.messages, *riadky);
+                    tlacit(h, idTabulka.name(), hlavicka, chyby.messages, *riadky);
             });
     }
     Synchronize([this] { naVolno(); });
 }
 
 void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& idTabulka,
-                                              const QStringList& chybyKodu, const QList<tlac::RiadokPlatby>& riadky)
+                                              const db::Statement& hlavicka, const QStringList& chybyKodu,
+                                              const QList<tlac::RiadokPlatby>& riadky)
 {
     const bool bezDph = !h.platca && !h.qr;
     const char* rutina = h.platca ? (h.qr ? "tlaVysFakQrCodSdphFasRep" : "tlaVysFakSDphFasRep")
@@ -547,29 +520,25 @@ void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& i
         const QString kniha = h.kniha == 54 ? QStringLiteral("51") : QString::number(h.kniha);
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& c = DM_AdsConn().getAdsConnection();
-        db::Statement hlavicka =
-            naMnozinu(sql.getTlacVyslaFakturaHlavicka(QStringLiteral("0"), h.zakladParam, kniha),
-                      QStringLiteral("kf.ID"), idTabulka);
-        hlavicka.sql += QStringLiteral(" ORDER BY CAST(kf.Cislo AS INTEGER), kf.ID");
         const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatby(c, riadky);
 
         report::Report rep;
-        pridatUdaje(rep, 1, hlavicka);
-        pridatUdaje(rep, 2,
+        tlac::pridatUdaje(rep, 1, hlavicka);
+        tlac::pridatUdaje(rep, 2,
                     naMnozinu(sql.getTlacVyslaFakturaRozpis(QStringLiteral("0"), kniha, firma, h.platca),
                               QStringLiteral("j.FakturaID_FK"), idTabulka));
         int dalsi = 3;
         if (h.platca)
-            pridatUdaje(rep, dalsi++,
+            tlac::pridatUdaje(rep, dalsi++,
                         naMnozinu(sql.getTlacVyslaFakturaRozpisDph(QStringLiteral("0"), kniha),
                                   QStringLiteral("r.TableInID"), idTabulka));
-        pridatUdaje(rep, dalsi, {QStringLiteral("SELECT * FROM ") + tabulka->sqlName(), {}, {}});
+        tlac::pridatUdaje(rep, dalsi, {QStringLiteral("SELECT * FROM ") + tabulka->sqlName(), {}, {}});
         rep.loadFromFile(path);
 
         const QString novaStrana = h.novaStrana ? QStringLiteral("1") : QStringLiteral("0");
         rep.setVariable(QStringLiteral("pata"), gv.getTextTlacPata());
-        rep.setVariable(QStringLiteral("obdobie"), obdobie());
-        rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
+        rep.setVariable(QStringLiteral("obdobie"), tlac::obdobie());
+        rep.setVariable(QStringLiteral("picture1Path"), tlac::cestaPodpisu());
         rep.setVariable(QStringLiteral("setNewPage"), novaStrana);
         if (bezDph) {
             const std::optional<qint64> kopie = hranica(h.kopie);

@@ -128,8 +128,9 @@ private:
         QString kopie;
         QVariantMap zakladParam;
     };
-    void tlacit(const Hodnoty& h, const QString& idTabulka, const QStringList& chybyKodu,
-                const QList<tlac::RiadokPlatby>& riadky);
+    // hlavicka: the header statement of the job's invoices, as their rows were read.
+    void tlacit(const Hodnoty& h, const QString& idTabulka, const db::Statement& hlavicka,
+                const QStringList& chybyKodu, const QList<tlac::RiadokPlatby>& riadky);
     void naVolno();
 
     TFTlacoveZostavyHromadnaTlac* form_;

@@ -1,8 +1,8 @@
 #include "HromadnaTlacOznacenych.h"
+#include "TlacDokladov.h"
 #include "TlacoveZostavyInternal.h"
 
 #include "DataModule_Ads.h"
-#include "DataModule_AdsMaster.h"
 #include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
@@ -59,12 +59,6 @@ QString kniha()
 {
     const QString k = udaje().parameters.value(1).trimmed();
     return k.isEmpty() ? QStringLiteral("51") : k;
-}
-
-QVariantMap zakladParam()
-{
-    TDM_AdsMaster& master = DM_AdsMaster();
-    return master.getAdsConnection().isOpen() ? master.loadZakladParam() : QVariantMap();
 }
 
 } // namespace
@@ -280,7 +274,7 @@ void TTlacThread::tlacFaktury(qint32 id, bool platca, const QString& sablona)
 {
     const QString idText = QString::number(id);
     const CSQLCommand& sql = CSQLCommand::instance();
-    const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(idText, zakladParam(), kniha());
+    const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(idText, tlac::zakladParam(), kniha());
     if (hlavicka.sql.isEmpty())
         throw Exception(QStringLiteral("Kniha faktúr „%1“ nie je číslo.").arg(kniha()));
     db::Connection& c = DM_AdsConn().getAdsConnection();

@@ -51,17 +51,20 @@ QString datumTlace(const QVariant& value)
     throw Exception(QStringLiteral("Tlačová zostava „%1“ nemá pre zvolené hodnoty žiadne údaje.").arg(key));
 }
 
-void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st)
-{
-    rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(cislo),
-                   std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), st));
-}
+} // namespace
 
-// The organisation's record; empty while the master database is closed.
+namespace tlac {
+
 QVariantMap zakladParam()
 {
     TDM_AdsMaster& master = DM_AdsMaster();
     return master.getAdsConnection().isOpen() ? master.loadZakladParam() : QVariantMap();
+}
+
+void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st)
+{
+    rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(cislo),
+                   std::make_unique<report::QueryDataSet>(DM_AdsConn().getAdsConnection(), st));
 }
 
 // The open accounting month: "03.2024".
@@ -90,10 +93,6 @@ QString cestaPodpisu()
     const QString relative = podpisVPriecinku();
     return relative.isEmpty() ? QString() : platform::programPath(relative);
 }
-
-} // namespace
-
-namespace tlac {
 
 QString sablonaFaktury(bool platca, bool qr, bool firma, bool bezOkrajov)
 {
@@ -153,12 +152,6 @@ std::unique_ptr<WorkTable> tabulkaPlatby(db::Connection& connection, const QList
     return tabulka;
 }
 
-std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
-                                                 QRCodeReporter* reporter)
-{
-    return tabulkaPlatby(connection, *riadkyPlatby(connection, hlavicka, qr, reporter));
-}
-
 } // namespace tlac
 
 void TFTlacoveZostavy::tlacVyslaFakturaSDphFastRep(int mode)
@@ -195,33 +188,31 @@ void TFTlacoveZostavy::tlacVyslejFaktury(int mode, bool qr, bool platca, const c
         const QString kniha = params.value(1).trimmed();
 
         const CSQLCommand& sql = CSQLCommand::instance();
-        const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(id, zakladParam(), kniha);
+        const db::Statement hlavicka = sql.getTlacVyslaFakturaHlavicka(id, tlac::zakladParam(), kniha);
         if (hlavicka.sql.isEmpty())
             bezUdajov(key);
         db::Connection& connection = DM_AdsConn().getAdsConnection();
-        const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatbyAKrajiny(connection, hlavicka, qr);
+        const QList<tlac::RiadokPlatby> riadky = *tlac::riadkyPlatby(connection, hlavicka, qr, nullptr);
+        const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatby(connection, riadky);
 
         // The country texts of the last header row.
         tlac::TextyKrajiny texty;
-        {
-            db::Query q = sqlcmd::openQuery(connection, hlavicka);
-            while (q.next())
-                texty = tlac::textyKrajiny(q.value(QStringLiteral("DicDph")).toString());
-        }
+        if (!riadky.isEmpty())
+            texty = {riadky.last().name1, riadky.last().name2};
 
         report::Report rep;
-        pridatUdaje(rep, 1, hlavicka);
-        pridatUdaje(rep, 2, sql.getTlacVyslaFakturaRozpis(id, kniha, firma, platca));
+        tlac::pridatUdaje(rep, 1, hlavicka);
+        tlac::pridatUdaje(rep, 2, sql.getTlacVyslaFakturaRozpis(id, kniha, firma, platca));
         int dalsi = 3;
         if (platca)
-            pridatUdaje(rep, dalsi++, sql.getTlacVyslaFakturaRozpisDph(id, kniha));
-        pridatUdaje(rep, dalsi, {QStringLiteral("SELECT * FROM ") + tabulka->sqlName(), {}, {}});
+            tlac::pridatUdaje(rep, dalsi++, sql.getTlacVyslaFakturaRozpisDph(id, kniha));
+        tlac::pridatUdaje(rep, dalsi, {QStringLiteral("SELECT * FROM ") + tabulka->sqlName(), {}, {}});
         rep.loadFromFile(path);
 
         const QString novaStrana = CheckBox_FaVNewPage->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         rep.setVariable(QStringLiteral("pata"), gv.getTextTlacPata());
-        rep.setVariable(QStringLiteral("obdobie"), obdobie());
-        rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
+        rep.setVariable(QStringLiteral("obdobie"), tlac::obdobie());
+        rep.setVariable(QStringLiteral("picture1Path"), tlac::cestaPodpisu());
         rep.setVariable(QStringLiteral("fontSize"), velkost);
         rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
         rep.setVariable(QStringLiteral("setNewPage"), novaStrana);
@@ -254,7 +245,7 @@ void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
         const QString id = params.value(0).trimmed();
         const QString kniha = params.value(1).trimmed();
         const CSQLCommand& sql = CSQLCommand::instance();
-        const db::Statement hlavicka = sql.getTlacLikvidacnyListByID(id, zakladParam(), kniha);
+        const db::Statement hlavicka = sql.getTlacLikvidacnyListByID(id, tlac::zakladParam(), kniha);
         if (hlavicka.sql.isEmpty())
             bezUdajov(key);
         db::Connection& connection = DM_AdsConn().getAdsConnection();
@@ -276,12 +267,12 @@ void TFTlacoveZostavy::tlacPrijataFakturaFastRep(int mode)
             path = tlac::pracovnaSablona(QStringLiteral("PrijataFakturaEmthy.xml"));
 
         report::Report rep;
-        pridatUdaje(rep, 1, hlavicka);
+        tlac::pridatUdaje(rep, 1, hlavicka);
         if (zauctovana)
-            pridatUdaje(rep, 2, sumar);
+            tlac::pridatUdaje(rep, 2, sumar);
         rep.loadFromFile(path);
         setFastRepVariables(rep);
-        rep.setVariable(QStringLiteral("obdobie"), obdobie());
+        rep.setVariable(QStringLiteral("obdobie"), tlac::obdobie());
         rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
         rep.setVariable(QStringLiteral("ZoDna"), gv.today().toString(QStringLiteral("dd.MM.yyyy")));
         rep.setVariable(QStringLiteral("DatVys"), datumTlace(riadok.value(QStringLiteral("DatumVystav"))));
@@ -305,8 +296,8 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
         const bool prijem = key == QLatin1String("PokladnaPrijmovy");
         const CSQLCommand& sql = CSQLCommand::instance();
         const QString id = params.value(0).trimmed();
-        const db::Statement doklad = prijem ? sql.getTlacPokladnaPrijmovy(id, zakladParam())
-                                            : sql.getTlacPokladnaVydavkovy(id, zakladParam());
+        const db::Statement doklad = prijem ? sql.getTlacPokladnaPrijmovy(id, tlac::zakladParam())
+                                            : sql.getTlacPokladnaVydavkovy(id, tlac::zakladParam());
         if (doklad.sql.isEmpty())
             bezUdajov(key);
         const db::Statement rozpis = sql.getTlacPokladnaRozpis(params.value(1).trimmed(), params.value(2).trimmed());
@@ -320,9 +311,9 @@ void TFTlacoveZostavy::tlacPokladnaFastRep(int mode)
                                           : QStringLiteral("PokladnaEmthyVydavkovy.xml"));
 
         report::Report rep;
-        pridatUdaje(rep, 1, doklad);
+        tlac::pridatUdaje(rep, 1, doklad);
         if (zauctovany)
-            pridatUdaje(rep, 2, rozpis);
+            tlac::pridatUdaje(rep, 2, rozpis);
         rep.loadFromFile(path);
         setFastRepVariables(rep);
         rep.setVariable(QStringLiteral("ZoDna"), gv.today().toString(QStringLiteral("dd.MM.yyyy")));
@@ -353,9 +344,9 @@ void TFTlacoveZostavy::tlacElectricSignSkusobnaFastRep(int mode)
         // The kit draws a picture from a field: the path inside the program folder as one row.
         rep.setDataSet(QStringLiteral("frxDBDataset1"),
                        std::make_unique<report::TableDataSet>(QStringList{QStringLiteral("picture1Path")},
-                                                              QList<QVariantList>{{podpisVPriecinku()}}));
+                                                              QList<QVariantList>{{tlac::podpisVPriecinku()}}));
         rep.loadFromFile(path);
-        rep.setVariable(QStringLiteral("picture1Path"), cestaPodpisu());
+        rep.setVariable(QStringLiteral("picture1Path"), tlac::cestaPodpisu());
         tlac::ukaz(this, rep, path, mode);
     } catch (const std::exception& e) {
         chyba(e, "tlacElectricSignSkusobnaFastRep");
@@ -395,8 +386,8 @@ void TFTlacoveZostavy::tlacDodaciListFastRep(int mode)
         const QString velkost = ComboBox_DodaciListVelkostPisma->currentText();
         const CSQLCommand& sql = CSQLCommand::instance();
         report::Report rep;
-        pridatUdaje(rep, 1, sql.getDodaciListTlac(id));
-        pridatUdaje(rep, 2, sql.getTbDodacieListRozpisTlac(id));
+        tlac::pridatUdaje(rep, 1, sql.getDodaciListTlac(id));
+        tlac::pridatUdaje(rep, 2, sql.getTbDodacieListRozpisTlac(id));
         rep.setDataSet(QStringLiteral("frxDBDataset3"), organizaciaTlace(key, "*"));
         rep.loadFromFile(path);
         rep.setVariable(QStringLiteral("fontSize"), velkost);
@@ -430,9 +421,9 @@ void TFTlacoveZostavy::tlacVzajZapPohZavFastRep(int mode)
         rep.setDataSet(QStringLiteral("frxDBDataset1"),
                        organizaciaTlace(key, "Nazov, Ico, IcDph, Ulica, OrientacneCislo,"
                                         " CAST(SupisneCislo AS TEXT) AS SupisneCislo, Psc, Obec"));
-        pridatUdaje(rep, 2, zapocet);
-        pridatUdaje(rep, 3, sql.getVzajomZapocRozpisTlac(id, QStringLiteral("51")));
-        pridatUdaje(rep, 4, sql.getVzajomZapocRozpisTlac(id, QStringLiteral("50")));
+        tlac::pridatUdaje(rep, 2, zapocet);
+        tlac::pridatUdaje(rep, 3, sql.getVzajomZapocRozpisTlac(id, QStringLiteral("51")));
+        tlac::pridatUdaje(rep, 4, sql.getVzajomZapocRozpisTlac(id, QStringLiteral("50")));
         rep.loadFromFile(path);
         // The number as stored ("2025/01"): the kit evaluates no expressions.
         rep.setVariable(QStringLiteral("cVzZap"), cislo);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <QList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 class QRCodeReporter;
 class WorkTable;
 namespace db { class Connection; }
+namespace report { class Report; }
 
 // What the prints of single documents share with the batch print of issued invoices.
 namespace tlac {
@@ -29,19 +31,24 @@ struct TextyKrajiny {
 };
 TextyKrajiny textyKrajiny(const QString& dicDph);
 
-// The payment and country table of the invoices of the header statement
-// (the columns of getTlacVyslaFakturaHlavicka): per row DenCisId, QrCod (the
-// payment string in the QR prints, else empty), Name1 and Name2; indexed on
-// DenCisId, named worktable::stampedName("#TemQrCodAdoTabNam"). The caller
-// owns it; freeing it drops the table. reporter null: refused values go to
-// the error box.
-std::unique_ptr<WorkTable> tabulkaPlatbyAKrajiny(db::Connection& connection, const db::Statement& hlavicka, bool qr,
-                                                 QRCodeReporter* reporter = nullptr);
+// The organisation's record; empty while the master database is closed.
+QVariantMap zakladParam();
+// A statement's rows as the print's data set "frxDBDataset<cislo>", read
+// on the accounting database.
+void pridatUdaje(report::Report& rep, int cislo, const db::Statement& st);
+// The open accounting month: "03.2024".
+QString obdobie();
+// The organisation's signature picture relative to the program folder when
+// its file is there, and as a whole path; empty otherwise.
+QString podpisVPriecinku();
+QString cestaPodpisu();
 
-// The same in two steps, for the batch print, which builds the codes on its
-// worker thread and the table on the main thread: the rows of the header
-// statement (prerusit, when given, is asked before each invoice; true ends
-// the reading and gives nullopt), then the table of given rows.
+// The payment and country rows of the invoices of the header statement (the
+// columns of getTlacVyslaFakturaHlavicka): per row DenCisId, QrCod (the
+// payment string in the QR prints, else empty), Name1 and Name2. The batch
+// print builds them on its worker thread (prerusit, when given, is asked
+// before each invoice; true ends the reading and gives nullopt). reporter
+// null: refused values go to the error box.
 struct RiadokPlatby {
     QString denCisId;
     QString qrCod;
@@ -50,6 +57,9 @@ struct RiadokPlatby {
 };
 std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
                                                 QRCodeReporter* reporter, const std::function<bool()>& prerusit = {});
+// The table of given rows, indexed on DenCisId, named
+// worktable::stampedName("#TemQrCodAdoTabNam"). The caller owns it; freeing
+// it drops the table.
 std::unique_ptr<WorkTable> tabulkaPlatby(db::Connection& connection, const QList<RiadokPlatby>& riadky);
 
 } // namespace tlac

@@ -73,6 +73,24 @@ QString mesiacRok(const QDate& d)
     return d.toString(QStringLiteral("MM.yyyy"));
 }
 
+// The payment and posting lists' months as chosen ("MM.yyyy") and the dates
+// they cover: the first day of the first month up to the first day after
+// the last one.
+struct MesiaceUhrad {
+    QString od;
+    QString po;
+    QString from;
+    QString to;
+};
+
+MesiaceUhrad mesiaceUhrad(const QDate& od, const QDate& po)
+{
+    MesiaceUhrad m{mesiacRok(od), mesiacRok(po), {}, {}};
+    m.from = QStringLiteral("01.") + m.od;
+    m.to = datum(CService::getNextMounthWithFirstDay(m.po));
+    return m;
+}
+
 // The first row of a statement on the year database by column name; empty
 // without a statement or a row.
 QVariantMap prvyRiadok(const db::Statement& st)
@@ -345,21 +363,18 @@ tlac::Udaje TFTlacoveZostavy::udajeSaldokonta(const QString& key) const
 
 tlac::Udaje TFTlacoveZostavy::udajeUhradZauct(const QString& key) const
 {
-    const QString od = mesiacRok(DTP_DtUhrOd->date());
-    const QString po = mesiacRok(DTP_DtUhrDo->date());
-    const QString from = QStringLiteral("01.") + od;
-    const QString to = datum(CService::getNextMounthWithFirstDay(po));
+    const MesiaceUhrad m = mesiaceUhrad(DTP_DtUhrOd->date(), DTP_DtUhrDo->date());
     const CSQLCommand& sql = CSQLCommand::instance();
     db::Statement st;
     if (key == QLatin1String("TlacZoznamUhrad311"))
-        st = sql.getTlacUhrada311By(from, to);
+        st = sql.getTlacUhrada311By(m.from, m.to);
     else if (key == QLatin1String("TlacZoznamZauct311"))
-        st = sql.getTlacZauctovanie311By(from, to);
+        st = sql.getTlacZauctovanie311By(m.from, m.to);
     else if (key == QLatin1String("TlacZoznamUhrad321"))
-        st = sql.getTlacUhrada321By(from, to);
+        st = sql.getTlacUhrada321By(m.from, m.to);
     else
-        st = sql.getTlacZauctovanie321By(from, to);
-    return {st, {{QStringLiteral("od"), od}, {QStringLiteral("do"), po}}};
+        st = sql.getTlacZauctovanie321By(m.from, m.to);
+    return {st, {{QStringLiteral("od"), m.od}, {QStringLiteral("do"), m.po}}};
 }
 
 db::Statement TFTlacoveZostavy::getSqlCommandByinitIndicataor(const QString& key)
@@ -682,9 +697,8 @@ void TFTlacoveZostavy::tlacZoznamUhradZauctFastRep(int mode)
     try {
         tlacSablonu(mode, iniFileIndicator, {}, [this](report::Report& rep) {
             setFastRepVariables(rep);
-            const QString from = QStringLiteral("01.") + mesiacRok(DTP_DtUhrOd->date());
-            const QString to = datum(CService::getNextMounthWithFirstDay(mesiacRok(DTP_DtUhrDo->date())));
-            rep.setVariable(QStringLiteral("obdobie"), from + QStringLiteral(" - ") + to);
+            const MesiaceUhrad m = mesiaceUhrad(DTP_DtUhrOd->date(), DTP_DtUhrDo->date());
+            rep.setVariable(QStringLiteral("obdobie"), m.from + QStringLiteral(" - ") + m.to);
         });
     } catch (const std::exception& e) {
         if (!jeChybaTlace(e))
