@@ -336,6 +336,9 @@ bool TFMultiEditUctKniha::getPredkTyp_FKIsEquals(const Riadok& r) const
     // An entry without a known type takes the shown one.
     if (!jeTyp(r.predkTyp))
         return true;
+    // The shown type is the first entry's, looked up already.
+    if (r.predkTyp == Edit_PredkTyp->text())
+        return true;
     const auto u = uctkniha::uctyPredkontacie(connection(), r.predkTyp);
     return !u || (Edit_PredkTyp->text() == r.predkTyp && Edit_PredkPopis->text() == u->popis);
 }

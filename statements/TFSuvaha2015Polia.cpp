@@ -16,8 +16,6 @@
 #include "WorkTableU.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -283,10 +281,9 @@ void TFSuvaha2015::openTlacSuvaha()
     if (!potvrditAktivnyBox())
         return;
     fillTlacSuvaha();
-    if (!QFileInfo::exists(obrazokCesta(1)))
-        showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);
-    tlac::otvoritFormular(this, QStringLiteral("suvaha"), QStringLiteral("2014_"), {tableStrana1},
-                          CheckBox5->isVisibleTo(this) && CheckBox5->isChecked(), QStringLiteral("Súvaha"));
+    hlasitChybajuciObrazok();
+    tlac::otvoritFormular(this, QStringLiteral("suvaha"), QStringLiteral("2014_"), {tableStrana1}, navrh(),
+                          QStringLiteral("Súvaha"));
 }
 
 // ---- the abbreviated print ----------------------------------------------------------------
@@ -315,9 +312,7 @@ void TFSuvaha2015::openTlacSuvahaSelf()
     if (!potvrditAktivnyBox())
         return;
     fillTlacSuvahaSelf();
-    if (!QFileInfo::exists(obrazokCesta(1)))
-        showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);
+    hlasitChybajuciObrazok();
     tlac::otvoritFormular(this, QStringLiteral("suvahaself"), QStringLiteral("2014_"),
-                          {tableStrana1, tbTable2, tbTable3},
-                          CheckBox5->isVisibleTo(this) && CheckBox5->isChecked(), QStringLiteral("Súvaha"));
+                          {tableStrana1, tbTable2, tbTable3}, navrh(), QStringLiteral("Súvaha"));
 }

@@ -102,9 +102,6 @@ private:
     void openTlacPredtlacena();
     void openTlacSkratena();
     void fillTlacSkratena();
-    // The missing first page picture told (058); the print goes on.
-    void hlasitChybajuciObrazok();
-    bool navrh() const;
 
     WorkTable* tableStrana1 = nullptr; // the last print's table (the abbreviated one's header)
     WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows

@@ -17,8 +17,6 @@
 #include "ServiceU.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSet>
 #include <QTabBar>
@@ -376,17 +374,6 @@ bool TFVykazZiskovAStrat2015::mozeTlacit()
 {
     // What is being typed counts; a header that fails its check prints nothing.
     return potvrditAktivnyBox() && controllAll();
-}
-
-void TFVykazZiskovAStrat2015::hlasitChybajuciObrazok()
-{
-    if (!QFileInfo::exists(obrazokCesta(1)))
-        showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);
-}
-
-bool TFVykazZiskovAStrat2015::navrh() const
-{
-    return CheckBox5->isVisibleTo(this) && CheckBox5->isChecked();
 }
 
 void TFVykazZiskovAStrat2015::openTlacPredtlacena()

@@ -275,6 +275,17 @@ QString VykazFormular::obrazokCesta(int strana) const
     return platform::programPath(vzhlad_.obrazok.arg(strana));
 }
 
+void VykazFormular::hlasitChybajuciObrazok()
+{
+    if (!QFileInfo::exists(obrazokCesta(1)))
+        showErrorBox(CErrorText::instance().getErrorMsg(58) + QStringLiteral("!!!"), QStringLiteral("058"), this);
+}
+
+bool VykazFormular::navrh() const
+{
+    return CheckBox5->isVisibleTo(this) && CheckBox5->isChecked();
+}
+
 void VykazFormular::nacitatObrazky()
 {
     const bool prvyChyba = !QFileInfo::exists(obrazokCesta(1));

@@ -114,6 +114,10 @@ protected:
     // The page pictures; the missing first one is told once (058).
     void nacitatObrazky();
     QString obrazokCesta(int strana) const;
+    // Before a print: the missing first page picture told (058); the print goes on.
+    void hlasitChybajuciObrazok();
+    // Whether a print opens the designer (CheckBox5 shown and ticked).
+    bool navrh() const;
 
     // ---- activation ----
     // Runs once, queued after the first showing.
