@@ -35,7 +35,7 @@ void applyPair(QChar digit, const QString& code, Levels& levels)
 
 Levels setAuthority(const QString& rights, Levels shown)
 {
-    if (rights == QLatin1String("111") || rights == QLatin1String("2"))
+    if (rights == kAdminAuthority || rights == QLatin1String("2"))
         return allLevels(kReadWrite);
     QChar digit;
     QString code;

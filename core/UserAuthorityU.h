@@ -11,6 +11,10 @@ namespace authority {
 
 inline constexpr int kAreaCount = 8;
 
+// The administrator's account name and rights string.
+inline const QString kAdminName = QStringLiteral("admin");
+inline const QString kAdminAuthority = QStringLiteral("111");
+
 // Levels as the selectors' item indexes.
 inline constexpr int kNone = -1;
 inline constexpr int kRead = 0;      // "r"

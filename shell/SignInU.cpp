@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "PasswordHashU.h"
 #include "ProgramInfo.h"
+#include "UserAuthorityU.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,8 +30,6 @@
 
 namespace {
 
-const QString kAdminName = QStringLiteral("admin");
-const QString kAdminAuthority = QStringLiteral("111");
 const QString kUsersSection = QStringLiteral("users");
 
 // The sign-in's edits: the text is selected and the box turns yellow while
@@ -293,7 +292,7 @@ bool TFSignIn::ensureUsersDatabase(QWidget* parent, bool* adminCreated)
         users.adsConnExecute2(db::Statement{
             QStringLiteral("INSERT INTO tbUserAccount (ID, Name, Passw, Authority) "
                            "SELECT COALESCE(MAX(ID), 0) + 1, ?, ?, ? FROM tbUserAccount"),
-            {kAdminName, passwordhash::hashPassword(question.getPassw()), kAdminAuthority}});
+            {authority::kAdminName, passwordhash::hashPassword(question.getPassw()), authority::kAdminAuthority}});
         if (adminCreated)
             *adminCreated = true;
         return true;
@@ -311,7 +310,7 @@ bool TFSignIn::runSignIn(QWidget* parent)
     try {
         TFSignIn dialog(parent);
         if (adminCreated && dialog.Edit_UserName->text().isEmpty())
-            dialog.Edit_UserName->setText(kAdminName);
+            dialog.Edit_UserName->setText(authority::kAdminName);
         if (!dialog.Edit_UserName->text().isEmpty())
             dialog.Edit_UserPassw->setFocus();
         ui::MessageService::instance().execDialog(dialog, QStringLiteral("FSignIn"), dialog.windowTitle());
@@ -337,7 +336,7 @@ TFHesloSpravcu::TFHesloSpravcu(QWidget* parent)
 
     Edit_UserName = new SignInEdit(this);
     Edit_UserName->setObjectName(QStringLiteral("Edit_UserName"));
-    Edit_UserName->setText(kAdminName);
+    Edit_UserName->setText(authority::kAdminName);
     Edit_UserName->setReadOnly(true);
     Edit_UserName->setFocusPolicy(Qt::NoFocus);
     Edit_UserPassw = passwordEdit(this, QStringLiteral("Edit_UserPassw"));

@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kAdminName = QStringLiteral("admin");
-const QString kAdminAuthority = QStringLiteral("111");
 // The width of tbUserAccount.Name and of the sign-in's name edit.
 constexpr int kNameLength = 25;
 
@@ -121,9 +119,9 @@ void TFAddUsers::edit(int id, const QString& userName, const QString& userAuthor
 void TFAddUsers::setEnabledByAuthor()
 {
     // Nobody renames the administrator, himself included.
-    const bool admin = globalID != -1 && EditUserNameText == kAdminName;
+    const bool admin = globalID != -1 && EditUserNameText == authority::kAdminName;
     Edit_UserName->setEnabled(!admin);
-    const bool levels = globAuthor == kAdminAuthority && !admin;
+    const bool levels = globAuthor == authority::kAdminAuthority && !admin;
     for (QComboBox* combo : ComboBoxes)
         combo->setEnabled(levels);
 }

@@ -19,12 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kAdminName = QStringLiteral("admin");
-
-} // namespace
-
 TFZoznamUsers::TFZoznamUsers(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -135,7 +129,7 @@ void TFZoznamUsers::setParams(int id, const QString& parUserName, const QString&
 
 bool TFZoznamUsers::isAdmin() const
 {
-    return userName == kAdminName;
+    return userName == authority::kAdminName;
 }
 
 void TFZoznamUsers::getParamsFromDB()
@@ -183,7 +177,7 @@ void TFZoznamUsers::ComboBox_UserNameChange()
                                         : shown_[i] == authority::kReadWrite ? QStringLiteral("rw")
                                                                              : QString());
     BitBtn_Edit->setEnabled(a != nullptr);
-    BitBtn_Vymazat->setEnabled(isAdmin() && a && a->name != kAdminName);
+    BitBtn_Vymazat->setEnabled(isAdmin() && a && a->name != authority::kAdminName);
 }
 
 void TFZoznamUsers::selectID(int id)
@@ -234,7 +228,7 @@ void TFZoznamUsers::vymazat()
                           {ui::Answer::Yes, ui::Answer::No})
         != ui::Answer::Yes)
         return;
-    if (account.name == kAdminName) {
+    if (account.name == authority::kAdminName) {
         messages.information(this, QGuiApplication::applicationDisplayName(),
                              QStringLiteral("Používateľské meno: 'admin' vymazať nesmie!!"));
         return;
@@ -243,7 +237,7 @@ void TFZoznamUsers::vymazat()
     try {
         // By ID; the administrator's row never, whatever it is called by now.
         deleted = DM_AdsUsers().getAdsConnection().execute(db::Statement{
-            QStringLiteral("DELETE FROM tbUserAccount WHERE ID = ? AND Name <> ?"), {account.id, kAdminName}});
+            QStringLiteral("DELETE FROM tbUserAccount WHERE ID = ? AND Name <> ?"), {account.id, authority::kAdminName}});
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TFZoznamUsers.vymazat"));
     }
