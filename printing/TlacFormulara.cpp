@@ -11,23 +11,36 @@
 #include "SettingsU.h"
 #include "WorkTableU.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <memory>
 
 namespace tlac {
 
-QString sablonaFormulara(const QString& key, const QString& prefix)
+QString suborSablony(const QString& shippedDir, const QString& value, const QString& prefix, const QString& fallback)
+{
+    const QString first = prefix + value;
+    if (fallback.isEmpty() || QFileInfo::exists(QDir(shippedDir).filePath(first)))
+        return first;
+    const QString second = fallback + value;
+    return QFileInfo::exists(QDir(shippedDir).filePath(second)) ? second : first;
+}
+
+QString sablonaFormulara(const QString& key, const QString& prefix, const QString& fallback)
 {
     const CGlobalVar& gv = CGlobalVar::instance();
     const QString shipped = platform::programPath(gv.getDefReportPath());
     // The layout prefix makes the file of one form's layout year (2014_...).
-    const QString file = prefix + report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key);
+    const QString value = report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key);
+    const QString file = suborSablony(shipped, value, prefix, fallback);
     return report::workingTemplate(shipped, platform::programPath(gv.getReportPath()), file);
 }
 
 void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,
-                     bool navrh, const QString& caption)
+                     bool navrh, const QString& caption, const Moznosti& moznosti)
 {
-    const QString path = sablonaFormulara(key, prefix);
+    const QString path = sablonaFormulara(key, prefix, moznosti.zaloznaPredpona);
     report::Report rep;
     for (qsizetype i = 0; i < tabulky.size(); ++i) {
         const QString name = QStringLiteral("frxDBDataset%1").arg(i + 1);
@@ -36,7 +49,12 @@ void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, 
             throw report::ReportError(
                 QStringLiteral("Tlačová zostava „%1“ nemá tabuľku údajov %2.").arg(key, name));
         // Read whole, in the order the form wrote its rows.
-        const QString sql = QStringLiteral("SELECT * FROM ") + table->sqlName() + QStringLiteral(" ORDER BY rowid");
+        // The blank record: one all-null row joined in only when the table
+        // has none.
+        const QString sql = moznosti.prazdnyZaznam
+                                ? QStringLiteral("SELECT t.* FROM (SELECT 1) LEFT JOIN ") + table->sqlName() +
+                                      QStringLiteral(" AS t ORDER BY t.rowid")
+                                : QStringLiteral("SELECT * FROM ") + table->sqlName() + QStringLiteral(" ORDER BY rowid");
         try {
             rep.setDataSet(name, std::make_unique<report::QueryDataSet>(table->connection(), db::Statement{sql}));
         } catch (const db::Error& e) {

@@ -14,6 +14,7 @@
 #include "WorkTableU.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,68 @@ TEST_F(TlacFormularaTest, ATemplateThatCannotBeReadOrATableThatIsGoneOpensNothin
                                        false, QStringLiteral("Súvaha")),
                  report::ReportError);
     EXPECT_TRUE(db.takeShownKinds().isEmpty());
+}
+
+TEST_F(TlacFormularaTest, TheFallbackPrefixServesWhenTheShippedFolderLacksTheFirstOnesFile)
+{
+    const QString shipped = db.folder().filePath(QStringLiteral("DefReporty"));
+    db.folder().writeFile(QStringLiteral("DefReporty/2013_svh.xml"), kSheet);
+    struct Pripad {
+        const char* subory; // files in DefReporty/ besides 2013_svh.xml
+        const char* prefix;
+        const char* zalozna;
+        const char* vysledok;
+    };
+    const Pripad pripady[] = {
+        {"", "2025_", "2013_", "2013_svh.xml"},
+        {"2025_svh.xml", "2025_", "2013_", "2025_svh.xml"},
+        {"", "2025_", "", "2025_svh.xml"},     // no fallback: the first name, reported missing
+        {"", "2025_", "2012_", "2025_svh.xml"}, // neither exists
+    };
+    for (const Pripad& p : pripady) {
+        QFile::remove(db.folder().filePath(QStringLiteral("DefReporty/2025_svh.xml")));
+        if (*p.subory)
+            db.folder().writeFile(QStringLiteral("DefReporty/") + QString::fromUtf8(p.subory), kSheet);
+        EXPECT_EQ(tlac::suborSablony(shipped, QStringLiteral("svh.xml"), QString::fromUtf8(p.prefix),
+                                     QString::fromUtf8(p.zalozna)),
+                  QString::fromUtf8(p.vysledok))
+            << p.prefix << " " << p.zalozna << " " << p.subory;
+    }
+
+    // Through the catalogue: the fallback's file becomes the working copy.
+    katalog();
+    QFile::remove(db.folder().filePath(QStringLiteral("DefReporty/2025_svh.xml")));
+    EXPECT_EQ(tlac::sablonaFormulara(QStringLiteral("suvaha"), QStringLiteral("2025_"), QStringLiteral("2013_")),
+              db.folder().filePath(QStringLiteral("Reporty/2013_svh.xml")));
+    EXPECT_THROW(tlac::sablonaFormulara(QStringLiteral("suvaha"), QStringLiteral("2025_"), QStringLiteral("2012_")),
+                 report::CatalogError);
+}
+
+TEST_F(TlacFormularaTest, AnEmptyTableIsReadAsOneBlankRecordOnlyWhenAsked)
+{
+    katalog();
+    auto prazdna = tabulka({wcString(QStringLiteral("Nazov"), 37), wcFloat(QStringLiteral("Suma"))}, {});
+    auto hlavicka = tabulka({wcString(QStringLiteral("Ico"), 15)}, {{{QStringLiteral("Ico"), QStringLiteral("01234567")}}});
+    auto plna = tabulka({wcString(QStringLiteral("Nazov"), 37), wcFloat(QStringLiteral("Suma"))},
+                        {{{QStringLiteral("Nazov"), QStringLiteral("A")}, {QStringLiteral("Suma"), QStringLiteral("1")}},
+                         {{QStringLiteral("Nazov"), QStringLiteral("B")}, {QStringLiteral("Suma"), QStringLiteral("2")}}});
+    tlac::Moznosti moznosti;
+    moznosti.prazdnyZaznam = true;
+
+    QList<QStringList> nahlad;
+    QString titulok;
+    zachytNahlad(nahlad, titulok);
+    tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {prazdna.get(), hlavicka.get()},
+                          false, QStringLiteral("Súvaha"), moznosti);
+    EXPECT_EQ(nahlad, (QList<QStringList>{{"", "", "01234567"}}));
+    EXPECT_EQ(prazdna->rowCount(), 0);
+
+    nahlad.clear();
+    zachytNahlad(nahlad, titulok);
+    tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {plna.get(), hlavicka.get()},
+                          false, QStringLiteral("Súvaha"), moznosti);
+    EXPECT_EQ(nahlad, (QList<QStringList>{{"A", "1.00", "01234567"}, {"B", "2.00", "01234567"}}));
+    db.takeShownKinds();
 }
 
 TEST_F(TlacFormularaTest, DesignModeFollowsTheReportKitsSetting)
