@@ -636,12 +636,44 @@ QVariant valueFromText(const QString& text, TFieldType type)
     return text;
 }
 
+namespace {
+
+// The shortest text that reads back as the value, when it has at most 15
+// significant digits and 'g' would not use an exponent: then it is exactly
+// what rounding to 15 digits gives (a double's error is far below half a
+// 15th digit), found without the slow exact rounding. Empty otherwise.
+QString shortestFixedText(double value)
+{
+    const double a = std::fabs(value);
+    if (a < 1e-4 || a >= 1e15)
+        return {};
+    char buffer[48];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return {};
+    int digits = 0;
+    bool significant = false;
+    for (const char* c = buffer; c != end; ++c) {
+        if (*c < '0' || *c > '9')
+            continue;
+        significant = significant || *c != '0';
+        digits += significant ? 1 : 0;
+    }
+    if (digits > 15)
+        return {};
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+} // namespace
+
 QString numberText(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0");
     if (!std::isfinite(value))
         return QString::number(value);
+    if (QString fast = shortestFixedText(value); !fast.isEmpty())
+        return fast;
     QString s = QString::number(value, 'g', 15);
     if (!s.contains(QLatin1Char('e')))
         return s;

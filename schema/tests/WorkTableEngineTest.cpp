@@ -415,6 +415,29 @@ TEST(WorkTableConversions, NumbersDatesAndFormats)
     for (const auto& [v, text] : numbers)
         EXPECT_EQ(worktable::numberText(v), QString::fromLatin1(text)) << text;
 
+    // Amounts, products, quotients and extremes read as the value rounded to
+    // 15 significant digits, trailing zeros dropped, never with an exponent.
+    const auto rounded15 = [](double v) {
+        QString s = QString::number(v, 'g', 15);
+        if (!s.contains(QLatin1Char('e')))
+            return s;
+        s = QString::number(v, 'f', std::clamp(14 - int(std::floor(std::log10(std::fabs(v)))), 0, 330));
+        while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
+            s.chop(1);
+        return s;
+    };
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<qint64> cents(-100000000, 100000000);
+    std::uniform_int_distribution<int> small(1, 999);
+    for (int i = 0; i < 20000; ++i) {
+        const double amount = double(cents(random)) / 100.0;
+        for (const double v : {amount, amount * small(random) / 7.0, amount / 3.0, amount * 1.2, 0.1 * small(random),
+                               amount * 1e-9, amount * 1e12})
+            ASSERT_EQ(worktable::numberText(v), rounded15(v)) << v;
+    }
+    for (const double v : {1e-4, 9.99999999999999e-5, 1e15, 999999999999999.0, 123456789012345.6, 1e300, -5e-324})
+        EXPECT_EQ(worktable::numberText(v), rounded15(v)) << v;
+
     EXPECT_EQ(worktable::dateIntFromText("05.03.2024"), QVariant(20240305LL));
     EXPECT_TRUE(worktable::dateIntFromText("").isNull());
 
