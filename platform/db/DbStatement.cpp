@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <vector>
 
 namespace db {
 
@@ -86,35 +87,24 @@ QString sqlLiteral(const QVariant& value)
     return QStringLiteral("NULL");
 }
 
-QString Statement::toLiteralSql() const
+namespace {
+
+// A placeholder of a statement's text: where it is, and the number SQLite
+// gives it when values are positional.
+struct Placeholder {
+    qsizetype from;
+    qsizetype length;
+    int index;
+};
+
+// The placeholders of a text in order; quoted runs and comments have none.
+std::vector<Placeholder> placeholdersOf(const QString& sql)
 {
-    if (!hasValues())
-        return sql;
-
-    QString out;
-    out.reserve(sql.size() + 24 * (positional.size() + named.size()));
+    std::vector<Placeholder> found;
     int largestIndex = 0;
-    QHash<QString, int> namedIndex; // SQLite's number of each name, for positional values
-
-    auto valueForIndex = [&](int index, QStringView placeholder) {
-        if (index >= 1 && index <= positional.size())
-            out += sqlLiteral(positional.at(index - 1));
-        else
-            out += placeholder;
-    };
-    auto valueForName = [&](QStringView placeholder) {
-        auto it = named.constFind(placeholder.toString());
-        if (it == named.constEnd())
-            it = named.constFind(placeholder.mid(1).toString());
-        if (it == named.constEnd())
-            out += placeholder;
-        else
-            out += sqlLiteral(it.value());
-    };
-
+    QHash<QString, int> namedIndex; // SQLite's number of each name
     const QStringView text(sql);
     const qsizetype n = sql.size();
-    qsizetype copied = 0; // the text up to here is in out already
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
@@ -136,37 +126,68 @@ QString Statement::toLiteralSql() const
         } else if (c == QLatin1Char('?')) {
             while (end < n && sql[end].isDigit())
                 ++end;
-            const QStringView placeholder = text.mid(i, end - i);
-            const int index = end > i + 1 ? placeholder.mid(1).toInt() : largestIndex + 1;
+            const int index = end > i + 1 ? text.mid(i + 1, end - i - 1).toInt() : largestIndex + 1;
             largestIndex = qMax(largestIndex, index);
-            out += text.mid(copied, i - copied);
-            if (positional.isEmpty())
-                valueForName(placeholder);
-            else
-                valueForIndex(index, placeholder);
-            i = copied = end;
-            continue;
+            found.push_back({i, end - i, index});
         } else if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$'))
                    && i + 1 < n && isIdentifierChar(sql[i + 1])) {
             while (end < n && isIdentifierChar(sql[end]))
                 ++end;
-            const QStringView placeholder = text.mid(i, end - i);
-            out += text.mid(copied, i - copied);
-            if (positional.isEmpty()) {
-                valueForName(placeholder);
-            } else {
-                const QString name = placeholder.toString();
-                int index = namedIndex.value(name);
-                if (index == 0) {
-                    index = ++largestIndex;
-                    namedIndex.insert(name, index);
-                }
-                valueForIndex(index, placeholder);
+            const QString name = sql.mid(i, end - i);
+            int index = namedIndex.value(name);
+            if (index == 0) {
+                index = ++largestIndex;
+                namedIndex.insert(name, index);
             }
-            i = copied = end;
-            continue;
+            found.push_back({i, end - i, index});
         }
         i = end;
+    }
+    return found;
+}
+
+// A bulk save logs thousands of statements of a few texts: each text is
+// read for its placeholders once per thread.
+const std::vector<Placeholder>& cachedPlaceholdersOf(const QString& sql)
+{
+    thread_local QHash<QString, std::vector<Placeholder>> cache;
+    auto it = cache.constFind(sql);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    return *cache.insert(sql, placeholdersOf(sql));
+}
+
+} // namespace
+
+QString Statement::toLiteralSql() const
+{
+    if (!hasValues())
+        return sql;
+
+    QString out;
+    out.reserve(sql.size() + 24 * (positional.size() + named.size()));
+    const QStringView text(sql);
+    qsizetype copied = 0; // the text up to here is in out already
+    for (const Placeholder& p : cachedPlaceholdersOf(sql)) {
+        const QStringView placeholder = text.mid(p.from, p.length);
+        out += text.mid(copied, p.from - copied);
+        copied = p.from + p.length;
+        if (!positional.isEmpty()) {
+            if (p.index >= 1 && p.index <= positional.size())
+                out += sqlLiteral(positional.at(p.index - 1));
+            else
+                out += placeholder;
+            continue;
+        }
+        auto it = named.constFind(placeholder.toString());
+        if (it == named.constEnd())
+            it = named.constFind(placeholder.mid(1).toString());
+        if (it == named.constEnd())
+            out += placeholder;
+        else
+            out += sqlLiteral(it.value());
     }
     out += text.mid(copied);
     return out;

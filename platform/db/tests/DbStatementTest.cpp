@@ -27,6 +27,9 @@ TEST(DbStatement, LiteralSqlFillsEachPlaceholderWithItsValue)
         {"a name takes the next number",
          {"SELECT :x, ?, :x", {1, 2}, {}},
          "SELECT 1, 2, 1"},
+        {"the same text read by names",
+         {"SELECT :x, ?, :x", {}, {{"x", 9}}},
+         "SELECT 9, ?, 9"},
         {"quotes and comments are left alone",
          {"SELECT '?', \"a?\", [b?], `c?` -- ?\n, ? /* :x ? */ , 'it''s ?'", {1}, {}},
          "SELECT '?', \"a?\", [b?], `c?` -- ?\n, 1 /* :x ? */ , 'it''s ?'"},
@@ -47,8 +50,11 @@ TEST(DbStatement, LiteralSqlFillsEachPlaceholderWithItsValue)
          "INSERT INTO t VALUES ('a;\r\nb''; DROP TABLE t; --')"},
         {"no values", {"SELECT ':x', ?", {}, {}}, "SELECT ':x', ?"},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        EXPECT_EQ(k.statement.toLiteralSql(), k.expected);
+    // Twice: a text read before gives the same.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            EXPECT_EQ(k.statement.toLiteralSql(), k.expected);
+        }
     }
 }
