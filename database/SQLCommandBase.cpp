@@ -13,8 +13,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <array>
+#include <charconv>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <sqlite3.h>
@@ -55,19 +58,54 @@ bool isDecimalText(QStringView t)
     return i == t.size();
 }
 
+// The ASCII text of a short number, a leading '+' dropped (from_chars takes
+// none); empty for anything else.
+std::string_view asciiNumber(QStringView t, std::array<char, 64>& buffer)
+{
+    if (t.startsWith(QLatin1Char('+'))) {
+        t = t.mid(1);
+        if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')))
+            return {};
+    }
+    if (t.isEmpty() || t.size() > qsizetype(buffer.size()))
+        return {};
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c > 0x7f)
+            return {};
+        buffer[size_t(i)] = char(c);
+    }
+    return {buffer.data(), size_t(t.size())};
+}
+
 QVariant numberValue(const QString& text)
 {
     const QString t = text.trimmed();
-    bool ok = false;
-    const qlonglong i = t.toLongLong(&ok);
-    if (ok)
-        return i;
+    // A bulk save turns thousands of texts into numbers: read them without
+    // the locale machinery.
+    std::array<char, 64> buffer;
+    const std::string_view ascii = asciiNumber(t, buffer);
+    const char* const end = ascii.data() + ascii.size();
+    qlonglong i = 0;
+    if (!ascii.empty()) {
+        const auto [stop, error] = std::from_chars(ascii.data(), end, i);
+        if (error == std::errc() && stop == end)
+            return i;
+    }
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return 1;
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return 0;
     if (isDecimalText(t)) {
-        const double d = t.toDouble(&ok);
+        double d = 0;
+        if (!ascii.empty()) {
+            const auto [stop, error] = std::from_chars(ascii.data(), end, d);
+            if (error == std::errc() && stop == end)
+                return d;
+        }
+        // Out of range for the quick reading (a tiny value): as before.
+        bool ok = false;
+        d = t.toDouble(&ok);
         if (ok)
             return d;
     }
@@ -204,6 +242,12 @@ db::Statement nextIdQuery(const QString& table)
 
 namespace {
 
+const QString& returningId()
+{
+    static const QString clause = QStringLiteral(" RETURNING \"ID\"");
+    return clause;
+}
+
 // The text of insertNewRow for a table and the columns a save writes: a bulk
 // save asks for the same few shapes over and over, and building the text
 // cost more than running the insert's own code.
@@ -240,7 +284,7 @@ private:
         }
         // One statement holds the write lock from reading MAX(ID) to the
         // insert, so a second user's save waits and then sees this row.
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING \"ID\"").arg(t, columns, marks);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, columns, marks) + returningId();
     }
 
     struct Shape {
@@ -311,6 +355,13 @@ QString existingRowCondition(const QString& table, const QString& id, QVariantLi
     // ID is the rowid of the year tables: the lookup evaluates the check
     // also when no row has the key.
     return QStringLiteral("ID = ExistingRowId(?, EXISTS (SELECT 1 FROM %1 WHERE ID = ?), ?)").arg(db::quoteIdentifier(table));
+}
+
+db::Statement forScript(db::Statement statement)
+{
+    if (statement.sql.endsWith(returningId()))
+        statement.sql.chop(returningId().size());
+    return statement;
 }
 
 db::Statement saveStatement(const QString& table, const QString& id, const QList<Col>& columns)

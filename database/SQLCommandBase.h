@@ -82,6 +82,11 @@ db::Statement nextIdQuery(const QString& table);
 // RETURNING ID.
 db::Statement insertNewRow(const QString& table, const QList<Col>& columns);
 
+// A save statement put into a script, whose results nobody reads: a new
+// row's insert loses its RETURNING clause, which costs the engine a result
+// table and a statement savepoint for every row of a bulk save.
+db::Statement forScript(db::Statement statement);
+
 // An existing row by ID: every column rewritten, empty ones set to null
 // (empty logicals to 0).
 // Running it fails (db::Error) when no row has the ID.

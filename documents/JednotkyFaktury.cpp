@@ -463,11 +463,11 @@ void JednotkyFaktury::AdsTableJednotkyPreRozpisPost(db::Script& script, const QS
             auto t = [&r](const char* c) { return r.text(QLatin1String(c)); };
             while (q.next()) {
                 const QString id = q.asBool(QStringLiteral("Nacitany")) ? t("ID") : QString();
-                script << sql.getInsertIntoJednotkyPreRozpis(
+                script << sqlcmd::forScript(sql.getInsertIntoJednotkyPreRozpis(
                     id, FakturaID, t("NazovPolozky"), t("Mnozstvo"), t("JednotkovaCena"), t("SadzbaDPH"),
                     t("SumaDPH"), t("CenaBezDPH"), t("DanTyp"), canAdd ? t("Druh") : QString(),
                     canAdd ? t("PovrchUpr") : QString(), r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
-                    QStringLiteral("tbJednotkyPreRozpis"), canAdd);
+                    QStringLiteral("tbJednotkyPreRozpis"), canAdd));
             }
         }
         if (!worktable::isOpen(povod_))

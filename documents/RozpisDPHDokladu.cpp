@@ -167,12 +167,12 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
             const SourceRow r(q);
             while (q.next()) {
                 const QString id = q.asBool(QStringLiteral("Nacitany")) ? r.text(QStringLiteral("ID")) : QString();
-                script << sql.getInsertIntotbRozpisDPH(
+                script << sqlcmd::forScript(sql.getInsertIntotbRozpisDPH(
                     id, r.text(QStringLiteral("TableID")), TableInID, r.text(QStringLiteral("Popis")),
                     r.text(QStringLiteral("ZakladDane")), r.text(QStringLiteral("SadzdbaDane")),
                     r.text(QStringLiteral("SumaDPH")), r.text(QStringLiteral("SadzbaDPHID")),
                     r.text(QStringLiteral("DanTyp")), r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
-                    r.text(QStringLiteral("OdpDan"), SourceKind::Logical), QStringLiteral("tbRozpisDPH"));
+                    r.text(QStringLiteral("OdpDan"), SourceKind::Logical), QStringLiteral("tbRozpisDPH")));
             }
         }
         if (!worktable::isOpen(povod_))

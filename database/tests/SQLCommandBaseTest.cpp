@@ -135,6 +135,26 @@ TEST_F(SqlCommandBaseTest, EachNewRowIsInsertedWithItsOwnTableAndColumns)
               "1:a:3.0 2:a:3.0");
 }
 
+TEST_F(SqlCommandBaseTest, AScriptsInsertsGiveTheNextIdsWithoutReturningThem)
+{
+    conn.exec(QStringLiteral("INSERT INTO t (ID, A) VALUES (7, 'x')"));
+    db::Script script;
+    for (const char* a : {"a", "b"})
+        script << forScript(saveStatement(QStringLiteral("t"), QString(), cols(QString::fromLatin1(a), QStringLiteral("1"))));
+    script << forScript(saveStatement(QStringLiteral("t"), QStringLiteral("7"), cols(QStringLiteral("y"), {})));
+    for (const db::Statement& st : script)
+        EXPECT_FALSE(st.sql.contains(QLatin1String("RETURNING"))) << st.sql.toStdString();
+    conn.runScript(script);
+    EXPECT_EQ(cell(QStringLiteral("SELECT group_concat(ID || ':' || A, ' ') FROM t")).toString().toStdString(),
+              "7:y 8:a 9:b");
+    // Outside a script the insert still hands its ID back.
+    const db::Statement insert = insertNewRow(QStringLiteral("t"), cols(QStringLiteral("c"), {}));
+    db::Query q(conn, insert.sql);
+    q.bindAll(insert.positional);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 10);
+}
+
 TEST_F(SqlCommandBaseTest, TextsWithAnUnpairedSurrogateAreRefused)
 {
     struct Case { const char* name; QString text; };
@@ -167,6 +187,25 @@ TEST_F(SqlCommandBaseTest, BadValuesAreRefusedBeforeAnythingRuns)
         EXPECT_THROW(toValue(c.text, c.kind), platform::ConvertError) << c.text.toStdString();
     EXPECT_THROW(updateMoreRows(QStringLiteral("t"), QStringLiteral("1,2) OR (1=1"), cols(QStringLiteral("x"), {})),
                  platform::ConvertError);
+}
+
+TEST(SqlCommandBaseValues, NumbersAreReadWholeOrRefused)
+{
+    const std::pair<const char*, QVariant> read[] = {
+        {"17", QVariant(17LL)},          {" 12.50 ", QVariant(12.5)},   {"+5", QVariant(5LL)},
+        {"-0.01", QVariant(-0.01)},      {"1e3", QVariant(1000.0)},     {"007", QVariant(7LL)},
+        {"True", QVariant(1)},           {"false", QVariant(0)},        {".5", QVariant(0.5)},
+        {"9223372036854775807", QVariant(9223372036854775807LL)},
+        {"9223372036854775808", QVariant(9223372036854775808.0)},
+        {"1e-320", QVariant(1e-320)},    {"-12.", QVariant(-12.0)},
+    };
+    for (const auto& [text, value] : read) {
+        const QVariant v = toValue(QString::fromLatin1(text), Kind::Number);
+        EXPECT_EQ(v, value) << text;
+        EXPECT_EQ(v.typeId(), value.typeId()) << text;
+    }
+    for (const char* text : {"+-5", "--5", "1e400", "1.2.3", "12,5", "0x10", "inf", "nan", "1 2", "+", ""})
+        EXPECT_THROW(toValue(QString::fromLatin1(text), Kind::Number), platform::ConvertError) << text;
 }
 
 TEST_F(SqlCommandBaseTest, NumberingRunsOnlyForANewRow)
