@@ -786,16 +786,19 @@ void TFUctKniha::showUcovaneStranyByMDD()
         return;
     setEditDelPreshowUcovaneStranyByMDD = false;
     globalPoslCislo = cisloZaznamu;
-    // The entries of the number on account 221, debit and credit side by side.
-    const QString strana = QStringLiteral(
-        "SELECT ru.SyntUcet || '/' || ru.AnalyUcet AS Ucet, %1 AS MaDat, %2 AS Dal"
-        " FROM tbUctovDennik ud JOIN tbUctOsnova uo ON uo.ID = ud.%3 JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
-        " WHERE ud.Dennik_FK = ? AND ud.Cislo = ? AND ud.OldYear = 0 AND ru.SyntUcet = '221'");
+    // The entries of the number on account 221, debit and credit side by
+    // side; the number's entries read once for both sides.
     const db::Statement st{
-        QStringLiteral("SELECT Ucet, SUM(MaDat), SUM(Dal) FROM (%1 UNION ALL %2) GROUP BY Ucet ORDER BY Ucet LIMIT 1")
-            .arg(strana.arg(QStringLiteral("ud.Ciastka"), QStringLiteral("0"), QStringLiteral("Uct_UctOsn_FK")),
-                 strana.arg(QStringLiteral("0"), QStringLiteral("ud.Ciastka"), QStringLiteral("Pr_UctOsn_FK"))),
-        {dennikCisloForm, cisloZaznamu, dennikCisloForm, cisloZaznamu},
+        QStringLiteral(
+            "WITH d AS MATERIALIZED (SELECT Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka FROM tbUctovDennik"
+            " WHERE Dennik_FK = ? AND Cislo = ? AND OldYear = 0),"
+            " u AS (SELECT uo.ID, ru.SyntUcet || '/' || ru.AnalyUcet AS Ucet FROM tbUctOsnova uo"
+            " JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK WHERE ru.SyntUcet = '221')"
+            " SELECT Ucet, SUM(MaDat), SUM(Dal) FROM"
+            " (SELECT u.Ucet, d.Ciastka AS MaDat, 0 AS Dal FROM d JOIN u ON u.ID = d.Uct_UctOsn_FK"
+            " UNION ALL SELECT u.Ucet, 0, d.Ciastka FROM d JOIN u ON u.ID = d.Pr_UctOsn_FK)"
+            " GROUP BY Ucet ORDER BY Ucet LIMIT 1"),
+        {dennikCisloForm, cisloZaznamu},
         {}};
     db::Query q = sqlcmd::openQuery(connection(), st);
     if (!q.next()) {

@@ -48,7 +48,21 @@ bool parseTimestamp(const QString& raw, QDate& date, QTime& time)
     const QString text = raw.trimmed();
     if (text.size() < 10)
         return false;
-    date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    // The stored form read straight away (a year's listing reads thousands);
+    // anything else goes through the general parser.
+    const auto digit = [&text](int i) { return text[i].unicode() >= '0' && text[i].unicode() <= '9'; };
+    if (digit(0) && digit(1) && digit(2) && digit(3) && text[4] == QLatin1Char('-') && digit(5) && digit(6)
+        && text[7] == QLatin1Char('-') && digit(8) && digit(9)) {
+        const auto number = [&text](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i)
+                n = n * 10 + (text[i].unicode() - '0');
+            return n;
+        };
+        date = QDate(number(0, 4), number(5, 2), number(8, 2));
+    } else {
+        date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    }
     if (!date.isValid())
         return false;
     if (text.size() == 10) {
@@ -452,7 +466,19 @@ QDateTime Query::asDateTime(int column) const
 
 QDate Query::asDate(int column) const
 {
-    return asDateTime(column).date();
+    // As asDateTime, without building a date-time in the local zone.
+    requireColumn(column);
+    const int type = sqlite3_column_type(stmt_, column);
+    if (type == SQLITE_NULL)
+        return QDate();
+    const QString text = type == SQLITE_TEXT ? columnText(stmt_, column) : asString(column);
+    if (type == SQLITE_TEXT && text.trimmed().isEmpty())
+        return QDate();
+    QDate date;
+    QTime time;
+    if (type != SQLITE_TEXT || !parseTimestamp(text, date, time))
+        notValid(stmt_, column, text, "date");
+    return date;
 }
 
 bool Query::isNull(const QString& name) const { return isNull(requireColumn(name)); }
