@@ -858,23 +858,27 @@ TEST_F(KonVykDph2025TlacTest, TheTemplateOfThePictureYearOr2013IsCopiedOnceElseT
 {
     // Pictures of 2016 and 2025, the accounting year 2025, the catalogue value "kv".
     kopirovat(QStringLiteral("Images/kvdph/2025/2025_kv_dph-A1.jpg"), QStringLiteral("Images/kvdph/2016/2016_kv_dph-A1.jpg"));
-    db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"), "[kvdanovepriznanie]\r\nkvdanovepriznanie=kv\r\n");
     QFile shipped(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2025_KvDanovePriznanie.xml"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray sablona = shipped.readAll();
 
+    const QByteArray katalogKv = "[kvdanovepriznanie]\r\nkvdanovepriznanie=kv\r\n";
     struct Pripad {
         const char* name;
+        QByteArray katalog;
         QStringList defReporty; // templates shipped
         const char* nacitana;   // in Reporty/; empty: the error box
+        const char* subor;      // the file the error box names
     };
     const Pripad pripady[] = {
-        {"own year", {QStringLiteral("2025_kv"), QStringLiteral("2013_kv")}, "2025_kv"},
-        {"fallback", {QStringLiteral("2013_kv")}, "2013_kv"},
-        {"neither", {}, ""},
+        {"own year", katalogKv, {QStringLiteral("2025_kv"), QStringLiteral("2013_kv")}, "2025_kv", ""},
+        {"fallback", katalogKv, {QStringLiteral("2013_kv")}, "2013_kv", ""},
+        {"neither", katalogKv, {}, "", "2025_kv"},
+        {"no key", "[suvaha]\r\nsuvaha=svh.xml\r\n", {QStringLiteral("2025_kv")}, "", "FastReport.ini"},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.name);
+        db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"), p.katalog);
         QDir(db.folder().filePath(QStringLiteral("Reporty"))).removeRecursively();
         for (const char* s : {"2025_kv", "2013_kv"})
             QFile::remove(db.folder().filePath(QStringLiteral("DefReporty/") + QLatin1String(s)));
@@ -894,7 +898,7 @@ TEST_F(KonVykDph2025TlacTest, TheTemplateOfThePictureYearOr2013IsCopiedOnceElseT
         } else {
             ASSERT_EQ(shown.size(), 1);
             EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: ")) && shown[0].contains(QLatin1String("kvdanovepriznanie"))
-                        && shown[0].contains(QLatin1String("2025_kv")))
+                        && shown[0].contains(QLatin1String(p.subor)))
                 << shown[0].toStdString();
             EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty"))));
         }
@@ -904,6 +908,7 @@ TEST_F(KonVykDph2025TlacTest, TheTemplateOfThePictureYearOr2013IsCopiedOnceElseT
     }
 
     // The working copy is made at the first print only.
+    db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"), katalogKv);
     db.folder().writeFile(QStringLiteral("DefReporty/2025_kv"), sablona);
     auto form = otvorit();
     Nahlad prva;
@@ -1078,9 +1083,11 @@ TEST_F(KonVykDph2025TlacTest, ThePdfHoldsTheHeaderWholeAndTheInvoices)
         GTEST_SKIP() << "pdftotext is not installed";
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& hladane : {QString::fromLatin1(kDic), QStringLiteral("Firma s.r.o."), QStringLiteral("811011"),
-                                   QStringLiteral("FV1"), QStringLiteral("200.00"), QStringLiteral("20.03.2025")})
+    for (const QString& hladane : {QString::fromLatin1(kDic), QStringLiteral("Firma s.r.o."), QStringLiteral("811011")})
         EXPECT_TRUE(text.contains(hladane)) << hladane.toStdString() << "\n" << text.toStdString();
+    // The invoice's row: its number, date and base on one line.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("FV1\\s+20\\.03\\.2025\\s+200\\.00"))))
+        << text.toStdString();
 }
 
 // The shipped template binds the header's print fields and every column of
