@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <memory>
+
 namespace {
 
 const QString kKluc = QStringLiteral("kvdanovepriznanie");
@@ -53,10 +55,11 @@ void naplnitHlavicku(WorkTable& tlac, const kvdph::Hlavicka& h)
 
 // The kit reads a table in its row order; a section is shown ordered by its
 // key field and then as entered, so the print reads a copy made in that order.
-WorkTable* kopiaVPoradiGridu(const WorkTable& sekcia, const QString& kod, QObject* owner)
+WorkTable* kopiaVPoradiGridu(const WorkTable& sekcia, const QString& kod)
 {
-    auto* kopia = new WorkTable(sekcia.connection(), worktable::stampedName(QStringLiteral("#kvTlac") + kod),
-                                sekcia.columns(), owner);
+    // Freed, and its table dropped, when the copy fails halfway.
+    auto kopia = std::make_unique<WorkTable>(sekcia.connection(),
+                                             worktable::stampedName(QStringLiteral("#kvTlac") + kod), sekcia.columns());
     kopia->setTextCollation(sekcia.textCollation());
     kopia->create();
     const QString kluc = kvdph::klucSekcie(kod);
@@ -69,7 +72,7 @@ WorkTable* kopiaVPoradiGridu(const WorkTable& sekcia, const QString& kod, QObjec
     }
     sekcia.connection().exec(QStringLiteral("INSERT INTO ") + kopia->sqlName() + QStringLiteral(" SELECT * FROM ")
                              + sekcia.sqlName() + QStringLiteral(" ORDER BY ") + poradie);
-    return kopia;
+    return kopia.release();
 }
 
 } // namespace
@@ -101,7 +104,7 @@ void TFKonVykDph2025::openTlac(QWidget* owner, const kvdph::Hlavicka& hlavicka, 
     });
     QList<WorkTable*> tabulky;
     for (qsizetype i = 0; i < kody.size(); ++i) {
-        vlastne.append(kopiaVPoradiGridu(*sekcie.at(i), kody.at(i), nullptr));
+        vlastne.append(kopiaVPoradiGridu(*sekcie.at(i), kody.at(i)));
         tabulky.append(vlastne.last());
     }
     WorkTable* tlacTab = WorkTablesKontrolnyVykaz().CreateAdsTableTlacKvDanovepriznanie(
