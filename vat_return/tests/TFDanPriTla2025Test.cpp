@@ -129,14 +129,15 @@ protected:
                                         {QStringLiteral("Obec"), QStringLiteral("Bratislava")}});
     }
 
-    // A posted received invoice with one VAT breakdown row.
+    // A posted issued invoice with one VAT breakdown row (issued documents
+    // pass the VAT-type checks whatever their type).
     void faktura(int id, const QString& zauct, const QString& danTyp, double zaklad, double dan)
     {
         db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumZauct, Zalohova,"
-                               " Storno, OldYear) VALUES (?, 50, ?, ?, ?, 0, 0, 0)"),
+                               " Storno, OldYear) VALUES (?, 51, ?, ?, ?, 0, 0, 0)"),
                 {id, QString::number(id), zauct, zauct});
         db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, DanTyp, ZakladDane, SumaDPH, OdpDan)"
-                               " VALUES ((SELECT coalesce(MAX(ID), 0) + 1 FROM tbRozpisDPH), 50, ?, ?, ?, ?, 0)"),
+                               " VALUES ((SELECT coalesce(MAX(ID), 0) + 1 FROM tbRozpisDPH), 51, ?, ?, ?, ?, 0)"),
                 {id, danTyp, zaklad, dan});
     }
 
@@ -182,11 +183,12 @@ TEST_F(DanPriTla2025Test, OpensWithItsPagesMenuAndHeaderFromTheBasicParameters)
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     EXPECT_FALSE(form->Image3->pixmap().isNull());
 
-    // The return and its protocol wait for their checks; the check prints
-    // stay hidden until a check finds documents.
+    // The return prints (its checks run on the click); the protocol waits
+    // for the print dialog; the check prints stay hidden until a check
+    // finds documents.
     const auto akcia = [&form](const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); };
     ASSERT_TRUE(akcia("la1") && akcia("laprotokol1") && akcia("ExportdoXML1") && akcia("Koniec1"));
-    EXPECT_FALSE(akcia("la1")->isEnabled());
+    EXPECT_TRUE(akcia("la1")->isEnabled());
     EXPECT_FALSE(akcia("laprotokol1")->isEnabled());
     for (const char* hidden : {"laZozahraniia1", "laTuzemsk1", "laBezDPH1"})
         EXPECT_FALSE(akcia(hidden)->isVisible()) << hidden;
