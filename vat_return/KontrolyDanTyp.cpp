@@ -9,7 +9,7 @@
 #include "PlatformErrors.h"
 #include "SQLCommandBase.h"
 #include "SQLCommandU.h"
-#include "TlacFormulara.h"
+#include "TlacPriznaniaDph.h"
 #include "WorkTableU.h"
 
 #include <QAction>
@@ -148,7 +148,7 @@ void KontrolyDanTyp::tlacit(Kontrola kontrola, bool navrh)
     if (!worktable::isOpen(s.tabulka) || s.tabulka->rowCount() != s.pocet)
         return;
     const QAction* polozka = polozky_[static_cast<int>(kontrola)];
-    tlac::otvoritFormular(owner_, kluc, QString(), {s.tabulka.data()}, navrh, polozka ? polozka->text() : kluc);
+    otvoritTlac(owner_, kluc, QString(), {s.tabulka.data()}, navrh, polozka ? polozka->text() : kluc);
 }
 
 } // namespace dpdph

@@ -1,6 +1,7 @@
 #include "TlacPriznaniaDph.h"
 
 #include "DataModule_Ads.h"
+#include "ReportCatalog.h"
 #include "TlacFormulara.h"
 #include "WorkTableU.h"
 
@@ -19,12 +20,25 @@ WorkTable* tabulkaPriznania(QPointer<WorkTable>& tabulka, QObject* owner, const 
     return table;
 }
 
-void tlacitPriznanie(QWidget* owner, WorkTable* tabulka, const QString& predpona, bool navrh)
+void otvoritTlac(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,
+                 bool navrh, const QString& caption, const QString& zaloznaPredpona)
 {
     tlac::Moznosti moznosti;
-    moznosti.zaloznaPredpona = kZakladnaPredpona;
-    tlac::otvoritFormular(owner, kKlucPriznania, predpona, {tabulka}, navrh, QStringLiteral("Daňové priznanie"),
-                          moznosti);
+    moznosti.zaloznaPredpona = zaloznaPredpona;
+    try {
+        tlac::otvoritFormular(owner, key, prefix, tabulky, navrh, caption, moznosti);
+    } catch (const report::CatalogError& e) {
+        const QString nazov = QStringLiteral("„") + key + QStringLiteral("“");
+        if (e.message().contains(nazov))
+            throw;
+        throw report::CatalogError(QStringLiteral("Tlačová zostava ") + nazov + QStringLiteral(": ") + e.message());
+    }
+}
+
+void tlacitPriznanie(QWidget* owner, WorkTable* tabulka, const QString& predpona, bool navrh)
+{
+    otvoritTlac(owner, kKlucPriznania, predpona, {tabulka}, navrh, QStringLiteral("Daňové priznanie"),
+                kZakladnaPredpona);
 }
 
 } // namespace dpdph

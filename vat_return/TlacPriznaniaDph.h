@@ -35,6 +35,11 @@ inline const QString kZakladnaPredpona = QStringLiteral("2013_");
 WorkTable* tabulkaPriznania(QPointer<WorkTable>& tabulka, QObject* owner, const TvorcaTabulky& tvorca,
                             Zaznam zaznam);
 
+// tlac::otvoritFormular whose catalogue failures name the report key too
+// (a missing template names only its file).
+void otvoritTlac(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,
+                 bool navrh, const QString& caption, const QString& zaloznaPredpona = QString());
+
 // Opens the return's print on its table: key "danovepriznanie", template
 // predpona + value when DefReporty/ has it, else "2013_" + value; the
 // designer with navrh. Throws what tlac::otvoritFormular throws.
