@@ -167,6 +167,36 @@ TEST(DanPriTla2025Kontroly, TheNewestVariantFromJuly2025)
         EXPECT_EQ(dpdph::variantaKontrol(p.rok, p.mesiac), p.varianta) << p.rok << "/" << p.mesiac;
 }
 
+TEST_F(DanPriTla2025TlacTest, EachVariantAllowsTheTypesOfItsLayouts)
+{
+    using dpdph::Kontrola;
+    using dpdph::VariantaKontrol;
+    prijata(1, 50, true, QStringLiteral("2021-03-03"), QStringLiteral("2021-03-03"), QStringLiteral("05a"), 23);
+    prijata(2, 50, false, QStringLiteral("2021-03-04"), QStringLiteral("2021-03-04"), QStringLiteral("24"), 23);
+    prijata(3, 50, false, QStringLiteral("2021-03-05"), QStringLiteral("2021-03-05"), QStringLiteral("22a"), 23);
+    const struct {
+        Kontrola kontrola;
+        VariantaKontrol varianta;
+        QStringList cisla;
+    } pripady[] = {
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do2020, {"P001"}},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do06_2025, {"P001"}},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Od07_2025, {}},
+        {Kontrola::Tuzemske, VariantaKontrol::Do2020, {"P003"}},
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, {"P002", "P003"}},
+        {Kontrola::Tuzemske, VariantaKontrol::Od07_2025, {"P002"}},
+    };
+    for (const auto& p : pripady) {
+        QStringList cisla;
+        const db::Statement st = dpdph::dotazKontroly(p.kontrola, p.varianta, QStringLiteral("01.03.2021"),
+                                                      QStringLiteral("01.04.2021"));
+        for (const QVariantMap& r : db.rows(st.sql, st.positional))
+            cisla << r.value(QStringLiteral("Cislo")).toString();
+        EXPECT_EQ(cisla, p.cisla) << dpdph::klucTlaceKontroly(p.kontrola).toStdString() << " "
+                                  << static_cast<int>(p.varianta);
+    }
+}
+
 struct KontrolaCase {
     const char* name;
     bool zahranicne;
@@ -511,19 +541,23 @@ TEST_F(DanPriTla2025TlacTest, TheProtocolOpensThePrintDialogOnlyAfterTheChecks)
     openers.set(QStringLiteral("tlac:DanPrikazProtokol"), [](QWidget*, const QStringList&) { return ui::FormResult(); });
     openers.set(QStringLiteral("tlac:DanPriznanieVedlaDanNaVstupe"),
                 [](QWidget*, const QStringList&) { return ui::FormResult(); });
+    prijata(1, 50, true, QStringLiteral("2026-07-03"), QStringLiteral("2026-07-03"), QStringLiteral("01"), 23);
     auto form = otvorit();
     QAction* protokol = form->findChild<QAction*>(QStringLiteral("laprotokol1"));
     EXPECT_TRUE(protokol->isEnabled());
     db.takeShown();
 
-    // A header fault holds the protocol, not the comparison.
+    // A wrong VAT type and a header fault hold the protocol, not the comparison.
     protokol->trigger();
-    EXPECT_EQ(kody(db.takeShown()), QStringList{QStringLiteral("001")});
+    EXPECT_EQ(kody(db.takeShown()), (QStringList{QStringLiteral("055"), QStringLiteral("001")}));
     EXPECT_TRUE(volania.isEmpty());
     spustit(*form, "lacPorovnanieDPHnavstupe1");
     ASSERT_EQ(volania.size(), 1);
     EXPECT_EQ(volania[0].value(0), QStringLiteral("DanPriznanieVedlaDanNaVstupe"));
+    EXPECT_TRUE(db.takeShown().isEmpty());
 
+    // Corrected, the protocol opens for the period.
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET DanTyp = '05'"));
     form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
     protokol->trigger();
     ASSERT_EQ(volania.size(), 2);
