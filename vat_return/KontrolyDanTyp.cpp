@@ -112,24 +112,6 @@ bool KontrolyDanTyp::skontrolovat(Kontrola kontrola, VariantaKontrol varianta, c
     return s.pocet == 0;
 }
 
-bool KontrolyDanTyp::skontrolovatVsetky(VariantaKontrol varianta, const Obdobie& obdobie)
-{
-    bool ok = true;
-    for (Kontrola k : kKontroly)
-        ok = skontrolovat(k, varianta, obdobie) && ok;
-    return ok;
-}
-
-int KontrolyDanTyp::pocet(Kontrola kontrola) const
-{
-    return stav(kontrola).pocet;
-}
-
-const WorkTable* KontrolyDanTyp::tabulka(Kontrola kontrola) const
-{
-    return stav(kontrola).tabulka.data();
-}
-
 void KontrolyDanTyp::tlacit(Kontrola kontrola, bool navrh)
 {
     Stav& s = stav(kontrola);

@@ -34,7 +34,6 @@ VariantaKontrol variantaKontrol(int uctovanyRok, int mesiacID);
 
 // The three checks, in the order a return runs them.
 enum class Kontrola { ZoZahranicia, Tuzemske, BezDph };
-inline constexpr std::array<Kontrola, 3> kKontroly = {Kontrola::ZoZahranicia, Kontrola::Tuzemske, Kontrola::BezDph};
 
 // The check's catalogue statement for the period [od, po).
 db::Statement dotazKontroly(Kontrola kontrola, VariantaKontrol varianta, const QString& od, const QString& po);
@@ -52,7 +51,7 @@ QString operaciaKontroly(Kontrola kontrola);
 // those prints' tables, dropped when the next print of the check replaces them.
 class KontrolyDanTyp {
 public:
-    // polozky: the items of the check prints, in the order of kKontroly;
+    // polozky: the items of the check prints, in the order of Kontrola;
     // formular: the form's name, for the locations of failures.
     KontrolyDanTyp(QWidget* owner, const QString& formular, const std::array<QAction*, 3>& polozky);
     ~KontrolyDanTyp();
@@ -60,23 +59,17 @@ public:
     KontrolyDanTyp& operator=(const KontrolyDanTyp&) = delete;
 
     // Runs one check over the period on the year connection: its item is
-    // visible exactly when it finds rows, which it then names in the error
-    // box (the code's text + "!!!", code "055"...). True when none are found.
+    // visible exactly when it finds rows, and then the error box says so
+    // (the code's text + "!!!", code "055"...). True when none are found.
     // A failing query is raised as platform::PlainException
     // "<class> - <message>>><form>.<operation>".
     bool skontrolovat(Kontrola kontrola, VariantaKontrol varianta, const Obdobie& obdobie);
-    // All three in order, each whatever the others find; true when none
-    // found anything.
-    bool skontrolovatVsetky(VariantaKontrol varianta, const Obdobie& obdobie);
-    // The rows the check found last.
-    int pocet(Kontrola kontrola) const;
 
     // The check print: the previous table dropped, a new one made from the
     // check's rows, its template opened (the designer with navrh). Failures
     // of the table are shown by the table's own code and stop the print;
     // those of the template are thrown (tlac::otvoritFormular).
     void tlacit(Kontrola kontrola, bool navrh);
-    const WorkTable* tabulka(Kontrola kontrola) const;
 
 private:
     struct Stav {
@@ -85,7 +78,6 @@ private:
         QPointer<WorkTable> tabulka;
     };
     Stav& stav(Kontrola kontrola) { return stavy_[static_cast<int>(kontrola)]; }
-    const Stav& stav(Kontrola kontrola) const { return stavy_[static_cast<int>(kontrola)]; }
 
     QWidget* owner_;
     QString formular_;
