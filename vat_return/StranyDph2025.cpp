@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 
 namespace dpdph {
 namespace {
@@ -489,6 +490,62 @@ QImage nakreslitStranu2025(int strana)
             box(p, b);
     p.end();
     return obraz;
+}
+
+QString poleTlace2025(const QString& nazov)
+{
+    static const QHash<QString, QString> zvlastne = {
+        {QStringLiteral("Edit_DPIDStr2"), QStringLiteral("DPID2")},
+        {QStringLiteral("Edit_DICStr2"), QStringLiteral("Dic2")},
+        {QStringLiteral("Edit_DPIDStr3"), QStringLiteral("DPID3")},
+        {QStringLiteral("Edit_DicStr3"), QStringLiteral("Dic3")},
+        {QStringLiteral("ComboBox_ZdaObdMes"), QStringLiteral("ZdanDtMes")},
+        {QStringLiteral("ComboBox_ZdaObdStvRok"), QStringLiteral("ZdanStvrtRok")},
+    };
+    if (const auto it = zvlastne.constFind(nazov); it != zvlastne.cend())
+        return it.value();
+    if (nazov.startsWith(QLatin1String("Edit_")))
+        return nazov.mid(5);
+    if (nazov.startsWith(QLatin1String("CheckBox_")))
+        return QStringLiteral("CheckBox") + nazov.mid(9);
+    return {};
+}
+
+QByteArray sablona2025()
+{
+    // The page images span the A4 sheet.
+    const double mmX = 210.0 / kSirkaStrany;
+    const double mmY = 297.0 / kVyskaStrany;
+    const auto mm = [](double v) { return QString::number(v, 'f', 1); };
+    static const QRegularExpression riadok(QStringLiteral("^r[0-9]{2}[a-e]?$"));
+
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report name=\"DanovePriznanie2025\">\n"
+                                 "  <page size=\"A4\" orientation=\"portrait\" margins=\"0 0 0 0\"/>\n");
+    for (int strana = 1; strana <= 3; ++strana) {
+        xml += QStringLiteral("  <band type=\"sheet\" dataset=\"frxDBDataset1\""
+                              " background=\"Images/dpdph/2025/2025_DanPrizn-Str%1.jpg\">\n")
+                   .arg(strana);
+        for (const Pole& p : polia2025()) {
+            const QString pole = poleTlace2025(p.nazov);
+            if (p.strana != strana || pole.isEmpty())
+                continue;
+            const QString poloha = QStringLiteral("x=\"%1\" y=\"%2\" w=\"%3\" h=\"%4\"")
+                                       .arg(mm(p.rect.x() * mmX), mm(p.rect.y() * mmY), mm(p.rect.width() * mmX),
+                                            mm(p.rect.height() * mmY));
+            if (pole.startsWith(QLatin1String("CheckBox")))
+                xml += QStringLiteral("    <text %1 font=\"DejaVu Sans,9,bold\" align=\"center\" valign=\"center\""
+                                      " visible=\"frxDBDataset1.%2 = 1\">X</text>\n")
+                           .arg(poloha, pole);
+            else
+                xml += QStringLiteral("    <text %1 font=\"DejaVu Sans,9\" align=\"%2\" valign=\"center\">"
+                                      "[frxDBDataset1.%3]</text>\n")
+                           .arg(poloha, riadok.match(pole).hasMatch() ? QStringLiteral("right") : QStringLiteral("left"),
+                                pole);
+        }
+        xml += QStringLiteral("  </band>\n");
+    }
+    xml += QStringLiteral("</report>\n");
+    return xml.toUtf8();
 }
 
 } // namespace dpdph

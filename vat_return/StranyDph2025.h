@@ -30,4 +30,16 @@ QRect poloha2025(const QString& nazov);
 // dpdph_strany tool (vat_return/tools) into dist/Images/dpdph/2025/.
 QImage nakreslitStranu2025(int strana);
 
+// The field of the return's print table that a control fills: "Edit_r11a"
+// r11a, "Edit_DPIDStr2" DPID2, "Edit_DicStr3" Dic3, "CheckBox_R24"
+// CheckBoxR24, "ComboBox_ZdaObdMes" ZdanDtMes; empty for the button.
+QString poleTlace2025(const QString& nazov);
+
+// The print template of the 2025 return: one sheet of frxDBDataset1 per
+// page over its image (Images/dpdph/2025/), each field of polia2025() as a
+// text exactly over its control's box, the amounts right-aligned, the check
+// boxes a cross when ticked. The dpdph_strany tool writes it into
+// dist/DefReporty/.
+QByteArray sablona2025();
+
 } // namespace dpdph

@@ -1,8 +1,10 @@
 #include "TFDanPriTla2025.h"
 
 #include "DPDPHCreateXML.h"
+#include "KontrolyDanTyp.h"
 #include "NacitajuUdaje.h"
 #include "StranyDph2025.h"
+#include "TlacPriznaniaDph.h"
 #include "VypocetDph2025.h"
 
 #include "ControlTempTableU.h"
@@ -16,6 +18,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ServiceU.h"
+#include "TlacFormulara.h"
 #include "WorkTableU.h"
 #include "WorkTablesVatReturn.h"
 
@@ -186,6 +189,8 @@ void TFDanPriTla2025::FormCreate()
     vytvoritStrany();
     vytvoritOvladace();
     riadky_ = std::make_unique<RiadkyFormulara>(*this);
+    kontroly_ = std::make_unique<dpdph::KontrolyDanTyp>(this, kForm,
+                                                        std::array<QAction*, 3>{laZozahraniia1, laTuzemsk1, laBezDPH1});
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -229,14 +234,16 @@ void TFDanPriTla2025::vytvoritMenu()
     ExportdoXML1 = polozka(MainMenu1, QStringLiteral("ExportdoXML1"), QStringLiteral("Export do XML (eDane)"));
     Koniec1 = polozka(MainMenu1, QStringLiteral("Koniec1"), QStringLiteral("Koniec"));
 
-    // The return and its protocol print once their checks and templates are
-    // there; the check prints show up only when a check finds documents.
-    la1->setEnabled(false);
-    laprotokol1->setEnabled(false);
+    // The check prints show up only when a check finds documents.
     laZozahraniia1->setVisible(false);
     laTuzemsk1->setVisible(false);
     laBezDPH1->setVisible(false);
 
+    connect(la1, &QAction::triggered, this, [this] { la1Click(); });
+    connect(laprotokol1, &QAction::triggered, this, [this] { laprotokol1Click(); });
+    connect(laZozahraniia1, &QAction::triggered, this, [this] { laZozahraniia1Click(); });
+    connect(laTuzemsk1, &QAction::triggered, this, [this] { laTuzemsk1Click(); });
+    connect(laBezDPH1, &QAction::triggered, this, [this] { laBezDPH1Click(); });
     connect(lacPorovnanieDPHnavstupe1, &QAction::triggered, this, [this] { lacPorovnanieDPHnavstupe1Click(); });
     connect(ExportdoXML1, &QAction::triggered, this, [this] { ExportdoXML1Click(); });
     connect(Koniec1, &QAction::triggered, this, [this] { Koniec1Click(); });
@@ -257,6 +264,8 @@ void TFDanPriTla2025::vytvoritStrany()
     CheckBox5 = new QCheckBox(telo);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
     CheckBox5->setGeometry(190, 2, 20, 17);
+    // Ticked, the prints open the designer; offered only in design mode.
+    CheckBox5->setVisible(tlac::rezimNavrhu());
 
     PageControl1 = new QTabWidget(telo);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -488,6 +497,7 @@ void TFDanPriTla2025::nacitatObrazky()
 
 void TFDanPriTla2025::enablePrints()
 {
+    laprotokol1->setEnabled(ui::printAvailable(QStringLiteral("DanPrikazProtokol")));
     lacPorovnanieDPHnavstupe1->setEnabled(ui::printAvailable(QStringLiteral("DanPriznanieVedlaDanNaVstupe")));
 }
 
@@ -871,6 +881,10 @@ bool TFDanPriTla2025::controllEditByPage(QLineEdit* edit, QWidget* next)
 bool TFDanPriTla2025::controllBeforeTlac()
 {
     try {
+        // Every check runs, so that all the wrongly typed documents are named.
+        bool kontroly = controllDanTyp0705();
+        kontroly = controllDanTyp2023() && kontroly;
+        kontroly = controllDanTyp00() && kontroly;
         using Rule = bool (TFDanPriTla2025::*)();
         static const Rule rules[] = {&TFDanPriTla2025::controllDPID,      &TFDanPriTla2025::controllDIC,
                                      &TFDanPriTla2025::controllDanUrad,   &TFDanPriTla2025::controllObchMeno,
@@ -880,13 +894,116 @@ bool TFDanPriTla2025::controllBeforeTlac()
         for (Rule rule : rules)
             if (!(this->*rule)())
                 return false;
-        return true;
+        return kontroly;
     } catch (const std::exception& e) {
         showErrorBox(location("controllBeforeTlac") + QStringLiteral(">> ") + platform::exceptionClassName(e)
                          + QStringLiteral(" - ") + platform::exceptionMessage(e),
                      QStringLiteral("???"), this);
         return false;
     }
+}
+
+bool TFDanPriTla2025::controllDanTyp0705()
+{
+    return kontroly_->skontrolovat(dpdph::Kontrola::ZoZahranicia,
+                                   dpdph::variantaKontrol(rokCislo(), CGlobalVar::instance().getUctovanyMesiacID()),
+                                   obdobieFormulara());
+}
+
+bool TFDanPriTla2025::controllDanTyp2023()
+{
+    return kontroly_->skontrolovat(dpdph::Kontrola::Tuzemske,
+                                   dpdph::variantaKontrol(rokCislo(), CGlobalVar::instance().getUctovanyMesiacID()),
+                                   obdobieFormulara());
+}
+
+bool TFDanPriTla2025::controllDanTyp00()
+{
+    return kontroly_->skontrolovat(dpdph::Kontrola::BezDph,
+                                   dpdph::variantaKontrol(rokCislo(), CGlobalVar::instance().getUctovanyMesiacID()),
+                                   obdobieFormulara());
+}
+
+bool TFDanPriTla2025::obdobieZmenene() const
+{
+    return periodChanged_ || ComboBox_ZdaObdMes->currentText() != EditZdanDtMesText
+        || ComboBox_ZdaObdStvRok->currentText() != EditZdanStvrtRokText
+        || Edit_ZdanDtRok->text() != EditZdanDtRokText;
+}
+
+bool TFDanPriTla2025::navrh() const
+{
+    return !CheckBox5->isHidden() && CheckBox5->isChecked();
+}
+
+void TFDanPriTla2025::la1Click()
+{
+    ui::guardHandler(
+        this,
+        [this] {
+            if (!controllBeforeTlac())
+                return;
+            // A period chosen since the last fill prints its own rows.
+            if (obdobieZmenene() && !refill())
+                return;
+            tlacDanovePriznanie();
+        },
+        location("la1Click"));
+}
+
+void TFDanPriTla2025::laprotokol1Click()
+{
+    ui::guardHandler(
+        this,
+        [this] {
+            if (controllBeforeTlac())
+                tlacProtokol();
+        },
+        location("laprotokol1Click"));
+}
+
+void TFDanPriTla2025::laZozahraniia1Click()
+{
+    ui::guardHandler(this, [this] { tlacControllDanTyp0705(); }, location("laZozahraniia1Click"));
+}
+
+void TFDanPriTla2025::laTuzemsk1Click()
+{
+    ui::guardHandler(this, [this] { tlacControllDanTyp2225(); }, location("laTuzemsk1Click"));
+}
+
+void TFDanPriTla2025::laBezDPH1Click()
+{
+    ui::guardHandler(this, [this] { tlacControllDanTyp00(); }, location("laBezDPH1Click"));
+}
+
+void TFDanPriTla2025::tlacControllDanTyp0705()
+{
+    kontroly_->tlacit(dpdph::Kontrola::ZoZahranicia, navrh());
+}
+
+void TFDanPriTla2025::tlacControllDanTyp2225()
+{
+    kontroly_->tlacit(dpdph::Kontrola::Tuzemske, navrh());
+}
+
+void TFDanPriTla2025::tlacControllDanTyp00()
+{
+    kontroly_->tlacit(dpdph::Kontrola::BezDph, navrh());
+}
+
+void TFDanPriTla2025::tlacDanovePriznanie()
+{
+    WorkTable* table = naplnitTabulkuPriznania(Edit_DPIDStr2, Edit_DICStr2);
+    dpdph::tlacitPriznanie(this, table, QStringLiteral("2025_"), navrh());
+}
+
+void TFDanPriTla2025::tlacProtokol()
+{
+    const dpdph::Obdobie obdobie = obdobieFormulara();
+    ui::FormOpeners::instance().open(QStringLiteral("TFTlacoveZostavy"), this,
+                                     {QStringLiteral("DanPrikazProtokol"), QStringLiteral("Daňový príkaz protokol"),
+                                      QString(), obdobie.od, obdobie.po});
 }
 
 void TFDanPriTla2025::ExportdoXML1Click()
@@ -897,10 +1014,7 @@ void TFDanPriTla2025::ExportdoXML1Click()
             if (!controllBeforeTlac())
                 return;
             // A period chosen since the last fill is filed with its own rows.
-            const bool zmenene = periodChanged_ || ComboBox_ZdaObdMes->currentText() != EditZdanDtMesText
-                || ComboBox_ZdaObdStvRok->currentText() != EditZdanStvrtRokText
-                || Edit_ZdanDtRok->text() != EditZdanDtRokText;
-            if (zmenene && !refill())
+            if (obdobieZmenene() && !refill())
                 return;
             exportDoXML();
         },
@@ -909,18 +1023,18 @@ void TFDanPriTla2025::ExportdoXML1Click()
 
 void TFDanPriTla2025::exportDoXML()
 {
-    if (tableStrana1) {
-        tableStrana1->drop();
-        delete tableStrana1.data();
-    }
-    db::Connection& conn = TDM_AdsConn::instance().getAdsConnection();
+    WorkTable* table = naplnitTabulkuPriznania(Edit_DPIDStr3, Edit_DicStr3);
+    TFDPDPHCreateXML dialog(this);
+    dialog.setParams(table, rokCislo(), CGlobalVar::instance().getUctovanyMesiacID());
+    dialog.execModal();
+}
+
+WorkTable* TFDanPriTla2025::naplnitTabulkuPriznania(QLineEdit* dpid3, QLineEdit* dic3)
+{
     const QStringList nazvy2 = WorkTablesVatReturn::nazvyStrana2_2025();
     const QStringList nazvy3 = WorkTablesVatReturn::nazvyStrana3_2025();
-    WorkTable* table = CControlTempTable::instance().CreateAdsTableTlacDanovepriznanie2025(
-        conn, this, worktable::stampedName(QStringLiteral("#danPriznanie")), nazvy2, nazvy3);
-    tableStrana1 = table;
 
-    QList<QPair<QString, QString>> row;
+    dpdph::Zaznam row;
     const auto text = [&row](const QString& field, const QString& value) { row.append({field, value}); };
     const auto box = [&row](const QString& field, const QCheckBox* c) {
         row.append({field, c->isChecked() ? QStringLiteral("True") : QStringLiteral("False")});
@@ -978,22 +1092,20 @@ void TFDanPriTla2025::exportDoXML()
         }
     };
     riadky(nazvy2, Edit_DPIDStr2, Edit_DICStr2);
-    riadky(nazvy3, Edit_DPIDStr3, Edit_DicStr3);
+    riadky(nazvy3, dpid3, dic3);
     for (const char* r : {"R24", "R25", "R26", "R27", "R28", "R29", "R33", "R36", "R37"}) {
         const QString n = QString::fromLatin1(r);
         if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckBox_") + n))
             box(QStringLiteral("CheckBox") + n, c);
     }
 
-    // A value longer than its field is cut to the field's width.
-    for (auto& [field, value] : row)
-        if (const WorkColumn* c = table->column(field); c && c->type == ftString && c->width > 0)
-            value = value.left(c->width);
-    table->appendRow(row);
-
-    TFDPDPHCreateXML dialog(this);
-    dialog.setParams(table, rokCislo(), CGlobalVar::instance().getUctovanyMesiacID());
-    dialog.execModal();
+    return dpdph::tabulkaPriznania(
+        tableStrana1, this,
+        [&nazvy2, &nazvy3](db::Connection& conn, QObject* owner, const QString& name) {
+            return CControlTempTable::instance().CreateAdsTableTlacDanovepriznanie2025(conn, owner, name, nazvy2,
+                                                                                       nazvy3);
+        },
+        row);
 }
 
 void TFDanPriTla2025::lacPorovnanieDPHnavstupe1Click()

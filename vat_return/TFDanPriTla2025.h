@@ -31,6 +31,7 @@ class FieldEdit;
 } // namespace ui
 
 namespace dpdph {
+class KontrolyDanTyp;
 class Riadky;
 struct Obdobie;
 } // namespace dpdph
@@ -150,6 +151,11 @@ public:
     // up, -120 down; other deltas do nothing.
     void FormMouseWheel(int delta);
     void BitBtn_DanUradClick();
+    void la1Click();
+    void laprotokol1Click();
+    void laZozahraniia1Click();
+    void laTuzemsk1Click();
+    void laBezDPH1Click();
     void ExportdoXML1Click();
     void lacPorovnanieDPHnavstupe1Click();
     void Koniec1Click();
@@ -189,6 +195,20 @@ private:
 
     // ---- menu ----
     bool controllBeforeTlac();
+    bool controllDanTyp0705();
+    bool controllDanTyp2023();
+    bool controllDanTyp00();
+    bool obdobieZmenene() const;
+    bool navrh() const;
+    // The return's table with its one record: the page-3 copies of the tax
+    // numbers from the edits given (page 2's for the print, page 3's for
+    // the export).
+    WorkTable* naplnitTabulkuPriznania(QLineEdit* dpid3, QLineEdit* dic3);
+    void tlacDanovePriznanie();
+    void tlacControllDanTyp0705();
+    void tlacControllDanTyp2225();
+    void tlacControllDanTyp00();
+    void tlacProtokol();
     void exportDoXML();
     void tlacPorovnanieDPHnaVstupe();
     static int rokCislo();
@@ -225,6 +245,7 @@ private:
     QList<ui::FieldEdit*> editOrder_;
     ui::FieldChecks* checks_ = nullptr;
     std::unique_ptr<dpdph::Riadky> riadky_;
+    std::unique_ptr<dpdph::KontrolyDanTyp> kontroly_;
     QPointer<WorkTable> tableStrana1;
 
     QString imageYear_;

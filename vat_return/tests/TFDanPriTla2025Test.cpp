@@ -44,130 +44,9 @@ static void PrintTo(const QStringList& l, std::ostream* os)
     *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
 }
 
+#include "DanPriTla2025Fixture.h"
+
 namespace {
-
-using testsupport::FormDb;
-
-constexpr const char* kDic = "2020123456";
-
-// Three page images of a year, all of one colour.
-void obrazky(const testsupport::TempProgramFolder& folder, int rok, QColor farba, QList<int> strany = {1, 2, 3})
-{
-    QImage image(1014, 1433, QImage::Format_RGB32);
-    image.fill(farba);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    for (int s : strany)
-        folder.writeFile(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str%2.jpg").arg(rok).arg(s), bytes);
-}
-
-QString obrazokCesta(const testsupport::TempProgramFolder& folder, int rok, int strana)
-{
-    return folder.filePath(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str%2.jpg").arg(rok).arg(strana));
-}
-
-// A character typed into a widget, as the keyboard gives it.
-void napisat(QWidget* target, const QString& ch)
-{
-    const QChar c = ch.at(0);
-    const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
-    QApplication::sendEvent(target, &release);
-}
-
-// The user's choice of an item of a combo box.
-void zvolit(QComboBox* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
-
-QString chybaPravidla(const QString& label)
-{
-    return QStringLiteral("ErrorBox: ") + label + CErrorText::instance().getErrorMsg(1)
-        + QStringLiteral("!!!Kód riešenia:001");
-}
-
-class DanPriTla2025Test : public testsupport::FormTest {
-protected:
-    void SetUp() override
-    {
-        CGlobalVar& gv = CGlobalVar::instance();
-        gv.setUctovanyRok(QStringLiteral("2026"));
-        gv.setUctovanyMesiacID(7);
-        gv.setClock([] { return QDate(2026, 8, 14); });
-        obrazky(db.folder(), 2025, Qt::white);
-        organizacia(QStringLiteral("Firma s.r.o."), QStringLiteral("12"));
-    }
-
-    void TearDown() override
-    {
-        ui::FormOpeners::instance().remove(QStringLiteral("TFTlacoveZostavy"));
-        ui::FormOpeners::instance().remove(QStringLiteral("tlac:DanPriznanieVedlaDanNaVstupe"));
-        DM_AdsMaster().adsDisconnect();
-    }
-
-    // The organisation record of the master database.
-    void organizacia(const QString& nazov, const QString& orientacne, const QVariant& supisne = 1540)
-    {
-        const QString path = db.folder().filePath(QStringLiteral("Master/Master.add"));
-        if (!QFile::exists(path))
-            ASSERT_TRUE(createMasterDatabase(path));
-        ASSERT_TRUE(DM_AdsMaster().setConnectToDefDB(path, stADS_LOCAL, QString(), QString()));
-        DM_AdsMaster().saveZakladParam({{QStringLiteral("Dic"), QString::fromLatin1(kDic)},
-                                        {QStringLiteral("Nazov"), nazov},
-                                        {QStringLiteral("Ulica"), QStringLiteral("Hlavná")},
-                                        {QStringLiteral("SupisneCislo"), supisne},
-                                        {QStringLiteral("OrientacneCislo"), orientacne},
-                                        {QStringLiteral("Psc"), QStringLiteral("81101")},
-                                        {QStringLiteral("Obec"), QStringLiteral("Bratislava")}});
-    }
-
-    // A posted received invoice with one VAT breakdown row.
-    void faktura(int id, const QString& zauct, const QString& danTyp, double zaklad, double dan)
-    {
-        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumZauct, Zalohova,"
-                               " Storno, OldYear) VALUES (?, 50, ?, ?, ?, 0, 0, 0)"),
-                {id, QString::number(id), zauct, zauct});
-        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, DanTyp, ZakladDane, SumaDPH, OdpDan)"
-                               " VALUES ((SELECT coalesce(MAX(ID), 0) + 1 FROM tbRozpisDPH), 50, ?, ?, ?, ?, 0)"),
-                {id, danTyp, zaklad, dan});
-    }
-
-    // The form shown and activated (page 1, the fill, the INI file).
-    std::unique_ptr<TFDanPriTla2025> otvorit()
-    {
-        auto form = std::make_unique<TFDanPriTla2025>();
-        testsupport::showActive(form.get());
-        QCoreApplication::processEvents();
-        return form;
-    }
-
-    ini::IniFile iniSubor() const { return ini::IniFile(TFDanPriTla2025::iniFileName()); }
-
-    QStringList chyby()
-    {
-        QStringList out;
-        for (const QString& line : db.takeShown())
-            if (line.startsWith(QLatin1String("ErrorBox: ")) || line.startsWith(QLatin1String("error: ")))
-                out << line;
-        return out;
-    }
-
-    QStringList druhy()
-    {
-        QStringList out;
-        for (const ui::ShownMessage& m : db.messages().shown())
-            out << m.kind;
-        return out;
-    }
-};
 
 // ---- the form and page 1 -----------------------------------------------------------------
 
@@ -182,11 +61,12 @@ TEST_F(DanPriTla2025Test, OpensWithItsPagesMenuAndHeaderFromTheBasicParameters)
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     EXPECT_FALSE(form->Image3->pixmap().isNull());
 
-    // The return and its protocol wait for their checks; the check prints
-    // stay hidden until a check finds documents.
+    // The return prints (its checks run on the click); the protocol waits
+    // for the print dialog; the check prints stay hidden until a check
+    // finds documents.
     const auto akcia = [&form](const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); };
     ASSERT_TRUE(akcia("la1") && akcia("laprotokol1") && akcia("ExportdoXML1") && akcia("Koniec1"));
-    EXPECT_FALSE(akcia("la1")->isEnabled());
+    EXPECT_TRUE(akcia("la1")->isEnabled());
     EXPECT_FALSE(akcia("laprotokol1")->isEnabled());
     for (const char* hidden : {"laZozahraniia1", "laTuzemsk1", "laBezDPH1"})
         EXPECT_FALSE(akcia(hidden)->isVisible()) << hidden;

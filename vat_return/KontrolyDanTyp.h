@@ -1,0 +1,88 @@
+#pragma once
+#include "DbQuery.h"
+#include "DbStatement.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QWidget;
+class WorkTable;
+
+namespace db {
+class Connection;
+}
+
+namespace dpdph {
+
+struct Obdobie;
+
+// Which SQL the VAT-type checks run: the types allowed changed with the
+// return's layouts. Every layout passes its own; the current one takes it
+// from variantaKontrol.
+enum class VariantaKontrol {
+    Do2020,    // layouts up to 2020: domestic 22 to 25; foreign 07, 05
+    Do06_2025, // 2021 up to June 2025: domestic 20 to 23; foreign 07, 05
+    Od07_2025, // from July 2025: with 05a, 20a, 22a and 23a to 23c
+};
+
+// The variant of an accounting year and its open month: the newest for 2025
+// from July on and for every year from 2026.
+VariantaKontrol variantaKontrol(int uctovanyRok, int mesiacID);
+
+// The three checks, in the order a return runs them.
+enum class Kontrola { ZoZahranicia, Tuzemske, BezDph };
+
+// The check's catalogue statement for the period [od, po).
+db::Statement dotazKontroly(Kontrola kontrola, VariantaKontrol varianta, const QString& od, const QString& po);
+// The report key of the check's print, also the stem of its print table:
+// "tlacControllDanTyp0705", "tlacControllDanTyp2225", "tlacControllDanTyp00".
+QString klucTlaceKontroly(Kontrola kontrola);
+// The check's error code: 55, 56, 57.
+int kodKontroly(Kontrola kontrola);
+// The name of the form's operation running the check ("controllDanTyp0705",
+// "controllDanTyp2023", "controllDanTyp00"), for the failure's location.
+QString operaciaKontroly(Kontrola kontrola);
+
+// The VAT-type checks of one return form: their queries (kept with the rows
+// they found, for the check prints), the menu items of the check prints and
+// those prints' tables, dropped when the next print of the check replaces them.
+class KontrolyDanTyp {
+public:
+    // polozky: the items of the check prints, in the order of Kontrola;
+    // formular: the form's name, for the locations of failures.
+    KontrolyDanTyp(QWidget* owner, const QString& formular, const std::array<QAction*, 3>& polozky);
+    ~KontrolyDanTyp();
+    KontrolyDanTyp(const KontrolyDanTyp&) = delete;
+    KontrolyDanTyp& operator=(const KontrolyDanTyp&) = delete;
+
+    // Runs one check over the period on the year connection: its item is
+    // visible exactly when it finds rows, and then the error box says so
+    // (the code's text + "!!!", code "055"...). True when none are found.
+    // A failing query is raised as platform::PlainException
+    // "<class> - <message>>><form>.<operation>".
+    bool skontrolovat(Kontrola kontrola, VariantaKontrol varianta, const Obdobie& obdobie);
+
+    // The check print: the previous table dropped, a new one made from the
+    // check's rows, its template opened (the designer with navrh). Failures
+    // of the table are shown by the table's own code and stop the print;
+    // those of the template are thrown (tlac::otvoritFormular).
+    void tlacit(Kontrola kontrola, bool navrh);
+
+private:
+    struct Stav {
+        db::Query dotaz;
+        int pocet = 0;
+        QPointer<WorkTable> tabulka;
+    };
+    Stav& stav(Kontrola kontrola) { return stavy_[static_cast<int>(kontrola)]; }
+
+    QWidget* owner_;
+    QString formular_;
+    std::array<QAction*, 3> polozky_;
+    std::array<Stav, 3> stavy_;
+};
+
+} // namespace dpdph

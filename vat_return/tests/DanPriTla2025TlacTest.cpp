@@ -1,0 +1,572 @@
+// The 2025 VAT return's checks and prints: the VAT-type checks of the
+// received documents before print and export, the check lists, the
+// return's print over the page images, its template and the protocol.
+#include "DanPriTla2025Fixture.h"
+
+#include "KontrolyDanTyp.h"
+#include "StranyDph2025.h"
+
+#include "ControlTempTableU.h"
+#include "EditorDialog.h"
+#include "Report.h"
+#include "ReportOutput.h"
+#include "ReportWindows.h"
+#include "SettingsU.h"
+#include "WorkTableU.h"
+#include "WorkTablesVatReturn.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+#include <ostream>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
+}
+
+namespace {
+
+// What one preview showed: its caption, the texts of its pages and the
+// return's record as its table held it then.
+struct Nahlad {
+    int pocet = 0;
+    QString titulok;
+    QList<QStringList> strany;
+    QVariantMap zaznam;
+    QVariantMap exportovany; // the record the XML dialog got
+};
+
+class DanPriTla2025TlacTest : public DanPriTla2025Test {
+protected:
+    void SetUp() override
+    {
+        DanPriTla2025Test::SetUp();
+        CSettings::writeBool(settings::TlacoveZostavyEdit, false);
+    }
+
+    // The shipped catalogue and templates in the program folder.
+    void katalog()
+    {
+        const QDir dist(QStringLiteral(MARLIT_DIST_DIR "/DefReporty"));
+        for (const QString& f : {QStringLiteral("FastReport.ini"), QStringLiteral("2025_DanovePriznanie.xml"),
+                                 QStringLiteral("tlacControllDanTyp0705.xml"),
+                                 QStringLiteral("tlacControllDanTyp2225.xml"),
+                                 QStringLiteral("tlacControllDanTyp00.xml")}) {
+            QFile in(dist.filePath(f));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.toStdString();
+            db.folder().writeFile(QStringLiteral("DefReporty/") + f, in.readAll());
+        }
+    }
+
+    QVariantMap zaznamTabulky()
+    {
+        const QString table = db.value(QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table'"
+                                                      " AND name LIKE '#danPriznanie%'"))
+                                  .toString();
+        const QList<QVariantMap> rows =
+            table.isEmpty() ? QList<QVariantMap>() : db.rows(QStringLiteral("SELECT * FROM temp.\"%1\"").arg(table));
+        return rows.size() == 1 ? rows[0] : QVariantMap();
+    }
+
+    // Every preview from now on is read (and written to pdf when given), the
+    // XML dialog's record kept; the other dialogs pass as unanswered ones do.
+    Nahlad& zachytitNahlady(const QString& pdf = QString())
+    {
+        handler_ = [this, pdf](QDialog& dialog) {
+            db.messages().service().pushDialogHandler([this](QDialog& d) { return handler_(d); });
+            Nahlad& n = nahlad_;
+            if (dialog.objectName() == QLatin1String("FDPDPHCreateXML")) {
+                n.exportovany = zaznamTabulky();
+                return int(QDialog::Rejected);
+            }
+            auto* window = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!window)
+                return int(QDialog::Accepted);
+            ++n.pocet;
+            n.titulok = window->windowTitle();
+            report::Document& document = window->document();
+            document.layoutAll();
+            n.strany.clear();
+            for (int page = 0; page < document.pageCount(); ++page) {
+                QStringList texty;
+                for (const report::PageItem& item : document.page(page).items)
+                    texty.append(document.itemText(item));
+                n.strany.append(texty);
+            }
+            n.zaznam = zaznamTabulky();
+            if (!pdf.isEmpty())
+                report::writePdf(document, pdf);
+            return int(QDialog::Rejected);
+        };
+        nahlad_ = Nahlad();
+        db.messages().service().pushDialogHandler([this](QDialog& d) { return handler_(d); });
+        return nahlad_;
+    }
+
+    // The form ready to print: the tax office filled in, nothing shown yet.
+    std::unique_ptr<TFDanPriTla2025> pripravit()
+    {
+        auto form = otvorit();
+        form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+        db.takeShown();
+        return form;
+    }
+
+    static void spustit(TFDanPriTla2025& form, const char* polozka)
+    {
+        QAction* a = form.findChild<QAction*>(QString::fromLatin1(polozka));
+        ASSERT_TRUE(a) << polozka;
+        a->trigger();
+    }
+
+    // The solution codes of the error boxes shown, in order.
+    QStringList kody(const QStringList& shown) const
+    {
+        static const QRegularExpression kod(QStringLiteral("Kód riešenia:(\\S+)$"));
+        QStringList out;
+        for (const QString& line : shown)
+            if (line.startsWith(QLatin1String("ErrorBox: ")))
+                out << kod.match(line).captured(1);
+        return out;
+    }
+
+    int tabuliek(const char* stem)
+    {
+        return db.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE ?"),
+                        {QString::fromLatin1(stem) + QLatin1Char('%')})
+            .toInt();
+    }
+
+private:
+    Nahlad nahlad_;
+    std::function<int(QDialog&)> handler_;
+};
+
+// ---- the checks ---------------------------------------------------------------------------
+
+TEST(DanPriTla2025Kontroly, TheNewestVariantFromJuly2025)
+{
+    using dpdph::VariantaKontrol;
+    const struct {
+        int rok, mesiac;
+        VariantaKontrol varianta;
+    } pripady[] = {
+        {2024, 12, VariantaKontrol::Do06_2025}, {2025, 6, VariantaKontrol::Do06_2025},
+        {2025, 7, VariantaKontrol::Od07_2025},  {2026, 1, VariantaKontrol::Od07_2025},
+        {2026, 0, VariantaKontrol::Od07_2025},
+    };
+    for (const auto& p : pripady)
+        EXPECT_EQ(dpdph::variantaKontrol(p.rok, p.mesiac), p.varianta) << p.rok << "/" << p.mesiac;
+}
+
+TEST_F(DanPriTla2025TlacTest, EachVariantAllowsTheTypesOfItsLayouts)
+{
+    using dpdph::Kontrola;
+    using dpdph::VariantaKontrol;
+    prijata(1, 50, true, QStringLiteral("2021-03-03"), QStringLiteral("2021-03-03"), QStringLiteral("05a"), 23);
+    prijata(2, 50, false, QStringLiteral("2021-03-04"), QStringLiteral("2021-03-04"), QStringLiteral("24"), 23);
+    prijata(3, 50, false, QStringLiteral("2021-03-05"), QStringLiteral("2021-03-05"), QStringLiteral("22a"), 23);
+    const struct {
+        Kontrola kontrola;
+        VariantaKontrol varianta;
+        QStringList cisla;
+    } pripady[] = {
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do2020, {"P001"}},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do06_2025, {"P001"}},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Od07_2025, {}},
+        {Kontrola::Tuzemske, VariantaKontrol::Do2020, {"P003"}},
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, {"P002", "P003"}},
+        {Kontrola::Tuzemske, VariantaKontrol::Od07_2025, {"P002"}},
+    };
+    for (const auto& p : pripady) {
+        QStringList cisla;
+        const db::Statement st = dpdph::dotazKontroly(p.kontrola, p.varianta, QStringLiteral("01.03.2021"),
+                                                      QStringLiteral("01.04.2021"));
+        for (const QVariantMap& r : db.rows(st.sql, st.positional))
+            cisla << r.value(QStringLiteral("Cislo")).toString();
+        EXPECT_EQ(cisla, p.cisla) << dpdph::klucTlaceKontroly(p.kontrola).toStdString() << " "
+                                  << static_cast<int>(p.varianta);
+    }
+}
+
+struct KontrolaCase {
+    const char* name;
+    bool zahranicne;
+    int kniha;
+    const char* vystav;
+    const char* zauct;
+    const char* danTyp;
+    double dan;
+    int prenes;         // -1: empty
+    const char* priznak; // a flag set on the document ("Storno", ...) or ""
+    const char* mesiac;  // the period's month
+    const char* kody;    // the codes shown, comma-separated
+    const char* polozky; // the check prints then visible, comma-separated
+};
+
+void PrintTo(const KontrolaCase& c, std::ostream* os) { *os << c.name; }
+
+class DanPriTla2025KontrolaTest : public DanPriTla2025TlacTest, public ::testing::WithParamInterface<KontrolaCase> {};
+
+TEST_P(DanPriTla2025KontrolaTest, WronglyTypedDocumentsBlockPrintAndExport)
+{
+    const KontrolaCase& c = GetParam();
+    katalog();
+    prijata(1, c.kniha, c.zahranicne, QString::fromLatin1(c.vystav), QString::fromLatin1(c.zauct),
+            QString::fromLatin1(c.danTyp), c.dan, c.prenes < 0 ? QVariant() : QVariant(c.prenes));
+    if (*c.priznak)
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET %1 = 1").arg(QString::fromLatin1(c.priznak)));
+    auto form = pripravit();
+    if (QString::fromLatin1(c.mesiac) != form->ComboBox_ZdaObdMes->currentText())
+        zvolit(form->ComboBox_ZdaObdMes, QString::fromLatin1(c.mesiac));
+    const QStringList ocakavane = QString::fromLatin1(c.kody).split(QLatin1Char(','), Qt::SkipEmptyParts);
+
+    Nahlad& n = zachytitNahlady();
+    spustit(*form, "la1");
+    const QStringList shown = db.takeShown();
+    EXPECT_EQ(kody(shown), ocakavane);
+    EXPECT_EQ(n.pocet, ocakavane.isEmpty() ? 1 : 0);
+
+    QStringList visible;
+    for (const char* item : {"laZozahraniia1", "laTuzemsk1", "laBezDPH1"})
+        if (form->findChild<QAction*>(QString::fromLatin1(item))->isVisible())
+            visible << QString::fromLatin1(item);
+    EXPECT_EQ(visible, QString::fromLatin1(c.polozky).split(QLatin1Char(','), Qt::SkipEmptyParts));
+
+    // The export is held by the same checks.
+    spustit(*form, "ExportdoXML1");
+    const QStringList druhyExportu = db.takeShownKinds();
+    EXPECT_EQ(druhyExportu.contains(QStringLiteral("TFDPDPHCreateXML")), ocakavane.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DanPriTla2025KontrolaTest,
+    ::testing::Values(
+        KontrolaCase{"Foreign01", true, 50, "2026-07-03", "2026-07-03", "01", 23, -1, "", "07", "055", "laZozahraniia1"},
+        KontrolaCase{"Foreign05a", true, 50, "2026-07-03", "2026-07-03", "05a", 23, -1, "", "07", "", ""},
+        KontrolaCase{"DomesticReverseCharge01", false, 50, "2026-07-03", "2026-07-03", "01", 23, 1, "", "07", "", ""},
+        KontrolaCase{"DomesticReverseCharge01WithoutVat", false, 52, "2026-07-03", "2026-07-03", "01", 0, 1, "", "07",
+                     "057", "laBezDPH1"},
+        KontrolaCase{"Domestic24WithVat", false, 50, "2026-07-03", "2026-07-03", "24", 23, 0, "", "07", "056",
+                     "laTuzemsk1"},
+        KontrolaCase{"Domestic20aWithVat", false, 50, "2026-07-03", "2026-07-03", "20a", 23, -1, "", "07", "", ""},
+        KontrolaCase{"IssuedInJunePostedInJuly", true, 50, "2026-06-28", "2026-07-02", "01", 23, -1, "", "07", "055",
+                     "laZozahraniia1"},
+        KontrolaCase{"IssuedInJunePostedInJulyNotInJune", true, 50, "2026-06-28", "2026-07-02", "01", 23, -1, "", "06",
+                     "", ""},
+        KontrolaCase{"Cancelled", true, 50, "2026-07-03", "2026-07-03", "01", 23, -1, "Storno", "07", "", ""},
+        KontrolaCase{"Advance", true, 50, "2026-07-03", "2026-07-03", "01", 23, -1, "Zalohova", "07", "", ""},
+        KontrolaCase{"OldYear", true, 50, "2026-07-03", "2026-07-03", "01", 23, -1, "OldYear", "07", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DanPriTla2025TlacTest, TheCheckPrintListsTheFoundDocumentsAndReplacesItsTable)
+{
+    katalog();
+    prijata(1, 50, true, QStringLiteral("2026-06-28"), QStringLiteral("2026-07-02"), QStringLiteral("01"), 23);
+    prijata(2, 50, true, QStringLiteral("2026-07-05"), QStringLiteral("2026-07-05"), QStringLiteral("07"), 23);
+    auto form = pripravit();
+    spustit(*form, "la1");
+    EXPECT_EQ(kody(db.takeShown()), QStringList{QStringLiteral("055")});
+
+    Nahlad& n = zachytitNahlady();
+    spustit(*form, "laZozahraniia1");
+    ASSERT_EQ(n.pocet, 1);
+    EXPECT_TRUE(n.titulok.endsWith(QStringLiteral("Tlač-Zo zahraničia"))) << n.titulok.toStdString();
+    ASSERT_EQ(n.strany.size(), 1);
+    const QStringList& texty = n.strany[0];
+    for (const char* t : {"P001", "50", "01", "28.06.2026", "Počet riadkov: 1"})
+        EXPECT_TRUE(texty.contains(QString::fromUtf8(t))) << t << " in " << texty.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(texty.contains(QStringLiteral("P002")));
+
+    spustit(*form, "laZozahraniia1");
+    EXPECT_EQ(n.pocet, 2);
+    EXPECT_EQ(tabuliek("#tlacControllDanTyp0705"), 1);
+    EXPECT_EQ(tabuliek("#tlacControllDanTyp2225"), 0);
+}
+
+TEST_F(DanPriTla2025TlacTest, AllThreeChecksRunThenThePageOneRulesUpToTheFirstFailure)
+{
+    prijata(1, 50, true, QStringLiteral("2026-07-03"), QStringLiteral("2026-07-03"), QStringLiteral("01"), 23);
+    prijata(2, 50, false, QStringLiteral("2026-07-04"), QStringLiteral("2026-07-04"), QStringLiteral("24"), 23);
+    prijata(3, 52, false, QStringLiteral("2026-07-05"), QStringLiteral("2026-07-05"), QStringLiteral("20"), 0);
+    auto form = otvorit();
+    db.takeShown();
+
+    // The tax office is empty: its rule speaks after the three checks.
+    spustit(*form, "ExportdoXML1");
+    QStringList shown = db.takeShown();
+    EXPECT_EQ(kody(shown), (QStringList{QStringLiteral("055"), QStringLiteral("056"), QStringLiteral("057"),
+                                        QStringLiteral("001")}));
+    EXPECT_TRUE(shown.value(0).contains(CErrorText::instance().getErrorMsg(55) + QStringLiteral("!!!")));
+    EXPECT_EQ(shown.value(3), chybaPravidla(QStringLiteral("Daňový úrad: ")));
+    EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QLatin1String("TFDPDPHCreateXML")));
+
+    // An empty tax number stops the rules after it.
+    form->Edit_DPID->clear();
+    spustit(*form, "la1");
+    shown = db.takeShown();
+    ASSERT_EQ(kody(shown).size(), 4);
+    EXPECT_EQ(shown.value(3), chybaPravidla(QStringLiteral("Idennt. čislo: ")));
+    EXPECT_FALSE(shown.contains(chybaPravidla(QStringLiteral("Daňový úrad: "))));
+}
+
+TEST_F(DanPriTla2025TlacTest, AFailingCheckQueryIsShownAndNothingIsPrinted)
+{
+    katalog();
+    faktura(1, QStringLiteral("2026-07-10"), QStringLiteral("01"), 1000, 230);
+    auto form = pripravit();
+    db.exec(QStringLiteral("ALTER TABLE tbKnihFaktur RENAME TO tbKnihFakturInde"));
+    Nahlad& n = zachytitNahlady();
+    spustit(*form, "la1");
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: TFDanPriTla2025.controllBeforeTlac>> ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String(">>TFDanPriTla2025.controllDanTyp0705"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:???"))) << shown[0].toStdString();
+    EXPECT_EQ(n.pocet, 0);
+    // The form keeps what it held.
+    EXPECT_EQ(form->edit(QStringLiteral("Edit_r01"))->text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(form->Edit_DanUradMeno->text(), QStringLiteral("Nitra"));
+}
+
+// ---- the return's print ---------------------------------------------------------------------
+
+TEST_F(DanPriTla2025TlacTest, ThePrintRecordHasCommasAndThePeriodAndAgreesWithTheExport)
+{
+    katalog();
+    auto form = pripravit();
+    form->edit(QStringLiteral("Edit_r01"))->setText(QStringLiteral("1234.50"));
+    Nahlad& n = zachytitNahlady();
+    spustit(*form, "la1");
+    ASSERT_EQ(n.pocet, 1);
+    EXPECT_TRUE(n.titulok.endsWith(QStringLiteral("Daňové priznanie"))) << n.titulok.toStdString();
+    EXPECT_EQ(n.zaznam.value(QStringLiteral("r01")).toString(), QStringLiteral("1234,50"));
+    EXPECT_EQ(n.zaznam.value(QStringLiteral("r02")).toString(), QStringLiteral("0,00"));
+    EXPECT_EQ(n.zaznam.value(QStringLiteral("ZdanObd")).toString(), QStringLiteral("07 / 2026"));
+    EXPECT_EQ(n.zaznam.value(QStringLiteral("DPID3")).toString(), QString::fromLatin1(kDic));
+    EXPECT_EQ(n.zaznam.value(QStringLiteral("Dic3")).toString(), QString::fromLatin1(kDic));
+    ASSERT_EQ(n.strany.size(), 3);
+    EXPECT_TRUE(n.strany[1].contains(QStringLiteral("1234,50")));
+
+    // Printed again: a new table, the first one dropped.
+    const QVariantMap prvy = n.zaznam;
+    spustit(*form, "la1");
+    EXPECT_EQ(n.pocet, 2);
+    EXPECT_EQ(tabuliek("#danPriznanie"), 1);
+
+    // The export's record is the print's, field by field.
+    spustit(*form, "ExportdoXML1");
+    ASSERT_FALSE(n.exportovany.isEmpty());
+    EXPECT_EQ(n.exportovany, prvy);
+
+    // A quarter: its number before the year.
+    n = Nahlad();
+    zvolit(form->ComboBox_ZdaObdStvRok, QStringLiteral("3"));
+    spustit(*form, "la1");
+    ASSERT_EQ(n.pocet, 1);
+    EXPECT_EQ(n.zaznam.value(QStringLiteral("ZdanObd")).toString(), QStringLiteral("3 / 2026"));
+}
+
+TEST_F(DanPriTla2025TlacTest, AChangedPeriodIsRefilledBeforeThePrintAndAgainAfterAFurtherChange)
+{
+    katalog();
+    faktura(1, QStringLiteral("2026-07-10"), QStringLiteral("01"), 1000, 230);
+    faktura(2, QStringLiteral("2026-08-02"), QStringLiteral("01"), 500, 115);
+    auto form = pripravit();
+    Nahlad& n = zachytitNahlady();
+    zvolit(form->ComboBox_ZdaObdMes, QStringLiteral("08"));
+    spustit(*form, "la1");
+    ASSERT_EQ(n.pocet, 1);
+    EXPECT_TRUE(db.takeShownKinds().contains(QStringLiteral("TFNacitajuUdaje")));
+    EXPECT_EQ(n.zaznam.value(QStringLiteral("r01")).toString(), QStringLiteral("500,00"));
+    EXPECT_EQ(form->edit(QStringLiteral("Edit_r01"))->text(), QStringLiteral("500.00"));
+    EXPECT_FALSE(form->isPeriodChanged());
+
+    // Once more the same period: nothing is read again.
+    spustit(*form, "la1");
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
+
+    // A further change, seen by the timer, and a page change refill again.
+    zvolit(form->ComboBox_ZdaObdMes, QStringLiteral("07"));
+    form->Timer1Timer();
+    form->PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(db.takeShownKinds().contains(QStringLiteral("TFNacitajuUdaje")));
+    EXPECT_EQ(form->edit(QStringLiteral("Edit_r01"))->text(), QStringLiteral("1000.00"));
+}
+
+struct SablonaCase {
+    const char* name;
+    const char* subory; // templates in DefReporty/, comma-separated
+    const char* kluc;   // the catalogue key's value, empty: no key
+    const char* nacitana; // the working copy loaded, empty: an error
+    const char* chyba;    // what the error names besides the key
+};
+
+void PrintTo(const SablonaCase& c, std::ostream* os) { *os << c.name; }
+
+class DanPriTla2025SablonaTest : public DanPriTla2025TlacTest, public ::testing::WithParamInterface<SablonaCase> {};
+
+TEST_P(DanPriTla2025SablonaTest, TheLayoutsTemplateElseTheOldestElseAnError)
+{
+    const SablonaCase& c = GetParam();
+    db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"),
+                          *c.kluc ? "[danovepriznanie]\r\ndanovepriznanie=" + QByteArray(c.kluc) + "\r\n"
+                                  : QByteArray("[iny]\r\niny=iny.xml\r\n"));
+    for (const QString& f : QString::fromLatin1(c.subory).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        db.folder().writeFile(QStringLiteral("DefReporty/") + f,
+                              QStringLiteral("<report name=\"X\"><band type=\"sheet\" dataset=\"frxDBDataset1\">"
+                                             "<text x=\"0\" y=\"0\" w=\"80\" h=\"5\">%1 [frxDBDataset1.DIC]</text>"
+                                             "</band></report>")
+                                  .arg(f)
+                                  .toUtf8());
+    auto form = pripravit();
+    Nahlad& n = zachytitNahlady();
+    spustit(*form, "la1");
+    const QStringList shown = db.takeShown();
+    if (*c.nacitana) {
+        ASSERT_EQ(n.pocet, 1) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(n.strany, (QList<QStringList>{{QString::fromLatin1(c.nacitana) + QLatin1Char(' ')
+                                                 + QString::fromLatin1(kDic)}}));
+        EXPECT_TRUE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty/") + c.nacitana)));
+    } else {
+        EXPECT_EQ(n.pocet, 0);
+        ASSERT_EQ(kody(shown), QStringList{QStringLiteral("???")});
+        const QString text = shown.value(0);
+        EXPECT_TRUE(text.contains(QStringLiteral("„danovepriznanie“"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.chyba))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("la1Click"))) << text.toStdString();
+    }
+    // The form keeps its values.
+    EXPECT_EQ(form->Edit_DanUradMeno->text(), QStringLiteral("Nitra"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DanPriTla2025SablonaTest,
+    ::testing::Values(SablonaCase{"Layout", "2025_X.xml,2013_X.xml", "X.xml", "2025_X.xml", ""},
+                      SablonaCase{"Oldest", "2013_X.xml", "X.xml", "2013_X.xml", ""},
+                      SablonaCase{"Neither", "X.xml", "X.xml", "", "2025_X.xml"},
+                      SablonaCase{"NoKey", "2025_X.xml", "", "", "FastReport.ini"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DanPriTla2025TlacTest, TheShippedTemplateIsWrittenFromTheFormsLayoutOverTheTablesFields)
+{
+    QFile shipped(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2025_DanovePriznanie.xml"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shipped.readAll(), dpdph::sablona2025()) << "run dpdph_strany to write the template again";
+
+    // Every field the template reads is a column of the print table, and
+    // every control but the button has one.
+    QObject owner;
+    WorkTable* table = CControlTempTable::instance().CreateAdsTableTlacDanovepriznanie2025(
+        db.conn(), &owner, worktable::stampedName(QStringLiteral("#danPriznanie")),
+        WorkTablesVatReturn::nazvyStrana2_2025(), WorkTablesVatReturn::nazvyStrana3_2025());
+    const QString sablona = QString::fromUtf8(dpdph::sablona2025());
+    static const QRegularExpression pole(QStringLiteral("frxDBDataset1\\.(\\w+)"));
+    int poli = 0;
+    for (auto it = pole.globalMatch(sablona); it.hasNext();) {
+        const QString f = it.next().captured(1);
+        EXPECT_TRUE(table->column(f)) << f.toStdString();
+        ++poli;
+    }
+    int ovladacov = 0;
+    for (const dpdph::Pole& p : dpdph::polia2025())
+        if (p.nazov != QLatin1String("BitBtn_DanUrad"))
+            ++ovladacov;
+    EXPECT_EQ(poli, ovladacov);
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(DanPriTla2025TlacTest, TheReturnPrintsToPdfWithItsTaxNumberAndRow01)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    katalog();
+    faktura(1, QStringLiteral("2026-07-10"), QStringLiteral("01"), 1000, 230);
+    auto form = pripravit();
+    const QString pdf = db.folder().filePath(QStringLiteral("priznanie.pdf"));
+    Nahlad& n = zachytitNahlady(pdf);
+    spustit(*form, "la1");
+    ASSERT_EQ(n.pocet, 1);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromLatin1(kDic))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1000,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nitra"))) << text.toStdString();
+}
+
+TEST_F(DanPriTla2025TlacTest, TheDesignBoxIsOfferedInDesignModeAndOpensTheDesigner)
+{
+    katalog();
+    {
+        auto form = pripravit();
+        EXPECT_TRUE(form->CheckBox5->isHidden());
+    }
+    CSettings::writeBool(settings::TlacoveZostavyEdit, true);
+    auto form = pripravit();
+    EXPECT_FALSE(form->CheckBox5->isHidden());
+    form->CheckBox5->setChecked(true);
+    spustit(*form, "la1");
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("designer")});
+    form->CheckBox5->setChecked(false);
+    spustit(*form, "la1");
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
+}
+
+// ---- the protocol ----------------------------------------------------------------------------
+
+TEST_F(DanPriTla2025TlacTest, TheProtocolOpensThePrintDialogOnlyAfterTheChecks)
+{
+    QList<QStringList> volania;
+    ui::FormOpeners& openers = ui::FormOpeners::instance();
+    openers.set(QStringLiteral("TFTlacoveZostavy"), [&volania](QWidget*, const QStringList& args) {
+        volania << args;
+        return ui::FormResult();
+    });
+    openers.set(QStringLiteral("tlac:DanPrikazProtokol"), [](QWidget*, const QStringList&) { return ui::FormResult(); });
+    openers.set(QStringLiteral("tlac:DanPriznanieVedlaDanNaVstupe"),
+                [](QWidget*, const QStringList&) { return ui::FormResult(); });
+    prijata(1, 50, true, QStringLiteral("2026-07-03"), QStringLiteral("2026-07-03"), QStringLiteral("01"), 23);
+    auto form = otvorit();
+    QAction* protokol = form->findChild<QAction*>(QStringLiteral("laprotokol1"));
+    EXPECT_TRUE(protokol->isEnabled());
+    db.takeShown();
+
+    // A wrong VAT type and a header fault hold the protocol, not the comparison.
+    protokol->trigger();
+    EXPECT_EQ(kody(db.takeShown()), (QStringList{QStringLiteral("055"), QStringLiteral("001")}));
+    EXPECT_TRUE(volania.isEmpty());
+    spustit(*form, "lacPorovnanieDPHnavstupe1");
+    ASSERT_EQ(volania.size(), 1);
+    EXPECT_EQ(volania[0].value(0), QStringLiteral("DanPriznanieVedlaDanNaVstupe"));
+    EXPECT_TRUE(db.takeShown().isEmpty());
+
+    // Corrected, the protocol opens for the period.
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET DanTyp = '05'"));
+    form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+    protokol->trigger();
+    ASSERT_EQ(volania.size(), 2);
+    EXPECT_EQ(volania[1], (QStringList{QStringLiteral("DanPrikazProtokol"), QStringLiteral("Daňový príkaz protokol"),
+                                       QString(), QStringLiteral("01.07.2026"), QStringLiteral("01.08.2026")}));
+    EXPECT_TRUE(kody(db.takeShown()).isEmpty());
+
+    openers.remove(QStringLiteral("tlac:DanPrikazProtokol"));
+    EXPECT_FALSE(protokol->isEnabled());
+}
+
+} // namespace
