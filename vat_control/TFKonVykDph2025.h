@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "KvDphPravidla.h"
+#include "ProfilKvDph.h"
 
 class QAction;
 class QCheckBox;
@@ -61,8 +62,9 @@ public:
     // widths and title alignments ('c' centred, 'r' right, one a column).
     static QSize velkostHlavicky();
     static QRect polohaHlavicky(const QString& nazov);
-    static QList<int> sirkyStlpcov(const QString& kod);
-    static QString zarovnaniaStlpcov(const QString& kod);
+    // sOpZaDa: C.1 and C.2 of the layout from 2021 (with "ONP").
+    static QList<int> sirkyStlpcov(const QString& kod, bool sOpZaDa = true);
+    static QString zarovnaniaStlpcov(const QString& kod, bool sOpZaDa = true);
 
     // The section's table and grid ("A1" ... "D2"); null before the first fill.
     WorkTable* tabulka(const QString& kod) const;
@@ -114,18 +116,27 @@ public:
     void Vymaza1Click();
     void FormResize();
 
+    const kvdph::Profil& profil() const { return profil_; }
+
 protected:
+    // A yearly member: the shared form under the member's profile.
+    TFKonVykDph2025(const kvdph::Profil& profil, QWidget* parent);
+
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    // "<member class>.<method>" of failure texts.
+    QString location(const char* method) const;
+
     // ---- creation (TFKonVykDph2025.cpp) ----
     void vytvoritMenu();
     void vytvoritHlavicku();
     void vytvoritStrany();
     void nacitatObrazky();
+    void posunutHlavicku();
     void FormCreate();
     void FormActivate();
     void FormClose();
@@ -160,6 +171,7 @@ private:
     bool vymazatRiadok(const QString& kod);
     bool gridKeyDown(QTableView* grid, int key, Qt::KeyboardModifiers modifiers);
 
+    kvdph::Profil profil_;
     kvdph::Sekcie* sekcie_ = nullptr;
     QHash<QString, QTableView*> gridy_;
     QHash<QString, ui::WorkTableModel*> modely_;
