@@ -1,7 +1,9 @@
 // Writes the page pictures of the control statement into a folder:
-//   kvdph_obrazky <folder>  ->  <folder>/2025_kv_dph-header.jpg, 2025_kv_dph-A1.jpg ... -D2.jpg
-// Run headless with QT_QPA_PLATFORM=offscreen; the shipped pictures live in
-// dist/Images/kvdph/2025/. The header boxes and the column headings follow
+//   kvdph_obrazky <folder> [year]  ->  <folder>/<year>_kv_dph-header.jpg, <year>_kv_dph-A1.jpg ... -D2.jpg
+// The year is 2025 (the default), 2021 or 2016: the pictures of 2016 serve
+// the member up to 2020, whose C.1 and C.2 have no "ONP" column and whose
+// header boxes sit 5 px lower. Run headless with QT_QPA_PLATFORM=offscreen;
+// the shipped pictures live in dist/Images/kvdph/<year>/. The header boxes and the column headings follow
 // the form's own layout (TFKonVykDph2025Rozlozenie.cpp).
 #include "TFKonVykDph2025.h"
 
@@ -18,6 +20,17 @@ namespace {
 constexpr int kSirka = 1240;
 constexpr int kVyskaSekcie = 96;
 constexpr int kHoreHlavicky = 34; // the top of the column headings
+
+// The year of the pictures being drawn.
+int gRok = 2025;
+
+bool bezOnp() { return gRok < 2021; }
+int posunHlavicky() { return gRok < 2021 ? 5 : 0; }
+
+QRect poloha(const QString& nazov)
+{
+    return TFKonVykDph2025::polohaHlavicky(nazov).translated(0, posunHlavicky());
+}
 
 const QColor kCiara(90, 90, 90);
 const QColor kPole(236, 236, 236);
@@ -46,10 +59,13 @@ const Popis kHlavicka[] = {
     {"Edit_EMail", "E-mail"},
 };
 
+const char* const kOnp = "Oprava základu dane";
+
 struct Sekcia {
     const char* kod;
     const char* nazov;
     QList<const char*> stlpce;
+    const char* onp = nullptr; // the "ONP" column, left out before 2021
 };
 
 const QList<Sekcia>& sekcie()
@@ -83,11 +99,13 @@ const QList<Sekcia>& sekcie()
          "C.1. Vyhotovené opravné faktúry",
          {"IČ DPH odberateľa", "Číslo opravnej faktúry", "Číslo pôvodnej faktúry", "Rozdiel základu dane",
           "Rozdiel sumy dane", "Sadzba dane", "Kód tovaru", "Druh tovaru", "Rozdiel množstva", "Merná jednotka",
-          "Oprava základu dane", "Kód opravy"}},
+          kOnp, "Kód opravy"},
+         kOnp},
         {"C2",
          "C.2. Prijaté opravné faktúry",
          {"IČ DPH dodávateľa", "Číslo opravnej faktúry", "Číslo pôvodnej faktúry", "Rozdiel základu dane",
-          "Rozdiel sumy dane", "Sadzba dane", "Rozdiel odpočítanej dane", "Oprava základu dane", "Kód opravy"}},
+          "Rozdiel sumy dane", "Sadzba dane", "Rozdiel odpočítanej dane", kOnp, "Kód opravy"},
+         kOnp},
         {"D1",
          "D.1. Registračná pokladnica – úhrnné údaje",
          {"Celková suma obratov", "Základ dane (základná sadzba)", "Suma dane (základná sadzba)",
@@ -122,10 +140,10 @@ QImage hlavicka()
     p.setPen(Qt::black);
     p.drawText(QRect(20, 6, 520, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kontrolný výkaz DPH"));
     p.setFont(pismo(12, true));
-    const QRect druh = TFKonVykDph2025::polohaHlavicky(QStringLiteral("CheckBox_DrRiad"));
+    const QRect druh = poloha(QStringLiteral("CheckBox_DrRiad"));
     p.drawText(QRect(druh.left(), druh.top() - 22, 300, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Druh kontrolného výkazu"));
-    const QRect mesiac = TFKonVykDph2025::polohaHlavicky(QStringLiteral("Edit_Mesiac"));
+    const QRect mesiac = poloha(QStringLiteral("Edit_Mesiac"));
     p.drawText(QRect(mesiac.left(), mesiac.top() - 40, 300, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Zdaňovacie obdobie"));
 
@@ -133,7 +151,7 @@ QImage hlavicka()
     for (const Popis& popis : kHlavicka) {
         const QString nazov = QString::fromLatin1(popis.nazov);
         const QString text = QString::fromUtf8(popis.text);
-        const QRect r = TFKonVykDph2025::polohaHlavicky(nazov);
+        const QRect r = poloha(nazov);
         p.setPen(kCiara);
         p.setBrush(kPole);
         p.drawRect(r.adjusted(-1, -1, 0, 0));
@@ -160,16 +178,19 @@ QImage sekcia(const Sekcia& s)
 
     // The column headings in the grid's column widths, from its left edge.
     p.setFont(pismo(11));
-    const QList<int> sirky = TFKonVykDph2025::sirkyStlpcov(kod);
+    const QList<int> sirky = TFKonVykDph2025::sirkyStlpcov(kod, !bezOnp());
+    QList<const char*> stlpce = s.stlpce;
+    if (bezOnp())
+        stlpce.removeAll(s.onp);
     int x = 0;
-    for (int i = 0; i < sirky.size() && i < s.stlpce.size(); ++i) {
+    for (int i = 0; i < sirky.size() && i < stlpce.size(); ++i) {
         const QRect r(x, kHoreHlavicky, sirky.at(i), kVyskaSekcie - kHoreHlavicky - 1);
         p.setPen(kCiara);
         p.setBrush(kPole);
         p.drawRect(r.adjusted(0, 0, -1, 0));
         p.setBrush(Qt::NoBrush);
         p.setPen(Qt::black);
-        p.drawText(r.adjusted(3, 2, -3, -14), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(s.stlpce.at(i)));
+        p.drawText(r.adjusted(3, 2, -3, -14), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(stlpce.at(i)));
         p.setFont(pismo(10));
         p.drawText(r.adjusted(0, 0, 0, -1), Qt::AlignHCenter | Qt::AlignBottom, QString::number(i + 1));
         p.setFont(pismo(11));
@@ -180,7 +201,7 @@ QImage sekcia(const Sekcia& s)
 
 bool zapisat(const QImage& image, const QDir& folder, const QString& cast)
 {
-    const QString path = folder.filePath(QStringLiteral("2025_kv_dph-%1.jpg").arg(cast));
+    const QString path = folder.filePath(QStringLiteral("%1_kv_dph-%2.jpg").arg(gRok).arg(cast));
     if (!image.save(path, "JPG", 85)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -195,8 +216,10 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: kvdph_obrazky <output folder>\n");
+    if (args.size() == 3)
+        gRok = args.at(2).toInt();
+    if ((args.size() != 2 && args.size() != 3) || (gRok != 2016 && gRok != 2021 && gRok != 2025)) {
+        std::fprintf(stderr, "usage: kvdph_obrazky <output folder> [2016|2021|2025]\n");
         return 2;
     }
     QDir folder(args.at(1));
