@@ -11,15 +11,30 @@
 //   ratio     build time / plain select time, both measured in one run
 //             (goal: within 7)
 //   build_ms, select_ms   the two sides per iteration
+//
+// The print of a statement of 2,000 A.1 and 700 B.2 rows, the other sections
+// empty, on the shipped template: the time to the first preview page and to
+// the whole PDF, each against stepping the eleven tables bare in the same run.
+//
+//   ratio     print time / bare time (goal for the first page: within 2)
+//   print_ms, bare_ms, pages
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "FormTestFixture.h"
 #include "KvDphPravidla.h"
+#include "MessageService.h"
+#include "Report.h"
+#include "ReportOutput.h"
+#include "ReportWindows.h"
 #include "SekcieKvDph.h"
+#include "TFKonVykDph2025.h"
 #include "WorkTableU.h"
+#include "WorkTablesKontrolnyVykaz.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -164,6 +179,131 @@ void BM_BuildToSelectRatio(benchmark::State& state)
     state.counters["ratio"] = selectNs > 0 ? double(buildNs) / double(selectNs) : 0.0;
 }
 BENCHMARK(BM_BuildToSelectRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// ---- the print ----
+
+constexpr int kTlacA1 = 2000;
+constexpr int kTlacB2 = 700;
+
+// Ten section tables of their own beside the build's, with the shipped
+// template and pictures in the program folder.
+struct Tlac {
+    testsupport::FormDb& db = fixture().db;
+    QList<WorkTable*> sekcie;
+    WorkTable* hlavickaTab = nullptr;
+    kvdph::Hlavicka hlavicka;
+
+    Tlac()
+    {
+        for (const QString& dir : {QStringLiteral("DefReporty"), QStringLiteral("Images/kvdph/2025")}) {
+            QDirIterator it(QStringLiteral(MARLIT_DIST_DIR "/") + dir, QDir::Files);
+            while (it.hasNext()) {
+                it.next();
+                QFile f(it.filePath());
+                if (f.open(QIODevice::ReadOnly))
+                    db.folder().writeFile(dir + QLatin1Char('/') + it.fileName(), f.readAll());
+            }
+        }
+        for (const QString& kod : kvdph::kodySekcii()) {
+            auto* t = new WorkTable(db.conn(), QStringLiteral("#kvBench") + kod,
+                                    WorkTablesKontrolnyVykaz::sekciaColumns(kod));
+            t->create();
+            sekcie << t;
+        }
+        // A.1 with its correction code empty, B.2 with the deducted tax in its place.
+        const QString faktury = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+            " INSERT INTO %2 (ICDPH, CisloFakt, DtVyst, ZakladDane, SumaDane, SadzbaDane, %3)"
+            " SELECT 'SK' || (2020000000 + i % 500), printf('%010d', (i * 7919) % 100000), '12.03.2025',"
+            " round(i * 3.37, 2), round(i * 0.77, 2), 23, %4 FROM n");
+        db.conn().exec(faktury.arg(kTlacA1).arg(sekcie.at(0)->sqlName(), QStringLiteral("KodOpr"), QStringLiteral("NULL")));
+        db.conn().exec(faktury.arg(kTlacB2).arg(sekcie.at(3)->sqlName(), QStringLiteral("OdpDan"),
+                                               QStringLiteral("round(i * 0.77, 2)")));
+        // The bare side's eleventh table: the print's header row.
+        hlavickaTab = WorkTablesKontrolnyVykaz().CreateAdsTableTlacKvDanovepriznanie(
+            db.conn(), nullptr, QStringLiteral("#kvBenchHlavicka"));
+        hlavickaTab->appendRow({{QStringLiteral("DIC"), QStringLiteral("2020123456")},
+                                {QStringLiteral("Nazov"), QStringLiteral("Firma s.r.o.")}});
+        hlavicka = {QStringLiteral("2020123456"), true, false, false, QStringLiteral("03"), QString(),
+                    QStringLiteral("2025"), QStringLiteral("Firma s.r.o."), QStringLiteral("Hlavná"),
+                    QStringLiteral("1540/12"), QStringLiteral("81101"), QStringLiteral("Bratislava"),
+                    QStringLiteral("SK"), QString(), QString()};
+    }
+
+    // The print until the preview has done its part; its time in ms.
+    double tlac(const std::function<void(report::Document&)>& done, int& strany)
+    {
+        QElapsedTimer t;
+        double ms = -1;
+        ui::MessageService::instance().pushDialogHandler([&](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                return int(QDialog::Rejected);
+            done(w->document());
+            ms = t.nsecsElapsed() / 1e6;
+            strany = w->document().pageCount();
+            return int(QDialog::Rejected);
+        });
+        t.start();
+        TFKonVykDph2025::openTlac(nullptr, hlavicka, sekcie, 2025, false);
+        if (ms < 0)
+            throw std::runtime_error("no preview");
+        return ms;
+    }
+
+    // The eleven tables stepped bare, every value read.
+    double bare()
+    {
+        QElapsedTimer t;
+        t.start();
+        qint64 n = 0;
+        const QList<WorkTable*> vsetky = QList<WorkTable*>(sekcie) << hlavickaTab;
+        for (WorkTable* tab : vsetky) {
+            db::Query q(db.conn(), QStringLiteral("SELECT * FROM ") + tab->sqlName() + QStringLiteral(" ORDER BY rowid"));
+            while (q.next())
+                for (int c = 0; c < q.columnCount(); ++c)
+                    n += q.value(c).toString().size();
+        }
+        benchmark::DoNotOptimize(n);
+        return t.nsecsElapsed() / 1e6;
+    }
+};
+
+Tlac& tlac()
+{
+    static Tlac t;
+    return t;
+}
+
+void tlacProti(benchmark::State& state, const std::function<void(report::Document&)>& done)
+{
+    Tlac& t = tlac();
+    double sucet = 0, sucetBare = 0;
+    int strany = 0;
+    for (auto _ : state) {
+        const double ms = t.tlac(done, strany);
+        sucetBare += t.bare();
+        sucet += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["ratio"] = sucet / sucetBare;
+    state.counters["print_ms"] = sucet / double(state.iterations());
+    state.counters["bare_ms"] = sucetBare / double(state.iterations());
+    state.counters["pages"] = strany;
+}
+
+void BM_TlacPrvaStrana(benchmark::State& state)
+{
+    tlacProti(state, [](report::Document& doc) { doc.ensurePage(0); });
+}
+BENCHMARK(BM_TlacPrvaStrana)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_TlacCelePdf(benchmark::State& state)
+{
+    const QString pdf = tlac().db.folder().filePath(QStringLiteral("kvdph.pdf"));
+    tlacProti(state, [&pdf](report::Document& doc) { report::writePdf(doc, pdf); });
+}
+BENCHMARK(BM_TlacCelePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

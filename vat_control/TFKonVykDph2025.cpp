@@ -15,6 +15,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ServiceU.h"
+#include "TlacFormulara.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 
@@ -145,8 +146,8 @@ void TFKonVykDph2025::FormCreate()
 
     setFirstPage();
     setWindowState(windowState() | Qt::WindowMaximized);
-    // The print comes later; its design switch stays hidden until then.
-    CheckBox_Tlac->setVisible(false);
+    // The designer is offered only while the report kit is in design mode.
+    CheckBox_Tlac->setVisible(tlac::rezimNavrhu());
     nacitatObrazky();
     posunutHlavicku();
     FormResize();
@@ -177,15 +178,15 @@ void TFKonVykDph2025::vytvoritMenu()
     lac1 = polozka(MainMenu1, QStringLiteral("lac1"), QStringLiteral("Tlač"));
     ExportdoXMLeDane1 = polozka(MainMenu1, QStringLiteral("ExportdoXMLeDane1"), QStringLiteral("Export do XML (eDane)"));
     Koniec1 = polozka(MainMenu1, QStringLiteral("Koniec1"), QStringLiteral("Koniec"));
-    // The statement's print and its template come later.
-    lac1->setEnabled(false);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Vymaza1 = polozka(PopupMenu1, QStringLiteral("Vymaza1"), QStringLiteral("Vymazať - riadok"));
 
-    // Nothing to export until the sections are built.
+    // Nothing to print or export until the sections are built.
+    lac1->setEnabled(false);
     ExportdoXMLeDane1->setEnabled(false);
+    connect(lac1, &QAction::triggered, this, [this] { lac1Click(); });
     connect(ExportdoXMLeDane1, &QAction::triggered, this, [this] { ExportdoXMLeDane1Click(); });
     connect(Koniec1, &QAction::triggered, this, [this] { Koniec1Click(); });
     connect(Vymaza1, &QAction::triggered, this, [this] { Vymaza1Click(); });
@@ -584,6 +585,7 @@ bool TFKonVykDph2025::nacitatSekcie()
         return false;
     }
     pripojitGridy();
+    lac1->setEnabled(true);
     ExportdoXMLeDane1->setEnabled(true);
     return true;
 }

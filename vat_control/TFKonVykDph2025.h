@@ -65,6 +65,21 @@ public:
     // sOpZaDa: C.1 and C.2 of the layout from 2021 (with "ONP").
     static QList<int> sirkyStlpcov(const QString& kod, bool sOpZaDa = true);
     static QString zarovnaniaStlpcov(const QString& kod, bool sOpZaDa = true);
+    // The print table's field a header control fills (empty for a button).
+    static QString poleTlace(const QString& nazov);
+
+    // The statement printed on the form's layout: the header in a one-row
+    // print table, the ten section tables (in kvdph::kodySekcii() order, each
+    // read in its grid's order) and the header bound as "frxDBDataset1" ...
+    // "frxDBDataset11" of the template "<rokObrazkov>_" + the catalogue value
+    // of "kvdanovepriznanie" ("2013_" + it when DefReporty/ lacks that);
+    // the preview, or with navrh the designer. An empty section prints one
+    // blank record; the section tables are only read. Whatever ends the
+    // preview, the print's own tables are dropped. Throws report::
+    // CatalogError (naming the key and the file), the report's errors and
+    // db::Error.
+    static void openTlac(QWidget* owner, const kvdph::Hlavicka& hlavicka, const QList<WorkTable*>& sekcie,
+                         int rokObrazkov, bool navrh);
 
     // The section's table and grid ("A1" ... "D2"); null before the first fill.
     WorkTable* tabulka(const QString& kod) const;
@@ -78,7 +93,7 @@ public:
 
     // ---- controls ---------------------------------------------------------
     QMenuBar* MainMenu1 = nullptr;
-    QAction* lac1 = nullptr;              // "Tlač" (disabled until its print exists)
+    QAction* lac1 = nullptr;              // "Tlač" (enabled with the sections)
     QAction* ExportdoXMLeDane1 = nullptr; // "Export do XML (eDane)"
     QAction* Koniec1 = nullptr;           // "Koniec"
     QMenu* PopupMenu1 = nullptr;          // the grids' pop-up menu
@@ -107,10 +122,11 @@ public:
     ui::FieldEdit* Edit_EMail = nullptr;
     QPushButton* Button1 = nullptr;  // "Načítať"
     QPushButton* Button2 = nullptr;  // hidden, no action
-    QCheckBox* CheckBox_Tlac = nullptr; // hidden until the print exists
+    QCheckBox* CheckBox_Tlac = nullptr; // the designer instead of the preview; shown in design mode only
 
     // ---- handlers, callable as a user would ------------------------------
     void Button1Click();
+    void lac1Click();
     void ExportdoXMLeDane1Click();
     void Koniec1Click();
     void Vymaza1Click();
@@ -159,6 +175,9 @@ private:
     void opustenieEscape(QLineEdit* edit, QWidget* next);
     // Posts a grid row left in edit (with its check); false when refused.
     bool ulozitRozpracovane();
+
+    // ---- the print (TFKonVykDph2025Tlac.cpp) ----
+    void openTlac();
 
     // ---- the grids (TFKonVykDph2025Sekcie.cpp) ----
     void nastavitGrid(QTableView* grid);

@@ -36,6 +36,28 @@ QRect TFKonVykDph2025::polohaHlavicky(const QString& nazov)
     return polohy.value(nazov.toLower());
 }
 
+QString TFKonVykDph2025::poleTlace(const QString& nazov)
+{
+    static const QHash<QString, QString> polia = {
+        {QStringLiteral("edit_icdph"), QStringLiteral("DIC")},
+        {QStringLiteral("checkbox_drriad"), QStringLiteral("CheckBoxDrPrRiad")},
+        {QStringLiteral("checkbox_dropr"), QStringLiteral("CheckBoxDrPrOprav")},
+        {QStringLiteral("checkbox_drdod"), QStringLiteral("CheckBoxDrPrDodatoc")},
+        {QStringLiteral("edit_mesiac"), QStringLiteral("ZdanDtMes")},
+        {QStringLiteral("edit_stvrtrok"), QStringLiteral("ZdanStvrtRok")},
+        {QStringLiteral("edit_rok"), QStringLiteral("ZdanDtRok")},
+        {QStringLiteral("edit_meno"), QStringLiteral("Nazov")},
+        {QStringLiteral("edit_ulica"), QStringLiteral("Ulica")},
+        {QStringLiteral("edit_cislo"), QStringLiteral("Cislo")},
+        {QStringLiteral("edit_psc"), QStringLiteral("Psc")},
+        {QStringLiteral("edit_obec"), QStringLiteral("Obec")},
+        {QStringLiteral("edit_stat"), QStringLiteral("Stat")},
+        {QStringLiteral("edit_cislotelef"), QStringLiteral("TelCislo")},
+        {QStringLiteral("edit_email"), QStringLiteral("Email")},
+    };
+    return polia.value(nazov.toLower());
+}
+
 QList<int> TFKonVykDph2025::sirkyStlpcov(const QString& kod, bool sOpZaDa)
 {
     const QString k = kod.toUpper();

@@ -14,8 +14,13 @@
 #include "IniFile.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
+#include "Report.h"
+#include "ReportTemplate.h"
+#include "ReportWindows.h"
+#include "SettingsU.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
+#include "WorkTablesKontrolnyVykaz.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +32,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -36,6 +43,7 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 static void PrintTo(const QStringList& l, std::ostream* os)
@@ -279,7 +287,7 @@ TEST_F(KonVykDph2025Test, FormLayoutMenuAndPages)
 
     ASSERT_TRUE(akcia(*form, "lac1") && akcia(*form, "ExportdoXMLeDane1") && akcia(*form, "Koniec1"));
     EXPECT_EQ(akcia(*form, "lac1")->text(), QStringLiteral("Tlač"));
-    EXPECT_FALSE(akcia(*form, "lac1")->isEnabled());
+    EXPECT_TRUE(akcia(*form, "lac1")->isEnabled()); // the sections are built
     EXPECT_EQ(akcia(*form, "ExportdoXMLeDane1")->text(), QStringLiteral("Export do XML (eDane)"));
     EXPECT_EQ(form->Vymaza1->text(), QStringLiteral("Vymazať - riadok"));
 
@@ -758,6 +766,378 @@ TEST_F(KonVykDph2025Test, AMissingPictureStopsTheOpening)
     EXPECT_TRUE(shown[0].text.contains(chyba)) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("058"))) << shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(TFKonVykDph2025::iniFileName()));
+}
+
+// ---- the print ---------------------------------------------------------------------------------
+
+// What a preview was handed: the records of each data set by its name, and
+// the template it loaded.
+struct Nahlad {
+    QHash<QString, QList<QVariantMap>> sady;
+    QString sablona;
+    QStringList tlacoveTabulky; // the print's own tables while it is open
+};
+
+class KonVykDph2025TlacTest : public KonVykDph2025Test {
+protected:
+    // The shipped catalogue line and template, as the installation lays them out.
+    void katalog()
+    {
+        for (const char* subor : {"FastReport.ini", "2025_KvDanovePriznanie.xml"})
+            kopirovat(QStringLiteral("DefReporty/") + QString::fromLatin1(subor));
+    }
+
+    void kopirovat(const QString& relativna, const QString& ciel = QString())
+    {
+        QFile f(QStringLiteral(MARLIT_DIST_DIR "/") + relativna);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << relativna.toStdString();
+        db.folder().writeFile(ciel.isEmpty() ? relativna : ciel, f.readAll());
+    }
+
+    QStringList tlacoveTabulky()
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table'"
+                                                           " AND (name LIKE '#kvdanPriznanie%' OR name LIKE '#kvTlac%')"
+                                                           " ORDER BY name")))
+            out << r.value(QStringLiteral("name")).toString();
+        return out;
+    }
+
+    // Answers the next preview: records what it was handed, then runs po.
+    void zachytit(Nahlad& nahlad, std::function<void(report::PreviewWindow&)> po = {})
+    {
+        db.messages().service().pushDialogHandler([this, &nahlad, po](QDialog& dialog) {
+            auto& window = static_cast<report::PreviewWindow&>(dialog);
+            nahlad.sablona = window.report().templatePath();
+            nahlad.tlacoveTabulky = tlacoveTabulky();
+            for (int i = 1; i <= 11; ++i) {
+                const QString name = QStringLiteral("frxDBDataset%1").arg(i);
+                report::DataSet* sada = window.report().dataSet(name);
+                if (!sada)
+                    continue;
+                std::unique_ptr<report::DataSet> c = sada->clone();
+                QList<QVariantMap>& zaznamy = nahlad.sady[name];
+                while (c->next()) {
+                    QVariantMap zaznam;
+                    const QStringList polia = c->fieldNames();
+                    for (int f = 0; f < polia.size(); ++f)
+                        zaznam.insert(polia.at(f), c->value(f));
+                    zaznamy << zaznam;
+                }
+            }
+            if (po)
+                po(window);
+            return int(QDialog::Rejected);
+        });
+    }
+
+    // The row ids of every section table.
+    QHash<QString, QList<qint64>> idRiadkov()
+    {
+        QHash<QString, QList<qint64>> out;
+        for (const QString& kod : kvdph::kodySekcii())
+            for (const QVariantMap& r : db.rows(QStringLiteral("SELECT rowid AS id FROM temp.\"#TempTbTable%1\""
+                                                               " ORDER BY rowid").arg(kod)))
+                out[kod] << r.value(QStringLiteral("id")).toLongLong();
+        return out;
+    }
+
+    // A received invoice of March with one VAT line of type "21" (section B.2).
+    void prijata(int id, const char* cislo)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, CisloDokladu, DatumVystav,"
+                               " DatumZauct, ObchPartn_FK, OldYear, Zalohova, Storno)"
+                               " VALUES (?, 50, ?, ?, ?, '2025-03-05', '2025-03-05', 1, 0, 0, 0)"),
+                {id, QString::fromLatin1(cislo), QString::fromLatin1(cislo), QString::fromLatin1(cislo)});
+        riadok(50, id, "21", 1000, 230);
+    }
+};
+
+TEST_F(KonVykDph2025TlacTest, TheTemplateOfThePictureYearOr2013IsCopiedOnceElseTheErrorBoxNamesKeyAndFile)
+{
+    // Pictures of 2016 and 2025, the accounting year 2025, the catalogue value "kv".
+    kopirovat(QStringLiteral("Images/kvdph/2025/2025_kv_dph-A1.jpg"), QStringLiteral("Images/kvdph/2016/2016_kv_dph-A1.jpg"));
+    QFile shipped(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2025_KvDanovePriznanie.xml"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray sablona = shipped.readAll();
+
+    const QByteArray katalogKv = "[kvdanovepriznanie]\r\nkvdanovepriznanie=kv\r\n";
+    struct Pripad {
+        const char* name;
+        QByteArray katalog;
+        QStringList defReporty; // templates shipped
+        const char* nacitana;   // in Reporty/; empty: the error box
+        const char* subor;      // the file the error box names
+    };
+    const Pripad pripady[] = {
+        {"own year", katalogKv, {QStringLiteral("2025_kv"), QStringLiteral("2013_kv")}, "2025_kv", ""},
+        {"fallback", katalogKv, {QStringLiteral("2013_kv")}, "2013_kv", ""},
+        {"neither", katalogKv, {}, "", "2025_kv"},
+        {"no key", "[suvaha]\r\nsuvaha=svh.xml\r\n", {QStringLiteral("2025_kv")}, "", "FastReport.ini"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.name);
+        db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"), p.katalog);
+        QDir(db.folder().filePath(QStringLiteral("Reporty"))).removeRecursively();
+        for (const char* s : {"2025_kv", "2013_kv"})
+            QFile::remove(db.folder().filePath(QStringLiteral("DefReporty/") + QLatin1String(s)));
+        for (const QString& s : p.defReporty)
+            db.folder().writeFile(QStringLiteral("DefReporty/") + s, sablona);
+        auto form = otvorit();
+        const auto pred = idRiadkov();
+        db.takeShown();
+        Nahlad nahlad;
+        if (*p.nacitana)
+            zachytit(nahlad);
+        akcia(*form, "lac1")->trigger();
+        const QStringList shown = db.takeShown();
+        if (*p.nacitana) {
+            EXPECT_EQ(shown, QStringList{QStringLiteral("preview: Kontrolný výkaz daň z pridanej hodnoty")});
+            EXPECT_EQ(nahlad.sablona, db.folder().filePath(QStringLiteral("Reporty/") + QLatin1String(p.nacitana)));
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: ")) && shown[0].contains(QLatin1String("kvdanovepriznanie"))
+                        && shown[0].contains(QLatin1String(p.subor)))
+                << shown[0].toStdString();
+            EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty"))));
+        }
+        EXPECT_TRUE(tlacoveTabulky().isEmpty());
+        EXPECT_EQ(idRiadkov(), pred);
+        db.messages().service().clearQueues();
+    }
+
+    // The working copy is made at the first print only.
+    db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"), katalogKv);
+    db.folder().writeFile(QStringLiteral("DefReporty/2025_kv"), sablona);
+    auto form = otvorit();
+    Nahlad prva;
+    zachytit(prva);
+    akcia(*form, "lac1")->trigger();
+    const QString pracovna = db.folder().filePath(QStringLiteral("Reporty/2025_kv"));
+    ASSERT_EQ(prva.sablona, pracovna);
+    db.folder().writeFile(QStringLiteral("Reporty/2025_kv"), sablona + "<!-- upravená -->");
+    Nahlad druha;
+    zachytit(druha);
+    akcia(*form, "lac1")->trigger();
+    EXPECT_EQ(druha.sablona, pracovna);
+    EXPECT_TRUE(db.folder().readFile(QStringLiteral("Reporty/2025_kv")).endsWith("<!-- upravená -->"));
+}
+
+TEST_F(KonVykDph2025TlacTest, EverySectionPrintsAtLeastABlankRecordAndItsTableKeepsItsRows)
+{
+    katalog();
+    prijata(10, "PF1");
+    auto form = otvorit();
+    ASSERT_EQ(form->model(QStringLiteral("A1"))->rowCount(), 2);
+    ASSERT_EQ(form->model(QStringLiteral("B2"))->rowCount(), 1);
+    // A D.2 row added empty stays what it is.
+    db.exec(QStringLiteral("INSERT INTO temp.\"#TempTbTableD2\" (KodOpr) VALUES (NULL)"));
+    form->Edit_PSC->setText(QStringLiteral("811011"));
+    const auto pred = idRiadkov();
+    ASSERT_EQ(pred.value(QStringLiteral("D2")).size(), 1);
+    ASSERT_TRUE(pred.value(QStringLiteral("C1")).isEmpty());
+    db.takeShown();
+
+    Nahlad nahlad;
+    zachytit(nahlad);
+    akcia(*form, "lac1")->trigger();
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
+    ASSERT_EQ(nahlad.sady.size(), 11);
+    const QStringList kody = kvdph::kodySekcii();
+    for (int i = 0; i < 10; ++i) {
+        const QList<QVariantMap>& zaznamy = nahlad.sady.value(QStringLiteral("frxDBDataset%1").arg(i + 1));
+        EXPECT_EQ(zaznamy.size(), qMax<qsizetype>(1, pred.value(kody.at(i)).size())) << kody.at(i).toStdString();
+        ASSERT_FALSE(zaznamy.isEmpty());
+        // The section's own fields, in its table's order.
+        QStringList polia;
+        for (const WorkColumn& c : WorkTablesKontrolnyVykaz::sekciaColumns(kody.at(i)))
+            polia << c.name;
+        EXPECT_EQ(zaznamy.first().keys().size(), polia.size()) << kody.at(i).toStdString();
+    }
+    // A.1 in the grid's order (by invoice number), not as entered.
+    const QList<QVariantMap>& a1 = nahlad.sady.value(QStringLiteral("frxDBDataset1"));
+    ASSERT_EQ(a1.size(), 2);
+    EXPECT_EQ(a1[0].value(QStringLiteral("CisloFakt")).toString(), QStringLiteral("FV1"));
+    EXPECT_EQ(a1[1].value(QStringLiteral("CisloFakt")).toString(), QStringLiteral("FV2"));
+    EXPECT_EQ(nahlad.sady.value(QStringLiteral("frxDBDataset4")).first().value(QStringLiteral("CisloFakt")).toString(),
+              QStringLiteral("PF1"));
+    // An empty section's record is blank.
+    const QVariantMap c1 = nahlad.sady.value(QStringLiteral("frxDBDataset7")).first();
+    for (auto it = c1.cbegin(); it != c1.cend(); ++it)
+        EXPECT_TRUE(it.value().isNull()) << it.key().toStdString();
+
+    // The header, whole.
+    const QList<QVariantMap>& hlavicka = nahlad.sady.value(QStringLiteral("frxDBDataset11"));
+    ASSERT_EQ(hlavicka.size(), 1);
+    const QVariantMap& h = hlavicka.first();
+    EXPECT_EQ(h.value(QStringLiteral("DIC")).toString(), QString::fromLatin1(kDic));
+    EXPECT_EQ(h.value(QStringLiteral("Nazov")).toString(), QStringLiteral("Firma s.r.o."));
+    EXPECT_EQ(h.value(QStringLiteral("Cislo")).toString(), QStringLiteral("1540/12"));
+    EXPECT_EQ(h.value(QStringLiteral("Psc")).toString(), QStringLiteral("811011"));
+    EXPECT_EQ(h.value(QStringLiteral("ZdanDtMes")).toString(), QStringLiteral("03"));
+    EXPECT_EQ(h.value(QStringLiteral("ZdanDtRok")).toString(), QStringLiteral("2025"));
+    EXPECT_EQ(h.value(QStringLiteral("CheckBoxDrPrRiad")).toInt(), 1);
+    EXPECT_EQ(h.value(QStringLiteral("CheckBoxDrPrOprav")).toInt(), 0);
+
+    // Afterwards: every section exactly as before, the print's tables gone.
+    EXPECT_EQ(idRiadkov(), pred);
+    EXPECT_TRUE(tlacoveTabulky().isEmpty());
+    EXPECT_EQ(form->model(QStringLiteral("A1"))->rowCount(), 2);
+}
+
+TEST_F(KonVykDph2025TlacTest, AFailingPreviewDropsThePrintTablesAndTheRowChecksStillWork)
+{
+    katalog();
+    auto form = otvorit();
+    const auto pred = idRiadkov();
+    db.takeShown();
+    Nahlad nahlad;
+    zachytit(nahlad, [](report::PreviewWindow&) { throw std::runtime_error("tlačiareň zlyhala"); });
+    akcia(*form, "lac1")->trigger();
+    const QStringList shown = chyby();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("tlačiareň zlyhala"))) << shown[0].toStdString();
+    EXPECT_EQ(nahlad.tlacoveTabulky.size(), 11);
+    EXPECT_TRUE(tlacoveTabulky().isEmpty());
+    EXPECT_EQ(idRiadkov(), pred);
+
+    // The next save of a row is checked as ever.
+    QTableView* grid = gridSFokusom(*form, "A1", 0);
+    ui::WorkTableModel* a1 = form->model(QStringLiteral("A1"));
+    ASSERT_TRUE(a1->setData(a1->index(0, a1->fieldIndex(QStringLiteral("SadzbaDane"))), QStringLiteral("20.5")));
+    testsupport::pressKey(grid, Qt::Key_Down);
+    EXPECT_EQ(chyby(), QStringList{chybaRiadku(QStringLiteral("A1"), QStringLiteral("Sadzba dane"))});
+    EXPECT_TRUE(a1->isEditing());
+}
+
+TEST_F(KonVykDph2025TlacTest, TwoPrintsInOneSecondUseTwoTablesAndAFailedCheckCreatesNothing)
+{
+    katalog();
+    auto form = otvorit();
+    Nahlad prva;
+    Nahlad druha;
+    zachytit(prva);
+    zachytit(druha);
+    akcia(*form, "lac1")->trigger();
+    akcia(*form, "lac1")->trigger();
+    EXPECT_EQ(db.takeShownKinds(), (QStringList{QStringLiteral("preview"), QStringLiteral("preview")}));
+    const auto tlacova = [](const Nahlad& n) {
+        return n.tlacoveTabulky.filter(QRegularExpression(QStringLiteral("^#kvdanPriznanie")));
+    };
+    ASSERT_EQ(tlacova(prva).size(), 1);
+    ASSERT_EQ(tlacova(druha).size(), 1);
+    EXPECT_NE(tlacova(prva), tlacova(druha));
+
+    // A header that fails its check stops the print before anything is made.
+    QDir(db.folder().filePath(QStringLiteral("Reporty"))).removeRecursively();
+    form->Edit_ICDPH->setText(QStringLiteral("001"));
+    db.messages().service().clearQueues();
+    akcia(*form, "lac1")->trigger();
+    EXPECT_EQ(chyby(), QStringList{chybaHlavicky(QStringLiteral("Idennt. čislo: "))});
+    EXPECT_TRUE(tlacoveTabulky().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("Reporty"))));
+}
+
+TEST_F(KonVykDph2025TlacTest, ARefusedRowInEditStopsThePrintWithItsMessage)
+{
+    katalog();
+    auto form = otvorit();
+    ui::WorkTableModel* a1 = form->model(QStringLiteral("A1"));
+    a1->setData(a1->index(0, a1->fieldIndex(QStringLiteral("ZakladDane"))), QStringLiteral("sto"));
+    db.takeShown();
+    akcia(*form, "lac1")->trigger();
+    EXPECT_EQ(db.takeShown(), QStringList{chybaRiadku(QStringLiteral("A1"), QStringLiteral("Základ dane v eurách"))});
+    EXPECT_TRUE(a1->isEditing());
+    EXPECT_TRUE(tlacoveTabulky().isEmpty());
+}
+
+TEST_F(KonVykDph2025TlacTest, TheDesignBoxShowsInDesignModeAndOpensTheDesigner)
+{
+    katalog();
+    CSettings::writeBool(settings::TlacoveZostavyEdit, true);
+    auto form = otvorit();
+    EXPECT_TRUE(form->CheckBox_Tlac->isVisible());
+    form->CheckBox_Tlac->setChecked(true);
+    db.takeShown();
+    db.messages().service().pushDialogResult(int(QDialog::Rejected));
+    akcia(*form, "lac1")->trigger();
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("designer")});
+    EXPECT_TRUE(tlacoveTabulky().isEmpty());
+    CSettings::writeBool(settings::TlacoveZostavyEdit, false);
+}
+
+TEST_F(KonVykDph2025TlacTest, ThePdfHoldsTheHeaderWholeAndTheInvoices)
+{
+    katalog();
+    auto form = otvorit();
+    form->Edit_PSC->setText(QStringLiteral("811011"));
+    const QString pdf = db.folder().filePath(QStringLiteral("kvdph.pdf"));
+    Nahlad nahlad;
+    zachytit(nahlad, [&pdf](report::PreviewWindow& window) { window.exportPdf(pdf); });
+    akcia(*form, "lac1")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForStarted())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& hladane : {QString::fromLatin1(kDic), QStringLiteral("Firma s.r.o."), QStringLiteral("811011")})
+        EXPECT_TRUE(text.contains(hladane)) << hladane.toStdString() << "\n" << text.toStdString();
+    // The invoice's row: its number, date and base on one line.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("FV1\\s+20\\.03\\.2025\\s+200\\.00"))))
+        << text.toStdString();
+}
+
+// The shipped template binds the header's print fields and every column of
+// each section, in the grid's order, to its data set.
+TEST(KonVykDph2025Sablona, TheShippedTemplateBindsTheHeaderAndEverySectionColumn)
+{
+    const report::Template t =
+        report::Template::load(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2025_KvDanovePriznanie.xml"));
+    const auto polia = [](const report::TemplateBand& band, const QString& dataset) {
+        QStringList out;
+        const QRegularExpression pole(QLatin1Char('^') + QRegularExpression::escape(dataset + QLatin1Char('.'))
+                                      + QStringLiteral("(\\w+)"));
+        for (const report::TemplateObject& o : band.objects) {
+            const QString obsah = o.type == report::ObjectType::Text && o.content == QLatin1String("X")
+                ? o.visible
+                : o.content.mid(1);
+            const QRegularExpressionMatch m = pole.match(obsah);
+            if (m.hasMatch())
+                out << m.captured(1);
+        }
+        return out;
+    };
+    QHash<QString, QStringList> detaily;
+    QStringList hlavicky;
+    QStringList hlavickaPolia;
+    for (const report::TemplateBand& band : t.bands) {
+        if (band.type == report::BandType::MasterData) {
+            EXPECT_EQ(band.dataset, QStringLiteral("frxDBDataset11"));
+            hlavickaPolia = polia(band, band.dataset);
+        } else if (band.type == report::BandType::DetailData) {
+            detaily.insert(band.dataset, polia(band, band.dataset));
+        } else if (band.type == report::BandType::DetailHeader) {
+            hlavicky << band.dataset;
+        }
+    }
+    QStringList ocakavanaHlavicka;
+    for (const char* n : {"Edit_ICDPH", "CheckBox_DrRiad", "CheckBox_DrOpr", "CheckBox_DrDod", "Edit_Mesiac",
+                          "Edit_Stvrtrok", "Edit_Rok", "Edit_Meno", "Edit_Ulica", "Edit_Cislo", "Edit_PSC", "Edit_Obec",
+                          "Edit_Stat", "Edit_CisloTelef", "Edit_EMail"})
+        ocakavanaHlavicka << TFKonVykDph2025::poleTlace(QString::fromLatin1(n));
+    EXPECT_EQ(hlavickaPolia, ocakavanaHlavicka);
+    const QStringList kody = kvdph::kodySekcii();
+    ASSERT_EQ(detaily.size(), 10);
+    EXPECT_EQ(hlavicky.size(), 10);
+    for (int i = 0; i < kody.size(); ++i) {
+        QStringList stlpce;
+        for (const WorkColumn& c : WorkTablesKontrolnyVykaz::sekciaColumns(kody.at(i)))
+            stlpce << c.name;
+        EXPECT_EQ(detaily.value(QStringLiteral("frxDBDataset%1").arg(i + 1)), stlpce) << kody.at(i).toStdString();
+    }
 }
 
 } // namespace

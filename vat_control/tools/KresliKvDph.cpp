@@ -1,21 +1,29 @@
-// Writes the page pictures of the control statement into a folder:
-//   kvdph_obrazky <folder> [year]  ->  <folder>/<year>_kv_dph-header.jpg, <year>_kv_dph-A1.jpg ... -D2.jpg
+// Writes the page pictures of the control statement into a folder and, with
+// a second argument, the print template drawn over them:
+//   kvdph_obrazky <folder> [<template>] [--rok=<year>]  ->  <folder>/<year>_kv_dph-header.jpg,
+//       <year>_kv_dph-A1.jpg ... -D2.jpg; <template> (dist/DefReporty/<year>_KvDanovePriznanie.xml)
 // The year is 2025 (the default), 2021 or 2016: the pictures of 2016 serve
 // the member up to 2020, whose C.1 and C.2 have no "ONP" column and whose
 // header boxes sit 5 px lower. Run headless with QT_QPA_PLATFORM=offscreen;
-// the shipped pictures live in dist/Images/kvdph/<year>/. The header boxes and the column headings follow
-// the form's own layout (TFKonVykDph2025Rozlozenie.cpp).
+// the shipped pictures live in dist/Images/kvdph/<year>/. The header boxes,
+// the column headings and the template's fields follow the form's own layout
+// (TFKonVykDph2025Rozlozenie.cpp) and the sections' work-table columns.
 #include "TFKonVykDph2025.h"
+#include "WorkTablesKontrolnyVykaz.h"
 
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
+
 
 constexpr int kSirka = 1240;
 constexpr int kVyskaSekcie = 96;
@@ -210,19 +218,161 @@ bool zapisat(const QImage& image, const QDir& folder, const QString& cast)
     return true;
 }
 
+// ---- the print template ----
+
+// The printed page: A4 with 5 mm margins, the pictures' 1240 pixels across
+// the 200 mm between them.
+constexpr double kOkraj = 5;
+constexpr double kSirkaMm = 200;
+constexpr double kRiadokMm = 5;
+constexpr double kMedzeraMm = 2; // above each section's frame
+
+double mm(int px)
+{
+    return px * kSirkaMm / kSirka;
+}
+
+QString cislo(double hodnota)
+{
+    return QString::number(std::round(hodnota * 100) / 100, 'f', 2);
+}
+
+void obdlznik(QXmlStreamWriter& xml, double x, double y, double w, double h)
+{
+    xml.writeAttribute(QStringLiteral("x"), cislo(x));
+    xml.writeAttribute(QStringLiteral("y"), cislo(y));
+    xml.writeAttribute(QStringLiteral("w"), cislo(w));
+    xml.writeAttribute(QStringLiteral("h"), cislo(h));
+}
+
+void obrazok(QXmlStreamWriter& xml, double y, int vyskaPx, const QString& cast)
+{
+    xml.writeEmptyElement(QStringLiteral("picture"));
+    obdlznik(xml, 0, y, kSirkaMm, mm(vyskaPx));
+    xml.writeAttribute(QStringLiteral("file"), QStringLiteral("Images/kvdph/%1/%1_kv_dph-%2.jpg").arg(gRok).arg(cast));
+}
+
+// The header's fields over their boxes; a kind box prints a cross.
+void hlavickaSablony(QXmlStreamWriter& xml)
+{
+    const QString dataset = QStringLiteral("frxDBDataset11.");
+    xml.writeStartElement(QStringLiteral("band"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("masterData"));
+    xml.writeAttribute(QStringLiteral("dataset"), QStringLiteral("frxDBDataset11"));
+    xml.writeAttribute(QStringLiteral("height"), cislo(mm(TFKonVykDph2025::velkostHlavicky().height())));
+    obrazok(xml, 0, TFKonVykDph2025::velkostHlavicky().height(), QStringLiteral("header"));
+    for (const Popis& popis : kHlavicka) {
+        const QString nazov = QString::fromLatin1(popis.nazov);
+        const QString pole = TFKonVykDph2025::poleTlace(nazov);
+        const QRect r = poloha(nazov);
+        const bool kriz = nazov.startsWith(QLatin1String("CheckBox_"));
+        xml.writeStartElement(QStringLiteral("text"));
+        obdlznik(xml, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()));
+        xml.writeAttribute(QStringLiteral("font"), kriz ? QStringLiteral("DejaVu Sans,8,bold") : QStringLiteral("DejaVu Sans,8"));
+        xml.writeAttribute(QStringLiteral("align"), kriz ? QStringLiteral("center") : QStringLiteral("left"));
+        xml.writeAttribute(QStringLiteral("valign"), QStringLiteral("center"));
+        if (kriz)
+            xml.writeAttribute(QStringLiteral("visible"), dataset + pole + QStringLiteral(" = 1"));
+        xml.writeCharacters(kriz ? QStringLiteral("X") : QLatin1Char('[') + dataset + pole + QLatin1Char(']'));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+// A section: its piece of the form above its rows, one framed cell a column
+// in the grid's widths and alignments; amounts with two decimals.
+void sekciaSablony(QXmlStreamWriter& xml, const QString& kod, int cislo1)
+{
+    const QString dataset = QStringLiteral("frxDBDataset%1").arg(cislo1);
+    xml.writeStartElement(QStringLiteral("band"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("detailHeader"));
+    xml.writeAttribute(QStringLiteral("dataset"), dataset);
+    xml.writeAttribute(QStringLiteral("height"), cislo(kMedzeraMm + mm(kVyskaSekcie)));
+    obrazok(xml, kMedzeraMm, kVyskaSekcie, kod);
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("band"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("detailData"));
+    xml.writeAttribute(QStringLiteral("dataset"), dataset);
+    xml.writeAttribute(QStringLiteral("master"), QStringLiteral("frxDBDataset11"));
+    xml.writeAttribute(QStringLiteral("height"), cislo(kRiadokMm));
+    QList<WorkColumn> stlpce = WorkTablesKontrolnyVykaz::sekciaColumns(kod);
+    // The tables up to 2020 have no OpZaDa.
+    if (bezOnp())
+        stlpce.removeIf([](const WorkColumn& c) { return c.name == QLatin1String("OpZaDa"); });
+    const QList<int> sirky = TFKonVykDph2025::sirkyStlpcov(kod, !bezOnp());
+    const QString zarovnania = TFKonVykDph2025::zarovnaniaStlpcov(kod, !bezOnp());
+    int x = 0;
+    for (qsizetype i = 0; i < stlpce.size() && i < sirky.size(); ++i) {
+        const WorkColumn& c = stlpce.at(i);
+        xml.writeStartElement(QStringLiteral("text"));
+        obdlznik(xml, mm(x), 0, mm(sirky.at(i)), kRiadokMm);
+        xml.writeAttribute(QStringLiteral("font"), QStringLiteral("DejaVu Sans,7"));
+        xml.writeAttribute(QStringLiteral("align"), (i < zarovnania.size() && zarovnania.at(i) == QLatin1Char('r')) ? QStringLiteral("right")
+                                                                                             : QStringLiteral("center"));
+        xml.writeAttribute(QStringLiteral("valign"), QStringLiteral("center"));
+        xml.writeAttribute(QStringLiteral("frame"), QStringLiteral("all"));
+        xml.writeAttribute(QStringLiteral("frameWidth"), QStringLiteral("0.1"));
+        if (c.type == ftFloat)
+            xml.writeAttribute(QStringLiteral("format"), QStringLiteral("f2"));
+        else if (c.name.startsWith(QLatin1String("Dt")))
+            xml.writeAttribute(QStringLiteral("format"), QStringLiteral("d:dd.MM.yyyy"));
+        xml.writeCharacters(QLatin1Char('[') + dataset + QLatin1Char('.') + c.name + QLatin1Char(']'));
+        xml.writeEndElement();
+        x += sirky.at(i);
+    }
+    xml.writeEndElement();
+}
+
+bool zapisatSablonu(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("report"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("KvDanovePriznanie"));
+    xml.writeEmptyElement(QStringLiteral("page"));
+    xml.writeAttribute(QStringLiteral("size"), QStringLiteral("A4"));
+    xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
+    xml.writeAttribute(QStringLiteral("margins"), QStringLiteral("%1 %1 %1 %1").arg(kOkraj));
+    hlavickaSablony(xml);
+    int n = 1;
+    for (const Sekcia& s : sekcie())
+        sekciaSablony(xml, QString::fromLatin1(s.kod), n++);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (xml.hasError() || !file.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() == 3)
-        gRok = args.at(2).toInt();
-    if ((args.size() != 2 && args.size() != 3) || (gRok != 2016 && gRok != 2021 && gRok != 2025)) {
-        std::fprintf(stderr, "usage: kvdph_obrazky <output folder> [2016|2021|2025]\n");
+    QStringList poradie;
+    for (const QString& a : args.mid(1)) {
+        if (a.startsWith(QLatin1String("--rok=")))
+            gRok = a.mid(6).toInt();
+        else
+            poradie << a;
+    }
+    if (poradie.isEmpty() || poradie.size() > 2 || (gRok != 2016 && gRok != 2021 && gRok != 2025)) {
+        std::fprintf(stderr, "usage: kvdph_obrazky <output folder> [<template file>] [--rok=2016|2021|2025]\n");
         return 2;
     }
-    QDir folder(args.at(1));
+    QDir folder(poradie.at(0));
     if (!folder.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.absolutePath()));
         return 1;
@@ -232,5 +382,7 @@ int main(int argc, char** argv)
     for (const Sekcia& s : sekcie())
         if (!zapisat(sekcia(s), folder, QString::fromLatin1(s.kod)))
             return 1;
+    if (poradie.size() == 2 && !zapisatSablonu(poradie.at(1)))
+        return 1;
     return 0;
 }
