@@ -13,6 +13,9 @@
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
 #include "MasterSchemaU.h"
+#include "MessageService.h"
+#include "Report.h"
+#include "ReportWindows.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 #include "XmlCheck.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -346,6 +350,53 @@ TEST_F(KvDphClenoviaFormTest, AFailureNamesTheMember)
         EXPECT_TRUE(shown[0].contains(QStringLiteral("%1.nacitatSekcie").arg(QString::fromLatin1(clen.trieda))))
             << shown[0].toStdString();
         EXPECT_FALSE(shown[0].contains(QLatin1String("TFKonVykDph2025"))) << shown[0].toStdString();
+        form->Koniec1Click();
+    }
+}
+
+// A statement prints with the template of its picture year: 2019 with the
+// one of 2016, whose C.1 has no "ONP", 2022 with the one of 2021.
+TEST_F(KvDphClenoviaFormTest, PrintTakesTheTemplateOfThePictureYear)
+{
+    for (const char* subor : {"FastReport.ini", "2016_KvDanovePriznanie.xml", "2021_KvDanovePriznanie.xml"}) {
+        QFile f(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/") + QString::fromLatin1(subor));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << subor;
+        db.folder().writeFile(QStringLiteral("DefReporty/") + QString::fromLatin1(subor), f.readAll());
+    }
+    const struct {
+        int clen;
+        const char* sablona;
+        bool onp;
+    } cases[] = {{0, "DefReporty/2016_KvDanovePriznanie.xml", false}, {1, "DefReporty/2021_KvDanovePriznanie.xml", true}};
+    for (const auto& k : cases) {
+        const Clen& clen = kClenovia[k.clen];
+        SCOPED_TRACE(clen.trieda);
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        db.exec(QStringLiteral("DELETE FROM tbPokladna"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        doklady(clen.rok);
+        obdobie(clen.rok, 3);
+        auto form = otvorit(clen);
+        form->Edit_Stat->setText(QStringLiteral("Slovensko"));
+        ASSERT_TRUE(form->lac1->isEnabled());
+        QString sablona;
+        QStringList a1;
+        QStringList c1Polia;
+        db.messages().service().pushDialogHandler([&](QDialog& dialog) {
+            auto& window = static_cast<report::PreviewWindow&>(dialog);
+            sablona = window.report().templatePath();
+            std::unique_ptr<report::DataSet> c = window.report().dataSet(QStringLiteral("frxDBDataset1"))->clone();
+            const int cislo = c->fieldNames().indexOf(QStringLiteral("CisloFakt"));
+            while (c->next())
+                a1 << c->value(cislo).toString();
+            c1Polia = window.report().dataSet(QStringLiteral("frxDBDataset7"))->clone()->fieldNames();
+            return int(QDialog::Rejected);
+        });
+        form->lac1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+        EXPECT_EQ(QFileInfo(sablona).fileName().toStdString(), QFileInfo(QString::fromLatin1(k.sablona)).fileName().toStdString());
+        EXPECT_EQ(a1.join(' ').toStdString(), "FV1");
+        EXPECT_EQ(c1Polia.contains(QStringLiteral("OpZaDa")), k.onp) << c1Polia.join(' ').toStdString();
         form->Koniec1Click();
     }
 }
