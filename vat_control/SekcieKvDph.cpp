@@ -79,6 +79,7 @@ Sekcia sekcia(const QString& kod, const Profil& profil)
 
 QString indexSubor(const QString& kod)
 {
+    // The index files are the same in every profile.
     return (CGlobalVar::instance().*sekcia(kod, profilDo2020()).index)();
 }
 

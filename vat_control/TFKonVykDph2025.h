@@ -40,7 +40,8 @@ namespace kvdph { class Sekcie; }
 // organisation's basic parameters and INI/KontVykDPdph<IČO>.ini, the
 // sections from the books of the period on the first showing and on
 // "Načítať". The main window opens it as
-// `TFKonVykDph2025 form(owner); form.execModal();`.
+// `TFKonVykDph2025 form(owner); form.execModal();`. The members of the
+// earlier periods are this form under their own profile (kvdph::Profil).
 class TFKonVykDph2025 : public QDialog {
     Q_OBJECT
 public:
@@ -131,8 +132,6 @@ public:
     void Koniec1Click();
     void Vymaza1Click();
     void FormResize();
-
-    const kvdph::Profil& profil() const { return profil_; }
 
 protected:
     // A yearly member: the shared form under the member's profile.

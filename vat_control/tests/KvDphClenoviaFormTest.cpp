@@ -15,7 +15,9 @@
 #include "MasterSchemaU.h"
 #include "MessageService.h"
 #include "Report.h"
+#include "ReportTemplate.h"
 #include "ReportWindows.h"
+#include "WorkTablesKontrolnyVykaz.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 #include "XmlCheck.h"
@@ -398,6 +400,37 @@ TEST_F(KvDphClenoviaFormTest, PrintTakesTheTemplateOfThePictureYear)
         EXPECT_EQ(a1.join(' ').toStdString(), "FV1");
         EXPECT_EQ(c1Polia.contains(QStringLiteral("OpZaDa")), k.onp) << c1Polia.join(' ').toStdString();
         form->Koniec1Click();
+    }
+}
+
+// The shipped templates of 2016 and 2021 bind every column of their sections'
+// tables: C.1 and C.2 without OpZaDa in the one of 2016.
+TEST(KvDphClenoviaSablony, EachTemplateBindsTheColumnsOfItsLayout)
+{
+    for (const int rok : {2016, 2021}) {
+        SCOPED_TRACE(rok);
+        const report::Template t = report::Template::load(
+            QStringLiteral(MARLIT_DIST_DIR "/DefReporty/%1_KvDanovePriznanie.xml").arg(rok));
+        QHash<QString, QStringList> detaily;
+        for (const report::TemplateBand& band : t.bands) {
+            if (band.type != report::BandType::DetailData)
+                continue;
+            QStringList polia;
+            for (const report::TemplateObject& o : band.objects)
+                polia << o.content.section(QLatin1Char('.'), 1).chopped(1);
+            detaily.insert(band.dataset, polia);
+        }
+        const QStringList kody = kvdph::kodySekcii();
+        ASSERT_EQ(detaily.size(), kody.size());
+        for (int i = 0; i < kody.size(); ++i) {
+            QStringList stlpce;
+            for (const WorkColumn& c : WorkTablesKontrolnyVykaz::sekciaColumns(kody.at(i)))
+                if (rok > 2016 || c.name != QLatin1String("OpZaDa"))
+                    stlpce << c.name;
+            EXPECT_EQ(detaily.value(QStringLiteral("frxDBDataset%1").arg(i + 1)).join(' ').toStdString(),
+                      stlpce.join(' ').toStdString())
+                << kody.at(i).toStdString();
+        }
     }
 }
 
