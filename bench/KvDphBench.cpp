@@ -109,7 +109,7 @@ struct Fixture {
     {
         QElapsedTimer timer;
         timer.start();
-        sekcie.nacitat(kFrom, kTo, true);
+        sekcie.nacitat(kFrom, kTo, kvdph::profil2025(true));
         const qint64 ns = timer.nsecsElapsed();
         for (const char* kod : {"A1", "A2", "B1", "B2", "B32", "C1", "C2"})
             if (sekcie.tabulka(QLatin1String(kod))->rowCount() == 0)

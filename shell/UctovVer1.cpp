@@ -26,6 +26,9 @@
 #include "TFCiselnikUctOsnPod.h"
 #include "TFDanPriTla2025.h"
 #include "TFKonVykDph2025.h"
+#include "TFKontrolVykazDanPridHodn.h"
+#include "TFKontrolVykazDanPridHodn2021.h"
+#include "TFKontrolVykazDanPridHodn2023.h"
 #include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
@@ -337,6 +340,20 @@ void TForm1::registrovatFormulare()
     // The VAT control statement of the 2025 layout, for periods from 2025.
     setFormOpener(QStringLiteral("TFKonVykDph2025"), [](QWidget* owner, const QStringList&) {
         TFKonVykDph2025 form(owner);
+        form.execModal();
+    });
+    // The control statement of the earlier periods: 2023 from July and 2024,
+    // 2021 to June 2023, up to 2020.
+    setFormOpener(QStringLiteral("TFKontrolVykazDanPridHodn2023"), [](QWidget* owner, const QStringList&) {
+        TFKontrolVykazDanPridHodn2023 form(owner);
+        form.execModal();
+    });
+    setFormOpener(QStringLiteral("TFKontrolVykazDanPridHodn2021"), [](QWidget* owner, const QStringList&) {
+        TFKontrolVykazDanPridHodn2021 form(owner);
+        form.execModal();
+    });
+    setFormOpener(QStringLiteral("TFKontrolVykazDanPridHodn"), [](QWidget* owner, const QStringList&) {
+        TFKontrolVykazDanPridHodn form(owner);
         form.execModal();
     });
     // The profit and loss statement of the layout from December 2014.

@@ -35,7 +35,6 @@ const QList<VerziaXml>& verzieXml()
     // The schema of 2016 names its root "KVDPH_2016" and refuses "KVDPH".
     static const QList<VerziaXml> verzie{
         {QStringLiteral("KVDPH_2016"), QStringLiteral("kv_dph_2016.xsd"), false, true},
-        {QStringLiteral("KVDPH_2021"), QStringLiteral("kv_dph_2021.xsd"), true, false},
         {QStringLiteral("KVDPH_2023"), QStringLiteral("kv_dph_2023.xsd"), true, false},
         {QStringLiteral("KVDPH_2025"), QStringLiteral("kv_dph_2025.xsd"), true, false},
     };
@@ -46,12 +45,18 @@ const VerziaXml& verziaPreRok(int rok)
 {
     const QList<VerziaXml>& v = verzieXml();
     if (rok >= 2025)
-        return v[3];
-    if (rok >= 2023)
         return v[2];
-    if (rok >= 2021)
+    if (rok >= 2023)
         return v[1];
     return v[0];
+}
+
+const VerziaXml& verziaXml(const QString& root)
+{
+    for (const VerziaXml& v : verzieXml())
+        if (v.root == root)
+            return v;
+    return verzieXml().first();
 }
 
 HlavickaXml HlavickaXml::zTextov(const QStringList& texty)
@@ -570,6 +575,33 @@ std::optional<Chyba> chybaRiadku(const Sekcia& sekcia, int riadok, const Prvok& 
     return std::nullopt;
 }
 
+// The 2016 schema serves statements from April 2016; an earlier one belongs
+// to the schema of 2014, which the program does not write.
+std::optional<Chyba> chybaObdobia2016(const QList<Udaj>& udaje)
+{
+    int rok = 0;
+    int mesiac = 0;
+    QString text;
+    for (const Udaj& u : udaje) {
+        if (qstrcmp(u.element, "Rok") == 0)
+            rok = u.text.trimmed().toInt();
+        else if (qstrcmp(u.element, "Mesiac") == 0) {
+            mesiac = u.text.toInt();
+            text = u.text + QLatin1Char('/');
+        } else if (qstrcmp(u.element, "Stvrtrok") == 0) {
+            mesiac = u.text.toInt() * 3;
+            text = u.text + QStringLiteral(". štvrťrok ");
+        }
+    }
+    if (rok == 0 || rok > 2016 || (rok == 2016 && mesiac >= 4))
+        return std::nullopt;
+    return Chyba{kIdentifikacia, QStringLiteral("Obdobie"), QStringLiteral("Obdobie"),
+                 QStringLiteral("obdobie %1 je pred aprílom 2016, schéma kv_dph_2016.xsd ho neprijíma")
+                     .arg(text + QString::number(rok)),
+                 QStringLiteral("Kontrolný výkaz za obdobie pred aprílom 2016 sa podáva vo formáte, ktorý program "
+                                "nezapisuje.")};
+}
+
 // ---- the office's schema ------------------------------------------------------------------
 
 // The validator's first fault in the terms of the form.
@@ -650,6 +682,9 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
         nedaSaZapisat(cesta, QStringLiteral("XML"));
 
     // What the office would refuse is not written.
+    if (verzia.root == QLatin1String("KVDPH_2016"))
+        if (const std::optional<Chyba> ch = chybaObdobia2016(udaje))
+            odmietnuty(cesta, *ch);
     if (verzia.dodanaSchema) {
         const xml::Schema schema(platform::programPath(QStringLiteral("XSD/") + verzia.schema));
         if (const std::optional<xml::SchemaError> e = schema.validate(dokument))

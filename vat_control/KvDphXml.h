@@ -9,7 +9,7 @@ namespace kvdph {
 
 // One schema version of the control statement's XML file.
 struct VerziaXml {
-    QString root;    // "KVDPH_2016", "KVDPH_2021", "KVDPH_2023", "KVDPH_2025"
+    QString root;    // "KVDPH_2016", "KVDPH_2023", "KVDPH_2025"
     QString schema;  // "kv_dph_2016.xsd" ...
     bool onp = true; // C1 and C2 carry "ONP"
     // The office's schema ships with the program (XSD/ beside it) and checks
@@ -18,10 +18,13 @@ struct VerziaXml {
     // The default namespace: "https://ekr.financnasprava.sk/Formulare/XSD/" + schema.
     QString menovyPriestor() const;
 };
-// The versions in order 2016, 2021, 2023, 2025.
+// The versions in order 2016, 2023, 2025. There is no official schema of
+// 2021: the one of 2016 serves the periods up to June 2023.
 const QList<VerziaXml>& verzieXml();
-// The version of a year: 2025 on, 2023-2024, 2021-2022, before 2021.
+// The version of a year: 2025 on, 2023-2024, before 2023.
 const VerziaXml& verziaPreRok(int rok);
+// The version of a root element; the 2016 one for an unknown root.
+const VerziaXml& verziaXml(const QString& root);
 
 // The thirteen header texts in the dialog's order: VAT number, kind, month,
 // quarter, year, name, street, house number, postcode, town, state,
@@ -39,7 +42,8 @@ struct HlavickaXml {
 // the payer and of B.3.2 start with "SK".
 // Before anything is written the file is checked as the office would check
 // it: against its schema where the program ships it, else by the required
-// fields and forms that schema sets. A refused file, or a text with a control
+// fields and forms that schema sets. The 2016 schema takes no period before
+// April 2016 (the older schema is not at hand). A refused file, or a text with a control
 // character, raises xml::InvalidDocument naming the table, the row, the
 // document and the field, and nothing is written.
 // The file is written whole under a temporary name and then takes the

@@ -31,46 +31,56 @@ struct Sekcia {
     IndexSubor index = nullptr;
 };
 
-Sekcia sekcia(const QString& kod, bool v2025)
+Sekcia sekcia(const QString& kod, const Profil& profil)
 {
     using C = CSQLCommand;
     using T = WorkTablesKontrolnyVykaz;
     using G = CGlobalVar;
+    const bool do2020 = profil.dotazy == Dotazy::Do2020;
+    const bool od2025 = profil.dotazy == Dotazy::Od2025;
+    // B.1 to B.3.2 in their 2025 variant; the other members always take 2021's.
+    const bool v2025 = od2025 && profil.b2025;
     if (kod == QLatin1String("A1"))
-        return {&C::getSelectbTableA12025, &T::CreateAdsTableTbTableA1, &T::setAdsTableTbTableA1,
-                &G::getKontrVykazDPHTbA1IndexFileName};
+        return {do2020 ? &C::getSelectbTableA1 : od2025 ? &C::getSelectbTableA12025 : &C::getSelectbTableA12021,
+                &T::CreateAdsTableTbTableA1, &T::setAdsTableTbTableA1, &G::getKontrVykazDPHTbA1IndexFileName};
     if (kod == QLatin1String("A2"))
-        return {&C::getSelectbTableA22021, &T::CreateAdsTableTbTableA2, &T::setAdsTableTbTableA2,
-                &G::getKontrVykazDPHTbA2IndexFileName};
+        return {do2020 ? &C::getSelectbTableA2 : &C::getSelectbTableA22021, &T::CreateAdsTableTbTableA2,
+                &T::setAdsTableTbTableA2, &G::getKontrVykazDPHTbA2IndexFileName};
     if (kod == QLatin1String("B1"))
-        return {v2025 ? &C::getSelectbTableB12025 : &C::getSelectbTableB12021, &T::CreateAdsTableTbTableB1,
-                &T::setAdsTableTbTableB1, &G::getKontrVykazDPHTbB1IndexFileName};
+        return {do2020 ? &C::getSelectbTableB1 : v2025 ? &C::getSelectbTableB12025 : &C::getSelectbTableB12021,
+                &T::CreateAdsTableTbTableB1, &T::setAdsTableTbTableB1, &G::getKontrVykazDPHTbB1IndexFileName};
     if (kod == QLatin1String("B2"))
-        return {v2025 ? &C::getSelectbTableB22025 : &C::getSelectbTableB22021, &T::CreateAdsTableTbTableB2,
-                v2025 ? &T::setAdsTableTbTableB22025 : &T::setAdsTableTbTableB2, &G::getKontrVykazDPHTbB2IndexFileName};
+        return {do2020 ? &C::getSelectbTableB2 : v2025 ? &C::getSelectbTableB22025 : &C::getSelectbTableB22021,
+                &T::CreateAdsTableTbTableB2, v2025 ? &T::setAdsTableTbTableB22025 : &T::setAdsTableTbTableB2,
+                &G::getKontrVykazDPHTbB2IndexFileName};
     if (kod == QLatin1String("B31"))
-        return {v2025 ? &C::getSelectbTableB312025 : &C::getSelectbTableB312021, &T::CreateAdsTableTbTableB31,
-                v2025 ? &T::setAdsTableTbTableB312025 : &T::setAdsTableTbTableB31,
+        return {do2020 ? &C::getSelectbTableB31 : v2025 ? &C::getSelectbTableB312025 : &C::getSelectbTableB312021,
+                &T::CreateAdsTableTbTableB31, v2025 ? &T::setAdsTableTbTableB312025 : &T::setAdsTableTbTableB31,
                 &G::getKontrVykazDPHTbB31IndexFileName};
     if (kod == QLatin1String("B32"))
-        return {v2025 ? &C::getSelectbTableB322025 : &C::getSelectbTableB322021, &T::CreateAdsTableTbTableB32,
-                v2025 ? &T::setAdsTableTbTableB322025 : &T::setAdsTableTbTableB32,
+        return {do2020 ? &C::getSelectbTableB32 : v2025 ? &C::getSelectbTableB322025 : &C::getSelectbTableB322021,
+                &T::CreateAdsTableTbTableB32, v2025 ? &T::setAdsTableTbTableB322025 : &T::setAdsTableTbTableB32,
                 &G::getKontrVykazDPHTbB32IndexFileName};
     if (kod == QLatin1String("C1"))
-        return {&C::getSelectbTableC12021, &T::CreateAdsTableTbTableC12021, &T::setAdsTableTbTableC12021,
-                &G::getKontrVykazDPHTbC1IndexFileName};
+        return do2020 ? Sekcia{&C::getSelectbTableC1, &T::CreateAdsTableTbTableC1, &T::setAdsTableTbTableC1,
+                               &G::getKontrVykazDPHTbC1IndexFileName}
+                      : Sekcia{&C::getSelectbTableC12021, &T::CreateAdsTableTbTableC12021,
+                               &T::setAdsTableTbTableC12021, &G::getKontrVykazDPHTbC1IndexFileName};
     if (kod == QLatin1String("C2"))
-        return {&C::getSelectbTableC22021, &T::CreateAdsTableTbTableC22021, &T::setAdsTableTbTableC22021,
-                &G::getKontrVykazDPHTbC2IndexFileName};
+        return do2020 ? Sekcia{&C::getSelectbTableC2, &T::CreateAdsTableTbTableC2, &T::setAdsTableTbTableC2,
+                               &G::getKontrVykazDPHTbC2IndexFileName}
+                      : Sekcia{&C::getSelectbTableC22021, &T::CreateAdsTableTbTableC22021,
+                               &T::setAdsTableTbTableC22021, &G::getKontrVykazDPHTbC2IndexFileName};
     if (kod == QLatin1String("D1"))
-        return {&C::getSelectbTableD12025, &T::CreateAdsTableTbTableD1, &T::setAdsTableTbTableD1,
-                &G::getKontrVykazDPHTbD1IndexFileName};
+        return {do2020 ? &C::getSelectbTableD1 : od2025 ? &C::getSelectbTableD12025 : &C::getSelectbTableD12021,
+                &T::CreateAdsTableTbTableD1, &T::setAdsTableTbTableD1, &G::getKontrVykazDPHTbD1IndexFileName};
     return {nullptr, &T::CreateAdsTableTbTableD2, nullptr, &G::getKontrVykazDPHTbD2IndexFileName};
 }
 
 QString indexSubor(const QString& kod)
 {
-    return (CGlobalVar::instance().*sekcia(kod, false).index)();
+    // The index files are the same in every profile.
+    return (CGlobalVar::instance().*sekcia(kod, profilDo2020()).index)();
 }
 
 QString menoTabulky(const QString& kod)
@@ -123,7 +133,7 @@ Sekcie::Sekcie(db::Connection& connection, QObject* parent)
 // The tables go with their objects, which are children of this one.
 Sekcie::~Sekcie() = default;
 
-void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, bool v2025)
+void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, const Profil& profil)
 {
     CControlTempTable& ctt = CControlTempTable::instance();
     QHash<QString, WorkTable*> nove;
@@ -143,11 +153,11 @@ void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, bool v2025)
         // run with no change of the schema between them.
         for (const QString& k : kodySekcii()) {
             kod = k;
-            nove.insert(k, (ctt.*sekcia(k, v2025).tvorca)(connection_, this, menoTabulky(k)));
+            nove.insert(k, (ctt.*sekcia(k, profil).tvorca)(connection_, this, menoTabulky(k)));
         }
         for (const QString& k : kodySekcii()) {
             kod = k;
-            const Sekcia s = sekcia(k, v2025);
+            const Sekcia s = sekcia(k, profil);
             if (!s.dotaz)
                 continue;
             const db::Statement st = (CSQLCommand::instance().*s.dotaz)(tmFrom, tmTo);
@@ -172,7 +182,7 @@ void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, bool v2025)
             if (!vPouziti.contains(t))
                 delete t;
         transaction.rollback();
-        rethrowWrapped(e, QStringLiteral("TFKonVykDph2025.createTable") + kod);
+        rethrowWrapped(e, profil.trieda + QStringLiteral(".createTable") + kod);
     }
 
     // The objects of the old tables no longer hold a table of their name.

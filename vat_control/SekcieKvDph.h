@@ -1,4 +1,6 @@
 #pragma once
+#include "ProfilKvDph.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -13,7 +15,8 @@ namespace kvdph {
 // CGlobalVar, the key field as tag and key). nacitat builds all ten for a
 // period or none, in one transaction that takes no lock on the database
 // file: after a failure the old tables stand unchanged and the failure is
-// raised again with its trail (" - <class> >>TFKonVykDph2025.createTable<kod>").
+// raised again with its trail (" - <class> >><member>.createTable<kod>", the
+// member being the profile's class).
 // D.2 is made empty.
 class Sekcie : public QObject {
     Q_OBJECT
@@ -21,8 +24,8 @@ public:
     explicit Sekcie(db::Connection& connection, QObject* parent = nullptr);
     ~Sekcie() override;
 
-    // v2025: B.1 to B.3.2 in their 2025 variant (see variant2025).
-    void nacitat(const QString& tmFrom, const QString& tmTo, bool v2025);
+    // The queries, creators and fillers of the member's profile.
+    void nacitat(const QString& tmFrom, const QString& tmTo, const Profil& profil);
     // The section's table; null before the first nacitat.
     WorkTable* tabulka(const QString& kod) const;
     bool maTabulky() const { return !tabulky_.isEmpty(); }

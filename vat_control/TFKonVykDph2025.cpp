@@ -41,15 +41,9 @@
 
 namespace {
 
-const QString kForm = QStringLiteral("TFKonVykDph2025");
 const QColor kMint(192, 220, 192);
 constexpr int kSirkaObsahu = 1240;
 constexpr int kSirkaScrollBox = 1256;
-
-QString location(const char* method)
-{
-    return kForm + QLatin1Char('.') + QLatin1String(method);
-}
 
 // A header edit: yellow while it has the focus, red after a failed check,
 // mint green otherwise.
@@ -110,10 +104,21 @@ QString cestaObrazka(int rok, const QString& cast)
 // ---- creation ---------------------------------------------------------------------
 
 TFKonVykDph2025::TFKonVykDph2025(QWidget* parent)
+    : TFKonVykDph2025(kvdph::profil2025(false), parent)
+{
+}
+
+TFKonVykDph2025::TFKonVykDph2025(const kvdph::Profil& profil, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint)
+                          | Qt::WindowCloseButtonHint),
+      profil_(profil)
 {
     FormCreate();
+}
+
+QString TFKonVykDph2025::location(const char* method) const
+{
+    return profil_.trieda + QLatin1Char('.') + QLatin1String(method);
 }
 
 TFKonVykDph2025::~TFKonVykDph2025()
@@ -131,7 +136,7 @@ TFKonVykDph2025::~TFKonVykDph2025()
 
 void TFKonVykDph2025::FormCreate()
 {
-    setObjectName(kForm);
+    setObjectName(profil_.trieda);
     setWindowTitle(QStringLiteral("Kontrolný výkaz daň z pridanej hodnoty"));
     resize(1280, 860);
 
@@ -144,7 +149,20 @@ void TFKonVykDph2025::FormCreate()
     // The designer is offered only while the report kit is in design mode.
     CheckBox_Tlac->setVisible(tlac::rezimNavrhu());
     nacitatObrazky();
+    posunutHlavicku();
     FormResize();
+}
+
+void TFKonVykDph2025::posunutHlavicku()
+{
+    // The pictures of the layouts up to 2020 have their boxes lower, save
+    // those of 2017.
+    if (!profil_.posunHlavicky || rokObrazkov(uctovanyRok(2016)) == 2017)
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Edit_ICDPH, CheckBox_DrRiad, CheckBox_DrOpr, CheckBox_DrDod, Edit_Mesiac, Edit_Stvrtrok, Edit_Rok,
+             Edit_Meno, Edit_Ulica, Edit_Cislo, Edit_PSC, Edit_Obec, Edit_Stat, Edit_CisloTelef, Edit_EMail, Button1})
+        w->move(w->x(), w->y() + 5);
 }
 
 void TFKonVykDph2025::vytvoritMenu()
@@ -307,6 +325,9 @@ void TFKonVykDph2025::vytvoritStrany()
         sl->addWidget(panel, 1);
 
         nastavitGrid(grid);
+        // Before 2025 a row of D.1 or D.2 goes by the Delete key alone.
+        if (!profil_.menuD && (kod == QLatin1String("D1") || kod == QLatin1String("D2")))
+            grid->setContextMenuPolicy(Qt::PreventContextMenu);
         gridy_.insert(kod, grid);
         obrazky_.insert(kod, obrazok);
         panelyObrazkov_.insert(kod, panelObrazka);
@@ -358,7 +379,7 @@ int TFKonVykDph2025::execModal()
         showErrorBox(text, QStringLiteral("058"), parentWidget());
         return QDialog::Rejected;
     }
-    const int result = ui::MessageService::instance().execDialog(*this, kForm, QString());
+    const int result = ui::MessageService::instance().execDialog(*this, profil_.trieda, QString());
     if (!closed_) {
         closed_ = true;
         ui::guardHandler(this, [this] { FormClose(); }, location("FormClose"));
@@ -547,14 +568,17 @@ void TFKonVykDph2025::saveToIniFile()
 bool TFKonVykDph2025::nacitatSekcie()
 {
     const kvdph::Hlavicka h = hlavicka();
-    const bool v2025 = kvdph::variant2025(uctovanyRok(2013), kvdph::obdobieMesiac(h.mesiac, h.stvrtrok));
+    // The 2025 member takes B.1 to B.3.2 of 2025 by year and period; the
+    // other members have a fixed set.
+    kvdph::Profil profil = profil_;
+    profil.b2025 = kvdph::variant2025(uctovanyRok(2013), kvdph::obdobieMesiac(h.mesiac, h.stvrtrok));
     // The grids let go of the tables while they are replaced; after a
     // failure they show the old ones again.
     odpojitGridy();
     try {
         if (!sekcie_)
             sekcie_ = new kvdph::Sekcie(TDM_AdsConn::instance().getAdsConnection(), this);
-        sekcie_->nacitat(tmFrom, tmTo, v2025);
+        sekcie_->nacitat(tmFrom, tmTo, profil);
     } catch (const std::exception& e) {
         ui::guardHandler(this, [this] { pripojitGridy(); }, location("pripojitGridy"));
         showErrorBox(wrappedMessage(e, location("nacitatSekcie")), QStringLiteral("???"), this);
@@ -640,7 +664,7 @@ void TFKonVykDph2025::ExportdoXMLeDane1Click()
             for (const QString& kod : kvdph::kodySekcii())
                 tabulky << tabulka(kod);
             TFKontVykDPHCreateXML dialog(this);
-            dialog.setParams(texty, tabulky, uctovanyRok(2013));
+            dialog.setParams(texty, tabulky, kvdph::verziaXml(profil_.xmlRoot));
             dialog.execModal();
         },
         location("ExportdoXMLeDane1Click"));

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "KvDphPravidla.h"
+#include "ProfilKvDph.h"
 
 class QAction;
 class QCheckBox;
@@ -39,7 +40,8 @@ namespace kvdph { class Sekcie; }
 // organisation's basic parameters and INI/KontVykDPdph<IČO>.ini, the
 // sections from the books of the period on the first showing and on
 // "Načítať". The main window opens it as
-// `TFKonVykDph2025 form(owner); form.execModal();`.
+// `TFKonVykDph2025 form(owner); form.execModal();`. The members of the
+// earlier periods are this form under their own profile (kvdph::Profil).
 class TFKonVykDph2025 : public QDialog {
     Q_OBJECT
 public:
@@ -61,8 +63,9 @@ public:
     // widths and title alignments ('c' centred, 'r' right, one a column).
     static QSize velkostHlavicky();
     static QRect polohaHlavicky(const QString& nazov);
-    static QList<int> sirkyStlpcov(const QString& kod);
-    static QString zarovnaniaStlpcov(const QString& kod);
+    // sOpZaDa: C.1 and C.2 of the layout from 2021 (with "ONP").
+    static QList<int> sirkyStlpcov(const QString& kod, bool sOpZaDa = true);
+    static QString zarovnaniaStlpcov(const QString& kod, bool sOpZaDa = true);
     // The print table's field a header control fills (empty for a button).
     static QString poleTlace(const QString& nazov);
 
@@ -131,17 +134,24 @@ public:
     void FormResize();
 
 protected:
+    // A yearly member: the shared form under the member's profile.
+    TFKonVykDph2025(const kvdph::Profil& profil, QWidget* parent);
+
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    // "<member class>.<method>" of failure texts.
+    QString location(const char* method) const;
+
     // ---- creation (TFKonVykDph2025.cpp) ----
     void vytvoritMenu();
     void vytvoritHlavicku();
     void vytvoritStrany();
     void nacitatObrazky();
+    void posunutHlavicku();
     void FormCreate();
     void FormActivate();
     void FormClose();
@@ -179,6 +189,7 @@ private:
     bool vymazatRiadok(const QString& kod);
     bool gridKeyDown(QTableView* grid, int key, Qt::KeyboardModifiers modifiers);
 
+    kvdph::Profil profil_;
     kvdph::Sekcie* sekcie_ = nullptr;
     QHash<QString, QTableView*> gridy_;
     QHash<QString, ui::WorkTableModel*> modely_;

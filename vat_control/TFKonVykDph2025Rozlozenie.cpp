@@ -58,9 +58,14 @@ QString TFKonVykDph2025::poleTlace(const QString& nazov)
     return polia.value(nazov.toLower());
 }
 
-QList<int> TFKonVykDph2025::sirkyStlpcov(const QString& kod)
+QList<int> TFKonVykDph2025::sirkyStlpcov(const QString& kod, bool sOpZaDa)
 {
     const QString k = kod.toUpper();
+    // C.1 and C.2 of the layout up to 2020, without "ONP".
+    if (!sOpZaDa && k == QLatin1String("C1"))
+        return {85, 98, 98, 98, 98, 98, 98, 98, 98, 98, 98};
+    if (!sOpZaDa && k == QLatin1String("C2"))
+        return {120, 135, 135, 135, 135, 135, 135, 135};
     if (k == QLatin1String("A1"))
         return {140, 155, 155, 155, 155, 155, 155};
     if (k == QLatin1String("A2"))
@@ -82,9 +87,13 @@ QList<int> TFKonVykDph2025::sirkyStlpcov(const QString& kod)
     return {};
 }
 
-QString TFKonVykDph2025::zarovnaniaStlpcov(const QString& kod)
+QString TFKonVykDph2025::zarovnaniaStlpcov(const QString& kod, bool sOpZaDa)
 {
     const QString k = kod.toUpper();
+    if (!sOpZaDa && k == QLatin1String("C1"))
+        return QStringLiteral("cccrrrccrcc");
+    if (!sOpZaDa && k == QLatin1String("C2"))
+        return QStringLiteral("cccrrrrc");
     if (k == QLatin1String("A1"))
         return QStringLiteral("cccrrrc");
     if (k == QLatin1String("A2"))

@@ -186,8 +186,8 @@ void TFKonVykDph2025::setColumns(const QString& kod)
     if (!g || !m)
         return;
     // The section's picture above the grid carries the column headings.
-    const QList<int> sirky = sirkyStlpcov(kod);
-    const QString zarovnania = zarovnaniaStlpcov(kod);
+    const QList<int> sirky = sirkyStlpcov(kod, profil_.sOpZaDa());
+    const QString zarovnania = zarovnaniaStlpcov(kod, profil_.sOpZaDa());
     for (int c = 0; c < m->columnCount(); ++c) {
         m->setHeaderData(c, Qt::Horizontal, QStringLiteral("  "));
         if (c < zarovnania.size())
@@ -233,7 +233,7 @@ void TFKonVykDph2025::riadokOpusteny(const QString& kod, int novy, int stary)
         return;
     }
     bool posted = false;
-    ui::guardHandler(this, [&] { posted = m->post(); }, QStringLiteral("TFKonVykDph2025.riadokOpusteny"));
+    ui::guardHandler(this, [&] { posted = m->post(); }, location("riadokOpusteny"));
     if (posted || !m->isEditing())
         return;
     // Refused: the current row stays on the row in edit.

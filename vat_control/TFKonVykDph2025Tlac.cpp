@@ -122,7 +122,7 @@ void TFKonVykDph2025::openTlac(QWidget* owner, const kvdph::Hlavicka& hlavicka, 
 
 void TFKonVykDph2025::lac1Click()
 {
-    ui::guardHandler(this, [this] { openTlac(); }, QStringLiteral("TFKonVykDph2025.lac1Click"));
+    ui::guardHandler(this, [this] { openTlac(); }, location("lac1Click"));
 }
 
 void TFKonVykDph2025::openTlac()

@@ -1,7 +1,5 @@
 #include "TFKontVykDPHCreateXML.h"
 
-#include "KvDphXml.h"
-
 TFKontVykDPHCreateXML::TFKontVykDPHCreateXML(QWidget* parent)
     : XmlExportDialog(parent, QStringLiteral("TFKontVykDPHCreateXML"), QStringLiteral("lastdirKontVykDPH"),
                       QStringLiteral("kvdph.xml"), QStringLiteral("Save your text or word file"))
@@ -10,14 +8,15 @@ TFKontVykDPHCreateXML::TFKontVykDPHCreateXML(QWidget* parent)
 
 TFKontVykDPHCreateXML::~TFKontVykDPHCreateXML() = default;
 
-void TFKontVykDPHCreateXML::setParams(const QStringList& hlavicka, const QList<WorkTable*>& tabulky, int rok)
+void TFKontVykDPHCreateXML::setParams(const QStringList& hlavicka, const QList<WorkTable*>& tabulky,
+                                      const kvdph::VerziaXml& verzia)
 {
     hlavicka_ = hlavicka;
     tabulky_ = tabulky;
-    globRok = rok;
+    verzia_ = verzia;
 }
 
 void TFKontVykDPHCreateXML::zapisat()
 {
-    kvdph::zapisatXml(kvdph::verziaPreRok(globRok), kvdph::HlavickaXml::zTextov(hlavicka_), tabulky_, cesta());
+    kvdph::zapisatXml(verzia_, kvdph::HlavickaXml::zTextov(hlavicka_), tabulky_, cesta());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "KvDphXml.h"
 #include "XmlExportDialog.h"
 
 #include <QList>
@@ -9,8 +10,8 @@ class WorkTable;
 
 // The save dialog of the control statement's XML file for eDane: proposes
 // the path chosen last ([lastdirKontVykDPH] of INI/DialogInitialDir.ini;
-// without one "kvdph.xml" in the program folder) and writes the version of
-// the year. The old file stays whole when writing fails or when the office
+// without one "kvdph.xml" in the program folder) and writes the version the
+// form's member hands over. The old file stays whole when writing fails or when the office
 // would refuse the file (kvdph::zapisatXml).
 class TFKontVykDPHCreateXML : public XmlExportDialog {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
     ~TFKontVykDPHCreateXML() override;
 
     // The thirteen header texts, the ten section tables A1 ... D2 (borrowed)
-    // and the year that chooses the version.
-    void setParams(const QStringList& hlavicka, const QList<WorkTable*>& tabulky, int rok);
+    // and the version to write.
+    void setParams(const QStringList& hlavicka, const QList<WorkTable*>& tabulky, const kvdph::VerziaXml& verzia);
 
 protected:
     void zapisat() override;
@@ -28,5 +29,5 @@ protected:
 private:
     QStringList hlavicka_;
     QList<WorkTable*> tabulky_;
-    int globRok = 0;
+    kvdph::VerziaXml verzia_ = kvdph::verzieXml().first();
 };

@@ -255,6 +255,8 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1",
                          "DodacieListy1", "SendEmail1", "Spravapuzivatelov1", "Upomienky1",
                          "StavyNaUctoch1", "KontaPohybyNaUctoch1"};
+    // The control statement has a member for every year.
+    expected << "KontrolnyVykazDPH1";
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
@@ -405,7 +407,7 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
         bool kv;
     };
     const Case cases[] = {
-        {"2025", 7, true, true}, {"2025", 6, false, true}, {"2026", 1, true, true}, {"2024", 12, false, false}};
+        {"2025", 7, true, true}, {"2025", 6, false, true}, {"2026", 1, true, true}, {"2024", 12, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.rok).arg(c.mesiac).toStdString());
         gv.setUctovanyRok(QString::fromLatin1(c.rok));

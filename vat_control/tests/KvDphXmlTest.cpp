@@ -252,6 +252,7 @@ TEST(KvDphKody, CodesKeysAndNumbers)
         EXPECT_EQ(kvdph::cislo(QString::fromLatin1(k.text), 99), k.n) << k.text;
 }
 
+// No official schema of 2021 exists: the one of 2016 serves up to June 2023.
 TEST(KvDphXmlVerzie, YearChoosesTheVersion)
 {
     const struct {
@@ -260,7 +261,7 @@ TEST(KvDphXmlVerzie, YearChoosesTheVersion)
         const char* schema;
         bool onp;
     } cases[] = {{2013, "KVDPH_2016", "kv_dph_2016.xsd", false}, {2020, "KVDPH_2016", "kv_dph_2016.xsd", false},
-                 {2021, "KVDPH_2021", "kv_dph_2021.xsd", true},  {2022, "KVDPH_2021", "kv_dph_2021.xsd", true},
+                 {2021, "KVDPH_2016", "kv_dph_2016.xsd", false}, {2022, "KVDPH_2016", "kv_dph_2016.xsd", false},
                  {2023, "KVDPH_2023", "kv_dph_2023.xsd", true},  {2024, "KVDPH_2023", "kv_dph_2023.xsd", true},
                  {2025, "KVDPH_2025", "kv_dph_2025.xsd", true},  {2026, "KVDPH_2025", "kv_dph_2025.xsd", true}};
     for (const auto& k : cases) {
@@ -269,8 +270,10 @@ TEST(KvDphXmlVerzie, YearChoosesTheVersion)
         EXPECT_EQ(v.schema, k.schema) << k.rok;
         EXPECT_EQ(v.onp, k.onp) << k.rok;
         EXPECT_EQ(v.menovyPriestor(), QStringLiteral("https://ekr.financnasprava.sk/Formulare/XSD/") + k.schema);
+        EXPECT_EQ(&kvdph::verziaXml(v.root), &v) << k.rok;
     }
-    EXPECT_EQ(kvdph::verzieXml().size(), 4);
+    EXPECT_EQ(kvdph::verzieXml().size(), 3);
+    EXPECT_EQ(kvdph::verziaXml(QStringLiteral("KVDPH_2021")).root, QStringLiteral("KVDPH_2016"));
 }
 
 // Every version writes the fixture in its root and namespace, the rows in
@@ -285,7 +288,7 @@ TEST_F(KvDphXmlTest, EachVersionWritesEverySection)
     } cases[] = {
         {"2016, tables up to 2020", 2017, true},
         {"2016, tables from 2021", 2020, false},
-        {"2021", 2021, false},
+        {"2016 of 2022", 2022, false},
         {"2023", 2024, false},
         {"2025", 2025, false},
     };
@@ -316,15 +319,15 @@ TEST_F(KvDphXmlTest, EachVersionWritesEverySection)
     EXPECT_TRUE(QFileInfo::exists(testsupport::shippedSchema(QStringLiteral("kv_dph_2016.xsd"))));
 }
 
-TEST_F(KvDphXmlTest, Versions2021And2025DifferOnlyInRootAndNamespace)
+TEST_F(KvDphXmlTest, Versions2023And2025DifferOnlyInRootAndNamespace)
 {
     const QList<WorkTable*> tabulky = vsetkySekcie();
-    const QString v2021 = subor(QStringLiteral("kv2021.xml"));
+    const QString v2023 = subor(QStringLiteral("kv2023.xml"));
     const QString v2025 = subor(QStringLiteral("kv2025.xml"));
-    zapisat(2021, tabulky, v2021);
+    zapisat(2023, tabulky, v2023);
     zapisat(2025, tabulky, v2025);
-    QByteArray a = bytesOf(v2021);
-    a.replace("KVDPH_2021", "KVDPH_2025").replace("kv_dph_2021.xsd", "kv_dph_2025.xsd");
+    QByteArray a = bytesOf(v2023);
+    a.replace("KVDPH_2023", "KVDPH_2025").replace("kv_dph_2023.xsd", "kv_dph_2025.xsd");
     EXPECT_FALSE(a.isEmpty());
     EXPECT_EQ(a, bytesOf(v2025));
 }

@@ -108,7 +108,7 @@ protected:
     // entry order, under a line naming the build.
     QStringList vypis(const QString& od, const QString& po, bool v2025)
     {
-        sekcie.nacitat(od, po, v2025);
+        sekcie.nacitat(od, po, kvdph::profil2025(v2025));
         QStringList out{QStringLiteral("# %1 - %2 %3").arg(od, po, v2025 ? QStringLiteral("2025") : QStringLiteral("2021"))};
         for (const QString& kod : kvdph::kodySekcii()) {
             const WorkTable* t = sekcie.tabulka(kod);

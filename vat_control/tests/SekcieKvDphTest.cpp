@@ -144,7 +144,7 @@ TEST_F(SekcieKvDphTest, BuildsTheTenTablesWithTheirColumnsAndIndexes)
 {
     EXPECT_FALSE(sekcie.maTabulky());
     EXPECT_EQ(sekcie.tabulka(QStringLiteral("A1")), nullptr);
-    sekcie.nacitat(kMarch, kApril, true);
+    sekcie.nacitat(kMarch, kApril, kvdph::profil2025(true));
     EXPECT_EQ(nacitane, 1);
     EXPECT_TRUE(sekcie.maTabulky());
     // No staged table is left beside them.
@@ -172,7 +172,7 @@ TEST_F(SekcieKvDphTest, BuildsTheTenTablesWithTheirColumnsAndIndexes)
 TEST_F(SekcieKvDphTest, EmptySectionsAndOneRowSections)
 {
     // May holds nothing: B.3.1 and D.1 keep their one row, of nulls.
-    sekcie.nacitat(kMay, QStringLiteral("01.06.2025"), false);
+    sekcie.nacitat(kMay, QStringLiteral("01.06.2025"), kvdph::profil2025(false));
     for (const QString& kod : kvdph::kodySekcii()) {
         const qint64 expected = kod == QLatin1String("B31") || kod == QLatin1String("D1") ? 1 : 0;
         EXPECT_EQ(sekcie.tabulka(kod)->rowCount(), expected) << kod.toStdString();
@@ -191,18 +191,18 @@ TEST_F(SekcieKvDphTest, TheVariantDecidesTheDeductibleVat)
     const Case cases[] = {{false, "SK2020123456|F2P|05.03.2025|500|100|20|100|"},
                           {true, "SK2020123456|F2P|05.03.2025|500|100|20|50|"}};
     for (const Case& c : cases) {
-        sekcie.nacitat(kMarch, kApril, c.v2025);
+        sekcie.nacitat(kMarch, kApril, kvdph::profil2025(c.v2025));
         EXPECT_EQ(text(riadky(QStringLiteral("B2"))), c.b2) << c.v2025;
     }
 }
 
 TEST_F(SekcieKvDphTest, ASecondBuildReplacesEveryTable)
 {
-    sekcie.nacitat(kMarch, kApril, true);
+    sekcie.nacitat(kMarch, kApril, kvdph::profil2025(true));
     WorkTable* a1 = sekcie.tabulka(QStringLiteral("A1"));
     sekcie.tabulka(QStringLiteral("D2"))->appendRow({{QStringLiteral("ZakladDaneZaklad"), QStringLiteral("5")}});
 
-    sekcie.nacitat(kApril, kMay, true);
+    sekcie.nacitat(kApril, kMay, kvdph::profil2025(true));
     EXPECT_EQ(nacitane, 2);
     EXPECT_NE(sekcie.tabulka(QStringLiteral("A1")), a1);
     EXPECT_EQ(text(riadky(QStringLiteral("A1"))), "SK2020123456|F2|05.03.2025|7|1.4|20|");
@@ -259,7 +259,7 @@ TEST_F(SekcieKvDphTest, AFailedBuildLeavesTheTablesInUseAsTheyWere)
          [&] { citanie.reset(); }, kApril, "A1", true},
     };
 
-    sekcie.nacitat(kMarch, kApril, true);
+    sekcie.nacitat(kMarch, kApril, kvdph::profil2025(true));
     // The bookkeeper's own changes belong to the tables in use.
     db.exec(QStringLiteral("UPDATE temp.%1 SET CisloFakt = 'UPRAVENE'").arg(db::quoteIdentifier(nazov("A1"))));
     sekcie.tabulka(QStringLiteral("D2"))->appendRow({{QStringLiteral("ZakladDaneZaklad"), QStringLiteral("5")}});
@@ -275,7 +275,7 @@ TEST_F(SekcieKvDphTest, AFailedBuildLeavesTheTablesInUseAsTheyWere)
         c.pokazit();
         QString sprava;
         try {
-            sekcie.nacitat(c.od, c.od.isEmpty() ? QString() : kMay, true);
+            sekcie.nacitat(c.od, c.od.isEmpty() ? QString() : kMay, kvdph::profil2025(true));
         } catch (const Exception& e) {
             sprava = e.message();
         }
@@ -293,7 +293,7 @@ TEST_F(SekcieKvDphTest, AFailedBuildLeavesTheTablesInUseAsTheyWere)
     }
 
     // Mended, the next build goes through, and what was left is gone.
-    sekcie.nacitat(kApril, kMay, true);
+    sekcie.nacitat(kApril, kMay, kvdph::profil2025(true));
     EXPECT_EQ(nacitane, 2);
     EXPECT_EQ(text(riadky(QStringLiteral("A1"))), "SK2020123456|F2|05.03.2025|7|1.4|20|");
     EXPECT_EQ(text(tempTabulky()), text(desatTabuliek()));
@@ -301,13 +301,13 @@ TEST_F(SekcieKvDphTest, AFailedBuildLeavesTheTablesInUseAsTheyWere)
 
 TEST_F(SekcieKvDphTest, ZrusitDropsTheTablesAndTheirIndexes)
 {
-    sekcie.nacitat(kMarch, kApril, false);
+    sekcie.nacitat(kMarch, kApril, kvdph::profil2025(false));
     sekcie.zrusit();
     EXPECT_FALSE(sekcie.maTabulky());
     EXPECT_EQ(sekcie.tabulka(QStringLiteral("A1")), nullptr);
     EXPECT_EQ(text(tempTabulky()), "");
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE type = 'index'")).toInt(), 0);
     // A form may build again after closing its tables.
-    sekcie.nacitat(kMarch, kApril, false);
+    sekcie.nacitat(kMarch, kApril, kvdph::profil2025(false));
     EXPECT_EQ(text(tempTabulky()), text(desatTabuliek()));
 }

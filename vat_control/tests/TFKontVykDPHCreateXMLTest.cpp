@@ -61,15 +61,15 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TFKontVykDPHCreateXML> dialog(int rok = 2025)
+    std::unique_ptr<TFKontVykDPHCreateXML> dialog(const QString& root = QStringLiteral("KVDPH_2025"))
     {
-        return dialog(tabulky(), rok);
+        return dialog(tabulky(), root);
     }
-    std::unique_ptr<TFKontVykDPHCreateXML> dialog(const QList<WorkTable*>& t, int rok)
+    std::unique_ptr<TFKontVykDPHCreateXML> dialog(const QList<WorkTable*>& t, const QString& root)
     {
         testsupport::installSchemas(db.folder().path());
         auto d = std::make_unique<TFKontVykDPHCreateXML>();
-        d->setParams(kHlavicka, t, rok);
+        d->setParams(kHlavicka, t, kvdph::verziaXml(root));
         testsupport::showActive(d.get());
         return d;
     }
@@ -220,17 +220,17 @@ TEST_F(TFKontVykDPHCreateXMLTest, FailedWriteShowsTheErrorAndStaysOpen)
     EXPECT_TRUE(d->isVisible());
 }
 
-TEST_F(TFKontVykDPHCreateXMLTest, YearChoosesTheVersion)
+TEST_F(TFKontVykDPHCreateXMLTest, TheGivenVersionIsWritten)
 {
     const struct {
         int rok;
         const char* root;
-    } cases[] = {{2017, "KVDPH_2016"}, {2021, "KVDPH_2021"}, {2023, "KVDPH_2023"}, {2026, "KVDPH_2025"}};
+    } cases[] = {{2016, "KVDPH_2016"}, {2023, "KVDPH_2023"}, {2025, "KVDPH_2025"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.rok);
         const QString path = file(QStringLiteral("kv%1.xml").arg(k.rok));
         storePath(path);
-        auto d = dialog(k.rok);
+        auto d = dialog(QString::fromLatin1(k.root));
         d->Button2Click();
         EXPECT_EQ(db.takeShown(), QStringList{"information: Uložený"});
         EXPECT_EQ(testsupport::readXml(path).name, k.root);
@@ -242,8 +242,8 @@ TEST_F(TFKontVykDPHCreateXMLTest, YearChoosesTheVersion)
 // and the file saved before keeps its bytes.
 TEST_F(TFKontVykDPHCreateXMLTest, ARefusedFileIsNotWritten)
 {
-    for (const int rok : {2017, 2025}) {
-        SCOPED_TRACE(rok);
+    for (const char* root : {"KVDPH_2016", "KVDPH_2025"}) {
+        SCOPED_TRACE(root);
         const QString path = file(QStringLiteral("kv.xml"));
         db.folder().writeFile(QStringLiteral("kv.xml"), "<predtym/>");
         storePath(path);
@@ -254,7 +254,7 @@ TEST_F(TFKontVykDPHCreateXMLTest, ARefusedFileIsNotWritten)
                          {"SumaDane", "200"},
                          {"SadzbaDane", "20"},
                          {"OdpDan", "200"}});
-        auto d = dialog(t, rok);
+        auto d = dialog(t, QString::fromLatin1(root));
         d->Button2Click();
         const QStringList shown = db.takeShown();
         ASSERT_EQ(shown.size(), 1);

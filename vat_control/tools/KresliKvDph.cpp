@@ -1,11 +1,13 @@
 // Writes the page pictures of the control statement into a folder and, with
 // a second argument, the print template drawn over them:
-//   kvdph_obrazky <folder> [<template>]  ->  <folder>/2025_kv_dph-header.jpg,
-//       2025_kv_dph-A1.jpg ... -D2.jpg; <template> (dist/DefReporty/2025_KvDanovePriznanie.xml)
-// Run headless with QT_QPA_PLATFORM=offscreen; the shipped pictures live in
-// dist/Images/kvdph/2025/. The header boxes, the column headings and the
-// template's fields follow the form's own layout (TFKonVykDph2025Rozlozenie.cpp)
-// and the sections' work-table columns.
+//   kvdph_obrazky <folder> [<template>] [--rok=<year>]  ->  <folder>/<year>_kv_dph-header.jpg,
+//       <year>_kv_dph-A1.jpg ... -D2.jpg; <template> (dist/DefReporty/<year>_KvDanovePriznanie.xml)
+// The year is 2025 (the default), 2021 or 2016: the pictures of 2016 serve
+// the member up to 2020, whose C.1 and C.2 have no "ONP" column and whose
+// header boxes sit 5 px lower. Run headless with QT_QPA_PLATFORM=offscreen;
+// the shipped pictures live in dist/Images/kvdph/<year>/. The header boxes,
+// the column headings and the template's fields follow the form's own layout
+// (TFKonVykDph2025Rozlozenie.cpp) and the sections' work-table columns.
 #include "TFKonVykDph2025.h"
 #include "WorkTablesKontrolnyVykaz.h"
 
@@ -22,11 +24,21 @@
 
 namespace {
 
-constexpr int kRok = 2025;
 
 constexpr int kSirka = 1240;
 constexpr int kVyskaSekcie = 96;
 constexpr int kHoreHlavicky = 34; // the top of the column headings
+
+// The year of the pictures being drawn.
+int gRok = 2025;
+
+bool bezOnp() { return gRok < 2021; }
+int posunHlavicky() { return gRok < 2021 ? 5 : 0; }
+
+QRect poloha(const QString& nazov)
+{
+    return TFKonVykDph2025::polohaHlavicky(nazov).translated(0, posunHlavicky());
+}
 
 const QColor kCiara(90, 90, 90);
 const QColor kPole(236, 236, 236);
@@ -55,10 +67,13 @@ const Popis kHlavicka[] = {
     {"Edit_EMail", "E-mail"},
 };
 
+const char* const kOnp = "Oprava základu dane";
+
 struct Sekcia {
     const char* kod;
     const char* nazov;
     QList<const char*> stlpce;
+    const char* onp = nullptr; // the "ONP" column, left out before 2021
 };
 
 const QList<Sekcia>& sekcie()
@@ -92,11 +107,13 @@ const QList<Sekcia>& sekcie()
          "C.1. Vyhotovené opravné faktúry",
          {"IČ DPH odberateľa", "Číslo opravnej faktúry", "Číslo pôvodnej faktúry", "Rozdiel základu dane",
           "Rozdiel sumy dane", "Sadzba dane", "Kód tovaru", "Druh tovaru", "Rozdiel množstva", "Merná jednotka",
-          "Oprava základu dane", "Kód opravy"}},
+          kOnp, "Kód opravy"},
+         kOnp},
         {"C2",
          "C.2. Prijaté opravné faktúry",
          {"IČ DPH dodávateľa", "Číslo opravnej faktúry", "Číslo pôvodnej faktúry", "Rozdiel základu dane",
-          "Rozdiel sumy dane", "Sadzba dane", "Rozdiel odpočítanej dane", "Oprava základu dane", "Kód opravy"}},
+          "Rozdiel sumy dane", "Sadzba dane", "Rozdiel odpočítanej dane", kOnp, "Kód opravy"},
+         kOnp},
         {"D1",
          "D.1. Registračná pokladnica – úhrnné údaje",
          {"Celková suma obratov", "Základ dane (základná sadzba)", "Suma dane (základná sadzba)",
@@ -131,10 +148,10 @@ QImage hlavicka()
     p.setPen(Qt::black);
     p.drawText(QRect(20, 6, 520, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kontrolný výkaz DPH"));
     p.setFont(pismo(12, true));
-    const QRect druh = TFKonVykDph2025::polohaHlavicky(QStringLiteral("CheckBox_DrRiad"));
+    const QRect druh = poloha(QStringLiteral("CheckBox_DrRiad"));
     p.drawText(QRect(druh.left(), druh.top() - 22, 300, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Druh kontrolného výkazu"));
-    const QRect mesiac = TFKonVykDph2025::polohaHlavicky(QStringLiteral("Edit_Mesiac"));
+    const QRect mesiac = poloha(QStringLiteral("Edit_Mesiac"));
     p.drawText(QRect(mesiac.left(), mesiac.top() - 40, 300, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Zdaňovacie obdobie"));
 
@@ -142,7 +159,7 @@ QImage hlavicka()
     for (const Popis& popis : kHlavicka) {
         const QString nazov = QString::fromLatin1(popis.nazov);
         const QString text = QString::fromUtf8(popis.text);
-        const QRect r = TFKonVykDph2025::polohaHlavicky(nazov);
+        const QRect r = poloha(nazov);
         p.setPen(kCiara);
         p.setBrush(kPole);
         p.drawRect(r.adjusted(-1, -1, 0, 0));
@@ -169,16 +186,19 @@ QImage sekcia(const Sekcia& s)
 
     // The column headings in the grid's column widths, from its left edge.
     p.setFont(pismo(11));
-    const QList<int> sirky = TFKonVykDph2025::sirkyStlpcov(kod);
+    const QList<int> sirky = TFKonVykDph2025::sirkyStlpcov(kod, !bezOnp());
+    QList<const char*> stlpce = s.stlpce;
+    if (bezOnp())
+        stlpce.removeAll(s.onp);
     int x = 0;
-    for (int i = 0; i < sirky.size() && i < s.stlpce.size(); ++i) {
+    for (int i = 0; i < sirky.size() && i < stlpce.size(); ++i) {
         const QRect r(x, kHoreHlavicky, sirky.at(i), kVyskaSekcie - kHoreHlavicky - 1);
         p.setPen(kCiara);
         p.setBrush(kPole);
         p.drawRect(r.adjusted(0, 0, -1, 0));
         p.setBrush(Qt::NoBrush);
         p.setPen(Qt::black);
-        p.drawText(r.adjusted(3, 2, -3, -14), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(s.stlpce.at(i)));
+        p.drawText(r.adjusted(3, 2, -3, -14), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(stlpce.at(i)));
         p.setFont(pismo(10));
         p.drawText(r.adjusted(0, 0, 0, -1), Qt::AlignHCenter | Qt::AlignBottom, QString::number(i + 1));
         p.setFont(pismo(11));
@@ -189,7 +209,7 @@ QImage sekcia(const Sekcia& s)
 
 bool zapisat(const QImage& image, const QDir& folder, const QString& cast)
 {
-    const QString path = folder.filePath(QStringLiteral("%1_kv_dph-%2.jpg").arg(kRok).arg(cast));
+    const QString path = folder.filePath(QStringLiteral("%1_kv_dph-%2.jpg").arg(gRok).arg(cast));
     if (!image.save(path, "JPG", 85)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -229,7 +249,7 @@ void obrazok(QXmlStreamWriter& xml, double y, int vyskaPx, const QString& cast)
 {
     xml.writeEmptyElement(QStringLiteral("picture"));
     obdlznik(xml, 0, y, kSirkaMm, mm(vyskaPx));
-    xml.writeAttribute(QStringLiteral("file"), QStringLiteral("Images/kvdph/%1/%1_kv_dph-%2.jpg").arg(kRok).arg(cast));
+    xml.writeAttribute(QStringLiteral("file"), QStringLiteral("Images/kvdph/%1/%1_kv_dph-%2.jpg").arg(gRok).arg(cast));
 }
 
 // The header's fields over their boxes; a kind box prints a cross.
@@ -244,7 +264,7 @@ void hlavickaSablony(QXmlStreamWriter& xml)
     for (const Popis& popis : kHlavicka) {
         const QString nazov = QString::fromLatin1(popis.nazov);
         const QString pole = TFKonVykDph2025::poleTlace(nazov);
-        const QRect r = TFKonVykDph2025::polohaHlavicky(nazov);
+        const QRect r = poloha(nazov);
         const bool kriz = nazov.startsWith(QLatin1String("CheckBox_"));
         xml.writeStartElement(QStringLiteral("text"));
         obdlznik(xml, mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()));
@@ -276,9 +296,12 @@ void sekciaSablony(QXmlStreamWriter& xml, const QString& kod, int cislo1)
     xml.writeAttribute(QStringLiteral("dataset"), dataset);
     xml.writeAttribute(QStringLiteral("master"), QStringLiteral("frxDBDataset11"));
     xml.writeAttribute(QStringLiteral("height"), cislo(kRiadokMm));
-    const QList<WorkColumn> stlpce = WorkTablesKontrolnyVykaz::sekciaColumns(kod);
-    const QList<int> sirky = TFKonVykDph2025::sirkyStlpcov(kod);
-    const QString zarovnania = TFKonVykDph2025::zarovnaniaStlpcov(kod);
+    QList<WorkColumn> stlpce = WorkTablesKontrolnyVykaz::sekciaColumns(kod);
+    // The tables up to 2020 have no OpZaDa.
+    if (bezOnp())
+        stlpce.removeIf([](const WorkColumn& c) { return c.name == QLatin1String("OpZaDa"); });
+    const QList<int> sirky = TFKonVykDph2025::sirkyStlpcov(kod, !bezOnp());
+    const QString zarovnania = TFKonVykDph2025::zarovnaniaStlpcov(kod, !bezOnp());
     int x = 0;
     for (qsizetype i = 0; i < stlpce.size() && i < sirky.size(); ++i) {
         const WorkColumn& c = stlpce.at(i);
@@ -338,11 +361,18 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2 && args.size() != 3) {
-        std::fprintf(stderr, "usage: kvdph_obrazky <output folder> [<template file>]\n");
+    QStringList poradie;
+    for (const QString& a : args.mid(1)) {
+        if (a.startsWith(QLatin1String("--rok=")))
+            gRok = a.mid(6).toInt();
+        else
+            poradie << a;
+    }
+    if (poradie.isEmpty() || poradie.size() > 2 || (gRok != 2016 && gRok != 2021 && gRok != 2025)) {
+        std::fprintf(stderr, "usage: kvdph_obrazky <output folder> [<template file>] [--rok=2016|2021|2025]\n");
         return 2;
     }
-    QDir folder(args.at(1));
+    QDir folder(poradie.at(0));
     if (!folder.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.absolutePath()));
         return 1;
@@ -352,7 +382,7 @@ int main(int argc, char** argv)
     for (const Sekcia& s : sekcie())
         if (!zapisat(sekcia(s), folder, QString::fromLatin1(s.kod)))
             return 1;
-    if (args.size() == 3 && !zapisatSablonu(args.at(2)))
+    if (poradie.size() == 2 && !zapisatSablonu(poradie.at(1)))
         return 1;
     return 0;
 }

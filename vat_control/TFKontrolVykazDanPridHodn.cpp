@@ -1,0 +1,6 @@
+#include "TFKontrolVykazDanPridHodn.h"
+
+TFKontrolVykazDanPridHodn::TFKontrolVykazDanPridHodn(QWidget* parent)
+    : TFKonVykDph2025(kvdph::profilDo2020(), parent)
+{
+}
