@@ -56,7 +56,7 @@ void pole(QPainter& p, const Pole& pole)
         text(p, QRect(r.x(), r.y() - 30, kObsahSirka, 26), pole.popis, 16, true);
         break;
     case Popis::Vpravo:
-        text(p, QRect(r.right() + 12, r.y() - 8, 300, r.height() + 16), pole.popis, 16);
+        text(p, QRect(r.right() + 12, r.y() - 8, 700, r.height() + 16), pole.popis, 16);
         break;
     case Popis::Vlavo: {
         const int lavo = kLavyOkraj + 20;
