@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,7 @@ protected:
         QDir().mkpath(db.folder().filePath(QStringLiteral("Images/poznamky/2021")));
         for (int s : {1, 2}) {
             const QString name = QStringLiteral("Images/poznamky/2021/2021_Poz-Str%1.jpg").arg(s);
+            QFile::remove(db.folder().filePath(name));
             ASSERT_TRUE(QFile::copy(QStringLiteral(MARLIT_BIN_DIR "/") + name, db.folder().filePath(name)));
         }
     }
@@ -173,6 +175,23 @@ TEST_F(Poznamky2Test, OpensOnPageOneWithPicturesMenuAndTheFieldsInTheirOrder)
     EXPECT_EQ(form->PageControl1->widget(0)->findChildren<ui::FieldEdit*>().size()
                   + form->PageControl1->widget(0)->findChildren<QCheckBox*>().size(),
               20);
+}
+
+TEST_F(Poznamky2Test, AMissingPictureIsToldAndTheFormOpensWithoutIt)
+{
+    zapisatIni("[Str1Sidlo]\r\nvalue=Nitra\r\n");
+    for (int chyba : {1, 2}) {
+        SCOPED_TRACE(chyba);
+        obrazky();
+        QFile::remove(db.folder().filePath(QStringLiteral("Images/poznamky/2021/2021_Poz-Str%1.jpg").arg(chyba)));
+        db.takeShown();
+        auto form = otvorit();
+        EXPECT_EQ(chyby().size(), 1);
+        for (int s : {1, 2})
+            EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Image%1").arg(s))->pixmap().isNull(), s == chyba) << s;
+        EXPECT_EQ(form->textPola(QStringLiteral("Str1Sidlo"))->text(), QStringLiteral("Nitra"));
+        EXPECT_EQ(form->textPola(QStringLiteral("Str1Ico"))->text(), QString::fromLatin1(kIco));
+    }
 }
 
 TEST_F(Poznamky2Test, TypingStopsAtTheFieldsLengthButAStoredLongerTextStaysWhole)
@@ -431,6 +450,26 @@ TEST_F(Poznamky2Test, APrintWithoutItsTemplateShowsTheErrorAndNoPreview)
         EXPECT_TRUE(shown[0].contains(QLatin1String("Poznamky")) || shown[0].contains(QLatin1String("poznamky")))
             << shown[0].toStdString();
     }
+}
+
+TEST_F(Poznamky2Test, APrintTableThatCannotBeMadeIsToldOnce)
+{
+    sablona();
+    auto form = otvorit();
+    // Every name the print may take in the next seconds is taken already.
+    const QDateTime teraz = QDateTime::currentDateTime();
+    for (int s = 0; s <= 5; ++s) {
+        const QString stamp = QStringLiteral("#poznaky") + teraz.addSecs(s).toString(QStringLiteral("ddMMyyyyhhmmss"));
+        db.exec(QStringLiteral("CREATE TEMP TABLE \"%1\" (x)").arg(stamp));
+        for (int n = 1; n <= 9; ++n)
+            db.exec(QStringLiteral("CREATE TEMP TABLE \"%1_%2\" (x)").arg(stamp).arg(n));
+    }
+    db.takeShown();
+    form->lac1->trigger();
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: TFPoznamky2.openTlac>> "))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("CControlTempTable.CreateAdsTlacPoznamky"))) << shown[0].toStdString();
 }
 
 TEST_F(Poznamky2Test, DesignModeWithCheckBox5TickedOpensTheDesigner)
