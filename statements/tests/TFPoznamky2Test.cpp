@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -152,8 +153,13 @@ TEST_F(Poznamky2Test, OpensOnPageOneWithPicturesMenuAndTheFieldsInTheirOrder)
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixmap().size(), QSize(1240, 1754));
     }
-    EXPECT_EQ(form->lac1->text(), QStringLiteral("Tlač"));
-    EXPECT_EQ(form->Koniec1->text(), QStringLiteral("Koniec"));
+    // The menu: the two commands "Tlač" and "Koniec".
+    QStringList menu;
+    for (const QAction* a : form->MainMenu1->actions())
+        if (a->isVisible())
+            menu << a->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Tlač"), QStringLiteral("Koniec")}));
+    EXPECT_EQ(form->lac1->objectName(), QStringLiteral("lac1"));
     EXPECT_FALSE(form->CheckBox5->isVisible());
     EXPECT_EQ(chyby(), QStringList());
 
@@ -544,6 +550,29 @@ TEST_F(Poznamky2Test, ThePdfHoldsTheLongTextWholeTheIcoAndTheCrosses)
     const QString text = bezMedzier(QString::fromUtf8(p.readAllStandardOutput()));
     EXPECT_TRUE(text.contains(bezMedzier(dlhyText()))) << text.toStdString();
     EXPECT_EQ(text.count(QString::fromLatin1(kIco)), 1);
+}
+
+// The template is written by the page tool from the field table: the
+// shipped one is that output, so a field moved moves on the print too.
+TEST(Poznamky2Sablona, TheShippedTemplateIsWhatThePageToolWrites)
+{
+    QTemporaryDir dir;
+    const QString vystup = dir.filePath(QStringLiteral("sablona.xml"));
+    QProcess p;
+    p.start(QStringLiteral(POZNAMKY_STRANY), {QStringLiteral("--sablona"), vystup});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0);
+    QFile novy(vystup);
+    QFile dodany(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2021_Poznamky.xml"));
+    ASSERT_TRUE(novy.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(dodany.open(QIODevice::ReadOnly));
+    const QByteArray obsah = novy.readAll();
+    EXPECT_EQ(obsah, dodany.readAll());
+    // Every field once, the long texts wrapped.
+    for (const poznamky::Pole& f : poznamky::polia())
+        EXPECT_EQ(obsah.count(QByteArray("frxDBDataset1.") + f.nazov.toLatin1() + (f.druh == poznamky::Druh::Box ? " = 1" : "]")), 1)
+            << f.nazov.toStdString();
+    EXPECT_EQ(obsah.count("wrap=\"true\""), 3);
 }
 
 // ---- keys and wheel ---------------------------------------------------------------------------
