@@ -1,4 +1,5 @@
 #include "WorkTablesVykazy.h"
+#include "WorkTablesVykazyPoznamky.h"
 
 #include <QRegularExpression>
 
@@ -159,4 +160,13 @@ WorkTable* WorkTablesVykazy::CreateSuvahaSelfTlacTbTable3(db::Connection& Connec
                          {wcString(s("Popis"), 90), wcString(s("RiadokC"), 3), wcString(s("Bezne"), 12),
                           wcString(s("Predch"), 12)},
                          "CreateSuvahaSelfTlacTbTable3");
+}
+
+WorkTable* WorkTablesVykazy::CreateAdsTlacPoznamky(db::Connection& ConnectionToAds, QObject* com,
+                                                   const QString& tbName)
+{
+    QList<WorkColumn> columns;
+    for (const poznamky::Pole& p : poznamky::polia())
+        columns << (p.druh == poznamky::Druh::Box ? wcBoolean(p.nazov) : wcString(p.nazov, p.dlzka));
+    return createRaising(ConnectionToAds, com, tbName, columns, "CreateAdsTlacPoznamky");
 }

@@ -40,4 +40,9 @@ public:
     // "Ico<k+1>", then rows with Brutto, Korekcia, Netto2, Netto3 (001-078)
     // or Bezne, Predch (079-145).
     static QList<QStringList> zoznamySuvaha2015();
+
+    // The notes to the annual accounts: one column per field of
+    // poznamky::polia() in its order, texts as text (width: the field's
+    // length), boxes as logicals.
+    WorkTable* CreateAdsTlacPoznamky(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
 };

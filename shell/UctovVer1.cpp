@@ -29,6 +29,7 @@
 #include "TFKontrolVykazDanPridHodn.h"
 #include "TFKontrolVykazDanPridHodn2021.h"
 #include "TFKontrolVykazDanPridHodn2023.h"
+#include "TFPoznamky2.h"
 #include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFHospStredisko.h"
@@ -364,6 +365,11 @@ void TForm1::registrovatFormulare()
     // The balance sheet of the same layout.
     setFormOpener(QStringLiteral("TFSuvaha2015"), [](QWidget* owner, const QStringList&) {
         TFSuvaha2015 form(owner);
+        form.execModal();
+    });
+    // The notes to the annual accounts.
+    setFormOpener(QStringLiteral("TFPoznamky2"), [](QWidget* owner, const QStringList&) {
+        TFPoznamky2 form(owner);
         form.execModal();
     });
     // The unpaid received invoices, from the received invoices' book.

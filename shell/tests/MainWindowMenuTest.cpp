@@ -254,7 +254,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
                          "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1",
                          "DodacieListy1", "SendEmail1", "Spravapuzivatelov1", "Upomienky1",
-                         "StavyNaUctoch1", "KontaPohybyNaUctoch1"};
+                         "StavyNaUctoch1", "KontaPohybyNaUctoch1", "Poznamky1"};
     // The control statement has a member for every year.
     expected << "KontrolnyVykazDPH1";
     expected.sort();
@@ -266,7 +266,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                                       QStringLiteral("Vyst. faktúry za obdobie"),
                                       QStringLiteral("Zálohové faktúry za obdobie"), QStringLiteral("Pohľadávky"),
                                       QStringLiteral("Záväzky"), QStringLiteral("Stavy na účtoch"),
-                                      QStringLiteral("Kontá - pohyby na účtoch")};
+                                      QStringLiteral("Kontá - pohyby na účtoch"), QStringLiteral("Poznámky")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))
@@ -617,6 +617,25 @@ TEST_F(MainWindowMenuTest, UpdatePageAndHelp)
     form.Napoveda1->trigger();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.back(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("Help/Wivo.chm"))));
+}
+
+// "Poznámky", the item and the category button, open the notes form itself.
+TEST_F(MainWindowMenuTest, TheNotesItemAndButtonOpenTheNotesForm)
+{
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFPoznamky2")));
+    const auto otvorene = [this] {
+        QStringList out;
+        for (const ui::ShownMessage& m : messages.shown())
+            if (m.kind == QLatin1String("TFPoznamky2"))
+                out << m.kind;
+        messages.service().clearShown();
+        return out;
+    };
+    messages.service().clearShown();
+    form.Poznamky1->trigger();
+    EXPECT_EQ(otvorene(), QStringList{QStringLiteral("TFPoznamky2")});
+    form.CategoryButtons1->findItem(QStringLiteral("Poznámky"))->click();
+    EXPECT_EQ(otvorene(), QStringList{QStringLiteral("TFPoznamky2")});
 }
 
 // The journal's Edit of several ticked entries opens its dialog by name.
