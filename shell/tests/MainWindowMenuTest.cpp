@@ -254,7 +254,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
                          "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1",
                          "DodacieListy1", "SendEmail1", "Spravapuzivatelov1", "Upomienky1",
-                         "StavyNaUctoch1", "KontaPohybyNaUctoch1"};
+                         "StavyNaUctoch1", "KontaPohybyNaUctoch1", "VykazZiskovAStrat1"};
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
@@ -264,7 +264,8 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                                       QStringLiteral("Vyst. faktúry za obdobie"),
                                       QStringLiteral("Zálohové faktúry za obdobie"), QStringLiteral("Pohľadávky"),
                                       QStringLiteral("Záväzky"), QStringLiteral("Stavy na účtoch"),
-                                      QStringLiteral("Kontá - pohyby na účtoch")};
+                                      QStringLiteral("Kontá - pohyby na účtoch"),
+                                      QStringLiteral("Výkaz ziskov a strát")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))
@@ -421,6 +422,30 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
         EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
         EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());
         EXPECT_EQ(form.CategoryButtons1->findItem(QStringLiteral("Kontrolný výkaz DPH"))->isEnabled(), c.kv);
+    }
+}
+
+// The 2013-layout profit and loss statement is the window's own: its item
+// opens it for the periods before December 2014.
+TEST_F(MainWindowMenuTest, ProfitAndLossItemOpensThe2013LayoutBeforeDecember2014)
+{
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFVykazZiskovAStrat")));
+    CGlobalVar& gv = CGlobalVar::instance();
+    struct Case {
+        const char* rok;
+        int mesiac;
+        const char* vzs;
+    };
+    const Case cases[] = {
+        {"2013", 5, "TFVykazZiskovAStrat"}, {"2014", 11, "TFVykazZiskovAStrat"}, {"2014", 12, "TFVykazZiskovAStrat2015"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.rok).arg(c.mesiac).toStdString());
+        gv.setUctovanyRok(QString::fromLatin1(c.rok));
+        gv.setUctovanyMesiacID(c.mesiac);
+        form.nastavitPlatcuDPH(true);
+        EXPECT_EQ(form.potrebujePolozka(form.VykazZiskovAStrat1), QStringList{QString::fromLatin1(c.vzs)});
+        EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
+        EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());
     }
 }
 
