@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -332,6 +333,59 @@ TEST_F(FormularTest, EscLeavesAHeadBoxUncheckedAndASecondEscCloses)
     EXPECT_TRUE(form->isVisible());
     testsupport::pressKey(form->PageControl1->tabBar(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormularTest, EnterAndDownGoRowByRowOverTheBoxesThatCannotBeTyped)
+{
+    struct Case {
+        const char* name;
+        bool minulyRok;
+        QStringList cesta; // from Edit_011, one Enter each
+    };
+    const Case cases[] = {
+        {"WithoutLastYear", false, {"Edit_012", "Edit_021", "Edit_022", "Edit_032"}},
+        {"WithLastYear", true, {"Edit_021", "Edit_051"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.minulyRok)
+            rok2013([](db::Connection&) {});
+        auto form = otvorit();
+        form->PageControl1->setCurrentIndex(1);
+        QLineEdit* e = form->edit(QStringLiteral("Edit_011"));
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        for (const QString& dalsi : c.cesta) {
+            testsupport::pressKey(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), form->edit(dalsi)) << dalsi.toStdString();
+        }
+        testsupport::pressKey(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), form->edit(c.cesta.value(c.cesta.size() - 2)));
+        QWidget* tu = QApplication::focusWidget();
+        testsupport::pressKey(tu, Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), tu);
+    }
+}
+
+TEST_F(FormularTest, SkNacePickerSplitsTheCodeIntoItsBoxes)
+{
+    db.exec(QStringLiteral("DELETE FROM tbSKNace"));
+    db.exec(QStringLiteral("INSERT INTO tbSKNace (ID, Code, OfficialTitle) VALUES"
+                           " (1, '62.01', 'Počítačové programovanie'), (2, '10.11.0', 'Spracovanie mäsa')"));
+    auto form = otvorit();
+    const auto kod = [&form] {
+        return QStringList{text(*form, "Edit_SKNace01"), text(*form, "Edit_SKNace02"), text(*form, "Edit_SKNace03")};
+    };
+    testsupport::answerListPicker(QStringLiteral("Code"), QStringLiteral("10.11.0"));
+    form->BitBtn_DanUrad->click();
+    EXPECT_EQ(kod(), (QStringList{"10", "11", "0"}));
+    testsupport::answerListPicker(QStringLiteral("Code"), QStringLiteral("62.01"));
+    form->BitBtn_DanUrad->click();
+    EXPECT_EQ(kod(), (QStringList{"62", "01", ""}));
+    testsupport::answerListPicker(QStringLiteral("Code"), QVariant());
+    form->BitBtn_DanUrad->click();
+    EXPECT_EQ(kod(), (QStringList{"62", "01", ""}));
 }
 
 TEST_F(FormularTest, CheckBoxPairsOnClicks)
