@@ -32,6 +32,7 @@
 #include "TFPoznamky2.h"
 #include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
+#include "TFVykazZiskovAStrat.h"
 #include "TFHospStredisko.h"
 #include "AutoFaktPreSorvik.h"
 #include "TFBuducorocneFaktury.h"
@@ -360,6 +361,11 @@ void TForm1::registrovatFormulare()
     // The profit and loss statement of the layout from December 2014.
     setFormOpener(QStringLiteral("TFVykazZiskovAStrat2015"), [](QWidget* owner, const QStringList&) {
         TFVykazZiskovAStrat2015 form(owner);
+        form.execModal();
+    });
+    // The profit and loss statement of the 2013 layout, for an old year database.
+    setFormOpener(QStringLiteral("TFVykazZiskovAStrat"), [](QWidget* owner, const QStringList&) {
+        TFVykazZiskovAStrat form(owner);
         form.execModal();
     });
     // The balance sheet of the same layout.

@@ -1,4 +1,5 @@
 #include "VykazFormular.h"
+#include "VykazFormularHlavicka.h"
 
 #include "DataModule_AdsMaster.h"
 #include "EditorDialog.h"
@@ -70,15 +71,6 @@ private:
     std::function<bool(const QString&)> druh_;
     QString predosly_;
 };
-
-QString hodnota(const QVariantMap& zaznam, const char* stlpec)
-{
-    const QString name = QString::fromLatin1(stlpec);
-    for (auto it = zaznam.cbegin(); it != zaznam.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value().isNull() ? QString() : it.value().toString();
-    return QString();
-}
 
 } // namespace
 
@@ -401,26 +393,15 @@ void VykazFormular::naplnitOrganizaciu()
     const QVariantMap zp = DM_AdsMaster().loadZakladParam();
     if (zp.isEmpty())
         return;
-    box("Edit_DanIC")->setText(hodnota(zp, "Dic"));
-    box("Edit_ICO")->setText(hodnota(zp, "Ico"));
-    // Two lines of 37; what goes beyond 74 is dropped, and a short text
-    // leaves the second line as it was.
-    const auto dvaRiadky = [](const QString& text, QLineEdit* prvy, QLineEdit* druhy) {
-        if (text.size() <= 37) {
-            prvy->setText(text);
-            return;
-        }
-        prvy->setText(text.left(37));
-        druhy->setText(text.mid(37, 37));
-    };
-    dvaRiadky(hodnota(zp, "Nazov"), box("Edit_ObchMeno01"), box("Edit_ObchMeno02"));
-    box("Edit_Ulica")->setText(hodnota(zp, "Ulica"));
-    const QString cislo = CService::cisloDomu(hodnota(zp, "SupisneCislo"), hodnota(zp, "OrientacneCislo"));
-    if (!cislo.isEmpty())
-        box("Edit_Cislo")->setText(cislo);
-    box("Edit_Psc")->setText(hodnota(zp, "Psc"));
-    box("Edit_Obec")->setText(hodnota(zp, "Obec"));
-    dvaRiadky(hodnota(zp, "ObchRegist"), box("Edit_OznObchReg1"), box("Edit_OznObchReg2"));
+    QHash<QString, QString> texty;
+    // The boxes a record may leave as they are.
+    for (const char* nazov : {"Edit_ObchMeno02", "Edit_Cislo", "Edit_OznObchReg2"})
+        if (const QLineEdit* e = box(nazov))
+            texty.insert(QString::fromLatin1(nazov), e->text());
+    vykaz::naplnitOrganizaciu(zp, texty, true);
+    for (auto it = texty.cbegin(); it != texty.cend(); ++it)
+        if (QLineEdit* e = edit(it.key()); e && e->text() != it.value())
+            e->setText(it.value());
 }
 
 // ---- menu, picker -------------------------------------------------------------------

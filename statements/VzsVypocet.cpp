@@ -90,7 +90,7 @@ QString pridelenieRiadku(db::Connection& pravidla, const QString& riadok)
 // Whether a code counts in a row with the prefix: two characters (the
 // code's first two, and no exclusion text in it), none (every code) or three
 // (the code's first three); any other prefix takes none.
-bool kodPatriPredpone(const QString& kod, const QString& predpona, const QString& vylucenie)
+bool kodPredpony(const QString& kod, const QString& predpona, const QString& vylucenie)
 {
     switch (predpona.size()) {
     case 0:
@@ -204,7 +204,7 @@ bool neprazdne(const QString& t)
 }
 
 
-Vyber vyberKodu(const QString& kod)
+Vyber vyberKodov(const QString& kod)
 {
     const ArgumentyKodu a = argumentyKodu(kod);
     Vyber v;
@@ -381,6 +381,16 @@ void prepocitatSucty(QMap<int, QString>& stlpec)
         stlpec[r] = sucet(r, [&stlpec](int x) { return stlpec.value(x); });
 }
 
+bool kodPatriPredpone(const QString& kod, const QString& predpona, const QString& vylucenie)
+{
+    return kodPredpony(kod, predpona, vylucenie);
+}
+
+vykazy::Vyber vyberKodu(const QString& kod)
+{
+    return vyberKodov(kod);
+}
+
 QStringList kodyPridelenia(const QString& pridelenie)
 {
     QStringList kody;
@@ -395,7 +405,7 @@ QStringList kodyPridelenia(const QString& pridelenie)
     return kody;
 }
 
-QString getSumFromDB(const db::Statement& sql, db::Connection& connection)
+QString getSumFromDB(const db::Statement& sql, db::Connection& connection, const QString& location)
 {
     try {
         if (sql.sql.trimmed().isEmpty())
@@ -410,13 +420,13 @@ QString getSumFromDB(const db::Statement& sql, db::Connection& connection)
             sum += cisloPola(q, stlpec);
         return textCisla(sum);
     } catch (const std::exception& e) {
-        rethrowWrappedPlain(e, kGetSumFromDB);
+        rethrowWrappedPlain(e, location.isEmpty() ? kGetSumFromDB : location);
     }
 }
 
 QString getSumBySU(const QString& exclusion, const QString& row, const QString& prefix, bool debitSide,
                    db::Connection& hodnoty, db::Connection& pravidla, const QString& firstMonth,
-                   const QString& lastMonth)
+                   const QString& lastMonth, const QString& location)
 {
     try {
         if (!platnyRozsahMesiacov(firstMonth, lastMonth))
@@ -425,7 +435,7 @@ QString getSumBySU(const QString& exclusion, const QString& row, const QString& 
         double sum = 0.0;
         if (!kody.isEmpty()) {
             for (const QString& kod : kody)
-                if (kodPatriPredpone(kod, prefix, exclusion))
+                if (kodPredpony(kod, prefix, exclusion))
                     sum += hodnotaKodu(kod, debitSide, hodnoty, firstMonth, lastMonth);
         } else if (prefix.size() == 3) {
             for (const QString& p : kPredvolene)
@@ -436,7 +446,7 @@ QString getSumBySU(const QString& exclusion, const QString& row, const QString& 
         }
         return textCisla(sum);
     } catch (const std::exception& e) {
-        rethrowWrappedPlain(e, kGetSumBySU);
+        rethrowWrappedPlain(e, location.isEmpty() ? kGetSumBySU : location);
     }
 }
 
@@ -474,8 +484,8 @@ QMap<int, double> hodnotyRiadkov(db::Connection& hodnoty, db::Connection& pravid
                 QList<Vyber>& vybery = vyberyRiadkov[r];
                 const QString riadok = QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
                 for (const QString& kod : kodyPridelenia(pravidlaRiadkov.value(riadok)))
-                    if (kodPatriPredpone(kod, QString::fromLatin1(d.ucet), QString()))
-                        vybery << vyberKodu(kod);
+                    if (kodPredpony(kod, QString::fromLatin1(d.ucet), QString()))
+                        vybery << vyberKodov(kod);
             }
         }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "UctyVykazu.h"
+
 namespace db {
 class Connection;
 struct Statement;
@@ -47,11 +49,20 @@ void prepocitatSucty(QMap<int, QString>& stlpec);
 // blanks around a code trimmed, empty pieces dropped.
 QStringList kodyPridelenia(const QString& pridelenie);
 
+// Whether an assigned code counts for an account prefix as getSumBySU
+// takes it (three characters: the code's first three; two: its first two
+// and no exclusion in it, case ignored; empty: every code; else none).
+bool kodPatriPredpone(const QString& kod, const QString& predpona, const QString& vylucenie);
+// The accounts a code selects, as getSumBySU's value query selects them
+// (SSS, SSSAAA, SSS-SSS, SSSAAA-AAA; anything else none).
+vykazy::Vyber vyberKodu(const QString& kod);
+
 // The sum of column Vysledok over the statement's rows as textCisla ("0"
 // without rows; a null or no number counts 0). An empty statement or a
 // failure raises platform::PlainException "<message> - <class>
 // >>TFVykazZiskovAStrat2015.getSumFromDB".
-QString getSumFromDB(const db::Statement& sql, db::Connection& connection);
+// location: another form's "<class>.getSumFromDB" for the trail.
+QString getSumFromDB(const db::Statement& sql, db::Connection& connection, const QString& location = QString());
 
 // The value of the codes assigned to a row (tbVykaz "VZS", RiadokCislo =
 // row, read on pravidla, this year's connection) whose first three
@@ -64,10 +75,10 @@ QString getSumFromDB(const db::Statement& sql, db::Connection& connection);
 // balances not counted. A row without codes and a three-character prefix
 // takes the whole prefix account when the default "32-665" lists it; else
 // "0". Result as textCisla. A failure raises platform::PlainException
-// "<message> - <class> >>TFVykazZiskovAStrat2015.getSumBySU".
+// "<message> - <class> >>TFVykazZiskovAStrat2015.getSumBySU" (or >>location).
 QString getSumBySU(const QString& exclusion, const QString& row, const QString& prefix, bool debitSide,
                    db::Connection& hodnoty, db::Connection& pravidla, const QString& firstMonth,
-                   const QString& lastMonth);
+                   const QString& lastMonth, const QString& location = QString());
 
 // The detail rows of one column (every row that is no total) from the books
 // of the whole year: fixed account lists and groups (balance of the twelve

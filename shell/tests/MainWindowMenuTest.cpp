@@ -254,7 +254,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "PrijateFaktury1", "VystaveneFaktury1", "ZalohoveFaktury1", "Pohladavky1",
                          "Zavazky1", "PodlaDokladov1", "Zalohovanieudajov1", "Obnovaudajov1",
                          "DodacieListy1", "SendEmail1", "Spravapuzivatelov1", "Upomienky1",
-                         "StavyNaUctoch1", "KontaPohybyNaUctoch1", "Poznamky1"};
+                         "StavyNaUctoch1", "KontaPohybyNaUctoch1", "Poznamky1", "VykazZiskovAStrat1"};
     // The control statement has a member for every year.
     expected << "KontrolnyVykazDPH1";
     expected.sort();
@@ -266,7 +266,8 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                                       QStringLiteral("Vyst. faktúry za obdobie"),
                                       QStringLiteral("Zálohové faktúry za obdobie"), QStringLiteral("Pohľadávky"),
                                       QStringLiteral("Záväzky"), QStringLiteral("Stavy na účtoch"),
-                                      QStringLiteral("Kontá - pohyby na účtoch"), QStringLiteral("Poznámky")};
+                                      QStringLiteral("Kontá - pohyby na účtoch"), QStringLiteral("Poznámky"),
+                                      QStringLiteral("Výkaz ziskov a strát")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))
@@ -423,6 +424,30 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
         EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
         EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());
         EXPECT_EQ(form.CategoryButtons1->findItem(QStringLiteral("Kontrolný výkaz DPH"))->isEnabled(), c.kv);
+    }
+}
+
+// The 2013-layout profit and loss statement is the window's own: its item
+// opens it for the periods before December 2014.
+TEST_F(MainWindowMenuTest, ProfitAndLossItemOpensThe2013LayoutBeforeDecember2014)
+{
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFVykazZiskovAStrat")));
+    CGlobalVar& gv = CGlobalVar::instance();
+    struct Case {
+        const char* rok;
+        int mesiac;
+        const char* vzs;
+    };
+    const Case cases[] = {
+        {"2013", 5, "TFVykazZiskovAStrat"}, {"2014", 11, "TFVykazZiskovAStrat"}, {"2014", 12, "TFVykazZiskovAStrat2015"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.rok).arg(c.mesiac).toStdString());
+        gv.setUctovanyRok(QString::fromLatin1(c.rok));
+        gv.setUctovanyMesiacID(c.mesiac);
+        form.nastavitPlatcuDPH(true);
+        EXPECT_EQ(form.potrebujePolozka(form.VykazZiskovAStrat1), QStringList{QString::fromLatin1(c.vzs)});
+        EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
+        EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());
     }
 }
 

@@ -1,0 +1,50 @@
+#include "VykazFormularHlavicka.h"
+
+#include "ServiceU.h"
+
+namespace vykaz {
+
+namespace {
+
+QString hodnota(const QVariantMap& zaznam, const char* stlpec)
+{
+    const QString name = QString::fromLatin1(stlpec);
+    for (auto it = zaznam.cbegin(); it != zaznam.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value().isNull() ? QString() : it.value().toString();
+    return QString();
+}
+
+// Two lines of 37; what goes beyond 74 is dropped, and a short text leaves
+// the second line as it was.
+void dvaRiadky(const QString& text, const QString& prvy, const QString& druhy, QHash<QString, QString>& texty)
+{
+    if (text.size() <= 37) {
+        texty[prvy] = text;
+        return;
+    }
+    texty[prvy] = text.left(37);
+    texty[druhy] = text.mid(37, 37);
+}
+
+} // namespace
+
+void naplnitOrganizaciu(const QVariantMap& zp, QHash<QString, QString>& texty, bool registerLines)
+{
+    if (zp.isEmpty())
+        return;
+    texty[QStringLiteral("Edit_DanIC")] = hodnota(zp, "Dic");
+    texty[QStringLiteral("Edit_ICO")] = hodnota(zp, "Ico");
+    dvaRiadky(hodnota(zp, "Nazov"), QStringLiteral("Edit_ObchMeno01"), QStringLiteral("Edit_ObchMeno02"), texty);
+    texty[QStringLiteral("Edit_Ulica")] = hodnota(zp, "Ulica");
+    const QString cislo = CService::cisloDomu(hodnota(zp, "SupisneCislo"), hodnota(zp, "OrientacneCislo"));
+    if (!cislo.isEmpty())
+        texty[QStringLiteral("Edit_Cislo")] = cislo;
+    texty[QStringLiteral("Edit_Psc")] = hodnota(zp, "Psc");
+    texty[QStringLiteral("Edit_Obec")] = hodnota(zp, "Obec");
+    if (registerLines)
+        dvaRiadky(hodnota(zp, "ObchRegist"), QStringLiteral("Edit_OznObchReg1"), QStringLiteral("Edit_OznObchReg2"),
+                  texty);
+}
+
+} // namespace vykaz

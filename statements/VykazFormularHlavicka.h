@@ -1,0 +1,21 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+// The organisation's lines of a statement's head without a window: the
+// boxes by objectName -> text, so that every statement form (and its tests)
+// takes the same rules.
+namespace vykaz {
+
+// From a record of tbZakladParam (column names, case ignored; empty: no
+// record, nothing changes): Dic -> Edit_DanIC, Ico -> Edit_ICO, Nazov ->
+// Edit_ObchMeno01/02 and, with registerLines, ObchRegist ->
+// Edit_OznObchReg1/2 (up to 37 characters the first line alone, the second
+// keeping its text; longer: 37 + the next 37, the rest dropped), Ulica ->
+// Edit_Ulica, the house number (SupisneCislo/OrientacneCislo, or the one
+// given; neither: Edit_Cislo unchanged) -> Edit_Cislo, Psc -> Edit_Psc,
+// Obec -> Edit_Obec.
+void naplnitOrganizaciu(const QVariantMap& zakladParam, QHash<QString, QString>& texty, bool registerLines);
+
+} // namespace vykaz

@@ -1,0 +1,78 @@
+#include "Hlavicka2013.h"
+
+#include "VykazFormularHlavicka.h"
+
+#include "DataModule_AdsMaster.h"
+#include "DbConnection.h"
+#include "GlobalVarU.h"
+
+#include <QFileInfo>
+
+namespace vykaz2013 {
+
+void naplnitOrganizaciu(const QVariantMap& zakladParam, Texty& texty)
+{
+    vykaz::naplnitOrganizaciu(zakladParam, texty, false);
+}
+
+void naplnitDatumy(const QDate& dnes, const QString& rok, Texty& texty)
+{
+    const QString den = dnes.toString(QStringLiteral("dd"));
+    const QString mesiac = dnes.toString(QStringLiteral("MM"));
+    const QString rokDna = dnes.toString(QStringLiteral("yy"));
+    texty[QStringLiteral("Edit_Den01")] = den;
+    texty[QStringLiteral("Edit_Mesiac01")] = mesiac;
+    texty[QStringLiteral("Edit_Rok01")] = rokDna;
+    texty[QStringLiteral("Edit_ZostavenyDen")] = den;
+    texty[QStringLiteral("Edit_ZostavenyMesiac")] = mesiac;
+    texty[QStringLiteral("Edit_ZostavenyRok")] = rokDna;
+
+    const QString rokObdobia = rok.mid(2, 2);
+    bool ok = false;
+    const int cislo = rok.toInt(&ok);
+    const QString rokPredch = QString::number(ok ? cislo - 1 : -1).mid(2, 2);
+    texty[QStringLiteral("Edit_MesiacOd")] = QStringLiteral("01");
+    texty[QStringLiteral("Edit_RokOd")] = rokObdobia;
+    texty[QStringLiteral("Edit_MesiacDo")] = QStringLiteral("12");
+    texty[QStringLiteral("Edit_RokDo")] = rokObdobia;
+    texty[QStringLiteral("Edit_PedObdMesiacOd")] = QStringLiteral("01");
+    texty[QStringLiteral("Edit_PedObdRokOd")] = rokPredch;
+    texty[QStringLiteral("Edit_PedObdMesiacDo")] = QStringLiteral("12");
+    texty[QStringLiteral("Edit_PedObdRokDo")] = rokPredch;
+}
+
+void naplnitHlavicku(Texty& texty)
+{
+    naplnitOrganizaciu(DM_AdsMaster().loadZakladParam(), texty);
+    const CGlobalVar& gv = CGlobalVar::instance();
+    naplnitDatumy(gv.today(), gv.getUctovanyRok(), texty);
+}
+
+QString cestaMinulehoRoka()
+{
+    try {
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const int rok = gv.getUctovanyRokByInteger();
+        if (rok <= 0)
+            return QString();
+        return gv.getYearDBFilePath(QString::number(rok - 1));
+    } catch (const std::exception&) {
+        // No organisation: there is no last year to read.
+        return QString();
+    }
+}
+
+bool existujeMinulyRok()
+{
+    const QString cesta = cestaMinulehoRoka();
+    return !cesta.isEmpty() && QFileInfo(cesta).isFile();
+}
+
+std::unique_ptr<db::Connection> otvoritMinulyRok()
+{
+    if (!existujeMinulyRok())
+        return nullptr;
+    return std::make_unique<db::Connection>(cestaMinulehoRoka(), db::OpenMode::ReadOnly);
+}
+
+} // namespace vykaz2013
