@@ -1,7 +1,6 @@
 #include "KontrolaPriebehuRoka.h"
 
 #include "DataModule_Ads.h"
-#include "ExceptionU.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
@@ -245,9 +244,8 @@ void TMyThread::DoHandleException()
     } catch (...) {
         text = ui::failureText(FException);
     }
-    // Made for its line in ErrorLogFile.log; shown once.
-    const Exception logged(text);
-    ui::formTexts().showErrorBox(form, logged.message(), QStringLiteral("???"));
+    // Shown once; the error box writes the line of ErrorLogFile.log for "???".
+    ui::formTexts().showErrorBox(form, text, QStringLiteral("???"));
 }
 
 } // namespace KontrolaPriebehuRoka
