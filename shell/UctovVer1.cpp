@@ -50,6 +50,7 @@
 #include "TlacoveZostavy.h"
 #include "UsersConsolWindowTextU.h"
 #include "UzatOtvorUct.h"
+#include "KontrolaPriebehuRoka.h"
 #include "Uzavierka.h"
 #include "UzavierkaKroky.h"
 #include "VyberOrganizacieU.h"
@@ -408,6 +409,10 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFZoznamUsers"), &TFZoznamUsers::otvorit);
     // Several ticked journal entries edited at once: {ID list}.
     registrovatOperaciu(QStringLiteral("TFMultiEditUctKniha"), &TFMultiEditUctKniha::otvorit);
+    // The year-progress check, from the basic settings.
+    setFormOpener(QStringLiteral("TFKontrolaPriebehuRoka"), [](QWidget* owner, const QStringList&) {
+        TFKontrolaPriebehuRoka::otvorit(owner);
+    });
 }
 
 // ---- Window parts -----------------------------------------------------------
