@@ -586,7 +586,7 @@ void TFKontrolaPriebehuRoka::tlacitZoznam(int i)
         return;
     const Uzavierka::Zoznam zoznam = zoznamy[i];
     const QDateTime start = startTime_;
-    const bool navrh = CheckBox_reportEdit->isVisible() && CheckBox_reportEdit->isChecked();
+    const bool navrh = !CheckBox_reportEdit->isHidden() && CheckBox_reportEdit->isChecked();
     const char* metody[] = {"Nezatovan1Click",  "iastoneza1Click",      "Zlezatovan1Click",
                             "Neuhraden1Click",  "iastoneuhraden1Click", "Zleuhraden1Click"};
     ui::guardHandler(

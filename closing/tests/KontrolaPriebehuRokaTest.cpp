@@ -731,6 +731,31 @@ TEST_F(KontrolaPriebehuRokaTlacTest, OneListIsPrintedWithoutTheMenu)
     EXPECT_TRUE(texty.contains(QStringLiteral("Počet dokladov: 0"))) << texty.join('\n').toStdString();
 }
 
+// In the report kit's design mode the design box shows; checked, a print
+// opens the designer on the list's template instead of the preview.
+TEST_F(KontrolaPriebehuRokaTlacTest, TheDesignBoxOpensTheDesigner)
+{
+    lenVolby({QStringLiteral("Nezauct")});
+    CSettings::write(settings::TlacoveZostavyEdit, QStringLiteral("True"));
+    TFKontrolaPriebehuRoka f;
+    EXPECT_FALSE(f.CheckBox_reportEdit->isHidden());
+    spustit(f);
+    f.CheckBox_reportEdit->setChecked(true);
+    QString sablona;
+    db.messages().service().pushDialogHandler([&sablona](QDialog& dialog) {
+        sablona = dialog.windowTitle();
+        return int(QDialog::Rejected);
+    });
+
+    f.SpeedButton_Tlac->click();
+
+    const QList<ui::ShownMessage> shown = db.messages().shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front().kind, QStringLiteral("designer"));
+    EXPECT_TRUE(shown.front().text.endsWith(QStringLiteral("Reporty/NezauctovanyDennik.xml")))
+        << shown.front().text.toStdString();
+}
+
 // A template missing from both folders is named, with its print, in the
 // error box; the dialog and its lists stay.
 TEST_F(KontrolaPriebehuRokaTlacTest, AMissingTemplateIsShownByKeyAndFile)
