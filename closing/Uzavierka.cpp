@@ -2,23 +2,16 @@
 
 #include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
-#include "DataModule_AdsMaster.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "FormTexts.h"
-#include "GlobalVarU.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProtocolView.h"
-#include "Report.h"
-#include "ReportData.h"
-#include "ReportWindows.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
-#include "TlacFormulara.h"
-#include "WaitCursor.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -35,7 +28,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -281,18 +273,7 @@ void TMyThread::chybajuciUcet(db::Connection& c, const QString& ucet, const QStr
 
 void TMyThread::zoznam(db::Connection& connection, const db::Statement& query, Zoznam& out)
 {
-    out = Zoznam();
-    db::Query q = sqlcmd::openQuery(connection, query);
-    out.polia = q.columnNames();
-    const int n = q.columnCount();
-    while (q.next()) {
-        QVariantList riadok;
-        riadok.reserve(n);
-        for (int i = 0; i < n; ++i)
-            riadok << q.value(i);
-        out.riadky << riadok;
-    }
-    out.otvoreny = true;
+    out = nacitatZoznam(connection, query);
 }
 
 void TMyThread::HandleException(std::exception_ptr failure)
@@ -577,34 +558,6 @@ void TFUzavierka::tlac(const Uzavierka::Zoznam& zoznam, const QString& kluc, con
     const Uzavierka::Zoznam riadky = zoznam;
     const QDateTime start = startTime;
     ui::guardHandler(
-        this,
-        [&] {
-            if (!riadky.otvoreny)
-                return;
-            report::Report rep;
-            {
-                const ui::WaitCursor cursor;
-                const QString path = tlac::sablonaFormulara(kluc, QString());
-                rep.setDataSet(QStringLiteral("frxDBDataset1"),
-                               std::make_unique<report::TableDataSet>(riadky.polia, riadky.riadky));
-                const QVariantMap org = DM_AdsMaster().loadZakladParam();
-                const QString nazov = org.value(QStringLiteral("Nazov")).toString();
-                const QString obec = org.value(QStringLiteral("Obec")).toString();
-                rep.setDataSet(QStringLiteral("frxDBDataset2"),
-                               std::make_unique<report::TableDataSet>(QStringList{QStringLiteral("Nazov"),
-                                                                                  QStringLiteral("Obec")},
-                                                                      QList<QVariantList>{{nazov, obec}}));
-                rep.loadFromFile(path);
-                const CGlobalVar& gv = CGlobalVar::instance();
-                rep.setVariable(QStringLiteral("UctovanyMesiac"), gv.getUctovanyMesiac());
-                rep.setVariable(QStringLiteral("UctovanyRok"), gv.getUctovanyRok());
-                rep.setVariable(QStringLiteral("nowDate"), start.toString(QStringLiteral("dd.MM.yyyy")));
-                rep.setVariable(QStringLiteral("nowCas"), start.toString(QStringLiteral("hh:mm:ss")));
-                rep.setVariable(QStringLiteral("Nazov"), nazov);
-                rep.setVariable(QStringLiteral("Obec"), obec);
-                rep.setVariable(QStringLiteral("adsqNeuhradRecordCount"), QString::number(riadky.riadky.size()));
-            }
-            report::showPreview(rep, caption, this);
-        },
+        this, [&] { Uzavierka::tlacZoznamu(this, riadky, kluc, caption, start); },
         location(kluc == QLatin1String("NezauctovanyDennik") ? "Nezatovane1Click" : "Provan1Click"));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "UzavierkaZoznam.h"
 #include "Worker.h"
 
 #include <QDateTime>
@@ -27,14 +28,6 @@ struct Statement;
 namespace ui { class ProtocolView; }
 
 namespace Uzavierka {
-
-// A list of documents of one pass, read whole, so that it can be printed
-// while the pass goes on with the column scripts.
-struct Zoznam {
-    bool otvoreny = false; // read by the last pass
-    QStringList polia;
-    QList<QVariantList> riadky;
-};
 
 // One check pass. It changes the form only through Synchronize.
 class TMyThread : public ui::Worker {

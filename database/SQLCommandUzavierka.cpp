@@ -279,9 +279,12 @@ QString wronglyPostedInvoices(int book)
 {
     const QString b = QString::number(book);
     const Side& wrong = otherSide(ownSide(book));
+    // The journal and book terms are kept off the indexes ("+"): without them
+    // SQLite walks a whole book's entries through the CezKniha index for each
+    // invoice instead of looking the invoice up by its side.
     return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and ")
                          + entryExists(names(wrong, b, QStringLiteral("kf.ID"))
-                                       + QStringLiteral(" AND uzd.Dennik_FK = %1 AND uzd.CezKniha = %1").arg(b)));
+                                       + QStringLiteral(" AND +uzd.Dennik_FK = %1 AND +uzd.CezKniha = %1").arg(b)));
 }
 
 // An entry that is no own posting naming the invoice on its own side, outside

@@ -55,6 +55,7 @@
 #include "TlacoveZostavy.h"
 #include "UsersConsolWindowTextU.h"
 #include "UzatOtvorUct.h"
+#include "KontrolaPriebehuRoka.h"
 #include "Uzavierka.h"
 #include "UzavierkaKroky.h"
 #include "VyberOrganizacieU.h"
@@ -437,6 +438,10 @@ void TForm1::registrovatFormulare()
     setFormOpener(QStringLiteral("TFZoznamUsers"), &TFZoznamUsers::otvorit);
     // Several ticked journal entries edited at once: {ID list}.
     registrovatOperaciu(QStringLiteral("TFMultiEditUctKniha"), &TFMultiEditUctKniha::otvorit);
+    // The year-progress check, from the basic settings.
+    setFormOpener(QStringLiteral("TFKontrolaPriebehuRoka"), [](QWidget* owner, const QStringList&) {
+        TFKontrolaPriebehuRoka::otvorit(owner);
+    });
 }
 
 // ---- Window parts -----------------------------------------------------------

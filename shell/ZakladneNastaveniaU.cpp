@@ -12,6 +12,7 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FormOpeners.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "IBANU.h"
@@ -52,6 +53,8 @@
 namespace {
 
 const char* const kClass = "TFZakladneNastavenia";
+// The form the group "Kontrola priebehu roka" opens, by its registered name.
+const QString kKontrolaPriebehuRoka = QStringLiteral("TFKontrolaPriebehuRoka");
 
 QString location(const char* method)
 {
@@ -483,8 +486,17 @@ void TFZakladneNastavenia::buildPage0(QWidget* page)
     Button_KontrolaPriebehuRoka = new QPushButton(QStringLiteral("Spustiť"), check);
     Button_KontrolaPriebehuRoka->setObjectName(QStringLiteral("Button_KontrolaPriebehuRoka"));
     Button_KontrolaPriebehuRoka->setAutoDefault(false);
-    // The year-progress check comes with the closing forms.
-    Button_KontrolaPriebehuRoka->setEnabled(false);
+    // The year-progress check opens over this dialog once the main window has registered it.
+    Button_KontrolaPriebehuRoka->setEnabled(ui::FormOpeners::instance().has(kKontrolaPriebehuRoka));
+    connect(&ui::FormOpeners::instance(), &ui::FormOpeners::changed, Button_KontrolaPriebehuRoka,
+            [this](const QString& name) {
+                if (name == kKontrolaPriebehuRoka)
+                    Button_KontrolaPriebehuRoka->setEnabled(ui::FormOpeners::instance().has(name));
+            });
+    connect(Button_KontrolaPriebehuRoka, &QPushButton::clicked, this, [this] {
+        ui::guardHandler(this, [this] { ui::FormOpeners::instance().open(kKontrolaPriebehuRoka, this); },
+                         location("Button_KontrolaPriebehuRokaClick"));
+    });
     auto* c = new QHBoxLayout(check);
     c->addWidget(Button_KontrolaPriebehuRoka);
     c->addStretch();

@@ -669,4 +669,10 @@ TEST_F(MainWindowMenuTest, TheMultipleJournalEditIsRegistered)
     EXPECT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFMultiEditUctKniha")));
 }
 
+// The basic settings open the year-progress check by name.
+TEST_F(MainWindowMenuTest, TheYearProgressCheckIsRegistered)
+{
+    EXPECT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFKontrolaPriebehuRoka")));
+}
+
 } // namespace

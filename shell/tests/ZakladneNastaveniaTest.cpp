@@ -6,7 +6,9 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "GlobalVarU.h"
+#include "FormOpeners.h"
 #include "IBANU.h"
+#include "KontrolaPriebehuRoka.h"
 #include "ServiceU.h"
 #include "Singletons.h"
 #include "MasterSchemaU.h"
@@ -816,3 +818,38 @@ TEST_F(ZakladneNastaveniaTest, ARefusedFieldBringsItsPageBackAfterAClickInTheTre
     EXPECT_EQ(d.PageControl1->currentIndex(), 0);
     EXPECT_EQ(d.TV->currentItem(), d.TV->topLevelItem(0));
 }
+
+namespace {
+
+// "Spustiť" of the year-progress check follows the registration of its form
+// and opens it modally over this dialog.
+TEST_F(ZakladneNastaveniaTest, TheYearProgressCheckButtonOpensItsDialogOnceRegistered)
+{
+    const QString name = QStringLiteral("TFKontrolaPriebehuRoka");
+    ui::FormOpeners& openers = ui::FormOpeners::instance();
+    ASSERT_FALSE(openers.has(name));
+    TFZakladneNastavenia d;
+    EXPECT_FALSE(d.Button_KontrolaPriebehuRoka->isEnabled());
+
+    openers.set(name, [](QWidget* owner, const QStringList&) {
+        TFKontrolaPriebehuRoka::otvorit(owner);
+        return ui::FormResult();
+    });
+    EXPECT_TRUE(d.Button_KontrolaPriebehuRoka->isEnabled());
+    QString title;
+    QWidget* owner = nullptr;
+    messages.service().pushDialogHandler([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        owner = dialog.parentWidget();
+        return int(QDialog::Rejected);
+    });
+    d.Button_KontrolaPriebehuRoka->click();
+    EXPECT_EQ(shownOf("TFKontrolaPriebehuRoka").size(), 1);
+    EXPECT_EQ(title, QStringLiteral("Kontrola priebehu roka"));
+    EXPECT_EQ(owner, &d);
+
+    openers.remove(name);
+    EXPECT_FALSE(d.Button_KontrolaPriebehuRoka->isEnabled());
+}
+
+} // namespace
