@@ -384,3 +384,51 @@ TEST_F(Svh2013Test, AfterTheFillRow066EqualsRow001InBothColumns)
 }
 
 } // namespace
+
+// ---- the account sums of this layout ------------------------------------------------------
+
+namespace {
+
+TEST_F(Svh2013Test, ThisYearsRulesCanSumLastYearsBalances)
+{
+    kniha.pravidlo("049", "351");
+    knihaMinula.ucet("351/001", 77, 0);
+    ulozitMinulyRok();
+    db::Connection minulyRok(cestaMinuly, db::OpenMode::ReadOnly);
+    svh::Sumy tentoRok(rok.conn(), minulyRok, lat("12"), svh2013::rozlozenie2013());
+    EXPECT_DOUBLE_EQ(tentoRok.getSumBySU({}, lat("049"), lat("351"), true, true), 77.0);
+    svh::Sumy vlastne(minulyRok, minulyRok, lat("12"), svh2013::rozlozenie2013());
+    EXPECT_DOUBLE_EQ(vlastne.getSumBySU({}, lat("049"), lat("351"), true, true), 0.0);
+}
+
+TEST_F(Svh2013Test, TwoSidedTermsAreSignedAndSplitByAnalyticAccount)
+{
+    kniha.ucet("221/001", 500, 0);
+    kniha.ucet("221/002", 0, 200);
+    kniha.ucet("221/003", 100, 0);
+    kniha.zauctuj("311/001", "221/003", "300.00"); // ends the year as a credit of 200
+    kniha.pravidlo("104", "221");
+    kniha.pravidlo("058", "221002");
+    svh::Sumy s(rok.conn(), rok.conn(), lat("12"), svh2013::rozlozenie2013());
+    const struct {
+        const char* riadok;
+        QChar strana;
+        bool maDatMinusDal;
+        bool konecnyStav;
+        double ocakavane;
+    } pripady[] = {
+        {"057", QLatin1Char('A'), true, true, 500},    // default, debit analytic accounts
+        {"120", QLatin1Char('P'), false, true, 400},   // default, credit analytic accounts
+        {"104", QLatin1Char('P'), false, true, 400},   // a three-digit code the same way
+        {"104", QLatin1Char('P'), false, false, 200 - 100}, // opening balances of the year-end credits
+        {"058", QLatin1Char('A'), true, true, -200},   // an analytic code whole, signed
+        {"105", QLatin1Char('P'), false, true, 0},     // neither code nor default
+    };
+    for (const auto& p : pripady)
+        EXPECT_DOUBLE_EQ(s.getSumBySUObojstranny({}, lat(p.riadok), lat("221"), p.strana, p.maDatMinusDal,
+                                                 p.konecnyStav),
+                         p.ocakavane)
+            << p.riadok << " " << p.konecnyStav;
+}
+
+} // namespace
