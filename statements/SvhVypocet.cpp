@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <array>
+
 #include <iterator>
 #include <optional>
 
@@ -21,8 +23,8 @@ namespace svh {
 namespace {
 
 const QString kSvh = QStringLiteral("SVH");
-const QString kGetSumBySU = QStringLiteral("TFSuvaha2015.getSumBySU");
-const QString kGetSumFromDB = QStringLiteral("TFSuvaha2015.getSumFromDB");
+const QString kGetSumBySU = QStringLiteral(".getSumBySU");
+const QString kGetSumFromDB = QStringLiteral(".getSumFromDB");
 const QString kFillTabSheet = QStringLiteral("TFSuvaha2015.fillTabSheet");
 
 const QString kBrutto = QStringLiteral("Brutto");
@@ -368,10 +370,19 @@ double debet(const Ucet& u, bool konecnyStav)
 
 } // namespace
 
-struct Sumy::Impl {
-    explicit Impl(db::Connection& c) : rok(c) {}
+Rozlozenie rozlozenie2015()
+{
+    Rozlozenie r;
+    r.predvoleneUcty = kPredvoleneUctySVH;
+    r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
+    return r;
+}
 
-    db::Connection& rok;
+struct Sumy::Impl {
+    Impl(db::Connection& z, Rozlozenie r) : rok(z), rozlozenie(std::move(r)) {}
+
+    db::Connection& rok; // the balances
+    Rozlozenie rozlozenie;
     int doMesiac = 12;
     QHash<QString, QStringList> kody; // "057" -> the row's codes
     bool nacitane = false;
@@ -379,6 +390,70 @@ struct Sumy::Impl {
     QHash<QString, QVector<int>> podlaSynt; // synthetic account -> its chart rows
     QHash<QString, double> pamat;
     int dotazy = 0;
+    // Synthetic account -> opening debit, opening credit, then the debit
+    // and credit turnovers of months 1 to 12 (the D and C terms).
+    bool mesiaceNacitane = false;
+    QHash<QString, std::array<double, 26>> mesiace;
+
+    QString trail(const QString& operacia) const { return rozlozenie.formular + operacia; }
+
+    void nacitajMesiace()
+    {
+        if (mesiaceNacitane)
+            return;
+        ++dotazy;
+        QStringList stlpce{QStringLiteral("SUM(coalesce(uo.MaDat, 0))"), QStringLiteral("SUM(coalesce(uo.Dal, 0))")};
+        for (int m = 1; m <= 12; ++m)
+            stlpce << QStringLiteral("SUM(coalesce(uo.%1, 0))").arg(sqlcmd::maDatColumn(m))
+                   << QStringLiteral("SUM(coalesce(uo.%1, 0))").arg(sqlcmd::dalColumn(m));
+        for (QString& s : stlpce)
+            s = QStringLiteral("CAST(") + s + QStringLiteral(" AS REAL)");
+        db::Query q = sqlcmd::openQuery(
+            rok, {QStringLiteral("SELECT rp.SyntUcet, ") + stlpce.join(QStringLiteral(", "))
+                      + QStringLiteral(" FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
+                                       " WHERE rp.SyntUcet IS NOT NULL GROUP BY rp.SyntUcet"),
+                  {}});
+        QHash<QString, std::array<double, 26>> nove;
+        while (q.next()) {
+            std::array<double, 26>& a = nove[q.asString(0)];
+            for (int i = 0; i < 26; ++i)
+                a[i] = q.asDouble(i + 1);
+        }
+        mesiace = std::move(nove);
+        mesiaceNacitane = true;
+    }
+
+    // The signed two-sided sum: a synthetic account's analytic accounts of
+    // the side (by their balance at the end of the year, to the cent),
+    // any other selection whole.
+    double podpisanaStranaVyberu(const Vyber& v, QChar strana, bool konecnyStav)
+    {
+        if (v.druh == Vyber::Druh::Nic)
+            return 0.0;
+        if (v.druh != Vyber::Druh::Synt)
+            return debetVyberu(v, konecnyStav);
+        const bool aktiva = strana == QLatin1Char('A');
+        const bool pasiva = strana == QLatin1Char('P');
+        const QString k = v.kluc() + QStringLiteral("|S") + QString(strana) + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
+        const auto it = pamat.constFind(k);
+        if (it != pamat.cend())
+            return *it;
+        QHash<QString, std::pair<double, double>> analytiky; // closing, the column's
+        preVyber(v, [&](const Ucet& u) {
+            const QString a = u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana);
+            auto& p = analytiky[a];
+            p.first += debet(u, true);
+            p.second += debet(u, konecnyStav);
+        });
+        double s = 0.0;
+        for (const auto& p : std::as_const(analytiky)) {
+            const double konecny = CService::naCenty(p.first);
+            if ((aktiva && konecny >= 0) || (pasiva && konecny < 0) || (!aktiva && !pasiva))
+                s += p.second;
+        }
+        pamat.insert(k, s);
+        return s;
+    }
 
     // Every chart row from one read: the selections are summed from it, so
     // a fill costs one pass over the chart however many rows and codes it
@@ -468,7 +543,12 @@ struct Sumy::Impl {
     }
 };
 
-Sumy::Sumy(db::Connection& rok, const QString& doMesiac) : d(std::make_unique<Impl>(rok))
+Sumy::Sumy(db::Connection& rok, const QString& doMesiac) : Sumy(rok, rok, doMesiac, rozlozenie2015())
+{
+}
+
+Sumy::Sumy(db::Connection& pravidla, db::Connection& zostatky, const QString& doMesiac, Rozlozenie rozlozenie)
+    : d(std::make_unique<Impl>(zostatky, std::move(rozlozenie)))
 {
     try {
         const std::optional<qint64> m = sqlcmd::wholeNumber(doMesiac);
@@ -478,7 +558,7 @@ Sumy::Sumy(db::Connection& rok, const QString& doMesiac) : d(std::make_unique<Im
 
         ++d->dotazy;
         db::Query q = sqlcmd::openQuery(
-            rok, {QStringLiteral("SELECT RiadokCislo, PridelenieSUAU FROM tbVykaz WHERE VykazZnak = ? ORDER BY ID"),
+            pravidla, {QStringLiteral("SELECT RiadokCislo, PridelenieSUAU FROM tbVykaz WHERE VykazZnak = ? ORDER BY ID"),
                   {kSvh}});
         while (q.next()) {
             if (q.isNull(0))
@@ -490,7 +570,7 @@ Sumy::Sumy(db::Connection& rok, const QString& doMesiac) : d(std::make_unique<Im
             d->kody.insert(riadok, vzs::kodyPridelenia(q.isNull(1) ? QString() : q.asString(1)));
         }
     } catch (const std::exception& e) {
-        rethrowWrappedPlain(e, kGetSumBySU);
+        rethrowWrappedPlain(e, d->trail(kGetSumBySU));
     }
 }
 
@@ -507,12 +587,12 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
             for (const QString& kod : kody)
                 if (kodPatri(kod, ucet, vylucene))
                     s += d->debetVyberu(vyberKodu(kod), konecnyStav);
-        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, kPredvoleneUctySVH) != -1) {
+        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneUcty) != -1) {
             s = d->debetVyberu(vyberKodu(ucet), konecnyStav);
         }
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
-        rethrowWrappedPlain(e, kGetSumBySU);
+        rethrowWrappedPlain(e, d->trail(kGetSumBySU));
     }
 }
 
@@ -527,12 +607,58 @@ double Sumy::getSumBySUObojstranny(const QString& vylucene, const QString& riado
             for (const QString& kod : kody)
                 if (kodPatri(kod, ucet, vylucene))
                     s += d->stranaVyberu(vyberKodu(kod), strana, konecnyStav);
-        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, kPredvoleneObojstranneUcty) != -1) {
+        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneObojstranneUcty) != -1) {
             s = d->stranaVyberu(vyberKodu(ucet), strana, konecnyStav);
         }
         return s;
     } catch (const std::exception& e) {
-        rethrowWrappedPlain(e, kGetSumBySU);
+        rethrowWrappedPlain(e, d->trail(kGetSumBySU));
+    }
+}
+
+double Sumy::getSumBySUObojstranny(const QString& vylucene, const QString& riadok, const QString& ucet,
+                                   QChar strana, bool maDatMinusDal, bool konecnyStav)
+{
+    if (!d->rozlozenie.obojstrannePodpisane)
+        return getSumBySUObojstranny(vylucene, riadok, ucet, strana, konecnyStav);
+    try {
+        const QString r = klucRiadku(riadok);
+        const QStringList kody = d->kody.value(r);
+        double s = 0.0;
+        if (!kody.isEmpty()) {
+            for (const QString& kod : kody)
+                if (kodPatri(kod, ucet, vylucene))
+                    s += d->podpisanaStranaVyberu(vyberKodu(kod), strana, konecnyStav);
+        } else if (ucet.size() == 3
+                   && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneObojstranneUcty) != -1) {
+            s = d->podpisanaStranaVyberu(vyberKodu(ucet), strana, konecnyStav);
+        }
+        return maDatMinusDal ? s : 0.0 - s;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, d->trail(kGetSumBySU));
+    }
+}
+
+double Sumy::getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const QString& odMesiac,
+                                 const QString& doMesiac)
+{
+    try {
+        const std::optional<qint64> od = sqlcmd::wholeNumber(odMesiac);
+        const std::optional<qint64> po = sqlcmd::wholeNumber(doMesiac);
+        if (!od || !po || *od < 1 || *po > 12 || *od > *po)
+            throw platform::PlainException(
+                QStringLiteral("Nesprávne obdobie: mesiace %1 až %2").arg(odMesiac, doMesiac));
+        d->nacitajMesiace();
+        const auto it = d->mesiace.constFind(ucet.trimmed());
+        if (it == d->mesiace.cend())
+            return 0.0;
+        const std::array<double, 26>& a = *it;
+        double s = a[0] - a[1];
+        for (qint64 m = *od; m <= *po; ++m)
+            s += a[2 * m] - a[2 * m + 1];
+        return maDatMinusDal ? s : 0.0 - s;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
 }
 
@@ -548,7 +674,7 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav)
             return b > 0 ? b : 0.0;
         return b < 0 ? -b : 0.0;
     } catch (const std::exception& e) {
-        rethrowWrappedPlain(e, kGetSumFromDB);
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
 }
 
@@ -562,7 +688,7 @@ double Sumy::getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnySta
         const double s = d->debetVyberu(v, konecnyStav);
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
-        rethrowWrappedPlain(e, kGetSumFromDB);
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
 }
 

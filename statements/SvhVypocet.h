@@ -83,12 +83,35 @@ void prepocitatVsetko(Texty& texty);
 // the first to the last), SSSAAA-AAA (analytic range as whole numbers);
 // anything else (letters, quotes, blanks inside, other lengths) counts
 // nothing.
+// What sets one layout's sums apart.
+struct Rozlozenie {
+    // The default tables ("RRR-acc,acc,..."): the accounts a row without
+    // codes takes by itself, through getSumBySU and getSumBySUObojstranny.
+    QStringList predvoleneUcty;
+    QStringList predvoleneObojstranneUcty;
+    // Two-sided terms signed instead of limited to a side: a three-digit
+    // code (and a default account) keeps the analytic accounts whose
+    // balance at the end of the year is a debit or zero ('A') or a credit
+    // ('P'), other codes every account they select; the result is their
+    // debit minus credit, negated without maDatMinusDal, whatever its sign.
+    bool obojstrannePodpisane = false;
+    // The form named in the trails: "<formular>.getSumBySU" ...
+    QString formular = QStringLiteral("TFSuvaha2015");
+};
+
+// The current layout's tables, as Sumy(rok, doMesiac) uses them.
+Rozlozenie rozlozenie2015();
+
 class Sumy {
 public:
     // doMesiac: "01" ... "12" (one digit accepted). Throws
     // platform::PlainException "<message> - <class> >>TFSuvaha2015.getSumBySU"
     // when the rules cannot be read, and for a month that is none.
     Sumy(db::Connection& rok, const QString& doMesiac);
+    // The rules (tbVykaz "SVH") read on one connection, the balances on
+    // another, so a year's rules can sum another year's books; the layout's
+    // tables and sign rule from rozlozenie.
+    Sumy(db::Connection& pravidla, db::Connection& zostatky, const QString& doMesiac, Rozlozenie rozlozenie);
     ~Sumy();
     Sumy(const Sumy&) = delete;
     Sumy& operator=(const Sumy&) = delete;
@@ -113,6 +136,17 @@ public:
     // The balance of a synthetic account whatever the rules say (the F terms).
     // This and getSumDanoveUcty throw "... >>TFSuvaha2015.getSumFromDB".
     double getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav);
+
+    // With Rozlozenie::obojstrannePodpisane: the signed two-sided term
+    // (without it, the side's positive part as above).
+    double getSumBySUObojstranny(const QString& vylucene, const QString& riadok, const QString& ucet,
+                                 QChar strana, bool maDatMinusDal, bool konecnyStav);
+    // The balance of a synthetic account over the months odMesiac to
+    // doMesiac: their turnovers and the opening balance (the D and C
+    // terms). Months that are none, or a reversed range, throw
+    // "... >><formular>.getSumFromDB".
+    double getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const QString& odMesiac,
+                               const QString& doMesiac);
 
     // Queries run so far (the benchmark and tests read it).
     int pocetDotazov() const;

@@ -1,0 +1,434 @@
+#include "Svh2013.h"
+
+#include "DbConnection.h"
+#include "PlatformErrors.h"
+#include "SQLCommandU.h"
+#include "YearDbFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using svh2013::Texty;
+
+QString lat(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+// What a failing call raised: its message, empty when nothing was raised.
+QString chyba(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const platform::PlainException& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// A year's books: chart rows with opening balances, postings through the
+// journal (the turnovers follow by the database's own triggers) and the
+// balance sheet's row codes in tbVykaz "SVH".
+class Kniha {
+public:
+    explicit Kniha(testsupport::YearDb& year) : year_(year) { year_.exec(lat("DELETE FROM tbVykaz")); }
+
+    // "311/001" with an opening debit and credit.
+    void ucet(const char* ucet, double maDat = 0, double dal = 0)
+    {
+        const QStringList c = lat(ucet).split(QLatin1Char('/'));
+        const qint64 id = year_.value(lat("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbUctOsnova")).toLongLong();
+        const qint64 rp = year_.value(lat("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbRozpocUcty")).toLongLong();
+        year_.exec(lat("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, ?)"), {rp, c.at(0), c.at(1)});
+        year_.exec(lat("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh, MaDat, Dal) VALUES (?, ?, 'Účet', 'A', ?, ?)"),
+                   {id, rp, maDat, dal});
+        ids_[lat(ucet)] = id;
+    }
+
+    // A posting of March: debit account, credit account, amount.
+    void zauctuj(const char* maDat, const char* dal, const char* ciastka)
+    {
+        for (const char* u : {maDat, dal})
+            if (!ids_.contains(lat(u)))
+                ucet(u);
+        year_.exec(CSQLCommand::instance().getInsertIntoUctovDennik(
+            {}, lat("1"), lat("1"), lat("15.03.2014"), lat("Doklad"), {}, QString::number(ids_.value(lat(maDat))),
+            QString::number(ids_.value(lat(dal))), {}, lat(ciastka), {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+            lat("False")));
+    }
+
+    void pravidlo(const char* riadok, const char* kody)
+    {
+        const qint64 id = year_.value(lat("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbVykaz")).toLongLong();
+        year_.exec(lat("INSERT INTO tbVykaz (ID, VykazZnak, Text, RiadokCislo, PridelenieSUAU) VALUES (?, 'SVH', 'Riadok', ?, ?)"),
+                   {id, lat(riadok), lat(kody)});
+    }
+
+private:
+    testsupport::YearDb& year_;
+    QMap<QString, qint64> ids_;
+};
+
+// The header as the header page leaves it: the whole year and the year before.
+Texty hlavicka()
+{
+    return {{lat("Edit_DanIC"), lat("2020123456")},   {lat("Edit_MesiacOd"), lat("01")},
+            {lat("Edit_MesiacDo"), lat("12")},        {lat("Edit_PedObdMesiacOd"), lat("01")},
+            {lat("Edit_PedObdMesiacDo"), lat("12")}};
+}
+
+// Every box of a row that is no total.
+std::vector<QString> boxyVstupnychRiadkov(const QString& stlpec)
+{
+    std::vector<QString> out;
+    for (int r = 1; r <= svh2013::kPoslednyRiadok; ++r)
+        if (!svh2013::jeSucet(r) && svh2013::stlpce(r).contains(stlpec))
+            out.push_back(svh2013::nazovBoxu(r, stlpec));
+    return out;
+}
+
+// How many descriptors of this process point at a file.
+int otvoreneDeskriptory(const QString& cesta)
+{
+    const QString ciel = QFileInfo(cesta).canonicalFilePath();
+    int n = 0;
+    const QDir fd(lat("/proc/self/fd"));
+    for (const QFileInfo& f : fd.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (f.symLinkTarget() == ciel)
+            ++n;
+    return n;
+}
+
+QByteArray odtlacok(const QString& cesta)
+{
+    QFile f(cesta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// This year (2014) with its books; last year's database (2013) made beside
+// it at the path the program looks for, once its books are written.
+class Svh2013Test : public ::testing::Test {
+protected:
+    testsupport::YearDb rok;
+    Kniha kniha{rok};
+
+    std::unique_ptr<testsupport::YearDb> minuly = std::make_unique<testsupport::YearDb>();
+    Kniha knihaMinula{*minuly};
+    QString cestaMinuly;
+
+    // Closes last year's database (its journal folded in) and puts the file
+    // where this year's fill looks for it.
+    void ulozitMinulyRok()
+    {
+        minuly->conn().close();
+        const QString folder = rok.folder().filePath(lat("Database/Ver01/12345678/WivoDB2013"));
+        QDir().mkpath(folder);
+        cestaMinuly = folder + lat("/WivoDB2013.add");
+        ASSERT_TRUE(QFile::copy(minuly->databasePath(), cestaMinuly));
+    }
+
+    Texty naplnit(const svh2013::PredRiadkom& predRiadkom = {})
+    {
+        Texty t = hlavicka();
+        svh2013::naplnit(rok.conn(), cestaMinuly, t, predRiadkom);
+        return t;
+    }
+
+    // The books of the edge cases, no codes unless a test adds them.
+    void zakladneKnihy()
+    {
+        const std::pair<const char*, std::pair<double, double>> ucty[] = {
+            {"066/001", {700, 0}}, {"051/001", {100, 0}},  {"311/001", {300, 0}},  {"314/001", {50, 0}},
+            {"391/001", {0, 20}},  {"351/001", {40, 0}},   {"316/001", {80, 0}},   {"097/001", {0, 500}},
+            {"098/001", {0, 200}}, {"211/001", {1000, 0}}, {"213/001", {30, 0}},   {"251/001", {400, 0}},
+            {"259/001", {90, 0}},  {"291/001", {0, 60}},   {"473/001", {0, 1000}}, {"255/001", {200, 0}},
+            {"241/001", {0, 150}}, {"249/001", {0, 25}},   {"479/001", {0, 33}},   {"321/001", {0, 500}},
+            {"322/001", {0, 10}},  {"326/001", {0, 70}},   {"476/001", {0, 44}},   {"331/001", {0, 120}},
+            {"333/001", {0, 5}},   {"491/001", {0, 5000}}, {"411/001", {0, 0}},    {"191/001", {0, 7}},
+            {"194/001", {0, 3}},   {"112/001", {90, 0}},   {"381/001", {12, 0}},   {"354/001", {8, 0}},
+            {"221/001", {500, 0}}, {"221/002", {0, 200}},  {"261/001", {15, 0}},   {"461/001", {0, 900}},
+        };
+        for (const auto& [u, poc] : ucty)
+            kniha.ucet(u, poc.first, poc.second);
+        kniha.zauctuj("211/001", "411/001", "10.00");
+    }
+};
+
+struct Box {
+    const char* nazov;
+    const char* text;
+};
+
+void overitBoxy(const Texty& t, const std::vector<Box>& boxy)
+{
+    for (const Box& b : boxy)
+        EXPECT_EQ(t.value(lat(b.nazov), lat("<none>")), lat(b.text)) << b.nazov;
+}
+
+// ---- rows from the books ---------------------------------------------------------------
+
+TEST_F(Svh2013Test, RowsWithoutCodesTakeTheirDefaultsOnly)
+{
+    zakladneKnihy();
+    const Texty t = naplnit();
+    overitBoxy(t, {
+        {"Edit_025Brutto", "700.00"},   {"Edit_025Netto2", "700.00"},    // 066 by default
+        {"Edit_010Brutto", "100.00"},   {"Edit_010Korekcia", "0.00"},    // 095 through codes only
+        {"Edit_037Netto2", "0.00"},     {"Edit_039Brutto", "0.00"},      {"Edit_040Brutto", "0.00"},
+        {"Edit_041Brutto", "0.00"},     {"Edit_042Brutto", "0.00"},      {"Edit_039Korekcia", "0.00"},
+        {"Edit_047Brutto", "350.00"},   {"Edit_047Korekcia", "0.00"},    // 311 and 314 starred, 391 not
+        {"Edit_048Brutto", "80.00"},                                     // 316 two-sided, starred
+        {"Edit_020Brutto", "-500.00"},  {"Edit_020Korekcia", "200.00"},  {"Edit_020Netto2", "-300.00"},
+        {"Edit_032Brutto", "90.00"},    {"Edit_032Korekcia", "7.00"},    {"Edit_032Netto2", "83.00"},
+        {"Edit_056Brutto", "1040.00"},                                   // D 211 + D 213, posting included
+        {"Edit_057Brutto", "515.00"},                                    // O 221 debit part + D 261
+        {"Edit_059Brutto", "400.00"},   {"Edit_059Korekcia", "60.00"},   {"Edit_059Netto2", "340.00"},
+        {"Edit_060Brutto", "90.00"},    {"Edit_060Korekcia", "0.00"},    // 291 counted once
+        {"Edit_062Brutto", "0.00"},     {"Edit_063Brutto", "12.00"},
+        {"Edit_043Brutto", "0.00"},     {"Edit_051Brutto", "8.00"},
+        {"Edit_069Bezne", "10.00"},                                      // 411 stands beside 491
+        {"Edit_097Bezne", "44.00"},     {"Edit_109Bezne", "70.00"},
+        {"Edit_102Bezne", "800.00"},                                     // 473 less own bonds 255
+        {"Edit_104Bezne", "33.00"},     {"Edit_107Bezne", "510.00"},
+        {"Edit_113Bezne", "125.00"},    {"Edit_117Bezne", "175.00"},
+        {"Edit_119Bezne", "900.00"},    {"Edit_120Bezne", "200.00"},     // 221 credit part
+        {"Edit_DicStr2", "2020123456"}, {"Edit_DicStr8", "2020123456"},
+    });
+}
+
+TEST_F(Svh2013Test, RowCodesMoveAccountsBetweenRows)
+{
+    zakladneKnihy();
+    kniha.pravidlo("032", "112,191,194");
+    kniha.pravidlo("049", "351");
+    kniha.pravidlo("043", "354");
+    kniha.pravidlo("062", "381");
+    kniha.pravidlo("060", "291");
+    kniha.pravidlo("102", "473");
+    kniha.pravidlo("057", "221002");
+    const Texty t = naplnit();
+    overitBoxy(t, {
+        {"Edit_032Brutto", "90.00"},   // 112 coded, left out of the group term
+        {"Edit_032Korekcia", "10.00"}, // C 191, and 194 through the group; 191 not twice
+        {"Edit_049Brutto", "40.00"},   {"Edit_050Brutto", "0.00"},
+        {"Edit_043Brutto", "8.00"},    {"Edit_062Brutto", "12.00"},
+        {"Edit_060Korekcia", "60.00"}, {"Edit_059Korekcia", "60.00"},
+        {"Edit_102Bezne", "1000.00"},  // 255 no longer listed for the row
+        // An analytic code of a two-sided account counts whole and signed.
+        {"Edit_057Brutto", "-185.00"},
+    });
+}
+
+TEST_F(Svh2013Test, ShareCapitalFallsBackTo491OnlyWhen411ShowsZero)
+{
+    const struct {
+        double dal411;
+        double dal491;
+        const char* bezne;
+    } pripady[] = {{0, 5000, "5000.00"}, {10, 5000, "10.00"}, {0.004, 5000, "5000.00"}, {0, 0, "0.00"}};
+    for (const auto& p : pripady) {
+        testsupport::YearDb y;
+        Kniha k(y);
+        k.ucet("411/001", 0, p.dal411);
+        k.ucet("491/001", 0, p.dal491);
+        Texty t = hlavicka();
+        svh2013::naplnit(y.conn(), {}, t);
+        EXPECT_EQ(t.value(lat("Edit_069Bezne")), lat(p.bezne)) << p.dal411 << " / " << p.dal491;
+    }
+}
+
+TEST_F(Svh2013Test, PeriodMonthsNarrowOnlyTheDebitAndCreditTerms)
+{
+    kniha.ucet("211/001", 100, 0);
+    kniha.ucet("311/001", 0, 0);
+    kniha.zauctuj("211/001", "411/001", "10.00");  // March
+    kniha.zauctuj("311/001", "602/001", "20.00");  // March
+    Texty t = hlavicka();
+    t[lat("Edit_MesiacOd")] = lat("04");
+    svh2013::naplnit(rok.conn(), {}, t);
+    EXPECT_EQ(t.value(lat("Edit_056Brutto")), lat("100.00"));
+    EXPECT_EQ(t.value(lat("Edit_047Brutto")), lat("20.00"));
+
+    t = hlavicka();
+    t[lat("Edit_MesiacDo")] = lat("13");
+    const QString m = chyba([&] { svh2013::naplnit(rok.conn(), {}, t); });
+    EXPECT_TRUE(m.contains(lat(">>TFSuvaha.getSumFromDB"))) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(lat(" >>TFSuvaha.fillTabSheet2"))) << m.toStdString();
+    EXPECT_FALSE(t.contains(lat("Edit_004Brutto")));
+}
+
+// ---- last year's column ------------------------------------------------------------------
+
+TEST_F(Svh2013Test, LastYearsColumnComesFromItsOwnDatabaseAndRules)
+{
+    zakladneKnihy();
+    knihaMinula.ucet("351/001", 77, 0);
+    knihaMinula.pravidlo("049", "351");
+    knihaMinula.ucet("261/001", 5, 0);
+    knihaMinula.zauctuj("261/001", "221/001", "20.00");
+    knihaMinula.ucet("476/001", 0, 4);
+    knihaMinula.zauctuj("311/001", "476/001", "6.00");
+    knihaMinula.pravidlo("109", "476");
+    ulozitMinulyRok();
+    const QByteArray pred = odtlacok(cestaMinuly);
+    {
+        // The descriptor count sees an open connection.
+        db::Connection c(cestaMinuly, db::OpenMode::ReadOnly);
+        ASSERT_GT(otvoreneDeskriptory(cestaMinuly), 0);
+    }
+
+    const Texty t = naplnit();
+    overitBoxy(t, {
+        {"Edit_049Netto3", "77.00"}, {"Edit_049Netto2", "0.00"}, // last year's code, this year's none
+        {"Edit_057Netto3", "25.00"}, // 261 at the end of last year, not its opening 5
+        {"Edit_097Predch", "10.00"}, {"Edit_109Predch", "10.00"}, // 476 at the end of the year, not 4
+        {"Edit_047Netto3", "6.00"},  {"Edit_047Netto2", "350.00"},
+    });
+    for (const char* stlpec : {"Netto3", "Predch"})
+        for (const QString& box : boxyVstupnychRiadkov(lat(stlpec)))
+            EXPECT_TRUE(t.contains(box)) << box.toStdString();
+    EXPECT_EQ(odtlacok(cestaMinuly), pred);
+    EXPECT_EQ(otvoreneDeskriptory(cestaMinuly), 0);
+}
+
+TEST_F(Svh2013Test, WithoutLastYearsDatabaseNoPreviousBoxIsWritten)
+{
+    zakladneKnihy();
+    Texty t = hlavicka();
+    t[lat("Edit_047Netto3")] = lat("12.34"); // restored from the saved values
+    svh2013::naplnit(rok.conn(), rok.folder().filePath(lat("Database/Ver01/12345678/WivoDB2013/WivoDB2013.add")), t);
+    EXPECT_EQ(t.value(lat("Edit_047Netto3")), lat("12.34"));
+    for (const char* stlpec : {"Netto3", "Predch"})
+        for (const QString& box : boxyVstupnychRiadkov(lat(stlpec)))
+            if (box != lat("Edit_047Netto3"))
+                EXPECT_FALSE(t.contains(box)) << box.toStdString();
+    EXPECT_EQ(t.value(lat("Edit_046Netto3")), lat("12.34")); // the totals add what the boxes hold
+}
+
+TEST_F(Svh2013Test, FailureInARowKeepsEarlierRowsAndSkipsTheTotals)
+{
+    zakladneKnihy();
+    ulozitMinulyRok();
+    Texty t = hlavicka();
+    t[lat("Edit_066Bezne")] = lat("1.00");
+    t[lat("Edit_001Brutto")] = lat("2.00");
+    const QString m = chyba([&] {
+        svh2013::naplnit(rok.conn(), cestaMinuly, t, [](int riadok) {
+            if (riadok == 120)
+                throw platform::PlainException(lat("Dotaz zlyhal"));
+        });
+    });
+    EXPECT_TRUE(m.startsWith(lat("Dotaz zlyhal"))) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(lat(" >>TFSuvaha.fillTabSheet8"))) << m.toStdString();
+    for (int r = 98; r <= 119; ++r)
+        if (!svh2013::jeSucet(r))
+            EXPECT_TRUE(t.contains(svh2013::nazovBoxu(r, lat("Predch")))) << r;
+    EXPECT_FALSE(t.contains(lat("Edit_120Bezne")));
+    EXPECT_FALSE(t.contains(lat("Edit_125Bezne")));
+    EXPECT_EQ(t.value(lat("Edit_066Bezne")), lat("1.00"));
+    EXPECT_EQ(t.value(lat("Edit_001Brutto")), lat("2.00"));
+    EXPECT_FALSE(t.contains(lat("Edit_088Bezne")));
+    EXPECT_EQ(otvoreneDeskriptory(cestaMinuly), 0);
+}
+
+TEST_F(Svh2013Test, AFileThatIsNoDatabaseFailsTheFirstPage)
+{
+    const QString folder = rok.folder().filePath(lat("Database/Ver01/12345678/WivoDB2013"));
+    QDir().mkpath(folder);
+    const QString cesta = folder + lat("/WivoDB2013.add");
+    QFile f(cesta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("toto nie je databaza");
+    f.close();
+    Texty t = hlavicka();
+    const QString m = chyba([&] { svh2013::naplnit(rok.conn(), cesta, t); });
+    EXPECT_TRUE(m.endsWith(lat(" >>TFSuvaha.fillTabSheet2"))) << m.toStdString();
+    EXPECT_FALSE(t.contains(lat("Edit_004Brutto")));
+    EXPECT_EQ(odtlacok(cesta), QCryptographicHash::hash("toto nie je databaza", QCryptographicHash::Sha256));
+}
+
+TEST_F(Svh2013Test, AfterTheFillRow066EqualsRow001InBothColumns)
+{
+    zakladneKnihy();
+    knihaMinula.ucet("311/001", 123.45, 0);
+    knihaMinula.ucet("461/001", 0, 99.99);
+    ulozitMinulyRok();
+    const Texty t = naplnit();
+    EXPECT_EQ(t.value(lat("Edit_066Bezne")), t.value(lat("Edit_001Netto2")));
+    EXPECT_EQ(t.value(lat("Edit_066Predch")), t.value(lat("Edit_001Netto3")));
+    EXPECT_NE(t.value(lat("Edit_001Netto2")), lat("0.00"));
+    EXPECT_EQ(t.value(lat("Edit_001Netto3")), lat("123.45"));
+}
+
+} // namespace
+
+// ---- the account sums of this layout ------------------------------------------------------
+
+namespace {
+
+TEST_F(Svh2013Test, ThisYearsRulesCanSumLastYearsBalances)
+{
+    kniha.pravidlo("049", "351");
+    knihaMinula.ucet("351/001", 77, 0);
+    ulozitMinulyRok();
+    db::Connection minulyRok(cestaMinuly, db::OpenMode::ReadOnly);
+    svh::Sumy tentoRok(rok.conn(), minulyRok, lat("12"), svh2013::rozlozenie2013());
+    EXPECT_DOUBLE_EQ(tentoRok.getSumBySU({}, lat("049"), lat("351"), true, true), 77.0);
+    svh::Sumy vlastne(minulyRok, minulyRok, lat("12"), svh2013::rozlozenie2013());
+    EXPECT_DOUBLE_EQ(vlastne.getSumBySU({}, lat("049"), lat("351"), true, true), 0.0);
+}
+
+TEST_F(Svh2013Test, TwoSidedTermsAreSignedAndSplitByAnalyticAccount)
+{
+    kniha.ucet("221/001", 500, 0);
+    kniha.ucet("221/002", 0, 200);
+    kniha.ucet("221/003", 100, 0);
+    kniha.zauctuj("311/001", "221/003", "300.00"); // ends the year as a credit of 200
+    kniha.pravidlo("104", "221");
+    kniha.pravidlo("058", "221002");
+    svh::Sumy s(rok.conn(), rok.conn(), lat("12"), svh2013::rozlozenie2013());
+    const struct {
+        const char* riadok;
+        QChar strana;
+        bool maDatMinusDal;
+        bool konecnyStav;
+        double ocakavane;
+    } pripady[] = {
+        {"057", QLatin1Char('A'), true, true, 500},    // default, debit analytic accounts
+        {"120", QLatin1Char('P'), false, true, 400},   // default, credit analytic accounts
+        {"104", QLatin1Char('P'), false, true, 400},   // a three-digit code the same way
+        {"104", QLatin1Char('P'), false, false, 200 - 100}, // opening balances of the year-end credits
+        {"058", QLatin1Char('A'), true, true, -200},   // an analytic code whole, signed
+        {"105", QLatin1Char('P'), false, true, 0},     // neither code nor default
+    };
+    for (const auto& p : pripady)
+        EXPECT_DOUBLE_EQ(s.getSumBySUObojstranny({}, lat(p.riadok), lat("221"), p.strana, p.maDatMinusDal,
+                                                 p.konecnyStav),
+                         p.ocakavane)
+            << p.riadok << " " << p.konecnyStav;
+}
+
+} // namespace
