@@ -2,6 +2,7 @@
 #include "VypocetDphRozlozenia.h"
 
 #include "DPDPHCreateXML.h"
+#include "DataModuleSupport.h"
 #include "FormTestFixture.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
@@ -480,5 +481,22 @@ TEST(RozlozenieDph, ChecksOfEachLayout)
         EXPECT_EQ(kody, QStringList({"controllDanTyp0705 laZozahraniia1 55", "controllDanTyp2225 laTuzemsk1 56",
                                      "controllDanTyp00 laBezDPH1 57"}));
         EXPECT_EQ(r->kontrolaR31R33, r != &rozlozenie2021());
+    }
+}
+
+// Every code a layout sums is a VAT type the year databases carry.
+TEST(RozlozenieDph, CodesAreSeededVatTypes)
+{
+    QSet<QString> typy;
+    for (const datamodule::DanovaPolozka& p : datamodule::danovePolozky())
+        typy.insert(QString::fromLatin1(p.Typ));
+    for (const Rozlozenie* r : kRozlozenia) {
+        int suctovych = 0;
+        for (const RiadokRozlozenia& riadok : r->riadky)
+            if (!riadok.danTyp.isEmpty()) {
+                ++suctovych;
+                EXPECT_TRUE(typy.contains(riadok.danTyp)) << qPrintable(meno(*r)) << " " << qPrintable(riadok.danTyp);
+            }
+        EXPECT_EQ(suctovych, r == &rozlozenie2021() ? 30 : 31) << qPrintable(meno(*r));
     }
 }
