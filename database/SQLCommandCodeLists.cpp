@@ -800,7 +800,8 @@ const QString kWithVat = QStringLiteral("coalesce(rpdph.SumaDPH, 0) <> 0");
 const QString kWithoutVat = QStringLiteral("coalesce(rpdph.SumaDPH, 0) = 0");
 
 // The breakdown lines of the received invoices (50) and credit notes (52)
-// issued in [from, to) that meet the document and line conditions.
+// that meet the document and line conditions, among the documents the VAT
+// return sums: posted in [from, to), not advance, cancelled or carried over.
 db::Statement controllDanTyp(const QString& documentCondition, const QString& lineCondition, const QString& from,
                              const QString& to)
 {
@@ -812,8 +813,10 @@ db::Statement controllDanTyp(const QString& documentCondition, const QString& li
     if (!documentCondition.isEmpty())
         sql += QStringLiteral(" AND ") + documentCondition;
     sql += QStringLiteral(" AND ") + lineCondition;
-    // DatumVystav holds ISO dates, which order as text.
-    sql += QStringLiteral(" AND fakt.DatumVystav >= ? AND fakt.DatumVystav < ?"
+    // DatumZauct holds ISO dates, which order as text.
+    sql += QStringLiteral(" AND coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0"
+                          " AND coalesce(fakt.OldYear, 0) = 0"
+                          " AND fakt.DatumZauct >= ? AND fakt.DatumZauct < ?"
                           " ORDER BY fakt.Cislo, fakt.ID, rpdph.ID");
     return {sql, {sqlcmd::toValue(from, Kind::Date), sqlcmd::toValue(to, Kind::Date)}, {}};
 }

@@ -217,9 +217,11 @@ public:
 
     // --- VAT-type checks of received invoices and credit notes ------------------------
     // Columns ID, Cislo, DennikCislo, DanTyp, DatumVystav: one row per
-    // breakdown line whose VAT type does not fit its document, issued from
+    // breakdown line whose VAT type does not fit its document, among the
+    // documents the VAT return sums: posted (DatumZauct) from
     // UctNaMesiac_FKFrom (inclusive) to UctNaMesiac_FKTo (exclusive), both ISO
-    // dates "yyyy-MM-dd"; ordered by Cislo. Flags are read as coalesce(x,0)
+    // dates "yyyy-MM-dd", without advance, cancelled and carried-over ones;
+    // ordered by Cislo. Flags are read as coalesce(x,0)
     // (a null Zahranicne is domestic, a null PrenesDanPov no reverse charge);
     // a line without DanTyp fits no document and one without SumaDPH has no VAT.
     db::Statement getControllDanTyp0705(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;

@@ -38,12 +38,15 @@ int num(testsupport::YearDb& year, const db::Statement& st)
 
 class CodeListChecks : public YearDbTest {
 protected:
-    // An invoice of a book; zahranicne null leaves the flag null.
-    void invoice(int id, int book, const char* cislo, const char* datum, const QVariant& zahranicne)
+    // An invoice of a book, issued and posted the same day unless a posting
+    // date is given; zahranicne null leaves the flag null.
+    void invoice(int id, int book, const char* cislo, const char* datum, const QVariant& zahranicne,
+                 const char* zauct = nullptr)
     {
-        year.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, Zahranicne)"
-                                 " VALUES (?, ?, ?, ?, ?)"),
-                  {id, book, QString::fromLatin1(cislo), QString::fromLatin1(datum), zahranicne});
+        year.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumZauct,"
+                                 " Zahranicne) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {id, book, QString::fromLatin1(cislo), QString::fromLatin1(datum),
+                   QString::fromLatin1(zauct ? zauct : datum), zahranicne});
     }
     // A VAT breakdown line of the invoice; null values are stored as null.
     void line(int invoiceId, int book, const QVariant& danTyp, const QVariant& sumaDph,
@@ -121,6 +124,39 @@ TEST_F(CodeListChecks, EachCheckListsTheLinesThatDoNotFitTheirDocument)
     // The period is required and is a date.
     EXPECT_THROW(c.getControllDanTyp00(QString(), to), platform::ConvertError);
     EXPECT_THROW(c.getControllDanTyp0705(from, QStringLiteral("apríl")), platform::ConvertError);
+}
+
+TEST_F(CodeListChecks, ChecksTakeTheDocumentsTheReturnSums)
+{
+    // Every one foreign with a wrong type: listed exactly when the return
+    // sums it.
+    invoice(1, 50, "J01", "2026-06-28", 1, "2026-07-02"); // issued June, posted July
+    invoice(2, 50, "J02", "2026-07-05", 1, "2026-08-01"); // issued July, posted August
+    invoice(3, 50, "J03", "2026-07-06", 1);
+    invoice(4, 50, "J04", "2026-07-07", 1);
+    invoice(5, 52, "J05", "2026-07-08", 1);
+    invoice(6, 50, "J06", "2026-07-09", 1);
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET Storno = 1 WHERE ID = 3"));
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET Zalohova = 1 WHERE ID = 4"));
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET OldYear = 1 WHERE ID = 5"));
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET Storno = 0, Zalohova = NULL, OldYear = 0 WHERE ID = 6"));
+    for (int id = 1; id <= 6; ++id)
+        line(id, id == 5 ? 52 : 50, QStringLiteral("01"), 5.0);
+
+    const struct {
+        const char* from;
+        const char* to;
+        QStringList expected;
+    } cases[] = {
+        {"2026-06-01", "2026-07-01", {}},
+        {"2026-07-01", "2026-08-01", {"J01/01", "J06/01"}},
+        {"2026-08-01", "2026-09-01", {"J02/01"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.from);
+        EXPECT_EQ(listed(year, cmd().getControllDanTyp070505a(QString::fromLatin1(k.from), QString::fromLatin1(k.to))),
+                  k.expected);
+    }
 }
 
 // --- item kinds -------------------------------------------------------------------------

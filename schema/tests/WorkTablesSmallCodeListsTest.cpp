@@ -191,8 +191,9 @@ TEST_F(SmallCodeListWorkTables, VatRatesKeepADecimalRate)
 TEST_F(SmallCodeListWorkTables, FailingDocumentsAreCopiedWithTheDateAsText)
 {
     ui::ScriptedMessages scripted;
-    year.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, Zahranicne) VALUES"
-                             " (1, 50, '2025000001', '2025-03-10', 0), (2, 52, '2025000002', '2025-03-12', 0)"));
+    year.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumZauct, Zahranicne)"
+                             " VALUES (1, 50, '2025000001', '2025-03-10', '2025-03-10', 0),"
+                             " (2, 52, '2025000002', '2025-03-12', '2025-03-12', 0)"));
     year.exec(QStringLiteral("INSERT INTO tbRozpisDPH (TableID, TableInID, DanTyp, SumaDPH) VALUES"
                              " (50, 1, '01', 0), (52, 2, '05a', 0)"));
     WorkTable* t = ctt().CreateAdsTableControllDanTypInDPH(conn(), &form,
