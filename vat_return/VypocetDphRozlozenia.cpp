@@ -119,12 +119,4 @@ bool VypocetDphRozlozenia::recalcTabSheet2Edit(const QString& name)
     return true;
 }
 
-double VypocetDphRozlozenia::bilancia() const
-{
-    for (const Odvodeny& o : rozlozenie_.odvodene)
-        if (o.druh == Odvodeny::Kladna)
-            return zaokruhli(sucet(o.cleny));
-    return 0.0;
-}
-
 } // namespace dpdph

@@ -30,8 +30,6 @@ public:
     void vypocitat(const Odvodeny& o);
     // What leaving a row recomputes (names without case); always true.
     bool recalcTabSheet2Edit(const QString& name);
-    // The balance of the layout's positive balance row, rounded to cents.
-    double bilancia() const;
 
 private:
     double r(const QString& nazov) const;
