@@ -23,6 +23,9 @@ public:
     // breakdown rows in the period: DanTyp, ZakladDane, SumaDPH (tax
     // weighted as above). Each row agrees to the cent with the per-type sum.
     db::Statement getSumyRozpisDPHPodlaDanTyp(const QString& dtfrom, const QString& dtto) const;
+    // The same rows with the tax summed in full whatever OdpDan says: the
+    // returns of the layouts before July 2025 never halve it.
+    db::Statement getSumyRozpisDPHPodlaDanTypPlne(const QString& dtfrom, const QString& dtto) const;
 
     // --- input tax beside the return (SQLCommandVatReturn.cpp) -----------------
 

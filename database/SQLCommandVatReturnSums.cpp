@@ -65,3 +65,14 @@ db::Statement SQLVatReturnCommands::getSumyRozpisDPHPodlaDanTyp(const QString& d
         + QStringLiteral(") AS SumaDPH") + kRozpisDokladov + QStringLiteral(" GROUP BY rdph.DanTyp");
     return st;
 }
+
+db::Statement SQLVatReturnCommands::getSumyRozpisDPHPodlaDanTypPlne(const QString& dtfrom, const QString& dtto) const
+{
+    db::Statement st;
+    if (!bounds(dtfrom, dtto, st.positional))
+        return {};
+    st.sql = QStringLiteral("SELECT rdph.DanTyp AS DanTyp, SUM(rdph.ZakladDane) AS ZakladDane,"
+                            " SUM(rdph.SumaDPH) AS SumaDPH")
+        + kRozpisDokladov + QStringLiteral(" GROUP BY rdph.DanTyp");
+    return st;
+}
