@@ -100,8 +100,9 @@ struct Instance {
     double height = 0;
 };
 
-// The layout of a template over its data, one step (a master row, a row of
-// the sheets' set, the start or the end) at a time. The pages it finishes are
+// The layout of a template over its data, one step (a band of a master row
+// or of its details, a row of the sheets' set, the start or the end) at a
+// time. The pages it finishes are
 // handed out by takePages() and not kept. Its state between two steps can
 // be saved and restored, also into a sibling engine that reads the master
 // rows through a cursor of its own, so that a page is laid out again from
@@ -121,6 +122,7 @@ public:
         std::vector<QString> groupValues;
         QVariantList masterRow; // the row before it is not read again
         std::optional<QVariantList> pending;
+        qsizetype segmentNext = 0; // the master row's bands placed so far
     };
 
     explicit Layout(LayoutSetup setup) : setup_(std::move(setup))
@@ -170,6 +172,8 @@ public:
         case Phase::Rows:
             if (!sheets_.isEmpty())
                 processSheetRow();
+            else if (segmentNext_ < segments_.size())
+                placeSegment();
             else if (std::optional<QVariantList> row = readMaster())
                 processRow(std::move(*row));
             else
@@ -208,6 +212,7 @@ public:
         s.groupValues = groupValues_;
         s.masterRow = masterRow_;
         s.pending = pending_;
+        s.segmentNext = segmentNext_;
         return s;
     }
 
@@ -240,24 +245,33 @@ public:
         for (size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].role == SetSlot::Role::Single && slots_[i].hasRow)
                 env_.rows[i] = &slots_[i].row;
+        segments_.clear();
+        segmentNext_ = s.segmentNext;
         if (phase_ == Phase::Start || masterSlot_ < 0)
             return;
         if (rowsRead_ > 0)
             env_.rows[size_t(masterSlot_)] = &masterRow_;
-        if (!firstRow_)
-            for (int index : details_) {
-                const CompiledBand& band = bands_[size_t(index)];
-                const SetSlot& slot = slots_[size_t(band.slot)];
-                auto it = slot.byLink.constFind(linkValue(band));
-                if (it != slot.byLink.cend() && !it->isEmpty())
-                    env_.rows[size_t(band.slot)] = &it->last();
-            }
+        // The master row's bands again, up to where the state was taken.
+        if (!firstRow_) {
+            segments_ = rowSegments();
+            for (qsizetype i = 0; i < segmentNext_ && i < segments_.size(); ++i)
+                if (segments_[i].slot >= 0)
+                    env_.rows[size_t(segments_[i].slot)] = segments_[i].row;
+        }
     }
 
 private:
     Layout(const Layout&) = default;
 
     enum class Phase { Start, Rows, Done };
+
+    // One band of a master row: the master band, a detail's header or row,
+    // a detail footer. slot >= 0: the set whose row the band shows.
+    struct Segment {
+        int band;
+        int slot;
+        const QVariantList* row;
+    };
 
     int nextCheckpoint() const { return int(checkpoints_->size()) * checkpointEvery_; }
 
@@ -974,13 +988,34 @@ private:
         }
         firstRow_ = false;
 
-        // The master row, its details and their footer.
+        // The master row, its details and their footer, a band a step.
         clearScope(AccumulatorScope::Kind::Detail);
-        struct Segment {
-            int band;
-            int slot;
-            const QVariantList* row;
-        };
+        segments_ = rowSegments();
+        segmentNext_ = 0;
+        if (bands_[size_t(master_)].source.keepTogether && bodyPlaced_) {
+            const std::vector<Accumulator> saved = accumulators_;
+            const std::vector<const QVariantList*> savedRows = env_.rows;
+            double height = columnHeaderHeight(true);
+            for (const Segment& segment : segments_) {
+                if (segment.slot >= 0) {
+                    env_.rows[size_t(segment.slot)] = segment.row;
+                    count(segment.slot, false);
+                }
+                const CompiledBand& band = bands_[size_t(segment.band)];
+                if (visible(band.visible, band.source.lineNumber))
+                    height += build(band).height;
+            }
+            accumulators_ = saved;
+            env_.rows = savedRows;
+            if (!fits(height))
+                newPage();
+        }
+        placeSegment();
+    }
+
+    // The bands of the current master row in the order they are placed.
+    QList<Segment> rowSegments() const
+    {
         QList<Segment> segments{{master_, masterSlot_, &masterRow_}};
         bool details = false;
         for (int index : details_) {
@@ -1000,51 +1035,37 @@ private:
         if (details)
             for (int index : detailFooters_)
                 segments.append({index, -1, nullptr});
+        return segments;
+    }
 
-        if (bands_[size_t(master_)].source.keepTogether && bodyPlaced_) {
-            const std::vector<Accumulator> saved = accumulators_;
+    // The next band of the master row.
+    void placeSegment()
+    {
+        const qsizetype i = segmentNext_++;
+        const Segment& segment = segments_[i];
+        if (segment.slot >= 0)
+            env_.rows[size_t(segment.slot)] = segment.row;
+        const CompiledBand& band = bands_[size_t(segment.band)];
+        // A detail's header stays with its first row.
+        if (band.source.type == BandType::DetailHeader && bodyPlaced_ && i + 1 < segments_.size()
+            && visible(band.visible, band.source.lineNumber)) {
+            double height = columnHeaderHeight(true) + build(band).height;
+            for (qsizetype h = i + 1; h < segments_.size() && segments_[h].slot < 0; ++h)
+                height += build(bands_[size_t(segments_[h].band)]).height; // further headers of the set
             const std::vector<const QVariantList*> savedRows = env_.rows;
-            double height = columnHeaderHeight(true);
-            for (const Segment& segment : segments) {
-                if (segment.slot >= 0) {
-                    env_.rows[size_t(segment.slot)] = segment.row;
-                    count(segment.slot, false);
+            for (qsizetype r = i + 1; r < segments_.size(); ++r)
+                if (segments_[r].slot >= 0) {
+                    env_.rows[size_t(segments_[r].slot)] = segments_[r].row;
+                    const CompiledBand& first = bands_[size_t(segments_[r].band)];
+                    if (visible(first.visible, first.source.lineNumber))
+                        height += build(first).height;
+                    break;
                 }
-                const CompiledBand& band = bands_[size_t(segment.band)];
-                if (visible(band.visible, band.source.lineNumber))
-                    height += build(band).height;
-            }
-            accumulators_ = saved;
             env_.rows = savedRows;
             if (!fits(height))
                 newPage();
         }
-        for (qsizetype i = 0; i < segments.size(); ++i) {
-            const Segment& segment = segments[i];
-            if (segment.slot >= 0)
-                env_.rows[size_t(segment.slot)] = segment.row;
-            const CompiledBand& band = bands_[size_t(segment.band)];
-            // A detail's header stays with its first row.
-            if (band.source.type == BandType::DetailHeader && bodyPlaced_ && i + 1 < segments.size()
-                && visible(band.visible, band.source.lineNumber)) {
-                double height = columnHeaderHeight(true) + build(band).height;
-                for (qsizetype h = i + 1; h < segments.size() && segments[h].slot < 0; ++h)
-                    height += build(bands_[size_t(segments[h].band)]).height; // further headers of the set
-                const std::vector<const QVariantList*> savedRows = env_.rows;
-                for (qsizetype r = i + 1; r < segments.size(); ++r)
-                    if (segments[r].slot >= 0) {
-                        env_.rows[size_t(segments[r].slot)] = segments[r].row;
-                        const CompiledBand& first = bands_[size_t(segments[r].band)];
-                        if (visible(first.visible, first.source.lineNumber))
-                            height += build(first).height;
-                        break;
-                    }
-                env_.rows = savedRows;
-                if (!fits(height))
-                    newPage();
-            }
-            place(segment.band, segment.slot);
-        }
+        place(segment.band, segment.slot);
     }
 
     // The value a detail band's rows are found by for the master row.
@@ -1122,6 +1143,8 @@ private:
     bool firstRow_ = true;
     QVariantList masterRow_, previousRow_;
     std::optional<QVariantList> pending_;
+    QList<Segment> segments_; // of the master row in progress
+    qsizetype segmentNext_ = 0;
     std::vector<QString> groupValues_;
 };
 
