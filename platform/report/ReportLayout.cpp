@@ -1,8 +1,12 @@
 #include "ReportLayout.h"
 #include "ReportExpression.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +31,48 @@ QString imagesPathFault(const QString& path)
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
             return QStringLiteral("nesmie obsahovať prázdne časti ani časti „.“ či „..“");
     return QString();
+}
+
+QImage imageFile(const QString& file)
+{
+    // Form prints show the same pictures every time; decoding them is most
+    // of the cost of starting such a print.
+    struct Entry {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage image;
+    };
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    static QMutex mutex;
+    static QHash<QString, Entry> cache;
+    static qint64 bytes = 0;
+
+    const QFileInfo info(file);
+    const QString key = info.absoluteFilePath();
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = cache.constFind(key);
+        if (it != cache.cend() && info.isFile() && it->modified == modified && it->size == size)
+            return it->image;
+    }
+    const QImage loaded(file);
+    const QMutexLocker lock(&mutex);
+    auto it = cache.find(key);
+    if (it != cache.end()) {
+        bytes -= it->image.sizeInBytes();
+        cache.erase(it);
+    }
+    if (loaded.isNull() || !info.isFile() || loaded.sizeInBytes() > kMaxBytes)
+        return loaded;
+    if (bytes + loaded.sizeInBytes() > kMaxBytes) {
+        cache.clear();
+        bytes = 0;
+    }
+    cache.insert(key, Entry{modified, size, loaded});
+    bytes += loaded.sizeInBytes();
+    return loaded;
 }
 
 double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap)
@@ -386,7 +432,7 @@ private:
         auto it = images_.constFind(path);
         if (it != images_.cend())
             return *it;
-        const QImage loaded(setup_.baseDir + QLatin1Char('/') + path);
+        const QImage loaded = imageFile(setup_.baseDir + QLatin1Char('/') + path);
         if (loaded.isNull())
             fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
         images_.insert(path, loaded);
