@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -99,6 +100,13 @@ bool isDataBand(BandType type)
         || type == BandType::DetailHeader;
 }
 
+// The rows of a detail set without a link, read as far as the layout has
+// needed them; shared by the layouts of one document.
+struct StreamedRows {
+    std::deque<QVariantList> rows; // stay in place as more are read
+    bool complete = false;
+};
+
 struct SetSlot {
     enum class Role { Single, Master, Detail };
     QString name;
@@ -109,6 +117,7 @@ struct SetSlot {
     QVariantList row;                             // Single: its first row
     bool hasRow = false;
     QHash<QString, QList<QVariantList>> byLink;   // Detail: rows by link value
+    std::shared_ptr<StreamedRows> streamed;       // Detail without a link
 };
 
 struct CompiledObject {
@@ -218,7 +227,7 @@ public:
         case Phase::Rows:
             if (!sheets_.isEmpty())
                 processSheetRow();
-            else if (segmentNext_ < segments_.size())
+            else if (hasSegment(segmentNext_))
                 placeSegment();
             else if (std::optional<QVariantList> row = readMaster())
                 processRow(std::move(*row));
@@ -299,8 +308,8 @@ public:
             env_.rows[size_t(masterSlot_)] = &masterRow_;
         // The master row's bands again, up to where the state was taken.
         if (!firstRow_) {
-            segments_ = rowSegments();
-            for (qsizetype i = 0; i < segmentNext_ && i < segments_.size(); ++i)
+            startSegments();
+            for (qsizetype i = 0; i < segmentNext_ && hasSegment(i); ++i)
                 if (segments_[i].slot >= 0)
                     env_.rows[size_t(segments_[i].slot)] = segments_[i].row;
         }
@@ -956,9 +965,15 @@ private:
                 for (int index : details_)
                     if (bands_[size_t(index)].slot == int(i))
                         link = bands_[size_t(index)].linkDetail;
+                // Without a link every master row shows all rows: they are
+                // read as the pages that show them are laid out.
+                if (link < 0) {
+                    slot.streamed = std::make_shared<StreamedRows>();
+                    continue;
+                }
                 QVariantList row;
                 while (readRow(slot, row))
-                    slot.byLink[link >= 0 ? toText(row.value(link)).trimmed() : QString()].append(row);
+                    slot.byLink[toText(row.value(link)).trimmed()].append(row);
             }
         }
         setsLoaded_ = true;
@@ -1036,13 +1051,14 @@ private:
 
         // The master row, its details and their footer, a band a step.
         clearScope(AccumulatorScope::Kind::Detail);
-        segments_ = rowSegments();
+        startSegments();
         segmentNext_ = 0;
         if (bands_[size_t(master_)].source.keepTogether && bodyPlaced_) {
             const std::vector<Accumulator> saved = accumulators_;
             const std::vector<const QVariantList*> savedRows = env_.rows;
             double height = columnHeaderHeight(true);
-            for (const Segment& segment : segments_) {
+            for (qsizetype i = 0; hasSegment(i); ++i) {
+                const Segment segment = segments_[i]; // a copy: finding more segments moves them
                 if (segment.slot >= 0) {
                     env_.rows[size_t(segment.slot)] = segment.row;
                     count(segment.slot, false);
@@ -1059,47 +1075,93 @@ private:
         placeSegment();
     }
 
-    // The bands of the current master row in the order they are placed.
-    QList<Segment> rowSegments() const
+    // The bands of the current master row in the order they are placed,
+    // found as far as they are asked for.
+    void startSegments()
     {
-        QList<Segment> segments{{master_, masterSlot_, &masterRow_}};
-        bool details = false;
-        for (int index : details_) {
+        segments_ = {{master_, masterSlot_, &masterRow_}};
+        source_ = SegmentSource();
+    }
+
+    bool hasSegment(qsizetype i)
+    {
+        while (segments_.size() <= i)
+            if (!moreSegments())
+                return false;
+        return true;
+    }
+
+    bool moreSegments()
+    {
+        if (segments_.isEmpty())
+            return false;
+        while (source_.detail < details_.size()) {
+            const int index = details_[source_.detail];
             const CompiledBand& band = bands_[size_t(index)];
-            const SetSlot& slot = slots_[size_t(band.slot)];
-            auto it = slot.byLink.constFind(linkValue(band));
-            if (it == slot.byLink.cend())
-                continue;
-            if (!it->isEmpty())
-                for (int header : band.headers)
-                    segments.append({header, -1, nullptr});
-            for (const QVariantList& detailRow : *it)
-                segments.append({index, band.slot, &detailRow});
-            details = details || !it->isEmpty();
+            const QVariantList* row = detailRow(band, source_.row);
+            if (row && source_.row == 0 && source_.header < band.headers.size()) {
+                segments_.append({band.headers[source_.header++], -1, nullptr});
+                return true;
+            }
+            if (row) {
+                segments_.append({index, band.slot, row});
+                ++source_.row;
+                source_.rows = true;
+                return true;
+            }
+            source_ = SegmentSource{source_.detail + 1, 0, 0, 0, source_.rows};
         }
         // A footer closes detail rows; without any there is nothing to close.
-        if (details)
-            for (int index : detailFooters_)
-                segments.append({index, -1, nullptr});
-        return segments;
+        if (source_.rows && source_.footer < detailFooters_.size()) {
+            segments_.append({detailFooters_[source_.footer++], -1, nullptr});
+            return true;
+        }
+        return false;
+    }
+
+    // Row i of a detail for the master row; null past its last.
+    const QVariantList* detailRow(const CompiledBand& band, qsizetype i)
+    {
+        SetSlot& slot = slots_[size_t(band.slot)];
+        if (!slot.streamed) {
+            auto it = slot.byLink.constFind(linkValue(band));
+            return it != slot.byLink.cend() && i < it->size() ? &it->at(i) : nullptr;
+        }
+        StreamedRows& streamed = *slot.streamed;
+        while (qsizetype(streamed.rows.size()) <= i && !streamed.complete) {
+            // From where the rows read so far end, wherever the cursor is.
+            DataSet& set = *slot.set;
+            const qint64 read = qint64(streamed.rows.size());
+            if (set.position() > read)
+                set.rewind();
+            bool more = true;
+            while (more && set.position() < read)
+                more = set.next();
+            QVariantList row;
+            if (more && readRow(slot, row))
+                streamed.rows.push_back(std::move(row));
+            else
+                streamed.complete = true;
+        }
+        return i < qsizetype(streamed.rows.size()) ? &streamed.rows[size_t(i)] : nullptr;
     }
 
     // The next band of the master row.
     void placeSegment()
     {
         const qsizetype i = segmentNext_++;
-        const Segment& segment = segments_[i];
+        const Segment segment = segments_[i]; // a copy: finding more segments moves them
         if (segment.slot >= 0)
             env_.rows[size_t(segment.slot)] = segment.row;
         const CompiledBand& band = bands_[size_t(segment.band)];
         // A detail's header stays with its first row.
-        if (band.source.type == BandType::DetailHeader && bodyPlaced_ && i + 1 < segments_.size()
+        if (band.source.type == BandType::DetailHeader && bodyPlaced_ && hasSegment(i + 1)
             && visible(band.visible, band.source.lineNumber)) {
             double height = columnHeaderHeight(true) + build(band).height;
-            for (qsizetype h = i + 1; h < segments_.size() && segments_[h].slot < 0; ++h)
+            for (qsizetype h = i + 1; hasSegment(h) && segments_[h].slot < 0; ++h)
                 height += build(bands_[size_t(segments_[h].band)]).height; // further headers of the set
             const std::vector<const QVariantList*> savedRows = env_.rows;
-            for (qsizetype r = i + 1; r < segments_.size(); ++r)
+            for (qsizetype r = i + 1; hasSegment(r); ++r)
                 if (segments_[r].slot >= 0) {
                     env_.rows[size_t(segments_[r].slot)] = segments_[r].row;
                     const CompiledBand& first = bands_[size_t(segments_[r].band)];
@@ -1189,8 +1251,15 @@ private:
     bool firstRow_ = true;
     QVariantList masterRow_, previousRow_;
     std::optional<QVariantList> pending_;
-    QList<Segment> segments_; // of the master row in progress
+    QList<Segment> segments_; // of the master row in progress, as far as found
     qsizetype segmentNext_ = 0;
+    struct SegmentSource {
+        int detail = 0;      // the detail band in details_ whose bands come next
+        int header = 0;      // ... its headers found
+        qsizetype row = 0;   // ... its rows found
+        int footer = 0;      // the detail footers found
+        bool rows = false;   // a detail had rows
+    } source_;
     std::vector<QString> groupValues_;
 };
 

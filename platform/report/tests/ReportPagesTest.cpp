@@ -203,11 +203,15 @@ std::unique_ptr<Report> makeReport(const Case& c)
         QList<QVariantList> b;
         for (int i = 1; i <= 900; ++i)
             b.append({QStringLiteral("B%1").arg(i), i * 0.25});
+        // The sections' rows through the chosen kind of set as well.
+        const auto section = [&c](QStringList names, QList<QVariantList> sectionRows) -> std::unique_ptr<DataSet> {
+            if (c.cursor == Cursor::Own)
+                return std::make_unique<TableDataSet>(std::move(names), std::move(sectionRows));
+            return std::make_unique<OneCursorDataSet>(std::move(names), std::move(sectionRows));
+        };
         report->setDataSet(QStringLiteral("frxDBDataset2"),
-                           std::make_unique<TableDataSet>(
-                               QStringList{QStringLiteral("Text"), QStringLiteral("Popis"), QStringLiteral("Suma")}, a));
-        report->setDataSet(QStringLiteral("frxDBDataset3"),
-                           std::make_unique<TableDataSet>(QStringList{QStringLiteral("Text"), QStringLiteral("Suma")}, b));
+                           section({QStringLiteral("Text"), QStringLiteral("Popis"), QStringLiteral("Suma")}, a));
+        report->setDataSet(QStringLiteral("frxDBDataset3"), section({QStringLiteral("Text"), QStringLiteral("Suma")}, b));
     } else {
         fields = {QStringLiteral("Cislo"), QStringLiteral("Suma"), QStringLiteral("Parny")};
         for (int i = 1; i <= 70; ++i)
@@ -371,6 +375,24 @@ TEST(PagesAgain, TheFirstPageOfOneLongMasterRowComesBeforeItsOtherPages)
     ASSERT_TRUE(document->ensurePage(25));
     EXPECT_LE(document->pageCount(), 27);
     EXPECT_EQ(signature(*document, document->page(25), true), expected[25]);
+}
+
+TEST(PagesAgain, TheRowsOfADetailWithoutLinkAreReadAsTheirPagesAreLaidOut)
+{
+    const Case statement{"statement_one_cursor", kStatement, Cursor::Shared};
+    auto report = makeReport(statement);
+    auto* section = dynamic_cast<OneCursorDataSet*>(report->dataSet(QStringLiteral("frxDBDataset2")));
+    ASSERT_NE(section, nullptr);
+    auto document = report->layout();
+    ASSERT_TRUE(document->ensurePage(0));
+    EXPECT_GT(section->reads, 0);
+    EXPECT_LT(section->reads, 100) << "page 1 reads the rows it shows, not the section";
+
+    // Once each, however often their pages are laid out again.
+    document->layoutAll();
+    for (int i : {document->pageCount() - 1, 3, document->pageCount() / 2, 0})
+        document->page(i);
+    EXPECT_EQ(section->reads, 1500);
 }
 
 } // namespace
