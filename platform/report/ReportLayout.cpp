@@ -157,11 +157,11 @@ struct Instance {
 
 // The layout of a template over its data, one step (a band of a master row
 // or of its details, a row of the sheets' set, the start or the end) at a
-// time. The pages it finishes are
-// handed out by takePages() and not kept. Its state between two steps can
-// be saved and restored, also into a sibling engine that reads the master
-// rows through a cursor of its own, so that a page is laid out again from
-// the state before it instead of being kept.
+// time. The pages it finishes are handed out by takePages() and not kept.
+// Its state between two steps can be saved and restored, also into a
+// sibling engine that reads the master rows through a cursor of its own, so
+// that a page is laid out again from the state before it instead of being
+// kept.
 class Layout {
 public:
     // What the layout holds between two steps, without the pages.
