@@ -1,11 +1,16 @@
 #include "ReportLayout.h"
 #include "ReportExpression.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -27,6 +32,48 @@ QString imagesPathFault(const QString& path)
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
             return QStringLiteral("nesmie obsahovať prázdne časti ani časti „.“ či „..“");
     return QString();
+}
+
+QImage imageFile(const QString& file)
+{
+    // Form prints show the same pictures every time; decoding them is most
+    // of the cost of starting such a print.
+    struct Entry {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage image;
+    };
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    static QMutex mutex;
+    static QHash<QString, Entry> cache;
+    static qint64 bytes = 0;
+
+    const QFileInfo info(file);
+    const QString key = info.absoluteFilePath();
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = cache.constFind(key);
+        if (it != cache.cend() && info.isFile() && it->modified == modified && it->size == size)
+            return it->image;
+    }
+    const QImage loaded(file);
+    const QMutexLocker lock(&mutex);
+    auto it = cache.find(key);
+    if (it != cache.end()) {
+        bytes -= it->image.sizeInBytes();
+        cache.erase(it);
+    }
+    if (loaded.isNull() || !info.isFile() || loaded.sizeInBytes() > kMaxBytes)
+        return loaded;
+    if (bytes + loaded.sizeInBytes() > kMaxBytes) {
+        cache.clear();
+        bytes = 0;
+    }
+    cache.insert(key, Entry{modified, size, loaded});
+    bytes += loaded.sizeInBytes();
+    return loaded;
 }
 
 double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap)
@@ -53,6 +100,13 @@ bool isDataBand(BandType type)
         || type == BandType::DetailHeader;
 }
 
+// The rows of a detail set without a link, read as far as the layout has
+// needed them; shared by the layouts of one document.
+struct StreamedRows {
+    std::deque<QVariantList> rows; // stay in place as more are read
+    bool complete = false;
+};
+
 struct SetSlot {
     enum class Role { Single, Master, Detail };
     QString name;
@@ -63,6 +117,7 @@ struct SetSlot {
     QVariantList row;                             // Single: its first row
     bool hasRow = false;
     QHash<QString, QList<QVariantList>> byLink;   // Detail: rows by link value
+    std::shared_ptr<StreamedRows> streamed;       // Detail without a link
 };
 
 struct CompiledObject {
@@ -100,12 +155,13 @@ struct Instance {
     double height = 0;
 };
 
-// The layout of a template over its data, one step (a master row, a row of
-// the sheets' set, the start or the end) at a time. The pages it finishes are
-// handed out by takePages() and not kept. Its state between two steps can
-// be saved and restored, also into a sibling engine that reads the master
-// rows through a cursor of its own, so that a page is laid out again from
-// the state before it instead of being kept.
+// The layout of a template over its data, one step (a band of a master row
+// or of its details, a row of the sheets' set, the start or the end) at a
+// time. The pages it finishes are handed out by takePages() and not kept.
+// Its state between two steps can be saved and restored, also into a
+// sibling engine that reads the master rows through a cursor of its own, so
+// that a page is laid out again from the state before it instead of being
+// kept.
 class Layout {
 public:
     // What the layout holds between two steps, without the pages.
@@ -121,6 +177,7 @@ public:
         std::vector<QString> groupValues;
         QVariantList masterRow; // the row before it is not read again
         std::optional<QVariantList> pending;
+        qsizetype segmentNext = 0; // the master row's bands placed so far
     };
 
     explicit Layout(LayoutSetup setup) : setup_(std::move(setup))
@@ -170,6 +227,8 @@ public:
         case Phase::Rows:
             if (!sheets_.isEmpty())
                 processSheetRow();
+            else if (hasSegment(segmentNext_))
+                placeSegment();
             else if (std::optional<QVariantList> row = readMaster())
                 processRow(std::move(*row));
             else
@@ -208,6 +267,7 @@ public:
         s.groupValues = groupValues_;
         s.masterRow = masterRow_;
         s.pending = pending_;
+        s.segmentNext = segmentNext_;
         return s;
     }
 
@@ -240,24 +300,33 @@ public:
         for (size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].role == SetSlot::Role::Single && slots_[i].hasRow)
                 env_.rows[i] = &slots_[i].row;
+        segments_.clear();
+        segmentNext_ = s.segmentNext;
         if (phase_ == Phase::Start || masterSlot_ < 0)
             return;
         if (rowsRead_ > 0)
             env_.rows[size_t(masterSlot_)] = &masterRow_;
-        if (!firstRow_)
-            for (int index : details_) {
-                const CompiledBand& band = bands_[size_t(index)];
-                const SetSlot& slot = slots_[size_t(band.slot)];
-                auto it = slot.byLink.constFind(linkValue(band));
-                if (it != slot.byLink.cend() && !it->isEmpty())
-                    env_.rows[size_t(band.slot)] = &it->last();
-            }
+        // The master row's bands again, up to where the state was taken.
+        if (!firstRow_) {
+            startSegments();
+            for (qsizetype i = 0; i < segmentNext_ && hasSegment(i); ++i)
+                if (segments_[i].slot >= 0)
+                    env_.rows[size_t(segments_[i].slot)] = segments_[i].row;
+        }
     }
 
 private:
     Layout(const Layout&) = default;
 
     enum class Phase { Start, Rows, Done };
+
+    // One band of a master row: the master band, a detail's header or row,
+    // a detail footer. slot >= 0: the set whose row the band shows.
+    struct Segment {
+        int band;
+        int slot;
+        const QVariantList* row;
+    };
 
     int nextCheckpoint() const { return int(checkpoints_->size()) * checkpointEvery_; }
 
@@ -372,7 +441,7 @@ private:
         auto it = images_.constFind(path);
         if (it != images_.cend())
             return *it;
-        const QImage loaded(setup_.baseDir + QLatin1Char('/') + path);
+        const QImage loaded = imageFile(setup_.baseDir + QLatin1Char('/') + path);
         if (loaded.isNull())
             fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
         images_.insert(path, loaded);
@@ -896,9 +965,15 @@ private:
                 for (int index : details_)
                     if (bands_[size_t(index)].slot == int(i))
                         link = bands_[size_t(index)].linkDetail;
+                // Without a link every master row shows all rows: they are
+                // read as the pages that show them are laid out.
+                if (link < 0) {
+                    slot.streamed = std::make_shared<StreamedRows>();
+                    continue;
+                }
                 QVariantList row;
                 while (readRow(slot, row))
-                    slot.byLink[link >= 0 ? toText(row.value(link)).trimmed() : QString()].append(row);
+                    slot.byLink[toText(row.value(link)).trimmed()].append(row);
             }
         }
         setsLoaded_ = true;
@@ -974,38 +1049,16 @@ private:
         }
         firstRow_ = false;
 
-        // The master row, its details and their footer.
+        // The master row, its details and their footer, a band a step.
         clearScope(AccumulatorScope::Kind::Detail);
-        struct Segment {
-            int band;
-            int slot;
-            const QVariantList* row;
-        };
-        QList<Segment> segments{{master_, masterSlot_, &masterRow_}};
-        bool details = false;
-        for (int index : details_) {
-            const CompiledBand& band = bands_[size_t(index)];
-            const SetSlot& slot = slots_[size_t(band.slot)];
-            auto it = slot.byLink.constFind(linkValue(band));
-            if (it == slot.byLink.cend())
-                continue;
-            if (!it->isEmpty())
-                for (int header : band.headers)
-                    segments.append({header, -1, nullptr});
-            for (const QVariantList& detailRow : *it)
-                segments.append({index, band.slot, &detailRow});
-            details = details || !it->isEmpty();
-        }
-        // A footer closes detail rows; without any there is nothing to close.
-        if (details)
-            for (int index : detailFooters_)
-                segments.append({index, -1, nullptr});
-
+        startSegments();
+        segmentNext_ = 0;
         if (bands_[size_t(master_)].source.keepTogether && bodyPlaced_) {
             const std::vector<Accumulator> saved = accumulators_;
             const std::vector<const QVariantList*> savedRows = env_.rows;
             double height = columnHeaderHeight(true);
-            for (const Segment& segment : segments) {
+            for (qsizetype i = 0; hasSegment(i); ++i) {
+                const Segment segment = segments_[i]; // a copy: finding more segments moves them
                 if (segment.slot >= 0) {
                     env_.rows[size_t(segment.slot)] = segment.row;
                     count(segment.slot, false);
@@ -1019,32 +1072,108 @@ private:
             if (!fits(height))
                 newPage();
         }
-        for (qsizetype i = 0; i < segments.size(); ++i) {
-            const Segment& segment = segments[i];
-            if (segment.slot >= 0)
-                env_.rows[size_t(segment.slot)] = segment.row;
-            const CompiledBand& band = bands_[size_t(segment.band)];
-            // A detail's header stays with its first row.
-            if (band.source.type == BandType::DetailHeader && bodyPlaced_ && i + 1 < segments.size()
-                && visible(band.visible, band.source.lineNumber)) {
-                double height = columnHeaderHeight(true) + build(band).height;
-                for (qsizetype h = i + 1; h < segments.size() && segments[h].slot < 0; ++h)
-                    height += build(bands_[size_t(segments[h].band)]).height; // further headers of the set
-                const std::vector<const QVariantList*> savedRows = env_.rows;
-                for (qsizetype r = i + 1; r < segments.size(); ++r)
-                    if (segments[r].slot >= 0) {
-                        env_.rows[size_t(segments[r].slot)] = segments[r].row;
-                        const CompiledBand& first = bands_[size_t(segments[r].band)];
-                        if (visible(first.visible, first.source.lineNumber))
-                            height += build(first).height;
-                        break;
-                    }
-                env_.rows = savedRows;
-                if (!fits(height))
-                    newPage();
+        placeSegment();
+    }
+
+    // The bands of the current master row in the order they are placed,
+    // found as far as they are asked for.
+    void startSegments()
+    {
+        segments_ = {{master_, masterSlot_, &masterRow_}};
+        source_ = SegmentSource();
+    }
+
+    bool hasSegment(qsizetype i)
+    {
+        while (segments_.size() <= i)
+            if (!moreSegments())
+                return false;
+        return true;
+    }
+
+    bool moreSegments()
+    {
+        if (segments_.isEmpty())
+            return false;
+        while (source_.detail < details_.size()) {
+            const int index = details_[source_.detail];
+            const CompiledBand& band = bands_[size_t(index)];
+            const QVariantList* row = detailRow(band, source_.row);
+            if (row && source_.row == 0 && source_.header < band.headers.size()) {
+                segments_.append({band.headers[source_.header++], -1, nullptr});
+                return true;
             }
-            place(segment.band, segment.slot);
+            if (row) {
+                segments_.append({index, band.slot, row});
+                ++source_.row;
+                source_.rows = true;
+                return true;
+            }
+            source_ = SegmentSource{source_.detail + 1, 0, 0, 0, source_.rows};
         }
+        // A footer closes detail rows; without any there is nothing to close.
+        if (source_.rows && source_.footer < detailFooters_.size()) {
+            segments_.append({detailFooters_[source_.footer++], -1, nullptr});
+            return true;
+        }
+        return false;
+    }
+
+    // Row i of a detail for the master row; null past its last.
+    const QVariantList* detailRow(const CompiledBand& band, qsizetype i)
+    {
+        SetSlot& slot = slots_[size_t(band.slot)];
+        if (!slot.streamed) {
+            auto it = slot.byLink.constFind(linkValue(band));
+            return it != slot.byLink.cend() && i < it->size() ? &it->at(i) : nullptr;
+        }
+        StreamedRows& streamed = *slot.streamed;
+        while (qsizetype(streamed.rows.size()) <= i && !streamed.complete) {
+            // From where the rows read so far end, wherever the cursor is.
+            DataSet& set = *slot.set;
+            const qint64 read = qint64(streamed.rows.size());
+            if (set.position() > read)
+                set.rewind();
+            bool more = true;
+            while (more && set.position() < read)
+                more = set.next();
+            QVariantList row;
+            if (more && readRow(slot, row))
+                streamed.rows.push_back(std::move(row));
+            else
+                streamed.complete = true;
+        }
+        return i < qsizetype(streamed.rows.size()) ? &streamed.rows[size_t(i)] : nullptr;
+    }
+
+    // The next band of the master row.
+    void placeSegment()
+    {
+        const qsizetype i = segmentNext_++;
+        const Segment segment = segments_[i]; // a copy: finding more segments moves them
+        if (segment.slot >= 0)
+            env_.rows[size_t(segment.slot)] = segment.row;
+        const CompiledBand& band = bands_[size_t(segment.band)];
+        // A detail's header stays with its first row.
+        if (band.source.type == BandType::DetailHeader && bodyPlaced_ && hasSegment(i + 1)
+            && visible(band.visible, band.source.lineNumber)) {
+            double height = columnHeaderHeight(true) + build(band).height;
+            for (qsizetype h = i + 1; hasSegment(h) && segments_[h].slot < 0; ++h)
+                height += build(bands_[size_t(segments_[h].band)]).height; // further headers of the set
+            const std::vector<const QVariantList*> savedRows = env_.rows;
+            for (qsizetype r = i + 1; hasSegment(r); ++r)
+                if (segments_[r].slot >= 0) {
+                    env_.rows[size_t(segments_[r].slot)] = segments_[r].row;
+                    const CompiledBand& first = bands_[size_t(segments_[r].band)];
+                    if (visible(first.visible, first.source.lineNumber))
+                        height += build(first).height;
+                    break;
+                }
+            env_.rows = savedRows;
+            if (!fits(height))
+                newPage();
+        }
+        place(segment.band, segment.slot);
     }
 
     // The value a detail band's rows are found by for the master row.
@@ -1122,6 +1251,15 @@ private:
     bool firstRow_ = true;
     QVariantList masterRow_, previousRow_;
     std::optional<QVariantList> pending_;
+    QList<Segment> segments_; // of the master row in progress, as far as found
+    qsizetype segmentNext_ = 0;
+    struct SegmentSource {
+        int detail = 0;      // the detail band in details_ whose bands come next
+        int header = 0;      // ... its headers found
+        qsizetype row = 0;   // ... its rows found
+        int footer = 0;      // the detail footers found
+        bool rows = false;   // a detail had rows
+    } source_;
     std::vector<QString> groupValues_;
 };
 

@@ -28,6 +28,11 @@ struct LayoutSetup {
 // parameters, then lays out on demand. Throws ReportError.
 std::shared_ptr<Document> startLayout(LayoutSetup setup);
 
+// The picture in a file, decoded once while the file keeps its time and size
+// (a bounded number of bytes of pictures is kept for the process); a null
+// image when it cannot be read.
+QImage imageFile(const QString& file);
+
 // The height in mm of a text set in a box widthMm wide, as the layout
 // measures it (at a fixed resolution, so that it does not depend on a screen).
 double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap);

@@ -722,6 +722,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutFault{"TextInArithmetic", "[#0 * 2]", "„a“ nie je číslo"}),
     [](const ::testing::TestParamInfo<LayoutFault>& info) { return std::string(info.param.name); });
 
+TEST(LayoutTest, APictureIsDecodedOnceUntilItsFileChanges)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Images"));
+    const QString file = dir.filePath("Images/hlavicka.png");
+    QImage red(6, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file));
+
+    Report report;
+    report.setBaseDir(dir.path());
+    report.loadFromText(R"(<report>
+  <band type="masterData" dataset="frxDBDataset1" height="20">
+    <picture x="0" y="0" w="40" h="20" file="Images/hlavicka.png"/>
+  </band>
+</report>)");
+    report.setDataSet("frxDBDataset1", table({"Cislo"}, {{"1"}}));
+    const QImage first = laidOut(report)->page(0).items.value(0).image;
+    ASSERT_EQ(first.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(laidOut(report)->page(0).items.value(0).image.cacheKey(), first.cacheKey())
+        << "the next print shows the picture decoded before";
+
+    // Another picture under the same name is read anew.
+    QImage blue(9, 3, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(file));
+    const QImage second = laidOut(report)->page(0).items.value(0).image;
+    EXPECT_EQ(second.size(), QSize(9, 3));
+    EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::blue));
+
+    // A picture gone is missed, not shown from memory.
+    ASSERT_TRUE(QFile::remove(file));
+    try {
+        report.layout();
+        FAIL() << "laid out without its picture";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains("Images/hlavicka.png")) << e.message().toStdString();
+    }
+}
+
 TEST(LayoutTest, PicturesAndTheBackgroundComeFromImagesOnly)
 {
     QTemporaryDir dir;

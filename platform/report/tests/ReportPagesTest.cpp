@@ -76,6 +76,35 @@ const char* const kInvoices = R"(<report name="Faktury">
   </band>
 </report>)";
 
+// A statement: one header row carrying two long sections, each under its
+// header, with page sums, the sections' sums and a page total.
+const char* const kStatement = R"(<report name="Vykaz">
+  <page size="A4" margins="10 10 10 10"/>
+  <band type="masterData" dataset="frxDBDataset1" height="20">
+    <text x="0" y="0" w="80" h="5">Výkaz [frxDBDataset1.Cislo]</text>
+  </band>
+  <band type="detailHeader" dataset="frxDBDataset2" height="8">
+    <text x="0" y="0" w="80" h="5">Oddiel A</text>
+  </band>
+  <band type="detailData" dataset="frxDBDataset2" master="frxDBDataset1" height="5">
+    <text x="0" y="0" w="40" h="5">[frxDBDataset2.Text]</text>
+    <text x="40" y="0" w="40" h="5" wrap="true" stretch="true">[frxDBDataset2.Popis]</text>
+    <text x="100" y="0" w="30" h="5" format="n2">[frxDBDataset2.Suma]</text>
+  </band>
+  <band type="detailHeader" dataset="frxDBDataset3" height="8">
+    <text x="0" y="0" w="80" h="5">Oddiel B</text>
+  </band>
+  <band type="detailData" dataset="frxDBDataset3" master="frxDBDataset1" height="5">
+    <text x="0" y="0" w="80" h="5" format="n2">[frxDBDataset3.Text] [frxDBDataset3.Suma]</text>
+  </band>
+  <band type="detailFooter" height="5">
+    <text x="0" y="0" w="80" h="5" format="n2">Spolu [SUM(frxDBDataset2.Suma)] [SUM(frxDBDataset3.Suma)]</text>
+  </band>
+  <band type="pageFooter" height="6">
+    <text x="0" y="0" w="80" h="5" format="n2">[SUM(frxDBDataset2.Suma)] [Page]/[TotalPages]</text>
+  </band>
+</report>)";
+
 // A form of two sheets, the second only for even rows.
 const char* const kSheets = R"(<report name="Formular">
   <page size="A4" margins="10 10 10 10"/>
@@ -162,6 +191,27 @@ std::unique_ptr<Report> makeReport(const Case& c)
                            std::make_unique<TableDataSet>(
                                QStringList{QStringLiteral("Doklad_FK"), QStringLiteral("Text"), QStringLiteral("Suma")},
                                lines));
+    } else if (c.xml == kStatement) {
+        fields = {QStringLiteral("Cislo")};
+        rows.append({QStringLiteral("V1")});
+        QList<QVariantList> a;
+        for (int i = 1; i <= 1500; ++i)
+            a.append({QStringLiteral("A%1").arg(i),
+                      i % 9 == 0 ? QStringLiteral("dlhší popis riadku, ktorý sa nezmestí na jeden riadok %1").arg(i)
+                                 : QStringLiteral("riadok %1").arg(i),
+                      i * 1.5});
+        QList<QVariantList> b;
+        for (int i = 1; i <= 900; ++i)
+            b.append({QStringLiteral("B%1").arg(i), i * 0.25});
+        // The sections' rows through the chosen kind of set as well.
+        const auto section = [&c](QStringList names, QList<QVariantList> sectionRows) -> std::unique_ptr<DataSet> {
+            if (c.cursor == Cursor::Own)
+                return std::make_unique<TableDataSet>(std::move(names), std::move(sectionRows));
+            return std::make_unique<OneCursorDataSet>(std::move(names), std::move(sectionRows));
+        };
+        report->setDataSet(QStringLiteral("frxDBDataset2"),
+                           section({QStringLiteral("Text"), QStringLiteral("Popis"), QStringLiteral("Suma")}, a));
+        report->setDataSet(QStringLiteral("frxDBDataset3"), section({QStringLiteral("Text"), QStringLiteral("Suma")}, b));
     } else {
         fields = {QStringLiteral("Cislo"), QStringLiteral("Suma"), QStringLiteral("Parny")};
         for (int i = 1; i <= 70; ++i)
@@ -278,6 +328,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, PagesAgainTest,
                                          Case{"ledger_one_cursor", kLedger, Cursor::Shared},
                                          Case{"invoices", kInvoices, Cursor::Own},
                                          Case{"invoices_one_cursor", kInvoices, Cursor::Shared},
+                                         Case{"statement", kStatement, Cursor::Own},
+                                         Case{"statement_one_cursor", kStatement, Cursor::Shared},
                                          Case{"sheets", kSheets, Cursor::Own},
                                          Case{"sheets_one_cursor", kSheets, Cursor::Shared}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
@@ -304,6 +356,43 @@ TEST(PagesAgain, GoingThroughAllPagesReadsTheRowsAboutTwice)
     const int before = counted->reads;
     document->page(document->pageCount() / 2);
     EXPECT_LE(counted->reads - before, rows.size());
+}
+
+TEST(PagesAgain, TheFirstPageOfOneLongMasterRowComesBeforeItsOtherPages)
+{
+    // One header row whose sections fill many pages: page 1 is laid out
+    // without the rest, and the pages that follow are those of one pass.
+    const Case statement{"statement", kStatement, Cursor::Own};
+    const QList<QStringList> expected = inOnePass(statement, true);
+    ASSERT_GT(expected.size(), 40);
+
+    auto report = makeReport(statement);
+    auto document = report->layout();
+    ASSERT_TRUE(document->ensurePage(0));
+    EXPECT_FALSE(document->isComplete());
+    EXPECT_LE(document->pageCount(), 2);
+    EXPECT_EQ(signature(*document, document->page(0), true), expected[0]);
+    ASSERT_TRUE(document->ensurePage(25));
+    EXPECT_LE(document->pageCount(), 27);
+    EXPECT_EQ(signature(*document, document->page(25), true), expected[25]);
+}
+
+TEST(PagesAgain, TheRowsOfADetailWithoutLinkAreReadAsTheirPagesAreLaidOut)
+{
+    const Case statement{"statement_one_cursor", kStatement, Cursor::Shared};
+    auto report = makeReport(statement);
+    auto* section = dynamic_cast<OneCursorDataSet*>(report->dataSet(QStringLiteral("frxDBDataset2")));
+    ASSERT_NE(section, nullptr);
+    auto document = report->layout();
+    ASSERT_TRUE(document->ensurePage(0));
+    EXPECT_GT(section->reads, 0);
+    EXPECT_LT(section->reads, 100) << "page 1 reads the rows it shows, not the section";
+
+    // Once each, however often their pages are laid out again.
+    document->layoutAll();
+    for (int i : {document->pageCount() - 1, 3, document->pageCount() / 2, 0})
+        document->page(i);
+    EXPECT_EQ(section->reads, 1500);
 }
 
 } // namespace
