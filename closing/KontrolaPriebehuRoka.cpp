@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -231,12 +229,8 @@ void TMyThread::HandleException(std::exception_ptr failure)
 
 void TMyThread::addMemoLine()
 {
-    // One edit of the document: the view lays out a batch of lines once,
-    // not line by line.
-    QTextCursor edit(form->RE_LegendaZavierke->document());
-    edit.beginEditBlock();
+    // A batch of lines is one entry, which the view inserts in one edit.
     form->RE_LegendaZavierke->addLine(memoLine, memoLineColor, textStyle);
-    edit.endEditBlock();
 }
 
 void TMyThread::DoHandleException()

@@ -41,11 +41,11 @@ QTextCharFormat lookOf(const QTextBlock& block)
 } // namespace
 
 ProtocolView::ProtocolView(QWidget* parent)
-    : QTextEdit(parent)
+    : QPlainTextEdit(parent)
 {
     setReadOnly(true);
     setUndoRedoEnabled(false);
-    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     format_.setForeground(colorOf(WindowText));
@@ -88,10 +88,17 @@ void ProtocolView::addLine(const QString& text, int color, int style)
         format_.setFontUnderline(s.underline);
     }
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n\r|\n|\r"));
-    for (const QString& line : text.split(lineBreak))
-        appendBlock(line, format_);
-    if (text != kEnd) {
-        appendBlock(kPlaceholder, format_);
+    QStringList added = text.split(lineBreak);
+    const bool end = text == kEnd;
+    if (!end)
+        added << kPlaceholder;
+    // One insertion for the whole entry: a batch of many lines is laid out
+    // once instead of line by line.
+    QTextCursor c(document());
+    c.beginEditBlock();
+    appendBlocks(c, added, format_);
+    c.endEditBlock();
+    if (!end) {
         placeholder_ = true;
         timer_->start();
     }
@@ -201,16 +208,18 @@ void ProtocolView::removePlaceholder()
     --lines_;
 }
 
-void ProtocolView::appendBlock(const QString& text, const QTextCharFormat& format)
+void ProtocolView::appendBlocks(QTextCursor& c, const QStringList& texts, const QTextCharFormat& format)
 {
-    QTextCursor c(document());
+    if (texts.isEmpty())
+        return;
     c.movePosition(QTextCursor::End);
     if (lines_ == 0)
         c.setBlockCharFormat(format);
     else
         c.insertBlock(QTextBlockFormat(), format);
-    c.insertText(text, format);
-    ++lines_;
+    // Each paragraph separator opens a block of the same look.
+    c.insertText(texts.join(QChar::ParagraphSeparator), format);
+    lines_ += int(texts.size());
 }
 
 } // namespace ui

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTextCharFormat>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
+class QTextCursor;
 class QTimer;
 
 namespace ui {
@@ -13,8 +14,9 @@ namespace ui {
 // styled lines while it runs. Until the worker's last line ("Koniec") the
 // protocol ends with a placeholder of dots that a timer animates every
 // 500 ms ("..." → "" → "." → ".." → "..."), so that the user sees the check
-// is alive.
-class ProtocolView : public QTextEdit {
+// is alive. A plain text view: only the lines in sight are laid out, so that
+// a protocol of many thousand lines stays cheap.
+class ProtocolView : public QPlainTextEdit {
     Q_OBJECT
 public:
     // Colour codes of a line.
@@ -58,7 +60,8 @@ public:
 
 private:
     void removePlaceholder();
-    void appendBlock(const QString& text, const QTextCharFormat& format);
+    // Appends the texts as lines of one look at the end of the document.
+    void appendBlocks(QTextCursor& c, const QStringList& texts, const QTextCharFormat& format);
 
     QTimer* timer_ = nullptr;
     QTextCharFormat format_; // the insertion look: colour and style in effect

@@ -113,4 +113,37 @@ TEST(ProtocolView, AnEntryWithLineBreaksMakesSeveralLinesOfOneLook)
     }
 }
 
+// A long batch, as a check hands its list rows over: every line keeps its
+// text, order and look, the entries around it keep theirs, and the view is
+// scrolled to the end, where the placeholder is.
+TEST(ProtocolView, ALongBatchKeepsItsLinesInOrderAndScrollsToTheEnd)
+{
+    ProtocolView view;
+    view.resize(300, 200);
+    view.show();
+    view.addLine(QStringLiteral("Nadpis"), ProtocolView::WindowText, 1);
+    QStringList batch;
+    for (int i = 0; i < 3000; ++i)
+        batch << QStringLiteral("riadok %1").arg(i);
+    view.addLine(batch.join(QLatin1Char('\n')), ProtocolView::Blue, 2);
+    view.addLine(QStringLiteral("Počet: 3000"), ProtocolView::WindowText, 4);
+
+    const QStringList shown = view.lines();
+    ASSERT_EQ(shown.size(), 3003);
+    EXPECT_EQ(shown.first(), QStringLiteral("Nadpis"));
+    EXPECT_EQ(shown.mid(1, 3000), batch);
+    EXPECT_EQ(shown.at(3001), QStringLiteral("Počet: 3000"));
+    EXPECT_EQ(shown.last(), ProtocolView::kPlaceholder);
+    EXPECT_EQ(view.lineStyle(0), 1);
+    for (int i : {1, 2, 1500, 3000}) {
+        EXPECT_EQ(view.lineColor(i), QColor(Qt::blue)) << i;
+        EXPECT_EQ(view.lineStyle(i), 2) << i;
+    }
+    EXPECT_EQ(view.lineStyle(3001), 4);
+    EXPECT_EQ(view.lineColor(3002), view.colorOf(ProtocolView::WindowText));
+    const QScrollBar* bar = view.verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 } // namespace
