@@ -18,6 +18,20 @@
 
 namespace tlac {
 
+namespace {
+
+bool maRiadky(const WorkTable& table)
+{
+    try {
+        db::Query q(table.connection(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + table.sqlName() + QLatin1Char(')'));
+        return q.next() && q.asBool(0);
+    } catch (const db::Error&) {
+        return true; // the read below reports it
+    }
+}
+
+} // namespace
+
 QString suborSablony(const QString& shippedDir, const QString& value, const QString& prefix, const QString& fallback)
 {
     const QString first = prefix + value;
@@ -49,12 +63,13 @@ void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, 
             throw report::ReportError(
                 QStringLiteral("Tlačová zostava „%1“ nemá tabuľku údajov %2.").arg(key, name));
         // Read whole, in the order the form wrote its rows.
-        // The blank record: one all-null row joined in only when the table
-        // has none.
-        const QString sql = moznosti.prazdnyZaznam
-                                ? QStringLiteral("SELECT t.* FROM (SELECT 1) LEFT JOIN ") + table->sqlName() +
-                                      QStringLiteral(" AS t ORDER BY t.rowid")
-                                : QStringLiteral("SELECT * FROM ") + table->sqlName() + QStringLiteral(" ORDER BY rowid");
+        const QString poradie = moznosti.poradia.value(i);
+        QString sql = QStringLiteral("SELECT * FROM ") + table->sqlName() + QStringLiteral(" ORDER BY ")
+                      + (poradie.isEmpty() ? QStringLiteral("rowid") : poradie);
+        // The blank record: one all-null row of the table's columns when it
+        // has no rows (the tables do not change while a print is open).
+        if (moznosti.prazdnyZaznam && !maRiadky(*table))
+            sql = QStringLiteral("SELECT t.* FROM (SELECT 1) LEFT JOIN ") + table->sqlName() + QStringLiteral(" AS t");
         try {
             rep.setDataSet(name, std::make_unique<report::QueryDataSet>(table->connection(), db::Statement{sql}));
         } catch (const db::Error& e) {

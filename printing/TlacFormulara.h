@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class WorkTable;
@@ -31,6 +32,9 @@ struct Moznosti {
     // An empty table is read as one blank record, so a section without rows
     // still prints its frame; the table itself is never written.
     bool prazdnyZaznam = false;
+    // Per table, in the order of the tables: the whole ORDER BY it is read
+    // in (as ui::orderByList gives it); missing or empty: row order.
+    QStringList poradia;
 };
 
 // Opens the print: the tables bound in order as "frxDBDataset1",

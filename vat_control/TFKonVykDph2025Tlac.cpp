@@ -53,26 +53,16 @@ void naplnitHlavicku(WorkTable& tlac, const kvdph::Hlavicka& h)
                     {QStringLiteral("Email"), h.email}});
 }
 
-// The kit reads a table in its row order; a section is shown ordered by its
-// key field and then as entered, so the print reads a copy made in that order.
-WorkTable* kopiaVPoradiGridu(const WorkTable& sekcia, const QString& kod)
+// A section is shown ordered by its key field and then as entered: the
+// print reads it in that order.
+QString poradieGridu(const WorkTable& sekcia, const QString& kod)
 {
-    // Freed, and its table dropped, when the copy fails halfway.
-    auto kopia = std::make_unique<WorkTable>(sekcia.connection(),
-                                             worktable::stampedName(QStringLiteral("#kvTlac") + kod), sekcia.columns());
-    kopia->setTextCollation(sekcia.textCollation());
-    kopia->create();
-    const QString kluc = kvdph::klucSekcie(kod);
-    const WorkColumn* stlpec = sekcia.column(kluc);
-    QString poradie = QStringLiteral("rowid");
-    if (stlpec) {
-        const bool keyed = ui::declaredCollation(sekcia.connection(), sekcia.tableName(), stlpec->name)
-                           == QLatin1String("SLOVAK");
-        poradie = ui::orderByList({ui::OrderTerm{stlpec->name}}, {stlpec->name}, {keyed});
-    }
-    sekcia.connection().exec(QStringLiteral("INSERT INTO ") + kopia->sqlName() + QStringLiteral(" SELECT * FROM ")
-                             + sekcia.sqlName() + QStringLiteral(" ORDER BY ") + poradie);
-    return kopia.release();
+    const WorkColumn* stlpec = sekcia.column(kvdph::klucSekcie(kod));
+    if (!stlpec)
+        return {};
+    const bool keyed = ui::declaredCollation(sekcia.connection(), sekcia.tableName(), stlpec->name)
+                       == QLatin1String("SLOVAK");
+    return ui::orderByList({ui::OrderTerm{stlpec->name}}, {stlpec->name}, {keyed});
 }
 
 } // namespace
@@ -102,18 +92,16 @@ void TFKonVykDph2025::openTlac(QWidget* owner, const kvdph::Hlavicka& hlavicka, 
         for (QPointer<WorkTable>& t : vlastne)
             worktable::dropAndDelete(t);
     });
-    QList<WorkTable*> tabulky;
-    for (qsizetype i = 0; i < kody.size(); ++i) {
-        vlastne.append(kopiaVPoradiGridu(*sekcie.at(i), kody.at(i)));
-        tabulky.append(vlastne.last());
-    }
+    QList<WorkTable*> tabulky = sekcie;
+    tlac::Moznosti moznosti;
+    for (qsizetype i = 0; i < kody.size(); ++i)
+        moznosti.poradia << poradieGridu(*sekcie.at(i), kody.at(i));
     WorkTable* tlacTab = WorkTablesKontrolnyVykaz().CreateAdsTableTlacKvDanovepriznanie(
         conn, nullptr, worktable::stampedName(QStringLiteral("#kvdanPriznanie")));
     vlastne.append(tlacTab);
     naplnitHlavicku(*tlacTab, hlavicka);
     tabulky.append(tlacTab);
 
-    tlac::Moznosti moznosti;
     moznosti.zaloznaPredpona = kZaloznaPredpona;
     moznosti.prazdnyZaznam = true;
     tlac::otvoritFormular(owner, kKluc, predpona, tabulky, navrh,

@@ -209,7 +209,7 @@ TEST_F(TlacFormularaTest, TheFallbackPrefixServesWhenTheShippedFolderLacksTheFir
                  report::CatalogError);
 }
 
-TEST_F(TlacFormularaTest, AnEmptyTableIsReadAsOneBlankRecordOnlyWhenAsked)
+TEST_F(TlacFormularaTest, AnEmptyTableIsReadAsOneBlankRecordOnlyWhenAskedAndATableInItsOwnOrder)
 {
     katalog();
     auto prazdna = tabulka({wcString(QStringLiteral("Nazov"), 37), wcFloat(QStringLiteral("Suma"))}, {});
@@ -233,6 +233,14 @@ TEST_F(TlacFormularaTest, AnEmptyTableIsReadAsOneBlankRecordOnlyWhenAsked)
     tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {plna.get(), hlavicka.get()},
                           false, QStringLiteral("Súvaha"), moznosti);
     EXPECT_EQ(nahlad, (QList<QStringList>{{"A", "1.00", "01234567"}, {"B", "2.00", "01234567"}}));
+
+    // A table read in an order of its own, the others in row order.
+    moznosti.poradia = QStringList{QStringLiteral("\"Nazov\" DESC, rowid")};
+    nahlad.clear();
+    zachytNahlad(nahlad, titulok);
+    tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {plna.get(), hlavicka.get()},
+                          false, QStringLiteral("Súvaha"), moznosti);
+    EXPECT_EQ(nahlad, (QList<QStringList>{{"B", "2.00", "01234567"}, {"A", "1.00", "01234567"}}));
     db.takeShownKinds();
 }
 

@@ -998,7 +998,8 @@ TEST_F(KonVykDph2025TlacTest, AFailingPreviewDropsThePrintTablesAndTheRowChecksS
     const QStringList shown = chyby();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("tlačiareň zlyhala"))) << shown[0].toStdString();
-    EXPECT_EQ(nahlad.tlacoveTabulky.size(), 11);
+    // The print's one table of its own (the header) was there, and is gone.
+    EXPECT_EQ(nahlad.tlacoveTabulky.size(), 1);
     EXPECT_TRUE(tlacoveTabulky().isEmpty());
     EXPECT_EQ(idRiadkov(), pred);
 
