@@ -53,12 +53,7 @@ void tlacZoznamu(QWidget* owner, const Zoznam& zoznam, const QString& kluc, cons
     QString path;
     {
         const ui::WaitCursor cursor;
-        try {
-            path = tlac::sablonaFormulara(kluc, QString());
-        } catch (const report::CatalogError& e) {
-            // The catalogue's messages name the file; the user also needs the print.
-            throw report::CatalogError(QStringLiteral("Tlačová zostava „%1“: %2").arg(kluc, e.message()));
-        }
+        path = tlac::sablonaFormulara(kluc, QString());
         rep.setDataSet(QStringLiteral("frxDBDataset1"), std::make_unique<report::TableDataSet>(zoznam.polia, zoznam.riadky));
         const QVariantMap org = DM_AdsMaster().loadZakladParam();
         const QString nazov = org.value(QStringLiteral("Nazov")).toString();

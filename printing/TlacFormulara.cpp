@@ -46,9 +46,17 @@ QString sablonaFormulara(const QString& key, const QString& prefix, const QStrin
     const CGlobalVar& gv = CGlobalVar::instance();
     const QString shipped = platform::programPath(gv.getDefReportPath());
     // The layout prefix makes the file of one form's layout year (2014_...).
-    const QString value = report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key);
-    const QString file = suborSablony(shipped, value, prefix, fallback);
-    return report::workingTemplate(shipped, platform::programPath(gv.getReportPath()), file);
+    try {
+        const QString value = report::catalogTemplateFile(shipped + QStringLiteral("/FastReport.ini"), key);
+        const QString file = suborSablony(shipped, value, prefix, fallback);
+        return report::workingTemplate(shipped, platform::programPath(gv.getReportPath()), file);
+    } catch (const report::CatalogError& e) {
+        // A missing file's message names the file only; the user also needs the print.
+        const QString nazov = QStringLiteral("„") + key + QStringLiteral("“");
+        if (e.message().contains(nazov))
+            throw;
+        throw report::CatalogError(QStringLiteral("Tlačová zostava ") + nazov + QStringLiteral(": ") + e.message());
+    }
 }
 
 void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,

@@ -14,7 +14,7 @@ namespace tlac {
 // The template of a form's print: "<prefix><value of key in DefReporty/
 // FastReport.ini>" in the working folder Reporty/, copied there from
 // DefReporty/ when missing (a working copy is never replaced). Throws
-// report::CatalogError (no catalogue, key or template) or
+// report::CatalogError naming the key (no catalogue, key or template) or
 // platform::InOutError (the copy cannot be written). With a fallback
 // prefix, that prefix is taken when DefReporty/ lacks the first one's file
 // (a layout year without templates of its own prints on the oldest layout).

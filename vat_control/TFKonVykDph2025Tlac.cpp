@@ -76,14 +76,7 @@ void TFKonVykDph2025::openTlac(QWidget* owner, const kvdph::Hlavicka& hlavicka, 
                                       .arg(kKluc));
     const QString predpona = QString::number(rokObrazkov) + QLatin1Char('_');
     // The template first: without one nothing is made.
-    try {
-        tlac::sablonaFormulara(kKluc, predpona, kZaloznaPredpona);
-    } catch (const report::CatalogError& e) {
-        // The missing file's message does not name the report.
-        if (e.message().contains(kKluc))
-            throw;
-        throw report::CatalogError(QStringLiteral("Tlačová zostava „%1“: %2").arg(kKluc, e.message()));
-    }
+    tlac::sablonaFormulara(kKluc, predpona, kZaloznaPredpona);
 
     db::Connection& conn = sekcie.first()->connection();
     QList<QPointer<WorkTable>> vlastne;

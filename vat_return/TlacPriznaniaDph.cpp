@@ -4,6 +4,7 @@
 #include "ReportCatalog.h"
 #include "TlacFormulara.h"
 #include "WorkTableU.h"
+#include "ZaznamPriznania.h"
 
 namespace dpdph {
 
@@ -13,10 +14,7 @@ WorkTable* tabulkaPriznania(QPointer<WorkTable>& tabulka, QObject* owner, const 
     WorkTable* table = tvorca(TDM_AdsConn::instance().getAdsConnection(), owner,
                               worktable::stampedName(QStringLiteral("#danPriznanie")));
     tabulka = table;
-    for (auto& [field, value] : zaznam)
-        if (const WorkColumn* c = table->column(field); c && c->type == ftString && c->width > 0)
-            value = value.left(c->width);
-    table->appendRow(zaznam);
+    zapisatZaznam(table, std::move(zaznam));
     return table;
 }
 
@@ -25,14 +23,7 @@ void otvoritTlac(QWidget* owner, const QString& key, const QString& prefix, cons
 {
     tlac::Moznosti moznosti;
     moznosti.zaloznaPredpona = zaloznaPredpona;
-    try {
-        tlac::otvoritFormular(owner, key, prefix, tabulky, navrh, caption, moznosti);
-    } catch (const report::CatalogError& e) {
-        const QString nazov = QStringLiteral("„") + key + QStringLiteral("“");
-        if (e.message().contains(nazov))
-            throw;
-        throw report::CatalogError(QStringLiteral("Tlačová zostava ") + nazov + QStringLiteral(": ") + e.message());
-    }
+    tlac::otvoritFormular(owner, key, prefix, tabulky, navrh, caption, moznosti);
 }
 
 void tlacitPriznanie(QWidget* owner, WorkTable* tabulka, const QString& predpona, bool navrh)

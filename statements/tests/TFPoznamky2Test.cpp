@@ -462,12 +462,13 @@ TEST_F(Poznamky2Test, APrintTableThatCannotBeMadeIsToldOnce)
 {
     sablona();
     auto form = otvorit();
-    // Every name the print may take in the next seconds is taken already.
+    // Every name the print may take in the next seconds is taken already
+    // (the counter of a second goes on from the tables stamped before it).
     const QDateTime teraz = QDateTime::currentDateTime();
     for (int s = 0; s <= 5; ++s) {
         const QString stamp = QStringLiteral("#poznaky") + teraz.addSecs(s).toString(QStringLiteral("ddMMyyyyhhmmss"));
         db.exec(QStringLiteral("CREATE TEMP TABLE \"%1\" (x)").arg(stamp));
-        for (int n = 1; n <= 9; ++n)
+        for (int n = 1; n <= 300; ++n)
             db.exec(QStringLiteral("CREATE TEMP TABLE \"%1_%2\" (x)").arg(stamp).arg(n));
     }
     db.takeShown();
