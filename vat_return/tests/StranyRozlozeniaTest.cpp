@@ -4,6 +4,8 @@
 // and binds them to the layout's print table, and the page tool writes what
 // is shipped.
 #include "RozlozenieDph.h"
+#include "StranyDph2025.h"
+#include "StranyRozlozenia.h"
 #include "ZaznamPriznania.h"
 
 #include "Report.h"
@@ -11,13 +13,16 @@
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -249,8 +254,11 @@ TEST_P(StranyRozlozeniaTest, ThePageToolWritesWhatIsShipped)
     ASSERT_TRUE(tmp.isValid());
     const QString rok = QString::number(v.rok);
     const QString novaSablona = tmp.filePath(QStringLiteral("sablona.xml"));
-    for (const QStringList& args : {QStringList{QStringLiteral("--rozlozenie"), rok, QStringLiteral("--sablona"), novaSablona},
-                                    QStringList{QStringLiteral("--rozlozenie"), rok, tmp.filePath(rok)}}) {
+    const QStringList behy[] = {
+        {QStringLiteral("--rozlozenie"), rok, QStringLiteral("--sablona"), novaSablona},
+        {QStringLiteral("--rozlozenie"), rok, tmp.filePath(rok)},
+    };
+    for (const QStringList& args : behy) {
         QProcess tool;
         tool.start(QStringLiteral(DPDPH_STRANY), args);
         ASSERT_TRUE(tool.waitForFinished(120000));
@@ -265,12 +273,130 @@ TEST_P(StranyRozlozeniaTest, ThePageToolWritesWhatIsShipped)
     QStringList pozadia;
     const QList<PoleSablony> polia = citatSablonu(novaSablona, pozadia);
     for (int strana = 1; strana <= 2; ++strana) {
-        const QImage obraz = QImage(obrazok(tmp.filePath(rok), v.rok, strana)).convertToFormat(QImage::Format_Grayscale8);
+        const QImage obraz =
+            QImage(obrazok(tmp.filePath(rok), v.rok, strana)).convertToFormat(QImage::Format_Grayscale8);
         ASSERT_EQ(obraz.size(), velkost(strana));
         for (const PoleSablony& p : polia)
             if (p.strana == strana)
                 overitBox(obraz, p, "drawn");
     }
+}
+
+QSet<QString> mena(std::initializer_list<const char*> zoznam)
+{
+    QSet<QString> out;
+    for (const char* n : zoznam)
+        out.insert(QString::fromLatin1(n));
+    return out;
+}
+
+// Page 1: the 2025 return's boxes with the period typed in, the contacts and
+// filer boxes of the layout; the button. Page 2: the tax numbers, the rows in
+// number order, then the marks.
+TEST_P(StranyRozlozeniaTest, EveryControlOnceOnItsPage)
+{
+    const Rozlozenie& r = GetParam().rozlozenie();
+    QSet<QString> strana1 = mena({"Edit_DPID", "Edit_DIC", "Edit_DanUradMeno", "BitBtn_DanUrad", "CheckBox_DrPrRiad",
+                                  "CheckBox_DrPrOprav", "CheckBox_DrPrDodatoc", "Edit_DodaDtDen", "Edit_DodaDtMes",
+                                  "Edit_DodaDtRok", "Edit_ZdanDtMes", "Edit_ZdanStvrtRok", "Edit_ZdanDtRok",
+                                  "CheckBox_BezPovinnNarokOdpDan", "Edit_ObchMeno01", "Edit_ObchMeno02",
+                                  "Edit_ObchMeno03", "Edit_Ulica", "Edit_Cislo", "Edit_Psc", "Edit_Obec",
+                                  "Edit_OpravnenaOsoba", "Edit_DtDen", "Edit_DtMes", "Edit_DtRok"});
+    for (const QString& b : r.druhPlatitela)
+        strana1.insert(b);
+    for (const dpdph::KontaktnePole& k : r.kontakty)
+        strana1.insert(k.nazov);
+    QStringList strana2 = QStringList{QStringLiteral("Edit_DPIDStr2"), QStringLiteral("Edit_DICStr2")}
+                          + r.nazvyRiadkov() + r.znacky;
+
+    QStringList na1;
+    QStringList na2;
+    for (const strany::Pole& p : dpdph::poliaRozlozenia(r))
+        (p.strana == 1 ? na1 : na2) << p.nazov;
+    EXPECT_EQ(na1.size(), strana1.size());
+    EXPECT_EQ(QSet<QString>(na1.begin(), na1.end()), strana1);
+    EXPECT_EQ(na2, strana2);
+}
+
+// Inside the page and clear of each other: the form finds each control at
+// its box.
+TEST_P(StranyRozlozeniaTest, BoxesLieInsideThePageAndApart)
+{
+    const QList<strany::Pole> polia = dpdph::poliaRozlozenia(GetParam().rozlozenie());
+    for (int i = 0; i < polia.size(); ++i) {
+        const strany::Pole& a = polia[i];
+        EXPECT_TRUE(QRect(QPoint(0, 0), dpdph::velkostStrany(a.strana)).contains(a.rect)) << a.nazov.toStdString();
+        for (int j = i + 1; j < polia.size(); ++j)
+            if (polia[j].strana == a.strana)
+                EXPECT_FALSE(a.rect.intersects(polia[j].rect))
+                    << a.nazov.toStdString() << " / " << polia[j].nazov.toStdString();
+    }
+}
+
+// A base row stands in the base column, a tax row in the tax column, a
+// derived row in its first member's; a row's mark on its line, right of its
+// box; an amount of 14 characters fits.
+TEST_P(StranyRozlozeniaTest, RowsStandInTheirColumnsWithTheirMarks)
+{
+    const Rozlozenie& r = GetParam().rozlozenie();
+    QHash<QString, QRect> poloha;
+    for (const strany::Pole& p : dpdph::poliaRozlozenia(r))
+        poloha.insert(p.nazov, p.rect);
+    const int zaklad = poloha.value(QStringLiteral("Edit_r01")).x();
+    const int dan = poloha.value(QStringLiteral("Edit_r02")).x();
+    EXPECT_LT(zaklad + poloha.value(QStringLiteral("Edit_r01")).width(), dan);
+    const int sirka = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("-9999999999.99"));
+    for (const dpdph::RiadokRozlozenia& riadok : r.riadky) {
+        const QRect box = poloha.value(riadok.nazov);
+        const dpdph::Odvodeny* o = r.odvodeny(riadok.nazov);
+        const dpdph::Stlpec stlpec =
+            o && o->druh == dpdph::Odvodeny::Sucet ? r.riadok(o->cleny.first().riadok)->stlpec
+            : o ? dpdph::Stlpec::SumaDPH : riadok.stlpec;
+        EXPECT_EQ(box.x(), stlpec == dpdph::Stlpec::ZakladDane ? zaklad : dan) << riadok.nazov.toStdString();
+        EXPECT_GE(box.width(), sirka + 12) << riadok.nazov.toStdString();
+        const QString znacka = QStringLiteral("CheckBox_R") + riadok.nazov.mid(6);
+        if (!r.znacky.contains(znacka))
+            continue;
+        const QRect z = poloha.value(znacka);
+        EXPECT_TRUE(box.top() <= z.center().y() && z.center().y() <= box.bottom()) << znacka.toStdString();
+        EXPECT_GT(z.left(), box.right()) << znacka.toStdString();
+    }
+}
+
+// The boxes page 1 shares with the 2025 return stay where that return has
+// them (a form may take their places from it); the month and quarter in the
+// places of its two lists.
+TEST_P(StranyRozlozeniaTest, PageOneKeepsThe2025Places)
+{
+    const Rozlozenie& r = GetParam().rozlozenie();
+    bool predcislia = false;
+    for (const dpdph::KontaktnePole& k : r.kontakty)
+        predcislia = predcislia || k.predcislo;
+    int spolocne = 0;
+    for (const strany::Pole& p : dpdph::poliaRozlozenia(r)) {
+        if (p.strana != 1)
+            continue;
+        // Before 2018 the telephone numbers stand behind their prefixes.
+        if (predcislia && p.nazov.endsWith(QLatin1String("TelCislo")))
+            continue;
+        const QRect v2025 = dpdph::poloha2025(p.nazov);
+        if (p.nazov == QLatin1String("Edit_ZdanDtMes"))
+            EXPECT_TRUE(dpdph::poloha2025(QStringLiteral("ComboBox_ZdaObdMes")).contains(p.rect));
+        else if (p.nazov == QLatin1String("Edit_ZdanStvrtRok"))
+            EXPECT_TRUE(dpdph::poloha2025(QStringLiteral("ComboBox_ZdaObdStvRok")).contains(p.rect));
+        else if (!v2025.isEmpty()) {
+            EXPECT_EQ(p.rect, v2025) << p.nazov.toStdString();
+            ++spolocne;
+        }
+    }
+    EXPECT_GE(spolocne, 25);
+}
+
+TEST(StranyRozlozenia, OnlyTwoPages)
+{
+    EXPECT_TRUE(dpdph::nakreslitStranu(dpdph::rozlozenie2021(), 0).isNull());
+    EXPECT_TRUE(dpdph::nakreslitStranu(dpdph::rozlozenie2021(), 3).isNull());
+    EXPECT_EQ(dpdph::nakreslitStranu(dpdph::rozlozenie2021(), 2).size(), QSize(1004, 1413));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StranyRozlozeniaTest, ::testing::ValuesIn(kVrstvy),
@@ -302,8 +428,9 @@ TEST_P(StranyRozlozeniaRokTest, TheFormsYearsFindTheShippedFiles)
     const QString obrazky = dpdph::rokObrazkov(r, c.uctovanyRok, c.mesiacID, jeObrazok);
     EXPECT_EQ(obrazky, QString::fromLatin1(c.obrazky));
     for (int strana = 1; strana <= 2; ++strana)
-        EXPECT_EQ(QImageReader(obrazok(kDist + QStringLiteral("/Images/dpdph/") + obrazky, obrazky.toInt(), strana)).size(),
-                  velkost(strana));
+        EXPECT_EQ(
+            QImageReader(obrazok(kDist + QStringLiteral("/Images/dpdph/") + obrazky, obrazky.toInt(), strana)).size(),
+            velkost(strana));
     const QString prefix = dpdph::rokSablony(r, c.uctovanyRok, c.mesiacID, jeObrazok);
     EXPECT_EQ(prefix, QString::fromLatin1(c.sablona));
     EXPECT_TRUE(QFileInfo::exists(kDist + QStringLiteral("/DefReporty/") + prefix + QLatin1Char('_') + hodnotaKluca()));

@@ -340,7 +340,8 @@ void hlavicka(QPainter& p, const Rozlozenie& r, int strana, int sirka)
     p.drawRect(QRect(24, 16, sirka - 48, kVyskaStranyRozlozenia - 32));
     p.setPen(Qt::black);
     p.setFont(kreslenie::pismo(22, true));
-    p.drawText(QRect(40, 26, sirka - 80, 32), Qt::AlignCenter, QStringLiteral("Daňové priznanie k dani z pridanej hodnoty"));
+    p.drawText(QRect(40, 26, sirka - 80, 32), Qt::AlignCenter,
+               QStringLiteral("Daňové priznanie k dani z pridanej hodnoty"));
     p.setFont(kreslenie::pismo(12));
     p.drawText(QRect(40, 58, sirka - 80, 18), Qt::AlignCenter,
                QStringLiteral("podľa zákona č. 222/2004 Z. z. o dani z pridanej hodnoty"));
