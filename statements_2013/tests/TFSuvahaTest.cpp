@@ -4,6 +4,7 @@
 // files kept when it closes.
 #include "Svh2013.h"
 #include "Svh2013Kontroly.h"
+#include "Svh2013Popisy.h"
 #include "Svh2013Rozlozenie.h"
 #include "TFSuvaha.h"
 #include "Vzs2013Fixture.h"
@@ -241,6 +242,25 @@ TEST_F(SuvahaFormTest, AMissingPictureIsToldAndTheFormStillOpens)
     EXPECT_TRUE(shown.first().endsWith(QStringLiteral("058")));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isFormFilled());
+}
+
+// The pictures the build draws: eight pages of the size the boxes are laid
+// out for, each row's caption beside its boxes.
+TEST(SuvahaObrazky, TheBuildDrawsEightPagesOfTheLayoutsSize)
+{
+    for (int n = 1; n <= svh2013strany::kPocetStran; ++n) {
+        const QImage img(QStringLiteral(MARLIT_BIN_DIR "/") + svh2013strany::obrazok(QStringLiteral("2013")).arg(n));
+        EXPECT_EQ(img.size(), QSize(svh2013strany::kSirkaStrany, svh2013strany::kVyskaStrany)) << n;
+    }
+    const QList<QPair<int, const char*>> popisy = {
+        {1, "SPOLU MAJETOK r. 002 + r. 030 + r. 061"},
+        {66, "SPOLU VLASTNÉ IMANIE A ZÁVÄZKY r. 067 + r. 088 + r. 121"},
+        {125, "Výnosy budúcich období krátkodobé (384A)"},
+        {0, ""},
+        {126, ""},
+    };
+    for (const auto& [riadok, popis] : popisy)
+        EXPECT_EQ(svh2013::popisRiadku(riadok), s(popis)) << riadok;
 }
 
 // ---- totals --------------------------------------------------------------------------------
