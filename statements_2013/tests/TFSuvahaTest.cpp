@@ -730,6 +730,27 @@ TEST_F(SuvahaFormTest, The2013RowsSavedAreThe2014PreviousColumn)
         EXPECT_EQ(text(*form, box), s(hodnota)) << box;
 }
 
+// Closing saves totals that agree with their rows: a previous amount typed
+// into a total stands while the form is open, the file gets the total.
+TEST_F(SuvahaFormTest, ClosingSavesTotalsThatAgreeWithTheirRows)
+{
+    {
+        auto form = otvorit();
+        form->PageControl1->setCurrentIndex(1);
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_004Netto3")), QStringLiteral("70"),
+                               form->edit(QStringLiteral("Edit_003Netto3")));
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_003Netto3")), QStringLiteral("500"),
+                               form->PageControl1->tabBar());
+        EXPECT_EQ(text(*form, "Edit_003Netto3"), QStringLiteral("500.00"));
+        EXPECT_EQ(text(*form, "Edit_001Netto3"), QStringLiteral("70.00"));
+        form->Koniec1->trigger();
+    }
+    const ini::IniFile riadky(ini("2014.ini"));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R003"), QStringLiteral("Netto3")), QStringLiteral("70.00"));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R001"), QStringLiteral("Netto3")), QStringLiteral("70.00"));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R066"), QStringLiteral("Predch")), QStringLiteral("70.00"));
+}
+
 TEST_F(SuvahaFormTest, LastYearsRowsAreReadOnlyFromAFileOfThisLayoutOrWithoutTheMark)
 {
     struct Case {
