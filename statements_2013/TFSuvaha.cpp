@@ -118,8 +118,12 @@ void TFSuvaha::FormCreate()
 void TFSuvaha::vytvoritOvladace()
 {
     const auto pravidlo = [](const QString& nazov) {
-        return std::function<bool(const QString&)>(
-            [nazov](const QString& text) { return svh2013::prijatText(nazov, text); });
+        // The telephone and fax prefixes take four characters.
+        const bool predcislo =
+            nazov == QLatin1String("Edit_TelPredCislo") || nazov == QLatin1String("Edit_FaxPredcislo");
+        return std::function<bool(const QString&)>([nazov, predcislo](const QString& text) {
+            return (!predcislo || text.size() <= 4) && svh2013::prijatText(nazov, text);
+        });
     };
     for (const strany::Pole& p : svh2013strany::polia()) {
         switch (p.druh) {

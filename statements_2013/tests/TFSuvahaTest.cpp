@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +36,18 @@ namespace {
 using namespace vzs2013test;
 
 QString s(const char* t) { return QString::fromUtf8(t); }
+
+// Characters typed into a widget, as the keyboard gives them.
+void napisat(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
 
 class SuvahaFormTest : public Rok2014Test {
 protected:
@@ -399,6 +412,33 @@ TEST_F(SuvahaFormTest, ABoxLeftByATabClickOrAfterEscStillCounts)
 }
 
 // ---- the head -----------------------------------------------------------------------------------
+
+TEST_F(SuvahaFormTest, BoxesTakeWhatTheirKindAndWidthAllow)
+{
+    struct Case {
+        const char* box;
+        const char* klavesy;
+        const char* potom;
+    };
+    const Case cases[] = {
+        {"Edit_TelPredCislo", "02123", "0212"}, {"Edit_FaxPredcislo", "0311", "0311"},
+        {"Edit_TelCislo", "123456789", "12345678"}, {"Edit_Den01", "1a2", "12"},
+        {"Edit_Psc", "811 01", "81101"},        {"Edit_SKNace03", "12", "1"},
+        {"Edit_Obec", "Nitra 1", "Nitra 1"},    {"Edit_004Brutto", "1,5", "15"},
+        {"Edit_004Brutto", "-12.5x", "-12.5"},  {"Edit_004Brutto", "123456789012", "12345678901"},
+    };
+    auto form = otvorit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.klavesy);
+        QLineEdit* e = form->edit(s(c.box));
+        form->PageControl1->setCurrentIndex(e->objectName().startsWith(QLatin1String("Edit_0")) ? 1 : 0);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        e->clear();
+        napisat(e, s(c.klavesy));
+        EXPECT_EQ(e->text(), s(c.potom));
+    }
+}
 
 TEST_F(SuvahaFormTest, LeavingAHeadBoxRunsItsCheck)
 {
