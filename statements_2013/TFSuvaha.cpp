@@ -269,14 +269,7 @@ bool TFSuvaha::CMExit(QLineEdit* e, QWidget* next)
         ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Normal);
         return true;
     }
-    const bool ok = calcTabSheet(e->objectName());
-    if (ok)
-        return true;
-    // The name check marks both lines.
-    if (svh::checkEditStrana1(e->objectName(), texty()).fokus == QLatin1String("Edit_ObchMeno01"))
-        for (const char* n : {"Edit_ObchMeno01", "Edit_ObchMeno02"})
-            ui::FieldChecks::setEditState(box(n), ui::FieldEdit::State::Failed);
-    return false;
+    return calcTabSheet(e->objectName());
 }
 
 bool TFSuvaha::calcTabSheet(const QString& nazov)
@@ -311,6 +304,10 @@ bool TFSuvaha::calcTabSheet1(const QString& nazov)
     QLineEdit* fokus = edit(v.fokus);
     if (PageControl1->currentIndex() == 0 && fokus)
         fokus->setFocus(Qt::OtherFocusReason);
+    // The name check marks both lines.
+    if (v.fokus == QLatin1String("Edit_ObchMeno01"))
+        for (const char* n : {"Edit_ObchMeno01", "Edit_ObchMeno02"})
+            ui::FieldChecks::setEditState(box(n), ui::FieldEdit::State::Failed);
     return false;
 }
 
