@@ -5,11 +5,20 @@
 
 #include "DbQuery.h"
 #include "PlatformErrors.h"
+#include "Report.h"
+#include "ReportCatalog.h"
+#include "ReportData.h"
+#include "ReportOutput.h"
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
 
+#include <QFile>
 #include <QObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +293,48 @@ TEST_F(Svh2013TlacTest, EveryRowHasItsLineText)
     // The repeated lines of the layout.
     for (const auto& [a, b] : {std::pair{39, 47}, std::pair{42, 50}, std::pair{40, 96}, std::pair{48, 108}})
         EXPECT_EQ(svh2013::textRiadku(a), svh2013::textRiadku(b)) << a << " " << b;
+}
+
+// ---- the shipped templates ----------------------------------------------------------------
+
+// The report of a shipped "2013_" template over the tables, as PDF text.
+QString pdfText(db::Connection& conn, const QList<WorkTable*>& tabulky, const char* kluc)
+{
+    report::Report rep;
+    rep.setBaseDir(QStringLiteral(MARLIT_BIN_DIR));
+    int i = 0;
+    for (WorkTable* w : tabulky)
+        rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(++i),
+                       std::make_unique<report::QueryDataSet>(db::Query(
+                           conn, QStringLiteral("SELECT * FROM ") + w->sqlName() + QStringLiteral(" ORDER BY rowid"))));
+    const QString nazov = report::catalogTemplateFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/FastReport.ini"),
+                                                      QString::fromLatin1(kluc));
+    rep.loadFromFile(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2013_") + nazov);
+    const std::shared_ptr<report::Document> doc = rep.layout();
+    doc->layoutAll();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("suvaha.pdf"));
+    report::writePdf(*doc, pdf);
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+TEST_F(Svh2013TlacTest, TheAbbreviatedTemplatePrintsWholeLinesAndTheLoss)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    svh2013::Texty texty = nuly();
+    texty.insert({{"Edit_001Brutto", "98765.43"}, {"Edit_087Bezne", "-1500.00"}, {"Edit_066Predch", "321.00"},
+                  {"Edit_ObchMeno01", "Firma s.r.o."}, {"Edit_Psc", "811 01"}, {"Edit_Obec", "Bratislava"},
+                  {"Edit_TelPredCislo", "0905"}, {"Edit_TelCislo", "123456"}});
+    const svh2013::TlacSkratena t = svh2013::naplnitTlacSkratenu(year.conn(), &form, texty, {});
+    const QString text = pdfText(year.conn(), {t.hlavicka, t.aktiva, t.pasiva}, "suvahaself");
+    for (const QString& ocakavany :
+         {svh2013::textRiadku(87), QStringLiteral("98765.43"), QStringLiteral("-1500.00"), QStringLiteral("321.00"),
+          QStringLiteral("811 01 Bratislava"), QStringLiteral("0905 123456"), QStringLiteral("Firma s.r.o.")})
+        EXPECT_TRUE(text.contains(ocakavany)) << ocakavany.toStdString() << "\n" << text.toStdString();
 }
 
 } // namespace
