@@ -30,6 +30,7 @@
 #include "TFKontrolVykazDanPridHodn2021.h"
 #include "TFKontrolVykazDanPridHodn2023.h"
 #include "TFPoznamky2.h"
+#include "TFSuvaha.h"
 #include "TFSuvaha2015.h"
 #include "TFVykazZiskovAStrat2015.h"
 #include "TFVykazZiskovAStrat.h"
@@ -372,6 +373,11 @@ void TForm1::registrovatFormulare()
     // The balance sheet of the same layout.
     setFormOpener(QStringLiteral("TFSuvaha2015"), [](QWidget* owner, const QStringList&) {
         TFSuvaha2015 form(owner);
+        form.execModal();
+    });
+    // The balance sheet of the 2013 layout, for an old year database.
+    setFormOpener(QStringLiteral("TFSuvaha"), [](QWidget* owner, const QStringList&) {
+        TFSuvaha form(owner);
         form.execModal();
     });
     // The notes to the annual accounts.

@@ -248,10 +248,18 @@ QString sekciaRiadku(int riadok)
     return QStringLiteral("R%1").arg(riadok, 3, 10, QLatin1Char('0'));
 }
 
+const QString kVzor = QStringLiteral("Vzor");
+const QString kVzorRok = QStringLiteral("Rok");
+
 // The current-period column a row stores: Netto2 of assets, Bezne of the rest.
-QString stlpecBezny(int riadok)
+QString stlpecBezny(int riadok, const RiadkySuboru& vzor)
 {
-    return jeAktivum(riadok) ? QStringLiteral("Netto2") : QStringLiteral("Bezne");
+    return riadok <= vzor.poslednyAktivny ? QStringLiteral("Netto2") : QStringLiteral("Bezne");
+}
+
+QString stlpecPredchVzoru(int riadok, const RiadkySuboru& vzor)
+{
+    return riadok <= vzor.poslednyAktivny ? QStringLiteral("Netto3") : QStringLiteral("Predch");
 }
 
 // A stored amount, empty when it is none a box would take (its row noted):
@@ -405,13 +413,32 @@ void nacitatHlavicku(const ini::IniFile& subor, Texty& texty, Zaskrtnutia& zaskr
     nacitatDruhy(subor, zaskrtnute);
 }
 
+const RiadkySuboru& riadkySuboru2014()
+{
+    static const RiadkySuboru r{kPoslednyRiadok, kPoslednyAktivny, QStringLiteral("2014")};
+    return r;
+}
+
+bool jeSuborVzoru(const ini::IniFile& subor, const RiadkySuboru& vzor)
+{
+    if (!subor.valueExists(kVzor, kVzorRok))
+        return true;
+    return subor.readString(kVzor, kVzorRok) == vzor.vzor;
+}
+
 void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny)
 {
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
+    ulozitRiadky(subor, texty, predchOtvoreny, riadkySuboru2014());
+}
+
+void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny, const RiadkySuboru& vzor)
+{
+    subor.writeString(kVzor, kVzorRok, vzor.vzor);
+    for (int r = kPrvyRiadok; r <= vzor.posledny; ++r) {
         const QString sekcia = sekciaRiadku(r);
-        const QString bezny = stlpecBezny(r);
+        const QString bezny = stlpecBezny(r, vzor);
         subor.writeString(sekcia, bezny, texty.value(nazovBoxu(r, bezny)));
-        const QString predch = stlpecPredch(r);
+        const QString predch = stlpecPredchVzoru(r, vzor);
         if (predchOtvoreny)
             subor.writeString(sekcia, predch, texty.value(nazovBoxu(r, predch)));
         else if (subor.valueExists(sekcia, predch))
@@ -421,24 +448,38 @@ void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny)
 
 QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty)
 {
+    return nacitatPredchRok(minulyRok, texty, riadkySuboru2014());
+}
+
+QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty, const RiadkySuboru& vzor)
+{
+    // Another layout's rows would land in the wrong rows.
+    const bool citat = jeSuborVzoru(minulyRok, vzor);
     QList<int> neplatne;
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
+    for (int r = kPrvyRiadok; r <= vzor.posledny; ++r) {
         const QString sekcia = sekciaRiadku(r);
-        const QString bezny = stlpecBezny(r);
+        const QString bezny = stlpecBezny(r, vzor);
         QString text = QStringLiteral("0");
-        if (minulyRok.valueExists(sekcia, bezny))
+        if (citat && minulyRok.valueExists(sekcia, bezny))
             text = ulozenaSuma(minulyRok, sekcia, bezny, r, neplatne);
-        texty[nazovBoxu(r, stlpecPredch(r))] = text;
+        texty[nazovBoxu(r, stlpecPredchVzoru(r, vzor))] = text;
     }
     return neplatne;
 }
 
 QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty)
 {
+    return nacitatPredchOtvoreny(tentoRok, texty, riadkySuboru2014());
+}
+
+QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty, const RiadkySuboru& vzor)
+{
     QList<int> neplatne;
-    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
+    if (!jeSuborVzoru(tentoRok, vzor))
+        return neplatne;
+    for (int r = kPrvyRiadok; r <= vzor.posledny; ++r) {
         const QString sekcia = sekciaRiadku(r);
-        const QString predch = stlpecPredch(r);
+        const QString predch = stlpecPredchVzoru(r, vzor);
         if (tentoRok.valueExists(sekcia, predch))
             texty[nazovBoxu(r, predch)] = ulozenaSuma(tentoRok, sekcia, predch, r, neplatne);
     }

@@ -77,17 +77,36 @@ void ulozitHlavicku(ini::IniFile& subor, const Texty& texty, const Zaskrtnutia& 
 // whole numbers (0 or 1, 2, 3 tick one alone; another number changes
 // nothing).
 void nacitatHlavicku(const ini::IniFile& subor, Texty& texty, Zaskrtnutia& zaskrtnute);
+// The rows a rows file holds, by layout: R001 to R<posledny>, Netto2 /
+// Netto3 up to poslednyAktivny, Bezne / Predch after it, and the file's
+// [Vzor] Rok, which tells the two layouts' files of one name apart.
+struct RiadkySuboru {
+    int posledny = kPoslednyRiadok;
+    int poslednyAktivny = kPoslednyAktivny;
+    QString vzor; // "2014": this layout; "2013": the layout before December 2014
+};
+const RiadkySuboru& riadkySuboru2014();
+// Whether a rows file is of the layout: its [Vzor] Rok is the layout's, or
+// the file has none (written before the key existed).
+bool jeSuborVzoru(const ini::IniFile& subor, const RiadkySuboru& vzor);
+
 // Rows file: sections R001 ... R145, Netto2 (001-078) or Bezne (079-145);
 // with predchOtvoreny also Netto3 / Predch (the previous period typed while
 // last year's database is missing); without it those keys are removed.
+// [Vzor] Rok names the layout.
 void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny);
+void ulozitRiadky(ini::IniFile& subor, const Texty& texty, bool predchOtvoreny, const RiadkySuboru& vzor);
 // Last year's rows file into the previous-period boxes: Netto2 -> Netto3,
-// Bezne -> Predch; "0" where the file, section or key is missing. A stored
-// amount that is no jeSuma (an empty one too) leaves its box empty; the
-// rows of such amounts are returned, in order.
+// Bezne -> Predch; "0" where the file, section or key is missing, and
+// everywhere when the file is another layout's. A stored amount that is no
+// jeSuma (an empty one too) leaves its box empty; the rows of such amounts
+// are returned, in order.
 QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty);
+QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty, const RiadkySuboru& vzor);
 // This year's stored previous-period boxes (the Netto3 / Predch keys), only
-// those present; a stored amount that is no jeSuma as above.
+// those present and only from a file of the layout; a stored amount that is
+// no jeSuma as above.
 QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty);
+QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty, const RiadkySuboru& vzor);
 
 } // namespace svh

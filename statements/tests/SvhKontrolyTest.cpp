@@ -568,8 +568,10 @@ TEST_F(SvhIni, RowsFileHoldsTheCurrentColumnAndThePreviousOnlyWhileItIsOpen)
     {
         const ini::IniFile subor(riadky(2024));
         const QStringList sekcie = subor.sections();
-        ASSERT_EQ(sekcie.size(), 145);
-        EXPECT_EQ(sekcie.first(), u("R001"));
+        ASSERT_EQ(sekcie.size(), 146);
+        EXPECT_EQ(sekcie.first(), u("Vzor"));
+        EXPECT_EQ(subor.readString(u("Vzor"), u("Rok")), u("2014"));
+        EXPECT_EQ(sekcie.at(1), u("R001"));
         EXPECT_EQ(sekcie.last(), u("R145"));
         EXPECT_EQ(subor.keys(u("R078")), QStringList{u("Netto2")});
         EXPECT_EQ(subor.keys(u("R079")), QStringList{u("Bezne")});
@@ -636,6 +638,36 @@ TEST_F(SvhIni, LastYearMissingFileSectionOrKeyGivesZero)
     EXPECT_EQ(bezSuboru.size(), 145);
     for (auto it = bezSuboru.cbegin(); it != bezSuboru.cend(); ++it)
         EXPECT_EQ(it.value(), u("0")) << it.key().toStdString();
+}
+
+// The two layouts write rows files of one name: a file names its layout, and
+// only a file of this layout, or one from before the key, gives its rows.
+TEST_F(SvhIni, RowsAreReadOnlyFromAFileOfThisLayoutOrOneWithoutTheMark)
+{
+    struct Pripad {
+        const char* name;
+        QByteArray vzor; // the [Vzor] section as the file holds it
+        bool citane;
+    };
+    const Pripad pripady[] = {
+        {"this layout", "[Vzor]\r\nRok=2014\r\n", true},
+        {"the 2013 layout", "[Vzor]\r\nRok=2013\r\n", false},
+        {"no mark", "", true},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.name);
+        folder.writeFile(u("INI/Suvaha123456782023.ini"),
+                         p.vzor + "[R001]\r\nNetto2=12.50\r\nNetto3=4.00\r\n[R100]\r\nBezne=7.00\r\nPredch=3.00\r\n");
+        const ini::IniFile subor(riadky(2023));
+        Texty minuly;
+        EXPECT_TRUE(svh::nacitatPredchRok(subor, minuly).isEmpty());
+        EXPECT_EQ(minuly.value(u("Edit_001Netto3")), p.citane ? u("12.50") : u("0"));
+        EXPECT_EQ(minuly.value(u("Edit_100Predch")), p.citane ? u("7.00") : u("0"));
+        Texty otvoreny;
+        svh::nacitatPredchOtvoreny(subor, otvoreny);
+        EXPECT_EQ(otvoreny.value(u("Edit_001Netto3"), u("<none>")), p.citane ? u("4.00") : u("<none>"));
+        EXPECT_EQ(otvoreny.value(u("Edit_100Predch"), u("<none>")), p.citane ? u("3.00") : u("<none>"));
+    }
 }
 
 // ---- stored amounts ----------------------------------------------------------------

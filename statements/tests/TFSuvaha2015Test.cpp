@@ -1132,8 +1132,10 @@ TEST_F(SuvahaTest, TheRowsFileHoldsEveryRowsCurrentAmountOnce)
         form->Koniec1->trigger();
     }
     const ini::IniFile riadky(iniSubor("", 2024));
-    ASSERT_EQ(riadky.sections().size(), 145);
-    EXPECT_EQ(riadky.sections().first(), QStringLiteral("R001"));
+    ASSERT_EQ(riadky.sections().size(), 146);
+    EXPECT_EQ(riadky.sections().first(), QStringLiteral("Vzor"));
+    EXPECT_EQ(riadky.readString(QStringLiteral("Vzor"), QStringLiteral("Rok")), QStringLiteral("2014"));
+    EXPECT_EQ(riadky.sections().at(1), QStringLiteral("R001"));
     EXPECT_EQ(riadky.sections().last(), QStringLiteral("R145"));
     EXPECT_EQ(riadky.keys(QStringLiteral("R078")), QStringList{"Netto2"});
     EXPECT_EQ(riadky.keys(QStringLiteral("R079")), QStringList{"Bezne"});

@@ -1,0 +1,88 @@
+#pragma once
+#include "Svh2013.h"
+#include "VykazFormular.h"
+
+class QAction;
+class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+// "Súvaha" in the layout before December 2014, reached through an old year
+// database of the organisation: eight pages of the official form as page
+// pictures with the boxes laid over them. Page 1 holds the head, pages 2 to
+// 6 the asset rows 001 to 065 (Brutto, Korekcia, Netto2 this year, Netto3
+// the previous one), pages 6 to 8 the rows 066 to 125 of equity and
+// liabilities (Bezne, Predch). Filled when first shown; the totals follow a
+// row box however it is left; the head's boxes are checked when left; the
+// head and the values are kept in INI files when the form closes. The main
+// window opens it as `TFSuvaha form(owner); form.execModal();`.
+class TFSuvaha : public VykazFormular {
+    Q_OBJECT
+public:
+    explicit TFSuvaha(QWidget* parent = nullptr);
+    ~TFSuvaha() override;
+
+    // Last year's database was there when the form was made: its column is
+    // read from it and cannot be typed.
+    bool maPredchadzajuciRok() const { return predchRokExistuje_; }
+    bool isFormFilled() const { return formFilled; }
+
+    QAction* NTlac1 = nullptr; // "Predtlačená zost."
+    QAction* dddd1 = nullptr;  // "Skrátena forma"
+
+    void CheckBox_RiadnaClick();
+    void CheckBox_MimoriadnaClick();
+    void CheckBox_ZostClick();
+    void CheckBox_SchvClick();
+
+    // A box left, by the page shown: page 1 the head's check of the box
+    // (reported, the box padded when it passes), pages 2 to 8 the totals of
+    // the box's row. False only for a head box that fails.
+    bool calcTabSheet(const QString& nazov);
+    // Closing, however it comes: the focused box taken as left, every total
+    // again, the INI files written (a file that cannot be written is told in
+    // one box), the form closes.
+    void done(int result) override;
+
+    // +120 scrolls the page shown 100 up, -120 100 down; others nothing.
+    void FormMouseWheel(int delta) override;
+
+protected:
+    void FormActivate() override;
+    void opustenieEscape(QLineEdit* edit, QWidget* next) override;
+    // Esc marks the box it is pressed in as left unchecked; it never closes
+    // the form.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    void vytvoritOvladace();
+
+    bool CMExit(QLineEdit* edit, QWidget* next);
+    bool calcTabSheet1(const QString& nazov);
+    // A row box as "0.00" and the totals of its row again.
+    void potvrditRiadok(QLineEdit* edit);
+    void dvojica(const char* klik, const char* druhy, bool nezrusitelny);
+
+    // The boxes' texts and the check boxes ("True" / "False"), and written
+    // back where they changed.
+    svh2013::Texty texty() const;
+    void zapisat(const svh2013::Texty& texty);
+
+    // The header file of the accounting year into the head, last year's rows
+    // file into the previous-period boxes; the message of refused stored
+    // amounts (empty: none).
+    QString setFromIniFile(svh2013::Texty& texty);
+    QString obnovitPredchOtvoreny(svh2013::Texty& texty);
+    void saveToIniFile();
+    static QString iniCesta(const QString& suffix, int rok);
+
+    QString predchRokCesta_;
+    bool predchRokExistuje_ = false;
+    bool formFilled = false;
+    bool hlavickaNacitana_ = false;
+    bool naplnenieDokoncene_ = false;
+    bool zatvara_ = false;
+};
