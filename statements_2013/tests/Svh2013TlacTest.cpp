@@ -337,4 +337,27 @@ TEST_F(Svh2013TlacTest, TheAbbreviatedTemplatePrintsWholeLinesAndTheLoss)
         EXPECT_TRUE(text.contains(ocakavany)) << ocakavany.toStdString() << "\n" << text.toStdString();
 }
 
+// Every field of the pre-printed template is a column of its table, and
+// every column a box fills has its place on the form, on its own page.
+TEST_F(Svh2013TlacTest, ThePrePrintedTemplateCoversItsTable)
+{
+    QFile f(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2013_Suvaha.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(report::checkTemplate(xml).isEmpty()) << report::checkTemplate(xml).join('\n').toStdString();
+    EXPECT_EQ(QString::fromUtf8(xml).count(QStringLiteral("<band type=\"sheet\"")), 8);
+    QSet<QString> vSablone;
+    static const QRegularExpression pole(QStringLiteral("frxDBDataset1\\.(\\w+)"));
+    for (auto it = pole.globalMatch(QString::fromUtf8(xml)); it.hasNext();)
+        vSablone.insert(it.next().captured(1));
+    WorkTable* t = svh2013::naplnitTlac(year.conn(), &form, nuly(), {});
+    QSet<QString> stlpce;
+    for (const WorkColumn& c : t->columns())
+        stlpce.insert(c.name);
+    for (const QString& p : vSablone)
+        EXPECT_TRUE(stlpce.contains(p)) << p.toStdString();
+    stlpce.subtract(vSablone);
+    EXPECT_EQ(stlpce, (QSet<QString>{"CheckBpriebezna", "OznObchReg1", "OznObchReg2"}));
+}
+
 } // namespace
