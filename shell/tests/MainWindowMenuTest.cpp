@@ -257,6 +257,8 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                          "StavyNaUctoch1", "KontaPohybyNaUctoch1", "Poznamky1", "VykazZiskovAStrat1"};
     // The control statement has a member for every year.
     expected << "KontrolnyVykazDPH1";
+    // The balance sheet of the layout the open period chooses.
+    expected << "Suvaha1";
     expected.sort();
     EXPECT_EQ(enabled, expected);
     const QStringList builtCategories{QStringLiteral("Položky účtovej osnove"), QStringLiteral("Účtovný denník"),
@@ -267,7 +269,7 @@ TEST_F(MainWindowMenuTest, ItemsWaitingForTheirFormsAreDisabled)
                                       QStringLiteral("Zálohové faktúry za obdobie"), QStringLiteral("Pohľadávky"),
                                       QStringLiteral("Záväzky"), QStringLiteral("Stavy na účtoch"),
                                       QStringLiteral("Kontá - pohyby na účtoch"), QStringLiteral("Poznámky"),
-                                      QStringLiteral("Výkaz ziskov a strát")};
+                                      QStringLiteral("Výkaz ziskov a strát"), QStringLiteral("Súvaha")};
     for (int k = 0; k < form.CategoryButtons1->categoryCount(); ++k)
         for (const QString& caption : form.CategoryButtons1->items(k))
             EXPECT_EQ(form.CategoryButtons1->findItem(caption)->isEnabled(), builtCategories.contains(caption))
@@ -448,6 +450,28 @@ TEST_F(MainWindowMenuTest, ProfitAndLossItemOpensThe2013LayoutBeforeDecember2014
         EXPECT_EQ(form.potrebujePolozka(form.VykazZiskovAStrat1), QStringList{QString::fromLatin1(c.vzs)});
         EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
         EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());
+    }
+}
+
+// The 2013-layout balance sheet is the window's own too.
+TEST_F(MainWindowMenuTest, BalanceSheetItemOpensThe2013LayoutBeforeDecember2014)
+{
+    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFSuvaha")));
+    CGlobalVar& gv = CGlobalVar::instance();
+    struct Case {
+        const char* rok;
+        int mesiac;
+        const char* suvaha;
+    };
+    const Case cases[] = {{"2013", 5, "TFSuvaha"}, {"2014", 11, "TFSuvaha"}, {"2014", 12, "TFSuvaha2015"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.rok).arg(c.mesiac).toStdString());
+        gv.setUctovanyRok(QString::fromLatin1(c.rok));
+        gv.setUctovanyMesiacID(c.mesiac);
+        form.nastavitPlatcuDPH(true);
+        EXPECT_EQ(form.potrebujePolozka(form.Suvaha1), QStringList{QString::fromLatin1(c.suvaha)});
+        EXPECT_TRUE(form.Suvaha1->isEnabled());
+        EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Súvaha"))->isEnabled());
     }
 }
 
