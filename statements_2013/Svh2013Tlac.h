@@ -18,9 +18,6 @@ class Connection;
 // ticked).
 namespace svh2013 {
 
-// The line text of a row 001-125 as the prints show it (empty outside).
-QString textRiadku(int riadok);
-
 // The pre-printed print's page lists: Dic<k> and the amount fields
 // r<NNN><column> of pages 2 to 8 (57, 57, 57, 57, 45, 57, 57 names), then
 // an empty eighth.
@@ -40,8 +37,9 @@ using TlacSkratena = svh::TlacSkratena;
 
 // The header as naplnitTlac writes it; then the asset rows 001-065 and the
 // equity and liability rows 066-125 one of whose boxes is not 0 in cents
-// (a loss too), in order: Popis its line text, RiadokC "001".."125" and the
-// boxes' texts as they stand. A failure drops what was made.
+// (a loss too), in order: Popis its caption (popisRiadku), RiadokC
+// "001".."125" and the boxes' texts as they stand. A failure drops what was
+// made.
 TlacSkratena naplnitTlacSkratenu(db::Connection& conn, QObject* owner, const Texty& texty,
                                  const QHash<QString, bool>& zaskrtnute);
 

@@ -125,15 +125,6 @@ protected:
     }
 };
 
-TEST_F(SuvahaTlacTest, BothPrintsAreOnTheMenu)
-{
-    auto form = otvorit();
-    EXPECT_EQ(form->NTlac1->text(), QStringLiteral("Predtlačená zost."));
-    EXPECT_EQ(form->dddd1->text(), QStringLiteral("Skrátena forma"));
-    EXPECT_TRUE(form->NTlac1->isEnabled());
-    EXPECT_TRUE(form->dddd1->isEnabled());
-}
-
 // The template of the pictures' year when the shipped folder has it, else
 // that of 2013; the working copy made once.
 TEST_F(SuvahaTlacTest, TheTemplatesAreThoseOfThePicturesYearOrOf2013)

@@ -1,6 +1,7 @@
 // The 2013-layout balance sheet's print tables: the pre-printed one with
 // every box in its field, and the abbreviated one listing every row that
 // shows an amount, losses and the last row included.
+#include "Svh2013Popisy.h"
 #include "Svh2013Tlac.h"
 
 #include "DbQuery.h"
@@ -232,7 +233,7 @@ TEST_F(Svh2013TlacTest, TheAbbreviatedPrintListsEveryRowThatShowsAnAmount)
             const QStringList polia = stlpceTabulky(*tabulka).mid(2);
             for (qsizetype i = 0; i < r.size(); ++i) {
                 EXPECT_EQ(r[i].value("RiadokC").toString(), ocakavane[i].first);
-                EXPECT_EQ(r[i].value("Popis").toString(), svh2013::textRiadku(ocakavane[i].first.toInt()));
+                EXPECT_EQ(r[i].value("Popis").toString(), svh2013::popisRiadku(ocakavane[i].first.toInt()));
                 QStringList sumy;
                 for (const QString& p : polia)
                     sumy << r[i].value(p).toString();
@@ -273,9 +274,9 @@ TEST_F(Svh2013TlacTest, TheAbbreviatedHeaderTakesTheDiallingCodesAndLeavesTheReg
 TEST_F(Svh2013TlacTest, EveryRowHasItsLineText)
 {
     for (int r = 1; r <= svh2013::kPoslednyRiadok; ++r)
-        EXPECT_FALSE(svh2013::textRiadku(r).isEmpty()) << r;
-    EXPECT_TRUE(svh2013::textRiadku(0).isEmpty());
-    EXPECT_TRUE(svh2013::textRiadku(126).isEmpty());
+        EXPECT_FALSE(svh2013::popisRiadku(r).isEmpty()) << r;
+    EXPECT_TRUE(svh2013::popisRiadku(0).isEmpty());
+    EXPECT_TRUE(svh2013::popisRiadku(126).isEmpty());
     const struct {
         int riadok;
         const char* text;
@@ -289,10 +290,10 @@ TEST_F(Svh2013TlacTest, EveryRowHasItsLineText)
         {125, "Výnosy budúcich období krátkodobé (384A)"},
     };
     for (const auto& t : texty)
-        EXPECT_EQ(svh2013::textRiadku(t.riadok), QString::fromUtf8(t.text)) << t.riadok;
+        EXPECT_EQ(svh2013::popisRiadku(t.riadok), QString::fromUtf8(t.text)) << t.riadok;
     // The repeated lines of the layout.
     for (const auto& [a, b] : {std::pair{39, 47}, std::pair{42, 50}, std::pair{40, 96}, std::pair{48, 108}})
-        EXPECT_EQ(svh2013::textRiadku(a), svh2013::textRiadku(b)) << a << " " << b;
+        EXPECT_EQ(svh2013::popisRiadku(a), svh2013::popisRiadku(b)) << a << " " << b;
 }
 
 // ---- the shipped templates ----------------------------------------------------------------
@@ -332,7 +333,7 @@ TEST_F(Svh2013TlacTest, TheAbbreviatedTemplatePrintsWholeLinesAndTheLoss)
     const svh2013::TlacSkratena t = svh2013::naplnitTlacSkratenu(year.conn(), &form, texty, {});
     const QString text = pdfText(year.conn(), {t.hlavicka, t.aktiva, t.pasiva}, "suvahaself");
     for (const QString& ocakavany :
-         {svh2013::textRiadku(87), QStringLiteral("98765.43"), QStringLiteral("-1500.00"), QStringLiteral("321.00"),
+         {svh2013::popisRiadku(87), QStringLiteral("98765.43"), QStringLiteral("-1500.00"), QStringLiteral("321.00"),
           QStringLiteral("811 01 Bratislava"), QStringLiteral("0905 123456"), QStringLiteral("Firma s.r.o.")})
         EXPECT_TRUE(text.contains(ocakavany)) << ocakavany.toStdString() << "\n" << text.toStdString();
 }
@@ -358,6 +359,19 @@ TEST_F(Svh2013TlacTest, ThePrePrintedTemplateCoversItsTable)
         EXPECT_TRUE(stlpce.contains(p)) << p.toStdString();
     stlpce.subtract(vSablone);
     EXPECT_EQ(stlpce, (QSet<QString>{"CheckBpriebezna", "OznObchReg1", "OznObchReg2"}));
+}
+
+TEST_F(Svh2013TlacTest, ThePrePrintedTemplatePrintsTheHeadAndTheLoss)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    svh2013::Texty texty = nuly();
+    texty.insert({{"Edit_001Brutto", "98765.43"}, {"Edit_087Bezne", "-1500.00"}, {"Edit_125Predch", "321.00"},
+                  {"Edit_ObchMeno01", "Firma s.r.o."}, {"Edit_Psc", "811 01"}, {"Edit_DicStr8", "2020123456"}});
+    WorkTable* t = svh2013::naplnitTlac(year.conn(), &form, texty, {{"CheckBox_Riadna", true}});
+    const QString text = pdfText(year.conn(), {t}, "suvaha");
+    for (const char* ocakavany : {"98765.43", "-1500.00", "321.00", "811 01", "Firma s.r.o.", "2020123456"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(ocakavany))) << ocakavany << "\n" << text.toStdString();
 }
 
 } // namespace
