@@ -156,8 +156,15 @@ TlacSkratena naplnitTlacSkratenu(db::Connection& conn, QObject* owner, const Tex
 WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
                        const QHash<QString, bool>& zaskrtnute)
 {
+    return naplnitTlac(conn, owner, texty, zaskrtnute, WorkTablesVykazy::zoznamySuvaha2015(), boxStlpca);
+}
+
+WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
+                       const QHash<QString, bool>& zaskrtnute, const QList<QStringList>& zoznamy,
+                       const std::function<QString(const QString& stlpec)>& boxStlpca)
+{
     WorkTable* tabulka = CControlTempTable::instance().CreateAdsTableTlacSuvaha(
-        conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTlac1")), WorkTablesVykazy::zoznamySuvaha2015());
+        conn, owner, worktable::stampedName(QStringLiteral("#SuvahaTlac1")), zoznamy);
     try {
         zapisatRiadokTlace(*tabulka, texty, zaskrtnute, boxStlpca);
     } catch (...) {

@@ -2,7 +2,9 @@
 #include "SvhVypocet.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,6 +48,13 @@ void zahoditTabulku(WorkTable*& tabulka);
 // made so far is dropped then. texty: objectName -> text of every box.
 WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
                        const QHash<QString, bool>& zaskrtnute);
+
+// The same writer for a layout of its own: the table made with zoznamy
+// (the page lists, in page order), each column filled from the box
+// boxStlpca names (an empty name leaves it null).
+WorkTable* naplnitTlac(db::Connection& conn, QObject* owner, const Texty& texty,
+                       const QHash<QString, bool>& zaskrtnute, const QList<QStringList>& zoznamy,
+                       const std::function<QString(const QString& stlpec)>& boxStlpca);
 
 // The abbreviated print's three tables, owned by the form.
 struct TlacSkratena {

@@ -41,7 +41,7 @@ constexpr std::array<const char*, 125> kPopisy{
     "Obežný majetok r. 031 + r. 038 + r. 046 + r. 055", // 030
     "Zásoby súčet (r. 032 až r. 037)", // 031
     "Materiál (112, 119, 11X) - /191, 19X/", // 032
-    "Nedokončený výroba a polotovary vlastnej výroby (121, 122, 12X) - /192, 193, 19X/", // 033
+    "Nedokončená výroba a polotovary vlastnej výroby (121, 122, 12X) - /192, 193, 19X/", // 033
     "Výrobky (123) - 194", // 034
     "Zvieratá (124) - 195", // 035
     "Tovar (132, 133, 13X, 139) - /196, 19X/", // 036
@@ -95,7 +95,7 @@ constexpr std::array<const char*, 125> kPopisy{
     "Výsledok hospodárenia minulých rokov r. 085 + r. 086", // 084
     "Nerozdelený zisk minulých rokov (428)", // 085
     "Neuhradená strata minulých rokov (/-/429)", // 086
-    "Výsledok hospodárenia za účtovné obdobie po zdanení /+-/ r. 001 - (r. 0 + r. 07 + r. 08 + r. 08 + r. 0 + r. 1 ) č 68 3 0 4 88 21", // 087
+    "Výsledok hospodárenia za účtovné obdobie po zdanení /+-/ r. 001 - (r. 068 + r. 073 + r. 080 + r. 084 + r. 088 + r. 121)", // 087
     "Záväzky r. 89 + r. 94 + r. 106 + r. 117 + r. 118", // 088
     "Rezervy súčet (r. 090 až r. 093)", // 089
     "Rezervy zákonné dlhodobé (451A)", // 090
@@ -125,7 +125,7 @@ constexpr std::array<const char*, 125> kPopisy{
     "Záväzky zo sociálneho poistenia (336, 479A)", // 114
     "Daňové záväzky a dotácie (341, 342, 343, 345, 346, 347, 34X)", // 115
     "Ostatné záväzky (372A, 373A, 377A, 379A, 474A, 479A, 47X)", // 116
-    "Krátkodobé finančné v pomoci (241, 249, 24X, 473A, /-/255A)", // 117
+    "Krátkodobé finančné výpomoci (241, 249, 24X, 473A, /-/255A)", // 117
     "Bankové úvery r. 119 + r. 120", // 118
     "Bankové úvery dlhodobé (461A, 46XA)", // 119
     "Bežné bankové úvery (221A, 231, 232, 23X, 461A, 46XA)", // 120

@@ -3,6 +3,7 @@
 #include "Hlavicka2013.h"
 #include "Svh2013Kontroly.h"
 #include "Svh2013Rozlozenie.h"
+#include "SvhTlac.h"
 #include "Vzs2013.h"
 
 #include "DataModule_Ads.h"
@@ -101,9 +102,8 @@ void TFSuvaha::FormCreate()
 
     NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
     dddd1 = polozkaTlace(QStringLiteral("dddd1"), QStringLiteral("Skrátena forma"));
-    // The prints come with their own work.
-    NTlac1->setEnabled(false);
-    dddd1->setEnabled(false);
+    connect(NTlac1, &QAction::triggered, this, [this] { NTlac1Click(); });
+    connect(dddd1, &QAction::triggered, this, [this] { dddd1Click(); });
     static const char* const popisy[] = {"Strata 1", "Strana 2", "Strana 3", "Strana 4",
                                          "Strata 5", "Strata 6", "Strata 7", "Strata 8"};
     for (int i = 0; i < svh2013strany::kPocetStran; ++i)
@@ -467,6 +467,9 @@ void TFSuvaha::done(int result)
         saveToIniFile();
         zatvara_ = false;
     }
+    // The prints' tables are of no use once the form is closed.
+    for (WorkTable** t : {&tableStrana1, &tbTable2, &tbTable3})
+        svh::zahoditTabulku(*t);
     VykazFormular::done(result);
 }
 

@@ -7,6 +7,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
+class WorkTable;
 
 // "Súvaha" in the layout before December 2014, reached through an old year
 // database of the organisation: eight pages of the official form as page
@@ -78,6 +79,23 @@ private:
     QString obnovitPredchOtvoreny(svh2013::Texty& texty);
     void saveToIniFile();
     static QString iniCesta(const QString& suffix, int rok);
+
+    // ---- the prints (Svh2013TlacFormular.cpp) ----
+    void NTlac1Click();
+    void dddd1Click();
+    // The focused box taken as left and every total again, so that the print
+    // shows what the boxes say; false when the box fails its check.
+    bool pripravitTlac();
+    void openTlac();
+    void fillTlacTable();
+    void openSelfTlac();
+    void fillSelfTlacTables();
+    // The template prefix of the pictures' year ("2013_", "2014_" ...).
+    static QString predponaSablony();
+
+    WorkTable* tableStrana1 = nullptr; // the last print's table (the abbreviated one's header)
+    WorkTable* tbTable2 = nullptr;     // the abbreviated print's asset rows
+    WorkTable* tbTable3 = nullptr;     // the abbreviated print's equity and liability rows
 
     QString predchRokCesta_;
     bool predchRokExistuje_ = false;

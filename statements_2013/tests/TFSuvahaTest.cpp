@@ -131,8 +131,8 @@ TEST_F(SuvahaFormTest, OpensWithItsEightPagesMenuAndTheFill)
     EXPECT_EQ(form->la1->title(), QStringLiteral("Tlač"));
     EXPECT_EQ(form->NTlac1->text(), QStringLiteral("Predtlačená zost."));
     EXPECT_EQ(form->dddd1->text(), QStringLiteral("Skrátena forma"));
-    EXPECT_FALSE(form->NTlac1->isEnabled());
-    EXPECT_FALSE(form->dddd1->isEnabled());
+    EXPECT_TRUE(form->NTlac1->isEnabled());
+    EXPECT_TRUE(form->dddd1->isEnabled());
     EXPECT_EQ(form->Koniec1->text(), QStringLiteral("Koniec"));
     auto* panel = qobject_cast<QLabel*>(form->Panel_IamWork);
     ASSERT_TRUE(panel);
