@@ -9,9 +9,15 @@
 #include "TFDanPrizn2021.h"
 
 #include "EditorDialog.h"
+#include "DPDPHCreateXML.h"
+#include "Report.h"
+#include "ReportWindows.h"
+#include "SettingsU.h"
+#include "XmlCheck.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -370,6 +376,142 @@ TEST_F(DanPriznRozlozenieTest, RegularReturnBoxFollowsTheLayoutsClickRule)
         EXPECT_FALSE(dodatocne->isChecked());
         riadne->click();
         EXPECT_EQ(riadne->isChecked(), !c.riadneSaDaZrusit);
+    }
+}
+
+// The domestic check allows the VAT types of the layout's time; a change
+// of the month hides the lists of the last check.
+TEST_F(DanPriznRozlozenieTest, TheDomesticCheckFollowsTheLayoutAndItsListGoesWithTheMonth)
+{
+    struct Case {
+        int rok;
+        const char* danTyp;
+        bool chyba;
+    };
+    const Case cases[] = {{2023, "24", true}, {2023, "20", false}, {2020, "20", true},
+                          {2020, "24", false}, {2017, "20", true},  {2017, "22", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.rok).arg(QString::fromLatin1(c.danTyp)).toStdString());
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        const QString den = QStringLiteral("%1-05-04").arg(c.rok);
+        prijata(1, 50, false, den, den, QString::fromLatin1(c.danTyp), 23, 0);
+        auto form = otvorit(c.rok);
+        form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+        db.takeShown();
+        QVariantMap riadok;
+        if (!c.chyba)
+            odpovedatXml(riadok);
+        form->ExportdoXML1->trigger();
+        const QString chyba056 = QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(56)
+            + QStringLiteral("!!!Kód riešenia:056");
+        EXPECT_EQ(chyby(), c.chyba ? QStringList{chyba056} : QStringList());
+        EXPECT_EQ(form->laTuzemsk1->isVisible(), c.chyba);
+        EXPECT_EQ(riadok.isEmpty(), c.chyba);
+        if (!c.chyba)
+            continue;
+        // Leaving the pair unchanged keeps the list; another month hides it.
+        testsupport::leaveEdit(form->Edit_ZdanDtMes, QStringLiteral("05"), form->edit(QStringLiteral("Edit_Ulica")));
+        EXPECT_TRUE(form->laTuzemsk1->isVisible());
+        testsupport::leaveEdit(form->Edit_ZdanDtMes, QStringLiteral("06"), form->edit(QStringLiteral("Edit_Ulica")));
+        EXPECT_FALSE(form->laTuzemsk1->isVisible());
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+}
+
+// The return prints on the template of its layout's year, else on the
+// oldest layout's.
+TEST_F(DanPriznRozlozenieTest, TheReturnPrintsOnTheTemplateOfItsLayoutsYear)
+{
+    CSettings::writeBool(settings::TlacoveZostavyEdit, false);
+    struct Case {
+        int rok;
+        const char* subory; // templates in DefReporty/
+        const char* nacitana;
+    };
+    const Case cases[] = {
+        {2023, "2021_X.xml,2013_X.xml", "2021_X.xml"}, {2020, "2020_X.xml,2018_X.xml,2013_X.xml", "2020_X.xml"},
+        {2020, "2018_X.xml,2013_X.xml", "2013_X.xml"}, {2019, "2020_X.xml,2018_X.xml,2013_X.xml", "2018_X.xml"},
+        {2017, "2018_X.xml,2013_X.xml", "2013_X.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.rok).arg(QString::fromLatin1(c.subory)).toStdString());
+        QDir(db.folder().filePath(QStringLiteral("DefReporty"))).removeRecursively();
+        db.folder().writeFile(QStringLiteral("DefReporty/FastReport.ini"),
+                              "[danovepriznanie]\r\ndanovepriznanie=X.xml\r\n");
+        for (const QString& f : QString::fromLatin1(c.subory).split(QLatin1Char(',')))
+            db.folder().writeFile(QStringLiteral("DefReporty/") + f,
+                                  QStringLiteral("<report name=\"X\"><band type=\"sheet\" dataset=\"frxDBDataset1\">"
+                                                 "<text x=\"0\" y=\"0\" w=\"80\" h=\"5\">%1 [frxDBDataset1.r01]"
+                                                 "</text></band></report>")
+                                      .arg(f)
+                                      .toUtf8());
+        auto form = otvorit(c.rok);
+        form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+        form->edit(QStringLiteral("Edit_r01"))->setText(QStringLiteral("1234.50"));
+        db.takeShown();
+        QStringList texty;
+        int nahlady = 0;
+        db.messages().service().pushDialogHandler([&](QDialog& dialog) {
+            if (auto* window = dynamic_cast<report::PreviewWindow*>(&dialog)) {
+                ++nahlady;
+                report::Document& document = window->document();
+                document.layoutAll();
+                for (int page = 0; page < document.pageCount(); ++page)
+                    for (const report::PageItem& item : document.page(page).items)
+                        texty.append(document.itemText(item));
+            }
+            return int(QDialog::Rejected);
+        });
+        form->la1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+        EXPECT_EQ(nahlady, 1);
+        EXPECT_EQ(texty, QStringList{QString::fromLatin1(c.nacitana) + QStringLiteral(" 1234,50")});
+        db.messages().service().clearQueues();
+    }
+}
+
+// The file is written by the writer of the layout's year, whatever the
+// accounting year and month.
+TEST_F(DanPriznRozlozenieTest, TheExportWritesTheLayoutsVersion)
+{
+    testsupport::installSchemas(db.folder().path());
+    struct Case {
+        int rok;
+        int mesiac;
+        const char* schema; // empty: the version-3 structure
+    };
+    const Case cases[] = {{2017, 11, "dph2012.xsd"}, {2019, 3, "dph2018.xsd"}, {2020, 3, "dph2020.xsd"},
+                          {2025, 5, ""}, {2025, 6, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rok);
+        auto form = otvorit(c.rok, c.mesiac);
+        form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+        if (QLineEdit* e = form->edit(QStringLiteral("Edit_TelPredCislo")))
+            e->setText(QStringLiteral("0905"));
+        if (QLineEdit* e = form->edit(QStringLiteral("Edit_TelCislo")))
+            e->setText(QStringLiteral("1234567"));
+        const QString path = db.folder().filePath(QStringLiteral("dph.xml"));
+        QFile::remove(path);
+        db.takeShown();
+        testsupport::answerDialog([](QDialog& dialog) {
+            testsupport::showActive(&dialog);
+            static_cast<TFDPDPHCreateXML&>(dialog).Button2Click();
+        });
+        form->ExportdoXML1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+        const testsupport::XmlElement doc = testsupport::readXml(path);
+        ASSERT_EQ(doc.name, "dokument");
+        EXPECT_EQ(doc.at(QStringLiteral("hlavicka/zdanObd/rok")), QString::number(c.rok));
+        if (*c.schema) {
+            const QString xsd = testsupport::shippedSchema(QString::fromLatin1(c.schema));
+            if (QFileInfo::exists(xsd))
+                EXPECT_EQ(testsupport::schemaErrors(path, xsd), QString());
+        } else {
+            EXPECT_NE(doc.find(QStringLiteral("telo/splneniePodmienok")), nullptr);
+        }
+        if (c.rok == 2017)
+            EXPECT_EQ(doc.at(QStringLiteral("hlavicka/adresa/tel/predcislie")), "905");
     }
 }
 
