@@ -1,6 +1,7 @@
 #include "TFDanPriznRozlozenie.h"
 
 #include "DPDPHCreateXML.h"
+#include "FormularPriznania.h"
 #include "KontrolyDanTyp.h"
 #include "NacitajuUdaje.h"
 #include "RozlozenieDph.h"
@@ -12,7 +13,6 @@
 #include "ZaznamPriznania.h"
 
 #include "DataModule_Ads.h"
-#include "DataModule_AdsMaster.h"
 #include "EditorDialog.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
@@ -90,15 +90,6 @@ private:
     const TFDanPriznRozlozenie& form_;
 };
 
-QString hodnota(const QVariantMap& zaznam, const char* stlpec)
-{
-    const QString name = QString::fromLatin1(stlpec);
-    for (auto it = zaznam.cbegin(); it != zaznam.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value().toString();
-    return QString();
-}
-
 bool dlzka(const QLineEdit* e, int od, int po)
 {
     const qsizetype n = e->text().size();
@@ -167,31 +158,17 @@ void TFDanPriznRozlozenie::FormCreate()
 
 void TFDanPriznRozlozenie::vytvoritMenu()
 {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto polozka = [](QWidget* menu, const QString& name, const QString& caption) {
-        auto* a = new QAction(caption, menu);
-        a->setObjectName(name);
-        menu->addAction(a);
-        return a;
-    };
-    lac1 = new QMenu(QStringLiteral("Tlač"), MainMenu1);
-    lac1->setObjectName(QStringLiteral("lac1"));
-    MainMenu1->addMenu(lac1);
-    la1 = polozka(lac1, QStringLiteral("la1"), QStringLiteral("Tlač-priznanie"));
-    laprotokol1 = polozka(lac1, QStringLiteral("laprotokol1"), QStringLiteral("Tlač - protokol"));
-    laZozahraniia1 = polozka(lac1, QStringLiteral("laZozahraniia1"), QStringLiteral("Tlač-Zo zahraničia"));
-    laTuzemsk1 = polozka(lac1, QStringLiteral("laTuzemsk1"), QStringLiteral("Tlač-Tuzemské"));
-    laBezDPH1 = polozka(lac1, QStringLiteral("laBezDPH1"), QStringLiteral("Tlač-Bez DPH"));
-    lacPorovnanieDPHnavstupe1 = polozka(lac1, QStringLiteral("lacPorovnanieDPHnavstupe1"),
-                                        QStringLiteral("TlacPorovnanie DPH na vstupe"));
-    ExportdoXML1 = polozka(MainMenu1, QStringLiteral("ExportdoXML1"), QStringLiteral("Export do XML (eDane)"));
-    Koniec1 = polozka(MainMenu1, QStringLiteral("Koniec1"), QStringLiteral("Koniec"));
-
-    // The check prints show up only when a check finds documents.
-    laZozahraniia1->setVisible(false);
-    laTuzemsk1->setVisible(false);
-    laBezDPH1->setVisible(false);
+    const dpdph::MenuPriznania m = dpdph::vytvoritMenuPriznania(this);
+    MainMenu1 = m.MainMenu1;
+    lac1 = m.lac1;
+    la1 = m.la1;
+    laprotokol1 = m.laprotokol1;
+    laZozahraniia1 = m.laZozahraniia1;
+    laTuzemsk1 = m.laTuzemsk1;
+    laBezDPH1 = m.laBezDPH1;
+    lacPorovnanieDPHnavstupe1 = m.lacPorovnanieDPHnavstupe1;
+    ExportdoXML1 = m.ExportdoXML1;
+    Koniec1 = m.Koniec1;
 
     connect(la1, &QAction::triggered, this, [this] { la1Click(); });
     connect(laprotokol1, &QAction::triggered, this, [this] { laprotokol1Click(); });
@@ -499,31 +476,9 @@ void TFDanPriznRozlozenie::FormActivate()
 void TFDanPriznRozlozenie::fillTabSheet1()
 {
     try {
-        const QVariantMap zp = DM_AdsMaster().loadZakladParam();
-        if (!zp.isEmpty()) {
-            const QString dic = hodnota(zp, "Dic");
-            Edit_DPID->setText(dic);
-            Edit_DIC->setText(dic);
-            // The name in three lines of 37; what goes beyond 111 is dropped.
-            const QString nazov = hodnota(zp, "Nazov");
-            const QStringList mena = {QStringLiteral("Edit_ObchMeno01"), QStringLiteral("Edit_ObchMeno02"),
-                                      QStringLiteral("Edit_ObchMeno03")};
-            for (int i = 0; i < 3; ++i)
-                edit(mena[i])->setText(nazov.mid(i * 37, 37));
-            edit(QStringLiteral("Edit_Ulica"))->setText(hodnota(zp, "Ulica"));
-            edit(QStringLiteral("Edit_Cislo"))
-                ->setText(CService::cisloDomu(hodnota(zp, "SupisneCislo"), hodnota(zp, "OrientacneCislo")));
-            edit(QStringLiteral("Edit_Psc"))->setText(hodnota(zp, "Psc"));
-            edit(QStringLiteral("Edit_Obec"))->setText(hodnota(zp, "Obec"));
-        }
-        const CGlobalVar& gv = CGlobalVar::instance();
-        const QDate dnes = gv.today();
-        edit(QStringLiteral("Edit_DtDen"))->setText(dnes.toString(QStringLiteral("dd")));
-        edit(QStringLiteral("Edit_DtMes"))->setText(dnes.toString(QStringLiteral("MM")));
-        edit(QStringLiteral("Edit_DtRok"))->setText(dnes.toString(QStringLiteral("yyyy")));
-        Edit_ZdanDtRok->setText(gv.getUctovanyRok());
+        dpdph::naplnitHlavicku(*riadky_);
         // The open month; the quarter keeps its text.
-        const int id = gv.getUctovanyMesiacID();
+        const int id = CGlobalVar::instance().getUctovanyMesiacID();
         Edit_ZdanDtMes->setText(id >= 1 && id <= 12
                                     ? CService::fillOustartText(QStringLiteral("0"), QString::number(id), 2)
                                     : QString());
@@ -711,7 +666,7 @@ bool TFDanPriznRozlozenie::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModi
             escPressed_ = true;
             checks_->skipNext();
         }
-        if (QWidget* prev = focus ? predchadzajuciOvladac(focus) : nullptr)
+        if (QWidget* prev = focus ? dpdph::predchadzajuciOvladac(this, focus) : nullptr)
             prev->setFocus(Qt::BacktabFocusReason);
         escPressed_ = false;
         return true;
@@ -728,17 +683,6 @@ bool TFDanPriznRozlozenie::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModi
         return true;
     }
     return false;
-}
-
-QWidget* TFDanPriznRozlozenie::predchadzajuciOvladac(QWidget* from) const
-{
-    for (QWidget* w = from->previousInFocusChain(); w && w != from; w = w->previousInFocusChain()) {
-        if (w == this || !isAncestorOf(w) || w->focusProxy() || w->focusPolicy() == Qt::NoFocus || !w->isVisible()
-            || !w->isEnabled())
-            continue;
-        return w;
-    }
-    return nullptr;
 }
 
 bool TFDanPriznRozlozenie::keyPressFilter(QLineEdit* edit, int key, const QString& text) const
@@ -758,17 +702,7 @@ bool TFDanPriznRozlozenie::keyPressFilter(QLineEdit* edit, int key, const QStrin
 void TFDanPriznRozlozenie::textZmeneny(QLineEdit* edit)
 {
     if (!formActivated_)
-        formatovatSumu(edit, false);
-}
-
-void TFDanPriznRozlozenie::formatovatSumu(QLineEdit* edit, bool dropTrailingPoint)
-{
-    QString text = edit->text();
-    if (dropTrailingPoint && text.endsWith(QLatin1Char('.')) && text.count(QLatin1Char('.')) == 1)
-        text.chop(1);
-    const QString formatted = dpdph::riadokText(dpdph::cislo(text));
-    if (formatted != edit->text())
-        edit->setText(formatted);
+        dpdph::formatovatSumu(edit, false);
 }
 
 void TFDanPriznRozlozenie::opustenieEscape(QLineEdit* edit, QWidget* next)
@@ -781,7 +715,7 @@ void TFDanPriznRozlozenie::opustenieEscape(QLineEdit* edit, QWidget* next)
     }
     ui::FieldChecks::setEditState(edit, ui::FieldEdit::State::Normal);
     if (jeRiadok(edit->objectName(), 61))
-        formatovatSumu(edit, true);
+        dpdph::formatovatSumu(edit, true);
 }
 
 bool TFDanPriznRozlozenie::opustenieEditu(QLineEdit* edit, QWidget* next)
@@ -797,7 +731,7 @@ bool TFDanPriznRozlozenie::opustenieEditu(QLineEdit* edit, QWidget* next)
                 ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
     }
     if (jeRiadok(edit->objectName(), 61))
-        formatovatSumu(edit, true);
+        dpdph::formatovatSumu(edit, true);
     return ok;
 }
 
@@ -1091,10 +1025,7 @@ void TFDanPriznRozlozenie::tlacDanovePriznanie()
 
 void TFDanPriznRozlozenie::tlacProtokol()
 {
-    const dpdph::Obdobie obdobie = obdobieFormulara();
-    ui::FormOpeners::instance().open(QStringLiteral("TFTlacoveZostavy"), this,
-                                     {QStringLiteral("DanPrikazProtokol"), QStringLiteral("Daňový príkaz protokol"),
-                                      QString(), obdobie.od, obdobie.po});
+    dpdph::tlacitProtokol(this, obdobieFormulara());
 }
 
 void TFDanPriznRozlozenie::ExportdoXML1Click()
@@ -1129,11 +1060,7 @@ void TFDanPriznRozlozenie::lacPorovnanieDPHnavstupe1Click()
 
 void TFDanPriznRozlozenie::tlacPorovnanieDPHnaVstupe()
 {
-    const dpdph::Obdobie obdobie = obdobieFormulara();
-    ui::FormOpeners::instance().open(QStringLiteral("TFTlacoveZostavy"), this,
-                                     {QStringLiteral("DanPriznanieVedlaDanNaVstupe"),
-                                      QStringLiteral("Kontrola Daňové priznanie s DPH na vstupe"), QString(),
-                                      obdobie.od, obdobie.po});
+    dpdph::tlacitPorovnanieDPHnaVstupe(this, obdobieFormulara());
 }
 
 void TFDanPriznRozlozenie::Koniec1Click()

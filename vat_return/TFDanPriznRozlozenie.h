@@ -143,12 +143,10 @@ private:
     void closeDanPriznanie();
     void FormClose();
     bool FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers);
-    QWidget* predchadzajuciOvladac(QWidget* from) const;
     bool keyPressFilter(QLineEdit* edit, int key, const QString& text) const;
     void textZmeneny(QLineEdit* edit);
     bool opustenieEditu(QLineEdit* edit, QWidget* next);
     void opustenieEscape(QLineEdit* edit, QWidget* next);
-    static void formatovatSumu(QLineEdit* edit, bool dropTrailingPoint);
     QScrollArea* scrollBoxOf(QWidget* w) const;
     bool jeRiadok(const QString& name, int to) const;
 
