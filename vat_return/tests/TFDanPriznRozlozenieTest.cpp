@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -117,6 +118,73 @@ TEST_F(DanPriznRozlozenieTest, EachYearOpensItsLayoutWithTheOpenMonthAndItsOwnBo
         EXPECT_EQ(form->edit(QStringLiteral("Edit_OprOsobTelPredCislo")) != nullptr, !c.email);
         EXPECT_EQ(form->checkBox(QStringLiteral("CheckBox_DanZastaaDovozTovar")) != nullptr, c.platitelia == 6);
         EXPECT_TRUE(form->isFormActivated());
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+}
+
+// Without its page images a layout does not open; the error names the
+// image of the year the layout starts from.
+TEST_F(DanPriznRozlozenieTest, WithoutItsPageImagesALayoutDoesNotOpen)
+{
+    QDir(db.folder().filePath(QStringLiteral("Images/dpdph"))).removeRecursively();
+    const struct {
+        int rok;
+        const char* obrazky;
+    } cases[] = {{2023, "2021"}, {2020, "2020"}, {2019, "2013"}, {2017, "2013"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rok);
+        CGlobalVar::instance().setUctovanyRok(QString::number(c.rok));
+        const dpdph::Rozlozenie* r = dpdph::rozlozeniePreRok(c.rok, 5);
+        std::unique_ptr<TFDanPriznRozlozenie> form;
+        if (r == &dpdph::rozlozenie2021())
+            form = std::make_unique<TFDanPrizn2021>();
+        else if (r == &dpdph::rozlozenie2020())
+            form = std::make_unique<TFDanPrizn2020>();
+        else if (r == &dpdph::rozlozenie2018())
+            form = std::make_unique<TFDanPrizn2018>();
+        else
+            form = std::make_unique<TFDanPrizn>();
+        db.takeShown();
+        EXPECT_EQ(form->execModal(), int(QDialog::Rejected));
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg")
+                                          .arg(QString::fromLatin1(c.obrazky))))
+            << shown[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(TFDanPriTla2025::iniFileName()));
+    }
+}
+
+// Leaving a row recomputes the layout's derived rows that follow from it.
+TEST_F(DanPriznRozlozenieTest, LeavingARowRecomputesItsDerivedRows)
+{
+    struct Case {
+        int rok;
+        const char* riadok;
+        const char* zmenene; // rows that take the new value's effect, comma-separated
+    };
+    const Case cases[] = {
+        {2023, "Edit_r22", "Edit_r19,Edit_r33"}, {2023, "Edit_r14", "Edit_r13"}, {2023, "Edit_r24", ""},
+        {2020, "Edit_r06", "Edit_r19,Edit_r20"}, {2020, "Edit_r16", "Edit_r15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.rok).arg(QString::fromLatin1(c.riadok)).toStdString());
+        auto form = otvorit(c.rok);
+        form->PageControl1->setCurrentIndex(1);
+        QHash<QString, QString> pred;
+        for (const QString& n : form->rozlozenie().nazvyRiadkov())
+            pred.insert(n, form->edit(n)->text());
+        const QString nazov = QString::fromLatin1(c.riadok);
+        testsupport::leaveEdit(form->edit(nazov), QStringLiteral("150.45"), form->edit(QStringLiteral("Edit_r01")));
+        const QStringList zmenene = QString::fromLatin1(c.zmenene).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& n : form->rozlozenie().nazvyRiadkov()) {
+            if (n == nazov)
+                EXPECT_EQ(form->edit(n)->text(), QStringLiteral("150.45"));
+            else if (zmenene.contains(n))
+                EXPECT_EQ(form->edit(n)->text(), QStringLiteral("150.45")) << n.toStdString();
+            else
+                EXPECT_EQ(form->edit(n)->text(), pred.value(n)) << n.toStdString();
+        }
         EXPECT_TRUE(chyby().isEmpty());
     }
 }
