@@ -25,6 +25,10 @@
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFCiselnikUctOsnPod.h"
 #include "TFDanPriTla2025.h"
+#include "TFDanPrizn.h"
+#include "TFDanPrizn2018.h"
+#include "TFDanPrizn2020.h"
+#include "TFDanPrizn2021.h"
 #include "TFKonVykDph2025.h"
 #include "TFKontrolVykazDanPridHodn.h"
 #include "TFKontrolVykazDanPridHodn2021.h"
@@ -341,6 +345,11 @@ void TForm1::registrovatFormulare()
         TFDanPriTla2025 form(owner);
         form.execModal();
     });
+    // The VAT return of the layouts before July 2025.
+    setFormOpener(QStringLiteral("TFDanPrizn2021"), [](QWidget* o, const QStringList&) { TFDanPrizn2021(o).execModal(); });
+    setFormOpener(QStringLiteral("TFDanPrizn2020"), [](QWidget* o, const QStringList&) { TFDanPrizn2020(o).execModal(); });
+    setFormOpener(QStringLiteral("TFDanPrizn2018"), [](QWidget* o, const QStringList&) { TFDanPrizn2018(o).execModal(); });
+    setFormOpener(QStringLiteral("TFDanPrizn"), [](QWidget* o, const QStringList&) { TFDanPrizn(o).execModal(); });
     // The VAT control statement of the 2025 layout, for periods from 2025.
     setFormOpener(QStringLiteral("TFKonVykDph2025"), [](QWidget* owner, const QStringList&) {
         TFKonVykDph2025 form(owner);

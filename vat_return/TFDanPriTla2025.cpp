@@ -1,6 +1,7 @@
 #include "TFDanPriTla2025.h"
 
 #include "DPDPHCreateXML.h"
+#include "FormularPriznania.h"
 #include "KontrolyDanTyp.h"
 #include "NacitajuUdaje.h"
 #include "StranyDph2025.h"
@@ -213,31 +214,17 @@ void TFDanPriTla2025::FormCreate()
 
 void TFDanPriTla2025::vytvoritMenu()
 {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto polozka = [this](QWidget* menu, const QString& name, const QString& caption) {
-        auto* a = new QAction(caption, menu);
-        a->setObjectName(name);
-        menu->addAction(a);
-        return a;
-    };
-    lac1 = new QMenu(QStringLiteral("Tlač"), MainMenu1);
-    lac1->setObjectName(QStringLiteral("lac1"));
-    MainMenu1->addMenu(lac1);
-    la1 = polozka(lac1, QStringLiteral("la1"), QStringLiteral("Tlač-priznanie"));
-    laprotokol1 = polozka(lac1, QStringLiteral("laprotokol1"), QStringLiteral("Tlač - protokol"));
-    laZozahraniia1 = polozka(lac1, QStringLiteral("laZozahraniia1"), QStringLiteral("Tlač-Zo zahraničia"));
-    laTuzemsk1 = polozka(lac1, QStringLiteral("laTuzemsk1"), QStringLiteral("Tlač-Tuzemské"));
-    laBezDPH1 = polozka(lac1, QStringLiteral("laBezDPH1"), QStringLiteral("Tlač-Bez DPH"));
-    lacPorovnanieDPHnavstupe1 = polozka(lac1, QStringLiteral("lacPorovnanieDPHnavstupe1"),
-                                        QStringLiteral("TlacPorovnanie DPH na vstupe"));
-    ExportdoXML1 = polozka(MainMenu1, QStringLiteral("ExportdoXML1"), QStringLiteral("Export do XML (eDane)"));
-    Koniec1 = polozka(MainMenu1, QStringLiteral("Koniec1"), QStringLiteral("Koniec"));
-
-    // The check prints show up only when a check finds documents.
-    laZozahraniia1->setVisible(false);
-    laTuzemsk1->setVisible(false);
-    laBezDPH1->setVisible(false);
+    const dpdph::MenuPriznania m = dpdph::vytvoritMenuPriznania(this);
+    MainMenu1 = m.MainMenu1;
+    lac1 = m.lac1;
+    la1 = m.la1;
+    laprotokol1 = m.laprotokol1;
+    laZozahraniia1 = m.laZozahraniia1;
+    laTuzemsk1 = m.laTuzemsk1;
+    laBezDPH1 = m.laBezDPH1;
+    lacPorovnanieDPHnavstupe1 = m.lacPorovnanieDPHnavstupe1;
+    ExportdoXML1 = m.ExportdoXML1;
+    Koniec1 = m.Koniec1;
 
     connect(la1, &QAction::triggered, this, [this] { la1Click(); });
     connect(laprotokol1, &QAction::triggered, this, [this] { laprotokol1Click(); });
@@ -767,7 +754,7 @@ bool TFDanPriTla2025::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers
             escPressed_ = true;
             checks_->skipNext();
         }
-        if (QWidget* prev = focus ? predchadzajuciOvladac(focus) : nullptr)
+        if (QWidget* prev = focus ? dpdph::predchadzajuciOvladac(this, focus) : nullptr)
             prev->setFocus(Qt::BacktabFocusReason);
         escPressed_ = false;
         return true;
@@ -784,18 +771,6 @@ bool TFDanPriTla2025::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers
         return true;
     }
     return false;
-}
-
-QWidget* TFDanPriTla2025::predchadzajuciOvladac(QWidget* from) const
-{
-    // Tab stops disregarded: any control that can take the focus.
-    for (QWidget* w = from->previousInFocusChain(); w && w != from; w = w->previousInFocusChain()) {
-        if (w == this || !isAncestorOf(w) || w->focusProxy() || w->focusPolicy() == Qt::NoFocus || !w->isVisible()
-            || !w->isEnabled())
-            continue;
-        return w;
-    }
-    return nullptr;
 }
 
 bool TFDanPriTla2025::keyPressFilter(QLineEdit* edit, int key, const QString& text) const
@@ -816,18 +791,7 @@ bool TFDanPriTla2025::keyPressFilter(QLineEdit* edit, int key, const QString& te
 void TFDanPriTla2025::textZmeneny(QLineEdit* edit)
 {
     if (!formActivated_)
-        formatovatSumu(edit, false);
-}
-
-void TFDanPriTla2025::formatovatSumu(QLineEdit* edit, bool dropTrailingPoint)
-{
-    QString text = edit->text();
-    if (dropTrailingPoint && text.endsWith(QLatin1Char('.')) && text.count(QLatin1Char('.')) == 1)
-        text.chop(1);
-    // As the computed rows are written: a text that is no number counts as 0.
-    const QString formatted = dpdph::riadokText(dpdph::cislo(text));
-    if (formatted != edit->text())
-        edit->setText(formatted);
+        dpdph::formatovatSumu(edit, false);
 }
 
 void TFDanPriTla2025::opustenieEscape(QLineEdit* edit, QWidget* next)
@@ -842,7 +806,7 @@ void TFDanPriTla2025::opustenieEscape(QLineEdit* edit, QWidget* next)
     }
     ui::FieldChecks::setEditState(edit, ui::FieldEdit::State::Normal);
     if (isAmount(edit->objectName(), 61))
-        formatovatSumu(edit, true);
+        dpdph::formatovatSumu(edit, true);
 }
 
 bool TFDanPriTla2025::opustenieEditu(QLineEdit* edit, QWidget* next)
@@ -851,7 +815,7 @@ bool TFDanPriTla2025::opustenieEditu(QLineEdit* edit, QWidget* next)
     if (!next || (next != TabSheet1 && next != TabSheet2))
         ok = controllEditByPage(edit, next);
     if (isAmount(edit->objectName(), 61))
-        formatovatSumu(edit, true);
+        dpdph::formatovatSumu(edit, true);
     return ok;
 }
 
@@ -1000,10 +964,7 @@ void TFDanPriTla2025::tlacDanovePriznanie()
 
 void TFDanPriTla2025::tlacProtokol()
 {
-    const dpdph::Obdobie obdobie = obdobieFormulara();
-    ui::FormOpeners::instance().open(QStringLiteral("TFTlacoveZostavy"), this,
-                                     {QStringLiteral("DanPrikazProtokol"), QStringLiteral("Daňový príkaz protokol"),
-                                      QString(), obdobie.od, obdobie.po});
+    dpdph::tlacitProtokol(this, obdobieFormulara());
 }
 
 void TFDanPriTla2025::ExportdoXML1Click()
@@ -1115,11 +1076,7 @@ void TFDanPriTla2025::lacPorovnanieDPHnavstupe1Click()
 
 void TFDanPriTla2025::tlacPorovnanieDPHnaVstupe()
 {
-    const dpdph::Obdobie obdobie = obdobieFormulara();
-    ui::FormOpeners::instance().open(QStringLiteral("TFTlacoveZostavy"), this,
-                                     {QStringLiteral("DanPriznanieVedlaDanNaVstupe"),
-                                      QStringLiteral("Kontrola Daňové priznanie s DPH na vstupe"), QString(),
-                                      obdobie.od, obdobie.po});
+    dpdph::tlacitPorovnanieDPHnaVstupe(this, obdobieFormulara());
 }
 
 void TFDanPriTla2025::Koniec1Click()

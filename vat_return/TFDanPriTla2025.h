@@ -184,13 +184,11 @@ private:
     void closeDanPriznanie();
     void FormClose();
     bool FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers);
-    QWidget* predchadzajuciOvladac(QWidget* from) const;
     bool keyPressFilter(QLineEdit* edit, int key, const QString& text) const;
     void textZmeneny(QLineEdit* edit);
     bool opustenieEditu(QLineEdit* edit, QWidget* next);
     void opustenieEscape(QLineEdit* edit, QWidget* next);
     bool controllEditByPage(QLineEdit* edit, QWidget* next);
-    static void formatovatSumu(QLineEdit* edit, bool dropTrailingPoint);
     QScrollArea* scrollBoxOf(QWidget* w) const;
 
     // ---- menu ----

@@ -2,9 +2,10 @@
 // period boxes, the check-box groups and the header rules.
 #include "TFDanPriTla2025.h"
 
+#include "FormularPriznania.h"
 #include "TFDanUrad.h"
+#include "VypocetDph2025.h"
 
-#include "DataModule_AdsMaster.h"
 #include "EditorDialog.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
@@ -23,15 +24,6 @@
 #include <QTabWidget>
 
 namespace {
-
-QString hodnota(const QVariantMap& zaznam, const char* stlpec)
-{
-    const QString name = QString::fromLatin1(stlpec);
-    for (auto it = zaznam.cbegin(); it != zaznam.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value().toString();
-    return QString();
-}
 
 bool jeRok2025()
 {
@@ -54,30 +46,8 @@ void TFDanPriTla2025::setFirstPage()
 void TFDanPriTla2025::fillTabSheet1()
 {
     try {
-        const QVariantMap zp = DM_AdsMaster().loadZakladParam();
-        if (!zp.isEmpty()) {
-            // The DIČ the settings hold fills both numbers; the filer's kind
-            // comes from the INI file only later, so it cannot decide here.
-            const QString dic = hodnota(zp, "Dic");
-            Edit_DPID->setText(dic);
-            Edit_DIC->setText(dic);
-            // The name in three lines of 37; what goes beyond 111 is dropped.
-            const QString nazov = hodnota(zp, "Nazov");
-            Edit_ObchMeno01->setText(nazov.left(37));
-            Edit_ObchMeno02->setText(nazov.size() > 37 ? nazov.mid(37, 37) : QString());
-            Edit_ObchMeno03->setText(nazov.size() > 74 ? nazov.mid(74, 37) : QString());
-            Edit_Ulica->setText(hodnota(zp, "Ulica"));
-            Edit_Cislo->setText(CService::cisloDomu(hodnota(zp, "SupisneCislo"), hodnota(zp, "OrientacneCislo")));
-            Edit_Psc->setText(hodnota(zp, "Psc"));
-            Edit_Obec->setText(hodnota(zp, "Obec"));
-        }
+        dpdph::naplnitHlavicku(*riadky_);
         const CGlobalVar& gv = CGlobalVar::instance();
-        const QDate dnes = gv.today();
-        Edit_DtDen->setText(dnes.toString(QStringLiteral("dd")));
-        Edit_DtMes->setText(dnes.toString(QStringLiteral("MM")));
-        Edit_DtRok->setText(dnes.toString(QStringLiteral("yyyy")));
-        Edit_ZdanDtRok->setText(gv.getUctovanyRok());
-
         {
             const QSignalBlocker blocker(ComboBox_ZdaObdMes);
             ComboBox_ZdaObdMes->clear();

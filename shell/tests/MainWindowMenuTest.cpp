@@ -5,8 +5,11 @@
 #include "IniFile.h"
 #include "MessageService.h"
 #include "TempProgramFolder.h"
+#include "TFDanPriznRozlozenie.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -395,10 +398,11 @@ TEST_F(MainWindowMenuTest, StatementAndTaxFormsFollowTheAccountingPeriod)
 // when the open period chooses a form that is there, and follows the period.
 TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
 {
-    // The window registers the 2025 VAT return and control statement and the
-    // profit and loss statement and balance sheet of the current layout
-    // itself; no other layout.
-    ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFDanPriTla2025")));
+    // The window registers the VAT returns of every layout, the 2025 control
+    // statement and the profit and loss statement and balance sheet of the
+    // current layout itself.
+    for (const char* n : {"TFDanPriTla2025", "TFDanPrizn2021", "TFDanPrizn2020", "TFDanPrizn2018", "TFDanPrizn"})
+        ASSERT_TRUE(ui::FormOpeners::instance().has(QString::fromLatin1(n))) << n;
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFKonVykDph2025")));
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFVykazZiskovAStrat2015")));
     ASSERT_TRUE(ui::FormOpeners::instance().has(QStringLiteral("TFSuvaha2015")));
@@ -410,7 +414,7 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
         bool kv;
     };
     const Case cases[] = {
-        {"2025", 7, true, true}, {"2025", 6, false, true}, {"2026", 1, true, true}, {"2024", 12, false, true}};
+        {"2025", 7, true, true}, {"2025", 6, true, true}, {"2026", 1, true, true}, {"2024", 12, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.rok).arg(c.mesiac).toStdString());
         gv.setUctovanyRok(QString::fromLatin1(c.rok));
@@ -426,6 +430,53 @@ TEST_F(MainWindowMenuTest, StatementAndTaxItemsNeedTheFormOfTheOpenPeriodOnly)
         EXPECT_TRUE(form.VykazZiskovAStrat1->isEnabled());
         EXPECT_TRUE(form.CategoryButtons1->findItem(QStringLiteral("Výkaz ziskov a strát"))->isEnabled());
         EXPECT_EQ(form.CategoryButtons1->findItem(QStringLiteral("Kontrolný výkaz DPH"))->isEnabled(), c.kv);
+    }
+}
+
+// "Daňové priznanie" opens the layout of the open period in every
+// accounting year, over the page images of that layout's years.
+TEST_F(MainWindowMenuTest, VatReturnItemOpensTheLayoutOfEveryYear)
+{
+    QImage image(100, 140, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    for (int rok : {2013, 2018, 2020, 2021})
+        for (int strana : {1, 2})
+            folder.writeFile(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str%2.jpg").arg(rok).arg(strana), jpg);
+    CGlobalVar& gv = CGlobalVar::instance();
+    struct Case {
+        const char* rok;
+        const char* trieda;
+        const char* obrazky;
+    };
+    const Case cases[] = {{"2017", "TFDanPrizn", "2013"},
+                          {"2019", "TFDanPrizn2018", "2018"},
+                          {"2020", "TFDanPrizn2020", "2020"},
+                          {"2023", "TFDanPrizn2021", "2021"},
+                          {"2025", "TFDanPrizn2021", "2021"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rok);
+        gv.setUctovanyRok(QString::fromLatin1(c.rok));
+        gv.setUctovanyMesiacID(5);
+        form.nastavitPlatcuDPH(true);
+        QString trieda;
+        QString obrazky;
+        messages.service().clearShown();
+        messages.service().pushDialogHandler([&](QDialog& dialog) {
+            trieda = dialog.objectName();
+            if (auto* dp = qobject_cast<TFDanPriznRozlozenie*>(&dialog))
+                obrazky = dp->imageYear();
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(form.DanovePriznanie1->isEnabled());
+        form.DanovePriznanie1->trigger();
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].kind, QString::fromLatin1(c.trieda));
+        EXPECT_EQ(trieda, QString::fromLatin1(c.trieda));
+        EXPECT_EQ(obrazky, QString::fromLatin1(c.obrazky));
     }
 }
 
