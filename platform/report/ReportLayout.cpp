@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QMutex>
 
 #include <algorithm>
@@ -125,7 +126,6 @@ struct CompiledObject {
     QList<TextPart> parts;   // texts and QR codes
     NodePtr visible;
     NodePtr pictureField;
-    QImage picture;          // from a file
 };
 
 struct CompiledBand {
@@ -448,6 +448,21 @@ private:
         return loaded;
     }
 
+    // A picture of an object is decoded when a page first shows it (a long
+    // form's last frames are not decoded for its first page); that it can
+    // be read is known before the first page all the same.
+    void checkImage(const QString& path, int line)
+    {
+        const QString why = imagesPathFault(path);
+        if (!why.isEmpty())
+            fail(line, QStringLiteral("„%1“ %2").arg(path, why));
+        if (images_.contains(path))
+            return;
+        QImageReader reader(setup_.baseDir + QLatin1Char('/') + path);
+        if (!reader.canRead())
+            fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
+    }
+
     void takeRole(int slot, SetSlot::Role role, int line)
     {
         SetSlot& s = slots_[size_t(slot)];
@@ -620,7 +635,7 @@ private:
         }
         if (o.type == ObjectType::Picture) {
             if (!o.file.isEmpty())
-                c.picture = image(o.file, line);
+                checkImage(o.file, line);
             else {
                 c.pictureField = expression(o.field, Syntax::Value, line, scope);
                 if (!c.pictureField || c.pictureField->kind != Kind::Field)
@@ -715,7 +730,7 @@ private:
             case ObjectType::Rect:
                 break;
             case ObjectType::Picture:
-                item.image = o.pictureField ? fieldPicture(o) : o.picture;
+                item.image = o.pictureField ? fieldPicture(o) : image(s.file, s.lineNumber);
                 if (item.image.isNull())
                     continue;
                 break;

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qrencode.h>
@@ -759,6 +760,73 @@ TEST(LayoutTest, APictureIsDecodedOnceUntilItsFileChanges)
         FAIL() << "laid out without its picture";
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.message().contains("Images/hlavicka.png")) << e.message().toStdString();
+    }
+}
+
+// A form's frames each over a picture of their own: a frame on a later page
+// shows its picture there as on the first page, and a picture that cannot
+// be read stops the print before its first page, whichever page shows it.
+TEST(LayoutTest, APictureOfALaterPageShowsThereAndAFaultyOneStopsThePrintFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Images"));
+    const auto save = [&dir](const char* name, const QColor& color, int width) {
+        QImage image(width, 2, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("Images/") + name)));
+    };
+    save("hlavicka.png", Qt::red, 5);
+    save("ramec.png", Qt::blue, 7);
+    save("koniec.png", Qt::green, 9);
+
+    Report report;
+    report.setBaseDir(dir.path());
+    report.loadFromText(R"(<report>
+  <band type="title" height="20">
+    <picture x="0" y="0" w="40" h="20" file="Images/hlavicka.png"/>
+  </band>
+  <band type="masterData" dataset="frxDBDataset1" height="100">
+    <picture x="0" y="0" w="40" h="10" file="Images/ramec.png"/>
+    <text x="50" y="0" w="40" h="5">[frxDBDataset1.N]</text>
+  </band>
+  <band type="summary" height="20">
+    <picture x="0" y="0" w="40" h="20" file="Images/koniec.png"/>
+  </band>
+</report>)");
+    report.setDataSet("frxDBDataset1", table({"N"}, {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}));
+    auto document = laidOut(report);
+    ASSERT_EQ(document->pageCount(), 3);
+    // Per page: the widths of its pictures, in place order.
+    const QList<QList<int>> widths = {{5, 7, 7}, {7, 7}, {7, 9}};
+    for (int page = 0; page < document->pageCount(); ++page) {
+        QList<int> found;
+        for (const PageItem& item : document->page(page).items)
+            if (item.type == report::ObjectType::Picture)
+                found.append(item.image.width());
+        EXPECT_EQ(found, widths[page]) << "page " << page + 1;
+    }
+
+    // Each faulty file of the last page's picture, named before page 1.
+    struct Fault {
+        const char* name;
+        QByteArray bytes; // null: no file
+    };
+    const Fault faults[] = {{"Missing", QByteArray()}, {"NoPicture", "nie je obrázok"}, {"Empty", ""}};
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        const QString file = dir.filePath("Images/koniec.png");
+        QFile::remove(file);
+        if (!f.bytes.isNull()) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f.bytes);
+        }
+        try {
+            report.layout();
+            FAIL() << "the print began";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains("Images/koniec.png")) << e.message().toStdString();
+        }
     }
 }
 
