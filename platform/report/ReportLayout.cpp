@@ -35,46 +35,69 @@ QString imagesPathFault(const QString& path)
     return QString();
 }
 
-QImage imageFile(const QString& file)
-{
-    // Form prints show the same pictures every time; decoding them is most
-    // of the cost of starting such a print.
+namespace {
+
+// Form prints show the same pictures every time; decoding them is most of
+// the cost of starting such a print.
+struct DecodedPictures {
     struct Entry {
         QDateTime modified;
         qint64 size = 0;
         QImage image;
     };
     static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
-    static QMutex mutex;
-    static QHash<QString, Entry> cache;
-    static qint64 bytes = 0;
+    QMutex mutex;
+    QHash<QString, Entry> cache;
+    qint64 bytes = 0;
 
-    const QFileInfo info(file);
-    const QString key = info.absoluteFilePath();
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
+    static DecodedPictures& instance()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+
+    // The decoded picture of the file as it is now; null when none is kept.
+    QImage find(const QFileInfo& info)
     {
         const QMutexLocker lock(&mutex);
-        auto it = cache.constFind(key);
-        if (it != cache.cend() && info.isFile() && it->modified == modified && it->size == size)
+        auto it = cache.constFind(info.absoluteFilePath());
+        if (it != cache.cend() && info.isFile() && it->modified == info.lastModified() && it->size == info.size())
             return it->image;
+        return QImage();
     }
+};
+
+} // namespace
+
+QImage imageFile(const QString& file)
+{
+    DecodedPictures& pictures = DecodedPictures::instance();
+    const QFileInfo info(file);
+    if (QImage kept = pictures.find(info); !kept.isNull())
+        return kept;
+    const QString key = info.absoluteFilePath();
     const QImage loaded(file);
-    const QMutexLocker lock(&mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) {
-        bytes -= it->image.sizeInBytes();
-        cache.erase(it);
+    const QMutexLocker lock(&pictures.mutex);
+    auto it = pictures.cache.find(key);
+    if (it != pictures.cache.end()) {
+        pictures.bytes -= it->image.sizeInBytes();
+        pictures.cache.erase(it);
     }
-    if (loaded.isNull() || !info.isFile() || loaded.sizeInBytes() > kMaxBytes)
+    if (loaded.isNull() || !info.isFile() || loaded.sizeInBytes() > DecodedPictures::kMaxBytes)
         return loaded;
-    if (bytes + loaded.sizeInBytes() > kMaxBytes) {
-        cache.clear();
-        bytes = 0;
+    if (pictures.bytes + loaded.sizeInBytes() > DecodedPictures::kMaxBytes) {
+        pictures.cache.clear();
+        pictures.bytes = 0;
     }
-    cache.insert(key, Entry{modified, size, loaded});
-    bytes += loaded.sizeInBytes();
+    pictures.cache.insert(key, DecodedPictures::Entry{info.lastModified(), info.size(), loaded});
+    pictures.bytes += loaded.sizeInBytes();
     return loaded;
+}
+
+bool imageReadable(const QString& file)
+{
+    const QFileInfo info(file);
+    return !DecodedPictures::instance().find(info).isNull() || QImageReader(file).canRead();
 }
 
 double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap)
@@ -458,8 +481,7 @@ private:
             fail(line, QStringLiteral("„%1“ %2").arg(path, why));
         if (images_.contains(path))
             return;
-        QImageReader reader(setup_.baseDir + QLatin1Char('/') + path);
-        if (!reader.canRead())
+        if (!imageReadable(setup_.baseDir + QLatin1Char('/') + path))
             fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
     }
 

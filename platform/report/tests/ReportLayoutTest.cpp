@@ -1,4 +1,5 @@
 #include "Report.h"
+#include "ReportExpression.h"
 #include "ReportLayout.h"
 
 #include <QBuffer>
@@ -544,6 +545,11 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"DateFromIso", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-02-29", "29.02.2024"},
         Shown{"DateFromTimestamp", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-12-31 23:05:09.007", "31.12.2024"},
         Shown{"DateFromSlovakText", "[frxDBDataset1.V]", "d:yyyy-MM-dd", "05.01.2023", "2023-01-05"},
+        Shown{"DateFromPaddedText", "[frxDBDataset1.V]", "d:yyyy-MM-dd", " 05.01.2023 ", "2023-01-05"},
+        Shown{"DateFromIsoWithT", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-02-29T10:00", "29.02.2024"},
+        Shown{"IsoWithOtherTailIsNoDate", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-02-29x", "2024-02-29x"},
+        Shown{"SlovakTextWithTimeIsNoDate", "[frxDBDataset1.V]", "d:yyyy-MM-dd", "05.01.2023 10:00", "05.01.2023 10:00"},
+        Shown{"DayNotInTheCalendar", "[frxDBDataset1.V]", "d:yyyy-MM-dd", "30.02.2024", "30.02.2024"},
         Shown{"DateValue", "[frxDBDataset1.V]", "d:d.M.yy", QDate(2023, 1, 5), "5.1.23"},
         Shown{"NotADate", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "neplatný", "neplatný"},
         Shown{"FormatForEveryBracket", "[frxDBDataset1.V] / [#1]", "n1", "2", "2,0 / 12,5"},
@@ -570,6 +576,31 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"QuotedText", "['it''s [x]']", "", 0, "it's [x]"},
         Shown{"PageNumber", "[Page]/[TotalPages]", "", 0, "1/1"}),
     [](const ::testing::TestParamInfo<Shown>& info) { return std::string(info.param.name); });
+
+// Dates written as texts are read without the date parser when they have
+// its exact form; what is shown must be what the parser would give.
+TEST(LayoutTest, ADateTextShowsAsTheDateParserReadsIt)
+{
+    const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
+    const QString pattern = QStringLiteral("d.M.yyyy");
+    int checked = 0;
+    for (const char* year : {"0000", "0001", "1999", "2024", "2025", "9999"})
+        for (int month = 0; month <= 13; ++month)
+            for (int day = 0; day <= 32; ++day) {
+                const QString y = QString::fromLatin1(year);
+                const QString m = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+                const QString d = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+                for (const auto& [text, format] :
+                     {std::pair{d + '.' + m + '.' + y, QStringLiteral("dd.MM.yyyy")},
+                      std::pair{y + '-' + m + '-' + d, QStringLiteral("yyyy-MM-dd")}}) {
+                    const QDate parsed = QDate::fromString(text, format);
+                    const QString expected = parsed.isValid() ? slovak.toString(parsed, pattern) : text;
+                    ASSERT_EQ(report::detail::formatValue(text, "d:" + pattern), expected) << text.toStdString();
+                    ++checked;
+                }
+            }
+    EXPECT_EQ(checked, 6 * 14 * 33 * 2);
+}
 
 TEST(LayoutTest, AQrCodeHasTheModulesOfLibqrencode)
 {
