@@ -45,10 +45,17 @@ struct DecodedPictures {
         qint64 size = 0;
         QImage image;
     };
+    struct Stamp {
+        QDateTime modified;
+        qint64 size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
     static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    static constexpr qsizetype kMaxReadable = 1024;
     QMutex mutex;
     QHash<QString, Entry> cache;
     qint64 bytes = 0;
+    QHash<QString, Stamp> readable; // files whose header was found a picture's
 
     static DecodedPictures& instance()
     {
@@ -96,8 +103,27 @@ QImage imageFile(const QString& file)
 
 bool imageReadable(const QString& file)
 {
+    DecodedPictures& pictures = DecodedPictures::instance();
     const QFileInfo info(file);
-    return !DecodedPictures::instance().find(info).isNull() || QImageReader(file).canRead();
+    if (!pictures.find(info).isNull())
+        return true;
+    if (!info.isFile())
+        return false;
+    const QString key = info.absoluteFilePath();
+    const DecodedPictures::Stamp stamp{info.lastModified(), info.size()};
+    {
+        const QMutexLocker lock(&pictures.mutex);
+        auto it = pictures.readable.constFind(key);
+        if (it != pictures.readable.cend() && *it == stamp)
+            return true;
+    }
+    if (!QImageReader(file).canRead())
+        return false;
+    const QMutexLocker lock(&pictures.mutex);
+    if (pictures.readable.size() >= DecodedPictures::kMaxReadable)
+        pictures.readable.clear();
+    pictures.readable.insert(key, stamp);
+    return true;
 }
 
 double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap)
