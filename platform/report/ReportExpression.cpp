@@ -386,7 +386,6 @@ QString scaledDigits(double value, int decimals)
     return kept.isEmpty() ? QStringLiteral("0") : kept;
 }
 
-// A date from QDate or a text "yyyy-MM-dd..." or "dd.MM.yyyy"; null else.
 namespace {
 
 // A date of exactly the form "dd.MM.yyyy" or "yyyy-MM-dd", all digits,
@@ -420,6 +419,7 @@ QDate plainDate(QStringView text)
 
 } // namespace
 
+// A date from QDate or a text "yyyy-MM-dd..." or "dd.MM.yyyy"; null else.
 QDate toDate(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate)

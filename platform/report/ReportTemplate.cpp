@@ -687,7 +687,7 @@ Template Template::load(const QString& path)
     const QByteArray xml = file.readAll();
     // A form's print loads the same file every time, and parsing it is a
     // good part of opening the print. The parse is kept for the same bytes
-    // only: a file saved again in the same instant is never taken as read.
+    // only, so a file saved again is read anew whatever its time stamp.
     struct Entry {
         QByteArray xml;
         Template parsed;
