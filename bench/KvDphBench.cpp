@@ -18,6 +18,12 @@
 //
 //   ratio     print time / bare time (goal for the first page: within 2)
 //   print_ms, bare_ms, pages
+//   first_ms  the run's first print: in a fresh process it also pays what
+//             the process does once (fonts, picture decoders, style icons,
+//             the template's and pictures' first read)
+//   warm_ratio  ratio of the prints after the first
+//   pictures_ms (first page) its two pictures decoded and drawn on an A4
+//             page, which the bare side does not do (not in ratio)
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -35,6 +41,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -251,6 +259,28 @@ struct Tlac {
         return ms;
     }
 
+    // The first page's pictures (header and A.1) decoded from their files
+    // and drawn on an A4 page at 100 %.
+    double pictures()
+    {
+        QElapsedTimer t;
+        t.start();
+        QImage strana(794, 1123, QImage::Format_RGB32);
+        strana.fill(Qt::white);
+        QPainter painter(&strana);
+        const QString priecinok = db.folder().filePath(QStringLiteral("Images/kvdph/2025/"));
+        const QImage hlavicka(priecinok + QStringLiteral("2025_kv_dph-header.jpg"));
+        const QImage a1(priecinok + QStringLiteral("2025_kv_dph-A1.jpg"));
+        if (hlavicka.isNull() || a1.isNull())
+            throw std::runtime_error("no pictures");
+        const double px = 794 / 210.0;
+        painter.drawImage(QRectF(5 * px, 5 * px, 200 * px, 42.9 * px), hlavicka);
+        painter.drawImage(QRectF(5 * px, 49.9 * px, 200 * px, 15.48 * px), a1);
+        painter.end();
+        benchmark::DoNotOptimize(strana.constBits());
+        return t.nsecsElapsed() / 1e6;
+    }
+
     // The eleven tables stepped bare, every value read.
     double bare()
     {
@@ -275,33 +305,46 @@ Tlac& tlac()
     return t;
 }
 
-void tlacProti(benchmark::State& state, const std::function<void(report::Document&)>& done)
+// pictures: also the first page's pictures drawn bare, beside the bare side.
+void tlacProti(benchmark::State& state, const std::function<void(report::Document&)>& done, bool pictures)
 {
     Tlac& t = tlac();
-    double sucet = 0, sucetBare = 0;
+    double sucet = 0, sucetBare = 0, prvy = -1, prvyBare = 0, obrazky = 0;
     int strany = 0;
     for (auto _ : state) {
         const double ms = t.tlac(done, strany);
-        sucetBare += t.bare();
+        const double bare = t.bare();
+        if (prvy < 0) {
+            prvy = ms;
+            prvyBare = bare;
+        }
+        sucetBare += bare;
         sucet += ms;
+        if (pictures)
+            obrazky += t.pictures();
         state.SetIterationTime(ms / 1000);
     }
+    const double n = double(state.iterations());
     state.counters["ratio"] = sucet / sucetBare;
-    state.counters["print_ms"] = sucet / double(state.iterations());
-    state.counters["bare_ms"] = sucetBare / double(state.iterations());
+    state.counters["print_ms"] = sucet / n;
+    state.counters["bare_ms"] = sucetBare / n;
     state.counters["pages"] = strany;
+    state.counters["first_ms"] = prvy;
+    state.counters["warm_ratio"] = n > 1 ? (sucet - prvy) / (sucetBare - prvyBare) : 0.0;
+    if (pictures)
+        state.counters["pictures_ms"] = obrazky / n;
 }
 
 void BM_TlacPrvaStrana(benchmark::State& state)
 {
-    tlacProti(state, [](report::Document& doc) { doc.ensurePage(0); });
+    tlacProti(state, [](report::Document& doc) { doc.ensurePage(0); }, true);
 }
 BENCHMARK(BM_TlacPrvaStrana)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TlacCelePdf(benchmark::State& state)
 {
     const QString pdf = tlac().db.folder().filePath(QStringLiteral("kvdph.pdf"));
-    tlacProti(state, [&pdf](report::Document& doc) { report::writePdf(doc, pdf); });
+    tlacProti(state, [&pdf](report::Document& doc) { report::writePdf(doc, pdf); }, false);
 }
 BENCHMARK(BM_TlacCelePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

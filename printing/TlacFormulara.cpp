@@ -62,7 +62,8 @@ QString sablonaFormulara(const QString& key, const QString& prefix, const QStrin
 void otvoritFormular(QWidget* owner, const QString& key, const QString& prefix, const QList<WorkTable*>& tabulky,
                      bool navrh, const QString& caption, const Moznosti& moznosti)
 {
-    const QString path = sablonaFormulara(key, prefix, moznosti.zaloznaPredpona);
+    const QString path =
+        moznosti.sablona.isEmpty() ? sablonaFormulara(key, prefix, moznosti.zaloznaPredpona) : moznosti.sablona;
     report::Report rep;
     for (qsizetype i = 0; i < tabulky.size(); ++i) {
         const QString name = QStringLiteral("frxDBDataset%1").arg(i + 1);

@@ -35,6 +35,9 @@ struct Moznosti {
     // Per table, in the order of the tables: the whole ORDER BY it is read
     // in (as ui::orderByList gives it); missing or empty: row order.
     QStringList poradia;
+    // The template when the caller has looked it up already with
+    // sablonaFormulara (same key and prefixes); empty: looked up here.
+    QString sablona;
 };
 
 // Opens the print: the tables bound in order as "frxDBDataset1",

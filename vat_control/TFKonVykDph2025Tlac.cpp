@@ -1,5 +1,5 @@
 // The statement's print on the form's layout: the header in a one-row print
-// table, each section read through a copy in its grid's order, the template
+// table, each section read in its grid's order, the template
 // of the picture year (or of 2013), the preview or the designer.
 #include "TFKonVykDph2025.h"
 
@@ -76,7 +76,8 @@ void TFKonVykDph2025::openTlac(QWidget* owner, const kvdph::Hlavicka& hlavicka, 
                                       .arg(kKluc));
     const QString predpona = QString::number(rokObrazkov) + QLatin1Char('_');
     // The template first: without one nothing is made.
-    tlac::sablonaFormulara(kKluc, predpona, kZaloznaPredpona);
+    tlac::Moznosti moznosti;
+    moznosti.sablona = tlac::sablonaFormulara(kKluc, predpona, kZaloznaPredpona);
 
     db::Connection& conn = sekcie.first()->connection();
     QList<QPointer<WorkTable>> vlastne;
@@ -86,7 +87,6 @@ void TFKonVykDph2025::openTlac(QWidget* owner, const kvdph::Hlavicka& hlavicka, 
             worktable::dropAndDelete(t);
     });
     QList<WorkTable*> tabulky = sekcie;
-    tlac::Moznosti moznosti;
     for (qsizetype i = 0; i < kody.size(); ++i)
         moznosti.poradia << poradieGridu(*sekcie.at(i), kody.at(i));
     WorkTable* tlacTab = WorkTablesKontrolnyVykaz().CreateAdsTableTlacKvDanovepriznanie(

@@ -386,6 +386,39 @@ QString scaledDigits(double value, int decimals)
     return kept.isEmpty() ? QStringLiteral("0") : kept;
 }
 
+namespace {
+
+// A date of exactly the form "dd.MM.yyyy" or "yyyy-MM-dd", all digits,
+// without the date parser (it is slow, and long forms have a date a row);
+// anything else, and a date that does not exist, is left to the parser.
+QDate plainDate(QStringView text)
+{
+    if (text.size() != 10)
+        return QDate();
+    const bool dotted = text.at(2) == QLatin1Char('.') && text.at(5) == QLatin1Char('.');
+    const bool iso = text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+    if (!dotted && !iso)
+        return QDate();
+    const auto number = [text](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int year = dotted ? number(6, 4) : number(0, 4);
+    const int month = dotted ? number(3, 2) : number(5, 2);
+    const int day = dotted ? number(0, 2) : number(8, 2);
+    if (year <= 0 || month < 0 || day < 0)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+} // namespace
+
 // A date from QDate or a text "yyyy-MM-dd..." or "dd.MM.yyyy"; null else.
 QDate toDate(const QVariant& value)
 {
@@ -396,6 +429,10 @@ QDate toDate(const QVariant& value)
     if (value.typeId() != QMetaType::QString)
         return QDate();
     const QString text = value.toString().trimmed();
+    if (const QDate plain = plainDate(QStringView(text).left(10)); plain.isValid()
+        && (text.size() == 10 || (text.at(4) == QLatin1Char('-')
+                                  && (text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T')))))
+        return plain;
     if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
         // An ISO date, possibly followed by a time.
         if (text.size() > 10 && text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T'))

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QMutex>
 
 #include <algorithm>
@@ -34,46 +35,95 @@ QString imagesPathFault(const QString& path)
     return QString();
 }
 
-QImage imageFile(const QString& file)
-{
-    // Form prints show the same pictures every time; decoding them is most
-    // of the cost of starting such a print.
+namespace {
+
+// Form prints show the same pictures every time; decoding them is most of
+// the cost of starting such a print.
+struct DecodedPictures {
     struct Entry {
         QDateTime modified;
         qint64 size = 0;
         QImage image;
     };
+    struct Stamp {
+        QDateTime modified;
+        qint64 size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
     static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
-    static QMutex mutex;
-    static QHash<QString, Entry> cache;
-    static qint64 bytes = 0;
+    static constexpr qsizetype kMaxReadable = 1024;
+    QMutex mutex;
+    QHash<QString, Entry> cache;
+    qint64 bytes = 0;
+    QHash<QString, Stamp> readable; // files whose header was found a picture's
 
-    const QFileInfo info(file);
-    const QString key = info.absoluteFilePath();
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
+    static DecodedPictures& instance()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+
+    // The decoded picture of the file as it is now; null when none is kept.
+    QImage find(const QFileInfo& info)
     {
         const QMutexLocker lock(&mutex);
-        auto it = cache.constFind(key);
-        if (it != cache.cend() && info.isFile() && it->modified == modified && it->size == size)
+        auto it = cache.constFind(info.absoluteFilePath());
+        if (it != cache.cend() && info.isFile() && it->modified == info.lastModified() && it->size == info.size())
             return it->image;
+        return QImage();
     }
+};
+
+} // namespace
+
+QImage imageFile(const QString& file)
+{
+    DecodedPictures& pictures = DecodedPictures::instance();
+    const QFileInfo info(file);
+    if (QImage kept = pictures.find(info); !kept.isNull())
+        return kept;
+    const QString key = info.absoluteFilePath();
     const QImage loaded(file);
-    const QMutexLocker lock(&mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) {
-        bytes -= it->image.sizeInBytes();
-        cache.erase(it);
+    const QMutexLocker lock(&pictures.mutex);
+    auto it = pictures.cache.find(key);
+    if (it != pictures.cache.end()) {
+        pictures.bytes -= it->image.sizeInBytes();
+        pictures.cache.erase(it);
     }
-    if (loaded.isNull() || !info.isFile() || loaded.sizeInBytes() > kMaxBytes)
+    if (loaded.isNull() || !info.isFile() || loaded.sizeInBytes() > DecodedPictures::kMaxBytes)
         return loaded;
-    if (bytes + loaded.sizeInBytes() > kMaxBytes) {
-        cache.clear();
-        bytes = 0;
+    if (pictures.bytes + loaded.sizeInBytes() > DecodedPictures::kMaxBytes) {
+        pictures.cache.clear();
+        pictures.bytes = 0;
     }
-    cache.insert(key, Entry{modified, size, loaded});
-    bytes += loaded.sizeInBytes();
+    pictures.cache.insert(key, DecodedPictures::Entry{info.lastModified(), info.size(), loaded});
+    pictures.bytes += loaded.sizeInBytes();
     return loaded;
+}
+
+bool imageReadable(const QString& file)
+{
+    DecodedPictures& pictures = DecodedPictures::instance();
+    const QFileInfo info(file);
+    if (!pictures.find(info).isNull())
+        return true;
+    if (!info.isFile())
+        return false;
+    const QString key = info.absoluteFilePath();
+    const DecodedPictures::Stamp stamp{info.lastModified(), info.size()};
+    {
+        const QMutexLocker lock(&pictures.mutex);
+        auto it = pictures.readable.constFind(key);
+        if (it != pictures.readable.cend() && *it == stamp)
+            return true;
+    }
+    if (!QImageReader(file).canRead())
+        return false;
+    const QMutexLocker lock(&pictures.mutex);
+    if (pictures.readable.size() >= DecodedPictures::kMaxReadable)
+        pictures.readable.clear();
+    pictures.readable.insert(key, stamp);
+    return true;
 }
 
 double textHeightMm(const QFont& font, double widthMm, const QString& text, bool wrap)
@@ -125,7 +175,6 @@ struct CompiledObject {
     QList<TextPart> parts;   // texts and QR codes
     NodePtr visible;
     NodePtr pictureField;
-    QImage picture;          // from a file
 };
 
 struct CompiledBand {
@@ -448,6 +497,20 @@ private:
         return loaded;
     }
 
+    // A picture of an object is decoded when a page first shows it (a long
+    // form's last frames are not decoded for its first page); that it can
+    // be read is known before the first page all the same.
+    void checkImage(const QString& path, int line)
+    {
+        const QString why = imagesPathFault(path);
+        if (!why.isEmpty())
+            fail(line, QStringLiteral("„%1“ %2").arg(path, why));
+        if (images_.contains(path))
+            return;
+        if (!imageReadable(setup_.baseDir + QLatin1Char('/') + path))
+            fail(line, QStringLiteral("obrázok „%1“ sa nedá načítať z priečinka %2").arg(path, setup_.baseDir));
+    }
+
     void takeRole(int slot, SetSlot::Role role, int line)
     {
         SetSlot& s = slots_[size_t(slot)];
@@ -620,7 +683,7 @@ private:
         }
         if (o.type == ObjectType::Picture) {
             if (!o.file.isEmpty())
-                c.picture = image(o.file, line);
+                checkImage(o.file, line);
             else {
                 c.pictureField = expression(o.field, Syntax::Value, line, scope);
                 if (!c.pictureField || c.pictureField->kind != Kind::Field)
@@ -715,7 +778,7 @@ private:
             case ObjectType::Rect:
                 break;
             case ObjectType::Picture:
-                item.image = o.pictureField ? fieldPicture(o) : o.picture;
+                item.image = o.pictureField ? fieldPicture(o) : image(s.file, s.lineNumber);
                 if (item.image.isNull())
                     continue;
                 break;

@@ -32,6 +32,9 @@ std::shared_ptr<Document> startLayout(LayoutSetup setup);
 // (a bounded number of bytes of pictures is kept for the process); a null
 // image when it cannot be read.
 QImage imageFile(const QString& file);
+// Whether the file holds a picture that can be read: kept decoded, or its
+// header says so (the picture itself is not decoded).
+bool imageReadable(const QString& file);
 
 // The height in mm of a text set in a box widthMm wide, as the layout
 // measures it (at a fixed resolution, so that it does not depend on a screen).

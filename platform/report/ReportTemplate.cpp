@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -683,7 +684,29 @@ Template Template::load(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TemplateError(QStringLiteral("%1: šablóna sa nedá načítať: %2").arg(path, file.errorString()));
-    return parse(file.readAll(), path);
+    const QByteArray xml = file.readAll();
+    // A form's print loads the same file every time, and parsing it is a
+    // good part of opening the print. The parse is kept for the same bytes
+    // only, so a file saved again is read anew whatever its time stamp.
+    struct Entry {
+        QByteArray xml;
+        Template parsed;
+    };
+    static constexpr qsizetype kMaxEntries = 32;
+    static QMutex mutex;
+    static QHash<QString, Entry> cache;
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = cache.constFind(path);
+        if (it != cache.cend() && it->xml == xml)
+            return it->parsed;
+    }
+    Template parsed = parse(xml, path);
+    const QMutexLocker lock(&mutex);
+    if (cache.size() >= kMaxEntries && !cache.contains(path))
+        cache.clear();
+    cache.insert(path, Entry{xml, parsed});
+    return parsed;
 }
 
 QStringList checkTemplate(const QByteArray& xml)

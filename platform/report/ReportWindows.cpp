@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,6 +118,22 @@ void placeWindow(QWidget& window, QWidget* owner, const QRect& area)
     window.resize(size);
 }
 
+// The tool bar's icons: the style reads its icon files each time it is
+// asked, so each is made once for the style and goes with it.
+QIcon toolIcon(QStyle* style, QStyle::StandardPixmap which)
+{
+    static QHash<const QStyle*, QHash<int, QIcon>> made;
+    auto it = made.find(style);
+    if (it == made.end()) {
+        it = made.insert(style, {});
+        QObject::connect(style, &QObject::destroyed, [style] { made.remove(style); });
+    }
+    auto icon = it->constFind(int(which));
+    if (icon == it->cend())
+        icon = it->insert(int(which), style->standardIcon(which));
+    return *icon;
+}
+
 // The page on screen: white paper painted by the same code as the PDF. It
 // holds the page it shows; the document keeps only the pages near it.
 class PageView : public QWidget {
@@ -212,9 +229,9 @@ struct PreviewWindow::Private {
         auto* bar = new QHBoxLayout;
         bar->setSpacing(2);
         first = addButton(bar, QStringLiteral("ToolButton_First"), QStringLiteral("Prvá strana"),
-                          QStringLiteral("|<"), style->standardIcon(QStyle::SP_MediaSkipBackward));
+                          QStringLiteral("|<"), toolIcon(style, QStyle::SP_MediaSkipBackward));
         prev = addButton(bar, QStringLiteral("ToolButton_Prev"), QStringLiteral("Predchádzajúca strana"),
-                         QStringLiteral("<"), style->standardIcon(QStyle::SP_ArrowLeft));
+                         QStringLiteral("<"), toolIcon(style, QStyle::SP_ArrowLeft));
         pageSpin = new QSpinBox(q);
         pageSpin->setObjectName(QStringLiteral("SpinBox_Page"));
         pageSpin->setKeyboardTracking(false);
@@ -225,9 +242,9 @@ struct PreviewWindow::Private {
         pageCount->setMinimumWidth(60);
         bar->addWidget(pageCount);
         next = addButton(bar, QStringLiteral("ToolButton_Next"), QStringLiteral("Ďalšia strana"),
-                         QStringLiteral(">"), style->standardIcon(QStyle::SP_ArrowRight));
+                         QStringLiteral(">"), toolIcon(style, QStyle::SP_ArrowRight));
         last = addButton(bar, QStringLiteral("ToolButton_Last"), QStringLiteral("Posledná strana"),
-                         QStringLiteral(">|"), style->standardIcon(QStyle::SP_MediaSkipForward));
+                         QStringLiteral(">|"), toolIcon(style, QStyle::SP_MediaSkipForward));
         bar->addSpacing(12);
 
         zoomCombo = new QComboBox(q);

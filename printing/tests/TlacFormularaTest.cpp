@@ -244,6 +244,43 @@ TEST_F(TlacFormularaTest, AnEmptyTableIsReadAsOneBlankRecordOnlyWhenAskedAndATab
     db.takeShownKinds();
 }
 
+// A caller that has looked the template up already (to stop before making
+// its tables) hands it over: that file is opened, the catalogue not read again.
+TEST_F(TlacFormularaTest, ATemplateLookedUpBeforeIsTheOneOpened)
+{
+    db.folder().writeFile(QStringLiteral("Reporty/vlastna.xml"), kSheet);
+    auto strany = tabulka({wcString(QStringLiteral("Nazov"), 37), wcFloat(QStringLiteral("Suma"))},
+                          {{{QStringLiteral("Nazov"), QStringLiteral("Firma")}, {QStringLiteral("Suma"), QStringLiteral("2")}}});
+    auto hlavicka = tabulka({wcString(QStringLiteral("Ico"), 15)}, {{{QStringLiteral("Ico"), QStringLiteral("123")}}});
+    for (const bool navrh : {false, true}) {
+        SCOPED_TRACE(navrh ? "designer" : "preview");
+        tlac::Moznosti moznosti;
+        // Without it the missing catalogue stops the print.
+        EXPECT_THROW(tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"),
+                                           {strany.get(), hlavicka.get()}, navrh, QStringLiteral("Súvaha"), moznosti),
+                     report::CatalogError);
+        moznosti.sablona = db.folder().filePath(QStringLiteral("Reporty/vlastna.xml"));
+        QList<QStringList> nahlad;
+        QString titulok;
+        if (navrh)
+            db.messages().service().pushDialogResult(int(QDialog::Rejected));
+        else
+            zachytNahlad(nahlad, titulok);
+        tlac::otvoritFormular(nullptr, QStringLiteral("suvaha"), QStringLiteral("2014_"), {strany.get(), hlavicka.get()},
+                              navrh, QStringLiteral("Súvaha"), moznosti);
+        const QList<ui::ShownMessage> shown = db.messages().shown();
+        ASSERT_FALSE(shown.isEmpty());
+        if (navrh) {
+            EXPECT_EQ(shown.last().kind, QStringLiteral("designer"));
+            EXPECT_EQ(shown.last().text, moznosti.sablona);
+        } else {
+            EXPECT_EQ(shown.last().kind, QStringLiteral("preview"));
+            EXPECT_EQ(nahlad, (QList<QStringList>{{"Firma", "2.00", "123"}}));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(pracovna()));
+}
+
 TEST_F(TlacFormularaTest, DesignModeFollowsTheReportKitsSetting)
 {
     for (const bool edit : {true, false}) {

@@ -1,8 +1,10 @@
 #include "Report.h"
+#include "ReportExpression.h"
 #include "ReportLayout.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qrencode.h>
@@ -543,6 +545,11 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"DateFromIso", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-02-29", "29.02.2024"},
         Shown{"DateFromTimestamp", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-12-31 23:05:09.007", "31.12.2024"},
         Shown{"DateFromSlovakText", "[frxDBDataset1.V]", "d:yyyy-MM-dd", "05.01.2023", "2023-01-05"},
+        Shown{"DateFromPaddedText", "[frxDBDataset1.V]", "d:yyyy-MM-dd", " 05.01.2023 ", "2023-01-05"},
+        Shown{"DateFromIsoWithT", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-02-29T10:00", "29.02.2024"},
+        Shown{"IsoWithOtherTailIsNoDate", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "2024-02-29x", "2024-02-29x"},
+        Shown{"SlovakTextWithTimeIsNoDate", "[frxDBDataset1.V]", "d:yyyy-MM-dd", "05.01.2023 10:00", "05.01.2023 10:00"},
+        Shown{"DayNotInTheCalendar", "[frxDBDataset1.V]", "d:yyyy-MM-dd", "30.02.2024", "30.02.2024"},
         Shown{"DateValue", "[frxDBDataset1.V]", "d:d.M.yy", QDate(2023, 1, 5), "5.1.23"},
         Shown{"NotADate", "[frxDBDataset1.V]", "d:dd.MM.yyyy", "neplatný", "neplatný"},
         Shown{"FormatForEveryBracket", "[frxDBDataset1.V] / [#1]", "n1", "2", "2,0 / 12,5"},
@@ -569,6 +576,31 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"QuotedText", "['it''s [x]']", "", 0, "it's [x]"},
         Shown{"PageNumber", "[Page]/[TotalPages]", "", 0, "1/1"}),
     [](const ::testing::TestParamInfo<Shown>& info) { return std::string(info.param.name); });
+
+// Dates written as texts are read without the date parser when they have
+// its exact form; what is shown must be what the parser would give.
+TEST(LayoutTest, ADateTextShowsAsTheDateParserReadsIt)
+{
+    const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
+    const QString pattern = QStringLiteral("d.M.yyyy");
+    int checked = 0;
+    for (const char* year : {"0000", "0001", "1999", "2024", "2025", "9999"})
+        for (int month = 0; month <= 13; ++month)
+            for (int day = 0; day <= 32; ++day) {
+                const QString y = QString::fromLatin1(year);
+                const QString m = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+                const QString d = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+                for (const auto& [text, format] :
+                     {std::pair{d + '.' + m + '.' + y, QStringLiteral("dd.MM.yyyy")},
+                      std::pair{y + '-' + m + '-' + d, QStringLiteral("yyyy-MM-dd")}}) {
+                    const QDate parsed = QDate::fromString(text, format);
+                    const QString expected = parsed.isValid() ? slovak.toString(parsed, pattern) : text;
+                    ASSERT_EQ(report::detail::formatValue(text, "d:" + pattern), expected) << text.toStdString();
+                    ++checked;
+                }
+            }
+    EXPECT_EQ(checked, 6 * 14 * 33 * 2);
+}
 
 TEST(LayoutTest, AQrCodeHasTheModulesOfLibqrencode)
 {
@@ -759,6 +791,73 @@ TEST(LayoutTest, APictureIsDecodedOnceUntilItsFileChanges)
         FAIL() << "laid out without its picture";
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.message().contains("Images/hlavicka.png")) << e.message().toStdString();
+    }
+}
+
+// A form's frames each over a picture of their own: a frame on a later page
+// shows its picture there as on the first page, and a picture that cannot
+// be read stops the print before its first page, whichever page shows it.
+TEST(LayoutTest, APictureOfALaterPageShowsThereAndAFaultyOneStopsThePrintFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Images"));
+    const auto save = [&dir](const char* name, const QColor& color, int width) {
+        QImage image(width, 2, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("Images/") + name)));
+    };
+    save("hlavicka.png", Qt::red, 5);
+    save("ramec.png", Qt::blue, 7);
+    save("koniec.png", Qt::green, 9);
+
+    Report report;
+    report.setBaseDir(dir.path());
+    report.loadFromText(R"(<report>
+  <band type="title" height="20">
+    <picture x="0" y="0" w="40" h="20" file="Images/hlavicka.png"/>
+  </band>
+  <band type="masterData" dataset="frxDBDataset1" height="100">
+    <picture x="0" y="0" w="40" h="10" file="Images/ramec.png"/>
+    <text x="50" y="0" w="40" h="5">[frxDBDataset1.N]</text>
+  </band>
+  <band type="summary" height="20">
+    <picture x="0" y="0" w="40" h="20" file="Images/koniec.png"/>
+  </band>
+</report>)");
+    report.setDataSet("frxDBDataset1", table({"N"}, {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}));
+    auto document = laidOut(report);
+    ASSERT_EQ(document->pageCount(), 3);
+    // Per page: the widths of its pictures, in place order.
+    const QList<QList<int>> widths = {{5, 7, 7}, {7, 7}, {7, 9}};
+    for (int page = 0; page < document->pageCount(); ++page) {
+        QList<int> found;
+        for (const PageItem& item : document->page(page).items)
+            if (item.type == report::ObjectType::Picture)
+                found.append(item.image.width());
+        EXPECT_EQ(found, widths[page]) << "page " << page + 1;
+    }
+
+    // Each faulty file of the last page's picture, named before page 1.
+    struct Fault {
+        const char* name;
+        QByteArray bytes; // null: no file
+    };
+    const Fault faults[] = {{"Missing", QByteArray()}, {"NoPicture", "nie je obrázok"}, {"Empty", ""}};
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        const QString file = dir.filePath("Images/koniec.png");
+        QFile::remove(file);
+        if (!f.bytes.isNull()) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f.bytes);
+        }
+        try {
+            report.layout();
+            FAIL() << "the print began";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains("Images/koniec.png")) << e.message().toStdString();
+        }
     }
 }
 

@@ -267,3 +267,35 @@ TEST(TemplateTest, LoadNamesAnUnreadableFile)
         EXPECT_TRUE(e.message().startsWith(path + ", riadok 3, stĺpec ")) << e.message().toStdString();
     }
 }
+
+// Loads of one file keep a parse; each load must still give what the file
+// holds now, also when it was rewritten at once with the same size.
+TEST(TemplateTest, LoadGivesTheFileAsItIsNow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zostava.xml");
+    const auto write = [&path](const QByteArray& xml) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+    };
+    struct Case {
+        const char* name; // the report's name, of one length
+        bool broken;
+    };
+    const Case cases[] = {{"Prva", false}, {"Prva", false}, {"Druh", false}, {"Chyb", true}, {"Druh", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray band = c.broken ? "<band type=\"title\" height=\"5\" visible=\"Page &gt;\"/>"
+                                         : "<band type=\"title\" height=\"5\" visible=\"Page &gt; 1\"/>";
+        write(withBands(band.constData()).replace("Test", c.name));
+        if (c.broken) {
+            EXPECT_THROW(Template::load(path), TemplateError);
+            continue;
+        }
+        const Template t = Template::load(path);
+        EXPECT_EQ(t.name, QString::fromLatin1(c.name));
+        ASSERT_EQ(t.bands.size(), 1);
+        EXPECT_EQ(t.bands[0].type, BandType::Title);
+    }
+}
