@@ -2,6 +2,7 @@
 #include "DbInternal.h"
 
 #include <QHash>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -159,6 +160,57 @@ const std::vector<Placeholder>& cachedPlaceholdersOf(const QString& sql)
     return *cache.insert(sql, placeholdersOf(sql));
 }
 
+// Appends sqlLiteral(value) to out. A bulk save's log writes thousands of
+// numbers and texts: those are written without a text of their own.
+void appendLiteral(QString& out, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    char digits[32];
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong()).ptr;
+        out += QLatin1String(digits, end - digits);
+        return;
+    }
+    case QMetaType::Double: {
+        const double real = value.toDouble();
+        // Below 1e15 the shortest digits are QString::number's 'g' form;
+        // zero (either sign) and larger values take the general path.
+        if (real == 0.0 || !(std::fabs(real) < 1e15))
+            break;
+        const auto end = std::to_chars(digits, digits + sizeof digits, real).ptr;
+        const QLatin1String text(digits, end - digits);
+        out += text;
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            out += QLatin1String(".0");
+        return;
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (!QStringView(text).isValidUtf16())
+            break; // refused by the general path
+        out += QLatin1Char('\'');
+        qsizetype from = 0;
+        for (qsizetype quote = text.indexOf(QLatin1Char('\'')); quote >= 0;
+             quote = text.indexOf(QLatin1Char('\''), from)) {
+            out += QStringView(text).mid(from, quote + 1 - from);
+            out += QLatin1Char('\'');
+            from = quote + 1;
+        }
+        out += QStringView(text).mid(from);
+        out += QLatin1Char('\'');
+        return;
+    }
+    default:
+        break;
+    }
+    out += sqlLiteral(value);
+}
+
 } // namespace
 
 QString Statement::toLiteralSql() const
@@ -176,7 +228,7 @@ QString Statement::toLiteralSql() const
         copied = p.from + p.length;
         if (!positional.isEmpty()) {
             if (p.index >= 1 && p.index <= positional.size())
-                out += sqlLiteral(positional.at(p.index - 1));
+                appendLiteral(out, positional.at(p.index - 1));
             else
                 out += placeholder;
             continue;
@@ -187,7 +239,7 @@ QString Statement::toLiteralSql() const
         if (it == named.constEnd())
             out += placeholder;
         else
-            out += sqlLiteral(it.value());
+            appendLiteral(out, it.value());
     }
     out += text.mid(copied);
     return out;

@@ -1,4 +1,5 @@
 #include "DbStatement.h"
+#include "DbError.h"
 #include "DbTestSupport.h"
 
 #include <QDate>
@@ -57,4 +58,42 @@ TEST(DbStatement, LiteralSqlFillsEachPlaceholderWithItsValue)
             EXPECT_EQ(k.statement.toLiteralSql(), k.expected);
         }
     }
+}
+
+TEST(DbStatement, LiteralSqlWritesEachNumberInItsShortestFormAndTextsWhole)
+{
+    struct Case {
+        QVariant value;
+        QString expected;
+    } cases[] = {
+        {10.5, "10.5"},
+        {-0.01, "-0.01"},
+        {20.0, "20.0"},
+        {0.0, "0.0"},
+        {-0.0, "0.0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {120000.0, "120000.0"},
+        {100000.0, "1e+05"},
+        {0.0001, "1e-04"},
+        {0.00012, "0.00012"},
+        {123456789012345.67, "123456789012345.67"},
+        {1e15, "1e+15"},
+        {218470626061754144.0, "218470626061754140.0"},
+        {1e21, "1e+21"},
+        {qlonglong(-9000000000LL), "-9000000000"},
+        {0, "0"},
+        {2.5f, "2.5"},
+        {QString(), "''"},
+        {QString("'"), "''''"},
+        {QString("a'b''c'"), "'a''b''''c'''"},
+        {QString::fromUtf8("Položka č. 1"), QString::fromUtf8("'Položka č. 1'")},
+        {QVariant(QMetaType::fromType<double>()), "NULL"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expected.toStdString());
+        EXPECT_EQ((Statement{"SELECT ?", {k.value}, {}}.toLiteralSql()), "SELECT " + k.expected);
+        EXPECT_EQ(db::sqlLiteral(k.value), k.expected);
+    }
+    // A lone surrogate has no UTF-8 form: refused, never written as '?'.
+    EXPECT_THROW((Statement{"SELECT ?", {QString(QChar(0xd800))}, {}}.toLiteralSql()), db::Error);
 }
