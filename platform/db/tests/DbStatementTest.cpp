@@ -56,6 +56,9 @@ TEST(DbStatement, LiteralSqlFillsEachPlaceholderWithItsValue)
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
             EXPECT_EQ(k.statement.toLiteralSql(), k.expected);
+            QByteArray utf8 = "x";
+            k.statement.appendLiteralSql(utf8);
+            EXPECT_EQ(utf8, "x" + k.expected.toUtf8());
         }
     }
 }
@@ -93,7 +96,15 @@ TEST(DbStatement, LiteralSqlWritesEachNumberInItsShortestFormAndTextsWhole)
         SCOPED_TRACE(k.expected.toStdString());
         EXPECT_EQ((Statement{"SELECT ?", {k.value}, {}}.toLiteralSql()), "SELECT " + k.expected);
         EXPECT_EQ(db::sqlLiteral(k.value), k.expected);
+        QByteArray utf8;
+        Statement{"SELECT ?", {k.value}, {}}.appendLiteralSql(utf8);
+        EXPECT_EQ(utf8, ("SELECT " + k.expected).toUtf8());
     }
-    // A lone surrogate has no UTF-8 form: refused, never written as '?'.
-    EXPECT_THROW((Statement{"SELECT ?", {QString(QChar(0xd800))}, {}}.toLiteralSql()), db::Error);
+    // A lone surrogate has no UTF-8 form: refused, never written as '?', and
+    // nothing of the statement is left behind.
+    const Statement lone{"SELECT ?, ?", {1, QString(QChar(0xd800))}, {}};
+    EXPECT_THROW(lone.toLiteralSql(), db::Error);
+    QByteArray utf8 = "kept";
+    EXPECT_THROW(lone.appendLiteralSql(utf8), db::Error);
+    EXPECT_EQ(utf8, "kept");
 }
