@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,17 +64,41 @@ QByteArray headerLine(const QString& outcome)
         .toUtf8();
 }
 
-// The statement lines of an entry, each ended by ';' and CR LF.
-QByteArray entryBody(const db::Script& script)
+bool isAscii(QStringView text)
 {
-    QByteArray body;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The statement lines of an entry, each trimmed and ended by ';' and CR LF,
+// appended to body. A literal never begins or ends with a blank, so a
+// statement's text loses the blanks its SQL has at its ends; ASCII ones are
+// a byte each and are cut from the UTF-8 written straight into body.
+void appendEntryBody(QByteArray& body, const db::Script& script)
+{
     for (const db::Statement& statement : script) {
-        const QString text = statement.toLiteralSql().trimmed();
-        body += text.toUtf8();
-        if (!text.endsWith(QLatin1Char(';')))
+        const qsizetype at = body.size();
+        const QStringView sql(statement.sql);
+        const QStringView kept = sql.trimmed();
+        const qsizetype lead = kept.isEmpty() ? 0 : kept.data() - sql.data();
+        const qsizetype trail = sql.size() - lead - kept.size();
+        if (!kept.isEmpty() && isAscii(sql.first(lead)) && isAscii(sql.last(trail))) {
+            statement.appendLiteralSql(body);
+            if (lead > 0)
+                body.remove(at, lead);
+            body.chop(trail);
+        } else {
+            body += statement.toLiteralSql().trimmed().toUtf8();
+        }
+        if (body.size() == at || body.back() != ';')
             body += ';';
         body += "\r\n";
     }
+}
+
+QByteArray entryBody(const db::Script& script)
+{
+    QByteArray body;
+    appendEntryBody(body, script);
     return body;
 }
 
@@ -246,7 +271,7 @@ private:
             chunk.reserve(kChunkBytes + kChunkBytes / 4);
             for (Entry& entry : entries) {
                 chunk += header;
-                chunk += entryBody(entry.script);
+                appendEntryBody(chunk, entry.script);
                 entry.script = {};
                 if (chunk.size() >= kChunkBytes) {
                     file.append(chunk.constData(), chunk.size());
