@@ -230,11 +230,27 @@ void appendLiteral(Out& out, const QVariant& value)
         // zero (either sign) and larger values take the general path.
         if (real == 0.0 || !(std::fabs(real) < 1e15))
             break;
-        char* end = std::to_chars(digits, digits + sizeof digits - 2, real).ptr;
-        // Kept a REAL literal when the value is whole.
-        if (std::find_if(digits, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+        char* end = digits;
+        const double cents = std::nearbyint(real * 100);
+        if (std::fabs(real) < 1e13 && cents / 100 == real && std::fmod(cents, 100) != 0) {
+            // An amount in cents: those digits are its shortest form, and
+            // with a fraction the plain one is the shorter.
+            const qint64 whole = qint64(std::fabs(cents));
+            if (real < 0)
+                *end++ = '-';
+            end = std::to_chars(end, digits + sizeof digits, whole / 100).ptr;
+            const int fraction = int(whole % 100);
             *end++ = '.';
-            *end++ = '0';
+            *end++ = char('0' + fraction / 10);
+            if (fraction % 10 != 0)
+                *end++ = char('0' + fraction % 10);
+        } else {
+            end = std::to_chars(digits, digits + sizeof digits - 2, real).ptr;
+            // Kept a REAL literal when the value is whole.
+            if (std::find_if(digits, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+                *end++ = '.';
+                *end++ = '0';
+            }
         }
         out.ascii(digits, end - digits);
         return;
