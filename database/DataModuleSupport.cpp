@@ -191,6 +191,18 @@ void writeEntry(const QString& outcome, const QByteArray& body)
     }
 }
 
+// The buffer a flush writes its pieces from, kept between flushes (under
+// logMutex()): a fresh megabyte would be paged in anew on every save.
+QByteArray& chunkBuffer()
+{
+    static QByteArray buffer = [] {
+        QByteArray b;
+        b.reserve(kChunkBytes + kChunkBytes / 4);
+        return b;
+    }();
+    return buffer;
+}
+
 // About the length of a script's entry, without writing it out: the SQL
 // text and each value's text (a number as about a dozen digits), on the
 // long side, so that the kept entries still fit the log.
@@ -267,15 +279,15 @@ private:
                                   .arg(dropped));
                 file.append(gap.constData(), gap.size());
             }
-            QByteArray chunk;
-            chunk.reserve(kChunkBytes + kChunkBytes / 4);
+            QByteArray& chunk = chunkBuffer();
+            chunk.resize(0);
             for (Entry& entry : entries) {
                 chunk += header;
                 appendEntryBody(chunk, entry.script);
                 entry.script = {};
                 if (chunk.size() >= kChunkBytes) {
                     file.append(chunk.constData(), chunk.size());
-                    chunk.clear();
+                    chunk.resize(0);
                 }
             }
             if (!chunk.isEmpty())
