@@ -212,8 +212,11 @@ qsizetype entrySizeEstimate(const db::Script& script)
     for (const db::Statement& statement : script) {
         size += statement.sql.size() + 3;
         const auto value = [&size](const QVariant& v) {
-            // Letters with diacritics take two bytes in UTF-8.
-            size += v.typeId() == QMetaType::QString ? v.toString().size() * 5 / 4 + 2 : 12;
+            // Letters with diacritics take two bytes in UTF-8. (Read in place:
+            // a bulk save estimates thousands of values.)
+            size += v.metaType() == QMetaType::fromType<QString>()
+                ? static_cast<const QString*>(v.constData())->size() * 5 / 4 + 2
+                : 12;
         };
         for (const QVariant& v : statement.positional)
             value(v);
