@@ -193,13 +193,14 @@ void writeEntry(const QString& outcome, const QByteArray& body)
 
 // The buffer a flush writes its pieces from, kept between flushes (under
 // logMutex()): a fresh megabyte would be paged in anew on every save.
+constexpr qsizetype kChunkRoom = kChunkBytes + kChunkBytes / 4;
+
 QByteArray& chunkBuffer()
 {
-    static QByteArray buffer = [] {
-        QByteArray b;
-        b.reserve(kChunkBytes + kChunkBytes / 4);
-        return b;
-    }();
+    static QByteArray buffer;
+    if (buffer.capacity() < kChunkRoom)
+        buffer.reserve(kChunkRoom);
+    buffer.resize(0);
     return buffer;
 }
 
@@ -283,7 +284,6 @@ private:
                 file.append(gap.constData(), gap.size());
             }
             QByteArray& chunk = chunkBuffer();
-            chunk.resize(0);
             for (Entry& entry : entries) {
                 chunk += header;
                 appendEntryBody(chunk, entry.script);
@@ -295,6 +295,9 @@ private:
             }
             if (!chunk.isEmpty())
                 file.append(chunk.constData(), chunk.size());
+            // The room a single huge entry took is not kept.
+            if (chunk.capacity() > 2 * kChunkRoom)
+                chunk = QByteArray();
         } catch (const std::exception& e) {
             noteLogFailure(e);
         } catch (...) {
