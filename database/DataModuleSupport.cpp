@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,17 +64,41 @@ QByteArray headerLine(const QString& outcome)
         .toUtf8();
 }
 
-// The statement lines of an entry, each ended by ';' and CR LF.
-QByteArray entryBody(const db::Script& script)
+bool isAscii(QStringView text)
 {
-    QByteArray body;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The statement lines of an entry, each trimmed and ended by ';' and CR LF,
+// appended to body. A literal never begins or ends with a blank, so a
+// statement's text loses the blanks its SQL has at its ends; ASCII ones are
+// a byte each and are cut from the UTF-8 written straight into body.
+void appendEntryBody(QByteArray& body, const db::Script& script)
+{
     for (const db::Statement& statement : script) {
-        const QString text = statement.toLiteralSql().trimmed();
-        body += text.toUtf8();
-        if (!text.endsWith(QLatin1Char(';')))
+        const qsizetype at = body.size();
+        const QStringView sql(statement.sql);
+        const QStringView kept = sql.trimmed();
+        const qsizetype lead = kept.isEmpty() ? 0 : kept.data() - sql.data();
+        const qsizetype trail = sql.size() - lead - kept.size();
+        if (!kept.isEmpty() && isAscii(sql.first(lead)) && isAscii(sql.last(trail))) {
+            statement.appendLiteralSql(body);
+            if (lead > 0)
+                body.remove(at, lead);
+            body.chop(trail);
+        } else {
+            body += statement.toLiteralSql().trimmed().toUtf8();
+        }
+        if (body.size() == at || body.back() != ';')
             body += ';';
         body += "\r\n";
     }
+}
+
+QByteArray entryBody(const db::Script& script)
+{
+    QByteArray body;
+    appendEntryBody(body, script);
     return body;
 }
 
@@ -166,6 +191,19 @@ void writeEntry(const QString& outcome, const QByteArray& body)
     }
 }
 
+// The buffer a flush writes its pieces from, kept between flushes (under
+// logMutex()): a fresh megabyte would be paged in anew on every save.
+constexpr qsizetype kChunkRoom = kChunkBytes + kChunkBytes / 4;
+
+QByteArray& chunkBuffer()
+{
+    static QByteArray buffer;
+    if (buffer.capacity() < kChunkRoom)
+        buffer.reserve(kChunkRoom);
+    buffer.resize(0);
+    return buffer;
+}
+
 // About the length of a script's entry, without writing it out: the SQL
 // text and each value's text (a number as about a dozen digits), on the
 // long side, so that the kept entries still fit the log.
@@ -175,8 +213,11 @@ qsizetype entrySizeEstimate(const db::Script& script)
     for (const db::Statement& statement : script) {
         size += statement.sql.size() + 3;
         const auto value = [&size](const QVariant& v) {
-            // Letters with diacritics take two bytes in UTF-8.
-            size += v.typeId() == QMetaType::QString ? v.toString().size() * 5 / 4 + 2 : 12;
+            // Letters with diacritics take two bytes in UTF-8. (Read in place:
+            // a bulk save estimates thousands of values.)
+            size += v.metaType() == QMetaType::fromType<QString>()
+                ? static_cast<const QString*>(v.constData())->size() * 5 / 4 + 2
+                : 12;
         };
         for (const QVariant& v : statement.positional)
             value(v);
@@ -242,19 +283,21 @@ private:
                                   .arg(dropped));
                 file.append(gap.constData(), gap.size());
             }
-            QByteArray chunk;
-            chunk.reserve(kChunkBytes + kChunkBytes / 4);
+            QByteArray& chunk = chunkBuffer();
             for (Entry& entry : entries) {
                 chunk += header;
-                chunk += entryBody(entry.script);
+                appendEntryBody(chunk, entry.script);
                 entry.script = {};
                 if (chunk.size() >= kChunkBytes) {
                     file.append(chunk.constData(), chunk.size());
-                    chunk.clear();
+                    chunk.resize(0);
                 }
             }
             if (!chunk.isEmpty())
                 file.append(chunk.constData(), chunk.size());
+            // The room a single huge entry took is not kept.
+            if (chunk.capacity() > 2 * kChunkRoom)
+                chunk = QByteArray();
         } catch (const std::exception& e) {
             noteLogFailure(e);
         } catch (...) {

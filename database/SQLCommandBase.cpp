@@ -223,9 +223,14 @@ const QString& openMonthQuery()
 
 QString checkedTable(const QString& tbName)
 {
-    // \z, not $, which would let a final line break through.
-    static const QRegularExpression plain(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*\\z"));
-    if (!plain.match(tbName).hasMatch())
+    // "#"? then a letter or '_', then letters, digits and '_' (ASCII only);
+    // checked by hand: a bulk save checks its table once a row.
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    const QStringView name = QStringView(tbName).mid(tbName.startsWith(QLatin1Char('#')) ? 1 : 0);
+    bool plain = !name.isEmpty() && letter(name.front().unicode());
+    for (qsizetype i = 1; plain && i < name.size(); ++i)
+        plain = letter(name[i].unicode()) || (name[i] >= QLatin1Char('0') && name[i] <= QLatin1Char('9'));
+    if (!plain)
         throw platform::ConvertError(QStringLiteral("'%1' nie je názov tabuľky").arg(tbName));
     return tbName;
 }
@@ -255,12 +260,20 @@ class InsertTextCache {
 public:
     QString text(const QString& table, const QStringList& names)
     {
+        {
+            // A bulk save asks for one shape row after row.
+            std::lock_guard lock(mutex_);
+            if (last_ < shapes_.size() && shapes_[last_].table == table && shapes_[last_].names == names)
+                return shapes_[last_].sql;
+        }
         const size_t key = qHashMulti(0, table, names);
         {
             std::lock_guard lock(mutex_);
             for (const Shape& shape : shapes_)
-                if (shape.key == key && shape.table == table && shape.names == names)
+                if (shape.key == key && shape.table == table && shape.names == names) {
+                    last_ = size_t(&shape - shapes_.data());
                     return shape.sql;
+                }
         }
         const QString sql = build(table, names);
         std::lock_guard lock(mutex_);
@@ -269,6 +282,7 @@ public:
         if (shapes_.size() >= kMaxShapes)
             shapes_.clear();
         shapes_.push_back({key, table, names, sql});
+        last_ = shapes_.size() - 1;
         return sql;
     }
 
@@ -296,6 +310,7 @@ private:
     static constexpr size_t kMaxShapes = 512;
     std::mutex mutex_;
     std::vector<Shape> shapes_;
+    size_t last_ = 0; // the shape asked for last
 };
 
 } // namespace
@@ -359,8 +374,17 @@ QString existingRowCondition(const QString& table, const QString& id, QVariantLi
 
 db::Statement forScript(db::Statement statement)
 {
-    if (statement.sql.endsWith(returningId()))
-        statement.sql.chop(returningId().size());
+    if (!statement.sql.endsWith(returningId()))
+        return statement;
+    // A bulk save's inserts share one text: it is cut once, and the script
+    // keeps one copy of it.
+    thread_local QString lastWith;
+    thread_local QString lastWithout;
+    if (statement.sql != lastWith) {
+        lastWith = statement.sql;
+        lastWithout = statement.sql.chopped(returningId().size());
+    }
+    statement.sql = lastWithout;
     return statement;
 }
 

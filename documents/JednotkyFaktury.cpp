@@ -460,14 +460,18 @@ void JednotkyFaktury::AdsTableJednotkyPreRozpisPost(db::Script& script, const QS
             db::Query q(connection(), QStringLiteral("SELECT z.*, %1 AS Nacitany FROM %2 z ORDER BY z.rowid")
                                           .arg(RozpisDPHDokladu::nacitanyRiadok(povod_), jednotky_->sqlName()));
             const SourceRow r(q);
-            auto t = [&r](const char* c) { return r.text(QLatin1String(c)); };
+            // Names as literals: each row's look-up then finds them by their text's address.
+            auto t = [&r](const QString& c) { return r.text(c); };
+            const int nacitany = q.columnIndex(QStringLiteral("Nacitany"));
             while (q.next()) {
-                const QString id = q.asBool(QStringLiteral("Nacitany")) ? t("ID") : QString();
+                const QString id = q.asBool(nacitany) ? t(QStringLiteral("ID")) : QString();
                 script << sqlcmd::forScript(sql.getInsertIntoJednotkyPreRozpis(
-                    id, FakturaID, t("NazovPolozky"), t("Mnozstvo"), t("JednotkovaCena"), t("SadzbaDPH"),
-                    t("SumaDPH"), t("CenaBezDPH"), t("DanTyp"), canAdd ? t("Druh") : QString(),
-                    canAdd ? t("PovrchUpr") : QString(), r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical),
-                    QStringLiteral("tbJednotkyPreRozpis"), canAdd));
+                    id, FakturaID, t(QStringLiteral("NazovPolozky")), t(QStringLiteral("Mnozstvo")),
+                    t(QStringLiteral("JednotkovaCena")), t(QStringLiteral("SadzbaDPH")), t(QStringLiteral("SumaDPH")),
+                    t(QStringLiteral("CenaBezDPH")), t(QStringLiteral("DanTyp")),
+                    canAdd ? t(QStringLiteral("Druh")) : QString(), canAdd ? t(QStringLiteral("PovrchUpr")) : QString(),
+                    r.text(QStringLiteral("PrenesDanPov"), SourceKind::Logical), QStringLiteral("tbJednotkyPreRozpis"),
+                    canAdd));
             }
         }
         if (!worktable::isOpen(povod_))

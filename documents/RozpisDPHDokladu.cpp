@@ -165,8 +165,9 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
             db::Query q(connection(), QStringLiteral("SELECT z.*, %1 AS Nacitany FROM %2 z ORDER BY z.rowid")
                                           .arg(nacitanyRiadok(povod_), zoznam_->sqlName()));
             const SourceRow r(q);
+            const int nacitany = q.columnIndex(QStringLiteral("Nacitany"));
             while (q.next()) {
-                const QString id = q.asBool(QStringLiteral("Nacitany")) ? r.text(QStringLiteral("ID")) : QString();
+                const QString id = q.asBool(nacitany) ? r.text(QStringLiteral("ID")) : QString();
                 script << sqlcmd::forScript(sql.getInsertIntotbRozpisDPH(
                     id, r.text(QStringLiteral("TableID")), TableInID, r.text(QStringLiteral("Popis")),
                     r.text(QStringLiteral("ZakladDane")), r.text(QStringLiteral("SadzdbaDane")),

@@ -208,6 +208,17 @@ TEST(SqlCommandBaseValues, NumbersAreReadWholeOrRefused)
         EXPECT_THROW(toValue(QString::fromLatin1(text), Kind::Number), platform::ConvertError) << text;
 }
 
+TEST(SqlCommandBaseValues, OnlyPlainTableNamesAreTaken)
+{
+    for (const char* name : {"tbRozpisDPH", "#TempViewDataJednotkyPreRozpis", "_t1", "T", "#_"})
+        EXPECT_EQ(checkedTable(QString::fromLatin1(name)), QString::fromLatin1(name)) << name;
+    for (const QString& name : {QString(), QStringLiteral("#"), QStringLiteral("##t"), QStringLiteral("1tb"),
+                                QStringLiteral("#1tb"), QStringLiteral("tb x"), QStringLiteral("tb\n"),
+                                QStringLiteral("tb;DROP TABLE t"), QStringLiteral("t-b"), QStringLiteral("t\"b"),
+                                QStringLiteral("tb#"), QString::fromUtf8("tbč"), QStringLiteral("tb\u0660")})
+        EXPECT_THROW(checkedTable(name), platform::ConvertError) << name.toStdString();
+}
+
 TEST_F(SqlCommandBaseTest, NumberingRunsOnlyForANewRow)
 {
     const db::Statement advance{QStringLiteral("UPDATE book SET Cislovanie = Cislovanie + 1 WHERE Cislo = ?"), {50}, {}};

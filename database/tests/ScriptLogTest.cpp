@@ -172,6 +172,41 @@ TEST_F(ScriptLogTest, AScriptTheCallerRunsTakesTheOutcomeOfItsTransaction)
     EXPECT_EQ(logWithoutTimes(), QStringLiteral("-- T potvrdené\r\n") + insertLine(1, "Prvý"));
 }
 
+TEST_F(ScriptLogTest, EachStatementIsWrittenTrimmedInUtf8WithOneSemicolon)
+{
+    const QString loneSurrogate = QStringLiteral("SELECT '") + QChar(0xd800) + QStringLiteral("', ?");
+    const struct Case {
+        db::Statement statement;
+        QByteArray line;
+    } cases[] = {
+        {{"  UPDATE t SET a = ? WHERE id = ?\t\r\n", {QString::fromUtf8("Žltý kôň 😀 'x'"), 7}},
+         QString::fromUtf8("UPDATE t SET a = 'Žltý kôň 😀 ''x''' WHERE id = 7;").toUtf8()},
+        {{"DELETE FROM t WHERE id = ?;", {1}}, "DELETE FROM t WHERE id = 1;"},
+        {{"SELECT ?  ;  ", {"a"}}, "SELECT 'a'  ;"},
+        {{QString::fromUtf8("\u00a0SELECT ?\u2003"), {2.5}}, "SELECT 2.5;"},
+        {{QString::fromUtf8(" \u00a0 SELECT ? "), {QString()}}, "SELECT '';"},
+        {{QString::fromUtf8("SELECT 'ä?', ?, :n"), {QVariant()}}, QString::fromUtf8("SELECT 'ä?', NULL, :n;").toUtf8()},
+        {{"SELECT :a, :b", {}, {{"a", 1e15}, {"b", -0.0}}}, "SELECT 1e+15, 0.0;"},
+        {{" SELECT 1 "}, "SELECT 1;"},
+        {{"   "}, ";"},
+        {{""}, ";"},
+        {{loneSurrogate, {1}}, QString(loneSurrogate).replace(QLatin1Char('?'), QLatin1Char('1')).toUtf8() + ";"},
+    };
+    db::Script script;
+    QByteArray expected = "-- T potvrdené\r\n";
+    for (const Case& k : cases) {
+        script << k.statement;
+        expected += k.line + "\r\n";
+    }
+    db::Connection& c = dm.getAdsConnection();
+    {
+        db::Transaction t(c);
+        datamodule::logScriptInTransaction(c, script);
+        t.commit();
+    }
+    EXPECT_EQ(logWithoutTimes().toUtf8(), expected);
+}
+
 TEST_F(ScriptLogTest, TheLogIsTheOwnersOnly)
 {
     const QString log = folder.filePath("transactionText.txt");

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -432,8 +433,30 @@ qint64 Connection::runScript(const Script& script)
         return executeLocked(script.front());
     Transaction transaction(*this);
     qint64 changed = 0;
-    for (const Statement& statement : script)
-        changed += executeLocked(statement);
+    // A bulk save runs one text row after row: its prepared statement is
+    // held from row to row instead of going back to the cache each time.
+    std::optional<detail::CachedStatement> held;
+    for (const Statement& statement : script) {
+        if (held && statement.hasValues() && statement.sql == held->sql()) {
+            sqlite3_reset(held->get());
+        } else {
+            held.reset();
+            sqlite3_stmt* cached = statement.hasValues() ? cache_->take(statement.sql) : nullptr;
+            if (!cached) {
+                changed += executeLocked(statement);
+                continue;
+            }
+            held.emplace(*cache_, statement.sql, cached);
+        }
+        try {
+            changed += runPrepared(db_, held->get(), statement);
+        } catch (...) {
+            held->drop(); // a failed run is not kept
+            throw;
+        }
+        held->keep();
+    }
+    held.reset();
     transaction.commit();
     return changed;
 }

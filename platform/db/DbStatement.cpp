@@ -2,6 +2,8 @@
 #include "DbInternal.h"
 
 #include <QHash>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -159,38 +161,177 @@ const std::vector<Placeholder>& cachedPlaceholdersOf(const QString& sql)
     return *cache.insert(sql, placeholdersOf(sql));
 }
 
+// UTF-8 of a text appended to out, as QString::toUtf8 writes it.
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 3 * text.size());
+    char* p = out.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xc0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3f));
+        } else if (!QChar::isSurrogate(c)) {
+            *p++ = char(0xe0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3f));
+            *p++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
+            *p++ = char(0xf0 | (u >> 18));
+            *p++ = char(0x80 | ((u >> 12) & 0x3f));
+            *p++ = char(0x80 | ((u >> 6) & 0x3f));
+            *p++ = char(0x80 | (u & 0x3f));
+        } else {
+            // A lone surrogate: Qt's own form of it.
+            out.resize(at);
+            out += text.toUtf8();
+            return;
+        }
+    }
+    out.resize(p - out.constData());
+}
+
+// Where a statement's literal text goes: a QString, or UTF-8 bytes.
+struct TextOut {
+    QString& out;
+    void text(QStringView t) { out += t; }
+    void ascii(const char* p, qsizetype n) { out += QLatin1String(p, n); }
+};
+
+struct Utf8Out {
+    QByteArray& out;
+    void text(QStringView t) { appendUtf8(out, t); }
+    void ascii(const char* p, qsizetype n) { out.append(p, n); }
+};
+
+// Appends sqlLiteral(value) to out. A bulk save's log writes thousands of
+// numbers and texts: those are written without a text of their own.
+template <typename Out>
+void appendLiteral(Out& out, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        out.ascii("NULL", 4);
+        return;
+    }
+    char digits[32];
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong()).ptr;
+        out.ascii(digits, end - digits);
+        return;
+    }
+    case QMetaType::Double: {
+        const double real = value.toDouble();
+        // Below 1e15 the shortest digits are QString::number's 'g' form;
+        // zero (either sign) and larger values take the general path.
+        if (real == 0.0 || !(std::fabs(real) < 1e15))
+            break;
+        char* end = digits;
+        const double cents = std::nearbyint(real * 100);
+        if (std::fabs(real) < 1e13 && cents / 100 == real && std::fmod(cents, 100) != 0) {
+            // An amount in cents: those digits are its shortest form, and
+            // with a fraction the plain one is the shorter.
+            const qint64 whole = qint64(std::fabs(cents));
+            if (real < 0)
+                *end++ = '-';
+            end = std::to_chars(end, digits + sizeof digits, whole / 100).ptr;
+            const int fraction = int(whole % 100);
+            *end++ = '.';
+            *end++ = char('0' + fraction / 10);
+            if (fraction % 10 != 0)
+                *end++ = char('0' + fraction % 10);
+        } else {
+            end = std::to_chars(digits, digits + sizeof digits - 2, real).ptr;
+            // Kept a REAL literal when the value is whole.
+            if (std::find_if(digits, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+                *end++ = '.';
+                *end++ = '0';
+            }
+        }
+        out.ascii(digits, end - digits);
+        return;
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (!QStringView(text).isValidUtf16())
+            break; // refused by the general path
+        out.ascii("'", 1);
+        qsizetype from = 0;
+        for (qsizetype quote = text.indexOf(QLatin1Char('\'')); quote >= 0;
+             quote = text.indexOf(QLatin1Char('\''), from)) {
+            out.text(QStringView(text).mid(from, quote + 1 - from));
+            out.ascii("'", 1);
+            from = quote + 1;
+        }
+        out.text(QStringView(text).mid(from));
+        out.ascii("'", 1);
+        return;
+    }
+    default:
+        break;
+    }
+    out.text(sqlLiteral(value));
+}
+
+template <typename Out>
+void writeLiteralSql(const Statement& statement, Out& out)
+{
+    const QStringView text(statement.sql);
+    qsizetype copied = 0; // the text up to here is in out already
+    for (const Placeholder& p : cachedPlaceholdersOf(statement.sql)) {
+        const QStringView placeholder = text.mid(p.from, p.length);
+        out.text(text.mid(copied, p.from - copied));
+        copied = p.from + p.length;
+        if (!statement.positional.isEmpty()) {
+            if (p.index >= 1 && p.index <= statement.positional.size())
+                appendLiteral(out, statement.positional.at(p.index - 1));
+            else
+                out.text(placeholder);
+            continue;
+        }
+        auto it = statement.named.constFind(placeholder.toString());
+        if (it == statement.named.constEnd())
+            it = statement.named.constFind(placeholder.mid(1).toString());
+        if (it == statement.named.constEnd())
+            out.text(placeholder);
+        else
+            appendLiteral(out, it.value());
+    }
+    out.text(text.mid(copied));
+}
+
 } // namespace
 
 QString Statement::toLiteralSql() const
 {
     if (!hasValues())
         return sql;
-
     QString out;
     out.reserve(sql.size() + 24 * (positional.size() + named.size()));
-    const QStringView text(sql);
-    qsizetype copied = 0; // the text up to here is in out already
-    for (const Placeholder& p : cachedPlaceholdersOf(sql)) {
-        const QStringView placeholder = text.mid(p.from, p.length);
-        out += text.mid(copied, p.from - copied);
-        copied = p.from + p.length;
-        if (!positional.isEmpty()) {
-            if (p.index >= 1 && p.index <= positional.size())
-                out += sqlLiteral(positional.at(p.index - 1));
-            else
-                out += placeholder;
-            continue;
-        }
-        auto it = named.constFind(placeholder.toString());
-        if (it == named.constEnd())
-            it = named.constFind(placeholder.mid(1).toString());
-        if (it == named.constEnd())
-            out += placeholder;
-        else
-            out += sqlLiteral(it.value());
-    }
-    out += text.mid(copied);
+    TextOut sink{out};
+    writeLiteralSql(*this, sink);
     return out;
+}
+
+void Statement::appendLiteralSql(QByteArray& utf8) const
+{
+    if (!hasValues()) {
+        appendUtf8(utf8, sql);
+        return;
+    }
+    // A value refused half-way leaves nothing behind.
+    const qsizetype at = utf8.size();
+    try {
+        Utf8Out sink{utf8};
+        writeLiteralSql(*this, sink);
+    } catch (...) {
+        utf8.truncate(at);
+        throw;
+    }
 }
 
 } // namespace db

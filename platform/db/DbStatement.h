@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -24,6 +25,8 @@ struct Statement {
     // 'yyyy-MM-dd HH:mm:ss.zzz' for timestamps. For the script log only; never
     // executed. Placeholders without a value are left as they are.
     QString toLiteralSql() const;
+    // toLiteralSql() in UTF-8, appended to utf8 (the script log's form).
+    void appendLiteralSql(QByteArray& utf8) const;
 };
 
 // A listing read in groups: `groups` lists them in order and `rows` runs

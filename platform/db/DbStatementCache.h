@@ -73,7 +73,9 @@ public:
     CachedStatement& operator=(const CachedStatement&) = delete;
 
     sqlite3_stmt* get() const { return stmt_; }
+    const QString& sql() const { return sql_; }
     void keep() { keep_ = true; }
+    void drop() { keep_ = false; }
 
 private:
     StatementCache& cache_;

@@ -333,3 +333,30 @@ TEST_F(StatementCacheTest, ScriptsInsideATransactionRollBackOnlyThemselves)
     EXPECT_EQ(names(c, QStringLiteral("SELECT name FROM strict ORDER BY id")),
               (QStringList{"a", "kept0", "kept1", "kept2"}));
 }
+
+TEST_F(StatementCacheTest, AScriptRunningOneTextRowAfterRowGivesEachRowItsOwnValues)
+{
+    c.exec("CREATE UNIQUE INDEX t_name ON t(name)");
+    const QString rename = QStringLiteral("UPDATE t SET name = name || ? WHERE n = ?");
+    db::Script script;
+    for (int i = 0; i < 3; ++i)
+        script.append({kInsert, {QStringLiteral("a%1").arg(i), i}});
+    script.append({rename, {"x", 1}});
+    script.append({kInsert, {"b", 3}});
+    script.append({kInsert, {"c", 4}});
+    script.append({kInsert, {"d", 5}});
+    EXPECT_EQ(c.runScript(script), 7);
+    EXPECT_EQ(names(c, kSelect, {0}), (QStringList{"a0", "a1x", "a2", "b", "c", "d"}));
+
+    // A row failing in the middle of a run: none of the script stays, and
+    // the text runs again as new.
+    db::Script failing;
+    for (const char* name : {"e", "f", "a0", "g"})
+        failing.append({kInsert, {QString::fromLatin1(name), 9}});
+    EXPECT_THROW(c.runScript(failing), db::Error);
+    EXPECT_EQ(busyStatements(c), 0);
+    EXPECT_EQ(names(c, kSelect, {9}), QStringList());
+    failing[2].positional = {"h", 9};
+    EXPECT_EQ(c.runScript(failing), 4);
+    EXPECT_EQ(names(c, kSelect, {9}), (QStringList{"e", "f", "h", "g"}));
+}

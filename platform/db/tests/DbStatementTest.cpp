@@ -1,4 +1,5 @@
 #include "DbStatement.h"
+#include "DbError.h"
 #include "DbTestSupport.h"
 
 #include <QDate>
@@ -55,6 +56,63 @@ TEST(DbStatement, LiteralSqlFillsEachPlaceholderWithItsValue)
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
             EXPECT_EQ(k.statement.toLiteralSql(), k.expected);
+            QByteArray utf8 = "x";
+            k.statement.appendLiteralSql(utf8);
+            EXPECT_EQ(utf8, "x" + k.expected.toUtf8());
         }
     }
+}
+
+TEST(DbStatement, LiteralSqlWritesEachNumberInItsShortestFormAndTextsWhole)
+{
+    struct Case {
+        QVariant value;
+        QString expected;
+    } cases[] = {
+        {10.5, "10.5"},
+        {-0.01, "-0.01"},
+        {10.05, "10.05"},
+        {-1234.1, "-1234.1"},
+        {0.07, "0.07"},
+        {9999999999999.99, "9999999999999.99"},
+        {10000000000000.01, "10000000000000.01"},
+        {4.2000000000000002, "4.2"},
+        {4.2000000000000011, "4.200000000000001"},
+        {2.675, "2.675"},
+        {20.0, "20.0"},
+        {0.0, "0.0"},
+        {-0.0, "0.0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {120000.0, "120000.0"},
+        {100000.0, "1e+05"},
+        {0.0001, "1e-04"},
+        {0.00012, "0.00012"},
+        {123456789012345.67, "123456789012345.67"},
+        {1e15, "1e+15"},
+        {218470626061754144.0, "218470626061754140.0"},
+        {1e21, "1e+21"},
+        {qlonglong(-9000000000LL), "-9000000000"},
+        {0, "0"},
+        {2.5f, "2.5"},
+        {QString(), "''"},
+        {QString("'"), "''''"},
+        {QString("a'b''c'"), "'a''b''''c'''"},
+        {QString::fromUtf8("Položka č. 1"), QString::fromUtf8("'Položka č. 1'")},
+        {QVariant(QMetaType::fromType<double>()), "NULL"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expected.toStdString());
+        EXPECT_EQ((Statement{"SELECT ?", {k.value}, {}}.toLiteralSql()), "SELECT " + k.expected);
+        EXPECT_EQ(db::sqlLiteral(k.value), k.expected);
+        QByteArray utf8;
+        Statement{"SELECT ?", {k.value}, {}}.appendLiteralSql(utf8);
+        EXPECT_EQ(utf8, ("SELECT " + k.expected).toUtf8());
+    }
+    // A lone surrogate has no UTF-8 form: refused, never written as '?', and
+    // nothing of the statement is left behind.
+    const Statement lone{"SELECT ?, ?", {1, QString(QChar(0xd800))}, {}};
+    EXPECT_THROW(lone.toLiteralSql(), db::Error);
+    QByteArray utf8 = "kept";
+    EXPECT_THROW(lone.appendLiteralSql(utf8), db::Error);
+    EXPECT_EQ(utf8, "kept");
 }
