@@ -30,9 +30,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -209,6 +211,20 @@ void formatovatCiastky(WorkTable& table, const QList<qint64>& ids = {})
     if (!ids.isEmpty())
         st.sql += QStringLiteral(" WHERE ID IN (%1)").arg(db::idPlaceholders(ids, st.positional));
     table.connection().execute(st);
+}
+
+// The IDs of the list that the work table holds, by one query.
+QSet<qint64> kluceVTabulke(const WorkTable& table, const QList<qint64>& ids)
+{
+    QSet<qint64> kluce;
+    if (ids.isEmpty())
+        return kluce;
+    db::Statement st{QStringLiteral("SELECT ID FROM %1 WHERE ID IN (").arg(table.sqlName()), {}, {}};
+    st.sql += db::idPlaceholders(ids, st.positional) + QLatin1Char(')');
+    db::Query q = sqlcmd::openQuery(table.connection(), st);
+    while (q.next())
+        kluce.insert(q.asInt64(0));
+    return kluce;
 }
 
 } // namespace
@@ -523,12 +539,16 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                 db::Transaction tx(conn);
                 db::Query query = sqlcmd::openQuery(conn, statement);
                 const int idField = query.columnIndex(QStringLiteral("ID"));
+                std::optional<StlpceZaznamu> stlpce;
                 while (query.next()) {
-                    const qint64 id = query.asInt64(idField);
-                    poZmeneZaznamu(query, false);
-                    vsetky << id;
-                    (AdsTableUctKniha->containsKey(id) ? stare : nove) << id;
+                    if (!stlpce)
+                        stlpce.emplace(query);
+                    poZmeneZaznamu(query, *stlpce, false);
+                    vsetky << query.asInt64(idField);
                 }
+                const QSet<qint64> vTabulke = kluceVTabulke(*AdsTableUctKniha, vsetky);
+                for (const qint64 id : std::as_const(vsetky))
+                    (vTabulke.contains(id) ? stare : nove) << id;
                 query.reset();
                 // The rows of the given entries, in the order the query gives them.
                 const auto vybrane = [&](const QList<qint64>& ids) {
@@ -537,9 +557,11 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                     st.sql += db::idPlaceholders(ids, st.positional) + QLatin1Char(')');
                     return sqlcmd::openQuery(conn, st);
                 };
+                // Rows all in the table already: the same query once more.
                 if (stare.size() == 1 && nove.isEmpty()) {
-                    db::Query q = sqlcmd::openQuery(conn, statement);
-                    ctt.updateAdsTableUctDennik(q, AdsTableUctKniha);
+                    ctt.updateAdsTableUctDennik(query, AdsTableUctKniha);
+                } else if (nove.isEmpty() && !stare.isEmpty()) {
+                    ctt.updateAdsTableUctDennikVsetky(query, AdsTableUctKniha);
                 } else if (!stare.isEmpty()) {
                     db::Query q = vybrane(stare);
                     ctt.updateAdsTableUctDennikVsetky(q, AdsTableUctKniha);
