@@ -56,11 +56,12 @@ void vynechatNezmenene(db::Connection& conn, SQLJournalCommands::ZmenaUctovDenni
     for (const Pole pole : polia) {
         if (!(zmena.*pole))
             continue;
-        // The column's own assignment as the save writes it:
-        // "UPDATE <table> SET <column> = <value>[, ...] WHERE ID IN (...)".
+        // The column's own assignment as the save writes it (for any one
+        // ID): "UPDATE <table> SET <column> = <value>[, ...] WHERE ID IN (?)".
         Zmena jedna;
         jedna.*pole = zmena.*pole;
-        const db::Statement st = CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(jedna, idList);
+        const db::Statement st =
+            CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(jedna, QStringLiteral("1"));
         const qsizetype od = st.sql.indexOf(set) + set.size();
         const qsizetype po = st.sql.indexOf(where, od);
         if (od < set.size() || po < 0)
@@ -94,6 +95,11 @@ void vynechatNezmenene(db::Connection& conn, SQLJournalCommands::ZmenaUctovDenni
         return;
     for (const Pole pole : std::as_const(rovnake))
         (zmena.*pole).reset();
+}
+
+QString textDatumu(const QDate& datum)
+{
+    return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 // A pre-set type code as the loading reads it: a whole number from 1 up.
@@ -251,7 +257,7 @@ TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q,
     r.id = q.asInt64(s.id);
     r.cislo = textPola(q, s.cislo);
     if (!q.isNull(s.datum))
-        r.datum = q.asDate(s.datum).toString(QStringLiteral("dd.MM.yyyy"));
+        r.datum = q.asDate(s.datum);
     r.popis = textPola(q, s.popis);
     r.predkTyp = textPola(q, s.predkTyp);
     r.uctId = cisloPola(q, s.uct);
@@ -266,7 +272,7 @@ TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q,
     r.au = textPola(q, s.au);
     r.suPrt = textPola(q, s.suPrt);
     r.auPrt = textPola(q, s.auPrt);
-    r.ciastka = CService::sumaText(q.isNull(s.ciastka) ? 0 : q.asDouble(s.ciastka));
+    r.suma = q.isNull(s.ciastka) ? 0 : q.asDouble(s.ciastka);
     r.cezKniha = cisloPola(q, s.cezKniha);
     return r;
 }
@@ -320,6 +326,8 @@ void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
 {
     try {
         prvy_ = r;
+        prvy_.datumText = textDatumu(r.datum);
+        prvy_.ciastka = CService::sumaText(r.suma);
         QString typ, typPopis;
         if (jeTyp(r.predkTyp)) {
             if (const auto u = uctkniha::uctyPredkontacie(connection(), r.predkTyp)) {
@@ -336,7 +344,7 @@ void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
         globalCezForm = r.cezKniha;
 
         Edit_Cislo->setText(r.cislo);
-        Edit_Datum->setText(r.datum);
+        Edit_Datum->setText(prvy_.datumText);
         Edit_Popis->setText(r.popis);
         Edit_PredkTyp->setText(typ);
         Edit_PredkPopis->setText(typPopis);
@@ -348,7 +356,7 @@ void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
         Edit_AU->setText(r.au);
         Edit_SUPrt->setText(r.suPrt);
         Edit_AUPrt->setText(r.auPrt);
-        Edit_Ciastka->setText(r.ciastka);
+        Edit_Ciastka->setText(prvy_.ciastka);
         // An entry without a known type leaves each entry's own.
         if (typ.isEmpty())
             oznacitZmiesane(Edit_PredkTyp);
@@ -385,7 +393,7 @@ bool TFMultiEditUctKniha::getCisloIsEquals(const Riadok& r) const
 
 bool TFMultiEditUctKniha::getDatumIsEquals(const Riadok& r) const
 {
-    return Edit_Datum->text() == r.datum;
+    return Edit_Datum->text() == (r.datum == prvy_.datum ? prvy_.datumText : textDatumu(r.datum));
 }
 
 bool TFMultiEditUctKniha::getPopisIsEquals(const Riadok& r) const
@@ -440,7 +448,7 @@ bool TFMultiEditUctKniha::getPr_VarSymbIsEquals(const Riadok& r) const
 
 bool TFMultiEditUctKniha::getCiastkaIsEquals(const Riadok& r) const
 {
-    return Edit_Ciastka->text() == r.ciastka;
+    return Edit_Ciastka->text() == (r.suma == prvy_.suma ? prvy_.ciastka : CService::sumaText(r.suma));
 }
 
 // ---- save ---------------------------------------------------------------------------------
