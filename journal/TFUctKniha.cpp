@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -540,16 +541,43 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                 db::Query query = sqlcmd::openQuery(conn, statement);
                 const int idField = query.columnIndex(QStringLiteral("ID"));
                 std::optional<StlpceZaznamu> stlpce;
-                while (query.next()) {
+                const auto poZmene = [&] {
                     if (!stlpce)
                         stlpce.emplace(query);
                     poZmeneZaznamu(query, *stlpce, false);
                     vsetky << query.asInt64(idField);
+                };
+                if (query.next()) {
+                    // The rows are read once: each is written over its row in
+                    // the table, then goes through its document's posting date.
+                    // What that throws ends the refresh as a failure of its own.
+                    struct Zastavene {
+                        std::exception_ptr chyba;
+                    };
+                    try {
+                        ctt.updateAdsTableUctDennikVsetky(query, AdsTableUctKniha, [&](int zmenene) {
+                            try {
+                                poZmene();
+                            } catch (...) {
+                                throw Zastavene{std::current_exception()};
+                            }
+                            (zmenene > 0 ? stare : nove) << vsetky.last();
+                        });
+                    } catch (const Zastavene& z) {
+                        std::rethrow_exception(z.chyba);
+                    }
+                    // After a failed write (shown), the rest as the table holds them.
+                    if (query.hasRow()) {
+                        const qsizetype od = vsetky.size();
+                        do
+                            poZmene();
+                        while (query.next());
+                        const QList<qint64> zvysne = vsetky.mid(od);
+                        const QSet<qint64> vTabulke = kluceVTabulke(*AdsTableUctKniha, zvysne);
+                        for (const qint64 id : zvysne)
+                            (vTabulke.contains(id) ? stare : nove) << id;
+                    }
                 }
-                const QSet<qint64> vTabulke = kluceVTabulke(*AdsTableUctKniha, vsetky);
-                for (const qint64 id : std::as_const(vsetky))
-                    (vTabulke.contains(id) ? stare : nove) << id;
-                query.reset();
                 // The rows of the given entries, in the order the query gives them.
                 const auto vybrane = [&](const QList<qint64>& ids) {
                     db::Statement st{QStringLiteral("SELECT * FROM (%1) WHERE ID IN (").arg(statement.sql),
@@ -557,15 +585,6 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                     st.sql += db::idPlaceholders(ids, st.positional) + QLatin1Char(')');
                     return sqlcmd::openQuery(conn, st);
                 };
-                // Rows all in the table already: the same query once more.
-                if (stare.size() == 1 && nove.isEmpty()) {
-                    ctt.updateAdsTableUctDennik(query, AdsTableUctKniha);
-                } else if (nove.isEmpty() && !stare.isEmpty()) {
-                    ctt.updateAdsTableUctDennikVsetky(query, AdsTableUctKniha);
-                } else if (!stare.isEmpty()) {
-                    db::Query q = vybrane(stare);
-                    ctt.updateAdsTableUctDennikVsetky(q, AdsTableUctKniha);
-                }
                 if (!nove.isEmpty()) {
                     db::Query noveQ = vybrane(nove);
                     ctt.setAdsTableUctDennik(noveQ, AdsTableUctKniha);
