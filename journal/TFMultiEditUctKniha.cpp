@@ -34,6 +34,74 @@ int cisloPola(const db::Query& q, int stlpec)
     return ok && v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : 0;
 }
 
+// Leaves out of a change the columns that every listed entry holds already
+// (the same value by the column's own conversion, texts to the letter):
+// such a column changes nothing but would still rewrite its indexes. A
+// change that would write nothing new stays whole, so that the entries are
+// still updated (and stamped) as saved.
+void vynechatNezmenene(db::Connection& conn, SQLJournalCommands::ZmenaUctovDennika& zmena, const QString& idList)
+{
+    using Zmena = SQLJournalCommands::ZmenaUctovDennika;
+    using Pole = std::optional<QString> Zmena::*;
+    static const Pole polia[] = {&Zmena::Cislo,       &Zmena::Datum,        &Zmena::Popis,    &Zmena::PredkTyp_FK,
+                                 &Zmena::Uct_UctOsn_FK, &Zmena::Pr_UctOsn_FK, &Zmena::Ciastka,  &Zmena::FaktKnih,
+                                 &Zmena::VarSymb,     &Zmena::Fakt_FK,      &Zmena::Pr_FaktKnih, &Zmena::Pr_VarSymb,
+                                 &Zmena::Pr_Fakt_FK};
+    const QString set = QStringLiteral(" SET ");
+    const QString where = QStringLiteral(" WHERE ");
+    const QString je = QStringLiteral(" = ");
+    db::Statement kontrola;
+    QStringList rozdiely;
+    QList<Pole> kandidati;
+    for (const Pole pole : polia) {
+        if (!(zmena.*pole))
+            continue;
+        // The column's own assignment as the save writes it (for any one
+        // ID): "UPDATE <table> SET <column> = <value>[, ...] WHERE ID IN (?)".
+        Zmena jedna;
+        jedna.*pole = zmena.*pole;
+        const db::Statement st =
+            CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(jedna, QStringLiteral("1"));
+        const qsizetype od = st.sql.indexOf(set) + set.size();
+        const qsizetype po = st.sql.indexOf(where, od);
+        if (od < set.size() || po < 0)
+            return; // not the expected form: the change stays whole
+        QStringList ine;
+        int hodnota = 0;
+        for (const QString& p : st.sql.mid(od, po - od).split(QStringLiteral(", "))) {
+            const qsizetype i = p.indexOf(je);
+            if (i <= 0)
+                return;
+            ine << p.left(i) + QStringLiteral(" IS NOT ") + p.mid(i + je.size()) + QStringLiteral(" COLLATE BINARY");
+            if (p.endsWith(QLatin1Char('?')))
+                kontrola.positional << st.positional.at(hodnota++);
+        }
+        rozdiely << QStringLiteral("max(") + ine.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        kandidati << pole;
+    }
+    if (kandidati.isEmpty())
+        return;
+    kontrola.sql = QStringLiteral("SELECT %1 FROM tbUctovDennik WHERE ID IN (%2)")
+                       .arg(rozdiely.join(QStringLiteral(", ")),
+                            sqlcmd::idListPlaceholders(idList, kontrola.positional));
+    db::Query q = sqlcmd::openQuery(conn, kontrola);
+    if (!q.next())
+        return;
+    QList<Pole> rovnake;
+    for (int i = 0; i < kandidati.size(); ++i)
+        if (!q.isNull(i) && q.asInt64(i) == 0)
+            rovnake << kandidati.at(i);
+    if (rovnake.size() == kandidati.size())
+        return;
+    for (const Pole pole : std::as_const(rovnake))
+        (zmena.*pole).reset();
+}
+
+QString textDatumu(const QDate& datum)
+{
+    return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
 // A pre-set type code as the loading reads it: a whole number from 1 up.
 bool jeTyp(const QString& kod)
 {
@@ -189,7 +257,7 @@ TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q,
     r.id = q.asInt64(s.id);
     r.cislo = textPola(q, s.cislo);
     if (!q.isNull(s.datum))
-        r.datum = q.asDate(s.datum).toString(QStringLiteral("dd.MM.yyyy"));
+        r.datum = q.asDate(s.datum);
     r.popis = textPola(q, s.popis);
     r.predkTyp = textPola(q, s.predkTyp);
     r.uctId = cisloPola(q, s.uct);
@@ -204,7 +272,7 @@ TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q,
     r.au = textPola(q, s.au);
     r.suPrt = textPola(q, s.suPrt);
     r.auPrt = textPola(q, s.auPrt);
-    r.ciastka = CService::sumaText(q.isNull(s.ciastka) ? 0 : q.asDouble(s.ciastka));
+    r.suma = q.isNull(s.ciastka) ? 0 : q.asDouble(s.ciastka);
     r.cezKniha = cisloPola(q, s.cezKniha);
     return r;
 }
@@ -258,6 +326,8 @@ void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
 {
     try {
         prvy_ = r;
+        prvy_.datumText = textDatumu(r.datum);
+        prvy_.ciastka = CService::sumaText(r.suma);
         QString typ, typPopis;
         if (jeTyp(r.predkTyp)) {
             if (const auto u = uctkniha::uctyPredkontacie(connection(), r.predkTyp)) {
@@ -274,7 +344,7 @@ void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
         globalCezForm = r.cezKniha;
 
         Edit_Cislo->setText(r.cislo);
-        Edit_Datum->setText(r.datum);
+        Edit_Datum->setText(prvy_.datumText);
         Edit_Popis->setText(r.popis);
         Edit_PredkTyp->setText(typ);
         Edit_PredkPopis->setText(typPopis);
@@ -286,7 +356,7 @@ void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
         Edit_AU->setText(r.au);
         Edit_SUPrt->setText(r.suPrt);
         Edit_AUPrt->setText(r.auPrt);
-        Edit_Ciastka->setText(r.ciastka);
+        Edit_Ciastka->setText(prvy_.ciastka);
         // An entry without a known type leaves each entry's own.
         if (typ.isEmpty())
             oznacitZmiesane(Edit_PredkTyp);
@@ -323,7 +393,7 @@ bool TFMultiEditUctKniha::getCisloIsEquals(const Riadok& r) const
 
 bool TFMultiEditUctKniha::getDatumIsEquals(const Riadok& r) const
 {
-    return Edit_Datum->text() == r.datum;
+    return Edit_Datum->text() == (r.datum == prvy_.datum ? prvy_.datumText : textDatumu(r.datum));
 }
 
 bool TFMultiEditUctKniha::getPopisIsEquals(const Riadok& r) const
@@ -378,7 +448,7 @@ bool TFMultiEditUctKniha::getPr_VarSymbIsEquals(const Riadok& r) const
 
 bool TFMultiEditUctKniha::getCiastkaIsEquals(const Riadok& r) const
 {
-    return Edit_Ciastka->text() == r.ciastka;
+    return Edit_Ciastka->text() == (r.suma == prvy_.suma ? prvy_.ciastka : CService::sumaText(r.suma));
 }
 
 // ---- save ---------------------------------------------------------------------------------
@@ -417,6 +487,7 @@ bool TFMultiEditUctKniha::ulozitUdaje()
         z.Pr_FaktKnih = ak(Edit_PrFaktKniha, cisloNaZapis(Pr_FaktKnih, prvy_.prFaktKnih));
         z.Pr_VarSymb = ak(Edit_PrVarSymb, Edit_PrVarSymb->text());
         z.Pr_Fakt_FK = ak(Edit_PrVarSymb, cisloNaZapis(Pr_FaktKnih_FKForm, prvy_.prFakt));
+        vynechatNezmenene(connection(), z, globIdListString);
         const db::Statement zmena =
             CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString);
         // All listed entries or none.

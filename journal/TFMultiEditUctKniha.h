@@ -2,6 +2,7 @@
 #include "FormOpeners.h"
 #include "TFAddEditUctKniha.h"
 
+#include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -42,13 +43,17 @@ private:
     // apart from 0.
     struct Riadok {
         qint64 id = 0;
-        QString cislo, datum, popis, predkTyp;
+        QString cislo, popis, predkTyp;
+        QDate datum; // invalid for none
         int uctId = 0, prUctId = 0;
         QString faktKnih, fakt, prFaktKnih, prFakt; // as stored, "" for null
         QString varSymb, prVarSymb;
         QString su, au, suPrt, auPrt;
-        QString ciastka; // "0.00"
+        double suma = 0;
         int cezKniha = 0;
+        // As the fields show them ("dd.MM.yyyy", "0.00"): made for the first
+        // entry; the others' only where their values differ from its.
+        QString datumText, ciastka;
     };
     struct Stlpce;
     Riadok citatRiadok(const db::Query& q, const Stlpce& s) const;

@@ -30,9 +30,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 namespace {
 
@@ -209,6 +212,20 @@ void formatovatCiastky(WorkTable& table, const QList<qint64>& ids = {})
     if (!ids.isEmpty())
         st.sql += QStringLiteral(" WHERE ID IN (%1)").arg(db::idPlaceholders(ids, st.positional));
     table.connection().execute(st);
+}
+
+// The IDs of the list that the work table holds, by one query.
+QSet<qint64> kluceVTabulke(const WorkTable& table, const QList<qint64>& ids)
+{
+    QSet<qint64> kluce;
+    if (ids.isEmpty())
+        return kluce;
+    db::Statement st{QStringLiteral("SELECT ID FROM %1 WHERE ID IN (").arg(table.sqlName()), {}, {}};
+    st.sql += db::idPlaceholders(ids, st.positional) + QLatin1Char(')');
+    db::Query q = sqlcmd::openQuery(table.connection(), st);
+    while (q.next())
+        kluce.insert(q.asInt64(0));
+    return kluce;
 }
 
 } // namespace
@@ -523,13 +540,44 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                 db::Transaction tx(conn);
                 db::Query query = sqlcmd::openQuery(conn, statement);
                 const int idField = query.columnIndex(QStringLiteral("ID"));
-                while (query.next()) {
-                    const qint64 id = query.asInt64(idField);
-                    poZmeneZaznamu(query, false);
-                    vsetky << id;
-                    (AdsTableUctKniha->containsKey(id) ? stare : nove) << id;
+                std::optional<StlpceZaznamu> stlpce;
+                const auto poZmene = [&] {
+                    if (!stlpce)
+                        stlpce.emplace(query);
+                    poZmeneZaznamu(query, *stlpce, false);
+                    vsetky << query.asInt64(idField);
+                };
+                if (query.next()) {
+                    // The rows are read once: each is written over its row in
+                    // the table, then goes through its document's posting date.
+                    // What that throws ends the refresh as a failure of its own.
+                    struct Zastavene {
+                        std::exception_ptr chyba;
+                    };
+                    try {
+                        ctt.updateAdsTableUctDennikVsetky(query, AdsTableUctKniha, [&](int zmenene) {
+                            try {
+                                poZmene();
+                            } catch (...) {
+                                throw Zastavene{std::current_exception()};
+                            }
+                            (zmenene > 0 ? stare : nove) << vsetky.last();
+                        });
+                    } catch (const Zastavene& z) {
+                        std::rethrow_exception(z.chyba);
+                    }
+                    // After a failed write (shown), the rest as the table holds them.
+                    if (query.hasRow()) {
+                        const qsizetype od = vsetky.size();
+                        do
+                            poZmene();
+                        while (query.next());
+                        const QList<qint64> zvysne = vsetky.mid(od);
+                        const QSet<qint64> vTabulke = kluceVTabulke(*AdsTableUctKniha, zvysne);
+                        for (const qint64 id : zvysne)
+                            (vTabulke.contains(id) ? stare : nove) << id;
+                    }
                 }
-                query.reset();
                 // The rows of the given entries, in the order the query gives them.
                 const auto vybrane = [&](const QList<qint64>& ids) {
                     db::Statement st{QStringLiteral("SELECT * FROM (%1) WHERE ID IN (").arg(statement.sql),
@@ -537,13 +585,6 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                     st.sql += db::idPlaceholders(ids, st.positional) + QLatin1Char(')');
                     return sqlcmd::openQuery(conn, st);
                 };
-                if (stare.size() == 1 && nove.isEmpty()) {
-                    db::Query q = sqlcmd::openQuery(conn, statement);
-                    ctt.updateAdsTableUctDennik(q, AdsTableUctKniha);
-                } else if (!stare.isEmpty()) {
-                    db::Query q = vybrane(stare);
-                    ctt.updateAdsTableUctDennikVsetky(q, AdsTableUctKniha);
-                }
                 if (!nove.isEmpty()) {
                     db::Query noveQ = vybrane(nove);
                     ctt.setAdsTableUctDennik(noveQ, AdsTableUctKniha);

@@ -162,8 +162,14 @@ private:
         qint64 Pr_Fakt_FK = 0;
         QString Datum; // "yyyy-MM-dd"; empty when none
     };
+    // The columns poZmeneZaznamu reads, found once for all rows of a query.
+    struct StlpceZaznamu {
+        explicit StlpceZaznamu(const db::Query& zaznam);
+        int CezKniha, Dennik_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Datum;
+    };
     // What every fetched and every deleted entry goes through.
     void poZmeneZaznamu(db::Query& zaznam, bool vymazany);
+    void poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& stlpce, bool vymazany);
     void updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany);
     void updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany);
     void zauctovat();

@@ -313,25 +313,47 @@ void TFUctKniha::addEntryFromPokladna()
 
 // ---- the document's posting date ------------------------------------------------------------------------
 
+TFUctKniha::StlpceZaznamu::StlpceZaznamu(const db::Query& zaznam)
+{
+    const auto stlpec = [&zaznam](const char* pole) {
+        const QString name = QLatin1String(pole);
+        const int c = zaznam.columnIndex(name);
+        if (c < 0)
+            (void)zaznam.isNull(name); // the usual "not found" error
+        return c;
+    };
+    CezKniha = stlpec("CezKniha");
+    Dennik_FK = stlpec("Dennik_FK");
+    FaktKnih = stlpec("FaktKnih");
+    Fakt_FK = stlpec("Fakt_FK");
+    Pr_FaktKnih = stlpec("Pr_FaktKnih");
+    Pr_Fakt_FK = stlpec("Pr_Fakt_FK");
+    Datum = stlpec("Datum");
+}
+
 void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, bool vymazany)
 {
-    const auto cislo = [&zaznam](const char* pole) -> qint64 {
-        const QString name = QLatin1String(pole);
-        return zaznam.isNull(name) ? 0 : zaznam.asInt64(name);
-    };
+    poZmeneZaznamu(zaznam, StlpceZaznamu(zaznam), vymazany);
+}
+
+void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& s, bool vymazany)
+{
+    const auto cislo = [&zaznam](int stlpec) -> qint64 { return zaznam.isNull(stlpec) ? 0 : zaznam.asInt64(stlpec); };
     UdajeZaznamu z;
-    z.maCezKniha = !zaznam.isNull(QStringLiteral("CezKniha"));
-    z.CezKniha = cislo("CezKniha");
-    z.Dennik_FK = cislo("Dennik_FK");
-    z.FaktKnih = cislo("FaktKnih");
-    z.Fakt_FK = cislo("Fakt_FK");
-    z.Pr_FaktKnih = cislo("Pr_FaktKnih");
-    z.Pr_Fakt_FK = cislo("Pr_Fakt_FK");
-    const QDate datum = zaznam.isNull(QStringLiteral("Datum")) ? QDate() : zaznam.asDate(QStringLiteral("Datum"));
-    if (datum.isValid())
+    z.maCezKniha = !zaznam.isNull(s.CezKniha);
+    z.CezKniha = cislo(s.CezKniha);
+    z.Dennik_FK = cislo(s.Dennik_FK);
+    z.FaktKnih = cislo(s.FaktKnih);
+    z.Fakt_FK = cislo(s.Fakt_FK);
+    z.Pr_FaktKnih = cislo(s.Pr_FaktKnih);
+    z.Pr_Fakt_FK = cislo(s.Pr_Fakt_FK);
+    const QDate datum = zaznam.isNull(s.Datum) ? QDate() : zaznam.asDate(s.Datum);
+    // Only a document's posting date needs the text.
+    const bool kniha = jeKnihaFaktur(z.Dennik_FK);
+    if (datum.isValid() && (kniha || jePokladna(z.Dennik_FK)))
         z.Datum = datum.toString(Qt::ISODate);
 
-    if (jeKnihaFaktur(z.Dennik_FK))
+    if (kniha)
         updateDatumZauctInKnihaFaktur(z, vymazany);
     else if (jePokladna(z.Dennik_FK))
         updatePriEditDatumZauctInPokladna(z, vymazany);

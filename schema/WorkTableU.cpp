@@ -1035,7 +1035,14 @@ int WorkTable::updateAll(db::Query& source, const QList<FillRule>& rules, const 
     return updateRows(source, rules, keyColumn, true);
 }
 
-int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all)
+int WorkTable::updateAll(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn,
+                         const std::function<void(int changed)>& afterRow)
+{
+    return updateRows(source, rules, keyColumn, true, afterRow);
+}
+
+int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all,
+                          const std::function<void(int changed)>& afterRow)
 {
     if (!source.isPrepared())
         throw db::Error(SQLITE_MISUSE, QStringLiteral("The dataset is not open"));
@@ -1060,8 +1067,11 @@ int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const
         for (const Bound& b : bound)
             assign(b, source.handle(), upd.handle(), row);
         bindVariant(upd.handle(), int(bound.size()) + 1, worktable::valueFromText(row.text(keyColumn), keyType));
-        changed += int(upd.execute());
+        const int n = int(upd.execute());
         upd.reset();
+        changed += n;
+        if (afterRow)
+            afterRow(n);
     } while (all && source.next());
     return changed;
 }

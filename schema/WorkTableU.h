@@ -178,6 +178,12 @@ public:
     // The same for the source's current row and every row after it, with one
     // statement. Returns the rows changed.
     int updateAll(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn = QStringLiteral("ID"));
+    // The same, handing each source row, once written, to afterRow with the
+    // rows it changed (0: the table has no row of its key), so that a caller
+    // reads the source once for its own work too. What afterRow throws ends
+    // the update and passes on.
+    int updateAll(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn,
+                  const std::function<void(int changed)>& afterRow);
 
     // Deletes the rows with keyColumn > lastId and appends the source's rows
     // (the loader of the rows above lastId), in one transaction.
@@ -210,7 +216,8 @@ public:
 private:
     friend class WorkTableAppender;
     int appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start);
-    int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all);
+    int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all,
+                   const std::function<void(int changed)>& afterRow = {});
     void indexKey(const QString& keyColumn) const;
 
     db::Connection& connection_;

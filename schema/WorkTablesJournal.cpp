@@ -341,13 +341,17 @@ void WorkTablesJournal::updateAdsTableUctDennik(db::Query& ds, WorkTable* tb1)
     });
 }
 
-void WorkTablesJournal::updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* tb1)
+void WorkTablesJournal::updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* tb1,
+                                                      const std::function<void(int zmenene)>& poRiadku)
 {
     worktable::guarded(Failure::ErrorBox, QStringLiteral("CControlTempTable.updateAdsTableUctDennik>> "), [&] {
         requireTable(tb1);
         // The book lists are read once for all the entries.
         const auto marks = std::make_shared<BookMarks>(tb1->connection());
-        tb1->updateAll(ds, journalRules(marks));
+        if (poRiadku)
+            tb1->updateAll(ds, journalRules(marks), QStringLiteral("ID"), poRiadku);
+        else
+            tb1->updateAll(ds, journalRules(marks));
     });
 }
 

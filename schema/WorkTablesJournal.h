@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QObject;
 namespace db {
 class Connection;
@@ -29,8 +31,11 @@ public:
     void setAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
     // The rows of the entry ds is on get its values again; ID and the tick stay.
     void updateAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
-    // The same for the entry ds is on and every one after it, at once.
-    void updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* tb1);
+    // The same for the entry ds is on and every one after it, at once; each
+    // entry, once written, goes to poRiadku with the rows it changed (see
+    // WorkTable::updateAll).
+    void updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* tb1,
+                                       const std::function<void(int zmenene)>& poRiadku = {});
     // Closing rows of journal 97 from account balances (ID, MaDat, Dal)
     // against the counter account uct; i numbers the rows and goes on from
     // call to call.

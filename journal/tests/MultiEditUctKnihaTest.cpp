@@ -348,6 +348,63 @@ TEST_F(MultiEditUctKnihaTest, AMixedAmountStaysEmptyUntilTyped)
               QStringLiteral("12.5,12.5"));
 }
 
+// ---- what a save writes where the entries look alike ---------------------------------------------
+
+struct ZapisPripad {
+    const char* name;
+    const char* uprava;  // applied to the saved entries before the dialog loads them
+    const char* popis;   // typed; nullptr: nothing typed
+    QStringList stav;    // Popis, quote(Ciastka), DatStr of each entry afterwards
+};
+
+void PrintTo(const ZapisPripad& c, std::ostream* os) { *os << c.name; }
+
+class MultiEditUctKnihaZapisTest : public MultiEditUctKnihaTest,
+                                   public ::testing::WithParamInterface<ZapisPripad> {};
+
+// A field shown alike for all entries is written to every one of them, to
+// the letter, and every listed entry is saved (stamped) even when nothing
+// in it changes.
+TEST_P(MultiEditUctKnihaZapisTest, WritesEveryEntryThatDiffersFromTheShownValue)
+{
+    const ZapisPripad& c = GetParam();
+    ulozit({Zaznam{}, Zaznam{}});
+    if (*c.uprava)
+        db.exec(QString::fromUtf8(c.uprava));
+    db.exec(QStringLiteral("UPDATE tbUctovDennik SET ModifyDate = '2000-01-01 00:00:00'"));
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    EXPECT_EQ(d.zmiesanePolia(), QStringList{"Edit_PredkTyp"});
+    if (c.popis)
+        napisat(d.Edit_Popis, QString::fromUtf8(c.popis), d.Edit_Cislo);
+    EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+    EXPECT_EQ(kody(), QStringList());
+    QStringList stav;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT Popis || '|' || quote(Ciastka) || '|' || DatStr AS s,"
+                                                       " ModifyDate > '2000-01-01 00:00:00' AS stamp"
+                                                       " FROM tbUctovDennik ORDER BY ID"))) {
+        stav << r["s"].toString();
+        EXPECT_EQ(r["stamp"].toInt(), 1) << stav.last().toStdString();
+    }
+    EXPECT_EQ(stav, c.stav);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zapisy, MultiEditUctKnihaZapisTest,
+    ::testing::Values(
+        ZapisPripad{"AmountsAlikeToTheCent",
+                    "UPDATE tbUctovDennik SET Ciastka = 100.001 WHERE ID = 1;"
+                    "UPDATE tbUctovDennik SET Ciastka = 100.004 WHERE ID = 2",
+                    "Nový",
+                    {"Nový|100.0|10.01.2024", "Nový|100.0|10.01.2024"}},
+        ZapisPripad{"DescriptionDifferingInCaseOnly", "", "STARÝ",
+                    {"STARÝ|100.0|10.01.2024", "STARÝ|100.0|10.01.2024"}},
+        ZapisPripad{"DateTextOutOfStep", "UPDATE tbUctovDennik SET DatStr = '1.1.2024' WHERE ID = 2", "Nový",
+                    {"Nový|100.0|10.01.2024", "Nový|100.0|10.01.2024"}},
+        ZapisPripad{"NothingTyped", "", nullptr, {"Starý|100.0|10.01.2024", "Starý|100.0|10.01.2024"}}),
+    [](const ::testing::TestParamInfo<ZapisPripad>& info) { return std::string(info.param.name); });
+
 // ---- payments keep counting ---------------------------------------------------------------------
 
 TEST_F(MultiEditUctKnihaTest, EditingBankPaymentsKeepsTheirInvoicesPaid)

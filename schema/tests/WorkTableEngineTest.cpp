@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -297,6 +298,43 @@ TEST_F(WorkTableEngine, UpdateOverwritesTheRowsOfTheSourceId)
 
     db::Query none(conn(), QStringLiteral("SELECT * FROM src WHERE ID = 42"));
     EXPECT_EQ(t->update(none, {copy("Text", "T")}), 0);
+}
+
+// Each source row, once written, is handed on with the rows it changed; what
+// the hand-over throws ends the update there and passes on.
+TEST_F(WorkTableEngine, UpdateAllHandsOnEachRowWithItsChanges)
+{
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(src, rules());
+    conn().exec(QStringLiteral("UPDATE src SET T = 'nový ' || ID"));
+    db::Query some(conn(), QStringLiteral("SELECT ID, T FROM src UNION ALL SELECT 42, 'žiadny' ORDER BY ID"));
+    QStringList seen;
+    EXPECT_EQ(t->updateAll(some, {copy("Text", "T")}, QStringLiteral("ID"),
+                           [&](int changed) { seen << some.asString(0) + QLatin1Char(':') + QString::number(changed); }),
+              3);
+    EXPECT_EQ(seen, (QStringList{"1:1", "2:1", "3:1", "42:0"}));
+    QStringList texts;
+    for (const QVariantMap& r : rows(*t))
+        texts << r.value("Text").toString();
+    EXPECT_EQ(texts, (QStringList{"nový 1", "nový 2", "nový 3"}));
+
+    conn().exec(QStringLiteral("UPDATE src SET T = 'znova'"));
+    db::Query all(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    seen.clear();
+    EXPECT_THROW(t->updateAll(all, {copy("Text", "T")}, QStringLiteral("ID"),
+                              [&](int) {
+                                  seen << all.asString(QStringLiteral("ID"));
+                                  if (seen.size() == 2)
+                                      throw std::runtime_error("stop");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, (QStringList{"1", "2"}));
+    EXPECT_EQ(all.asString(QStringLiteral("ID")), QStringLiteral("2")); // the source stays on its row
+    texts.clear();
+    for (const QVariantMap& r : rows(*t))
+        texts << r.value("Text").toString();
+    EXPECT_EQ(texts, (QStringList{"znova", "znova", "nový 3"}));
 }
 
 TEST_F(WorkTableEngine, LookupsByKeyIndexTheKeyOnce)
