@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <optional>
 
 namespace ui {
 
@@ -138,12 +141,13 @@ public:
     }
 
 private:
-    // A cell of one line of text that fits, drawn as the common style draws
-    // an item (its background, then the text laid out in the cell less the
-    // focus margin), with the text laid out once: the style lays it out five
-    // times (three rectangles, the elision, the drawing). Anything else (a
-    // check box, an icon, wrapping, several lines, a text to elide, the
-    // focus frame, a style of its own) is left to the style.
+    // A cell of one line of text, drawn as the common style draws an item
+    // (its background, then the text laid out in the cell less the focus
+    // margin, elided where it does not fit), with the text laid out once
+    // (twice when elided): the style lays it out five times (three
+    // rectangles, the elision, the drawing). Anything else (a check box, an
+    // icon, wrapping, several lines, the focus frame, a style of its own) is
+    // left to the style.
     bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& shown, const QModelIndex& index) const
     {
         const QWidget* widget = shown.widget;
@@ -174,8 +178,22 @@ private:
         }
         const bool oneLine = !layout.createLine().isValid();
         layout.endLayout();
-        if (!oneLine || (line.isValid() && line.naturalTextWidth() > textRect.width()))
+        if (!oneLine || opt.text.contains(QChar(0x9C)))
             return false;
+        // The place of the text is that of the whole text, elided or not.
+        const QRect laid = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                               layout.boundingRect().size().toSize(), textRect);
+        std::optional<QTextLayout> elided;
+        if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
+            elided.emplace(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()),
+                           opt.font);
+            elided->setTextOption(textOption);
+            elided->beginLayout();
+            QTextLine shortLine = elided->createLine();
+            if (shortLine.isValid())
+                shortLine.setLineWidth(textRect.width());
+            elided->endLayout();
+        }
 
         painter->save();
         painter->setClipRect(opt.rect);
@@ -186,9 +204,7 @@ private:
                 cg = QPalette::Inactive;
             painter->setPen(opt.palette.color(
                 cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-            const QRect laid = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                                   layout.boundingRect().size().toSize(), textRect);
-            layout.draw(painter, QPointF(textRect.x(), laid.top()));
+            (elided ? *elided : layout).draw(painter, QPointF(textRect.x(), laid.top()));
         }
         painter->restore();
         return true;
