@@ -3,6 +3,8 @@
 #include "GridRoles.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -11,6 +13,10 @@
 #include <QPolygon>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <optional>
 
 namespace ui {
 
@@ -126,7 +132,8 @@ public:
             shown.state |= QStyle::State_Selected;
         else
             shown.state &= ~QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, shown, index);
+        if (!paintPlainText(painter, shown, index))
+            QStyledItemDelegate::paint(painter, shown, index);
         painter->save();
         painter->setPen(option.palette.color(QPalette::Mid));
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
@@ -134,6 +141,85 @@ public:
     }
 
 private:
+    // A cell of one line of text, drawn as the common style draws an item
+    // (its background, then the text laid out in the cell less the focus
+    // margin, elided where it does not fit), with the text laid out once
+    // (twice when elided): the style lays it out five times (three
+    // rectangles, the elision, the drawing). Anything else (a check box, an
+    // icon, wrapping, several lines, the focus frame, a style of its own) is
+    // left to the style.
+    bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& shown, const QModelIndex& index) const
+    {
+        const QWidget* widget = shown.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!drawsItemsAsCommonStyle(style))
+            return false;
+        QStyleOptionViewItem opt(shown);
+        initStyleOption(&opt, index);
+        constexpr auto kOwnLook = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+            | QStyleOptionViewItem::WrapText;
+        if ((opt.features & kOwnLook) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+            || !opt.showDecorationSelected || opt.text.contains(QChar::LineSeparator))
+            return false;
+
+        const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = opt.rect.adjusted(textMargin, 0, -textMargin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool oneLine = !layout.createLine().isValid();
+        layout.endLayout();
+        if (!oneLine || opt.text.contains(QChar(0x9C)))
+            return false;
+        // The place of the text is that of the whole text, elided or not.
+        const QRect laid = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                               layout.boundingRect().size().toSize(), textRect);
+        std::optional<QTextLayout> elided;
+        if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
+            elided.emplace(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()),
+                           opt.font);
+            elided->setTextOption(textOption);
+            elided->beginLayout();
+            QTextLine shortLine = elided->createLine();
+            if (shortLine.isValid())
+                shortLine.setLineWidth(textRect.width());
+            elided->endLayout();
+        }
+
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        if (!opt.text.isEmpty()) {
+            QPalette::ColorGroup cg = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active))
+                cg = QPalette::Inactive;
+            painter->setPen(opt.palette.color(
+                cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            (elided ? *elided : layout).draw(painter, QPointF(textRect.x(), laid.top()));
+        }
+        painter->restore();
+        return true;
+    }
+
+    // The styles that draw an item view item as the common style does.
+    static bool drawsItemsAsCommonStyle(const QStyle* style)
+    {
+        if (!style)
+            return false;
+        const QLatin1StringView name(style->metaObject()->className());
+        return name == QLatin1StringView("QFusionStyle") || name == QLatin1StringView("QCommonStyle")
+            || name == QLatin1StringView("QWindowsStyle");
+    }
+
     ListGrid* grid_;
 };
 
