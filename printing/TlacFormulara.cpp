@@ -56,6 +56,9 @@ QString sablonaFormulara(const QString& key, const QString& prefix, const QStrin
         if (e.message().contains(nazov))
             throw;
         throw report::CatalogError(QStringLiteral("Tlačová zostava ") + nazov + QStringLiteral(": ") + e.message());
+    } catch (const platform::InOutError& e) {
+        // A working copy that cannot be made names the file only, too.
+        throw platform::InOutError(QStringLiteral("Tlačová zostava „") + key + QStringLiteral("“: ") + e.message());
     }
 }
 

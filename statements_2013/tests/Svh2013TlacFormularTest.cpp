@@ -221,7 +221,8 @@ TEST_F(SuvahaTlacTest, ACopyThatFailsIsToldAndNothingIsPreviewed)
     // The working folder's place is taken by a file.
     db.folder().writeFile(QStringLiteral("Reporty"), "x");
     auto form = otvorit();
-    for (QAction* a : {form->NTlac1, form->dddd1}) {
+    const std::pair<QAction*, const char*> tlace[] = {{form->NTlac1, "„suvaha“"}, {form->dddd1, "„suvahaself“"}};
+    for (const auto& [a, kluc] : tlace) {
         SCOPED_TRACE(a->objectName().toStdString());
         db.takeShown();
         a->trigger();
@@ -229,6 +230,7 @@ TEST_F(SuvahaTlacTest, ACopyThatFailsIsToldAndNothingIsPreviewed)
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: "))) << shown[0].toStdString();
         EXPECT_TRUE(shown[0].contains(QLatin1String("Reporty"))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(kluc))) << shown[0].toStdString();
     }
 }
 
