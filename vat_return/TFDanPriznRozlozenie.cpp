@@ -4,6 +4,7 @@
 #include "FormularPriznania.h"
 #include "KontrolyDanTyp.h"
 #include "NacitajuUdaje.h"
+#include "PolohyRozlozenia.h"
 #include "RozlozenieDph.h"
 #include "Strana1Dph.h"
 #include "TFDanPriTla2025.h"
@@ -45,10 +46,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-// The page size of the layouts' images, the surface when an image is smaller.
-constexpr int kSirka = 1010;
-constexpr int kVyska = 1413;
 
 const QString kMes = QStringLiteral("Edit_ZdanDtMes");
 const QString kStv = QStringLiteral("Edit_ZdanStvrtRok");
@@ -212,7 +209,7 @@ void TFDanPriznRozlozenie::vytvoritStrany()
         box->setWidgetResizable(false);
         auto* plocha = new QWidget;
         plocha->setObjectName(QStringLiteral("Plocha_Str%1").arg(n));
-        plocha->resize(kSirka, kVyska);
+        plocha->resize(dpdph::velkostStrany(n));
         image = new QLabel(plocha);
         image->setObjectName(QStringLiteral("Image%1").arg(n));
         image->move(0, 0);
@@ -232,13 +229,10 @@ void TFDanPriznRozlozenie::vytvoritOvladace()
     QWidget* plocha1 = ScrollBox_Str1->widget();
     QWidget* plocha2 = ScrollBox_Str2->widget();
 
-    // Page 1 in two columns, page 2 in one, each in its tab order.
-    int riadok1 = 0;
-    const auto miesto1 = [&riadok1](QWidget* w, int sirka) {
-        const int stlpec = riadok1 < 24 ? 0 : 1;
-        w->setGeometry(30 + stlpec * 480, 60 + (riadok1 % 24) * 30, sirka, 22);
-        ++riadok1;
-    };
+    // Every control over its box of the page image; the tab order is the
+    // order of creation.
+    const QList<strany::Pole> polia = dpdph::poliaRozlozenia(rozlozenie_);
+    const auto miesto = [&polia](QWidget* w) { w->setGeometry(strany::poloha(polia, w->objectName())); };
     const auto edit = [&](QWidget* plocha, const QString& nazov, int dlzka, bool readOnly = false) {
         auto* e = new ui::FieldEdit(plocha);
         e->setObjectName(nazov);
@@ -259,12 +253,12 @@ void TFDanPriznRozlozenie::vytvoritOvladace()
     };
     const auto e1 = [&](const char* nazov, int dlzka, bool readOnly = false) {
         ui::FieldEdit* e = edit(plocha1, QString::fromLatin1(nazov), dlzka, readOnly);
-        miesto1(e, qMin(400, 12 + dlzka * 9));
+        miesto(e);
         return e;
     };
     const auto c1 = [&](const QString& nazov) {
         QCheckBox* c = check(plocha1, nazov);
-        miesto1(c, 20);
+        miesto(c);
         return c;
     };
 
@@ -298,8 +292,7 @@ void TFDanPriznRozlozenie::vytvoritOvladace()
             e1("Edit_OpravnenaOsoba", 37);
             osoba = true;
         }
-        ui::FieldEdit* e = edit(plocha1, k.nazov, k.dlzka);
-        miesto1(e, 12 + k.dlzka * 9);
+        miesto(edit(plocha1, k.nazov, k.dlzka));
     }
     if (!osoba)
         e1("Edit_OpravnenaOsoba", 37);
@@ -310,26 +303,24 @@ void TFDanPriznRozlozenie::vytvoritOvladace()
     BitBtn_DanUrad->setObjectName(QStringLiteral("BitBtn_DanUrad"));
     BitBtn_DanUrad->setAutoDefault(false);
     BitBtn_DanUrad->installEventFilter(this);
-    miesto1(BitBtn_DanUrad, 30);
+    miesto(BitBtn_DanUrad);
 
     // Page 2: the tax numbers, then the rows in number order, each mark
     // beside its row; the marks are no tab stops.
     Edit_DPIDStr2 = edit(plocha2, QStringLiteral("Edit_DPIDStr2"), 10, true);
-    Edit_DPIDStr2->setGeometry(60, 30, 120, 22);
+    miesto(Edit_DPIDStr2);
     Edit_DICStr2 = edit(plocha2, QStringLiteral("Edit_DICStr2"), 10, true);
-    Edit_DICStr2->setGeometry(300, 30, 120, 22);
-    int y = 70;
+    miesto(Edit_DICStr2);
     for (const dpdph::RiadokRozlozenia& r : rozlozenie_.riadky) {
         const QString znacka = QStringLiteral("CheckBox_R") + r.nazov.mid(6);
         if (rozlozenie_.znacky.contains(znacka, Qt::CaseInsensitive)) {
             QCheckBox* c = check(plocha2, znacka);
             c->setFocusPolicy(Qt::ClickFocus);
-            c->setGeometry(600, y, 20, 22);
+            miesto(c);
         }
         ui::FieldEdit* e = edit(plocha2, r.nazov, r.dlzka);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setGeometry(640, y, 180, 22);
-        y += 34;
+        miesto(e);
     }
 
     CheckBox_DrPrRiad->setChecked(true);
@@ -376,7 +367,7 @@ void TFDanPriznRozlozenie::nacitatObrazky()
         }
         images[i]->setPixmap(pixmap);
         images[i]->resize(pixmap.size());
-        images[i]->parentWidget()->resize(pixmap.size().expandedTo(QSize(kSirka, kVyska)));
+        images[i]->parentWidget()->resize(pixmap.size().expandedTo(dpdph::velkostStrany(i + 1)));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "TFDanPrizn2020.h"
 #include "TFDanPrizn2021.h"
 
+#include "PolohyRozlozenia.h"
+
 #include "EditorDialog.h"
 #include "DPDPHCreateXML.h"
 #include "Report.h"
@@ -18,8 +20,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -580,6 +584,70 @@ TEST_F(DanPriznRozlozenieTest, TheExportWritesTheLayoutsVersion)
         }
         if (c.rok == 2017)
             EXPECT_EQ(doc.at(QStringLiteral("hlavicka/adresa/tel/predcislie")), "905");
+    }
+}
+
+// Every edit, check box and the button of both pages lies on its page over
+// the box its page image draws, and every box has its control.
+TEST_F(DanPriznRozlozenieTest, EveryControlLiesOverItsBoxOfThePageImage)
+{
+    // The shipped images, so the pages are the images' own size.
+    for (const char* rok : {"2013", "2018", "2020", "2021"})
+        for (int strana : {1, 2}) {
+            const QString relative =
+                QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str%2.jpg").arg(QLatin1String(rok)).arg(strana);
+            QFile file(QStringLiteral(MARLIT_DIST_DIR "/") + relative);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+            db.folder().writeFile(relative, file.readAll());
+        }
+    const struct {
+        int rok;
+        const char* trieda;
+    } cases[] = {{2017, "TFDanPrizn"}, {2019, "TFDanPrizn2018"}, {2020, "TFDanPrizn2020"}, {2023, "TFDanPrizn2021"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rok);
+        auto form = otvorit(c.rok);
+        ASSERT_EQ(form->objectName(), QString::fromLatin1(c.trieda));
+        ASSERT_TRUE(form->imagesLoaded());
+        const QList<strany::Pole> polia = dpdph::poliaRozlozenia(form->rozlozenie());
+        for (int strana : {1, 2}) {
+            SCOPED_TRACE(strana);
+            const auto* plocha = form->findChild<QWidget*>(QStringLiteral("Plocha_Str%1").arg(strana));
+            ASSERT_NE(plocha, nullptr);
+            EXPECT_EQ(plocha->size(), dpdph::velkostStrany(strana));
+            const QRect stranaRect(QPoint(0, 0), dpdph::velkostStrany(strana));
+            QStringList boxy;
+            for (const strany::Pole& p : polia) {
+                if (p.strana != strana)
+                    continue;
+                SCOPED_TRACE(p.nazov.toStdString());
+                boxy.append(p.nazov);
+                QWidget* w = plocha->findChild<QWidget*>(p.nazov);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(w->geometry(), p.rect);
+                EXPECT_TRUE(stranaRect.contains(w->geometry()));
+                switch (p.druh) {
+                case strany::Druh::Edit:
+                    EXPECT_NE(qobject_cast<QLineEdit*>(w), nullptr);
+                    break;
+                case strany::Druh::Check:
+                    EXPECT_NE(qobject_cast<QCheckBox*>(w), nullptr);
+                    break;
+                case strany::Druh::Tlacidlo:
+                    EXPECT_NE(qobject_cast<QPushButton*>(w), nullptr);
+                    break;
+                }
+            }
+            // No control of the page without a box.
+            QStringList ovladace;
+            for (const QWidget* w : plocha->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QCheckBox*>(w)
+                    || qobject_cast<const QPushButton*>(w))
+                    ovladace.append(w->objectName());
+            boxy.sort();
+            ovladace.sort();
+            EXPECT_EQ(ovladace, boxy);
+        }
     }
 }
 
