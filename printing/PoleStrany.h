@@ -3,8 +3,8 @@
 #include <QRect>
 #include <QString>
 
-// The head controls of a statement's page pictures, as the form lays them
-// out and the build draws them. Needs no window system.
+// The controls of a form's page pictures (statements, VAT return), as the
+// form lays them out and the build draws them. Needs no window system.
 namespace strany {
 
 // Where the label of a head control is printed on the page picture.
