@@ -487,12 +487,13 @@ bool TFMultiEditUctKniha::ulozitUdaje()
         z.Pr_FaktKnih = ak(Edit_PrFaktKniha, cisloNaZapis(Pr_FaktKnih, prvy_.prFaktKnih));
         z.Pr_VarSymb = ak(Edit_PrVarSymb, Edit_PrVarSymb->text());
         z.Pr_Fakt_FK = ak(Edit_PrVarSymb, cisloNaZapis(Pr_FaktKnih_FKForm, prvy_.prFakt));
-        vynechatNezmenene(connection(), z, globIdListString);
-        const db::Statement zmena =
-            CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString);
-        // All listed entries or none.
-        sqlcmd::runOperation(connection(),
-                             [&](db::Connection&) { TDM_AdsConn::instance().adsConnExecute2(zmena); });
+        // All listed entries or none; what they hold already is read under
+        // the write's own lock, so nobody changes an entry in between.
+        sqlcmd::runOperation(connection(), [&](db::Connection& conn) {
+            vynechatNezmenene(conn, z, globIdListString);
+            TDM_AdsConn::instance().adsConnExecute2(
+                CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
+        });
         return true;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("ulozitUdaje"));
