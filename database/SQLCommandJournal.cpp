@@ -16,12 +16,17 @@ namespace {
 const QString kAccountNumbers =
     QStringLiteral("SELECT uo.ID, SyntUcet, AnalyUcet FROM tbUctOsnova uo, tbRozpocUcty rp WHERE RozpUct_FK = rp.ID");
 
+// Whether `inner` can give an entry twice. The joins around it are on
+// primary keys, so entries chosen from the journal alone come out once
+// each, and DISTINCT would only cost a temporary B-tree.
+enum class Inner { JournalOnly, Joined };
+
 // The journal grid around the entries chosen by `inner` (alias ud inside,
 // udjoin outside); `lastColumn` is what the caller's variant shows last.
-QString journalQuery(const QString& inner, const QString& lastColumn)
+QString journalQuery(const QString& inner, const QString& lastColumn, Inner kind)
 {
     return QStringLiteral(
-               "SELECT DISTINCT udjoin.ID, udjoin.Dennik_FK, udjoin.Uct_UctOsn_FK, udjoin.Pr_UctOsn_FK,"
+               "SELECT %4udjoin.ID, udjoin.Dennik_FK, udjoin.Uct_UctOsn_FK, udjoin.Pr_UctOsn_FK,"
                " udjoin.Pr_UctOsn_FK, udjoin.Cislo, udjoin.Datum, udjoin.Popis, udjoin.PredkTyp_FK,"
                " rpjoinUct.SyntUcet AS Uct_SyntUcet, rpjoinUct.AnalyUcet AS Uct_AnalyUcet,"
                " rpjoinPr.SyntUcet AS Pr_SyntUcet, rpjoinPr.AnalyUcet AS Pr_AnalyUcet,"
@@ -35,7 +40,8 @@ QString journalQuery(const QString& inner, const QString& lastColumn)
                " LEFT JOIN (%3) AS rpjoinPr ON rpjoinPr.ID = udjoin.Pr_UctOsn_FK"
                " LEFT JOIN (SELECT ID, Prg, PodPrg, Prj, DruhClen, Zdr, Kap, Odd, Skup, Tried, PodTr, Pol, PodP,"
                " DoplRozl FROM tbRozpPlan rpp) AS rppjoin ON rppjoin.ID = udjoin.RozpPlan_FK")
-        .arg(lastColumn, inner, kAccountNumbers);
+        .arg(lastColumn, inner, kAccountNumbers,
+             kind == Inner::Joined ? QStringLiteral("DISTINCT ") : QString());
 }
 
 enum class IdFilter { Above, Equal, InList };
@@ -61,7 +67,7 @@ db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFi
         break;
     }
     }
-    return {journalQuery(inner.sql, QStringLiteral("'' AS zdnazov")), inner.positional, {}};
+    return {journalQuery(inner.sql, QStringLiteral("'' AS zdnazov"), Inner::JournalOnly), inner.positional, {}};
 }
 
 // The text twin of a date column: "dd.MM.yyyy" of the same day.
@@ -220,7 +226,7 @@ db::Statement SQLJournalCommands::getZuctovanieAleboUhradaFakturFromUctovDennikB
                                    " WHERE ud.Dennik_FK = CAST(zd.Cislo AS INTEGER)");
     if (!where.isEmpty())
         inner += QStringLiteral(" AND ") + where.toSql(columns, st.positional, QStringLiteral("ud"));
-    st.sql = journalQuery(inner, QStringLiteral("udjoin.zdNazov"));
+    st.sql = journalQuery(inner, QStringLiteral("udjoin.zdNazov"), Inner::Joined);
     return st;
 }
 
@@ -229,7 +235,7 @@ db::Statement SQLJournalCommands::getUctovDennikByID(const QString& idString) co
     db::Statement st;
     const QString inner =
         QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.ID IN (%1)").arg(sqlcmd::idListPlaceholders(idString, st.positional));
-    st.sql = journalQuery(inner, QStringLiteral("udjoin.RozpPlan_FK"));
+    st.sql = journalQuery(inner, QStringLiteral("udjoin.RozpPlan_FK"), Inner::JournalOnly);
     return st;
 }
 

@@ -12,7 +12,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sqlite3.h>
+
+#include <QAnyStringView>
+
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 namespace {
@@ -27,8 +32,41 @@ QString textPola(const db::Query& q, int stlpec)
     return q.isNull(stlpec) ? QString() : q.asString(stlpec);
 }
 
+// The text of a field, or the entry before's text where the stored value
+// spells the same: entries read in bulk are mostly alike, and share their
+// texts instead of each making its own.
+QString textPola(const db::Query& q, int stlpec, const QString& predtym)
+{
+    if (!predtym.isEmpty()) {
+        sqlite3_stmt* const st = q.handle();
+        switch (sqlite3_column_type(st, stlpec)) {
+        case SQLITE_TEXT: {
+            const QUtf8StringView ulozeny(reinterpret_cast<const char*>(sqlite3_column_text(st, stlpec)),
+                                          sqlite3_column_bytes(st, stlpec));
+            if (QAnyStringView::equal(predtym, ulozeny))
+                return predtym;
+            break;
+        }
+        case SQLITE_INTEGER: {
+            char cislice[24];
+            const auto koniec = std::to_chars(cislice, cislice + sizeof cislice, sqlite3_column_int64(st, stlpec));
+            if (QAnyStringView::equal(predtym, QLatin1StringView(cislice, koniec.ptr - cislice)))
+                return predtym;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return textPola(q, stlpec);
+}
+
 int cisloPola(const db::Query& q, int stlpec)
 {
+    if (sqlite3_column_type(q.handle(), stlpec) == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_column_int64(q.handle(), stlpec);
+        return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : 0;
+    }
     bool ok = false;
     const qlonglong v = textPola(q, stlpec).trimmed().toLongLong(&ok);
     return ok && v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : 0;
@@ -251,27 +289,30 @@ QString TFMultiEditUctKniha::znakKnihy(const QString& cislo) const
     return n >= 1 ? CControlTempTable::instance().getDennikZnakByCislo(connection(), n) : QString();
 }
 
-TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q, const Stlpce& s) const
+TFMultiEditUctKniha::Riadok TFMultiEditUctKniha::citatRiadok(const db::Query& q, const Stlpce& s,
+                                                              const Riadok* predtym) const
 {
+    static const Riadok ziadny;
+    const Riadok& p = predtym ? *predtym : ziadny;
     Riadok r;
     r.id = q.asInt64(s.id);
-    r.cislo = textPola(q, s.cislo);
+    r.cislo = textPola(q, s.cislo, p.cislo);
     if (!q.isNull(s.datum))
         r.datum = q.asDate(s.datum);
-    r.popis = textPola(q, s.popis);
-    r.predkTyp = textPola(q, s.predkTyp);
+    r.popis = textPola(q, s.popis, p.popis);
+    r.predkTyp = textPola(q, s.predkTyp, p.predkTyp);
     r.uctId = cisloPola(q, s.uct);
     r.prUctId = cisloPola(q, s.prUct);
-    r.faktKnih = textPola(q, s.faktKnih);
-    r.fakt = textPola(q, s.fakt);
-    r.prFaktKnih = textPola(q, s.prFaktKnih);
-    r.prFakt = textPola(q, s.prFakt);
-    r.varSymb = textPola(q, s.varSymb);
-    r.prVarSymb = textPola(q, s.prVarSymb);
-    r.su = textPola(q, s.su);
-    r.au = textPola(q, s.au);
-    r.suPrt = textPola(q, s.suPrt);
-    r.auPrt = textPola(q, s.auPrt);
+    r.faktKnih = textPola(q, s.faktKnih, p.faktKnih);
+    r.fakt = textPola(q, s.fakt, p.fakt);
+    r.prFaktKnih = textPola(q, s.prFaktKnih, p.prFaktKnih);
+    r.prFakt = textPola(q, s.prFakt, p.prFakt);
+    r.varSymb = textPola(q, s.varSymb, p.varSymb);
+    r.prVarSymb = textPola(q, s.prVarSymb, p.prVarSymb);
+    r.su = textPola(q, s.su, p.su);
+    r.au = textPola(q, s.au, p.au);
+    r.suPrt = textPola(q, s.suPrt, p.suPrt);
+    r.auPrt = textPola(q, s.auPrt, p.auPrt);
     r.suma = q.isNull(s.ciastka) ? 0 : q.asDouble(s.ciastka);
     r.cezKniha = cisloPola(q, s.cezKniha);
     return r;
@@ -297,7 +338,7 @@ void TFMultiEditUctKniha::setMultiDatas()
                 sqlcmd::openQuery(connection(), CSQLCommand::instance().getUctovDennikByID(globIdListString));
             const Stlpce stlpce(q);
             while (q.next())
-                riadky << citatRiadok(q, stlpce);
+                riadky << citatRiadok(q, stlpce, riadky.isEmpty() ? nullptr : &riadky.constLast());
         }
         QSet<qint64> najdene;
         for (const Riadok& r : std::as_const(riadky))

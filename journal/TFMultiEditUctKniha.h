@@ -56,7 +56,8 @@ private:
         QString datumText, ciastka;
     };
     struct Stlpce;
-    Riadok citatRiadok(const db::Query& q, const Stlpce& s) const;
+    // `predtym`: the entry read before, whose texts an alike one shares.
+    Riadok citatRiadok(const db::Query& q, const Stlpce& s, const Riadok* predtym) const;
 
     void setMultiDatas();
     void setFirstRowDatas(const Riadok& r);

@@ -52,6 +52,14 @@ FillRule copyDate(const QString& target, const QString& source)
     return r;
 }
 
+FillRule writtenAs(FillRule rule, const QString& sql)
+{
+    if (sql.count(QLatin1Char('?')) != 1)
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("Field '%1': one '?' expected in %2").arg(rule.target, sql));
+    rule.writtenAs = sql;
+    return rule;
+}
+
 FillRule dateInt(const QString& target, const QString& source)
 {
     FillRule r = copy(target, source);
@@ -952,12 +960,18 @@ QList<Bound> resolve(const WorkTable& table, const db::Query* source, const QLis
     return bound;
 }
 
+// Where a bound value goes in the write statement.
+QString placeOf(const Bound& b)
+{
+    return b.rule->writtenAs.isEmpty() ? QStringLiteral("?") : b.rule->writtenAs;
+}
+
 QString insertSql(const WorkTable& table, const QList<Bound>& bound)
 {
     QStringList cols, marks;
     for (const Bound& b : bound) {
         cols << quoted(b.target);
-        marks << QStringLiteral("?");
+        marks << placeOf(b);
     }
     if (cols.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.sqlName());
@@ -1054,7 +1068,7 @@ int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const
         throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(keyColumn), tableName_);
     QStringList sets;
     for (const Bound& b : bound)
-        sets << quoted(b.target) + QStringLiteral(" = ?");
+        sets << quoted(b.target) + QStringLiteral(" = ") + placeOf(b);
     if (sets.isEmpty())
         return 0;
     indexKey(key->name);

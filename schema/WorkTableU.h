@@ -88,6 +88,9 @@ struct FillRule {
     SourceKind sourceKind = SourceKind::Value;
     QString text;
     std::function<std::optional<QString>(const SourceRow&)> compute;
+    // SQL the value is written through, "?" standing for it once; empty
+    // writes the value itself.
+    QString writtenAs;
 };
 
 // Rule builders. `source` empty means the column of the same name.
@@ -97,6 +100,9 @@ FillRule copyDate(const QString& target, const QString& source = {});
 FillRule dateInt(const QString& target, const QString& source);
 FillRule fixedText(const QString& target, const QString& text);
 FillRule computed(const QString& target, std::function<std::optional<QString>(const SourceRow&)> compute);
+// The rule with its value written through `sql` (one "?" for the value), so a
+// conversion the table needs runs inside the write itself.
+FillRule writtenAs(FillRule rule, const QString& sql);
 
 // How a filler starts reading its source.
 enum class FillStart {

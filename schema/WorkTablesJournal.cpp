@@ -95,9 +95,19 @@ QString accountPair(const SourceRow& row, const QString& synt, const QString& an
     return pair;
 }
 
+// How the journal rules write Ciastka and Plnenie: as the source gives them,
+// or as the "#0.00" texts the journal form shows (0.00 for none).
+enum class Sumy { AkoVZdroji, Zobrazene };
+
 // The journal columns the filler and the updater share (all but the tick and ID).
-QList<FillRule> journalRules(const std::shared_ptr<BookMarks>& marks)
+QList<FillRule> journalRules(const std::shared_ptr<BookMarks>& marks, Sumy sumy = Sumy::AkoVZdroji)
 {
+    const auto suma = [sumy](const QString& column) {
+        const FillRule r = copy(column);
+        return sumy == Sumy::AkoVZdroji
+                   ? r
+                   : writtenAs(r, QStringLiteral("FloatToChar(coalesce(CAST(? AS REAL), 0), 8, 2)"));
+    };
     auto mark = [marks](const QString& column) {
         return [marks, column](const SourceRow& r) -> std::optional<QString> {
             return marks->mark(BookMarks::bookNumber(r, column));
@@ -129,7 +139,7 @@ QList<FillRule> journalRules(const std::shared_ptr<BookMarks>& marks)
         copy(QStringLiteral("PrFaktKnihCislo"), QStringLiteral("Pr_FaktKnih")),
         copy(QStringLiteral("Pr_VarSymb")),
         copy(QStringLiteral("Pr_Fakt_FK")),
-        copy(QStringLiteral("Ciastka")),
+        suma(QStringLiteral("Ciastka")),
         copy(QStringLiteral("CezKniha")),
         copy(QStringLiteral("HS")),
         copy(QStringLiteral("Prg")),
@@ -145,7 +155,7 @@ QList<FillRule> journalRules(const std::shared_ptr<BookMarks>& marks)
         copy(QStringLiteral("Pol")),
         copy(QStringLiteral("PodP")),
         copy(QStringLiteral("DoplRozl")),
-        copy(QStringLiteral("Plnenie")),
+        suma(QStringLiteral("Plnenie")),
         copy(QStringLiteral("UctNaMesiac_FK")),
         copy(QStringLiteral("CiastkaFloat"), QStringLiteral("Ciastka")),
     };
@@ -349,9 +359,9 @@ void WorkTablesJournal::updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* 
         // The book lists are read once for all the entries.
         const auto marks = std::make_shared<BookMarks>(tb1->connection());
         if (poRiadku)
-            tb1->updateAll(ds, journalRules(marks), QStringLiteral("ID"), poRiadku);
+            tb1->updateAll(ds, journalRules(marks, Sumy::Zobrazene), QStringLiteral("ID"), poRiadku);
         else
-            tb1->updateAll(ds, journalRules(marks));
+            tb1->updateAll(ds, journalRules(marks, Sumy::Zobrazene));
     });
 }
 

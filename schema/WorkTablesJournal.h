@@ -31,7 +31,8 @@ public:
     void setAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
     // The rows of the entry ds is on get its values again; ID and the tick stay.
     void updateAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
-    // The same for the entry ds is on and every one after it, at once; each
+    // The same for the entry ds is on and every one after it, at once, with
+    // Ciastka and Plnenie written as "#0.00" texts (0.00 for none); each
     // entry, once written, goes to poRiadku with the rows it changed (see
     // WorkTable::updateAll).
     void updateAdsTableUctDennikVsetky(db::Query& ds, WorkTable* tb1,

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "DbFunctions.h"
+#include "DbQuery.h"
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
 #include "SQLCommandBase.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QVariant>
 
 #include <mutex>
@@ -222,6 +224,8 @@ QList<IndexDef> makeIndexDefs()
     using L = QStringList;
     return {
         index("tbUctovDennik", L{"Dennik_FK", "UctNaMesiac_FK"}),
+        // The entries of one number of a journal (a bank statement's sums).
+        index("tbUctovDennik", L{"Dennik_FK", "Cislo"}),
         index("tbUctovDennik", L{"FaktKnih", "Fakt_FK"}),
         index("tbUctovDennik", L{"Pr_FaktKnih", "Pr_Fakt_FK"}),
         index("tbUctovDennik", L{"CezKniha"}),
@@ -777,20 +781,58 @@ void registerYearDbFunctions()
     std::call_once(once, [] { db::registerLeanFunction(QStringLiteral("RoundD"), 2, roundDCall); });
 }
 
+namespace {
+
+QString createIndexSql(const IndexDef& ix, bool ifNotExists)
+{
+    QStringList cols;
+    for (const QString& c : ix.columns)
+        cols << quoteIdentifier(c);
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+             ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quoteIdentifier(ix.name),
+             quoteIdentifier(ix.table), cols.join(QStringLiteral(", ")));
+}
+
+// The indexes of indexDefs() that the file lacks, of the tables it has.
+QList<const IndexDef*> chybajuceIndexy(db::Connection& conn)
+{
+    QSet<QString> indexy;
+    QSet<QString> tabulky;
+    db::Query q(conn, QStringLiteral("SELECT type, name FROM main.sqlite_master WHERE type IN ('index', 'table')"));
+    while (q.next())
+        (q.asString(0) == QLatin1String("index") ? indexy : tabulky).insert(q.asString(1).toLower());
+    QList<const IndexDef*> chybajuce;
+    for (const IndexDef& ix : indexDefs())
+        if (tabulky.contains(ix.table.toLower()) && !indexy.contains(ix.name.toLower()))
+            chybajuce << &ix;
+    return chybajuce;
+}
+
+} // namespace
+
+int doplnitIndexy(db::Connection& conn)
+{
+    // Read first: a current file takes no write lock.
+    if (chybajuceIndexy(conn).isEmpty())
+        return 0;
+    db::Transaction transaction(conn);
+    // Another user may have made some since the read.
+    const QList<const IndexDef*> chybajuce = chybajuceIndexy(conn);
+    for (const IndexDef* ix : chybajuce)
+        conn.exec(createIndexSql(*ix, true));
+    transaction.commit();
+    return int(chybajuce.size());
+}
+
 void createSchema(db::Connection& conn)
 {
     registerYearDbFunctions();
     db::Transaction transaction(conn);
     for (const TableDef& t : tableDefs())
         conn.exec(createTableSql(t, false));
-    for (const IndexDef& ix : indexDefs()) {
-        QStringList cols;
-        for (const QString& c : ix.columns)
-            cols << quoteIdentifier(c);
-        conn.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                      .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(ix.name), quoteIdentifier(ix.table),
-                           cols.join(QStringLiteral(", "))));
-    }
+    for (const IndexDef& ix : indexDefs())
+        conn.exec(createIndexSql(ix, false));
     for (const QString& sql : viewSql())
         conn.exec(sql);
     for (const QString& sql : triggerSql())

@@ -56,6 +56,11 @@ void registerYearDbFunctions();
 // expect SQLite's default of recursive_triggers off.
 void createSchema(db::Connection& conn);
 
+// Makes the indexes of indexDefs() that an older file lacks (of the tables
+// it has), in one transaction; a file with all of them is only read. Returns
+// the indexes made. Throws db::Error.
+int doplnitIndexy(db::Connection& conn);
+
 // The schema of createSchema and the seed rows of a new organisation, built
 // into an empty database inside the caller's transaction.
 void buildYearDatabase(db::Connection& conn);

@@ -4,7 +4,9 @@
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
 #include "DataModule_AdsUsers.h"
+#include "DbError.h"
 #include "DbQuery.h"
+#include "YearSchemaU.h"
 #include "EmailVlastny.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
@@ -68,6 +70,8 @@
 #include "VzajomZapoc.h"
 #include "ZakladneNastaveniaU.h"
 #include "TFZoznamUsers.h"
+
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -1178,6 +1182,14 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
             showErrorBox(catalogueText(48) + QStringLiteral("!!"), QStringLiteral("048"), this);
             odmietnutPripojenie();
             return false;
+        }
+        // A file made by an older program gets the indexes this one searches
+        // by; while another program writes, a later connect makes them.
+        try {
+            yearschema::doplnitIndexy(DM_AdsConn().getAdsConnection());
+        } catch (const db::Error& e) {
+            if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+                throw;
         }
 
         Label_Panel_DatabasePath->setText(gv.getDBPath());

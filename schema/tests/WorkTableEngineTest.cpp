@@ -300,6 +300,32 @@ TEST_F(WorkTableEngine, UpdateOverwritesTheRowsOfTheSourceId)
     EXPECT_EQ(t->update(none, {copy("Text", "T")}), 0);
 }
 
+// A value written through SQL is converted inside the write, by a fill and
+// by an update alike; the SQL must hold exactly one place for the value.
+TEST_F(WorkTableEngine, ValuesWrittenThroughSqlAreConvertedInTheWrite)
+{
+    auto t = table();
+    const QString sql = QStringLiteral("printf('[%s]', coalesce(?, 'nič'))");
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(src, {copy("ID"), writtenAs(copy("Text", "T"), sql), copy("SumaStr", "A")});
+    QStringList texts;
+    for (const QVariantMap& r : rows(*t))
+        texts << r.value("Text").toString() + QLatin1Char(' ') + r.value("SumaStr").toString();
+    // A null text reaches a text column as the empty text.
+    EXPECT_EQ(texts, (QStringList{"[a'b] 12.5", "[] 1234", "[Žltý kôň] -0.1"}));
+
+    conn().exec(QStringLiteral("UPDATE src SET T = NULL WHERE ID = 1"));
+    db::Query all(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    EXPECT_EQ(t->updateAll(all, {writtenAs(copy("Text", "T"), sql), writtenAs(copy("Empty", "N"), "? * 2")}), 3);
+    texts.clear();
+    for (const QVariantMap& r : rows(*t))
+        texts << r.value("Text").toString() + QLatin1Char(' ') + r.value("Empty").toString();
+    EXPECT_EQ(texts, (QStringList{"[] 14", "[] ", "[Žltý kôň] 6"}));
+
+    for (const char* bad : {"upper(x)", "? || ?"})
+        EXPECT_THROW(writtenAs(copy("Text", "T"), QString::fromLatin1(bad)), db::Error) << bad;
+}
+
 // Each source row, once written, is handed on with the rows it changed; what
 // the hand-over throws ends the update there and passes on.
 TEST_F(WorkTableEngine, UpdateAllHandsOnEachRowWithItsChanges)

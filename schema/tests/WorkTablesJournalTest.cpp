@@ -255,6 +255,28 @@ TEST_F(JournalTables, UpdateInPlaceKeepsIdAndTick)
     EXPECT_EQ(r[0].value("Pr_FaktKnih"), QVariant("DoP"));
     EXPECT_EQ(r[0].value("SelectZoznam"), QVariant(1LL)); // the user's tick stays
     EXPECT_EQ(r[1].value("Popis"), QVariant("Úhrada"));
+
+    // Every entry at once: the amounts as the journal shows them.
+    year.exec(QStringLiteral("UPDATE tbUctovDennik SET Ciastka = 1234.5, Plnenie = NULL WHERE ID = 2"));
+    db::Query both = open(CSQLCommand::instance().getUctovDennikPriMultiEdit(QString(), QStringLiteral("1,2")));
+    ASSERT_TRUE(both.next());
+    QList<int> changed;
+    ctt.updateAdsTableUctDennikVsetky(both, t, [&](int n) { changed << n; });
+    ASSERT_TRUE(scripted.shown().isEmpty()) << scripted.shown().value(0).text.toStdString();
+    EXPECT_EQ(changed, (QList<int>{1, 1}));
+    const QList<QVariantMap> all2 = rows(*t);
+    struct Expect { const char* column; QVariant first, second; };
+    const Expect cases[] = {
+        {"Ciastka", "99.90", "1234.50"},
+        {"CiastkaFloat", 99.9, 1234.5},
+        {"Plnenie", "3.25", "0.00"},
+        {"Popis", "Oprava", "Úhrada"},
+        {"SelectZoznam", 1LL, 0LL},
+    };
+    for (const Expect& e : cases) {
+        EXPECT_EQ(all2[0].value(e.column), e.first) << e.column;
+        EXPECT_EQ(all2[1].value(e.column), e.second) << e.column;
+    }
 }
 
 TEST_F(JournalTables, FailuresAreShownInTheErrorBox)

@@ -230,7 +230,8 @@ TEST_F(YearSchemaTablesTest, IndexesOfTheAccessPaths)
         const char* columns;
     };
     const std::vector<Ix> wanted = {
-        {"tbUctovDennik", "Dennik_FK,UctNaMesiac_FK"}, {"tbUctovDennik", "FaktKnih,Fakt_FK"},
+        {"tbUctovDennik", "Dennik_FK,UctNaMesiac_FK"}, {"tbUctovDennik", "Dennik_FK,Cislo"},
+        {"tbUctovDennik", "FaktKnih,Fakt_FK"},
         {"tbUctovDennik", "Pr_FaktKnih,Pr_Fakt_FK"},   {"tbUctovDennik", "CezKniha"},
         {"tbUctovDennik", "Datum"},                    {"tbUctovDennik", "Uct_UctOsn_FK"},
         {"tbUctovDennik", "Pr_UctOsn_FK"},             {"tbKnihFaktur", "DennikCislo"},
@@ -252,6 +253,38 @@ TEST_F(YearSchemaTablesTest, IndexesOfTheAccessPaths)
             present = present || r.at(1).toString() == QLatin1String(ix.columns);
         EXPECT_TRUE(present);
     }
+}
+
+// A file made before an index was added gets it on its next connect; the
+// tables it lacks get none, and a current file is only read.
+TEST_F(YearSchemaTablesTest, AnOlderFileGetsTheIndexesItLacks)
+{
+    const auto indexy = [this] {
+        return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt();
+    };
+    EXPECT_EQ(yearschema::doplnitIndexy(conn), 0);
+    exec(QStringLiteral("DROP TABLE tbUpomFakt")); // a table an older file lacks, with its index
+    const int bezTabulky = indexy();
+    exec(QStringLiteral("DROP INDEX ix_tbUctovDennik_Dennik_FK_Cislo"));
+    exec(QStringLiteral("DROP INDEX ix_tbObchPart_Ico"));
+    ASSERT_EQ(indexy(), bezTabulky - 2);
+
+    EXPECT_EQ(yearschema::doplnitIndexy(conn), 2);
+    EXPECT_EQ(indexy(), bezTabulky);
+    const qint64 zmeny = scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    const QVariant verzia = scalar(QStringLiteral("PRAGMA schema_version"));
+    EXPECT_EQ(yearschema::doplnitIndexy(conn), 0);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA schema_version")), verzia);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), zmeny);
+
+    // The sums of one number of a bank journal are read through it.
+    QStringList plan;
+    db::Query q(conn, QStringLiteral("EXPLAIN QUERY PLAN SELECT Ciastka FROM tbUctovDennik"
+                                     " WHERE Dennik_FK = ? AND Cislo = ? AND OldYear = 0"));
+    q.bindAll({5, QStringLiteral("7")});
+    while (q.next())
+        plan << q.asString(QStringLiteral("detail"));
+    EXPECT_TRUE(plan.join(' ').contains(QLatin1String("ix_tbUctovDennik_Dennik_FK_Cislo"))) << plan.join(' ').toStdString();
 }
 
 TEST_F(YearSchemaTablesTest, ViewsGiveTheColumnsTheirReadersName)

@@ -300,4 +300,29 @@ TEST_F(StartUpFailClosedTest, TheConnectWritesOnlyWhenThereIsSomethingToRemove)
     }
 }
 
+// A year database made before an index was added gets it when it is
+// connected, and keeps it: the next connect writes nothing.
+TEST_F(StartUpFailClosedTest, AnOlderYearDatabaseGetsItsMissingIndexOnConnect)
+{
+    organisation();
+    db::Connection(yearPath(kIco, 2024)).exec(QStringLiteral("DROP INDEX ix_tbUctovDennik_Dennik_FK_Cislo"));
+    const auto indexMa = [] {
+        db::Query q(DM_AdsConn().getAdsConnection(),
+                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ix_tbUctovDennik_Dennik_FK_Cislo'"));
+        return q.next() && q.asInt64(0) == 1;
+    };
+    for (int connect = 1; connect <= 2; ++connect) {
+        SCOPED_TRACE(connect);
+        messages.service().clearQueues();
+        script(Answers{});
+        TForm1 form;
+        form.FormActivate();
+        ASSERT_TRUE(form.suDatabazyPripojene());
+        EXPECT_TRUE(indexMa());
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+    }
+    EXPECT_TRUE(shownOf(QStringLiteral("error")).isEmpty()) << shownOf(QStringLiteral("error")).join('|').toStdString();
+}
+
 } // namespace
