@@ -355,8 +355,7 @@ void TFMultiEditUctKniha::setMultiDatas()
         // The lowest ID comes first, so that the same entries always show alike.
         std::sort(riadky.begin(), riadky.end(), [](const Riadok& a, const Riadok& b) { return a.id < b.id; });
         setFirstRowDatas(riadky.first());
-        for (qsizetype i = 1; i < riadky.size() && zmiesane_.size() < polia_.size(); ++i)
-            porovnat(riadky.at(i));
+        porovnat(riadky);
         nacitane_ = true;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setMultiDatas"));
@@ -406,7 +405,7 @@ void TFMultiEditUctKniha::setFirstRowDatas(const Riadok& r)
     }
 }
 
-void TFMultiEditUctKniha::porovnat(const Riadok& r)
+void TFMultiEditUctKniha::porovnat(const QList<Riadok>& riadky)
 {
     using Porovnanie = bool (TFMultiEditUctKniha::*)(const Riadok&) const;
     const QList<QPair<QWidget*, Porovnanie>> porovnania{
@@ -422,9 +421,11 @@ void TFMultiEditUctKniha::porovnat(const Riadok& r)
         {Edit_PrVarSymb, &TFMultiEditUctKniha::getPr_VarSymbIsEquals},
         {Edit_Ciastka, &TFMultiEditUctKniha::getCiastkaIsEquals},
     };
-    for (const auto& [pole, rovnake] : porovnania)
-        if (!zmiesane_.contains(pole) && !(this->*rovnake)(r))
-            oznacitZmiesane(pole);
+    // The first entry is the one shown; the others until every field is mixed.
+    for (qsizetype i = 1; i < riadky.size() && zmiesane_.size() < polia_.size(); ++i)
+        for (const auto& [pole, rovnake] : porovnania)
+            if (!zmiesane_.contains(pole) && !(this->*rovnake)(riadky.at(i)))
+                oznacitZmiesane(pole);
 }
 
 bool TFMultiEditUctKniha::getCisloIsEquals(const Riadok& r) const

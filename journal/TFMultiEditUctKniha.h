@@ -61,7 +61,7 @@ private:
 
     void setMultiDatas();
     void setFirstRowDatas(const Riadok& r);
-    void porovnat(const Riadok& r);
+    void porovnat(const QList<Riadok>& riadky);
     bool getCisloIsEquals(const Riadok& r) const;
     bool getDatumIsEquals(const Riadok& r) const;
     bool getPopisIsEquals(const Riadok& r) const;

@@ -589,8 +589,9 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                     db::Query noveQ = vybrane(nove);
                     ctt.setAdsTableUctDennik(noveQ, AdsTableUctKniha);
                 }
-                if (!vsetky.isEmpty())
-                    formatovatCiastky(*AdsTableUctKniha, vsetky);
+                // The rows written over have their amounts formatted already.
+                if (!nove.isEmpty())
+                    formatovatCiastky(*AdsTableUctKniha, nove);
                 tx.commit();
             }
             if (vsetky.isEmpty())

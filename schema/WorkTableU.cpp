@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMutex>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -1066,23 +1067,90 @@ int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const
     const WorkColumn* key = column(keyColumn);
     if (!key)
         throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(keyColumn), tableName_);
-    QStringList sets;
-    for (const Bound& b : bound)
-        sets << quoted(b.target) + QStringLiteral(" = ") + placeOf(b);
-    if (sets.isEmpty())
+    if (bound.isEmpty())
         return 0;
     indexKey(key->name);
-    db::Query upd(connection_, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                   .arg(sqlName(), sets.join(QStringLiteral(", ")), quoted(key->name)));
+    // A column an index reads is written by a statement of its own, only
+    // where its value changes: assigned, even unchanged, it would make every
+    // row's index entries be taken out and put back.
+    QList<Bound> plain;
+    QList<Bound> guarded;
+    const QSet<QString> indexed = indexedColumns();
+    for (const Bound& b : bound)
+        (indexed.contains(b.target.toLower()) ? guarded : plain) << b;
+    if (plain.isEmpty()) {
+        plain = guarded;
+        guarded.clear();
+    }
+    const auto numbered = [](QList<Bound>& list) {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            list[i].param = int(i) + 1;
+    };
+    numbered(plain);
+    numbered(guarded);
+    // Each row is found by its key first and written by its rowid: a write
+    // of one row by rowid needs no statement journal, one by key would.
+    db::Query rowids(connection_, QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(sqlName(), quoted(key->name)));
+    QStringList sets;
+    for (const Bound& b : plain)
+        sets << quoted(b.target) + QStringLiteral(" = ") + placeOf(b);
+    db::Query upd(connection_,
+                  QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sqlName(), sets.join(QStringLiteral(", "))));
+    std::optional<db::Query> updIndexed;
+    if (!guarded.isEmpty()) {
+        QStringList isets, differs;
+        for (const Bound& b : guarded) {
+            // Numbered places: each value is both written and compared.
+            const QString place = placeOf(b).replace(QLatin1Char('?'), QStringLiteral("?%1").arg(b.param));
+            isets << quoted(b.target) + QStringLiteral(" = ") + place;
+            // Compared byte for byte, after the column's own conversion.
+            differs << quoted(b.target) + QStringLiteral(" IS NOT (") + place + QStringLiteral(") COLLATE BINARY");
+        }
+        updIndexed.emplace(connection_,
+                           QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND (%4)")
+                               .arg(sqlName(), isets.join(QStringLiteral(", ")))
+                               .arg(guarded.size() + 1)
+                               .arg(differs.join(QStringLiteral(" OR "))));
+    }
     const SourceRow row(source);
     const auto keyType = key->type == ftString ? ftString : ftInteger;
+    const int keySource = source.columnIndex(keyColumn);
     int changed = 0;
+    QVarLengthArray<qint64, 4> found;
     do {
-        for (const Bound& b : bound)
-            assign(b, source.handle(), upd.handle(), row);
-        bindVariant(upd.handle(), int(bound.size()) + 1, worktable::valueFromText(row.text(keyColumn), keyType));
-        const int n = int(upd.execute());
-        upd.reset();
+        // A stored whole number is the key as it stands; anything else by its text.
+        QVariant keyValue;
+        if (keyType == ftInteger && keySource >= 0
+            && sqlite3_column_type(source.handle(), keySource) == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(source.handle(), keySource);
+            if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
+                keyValue = QVariant(qlonglong(v));
+        }
+        if (!keyValue.isValid())
+            keyValue = worktable::valueFromText(row.text(keyColumn), keyType);
+        found.clear();
+        bindVariant(rowids.handle(), 1, keyValue);
+        while (rowids.next())
+            found.append(rowids.asInt64(0));
+        rowids.reset();
+        int n = 0;
+        if (!found.isEmpty()) {
+            if (updIndexed)
+                for (const Bound& b : guarded)
+                    assign(b, source.handle(), updIndexed->handle(), row);
+            for (const Bound& b : plain)
+                assign(b, source.handle(), upd.handle(), row);
+            for (const qint64 rowid : found) {
+                if (updIndexed) {
+                    sqlite3_bind_int64(updIndexed->handle(), int(guarded.size()) + 1, rowid);
+                    updIndexed->execute();
+                    updIndexed->reset();
+                }
+                sqlite3_bind_int64(upd.handle(), int(plain.size()) + 1, rowid);
+                n += int(upd.execute());
+                upd.reset();
+            }
+        }
         changed += n;
         if (afterRow)
             afterRow(n);
@@ -1149,6 +1217,38 @@ void WorkTable::indexKey(const QString& keyColumn) const
     } catch (const db::Error&) {
         // The lookup finds its rows without the index too.
     }
+}
+
+QSet<QString> WorkTable::indexedColumns() const
+{
+    QSet<QString> names;
+    QStringList lower;
+    for (const WorkColumn& c : columns_)
+        lower << c.name.toLower();
+    db::Query indexes(connection_, QStringLiteral("SELECT name, coalesce(sql, '') FROM temp.sqlite_master"
+                                                  " WHERE type = 'index' AND tbl_name = ?"));
+    indexes.bind(0, tableName_);
+    while (indexes.next()) {
+        db::Query info(connection_, QStringLiteral("SELECT cid, name FROM pragma_index_xinfo(?, 'temp') WHERE key"));
+        info.bind(0, indexes.asString(0));
+        bool expression = false;
+        while (info.next()) {
+            if (info.isNull(1))
+                expression = true;
+            else
+                names.insert(info.asString(1).toLower());
+        }
+        // What an expression reads is named in the index's text: every
+        // column named there counts (a longer name holding it too, which
+        // only costs a compare).
+        if (expression) {
+            const QString sql = indexes.asString(1).toLower();
+            for (const QString& c : std::as_const(lower))
+                if (sql.contains(c))
+                    names.insert(c);
+        }
+    }
+    return names;
 }
 
 bool WorkTable::containsKey(qint64 value, const QString& keyColumn) const

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -225,6 +226,9 @@ private:
     int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all,
                    const std::function<void(int changed)>& afterRow = {});
     void indexKey(const QString& keyColumn) const;
+    // The columns some index of the table reads (lower case), those of its
+    // expressions included.
+    QSet<QString> indexedColumns() const;
 
     db::Connection& connection_;
     QString tableName_;

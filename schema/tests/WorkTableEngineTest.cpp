@@ -326,6 +326,35 @@ TEST_F(WorkTableEngine, ValuesWrittenThroughSqlAreConvertedInTheWrite)
         EXPECT_THROW(writtenAs(copy("Text", "T"), QString::fromLatin1(bad)), db::Error) << bad;
 }
 
+// Columns an index reads (by name or inside an expression) are written only
+// where they change; every row of a key is written, and the indexes stay
+// whole.
+TEST_F(WorkTableEngine, UpdateKeepsIndexedColumnsRightAndWritesEveryRowOfAKey)
+{
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(src, rules());
+    db::Query again(conn(), QStringLiteral("SELECT * FROM src WHERE ID = 3"));
+    t->fill(again, rules()); // key 3 twice
+    conn().exec(QStringLiteral("CREATE INDEX temp.ixText ON \"#TempTest\" (lower(\"Text\"), \"Cislo\")"));
+    conn().exec(QStringLiteral("UPDATE src SET T = CASE ID WHEN 1 THEN 'Zmena' ELSE T END,"
+                               " N = CASE ID WHEN 3 THEN 30 ELSE N END, A = A + 1"));
+    db::Query all(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    QList<int> changed;
+    EXPECT_EQ(t->updateAll(all, {copy("Text", "T"), copy("Cislo", "N"), copy("Suma", "A")}, QStringLiteral("ID"),
+                           [&](int n) { changed << n; }),
+              4);
+    EXPECT_EQ(changed, (QList<int>{1, 1, 2}));
+    QStringList seen;
+    for (const QVariantMap& r : year.rows(QStringLiteral("SELECT * FROM temp.\"#TempTest\" INDEXED BY ixText"
+                                                         " WHERE lower(\"Text\") >= '' ORDER BY lower(\"Text\")")))
+        seen << r.value("ID").toString() + QLatin1Char(':') + r.value("Text").toString() + QLatin1Char(':')
+                    + r.value("Cislo").toString() + QLatin1Char(':') + r.value("Suma").toString();
+    EXPECT_EQ(seen, (QStringList{"2:::1235", "1:Zmena:7:13.5", "3:Žltý kôň:30:0.9", "3:Žltý kôň:30:0.9"}));
+    EXPECT_EQ(year.rows(QStringLiteral("PRAGMA temp.integrity_check")).value(0).value("integrity_check"),
+              QVariant("ok"));
+}
+
 // Each source row, once written, is handed on with the rows it changed; what
 // the hand-over throws ends the update there and passes on.
 TEST_F(WorkTableEngine, UpdateAllHandsOnEachRowWithItsChanges)
