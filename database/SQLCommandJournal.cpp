@@ -49,8 +49,13 @@ enum class IdFilter { Above, Equal, InList };
 // The grid of the open month with its optional journal and ID filters.
 db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFilter filter)
 {
-    db::Statement inner{QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.OldYear = 0"
-                                       " AND ud.UctNaMesiac_FK = ") + sqlcmd::openMonthQuery(),
+    const QList<qint64> list = filter == IdFilter::InList ? sqlcmd::parseIdList(ids) : QList<qint64>();
+    // Listed entries are read by their keys: through the journal's month
+    // index each would cost a second search.
+    db::Statement inner{QStringLiteral("SELECT * FROM tbUctovDennik ud%1 WHERE ud.OldYear = 0"
+                                       " AND ud.UctNaMesiac_FK = ")
+                                .arg(list.isEmpty() ? QString() : QStringLiteral(" NOT INDEXED"))
+                            + sqlcmd::openMonthQuery(),
                         {}, {}};
     sqlcmd::addFilter(inner, QStringLiteral("ud.Dennik_FK = ?"), dennikFK, Kind::Number);
     switch (filter) {
@@ -60,12 +65,10 @@ db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFi
     case IdFilter::Equal:
         sqlcmd::addFilter(inner, QStringLiteral("ud.ID = ?"), ids, Kind::Number);
         break;
-    case IdFilter::InList: {
-        const QList<qint64> list = sqlcmd::parseIdList(ids);
+    case IdFilter::InList:
         if (!list.isEmpty())
             inner.sql += QStringLiteral(" AND ud.ID IN (%1)").arg(db::idPlaceholders(list, inner.positional));
         break;
-    }
     }
     return {journalQuery(inner.sql, QStringLiteral("'' AS zdnazov"), Inner::JournalOnly), inner.positional, {}};
 }

@@ -223,6 +223,25 @@ TEST_F(JournalSqlTest, JournalGridShowsTheOpenMonthOnlyWithItsFilters)
     }
 }
 
+// Listed entries are read by their keys; the month grid by the journal's
+// month index.
+TEST_F(JournalSqlTest, ListedEntriesAreReadByTheirKeys)
+{
+    const auto plan = [this](const db::Statement& st) {
+        db::Statement explain = st;
+        explain.sql.prepend(QStringLiteral("EXPLAIN QUERY PLAN "));
+        QStringList details;
+        db::Query q = sqlcmd::openQuery(conn(), explain);
+        while (q.next())
+            details << q.asString(QStringLiteral("detail"));
+        return details.join(QLatin1Char('|'));
+    };
+    const QString listed = plan(sql.getUctovDennikPriMultiEdit(QStringLiteral("77"), QStringLiteral("1,3,4")));
+    EXPECT_TRUE(listed.contains(QLatin1String("SEARCH ud USING INTEGER PRIMARY KEY"))) << listed.toStdString();
+    const QString month = plan(sql.getUctovDennik2(QStringLiteral("77"), QString()));
+    EXPECT_TRUE(month.contains(QLatin1String("ix_tbUctovDennik_Dennik_FK_UctNaMesiac_FK"))) << month.toStdString();
+}
+
 TEST_F(JournalSqlTest, JournalGridJoinsAccountNumbersAndBudgetItem)
 {
     const qint64 debit = addAccount(QStringLiteral("343"), QStringLiteral("001"));
