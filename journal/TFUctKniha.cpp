@@ -201,19 +201,6 @@ QString zoznamID(const QList<qint64>& ids)
     return texty.join(QLatin1Char(','));
 }
 
-// Ciastka and Plnenie as "#0.00" texts of their value, 0 for what is no number.
-void formatovatCiastky(WorkTable& table, const QList<qint64>& ids = {})
-{
-    db::Statement st{QStringLiteral("UPDATE %1 SET Ciastka = FloatToChar(coalesce(CAST(Ciastka AS REAL), 0), 8, 2),"
-                                    " Plnenie = FloatToChar(coalesce(CAST(Plnenie AS REAL), 0), 8, 2)")
-                         .arg(table.sqlName()),
-                     {},
-                     {}};
-    if (!ids.isEmpty())
-        st.sql += QStringLiteral(" WHERE ID IN (%1)").arg(db::idPlaceholders(ids, st.positional));
-    table.connection().execute(st);
-}
-
 // The IDs of the list that the work table holds, by one query.
 QSet<qint64> kluceVTabulke(const WorkTable& table, const QList<qint64>& ids)
 {
@@ -371,8 +358,7 @@ WorkTable* TFUctKniha::naplnitTabulku(db::Connection& connection, QObject* owner
     db::Query query = sqlcmd::openQuery(
         connection, CSQLCommand::instance().getUctovDennik2(QString::number(dennik), QString()));
     WorkTable* table = ctt.CreateAdsTableUctDennik(connection, owner, tableName);
-    ctt.setAdsTableUctDennik(query, table);
-    formatovatCiastky(*table);
+    ctt.setAdsTableUctDennik(query, table, CControlTempTable::Sumy::Zobrazene);
     return table;
 }
 
@@ -587,11 +573,8 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
                 };
                 if (!nove.isEmpty()) {
                     db::Query noveQ = vybrane(nove);
-                    ctt.setAdsTableUctDennik(noveQ, AdsTableUctKniha);
+                    ctt.setAdsTableUctDennik(noveQ, AdsTableUctKniha, CControlTempTable::Sumy::Zobrazene);
                 }
-                // The rows written over have their amounts formatted already.
-                if (!nove.isEmpty())
-                    formatovatCiastky(*AdsTableUctKniha, nove);
                 tx.commit();
             }
             if (vsetky.isEmpty())

@@ -95,9 +95,7 @@ QString accountPair(const SourceRow& row, const QString& synt, const QString& an
     return pair;
 }
 
-// How the journal rules write Ciastka and Plnenie: as the source gives them,
-// or as the "#0.00" texts the journal form shows (0.00 for none).
-enum class Sumy { AkoVZdroji, Zobrazene };
+using Sumy = WorkTablesJournal::Sumy;
 
 // The journal columns the filler and the updater share (all but the tick and ID).
 QList<FillRule> journalRules(const std::shared_ptr<BookMarks>& marks, Sumy sumy = Sumy::AkoVZdroji)
@@ -330,14 +328,14 @@ WorkTable* WorkTablesJournal::CreateAdsTableUctDennik(db::Connection& Connection
                                     QStringLiteral("CControlTempTable.CreateAdsTableUctDennik>> "));
 }
 
-void WorkTablesJournal::setAdsTableUctDennik(db::Query& ds, WorkTable* tb1)
+void WorkTablesJournal::setAdsTableUctDennik(db::Query& ds, WorkTable* tb1, Sumy sumy)
 {
     worktable::guarded(Failure::ErrorBox, QStringLiteral("CControlTempTable.setAdsTableUctDennik>> "), [&] {
         requireTable(tb1);
         const auto marks = std::make_shared<BookMarks>(tb1->connection());
         QList<FillRule> rules{fixedText(QStringLiteral("SelectZoznam"), QStringLiteral("False")),
                               copy(QStringLiteral("ID"))};
-        rules += journalRules(marks);
+        rules += journalRules(marks, sumy);
         tb1->fill(ds, rules);
     });
 }

@@ -25,10 +25,14 @@ public:
     QString getDennikZnakByCislo(int dennikCislo) const;
     QString getDennikZnakByCislo(db::Connection& connection, int dennikCislo) const;
 
+    // How Ciastka and Plnenie are written: as the source gives them, or as
+    // the "#0.00" texts the journal form shows (0.00 for none).
+    enum class Sumy { AkoVZdroji, Zobrazene };
+
     WorkTable* CreateAdsTableUctDennik(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
     // Rows of the journal grid query (getUctovDennik2, getUctovDennikPriEdit,
     // getZuctovanieAleboUhradaFakturFromUctovDennikBy), from its first row.
-    void setAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
+    void setAdsTableUctDennik(db::Query& ds, WorkTable* tb1, Sumy sumy = Sumy::AkoVZdroji);
     // The rows of the entry ds is on get its values again; ID and the tick stay.
     void updateAdsTableUctDennik(db::Query& ds, WorkTable* tb1);
     // The same for the entry ds is on and every one after it, at once, with
