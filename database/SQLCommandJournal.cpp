@@ -16,10 +16,11 @@ namespace {
 const QString kAccountNumbers =
     QStringLiteral("SELECT uo.ID, SyntUcet, AnalyUcet FROM tbUctOsnova uo, tbRozpocUcty rp WHERE RozpUct_FK = rp.ID");
 
-// Whether `inner` can give an entry twice. The joins around it are on
-// primary keys, so entries chosen from the journal alone come out once
-// each, and DISTINCT would only cost a temporary B-tree.
-enum class Inner { JournalOnly, Joined };
+// Whether the grid drops repeated rows. The joins around `inner` are on
+// primary keys, so entries listed by their IDs come out once each, and
+// there DISTINCT would only cost a temporary B-tree; the month grid and
+// the joined variants keep it.
+enum class Inner { Listed, Distinct };
 
 // The journal grid around the entries chosen by `inner` (alias ud inside,
 // udjoin outside); `lastColumn` is what the caller's variant shows last.
@@ -41,7 +42,7 @@ QString journalQuery(const QString& inner, const QString& lastColumn, Inner kind
                " LEFT JOIN (SELECT ID, Prg, PodPrg, Prj, DruhClen, Zdr, Kap, Odd, Skup, Tried, PodTr, Pol, PodP,"
                " DoplRozl FROM tbRozpPlan rpp) AS rppjoin ON rppjoin.ID = udjoin.RozpPlan_FK")
         .arg(lastColumn, inner, kAccountNumbers,
-             kind == Inner::Joined ? QStringLiteral("DISTINCT ") : QString());
+             kind == Inner::Distinct ? QStringLiteral("DISTINCT ") : QString());
 }
 
 enum class IdFilter { Above, Equal, InList };
@@ -70,7 +71,8 @@ db::Statement openMonthJournal(const QString& dennikFK, const QString& ids, IdFi
             inner.sql += QStringLiteral(" AND ud.ID IN (%1)").arg(db::idPlaceholders(list, inner.positional));
         break;
     }
-    return {journalQuery(inner.sql, QStringLiteral("'' AS zdnazov"), Inner::JournalOnly), inner.positional, {}};
+    return {journalQuery(inner.sql, QStringLiteral("'' AS zdnazov"), list.isEmpty() ? Inner::Distinct : Inner::Listed),
+            inner.positional, {}};
 }
 
 // The text twin of a date column: "dd.MM.yyyy" of the same day.
@@ -229,7 +231,7 @@ db::Statement SQLJournalCommands::getZuctovanieAleboUhradaFakturFromUctovDennikB
                                    " WHERE ud.Dennik_FK = CAST(zd.Cislo AS INTEGER)");
     if (!where.isEmpty())
         inner += QStringLiteral(" AND ") + where.toSql(columns, st.positional, QStringLiteral("ud"));
-    st.sql = journalQuery(inner, QStringLiteral("udjoin.zdNazov"), Inner::Joined);
+    st.sql = journalQuery(inner, QStringLiteral("udjoin.zdNazov"), Inner::Distinct);
     return st;
 }
 
@@ -238,7 +240,7 @@ db::Statement SQLJournalCommands::getUctovDennikByID(const QString& idString) co
     db::Statement st;
     const QString inner =
         QStringLiteral("SELECT * FROM tbUctovDennik ud WHERE ud.ID IN (%1)").arg(sqlcmd::idListPlaceholders(idString, st.positional));
-    st.sql = journalQuery(inner, QStringLiteral("udjoin.RozpPlan_FK"), Inner::JournalOnly);
+    st.sql = journalQuery(inner, QStringLiteral("udjoin.RozpPlan_FK"), Inner::Listed);
     return st;
 }
 
