@@ -1,6 +1,6 @@
 // The list-form base on 100,000 rows:
 //  (1) the full load as a form does it (fill the work table, attach it to the
-//      form, show the first rows) against the bare fill alone;
+//      form, paint the first rows) against the bare fill alone;
 //  (2) a search keystroke (ListForm::search of a text in the middle of the
 //      order) against the bare indexed query on the order's index: SELECT
 //      rowid ... WHERE SLOVAK_KEY(col) >= SLOVAK_KEY(?) ORDER BY SLOVAK_KEY(col),
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -125,10 +126,14 @@ struct Fixture {
     {
         auto form = std::make_unique<BenchList>(conn);
         form->show();
+        // The rows are painted as on screen, into an image made beforehand
+        // (a window paints into its backing store, made when it is shown).
+        QPixmap screen(form->grid()->viewport()->size());
+        screen.fill();
         QElapsedTimer timer;
         timer.start();
         form->fullLoad();
-        form->grid()->viewport()->grab(); // paints the rows on screen
+        form->grid()->viewport()->render(&screen);
         const qint64 ns = timer.nsecsElapsed();
         if (form->model()->rowCount() != kRows || form->model()->blocksRead() < 1)
             state.SkipWithError(("the first rows were not shown: " + std::to_string(form->model()->rowCount()) + " " + std::to_string(form->model()->blocksRead())).c_str());
@@ -161,6 +166,9 @@ void BM_FullLoadToFillRatio(benchmark::State& state)
     ui::ScriptedMessages scripted; // a failure is recorded, never shown
     Fixture& f = fixture();
     qint64 loadNs = 0, fillNs = 0, indexNs = 0;
+    // One load untimed, as BM_BareFill warms the fill: the first load of a
+    // run is the first to grow the heap for the index and the grid.
+    f.fullLoad(state);
     for (auto _ : state) {
         loadNs += f.fullLoad(state);
         fillNs += f.bareFill(&indexNs);
