@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -148,17 +149,47 @@ std::vector<Placeholder> placeholdersOf(const QString& sql)
     return found;
 }
 
-// A bulk save logs thousands of statements of a few texts: each text is
-// read for its placeholders once per thread.
-const std::vector<Placeholder>& cachedPlaceholdersOf(const QString& sql)
+// A statement's text read for its placeholders, with its bytes when it is
+// ASCII (a character's index is then its byte's).
+struct ParsedText {
+    std::vector<Placeholder> placeholders;
+    QByteArray ascii; // empty unless the text is ASCII
+};
+
+ParsedText parse(const QString& sql)
 {
-    thread_local QHash<QString, std::vector<Placeholder>> cache;
+    ParsedText parsed{placeholdersOf(sql), {}};
+    if (std::all_of(sql.begin(), sql.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        parsed.ascii = sql.toLatin1();
+    return parsed;
+}
+
+// The same buffer of a heap string is the same text: a string holding it
+// keeps it from being freed or changed in place (static and raw strings
+// hold no buffer of their own, so they are compared by their text).
+bool sameBuffer(const QString& held, const QString& text)
+{
+    return held.data_ptr().isMutable() && held.constData() == text.constData() && held.size() == text.size();
+}
+
+// A bulk save logs thousands of statements of a few texts: each text is
+// read once per thread, and the one read last is found by its buffer.
+const ParsedText& parsedText(const QString& sql)
+{
+    thread_local QHash<QString, std::shared_ptr<const ParsedText>> cache;
+    thread_local QString lastText;
+    thread_local std::shared_ptr<const ParsedText> last;
+    if (last && sameBuffer(lastText, sql))
+        return *last;
     auto it = cache.constFind(sql);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() >= 256)
-        cache.clear();
-    return *cache.insert(sql, placeholdersOf(sql));
+    if (it == cache.constEnd()) {
+        if (cache.size() >= 256)
+            cache.clear();
+        it = cache.insert(sql, std::make_shared<const ParsedText>(parse(sql)));
+    }
+    lastText = sql;
+    last = *it;
+    return *last;
 }
 
 // UTF-8 of a text appended to out, as QString::toUtf8 writes it.
@@ -195,16 +226,28 @@ void appendUtf8(QByteArray& out, QStringView text)
 }
 
 // Where a statement's literal text goes: a QString, or UTF-8 bytes.
+// piece() writes characters [from, from + n) of a statement's own text.
 struct TextOut {
     QString& out;
     void text(QStringView t) { out += t; }
     void ascii(const char* p, qsizetype n) { out += QLatin1String(p, n); }
+    void piece(const QString& sql, const ParsedText&, qsizetype from, qsizetype n)
+    {
+        out += QStringView(sql).mid(from, n);
+    }
 };
 
 struct Utf8Out {
     QByteArray& out;
     void text(QStringView t) { appendUtf8(out, t); }
     void ascii(const char* p, qsizetype n) { out.append(p, n); }
+    void piece(const QString& sql, const ParsedText& parsed, qsizetype from, qsizetype n)
+    {
+        if (!parsed.ascii.isEmpty())
+            out.append(parsed.ascii.constData() + from, n);
+        else
+            appendUtf8(out, QStringView(sql).mid(from, n));
+    }
 };
 
 // Appends sqlLiteral(value) to out. A bulk save's log writes thousands of
@@ -281,10 +324,11 @@ template <typename Out>
 void writeLiteralSql(const Statement& statement, Out& out)
 {
     const QStringView text(statement.sql);
+    const ParsedText& parsed = parsedText(statement.sql);
     qsizetype copied = 0; // the text up to here is in out already
-    for (const Placeholder& p : cachedPlaceholdersOf(statement.sql)) {
+    for (const Placeholder& p : parsed.placeholders) {
         const QStringView placeholder = text.mid(p.from, p.length);
-        out.text(text.mid(copied, p.from - copied));
+        out.piece(statement.sql, parsed, copied, p.from - copied);
         copied = p.from + p.length;
         if (!statement.positional.isEmpty()) {
             if (p.index >= 1 && p.index <= statement.positional.size())
@@ -301,7 +345,7 @@ void writeLiteralSql(const Statement& statement, Out& out)
         else
             appendLiteral(out, it.value());
     }
-    out.text(text.mid(copied));
+    out.piece(statement.sql, parsed, copied, text.size() - copied);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace db::detail {
 
 StatementCache::StatementCache(sqlite3* db, int capacity)
@@ -15,15 +17,28 @@ StatementCache::~StatementCache()
     finalizeAll();
 }
 
+StatementCache::Entries::iterator StatementCache::find(const QString& sql)
+{
+    // A bulk run repeats one text, mostly one shared string: the entries
+    // used last are first matched by the string's buffer, without hashing
+    // it. An entry holds its heap buffer, which can then be neither freed nor
+    // changed in place, so a buffer found is its text.
+    constexpr int kRecent = 4;
+    auto it = entries_.begin();
+    for (int k = 0; k < kRecent && it != entries_.end(); ++k, ++it)
+        if (it->sql.data_ptr().isMutable() && it->sql.constData() == sql.constData() && it->sql.size() == sql.size())
+            return it;
+    const auto found = index_.constFind(sql);
+    return found == index_.cend() ? entries_.end() : found.value();
+}
+
 sqlite3_stmt* StatementCache::take(const QString& sql)
 {
-    const auto found = index_.find(sql);
-    if (found == index_.end())
+    const auto it = find(sql);
+    if (it == entries_.end() || !it->stmt)
         return nullptr;
-    sqlite3_stmt* stmt = found.value()->stmt;
-    entries_.erase(found.value());
-    index_.erase(found);
-    return stmt;
+    entries_.splice(entries_.begin(), entries_, it);
+    return std::exchange(it->stmt, nullptr);
 }
 
 void StatementCache::give(const QString& sql, sqlite3_stmt* stmt)
@@ -38,13 +53,21 @@ void StatementCache::give(const QString& sql, sqlite3_stmt* stmt)
         ConnectionLock lock(db_);
         sqlite3_reset(stmt); // a failure was reported by the run itself
         sqlite3_clear_bindings(stmt);
-        if (!open_ || index_.contains(sql)) {
+        const auto it = open_ ? find(sql) : entries_.end();
+        if (!open_) {
             surplus = stmt;
+        } else if (it != entries_.end()) {
+            // Its own entry, or one whose statement came back first.
+            if (it->stmt)
+                surplus = stmt;
+            else
+                it->stmt = stmt;
+            entries_.splice(entries_.begin(), entries_, it);
         } else {
             entries_.push_front(Entry{sql, stmt});
             index_.insert(sql, entries_.begin());
             if (int(entries_.size()) > capacity_) {
-                surplus = entries_.back().stmt;
+                surplus = entries_.back().stmt; // null when taken out
                 index_.remove(entries_.back().sql);
                 entries_.pop_back();
             }
@@ -62,7 +85,7 @@ void StatementCache::close()
 void StatementCache::finalizeAll()
 {
     for (const Entry& e : entries_)
-        sqlite3_finalize(e.stmt);
+        sqlite3_finalize(e.stmt); // harmless on null
     entries_.clear();
     index_.clear();
 }

@@ -15,9 +15,9 @@ namespace db::detail {
 // recently used dropped first. Preparing a write compiles every trigger it
 // may fire, so a statement run again and again is prepared once.
 //
-// A statement taken out belongs to its taker until it is given back; the
-// same text asked for meanwhile is prepared afresh, so no statement is ever
-// stepped by two users. What the cache holds is reset and without values:
+// A statement taken out belongs to its taker until it is given back (its
+// entry waits for it, empty); the same text asked for meanwhile is prepared
+// afresh, so no statement is ever stepped by two users. What the cache holds is reset and without values:
 // it keeps no table lock and no read transaction open. A change of the
 // schema in between is the engine's business (prepare_v2 prepares again on
 // the next step).
@@ -47,16 +47,18 @@ public:
 private:
     struct Entry {
         QString sql;
-        sqlite3_stmt* stmt;
+        sqlite3_stmt* stmt; // null while taken out
     };
+    using Entries = std::list<Entry>;
 
+    Entries::iterator find(const QString& sql);
     void finalizeAll();
 
     sqlite3* db_;
     const int capacity_;
     std::atomic<bool> open_{true};
-    std::list<Entry> entries_; // most recently used first
-    QHash<QString, std::list<Entry>::iterator> index_;
+    Entries entries_; // most recently used first
+    QHash<QString, Entries::iterator> index_;
 };
 
 // A statement taken from the cache or prepared for it, for one run: given

@@ -50,6 +50,9 @@ TEST(DbStatement, LiteralSqlFillsEachPlaceholderWithItsValue)
          {"INSERT INTO t VALUES (?)", {QString("a;\r\nb'; DROP TABLE t; --")}, {}},
          "INSERT INTO t VALUES ('a;\r\nb''; DROP TABLE t; --')"},
         {"no values", {"SELECT ':x', ?", {}, {}}, "SELECT ':x', ?"},
+        {"letters beyond ASCII in the text",
+         {"UPDATE t SET popis = 'čaj' WHERE kód = ?", {"Šaľa"}, {}},
+         "UPDATE t SET popis = 'čaj' WHERE kód = 'Šaľa'"},
     };
     // Twice: a text read before gives the same.
     for (int round = 0; round < 2; ++round) {
@@ -60,6 +63,31 @@ TEST(DbStatement, LiteralSqlFillsEachPlaceholderWithItsValue)
             k.statement.appendLiteralSql(utf8);
             EXPECT_EQ(utf8, "x" + k.expected.toUtf8());
         }
+    }
+}
+
+// A bulk save logs one shared text row after row: each statement still
+// gets its own values, and another text of the same length its own words.
+TEST(DbStatement, LiteralSqlOfASharedTextTakesEachStatementsOwnValues)
+{
+    const QString shared = QString::fromLatin1("INSERT INTO t VALUES (?, ?)");
+    QString changed = shared;
+    changed[12] = QLatin1Char('u'); // a copy of its own now
+    const QString sameLength = QString::fromLatin1("INSERT INTO v VALUES (?, ?)");
+    const struct {
+        Statement statement;
+        QByteArray expected;
+    } runs[] = {
+        {{shared, {1, "a"}, {}}, "INSERT INTO t VALUES (1, 'a')"},
+        {{shared, {2, "b"}, {}}, "INSERT INTO t VALUES (2, 'b')"},
+        {{changed, {3, "c"}, {}}, "INSERT INTO u VALUES (3, 'c')"},
+        {{sameLength, {4, "d"}, {}}, "INSERT INTO v VALUES (4, 'd')"},
+        {{shared, {5, "e"}, {}}, "INSERT INTO t VALUES (5, 'e')"},
+    };
+    for (const auto& run : runs) {
+        QByteArray utf8;
+        run.statement.appendLiteralSql(utf8);
+        EXPECT_EQ(utf8, run.expected);
     }
 }
 
