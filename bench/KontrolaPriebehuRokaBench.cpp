@@ -155,23 +155,35 @@ void BM_KontrolaPriebehuRokaRunToBareRatio(benchmark::State& state)
     qint64 openNs = 0, runNs = 0, bareNs = 0, rows = 0, bareRows = 0, unpaid = 0;
     qint64 listNs[KontrolaPriebehuRoka::kPocetZoznamov] = {};
     QElapsedTimer timer;
-    for (auto _ : state) {
+    // One run, from opening the dialog to its end; false when it did not end with "Koniec".
+    const auto run = [&](qint64& opened, qint64& ended) {
         timer.start();
-        {
-            TFKontrolaPriebehuRoka form;
-            openNs += timer.nsecsElapsed();
-            form.BitBtn_Spustit->click();
-            form.waitForRun();
-            runNs += timer.nsecsElapsed();
-            if (form.RE_LegendaZavierke->lines().value(form.RE_LegendaZavierke->lineCount() - 1)
-                != ui::ProtocolView::kEnd) {
-                state.SkipWithError("the run did not end with Koniec");
-                return;
-            }
-            rows = 0;
-            for (int i = 0; i < KontrolaPriebehuRoka::kPocetZoznamov; ++i)
-                rows += form.zoznam(i).riadky.size();
-            unpaid = form.zoznam(3).riadky.size();
+        TFKontrolaPriebehuRoka form;
+        opened += timer.nsecsElapsed();
+        form.BitBtn_Spustit->click();
+        form.waitForRun();
+        ended += timer.nsecsElapsed();
+        if (form.RE_LegendaZavierke->lines().value(form.RE_LegendaZavierke->lineCount() - 1)
+            != ui::ProtocolView::kEnd)
+            return false;
+        rows = 0;
+        for (int i = 0; i < KontrolaPriebehuRoka::kPocetZoznamov; ++i)
+            rows += form.zoznam(i).riadky.size();
+        unpaid = form.zoznam(3).riadky.size();
+        return true;
+    };
+    // One run untimed: the first run of a process pays what is done once
+    // (its statements prepared, its pages and code first read; up to 140 ms
+    // here), which the bare queries, each stepped after a run, never pay.
+    qint64 untimed = 0;
+    if (!run(untimed, untimed)) {
+        state.SkipWithError("the run did not end with Koniec");
+        return;
+    }
+    for (auto _ : state) {
+        if (!run(openNs, runNs)) {
+            state.SkipWithError("the run did not end with Koniec");
+            return;
         }
 
         bareRows = 0;
@@ -195,7 +207,7 @@ void BM_KontrolaPriebehuRokaRunToBareRatio(benchmark::State& state)
         state.counters["list" + std::to_string(i + 1) + "_ms"] = double(listNs[i]) / 1e6 / n;
     state.counters["ratio"] = bareNs > 0 ? double(runNs) / double(bareNs) : 0.0;
 }
-BENCHMARK(BM_KontrolaPriebehuRokaRunToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KontrolaPriebehuRokaRunToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
