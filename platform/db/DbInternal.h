@@ -67,6 +67,11 @@ bool isPlainIdentifier(const QString& name);
 // "file:" as URIs; such a relative path gets a leading "./" and stays a path.
 QString plainFilePath(const QString& path);
 
+// The UTF-8 of text as QString::toUtf8 writes it, into out (room for three
+// bytes a code unit); the count of bytes, or -1 for a lone surrogate, which
+// UTF-8 cannot carry.
+qsizetype utf8Of(QStringView text, char* out);
+
 // The UTF-16 that SQLite makes of `bytes` bytes of UTF-8 text before it hands
 // them to a UTF-16 collation, ill-formed sequences included, written to `out`
 // (room for `bytes` code units: never more are needed). Returns the count.

@@ -197,32 +197,14 @@ void appendUtf8(QByteArray& out, QStringView text)
 {
     const qsizetype at = out.size();
     out.resize(at + 3 * text.size());
-    char* p = out.data() + at;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            *p++ = char(c);
-        } else if (c < 0x800) {
-            *p++ = char(0xc0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3f));
-        } else if (!QChar::isSurrogate(c)) {
-            *p++ = char(0xe0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3f));
-            *p++ = char(0x80 | (c & 0x3f));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
-            *p++ = char(0xf0 | (u >> 18));
-            *p++ = char(0x80 | ((u >> 12) & 0x3f));
-            *p++ = char(0x80 | ((u >> 6) & 0x3f));
-            *p++ = char(0x80 | (u & 0x3f));
-        } else {
-            // A lone surrogate: Qt's own form of it.
-            out.resize(at);
-            out += text.toUtf8();
-            return;
-        }
+    const qsizetype bytes = detail::utf8Of(text, out.data() + at);
+    if (bytes >= 0) {
+        out.resize(at + bytes);
+        return;
     }
-    out.resize(p - out.constData());
+    // A lone surrogate: Qt's own form of it.
+    out.resize(at);
+    out += text.toUtf8();
 }
 
 // Where a statement's literal text goes: a QString, or UTF-8 bytes.

@@ -19,7 +19,66 @@ void requireWholeUtf16(const QString& text)
         throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"));
 }
 
+// The kinds a save binds most, bound straight from the variant (a bulk save
+// binds tens of thousands of values); false for any other, which goes
+// through toSqlValue. Binds as toSqlValue's form of the value would.
+bool bindCommon(sqlite3_stmt* stmt, int sqliteIndex, const QVariant& value, const QString& sql, int& rc)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        rc = sqlite3_bind_int64(stmt, sqliteIndex, *static_cast<const int*>(value.constData()));
+        return true;
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(stmt, sqliteIndex, *static_cast<const qlonglong*>(value.constData()));
+        return true;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(stmt, sqliteIndex, *static_cast<const double*>(value.constData()));
+        return true;
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        constexpr qsizetype kShort = 256;
+        if (text.isNull() || text.size() > kShort)
+            return false;
+        char utf8[3 * kShort];
+        const qsizetype bytes = utf8Of(text, utf8);
+        if (bytes < 0)
+            throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"), sql);
+        rc = sqlite3_bind_text64(stmt, sqliteIndex, utf8, sqlite3_uint64(bytes), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+qsizetype utf8Of(QStringView text, char* out)
+{
+    char* p = out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xc0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3f));
+        } else if (!QChar::isSurrogate(c)) {
+            *p++ = char(0xe0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3f));
+            *p++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
+            *p++ = char(0xf0 | (u >> 18));
+            *p++ = char(0x80 | ((u >> 12) & 0x3f));
+            *p++ = char(0x80 | ((u >> 6) & 0x3f));
+            *p++ = char(0x80 | (u & 0x3f));
+        } else {
+            return -1;
+        }
+    }
+    return p - out;
+}
 
 SqlValue toSqlValue(const QVariant& value)
 {
@@ -100,6 +159,11 @@ SqlValue toSqlValue(const QVariant& value)
 
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int sqliteIndex, const QVariant& value, const QString& sql)
 {
+    if (int rc = SQLITE_OK; bindCommon(stmt, sqliteIndex, value, sql, rc)) {
+        if (rc != SQLITE_OK)
+            throwLastError(db, sql);
+        return;
+    }
     SqlValue v;
     try {
         v = toSqlValue(value);
