@@ -2,7 +2,11 @@
 // catalogue's insert of a new entry run through the year data module
 // (adsConnExecute2, script log on), all inside one outer transaction; against
 // the same rows through one prepared INSERT with explicit IDs. Both fire the
-// same triggers, on copies of the same year database, in one run.
+// same triggers, on copies of the same year database, in one run: the two
+// saves of 200,000 take turns, a thousand entries each, and the catalogue's
+// save of 20,000 runs before and after them, taking turns the same way
+// (their mean is the 20,000's time), so that a machine changing speed
+// meanwhile changes both sides.
 //
 //   ratio                 catalogue time / prepared time for 200,000 entries
 //                         (whole runs, commit included; goal: within 1.5)
@@ -12,6 +16,9 @@
 //                         200,000 over that of the first tenth
 //   prepared_tail_growth  the same for the prepared insert: what the triggers
 //                         and the table themselves add as the year fills
+//   small_spread          how far the two saves of 20,000 differ; above a
+//                         tenth the whole is measured again (attempts, at
+//                         most three) and the steadiest measurement counts
 //
 // The data module writes transactionText.txt into the current folder, so the
 // benchmark works in a temporary folder of its own.
@@ -33,6 +40,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -137,66 +147,152 @@ struct Run {
     qint64 totalNs = 0;
     qint64 commitNs = 0; // the outer commit and what ends with it
     std::vector<qint64> windowNs;
+
+    double perEntryUs(size_t entries) const { return double(totalNs) / 1e3 / double(entries); }
 };
 
-Run saveThroughCatalogue(const std::vector<Entry>& entries, const QString& file)
-{
-    TDM_AdsConn& dm = TDM_AdsConn::instance();
-    dm.setConnectToDefDB(file, stADS_LOCAL, QString(), QString());
-    const CSQLCommand& sql = CSQLCommand::instance();
-    const size_t window = entries.size() / 10;
-    Run run;
-    QElapsedTimer total, part;
-    total.start();
-    part.start();
+// A save of entries in one outer transaction, run a range at a time, so
+// that two saves can take turns.
+class Save {
+public:
+    explicit Save(const std::vector<Entry>& entries)
+        : entries_(entries), window_(entries.size() / 10)
     {
-        db::Transaction t(dm.getAdsConnection());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            dm.adsConnExecute2(sql.getInsertIntoUctovDennik(
-                QString(), text(e.dennik), text(e.cislo), e.datum.toString(QStringLiteral("dd.MM.yyyy")), e.popis,
-                QString(), text(e.uct), text(e.prUct), QString(), e.ciastka, text(e.faktKnih), e.varSymb,
-                text(e.fakt), text(e.prFaktKnih), QString(), text(e.prFakt), QString(), QString(), QStringLiteral("0"),
-                text(e.cezKniha), QStringLiteral("False")));
-            if ((i + 1) % window == 0)
-                run.windowNs.push_back(part.nsecsElapsed()), part.restart();
-        }
-        part.restart();
-        t.commit();
     }
-    run.commitNs = part.nsecsElapsed();
-    run.totalNs = total.nsecsElapsed();
-    dm.adsDisconnect();
-    return run;
-}
+    virtual ~Save() = default;
 
-Run saveThroughPreparedInsert(const std::vector<Entry>& entries, const QString& file)
-{
-    db::Connection conn(file, db::OpenMode::ReadWrite);
-    const size_t window = entries.size() / 10;
-    Run run;
-    QElapsedTimer total, part;
-    total.start();
-    part.start();
+    bool done() const { return next_ == entries_.size(); }
+
+    // The next count entries (the transaction begun with the first).
+    void saveNext(size_t count)
     {
-        db::Transaction t(conn);
-        db::Query insert(conn, kPreparedInsert);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            insert.bindAll(QVariantList{qint64(i + 1), e.dennik, e.cislo, e.datum.toString(Qt::ISODate),
-                                        e.datum.toString(QStringLiteral("dd.MM.yyyy")), e.popis, e.uct, e.prUct,
-                                        e.ciastka.toDouble(), e.faktKnih, e.varSymb, e.fakt, e.prFaktKnih, e.prFakt,
-                                        0, e.cezKniha, 0});
-            insert.execute();
-            if ((i + 1) % window == 0)
-                run.windowNs.push_back(part.nsecsElapsed()), part.restart();
+        QElapsedTimer timer, window;
+        timer.start();
+        window.start();
+        if (next_ == 0)
+            begin();
+        const size_t end = count < entries_.size() - next_ ? next_ + count : entries_.size();
+        for (; next_ < end; ++next_) {
+            save(entries_[next_]);
+            if ((next_ + 1) % window_ == 0) {
+                run_.windowNs.push_back(inWindow_ + window.nsecsElapsed());
+                inWindow_ = 0;
+                window.restart();
+            }
         }
-        part.restart();
-        t.commit();
+        inWindow_ += window.nsecsElapsed();
+        run_.totalNs += timer.nsecsElapsed();
     }
-    run.commitNs = part.nsecsElapsed();
-    run.totalNs = total.nsecsElapsed();
-    return run;
+
+    // The commit, timed, once every entry is saved.
+    Run finish()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        commit();
+        run_.commitNs = timer.nsecsElapsed();
+        run_.totalNs += run_.commitNs;
+        return run_;
+    }
+
+protected:
+    virtual void begin() = 0;
+    virtual void save(const Entry& e) = 0;
+    virtual void commit() = 0;
+
+private:
+    const std::vector<Entry>& entries_;
+    const size_t window_;
+    size_t next_ = 0;
+    qint64 inWindow_ = 0;
+    Run run_;
+};
+
+// The catalogue's insert through the year data module, as the journal's
+// form saves an entry.
+class CatalogueSave final : public Save {
+public:
+    CatalogueSave(const std::vector<Entry>& entries, const QString& file)
+        : Save(entries), dm_(TDM_AdsConn::instance()), sql_(CSQLCommand::instance())
+    {
+        dm_.setConnectToDefDB(file, stADS_LOCAL, QString(), QString());
+    }
+    ~CatalogueSave() override
+    {
+        transaction_.reset();
+        dm_.adsDisconnect();
+    }
+
+private:
+    void begin() override { transaction_ = std::make_unique<db::Transaction>(dm_.getAdsConnection()); }
+    void save(const Entry& e) override
+    {
+        dm_.adsConnExecute2(sql_.getInsertIntoUctovDennik(
+            QString(), text(e.dennik), text(e.cislo), e.datum.toString(QStringLiteral("dd.MM.yyyy")), e.popis,
+            QString(), text(e.uct), text(e.prUct), QString(), e.ciastka, text(e.faktKnih), e.varSymb, text(e.fakt),
+            text(e.prFaktKnih), QString(), text(e.prFakt), QString(), QString(), QStringLiteral("0"),
+            text(e.cezKniha), QStringLiteral("False")));
+    }
+    void commit() override { transaction_->commit(); }
+
+    TDM_AdsConn& dm_;
+    const CSQLCommand& sql_;
+    std::unique_ptr<db::Transaction> transaction_;
+};
+
+// The same rows through one prepared INSERT with explicit IDs.
+class PreparedSave final : public Save {
+public:
+    PreparedSave(const std::vector<Entry>& entries, const QString& file)
+        : Save(entries), conn_(file, db::OpenMode::ReadWrite)
+    {
+    }
+    ~PreparedSave() override
+    {
+        insert_.reset();
+        transaction_.reset();
+    }
+
+private:
+    void begin() override
+    {
+        transaction_ = std::make_unique<db::Transaction>(conn_);
+        insert_ = std::make_unique<db::Query>(conn_, kPreparedInsert);
+    }
+    void save(const Entry& e) override
+    {
+        insert_->bindAll(QVariantList{qint64(++id_), e.dennik, e.cislo, e.datum.toString(Qt::ISODate),
+                                      e.datum.toString(QStringLiteral("dd.MM.yyyy")), e.popis, e.uct, e.prUct,
+                                      e.ciastka.toDouble(), e.faktKnih, e.varSymb, e.fakt, e.prFaktKnih, e.prFakt, 0,
+                                      e.cezKniha, 0});
+        insert_->execute();
+    }
+    void commit() override
+    {
+        insert_.reset();
+        transaction_->commit();
+    }
+
+    db::Connection conn_;
+    std::unique_ptr<db::Transaction> transaction_;
+    std::unique_ptr<db::Query> insert_;
+    qint64 id_ = 0;
+};
+
+constexpr size_t kTurn = 1000;
+
+// The two saves taking turns of count entries; the first one's run (and the
+// other's, when asked for).
+Run saveInTurns(Save& save, Save& other, size_t count, Run* otherRun = nullptr)
+{
+    while (!save.done() || !other.done()) {
+        other.saveNext(count);
+        save.saveNext(count);
+    }
+    const Run run = other.finish();
+    if (otherRun)
+        *otherRun = run;
+    return save.finish();
 }
 
 qint64 rowCount(const QString& file)
@@ -213,34 +309,104 @@ double growthOf(const Run& run)
         : 0.0;
 }
 
+// The catalogue's save of the 200,000 and the prepared one take turns, a
+// thousand entries each, so that a machine slowing down or speeding up
+// meanwhile changes both alike. The save of 20,000 runs once before and
+// once after them, taking turns the same way, and growth divides by their
+// mean, for the same reason. A small save first, untimed, warms the process.
 void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
 {
     Fixture& f = fixture();
     const std::vector<Entry> entries = makeEntries(200000);
     const std::vector<Entry> smaller(entries.begin(), entries.begin() + 20000);
-    Run catalogue, catalogueSmall, prepared;
-    for (auto _ : state) {
-        const QString preparedFile = f.freshCopy(QStringLiteral("prepared.add"));
-        prepared = saveThroughPreparedInsert(entries, preparedFile);
+    {
+        // Untimed: what the first save of a process does once (the statements
+        // prepared, the heap grown) is then paid by none of the timed ones.
+        const std::vector<Entry> few(entries.begin(), entries.begin() + 2000);
+        CatalogueSave warmUp(few, f.freshCopy(QStringLiteral("WivoDB2021.add")));
+        PreparedSave bare(few, f.freshCopy(QStringLiteral("prepared_small.add")));
+        saveInTurns(warmUp, bare, kTurn);
+    }
+    // One measurement: the 20,000 (taking turns with a prepared save as
+    // well, so that both sizes are saved the same way), the 200,000, the
+    // 20,000 again.
+    struct Measurement {
+        Run catalogue, small, smallAfter, prepared;
+        qint64 logBytes = 0;
+        bool complete = false;
+        double spread() const // how far the two saves of 20,000 differ
+        {
+            const double a = small.perEntryUs(20000), b = smallAfter.perEntryUs(20000);
+            return a + b > 0 ? std::abs(a - b) / ((a + b) / 2) : 1.0;
+        }
+    };
+    const auto measure = [&] {
+        Measurement m;
         const QString smallFile = f.freshCopy(QStringLiteral("WivoDB2023.add"));
         QFile::remove(QDir::current().filePath(QStringLiteral("transactionText.txt")));
-        catalogueSmall = saveThroughCatalogue(smaller, smallFile);
+        {
+            CatalogueSave small(smaller, smallFile);
+            PreparedSave bare(smaller, f.freshCopy(QStringLiteral("prepared_small.add")));
+            m.small = saveInTurns(small, bare, kTurn);
+        }
+        const QString preparedFile = f.freshCopy(QStringLiteral("prepared.add"));
         const QString catalogueFile = f.freshCopy(QStringLiteral("WivoDB2024.add"));
         QFile::remove(QDir::current().filePath(QStringLiteral("transactionText.txt")));
-        catalogue = saveThroughCatalogue(entries, catalogueFile);
-        if (rowCount(preparedFile) != qint64(entries.size()) || rowCount(catalogueFile) != qint64(entries.size())
-            || rowCount(smallFile) != qint64(smaller.size()))
-            state.SkipWithError("not every entry was saved");
-        state.SetIterationTime(double(catalogue.totalNs + catalogueSmall.totalNs + prepared.totalNs) / 1e9);
+        {
+            PreparedSave bare(entries, preparedFile);
+            CatalogueSave save(entries, catalogueFile);
+            m.catalogue = saveInTurns(save, bare, kTurn, &m.prepared);
+        }
+        m.logBytes = QFileInfo(QDir::current().filePath(QStringLiteral("transactionText.txt"))).size();
+        const QString smallFileAfter = f.freshCopy(QStringLiteral("WivoDB2022.add"));
+        {
+            CatalogueSave small(smaller, smallFileAfter);
+            PreparedSave bare(smaller, f.freshCopy(QStringLiteral("prepared_small.add")));
+            m.smallAfter = saveInTurns(small, bare, kTurn);
+        }
+        m.complete = rowCount(preparedFile) == qint64(entries.size()) && rowCount(catalogueFile) == qint64(entries.size())
+            && rowCount(smallFile) == qint64(smaller.size()) && rowCount(smallFileAfter) == qint64(smaller.size());
+        return m;
+    };
+    // A machine that changed speed meanwhile shows in the two saves of
+    // 20,000: when they differ by more than a tenth, the whole is measured
+    // again, at most three times, and the steadiest measurement counts.
+    Measurement best;
+    int attempts = 0;
+    for (auto _ : state) {
+        qint64 ns = 0;
+        for (attempts = 1; attempts <= 3; ++attempts) {
+            const Measurement m = measure();
+            ns += m.catalogue.totalNs + m.small.totalNs + m.smallAfter.totalNs + m.prepared.totalNs;
+            if (!m.complete) {
+                state.SkipWithError("not every entry was saved");
+                return;
+            }
+            if (attempts == 1 || m.spread() < best.spread())
+                best = m;
+            if (best.spread() <= 0.1)
+                break;
+        }
+        state.SetIterationTime(double(ns) / 1e9);
     }
+    const Run& catalogue = best.catalogue;
+    const Run& catalogueSmall = best.small;
+    const Run& catalogueSmallAfter = best.smallAfter;
+    const Run& prepared = best.prepared;
+    state.counters["attempts"] = std::min(attempts, 3);
+    state.counters["small_spread"] = best.spread();
+    state.counters["log_MB"] = double(best.logBytes) / 1e6;
     const double n = double(entries.size());
-    const double perEntry = double(catalogue.totalNs) / 1e3 / n;
-    const double perEntrySmall = double(catalogueSmall.totalNs) / 1e3 / double(smaller.size());
+    const double perEntry = catalogue.perEntryUs(entries.size());
+    const double perEntrySmall =
+        (catalogueSmall.perEntryUs(smaller.size()) + catalogueSmallAfter.perEntryUs(smaller.size())) / 2;
     state.counters["catalogue_s"] = double(catalogue.totalNs) / 1e9;
     state.counters["prepared_s"] = double(prepared.totalNs) / 1e9;
     state.counters["catalogue_us_per_entry"] = perEntry;
     state.counters["catalogue_us_per_entry_20k"] = perEntrySmall;
-    state.counters["prepared_us_per_entry"] = double(prepared.totalNs) / 1e3 / n;
+    state.counters["catalogue_us_per_entry_20k_before"] = catalogueSmall.perEntryUs(smaller.size());
+    state.counters["catalogue_us_per_entry_20k_after"] = catalogueSmallAfter.perEntryUs(smaller.size());
+    state.counters["prepared_us_per_entry"] = prepared.perEntryUs(entries.size());
     state.counters["catalogue_commit_s"] = double(catalogue.commitNs) / 1e9;
     state.counters["prepared_commit_s"] = double(prepared.commitNs) / 1e9;
     state.counters["ratio"] = prepared.totalNs > 0 ? double(catalogue.totalNs) / double(prepared.totalNs) : 0.0;
@@ -254,8 +420,6 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
     }
     state.counters["tail_growth"] = growthOf(catalogue);
     state.counters["prepared_tail_growth"] = growthOf(prepared);
-    state.counters["log_MB"] =
-        double(QFileInfo(QDir::current().filePath(QStringLiteral("transactionText.txt"))).size()) / 1e6;
 }
 BENCHMARK(BM_JournalSaveCatalogueToPrepared)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
