@@ -12,6 +12,7 @@
 //                         (whole runs, commit included; goal: within 1.5)
 //   growth                catalogue: time per entry saving 200,000 entries
 //                         over that saving 20,000 (goal: within 1.2)
+//   prepared_growth       the same for the prepared insert
 //   tail_growth           catalogue: time per entry over the last tenth of the
 //                         200,000 over that of the first tenth
 //   prepared_tail_growth  the same for the prepared insert: what the triggers
@@ -331,7 +332,7 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
     // well, so that both sizes are saved the same way), the 200,000, the
     // 20,000 again.
     struct Measurement {
-        Run catalogue, small, smallAfter, prepared;
+        Run catalogue, small, smallAfter, prepared, preparedSmall, preparedSmallAfter;
         qint64 logBytes = 0;
         bool complete = false;
         double spread() const // how far the two saves of 20,000 differ
@@ -347,7 +348,7 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
         {
             CatalogueSave small(smaller, smallFile);
             PreparedSave bare(smaller, f.freshCopy(QStringLiteral("prepared_small.add")));
-            m.small = saveInTurns(small, bare, kTurn);
+            m.small = saveInTurns(small, bare, kTurn, &m.preparedSmall);
         }
         const QString preparedFile = f.freshCopy(QStringLiteral("prepared.add"));
         const QString catalogueFile = f.freshCopy(QStringLiteral("WivoDB2024.add"));
@@ -362,7 +363,7 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
         {
             CatalogueSave small(smaller, smallFileAfter);
             PreparedSave bare(smaller, f.freshCopy(QStringLiteral("prepared_small.add")));
-            m.smallAfter = saveInTurns(small, bare, kTurn);
+            m.smallAfter = saveInTurns(small, bare, kTurn, &m.preparedSmallAfter);
         }
         m.complete = rowCount(preparedFile) == qint64(entries.size()) && rowCount(catalogueFile) == qint64(entries.size())
             && rowCount(smallFile) == qint64(smaller.size()) && rowCount(smallFileAfter) == qint64(smaller.size());
@@ -411,6 +412,9 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
     state.counters["prepared_commit_s"] = double(prepared.commitNs) / 1e9;
     state.counters["ratio"] = prepared.totalNs > 0 ? double(catalogue.totalNs) / double(prepared.totalNs) : 0.0;
     state.counters["growth"] = perEntrySmall > 0 ? perEntry / perEntrySmall : 0.0;
+    const double preparedSmall =
+        (best.preparedSmall.perEntryUs(smaller.size()) + best.preparedSmallAfter.perEntryUs(smaller.size())) / 2;
+    state.counters["prepared_growth"] = preparedSmall > 0 ? prepared.perEntryUs(entries.size()) / preparedSmall : 0.0;
     const double window = n / 10.0;
     if (catalogue.windowNs.size() == 10 && prepared.windowNs.size() == 10) {
         state.counters["catalogue_first_us"] = double(catalogue.windowNs.front()) / 1e3 / window;
