@@ -2,19 +2,18 @@
 // catalogue's insert of a new entry run through the year data module
 // (adsConnExecute2, script log on), all inside one outer transaction; against
 // the same rows through one prepared INSERT with explicit IDs. Both fire the
-// same triggers, on copies of the same year database, in one run: the two
-// saves of 200,000 take turns, a thousand entries each, and the catalogue's
-// save of 20,000 runs before and after them, taking turns the same way
-// (their mean is the 20,000's time), so that a machine changing speed
-// meanwhile changes both sides.
+// same triggers, on copies of the same year database, in one run. The two
+// saves of 200,000 take turns, a thousand entries each, so that a machine
+// changing speed meanwhile changes both sides alike. Growth is measured on
+// the catalogue's saves alone, as the program saves: 20,000, then 200,000,
+// then 20,000 again (their mean is the 20,000's time).
 //
 //   ratio                 catalogue time / prepared time for 200,000 entries
 //                         (whole runs, commit included; goal: within 1.5)
 //   growth                catalogue: time per entry saving 200,000 entries
 //                         over that saving 20,000 (goal: within 1.2)
-//   prepared_growth       the same for the prepared insert
 //   tail_growth           catalogue: time per entry over the last tenth of the
-//                         200,000 over that of the first tenth
+//                         200,000 saved alone over that of the first tenth
 //   prepared_tail_growth  the same for the prepared insert: what the triggers
 //                         and the table themselves add as the year fills
 //   small_spread          how far the two saves of 20,000 differ; above a
@@ -310,11 +309,7 @@ double growthOf(const Run& run)
         : 0.0;
 }
 
-// The catalogue's save of the 200,000 and the prepared one take turns, a
-// thousand entries each, so that a machine slowing down or speeding up
-// meanwhile changes both alike. The save of 20,000 runs once before and
-// once after them, taking turns the same way, and growth divides by their
-// mean, for the same reason. A small save first, untimed, warms the process.
+// A small save first, untimed, warms the process.
 void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -328,11 +323,13 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
         PreparedSave bare(few, f.freshCopy(QStringLiteral("prepared_small.add")));
         saveInTurns(warmUp, bare, kTurn);
     }
-    // One measurement: the 20,000 (taking turns with a prepared save as
-    // well, so that both sizes are saved the same way), the 200,000, the
-    // 20,000 again.
+    // One measurement. The ratio comes from the two saves of 200,000 taking
+    // turns. Growth comes from saves alone, as the program saves (taking
+    // turns, each evicts the other's pages from the processor's caches, which
+    // costs a large year more than a small one): the 20,000, the 200,000,
+    // the 20,000 again.
     struct Measurement {
-        Run catalogue, small, smallAfter, prepared, preparedSmall, preparedSmallAfter;
+        Run catalogue, prepared, alone, small, smallAfter;
         qint64 logBytes = 0;
         bool complete = false;
         double spread() const // how far the two saves of 20,000 differ
@@ -343,13 +340,6 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
     };
     const auto measure = [&] {
         Measurement m;
-        const QString smallFile = f.freshCopy(QStringLiteral("WivoDB2023.add"));
-        QFile::remove(QDir::current().filePath(QStringLiteral("transactionText.txt")));
-        {
-            CatalogueSave small(smaller, smallFile);
-            PreparedSave bare(smaller, f.freshCopy(QStringLiteral("prepared_small.add")));
-            m.small = saveInTurns(small, bare, kTurn, &m.preparedSmall);
-        }
         const QString preparedFile = f.freshCopy(QStringLiteral("prepared.add"));
         const QString catalogueFile = f.freshCopy(QStringLiteral("WivoDB2024.add"));
         QFile::remove(QDir::current().filePath(QStringLiteral("transactionText.txt")));
@@ -359,14 +349,22 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
             m.catalogue = saveInTurns(save, bare, kTurn, &m.prepared);
         }
         m.logBytes = QFileInfo(QDir::current().filePath(QStringLiteral("transactionText.txt"))).size();
-        const QString smallFileAfter = f.freshCopy(QStringLiteral("WivoDB2022.add"));
-        {
-            CatalogueSave small(smaller, smallFileAfter);
-            PreparedSave bare(smaller, f.freshCopy(QStringLiteral("prepared_small.add")));
-            m.smallAfter = saveInTurns(small, bare, kTurn, &m.preparedSmallAfter);
-        }
-        m.complete = rowCount(preparedFile) == qint64(entries.size()) && rowCount(catalogueFile) == qint64(entries.size())
-            && rowCount(smallFile) == qint64(smaller.size()) && rowCount(smallFileAfter) == qint64(smaller.size());
+        bool complete = rowCount(preparedFile) == qint64(entries.size()) && rowCount(catalogueFile) == qint64(entries.size());
+        const auto alone = [&](const std::vector<Entry>& rows, const QString& name) {
+            const QString file = f.freshCopy(name);
+            Run run;
+            {
+                CatalogueSave save(rows, file);
+                save.saveNext(rows.size());
+                run = save.finish();
+            }
+            complete = complete && rowCount(file) == qint64(rows.size());
+            return run;
+        };
+        m.small = alone(smaller, QStringLiteral("WivoDB2023.add"));
+        m.alone = alone(entries, QStringLiteral("WivoDB2025.add"));
+        m.smallAfter = alone(smaller, QStringLiteral("WivoDB2022.add"));
+        m.complete = complete;
         return m;
     };
     // A machine that changed speed meanwhile shows in the two saves of
@@ -378,7 +376,7 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
         qint64 ns = 0;
         for (attempts = 1; attempts <= 3; ++attempts) {
             const Measurement m = measure();
-            ns += m.catalogue.totalNs + m.small.totalNs + m.smallAfter.totalNs + m.prepared.totalNs;
+            ns += m.catalogue.totalNs + m.prepared.totalNs + m.alone.totalNs + m.small.totalNs + m.smallAfter.totalNs;
             if (!m.complete) {
                 state.SkipWithError("not every entry was saved");
                 return;
@@ -391,6 +389,7 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
         state.SetIterationTime(double(ns) / 1e9);
     }
     const Run& catalogue = best.catalogue;
+    const Run& alone = best.alone;
     const Run& catalogueSmall = best.small;
     const Run& catalogueSmallAfter = best.smallAfter;
     const Run& prepared = best.prepared;
@@ -398,12 +397,13 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
     state.counters["small_spread"] = best.spread();
     state.counters["log_MB"] = double(best.logBytes) / 1e6;
     const double n = double(entries.size());
-    const double perEntry = catalogue.perEntryUs(entries.size());
+    const double perEntry = alone.perEntryUs(entries.size());
     const double perEntrySmall =
         (catalogueSmall.perEntryUs(smaller.size()) + catalogueSmallAfter.perEntryUs(smaller.size())) / 2;
     state.counters["catalogue_s"] = double(catalogue.totalNs) / 1e9;
     state.counters["prepared_s"] = double(prepared.totalNs) / 1e9;
-    state.counters["catalogue_us_per_entry"] = perEntry;
+    state.counters["catalogue_us_per_entry"] = catalogue.perEntryUs(entries.size());
+    state.counters["catalogue_alone_us_per_entry"] = perEntry;
     state.counters["catalogue_us_per_entry_20k"] = perEntrySmall;
     state.counters["catalogue_us_per_entry_20k_before"] = catalogueSmall.perEntryUs(smaller.size());
     state.counters["catalogue_us_per_entry_20k_after"] = catalogueSmallAfter.perEntryUs(smaller.size());
@@ -412,17 +412,14 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
     state.counters["prepared_commit_s"] = double(prepared.commitNs) / 1e9;
     state.counters["ratio"] = prepared.totalNs > 0 ? double(catalogue.totalNs) / double(prepared.totalNs) : 0.0;
     state.counters["growth"] = perEntrySmall > 0 ? perEntry / perEntrySmall : 0.0;
-    const double preparedSmall =
-        (best.preparedSmall.perEntryUs(smaller.size()) + best.preparedSmallAfter.perEntryUs(smaller.size())) / 2;
-    state.counters["prepared_growth"] = preparedSmall > 0 ? prepared.perEntryUs(entries.size()) / preparedSmall : 0.0;
     const double window = n / 10.0;
-    if (catalogue.windowNs.size() == 10 && prepared.windowNs.size() == 10) {
-        state.counters["catalogue_first_us"] = double(catalogue.windowNs.front()) / 1e3 / window;
-        state.counters["catalogue_last_us"] = double(catalogue.windowNs.back()) / 1e3 / window;
+    if (alone.windowNs.size() == 10 && prepared.windowNs.size() == 10) {
+        state.counters["catalogue_first_us"] = double(alone.windowNs.front()) / 1e3 / window;
+        state.counters["catalogue_last_us"] = double(alone.windowNs.back()) / 1e3 / window;
         state.counters["prepared_first_us"] = double(prepared.windowNs.front()) / 1e3 / window;
         state.counters["prepared_last_us"] = double(prepared.windowNs.back()) / 1e3 / window;
     }
-    state.counters["tail_growth"] = growthOf(catalogue);
+    state.counters["tail_growth"] = growthOf(alone);
     state.counters["prepared_tail_growth"] = growthOf(prepared);
 }
 BENCHMARK(BM_JournalSaveCatalogueToPrepared)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
