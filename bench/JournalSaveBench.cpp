@@ -309,7 +309,6 @@ double growthOf(const Run& run)
         : 0.0;
 }
 
-// A small save first, untimed, warms the process.
 void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
 {
     Fixture& f = fixture();
