@@ -1,7 +1,7 @@
 // The batch print of 20 marked invoices straight to the printer (a
 // recording sink, which lays out every page), in a year of 100,000 invoice
 // lines against a year of 1,000 lines, each measured in its own run of the
-// form's job.
+// form's job (the median of five runs on the year, after one untimed).
 //
 //   growth    time in the large year / time in the small year (goal: at most 1.5)
 #include "DataModule_AdsMaster.h"
@@ -17,6 +17,9 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -63,22 +66,32 @@ double job(int lines)
         gv.addSelectedDbGridRowList(i);
     TFHromadnaTlac::setudaje(QStringLiteral("VyslaFaktura"), QStringLiteral("Faktúra"), {QString(), QStringLiteral("51")},
                              QStringLiteral("FKnihaFaktur"));
-    report::RecordingSink sink;
-    report::setPrintSink(&sink);
-    QElapsedTimer t;
-    {
-        TFHromadnaTlac form;
-        t.start();
-        form.Button1Click();
-        form.waitForWorker();
+    // The job run several times on the year: the first untimed (it pays what
+    // a process does once: fonts, the template's first read), the median of
+    // the others counts, so that one run slowed by the machine does not.
+    constexpr int kRuns = 5;
+    std::vector<double> times;
+    for (int run = 0; run <= kRuns; ++run) {
+        report::RecordingSink sink;
+        report::setPrintSink(&sink);
+        QElapsedTimer t;
+        {
+            TFHromadnaTlac form;
+            t.start();
+            form.Button1Click();
+            form.waitForWorker();
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        report::setPrintSink(nullptr);
+        if (sink.jobs.size() != kMarked)
+            throw std::runtime_error("not every invoice printed");
+        if (run > 0)
+            times.push_back(ms);
     }
-    const double ms = t.nsecsElapsed() / 1e6;
-    report::setPrintSink(nullptr);
     gv.clearelectedDbGridRowList();
     DM_AdsMaster().adsDisconnect();
-    if (sink.jobs.size() != kMarked)
-        throw std::runtime_error("not every invoice printed");
-    return ms;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 void BM_HromadnaTlacOznacenych(benchmark::State& state)
