@@ -3,7 +3,8 @@
 // lines against a year of 1,000 lines, each measured in its own run of the
 // form's job (the median of five runs on the year, after one untimed).
 //
-//   growth    time in the large year / time in the small year (goal: at most 1.5)
+//   growth    time in the large year / time in the small year, the median of
+//             five iterations (goal: at most 1.5)
 #include "DataModule_AdsMaster.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
@@ -94,22 +95,35 @@ double job(int lines)
     return times[times.size() / 2];
 }
 
+// Each iteration measures both years, in turn first (so that a machine
+// changing speed in one direction favours neither); growth is the median of
+// the iterations' own growths, so that an iteration whose two years met
+// different speeds of the machine does not count.
 void BM_HromadnaTlacOznacenych(benchmark::State& state)
 {
     double maly = 0, velky = 0;
+    std::vector<double> growths;
     for (auto _ : state) {
-        const double m = job(1000);
-        const double v = job(100000);
+        double m = 0, v = 0;
+        if (growths.size() % 2 == 0) {
+            m = job(1000);
+            v = job(100000);
+        } else {
+            v = job(100000);
+            m = job(1000);
+        }
         state.SetIterationTime(v / 1000);
         maly += m;
         velky += v;
+        growths.push_back(v / m);
     }
-    state.counters["growth"] = velky / maly;
+    std::sort(growths.begin(), growths.end());
+    state.counters["growth"] = growths[growths.size() / 2];
     state.counters["small_ms"] = maly / double(state.iterations());
     state.counters["large_ms"] = velky / double(state.iterations());
 }
 
-BENCHMARK(BM_HromadnaTlacOznacenych)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HromadnaTlacOznacenych)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
