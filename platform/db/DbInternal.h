@@ -67,6 +67,15 @@ bool isPlainIdentifier(const QString& name);
 // "file:" as URIs; such a relative path gets a leading "./" and stays a path.
 QString plainFilePath(const QString& path);
 
+// Whether `text` is the very string `held` holds: the same heap buffer, which
+// a string holding it keeps from being freed or changed in place, so the
+// same buffer is the same text without comparing it. Static and raw strings
+// hold no buffer of their own and are never matched this way.
+inline bool sameBuffer(const QString& held, const QString& text)
+{
+    return held.data_ptr().isMutable() && held.constData() == text.constData() && held.size() == text.size();
+}
+
 // The UTF-8 of text as QString::toUtf8 writes it, into out (room for three
 // bytes a code unit); the count of bytes, or -1 for a lone surrogate, which
 // UTF-8 cannot carry.

@@ -164,14 +164,6 @@ ParsedText parse(const QString& sql)
     return parsed;
 }
 
-// The same buffer of a heap string is the same text: a string holding it
-// keeps it from being freed or changed in place (static and raw strings
-// hold no buffer of their own, so they are compared by their text).
-bool sameBuffer(const QString& held, const QString& text)
-{
-    return held.data_ptr().isMutable() && held.constData() == text.constData() && held.size() == text.size();
-}
-
 // A bulk save logs thousands of statements of a few texts: each text is
 // read once per thread, and the one read last is found by its buffer.
 const ParsedText& parsedText(const QString& sql)
@@ -179,7 +171,7 @@ const ParsedText& parsedText(const QString& sql)
     thread_local QHash<QString, std::shared_ptr<const ParsedText>> cache;
     thread_local QString lastText;
     thread_local std::shared_ptr<const ParsedText> last;
-    if (last && sameBuffer(lastText, sql))
+    if (last && detail::sameBuffer(lastText, sql))
         return *last;
     auto it = cache.constFind(sql);
     if (it == cache.constEnd()) {

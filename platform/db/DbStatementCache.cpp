@@ -20,13 +20,11 @@ StatementCache::~StatementCache()
 StatementCache::Entries::iterator StatementCache::find(const QString& sql)
 {
     // A bulk run repeats one text, mostly one shared string: the entries
-    // used last are first matched by the string's buffer, without hashing
-    // it. An entry holds its heap buffer, which can then be neither freed nor
-    // changed in place, so a buffer found is its text.
+    // used last are first matched by the string's buffer, without hashing it.
     constexpr int kRecent = 4;
     auto it = entries_.begin();
     for (int k = 0; k < kRecent && it != entries_.end(); ++k, ++it)
-        if (it->sql.data_ptr().isMutable() && it->sql.constData() == sql.constData() && it->sql.size() == sql.size())
+        if (sameBuffer(it->sql, sql))
             return it;
     const auto found = index_.constFind(sql);
     return found == index_.cend() ? entries_.end() : found.value();
