@@ -560,17 +560,30 @@ QString declaredType(const WorkColumn& c, const QString& collation)
 
 // A savepoint: a deferred transaction of its own, or a part of the caller's.
 // Temp tables need no lock on the database file, so none is taken up front.
+// Left by a failure it keeps what was written, or with Undo takes it back.
 class Savepoint {
 public:
-    explicit Savepoint(db::Connection& c) : c_(c) { c_.exec(QStringLiteral("SAVEPOINT worktable_write")); }
+    enum class OnFailure { Keep, Undo };
+
+    explicit Savepoint(db::Connection& c, OnFailure onFailure = OnFailure::Keep) : c_(c), onFailure_(onFailure)
+    {
+        c_.exec(QStringLiteral("SAVEPOINT worktable_write"));
+    }
     ~Savepoint()
     {
-        if (open_) {
+        if (!open_)
+            return;
+        // The failure that unwinds is the one to report. An engine that has
+        // rolled the transaction back itself has no savepoint left to undo.
+        if (onFailure_ == OnFailure::Undo) {
             try {
-                release();
+                c_.exec(QStringLiteral("ROLLBACK TO worktable_write"));
             } catch (...) {
-                // The failure that unwinds is the one to report.
             }
+        }
+        try {
+            release();
+        } catch (...) {
         }
     }
     void release()
@@ -581,6 +594,7 @@ public:
 
 private:
     db::Connection& c_;
+    const OnFailure onFailure_;
     bool open_ = true;
 };
 
@@ -1089,8 +1103,24 @@ int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const
     numbered(plain);
     numbered(guarded);
     // Each row is found by its key first and written by its rowid: a write
-    // of one row by rowid needs no statement journal, one by key would.
-    db::Query rowids(connection_, QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(sqlName(), quoted(key->name)));
+    // of one row by rowid needs no statement journal, one by key would. The
+    // search also tells whether a row's indexed columns change; its own
+    // bindings of their values (each statement keeps its own), placed before
+    // the key.
+    QList<Bound> compared = guarded;
+    numbered(compared);
+    QStringList differs;
+    for (const Bound& b : compared) {
+        // Numbered places: a value may be read more than once. Compared byte
+        // for byte, after the column's own conversion.
+        const QString place = placeOf(b).replace(QLatin1Char('?'), QStringLiteral("?%1").arg(b.param));
+        differs << quoted(b.target) + QStringLiteral(" IS NOT (") + place + QStringLiteral(") COLLATE BINARY");
+    }
+    const int keyParam = int(compared.size()) + 1;
+    db::Query rowids(connection_, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ?%4")
+                                      .arg(differs.isEmpty() ? QStringLiteral("0") : differs.join(QStringLiteral(" OR ")),
+                                           sqlName(), quoted(key->name))
+                                      .arg(keyParam));
     QStringList sets;
     for (const Bound& b : plain)
         sets << quoted(b.target) + QStringLiteral(" = ") + placeOf(b);
@@ -1098,25 +1128,21 @@ int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const
                   QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sqlName(), sets.join(QStringLiteral(", "))));
     std::optional<db::Query> updIndexed;
     if (!guarded.isEmpty()) {
-        QStringList isets, differs;
-        for (const Bound& b : guarded) {
-            // Numbered places: each value is both written and compared.
-            const QString place = placeOf(b).replace(QLatin1Char('?'), QStringLiteral("?%1").arg(b.param));
-            isets << quoted(b.target) + QStringLiteral(" = ") + place;
-            // Compared byte for byte, after the column's own conversion.
-            differs << quoted(b.target) + QStringLiteral(" IS NOT (") + place + QStringLiteral(") COLLATE BINARY");
-        }
-        updIndexed.emplace(connection_,
-                           QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND (%4)")
-                               .arg(sqlName(), isets.join(QStringLiteral(", ")))
-                               .arg(guarded.size() + 1)
-                               .arg(differs.join(QStringLiteral(" OR "))));
+        QStringList isets;
+        for (const Bound& b : guarded)
+            isets << quoted(b.target) + QStringLiteral(" = ") + placeOf(b);
+        updIndexed.emplace(connection_, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                            .arg(sqlName(), isets.join(QStringLiteral(", "))));
     }
     const SourceRow row(source);
     const auto keyType = key->type == ftString ? ftString : ftInteger;
     const int keySource = source.columnIndex(keyColumn);
     int changed = 0;
-    QVarLengthArray<qint64, 4> found;
+    struct Found {
+        qint64 rowid;
+        bool indexedChange;
+    };
+    QVarLengthArray<Found, 4> found;
     do {
         // A stored whole number is the key as it stands; anything else by its text.
         QVariant keyValue;
@@ -1129,26 +1155,37 @@ int WorkTable::updateRows(db::Query& source, const QList<FillRule>& rules, const
         if (!keyValue.isValid())
             keyValue = worktable::valueFromText(row.text(keyColumn), keyType);
         found.clear();
-        bindVariant(rowids.handle(), 1, keyValue);
-        while (rowids.next())
-            found.append(rowids.asInt64(0));
+        for (const Bound& b : compared)
+            assign(b, source.handle(), rowids.handle(), row);
+        bindVariant(rowids.handle(), keyParam, keyValue);
+        bool indexedChange = false;
+        while (rowids.next()) {
+            found.append({rowids.asInt64(0), sqlite3_column_int(rowids.handle(), 1) != 0});
+            indexedChange = indexedChange || found.back().indexedChange;
+        }
         rowids.reset();
         int n = 0;
         if (!found.isEmpty()) {
-            if (updIndexed)
+            if (indexedChange)
                 for (const Bound& b : guarded)
                     assign(b, source.handle(), updIndexed->handle(), row);
             for (const Bound& b : plain)
                 assign(b, source.handle(), upd.handle(), row);
-            for (const qint64 rowid : found) {
-                if (updIndexed) {
-                    sqlite3_bind_int64(updIndexed->handle(), int(guarded.size()) + 1, rowid);
+            for (const Found& f : found) {
+                // A row whose indexed columns change takes two writes: both
+                // or neither.
+                std::optional<Savepoint> both;
+                if (f.indexedChange) {
+                    both.emplace(connection_, Savepoint::OnFailure::Undo);
+                    sqlite3_bind_int64(updIndexed->handle(), int(guarded.size()) + 1, f.rowid);
                     updIndexed->execute();
                     updIndexed->reset();
                 }
-                sqlite3_bind_int64(upd.handle(), int(plain.size()) + 1, rowid);
+                sqlite3_bind_int64(upd.handle(), int(plain.size()) + 1, f.rowid);
                 n += int(upd.execute());
                 upd.reset();
+                if (both)
+                    both->release();
             }
         }
         changed += n;

@@ -355,6 +355,29 @@ TEST_F(WorkTableEngine, UpdateKeepsIndexedColumnsRightAndWritesEveryRowOfAKey)
               QVariant("ok"));
 }
 
+// A row whose indexed columns change is written by two statements; when the
+// engine fails the second, the row keeps none of the first. The rows before
+// it stay written, and no transaction is left open.
+TEST_F(WorkTableEngine, AFailedWriteLeavesNoRowHalfUpdated)
+{
+    auto t = table();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    t->fill(src, rules());
+    conn().exec(QStringLiteral("CREATE INDEX temp.ixText ON \"#TempTest\" (\"Text\")"));
+    conn().exec(QStringLiteral("UPDATE src SET T = 'nový ' || ID, E = CASE ID WHEN 3 THEN 'zlý' ELSE '1' END"));
+    db::Query all(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
+    // json() refuses the third row's text: its plain columns fail after its
+    // indexed one is written.
+    EXPECT_THROW(t->updateAll(all, {copy("Text", "T"), writtenAs(copy("EmptyStr", "E"), "json(?)")}), db::Error);
+    QStringList seen;
+    for (const QVariantMap& r : rows(*t))
+        seen << r.value("Text").toString() + QLatin1Char(':') + r.value("EmptyStr").toString();
+    EXPECT_EQ(seen, (QStringList{"nový 1:1", "nový 2:1", "Žltý kôň:"}));
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(year.rows(QStringLiteral("PRAGMA temp.integrity_check")).value(0).value("integrity_check"),
+              QVariant("ok"));
+}
+
 // Each source row, once written, is handed on with the rows it changed; what
 // the hand-over throws ends the update there and passes on.
 TEST_F(WorkTableEngine, UpdateAllHandsOnEachRowWithItsChanges)
