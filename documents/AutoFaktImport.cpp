@@ -262,8 +262,24 @@ TAutoFakt::~TAutoFakt() = default;
 
 void TAutoFakt::ukazat()
 {
-    const Stav s = stav_;
-    Synchronize([this, s] {
+    // The labels only follow the run: it does not wait for the form to show
+    // them, and while one hand-over is on its way the next ones only change
+    // what it will show (each wait, and each hand-over, wakes the form's
+    // thread).
+    {
+        std::lock_guard lock(ukazanyMutex_);
+        ukazany_ = stav_;
+        if (naCeste_)
+            return;
+        naCeste_ = true;
+    }
+    Queue([this] {
+        Stav s;
+        {
+            std::lock_guard lock(ukazanyMutex_);
+            s = ukazany_;
+            naCeste_ = false;
+        }
         if (naStav)
             naStav(s);
     });
@@ -298,6 +314,9 @@ void TAutoFakt::Execute()
         stav_.zaknih = QStringLiteral("Zaknihovanie: ");
         stav_.zauct = QStringLiteral("Zaúčtovanie: ");
         ukazat();
+        // Once an invoice the run waits for the form: the labels are shown as
+        // they stand, and a press of the button made meanwhile is seen.
+        Synchronize([] {});
         if (prerusit_.load())
             break;
         const Faktura& f = subor.faktury[k];

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace db {
@@ -125,6 +126,10 @@ private:
     std::atomic<bool> prerusit_{false};
     std::atomic<int> zapisane_{0};
     Stav stav_;
+    // The labels on their way to the form.
+    std::mutex ukazanyMutex_;
+    Stav ukazany_;
+    bool naCeste_ = false;
 };
 
 } // namespace autofakt

@@ -283,7 +283,7 @@ TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
     TFAutoFaktPreSorvik* form = f.get();
     f->worker()->naStav = [povodny, form](const autofakt::TAutoFakt::Stav& s) {
         povodny(s);
-        if (s.zauct == QStringLiteral("Zaúčtovanie: Dokončené") && form->pocitadlo() == 0)
+        if (s.faktMnoz == QStringLiteral("Počet faktúr: 3 / 1") && form->pocitadlo() == 0)
             form->Button1->click();
     };
     ui::waitServingEvents(f->worker());

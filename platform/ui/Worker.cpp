@@ -42,6 +42,27 @@ void Worker::Synchronize(const std::function<void()>& call)
         std::rethrow_exception(raised);
 }
 
+void Worker::Queue(std::function<void()> call)
+{
+    if (QThread::currentThread() == thread()) {
+        call();
+        return;
+    }
+    const bool invoked = QMetaObject::invokeMethod(
+        this,
+        [call = std::move(call)] {
+            try {
+                call();
+            } catch (...) {
+                qWarning("Worker.Queue: a queued call failed: %s",
+                         qUtf8Printable(failureText(std::current_exception())));
+            }
+        },
+        Qt::QueuedConnection);
+    if (!invoked)
+        throw platform::PlainException(QStringLiteral("Worker.Queue: the call could not be delivered"));
+}
+
 std::exception_ptr Worker::failure() const
 {
     std::lock_guard lock(mutex_);

@@ -26,6 +26,13 @@ public:
     // run; called on that thread, it simply runs it. A failure raised by the
     // call is raised again here.
     void Synchronize(const std::function<void()>& call);
+    // Hands call to the worker object's own thread without waiting for it:
+    // for what only follows the job, such as the labels of its progress.
+    // The calls run in the order handed, each before any later Synchronize;
+    // those still waiting when the worker object is freed never run. A
+    // failure a queued call raises is logged, as nobody waits for it. Called
+    // on that thread, it simply runs the call.
+    void Queue(std::function<void()> call);
 
     // The failure that ended Execute; null while it runs or when it ended
     // normally.

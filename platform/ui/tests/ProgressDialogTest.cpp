@@ -82,6 +82,47 @@ TEST(ProgressDialog, SynchronisedCallsRunOnTheMainThreadInOrderWhileTheWorkerWai
     EXPECT_EQ(shown[0].text, QStringLiteral("práca"));
 }
 
+// A queued call does not hold the worker up; queued calls run on the main
+// thread in their order, before a synchronised call made after them.
+TEST(ProgressDialog, QueuedCallsRunInOrderBeforeALaterSynchronisedCallWithoutTheWorkerWaiting)
+{
+    ScriptedMessages scripted;
+    ProgressDialog dialog;
+    QList<int> steps; // written by the main thread's calls only
+    std::atomic<bool> allOnMainThread{true};
+    std::atomic<bool> handedBack{false};
+    bool firstSawTheWorkerGoOn = false;
+    QList<int> seenBySynchronize;
+    QThread* const mainThread = QThread::currentThread();
+
+    JobWorker* worker = attachWorker(dialog, [&](JobWorker& w) {
+        w.Queue([&] {
+            // Waits (boundedly) for the worker to have gone past its Queue.
+            for (int i = 0; i < 5000 && !handedBack; ++i)
+                QThread::msleep(1);
+            firstSawTheWorkerGoOn = handedBack;
+            steps.append(0);
+        });
+        handedBack = true;
+        for (int i = 1; i < 4; ++i)
+            w.Queue([&, i] {
+                if (QThread::currentThread() != mainThread)
+                    allOnMainThread = false;
+                steps.append(i);
+            });
+        w.Queue([] { throw platform::PlainException(QStringLiteral("Chyba v kroku")); }); // logged, not raised
+        w.Synchronize([&] { seenBySynchronize = steps; });
+        w.Synchronize([&] { dialog.done(QDialog::Accepted); });
+    });
+    dialog.startWorker();
+
+    EXPECT_EQ(dialog.execModal(QStringLiteral("TestProgress")), QDialog::Accepted);
+    EXPECT_TRUE(firstSawTheWorkerGoOn);
+    EXPECT_EQ(seenBySynchronize, (QList<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(allOnMainThread);
+    EXPECT_TRUE(worker->failure() == nullptr);
+}
+
 TEST(ProgressDialog, AFailureOfTheJobOrOfASynchronisedCallReachesHandleExceptionOnTheWorker)
 {
     const struct {
