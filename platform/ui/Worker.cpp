@@ -2,11 +2,16 @@
 
 #include "PlatformErrors.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 #include <QtGlobal>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 
 namespace ui {
 
@@ -25,21 +30,43 @@ void Worker::Synchronize(const std::function<void()>& call)
     }
     // A failure must not cross the event loop: it is carried back and
     // raised on the worker.
-    std::exception_ptr raised;
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable ran;
+        bool done = false;
+        std::exception_ptr raised;
+    };
+    const auto handover = std::make_shared<Handover>();
     const bool invoked = QMetaObject::invokeMethod(
         this,
-        [&call, &raised] {
+        [&call, handover] {
+            std::exception_ptr raised;
             try {
                 call();
             } catch (...) {
                 raised = std::current_exception();
             }
+            {
+                std::lock_guard lock(handover->mutex);
+                handover->raised = raised;
+                handover->done = true;
+            }
+            handover->ran.notify_one();
         },
-        Qt::BlockingQueuedConnection);
+        Qt::QueuedConnection);
     if (!invoked)
         throw platform::PlainException(QStringLiteral("Worker.Synchronize: the call could not be delivered"));
-    if (raised)
-        std::rethrow_exception(raised);
+    std::unique_lock lock(handover->mutex);
+    while (!handover->ran.wait_for(lock, std::chrono::milliseconds(20), [&] { return handover->done; })) {
+        // An event loop run inside the delivery of a posted event (a window
+        // closed by a queued call waiting for this worker) is handed the
+        // events posted before that delivery began only once something new
+        // is posted or woken: wake it, or both would wait for each other.
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+            dispatcher->wakeUp();
+    }
+    if (handover->raised)
+        std::rethrow_exception(handover->raised);
 }
 
 void Worker::Queue(std::function<void()> call)

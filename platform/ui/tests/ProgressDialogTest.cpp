@@ -82,6 +82,55 @@ TEST(ProgressDialog, SynchronisedCallsRunOnTheMainThreadInOrderWhileTheWorkerWai
     EXPECT_EQ(shown[0].text, QStringLiteral("práca"));
 }
 
+// A queued call on the main thread (a window closed by a queued signal)
+// waits for a worker whose synchronised call was posted before that call's
+// delivery began: the wait still serves it. A watchdog posts an event after
+// ten seconds, which would free a deadlocked wait; it must not be needed.
+TEST(ProgressDialog, AWaitInsideAQueuedCallServesASynchronisedCallPostedBeforeIt)
+{
+    QObject receiver;
+    auto* worker = new JobWorker;
+    worker->setParent(&receiver);
+    std::atomic<bool> synchronising{false};
+    bool served = false;
+    worker->job = [&](JobWorker& w) {
+        synchronising = true;
+        w.Synchronize([&] { served = true; });
+    };
+    bool waited = false;
+    QMetaObject::invokeMethod(
+        &receiver,
+        [&] {
+            waitServingEvents(worker);
+            waited = true;
+        },
+        Qt::QueuedConnection);
+    worker->start();
+    while (!synchronising)
+        QThread::msleep(1);
+    QThread::msleep(50); // the worker's call is posted meanwhile, after the queued one
+
+    std::atomic<bool> watchdogFired{false};
+    std::atomic<bool> stopWatchdog{false};
+    std::unique_ptr<QThread> watchdog(QThread::create([&] {
+        for (int i = 0; i < 10000 && !stopWatchdog; ++i)
+            QThread::msleep(1);
+        if (!stopWatchdog) {
+            watchdogFired = true;
+            QMetaObject::invokeMethod(&receiver, [] {}, Qt::QueuedConnection);
+        }
+    }));
+    watchdog->start();
+    while (!waited)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    stopWatchdog = true;
+    watchdog->wait();
+
+    EXPECT_TRUE(served);
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_TRUE(worker->isFinished());
+}
+
 // A queued call does not hold the worker up; queued calls run on the main
 // thread in their order, before a synchronised call made after them.
 TEST(ProgressDialog, QueuedCallsRunInOrderBeforeALaterSynchronisedCallWithoutTheWorkerWaiting)
