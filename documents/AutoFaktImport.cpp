@@ -314,9 +314,8 @@ void TAutoFakt::Execute()
         stav_.zaknih = QStringLiteral("Zaknihovanie: ");
         stav_.zauct = QStringLiteral("Zaúčtovanie: ");
         ukazat();
-        // Once an invoice the run waits for the form: the labels are shown as
-        // they stand, and a press of the button made meanwhile is seen.
-        Synchronize([] {});
+        // A second press of the button, made on the form's thread, is seen
+        // here: the run ends after the invoice in progress.
         if (prerusit_.load())
             break;
         const Faktura& f = subor.faktury[k];

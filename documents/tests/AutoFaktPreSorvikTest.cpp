@@ -4,6 +4,7 @@
 #include "AutoFaktPreSorvik.h"
 #include "AutoFaktTestSupport.h"
 
+#include "DbConnection.h"
 #include "ErrorTextU.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -273,21 +274,23 @@ TEST_F(AutoFaktPreSorvikTest, StartLocksTheValuesAndTheFormStaysOpen)
 }
 
 // A second press while the first invoice is posted stops the run after it.
+// Another connection holds the year's write lock, so the first invoice waits
+// in its write until the press is made.
 TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
 {
     auto f = vyplneny(tri());
     testsupport::showActive(f.get());
+    db::Connection inyProgram(db.conn().path(), db::OpenMode::ReadWrite);
+    inyProgram.exec(QStringLiteral("BEGIN IMMEDIATE"));
     f->Button1->click();
     ASSERT_NE(f->worker(), nullptr);
-    auto povodny = f->worker()->naStav;
-    TFAutoFaktPreSorvik* form = f.get();
-    f->worker()->naStav = [povodny, form](const autofakt::TAutoFakt::Stav& s) {
-        povodny(s);
-        if (s.faktMnoz == QStringLiteral("Počet faktúr: 3 / 1") && form->pocitadlo() == 0)
-            form->Button1->click();
-    };
-    ui::waitServingEvents(f->worker());
+    for (int i = 0; i < 500 && f->Label_FaktMnoz->text() != QStringLiteral("Počet faktúr: 3 / 1"); ++i)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    ASSERT_EQ(f->Label_FaktMnoz->text(), QStringLiteral("Počet faktúr: 3 / 1"));
+    f->Button1->click();
     EXPECT_EQ(f->pocitadlo(), 1);
+    inyProgram.exec(QStringLiteral("ROLLBACK"));
+    ui::waitServingEvents(f->worker());
     EXPECT_EQ(faktur(), 1);
     EXPECT_EQ(stav(db).last(), "2024000002");
     EXPECT_EQ(f->Button1->text(), "Koniec");
