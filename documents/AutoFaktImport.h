@@ -83,7 +83,8 @@ qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int 
 void zapisatCislovanie(const Plan& plan, int zapisane);
 
 // The worker of the settings form. Everything it needs is given before it
-// starts; it reaches the form only through Synchronize and the callbacks.
+// starts; it reaches the form only through the callbacks, run on the
+// form's thread by Synchronize or Queue.
 class TAutoFakt : public ui::Worker {
     Q_OBJECT
 public:

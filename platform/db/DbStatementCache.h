@@ -17,10 +17,10 @@ namespace db::detail {
 //
 // A statement taken out belongs to its taker until it is given back (its
 // entry waits for it, empty); the same text asked for meanwhile is prepared
-// afresh, so no statement is ever stepped by two users. What the cache holds is reset and without values:
-// it keeps no table lock and no read transaction open. A change of the
-// schema in between is the engine's business (prepare_v2 prepares again on
-// the next step).
+// afresh, so no statement is ever stepped by two users. What the cache holds
+// is reset and without values: it keeps no table lock and no read
+// transaction open. A change of the schema in between is the engine's
+// business (prepare_v2 prepares again on the next step).
 //
 // take() and close() expect the connection's lock to be held; give() takes
 // it itself. Shared with the queries still holding a statement, so that one

@@ -13,10 +13,12 @@ namespace db::detail {
 namespace {
 
 // UTF-8 cannot carry a lone surrogate; toUtf8 would store '?' instead.
+const char* const kUnpairedSurrogate = "A text holds an unpaired UTF-16 surrogate";
+
 void requireWholeUtf16(const QString& text)
 {
     if (!QStringView(text).isValidUtf16())
-        throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"));
+        throw Error(SQLITE_MISMATCH, QString::fromLatin1(kUnpairedSurrogate));
 }
 
 // The kinds a save binds most, bound straight from the variant (a bulk save
@@ -42,7 +44,7 @@ bool bindCommon(sqlite3_stmt* stmt, int sqliteIndex, const QVariant& value, cons
         char utf8[3 * kShort];
         const qsizetype bytes = utf8Of(text, utf8);
         if (bytes < 0)
-            throw Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"), sql);
+            throw Error(SQLITE_MISMATCH, QString::fromLatin1(kUnpairedSurrogate), sql);
         rc = sqlite3_bind_text64(stmt, sqliteIndex, utf8, sqlite3_uint64(bytes), SQLITE_TRANSIENT, SQLITE_UTF8);
         return true;
     }

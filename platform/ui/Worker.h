@@ -9,9 +9,9 @@
 namespace ui {
 
 // A long job on a thread of its own, owned by its progress form
-// (ui::ProgressDialog). The job changes the form only through Synchronize:
-// the call runs on the thread the worker object lives on (the main thread)
-// while the worker waits for it.
+// (ui::ProgressDialog). The job changes the form only through Synchronize
+// or Queue: the call runs on the thread the worker object lives on (the main
+// thread), Synchronize's while the worker waits for it.
 //
 // The main thread must keep handling events while the worker runs (a modal
 // form, or ProgressDialog::waitForWorker); a plain QThread::wait() on a
