@@ -318,6 +318,7 @@ void TAutoFakt::Execute()
         // here: the run ends after the invoice in progress.
         if (prerusit_.load())
             break;
+        vPraci_.store(k + 1);
         const Faktura& f = subor.faktury[k];
         stav_.ico = QStringLiteral("Ičo: ") + f.ico;
         stav_.faktMnoz = QStringLiteral("Počet faktúr: %1 / %2").arg(n).arg(k + 1);

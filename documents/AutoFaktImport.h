@@ -114,6 +114,10 @@ public:
 
     // The invoices written by the run.
     int zapisane() const { return zapisane_.load(); }
+    // The invoice being written (from 1), set after the interruption request
+    // was read for it: a request made once it shows k stops the run after
+    // invoice k. 0 before the first.
+    int vPraci() const { return vPraci_.load(); }
 
 protected:
     void Execute() override;
@@ -126,6 +130,7 @@ private:
     Hodnoty hodnoty_;
     std::atomic<bool> prerusit_{false};
     std::atomic<int> zapisane_{0};
+    std::atomic<int> vPraci_{0};
     Stav stav_;
     // The labels on their way to the form.
     std::mutex ukazanyMutex_;

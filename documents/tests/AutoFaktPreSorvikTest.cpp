@@ -284,9 +284,7 @@ TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
     inyProgram.exec(QStringLiteral("BEGIN IMMEDIATE"));
     f->Button1->click();
     ASSERT_NE(f->worker(), nullptr);
-    for (int i = 0; i < 500 && f->Label_FaktMnoz->text() != QStringLiteral("Počet faktúr: 3 / 1"); ++i)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    ASSERT_EQ(f->Label_FaktMnoz->text(), QStringLiteral("Počet faktúr: 3 / 1"));
+    ASSERT_TRUE(testsupport::waitUntil([&f] { return f->worker()->vPraci() == 1; }));
     f->Button1->click();
     EXPECT_EQ(f->pocitadlo(), 1);
     inyProgram.exec(QStringLiteral("ROLLBACK"));
@@ -294,6 +292,7 @@ TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
     EXPECT_EQ(faktur(), 1);
     EXPECT_EQ(stav(db).last(), "2024000002");
     EXPECT_EQ(f->Button1->text(), "Koniec");
+    EXPECT_EQ(f->Label_FaktMnoz->text(), "Počet faktúr: 3 / 1");
 }
 
 // A failure writing invoice 2 keeps invoice 1, shows the error and lets the
