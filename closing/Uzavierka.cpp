@@ -34,6 +34,9 @@ namespace {
 // The verdict belongs to the unit, not to the form: the caller reads it
 // after it has freed the form.
 std::atomic<bool> zavierkaUspesna{false};
+// What the last pass itself found, kept when the user continues over a
+// failed one.
+std::atomic<bool> kontrolaBezProblemov{false};
 
 const QString kRocnaUzavierka = QStringLiteral("Ročná uzávierka");
 const QString kHlavicka = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma");
@@ -118,6 +121,7 @@ void TMyThread::pass()
     // A verdict belongs to the pass that gave it: a pass that fails leaves
     // no verdict of an earlier one behind.
     zavierkaUspesna = false;
+    kontrolaBezProblemov = false;
 
     const bool rocnaPrebehla = title != kRocnaUzavierka || rocnaKontrola(connection);
     if (rocnaPrebehla) {
@@ -161,6 +165,7 @@ void TMyThread::pass()
             memoLineColor = 0;
             textStyle = 1;
             zavierkaUspesna = true;
+            kontrolaBezProblemov = true;
             line(QStringLiteral(" Závierka prebehla úspešne!!!"));
         } else {
             zavierkaUspesna = false;
@@ -389,6 +394,7 @@ void TFUzavierka::FormCreate()
     Nezatovane1->setVisible(false);
     Provan1->setVisible(false);
     zavierkaUspesna = false;
+    kontrolaBezProblemov = false;
     BitBtn_Ulozit->setEnabled(false);
 }
 
@@ -407,6 +413,13 @@ int TFUzavierka::execModal()
 bool TFUzavierka::getZavierkaUspesna()
 {
     return zavierkaUspesna;
+}
+
+uzavierka::VysledokKontroly TFUzavierka::getVysledokKontroly()
+{
+    if (!zavierkaUspesna)
+        return uzavierka::VysledokKontroly::Zastavena;
+    return kontrolaBezProblemov ? uzavierka::VysledokKontroly::Uspesna : uzavierka::VysledokKontroly::SProblemami;
 }
 
 bool TFUzavierka::passRunning() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "UzavierkaKroky.h"
 #include "UzavierkaZoznam.h"
 #include "Worker.h"
 
@@ -89,6 +90,10 @@ public:
 
     // The verdict of the form shown last.
     static bool getZavierkaUspesna();
+    // The same with what the last pass found: Zastavena when the verdict is
+    // false, SProblemami when the user continued over a pass that listed
+    // problems, else Uspesna.
+    static uzavierka::VysledokKontroly getVysledokKontroly();
 
     QMenuBar* MainMenu1 = nullptr;
     QAction* Spusti1 = nullptr;     // "Spustiť"

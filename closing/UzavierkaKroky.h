@@ -14,9 +14,13 @@ namespace uzavierka {
 // with the owner given and returns its verdict: true when the step was
 // completed and confirmed, false when it failed or the user cancelled it.
 
+// How the check of the books ended: stopped (cancelled, or failed and not
+// continued), passed, or continued by the user although its protocol
+// listed problems, so that the closing can say so.
+enum class VysledokKontroly { Zastavena, Uspesna, SProblemami };
 // The check of the books; the title ("Mesačná uzávierka" or "Ročná
 // uzávierka") selects the year checks.
-using Kontrola = std::function<bool(QWidget* owner, const QString& title)>;
+using Kontrola = std::function<VysledokKontroly(QWidget* owner, const QString& title)>;
 // The closing and opening of the accounts; the choice of the old invoice
 // years, which it leaves in CGlobalVar::setGloSelOldYeaInUza.
 using Krok = std::function<bool(QWidget* owner)>;

@@ -286,7 +286,7 @@ void TForm1::registrovatFormulare()
         TFUzavierka form(owner);
         form.setFormTitle(title);
         form.execModal();
-        return TFUzavierka::getZavierkaUspesna();
+        return TFUzavierka::getVysledokKontroly();
     });
     kroky.setUzatvorenieOtvorenie([](QWidget* owner) {
         TFUzatOtvorUct form(owner);

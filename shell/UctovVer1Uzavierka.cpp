@@ -31,6 +31,24 @@ QString appTitle()
     return QGuiApplication::applicationDisplayName();
 }
 
+// The check as the closing goes on with it; an unregistered one stops it.
+uzavierka::VysledokKontroly skontrolovat(QWidget* owner, const QString& title)
+{
+    const uzavierka::Kontrola kontrola = uzavierka::KrokyUzavierky::instance().kontrola();
+    return kontrola ? kontrola(owner, title) : uzavierka::VysledokKontroly::Zastavena;
+}
+
+// The closing's last word: a closing the user continued over a check that
+// listed problems does not call itself successful.
+void oznamitUzavierku(QWidget* owner, uzavierka::VysledokKontroly kontrola, const QString& uspesna,
+                      const QString& sProblemami, const QString& podrobnosti)
+{
+    if (kontrola == uzavierka::VysledokKontroly::SProblemami)
+        ui::MessageService::instance().warning(owner, appTitle(), sProblemami + QLatin1Char(' ') + podrobnosti);
+    else
+        ui::MessageService::instance().information(owner, appTitle(), uspesna + QLatin1Char(' ') + podrobnosti);
+}
+
 // The version of a year database or template; empty, with hasRow false,
 // when tbVerzia has no row.
 QString verziaDatabazy(db::Connection& connection, bool& hasRow)
@@ -141,8 +159,8 @@ void TForm1::mesacnaUzavierka()
             showErrorBox(CErrorText::instance().getErrorMsg(41), QStringLiteral("041"), this);
             return;
         }
-        const uzavierka::Kontrola kontrola = uzavierka::KrokyUzavierky::instance().kontrola();
-        if (!kontrola || !kontrola(this, QStringLiteral("Mesačná uzávierka")))
+        const uzavierka::VysledokKontroly kontrola = skontrolovat(this, QStringLiteral("Mesačná uzávierka"));
+        if (kontrola == uzavierka::VysledokKontroly::Zastavena)
             return;
         if (ui::MessageService::instance().question(this, appTitle(), CUsersConsolWindowText::getText(17),
                                                     {ui::Answer::Yes, ui::Answer::Cancel}, ui::Answer::Yes)
@@ -172,10 +190,10 @@ void TForm1::mesacnaUzavierka()
 
         nacitatUdaje();
         obnovitPoslednuZalozku();
-        ui::MessageService::instance().information(
-            this, appTitle(),
-            QStringLiteral("Mesačná uzávierka prebehla úspešne. Mesiac %1 %2 je uzatvorený, účtuje sa v mesiaci %3.")
-                .arg(uzatvoreny, gv.getUctovanyRok(), gv.getUctovanyMesiac()));
+        oznamitUzavierku(this, kontrola, QStringLiteral("Mesačná uzávierka prebehla úspešne."),
+                         QStringLiteral("Mesačná uzávierka prebehla, hoci protokol kontroly uviedol problémy."),
+                         QStringLiteral("Mesiac %1 %2 je uzatvorený, účtuje sa v mesiaci %3.")
+                             .arg(uzatvoreny, gv.getUctovanyRok(), gv.getUctovanyMesiac()));
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.mesacnaUzavierka"));
     }
@@ -185,8 +203,8 @@ void TForm1::ShowRocnaUzavierka()
 {
     try {
         const uzavierka::KrokyUzavierky& kroky = uzavierka::KrokyUzavierky::instance();
-        const uzavierka::Kontrola kontrola = kroky.kontrola();
-        if (!kontrola || !kontrola(this, QStringLiteral("Ročná uzávierka")))
+        const uzavierka::VysledokKontroly kontrola = skontrolovat(this, QStringLiteral("Ročná uzávierka"));
+        if (kontrola == uzavierka::VysledokKontroly::Zastavena)
             return;
         const uzavierka::Krok uzatvorenieOtvorenie = kroky.uzatvorenieOtvorenie();
         if (!uzatvorenieOtvorenie || !uzatvorenieOtvorenie(this))
@@ -267,11 +285,11 @@ void TForm1::ShowRocnaUzavierka()
         pripojenieMasterDatabazeUctDatabaze();
         // The closing accounts are not carried; the next year's closing check
         // makes them again.
-        ui::MessageService::instance().information(
-            this, appTitle(),
-            QStringLiteral("Ročná uzávierka prebehla úspešne. Rok %1 je uzatvorený, účtuje sa v roku %2. "
-                           "Účty 702 a 710 sa do roku %2 neprenášajú, ročná uzávierka roku %2 ich založí znova.")
-                .arg(QString::number(rok), novyRok));
+        oznamitUzavierku(this, kontrola, QStringLiteral("Ročná uzávierka prebehla úspešne."),
+                         QStringLiteral("Ročná uzávierka prebehla, hoci protokol kontroly uviedol problémy."),
+                         QStringLiteral("Rok %1 je uzatvorený, účtuje sa v roku %2. Účty 702 a 710 sa do roku %2 "
+                                        "neprenášajú, ročná uzávierka roku %2 ich založí znova.")
+                             .arg(QString::number(rok), novyRok));
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.ShowRocnaUzavierka"));
     }

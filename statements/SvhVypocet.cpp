@@ -455,6 +455,102 @@ struct Sumy::Impl {
         return s;
     }
 
+    // What the rows' codes count in their own terms (Rozlozenie::clenyRiadkov):
+    // a selection, and the side it is limited to (null: whole).
+    struct Narok {
+        Vyber vyber;
+        QChar strana;
+    };
+    bool narokyNacitane = false;
+    QList<Narok> naroky;
+
+    void nacitajNaroky()
+    {
+        if (narokyNacitane)
+            return;
+        narokyNacitane = true;
+        for (auto it = kody.cbegin(); it != kody.cend(); ++it) {
+            const auto clenyIt = rozlozenie.clenyRiadkov.constFind(it.key());
+            if (clenyIt == rozlozenie.clenyRiadkov.cend())
+                continue;
+            for (const QString& kod : it.value()) {
+                const Vyber v = vyberKodu(kod);
+                if (v.druh == Vyber::Druh::Nic)
+                    continue;
+                bool pocita = false;
+                bool cely = false;
+                QChar strana;
+                for (const Rozlozenie::ClenRiadku& c : *clenyIt) {
+                    if (!kodPatri(kod, c.ucet, c.vylucene))
+                        continue;
+                    pocita = true;
+                    if (c.strana.isNull() || v.druh != Vyber::Druh::Synt || (!strana.isNull() && strana != c.strana))
+                        cely = true;
+                    else
+                        strana = c.strana;
+                }
+                if (pocita)
+                    naroky.append({v, cely ? QChar() : strana});
+            }
+        }
+    }
+
+    // A row's default account (a synthetic account) less what other rows'
+    // codes count: strana null the whole account, 'A' or 'P' its analytic
+    // accounts of that side, as podpisanaStranaVyberu takes them.
+    double predvolenyUcet(const Vyber& v, QChar strana, bool konecnyStav)
+    {
+        const bool aktiva = strana == QLatin1Char('A');
+        const bool pasiva = strana == QLatin1Char('P');
+        const auto cely = [&] {
+            return aktiva || pasiva ? podpisanaStranaVyberu(v, strana, konecnyStav) : debetVyberu(v, konecnyStav);
+        };
+        nacitajNaroky();
+        if (naroky.isEmpty())
+            return cely();
+        QList<const Narok*> tu;
+        preVyber(v, [&](const Ucet& u) {
+            for (const Narok& n : std::as_const(naroky))
+                if (n.vyber.obsahuje(u) && !tu.contains(&n))
+                    tu.append(&n);
+        });
+        if (tu.isEmpty())
+            return cely();
+        const QString k = v.kluc() + QStringLiteral("|X") + (aktiva || pasiva ? QString(strana) : QString())
+            + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
+        const auto it = pamat.constFind(k);
+        if (it != pamat.cend())
+            return *it;
+        struct Analytika {
+            double konecny = 0; // at the end of the year: its side
+            double stlpec = 0;  // the column's balance
+            const Ucet* ucet = nullptr;
+        };
+        QHash<QString, Analytika> analytiky;
+        preVyber(v, [&](const Ucet& u) {
+            Analytika& a = analytiky[u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana)];
+            a.konecny += debet(u, true);
+            a.stlpec += debet(u, konecnyStav);
+            a.ucet = &u;
+        });
+        double s = 0.0;
+        for (const Analytika& a : std::as_const(analytiky)) {
+            const QChar jeho = CService::naCenty(a.konecny) >= 0 ? QLatin1Char('A') : QLatin1Char('P');
+            if ((aktiva || pasiva) && jeho != strana)
+                continue;
+            bool inde = false;
+            for (const Narok* n : std::as_const(tu))
+                if (n->vyber.obsahuje(*a.ucet) && (n->strana.isNull() || n->strana == jeho)) {
+                    inde = true;
+                    break;
+                }
+            if (!inde)
+                s += a.stlpec;
+        }
+        pamat.insert(k, s);
+        return s;
+    }
+
     // Every chart row from one read: the selections are summed from it, so
     // a fill costs one pass over the chart however many rows and codes it
     // has.
@@ -588,7 +684,7 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
                 if (kodPatri(kod, ucet, vylucene))
                     s += d->debetVyberu(vyberKodu(kod), konecnyStav);
         } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneUcty) != -1) {
-            s = d->debetVyberu(vyberKodu(ucet), konecnyStav);
+            s = d->predvolenyUcet(vyberKodu(ucet), QChar(), konecnyStav);
         }
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
@@ -631,7 +727,7 @@ double Sumy::getSumBySUObojstranny(const QString& vylucene, const QString& riado
                     s += d->podpisanaStranaVyberu(vyberKodu(kod), strana, konecnyStav);
         } else if (ucet.size() == 3
                    && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneObojstranneUcty) != -1) {
-            s = d->podpisanaStranaVyberu(vyberKodu(ucet), strana, konecnyStav);
+            s = d->predvolenyUcet(vyberKodu(ucet), strana, konecnyStav);
         }
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {

@@ -97,6 +97,23 @@ struct Rozlozenie {
     bool obojstrannePodpisane = false;
     // The form named in the trails: "<formular>.getSumBySU" ...
     QString formular = QStringLiteral("TFSuvaha2015");
+
+    // One term of a row through which the row's codes count: the account
+    // or group and its excluded accounts as getSumBySU takes them, and the
+    // side of a two-sided term ('A', 'P'; null for an S term).
+    struct ClenRiadku {
+        QString ucet;
+        QString vylucene;
+        QChar strana;
+    };
+    // The terms of each row ("RRR"), for the layout with signed two-sided
+    // terms. When given, a row's default account leaves out what the codes
+    // of other rows count in their terms, so that no account counts twice:
+    // a code under an S term, and any code but a three-digit one under a
+    // two-sided term, takes its accounts whole; a three-digit code under a
+    // two-sided term only its analytic accounts of that term's side. A code
+    // that none of its row's terms admits takes nothing.
+    QHash<QString, QList<ClenRiadku>> clenyRiadkov;
 };
 
 // The current layout's tables, as Sumy(rok, doMesiac) uses them.
@@ -120,7 +137,8 @@ public:
     // code's first three equal it; two characters: its first two equal it
     // and its first three do not occur in vylucene, case ignored; empty:
     // every code; else none). A row without codes takes the account ucet
-    // itself when the default table lists it for the row, else 0. Throws
+    // itself when the default table lists it for the row (less what other
+    // rows' codes count, Rozlozenie::clenyRiadkov), else 0. Throws
     // platform::PlainException "... >>TFSuvaha2015.getSumBySU" when the
     // balances cannot be read.
     double getSumBySU(const QString& vylucene, const QString& riadok, const QString& ucet, bool maDatMinusDal,

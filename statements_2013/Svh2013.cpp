@@ -304,17 +304,18 @@ void fillTabSheet(int strana, Obdobie& bezne, Obdobie* predch, Texty& texty, con
         if (predRiadkom)
             predRiadkom(r.riadok);
         if (jeAktivum(r.riadok)) {
-            // Row 020's correction adds: it carries the sign of 098.
-            const int znamienko = r.riadok == 20 ? 1 : -1;
+            // Net is gross less correction in every row, as the totals take
+            // it. Row 020 too: its correction, 098's credit less debit, has
+            // the opposite sign of its gross, 097, whichever side 097 is on.
             const qint64 b = sucetClenov(r.brutto, r.riadok, true, bezne);
             const qint64 k = sucetClenov(r.korekcia, r.riadok, false, bezne);
             texty[nazovBoxu(r.riadok, kBrutto)] = zCentov(b);
             texty[nazovBoxu(r.riadok, kKorekcia)] = zCentov(k);
-            texty[nazovBoxu(r.riadok, kNetto2)] = zCentov(b + znamienko * k);
+            texty[nazovBoxu(r.riadok, kNetto2)] = zCentov(b - k);
             if (predch) {
                 const qint64 pb = sucetClenov(r.brutto, r.riadok, true, *predch);
                 const qint64 pk = sucetClenov(r.korekcia, r.riadok, false, *predch);
-                texty[nazovBoxu(r.riadok, kNetto3)] = zCentov(pb + znamienko * pk);
+                texty[nazovBoxu(r.riadok, kNetto3)] = zCentov(pb - pk);
             }
         } else {
             texty[nazovBoxu(r.riadok, kBezne)] = zCentov(sucetClenov(r.brutto, r.riadok, false, bezne));
@@ -505,6 +506,25 @@ svh::Rozlozenie rozlozenie2013()
     r.predvoleneObojstranneUcty = predvoleneObojstranneUcty2013();
     r.obojstrannePodpisane = true;
     r.formular = QStringLiteral("TFSuvaha");
+    // A code takes its account out of the other rows' defaults (461 coded
+    // for row 120 leaves row 119), so that each account counts once.
+    for (const Riadok& riadok : kRiadky) {
+        const QString kluc = QStringLiteral("%1").arg(riadok.riadok, 3, 10, QLatin1Char('0'));
+        QList<svh::Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[kluc];
+        const auto pridat = [&](const char* text, QChar strana) {
+            if (!text)
+                return;
+            for (const Clen& c : cleny(text))
+                if (c.druh == 'S')
+                    out.append({c.ucet, c.vylucene, QChar()});
+                else if (c.druh == 'O')
+                    out.append({c.ucet, c.vylucene, strana});
+        };
+        // The sides the fill gives two-sided terms: gross 'A', correction
+        // and liabilities 'P'.
+        pridat(riadok.brutto, jeAktivum(riadok.riadok) ? QLatin1Char('A') : QLatin1Char('P'));
+        pridat(riadok.korekcia, QLatin1Char('P'));
+    }
     return r;
 }
 

@@ -270,26 +270,28 @@ TEST_F(UzavierkaFormTest, PostedBooksPassAndTheColumnsAreWritten)
 
 // One unposted cash receipt: its line, the failure lines; the verdict the
 // pass gave unless the user continues or cancels, read after the form is
-// freed.
+// freed, and whether the user continued over listed problems.
 TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
 {
     const QString riadok = QStringLiteral("    P01   P2024001 15.01.2024   P2024001  12.50");
     const QList<Riadok> neuspech{{kNeuspesna, 1, 1}, {QStringLiteral(" Máte nezaúčtované doklady!! "), 1, 1}};
     const QList<Riadok> uspech{{kUspesna, 0, 1}};
     enum class Koniec { Pokracovat, Prerusit, Escape, Zatvorit };
+    using V = uzavierka::VysledokKontroly;
     const struct {
         const char* name;
         bool nezauctovany;
         Koniec koniec;
         bool verdikt;
+        V vysledok;
     } cases[] = {
-        {"posted, continue", false, Koniec::Pokracovat, true},
-        {"posted, Escape", false, Koniec::Escape, true},
-        {"posted, close box", false, Koniec::Zatvorit, true},
-        {"posted, cancel", false, Koniec::Prerusit, false},
-        {"unposted, Escape", true, Koniec::Escape, false},
-        {"unposted, continue", true, Koniec::Pokracovat, true},
-        {"unposted, cancel", true, Koniec::Prerusit, false},
+        {"posted, continue", false, Koniec::Pokracovat, true, V::Uspesna},
+        {"posted, Escape", false, Koniec::Escape, true, V::Uspesna},
+        {"posted, close box", false, Koniec::Zatvorit, true, V::Uspesna},
+        {"posted, cancel", false, Koniec::Prerusit, false, V::Zastavena},
+        {"unposted, Escape", true, Koniec::Escape, false, V::Zastavena},
+        {"unposted, continue", true, Koniec::Pokracovat, true, V::SProblemami},
+        {"unposted, cancel", true, Koniec::Prerusit, false, V::Zastavena},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +325,7 @@ TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
         }
         form.reset();
         EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), c.verdikt);
+        EXPECT_EQ(TFUzavierka::getVysledokKontroly(), c.vysledok);
     }
 }
 

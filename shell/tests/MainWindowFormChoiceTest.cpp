@@ -99,7 +99,7 @@ TEST(MainWindowFormChoice, YearTextAndClosingMonth)
         uzavierka::KrokyUzavierky& registry = uzavierka::KrokyUzavierky::instance();
         for (int mesiac = -1; mesiac <= 13; ++mesiac)
             EXPECT_FALSE(uzavierkaPovolena(mesiac)) << mesiac;
-        registry.setKontrola([](QWidget*, const QString&) { return true; });
+        registry.setKontrola([](QWidget*, const QString&) { return uzavierka::VysledokKontroly::Uspesna; });
         for (int mesiac = -1; mesiac <= 13; ++mesiac)
             EXPECT_EQ(uzavierkaPovolena(mesiac), mesiac >= 1 && mesiac <= 11) << mesiac;
         registry.setUzatvorenieOtvorenie([](QWidget*) { return true; });

@@ -172,8 +172,9 @@ inline void zaregistrovatFormulare(TForm1& form, QStringList* log)
 // Closing steps that write their calls to log ("TFUzavierka <title>",
 // "TFUzatOtvorUct", "TFRokZakVkniFak", "TThreadFillDB <dbExsist>"; " (another
 // owner)" added when not opened over okno) and return the verdict set for
-// their name (true when none is). The registry of closing steps is empty
-// when the object comes and when it goes, so that tests stay independent.
+// their name (true when none is; the check answers kontrola for true). The
+// registry of closing steps is empty when the object comes and when it
+// goes, so that tests stay independent.
 struct TestKrokyUzavierky {
     TestKrokyUzavierky() { uzavierka::KrokyUzavierky::instance().clear(); }
     ~TestKrokyUzavierky() { uzavierka::KrokyUzavierky::instance().clear(); }
@@ -187,7 +188,9 @@ struct TestKrokyUzavierky {
         for (const QString& name : names) {
             if (name == uzavierka::kKontrola)
                 kroky.setKontrola([this](QWidget* owner, const QString& title) {
-                    return krok(owner, uzavierka::kKontrola, QStringLiteral(" ") + title);
+                    return krok(owner, uzavierka::kKontrola, QStringLiteral(" ") + title)
+                        ? kontrola
+                        : uzavierka::VysledokKontroly::Zastavena;
                 });
             else if (name == uzavierka::kUzatvorenieOtvorenie)
                 kroky.setUzatvorenieOtvorenie(
@@ -207,6 +210,8 @@ struct TestKrokyUzavierky {
     const QWidget* okno = nullptr;
     QStringList log;
     QHash<QString, bool> verdikty;
+    // What the check answers when its verdict is true.
+    uzavierka::VysledokKontroly kontrola = uzavierka::VysledokKontroly::Uspesna;
     // The connection the transfer was given: its file, and whether it was open.
     QString prenosCesta;
     bool prenosOtvorene = false;

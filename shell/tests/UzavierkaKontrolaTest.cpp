@@ -1,13 +1,16 @@
 // The month's closing through the main window with the real check of the
 // books: the user starts the check, reads the protocol and decides.
+#include "MainWindowSupport.h"
 #include "UzavierkaSupport.h"
 
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
 #include "GlobalVarU.h"
 #include "ProtocolView.h"
+#include "ShownTexts.h"
 #include "UsersConsolWindowTextU.h"
 #include "Uzavierka.h"
+#include "UzavierkaKroky.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 
 #include <memory>
 
+using mainwindow::TestKrokyUzavierky;
 using namespace startup;
 using namespace uzavierkatest;
 
@@ -53,6 +57,8 @@ protected:
 
     QString titulok;
     QStringList protokol;
+    // The steps after the check, scripted where a test registers them.
+    TestKrokyUzavierky kroky;
 };
 
 // "Pokračovať" and Yes at question 17 close month 11 and open month 12;
@@ -97,6 +103,67 @@ TEST_F(UzavierkaKontrolaTest, MonthElevenIsClosedAfterTheCheck)
         EXPECT_EQ(mesiace(), c.uzatvoreny ? zatvoreny : pred);
         EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), c.uzatvoreny ? 12 : 11);
         EXPECT_FALSE(DM_AdsConn().getAdsConnection().inTransaction());
+    }
+}
+
+// "Pokračovať" over a check whose protocol listed an unposted receipt
+// closes the month or the year all the same, and the closing says that the
+// protocol listed problems; a clean check keeps the success text. The year's
+// steps after the check are scripted.
+TEST_F(UzavierkaKontrolaTest, TheClosingSaysWhenTheProtocolListedProblems)
+{
+    const QString mesiac = QStringLiteral("Mesiac November 2024 je uzatvorený, účtuje sa v mesiaci December.");
+    const QString rok = QStringLiteral("Rok 2024 je uzatvorený, účtuje sa v roku 2025. Účty 702 a 710 sa do roku 2025 "
+                                       "neprenášajú, ročná uzávierka roku 2025 ich založí znova.");
+    const struct {
+        const char* name;
+        int mesiac;
+        bool nezauctovany;
+        const char* druh; // of the last box
+        QString text;
+    } cases[] = {
+        {"month, clean", 11, false, "information", QStringLiteral("Mesačná uzávierka prebehla úspešne. ") + mesiac},
+        {"month, unposted receipt", 11, true, "warning",
+         QStringLiteral("Mesačná uzávierka prebehla, hoci protokol kontroly uviedol problémy. ") + mesiac},
+        {"year, clean", 12, false, "information", QStringLiteral("Ročná uzávierka prebehla úspešne. ") + rok},
+        {"year, unposted receipt", 12, true, "warning",
+         QStringLiteral("Ročná uzávierka prebehla, hoci protokol kontroly uviedol problémy. ") + rok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        znova();
+        otvoritOkno(c.mesiac, [&c](db::Connection& y) {
+            if (c.nezauctovany)
+                y.execute({QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Ucel, DatumVystav, "
+                                          "DatumZauct, SumaBezDph, SumSDph, SumaDph) "
+                                          "VALUES (1, 31, 1, 'P2024001', 'Tržba', ?, ?, 12.5, 12.5, 0)"),
+                           {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-15")}});
+        });
+        kroky.okno = form.get();
+        kroky.log.clear();
+        if (c.mesiac == 12)
+            kroky.registrovat({uzavierka::kUzatvorenieOtvorenie, uzavierka::kStareRoky, uzavierka::kPrenos});
+        messages.service().clearQueues();
+        messages.service().clearShown();
+        protokol.clear();
+        odpovedatKontrole(QStringLiteral("BitBtn_Ulozit"));
+        if (c.mesiac == 11)
+            messages.service().pushAnswer(ui::Answer::Yes);
+
+        form->Uzvierka1->trigger();
+
+        EXPECT_EQ(protokol.contains(QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!")), c.nezauctovany)
+            << protokol.join('\n').toStdString();
+        ASSERT_FALSE(shownKinds().isEmpty());
+        EXPECT_EQ(shownKinds().last(), QLatin1String(c.druh)) << shownKinds().join(' ').toStdString();
+        EXPECT_EQ(testsupport::shownTexts(messages, QLatin1String(c.druh)), QStringList{c.text});
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        if (c.mesiac == 11) {
+            EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), 12);
+        } else {
+            EXPECT_EQ(kroky.log, (QStringList{"TFUzatOtvorUct", "TFRokZakVkniFak", "TThreadFillDB false"}));
+            EXPECT_EQ(CGlobalVar::instance().getUctovanyRok(), QStringLiteral("2025"));
+        }
     }
 }
 

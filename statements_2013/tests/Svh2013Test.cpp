@@ -163,7 +163,7 @@ protected:
         const std::pair<const char*, std::pair<double, double>> ucty[] = {
             {"066/001", {700, 0}}, {"051/001", {100, 0}},  {"311/001", {300, 0}},  {"314/001", {50, 0}},
             {"391/001", {0, 20}},  {"351/001", {40, 0}},   {"316/001", {80, 0}},   {"097/001", {0, 500}},
-            {"098/001", {0, 200}}, {"211/001", {1000, 0}}, {"213/001", {30, 0}},   {"251/001", {400, 0}},
+            {"098/001", {200, 0}}, {"211/001", {1000, 0}}, {"213/001", {30, 0}},   {"251/001", {400, 0}},
             {"259/001", {90, 0}},  {"291/001", {0, 60}},   {"473/001", {0, 1000}}, {"255/001", {200, 0}},
             {"241/001", {0, 150}}, {"249/001", {0, 25}},   {"479/001", {0, 33}},   {"321/001", {0, 500}},
             {"322/001", {0, 10}},  {"326/001", {0, 70}},   {"476/001", {0, 44}},   {"331/001", {0, 120}},
@@ -201,7 +201,7 @@ TEST_F(Svh2013Test, RowsWithoutCodesTakeTheirDefaultsOnly)
         {"Edit_041Brutto", "0.00"},     {"Edit_042Brutto", "0.00"},      {"Edit_039Korekcia", "0.00"},
         {"Edit_047Brutto", "350.00"},   {"Edit_047Korekcia", "0.00"},    // 311 and 314 starred, 391 not
         {"Edit_048Brutto", "80.00"},                                     // 316 two-sided, starred
-        {"Edit_020Brutto", "-500.00"},  {"Edit_020Korekcia", "200.00"},  {"Edit_020Netto2", "-300.00"},
+        {"Edit_020Brutto", "-500.00"},  {"Edit_020Korekcia", "-200.00"}, {"Edit_020Netto2", "-300.00"},
         {"Edit_032Brutto", "90.00"},    {"Edit_032Korekcia", "7.00"},    {"Edit_032Netto2", "83.00"},
         {"Edit_056Brutto", "1040.00"},                                   // D 211 + D 213, posting included
         {"Edit_057Brutto", "515.00"},                                    // O 221 debit part + D 261
@@ -241,6 +241,125 @@ TEST_F(Svh2013Test, RowCodesMoveAccountsBetweenRows)
         {"Edit_057Brutto", "-185.00"},
     });
 }
+
+// A row's own codes take the account out of every other row's default: the
+// account counts once, in the row whose code names it, and the default row
+// keeps the rest. The side of a three-digit code of a two-sided term stays
+// its own.
+struct KodPripad {
+    const char* nazov;
+    std::vector<std::pair<const char*, std::pair<double, double>>> ucty; // beside the basic books
+    std::vector<std::pair<const char*, const char*>> pravidla;
+    std::vector<Box> boxy;
+};
+
+void PrintTo(const KodPripad& p, std::ostream* os)
+{
+    *os << p.nazov;
+}
+
+class Svh2013KodyTest : public Svh2013Test, public ::testing::WithParamInterface<KodPripad> {};
+
+TEST_P(Svh2013KodyTest, ACodedAccountLeavesTheOtherRowsDefault)
+{
+    zakladneKnihy();
+    for (const auto& [u, poc] : GetParam().ucty)
+        kniha.ucet(u, poc.first, poc.second);
+    for (const auto& [riadok, kody] : GetParam().pravidla)
+        kniha.pravidlo(riadok, kody);
+    overitBoxy(naplnit(), GetParam().boxy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, Svh2013KodyTest,
+    ::testing::Values(
+        // 461/001 credit 900 by row 119's default, 461/002 credit 100 by row 120's code.
+        KodPripad{"AnalyticOf461ForRow120",
+                  {{"461/002", {0, 100}}},
+                  {{"120", "461002"}},
+                  {{"Edit_119Bezne", "900.00"}, {"Edit_120Bezne", "100.00"}, {"Edit_118Bezne", "1000.00"}}},
+        KodPripad{"Whole461ForRow120",
+                  {},
+                  {{"120", "461"}},
+                  {{"Edit_119Bezne", "0.00"}, {"Edit_120Bezne", "900.00"}}},
+        KodPripad{"Account381ForRow062",
+                  {},
+                  {{"062", "381"}},
+                  {{"Edit_062Brutto", "12.00"}, {"Edit_063Brutto", "0.00"}, {"Edit_061Brutto", "12.00"}}},
+        // An analytic code counts whole: 221002's credit leaves row 120, the
+        // debit 221001 stays in row 057.
+        KodPripad{"AnalyticOf221ForRow058",
+                  {},
+                  {{"058", "221002"}},
+                  {{"Edit_058Brutto", "-200.00"}, {"Edit_120Bezne", "0.00"}, {"Edit_057Brutto", "515.00"}}},
+        // Row 115 takes the credit side of 341; row 053 keeps its debit side.
+        KodPripad{"Account341ForRow115KeepsItsSide",
+                  {{"341/001", {50, 0}}, {"341/002", {0, 70}}},
+                  {{"115", "341"}},
+                  {{"Edit_115Bezne", "70.00"}, {"Edit_053Brutto", "50.00"}}},
+        // Row 093 has no term for 461: its code counts nowhere and takes nothing.
+        KodPripad{"CodeItsRowDoesNotCount",
+                  {},
+                  {{"093", "461"}},
+                  {{"Edit_093Bezne", "0.00"}, {"Edit_119Bezne", "900.00"}}}),
+    [](const ::testing::TestParamInfo<KodPripad>& info) { return std::string(info.param.nazov); });
+
+// Row 020 nets as every row and every total: gross less correction, the
+// correction (098) carrying the opposite sign of the gross (097). The totals
+// then add up the rows' nets in both columns.
+struct OpravnaPolozkaPripad {
+    const char* nazov;
+    std::pair<double, double> ucet097;
+    std::pair<double, double> ucet098;
+    std::vector<Box> boxy;
+};
+
+void PrintTo(const OpravnaPolozkaPripad& p, std::ostream* os)
+{
+    *os << p.nazov;
+}
+
+class Svh2013OpravnaPolozkaTest : public Svh2013Test, public ::testing::WithParamInterface<OpravnaPolozkaPripad> {};
+
+TEST_P(Svh2013OpravnaPolozkaTest, Row020NetsAsTheTotals)
+{
+    for (Kniha* k : {&kniha, &knihaMinula}) {
+        k->ucet("097/001", GetParam().ucet097.first, GetParam().ucet097.second);
+        k->ucet("098/001", GetParam().ucet098.first, GetParam().ucet098.second);
+        k->ucet("022/001", 1000, 0); // row 014, 600 net
+        k->ucet("082/001", 0, 400);
+    }
+    ulozitMinulyRok();
+    const Texty t = naplnit();
+    overitBoxy(t, GetParam().boxy);
+    for (const char* stlpec : {"Netto2", "Netto3"}) {
+        SCOPED_TRACE(stlpec);
+        EXPECT_EQ(t.value(lat("Edit_020") + lat(stlpec)), t.value(lat("Edit_020Netto2")));
+        EXPECT_EQ(svh2013::centy(t.value(lat("Edit_011") + lat(stlpec))),
+                  svh2013::centy(t.value(lat("Edit_014") + lat(stlpec)))
+                      + svh2013::centy(t.value(lat("Edit_020") + lat(stlpec))));
+        qint64 riadky = 0;
+        for (int r = 1; r <= svh2013::kPoslednyAktivny; ++r)
+            if (!svh2013::jeSucet(r))
+                riadky += svh2013::centy(t.value(svh2013::nazovBoxu(r, lat(stlpec))));
+        EXPECT_EQ(svh2013::centy(t.value(lat("Edit_001") + lat(stlpec))), riadky);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, Svh2013OpravnaPolozkaTest,
+    ::testing::Values(
+        OpravnaPolozkaPripad{"PositiveLessItsAmortisation", {500, 0}, {0, 200},
+                             {{"Edit_020Brutto", "500.00"}, {"Edit_020Korekcia", "200.00"},
+                              {"Edit_020Netto2", "300.00"}, {"Edit_011Netto2", "900.00"},
+                              {"Edit_001Netto2", "900.00"}}},
+        OpravnaPolozkaPripad{"NegativeLessItsReversal", {0, 500}, {200, 0},
+                             {{"Edit_020Brutto", "-500.00"}, {"Edit_020Korekcia", "-200.00"},
+                              {"Edit_020Netto2", "-300.00"}, {"Edit_011Netto2", "300.00"},
+                              {"Edit_001Netto2", "300.00"}}},
+        OpravnaPolozkaPripad{"WithoutCorrection", {500, 0}, {0, 0},
+                             {{"Edit_020Netto2", "500.00"}, {"Edit_001Netto2", "1100.00"}}}),
+    [](const ::testing::TestParamInfo<OpravnaPolozkaPripad>& info) { return std::string(info.param.nazov); });
 
 TEST_F(Svh2013Test, ShareCapitalFallsBackTo491OnlyWhen411ShowsZero)
 {
@@ -291,7 +410,9 @@ TEST_F(Svh2013Test, LastYearsColumnComesFromItsOwnDatabaseAndRules)
     knihaMinula.zauctuj("261/001", "221/001", "20.00");
     knihaMinula.ucet("476/001", 0, 4);
     knihaMinula.zauctuj("311/001", "476/001", "6.00");
+    // Both rows by codes of their own: a code takes 476 out of row 097's default.
     knihaMinula.pravidlo("109", "476");
+    knihaMinula.pravidlo("097", "476");
     ulozitMinulyRok();
     const QByteArray pred = odtlacok(cestaMinuly);
     {
@@ -418,7 +539,7 @@ TEST_F(Svh2013Test, TwoSidedTermsAreSignedAndSplitByAnalyticAccount)
         double ocakavane;
     } pripady[] = {
         {"057", QLatin1Char('A'), true, true, 500},    // default, debit analytic accounts
-        {"120", QLatin1Char('P'), false, true, 400},   // default, credit analytic accounts
+        {"120", QLatin1Char('P'), false, true, 200},   // default, credit analytic accounts but 221002, row 058's
         {"104", QLatin1Char('P'), false, true, 400},   // a three-digit code the same way
         {"104", QLatin1Char('P'), false, false, 200 - 100}, // opening balances of the year-end credits
         {"058", QLatin1Char('A'), true, true, -200},   // an analytic code whole, signed
