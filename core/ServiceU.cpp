@@ -414,7 +414,7 @@ const QString kUnits[19] = {
     QStringLiteral("štyri"),     QStringLiteral("päť"),       QStringLiteral("šesť"),
     QStringLiteral("sedem"),     QStringLiteral("osem"),      QStringLiteral("deväť"),
     QStringLiteral("desať"),     QStringLiteral("jedenásť"),  QStringLiteral("dvanásť"),
-    QStringLiteral("trinást"),   QStringLiteral("štrnásť"),   QStringLiteral("pätnásť"),
+    QStringLiteral("trinásť"),   QStringLiteral("štrnásť"),   QStringLiteral("pätnásť"),
     QStringLiteral("šestnásť"),  QStringLiteral("sedemnásť"), QStringLiteral("osemnásť"),
     QStringLiteral("devätnásť"),
 };
@@ -452,17 +452,22 @@ QString unitsWord(int n)
     return w;
 }
 
+// "sto", "dvesto", "tristo": one hundred is never "jedensto".
 QString hundredsWord(int h)
 {
+    if (h == 1)
+        return QStringLiteral("sto");
     return h == 2 ? QStringLiteral("dvesto") : unitsWord(h) + QStringLiteral("sto");
 }
 
-QString thousandsWord(int t)
+// One thousand alone is "tisíc"; after hundreds of thousands it keeps its
+// "jeden" (101 000 is "stojedentisíc", not the "stotisíc" of 100 000).
+QString thousandsWord(int t, bool alone)
 {
+    if (t == 1 && alone)
+        return QStringLiteral("tisíc");
     if (t == 2)
         return QStringLiteral("dvetisíc");
-    if (t == 84)
-        return QStringLiteral("osmdesiatštyritisíc");
     return unitsWord(t) + QStringLiteral("tisíc");
 }
 
@@ -492,7 +497,7 @@ QString CService::fEurSlovom(double r)
     if (S > 0 && T > 0)
         out += hundredsWord(S);
     if (T > 0)
-        out += thousandsWord(T);
+        out += thousandsWord(T, S == 0);
     if (H > 0)
         out += hundredsWord(H);
     if (U > 0)

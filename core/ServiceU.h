@@ -83,6 +83,9 @@ public:
     // The same value as text with exactly `decimals` places and "." ("1.01",
     // "10.5000"), never "-0.00"; an empty QString where desatinnyText gives none.
     static QString desatinnyTextZaokruhleny(QStringView text, int decimals);
+    // An amount of 0 to 9 999 999.99 in Slovak words joined without blanks,
+    // then "." and its cents: 123.45 gives "stodvadsaťtri.45", 84 000
+    // "osemdesiatštyritisíc.00"; empty above that or below zero.
     static QString fEurSlovom(double r);
     static int getErrorCodeFromErrormessage(const QString& msg);
     static QString trimLefSelf(const QString& str);

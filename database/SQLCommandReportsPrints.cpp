@@ -14,18 +14,24 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaHlavicka(const QString& id, 
     const auto zp = [&zakladParam](const char* name) { return zakladParam.value(QLatin1String(name)); };
     // The organisation lives in the master database: its values are bound.
     // Left joins: the payment code needs only the IBAN, so an invoice whose
-    // partner or bank is gone still prints.
+    // partner or bank is gone still prints. The total is the stored one;
+    // a document stored with a part of a cent in a base (its total took the
+    // sum of the bases on cents, the print takes each base on cents) gets
+    // the difference, so that the total is what its rows per rate add up
+    // to. CisloDokladu: the invoice a credit note corrects.
     return {QStringLiteral(
                 "SELECT kf.Cislo, kf.DatumVystav, kf.DatumDodania, kf.DatVyhot, kf.DatumSplat,"
-                " kf.SumSDph AS SumBezDph, kf.SpecSymb, kf.KonsSymb, kf.CisloObjednavky, kf.Popis, kf.ID,"
+                " (CentyDesatinne(kf.SumSDph) + coalesce((SELECT sum(CentyDesatinne(r.ZakladDane))"
+                " - CentyDesatinne(sum(r.ZakladDane)) FROM tbRozpisDPH r"
+                " WHERE r.TableID = kf.DennikCislo AND r.TableInID = kf.ID), 0)) / 100.0 AS SumBezDph, kf.SpecSymb, kf.KonsSymb, kf.CisloObjednavky, kf.Popis, kf.ID,"
                 " kf.HoreText, kf.DoleText, kf.VystavilPriezviskoMeno, kf.VystavilTelefon, kf.FormaUhrady,"
                 " kf.DodaciListCislo, op.Nazov AS Odberatel, op.Ico, op.Dic, ? AS Account, ? AS Code, op.DicDph,"
                 " op.Ulica, op.OrientacneCislo, op.SupisneCislo, op.Psc, op.Obec, ? AS Dodavetel, ? AS Ico_1,"
                 " ? AS Dic_1, ? AS IcDph, ? AS ObchRegist, ? AS Ulica_1, ? AS Psc_1, ? AS Obec_1, ? AS TypOrganKod,"
                 " ? AS TypOrganNazov, bu.Nazov, kf.ID AS vfrID,"
                 " CAST(kf.DennikCislo AS TEXT) || CAST(kf.ID AS TEXT) AS DennikCisloID, ? AS Iban, ? AS Bic,"
-                " kf.VarSymb, kf.DatVysStr, kf.DatDodStr, kf.DatVyhStr, kf.DatSplStr, kf.Zalohova, kf.DennikCislo"
-                " FROM tbKnihFaktur kf LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
+                " kf.VarSymb, kf.DatVysStr, kf.DatDodStr, kf.DatVyhStr, kf.DatSplStr, kf.Zalohova, kf.DennikCislo,"
+                " kf.CisloDokladu FROM tbKnihFaktur kf LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
                 " LEFT JOIN tbBankUstav bu ON bu.ID = ?"
                 " WHERE kf.DennikCislo = ? AND kf.ID = ?"),
             {zp("Account"), zp("Code"), zp("Nazov"), zp("Ico"), zp("Dic"), zp("IcDph"), zp("ObchRegist"),
@@ -45,7 +51,8 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaRozpis(const QString& id, co
     if (firma) {
         columns = QStringLiteral(
                       "j.ID, j.FakturaID_FK, j.NazovPolozky, FloatToChar(j.Mnozstvo, 8, 2) AS Mnozstvo, j.SadzbaDPH,"
-                      " FloatToChar(j.SumaDPH, 8, 2) AS SumaDPH, FloatToChar(j.CenaBezDPH, 8, 4) AS CenaBezDPH,"
+                      " FloatToChar(j.SumaDPH, 8, 2) AS SumaDPH, FloatToChar(CentyDesatinne(j.CenaBezDPH) / 100.0, 8, 4)"
+                      " AS CenaBezDPH,"
                       " FloatToChar(j.SumaDPH, 8, 3) AS SumaDPH2, j.Druh, j.PovrchUpr, ")
             + (platca ? QStringLiteral("FloatToChar(j.JednotkovaCena, 8, 2)")
                       : QStringLiteral("FloatToChar(coalesce(j.JednotkovaCena, 0) + coalesce(j.SumaDPH, 0), 8, 2)"))
@@ -54,7 +61,7 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaRozpis(const QString& id, co
         columns = QStringLiteral("j.ID, j.FakturaID_FK, j.NazovPolozky, FloatToChar(j.Mnozstvo, 8, 2) AS Mnozstvo,"
                                  " FloatToChar(j.JednotkovaCena, 8, 4) AS JednotkovaCena, j.SadzbaDPH, ")
             + (platca ? QStringLiteral("FloatToChar(j.SumaDPH, 8, 2) AS SumaDPH") : QStringLiteral("j.SumaDPH"))
-            + QStringLiteral(", FloatToChar(j.CenaBezDPH, 8, 4) AS CenaBezDPH, j.PrenesDanPov")
+            + QStringLiteral(", FloatToChar(CentyDesatinne(j.CenaBezDPH) / 100.0, 8, 4) AS CenaBezDPH, j.PrenesDanPov")
             + (platca ? QStringLiteral(", FloatToChar(j.SumaDPH, 8, 3) AS SumaDPH2") : QString());
     }
     return {QStringLiteral("SELECT ") + columns
@@ -69,9 +76,12 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaRozpisDph(const QString& id,
     const std::optional<qint64> dennik = wholeNumber(kniha);
     if (!faktura || !dennik)
         return {};
+    // Each row on cents before the rows of a rate are added: a base stored
+    // with a part of a cent counts as it printed on its line.
     return {QStringLiteral(
-                "SELECT FloatToChar(round(sum(r.ZakladDane), 2), 8, 2) AS ZakladDane,"
-                " FloatToChar(r.SadzdbaDane, 8, 2) AS SadzdbaDane, FloatToChar(sum(r.SumaDPH), 8, 2) AS SumaDPH,"
+                "SELECT FloatToChar(sum(CentyDesatinne(r.ZakladDane)) / 100.0, 8, 2) AS ZakladDane,"
+                " FloatToChar(r.SadzdbaDane, 8, 2) AS SadzdbaDane,"
+                " FloatToChar(sum(CentyDesatinne(r.SumaDPH)) / 100.0, 8, 2) AS SumaDPH,"
                 " r.SadzbaDPHID, r.TableInID, CAST(r.TableID AS TEXT) || CAST(r.TableInID AS TEXT) AS TableIDTableInID,"
                 " '1' AS groupID FROM tbRozpisDPH r WHERE r.TableID = ? AND r.TableInID = ?"
                 " GROUP BY r.SadzdbaDane, r.SadzbaDPHID, r.TableInID, TableIDTableInID ORDER BY r.SadzdbaDane"),

@@ -78,6 +78,17 @@ QVariant FloatToChar(const QVariant& x, const QVariant& /*width*/, const QVarian
     return QString::number(rounded, 'f', places);
 }
 
+QVariant CentyDesatinne(const QVariant& x)
+{
+    if (isNull(x))
+        return {};
+    bool ok = false;
+    const double value = x.typeId() == QMetaType::QString ? x.toString().trimmed().toDouble(&ok) : x.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return {};
+    return qlonglong(CService::centyDesatinne(value));
+}
+
 QVariant GetDateInCHAR(const QVariant& date)
 {
     if (isNull(date) || date.typeId() != QMetaType::QString)
@@ -241,5 +252,7 @@ void registerProgramSqlFunctions()
         db::registerScalarFunction(QStringLiteral("GetDateTimeInCHAR"), 1, [](const QVariantList& a) {
             return GetDateTimeInCHAR(a.at(0));
         });
+        db::registerScalarFunction(QStringLiteral("CentyDesatinne"), 1,
+                                   [](const QVariantList& a) { return CentyDesatinne(a.at(0)); });
     });
 }

@@ -12,6 +12,11 @@ void registerProgramSqlFunctions();
 // `decimals` places, '.' as decimal separator, no group separators, no
 // padding (width is accepted and not used). A text that is no number raises.
 QVariant FloatToChar(const QVariant& x, const QVariant& width, const QVariant& decimals);
+// CentyDesatinne(x): x in whole cents, rounded on its decimal value half
+// away from zero (CService::centyDesatinne: 49.975 gives 4998), an integer;
+// NULL for a text that is no number. Sums of amounts taken on cents add
+// these and divide by 100.
+QVariant CentyDesatinne(const QVariant& x);
 // GetDateInCHAR(date): "dd.MM.yyyy" of an ISO date or time stamp; NULL for
 // a text that is no date.
 QVariant GetDateInCHAR(const QVariant& date);

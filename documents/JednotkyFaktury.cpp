@@ -69,6 +69,55 @@ QString logicky(const QVariant& v)
     return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// A line stored with a part of a cent in its price without VAT (as lines
+// were once computed) is taken on whole cents, the figure its print and its
+// sums use: the work table and its as-loaded copy alike, so that opening
+// the document changes nothing and only a save writes the cents.
+void cenyNaCenty(WorkTable* tb)
+{
+    if (!worktable::isOpen(tb))
+        return;
+    QList<QPair<qint64, double>> zmeny;
+    {
+        db::Query q(connection(), QStringLiteral("SELECT ID, CenaBezDPH FROM %1 WHERE CenaBezDPH IS NOT NULL")
+                                      .arg(tb->sqlName()));
+        while (q.next()) {
+            const double cena = q.value(1).toDouble();
+            const double naCenty = CService::naCentyDesatinne(cena);
+            if (naCenty != cena)
+                zmeny.append({q.asInt64(0), naCenty});
+        }
+    }
+    for (const auto& [id, cena] : zmeny)
+        connection().execute({QStringLiteral("UPDATE %1 SET CenaBezDPH = ?, SpoluDPH = ? + COALESCE(SumaDPH, 0)"
+                                             " WHERE ID = ?")
+                                  .arg(tb->sqlName()),
+                              {cena, cena, id},
+                              {}});
+}
+
+// The same for the tax bases of the VAT rows, which the work table holds as texts.
+void zakladyNaCenty(WorkTable* tb)
+{
+    if (!worktable::isOpen(tb))
+        return;
+    QList<QPair<qint64, QString>> zmeny;
+    {
+        db::Query q(connection(), QStringLiteral("SELECT ID, ZakladDane FROM %1").arg(tb->sqlName()));
+        while (q.next()) {
+            const double zaklad = suma(q.value(1));
+            if (std::isnan(zaklad))
+                continue;
+            const double naCenty = CService::naCentyDesatinne(zaklad);
+            if (naCenty != zaklad)
+                zmeny.append({q.asInt64(0), worktable::numberText(naCenty)});
+        }
+    }
+    for (const auto& [id, zaklad] : zmeny)
+        connection().execute(
+            {QStringLiteral("UPDATE %1 SET ZakladDane = ? WHERE ID = ?").arg(tb->sqlName()), {zaklad, id}, {}});
+}
+
 } // namespace
 
 QString getSadzbaBezDPH()
@@ -123,6 +172,7 @@ void JednotkyFaktury::createAdsTableJednotkyPreRozpis(const QString& FakturaID)
         if (FakturaID != kNovyDoklad) {
             db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getJednotkyPreRozpisFaktury(FakturaID));
             CControlTempTable::instance().setAdsTableJednotkyPreRozpis2(q, canAddDatas_, jednotky_);
+            cenyNaCenty(jednotky_);
         }
         jednotky_->addIndex(CGlobalVar::instance().getJednotkyPreRozpisIndexFileName(), QStringLiteral("ID"),
                             {QStringLiteral("ID")});
@@ -150,6 +200,7 @@ void JednotkyFaktury::duplovatJednotkyPreRozpis(const QString& sourceID, const Q
                 t("Mnozstvo"), t("JednotkovaCena"), t("SadzbaDPH"), t("SumaDPH"), t("CenaBezDPH"), t("DanTyp"),
                 druh, povrch, t("PrenesDanPov", SourceKind::Logical), canAddDatas_, jednotky_);
         }
+        cenyNaCenty(jednotky_);
         jednotky_->addIndex(CGlobalVar::instance().getJednotkyPreRozpisIndexFileName(), QStringLiteral("ID"),
                             {QStringLiteral("ID")});
         prepojit();
@@ -169,6 +220,7 @@ void JednotkyFaktury::openAdsTableJednotkyPreRozpisPovod(const QString& FakturaI
         if (FakturaID != kNovyDoklad) {
             db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getJednotkyPreRozpisFaktury(FakturaID));
             CControlTempTable::instance().setAdsTableJednotkyPreRozpis(q, canAdd, povod_);
+            cenyNaCenty(povod_);
         }
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openAdsTableJednotkyPreRozpisPovod"));
@@ -181,6 +233,7 @@ void JednotkyFaktury::openZoznamRozpisDPH(const QString& TableID, const QString&
         kniha_ = TableID;
         faktura_ = FakturaID;
         rozpis_.openZoznamRozpisDPH(TableID, FakturaID);
+        zakladyNaCenty(rozpis_.zoznam());
         prepojit();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openZoznamRozpisDPH"));
@@ -194,6 +247,7 @@ void JednotkyFaktury::duplovatZoznamRozpisDPH(const QString& TableID, const QStr
         kniha_ = TableID;
         faktura_ = newFakturaID;
         rozpis_.duplovatZoznamRozpisDPH(TableID, sourceID, newFakturaID);
+        zakladyNaCenty(rozpis_.zoznam());
         prepojit();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("duplovatZoznamRozpisDPH"));
@@ -202,7 +256,12 @@ void JednotkyFaktury::duplovatZoznamRozpisDPH(const QString& TableID, const QStr
 
 void JednotkyFaktury::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, const QString& FakturaID)
 {
-    rozpis_.openAdsTableZoznamRozpisDPHPovod(TableID, FakturaID);
+    try {
+        rozpis_.openAdsTableZoznamRozpisDPHPovod(TableID, FakturaID);
+        zakladyNaCenty(rozpis_.povod());
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("openAdsTableZoznamRozpisDPHPovod"));
+    }
 }
 
 void JednotkyFaktury::prepojit()
@@ -394,19 +453,20 @@ JednotkyFaktury::Sucty JednotkyFaktury::setVypocitaneUdaje() const
 {
     Sucty s;
     try {
-        double zaklad = 0, dph = 0;
+        // In whole cents, each line's on cents: the sums are exactly those of the printed lines.
+        qint64 zaklad = 0, dph = 0;
         if (worktable::isOpen(jednotky_)) {
             db::Query q(connection(), QStringLiteral("SELECT CenaBezDPH, SumaDPH, PrenesDanPov FROM %1 ORDER BY rowid")
                                           .arg(jednotky_->sqlName()));
             while (q.next()) {
-                zaklad += q.value(0).toDouble();
-                dph += q.value(1).toDouble();
+                zaklad += CService::centyDesatinne(q.value(0).toDouble());
+                dph += CService::centyDesatinne(q.value(1).toDouble());
                 s.isPrenesDanPov = s.isPrenesDanPov || q.asBool(2);
             }
         }
-        s.spoluBezDph = CService::sumaText(zaklad);
-        s.dph = CService::sumaText(dph);
-        s.spoluVEuro2 = CService::sumaText(s.spoluBezDph.toDouble() + s.dph.toDouble());
+        s.spoluBezDph = CService::sumaText(double(zaklad) / 100.0);
+        s.dph = CService::sumaText(double(dph) / 100.0);
+        s.spoluVEuro2 = CService::sumaText(double(zaklad + dph) / 100.0);
         sadzbaBezDPH = s.spoluBezDph;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setVypocitaneUdaje"));

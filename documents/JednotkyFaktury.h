@@ -17,7 +17,10 @@ class WorkTable;
 // a line added while the document is open has a provisional ID below zero,
 // and the save inserts it under a new one. Each line keeps the ID of its VAT
 // row in the hidden column RozpisDPHID; adding, changing, deleting a line and
-// its reverse-charge flag act on that row only.
+// its reverse-charge flag act on that row only. A price without VAT (and the
+// base of its VAT row) stored with a part of a cent is taken on cents when
+// the tables are filled, in both copies alike: the totals are those the
+// print shows, and only a save writes them.
 class JednotkyFaktury {
 public:
     // Runs the line editor on line id of the shared table (novy: a line just
@@ -66,7 +69,7 @@ public:
     // The reverse-charge flag of line id and of its linked VAT row.
     void nastavitPrenesDanPov(qint64 id, bool prenesDanPov);
 
-    // The line totals, each as the editor shows it ("0.00").
+    // The line totals, added in whole cents, each as the editor shows it ("0.00").
     struct Sucty {
         QString spoluBezDph; // Σ CenaBezDPH
         QString dph;         // Σ SumaDPH

@@ -30,6 +30,18 @@ bool prazdny(const QString& s)
     return s.trimmed().isEmpty();
 }
 
+// A price without VAT of whole cents, written with four places as the line shows it.
+QString cenaZCentov(qint64 centy)
+{
+    return naText(centy * 100, 4);
+}
+
+// Quantity (10^-2) × unit price (10^-4) in cents, half away from zero.
+qint64 cenaVCentoch(qint64 mnozstvo, qint64 jednotkovaCena)
+{
+    return vydelit(__int128(mnozstvo) * jednotkovaCena, 10000);
+}
+
 } // namespace
 
 std::optional<QString> PravidlaJednotky::zaokruhlit(const QString& text, int decimals)
@@ -38,6 +50,14 @@ std::optional<QString> PravidlaJednotky::zaokruhlit(const QString& text, int dec
     if (!v)
         return std::nullopt;
     return naText(*v, decimals);
+}
+
+std::optional<QString> PravidlaJednotky::cenaNaCenty(const QString& text)
+{
+    const std::optional<qint64> c = CService::desatinnyText(text, 2);
+    if (!c)
+        return std::nullopt;
+    return cenaZCentov(*c);
 }
 
 std::optional<qint64> PravidlaJednotky::dphVCentoch(const QString& sadzba, const QString& cenaBezDPH)
@@ -91,8 +111,7 @@ void PravidlaJednotky::pravidloC(TextyJednotky& t, bool cena, bool dph, bool tol
         const auto m = CService::desatinnyText(t.mnozstvo, 2);
         const auto j = CService::desatinnyText(t.jednotkovaCena, 4);
         if (m && j) {
-            // 10^-2 × 10^-4 = 10^-6, to four places.
-            t.cenaBezDPH = naText(vydelit(__int128(*m) * *j, 100), 4);
+            t.cenaBezDPH = cenaZCentov(cenaVCentoch(*m, *j));
             prijatCenuBezDph(t.cenaBezDPH);
         }
     }
@@ -109,7 +128,7 @@ void PravidlaJednotky::pravidloC(TextyJednotky& t, bool cena, bool dph, bool tol
 
 void PravidlaJednotky::pravidloP(TextyJednotky& t)
 {
-    if (const auto cena = zaokruhlit(t.cenaBezDPH, 4))
+    if (const auto cena = cenaNaCenty(t.cenaBezDPH))
         t.cenaBezDPH = *cena;
     const auto c = CService::desatinnyText(t.cenaBezDPH, 4);
     const auto m = CService::desatinnyText(t.mnozstvo, 2);
@@ -130,7 +149,7 @@ void PravidlaJednotky::doplnit(TextyJednotky& t)
     const auto j = CService::desatinnyText(t.jednotkovaCena, 4);
     if (!m || !j)
         return;
-    t.cenaBezDPH = naText(vydelit(__int128(*m) * *j, 100), 4);
+    t.cenaBezDPH = cenaZCentov(cenaVCentoch(*m, *j));
     prijatCenuBezDph(t.cenaBezDPH);
     if (platca_) {
         if (const auto d = dphVCentoch(t.sadzba.isEmpty() ? QStringLiteral("0") : t.sadzba, t.cenaBezDPH))

@@ -10,7 +10,7 @@ struct TextyJednotky {
     QString jednotkovaCena; // four decimals once accepted
     QString sadzba;         // the rate in per cent
     QString sumaDPH;        // two decimals
-    QString cenaBezDPH;     // four decimals
+    QString cenaBezDPH;     // whole cents, written with four decimals
     QString tolerancia;     // computed VAT minus the shown one
 };
 
@@ -19,7 +19,10 @@ struct TextyJednotky {
 // VAT (two slots each: the text accepted at the latest exit and the one
 // before). Every amount is read from its text as a decimal
 // (CService::desatinnyText), never through a binary double, and rounded half
-// away from zero: 1.005 at two places is 1.01.
+// away from zero: 1.005 at two places is 1.01. The price without VAT is
+// rounded to the cent as soon as it is computed or typed (2.5 × 19.99 is
+// 49.98), and the VAT is taken from that price, so that the lines, the VAT
+// rows and the document's sums are the same cents.
 class PravidlaJednotky {
 public:
     explicit PravidlaJednotky(bool platcaDPH) : platca_(platcaDPH) {}
@@ -36,7 +39,7 @@ public:
     bool jednotkovaCenaZmenena() const { return jednotkovaCena_[0] != jednotkovaCena_[1]; }
     bool sadzbaZmenena(const TextyJednotky& t) const { return t.sadzba != sadzbaPovodna_; }
 
-    // C: price without VAT := quantity × unit price (when either changed
+    // C: price without VAT := quantity × unit price on cents (when either changed
     // and name, quantity and unit price are there), VAT from the rate (when
     // one of the three changed and the rate is there too), then T.
     void pravidloC(TextyJednotky& t, bool cena, bool dph, bool tolerancia);
@@ -47,7 +50,7 @@ public:
     // cents ("0", "0.01", "-0.02"); "0.00" for a non-payer; unchanged while
     // price or rate is missing.
     void pravidloT(TextyJednotky& t) const;
-    // P: the typed price without VAT at four decimals, unit price := price ÷
+    // P: the typed price without VAT on cents, unit price := price ÷
     // quantity at two decimals (kept when the quantity is empty or 0), then
     // V and C without the price.
     void pravidloP(TextyJednotky& t);
@@ -59,6 +62,9 @@ public:
     // A typed amount at `decimals` places ("10,5" at 4: "10.5000"); none for
     // text that is no number.
     static std::optional<QString> zaokruhlit(const QString& text, int decimals);
+    // A price without VAT on cents, written with four decimals ("10,005":
+    // "10.0100"); none for text that is no number.
+    static std::optional<QString> cenaNaCenty(const QString& text);
     // The VAT of a price at a rate, in cents, half away from zero; none when
     // either is no number.
     static std::optional<qint64> dphVCentoch(const QString& sadzba, const QString& cenaBezDPH);

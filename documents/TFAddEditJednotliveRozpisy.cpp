@@ -350,7 +350,11 @@ void TFAddEditJednotliveRozpisy::EditRecord2(qint64 FakturaID_FK, qint64 id)
         const QVariant sadzba = q.value(QStringLiteral("SadzbaDPH"));
         Edit_SadzbaDPH->setText(sadzba.isNull() ? QString() : worktable::numberText(sadzba.toDouble()));
         Edit_SumaDPH->setText(sMiestami(q.value(QStringLiteral("SumaDPH")), 2));
-        Edit_CenaBezDPH->setText(sMiestami(q.value(QStringLiteral("CenaBezDPH")), 4));
+        // A line stored with a part of a cent shows the cents it is summed by.
+        const QVariant cena = q.value(QStringLiteral("CenaBezDPH"));
+        Edit_CenaBezDPH->setText(
+            cena.isNull() ? QString()
+                          : PravidlaJednotky::cenaNaCenty(worktable::numberText(cena.toDouble())).value_or(QString()));
         if (rozsirene_ && q.columnIndex(QStringLiteral("Druh")) >= 0) {
             Edit_Druh->setText(q.asString(QStringLiteral("Druh")));
             Edit_PovrchUpr->setText(q.asString(QStringLiteral("PovrchUpr")));
@@ -446,7 +450,8 @@ bool TFAddEditJednotliveRozpisy::controllSumaDPH()
 
 bool TFAddEditJednotliveRozpisy::controllCenaBezDPH()
 {
-    const auto c = PravidlaJednotky::zaokruhlit(Edit_CenaBezDPH->text(), 4);
+    // Whole cents: the VAT and the document's sums are taken from them.
+    const auto c = PravidlaJednotky::cenaNaCenty(Edit_CenaBezDPH->text());
     if (!c)
         return odmietnut(this, Edit_CenaBezDPH, chybaPola(), QStringLiteral("001"), cenaEditovatelna());
     Edit_CenaBezDPH->setText(*c);

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
@@ -405,6 +406,11 @@ void TFTlacoveZostavy::setFastRepVariables(report::Report& rep)
             const QVariant suma = prvyRiadok(sql.getSumSDphPokladna(p(0))).value(QStringLiteral("SumSDph"));
             rep.setVariable(QStringLiteral("sumaSlovom"), CService::fEurSlovom(tlac::suma(suma.toString())));
             rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
+            // The footer's date and time of printing; a payer's voucher is a
+            // simplified invoice and names the organisation's IČ DPH.
+            rep.setVariable(QStringLiteral("datumTlace"),
+                            QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+            rep.setVariable(QStringLiteral("platcaDPH"), gv.getIsPlatcaDPH() ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (tlac::jeJeden(k, {"PrehladSucetBankaMaDatDalPodlaCisla", "PrehladSucetPokladnaMaDatDalPodlaCisla"})) {
             // The cash template gets what the bank one gets.
             rep.setVariable(QStringLiteral("obdobie"), otvoreneObdobie());

@@ -66,6 +66,33 @@ TEST_F(SqlFunctionsTest, FloatToCharRoundsLikeTheProgramAndWritesPlainDecimals)
     EXPECT_THROW(eval("FloatToChar('abc', 8, 2)"), db::Error);
 }
 
+// Amounts on cents as their decimal value rounds, half away from zero,
+// where FloatToChar's binary rule takes 49.975 down.
+TEST_F(SqlFunctionsTest, CentyDesatinneTakesAnAmountOnItsDecimalCents)
+{
+    const struct {
+        QVariant x;
+        QVariant expected;
+    } cases[] = {
+        {49.975, qlonglong(4998)},    {100.005, qlonglong(10001)}, {-1.005, qlonglong(-101)},
+        {2.675, qlonglong(268)},      {1477.96, qlonglong(147796)}, {qlonglong(12), qlonglong(1200)},
+        {QString("0.125"), qlonglong(13)}, {QString("x"), QVariant()}, {QVariant(), QVariant()},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.x.toString().toStdString());
+        for (const QVariant& v : {eval("CentyDesatinne(?)", {k.x}), CentyDesatinne(k.x)}) {
+            if (k.expected.isNull())
+                EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+            else
+                EXPECT_EQ(v.toLongLong(), k.expected.toLongLong());
+        }
+    }
+    // A sum of rows on cents: what their printed figures add up to.
+    c.exec("CREATE TABLE t (v REAL)");
+    c.exec("INSERT INTO t VALUES (49.975), (409.13)");
+    EXPECT_EQ(eval("sum(CentyDesatinne(v)) / 100.0 FROM t").toDouble(), 459.11);
+}
+
 TEST_F(SqlFunctionsTest, DateTextsForReportsAndChangeStamps)
 {
     const struct {

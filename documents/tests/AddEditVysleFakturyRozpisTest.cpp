@@ -3,6 +3,7 @@
 // with their codes, the default dates, the issuer defaults, the save as one
 // transaction, the close protocol, the posting hand-off and the prints.
 #include "TFAddEditVysleFakturyRozpis.h"
+#include "TFAddEditJednotliveRozpisy.h"
 
 #include "KnihaFakturTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "SettingsU.h"
 #include "WorkTableU.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QTableView>
@@ -797,6 +799,193 @@ TEST_F(VysleFakturyTest, ANewlyIssuedDocumentPrintsItsRoutedReports)
             t.replace(3, nove);
         EXPECT_EQ(tlac, ocakavane) << p.kniha;
     }
+}
+
+// ---- figures on cents ----------------------------------------------------------------------------------
+
+// Four lines whose prices have a part of a cent when quantity and unit price
+// are multiplied (2.5 × 19.99, 1.5 × 66.67): each price is taken on cents.
+struct Zadanie {
+    const char* nazov;
+    const char* mnozstvo;
+    const char* cena;
+    int sadzbaID; // 43: 19 %, 44: 23 %
+};
+const Zadanie kZadania[] = {{"Skrutky", "2,5", "19,99", 43},
+                            {"Matice", "1,5", "66,67", 44},
+                            {"Montáž", "10", "91,885", 44},
+                            {"Doprava", "1", "409,13", 43}};
+
+class CentyTest : public VysleFakturyTest {
+protected:
+    void SetUp() override
+    {
+        VysleFakturyTest::SetUp();
+        db.exec(QStringLiteral("INSERT INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv) VALUES"
+                               " (43, 2, 'znížená', 19, 1), (44, 1, 'základná', 23, 1)"));
+        // The issued-document editor with the line editor itself, typed into.
+        ui::FormOpeners::instance().set(TFKnihaFaktur::kVysleFaktury, [this](QWidget* owner, const QStringList& args) {
+            return Editor::otvorit(owner, args, [this](qint64 id, const QString& faktura, bool) {
+                return zadat(id, faktura);
+            });
+        });
+    }
+
+    bool zadat(qint64 id, const QString& faktura)
+    {
+        if (zadania.empty())
+            return false;
+        const Zadanie z = zadania.front();
+        zadania.pop_front();
+        TFAddEditJednotliveRozpisy d;
+        d.newRecord2(id, faktura.toLongLong());
+        testsupport::showActive(&d);
+        d.DBLookupComboBox1->setCurrentIndex(d.DBLookupComboBox1->findText(QStringLiteral("01")));
+        testsupport::answerListPicker(QStringLiteral("ID"), z.sadzbaID);
+        d.BitBtn_Dph->click();
+        testsupport::leaveEdit(d.Edit_NazovPolozky, QString::fromUtf8(z.nazov), d.Edit_Mnozstvo);
+        testsupport::leaveEdit(d.Edit_Mnozstvo, QLatin1String(z.mnozstvo), d.Edit_JednotkovaCena);
+        testsupport::leaveEdit(d.Edit_JednotkovaCena, QLatin1String(z.cena), d.BitBtn_Ulozit);
+        d.BitBtn_Ulozit->setFocus();
+        d.BitBtn_Ulozit->click();
+        return TFAddEditJednotliveRozpisy::getulozil();
+    }
+
+    // A document stored before prices were taken on cents: bases 49.975 and
+    // 100.005 in its lines and VAT rows, its sums added from them.
+    void vlozitStary(int id)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumZaknihovania,"
+                               " DatumVystav, DatumDodania, DatVyhot, DatumSplat, SumBezDph, SumaDph, SumSDph,"
+                               " ObchPartn_FK, Popis, FormaUhrady, VystavilPriezviskoMeno, HoreText, Storno, Zalohova,"
+                               " OldYear, Zahranicne, Nezdanitelna) VALUES (?, 51, '0000000030', '0000000030',"
+                               " '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-25', 1477.96, 321.57,"
+                               " 1799.53, ?, 'Tovar', 'prevodom', 'Ján Kováč', 'Fakturujeme Vám', 0, 0, 0, 0, 0)"),
+                {id, kPlatca});
+        const struct {
+            const char* nazov;
+            double mnozstvo, cena, sadzba, dph, bezDph;
+        } linky[] = {{"Skrutky", 2.5, 19.99, 19, 9.50, 49.975},
+                     {"Matice", 1.5, 66.67, 23, 23.00, 100.005},
+                     {"Montáž", 10, 91.885, 23, 211.34, 918.85},
+                     {"Doprava", 1, 409.13, 19, 77.73, 409.13}};
+        int n = 0;
+        for (const auto& l : linky) {
+            ++n;
+            db.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo,"
+                                   " JednotkovaCena, SadzbaDPH, SumaDPH, CenaBezDPH, DanTyp, PrenesDanPov)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, '01', 0)"),
+                    {300 + n, id, QString::fromUtf8(l.nazov), l.mnozstvo, l.cena, l.sadzba, l.dph, l.bezDph});
+            db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, Popis, ZakladDane, SadzdbaDane,"
+                                   " SumaDPH, SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan)"
+                                   " VALUES (?, 51, ?, '', ?, ?, ?, ?, '01', 0, 0)"),
+                    {400 + n, id, l.bezDph, l.sadzba, l.dph, l.sadzba == 19 ? 43 : 44});
+        }
+    }
+
+    // The totals the editor shows: lines (base, VAT, total), then the header.
+    static QStringList sucty(Editor& e)
+    {
+        return {e.Edit_SpoluBezDph->text(), e.Edit_DPH->text(),     e.Edit_SpoluVEuro2->text(),
+                e.Edit_SumBezDph->text(),   e.Edit_SumaDPH->text(), e.Edit_SpoluVEuro1->text()};
+    }
+    QString zaklady(int id)
+    {
+        return db.value(QStringLiteral("SELECT group_concat(CenaBezDPH, ' ') FROM (SELECT CenaBezDPH FROM"
+                                       " tbJednotkyPreRozpis WHERE FakturaID_FK = ? ORDER BY ID)"),
+                        {id})
+            .toString();
+    }
+    QString zakladyDph(int id)
+    {
+        return db.value(QStringLiteral("SELECT group_concat(ZakladDane, ' ') FROM (SELECT ZakladDane FROM tbRozpisDPH"
+                                       " WHERE TableID = 51 AND TableInID = ? ORDER BY ID)"),
+                        {id})
+            .toString();
+    }
+
+    std::deque<Zadanie> zadania;
+};
+
+const QStringList kSucty{"1477.97", "321.57", "1799.54", "1477.97", "321.57", "1799.54"};
+
+TEST_F(CentyTest, TypedLinesAddUpInTheEditorTheSavedDocumentItsVatRowsAndThePosting)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET SoZaUctovanim = 1"));
+    posting::PostingDriver::ensureJournal(51, QStringLiteral("Vystavené faktúry-FaV"));
+    zadania.assign(std::begin(kZadania), std::end(kZadania));
+    QStringList vEditore;
+    QVariantMap naZauctovanie;
+    bool ulozene = false;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        vyplnit(e, false);
+        for (std::size_t i = 0; i < std::size(kZadania); ++i)
+            e.BitBtn_Pridat->click();
+        vEditore = sucty(e);
+        testsupport::answerDialog([&](QDialog&) {
+            const CGlobalVar& gv = CGlobalVar::instance();
+            naZauctovanie = {{"zaklad", gv.getGlobalZakladDane()},
+                             {"dph", gv.getGlobalSumaDPH()},
+                             {"dphPriZauct", gv.getGloSumDphPriZaUct()}};
+        });
+        ulozene = ulozit(e);
+    });
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(vEditore, kSucty);
+    EXPECT_DOUBLE_EQ(naZauctovanie.value("zaklad").toDouble(), 1477.97);
+    EXPECT_DOUBLE_EQ(naZauctovanie.value("dph").toDouble(), 321.57);
+    EXPECT_DOUBLE_EQ(naZauctovanie.value("dphPriZauct").toDouble(), 321.57);
+    const QVariantMap f = faktura(QStringLiteral("Cislo = '0000000041'"));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 1477.97);
+    EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 321.57);
+    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 1799.54);
+    const int id = f["ID"].toInt();
+    EXPECT_EQ(zaklady(id), QStringLiteral("49.98 100.01 918.85 409.13"));
+    EXPECT_EQ(zakladyDph(id), QStringLiteral("49.98 100.01 918.85 409.13"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(SumaDPH, ' ') FROM (SELECT SumaDPH FROM tbJednotkyPreRozpis"
+                                      " WHERE FakturaID_FK = ? ORDER BY ID)"),
+                       {id})
+                  .toString(),
+              QStringLiteral("9.5 23.0 211.34 77.73"));
+}
+
+TEST_F(CentyTest, ADocumentStoredWithPartsOfACentReopensWithSumsOnCentsAndKeepsItsRowsUntilSaved)
+{
+    vlozitStary(30);
+    // Opened and closed: the figures agree, nothing changed, nothing is written.
+    QStringList vEditore;
+    bool ulozitZapnute = true;
+    bool zatvoreny = false;
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        vEditore = sucty(e);
+        ulozitZapnute = e.BitBtn_Ulozit->isEnabled();
+        QObject ctx;
+        QObject::connect(&e, &QDialog::finished, &ctx, [&zatvoreny] { zatvoreny = true; });
+        e.BitBtn_Cancel->click();
+    }, 30);
+    EXPECT_EQ(vEditore, kSucty);
+    EXPECT_FALSE(ulozitZapnute);
+    EXPECT_TRUE(zatvoreny);
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("question")).isEmpty());
+    EXPECT_EQ(zaklady(30), QStringLiteral("49.975 100.005 918.85 409.13"));
+    EXPECT_DOUBLE_EQ(faktura(QStringLiteral("ID = 30"))["SumSDph"].toDouble(), 1799.53);
+
+    // Saved again: the document takes the cents it showed.
+    bool ulozene = false;
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        e.Edit_Popis->setText(QStringLiteral("Tovar a montáž"));
+        ulozene = ulozit(e);
+    }, 30);
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(kody().isEmpty());
+    const QVariantMap f = faktura(QStringLiteral("ID = 30"));
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 1477.97);
+    EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 321.57);
+    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 1799.54);
+    EXPECT_EQ(zaklady(30), QStringLiteral("49.98 100.01 918.85 409.13"));
+    EXPECT_EQ(zakladyDph(30), QStringLiteral("49.98 100.01 918.85 409.13"));
 }
 
 } // namespace vyslefakturytest

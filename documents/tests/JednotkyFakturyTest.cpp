@@ -399,6 +399,52 @@ TEST_F(JednotkyFakturyTest, ADuplicateOfThreeLinesGetsNewIdsInTheSourcesOrder)
     CGlobalVar::instance().setTxtIco(QString::fromLatin1(testsupport::FormDb::kIco));
 }
 
+// Lines stored with a part of a cent in their prices (2.5 × 19.99 was kept
+// as 49.975): opened or copied, each line and its VAT row stand on cents,
+// still linked, the totals are theirs and the opened document counts as
+// unchanged; the database keeps what it holds until a save.
+TEST_F(JednotkyFakturyTest, PricesStoredWithAPartOfACentAreTakenOnCents)
+{
+    vlozit(1, {"A", 2.5, 19.99, 19, 9.50, 49.975}, 11);
+    vlozit(2, {"B", 1.5, 66.67, 23, 23.00, 100.005}, 12);
+    vlozit(3, {"C", 10, 91.885, 23, 211.34, 918.85}, 13);
+    vlozit(4, {"D", 1, 409.13, 19, 77.73, 409.13}, 14);
+    const QString pred = databaza();
+    const QStringList naCentoch{QStringLiteral("A 49.98 19 9.5 20 0 -> 49.98/20"),
+                                QStringLiteral("B 100.01 23 23 20 0 -> 100.01/20"),
+                                QStringLiteral("C 918.85 23 211.34 20 0 -> 918.85/20"),
+                                QStringLiteral("D 409.13 19 77.73 20 0 -> 409.13/20")};
+    otvorit();
+    EXPECT_EQ(linky(), naCentoch);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT SpoluDPH FROM %1 WHERE ID = 1").arg(j.jednotky()->sqlName())).toDouble(),
+              59.48);
+    const JednotkyFaktury::Sucty s = j.setVypocitaneUdaje();
+    EXPECT_EQ(s.spoluBezDph, QStringLiteral("1477.97"));
+    EXPECT_EQ(s.dph, QStringLiteral("321.57"));
+    EXPECT_EQ(s.spoluVEuro2, QStringLiteral("1799.54"));
+    EXPECT_DOUBLE_EQ(j.rozpis().sumy().zakladDane, 1477.97);
+    EXPECT_FALSE(j.hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod());
+    EXPECT_FALSE(j.hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod());
+    EXPECT_EQ(databaza(), pred);
+
+    // A copy, in an editor of its own.
+    j.zatvorit();
+    j.duplovatJednotkyPreRozpis(kDoklad, QStringLiteral("20"));
+    j.openAdsTableJednotkyPreRozpisPovod(QStringLiteral("-1"));
+    j.duplovatZoznamRozpisDPH(kKniha, kDoklad, QStringLiteral("20"));
+    j.openAdsTableZoznamRozpisDPHPovod(kKniha, QStringLiteral("-1"));
+    EXPECT_EQ(linky(), naCentoch);
+    ulozit(QStringLiteral("20"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(CenaBezDPH, ' ') FROM (SELECT CenaBezDPH FROM"
+                                      " tbJednotkyPreRozpis WHERE FakturaID_FK = 20 ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("49.98 100.01 918.85 409.13"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(ZakladDane, ' ') FROM (SELECT ZakladDane FROM tbRozpisDPH"
+                                      " WHERE TableInID = 20 ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("49.98 100.01 918.85 409.13"));
+}
+
 } // namespace
 
 namespace {

@@ -46,9 +46,13 @@ TEST(PravidlaJednotkyTest, QuantityAndUnitPriceMakeThePriceTheVatAndTheTolerance
     };
     const Case cases[] = {
         {"2 × 10,5 at 20 %", true, "Tovar", "20", "2", "10,5", "2.00", "10.5000", "21.0000", "4.20", "0"},
-        {"a half cent of VAT goes up", true, "Tovar", "20", "1", "0.6250", "1.00", "0.6250", "0.6250", "0.13", "0"},
+        {"a half cent of VAT goes up", true, "Tovar", "20", "1", "0.6250", "1.00", "0.6250", "0.6300", "0.13", "0"},
+        {"2,5 × 19,99 is 49.98 at 19 %", true, "Tovar", "19", "2,5", "19,99", "2.50", "19.9900", "49.9800", "9.50", "0"},
+        {"1,5 × 66,67 is 100.01 at 23 %", true, "Tovar", "23", "1,5", "66,67", "1.50", "66.6700", "100.0100", "23.00",
+         "0"},
+        {"a part of a cent below the half", true, "Tovar", "20", "3", "0.3333", "3.00", "0.3333", "1.0000", "0.20", "0"},
         {"a quantity of 1,005 is 1.01", true, "Tovar", "20", "1,005", "1", "1.01", "1.0000", "1.0100", "0.20", "0"},
-        {"a negative line", true, "Zľava", "20", "-1", "12.345", "-1.00", "12.3450", "-12.3450", "-2.47", "0"},
+        {"a negative line", true, "Zľava", "20", "-1", "12.345", "-1.00", "12.3450", "-12.3500", "-2.47", "0"},
         {"without a name no price yet", true, "", "20", "2", "10,5", "2.00", "10.5000", "", "0.00", ""},
         {"not a VAT payer", false, "Tovar", "", "3", "1.5", "3.00", "1.5000", "4.5000", "0.00", "0.00"},
     };
@@ -121,8 +125,9 @@ TEST(PravidlaJednotkyTest, TheToleranceIsTheComputedVatMinusTheShownOneOnCents)
     EXPECT_EQ(t.tolerancia, QStringLiteral("x"));
 }
 
-// A typed price without VAT (the organisation that may type it): the unit
-// price follows it at two decimals, but not from an empty or zero quantity.
+// A typed price without VAT (the organisation that may type it) is taken on
+// cents; the unit price follows it at two decimals, but not from an empty or
+// zero quantity.
 TEST(PravidlaJednotkyTest, ATypedPriceGivesTheUnitPriceUnlessTheQuantityIsZero)
 {
     struct Case {
@@ -134,7 +139,8 @@ TEST(PravidlaJednotkyTest, ATypedPriceGivesTheUnitPriceUnlessTheQuantityIsZero)
         const char* d; // VAT at 20 %
     };
     const Case cases[] = {{"3.00", "", "10", "3.33", "10.0000", "2.00"},
-                          {"3.00", "1.0000", "10,005", "3.34", "10.0050", "2.00"},
+                          {"3.00", "1.0000", "10,005", "3.34", "10.0100", "2.00"},
+                          {"3.00", "1.0000", "10,004", "3.33", "10.0000", "2.00"},
                           {"0.00", "4.0000", "10", "4.0000", "10.0000", "2.00"},
                           {"", "4.0000", "10", "4.0000", "10.0000", "2.00"}};
     for (const Case& c : cases) {
@@ -161,6 +167,9 @@ TEST(PravidlaJednotkyTest, TypedAmountsAreReadAsDecimals)
     EXPECT_EQ(PravidlaJednotky::zaokruhlit(QStringLiteral(".5"), 2), QStringLiteral("0.50"));
     for (const char* zle : {"", "abc", "1.2.3", "1,2,3", "1e3", "-"})
         EXPECT_FALSE(PravidlaJednotky::zaokruhlit(QLatin1String(zle), 2).has_value()) << zle;
+    EXPECT_EQ(PravidlaJednotky::cenaNaCenty(QStringLiteral("49,975")), QStringLiteral("49.9800"));
+    EXPECT_EQ(PravidlaJednotky::cenaNaCenty(QStringLiteral("-100.005")), QStringLiteral("-100.0100"));
+    EXPECT_FALSE(PravidlaJednotky::cenaNaCenty(QStringLiteral("x")).has_value());
     EXPECT_EQ(PravidlaJednotky::dphVCentoch(QStringLiteral("20"), QStringLiteral("0.6250")), 13);
     EXPECT_EQ(PravidlaJednotky::dphVCentoch(QStringLiteral("20"), QStringLiteral("-0.6250")), -13);
 }

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -587,7 +588,7 @@ TEST_F(PokladnaTest, APostedReceiptShowsItsPostingsAndItsSumInWords)
     EXPECT_FALSE(n.texty.contains(QStringLiteral("777,00")));
     EXPECT_TRUE(n.texty.contains(QStringLiteral("Príjmový pokladničný doklad")));
     EXPECT_TRUE(n.texty.contains(QStringLiteral("123,45 EUR")));
-    EXPECT_TRUE(n.texty.contains(QStringLiteral("jedenstodvadsaťtri.45"))) << n.text().toStdString();
+    EXPECT_TRUE(n.texty.contains(QStringLiteral("stodvadsaťtri.45"))) << n.text().toStdString();
 }
 
 TEST_F(PokladnaTest, AnUnpostedVoucherGetsTheEmptyTemplateAndABadIdOpensNothing)
@@ -611,6 +612,38 @@ TEST_F(PokladnaTest, AnUnpostedVoucherGetsTheEmptyTemplateAndABadIdOpensNothing)
     db.takeShown();
     EXPECT_FALSE(doklad("PokladnaPrijmovy", {"30x", "31", "12"}).ukazany);
     EXPECT_TRUE(db.takeShown().join(QLatin1Char('\n')).contains(QStringLiteral("tlacPokladnaFastRep")));
+}
+
+// The footer tells when the voucher was printed (not the date pattern of the
+// system); a VAT payer's voucher, a simplified invoice, names the
+// organisation's IČ DPH.
+TEST_F(PokladnaTest, TheFooterShowsWhenItWasPrintedAndAPayersVoucherItsIcDph)
+{
+    DM_AdsMaster().saveZakladParam({{QStringLiteral("IcDph"), QStringLiteral("SK2020123456")}});
+    CGlobalVar::instance().setGloSysForDatTim(QStringLiteral("d MMM yyyy"));
+    const QString format = QStringLiteral("dd.MM.yyyy HH:mm");
+    for (bool platca : {true, false}) {
+        SCOPED_TRACE(platca ? "platca" : "neplatca");
+        CGlobalVar::instance().setIsPlatcaDPH(platca);
+        for (const char* kluc : {"PokladnaPrijmovy", "PokladnaVydavkovy"}) {
+            SCOPED_TRACE(kluc);
+            const QStringList parametre = kluc == std::string("PokladnaPrijmovy")
+                ? QStringList{"30", "31", "0000000012"}
+                : QStringList{"31", "31", "0000000013"};
+            const QDateTime pred = QDateTime::fromString(QDateTime::currentDateTime().toString(format), format);
+            const Nahlad n = doklad(kluc, parametre);
+            const QDateTime po = QDateTime::currentDateTime();
+            ASSERT_TRUE(n.ukazany) << ukazane();
+            const QStringList pata = n.texty.filter(QRegularExpression(QStringLiteral("^Vytlačené: ")));
+            ASSERT_EQ(pata.size(), 1) << n.text().toStdString();
+            const QDateTime vytlacene = QDateTime::fromString(pata.first().mid(11), format);
+            ASSERT_TRUE(vytlacene.isValid()) << pata.first().toStdString();
+            EXPECT_GE(vytlacene, pred);
+            EXPECT_LE(vytlacene, po);
+            EXPECT_FALSE(n.text().contains(QStringLiteral("MMM"))) << n.text().toStdString();
+            EXPECT_EQ(n.texty.contains(QStringLiteral("IČ DPH: SK2020123456")), platca) << n.text().toStdString();
+        }
+    }
 }
 
 // ---- the signature prints -------------------------------------------------------------------
@@ -835,7 +868,8 @@ TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
         {"VysFakQrCod", faktura, false, true, {"2024012", "PAY by square"}},
         {"PrijataFaktura", {"20", "50"}, true, false, {"2024020", "518/000", "100,00"}},
         {"PrijataFaktura", {"22", "50"}, true, false, {"2024022", "nie je zaúčtovaná"}},
-        {"PokladnaPrijmovy", {"30", "31", "0000000012"}, true, false, {"0000000012", "123,45", "604/000"}},
+        {"PokladnaPrijmovy", {"30", "31", "0000000012"}, true, false,
+         {"0000000012", "123,45", "604/000", "stodvadsaťtri.45", "Vytlačené: "}},
         {"PokladnaVydavkovy", {"31", "31", "0000000013"}, true, false, {"0000000013", "5,00"}},
         {"DodaciList", {"4"}, true, false, {"DL-2024/7", "Skrutka", "3,20"}},
         {"DodaciList", {"4"}, true, true, {"DL-2024/7", "Skrutka"}},
@@ -851,6 +885,166 @@ TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
         ASSERT_FALSE(text.isEmpty()) << ukazane();
         for (const QString& ocakavany : c.ukazuje)
             EXPECT_TRUE(text.contains(ocakavany)) << ocakavany.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// ---- figures on cents, credit notes and advance invoices ------------------------------------
+
+// Every invoice template names the three kinds; a payer's template says
+// whether the document is a tax document.
+TEST(SablonyDokladovTest, EveryInvoiceTemplateNamesCreditNotesAndAdvanceInvoices)
+{
+    QDirIterator it(kDist + QStringLiteral("/DefReporty"), {QStringLiteral("VyslaFaktura*.xml"),
+                                                            QStringLiteral("VysFakQrCod*.xml"),
+                                                            QStringLiteral("Rep_Vysla*.xml")},
+                    QDir::Files);
+    int pocet = 0;
+    while (it.hasNext()) {
+        it.next();
+        ++pocet;
+        SCOPED_TRACE(it.fileName().toStdString());
+        QFile f(it.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(report::checkTemplate(xml.toUtf8()), QStringList());
+        for (const char* text : {"Faktúra č. [frxDBDataset1.Cislo]", "Zálohová faktúra č. [frxDBDataset1.Cislo]",
+                                 "Dobropis č. [frxDBDataset1.Cislo]",
+                                 "Opravná faktúra k faktúre č. [frxDBDataset1.CisloDokladu]"})
+            EXPECT_TRUE(xml.contains(QString::fromUtf8(text))) << text;
+        EXPECT_EQ(xml.contains(QStringLiteral(">Nie je daňový doklad<")),
+                  xml.contains(QStringLiteral(">Daňový doklad<")));
+    }
+    EXPECT_EQ(pocet, 16);
+}
+
+class DokladyTest : public DokladPdfTest {
+protected:
+    void SetUp() override
+    {
+        DokladPdfTest::SetUp();
+        // The same four lines saved on cents (40) and stored before with
+        // parts of a cent in two bases (41), with the sums added from them.
+        faktura(40, 51, "2024040", false, nullptr, 1477.97, 1799.54);
+        faktura(41, 51, "2024041", false, nullptr, 1477.96, 1799.53);
+        const struct {
+            double mnozstvo, cena, sadzba, dph, bezDph, stara;
+        } linky[] = {{2.5, 19.99, 19, 9.50, 49.98, 49.975},
+                     {1.5, 66.67, 23, 23.00, 100.01, 100.005},
+                     {10, 91.885, 23, 211.34, 918.85, 918.85},
+                     {1, 409.13, 19, 77.73, 409.13, 409.13}};
+        int n = 0;
+        for (const auto& l : linky)
+            for (int id : {40, 41}) {
+                ++n;
+                linka(100 + n, id, 51, l.mnozstvo, l.cena, l.sadzba, l.dph, id == 40 ? l.bezDph : l.stara);
+            }
+        // A credit note of invoice 2024012 and an advance invoice.
+        faktura(50, 53, "2024050", false, "2024012", -100, -120);
+        linka(150, 50, 53, -1, 100, 20, -20, -100);
+        faktura(51, 51, "2024100", true, nullptr, 100, 120);
+        linka(151, 51, 51, 1, 100, 20, 20, 100);
+    }
+
+    void faktura(int id, int kniha, const char* cislo, bool zalohova, const char* cisloDokladu, double zaklad,
+                 double spolu)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, DatumDodania,"
+                               " DatumSplat, SumBezDph, SumaDph, SumSDph, ObchPartn_FK, CisloDokladu, Popis, Zalohova,"
+                               " Storno, OldYear) VALUES (?, ?, ?, ?, '2024-01-15', '2024-01-15', '2024-01-29', ?, ?, ?,"
+                               " 3, ?, 'Tovar', ?, 0, 0)"),
+                {id, kniha, QString::fromLatin1(cislo), QString::fromLatin1(cislo), zaklad, spolu - zaklad, spolu,
+                 cisloDokladu ? QVariant(QString::fromLatin1(cisloDokladu)) : QVariant(), zalohova ? 1 : 0});
+    }
+    void linka(int id, int faktura, int kniha, double mnozstvo, double cena, double sadzba, double dph, double bezDph)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo, JednotkovaCena,"
+                               " SadzbaDPH, SumaDPH, CenaBezDPH, DanTyp, PrenesDanPov)"
+                               " VALUES (?, ?, 'Položka', ?, ?, ?, ?, ?, '20', 0)"),
+                {id, faktura, mnozstvo, cena, sadzba, dph, bezDph});
+        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH,"
+                               " SadzbaDPHID, DanTyp, PrenesDanPov) VALUES (?, ?, ?, ?, ?, ?, ?, '20', 0)"),
+                {id, kniha, faktura, bezDph, sadzba, dph, int(sadzba)});
+    }
+
+    // The data sets of the key's print, as udajeTlace writes them.
+    QString udaje(const QString& kluc, const QStringList& parametre)
+    {
+        TFTlacoveZostavy d;
+        d.setParametre(kluc, QStringLiteral("Vyšlá faktúra"), QString(), parametre);
+        QString out;
+        ui::MessageService::instance().pushDialogHandler([&out](QDialog& dialog) {
+            auto* w = dynamic_cast<report::PreviewWindow*>(&dialog);
+            if (!w)
+                throw std::logic_error("not a preview window");
+            out = udajeTlace(w->report());
+            return int(QDialog::Accepted);
+        });
+        d.BitBtn_PreviewClick();
+        return out;
+    }
+};
+
+// 2.5 × 19.99 and 1.5 × 66.67 at 19 % and 23 % with two more lines: the
+// per-rate rows, the lines and the total of the print add up, also for the
+// document stored with 49.975 and 100.005 and its total of 1 799.53.
+TEST_F(DokladyTest, ThePerRateRowsTheLinesAndTheTotalAddUp)
+{
+    for (const char* id : {"40", "41"}) {
+        SCOPED_TRACE(id);
+        const QString data = udaje(QStringLiteral("VyslaFaktura"), {QString::fromLatin1(id), QStringLiteral("51")});
+        ASSERT_FALSE(data.isEmpty()) << ukazane();
+        for (const char* riadok : {"1.SumBezDph=1799.54", "1.CenaBezDPH=49.9800", "2.CenaBezDPH=100.0100",
+                                   "1.ZakladDane=459.11", "1.SumaDPH=87.23", "2.ZakladDane=1018.86", "2.SumaDPH=234.34"})
+            EXPECT_TRUE(data.contains(QLatin1String(riadok) + QLatin1Char('\n'))) << riadok << "\n"
+                                                                                 << data.toStdString();
+    }
+    if (nastroj("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (const char* id : {"40", "41"}) {
+        SCOPED_TRACE(id);
+        const QString text = pdf(QStringLiteral("VyslaFaktura"), {QString::fromLatin1(id), QStringLiteral("51")});
+        ASSERT_FALSE(text.isEmpty()) << ukazane();
+        for (const char* t : {"49,98", "100,01", "918,85", "409,13", "Základ 459,11", "DPH 87,23", "Základ 1 018,86",
+                              "DPH 234,34", "1 799,54 EUR"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("1 799,53"))) << text.toStdString();
+    }
+}
+
+TEST_F(DokladyTest, AnInvoiceACreditNoteAndAnAdvanceInvoicePrintAsWhatTheyAre)
+{
+    if (nastroj("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Pripad {
+        const char* kluc;
+        QStringList parametre;
+        bool platca;
+        QStringList ukazuje;
+        QStringList neukazuje;
+    };
+    const QStringList faktura{"Faktúra č. 2024040", "Daňový doklad"};
+    const QStringList dobropis{"Dobropis č. 2024050", "Opravná faktúra k faktúre č. 2024012", "Daňový doklad"};
+    const QStringList zalohova{"Zálohová faktúra č. 2024100", "Nie je daňový doklad"};
+    const Pripad cases[] = {
+        {"VyslaFaktura", {"40", "51"}, true, faktura, {"Dobropis", "Zálohová", "Nie je", "Opravná"}},
+        {"VysFakQrCod", {"40", "51"}, true, faktura, {"Dobropis", "Zálohová", "Nie je", "Opravná"}},
+        {"VyslaFaktura", {"50", "53"}, true, dobropis, {"Faktúra č.", "Zálohová", "Nie je"}},
+        {"VysFakQrCod", {"50", "53"}, true, dobropis, {"Faktúra č.", "Zálohová", "Nie je"}},
+        {"VyslaFaktura", {"50", "53"}, false, {"Dobropis č. 2024050", "Opravná faktúra k faktúre č. 2024012"},
+         {"Faktúra č.", "Daňový doklad"}},
+        {"VyslaZalohovaFaktura", {"51", "51"}, true, zalohova, {"Faktúra č.", "Daňový doklad", "Dobropis"}},
+        {"VysFakQrCod", {"51", "51"}, true, zalohova, {"Faktúra č.", "Daňový doklad", "Dobropis"}},
+        {"VyslaZalohovaFaktura", {"51", "51"}, false, {"Zálohová faktúra č. 2024100"}, {"Faktúra č.", "Dobropis"}},
+    };
+    for (const Pripad& c : cases) {
+        SCOPED_TRACE(std::string(c.kluc) + " " + c.parametre.join(' ').toStdString() + (c.platca ? " platca" : ""));
+        CGlobalVar::instance().setIsPlatcaDPH(c.platca);
+        const QString text = pdf(QString::fromLatin1(c.kluc), c.parametre);
+        ASSERT_FALSE(text.isEmpty()) << ukazane();
+        for (const QString& t : c.ukazuje)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        for (const QString& t : c.neukazuje)
+            EXPECT_FALSE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
     }
 }
 
