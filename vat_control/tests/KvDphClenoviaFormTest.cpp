@@ -250,8 +250,10 @@ TEST_F(KvDphClenoviaFormTest, DeleteDeletesInD1)
     EXPECT_FALSE(form->PopupMenu1->isVisible());
 }
 
-// Every member refuses an 11-character B.3.2 number before the export; ten
-// digits are written with "SK" in the member's version.
+// An 11-character B.3.2 number blocks neither the loading nor the print of
+// any member; its export refuses it, naming the row, its cash document, the
+// field and what to do. Ten digits are written with "SK" in the member's
+// version.
 TEST_F(KvDphClenoviaFormTest, B32NumberAndTheVersionOfTheExport)
 {
     const struct {
@@ -282,12 +284,15 @@ TEST_F(KvDphClenoviaFormTest, B32NumberAndTheVersionOfTheExport)
         ASSERT_TRUE(b32->setData(b32->index(0, b32->fieldIndex(QStringLiteral("IcDph"))), QStringLiteral("20202222221")));
         ASSERT_TRUE(b32->post());
         db.takeShown();
-        // Refused before the dialog: no dialog to answer.
-        QFile::remove(db.folder().filePath(QStringLiteral("kvdph.xml")));
-        form->ExportdoXMLeDane1->trigger();
-        EXPECT_FALSE(QFile::exists(db.folder().filePath(QStringLiteral("kvdph.xml"))));
-        EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: Tabuľka B32 'IčDph': Musí obsahovať 10 alebo 12 znakov!!!"
-                                                      "Kód riešenia:000")});
+        EXPECT_TRUE(form->lac1->isEnabled());
+        EXPECT_TRUE(exportovat(*form).isEmpty());
+        const QStringList odmietnutie = chyby();
+        ASSERT_EQ(odmietnutie.size(), 1);
+        EXPECT_TRUE(odmietnutie[0].contains(QStringLiteral(
+            "Tabuľka B.3.2, riadok 1, doklad V1, pole \"IČ DPH dodávateľa\" (Dod): hodnota \"20202222221\"")))
+            << odmietnutie[0].toStdString();
+        EXPECT_TRUE(odmietnutie[0].contains(QStringLiteral("\nDoplňte IČ DPH dodávateľa na pokladničnom doklade")))
+            << odmietnutie[0].toStdString();
 
         ASSERT_TRUE(b32->setData(b32->index(0, b32->fieldIndex(QStringLiteral("IcDph"))), QStringLiteral("2020222222")));
         ASSERT_TRUE(b32->post());
