@@ -12,12 +12,20 @@ using sqlcmd::reports::Params;
 using sqlcmd::reports::periodBounds;
 using sqlcmd::reports::types;
 
-// How the lines are summed: as stored, or each rounded to the cent first.
-enum class Rounding { Raw, Lines };
+// How the lines are summed: as stored, left to the writer; or as stored with
+// the sum rounded once to the cent on its decimal value. Rounding each line
+// first would round twice and part from the VAT return, which rounds the sum
+// of a type's lines.
+enum class Rounding { Raw, Sum };
 
-QString line(const QString& column, Rounding r)
+QString cent(const QString& expression, Rounding r)
 {
-    return r == Rounding::Raw ? column : QStringLiteral("RoundD(%1, 2)").arg(column);
+    return r == Rounding::Raw ? expression : QStringLiteral("NaCentyDesatinne(%1)").arg(expression);
+}
+
+QString sum(const QString& column, Rounding r)
+{
+    return cent(QStringLiteral("SUM(%1)").arg(column), r);
 }
 
 // The statement with the period's bounds bound first; false for bounds that
@@ -114,8 +122,8 @@ db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const Inv
         {QStringLiteral("Cislo"), s.number},
         {QStringLiteral("CisloDokladu"), QStringLiteral("fakt.CisloDokladu")},
         {QStringLiteral("DatumVystav"), QStringLiteral("fakt.DatumVystav")},
-        {QStringLiteral("ZakladDane"), QStringLiteral("SUM(%1)").arg(line(QStringLiteral("rpdph.ZakladDane"), r))},
-        {QStringLiteral("SumaDPH"), QStringLiteral("SUM(%1)").arg(line(QStringLiteral("rpdph.SumaDPH"), r))},
+        {QStringLiteral("ZakladDane"), sum(QStringLiteral("rpdph.ZakladDane"), r)},
+        {QStringLiteral("SumaDPH"), sum(QStringLiteral("rpdph.SumaDPH"), r)},
         {QStringLiteral("Sadzba"), QStringLiteral("sdph.Sadzba")},
         {QStringLiteral("Ico"), QStringLiteral("obp.DicDph")},
     };
@@ -159,9 +167,11 @@ const QStringList kDeductibleBase = types({"22", "23", "25"});
 const QStringList kDeductible2021 = types({"20", "21", "22", "23"});
 const QStringList kDeductible2025 = types({"20", "20a", "21", "22", "22a", "23", "23a", "23b", "23c"});
 
-// The deductible VAT of 2025: half of a line whose flag OdpDan is set.
+// The deductible VAT of 2025: half of a line whose flag OdpDan is set, the
+// sum rounded once as the VAT return's weighted sum is.
 const QString kOdpDan =
-    QStringLiteral("SUM(RoundD(rdph.SumaDPH * iif(coalesce(rdph.OdpDan, 0) = 1, 0.5, 1), 2)) AS OdpDan");
+    cent(QStringLiteral("SUM(rdph.SumaDPH * iif(coalesce(rdph.OdpDan, 0) = 1, 0.5, 1))"), Rounding::Sum)
+    + QStringLiteral(" AS OdpDan");
 
 // One row per received invoice and the line's own rate SadzdbaDane; every
 // line of the types is summed once. The invoices are found as in
@@ -174,14 +184,14 @@ db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QS
         return {};
     Params& p = period.p;
     period.st.sql =
-        QStringLiteral("SELECT fakt.ID, fakt.DennikCislo, %1 AS Cislo, fakt.DatumVystav, SUM(%2) AS ZakladDane,"
-                       " SUM(%3) AS SumaDPH, rdph.SadzdbaDane AS SadzbaDane, obp.DicDph AS Ico%4"
+        QStringLiteral("SELECT fakt.ID, fakt.DennikCislo, %1 AS Cislo, fakt.DatumVystav, %2 AS ZakladDane,"
+                       " %3 AS SumaDPH, rdph.SadzdbaDane AS SadzbaDane, obp.DicDph AS Ico%4"
                        " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
                        " JOIN tbRozpisDPH rdph ON rdph.TableID = fakt.DennikCislo AND rdph.TableInID = fakt.ID"
                        " WHERE +fakt.DennikCislo = %5 AND %6 AND %7 AND rdph.DanTyp IN (%8)"
                        " GROUP BY fakt.ID, rdph.SadzdbaDane"
                        " ORDER BY Cislo COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane")
-            .arg(kSupplierNumber, line(QStringLiteral("rdph.ZakladDane"), r), line(QStringLiteral("rdph.SumaDPH"), r),
+            .arg(kSupplierNumber, sum(QStringLiteral("rdph.ZakladDane"), r), sum(QStringLiteral("rdph.SumaDPH"), r),
                  odpDan ? QStringLiteral(", ") + kOdpDan : QString(), p.value(50), kValidInvoice,
                  period.contains(QStringLiteral("fakt.DatumZauct")), p.codes(typy));
     return period.st;
@@ -189,15 +199,17 @@ db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QS
 
 // ---- cash payments (B.3, B.3.1, B.3.2) -----------------------------------------
 
-// The split at 3000 is tested on each line's VAT as it is summed.
+// The split at 3000 is tested on each line's VAT, in the variants that round
+// as the line's amount in cents (2999.995 is 3000.00).
 enum class Limit { None, Below, AtLeast };
 
 // The lines of the types on payments (Prijem not set) of the listed cash
 // books posted in the period. B.3 and B.3.1 give one row of totals, null
 // when nothing qualifies; B.3.2 one row per VAT number of the payments that
-// have such lines, an empty one for the payments without it. The list of
-// cash books is read once for the query, not once per document; the unary
-// plus keeps the period's documents the way in.
+// have such lines, an empty one for the payments without it, with the
+// numbers of its documents, by which a refusal of the row names them. The
+// list of cash books is read once for the query, not once per document; the
+// unary plus keeps the period's documents the way in.
 db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy, Limit limit,
                         Rounding r, bool odpDan)
 {
@@ -205,22 +217,23 @@ db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStrin
     if (!period.ok)
         return {};
     Params& p = period.p;
-    const QString suma = line(QStringLiteral("rdph.SumaDPH"), r);
     QString lines = QStringLiteral("rdph.DanTyp IN (%1)").arg(p.codes(typy));
     if (limit != Limit::None)
         lines += QStringLiteral(" AND %1 %2 %3")
-                     .arg(suma, limit == Limit::Below ? QStringLiteral("<") : QStringLiteral(">="), p.value(3000));
+                     .arg(cent(QStringLiteral("rdph.SumaDPH"), r),
+                          limit == Limit::Below ? QStringLiteral("<") : QStringLiteral(">="), p.value(3000));
     const bool perIcDph = limit == Limit::AtLeast;
     const QString icDph = QStringLiteral("trim(coalesce(pk.IcDph, ''))");
     period.st.sql =
-        QStringLiteral("SELECT %1SUM(%2) AS ZakladDane, SUM(%3) AS SumaDPH%4"
+        QStringLiteral("SELECT %1%2 AS ZakladDane, %3 AS SumaDPH%4%5"
                        " FROM tbPokladna pk JOIN tbRozpisDPH rdph ON rdph.TableID = pk.DennikCislo"
                        " AND rdph.TableInID = pk.ID"
-                       " WHERE coalesce(pk.Prijem, 0) = 0 AND %5"
+                       " WHERE coalesce(pk.Prijem, 0) = 0 AND %6"
                        " AND +pk.DennikCislo IN (SELECT Cislo FROM tbZoznamPokladna)"
-                       " AND %6%7")
-            .arg(perIcDph ? icDph + QStringLiteral(" AS IcDph, ") : QString(), line(QStringLiteral("rdph.ZakladDane"), r),
-                 suma, odpDan ? QStringLiteral(", ") + kOdpDan : QString(),
+                       " AND %7%8")
+            .arg(perIcDph ? icDph + QStringLiteral(" AS IcDph, ") : QString(), sum(QStringLiteral("rdph.ZakladDane"), r),
+                 sum(QStringLiteral("rdph.SumaDPH"), r), odpDan ? QStringLiteral(", ") + kOdpDan : QString(),
+                 perIcDph ? QStringLiteral(", group_concat(DISTINCT pk.Cislo) AS Doklady") : QString(),
                  period.contains(QStringLiteral("pk.DatumZauct")), lines,
                  perIcDph ? QStringLiteral(" GROUP BY %1 ORDER BY IcDph COLLATE SLOVAK").arg(icDph) : QString());
     return period.st;
@@ -242,10 +255,11 @@ db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStri
     const QString reducedList = p.codes(reduced);
     const QString basicList = p.code(QStringLiteral("03"));
     const auto sucet = [&](const QString& list, const QString& column) {
-        return QStringLiteral("SUM(iif(rdph.DanTyp IN (%1), coalesce(%2, 0.0), 0.0))").arg(list, line(column, r));
+        return sum(QStringLiteral("iif(rdph.DanTyp IN (%1), coalesce(%2, 0.0), 0.0)").arg(list, column), r);
     };
+    // The turnover adds the four amounts as they are written.
     period.st.sql =
-        QStringLiteral("SELECT s.ZakladDaneZaklad + s.SumaDaneZaklad + s.ZakladDaneZnizena + s.SumaDaneZnizena AS Obrat,"
+        QStringLiteral("SELECT %8 AS Obrat,"
                        " s.ZakladDaneZaklad, s.SumaDaneZaklad, s.ZakladDaneZnizena, s.SumaDaneZnizena"
                        " FROM (SELECT %1 AS ZakladDaneZaklad, %2 AS SumaDaneZaklad, %3 AS ZakladDaneZnizena,"
                        " %4 AS SumaDaneZnizena"
@@ -254,7 +268,10 @@ db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStri
                        " WHERE %5 AND rdph.DanTyp IN (%6, %7)) AS s")
             .arg(sucet(basicList, QStringLiteral("rdph.ZakladDane")), sucet(basicList, QStringLiteral("rdph.SumaDPH")),
                  sucet(reducedList, QStringLiteral("rdph.ZakladDane")), sucet(reducedList, QStringLiteral("rdph.SumaDPH")),
-                 period.contains(QStringLiteral("pk.DatumZauct")), reducedList, basicList);
+                 period.contains(QStringLiteral("pk.DatumZauct")), reducedList, basicList,
+                 cent(QStringLiteral("s.ZakladDaneZaklad + s.SumaDaneZaklad + s.ZakladDaneZnizena"
+                                     " + s.SumaDaneZnizena"),
+                      r));
     return period.st;
 }
 
@@ -267,7 +284,7 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableA1(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})), Rounding::Lines);
+    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})), Rounding::Sum);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12025(const QString& tmFrom, const QString& tmTo) const
@@ -282,7 +299,7 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableA2(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA22021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kA2, Rounding::Lines);
+    return invoiceFrame(tmFrom, tmTo, kA2, Rounding::Sum);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB1(const QString& tmFrom, const QString& tmTo) const
@@ -292,12 +309,12 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableB1(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})), Rounding::Lines);
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})), Rounding::Sum);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12025(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "05a", "07"}), types({"09", "09a", "09b"})), Rounding::Lines);
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "05a", "07"}), types({"09", "09a", "09b"})), Rounding::Sum);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB2(const QString& tmFrom, const QString& tmTo) const
@@ -307,12 +324,12 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableB2(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB22021(const QString& tmFrom, const QString& tmTo) const
 {
-    return receivedFrame(tmFrom, tmTo, kDeductible2021, Rounding::Lines, false);
+    return receivedFrame(tmFrom, tmTo, kDeductible2021, Rounding::Sum, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB22025(const QString& tmFrom, const QString& tmTo) const
 {
-    return receivedFrame(tmFrom, tmTo, kDeductible2025, Rounding::Lines, true);
+    return receivedFrame(tmFrom, tmTo, kDeductible2025, Rounding::Sum, true);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB3(const QString& tmFrom, const QString& tmTo) const
@@ -322,7 +339,7 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableB3(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB32021(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::None, Rounding::Lines, false);
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::None, Rounding::Sum, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB31(const QString& tmFrom, const QString& tmTo) const
@@ -332,12 +349,12 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableB31(const QString& tmFro
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB312021(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::Below, Rounding::Lines, false);
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::Below, Rounding::Sum, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB312025(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::Below, Rounding::Lines, true);
+    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::Below, Rounding::Sum, true);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB32(const QString& tmFrom, const QString& tmTo) const
@@ -347,12 +364,12 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableB32(const QString& tmFro
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB322021(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::AtLeast, Rounding::Lines, false);
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::AtLeast, Rounding::Sum, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB322025(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::AtLeast, Rounding::Lines, true);
+    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::AtLeast, Rounding::Sum, true);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC1(const QString& tmFrom, const QString& tmTo) const
@@ -362,7 +379,7 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableC1(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kC1, Rounding::Lines);
+    return invoiceFrame(tmFrom, tmTo, kC1, Rounding::Sum);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC2(const QString& tmFrom, const QString& tmTo) const
@@ -372,7 +389,7 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableC2(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC22021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kC2, Rounding::Lines);
+    return invoiceFrame(tmFrom, tmTo, kC2, Rounding::Sum);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD1(const QString& tmFrom, const QString& tmTo) const
@@ -382,10 +399,10 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableD1(const QString& tmFrom
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return salesFrame(tmFrom, tmTo, types({"01"}), Rounding::Lines);
+    return salesFrame(tmFrom, tmTo, types({"01"}), Rounding::Sum);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12025(const QString& tmFrom, const QString& tmTo) const
 {
-    return salesFrame(tmFrom, tmTo, types({"01", "01a"}), Rounding::Lines);
+    return salesFrame(tmFrom, tmTo, types({"01", "01a"}), Rounding::Sum);
 }

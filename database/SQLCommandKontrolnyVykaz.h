@@ -5,8 +5,11 @@
 // up to 2020, 2021, 2025). Every member takes the period as "dd.MM.yyyy" (or
 // ISO) texts, FROM inclusive and TO exclusive, both bound and tested on the
 // posting date DatumZauct. Bounds that are empty or no date give an empty
-// statement (empty sql). Logical flags read as coalesce(x,0); line amounts
-// are rounded by the registered SQL function RoundD where a variant rounds.
+// statement (empty sql). Logical flags read as coalesce(x,0). The variants
+// that round sum the lines as stored and round each sum once to the cent on
+// its decimal value (the registered SQL function NaCentyDesatinne), as the
+// VAT return rounds its rows; the base variant and the 2025 A.1 leave the
+// sums to the writer.
 //
 // Invoice members take tbKnihFaktur rows of the section's book that are
 // neither advance, cancelled nor carried over (Zalohova, Storno, oldYear) and
@@ -22,6 +25,8 @@
 //  B3, B31: one row: ZakladDane, SumaDPH (2025 also OdpDan) as numbers,
 //          null when nothing qualifies
 //  B32:    IcDph, ZakladDane, SumaDPH (2025 also OdpDan), one row per IcDph
+//          (empty for the payments without one), then Doklady: the numbers
+//          of its cash documents joined by ","
 //  C1:     ID, DennikCislo, Cislo, DatumVystav, ZakladDane, SumaDPH, Sadzba,
 //          Ico, CisloDokladu
 //  C2:     ID, DennikCislo, Cislo, CisloDokladu, ZakladDane, SumaDPH,

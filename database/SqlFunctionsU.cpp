@@ -89,6 +89,13 @@ QVariant CentyDesatinne(const QVariant& x)
     return qlonglong(CService::centyDesatinne(value));
 }
 
+QVariant NaCentyDesatinne(const QVariant& x)
+{
+    if (isNull(x))
+        return {};
+    return CService::naCentyDesatinne(toNumber(x, "NaCentyDesatinne"));
+}
+
 QVariant GetDateInCHAR(const QVariant& date)
 {
     if (isNull(date) || date.typeId() != QMetaType::QString)
@@ -208,6 +215,20 @@ void floatToCharCall(db::FunctionCall& call)
     call.setResult(FloatToChar(a.at(0), a.at(1), a.at(2)));
 }
 
+// The control statement's sums call it once per row.
+void naCentyDesatinneCall(db::FunctionCall& call)
+{
+    const ArgType x = call.type(0);
+    if (x == ArgType::Null)
+        return call.setNull();
+    if (x == ArgType::Real || x == ArgType::Integer) {
+        const double value = x == ArgType::Real ? call.real(0) : double(call.integer(0));
+        if (std::isfinite(value))
+            return call.setReal(CService::naCentyDesatinne(value));
+    }
+    call.setResult(NaCentyDesatinne(call.arguments().at(0)));
+}
+
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -249,6 +270,7 @@ void registerProgramSqlFunctions()
     std::call_once(once, [] {
         db::registerLeanFunction(QStringLiteral("FloatToChar"), 3, floatToCharCall);
         db::registerLeanFunction(QStringLiteral("GetDateInCHAR"), 1, getDateInCharCall);
+        db::registerLeanFunction(QStringLiteral("NaCentyDesatinne"), 1, naCentyDesatinneCall);
         db::registerScalarFunction(QStringLiteral("GetDateTimeInCHAR"), 1, [](const QVariantList& a) {
             return GetDateTimeInCHAR(a.at(0));
         });

@@ -17,6 +17,10 @@ QVariant FloatToChar(const QVariant& x, const QVariant& width, const QVariant& d
 // NULL for a text that is no number. Sums of amounts taken on cents add
 // these and divide by 100.
 QVariant CentyDesatinne(const QVariant& x);
+// NaCentyDesatinne(x): x rounded to the cent on its decimal value, half away
+// from zero (CService::naCentyDesatinne: 1.005 gives 1.01, never -0). A text
+// that is no number raises.
+QVariant NaCentyDesatinne(const QVariant& x);
 // GetDateInCHAR(date): "dd.MM.yyyy" of an ISO date or time stamp; NULL for
 // a text that is no date.
 QVariant GetDateInCHAR(const QVariant& date);

@@ -13,6 +13,7 @@
 #include "WorkTableU.h"
 
 #include <QList>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -557,14 +558,25 @@ QString JednotkyFaktury::controllPrenesDanPov() const
         const QList<QVariantMap> riadky = rozpis_.riadky();
         if (!CGlobalVar::instance().getIsPlatcaDPH() && riadky.isEmpty())
             return {};
+        // The VAT types an issued document may carry without reverse
+        // charge: "00" and the types tbDanPolozky gives an output direction
+        // ("VY"); an input type alone, an "other" row of the return or a
+        // type missing from the list is no type of an issued document. A row
+        // without a type is the concern of the check that asks for one.
+        QSet<QString> vystupne{QStringLiteral("00")};
+        db::Query typy(connection(), QStringLiteral("SELECT Typ FROM tbDanPolozky WHERE instr(DanSmer, ?) > 0"));
+        typy.bindAll({QStringLiteral("VY")});
+        while (typy.next())
+            vystupne.insert(typy.asString(0).trimmed());
         bool a = false, b = false;
         for (const QVariantMap& r : riadky) {
+            const QString danTyp = r.value(QStringLiteral("DanTyp")).toString().trimmed();
             // "20a" is no whole number and reads as 0.
-            const int typ = r.value(QStringLiteral("DanTyp")).toString().trimmed().toInt();
+            const int typ = danTyp.toInt();
             const bool pdp = r.value(QStringLiteral("PrenesDanPov")).toBool();
             if (typ != 0 && pdp) {
                 a = true;
-            } else if (typ >= 17 && !pdp) {
+            } else if (!pdp && !danTyp.isEmpty() && !vystupne.contains(danTyp)) {
                 b = true;
                 break;
             }

@@ -95,7 +95,10 @@ public:
     void AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& FakturaID) const;
 
     // The reverse-charge rule over the VAT rows: "" when it passes, else
-    // the code of the error text ("066", "070").
+    // the code of the error text ("066", "070"). A row without reverse
+    // charge is refused ("066", unless a reverse-charge row came first) only
+    // when its type is no type of an issued document by tbDanPolozky: "00"
+    // and the output types ("VY") pass.
     QString controllPrenesDanPov() const;
 
     void zatvorit();

@@ -21,6 +21,7 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace qrcode {
@@ -48,6 +49,42 @@ enum RefusedBit : unsigned {
     kPN = 1u << 6,
     kBN = 1u << 7,
 };
+
+// PAY by square's limits.
+constexpr int kAmountDigits = 15;
+constexpr int kNameChars = 70;
+constexpr int kRecordChars = 550;
+
+// The amount as the record writes it (up to 15 significant digits), when it
+// is one PAY by square takes: at most 2 decimals and 15 digits, and the
+// value itself, a sum of cents' binary rest aside (0.1 + 0.2 is 0.3), not a
+// longer number cut to 15 digits.
+std::optional<QString> amountText(double value)
+{
+    if (!std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    const QString text = worktable::numberText(value);
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]+)(?:\\.([0-9]{1,2}))?")));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString digits = m.captured(1) + m.captured(2);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > kAmountDigits)
+        return std::nullopt;
+    const double written = text.toDouble();
+    const double ulp = std::nextafter(value, HUGE_VAL) - value;
+    if (std::fabs(written - value) > 4 * ulp)
+        return std::nullopt;
+    return text;
+}
+
+int characters(const QString& text)
+{
+    return int(text.toUcs4().size());
+}
 
 // The whole text must match: a pattern found inside a longer text
 // ("TATRSKBX1", "A1") is no valid value.
@@ -302,6 +339,11 @@ void TQRCodeString::judge(unsigned bit, bool valid, const QString& message)
         return;
     }
     refused_ |= bit;
+    refuse(message);
+}
+
+void TQRCodeString::refuse(const QString& message)
+{
     FLastErrorMsg = message;
     InsertToLog(message);
     reporter_->refused(message);
@@ -328,9 +370,13 @@ void TQRCodeString::setBic(const QString& value)
 
 void TQRCodeString::setAmount(double value)
 {
-    const bool valid = value > 0;
-    FAmount = valid ? value : 0;
-    judge(kAmount, valid, QStringLiteral("Neplatná suma: %1").arg(QString::number(value, 'g', 15)));
+    const std::optional<QString> text = amountText(value);
+    const bool valid = text.has_value();
+    FAmount = valid ? text->toDouble() : 0;
+    QString message = QStringLiteral("Neplatná suma: %1").arg(QString::number(value, 'g', 15));
+    if (value > 0)
+        message += QStringLiteral(" (najviac 2 desatinné miesta a %1 číslic)").arg(kAmountDigits);
+    judge(kAmount, valid, message);
 }
 
 void TQRCodeString::setKSymb(const QString& value)
@@ -371,7 +417,11 @@ void TQRCodeString::setPrijemca(const QString& value)
 {
     FBN = value;
     // A name of blanks alone is as empty as no name.
-    judge(kBN, !value.trimmed().isEmpty(), QStringLiteral("Názov príjemcu (Beneficiary name) je prázdny"));
+    if (value.trimmed().isEmpty())
+        judge(kBN, false, QStringLiteral("Názov príjemcu (Beneficiary name) je prázdny"));
+    else
+        judge(kBN, characters(value) <= kNameChars,
+              QStringLiteral("Názov príjemcu (Beneficiary name) max. %1 znakov").arg(kNameChars));
 }
 
 QString TQRCodeString::CurrToStr() const
@@ -505,6 +555,15 @@ QString TQROffline::getQRString()
     // Every refusal has been reported already.
     if (anyRefused() || FIban.trimmed().isEmpty() || !(FAmount > 0) || FBN.trimmed().isEmpty())
         return {};
+    const QString record = payLoad();
+    if (characters(record) > kRecordChars) {
+        if (record != refusedRecord_)
+            refuse(QStringLiteral("Platobné údaje QR kódu (payment record) max. %1 znakov, majú %2")
+                       .arg(kRecordChars)
+                       .arg(characters(record)));
+        refusedRecord_ = record;
+        return {};
+    }
     try {
         build();
     } catch (const platform::PlainException& e) {
@@ -517,14 +576,17 @@ QString TQROffline::getQRString()
     return FQRString;
 }
 
+QByteArray TQROffline::compress(QByteArrayView bytes) const
+{
+    return paybysquare::compress(bytes);
+}
+
 void TQROffline::build()
 {
     fPayLoad = payLoad();
     fPayloadArray = fPayLoad.toUtf8();
+    // At most 550 characters of at most 4 bytes: the length fits its two bytes.
     const qsizetype length = fPayloadArray.size() + 4;
-    if (length > 0xFFFF)
-        throw platform::PlainException(
-            QStringLiteral("Platobné údaje sú pre QR kód príliš dlhé: %1 bajtov, najviac 65535.").arg(length));
     fCrcComp = paybysquare::crc32(fPayloadArray);
     fPayLoadWithCrc.reserve(length);
     for (int i = 0; i < 4; ++i)
@@ -532,7 +594,7 @@ void TQROffline::build()
     fPayLoadWithCrc += fPayloadArray;
     // The stream is kept whole: readers that take only the string's bytes
     // need its trailing zero bytes too.
-    fCompressed = paybysquare::compress(fPayLoadWithCrc);
+    fCompressed = compress(fPayLoadWithCrc);
     fArrayOutput.reserve(fCompressed.size() + 4);
     fArrayOutput += char(0); // by square type 0, version 0
     fArrayOutput += char(0); // document type 0, reserved

@@ -56,7 +56,9 @@ public:
 
 // The builder's values and their checks. A refused value is stored empty (an
 // amount 0) and reported once; while any value stands refused the object
-// gives no string.
+// gives no string. The limits are those of PAY by square: an amount of at
+// most 2 decimals and 15 digits, a beneficiary name of at most 70 characters,
+// a payment record of at most 550.
 class TQRCodeString {
 public:
     explicit TQRCodeString(QRCodeReporter* reporter = nullptr);
@@ -73,6 +75,8 @@ public:
     const QString& getBic() const { return FBic; }
     void setBic(const QString& value);
     double getAmount() const { return FAmount; }
+    // Above 0, of at most 2 decimals and 15 digits (the binary rest of a sum
+    // of cents aside); stored as the amount the record writes.
     void setAmount(double value);
     TCurrency getMena() const { return FCurrency; }
     void setMena(TCurrency value) { FCurrency = value; }
@@ -88,6 +92,7 @@ public:
     const QString& getPoznamka() const { return FPN; }
     void setPoznamka(const QString& value);
     const QString& getPrijemca() const { return FBN; }
+    // Stored as given; refused when blank or longer than 70 characters.
     void setPrijemca(const QString& value);
     const QString& getPrijAdr1() const { return FBA1; }
     void setPrijAdr1(const QString& value) { FBA1 = value; }
@@ -96,7 +101,8 @@ public:
     const QString& getAdresa() const { return FAdresa; }
 
     // The finished string: made on the first read and kept, later changes
-    // of the values notwithstanding; empty when it cannot be made.
+    // of the values notwithstanding; empty when it cannot be made (a record
+    // of more than 550 characters is refused, once for the same record).
     virtual QString getQRString() = 0;
     virtual void SetStart() = 0;
     virtual void SetEnd() = 0;
@@ -123,6 +129,8 @@ protected:
     void init(const QString& cIban, double cSuma);
     // Whether a value stands refused.
     bool anyRefused() const { return refused_ != 0; }
+    // A refusal: LastErrorMsg, the log and the reporter get the message.
+    void refuse(const QString& message);
     QRCodeReporter& reporter() const { return *reporter_; }
 
     bool FTestQRC = false;
@@ -165,6 +173,11 @@ public:
     // The payment record of the values (tabs inside values become blanks).
     QString payLoad() const;
 
+protected:
+    // The raw LZMA1 of CRC + record (paybysquare::compress); a failure ends
+    // the build as any other does.
+    virtual QByteArray compress(QByteArrayView bytes) const;
+
 private:
     void build();
 
@@ -175,6 +188,7 @@ private:
     QByteArray fArrayOutput;
     QString fPayLoad;
     QString fPayloadRev;
+    QString refusedRecord_; // the record last refused for its length
 };
 
 // The payment string for the invoice prints. parSum is the amount as text

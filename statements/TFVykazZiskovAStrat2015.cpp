@@ -96,7 +96,7 @@ void TFVykazZiskovAStrat2015::vytvoritOvladace()
     for (const vzsstrany::Pole& p : vzsstrany::polia()) {
         switch (p.druh) {
         case vzsstrany::Druh::Edit:
-            novyEdit(p.strana, p.nazov, p.rect)->setEnabled(!jeKopia(p.nazov));
+            novyEdit(p.strana, p.nazov, p.rect, druhBoxu(p.nazov))->setEnabled(!jeKopia(p.nazov));
             break;
         case vzsstrany::Druh::Check:
             novyCheckBox(p.strana, p.nazov, p.rect);
@@ -111,8 +111,8 @@ void TFVykazZiskovAStrat2015::vytvoritOvladace()
     // rozlozitRiadky.
     for (int riadok = vzsstrany::kPrvyRiadok; riadok <= vzsstrany::kPoslednyRiadok; ++riadok)
         for (int stlpec = 1; stlpec <= 2; ++stlpec) {
-            ui::FieldEdit* e =
-                novyEdit(vzsstrany::stranaRiadku(riadok), vzsstrany::nazovRiadku(riadok, stlpec), QRect());
+            const QString nazov = vzsstrany::nazovRiadku(riadok, stlpec);
+            ui::FieldEdit* e = novyEdit(vzsstrany::stranaRiadku(riadok), nazov, QRect(), druhBoxu(nazov));
             // Totals of this period are computed; 21 and 31 may be corrected.
             if (stlpec == 1 && vzs::jeSucet(riadok) && riadok != 21 && riadok != 31)
                 e->setEnabled(false);

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QLineEdit;
 class QWidget;
@@ -53,6 +55,9 @@ protected:
 
 private:
     // ---- construction (TFVykazZiskovAStrat2015.cpp) ----
+    // The rule a box's text keeps whatever the user's edit (typed, pasted,
+    // dropped): that of KeyPress for the boxes it filters, none for the rest.
+    static std::function<bool(const QString&)> druhBoxu(const QString& nazov);
     void FormCreate();
     void vytvoritMenu();
     void vytvoritOvladace();

@@ -68,6 +68,13 @@ int cislo(const QLineEdit* e, int inak)
 
 // ---- typing and changes ---------------------------------------------------------------
 
+std::function<bool(const QString&)> TFVykazZiskovAStrat2015::druhBoxu(const QString& nazov)
+{
+    if (volneZnaky(nazov))
+        return {};
+    return vzs::jeZapisSumy;
+}
+
 bool TFVykazZiskovAStrat2015::KeyPress(const QLineEdit* edit, int key, const QString& text) const
 {
     if (text.isEmpty() || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter
@@ -80,12 +87,13 @@ bool TFVykazZiskovAStrat2015::KeyPress(const QLineEdit* edit, int key, const QSt
         return true;
     // Judged by the text the key leaves: a typed amount replaces the
     // selected "0.00" of a box just entered, so "-" must be allowed there.
+    // The same rule judges a paste (the boxes' validator).
     QString vysledok = edit->text();
     if (edit->hasSelectedText())
         vysledok.replace(edit->selectionStart(), edit->selectedText().size(), text);
     else
         vysledok.insert(edit->cursorPosition(), text);
-    return CService::IsFloat(vysledok);
+    return vzs::jeZapisSumy(vysledok);
 }
 
 void TFVykazZiskovAStrat2015::naFormat00(QLineEdit* edit)

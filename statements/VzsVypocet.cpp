@@ -12,6 +12,7 @@
 #include "WorkTableU.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <optional>
@@ -349,6 +350,13 @@ QString format00(long double value)
 QString naFormat00(const QString& text)
 {
     return format00(hodnota(text));
+}
+
+bool jeZapisSumy(const QString& text)
+{
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?([0-9]+\\.?[0-9]*|\\.[0-9]+)?")));
+    return !text.isEmpty() && re.match(text).hasMatch();
 }
 
 QString textCisla(double value)

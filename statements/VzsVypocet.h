@@ -33,6 +33,10 @@ long double hodnota(const QString& text);
 QString format00(long double value);
 // The text of a box as it shows after leaving: format00 of its value.
 QString naFormat00(const QString& text);
+// What an amount box takes, typed or pasted: a lone "-", or an optional "-"
+// and digits with at most one "." ("12", "1.5", "7.", ".5", "-3"); not "",
+// ".", "1e308", "+5", " 5", "1,5" or "nan".
+bool jeZapisSumy(const QString& text);
 // The shortest text of a number, up to 15 significant digits, "." ("0"
 // for zero; "12.5", "-3").
 QString textCisla(double value);

@@ -287,14 +287,6 @@ Verdikt controllHlavicka(const Hlavicka& h)
     return {};
 }
 
-Verdikt controllB32IcDph(const QStringList& icDph)
-{
-    for (const QString& ic : icDph)
-        if (ic.size() != 10 && ic.size() != 12)
-            return {false, QStringLiteral("Tabuľka B32 'IčDph': Musí obsahovať 10 alebo 12 znakov!!!"), kKodRiadku};
-    return {};
-}
-
 // ---- a section row ------------------------------------------------------------------
 
 Verdikt beforePost(const QString& kod, QVariantMap& riadok)

@@ -75,9 +75,6 @@ Verdikt controllObec(const Hlavicka& h);
 Verdikt controllStat(const Hlavicka& h);
 // All of them in the order the form runs them; the first failure.
 Verdikt controllHlavicka(const Hlavicka& h);
-// A B.3.2 VAT number must have 10 or 12 characters: the message
-// "Tabuľka B32 'IčDph': Musí obsahovať 10 alebo 12 znakov!!!", code "000".
-Verdikt controllB32IcDph(const QStringList& icDph);
 
 // The check of a section row before it is saved (field -> value, as the
 // grid holds it; texts or numbers). It may correct the row (the zero fill of

@@ -312,22 +312,42 @@ const Atribut* atributSekcie(const Sekcia& sekcia, const QString& meno)
 }
 
 // "Tabuľka B.2, riadok 3, doklad DF1": the row as the grid orders it, the
-// document by its (corrective) invoice number where the section has one.
-QString miestoRiadku(const Sekcia& sekcia, int riadok, const QString& doklad)
+// document by its (corrective) invoice number where the section has one, the
+// cash documents of a B.3.2 row ("doklady V1, V2").
+QString miestoRiadku(const Sekcia& sekcia, int riadok, const QStringList& doklady)
 {
     QString m = QStringLiteral("Tabuľka %1, riadok %2").arg(QString::fromLatin1(sekcia.nazov)).arg(riadok);
-    if (!doklad.isEmpty())
-        m += QStringLiteral(", doklad ") + doklad;
+    if (doklady.size() == 1)
+        m += QStringLiteral(", doklad ") + doklady.first();
+    else if (doklady.size() > 1)
+        m += QStringLiteral(", doklady ") + doklady.join(QStringLiteral(", "));
     return m;
 }
 
-QString dokladPrvku(const QList<QPair<QString, QString>>& atributy)
+QStringList dokladPrvku(const QList<QPair<QString, QString>>& atributy)
 {
     for (const char* meno : {"F", "FO"})
         for (const auto& [n, v] : atributy)
             if (n == QLatin1String(meno))
-                return v;
-    return QString();
+                return {v};
+    return {};
+}
+
+bool jeIcDphB32(const Sekcia& sekcia, const Atribut& a)
+{
+    return qstrcmp(sekcia.kod, "B32") == 0 && qstrcmp(a.meno, "Dod") == 0;
+}
+
+// The supplier's number of a B.3.2 row, missing or not of the office's form:
+// where it comes from and how the row goes.
+const QString kRadaB32 = QStringLiteral(
+    "Doplňte IČ DPH dodávateľa na pokladničnom doklade (alebo priamo v tomto riadku tabuľky B.3.2) a výkaz "
+    "načítajte znova; platbu, ktorá do kontrolného výkazu nepatrí, z tabuľky B.3.2 vymažte.");
+
+// A field whose value the office would not take: what to do about it.
+QString radaPreNespravne(const Sekcia& sekcia, const Atribut& a)
+{
+    return jeIcDphB32(sekcia, a) ? kRadaB32 : QString();
 }
 
 // A field that must be there and is not: what to do about it.
@@ -337,6 +357,8 @@ QString radaPreChybajuce(const Sekcia& sekcia, const Atribut& a)
         return QStringLiteral("Doplňte IČ DPH dodávateľa v tomto riadku tabuľky B.2 alebo v karte obchodného "
                               "partnera. Doklad, ktorý do kontrolného výkazu nepatrí (napríklad dovoz tovaru, "
                               "pri ktorom daň vyrubil colný úrad), z tabuľky B.2 vymažte.");
+    if (jeIcDphB32(sekcia, a))
+        return kRadaB32;
     return QStringLiteral("Doplňte pole v tabuľke %1.").arg(QString::fromLatin1(sekcia.nazov));
 }
 
@@ -356,10 +378,15 @@ void kontrolaZnakov(const QString& cesta, const QString& miesto, const QString& 
                            QStringLiteral("Znak odstráňte a súbor uložte znova.")});
 }
 
+// The documents behind the B.3.2 rows, by the rows' rowid.
+using DokladyB32 = QHash<qint64, QStringList>;
+
 // The rows of a section table in its grid's order (key field, then entry
-// order), each as the element it writes; rows with every field empty are
-// left out. A date that must be there and is not fails, as in the grid.
-QList<Prvok> prvkySekcie(const Sekcia& sekcia, const WorkTable& tabulka, bool onp, const QString& cesta)
+// order), each as the element it writes, and the documents each row names;
+// rows with every field empty are left out. A date that must be there and is
+// not fails, as in the grid.
+QList<Prvok> prvkySekcie(const Sekcia& sekcia, const WorkTable& tabulka, bool onp, const QString& cesta,
+                         const DokladyB32& dokladyB32, QList<QStringList>& doklady)
 {
     const QString kod = s(sekcia.kod);
     QList<const Atribut*> atributy;
@@ -376,7 +403,8 @@ QList<Prvok> prvkySekcie(const Sekcia& sekcia, const WorkTable& tabulka, bool on
     const QString kluc = klucSekcie(kod);
     const QString poradie = tabulka.columnIndex(kluc) >= 0 ? ui::orderByList({ui::OrderTerm{kluc}}, {kluc})
                                                              : QStringLiteral("rowid");
-    db::Query q(tabulka.connection(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+    // The rowid last, by which a B.3.2 row finds its documents.
+    db::Query q(tabulka.connection(), QStringLiteral("SELECT %1, rowid FROM %2 ORDER BY %3")
                                           .arg(stlpce.join(QStringLiteral(", ")), tabulka.sqlName(), poradie));
     QList<Prvok> out;
     while (q.next()) {
@@ -398,10 +426,14 @@ QList<Prvok> prvkySekcie(const Sekcia& sekcia, const WorkTable& tabulka, bool on
             }
             prvok << qMakePair(s(a.meno), hodnota(kod, a, riadok[i]));
         }
-        const QString miesto = miestoRiadku(sekcia, int(out.size()) + 1, dokladPrvku(prvok));
+        const QStringList dokladyRiadku = kod == QLatin1String("B32")
+            ? dokladyB32.value(q.value(int(atributy.size())).toLongLong())
+            : dokladPrvku(prvok);
+        const QString miesto = miestoRiadku(sekcia, int(out.size()) + 1, dokladyRiadku);
         for (const auto& [meno, text] : prvok)
             kontrolaZnakov(cesta, miesto, QString::fromUtf8(atributSekcie(sekcia, meno)->popis), meno, text);
         out << prvok;
+        doklady << dokladyRiadku;
     }
     return out;
 }
@@ -545,9 +577,9 @@ std::optional<Chyba> chybaIdentifikacie(const QList<Udaj>& udaje)
 // A row as the schema of 2016 sets it: the attributes it requires, the VAT
 // numbers that must be Slovak, the invoice numbers without blanks, the
 // correction code 1 or 2.
-std::optional<Chyba> chybaRiadku(const Sekcia& sekcia, int riadok, const Prvok& prvok, bool onp)
+std::optional<Chyba> chybaRiadku(const Sekcia& sekcia, int riadok, const Prvok& prvok, const QStringList& doklady,
+                                 bool onp)
 {
-    const QString doklad = dokladPrvku(prvok);
     for (const Atribut& a : sekcia.atributy) {
         if (a.tvar == Tvar::Onp && !onp)
             continue;
@@ -555,7 +587,7 @@ std::optional<Chyba> chybaRiadku(const Sekcia& sekcia, int riadok, const Prvok& 
         for (const auto& [meno, hodnota] : prvok)
             if (meno == QLatin1String(a.meno))
                 text = hodnota;
-        Chyba ch{miestoRiadku(sekcia, riadok, doklad), QString::fromUtf8(a.popis), s(a.meno), QString(), QString()};
+        Chyba ch{miestoRiadku(sekcia, riadok, doklady), QString::fromUtf8(a.popis), s(a.meno), QString(), QString()};
         if (!text) {
             if (a.pravidlo == Pravidlo::Volitelny || a.pravidlo == Pravidlo::KodOpravy)
                 continue;
@@ -563,8 +595,10 @@ std::optional<Chyba> chybaRiadku(const Sekcia& sekcia, int riadok, const Prvok& 
             ch.advice = radaPreChybajuce(sekcia, a);
             return ch;
         }
-        if (a.pravidlo == Pravidlo::PovinneIcDph && !icDphSK(*text))
+        if (a.pravidlo == Pravidlo::PovinneIcDph && !icDphSK(*text)) {
             ch.reason = QStringLiteral("hodnota \"%1\" %2").arg(*text, kTvarIcDph);
+            ch.advice = radaPreNespravne(sekcia, a);
+        }
         else if (a.pravidlo == Pravidlo::CisloDokladu && !cisloDokladu(*text))
             ch.reason = QStringLiteral("hodnota \"%1\" má mať 1 až 32 znakov bez medzier").arg(*text);
         else if (a.pravidlo == Pravidlo::KodOpravy && *text != QLatin1String("1") && *text != QLatin1String("2"))
@@ -604,8 +638,9 @@ std::optional<Chyba> chybaObdobia2016(const QList<Udaj>& udaje)
 
 // ---- the office's schema ------------------------------------------------------------------
 
-// The validator's first fault in the terms of the form.
-Chyba chybaZoSchemy(const xml::SchemaError& e)
+// The validator's first fault in the terms of the form; doklady: the
+// documents of each row written, by section.
+Chyba chybaZoSchemy(const xml::SchemaError& e, const QList<QList<QStringList>>& doklady)
 {
     const QString element = e.element();
     const Sekcia* sekcia = e.path.contains(QStringLiteral("Transakcie")) ? sekciaKodu(element) : nullptr;
@@ -614,10 +649,13 @@ Chyba chybaZoSchemy(const xml::SchemaError& e)
                                       : QStringLiteral("hodnota \"%1\" nie je prípustná (%2)").arg(hodnota, e.message);
     if (sekcia) {
         const Atribut* a = atributSekcie(*sekcia, e.attribute);
-        Chyba ch{miestoRiadku(*sekcia, e.positions.value(e.positions.size() - 1, 1), dokladPrvku(e.attributes)),
-                 a ? QString::fromUtf8(a->popis) : QString(), e.attribute, dovod, QString()};
-        if (a && e.missing())
-            ch.advice = radaPreChybajuce(*sekcia, *a);
+        const int riadok = e.positions.value(e.positions.size() - 1, 1);
+        const QStringList dokladyRiadku =
+            doklady.value(int(sekcia - sekcie().constData())).value(riadok - 1, dokladPrvku(e.attributes));
+        Chyba ch{miestoRiadku(*sekcia, riadok, dokladyRiadku), a ? QString::fromUtf8(a->popis) : QString(),
+                 e.attribute, dovod, QString()};
+        if (a)
+            ch.advice = e.missing() ? radaPreChybajuce(*sekcia, *a) : radaPreNespravne(*sekcia, *a);
         return ch;
     }
     if (e.path.contains(QStringLiteral("Identifikacia"))) {
@@ -646,7 +684,7 @@ Chyba chybaZoSchemy(const xml::SchemaError& e)
 } // namespace
 
 void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QList<WorkTable*>& tabulky,
-                const QString& cesta)
+                const QString& cesta, const QHash<qint64, QStringList>& dokladyB32)
 {
     const QList<Udaj> udaje = identifikacia(hlavicka);
     for (const Udaj& u : udaje)
@@ -656,9 +694,11 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
     // leaves the disk untouched.
     const QList<Sekcia>& vsetky = sekcie();
     QList<QList<Prvok>> riadky;
+    QList<QList<QStringList>> doklady(vsetky.size());
     for (int i = 0; i < vsetky.size(); ++i) {
         const WorkTable* tabulka = tabulky.value(i);
-        riadky << (tabulka ? prvkySekcie(vsetky[i], *tabulka, verzia.onp, cesta) : QList<Prvok>());
+        riadky << (tabulka ? prvkySekcie(vsetky[i], *tabulka, verzia.onp, cesta, dokladyB32, doklady[i])
+                           : QList<Prvok>());
     }
 
     QByteArray dokument;
@@ -688,13 +728,14 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
     if (verzia.dodanaSchema) {
         const xml::Schema schema(platform::programPath(QStringLiteral("XSD/") + verzia.schema));
         if (const std::optional<xml::SchemaError> e = schema.validate(dokument))
-            odmietnuty(cesta, chybaZoSchemy(*e));
+            odmietnuty(cesta, chybaZoSchemy(*e, doklady));
     } else {
         if (const std::optional<Chyba> ch = chybaIdentifikacie(udaje))
             odmietnuty(cesta, *ch);
         for (int i = 0; i < vsetky.size(); ++i)
             for (int r = 0; r < riadky[i].size(); ++r)
-                if (const std::optional<Chyba> ch = chybaRiadku(vsetky[i], r + 1, riadky[i][r], verzia.onp))
+                if (const std::optional<Chyba> ch =
+                        chybaRiadku(vsetky[i], r + 1, riadky[i][r], doklady[i].value(r), verzia.onp))
                     odmietnuty(cesta, *ch);
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,11 +46,13 @@ struct HlavickaXml {
 // fields and forms that schema sets. The 2016 schema takes no period before
 // April 2016 (the older schema is not at hand). A refused file, or a text with a control
 // character, raises xml::InvalidDocument naming the table, the row, the
-// document and the field, and nothing is written.
+// document and the field, and nothing is written. A B.3.2 row names the
+// cash documents dokladyB32 gives for its rowid (kvdph::Sekcie::dokladyB32);
+// one without a valid supplier's number is refused with what to do.
 // The file is written whole under a temporary name and then takes the
 // target's place; a failure leaves the old file and raises
 // platform::PlainException (a date that is no date: ConvertError).
 void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QList<WorkTable*>& tabulky,
-                const QString& cesta);
+                const QString& cesta, const QHash<qint64, QStringList>& dokladyB32 = {});
 
 } // namespace kvdph

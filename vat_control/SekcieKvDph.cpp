@@ -137,6 +137,7 @@ void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, const Profil& p
 {
     CControlTempTable& ctt = CControlTempTable::instance();
     QHash<QString, WorkTable*> nove;
+    QHash<qint64, QStringList> doklady;
     QString kod;
     // All ten or none, in one transaction: the tables in use give way first
     // and the new ones are made under their names (a rename would rewrite
@@ -166,6 +167,17 @@ void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, const Profil& p
             db::Query q = sqlcmd::openQuery(connection_, st);
             q.next();
             (ctt.*s.plnic)(q, nove.value(k));
+            if (k == QLatin1String("B32")) {
+                // One row was added per query row, in its order.
+                db::Query riadky(connection_, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid")
+                                                  .arg(nove.value(k)->sqlName()));
+                q.reset();
+                while (q.next() && riadky.next()) {
+                    QStringList cisla = q.asString(QStringLiteral("Doklady")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                    cisla.sort();
+                    doklady.insert(riadky.asInt64(0), cisla);
+                }
+            }
         }
         for (const QString& k : kodySekcii()) {
             kod = k;
@@ -188,6 +200,7 @@ void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, const Profil& p
     // The objects of the old tables no longer hold a table of their name.
     const QList<WorkTable*> stare = tabulky_.values();
     tabulky_ = nove;
+    dokladyB32_ = doklady;
     qDeleteAll(stare);
     emit nacitane();
 }
@@ -199,6 +212,7 @@ WorkTable* Sekcie::tabulka(const QString& kod) const
 
 void Sekcie::zrusit()
 {
+    dokladyB32_.clear();
     const QHash<QString, WorkTable*> tabulky = std::exchange(tabulky_, {});
     for (auto it = tabulky.cbegin(); it != tabulky.cend(); ++it) {
         it.value()->deleteIndexFile(indexSubor(it.key()));

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class WorkTable;
 namespace db { class Connection; }
@@ -29,6 +30,10 @@ public:
     // The section's table; null before the first nacitat.
     WorkTable* tabulka(const QString& kod) const;
     bool maTabulky() const { return !tabulky_.isEmpty(); }
+    // The cash documents behind each B.3.2 row of the last build, by the
+    // row's rowid in its table (which an edit of the row keeps), numbers
+    // sorted.
+    const QHash<qint64, QStringList>& dokladyB32() const { return dokladyB32_; }
     // Drops the ten tables and their indexes (the form's closing).
     void zrusit();
 
@@ -39,6 +44,7 @@ signals:
 private:
     db::Connection& connection_;
     QHash<QString, WorkTable*> tabulky_;
+    QHash<qint64, QStringList> dokladyB32_;
 };
 
 } // namespace kvdph

@@ -664,7 +664,7 @@ void TFKonVykDph2025::ExportdoXMLeDane1Click()
             for (const QString& kod : kvdph::kodySekcii())
                 tabulky << tabulka(kod);
             TFKontVykDPHCreateXML dialog(this);
-            dialog.setParams(texty, tabulky, kvdph::verziaXml(profil_.xmlRoot));
+            dialog.setParams(texty, tabulky, kvdph::verziaXml(profil_.xmlRoot), sekcie_->dokladyB32());
             dialog.execModal();
         },
         location("ExportdoXMLeDane1Click"));
@@ -735,22 +735,12 @@ bool TFKonVykDph2025::controllBeforePost()
             {kvdph::controllObec, {Edit_Obec}, Edit_Obec},
             {kvdph::controllStat, {Edit_Stat}, Edit_Stat},
         };
+        // The rows of the sections block nothing here: a B.3.2 row without
+        // the supplier's number loads and prints, and the export refuses it
+        // naming its documents (kvdph::zapisatXml).
         for (const Krok& k : kroky)
             if (!pravidlo(k.check(h), k.edits, k.focus))
                 return false;
-
-        QStringList icDph;
-        ui::WorkTableModel* b32 = model(QStringLiteral("B32"));
-        if (b32)
-            for (int r = 0; r < b32->rowCount(); ++r)
-                icDph << b32->value(r, QStringLiteral("IcDph")).toString();
-        const kvdph::Verdikt v = kvdph::controllB32IcDph(icDph);
-        if (!v.ok) {
-            showErrorBox(v.sprava, v.kod, this);
-            QTableView* g = grid(QStringLiteral("B32"));
-            g->setCurrentIndex(b32->index(0, 0));
-            return false;
-        }
         return true;
     } catch (const std::exception& e) {
         showErrorBox(location("controllBeforePost") + QStringLiteral(">> ") + platform::exceptionClassName(e)

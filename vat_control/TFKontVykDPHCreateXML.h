@@ -19,9 +19,11 @@ public:
     explicit TFKontVykDPHCreateXML(QWidget* parent = nullptr);
     ~TFKontVykDPHCreateXML() override;
 
-    // The thirteen header texts, the ten section tables A1 ... D2 (borrowed)
-    // and the version to write.
-    void setParams(const QStringList& hlavicka, const QList<WorkTable*>& tabulky, const kvdph::VerziaXml& verzia);
+    // The thirteen header texts, the ten section tables A1 ... D2 (borrowed),
+    // the version to write and the cash documents of the B.3.2 rows, which a
+    // refusal of such a row names.
+    void setParams(const QStringList& hlavicka, const QList<WorkTable*>& tabulky, const kvdph::VerziaXml& verzia,
+                   const QHash<qint64, QStringList>& dokladyB32 = {});
 
 protected:
     void zapisat() override;
@@ -30,4 +32,5 @@ private:
     QStringList hlavicka_;
     QList<WorkTable*> tabulky_;
     kvdph::VerziaXml verzia_ = kvdph::verzieXml().first();
+    QHash<qint64, QStringList> dokladyB32_;
 };

@@ -16,6 +16,10 @@
 
 namespace dpdph {
 
+const QString kChybaObdobia =
+    QStringLiteral("Nie je zvolené obdobie priznania: vyberte mesiac alebo štvrťrok. Typy DPH dokladov sa kontrolujú "
+                   "za zvolené obdobie!!!");
+
 VariantaKontrol variantaKontrol(int uctovanyRok, int mesiacID)
 {
     if (uctovanyRok > 2025 || (uctovanyRok == 2025 && mesiacID > 6))
@@ -84,9 +88,25 @@ KontrolyDanTyp::KontrolyDanTyp(QWidget* owner, const QString& formular, const st
 
 KontrolyDanTyp::~KontrolyDanTyp() = default;
 
+bool KontrolyDanTyp::obdobieZvolene(const Obdobie& obdobie) const
+{
+    if (!obdobie.jePrazdne())
+        return true;
+    showErrorBox(kChybaObdobia, QStringLiteral("001"), owner_);
+    return false;
+}
+
 bool KontrolyDanTyp::skontrolovat(Kontrola kontrola, VariantaKontrol varianta, const Obdobie& obdobie)
 {
     Stav& s = stav(kontrola);
+    // No bounds, no documents to judge: the period is asked for, not a date.
+    if (obdobie.jePrazdne()) {
+        s.dotaz = db::Query();
+        s.pocet = 0;
+        if (QAction* polozka = polozky_[static_cast<int>(kontrola)])
+            polozka->setVisible(false);
+        return obdobieZvolene(obdobie);
+    }
     try {
         s.dotaz = sqlcmd::openQuery(TDM_AdsConn::instance().getAdsConnection(),
                                     dotazKontroly(kontrola, varianta, obdobie.od, obdobie.po));

@@ -32,6 +32,9 @@ enum class VariantaKontrol {
 // from July on and for every year from 2026.
 VariantaKontrol variantaKontrol(int uctovanyRok, int mesiacID);
 
+// What a check without a period says.
+extern const QString kChybaObdobia;
+
 // The three checks, in the order a return runs them.
 enum class Kontrola { ZoZahranicia, Tuzemske, BezDph };
 
@@ -62,8 +65,13 @@ public:
     // visible exactly when it finds rows, and then the error box says so
     // (the code's text + "!!!", code "055"...). True when none are found.
     // A failing query is raised as platform::PlainException
-    // "<class> - <message>>><form>.<operation>".
+    // "<class> - <message>>><form>.<operation>". Without a period (no month
+    // or quarter, month 0 among them) nothing is read: the item is hidden and
+    // the error box says that a period must be chosen (obdobieZvolene).
     bool skontrolovat(Kontrola kontrola, VariantaKontrol varianta, const Obdobie& obdobie);
+    // False, with kChybaObdobia in the error box (code "001"), when the
+    // period has no bounds; the forms ask it once before the three checks.
+    bool obdobieZvolene(const Obdobie& obdobie) const;
 
     // The check print: the previous table dropped, a new one made from the
     // check's rows, its template opened (the designer with navrh). Failures

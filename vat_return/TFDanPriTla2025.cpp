@@ -845,6 +845,9 @@ bool TFDanPriTla2025::controllEditByPage(QLineEdit* edit, QWidget* next)
 bool TFDanPriTla2025::controllBeforeTlac()
 {
     try {
+        // Without a period no check can run: it is asked for once.
+        if (!kontroly_->obdobieZvolene(obdobieFormulara()))
+            return false;
         // Every check runs, so that all the wrongly typed documents are named.
         bool kontroly = controllDanTyp0705();
         kontroly = controllDanTyp2023() && kontroly;

@@ -917,6 +917,9 @@ bool TFDanPriznRozlozenie::controllBeforeTlac()
         const dpdph::VariantaKontrol varianta = rozlozenie_.rok >= 2021 ? dpdph::VariantaKontrol::Do06_2025
                                                                         : dpdph::VariantaKontrol::Do2020;
         const dpdph::Obdobie obdobie = obdobieFormulara();
+        // Without a period no check can run: it is asked for once.
+        if (!kontroly_->obdobieZvolene(obdobie))
+            return false;
         // Every check runs, so that all the wrongly typed documents are named.
         bool kontroly = kontroly_->skontrolovat(dpdph::Kontrola::ZoZahranicia, varianta, obdobie);
         kontroly = kontroly_->skontrolovat(dpdph::Kontrola::Tuzemske, varianta, obdobie) && kontroly;

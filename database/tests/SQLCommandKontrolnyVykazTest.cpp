@@ -30,8 +30,8 @@ const char* const kB2 = "ID|DennikCislo|Cislo|DatumVystav|ZakladDane|SumaDPH|Sad
 const char* const kB22025 = "ID|DennikCislo|Cislo|DatumVystav|ZakladDane|SumaDPH|SadzbaDane|Ico|OdpDan";
 const char* const kB3 = "ZakladDane|SumaDPH";
 const char* const kB32025 = "ZakladDane|SumaDPH|OdpDan";
-const char* const kB32 = "IcDph|ZakladDane|SumaDPH";
-const char* const kB322025 = "IcDph|ZakladDane|SumaDPH|OdpDan";
+const char* const kB32 = "IcDph|ZakladDane|SumaDPH|Doklady";
+const char* const kB322025 = "IcDph|ZakladDane|SumaDPH|OdpDan|Doklady";
 const char* const kC1 = "ID|DennikCislo|Cislo|DatumVystav|ZakladDane|SumaDPH|Sadzba|Ico|CisloDokladu";
 const char* const kC2 = "ID|DennikCislo|Cislo|CisloDokladu|ZakladDane|SumaDPH|Sadzba|Ico";
 const char* const kD1 = "Obrat|ZakladDaneZaklad|SumaDaneZaklad|ZakladDaneZnizena|SumaDaneZnizena";
@@ -214,7 +214,10 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
          {{"A1", {doc("1|51|F1", "100.00|20.00|20.00")}},
           {"A12021", {doc("1|51|F1", "100.00|20.00|20.00")}},
           {"A12025", {doc("1|51|F1", "40.00|4.00|10.00"), doc("1|51|F1", "100.00|20.00|20.00")}}}},
-        {"lines of 0.005: summed as stored or each rounded first, by variant",
+        // The base variant sums as stored, and the cells show its binary
+        // value; the variants that round give the sum's cents, rounded once
+        // on the decimal value (0.005 + 0.005 is 0.01, 100.005 is 100.01).
+        {"lines of half a cent: summed as stored, the sum rounded once to the cent where a variant rounds",
          [this] {
              faktura(1, 51, "F1");
              riadok(51, 1, "03", 0.005, 0.005);
@@ -222,18 +225,33 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
              faktura(2, 50, "F2");
              riadok(50, 2, "22", 0.005, 0.005);
              riadok(50, 2, "22", 0.005, 0.005);
+             faktura(3, 51, "F3");
+             riadok(51, 3, "03", 100.005, 50.105);
              pokladna(1, false, "SK1", "2025-03-12");
              riadok(kCash, 1, "03", 0.005, 0.005);
              riadok(kCash, 1, "03", 0.005, 0.005);
+             pokladna(2, true, nullptr, "2025-03-12");
+             riadok(kCash, 2, "03", 40.025, 8.01);
+             riadok(kCash, 2, "22", 2.5, 2999.995);
          },
-         {{"A1", {doc("1|51|F1", "0.01|0.01|20.00")}},
-          {"A12021", {doc("1|51|F1", "0.02|0.02|20.00")}},
-          {"A12025", {doc("1|51|F1", "0.01|0.01|20.00")}},
+         {{"A1", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.00|50.10|20.00")}},
+          {"A12021", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.01|50.11|20.00")}},
+          {"A12025", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.00|50.10|20.00")}},
           {"B2", {doc("2|50|DF2", "0.01|0.01|20.00")}},
-          {"B22021", {doc("2|50|DF2", "0.02|0.02|20.00")}},
-          {"B22025", {withTail(doc("2|50|DF2", "0.02|0.02|20.00"), "|0.02")}},
-          {"D1", {"0.02|0.01|0.01|0.00|0.00"}},
-          {"D12021", {"0.04|0.02|0.02|0.00|0.00"}}}},
+          {"B22021", {doc("2|50|DF2", "0.01|0.01|20.00")}},
+          {"B22025", {withTail(doc("2|50|DF2", "0.01|0.01|20.00"), "|0.01")}},
+          {"D1", {"48.05|40.03|8.02|0.00|0.00"}},
+          {"D12021", {"48.06|40.04|8.02|0.00|0.00"}}}},
+        {"a line's VAT of 2999.995 is 3000.00 where a variant rounds",
+         [this] {
+             pokladna(1, false, "SK1");
+             riadok(kCash, 1, "23", 14999.98, 2999.995);
+         },
+         {{"B31", {"14999.98|2999.99"}},
+          {"B32", {}},
+          {"B312021", {"-|-"}},
+          {"B322021", {"SK1|14999.98|3000.00|P1"}},
+          {"B322025", {"SK1|14999.98|3000.00|3000.00|P1"}}}},
         {"B.1: two selections give two rows; 09 needs the reverse-charge flag; 09a from 2025",
          [this] {
              faktura(1, 50, "F1");
@@ -283,9 +301,9 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
          {{"B31", {"-|-"}},
           {"B312021", {"15099.95|3019.99"}},
           {"B312025", {"15099.95|3019.99|3019.99"}},
-          {"B32", {"|20000.00|4000.00"}},
-          {"B322021", {"|20000.00|4000.00", "SK222|15000.00|3000.00"}},
-          {"B322025", {"|20000.00|4000.00|4000.00", "SK222|15000.00|3000.00|1500.00"}},
+          {"B32", {"|20000.00|4000.00|P3"}},
+          {"B322021", {"|20000.00|4000.00|P3", "SK222|15000.00|3000.00|P2"}},
+          {"B322025", {"|20000.00|4000.00|4000.00|P3", "SK222|15000.00|3000.00|1500.00|P2"}},
           {"B3", {"20000.00|4000.00"}},
           {"B32021", {"50099.95|10019.99"}}}},
         {"advance, cancelled, carried-over invoices and those without a partner stay out",

@@ -93,6 +93,27 @@ TEST_F(SqlFunctionsTest, CentyDesatinneTakesAnAmountOnItsDecimalCents)
     EXPECT_EQ(eval("sum(CentyDesatinne(v)) / 100.0 FROM t").toDouble(), 459.11);
 }
 
+TEST_F(SqlFunctionsTest, NaCentyDesatinneRoundsTheDecimalValueHalfAwayFromZero)
+{
+    const struct {
+        QVariant x;
+        double expected;
+    } cases[] = {
+        {100.005, 100.01}, // RoundD gives 100.00: the double lies below the half
+        {50.105, 50.11},   {40.025, 40.03}, {-0.005, -0.01}, {0.004, 0.0},  {-0.004, 0.0},
+        {2.675, 2.68},     {qlonglong(7), 7.0}, {QString("1.005"), 1.01}, {0.1 + 0.2, 0.3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.x.toString().toStdString());
+        const QVariant v = eval("NaCentyDesatinne(?)", {k.x});
+        EXPECT_EQ(v.typeId(), QMetaType::Double);
+        EXPECT_EQ(v.toDouble(), k.expected);
+        EXPECT_FALSE(std::signbit(v.toDouble()) && v.toDouble() == 0.0);
+    }
+    EXPECT_TRUE(eval("NaCentyDesatinne(NULL)").isNull());
+    EXPECT_THROW(eval("NaCentyDesatinne('abc')"), db::Error);
+}
+
 TEST_F(SqlFunctionsTest, DateTextsForReportsAndChangeStamps)
 {
     const struct {

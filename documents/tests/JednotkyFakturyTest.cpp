@@ -278,11 +278,10 @@ TEST_F(JednotkyFakturyTest, TheReverseChargeRule)
         {"21 without PDP first", true, {{"21", false}, {"20", true}}, "066"},
         {"PDP rows only", true, {{"20", true}, {"05", true}}, "070"},
         {"a type that is no whole number reads 0", true, {{"20a", true}}, ""},
-        {"below 17 without PDP", true, {{"05", false}}, ""},
-        {"17 without PDP", true, {{"17", false}}, "066"},
         {"no rows", true, {}, ""},
         {"not a payer without rows", false, {}, ""},
         {"not a payer with rows", false, {{"21", false}}, "066"},
+        {"not a payer's lines of 00", false, {{"00", false}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +293,36 @@ TEST_F(JednotkyFakturyTest, TheReverseChargeRule)
         otvorit();
         EXPECT_EQ(j.controllPrenesDanPov(), QLatin1String(c.code));
     }
+}
+
+// Without reverse charge a row passes by the VAT-type list tbDanPolozky:
+// "00" and every type with an output direction (also those from 17 up) pass;
+// an input type alone, an "other" row of the return and a type missing from
+// the list are refused with "066".
+TEST_F(JednotkyFakturyTest, TheReverseChargeRuleTakesTheTypesOfTheVatTypeList)
+{
+    CGlobalVar::instance().setIsPlatcaDPH(true);
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"00", ""},     {"01", ""},    {"01a", ""},    {"03", ""},    {"05", ""},    {"05a", ""},   {"07", ""},
+        {"09", ""},     {"09a", ""},   {"09b", ""},    {"13", ""},    {"14", ""},    {"15", ""},    {"16", ""},
+        {"17", ""},     {"18", ""},    {"24", ""},     {"25", ""},    {"26", ""},    {"27", ""},    {"28", ""},
+        {"29", ""},     {"11", "066"}, {"11e", "066"}, {"20", "066"}, {"20a", "066"}, {"21", "066"}, {"22", "066"},
+        {"23c", "066"}, {"30", "066"}, {"31", "066"}, {"33", "066"}, {"34", "066"}, {"35", "066"}, {"38", "066"},
+        {"99", "066"},
+    };
+    for (const auto& [typ, kod] : cases) {
+        SCOPED_TRACE(typ);
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        vlozitRozpis(1, 10, 20, 2, typ, false);
+        otvorit();
+        EXPECT_EQ(j.controllPrenesDanPov(), QLatin1String(kod));
+    }
+    // The list decides: a type given an output direction there passes.
+    db.exec(QStringLiteral("UPDATE tbDanPolozky SET DanSmer = 'VS/VY' WHERE Typ = '35'"));
+    db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+    vlozitRozpis(1, 10, 20, 2, "35", false);
+    otvorit();
+    EXPECT_EQ(j.controllPrenesDanPov(), QString());
 }
 
 // The save writes new lines and VAT rows under new IDs, changed ones by ID,

@@ -94,6 +94,26 @@ protected:
     ui::ScriptedMessages messages;
 };
 
+// A builder whose compression fails, as any failure while building would.
+class FailingQROffline : public TQROffline {
+public:
+    using TQROffline::TQROffline;
+
+protected:
+    QByteArray compress(QByteArrayView) const override
+    {
+        throw platform::PlainException(QStringLiteral("Kompresia zlyhala."));
+    }
+};
+
+QString failingString(QRCodeReporter* reporter = nullptr, bool test = false)
+{
+    FailingQROffline q(kIban, 10, reporter);
+    q.setSkusobny(test);
+    q.setPrijemca(QStringLiteral("Firma"));
+    return q.getQRString();
+}
+
 // The invoice prints' call with the given values.
 QString stringOf(const Fields& f, QRCodeReporter* reporter = nullptr, const QString& sum = QStringLiteral("100"))
 {
@@ -417,6 +437,84 @@ TEST_F(QRCodeStringTest, SettersRefuseBadValuesWithTheirMessage)
     }
 }
 
+// PAY by square's own limits: an amount of at most 2 decimals and 15 digits
+// and a beneficiary name of at most 70 characters; beyond them no string is
+// made and the refusal names the field.
+TEST_F(QRCodeStringTest, TheStandardsLimitsOfTheAmountAndTheName)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TQROffline&)> set;
+        QString message;     // empty: accepted
+        QString amountField; // field 4 of the record when accepted
+    };
+    const QString limit = s(" (najviac 2 desatinné miesta a 15 číslic)");
+    const QList<Case> cases{
+        {"two decimals", [](TQROffline& q) { q.setAmount(1234.56); }, "", "1234.56"},
+        {"three decimals", [](TQROffline& q) { q.setAmount(1.005); }, s("Neplatná suma: 1.005") + limit, ""},
+        {"a tenth of a cent", [](TQROffline& q) { q.setAmount(12.001); }, s("Neplatná suma: 12.001") + limit, ""},
+        {"a binary sum of cents", [](TQROffline& q) { q.setAmount(0.1 + 0.2); }, "", "0.3"},
+        {"15 digits with decimals", [](TQROffline& q) { q.setAmount(1234567890123.45); }, "", "1234567890123.45"},
+        {"15 digits whole", [](TQROffline& q) { q.setAmount(999999999999999.0); }, "", "999999999999999"},
+        {"16 digits with decimals", [](TQROffline& q) { q.setAmount(12345678901234.56); },
+         s("Neplatná suma: 12345678901234.6") + limit, ""},
+        {"16 digits whole", [](TQROffline& q) { q.setAmount(1e15); }, s("Neplatná suma: 1e+15") + limit, ""},
+        {"name of 70", [](TQROffline& q) { q.setPrijemca(QString(70, QLatin1Char('n'))); }, "", "10"},
+        {"name of 70 with diacritics", [](TQROffline& q) { q.setPrijemca(QString(70, QChar(0x13E))); }, "", "10"},
+        {"name of 71", [](TQROffline& q) { q.setPrijemca(QString(71, QLatin1Char('n'))); },
+         s("Názov príjemcu (Beneficiary name) max. 70 znakov"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QRCodeCollector reports;
+        TQROffline q(kIban, 10, &reports);
+        q.setPrijemca("Firma");
+        c.set(q);
+        const QString text = q.getQRString();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(reports.messages.isEmpty()) << reports.messages.join("|").toStdString();
+            const auto d = paybysquare::decode(text);
+            ASSERT_TRUE(d.has_value());
+            EXPECT_EQ(d->fields.value(3), c.amountField);
+        } else {
+            EXPECT_EQ(reports.messages, QStringList{c.message});
+            EXPECT_EQ(q.getLastErrorMsg(), c.message);
+            EXPECT_TRUE(text.isEmpty());
+        }
+    }
+}
+
+// A payment record of more than 550 characters (the address lines are not
+// checked by themselves) gives no string; it is refused once, naming the
+// record. Characters count, not bytes.
+TEST_F(QRCodeStringTest, ARecordOfMoreThan550CharactersIsRefused)
+{
+    for (const QChar znak : {QChar(u'a'), QChar(0x13E)}) {
+        SCOPED_TRACE(int(znak.unicode()));
+        QRCodeCollector reports;
+        TQROffline presne(kIban, 10, &reports);
+        presne.setPrijemca("Firma");
+        const qsizetype zvysok = 550 - presne.payLoad().size();
+        presne.setPrijAdr1(QString(zvysok, znak));
+        ASSERT_EQ(presne.payLoad().size(), 550);
+        EXPECT_FALSE(presne.getQRString().isEmpty());
+        EXPECT_TRUE(reports.messages.isEmpty());
+
+        TQROffline dlhy(kIban, 10, &reports);
+        dlhy.setPrijemca("Firma");
+        dlhy.setPrijAdr1(QString(zvysok, znak));
+        dlhy.setPrijAdr2(QStringLiteral("b"));
+        const QString sprava = s("Platobné údaje QR kódu (payment record) max. 550 znakov, majú 551");
+        EXPECT_TRUE(dlhy.getQRString().isEmpty());
+        EXPECT_TRUE(dlhy.getQRString().isEmpty());
+        EXPECT_EQ(reports.messages, QStringList{sprava});
+        EXPECT_EQ(dlhy.getLastErrorMsg(), sprava);
+        // Shortened, the record gives its string.
+        dlhy.setPrijAdr2(QString());
+        EXPECT_FALSE(dlhy.getQRString().isEmpty());
+    }
+}
+
 TEST_F(QRCodeStringTest, ACorrectedValueLiftsItsRefusal)
 {
     QRCodeCollector reports;
@@ -464,8 +562,6 @@ TEST_F(QRCodeStringTest, CurrencyTexts)
 
 TEST_F(QRCodeStringTest, TickedErrorDialogSilencesLaterReports)
 {
-    Fields huge;
-    huge.name = QString(70000, QLatin1Char('N'));
     bool hadCheckBox = false;
     messages.service().pushDialogHandler([&hadCheckBox](QDialog& dialog) {
         auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBoxNezobrazovat"));
@@ -474,10 +570,10 @@ TEST_F(QRCodeStringTest, TickedErrorDialogSilencesLaterReports)
             check->setChecked(true);
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(stringOf(huge).isEmpty());
+    EXPECT_TRUE(failingString().isEmpty());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].kind, "QRCodeError");
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Exception: ")) << messages.shown()[0].text.toStdString();
+    EXPECT_EQ(messages.shown()[0].text, s("Exception: Kompresia zlyhala."));
     EXPECT_TRUE(hadCheckBox);
     EXPECT_TRUE(qrcode::SilentMode);
 
@@ -486,7 +582,7 @@ TEST_F(QRCodeStringTest, TickedErrorDialogSilencesLaterReports)
     Fields badIban;
     badIban.iban = "SK00";
     EXPECT_TRUE(stringOf(badIban).isEmpty());
-    EXPECT_TRUE(stringOf(huge).isEmpty());
+    EXPECT_TRUE(failingString().isEmpty());
     EXPECT_TRUE(messages.shown().isEmpty());
 
     // A test string still shows it, without the check box.
@@ -495,10 +591,7 @@ TEST_F(QRCodeStringTest, TickedErrorDialogSilencesLaterReports)
         testHadCheckBox = dialog.findChild<QCheckBox*>() != nullptr;
         return int(QDialog::Accepted);
     });
-    TQROffline q(kIban, 10);
-    q.setSkusobny(true);
-    q.setPrijemca(huge.name);
-    EXPECT_TRUE(q.getQRString().isEmpty());
+    EXPECT_TRUE(failingString(nullptr, true).isEmpty());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].kind, "QRCodeError");
     EXPECT_FALSE(testHadCheckBox);
@@ -507,17 +600,15 @@ TEST_F(QRCodeStringTest, TickedErrorDialogSilencesLaterReports)
 
 TEST_F(QRCodeStringTest, UntickedErrorDialogKeepsShowing)
 {
-    Fields huge;
-    huge.name = QString(70000, QLatin1Char('N'));
-    EXPECT_TRUE(stringOf(huge).isEmpty());
-    EXPECT_TRUE(stringOf(huge).isEmpty());
+    EXPECT_TRUE(failingString().isEmpty());
+    EXPECT_TRUE(failingString().isEmpty());
     EXPECT_EQ(messages.shown().size(), 2);
     EXPECT_FALSE(qrcode::SilentMode);
 
     // The batch print's collector gets the same text and shows nothing.
     messages.service().clearShown();
     QRCodeCollector reports;
-    EXPECT_TRUE(stringOf(huge, &reports).isEmpty());
+    EXPECT_TRUE(failingString(&reports).isEmpty());
     EXPECT_TRUE(messages.shown().isEmpty());
     ASSERT_EQ(reports.messages.size(), 1);
     EXPECT_TRUE(reports.messages[0].startsWith("Exception: "));
@@ -540,9 +631,7 @@ TEST_F(QRCodeStringTest, LogLinesWithAFixedClock)
 
     qrcode::SaveToLog = true;
     stringOf(badIban, &reports);
-    Fields huge;
-    huge.name = QString(70000, QLatin1Char('N'));
-    stringOf(huge, &reports);
+    failingString(&reports);
     const QString start = "QR Offline start: 2025-03-31 10:20:30.456";
     const QStringList expected{start, s("Neplatné číslo účtu IBAN: SK00"), start,
                                reports.messages.last(), "QR Offline end: 2025-03-31 10:20:30.456",

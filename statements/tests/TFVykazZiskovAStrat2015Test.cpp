@@ -21,8 +21,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -518,6 +520,71 @@ INSTANTIATE_TEST_SUITE_P(
                       KlavesCase{"DigitReplacesSelection", "Edit_031", "0.00", true, "7", "7"},
                       KlavesCase{"LetterIntoStreet", "Edit_Ulica", "", false, "a", "a"},
                       KlavesCase{"LetterIntoSkNace", "Edit_SKNace01", "", false, "x", "x"}));
+
+struct VlozenieCase {
+    const char* name;
+    const char* edit;
+    const char* text;    // the box's text before, its caret at the end
+    bool oznaceny;       // the whole text selected, as on entering
+    const char* vlozene; // pasted
+    const char* vysledok;
+};
+
+void PrintTo(const VlozenieCase& c, std::ostream* os) { *os << c.name; }
+
+class VykazVlozenieTest : public VykazZiskovAStratTest, public ::testing::WithParamInterface<VlozenieCase> {};
+
+// A paste passes the check a typed key passes: the text it leaves must be an
+// amount as typed, so an exponent that typing refuses is refused here too.
+TEST_P(VykazVlozenieTest, APasteLeavesOnlyWhatTypingWould)
+{
+    const VlozenieCase& c = GetParam();
+    auto form = otvorit();
+    QLineEdit* e = form->edit(QString::fromLatin1(c.edit));
+    ASSERT_TRUE(e);
+    for (QWidget* sheet = e; sheet; sheet = sheet->parentWidget())
+        if (form->PageControl1->indexOf(sheet) >= 0)
+            form->PageControl1->setCurrentWidget(sheet);
+    e->setText(QString::fromLatin1(c.text));
+    e->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    if (c.oznaceny)
+        e->selectAll();
+    else
+        e->end(false);
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.vlozene));
+    e->paste();
+    EXPECT_EQ(e->text(), QString::fromLatin1(c.vysledok));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VykazVlozenieTest,
+    ::testing::Values(VlozenieCase{"ExponentIntoEmpty", "Edit_031", "", false, "1e308", ""},
+                      VlozenieCase{"ExponentOverTheSelectedAmount", "Edit_031", "0.00", true, "1e308", "0.00"},
+                      VlozenieCase{"ExponentAfterDigits", "Edit_452", "1", false, "e308", "1"},
+                      VlozenieCase{"InfinityRefused", "Edit_031", "", false, "inf", ""},
+                      VlozenieCase{"PlusRefused", "Edit_031", "", false, "+5", ""},
+                      VlozenieCase{"BlankRefused", "Edit_031", "", false, " 5", ""},
+                      VlozenieCase{"CommaRefused", "Edit_582", "", false, "1,5", ""},
+                      VlozenieCase{"AmountOverTheSelection", "Edit_031", "0.00", true, "-12.50", "-12.50"},
+                      VlozenieCase{"DigitsAfterDigits", "Edit_452", "12", false, "34.5", "1234.5"},
+                      VlozenieCase{"LettersIntoTheStreet", "Edit_Ulica", "Nová", false, " 1e308", "Nová 1e308"}));
+
+// The caret moved inside the digits does not let a key make an exponent.
+TEST_F(VykazZiskovAStratTest, AKeyTypedInsideAnAmountMakesNoExponent)
+{
+    auto form = otvorit();
+    form->PageControl1->setCurrentIndex(1);
+    QLineEdit* e = form->edit("Edit_031");
+    e->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    e->setText(QStringLiteral("1308"));
+    e->setCursorPosition(1);
+    napisat(e, QStringLiteral("e"));
+    EXPECT_EQ(e->text(), QStringLiteral("1308"));
+    napisat(e, QStringLiteral("."));
+    EXPECT_EQ(e->text(), QStringLiteral("1.308"));
+}
 
 struct SumaCase {
     const char* name;

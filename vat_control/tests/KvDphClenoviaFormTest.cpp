@@ -1,7 +1,8 @@
 // The control statement members of the periods before 2025, opened as the
 // main window opens them: their layouts and pictures, the grids of D.1 and
-// D.2, the B.3.2 check and the XML version of the export, the header shared
-// through the INI file, and failures naming the member.
+// D.2, the B.3.2 number refused by the export alone and the XML version of
+// the export, the header shared through the INI file, and failures naming
+// the member.
 #include "TFKontrolVykazDanPridHodn.h"
 #include "TFKontrolVykazDanPridHodn2021.h"
 #include "TFKontrolVykazDanPridHodn2023.h"
@@ -250,8 +251,10 @@ TEST_F(KvDphClenoviaFormTest, DeleteDeletesInD1)
     EXPECT_FALSE(form->PopupMenu1->isVisible());
 }
 
-// Every member refuses an 11-character B.3.2 number before the export; ten
-// digits are written with "SK" in the member's version.
+// An 11-character B.3.2 number blocks neither the loading nor the print of
+// any member; its export refuses it, naming the row, its cash document, the
+// field and what to do. Ten digits are written with "SK" in the member's
+// version.
 TEST_F(KvDphClenoviaFormTest, B32NumberAndTheVersionOfTheExport)
 {
     const struct {
@@ -282,12 +285,15 @@ TEST_F(KvDphClenoviaFormTest, B32NumberAndTheVersionOfTheExport)
         ASSERT_TRUE(b32->setData(b32->index(0, b32->fieldIndex(QStringLiteral("IcDph"))), QStringLiteral("20202222221")));
         ASSERT_TRUE(b32->post());
         db.takeShown();
-        // Refused before the dialog: no dialog to answer.
-        QFile::remove(db.folder().filePath(QStringLiteral("kvdph.xml")));
-        form->ExportdoXMLeDane1->trigger();
-        EXPECT_FALSE(QFile::exists(db.folder().filePath(QStringLiteral("kvdph.xml"))));
-        EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: Tabuľka B32 'IčDph': Musí obsahovať 10 alebo 12 znakov!!!"
-                                                      "Kód riešenia:000")});
+        EXPECT_TRUE(form->lac1->isEnabled());
+        EXPECT_TRUE(exportovat(*form).isEmpty());
+        const QStringList odmietnutie = chyby();
+        ASSERT_EQ(odmietnutie.size(), 1);
+        EXPECT_TRUE(odmietnutie[0].contains(QStringLiteral(
+            "Tabuľka B.3.2, riadok 1, doklad V1, pole \"IČ DPH dodávateľa\" (Dod): hodnota \"20202222221\"")))
+            << odmietnutie[0].toStdString();
+        EXPECT_TRUE(odmietnutie[0].contains(QStringLiteral("\nDoplňte IČ DPH dodávateľa na pokladničnom doklade")))
+            << odmietnutie[0].toStdString();
 
         ASSERT_TRUE(b32->setData(b32->index(0, b32->fieldIndex(QStringLiteral("IcDph"))), QStringLiteral("2020222222")));
         ASSERT_TRUE(b32->post());
@@ -311,6 +317,38 @@ TEST_F(KvDphClenoviaFormTest, B32NumberAndTheVersionOfTheExport)
         EXPECT_EQ(doc.at(QStringLiteral("Identifikacia/Obdobie/Rok")), QString::number(clen->rok));
         EXPECT_TRUE(xml.contains("Dod=\"SK2020222222\"")) << xml.constData();
         EXPECT_EQ(xml.contains("ONP=\"1\""), k.onp) << xml.constData();
+        form->Koniec1Click();
+    }
+}
+
+// A cash payment of 3000 € VAT and more without the supplier's IČ DPH: every
+// member loads its B.3.2 row with the number empty, and only the export
+// refuses it, naming its document and what to do.
+TEST_F(KvDphClenoviaFormTest, AB32RowWithoutANumberLoadsAndOnlyTheExportRefusesIt)
+{
+    for (const Clen& clen : kClenovia) {
+        SCOPED_TRACE(clen.trieda);
+        for (const char* t : {"tbKnihFaktur", "tbPokladna", "tbRozpisDPH"})
+            db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        doklady(clen.rok);
+        db.exec(QStringLiteral("UPDATE tbPokladna SET IcDph = NULL, Cislo = 'V5' WHERE ID = 1"));
+        obdobie(clen.rok, 3);
+        auto form = otvorit(clen);
+        form->Edit_Stat->setText(QStringLiteral("Slovensko"));
+        form->Button1Click();
+        EXPECT_TRUE(chyby().isEmpty());
+        ui::WorkTableModel* b32 = form->model(QStringLiteral("B32"));
+        ASSERT_EQ(b32->rowCount(), 1);
+        EXPECT_EQ(b32->value(0, QStringLiteral("IcDph")).toString(), QString());
+        EXPECT_TRUE(form->lac1->isEnabled());
+
+        EXPECT_TRUE(exportovat(*form).isEmpty());
+        const QStringList odmietnutie = chyby();
+        ASSERT_EQ(odmietnutie.size(), 1);
+        EXPECT_TRUE(odmietnutie[0].contains(QStringLiteral(
+            "Tabuľka B.3.2, riadok 1, doklad V5, pole \"IČ DPH dodávateľa\" (Dod): chýba\n"
+            "Doplňte IČ DPH dodávateľa na pokladničnom doklade")))
+            << odmietnutie[0].toStdString();
         form->Koniec1Click();
     }
 }

@@ -131,8 +131,8 @@ TEST_F(KvDphClenoviaSekcieTest, SectionsOfEachMember)
         QStringList b2;  // the received invoices in B.2
         bool opZaDa;     // C.1 and C.2 carry OpZaDa
     } cases[] = {
-        {"2023", 0.0, 20.0, {"DF2", "DF3"}, true},
-        {"2021", 0.0, 20.0, {"DF2", "DF3"}, true},
+        {"2023", 0.01, 20.01, {"DF2", "DF3"}, true},
+        {"2021", 0.01, 20.01, {"DF2", "DF3"}, true},
         {"do 2020", 0.008, 20.008, {"DF2", "DF4"}, false},
     };
     for (const auto& k : cases) {
@@ -144,14 +144,16 @@ TEST_F(KvDphClenoviaSekcieTest, SectionsOfEachMember)
         ASSERT_NE(clen, nullptr);
         sekcie.nacitat(kOd, kDo, clen->profil());
 
-        // A.1: "01a" is no part of it; the 0.004 lines rounded one by one or summed as stored.
+        // A.1: "01a" is no part of it; the 0.004 lines summed as stored, the
+        // sum rounded once to the cent where the member rounds (never each
+        // line first: that would round twice).
         const QList<QVariantMap> a1 = riadky(QStringLiteral("A1"));
         ASSERT_EQ(a1.size(), 1);
         EXPECT_EQ(a1[0].value(QStringLiteral("CisloFakt")).toString(), QStringLiteral("F1"));
         EXPECT_NEAR(a1[0].value(QStringLiteral("ZakladDane")).toDouble(), k.a1Zaklad, 1e-9);
         // Shown as the grid shows it.
         EXPECT_EQ(worktable::formatFloat(a1[0].value(QStringLiteral("ZakladDane")).toDouble(), QStringLiteral("#0.00")),
-                  k.a1Zaklad == 0.0 ? QStringLiteral("0.00") : QStringLiteral("0.01"));
+                  QStringLiteral("0.01"));
 
         const QList<QVariantMap> b1 = riadky(QStringLiteral("B1"));
         ASSERT_EQ(b1.size(), 1);

@@ -213,33 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Rok: "}));
 
-struct B32Case {
-    const char* name;
-    QStringList icDph;
-    bool ok;
-};
-
-void PrintTo(const B32Case& c, std::ostream* os) { *os << c.name; }
-
-class KvDphB32Test : public ::testing::TestWithParam<B32Case> {};
-
-TEST_P(KvDphB32Test, EveryVatNumberHas10Or12Characters)
-{
-    const B32Case& c = GetParam();
-    const kvdph::Verdikt v = kvdph::controllB32IcDph(c.icDph);
-    EXPECT_EQ(v.ok, c.ok);
-    if (!c.ok) {
-        EXPECT_EQ(v.sprava, QStringLiteral("Tabuľka B32 'IčDph': Musí obsahovať 10 alebo 12 znakov!!!"));
-        EXPECT_EQ(v.kod, QStringLiteral("000"));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, KvDphB32Test,
-                         ::testing::Values(B32Case{"NoRows", {}, true},
-                                           B32Case{"TenAndTwelve", {"2020123456", "SK2020123456"}, true},
-                                           B32Case{"ElevenInTheSecondRow", {"2020123456", "20201234567"}, false},
-                                           B32Case{"Empty", {""}, false}));
-
 // ---- the section rows ---------------------------------------------------------------------
 
 struct RiadokCase {

@@ -425,23 +425,6 @@ TEST_F(KonVykDph2025Test, NacitatChecksTheHeaderFirstAndThenReadsTheNewPeriod)
               QStringList{QStringLiteral("FV3")});
 }
 
-TEST_F(KonVykDph2025Test, ABadB32VatNumberStopsTheCommandsWithCode000)
-{
-    auto form = otvorit();
-    form->Edit_Stat->setText(QStringLiteral("Slovensko"));
-    ui::WorkTableModel* b32 = form->model(QStringLiteral("B32"));
-    ASSERT_TRUE(b32->insert(0));
-    for (const auto& [pole, hodnota] : {std::pair{"IcDph", "20201234567"}, std::pair{"ZakladDane", "1"},
-                                        std::pair{"SumaDane", "1"}, std::pair{"OdpDan", "1"}})
-        b32->setBufferValue(QString::fromLatin1(pole), QString::fromLatin1(hodnota));
-    ASSERT_TRUE(b32->post());
-    db.takeShown();
-    form->Button1Click();
-    EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: Tabuľka B32 'IčDph': Musí obsahovať 10 alebo 12 znakov!!!"
-                                                  "Kód riešenia:000")});
-    EXPECT_EQ(form->grid(QStringLiteral("B32"))->currentIndex().row(), 0);
-}
-
 // ---- the grids -------------------------------------------------------------------------------
 
 TEST_F(KonVykDph2025Test, ARowWithABadDateIsRefusedAndStaysInEdit)
@@ -984,6 +967,65 @@ TEST_F(KonVykDph2025TlacTest, EverySectionPrintsAtLeastABlankRecordAndItsTableKe
     EXPECT_EQ(idRiadkov(), pred);
     EXPECT_TRUE(tlacoveTabulky().isEmpty());
     EXPECT_EQ(form->model(QStringLiteral("A1"))->rowCount(), 2);
+}
+
+// Cash payments of 3000 € VAT and more whose supplier has no IČ DPH give a
+// B.3.2 row without a number: it loads and prints; only the export refuses
+// it, naming the table, the row, its documents, the field and what to do.
+TEST_F(KonVykDph2025TlacTest, AB32RowWithoutTheSuppliersNumberBlocksOnlyTheExport)
+{
+    katalog();
+    db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, IcDph, DatumVystav, DatumZauct)"
+                           " VALUES (9, ?, 0, 'V9', NULL, '2025-03-14', '2025-03-14'),"
+                           " (8, ?, 0, 'V8', '  ', '2025-03-15', '2025-03-15')"),
+            {kPokladna, kPokladna});
+    riadok(kPokladna, 9, "22", 15000, 3450);
+    riadok(kPokladna, 8, "22", 20000, 4600);
+    auto form = otvorit();
+    form->Edit_Stat->setText(QStringLiteral("Slovensko"));
+    ui::WorkTableModel* b32 = form->model(QStringLiteral("B32"));
+    ASSERT_EQ(b32->rowCount(), 1);
+    EXPECT_EQ(b32->value(0, QStringLiteral("IcDph")).toString(), QString());
+    EXPECT_TRUE(chyby().isEmpty());
+
+    form->Button1Click();
+    EXPECT_TRUE(chyby().isEmpty());
+    b32 = form->model(QStringLiteral("B32"));
+    ASSERT_EQ(b32->rowCount(), 1);
+
+    Nahlad nahlad;
+    zachytit(nahlad);
+    akcia(*form, "lac1")->trigger();
+    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("preview")});
+    const QList<QVariantMap> tlacB32 = nahlad.sady.value(QStringLiteral("frxDBDataset6"));
+    ASSERT_EQ(tlacB32.size(), 1);
+    EXPECT_DOUBLE_EQ(tlacB32[0].value(QStringLiteral("SumaDane")).toDouble(), 8050.0);
+
+    testsupport::answerDialog([](QDialog& dialog) {
+        testsupport::showActive(&dialog);
+        static_cast<TFKontVykDPHCreateXML&>(dialog).Button2Click();
+        dialog.reject();
+    });
+    akcia(*form, "ExportdoXMLeDane1")->trigger();
+    const QStringList shown = chyby();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(
+        "Tabuľka B.3.2, riadok 1, doklady V8, V9, pole \"IČ DPH dodávateľa\" (Dod): chýba\n"
+        "Doplňte IČ DPH dodávateľa na pokladničnom doklade (alebo priamo v tomto riadku tabuľky B.3.2) a výkaz "
+        "načítajte znova; platbu, ktorá do kontrolného výkazu nepatrí, z tabuľky B.3.2 vymažte.")))
+        << shown[0].toStdString();
+    EXPECT_FALSE(QFile::exists(db.folder().filePath(QStringLiteral("kvdph.xml"))));
+
+    // The number typed into the row, the export goes through.
+    ASSERT_TRUE(b32->setData(b32->index(0, b32->fieldIndex(QStringLiteral("IcDph"))), QStringLiteral("2020777777")));
+    ASSERT_TRUE(b32->post());
+    testsupport::answerDialog([](QDialog& dialog) {
+        testsupport::showActive(&dialog);
+        static_cast<TFKontVykDPHCreateXML&>(dialog).Button2Click();
+    });
+    akcia(*form, "ExportdoXMLeDane1")->trigger();
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_TRUE(db.folder().readFile(QStringLiteral("kvdph.xml")).contains("Dod=\"SK2020777777\""));
 }
 
 TEST_F(KonVykDph2025TlacTest, AFailingPreviewDropsThePrintTablesAndTheRowChecksStillWork)

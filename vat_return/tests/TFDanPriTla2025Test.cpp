@@ -46,6 +46,8 @@ static void PrintTo(const QStringList& l, std::ostream* os)
 
 #include "DanPriTla2025Fixture.h"
 
+#include "KontrolyDanTyp.h"
+
 namespace {
 
 // ---- the form and page 1 -----------------------------------------------------------------
@@ -737,6 +739,35 @@ TEST_F(DanPriTla2025Test, WithoutAPeriodTheRowsAreZero)
     EXPECT_EQ(form->edit("Edit_r01")->text(), QStringLiteral("0.00"));
     EXPECT_EQ(form->edit("Edit_r35")->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(chyby().isEmpty());
+}
+
+// No open month leaves the period empty: the VAT-type checks ask for one,
+// once, before the print, the protocol and the export, instead of failing
+// on a date that is none.
+TEST_F(DanPriTla2025Test, WithoutAPeriodTheChecksAskForOne)
+{
+    prijata(1, 50, false, QStringLiteral("2026-07-10"), QStringLiteral("2026-07-10"), QStringLiteral("24"), 23, 0);
+    CGlobalVar::instance().setUctovanyMesiacID(0);
+    auto form = otvorit();
+    form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+    db.takeShown();
+    const QString chyba =
+        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral("Kód riešenia:001");
+    using Prikaz = void (TFDanPriTla2025::*)();
+    for (const Prikaz prikaz : {&TFDanPriTla2025::ExportdoXML1Click, &TFDanPriTla2025::la1Click,
+                                &TFDanPriTla2025::laprotokol1Click}) {
+        (form.get()->*prikaz)();
+        EXPECT_EQ(chyby(), QStringList{chyba});
+    }
+    EXPECT_FALSE(druhy().contains(QStringLiteral("TFDPDPHCreateXML")));
+    for (const char* nazov : {"laZozahraniia1", "laTuzemsk1", "laBezDPH1"})
+        EXPECT_FALSE(form->findChild<QAction*>(QString::fromLatin1(nazov))->isVisible()) << nazov;
+
+    // A month chosen, the checks run over it.
+    form->ComboBox_ZdaObdMes->setCurrentText(QStringLiteral("07"));
+    form->findChild<QAction*>(QStringLiteral("ExportdoXML1"))->trigger();
+    EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(56)
+                                   + QStringLiteral("!!!Kód riešenia:056")});
 }
 
 TEST_F(DanPriTla2025Test, ChangedPeriodRefillsWhenPage2Or3IsShown)

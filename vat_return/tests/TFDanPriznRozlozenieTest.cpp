@@ -3,6 +3,8 @@
 // and the kind-of-return boxes, through the form's own controls.
 #include "DanPriTla2025Fixture.h"
 
+#include "KontrolyDanTyp.h"
+
 #include "TFDanPrizn.h"
 #include "TFDanPrizn2018.h"
 #include "TFDanPrizn2020.h"
@@ -313,6 +315,35 @@ TEST_F(DanPriznRozlozenieTest, TheLineCheckStopsPrintAndExportWhenR33ExceedsR31)
 }
 
 // The 2021 layout has no line check: r33 is its balance row.
+// Without a period (no month, or month 0) the VAT-type checks ask for one,
+// once, before the print, the protocol and the export; no date conversion
+// fails and nothing is printed or exported.
+TEST_F(DanPriznRozlozenieTest, WithoutAPeriodTheChecksAskForOne)
+{
+    const QString chyba =
+        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral("Kód riešenia:001");
+    for (const int rok : {2017, 2023}) {
+        auto form = otvorit(rok);
+        form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
+        for (const char* mesiac : {"", "0", "00"}) {
+            SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(rok).arg(QString::fromLatin1(mesiac)).toStdString());
+            form->Edit_ZdanDtMes->setText(QString::fromLatin1(mesiac));
+            form->Edit_ZdanStvrtRok->clear();
+            db.takeShown();
+            using Prikaz = void (TFDanPriznRozlozenie::*)();
+            for (const Prikaz prikaz : {&TFDanPriznRozlozenie::ExportdoXML1Click, &TFDanPriznRozlozenie::la1Click,
+                                        &TFDanPriznRozlozenie::laprotokol1Click}) {
+                (form.get()->*prikaz)();
+                EXPECT_EQ(chyby(), QStringList{chyba});
+            }
+            EXPECT_FALSE(druhy().contains(QStringLiteral("TFDPDPHCreateXML")));
+            EXPECT_EQ(tabuliekPriznania(), 0);
+            for (QAction* a : {form->laZozahraniia1, form->laTuzemsk1, form->laBezDPH1})
+                EXPECT_FALSE(a->isVisible());
+        }
+    }
+}
+
 TEST_F(DanPriznRozlozenieTest, The2021LayoutExportsWithoutTheLineCheck)
 {
     auto form = otvorit(2023);
