@@ -1801,8 +1801,10 @@ bool TFAddEditUctKniha::ulozitUdaje()
             sqlcmd::runOperation(connection(), [&](db::Connection& conn) {
                 if (!bez) {
                     const auto p = uctkniha::uhradaDokladu(conn, platba);
-                    // Asked once for a figure: only a larger one asks again.
-                    if (p && p->nadmerna() && !(potvrdenaUhrada_ && p->uhradene <= *potvrdenaUhrada_))
+                    // Asked once for a document's figure: only a larger one asks again.
+                    const bool potvrdena = p && potvrdenaUhrada_ && potvrdenaUhrada_->dokladId == p->dokladId
+                                           && p->uhradene <= potvrdenaUhrada_->uhradene;
+                    if (p && p->nadmerna() && !potvrdena)
                         throw Preplatenie{*p};
                 }
                 TDM_AdsConn::instance().adsConnExecute2(zaznam);
@@ -1823,7 +1825,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
                                                         {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)
                 != ui::Answer::Yes)
                 return false;
-            potvrdenaUhrada_ = e.p.uhradene;
+            potvrdenaUhrada_ = e.p;
         }
     }
 

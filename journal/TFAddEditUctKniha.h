@@ -295,9 +295,9 @@ protected:
     bool CheckBox_BezUctyChanged = false;
     bool enableFormNezauctovaneUdaje = false;
     bool firstInsertDanUcty = false;
-    // The payments the user agreed to save although they pass the
-    // document's total (the figure asked about); none yet.
-    std::optional<double> potvrdenaUhrada_;
+    // The overpayment the user agreed to save (the document and the figures
+    // asked about); none yet.
+    std::optional<uctkniha::Preplatok> potvrdenaUhrada_;
     QString globalActiveContrcolFormName;
     QString VarSymbEdit;   // Edit_VarSymb's text when it was entered
     QString PrVarSymbEdit; // Edit_PrVarSymb's text when it was entered
