@@ -28,6 +28,7 @@ struct RUpomFakt {
     QString DatumSplat;
     QString CisloDokladu;
     QString Nazov;
+    QString Fakt_FK; // the invoice's ID in tbKnihFaktur
 };
 
 // A date remembered for one accounting year.

@@ -16,18 +16,26 @@ const QString kNeuhradena = QStringLiteral("RoundD(fk.SumSDph - coalesce(fk.Uhra
 const QString kPrevzate = QStringLiteral(
     "(SELECT AddedFromUpomID FROM tbUpomFakt WHERE AddedFromUpomID IS NOT NULL)");
 
+// A reminder's invoice row (alias u) names the invoice fk: by its ID; a row
+// stored before the rows named it, whose invoice was never told apart, by
+// its number.
+QString jeFaktura(const QString& u)
+{
+    return QStringLiteral("(%1.Fakt_FK = fk.ID OR (%1.Fakt_FK IS NULL AND %1.FaktCislo = fk.Cislo))").arg(u);
+}
+
 // The partner's overdue unpaid issued invoices and credit notes on no
-// reminder at all (by number), neither cancelled nor advance: :p the
-// partner's ID, :dnes today (ISO).
+// reminder at all, neither cancelled nor advance: :p the partner's ID,
+// :dnes today (ISO).
 QString volne(bool distinct)
 {
     return QStringLiteral(
                "SELECT %1fk.ID, fk.Cislo, fk.SumSDph, coalesce(fk.Uhrada, 0) AS Uhrada, fk.VarSymb, fk.DatumSplat,"
-               " fk.CisloDokladu, '' AS Nazov FROM tbKnihFaktur fk"
+               " fk.CisloDokladu, '' AS Nazov, fk.ID AS Fakt_FK FROM tbKnihFaktur fk"
                " WHERE fk.DennikCislo IN (51, 53) AND coalesce(fk.Zalohova, 0) = 0 AND coalesce(fk.Storno, 0) = 0"
                " AND fk.DatumSplat < :dnes AND fk.ObchPartn_FK = :p AND %2"
-               " AND fk.Cislo NOT IN (SELECT FaktCislo FROM tbUpomFakt WHERE FaktCislo IS NOT NULL)")
-        .arg(distinct ? QStringLiteral("DISTINCT ") : QString(), kNeuhradena);
+               " AND NOT EXISTS (SELECT 1 FROM tbUpomFakt u WHERE %3)")
+        .arg(distinct ? QStringLiteral("DISTINCT ") : QString(), kNeuhradena, jeFaktura(QStringLiteral("u")));
 }
 
 // The invoices of the reminders the condition picks that are still unpaid
@@ -37,16 +45,17 @@ QString sAktualnymiSumami(const QString& podmienka)
 {
     return QStringLiteral(
                "SELECT DISTINCT d.ID, d.Cislo, dd.SumSDph, dd.Uhrada, d.VarSymb, d.DatumSplat, d.CisloDokladu,"
-               " d.Nazov FROM"
+               " d.Nazov, d.Fakt_FK FROM"
                " (SELECT DISTINCT upfk.UpomID_FK AS ID, upfk.FaktCislo AS Cislo, upfk.FaktVarSymb AS VarSymb,"
-               " upfk.FaktDatumSplat AS DatumSplat, upfk.FaktCisloDokladu AS CisloDokladu, up.Nazov"
+               " upfk.FaktDatumSplat AS DatumSplat, upfk.FaktCisloDokladu AS CisloDokladu, up.Nazov,"
+               " fk.ID AS Fakt_FK"
                " FROM tbUpomienka up JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
-               " JOIN tbKnihFaktur fk ON fk.Cislo = upfk.FaktCislo"
+               " JOIN tbKnihFaktur fk ON %3"
                " WHERE %1 AND fk.DennikCislo = 51 AND %2) d"
-               " LEFT JOIN (SELECT fk.Cislo, fk.SumSDph, coalesce(fk.Uhrada, 0) AS Uhrada FROM tbKnihFaktur fk"
+               " LEFT JOIN (SELECT fk.ID, fk.SumSDph, coalesce(fk.Uhrada, 0) AS Uhrada FROM tbKnihFaktur fk"
                " JOIN tbObchPart obp ON fk.ObchPartn_FK = obp.ID"
-               " WHERE obp.Ico = :ico AND fk.DennikCislo = 51 AND %2) dd ON dd.Cislo = d.Cislo")
-        .arg(podmienka, kNeuhradena);
+               " WHERE obp.Ico = :ico AND fk.DennikCislo = 51 AND %2) dd ON dd.ID = d.Fakt_FK")
+        .arg(podmienka, kNeuhradena, jeFaktura(QStringLiteral("upfk")));
 }
 
 QVariant cislo(const QString& text)
@@ -131,12 +140,12 @@ db::Statement SQLRemindersCommands::getUlozenePredosleAnoveUpomByObchPartAUpomCi
     const QString ulozene = QStringLiteral(
         "SELECT DISTINCT upfk.UpomID_FK AS ID, upfk.FaktCislo AS Cislo, upfk.FaktSumSDph AS SumSDph,"
         " upfk.FaktUhrada AS Uhrada, upfk.FaktVarSymb AS VarSymb, upfk.FaktDatumSplat AS DatumSplat,"
-        " upfk.FaktCisloDokladu AS CisloDokladu, up.Nazov"
+        " upfk.FaktCisloDokladu AS CisloDokladu, up.Nazov, upfk.Fakt_FK"
         " FROM tbUpomienka up JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
         " WHERE up.IcoOdber = :ico AND up.Cislo = :k AND EXISTS (SELECT 1 FROM tbKnihFaktur fk"
         " JOIN tbObchPart obp ON fk.ObchPartn_FK = obp.ID WHERE obp.Ico = up.IcoOdber"
-        " AND fk.Cislo = upfk.FaktCislo AND fk.DennikCislo IN (51, 53) AND %1)")
-                                  .arg(kNeuhradena);
+        " AND %2 AND fk.DennikCislo IN (51, 53) AND %1)")
+                                  .arg(kNeuhradena, jeFaktura(QStringLiteral("upfk")));
     return {ulozene + QStringLiteral(" UNION ALL ") + volne(false),
             {},
             {{QStringLiteral(":ico"), Ico},
@@ -159,14 +168,13 @@ db::Statement SQLRemindersCommands::getUlozeneUpomAVolnePoSplatnostiNeuhradeneFa
 db::Statement SQLRemindersCommands::getPoSplatnostiNeuhradeneFakturyByObchByID2(const QString& idList) const
 {
     db::Statement st;
+    // The name of the latest reminder that holds the invoice itself.
     st.sql = QStringLiteral(
-                 "SELECT d.ID, d.Cislo, d.SumSDph, d.Uhrada, d.VarSymb, d.DatumSplat, d.CisloDokladu, dd.Nazov"
-                 " FROM (SELECT ID, Cislo, SumSDph, coalesce(Uhrada, 0) AS Uhrada, VarSymb, DatumSplat, CisloDokladu"
-                 " FROM tbKnihFaktur WHERE ID IN (%1)) d"
-                 " LEFT JOIN (SELECT m.FaktCislo, up.Nazov FROM (SELECT MAX(UpomID_FK) AS ID, FaktCislo"
-                 " FROM tbUpomFakt GROUP BY FaktCislo) m JOIN tbUpomienka up ON up.ID = m.ID) dd"
-                 " ON dd.FaktCislo = d.Cislo ORDER BY d.Cislo")
-                 .arg(sqlcmd::idListPlaceholders(idList, st.positional));
+                 "SELECT fk.ID, fk.Cislo, fk.SumSDph, coalesce(fk.Uhrada, 0) AS Uhrada, fk.VarSymb, fk.DatumSplat,"
+                 " fk.CisloDokladu, (SELECT up.Nazov FROM tbUpomFakt u JOIN tbUpomienka up ON up.ID = u.UpomID_FK"
+                 " WHERE %2 ORDER BY u.UpomID_FK DESC LIMIT 1) AS Nazov, fk.ID AS Fakt_FK"
+                 " FROM tbKnihFaktur fk WHERE fk.ID IN (%1) ORDER BY fk.Cislo")
+                 .arg(sqlcmd::idListPlaceholders(idList, st.positional), jeFaktura(QStringLiteral("u")));
     return st;
 }
 
@@ -175,7 +183,7 @@ db::Statement SQLRemindersCommands::getInsertIntoTbUpomFakt(const QString& UpomI
                                                             const QString& FaktVarSymb,
                                                             const QString& FaktDatumSplat,
                                                             const QString& FaktCisloDokladu,
-                                                            const QString& Nazov) const
+                                                            const QString& Nazov, const QString& Fakt_FK) const
 {
     const QVariant splatnost = sqlcmd::toValueOrNull(FaktDatumSplat.trimmed(), Kind::Date);
     const QString splatnostText =
@@ -185,13 +193,13 @@ db::Statement SQLRemindersCommands::getInsertIntoTbUpomFakt(const QString& UpomI
     // invoice offered from the reminder itself) would mark it taken over.
     return {QStringLiteral(
                 "INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph, FaktUhrada, FaktVarSymb, FaktDatumSplat,"
-                " FaktDatSplStr, FaktCisloDokladu, AddedFromUpomID)"
+                " FaktDatSplStr, FaktCisloDokladu, AddedFromUpomID, Fakt_FK)"
                 " VALUES (:u, :c, :s, :h, :v, :d, :ds, :cd,"
-                " (SELECT ID FROM tbUpomienka WHERE Nazov = :n AND :n <> '' AND ID IS NOT :u ORDER BY ID LIMIT 1))"
+                " (SELECT ID FROM tbUpomienka WHERE Nazov = :n AND :n <> '' AND ID IS NOT :u ORDER BY ID LIMIT 1), :f)"
                 " ON CONFLICT (UpomID_FK, FaktCislo) DO UPDATE SET FaktSumSDph = excluded.FaktSumSDph,"
                 " FaktUhrada = excluded.FaktUhrada, FaktVarSymb = excluded.FaktVarSymb,"
                 " FaktDatumSplat = excluded.FaktDatumSplat, FaktDatSplStr = excluded.FaktDatSplStr,"
-                " FaktCisloDokladu = excluded.FaktCisloDokladu"),
+                " FaktCisloDokladu = excluded.FaktCisloDokladu, Fakt_FK = coalesce(excluded.Fakt_FK, Fakt_FK)"),
             {},
             {{QStringLiteral(":u"), cislo(UpomID_FK)},
              {QStringLiteral(":c"), sqlcmd::toValueOrNull(FaktCislo, Kind::Text)},
@@ -201,7 +209,8 @@ db::Statement SQLRemindersCommands::getInsertIntoTbUpomFakt(const QString& UpomI
              {QStringLiteral(":d"), splatnost},
              {QStringLiteral(":ds"), splatnostText},
              {QStringLiteral(":cd"), FaktCisloDokladu},
-             {QStringLiteral(":n"), Nazov}}};
+             {QStringLiteral(":n"), Nazov},
+             {QStringLiteral(":f"), cislo(Fakt_FK)}}};
 }
 
 db::Statement SQLRemindersCommands::getDeleteFromTbUpomFaktBy(const QString& UpomID_FK,

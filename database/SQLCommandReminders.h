@@ -4,12 +4,15 @@
 // Payment reminders (tbUpomienka) and the invoices they list (tbUpomFakt,
 // keyed by UpomID_FK and FaktCislo).
 //
-// Invoices are matched to reminders by their number alone: tbUpomFakt keeps
-// no book. "Today" is CGlobalVar::today(); an invoice is overdue when its due
+// A reminder's invoice row names its invoice by ID (Fakt_FK), so that an
+// invoice and a credit note of one number stay apart; a row stored before
+// rows named it, whose invoice could not be told, is matched by number.
+// "Today" is CGlobalVar::today(); an invoice is overdue when its due
 // date lies before it. Unpaid: SumSDph above Uhrada (as the triggers keep
 // it) by at least a cent. The offers (take-over, free, by ID) return ID,
-// Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu and Nazov (the
-// name of the reminder that holds the invoice, empty for a free one).
+// Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu, Nazov (the
+// name of the reminder that holds the invoice, empty for a free one) and
+// Fakt_FK (the invoice's ID; empty for such an older row).
 class SQLRemindersCommands {
 public:
     // Every reminder, in ID order.
@@ -48,17 +51,19 @@ public:
                                                                               const QString& obchpID,
                                                                               const QString& UpomID_FK) const;
     // The invoices of idList ("12,15") with the name of the latest reminder
-    // that lists their number; paid or not.
+    // that lists them; paid or not.
     db::Statement getPoSplatnostiNeuhradeneFakturyByObchByID2(const QString& idList) const;
     // One invoice of a reminder: inserted, or its values rewritten when the
     // reminder lists the number already. A new row is linked
     // (AddedFromUpomID) to the other reminder named Nazov; its own name or
     // an empty one leaves the link empty. An existing row keeps its link.
-    // FaktDatSplStr gets the due date as "dd.MM.yyyy".
+    // FaktDatSplStr gets the due date as "dd.MM.yyyy"; Fakt_FK is the
+    // invoice's ID (empty: not known, an existing row keeps its own).
     db::Statement getInsertIntoTbUpomFakt(const QString& UpomID_FK, const QString& FaktCislo,
                                           const QString& FaktSumSDph, const QString& FaktUhrada,
                                           const QString& FaktVarSymb, const QString& FaktDatumSplat,
-                                          const QString& FaktCisloDokladu, const QString& Nazov) const;
+                                          const QString& FaktCisloDokladu, const QString& Nazov,
+                                          const QString& Fakt_FK = QString()) const;
     db::Statement getDeleteFromTbUpomFaktBy(const QString& UpomID_FK, const QString& FaktCislo) const;
     db::Statement getDeleteFromTbUpomFaktByUpomID_FK(const QString& UpomID_FK) const;
     // The reminder print: one row per invoice with the reminder's columns,

@@ -8,6 +8,7 @@
 #include "FormOpeners.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
+#include "MessageService.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
@@ -1101,7 +1102,7 @@ bool TFAddEditUctKniha::IsFakturaExsistWithVarSymbol(const Strana& s, bool uloze
             enableFormNezauctovaneUdaje = false;
             setDoklad(s, f.id);
             if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(), f.sumSDph, f.sumBezDph))
-                nastavitCiastku(*c);
+                nastavitCiastku(ciastkaNaUhradu(s, *c));
         } else if (*s.doklad != f.id) {
             // The link follows the book and symbol shown: a side that was
             // briefly no invoice account has lost it, the amount stays.
@@ -1131,7 +1132,7 @@ bool TFAddEditUctKniha::IsFakturaExsistWithVarSymbol(const Strana& s, bool uloze
             const double bezDph = sumaZTextu(TFNezauctovaneUdaje::getSumaBezDPH()).value_or(0);
             if (const auto c =
                     uctkniha::ciastkaFaktury(s.strana, s.SU->text(), TFNezauctovaneUdaje::getSumaSDph(), bezDph))
-                nastavitCiastku(CService::Rounder(*c, 2));
+                nastavitCiastku(ciastkaNaUhradu(s, CService::Rounder(*c, 2)));
         }
     }
     return false;
@@ -1287,15 +1288,7 @@ bool TFAddEditUctKniha::controllCiastka()
 bool TFAddEditUctKniha::controlaZauctovanieCiastky()
 {
     try {
-        uctkniha::Uhrada u;
-        u.cezKniha = globalCezForm;
-        u.faktKnih = FaktKnih;
-        u.faktId = FaktKnih_FKForm;
-        u.prFaktKnih = Pr_FaktKnih;
-        u.prFaktId = Pr_FaktKnih_FKForm;
-        u.idZaznamu = globalId;
-        u.ciastka = sumaZTextu(Edit_Ciastka->text()).value_or(0);
-        const auto p = uctkniha::uhradaDokladu(connection(), u);
+        const auto p = uctkniha::uhradaDokladu(connection(), uhrada(sumaZTextu(Edit_Ciastka->text()).value_or(0)));
         const QString text = p ? uctkniha::textPreplatku(*p) : QString();
         if (text.isEmpty()) {
             Label_NadmernaUhrada->hide();
@@ -1309,11 +1302,37 @@ bool TFAddEditUctKniha::controlaZauctovanieCiastky()
     }
 }
 
+uctkniha::Uhrada TFAddEditUctKniha::uhrada(double ciastka) const
+{
+    uctkniha::Uhrada u;
+    u.cezKniha = globalCezForm;
+    u.faktKnih = FaktKnih;
+    u.faktId = FaktKnih_FKForm;
+    u.prFaktKnih = Pr_FaktKnih;
+    u.prFaktId = Pr_FaktKnih_FKForm;
+    u.idZaznamu = globalId;
+    u.ciastka = ciastka;
+    return u;
+}
+
 // ---- pickers --------------------------------------------------------------------------------
 
 void TFAddEditUctKniha::nastavitCiastku(double ciastka)
 {
     Edit_Ciastka->setText(sumaText(ciastka));
+}
+
+double TFAddEditUctKniha::ciastkaNaUhradu(const Strana& s, double ciastka)
+{
+    // The multiple edit fills many entries at once: the figure as given.
+    if (viac_ || *s.doklad <= 0)
+        return ciastka;
+    // A payment (not a posting) of this very invoice: what is left to pay,
+    // the other payments stored now; the first payment is the total.
+    const auto p = uctkniha::uhradaDokladu(connection(), uhrada(0));
+    if (!p || p->dokladId != *s.doklad)
+        return ciastka;
+    return uctkniha::otvorenaSuma(*p);
 }
 
 void TFAddEditUctKniha::doplnitVarSymbol(const Strana& s)
@@ -1394,13 +1413,19 @@ void TFAddEditUctKniha::openFromKnihaFaktur(const Strana& s)
     if (vs.isEmpty())
         return;
     s.varSymb->setText(vs);
+    // The invoice is one of the book the picker listed, also when the mark
+    // was typed and its edit left straight for the picker.
+    if (uctkniha::jeZnakKnihyFaktur(znak))
+        *s.faktKnih = uctkniha::cisloKnihy(znak);
     setDoklad(s, vyber.value(QString::fromLatin1(vyberfaktury::kID)).toInt());
     vyplnene(s.varSymb);
     if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(),
                                                 vyber.value(QString::fromLatin1(vyberfaktury::kSumSDph)).toDouble(),
                                                 vyber.value(QString::fromLatin1(vyberfaktury::kSumBezDph)).toDouble())) {
-        nastavitCiastku(*c);
+        nastavitCiastku(ciastkaNaUhradu(s, *c));
         vyplnene(Edit_Ciastka);
+        if (Label_NadmernaUhrada)
+            controlaZauctovanieCiastky();
     }
 }
 
@@ -1760,12 +1785,49 @@ bool TFAddEditUctKniha::ulozitUdaje()
                                           globalCezForm, kniha, doklad, vs,                 prKniha,
                                           prDoklad,      prVs};
 
-    // The entry, the accounts made for its lines and the lines: all or nothing.
-    sqlcmd::runOperation(connection(), [&](db::Connection&) {
-        TDM_AdsConn::instance().adsConnExecute2(zaznam);
-        for (const uctkniha::DanovyRiadok& r : riadky)
-            uctkniha::setPredkontacneUcty(r, zapisany);
-    });
+    // What the entry pays with the others stored at the moment of the
+    // write: another user may have paid the document since it was picked.
+    uctkniha::Uhrada platba = uhrada(suma);
+    platba.faktKnih = kniha;
+    platba.faktId = doklad;
+    platba.prFaktKnih = prKniha;
+    platba.prFaktId = prDoklad;
+    struct Preplatenie {
+        uctkniha::Preplatok p;
+    };
+    for (;;) {
+        try {
+            // The entry, the accounts made for its lines and the lines: all or nothing.
+            sqlcmd::runOperation(connection(), [&](db::Connection& conn) {
+                if (!bez) {
+                    const auto p = uctkniha::uhradaDokladu(conn, platba);
+                    // Asked once for a document's figure: only a larger one asks again.
+                    const bool potvrdena = p && potvrdenaUhrada_ && potvrdenaUhrada_->dokladId == p->dokladId
+                                           && p->uhradene <= potvrdenaUhrada_->uhradene;
+                    if (p && p->nadmerna() && !potvrdena)
+                        throw Preplatenie{*p};
+                }
+                TDM_AdsConn::instance().adsConnExecute2(zaznam);
+                for (const uctkniha::DanovyRiadok& r : riadky)
+                    uctkniha::setPredkontacneUcty(r, zapisany);
+            });
+            break;
+        } catch (const Preplatenie& e) {
+            // Nothing is written while the user decides: the question waits
+            // outside the write.
+            const QString text = uctkniha::textPreplatku(e.p);
+            if (Label_NadmernaUhrada) {
+                Label_NadmernaUhrada->setText(text);
+                Label_NadmernaUhrada->show();
+            }
+            if (ui::MessageService::instance().question(this, windowTitle(),
+                                                        text + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?"),
+                                                        {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)
+                != ui::Answer::Yes)
+                return false;
+            potvrdenaUhrada_ = e.p;
+        }
+    }
 
     // Written: only now does the posting count.
     gv.setGlobalZauctovZakladDane(zaklad);

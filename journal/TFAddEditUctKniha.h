@@ -240,6 +240,11 @@ protected:
     void openFromHospStredisko();
     void doplnitVarSymbol(const Strana& s);
     void nastavitCiastku(double ciastka);
+    // The amount a fill from an invoice of the side puts in: ciastka, or,
+    // when the entry pays that invoice, what is still open on it.
+    double ciastkaNaUhradu(const Strana& s, double ciastka);
+    // The entry as the overpayment check sees it, with amount ciastka.
+    uctkniha::Uhrada uhrada(double ciastka) const;
 
     // ---- type-ahead list ------------------------------------------------------------
     void zmenaZoznamu(ui::FieldEdit* edit);
@@ -290,6 +295,9 @@ protected:
     bool CheckBox_BezUctyChanged = false;
     bool enableFormNezauctovaneUdaje = false;
     bool firstInsertDanUcty = false;
+    // The overpayment the user agreed to save (the document and the figures
+    // asked about); none yet.
+    std::optional<uctkniha::Preplatok> potvrdenaUhrada_;
     QString globalActiveContrcolFormName;
     QString VarSymbEdit;   // Edit_VarSymb's text when it was entered
     QString PrVarSymbEdit; // Edit_PrVarSymb's text when it was entered

@@ -467,6 +467,7 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
         prvaHodnota(conn, QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {dokladId}).toDouble();
 
     Preplatok p;
+    p.dokladId = dokladId;
     p.suma = CService::Rounder(suma, 2);
     p.uhradene = CService::Rounder(ulozene + u.ciastka, 2);
     return p;
@@ -474,10 +475,20 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
 
 QString textPreplatku(const Preplatok& p)
 {
-    if (p.suma >= p.uhradene)
+    if (!p.nadmerna())
         return {};
     return QStringLiteral("Nadmerná úhrada Suma doklade: ") + dvaDesatinne(p.suma) + QStringLiteral(" Uhradené: ")
            + dvaDesatinne(p.uhradene) + QStringLiteral("!!");
+}
+
+double otvorenaSuma(const Preplatok& p)
+{
+    const double otvorena = CService::Rounder(p.suma - p.uhradene, 2);
+    // A credit note is open below zero; nothing open never turns into a
+    // payment the other way.
+    if (p.suma >= 0)
+        return otvorena > 0 ? otvorena : 0;
+    return otvorena < 0 ? otvorena : 0;
 }
 
 } // namespace uctkniha

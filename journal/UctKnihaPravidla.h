@@ -170,6 +170,8 @@ struct Uhrada {
 struct Preplatok {
     double suma = 0;     // the document's total with VAT
     double uhradene = 0; // the payments, this one included
+    int dokladId = 0;    // the document paid
+    bool nadmerna() const { return uhradene > suma; }
 };
 // The payment an entry makes of a received document (debit 50 with a
 // document, or debit 52 with a document against credit 50 with one) or of
@@ -183,5 +185,9 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u);
 // "Nadmerná úhrada Suma doklade: 100.00 Uhradené: 110.00!!" when the
 // payments exceed the total; empty otherwise.
 QString textPreplatku(const Preplatok& p);
+// What is still open on the document the entry pays: its total less the
+// other stored payments (p taken with no amount in the editor), in cents;
+// 0 when nothing is (the payments reach the total, or pass it).
+double otvorenaSuma(const Preplatok& p);
 
 } // namespace uctkniha

@@ -39,7 +39,8 @@ const QString kSirky = QStringLiteral("TbAddEditUpomienkaColmunwidth.ini");
 constexpr int kMemoMax = 800;
 
 // The invoice columns compared with the copy and saved.
-const QString kStlpce = QStringLiteral("UpomID_FK, Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu, Nazov");
+const QString kStlpce =
+    QStringLiteral("UpomID_FK, Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu, Nazov, Fakt_FK");
 
 db::Connection& connection()
 {
@@ -290,12 +291,13 @@ void TFAddEditUpomienka::setFromKnihFaktur(int faktID, const QString& ico)
         fakturaObchPartID = 0;
         ObchPartnFK = 0;
         db::Connection& conn = connection();
-        const QVariant cisloFakt = sqlcmd::scalar(
-            conn, {QStringLiteral("SELECT Cislo FROM tbKnihFaktur WHERE ID = ?"), {faktID}, {}});
+        // The latest reminder that holds this invoice (an older row without
+        // its invoice by the number).
         const QVariant predosla = sqlcmd::scalar(
-            conn, {QStringLiteral("SELECT Cislo FROM tbUpomienka WHERE ID = (SELECT MAX(UpomID_FK) FROM tbUpomFakt"
-                                  " WHERE FaktCislo = ?)"),
-                   {cisloFakt.toString()},
+            conn, {QStringLiteral("SELECT up.Cislo FROM tbUpomienka up WHERE up.ID = (SELECT MAX(u.UpomID_FK)"
+                                  " FROM tbUpomFakt u JOIN tbKnihFaktur fk ON fk.ID = ? WHERE u.Fakt_FK = fk.ID"
+                                  " OR (u.Fakt_FK IS NULL AND u.FaktCislo = fk.Cislo))"),
+                   {faktID},
                    {}});
         bool ok = false;
         const int cislo = predosla.toString().toInt(&ok);
@@ -399,7 +401,7 @@ void TFAddEditUpomienka::pripravitGrid()
     for (int c = 0; c < model_->columnCount(); ++c) {
         const QString field = model_->fieldName(c);
         DBGrid_Fakt->setDesignWidth(c, DBGrid_Fakt->columnWidth(c));
-        DBGrid_Fakt->setColumnHidden(c, field == QLatin1String("UpomID_FK"));
+        DBGrid_Fakt->setColumnHidden(c, field == QLatin1String("UpomID_FK") || field == QLatin1String("Fakt_FK"));
         if (field == QLatin1String("SumSDph") || field == QLatin1String("Uhrada"))
             model_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -486,10 +488,13 @@ void TFAddEditUpomienka::varovanie()
     QString text;
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QString cislo = model_->value(row, QStringLiteral("Cislo")).toString();
+        // The same invoice: by its ID where both rows know it, else by number.
+        const QVariant faktura = model_->value(row, QStringLiteral("Fakt_FK"));
         const int pocet =
             sqlcmd::scalar(connection(), {QStringLiteral("SELECT count(UpomID_FK) FROM tbUpomFakt WHERE UpomID_FK IS NOT ?"
-                                                         " AND FaktCislo = ? AND AddedFromUpomID > 0"),
-                                          {globalID, cislo},
+                                                         " AND FaktCislo = ? AND AddedFromUpomID > 0"
+                                                         " AND (Fakt_FK IS NULL OR ? IS NULL OR Fakt_FK = ?)"),
+                                          {globalID, cislo, faktura, faktura},
                                           {}})
                 .toInt();
         if (pocet > 0)
@@ -518,7 +523,7 @@ void TFAddEditUpomienka::pridat()
     CControlTempTable& ctt = CControlTempTable::instance();
     for (const RUpomFakt& r : vyber)
         if (!ctt.setAdsTableFakturaUpomienkaByString(r.ID, r.Cislo, r.SumSDph, r.Uhrada, r.VarSymb, r.DatumSplat,
-                                                     r.CisloDokladu, r.Nazov, AdsTableFakturaUpomienka)) {
+                                                     r.CisloDokladu, r.Nazov, AdsTableFakturaUpomienka, r.Fakt_FK)) {
             novaTabulka();
             break;
         }
@@ -731,7 +736,7 @@ bool TFAddEditUpomienka::ulozitUdaje()
             }
             {
                 db::Query riadky(conn, QStringLiteral("SELECT Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu,"
-                                                      " Nazov FROM %1 ORDER BY Cislo")
+                                                      " Nazov, Fakt_FK FROM %1 ORDER BY Cislo")
                                            .arg(AdsTableFakturaUpomienka->sqlName()));
                 while (riadky.next()) {
                     const SourceRow r(riadky);
@@ -739,7 +744,7 @@ bool TFAddEditUpomienka::ulozitUdaje()
                     dm.adsConnExecute2(sql.getInsertIntoTbUpomFakt(idText, t("Cislo"), t("SumSDph"), t("Uhrada"),
                                                              t("VarSymb"), r.text(QStringLiteral("DatumSplat"),
                                                                                   SourceKind::Date),
-                                                             t("CisloDokladu"), t("Nazov")));
+                                                             t("CisloDokladu"), t("Nazov"), t("Fakt_FK")));
                 }
             }
             tx.commit();

@@ -22,6 +22,7 @@
 #include "WorkTableU.h"
 
 #include <QFormLayout>
+#include <QMap>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -262,6 +263,7 @@ void TFVzajomZapocRozpis::nacitatId(const QString& parId, const QString& parObch
 {
     globVzajomZapocId = cisloAleboNula(parId);
     globObchPartnFK = parObchPartn.trimmed().isEmpty() ? -1 : cisloAleboNula(parObchPartn);
+    nacitanyPartner_ = globObchPartnFK;
 }
 
 void TFVzajomZapocRozpis::add(const QString& parId, const QString& parObchPartn)
@@ -505,6 +507,7 @@ void TFVzajomZapocRozpis::pridatRiadok(Strana& s)
     bool ulozil = false;
     {
         TFAddEditVzjZpPohZav editor(this);
+        editor.setObchPartn(partnerRiadkov());
         editor.add(QString::number(id), QString::number(globVzajomZapocId), s.kniha);
         editor.execModal();
         ulozil = TFAddEditVzjZpPohZav::getUlozil();
@@ -526,6 +529,7 @@ void TFVzajomZapocRozpis::editRiadok(Strana& s)
     bool ulozil = false;
     {
         TFAddEditVzjZpPohZav editor(this);
+        editor.setObchPartn(partnerRiadkov());
         editor.edit(id.toString(), QString::number(globVzajomZapocId), s.kniha,
                     fakt.isNull() ? QString() : fakt.toString());
         editor.execModal();
@@ -712,15 +716,101 @@ bool TFVzajomZapocRozpis::controllIcoFormat()
     return true;
 }
 
+int TFVzajomZapocRozpis::partnerRiadkov() const
+{
+    return globObchPartnFK > 0 && !ulozenePartner_.isEmpty() && ulozenePartner_.first() == Edit_Ico->text()
+               ? globObchPartnFK
+               : 0;
+}
+
 bool TFVzajomZapocRozpis::controllBeforePost()
 {
     if (!controllCislo() || !controllIcoFormat())
         return false;
     // A typed IČO is the partner saved: a partner shown with that IČO stays,
     // else it is looked up as Enter does.
-    if (globObchPartnFK > 0 && !ulozenePartner_.isEmpty() && ulozenePartner_.first() == Edit_Ico->text())
+    if (partnerRiadkov() > 0)
         return true;
     return selectObchPartByIco();
+}
+
+std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieStrany(db::Connection& conn,
+                                                                                 const Strana& s) const
+{
+    struct Skupina {
+        qint64 centy = 0;
+        QString cislo;
+    };
+    // The amounts per invoice, in cents.
+    const auto skupiny = [](WorkTable* t) {
+        QMap<qint64, Skupina> out;
+        db::Query q(t->connection(), QStringLiteral("SELECT coalesce(Fakt_FK, 0), CAST(ROUND(coalesce(Zapocitane, 0)"
+                                                    " * 100) AS INTEGER), coalesce(Cislo, '') FROM %1 ORDER BY ID")
+                                         .arg(t->sqlName()));
+        while (q.next()) {
+            Skupina& g = out[q.value(0).toLongLong()];
+            g.centy += q.value(1).toLongLong();
+            if (g.cislo.isEmpty())
+                g.cislo = q.value(2).toString();
+        }
+        return out;
+    };
+    const QMap<qint64, Skupina> teraz = skupiny(s.rozpis);
+    const QMap<qint64, Skupina> predtym = skupiny(s.povod);
+    const int kniha = s.kniha.toInt();
+    const bool inyPartner = globObchPartnFK != nacitanyPartner_;
+    for (auto it = teraz.cbegin(); it != teraz.cend(); ++it) {
+        const auto povodna = predtym.constFind(it.key());
+        const bool nova = povodna == predtym.cend();
+        // Less of the same invoice than before takes nothing more from it.
+        const bool menej = !nova && (it->centy == povodna->centy
+                                     || (it->centy != 0 && (it->centy > 0) == (povodna->centy > 0)
+                                         && qAbs(it->centy) < qAbs(povodna->centy)));
+        if (menej && !inyPartner)
+            continue;
+        const auto f = vzajomzapocet::faktura(conn, int(it.key()));
+        const QString predpona = vzajomzapocet::predpona(kniha, f ? f->cislo : it->cislo);
+        if (!f || f->kniha != kniha)
+            return vzajomzapocet::Odmietnutie{predpona + QStringLiteral("sa v knihe nenašla!"), QStringLiteral("037")};
+        std::optional<vzajomzapocet::Odmietnutie> o;
+        if (!menej) {
+            o = vzajomzapocet::odmietnutie(*f, kniha, globObchPartnFK);
+            if (!o)
+                o = vzajomzapocet::odmietnutieSumy(*f, it->centy);
+        } else if (f->partner != globObchPartnFK) {
+            // A line kept as it was, now under another partner: the book
+            // matches, so the refusal is the partner's.
+            o = vzajomzapocet::odmietnutie(*f, kniha, globObchPartnFK);
+        }
+        if (o) {
+            o->sprava = predpona + o->sprava;
+            return o;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieZapoctu(db::Connection& conn) const
+{
+    for (const Strana* s : {&poh_, &zav_})
+        if (auto o = odmietnutieStrany(conn, *s))
+            return o;
+    const auto spolu = [](const Strana& s) {
+        return sqlcmd::scalar(s.rozpis->connection(),
+                              {QStringLiteral("SELECT coalesce(SUM(CAST(ROUND(coalesce(Zapocitane, 0) * 100) AS INTEGER)), 0)"
+                                              " FROM %1")
+                                   .arg(s.rozpis->sqlName()),
+                               {},
+                               {}})
+            .toLongLong();
+    };
+    const qint64 pohladavky = spolu(poh_);
+    const qint64 zavazky = spolu(zav_);
+    if (pohladavky == zavazky)
+        return std::nullopt;
+    return vzajomzapocet::Odmietnutie{QStringLiteral("Pohľadávky spolu %1 sa nerovnajú záväzkom spolu %2!")
+                                          .arg(vzajomzapocet::sumaText(pohladavky), vzajomzapocet::sumaText(zavazky)),
+                                      QStringLiteral("001")};
 }
 
 // ---- the save ------------------------------------------------------------------------------------------
@@ -751,8 +841,20 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
         TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globVzajomZapocId <= 0;
         int id = globVzajomZapocId;
-        {
+        // The totals saved are those of the lines saved.
+        if (poh_.rozpis->rowCount() > 0 || zav_.rozpis->rowCount() > 0) {
+            setCelkom(poh_);
+            setCelkom(zav_);
+        }
+        struct Odmietnuty {
+            vzajomzapocet::Odmietnutie o;
+        };
+        try {
             db::Transaction tx(conn);
+            // Judged by what is stored at the moment of the write: another
+            // user may have paid or offset an invoice since it was taken.
+            if (const auto o = odmietnutieZapoctu(conn))
+                throw Odmietnuty{*o};
             const db::Statement hlavicka = sql.getInsertIntoTbVzajomZapoc(
                 nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
                 QString(), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
@@ -763,6 +865,10 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
             zapisatStranu(poh_, idText);
             zapisatStranu(zav_, idText);
             tx.commit();
+        } catch (const Odmietnuty& e) {
+            // Nothing was written; the editor stays open as it was.
+            ui::formTexts().showErrorBox(this, e.o.sprava, e.o.kod);
+            return false;
         }
         globVzajomZapocId = id;
         s_ulozeneId = id;

@@ -1,7 +1,10 @@
 #pragma once
 #include "EditorDialog.h"
+#include "VzajomZapocPravidla.h"
 
 #include <QString>
+
+#include <optional>
 
 class QGroupBox;
 class QPushButton;
@@ -133,11 +136,21 @@ private:
     void vyhodnotitZmenu();
     bool controllCislo();
     bool controllIcoFormat();
+    // The partner the lines are taken for: the one shown for the IČO in the
+    // field, 0 while the IČO is not looked up yet.
+    int partnerRiadkov() const;
+    // Whether the offset may be saved as it stands, by what is stored now:
+    // each side's new or changed lines only on open, uncancelled invoices of
+    // the offset's partner and no more than is open on each, and both sides
+    // equal to the cent. The refusal names the side and the invoice.
+    std::optional<vzajomzapocet::Odmietnutie> odmietnutieZapoctu(db::Connection& conn) const;
+    std::optional<vzajomzapocet::Odmietnutie> odmietnutieStrany(db::Connection& conn, const Strana& s) const;
     bool selectObchPartByIco();
     bool chyba(QLineEdit* edit, const QString& text, const QString& code);
 
     int globVzajomZapocId = 0;
     int globObchPartnFK = -1;
+    int nacitanyPartner_ = -1; // the partner as the offset was opened
     QStringList ulozenePartner_; // the IČO and the partner texts as last shown
     Strana poh_;
     Strana zav_;

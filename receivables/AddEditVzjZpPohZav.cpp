@@ -151,6 +151,8 @@ void TFAddEditVzjZpPohZav::edit(const QString& idPar, const QString& vzajomZapoc
         DBEdit_SumSDph->setText(suma(text("SumSDph")));
         DBEdit_Zapoc->setText(suma(text("Zapocitane")));
         poslednaZmenaEditCisloText = DBEdit_Cislo->text();
+        nacitanaFaktura_ = knihFaktID;
+        nacitanaSuma_ = DBEdit_Zapoc->text();
         setNewRecord(false);
         startChangeTimer();
     } catch (const std::exception& e) {
@@ -184,9 +186,13 @@ bool TFAddEditVzjZpPohZav::controllCislo()
         return false;
     }
     DBEdit_Cislo->setText(CService::fillOustartText(QStringLiteral("0"), text, 10));
+    odmietnutieCisla_.reset();
     if (IsFakturaExsistWithCislo(DBEdit_Cislo->text()))
         return true;
-    ui::formTexts().showErrorBox(this, err(37) + QStringLiteral("!"), QStringLiteral("037"));
+    if (odmietnutieCisla_)
+        ukazatOdmietnutie(*odmietnutieCisla_);
+    else
+        ui::formTexts().showErrorBox(this, err(37) + QStringLiteral("!"), QStringLiteral("037"));
     DBEdit_Cislo->setFocus(Qt::OtherFocusReason);
     ui::FieldChecks::setEditState(DBEdit_Cislo, ui::FieldEdit::State::Failed);
     return false;
@@ -197,16 +203,32 @@ bool TFAddEditVzjZpPohZav::IsFakturaExsistWithCislo(const QString& cislo)
     try {
         if (cislo == poslednaZmenaEditCisloText)
             return true;
-        QList<int> ids;
+        QList<int> vsetky;
         {
             db::Query q = sqlcmd::openQuery(
                 connection(), CSQLCommand::instance().getTbKnihFakturByCisloDennik(cislo, globDennikCislo));
-            while (q.next() && ids.size() < 2)
-                ids << q.asInt(QStringLiteral("ID"));
+            while (q.next())
+                vsetky << q.asInt(QStringLiteral("ID"));
+        }
+        // Only what the offset may take counts: a cancelled or paid invoice,
+        // or another partner's, with the same number is passed over.
+        QList<int> ids;
+        for (int id : std::as_const(vsetky)) {
+            const auto o = odmietnutie(id);
+            if (!o)
+                ids << id;
+            else if (!odmietnutieCisla_)
+                odmietnutieCisla_ = o;
         }
         int faktId = ids.isEmpty() ? 0 : ids.first();
-        if (ids.size() > 1)
-            faktId = vybratFakturu(ids.first());
+        if (ids.size() > 1) {
+            faktId = vybratZKnihy(ids.first());
+            if (faktId > 0) {
+                odmietnutieCisla_ = odmietnutie(faktId);
+                if (odmietnutieCisla_)
+                    faktId = 0;
+            }
+        }
         if (faktId <= 0 || !prevziatFakturu(faktId))
             return false;
         poslednaZmenaEditCisloText = DBEdit_Cislo->text();
@@ -216,12 +238,41 @@ bool TFAddEditVzjZpPohZav::IsFakturaExsistWithCislo(const QString& cislo)
     }
 }
 
-int TFAddEditVzjZpPohZav::vybratFakturu(int odId)
+int TFAddEditVzjZpPohZav::vybratZKnihy(int odId)
 {
     // The book's invoices without the advance ones.
     const ui::FormResult vyber = ui::FormOpeners::instance().open(
         vyberfaktury::kFormular, this, {globDennikCislo, QString::number(odId), kBezZaloh});
     return vyber.value(QString::fromLatin1(vyberfaktury::kID)).toInt();
+}
+
+int TFAddEditVzjZpPohZav::vybratFakturu(int odId)
+{
+    const int id = vybratZKnihy(odId);
+    if (id <= 0)
+        return 0;
+    if (const auto o = odmietnutie(id)) {
+        ukazatOdmietnutie(*o);
+        return 0;
+    }
+    return id;
+}
+
+std::optional<vzajomzapocet::Odmietnutie> TFAddEditVzjZpPohZav::odmietnutie(int faktId)
+{
+    const auto f = vzajomzapocet::faktura(connection(), faktId);
+    if (!f)
+        return vzajomzapocet::Odmietnutie{err(37) + QStringLiteral("!"), QStringLiteral("037")};
+    if (auto o = vzajomzapocet::odmietnutie(*f, globDennikCislo.toInt(), obchPartnFK)) {
+        o->sprava = vzajomzapocet::predpona(f->kniha, f->cislo) + o->sprava;
+        return o;
+    }
+    return std::nullopt;
+}
+
+void TFAddEditVzjZpPohZav::ukazatOdmietnutie(const vzajomzapocet::Odmietnutie& o)
+{
+    ui::formTexts().showErrorBox(this, o.sprava, o.kod);
 }
 
 bool TFAddEditVzjZpPohZav::prevziatFakturu(int faktId)
@@ -265,7 +316,20 @@ void TFAddEditVzjZpPohZav::selectFakturByCislo()
 bool TFAddEditVzjZpPohZav::controllZapoc()
 {
     DBEdit_Zapoc->setText(suma(DBEdit_Zapoc->text()));
-    return true;
+    // A line as it was opened keeps its amount; a new or changed one takes
+    // no more than is open on its invoice now.
+    if (knihFaktID <= 0 || (!stateInsert && knihFaktID == nacitanaFaktura_ && DBEdit_Zapoc->text() == nacitanaSuma_))
+        return true;
+    const auto f = vzajomzapocet::faktura(connection(), knihFaktID);
+    if (!f)
+        return true;
+    const auto o = vzajomzapocet::odmietnutieSumy(*f, vzajomzapocet::centy(DBEdit_Zapoc->text().toDouble()));
+    if (!o)
+        return true;
+    ukazatOdmietnutie({vzajomzapocet::predpona(f->kniha, f->cislo) + o->sprava, o->kod});
+    DBEdit_Zapoc->setFocus(Qt::OtherFocusReason);
+    ui::FieldChecks::setEditState(DBEdit_Zapoc, ui::FieldEdit::State::Failed);
+    return false;
 }
 
 bool TFAddEditVzjZpPohZav::controllBeforePost()

@@ -1,7 +1,10 @@
 #pragma once
 #include "EditorDialog.h"
+#include "VzajomZapocPravidla.h"
 
 #include <QString>
+
+#include <optional>
 
 class QPushButton;
 class WorkTable;
@@ -18,6 +21,9 @@ public:
     explicit TFAddEditVzjZpPohZav(QWidget* parent = nullptr);
     ~TFAddEditVzjZpPohZav() override;
 
+    // The offset's partner: only his invoices are taken (0: not known yet,
+    // the offset's save checks the lines against its partner).
+    void setObchPartn(int obchPartn) { obchPartnFK = obchPartn; }
     // A new line with the ID idPar in the offset vzajomZapocIdPar, book "50" or "51".
     void add(const QString& idPar, const QString& vzajomZapocIdPar, const QString& parDennikCislo);
     // The line idPar of the line table, its invoice parKnihFaktID.
@@ -48,7 +54,14 @@ private:
     bool IsFakturaExsistWithCislo(const QString& cislo);
     // The invoice's number, date, variable symbol and total into the fields.
     bool prevziatFakturu(int faktId);
+    // The invoice picked in the book (0: none, or one the offset may not take,
+    // which is told).
     int vybratFakturu(int odId);
+    // The invoice picked in the book as it is (0: none).
+    int vybratZKnihy(int odId);
+    // Why the offset may not take the invoice; none when it may.
+    std::optional<vzajomzapocet::Odmietnutie> odmietnutie(int faktId);
+    void ukazatOdmietnutie(const vzajomzapocet::Odmietnutie& o);
     WorkTable* tabulka() const;
 
     QString globalId;
@@ -57,4 +70,11 @@ private:
     int knihFaktID = -1;
     bool stateInsert = false;
     QString poslednaZmenaEditCisloText;
+    int obchPartnFK = 0;
+    // The invoice and amount the line was opened with: what stays as it was
+    // is not checked against what is open now.
+    int nacitanaFaktura_ = -1;
+    QString nacitanaSuma_;
+    // Why the last number looked up found no invoice to take.
+    std::optional<vzajomzapocet::Odmietnutie> odmietnutieCisla_;
 };

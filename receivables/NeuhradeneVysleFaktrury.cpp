@@ -51,7 +51,8 @@ TFNeuhradeneVysleFaktrury::TFNeuhradeneVysleFaktrury(QWidget* parent)
                 {QStringLiteral("VarSymb"), QStringLiteral("Variab.Symbol") + blanks(2)},
                 {QStringLiteral("DatumSplat"), QStringLiteral("Dátum splatnosti")},
                 {QStringLiteral("CisloDokladu"), QStringLiteral("Číslo dokladu")},
-                {QStringLiteral("Nazov"), QStringLiteral("Názov") + blanks(29)}});
+                {QStringLiteral("Nazov"), QStringLiteral("Názov") + blanks(29)},
+                {QStringLiteral("Fakt_FK"), QStringLiteral("Fakt_FK"), true}});
     // One order: the invoice number.
     ui::ListOrder cislo;
     cislo.title = QStringLiteral("Číslo");
@@ -188,6 +189,7 @@ void TFNeuhradeneVysleFaktrury::pridat()
             r.DatumSplat = splatnost.isValid() ? splatnost.toString(QStringLiteral("dd.MM.yyyy")) : QString();
             r.CisloDokladu = text(row, "CisloDokladu");
             r.Nazov = text(row, "Nazov");
+            r.Fakt_FK = text(row, "Fakt_FK");
             gv.addRUpomFaktList(r);
         }
         closeForm(true);

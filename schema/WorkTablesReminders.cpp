@@ -55,6 +55,17 @@ QList<FillRule> fakturaRules(const QStringList& source, double& sum)
     return rules;
 }
 
+// The invoice's ID, from a source that has it (the rows of older reminders
+// and some offers have none: the column stays empty).
+FillRule faktFk(const QString& source = QStringLiteral("Fakt_FK"))
+{
+    return computed(s("Fakt_FK"), [source](const SourceRow& row) -> std::optional<QString> {
+        if (row.query().columnIndex(source) < 0 || row.isNull(source))
+            return std::nullopt;
+        return row.text(source);
+    });
+}
+
 QStringList sameNames()
 {
     QStringList names;
@@ -80,7 +91,7 @@ QList<WorkColumn> WorkTablesReminders::fakturaUpomienkaColumns()
     const QString money = QStringLiteral("#0.00");
     return {wcInteger(s("UpomID_FK")),     wcString(s("Cislo"), 10),    wcFloat(s("SumSDph"), money),
             wcFloat(s("Uhrada"), money),   wcString(s("VarSymb"), 10),  wcDate(s("DatumSplat")),
-            wcString(s("CisloDokladu"), 50), wcString(s("Nazov"), 25)};
+            wcString(s("CisloDokladu"), 50), wcString(s("Nazov"), 25), wcInteger(s("Fakt_FK"))};
 }
 
 QList<WorkColumn> WorkTablesReminders::neuhradeneVysleFaktruryColumns()
@@ -120,6 +131,7 @@ bool WorkTablesReminders::setAdsTableFakturaUpomienka(db::Query& ds, WorkTable* 
         rules << fakturaRules({s("FaktCislo"), s("FaktSumSDph"), s("FaktUhrada"), s("FaktVarSymb"),
                                s("FaktDatumSplat"), s("FaktCisloDokladu"), s("Nazov")},
                               sum);
+        rules << faktFk();
         tb1->fill(ds, rules, FillStart::OpensAndRewinds);
     });
     if (ok)
@@ -133,7 +145,7 @@ bool WorkTablesReminders::setAdsTableFakturaUpomienkaByUpomID(const QString& id,
     double sum = 0;
     const bool ok = fillOrDrop("setAdsTableFakturaUpomienkaByUpomID", tb1, [&] {
         QList<FillRule> rules{fixedText(s("UpomID_FK"), id)};
-        rules << fakturaRules(sameNames(), sum);
+        rules << fakturaRules(sameNames(), sum) << faktFk();
         tb1->fill(ds, rules, FillStart::OpensAndRewinds);
     });
     if (ok)
@@ -145,7 +157,7 @@ bool WorkTablesReminders::setAdsTableFakturaUpomienkaByString(const QString& ID,
                                                               const QString& SumSDph, const QString& Uhrada,
                                                               const QString& VarSymb, const QString& DatumSplat,
                                                               const QString& CisloDokladu, const QString& Nazov,
-                                                              WorkTable* tb1)
+                                                              WorkTable* tb1, const QString& Fakt_FK)
 {
     return worktable::guarded(Failure::ErrorBox,
                               QStringLiteral("CControlTempTable.setAdsTableFakturaUpomienkaByString>> "), [&] {
@@ -157,7 +169,8 @@ bool WorkTablesReminders::setAdsTableFakturaUpomienkaByString(const QString& ID,
                                                   {s("VarSymb"), VarSymb},
                                                   {s("DatumSplat"), DatumSplat},
                                                   {s("CisloDokladu"), CisloDokladu},
-                                                  {s("Nazov"), Nazov}});
+                                                  {s("Nazov"), Nazov},
+                                                  {s("Fakt_FK"), Fakt_FK}});
                               });
 }
 
@@ -173,7 +186,7 @@ bool WorkTablesReminders::setAdsTableeuhradeneVysleFaktrury(const QString& id, d
     return fillOrDrop("setAdsTableeuhradeneVysleFaktrury", tb1, [&] {
         double unused = 0;
         QList<FillRule> rules{fixedText(s("SelectZoznam"), s("False")), fixedText(s("ID"), id)};
-        rules << fakturaRules(sameNames(), unused);
+        rules << fakturaRules(sameNames(), unused) << faktFk();
         tb1->fill(ds, rules, FillStart::OpensAndRewinds);
     });
 }

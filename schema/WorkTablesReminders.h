@@ -24,7 +24,8 @@ public:
     bool setAdsTableUpomienky(db::Query& ds, WorkTable* tb1);
 
     // UpomID_FK, Cislo (10), SumSDph and Uhrada ("#0.00"), VarSymb (10),
-    // DatumSplat, CisloDokladu (50), Nazov (25).
+    // DatumSplat, CisloDokladu (50), Nazov (25), and last the invoice's ID
+    // (Fakt_FK, never shown; empty where the source has none).
     WorkTable* CreateAdsTableFakturaUpomienka(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
     // The stored invoice rows of a reminder (getTbUpomFakt: Fakt… columns);
     // dlh grows by SumSDph - Uhrada of each row (null as 0) only when every
@@ -36,7 +37,8 @@ public:
     bool setAdsTableFakturaUpomienkaByString(const QString& ID, const QString& Cislo, const QString& SumSDph,
                                              const QString& Uhrada, const QString& VarSymb,
                                              const QString& DatumSplat, const QString& CisloDokladu,
-                                             const QString& Nazov, WorkTable* tb1);
+                                             const QString& Nazov, WorkTable* tb1,
+                                             const QString& Fakt_FK = QString());
 
     // SelectZoznam in front of the invoice columns, ID where the reminder's
     // invoices have UpomID_FK.

@@ -150,7 +150,7 @@ QList<TableDef> makeTableDefs()
                M("NazovOdber"), M("PscOdber"), M("ObecOdber"), M("IcoOdber")}),
         table("tbUpomFakt",
               {I("UpomID_FK"), M("FaktCislo"), F("FaktSumSDph"), F("FaktUhrada"), M("FaktVarSymb"),
-               D("FaktDatumSplat"), M("FaktDatSplStr"), M("FaktCisloDokladu"), I("AddedFromUpomID")},
+               D("FaktDatumSplat"), M("FaktDatSplStr"), M("FaktCisloDokladu"), I("AddedFromUpomID"), I("Fakt_FK")},
               ""),
         table("tbVzajomZapoc", {I("ID"), M("Cislo"), I("ObchPartn_FK"), D("Datum"), M("DatStr"), F("SumPoh"),
                                 F("SumZav")}),
@@ -823,6 +823,42 @@ int doplnitIndexy(db::Connection& conn)
         conn.exec(createIndexSql(*ix, true));
     transaction.commit();
     return int(chybajuce.size());
+}
+
+namespace {
+
+bool maFaktUpomienky(db::Connection& conn)
+{
+    for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbUpomFakt")))
+        if (c.name.compare(QLatin1String("Fakt_FK"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool doplnitFaktUpomienok(db::Connection& conn)
+{
+    // Read first: a current file takes no write lock.
+    if (!conn.tables().contains(QStringLiteral("tbUpomFakt"), Qt::CaseInsensitive) || maFaktUpomienky(conn))
+        return false;
+    db::Transaction transaction(conn);
+    // Another user may have added it since the read.
+    if (maFaktUpomienky(conn))
+        return false;
+    conn.exec(QStringLiteral("ALTER TABLE tbUpomFakt ADD COLUMN Fakt_FK INTEGER"));
+    // The invoice a stored row meant: the customer's only issued invoice or
+    // credit note of that number, else the only one of them with the stored
+    // total. Rows that stay ambiguous keep no link and are matched by number.
+    const QString kandidati = QStringLiteral(
+        "(SELECT CASE WHEN COUNT(*) = 1 THEN MIN(fk.ID) END FROM tbKnihFaktur fk"
+        " JOIN tbObchPart obp ON obp.ID = fk.ObchPartn_FK JOIN tbUpomienka up ON up.ID = tbUpomFakt.UpomID_FK"
+        " WHERE fk.DennikCislo IN (51, 53) AND fk.Cislo = tbUpomFakt.FaktCislo AND obp.Ico = up.IcoOdber%1)");
+    conn.exec(QStringLiteral("UPDATE tbUpomFakt SET Fakt_FK = coalesce(%1, %2)")
+                  .arg(kandidati.arg(QString()),
+                       kandidati.arg(QStringLiteral(" AND RoundD(fk.SumSDph, 2) = RoundD(tbUpomFakt.FaktSumSDph, 2)"))));
+    transaction.commit();
+    return true;
 }
 
 void createSchema(db::Connection& conn)

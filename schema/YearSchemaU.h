@@ -61,6 +61,14 @@ void createSchema(db::Connection& conn);
 // the indexes made. Throws db::Error.
 int doplnitIndexy(db::Connection& conn);
 
+// Gives an older file's reminder invoice rows (tbUpomFakt) the invoice they
+// name (Fakt_FK, the tbKnihFaktur ID), so that a credit note of the same
+// number is not taken for the invoice: the column is added and each stored
+// row linked where the customer's issued documents of that number leave no
+// doubt. A file that has the column is only read. True when it was added.
+// Throws db::Error.
+bool doplnitFaktUpomienok(db::Connection& conn);
+
 // The schema of createSchema and the seed rows of a new organisation, built
 // into an empty database inside the caller's transaction.
 void buildYearDatabase(db::Connection& conn);

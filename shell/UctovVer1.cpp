@@ -1191,6 +1191,13 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
             if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
                 throw;
         }
+        // And its reminders' invoice rows name the invoice itself.
+        try {
+            yearschema::doplnitFaktUpomienok(DM_AdsConn().getAdsConnection());
+        } catch (const db::Error& e) {
+            if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+                throw;
+        }
 
         Label_Panel_DatabasePath->setText(gv.getDBPath());
         Label_Panel_ApplicationPath->setText(QStringLiteral("Spustený: ") + QCoreApplication::applicationFilePath());

@@ -276,6 +276,46 @@ TEST_F(VysleFakturyTest, ANewInvoiceTakesBook51sSeriesAndSavesItsLineAndVatRow)
     EXPECT_EQ(CGlobalVar::instance().getLastVysFaktDt(QStringLiteral("2025"), QDate()), QDate(2025, 3, 10));
 }
 
+// A reverse-charge line's VAT counts in the header VAT, the total and the
+// saved sums as any other line's does.
+TEST_F(VysleFakturyTest, AReverseChargeLinesVatIsInTheHeaderTheTotalAndTheSavedSums)
+{
+    bool ulozene = false;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        vyplnit(e);
+        linky.push_back({"Stavebné práce", 1, 200, 20, 40, 200, "00", true});
+        e.BitBtn_Pridat->click();
+        EXPECT_EQ(e.Edit_SpoluBezDph->text(), QStringLiteral("300.00"));
+        EXPECT_EQ(e.Edit_DPH->text(), QStringLiteral("60.00"));
+        EXPECT_EQ(e.Edit_SpoluVEuro2->text(), QStringLiteral("360.00"));
+        EXPECT_EQ(e.Edit_SumBezDph->text(), QStringLiteral("300.00"));
+        EXPECT_EQ(e.Edit_SumaDPH->text(), QStringLiteral("60.00"));
+        EXPECT_EQ(e.Edit_SpoluVEuro1->text(), QStringLiteral("360.00"));
+        ulozene = ulozit(e);
+    });
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(kody().isEmpty());
+    const QVariantMap f = faktura(QStringLiteral("Cislo = '0000000041'"));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 300);
+    EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 60);
+    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 360);
+    const QList<QVariantMap> riadky = db.rows(
+        QStringLiteral("SELECT ZakladDane, SumaDPH, PrenesDanPov FROM tbRozpisDPH WHERE TableID = 51 AND TableInID = ?"
+                       " ORDER BY PrenesDanPov"),
+        {f["ID"]});
+    ASSERT_EQ(riadky.size(), 2);
+    EXPECT_DOUBLE_EQ(riadky[0]["SumaDPH"].toDouble(), 20);
+    EXPECT_EQ(riadky[0]["PrenesDanPov"].toInt(), 0);
+    EXPECT_DOUBLE_EQ(riadky[1]["ZakladDane"].toDouble(), 200);
+    EXPECT_DOUBLE_EQ(riadky[1]["SumaDPH"].toDouble(), 40);
+    EXPECT_EQ(riadky[1]["PrenesDanPov"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT SUM(SumaDPH) FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"),
+                              {f["ID"]})
+                         .toDouble(),
+                     60);
+}
+
 TEST_F(VysleFakturyTest, ANewAdvanceInvoiceIsNumberedByBook54AndUniqueAmongAdvanceInvoicesOnly)
 {
     // A regular invoice already holds 120: no clash for an advance invoice.

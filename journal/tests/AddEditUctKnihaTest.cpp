@@ -392,7 +392,10 @@ TEST_F(AddEditUctKnihaTest, ADuplicateIsANewRowWithTheSameLinks)
                        QStringLiteral("120"), QString::number(U321), QString::number(U221), -1, 21, 50, F50, 0, 0,
                        QStringLiteral("TFUctKniha"));
     EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+    // The copy pays the invoice a second time: asked, and agreed to.
+    db.messages().service().pushAnswer(ui::Answer::Yes);
     EXPECT_TRUE(ulozit(d));
+    EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
     EXPECT_TRUE(kody().isEmpty());
 
     const QList<QVariantMap> rows = zaznamy();
@@ -510,9 +513,152 @@ TEST_F(AddEditUctKnihaTest, PaymentsAboveTheInvoiceTotalShowTheWarningAndStillSa
     EXPECT_EQ(d.Label_NadmernaUhrada->text(), QStringLiteral("Nadmerná úhrada Suma doklade: 100.00 Uhradené: 110.00!!"));
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("10.00"));
     EXPECT_FALSE(d.controlaZauctovanieCiastky());
+    db.takeShown();
+    db.messages().service().pushAnswer(ui::Answer::Yes);
     EXPECT_TRUE(ulozit(d));
-    EXPECT_TRUE(kody().isEmpty());
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("question: Nadmerná úhrada Suma doklade: 100.00 Uhradené: "
+                                                         "110.00!!\nUložiť záznam aj s nadmernou úhradou?")});
     EXPECT_EQ(zaznamy().size(), 3);
+}
+
+// The invoice picker of the bank journal, as the invoice module hands back
+// the picked invoice.
+class UhradaFakturyTest : public AddEditUctKnihaTest {
+protected:
+    static constexpr int kFaktura = 30;
+
+    void SetUp() override
+    {
+        AddEditUctKnihaTest::SetUp();
+        // An issued invoice of 1 799,53 with 1 000 already paid from the bank.
+        faktura(kFaktura, 51, QStringLiteral("2024030"), QStringLiteral("0002024030"), QStringLiteral("2024-01-05"),
+                1799.53, 1487.21);
+        zaznam({1, 21, 1, U221, U311, 0, 0, 51, kFaktura, 1000, 0});
+        ui::FormOpeners::instance().set(vyberfaktury::kFormular, [](QWidget*, const QStringList&) {
+            return ui::FormResult{{QString::fromLatin1(vyberfaktury::kVarSymb), QStringLiteral("0002024030")},
+                                  {QString::fromLatin1(vyberfaktury::kID), kFaktura},
+                                  {QString::fromLatin1(vyberfaktury::kSumSDph), 1799.53},
+                                  {QString::fromLatin1(vyberfaktury::kSumBezDph), 1487.21}};
+        });
+        db.takeShown();
+    }
+
+    // A new bank entry 221 / 311 FaV, the invoice picked on the credit side.
+    void zaplatit(TFAddEditUctKniha& d, int cislo = 2)
+    {
+        d.setID(-1, 21, QStringLiteral("TFUctKniha"), QString::number(cislo), QStringLiteral("15.01.2024"));
+        ukazat(d);
+        ucty(d, "221", "311");
+        d.Edit_PrFaktKniha->setText(QStringLiteral("FaV"));
+        d.BitBtn_VarSymbPrUct->click();
+    }
+    double uhrada() { return db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {kFaktura}).toDouble(); }
+    QStringList otazky()
+    {
+        QStringList out;
+        for (const QString& s : db.takeShown())
+            if (s.startsWith(QLatin1String("question: ")))
+                out << s.mid(10);
+        return out;
+    }
+};
+
+TEST_F(UhradaFakturyTest, ThePickerFillsWhatIsOpenAndAnOverpaymentAsksBeforeItIsSaved)
+{
+    ASSERT_DOUBLE_EQ(uhrada(), 1000);
+    TFAddEditUctKniha d(nullptr);
+    zaplatit(d);
+    EXPECT_EQ(d.getPr_FaktKnih_FKForm(), kFaktura);
+    EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("799.53"));
+    EXPECT_TRUE(d.Label_NadmernaUhrada->isHidden());
+
+    // The whole total typed over it overpays: the warning, then the question.
+    opustit(d.Edit_Ciastka, QStringLiteral("1799.53"), d.Edit_Popis);
+    EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
+    const QString otazka = QStringLiteral("Nadmerná úhrada Suma doklade: 1799.53 Uhradené: 2799.53!!\n"
+                                          "Uložiť záznam aj s nadmernou úhradou?");
+    db.takeShown();
+    db.messages().service().pushAnswer(ui::Answer::No);
+    EXPECT_FALSE(ulozit(d));
+    EXPECT_EQ(otazky(), QStringList{otazka});
+    EXPECT_EQ(zaznamy(QStringLiteral("ID <> 1")).size(), 0);
+    EXPECT_DOUBLE_EQ(uhrada(), 1000);
+    EXPECT_TRUE(kody().isEmpty());
+
+    // A real overpayment stays possible.
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_EQ(otazky(), QStringList{otazka});
+    EXPECT_DOUBLE_EQ(uhrada(), 2799.53);
+    const QList<QVariantMap> nove = zaznamy(QStringLiteral("ID <> 1"));
+    ASSERT_EQ(nove.size(), 1);
+    EXPECT_DOUBLE_EQ(nove[0]["Ciastka"].toDouble(), 1799.53);
+    EXPECT_EQ(nove[0]["Pr_Fakt_FK"].toInt(), kFaktura);
+}
+
+TEST_F(UhradaFakturyTest, TheRestPaysWithoutAQuestionAndTheFirstPaymentIsTheTotal)
+{
+    TFAddEditUctKniha d(nullptr);
+    zaplatit(d);
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(otazky().isEmpty());
+    EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
+
+    // A paid invoice has nothing open; an invoice without payments its total.
+    TFAddEditUctKniha e(nullptr);
+    zaplatit(e, 3);
+    EXPECT_EQ(e.Edit_Ciastka->text(), QStringLiteral("0.00"));
+    db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+    ASSERT_DOUBLE_EQ(uhrada(), 0);
+    e.BitBtn_VarSymbPrUct->click();
+    EXPECT_EQ(e.Edit_Ciastka->text(), QStringLiteral("1799.53"));
+}
+
+TEST_F(UhradaFakturyTest, AnEditedPaymentIsOpenByItsOwnAmount)
+{
+    // The stored payment of 1 000 picked again: its own amount is open.
+    TFAddEditUctKniha d(nullptr);
+    d.editUctovnaKniha(QStringLiteral("1"), QStringLiteral("15.01.2024"), QStringLiteral("Úhrada"), QString(),
+                       QString(), QString(), QStringLiteral("FaV"), QStringLiteral("0002024030"), QStringLiteral("221"),
+                       QStringLiteral("000"), QStringLiteral("311"), QStringLiteral("000"), QString(),
+                       QStringLiteral("1000"), QString(), QString(), 1, 21, 0, 0, 51, kFaktura,
+                       QStringLiteral("TFUctKniha"));
+    ukazat(d);
+    d.BitBtn_VarSymbPrUct->click();
+    EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("1799.53"));
+    EXPECT_TRUE(d.Label_NadmernaUhrada->isHidden());
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(otazky().isEmpty());
+    EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
+}
+
+// Two users pay the same invoice: the second save sees the first one's payment.
+TEST_F(UhradaFakturyTest, TwoUsersPayingOneInvoiceTheSecondIsAsked)
+{
+    TFAddEditUctKniha d(nullptr);
+    zaplatit(d);
+    ASSERT_EQ(d.Edit_Ciastka->text(), QStringLiteral("799.53"));
+
+    // Meanwhile another user pays the rest from his own copy of the program.
+    {
+        db::Connection druhy;
+        druhy.openExisting(db.conn().path());
+        druhy.execute({QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, DatStr, Popis,"
+                                      " Uct_UctOsn_FK, Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK,"
+                                      " Ciastka, CezKniha, OldYear) VALUES (50, 22, 7, '2024-01-14', '14.01.2024',"
+                                      " 'Úhrada', ?, ?, 0, 0, 51, ?, 799.53, 0, 0)"),
+                       {int(U221), int(U311), kFaktura},
+                       {}});
+    }
+    ASSERT_DOUBLE_EQ(uhrada(), 1799.53);
+
+    db.messages().service().pushAnswer(ui::Answer::No);
+    EXPECT_FALSE(ulozit(d));
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma doklade: 1799.53 Uhradené: 2599.06!!\n"
+                                                   "Uložiť záznam aj s nadmernou úhradou?")});
+    EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
+    EXPECT_EQ(zaznamy(QStringLiteral("ID NOT IN (1, 50)")).size(), 0);
+    EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
 }
 
 // ---- the close protocol ----------------------------------------------------------------------

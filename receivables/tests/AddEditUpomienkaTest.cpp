@@ -243,6 +243,52 @@ TEST_F(AddEditUpomienkaTest, FromTheInvoiceBookTheNextNumberIsProposedAndTheRowL
     EXPECT_EQ(ulozene(TFAddEditUpomienka::getUlozeneID()), QStringList{QStringLiteral("2401>") + QString::number(prva)});
 }
 
+// A reminder's rows name their documents: a credit note numbered as an
+// invoice, once reminded, does not count the invoice as reminded.
+TEST_F(AddEditUpomienkaTest, ACreditNoteWithAnInvoicesNumberIsRemindedApart)
+{
+    faktura({104, "2401", 1, 30, "2024-03-01", 53});
+    {
+        TFAddEditUpomienka d;
+        d.setNew();
+        hlavicka(d, QStringLiteral("Dobropis 1"));
+        testsupport::answerDialog([](QDialog& dlg) {
+            auto* p = dlg.findChild<TFNeuhradeneVysleFaktrury*>();
+            ASSERT_NE(p, nullptr);
+            ui::WorkTableModel* m = p->model();
+            for (int row = 0; row < m->rowCount(); ++row)
+                if (m->value(row, QStringLiteral("Fakt_FK")).toInt() == 104)
+                    m->setData(m->index(row, m->checkColumn()), Qt::Checked, Qt::CheckStateRole);
+            p->BitBtn_Pridat->click();
+        });
+        d.pridat();
+        EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")), QStringList{"2401"});
+        EXPECT_EQ(d.Edit_DlhSpolu->text(), QStringLiteral("30.00"));
+        ASSERT_TRUE(ulozit(d));
+    }
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Fakt_FK) FROM tbUpomFakt")).toString(), QStringLiteral("104"));
+
+    // The invoice 2401 itself is on no reminder: a first one is proposed.
+    TFAddEditUpomienka z;
+    z.setFromKnihFaktur(101, QStringLiteral("00001234"));
+    EXPECT_EQ(z.Edit_CisloUpom->text(), QStringLiteral("1"));
+    EXPECT_EQ(testsupport::columnTexts(z.DBGrid_Fakt, QStringLiteral("Nazov")), QStringList{QString()});
+
+    // And a new first reminder is offered the invoice, not the credit note.
+    TFAddEditUpomienka d;
+    d.setNew();
+    hlavicka(d, QStringLiteral("Alfa 1"));
+    d.pridatAutomaticky();
+    EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")), (QStringList{"2401", "2402", "2403"}));
+    EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Fakt_FK")), (QStringList{"101", "102", "103"}));
+    ASSERT_TRUE(ulozit(d));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Fakt_FK) FROM (SELECT Fakt_FK FROM tbUpomFakt"
+                                      " WHERE UpomID_FK = ? ORDER BY FaktCislo)"),
+                       {TFAddEditUpomienka::getUlozeneID()})
+                  .toString(),
+              QStringLiteral("101,102,103"));
+}
+
 TEST_F(AddEditUpomienkaTest, ARowWriteThatFailsLeavesTheDatabaseAsItWas)
 {
     const int id = upomienka(QStringLiteral("Alfa 1"), 1, "00001234", {{QStringLiteral("2401"), QString()}});

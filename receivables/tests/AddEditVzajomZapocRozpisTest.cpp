@@ -3,6 +3,7 @@
 // transaction.
 #include "VzajomZapocTestSupport.h"
 
+#include "DbConnection.h"
 #include "MessageService.h"
 #include "ListForm.h"
 #include "WorkTableModel.h"
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -216,40 +218,40 @@ TEST_F(VzajomZapocRozpisTest, TheSaveWritesBothSides)
         auto d = novy();
         d->Edit_Cislo->setText(QStringLiteral("2"));
         d->Edit_Ico->setText(QStringLiteral("1234"));
-        nasledujuciDoklad("15", "100.5");
+        nasledujuciDoklad("15", "50.5");
         d->BitBtn_PridatPoh->click();
         nasledujuciDoklad("15", "80");
         d->BitBtn_PridatZav->click();
         vybrana = 12;
-        nasledujuciDoklad("20", "49.5");
+        nasledujuciDoklad("20", "29.5");
         d->BitBtn_PridatPoh->click();
         ASSERT_TRUE(ulozit(*d));
     }
-    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 2 1 150 80")});
-    EXPECT_EQ(riadky(), (QStringList{QStringLiteral("1 51 10 0000000015 100.5"), QStringLiteral("1 51 12 0000000020 49.5"),
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 2 1 80 80")});
+    EXPECT_EQ(riadky(), (QStringList{QStringLiteral("1 51 10 0000000015 50.5"), QStringLiteral("1 51 12 0000000020 29.5"),
                                      QStringLiteral("1 50 20 0000000015 80")}));
     {
         TFVzajomZapocRozpis d;
-        d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("150"), QStringLiteral("80"), QStringLiteral("2"));
+        d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("80"), QStringLiteral("80"), QStringLiteral("2"));
         testsupport::showActive(&d);
         EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
-        // The payable edited to 75, the first receivable deleted.
+        // The payable edited to 29.5, the first receivable deleted.
         testsupport::answerDialog([](QDialog& dlg) {
             auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->DBEdit_Zapoc->text(), QStringLiteral("80.00"));
-            e->DBEdit_Zapoc->setText(QStringLiteral("75"));
+            e->DBEdit_Zapoc->setText(QStringLiteral("29.5"));
             ulozit(*e);
         });
         d.BitBtn_EditZav->click();
         vybratRiadok(d.DBGrid_RozpisPoh, 0);
         db.messages().service().pushAnswer(ui::Answer::Yes);
         d.BitBtn_VymazatPoh->click();
-        EXPECT_EQ(d.Edit_CelkomZav->text(), QStringLiteral("75.00"));
+        EXPECT_EQ(d.Edit_CelkomZav->text(), QStringLiteral("29.50"));
         ASSERT_TRUE(ulozit(d));
     }
-    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 2 1 49.5 75")});
-    EXPECT_EQ(riadky(), (QStringList{QStringLiteral("1 51 12 0000000020 49.5"), QStringLiteral("1 50 20 0000000015 75")}));
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 2 1 29.5 29.5")});
+    EXPECT_EQ(riadky(), (QStringList{QStringLiteral("1 51 12 0000000020 29.5"), QStringLiteral("1 50 20 0000000015 29.5")}));
 }
 
 // A line that cannot be written takes the whole save back: the offset and
@@ -266,6 +268,8 @@ TEST_F(VzajomZapocRozpisTest, AFailingLineWriteLeavesNothingWritten)
     vybrana = 11;
     nasledujuciDoklad("20", "2");
     d->BitBtn_PridatPoh->click();
+    nasledujuciDoklad("15", "3");
+    d->BitBtn_PridatZav->click();
     EXPECT_FALSE(ulozit(*d));
     EXPECT_EQ(kody(), QStringList{QStringLiteral("???")});
     EXPECT_EQ(zapocty(), QStringList());
@@ -276,7 +280,111 @@ TEST_F(VzajomZapocRozpisTest, AFailingLineWriteLeavesNothingWritten)
     // Once the line can be written the same editor saves it all.
     db.exec(QStringLiteral("DROP TRIGGER odmietnut"));
     ASSERT_TRUE(ulozit(*d));
-    EXPECT_EQ(riadky().size(), 2);
+    EXPECT_EQ(riadky().size(), 3);
+}
+
+// A side's total is the sum of its amounts to the cent, credit notes
+// (negative amounts) included.
+TEST_F(VzajomZapocRozpisTest, ASideAddsUpToTheCent)
+{
+    struct Pripad {
+        std::vector<double> sumy;
+        const char* spolu;
+    };
+    const Pripad pripady[] = {{{0.29, 1.15}, "1.44"},   {{0.1, 0.2}, "0.30"},       {{2.00, -0.56}, "1.44"},
+                              {{-0.29, -1.15}, "-1.44"}, {{100.5, -100.5}, "0.00"}, {{0.07, 0.07, 0.07}, "0.21"}};
+    int riadokId = 1;
+    int zapocetId = 100;
+    for (const Pripad& p : pripady) {
+        ++zapocetId;
+        zapocet(zapocetId, QByteArray::number(zapocetId).constData(), 1);
+        for (double suma : p.sumy)
+            riadok(riadokId++, zapocetId, 10, 51, "0000000015", suma);
+        TFVzajomZapocRozpis d;
+        d.edit(QString::number(zapocetId), QStringLiteral("1"), QString(), QString(), QString::number(zapocetId));
+        d.setCelkomPoh();
+        EXPECT_EQ(d.Edit_CelkomPoh->text(), QLatin1String(p.spolu)) << p.spolu;
+    }
+}
+
+// An offset of 0.29 + 1.15 against 2.00 and a credit note of -0.56 is
+// saved with both totals 1.44.
+TEST_F(VzajomZapocRozpisTest, EqualSidesWithACreditNoteAreSavedToTheCent)
+{
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
+                           " SumSDph) VALUES (21, 50, '0000000016', 1, '2024-02-12', '778', -10)"));
+    {
+        auto d = novy();
+        d->Edit_Cislo->setText(QStringLiteral("4"));
+        d->Edit_Ico->setText(QStringLiteral("1234"));
+        nasledujuciDoklad("15", "0.29");
+        d->BitBtn_PridatPoh->click();
+        vybrana = 12;
+        nasledujuciDoklad("20", "1.15");
+        d->BitBtn_PridatPoh->click();
+        nasledujuciDoklad("15", "2");
+        d->BitBtn_PridatZav->click();
+        nasledujuciDoklad("16", "-0.56");
+        d->BitBtn_PridatZav->click();
+        EXPECT_EQ(kody(), QStringList());
+        EXPECT_EQ(d->Edit_CelkomPoh->text(), QStringLiteral("1.44"));
+        EXPECT_EQ(d->Edit_CelkomZav->text(), QStringLiteral("1.44"));
+        ASSERT_TRUE(ulozit(*d));
+    }
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 4 1 1.44 1.44")});
+    EXPECT_EQ(riadky(), (QStringList{QStringLiteral("1 51 10 0000000015 0.29"), QStringLiteral("1 51 12 0000000020 1.15"),
+                                     QStringLiteral("1 50 20 0000000015 2"), QStringLiteral("1 50 21 0000000016 -0.56")}));
+}
+
+// The save judges the offset by what is stored at that moment and names the
+// side and the invoice it refuses; nothing is written.
+TEST_F(VzajomZapocRozpisTest, TheSaveTakesOnlyWhatIsOpenAndEqualSides)
+{
+    auto d = novy();
+    d->Edit_Cislo->setText(QStringLiteral("5"));
+    d->Edit_Ico->setText(QStringLiteral("1234"));
+    nasledujuciDoklad("15", "80");
+    d->BitBtn_PridatPoh->click();
+    nasledujuciDoklad("15", "79.99");
+    d->BitBtn_PridatZav->click();
+    EXPECT_FALSE(ulozit(*d));
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky spolu 80.00 sa nerovnajú záväzkom spolu 79.99!")});
+
+    // Equal, but meanwhile another user paid 50 of the issued invoice 0000000015 (120).
+    vybratRiadok(d->DBGrid_RozpisZav, 0);
+    testsupport::answerDialog([](QDialog& dlg) {
+        auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+        e->DBEdit_Zapoc->setText(QStringLiteral("80"));
+        ulozit(*e);
+    });
+    d->BitBtn_EditZav->click();
+    {
+        db::Connection druhy;
+        druhy.openExisting(db.conn().path());
+        druhy.execute({QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK,"
+                                      " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha) VALUES (1, 21, 1, '2024-03-10', 0, 0,"
+                                      " 51, 10, 50, 0)"),
+                       {},
+                       {}});
+    }
+    EXPECT_FALSE(ulozit(*d));
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 80.00 nie je "
+                                                     "v medziach neuhradenej sumy 70.00!")});
+    EXPECT_EQ(zapocty(), QStringList());
+    EXPECT_EQ(riadky(), QStringList());
+
+    // Another partner's IČO: the lines belong to partner 1.
+    db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+    d->Edit_Ico->setText(QStringLiteral("11111111"));
+    EXPECT_FALSE(ulozit(*d));
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("053 Pohľadávky - faktúra 0000000015: patrí inému obchodnému "
+                                                     "partnerovi!")});
+    EXPECT_EQ(zapocty(), QStringList());
+
+    d->Edit_Ico->setText(QStringLiteral("00001234"));
+    ASSERT_TRUE(ulozit(*d));
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 5 1 80 80")});
 }
 
 // P, E and V work the buttons of the side that has the focus; elsewhere they

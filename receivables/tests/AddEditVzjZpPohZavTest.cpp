@@ -227,4 +227,88 @@ TEST_F(AddEditVzjZpPohZavTest, ThePickerFillsTheInvoice)
     EXPECT_EQ(riadky(), QStringList{QStringLiteral("-1 7 51 10 0000000015 05.03.2024 2024015 120 0")});
 }
 
+// What an offset of partner 1 may take: his open, uncancelled invoices of
+// the side's book, for no more than is open on each.
+class PrijatelnaFakturaTest : public AddEditVzjZpPohZavTest {
+protected:
+    void SetUp() override
+    {
+        AddEditVzjZpPohZavTest::SetUp();
+        db.exec(QStringLiteral(
+            "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb, SumSDph, Storno,"
+            " Zalohova) VALUES"
+            " (13, 51, '0000000040', 1, '2024-03-01', '40', 50, 1, 0),"
+            " (14, 51, '0000000041', 2, '2024-03-01', '41', 60, 0, 0),"
+            " (15, 51, '0000000042', 1, '2024-03-01', '42', 70, 0, 0),"
+            " (16, 51, '0000000043', 1, '2024-03-01', '43', 90, 0, 1),"
+            " (17, 51, '0000000015', 2, '2024-03-01', '44', 30, 0, 0)"));
+        // Invoice 15 paid in full, 30 of invoice 10 (120) paid.
+        platba(1, 15, 70);
+        platba(2, 10, 30);
+        db.takeShown();
+    }
+    void platba(int id, int faktura, double suma)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
+                               " Pr_Fakt_FK, Ciastka, CezKniha) VALUES (?, 21, ?, '2024-03-10', 0, 0, 51, ?, ?, 0)"),
+                {id, id, faktura, suma});
+    }
+    std::unique_ptr<TFAddEditVzjZpPohZav> riadok()
+    {
+        auto d = std::make_unique<TFAddEditVzjZpPohZav>();
+        d->setObchPartn(1);
+        d->add(QStringLiteral("-1"), QStringLiteral("7"), QStringLiteral("51"));
+        testsupport::showActive(d.get());
+        return d;
+    }
+};
+
+TEST_F(PrijatelnaFakturaTest, ANumberFindsOnlyWhatTheOffsetMayTake)
+{
+    struct Pripad {
+        const char* cislo;
+        const char* chyba; // "<code> <text>", "" when the invoice is taken
+    };
+    for (const Pripad p : {Pripad{"40", "001 Pohľadávky - faktúra 0000000040: je stornovaná!"},
+                           Pripad{"41", "053 Pohľadávky - faktúra 0000000041: patrí inému obchodnému partnerovi!"},
+                           Pripad{"42", "001 Pohľadávky - faktúra 0000000042: je uhradená!"},
+                           Pripad{"43", "001 Pohľadávky - faktúra 0000000043: je zálohová!"},
+                           // Another partner's invoice of the same number is passed over.
+                           Pripad{"15", ""}}) {
+        SCOPED_TRACE(p.cislo);
+        pickerArgs.clear();
+        vybrana = 12;
+        auto d = riadok();
+        testsupport::leaveEdit(d->DBEdit_Cislo, QLatin1String(p.cislo), d->DBEdit_Zapoc);
+        EXPECT_EQ(kody(true), *p.chyba ? QStringList{QString::fromUtf8(p.chyba)} : QStringList());
+        EXPECT_EQ(d->DBEdit_SumSDph->text(), *p.chyba ? QString() : QStringLiteral("120.00"));
+        EXPECT_EQ(pickerArgs, QStringList());
+    }
+    // A pick the offset may not take is told and leaves the line as it was.
+    vybrana = 14;
+    auto d = riadok();
+    d->BitBtn_FaktVybr->click();
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("053 Pohľadávky - faktúra 0000000041: patrí inému obchodnému partnerovi!")});
+    EXPECT_EQ(d->DBEdit_Cislo->text(), QString());
+}
+
+TEST_F(PrijatelnaFakturaTest, TheAmountIsNoMoreThanWhatIsOpen)
+{
+    struct Pripad {
+        const char* suma;
+        bool ulozi;
+    };
+    for (const Pripad p : {Pripad{"95", false}, Pripad{"-5", false}, Pripad{"90", true}, Pripad{"0.01", true}}) {
+        SCOPED_TRACE(p.suma);
+        auto d = riadok();
+        testsupport::leaveEdit(d->DBEdit_Cislo, QStringLiteral("15"), d->DBEdit_Zapoc);
+        d->DBEdit_Zapoc->setText(QLatin1String(p.suma));
+        EXPECT_EQ(ulozit(*d), p.ulozi);
+        const QString suma = d->DBEdit_Zapoc->text();
+        EXPECT_EQ(kody(true), p.ulozi ? QStringList()
+                                      : QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma ")
+                                                    + suma + QStringLiteral(" nie je v medziach neuhradenej sumy 90.00!")});
+    }
+}
+
 } // namespace

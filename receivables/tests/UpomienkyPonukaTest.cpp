@@ -131,6 +131,58 @@ TEST_F(UpomienkyPonukaTest, AReminderSavedFromItsOwnOfferIsNotLinkedToItself)
     EXPECT_EQ(dalsia(1), (QStringList{"2401@Alfa 1", "2406@Alfa 1"}));
 }
 
+// An invoice and a credit note of one number are two documents: a reminder
+// of one says nothing of the other.
+TEST_F(UpomienkyPonukaTest, AnInvoiceAndACreditNoteOfOneNumberAreRemindedApart)
+{
+    faktura({109, "2410", 1, 100, "2024-03-01"});
+    faktura({110, "2410", 1, 40, "2024-03-01", 53});
+    const CSQLCommand& sql = CSQLCommand::instance();
+    // A reminder's row of a document as the editor saves it: with its ID.
+    const auto pripomenut = [&](const QString& nazov, int cislo, int doklad, const QString& odkial) {
+        const int id = upomienka(nazov, cislo, kIco, {});
+        db.conn().execute(sql.getInsertIntoTbUpomFakt(QString::number(id), QStringLiteral("2410"),
+                                                      QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("2410"),
+                                                      QStringLiteral("2024-03-01"), QString(), odkial,
+                                                      QString::number(doklad)));
+        return id;
+    };
+    // The documents of number 2410 a statement offers, by ID.
+    const auto doklady = [&](const db::Statement& st) {
+        QStringList out;
+        db::Query q = sqlcmd::openQuery(db.conn(), st);
+        while (q.next())
+            if (q.asString(QStringLiteral("Cislo")) == QLatin1String("2410"))
+                out << q.asString(QStringLiteral("Fakt_FK")) + QLatin1Char('@') + q.asString(QStringLiteral("Nazov"));
+        out.sort();
+        return out;
+    };
+    const db::Statement prva =
+        sql.getUlozenePredosleAnoveUpomByObchPartAUpomCisl(QString::fromLatin1(kIco), QStringLiteral("0"),
+                                                           QStringLiteral("1"));
+    EXPECT_EQ(doklady(prva), (QStringList{"109@", "110@"}));
+
+    // The credit note reminded: the invoice is still free.
+    pripomenut(QStringLiteral("Dobropis 1"), 1, 110, QString());
+    EXPECT_EQ(doklady(prva), QStringList{"109@"});
+    EXPECT_EQ(doklady(sql.getPoSplatnostiNeuhradeneFakturyByObchByID2(QStringLiteral("109,110"))),
+              (QStringList{"109@", "110@Dobropis 1"}));
+
+    // The invoice reminded too: nothing of the number is free, and a second
+    // reminder takes over the invoice with its own amounts.
+    pripomenut(QStringLiteral("Faktúra 1"), 1, 109, QString());
+    EXPECT_EQ(doklady(prva), QStringList());
+    EXPECT_EQ(doklady(sql.getUlozeneUpomByObchPartAUpomCisl(QString::fromLatin1(kIco), QStringLiteral("1"))),
+              QStringList{"109@Faktúra 1"});
+    db::Query q = sqlcmd::openQuery(db.conn(), sql.getUlozeneUpomByObchPartAUpomCisl(QString::fromLatin1(kIco),
+                                                                                     QStringLiteral("1")));
+    while (q.next())
+        if (q.asString(QStringLiteral("Cislo")) == QLatin1String("2410"))
+            EXPECT_DOUBLE_EQ(q.asDouble(QStringLiteral("SumSDph")), 100);
+    EXPECT_EQ(doklady(sql.getPoSplatnostiNeuhradeneFakturyByObchByID2(QStringLiteral("109,110"))),
+              (QStringList{"109@Faktúra 1", "110@Dobropis 1"}));
+}
+
 TEST_F(UpomienkyPonukaTest, TheInvoiceBookCaseNamesTheLatestReminderOfTheInvoice)
 {
     upomienka(QStringLiteral("Alfa 1"), 1, kIco, {{QStringLiteral("2401"), QString()}});

@@ -158,6 +158,9 @@ TEST_F(VzajomZapocTest, NewOffsetsComeInAboveTheLastId)
 TEST_F(VzajomZapocTest, EditRefreshesTheRow)
 {
     naplnit();
+    // Its payables equal its receivables, or it would not save.
+    riadok(3, 1, 20, 50, "0000000015", 1250);
+    db.exec(QStringLiteral("UPDATE tbVzajomZapoc SET SumZav = 1250 WHERE ID = 1"));
     TFVzajomZapoc f;
     ASSERT_TRUE(f.locate(QStringLiteral("Id"), 1));
     testsupport::answerDialog([](QDialog& dlg) {

@@ -95,7 +95,7 @@ const std::vector<TableCase>& tableCases()
         {"tbUpomienka", "ID:I Nazov:M Cislo:I NazovVyst:M UlicaVyst:M PscVyst:M HoreText:M DoleText:M Vybavuje:M"
                         " Tel:M ObecVyst:M IcoVyst:M DicVyst:M NazovOdber:M PscOdber:M ObecOdber:M IcoOdber:M"},
         {"tbUpomFakt", "UpomID_FK:I FaktCislo:M FaktSumSDph:F FaktUhrada:F FaktVarSymb:M FaktDatumSplat:D"
-                       " FaktDatSplStr:M FaktCisloDokladu:M AddedFromUpomID:I"},
+                       " FaktDatSplStr:M FaktCisloDokladu:M AddedFromUpomID:I Fakt_FK:I"},
         {"tbVzajomZapoc", "ID:I Cislo:M ObchPartn_FK:I Datum:D DatStr:M SumPoh:F SumZav:F"},
         {"tbVzajomZapocRozpis", "ID:I VzajomZapoc_FK_PK:I Fakt_FK:I DennikCislo:I Cislo:M DatumVystav:D VarSymb:M"
                                 " Zapocitane:F SumSDph:F"},
@@ -285,6 +285,36 @@ TEST_F(YearSchemaTablesTest, AnOlderFileGetsTheIndexesItLacks)
     while (q.next())
         plan << q.asString(QStringLiteral("detail"));
     EXPECT_TRUE(plan.join(' ').contains(QLatin1String("ix_tbUctovDennik_Dennik_FK_Cislo"))) << plan.join(' ').toStdString();
+}
+
+// An older file's reminder rows name no invoice: the column comes, and each
+// row gets its invoice where the customer's issued documents of that number
+// (or, among them, the one with the stored total) leave no doubt.
+TEST_F(YearSchemaTablesTest, AnOlderFilesReminderRowsGetTheirInvoice)
+{
+    EXPECT_FALSE(yearschema::doplnitFaktUpomienok(conn));
+    exec(QStringLiteral("ALTER TABLE tbUpomFakt DROP COLUMN Fakt_FK"));
+    exec(QStringLiteral("INSERT INTO tbObchPart (ID, Ico) VALUES (1, '00001234'), (2, '11111111')"));
+    exec(QStringLiteral("INSERT INTO tbUpomienka (ID, Nazov, Cislo, IcoOdber) VALUES (1, 'A', 1, '00001234')"));
+    // 2401 once; 2402 as an invoice and a credit note told apart by the total;
+    // 2403 twice with one total; 2404 only another customer's.
+    exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, SumSDph) VALUES"
+                        " (11, 51, '2401', 1, 100), (12, 51, '2402', 1, 200), (13, 53, '2402', 1, 50),"
+                        " (14, 51, '2403', 1, 70), (15, 53, '2403', 1, 70), (16, 51, '2404', 2, 10),"
+                        " (17, 50, '2401', 1, 100)"));
+    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph) VALUES"
+                        " (1, '2401', 90), (1, '2402', 50), (1, '2403', 70), (1, '2404', 10)"));
+
+    EXPECT_TRUE(yearschema::doplnitFaktUpomienok(conn));
+    QStringList riadky;
+    db::Query q(conn, QStringLiteral("SELECT FaktCislo, Fakt_FK FROM tbUpomFakt ORDER BY FaktCislo"));
+    while (q.next())
+        riadky << q.asString(0) + QLatin1Char('=') + (q.isNull(1) ? QStringLiteral("null") : q.asString(1));
+    EXPECT_EQ(riadky, (QStringList{"2401=11", "2402=13", "2403=null", "2404=null"}));
+
+    const QVariant verzia = scalar(QStringLiteral("PRAGMA schema_version"));
+    EXPECT_FALSE(yearschema::doplnitFaktUpomienok(conn));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA schema_version")), verzia);
 }
 
 TEST_F(YearSchemaTablesTest, ViewsGiveTheColumnsTheirReadersName)

@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+namespace db { class Connection; }
+
+// What a mutual offset may take: the open, uncancelled invoices of its own
+// partner in the book of the side, each for no more than is still open on
+// it, and the two sides equal to the cent.
+namespace vzajomzapocet {
+
+// An invoice as the offset sees it.
+struct Faktura {
+    int id = 0;
+    int kniha = 0;
+    QString cislo;
+    int partner = 0;
+    bool storno = false;
+    bool zalohova = false;
+    qint64 suma = 0;   // its total with VAT, in cents
+    qint64 uhrada = 0; // paid on it (tbKnihFaktur.Uhrada), in cents
+    // Still open, in cents: a credit note is open below zero.
+    qint64 otvorena() const { return suma - uhrada; }
+};
+
+// A refusal: the message (without the side and invoice) and its code.
+struct Odmietnutie {
+    QString sprava;
+    QString kod;
+};
+
+qint64 centy(double suma);
+// "150.00", "-0.56".
+QString sumaText(qint64 centy);
+
+// The invoice with that ID; none when there is none.
+std::optional<Faktura> faktura(db::Connection& conn, int id);
+
+// Whether the invoice may stand on the side of book kniha of an offset with
+// the partner (partner <= 0: not known yet, not compared): the book, the
+// partner, neither cancelled nor an advance, and something still open.
+std::optional<Odmietnutie> odmietnutie(const Faktura& f, int kniha, int partner);
+// Whether centy may be set off against it: on the side of its open amount
+// and no more than that (0 always may).
+std::optional<Odmietnutie> odmietnutieSumy(const Faktura& f, qint64 centy);
+
+// "Pohľadávky - faktúra 0000000015: " for book 51, "Záväzky - ..." for 50.
+QString predpona(int kniha, const QString& cislo);
+
+} // namespace vzajomzapocet
