@@ -132,6 +132,8 @@ private:
     void vyhodnotitPanely();
     void vyhodnotitZmenu();
     bool controllCislo();
+    // The number found free before was saved by another user meanwhile: told, navrh proposed.
+    bool odmietnutMedzitym(const QString& navrh);
     bool controllIcoFormat();
     bool selectObchPartByIco();
     bool chyba(QLineEdit* edit, const QString& text, const QString& code);
@@ -141,4 +143,5 @@ private:
     QStringList ulozenePartner_; // the IČO and the partner texts as last shown
     Strana poh_;
     Strana zav_;
+    QString overeneCislo_; // the number last found free
 };
