@@ -1,7 +1,7 @@
 #include "TFAddEditPokladna.h"
 
-#include "ControlTempTableU.h"
 #include "CislovanieDokladovU.h"
+#include "ControlTempTableU.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"

@@ -1,9 +1,9 @@
 #include "AddEditRozpisDodacieList.h"
 
 #include "AddEditRozpisTovarDodaciList.h"
+#include "CislovanieDokladovU.h"
 #include "ControlTempTableU.h"
 #include "DataModuleSupport.h"
-#include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"

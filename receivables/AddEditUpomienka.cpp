@@ -1,8 +1,8 @@
 #include "AddEditUpomienka.h"
 
+#include "CislovanieDokladovU.h"
 #include "ControlTempTableU.h"
 #include "DataModuleSupport.h"
-#include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
 #include "DbConnection.h"
