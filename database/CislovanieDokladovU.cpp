@@ -58,7 +58,8 @@ std::optional<Drzitel> drzitel(db::Connection& conn, const Rad& rad, const QStri
     bool sDatumom = false;
     switch (rad.druh) {
     case Druh::Faktura:
-        sql = QStringLiteral("SELECT ID, DatumVystav FROM tbKnihFaktur WHERE DennikCislo = ? AND Cislo = ? AND ID <> ?");
+        sql = QStringLiteral("SELECT ID, DatumVystav FROM tbKnihFaktur WHERE DennikCislo = ? AND Cislo = ?"
+                             " AND ID <> ?");
         hodnoty = {rad.kniha, cislo, okrem};
         if (rad.podlaZalohy) {
             sql += QStringLiteral(" AND COALESCE(Zalohova, 0) = ?");
@@ -169,7 +170,8 @@ QString dalsieVolneCislo(db::Connection& conn, const Rad& rad, qint64 okrem)
 
 QString dalsiVolnyText(db::Connection& conn, const Rad& rad, const QString& text, qint64 okrem)
 {
-    static const QRegularExpression naKonci(QStringLiteral("^(.*?)([0-9]+)\\z"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression naKonci(QStringLiteral("^(.*?)([0-9]+)\\z"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     QString predpona;
     QString cislice;
     const QRegularExpressionMatch m = naKonci.match(text);

@@ -806,7 +806,9 @@ QString TFAutoFaktPreSorvik::suhrnZastavenia() const
     const int spolu = worker_ ? worker_->spolu() : 0;
     QString t = QStringLiteral("Zapísané faktúry: %1 z %2 (zostávajú v knihe).").arg(zapisane).arg(spolu);
     if (zapisane < spolu)
-        t += QStringLiteral(" Prvá nezapísaná je faktúra %1 (IČO %2).").arg(zapisane + 1).arg(worker_->ico(zapisane + 1));
+        t += QStringLiteral(" Prvá nezapísaná je faktúra %1 (IČO %2).")
+                 .arg(zapisane + 1)
+                 .arg(worker_->ico(zapisane + 1));
     if (zaloha_.isEmpty())
         t += QStringLiteral(" Stav pred importom obsahuje záloha urobená pred ním.");
     else
