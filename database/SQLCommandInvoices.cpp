@@ -497,14 +497,6 @@ db::Statement SQLInvoiceCommands::getDeleteEmthyRowsTbSadzbaDPH() const
 
 // ---- invoice import -----------------------------------------------------------------
 
-db::Statement SQLInvoiceCommands::getCislaKnihaFakturMedzi(const QString& DennikCislo, qint64 od, qint64 po) const
-{
-    return {QStringLiteral("SELECT Cislo FROM tbKnihFaktur WHERE DennikCislo = ? AND COALESCE(Zalohova, 0) = 0"
-                           " AND CAST(Cislo AS INTEGER) BETWEEN ? AND ?"),
-            {sqlcmd::toValue(DennikCislo, Kind::Number), od, po},
-            {}};
-}
-
 db::Statement SQLInvoiceCommands::getPosunutCislovanieKnihaFaktur(const QString& DennikCislo,
                                                                   qint64 cislovanie) const
 {

@@ -161,9 +161,6 @@ public:
                                                 const QString& VarSymb) const;
 
     // ---- invoice import ---------------------------------------------------------
-    // "Cislo" of the regular (not advance) documents of book DennikCislo
-    // whose number reads as a whole number from od to po.
-    db::Statement getCislaKnihaFakturMedzi(const QString& DennikCislo, qint64 od, qint64 po) const;
     // Cislovanie of book DennikCislo moved to the given next number (written
     // with 10 digits), never backwards.
     db::Statement getPosunutCislovanieKnihaFaktur(const QString& DennikCislo, qint64 cislovanie) const;

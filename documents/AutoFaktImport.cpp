@@ -1,5 +1,6 @@
 #include "AutoFaktImport.h"
 
+#include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
 #include "DbTransaction.h"
 #include "ProgramInfo.h"
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <optional>
 
 namespace autofakt {
@@ -54,11 +54,6 @@ std::optional<qint64> cenaVCentoch(const QString& text)
     if (!tvar.match(t).hasMatch())
         return std::nullopt;
     return CService::desatinnyText(t, 2);
-}
-
-QString cisloText(qint64 cislo)
-{
-    return QString::number(cislo).rightJustified(10, QLatin1Char('0'));
 }
 
 // The partner's ID, or the problem with the IČO.
@@ -140,22 +135,12 @@ Plan pripravit(db::Connection& conn, const Hodnoty& h, const Subor& subor)
     p.uctDph = ucet(CSettings::read(settings::VystupSU), CSettings::read(settings::VystupAU),
                     QStringLiteral("DPH na výstupe"));
 
-    // The book's next number: four leading characters and a six-digit
-    // sequence; a sequence of zeros means the number after it comes first.
-    const QString cislovanie = sqlcmd::scalar(conn, sql.getCislovanieKnihaFaktur(kKnihaText)).toString().trimmed();
-    bool ok = false;
-    qint64 n = cislovanie.toLongLong(&ok);
-    if (!ok || n < 0)
-        n = 0;
-    if (cislovanie.mid(4, 6).toLongLong() > 0)
-        --n;
-    p.predPrvym = n;
+    p.predPrvym = prveCisloRadu(conn) - 1;
 
     QHash<QString, qint64> partneri;
     for (int k = 0; k < subor.faktury.size(); ++k) {
         const Faktura& f = subor.faktury[k];
         Plan::Doklad d;
-        d.cislo = p.predPrvym + k + 1;
         d.partner = partner(conn, f.ico, k + 1, chyby, partneri);
         for (int j = 0; j < f.polozky.size(); ++j) {
             const auto cena = cenaVCentoch(f.polozky[j].Cena);
@@ -175,44 +160,36 @@ Plan pripravit(db::Connection& conn, const Hodnoty& h, const Subor& subor)
         p.doklady << d;
     }
 
-    // The numbers the run will give must be free among the book's regular
-    // invoices.
-    if (!p.doklady.isEmpty()) {
-        const qint64 od = p.doklady.first().cislo;
-        const qint64 po = p.doklady.last().cislo;
-        db::Query q = sqlcmd::openQuery(conn, sql.getCislaKnihaFakturMedzi(kKnihaText, od, po));
-        QList<qint64> obsadene;
-        while (q.next()) {
-            const QString c = q.asString("Cislo").trimmed();
-            if (CService::allDigits(c)) {
-                const qint64 v = c.toLongLong();
-                if (v >= od && v <= po)
-                    obsadene << v;
-            }
-        }
-        std::sort(obsadene.begin(), obsadene.end());
-        for (qint64 v : obsadene)
-            chyby.pridat(QStringLiteral("Faktúra %1: číslo %2 už má iná faktúra knihy %3.")
-                             .arg(v - p.predPrvym)
-                             .arg(cisloText(v))
-                             .arg(kKniha));
-    }
-
     p.chyby = chyby.riadky();
     return p;
 }
 
-qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int k)
+qint64 prveCisloRadu(db::Connection& conn)
+{
+    const QString cislovanie =
+        sqlcmd::scalar(conn, CSQLCommand::instance().getCislovanieKnihaFaktur(kKnihaText)).toString().trimmed();
+    bool ok = false;
+    qint64 n = cislovanie.toLongLong(&ok);
+    if (!ok || n < 0)
+        n = 0;
+    return cislovanie.mid(4, 6).toLongLong() > 0 ? n : n + 1;
+}
+
+qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int k, QString* cisloFaktury)
 {
     const CSQLCommand& sql = CSQLCommand::instance();
     TDM_AdsConn& dm = TDM_AdsConn::instance();
     db::Connection& conn = dm.getAdsConnection();
     const Plan::Doklad& d = plan.doklady[k];
-    const QString cislo = cisloText(d.cislo);
     const QString nie = QStringLiteral("False");
     const QString sadzba = QString::number(plan.sadzba);
 
     db::Transaction transaction(conn);
+    // The number is taken here, where the write sees every other user's
+    // invoice: the series' next one that neither a regular invoice of the
+    // book nor the symbol of an issued document holds.
+    const QString cislo =
+        cislovanie::volneCislo(conn, cislovanie::vystavenyDoklad(kKniha, false), prveCisloRadu(conn), 0);
     // The invoice also moves the book's series past its number.
     dm.adsConnExecute2(sql.getInsertIntoKnihaFaktur(
         QString(), kKnihaText, cislo, h.DatumVystav, QString(), h.DatumVystav, h.DatumDodania, QString(),
@@ -245,13 +222,17 @@ qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int 
                                            QString(), QString(), QString(), QString(), kKnihaText, nie);
     dm.adsConnExecute2(script);
     transaction.commit();
+    if (cisloFaktury)
+        *cisloFaktury = cislo;
     return id;
 }
 
 void zapisatCislovanie(const Plan& plan, int zapisane)
 {
+    if (zapisane > 0)
+        return;
     TDM_AdsConn::instance().adsConnExecute2(
-        CSQLCommand::instance().getPosunutCislovanieKnihaFaktur(kKnihaText, plan.predPrvym + zapisane + 1));
+        CSQLCommand::instance().getPosunutCislovanieKnihaFaktur(kKnihaText, plan.predPrvym + 1));
 }
 
 // ---- TAutoFakt ------------------------------------------------------------------------
@@ -301,6 +282,9 @@ void TAutoFakt::Execute()
         return;
     }
     const int n = int(subor.faktury.size());
+    for (const Faktura& f : subor.faktury)
+        ica_ << f.ico;
+    spolu_.store(n);
     stav_.faktMnoz = QStringLiteral("Počet faktúr: %1").arg(n);
     ukazat();
 

@@ -18,8 +18,9 @@ class Connection;
 // The import of issued invoices into book 51: the file is read and checked
 // whole before anything is written (a faulty file is refused, its problems
 // named), then each invoice is written in one transaction of its own with
-// its lines, VAT rows and two journal entries, and the book's series moves
-// past it.
+// its lines, VAT rows and two journal entries; that transaction takes the
+// invoice's number from the book's series and moves the series past it, so
+// that an invoice another user saves meanwhile never gets the same number.
 namespace autofakt {
 
 inline constexpr int kKniha = 51;
@@ -54,7 +55,6 @@ std::optional<qint64> sadzbaID(db::Connection& conn, int sadzba);
 struct Plan {
     struct Doklad {
         qint64 partner = 0;
-        qint64 cislo = 0;      // the invoice's number in the book's series
         QList<qint64> ceny;    // item prices in cents
         QList<qint64> dane;    // their VAT in cents
         qint64 zaklad = 0;     // the rounded items summed
@@ -64,22 +64,31 @@ struct Plan {
     int sadzba = 0;
     qint64 sadzbaID = 0;
     qint64 uctMaDat = 0, uctDal = 0, uctDph = 0;
-    // The number before the first invoice of the run (the Cislovanie reading).
+    // The number before the first invoice of the run, as the series read
+    // before the run gives it (what a run that writes none leaves).
     qint64 predPrvym = 0;
     QStringList chyby; // empty when the run may write
 };
 
 // The check before any write: the rate, the accounts, each invoice's
-// partner, prices and number. Reads only.
+// partner and prices. Reads only.
 Plan pripravit(db::Connection& conn, const Hodnoty& h, const Subor& subor);
 
-// Writes invoice k of the plan in one transaction: the invoice (which moves
-// the book's series past it), its lines and VAT rows, its two journal
-// entries. Returns the invoice's ID.
-qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int k);
+// The first number the series gives now: Cislovanie read as four leading
+// characters and a six-digit sequence; a sequence of zeros means the number
+// after it comes first.
+qint64 prveCisloRadu(db::Connection& conn);
 
-// After the loop: the series moved to the number after the last one used
-// (written invoices), never backwards.
+// Writes invoice k of the plan in one transaction: the next free number of
+// the book's series (one whose variable symbol no issued document has), the
+// invoice (which moves the series past it), its lines and VAT rows, its two
+// journal entries. Returns the invoice's ID; cislo, when given, gets its
+// number.
+qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int k, QString* cislo = nullptr);
+
+// After the loop: a run that wrote no invoice still moves the series as the
+// book's reading before the run says, never backwards (each invoice written
+// has moved it past itself).
 void zapisatCislovanie(const Plan& plan, int zapisane);
 
 // The worker of the settings form. Everything it needs is given before it
@@ -112,8 +121,13 @@ public:
     std::function<void()> naKoniec;
     std::function<void(const QString&)> naChybu;
 
-    // The invoices written by the run.
+    // The invoices written by the run, and those of its file (0 before the
+    // file is read).
     int zapisane() const { return zapisane_.load(); }
+    int spolu() const { return spolu_.load(); }
+    // The IČO of invoice k of the file (from 1); read on the form's thread
+    // while the worker waits for it or after the run.
+    QString ico(int k) const { return ica_.value(k - 1); }
     // The invoice being written (from 1), set after the interruption request
     // was read for it: a request made once it shows k stops the run after
     // invoice k. 0 before the first.
@@ -130,7 +144,9 @@ private:
     Hodnoty hodnoty_;
     std::atomic<bool> prerusit_{false};
     std::atomic<int> zapisane_{0};
+    std::atomic<int> spolu_{0};
     std::atomic<int> vPraci_{0};
+    QStringList ica_; // set before spolu_, never changed afterwards
     Stav stav_;
     // The labels on their way to the form.
     std::mutex ukazanyMutex_;

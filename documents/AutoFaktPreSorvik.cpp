@@ -28,8 +28,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -70,7 +74,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption)
 } // namespace
 
 TFAutoFaktPreSorvik::TFAutoFaktPreSorvik(QWidget* parent)
-    : QDialog(parent), hodiny_([] { return QDateTime::currentDateTime(); })
+    : QDialog(parent), hodiny_([] { return QDateTime::currentDateTime(); }), citac_(autofakt::citatSubor)
 {
     setObjectName(QStringLiteral("TFAutoFaktPreSorvik"));
     setWindowTitle(QStringLiteral("Automatická fakturácia pre Sorvik-DOS"));
@@ -89,11 +93,17 @@ TFAutoFaktPreSorvik::~TFAutoFaktPreSorvik()
     }
     if (checks_)
         checks_->stop();
+    // A count still being read has nobody to show it to.
+    for (QThread* t : std::as_const(citania_)) {
+        t->wait();
+        delete t;
+    }
 }
 
-ui::FormResult TFAutoFaktPreSorvik::otvorit(QWidget* owner, const QStringList&)
+ui::FormResult TFAutoFaktPreSorvik::otvorit(QWidget* owner, const QStringList& args)
 {
     TFAutoFaktPreSorvik form(owner);
+    form.setZaloha(args.value(0));
     ui::MessageService::instance().execDialog(form, form.objectName(), form.windowTitle());
     return {};
 }
@@ -413,9 +423,29 @@ void TFAutoFaktPreSorvik::nacitatXML()
 
 void TFAutoFaktPreSorvik::setPocetFaktur()
 {
-    const autofakt::Subor s = autofakt::citatSubor(Edit_XmlFilePath->text());
-    if (!s.jeChybny())
-        Label_FaktMnoz->setText(QStringLiteral("Počet faktúr: %1").arg(s.faktury.size()));
+    // The file is read on a thread of its own, so that a big one keeps the
+    // window answering; only the file chosen last is counted, and not once
+    // the run shows its own count.
+    const QString path = Edit_XmlFilePath->text();
+    const int poradie = ++citanie_;
+    auto pocet = std::make_shared<std::optional<qsizetype>>();
+    QThread* t = QThread::create([path, pocet, citac = citac_] {
+        try {
+            const autofakt::Subor s = citac(path);
+            if (!s.jeChybny())
+                *pocet = s.faktury.size();
+        } catch (const std::exception&) {
+            // A file that cannot be counted shows no count; the run names its problem.
+        }
+    });
+    connect(t, &QThread::finished, this, [this, t, poradie, pocet] {
+        citania_.removeOne(t);
+        t->deleteLater();
+        if (poradie == citanie_ && pocitadlo_ < 0 && pocet->has_value())
+            Label_FaktMnoz->setText(QStringLiteral("Počet faktúr: %1").arg(**pocet));
+    });
+    citania_ << t;
+    t->start();
 }
 
 // ---- checks -------------------------------------------------------------------------------
@@ -729,10 +759,15 @@ void TFAutoFaktPreSorvik::Button1Click()
         koniecBehu(true);
         showErrorBox(QStringLiteral("Súbor sa neimportuje:\n") + chyby.join(QLatin1Char('\n')), QString(), this);
     };
-    worker_->naKoniec = [this] { koniecBehu(true); };
+    worker_->naKoniec = [this] {
+        koniecBehu(true);
+        if (worker_ && worker_->zapisane() < worker_->spolu())
+            ui::MessageService::instance().information(this, windowTitle(),
+                                                       QStringLiteral("Import bol prerušený. ") + suhrnZastavenia());
+    };
     worker_->naChybu = [this](const QString& sprava) {
         koniecBehu(false);
-        showErrorBox(sprava, QStringLiteral("???"), this);
+        showErrorBox(sprava + QStringLiteral("\n") + suhrnZastavenia(), QStringLiteral("???"), this);
     };
     Button1->setText(QStringLiteral("Prerušiť"));
     startTm_ = hodiny_();
@@ -763,6 +798,22 @@ void TFAutoFaktPreSorvik::koniecBehu(bool uspesny)
     if (uspesny)
         Button1->setText(QStringLiteral("Koniec"));
     Button1->setEnabled(false);
+}
+
+QString TFAutoFaktPreSorvik::suhrnZastavenia() const
+{
+    const int zapisane = worker_ ? worker_->zapisane() : 0;
+    const int spolu = worker_ ? worker_->spolu() : 0;
+    QString t = QStringLiteral("Zapísané faktúry: %1 z %2 (zostávajú v knihe).").arg(zapisane).arg(spolu);
+    if (zapisane < spolu)
+        t += QStringLiteral(" Prvá nezapísaná je faktúra %1 (IČO %2).")
+                 .arg(zapisane + 1)
+                 .arg(worker_->ico(zapisane + 1));
+    if (zaloha_.isEmpty())
+        t += QStringLiteral(" Stav pred importom obsahuje záloha urobená pred ním.");
+    else
+        t += QStringLiteral(" Stav pred importom obsahuje záloha %1.").arg(QDir::toNativeSeparators(zaloha_));
+    return t;
 }
 
 void TFAutoFaktPreSorvik::ukazatCas()

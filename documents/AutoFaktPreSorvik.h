@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QThread;
 class QTimer;
 
 // "Automatická fakturácia pre Sorvik-DOS": the values every imported invoice
@@ -28,11 +29,18 @@ public:
     explicit TFAutoFaktPreSorvik(QWidget* parent = nullptr);
     ~TFAutoFaktPreSorvik() override;
 
-    // Opened by name: no arguments.
+    // Opened by name; the argument, when given, is the backup archive the
+    // main window made before (the state an interrupted run can go back to).
     static ui::FormResult otvorit(QWidget* owner, const QStringList& args);
 
     // The clock of the elapsed time (tests install their own).
     void setHodiny(std::function<QDateTime()> hodiny) { hodiny_ = std::move(hodiny); }
+    // How a chosen file is read for its count, on a thread of its own
+    // (tests install their own).
+    void setCitac(std::function<autofakt::Subor(const QString&)> citac) { citac_ = std::move(citac); }
+    void setZaloha(const QString& archiv) { zaloha_ = archiv; }
+    // A chosen file is being read for its count.
+    bool citaPocet() const { return !citania_.isEmpty(); }
 
     // The run counter: -1 before the start, 0 once started, raised by every
     // further press of Button1 (an interruption request).
@@ -132,6 +140,8 @@ private:
 
     void ukazatStav(const autofakt::TAutoFakt::Stav& s);
     void koniecBehu(bool uspesny);
+    // How far a stopped run got and where the state before it is kept.
+    QString suhrnZastavenia() const;
     void ukazatCas();
     QList<QWidget*> poradie() const;
 
@@ -148,4 +158,8 @@ private:
     QTimer* Timer_Time = nullptr;
     QDateTime startTm_;
     std::function<QDateTime()> hodiny_;
+    std::function<autofakt::Subor(const QString&)> citac_;
+    QList<QThread*> citania_; // the counts still being read
+    int citanie_ = 0;         // the last count asked for
+    QString zaloha_;
 };

@@ -54,13 +54,33 @@ public:
     }
 
 private:
+    // The reader's next token, the depth of elements followed. A file nested
+    // deeper than its format allows ends the reading at once, before the
+    // reader's stack of open elements can grow with it.
+    QXmlStreamReader::TokenType citatToken()
+    {
+        const auto t = r_.readNext();
+        if (t == QXmlStreamReader::StartElement && ++hlbka_ > kMaxHlbka) {
+            chyby_.pridat(QStringLiteral("Súbor má prvky vnorené hlbšie ako %1 úrovní (riadok %2, stĺpec %3);"
+                                         " taký súbor sa neimportuje.")
+                              .arg(kMaxHlbka)
+                              .arg(r_.lineNumber())
+                              .arg(r_.columnNumber()));
+            koniec_ = true;
+            return QXmlStreamReader::Invalid;
+        }
+        if (t == QXmlStreamReader::EndElement)
+            --hlbka_;
+        return t;
+    }
+
     // The next token that counts: comments, processing instructions and
     // white space between elements are passed over. Invalid when the
     // reading must end (the problem is noted).
     QXmlStreamReader::TokenType dalsi()
     {
         for (;;) {
-            const auto t = r_.readNext();
+            const auto t = citatToken();
             switch (t) {
             case QXmlStreamReader::Comment:
             case QXmlStreamReader::ProcessingInstruction:
@@ -106,7 +126,7 @@ private:
     {
         int hlbka = 1;
         while (hlbka > 0) {
-            const auto t = r_.readNext();
+            const auto t = citatToken();
             if (zlyToken(t))
                 return false;
             if (t == QXmlStreamReader::StartElement)
@@ -125,7 +145,7 @@ private:
         out.clear();
         bool dobre = true;
         for (;;) {
-            const auto t = r_.readNext();
+            const auto t = citatToken();
             if (zlyToken(t))
                 return false;
             if (t == QXmlStreamReader::Characters) {
@@ -299,6 +319,7 @@ private:
     QXmlStreamReader r_;
     ZoznamChyb chyby_;
     bool koniec_ = false;
+    int hlbka_ = 0;
 };
 
 } // namespace

@@ -20,6 +20,9 @@ inline constexpr qint64 kMaxVelkostSuboru = 20LL * 1024 * 1024;
 inline constexpr int kMaxFaktur = 10000;
 inline constexpr int kMaxPoloziek = 1000;
 inline constexpr int kMaxDlzkaHodnoty = 4000;
+// The format needs five levels of elements (root, invoice, items, item,
+// value); a few more let a misplaced element be named as such.
+inline constexpr int kMaxHlbka = 8;
 // An error box names at most this many problems.
 inline constexpr int kMaxChyb = 20;
 

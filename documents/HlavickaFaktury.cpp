@@ -1,5 +1,6 @@
 #include "HlavickaFaktury.h"
 
+#include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
 #include "DbQuery.h"
 #include "ErrorMsg.h"
@@ -42,22 +43,38 @@ bool chyba(QWidget* dialog, const QString& sprava, const QString& kod, QWidget* 
     return false;
 }
 
-bool cisloVolne(QWidget* dialog, const db::Statement& ine, QWidget* edit)
+QString spravaObsadene(const QDate& datumVystav)
 {
-    db::Query q = sqlcmd::openQuery(connection(), ine);
-    while (q.next()) {
-        const QDate vystavena = q.asDate(0);
-        if (!vystavena.isValid())
-            continue;
-        return chyba(dialog,
-                     err(15) + QStringLiteral("! 'Čislo' ") + err(7) + QStringLiteral("!!")
-                         + QStringLiteral("Dátum vystavenia: ") + vystavena.toString(kFormat) + QStringLiteral(" "),
-                     QStringLiteral("007"), edit);
-    }
-    return true;
+    return err(15) + QStringLiteral("! 'Čislo' ") + err(7) + QStringLiteral("!!") + QStringLiteral("Dátum vystavenia: ")
+        + datumVystav.toString(kFormat) + QStringLiteral(" ");
 }
 
-bool controllCislo(QWidget* dialog, QLineEdit* edit, const std::function<db::Statement(const QString&)>& ine)
+bool odmietnutMedzitym(QWidget* dialog, const QDate& datumVystav, const QString& navrh)
+{
+    return chyba(dialog, spravaObsadene(datumVystav) + cislovanie::medzitymCislo(navrh), QStringLiteral("007"),
+                 nullptr);
+}
+
+bool cisloVolne(QWidget* dialog, const db::Statement& ine, QWidget* edit, const Medzitym& medzitym)
+{
+    QDate vystavena;
+    {
+        db::Query q = sqlcmd::openQuery(connection(), ine);
+        while (q.next() && !vystavena.isValid())
+            vystavena = q.asDate(0);
+    }
+    if (!vystavena.isValid())
+        return true;
+    if (medzitym) {
+        auto* cislo = qobject_cast<QLineEdit*>(edit);
+        if (const std::optional<QString> navrh = medzitym(cislo ? cislo->text() : QString()))
+            return odmietnutMedzitym(dialog, vystavena, *navrh);
+    }
+    return chyba(dialog, spravaObsadene(vystavena), QStringLiteral("007"), edit);
+}
+
+bool controllCislo(QWidget* dialog, QLineEdit* edit, const std::function<db::Statement(const QString&)>& ine,
+                   const Medzitym& medzitym)
 {
     const QString text = edit->text().trimmed();
     const std::optional<qint64> n = uctkniha::kladneCislo(text);
@@ -67,7 +84,7 @@ bool controllCislo(QWidget* dialog, QLineEdit* edit, const std::function<db::Sta
     }
     const QString cislo = CService::fillOustartText(QStringLiteral("0"), text, 10);
     edit->setText(cislo);
-    return cisloVolne(dialog, ine(cislo), edit);
+    return cisloVolne(dialog, ine(cislo), edit, medzitym);
 }
 
 bool tvarDatumu(QWidget* dialog, QLineEdit* edit, const QString& predpona)

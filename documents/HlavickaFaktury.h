@@ -1,9 +1,11 @@
 #pragma once
 #include "DbStatement.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -15,13 +17,27 @@ namespace hlavicka {
 
 bool chyba(QWidget* dialog, const QString& sprava, const QString& kod, QWidget* edit);
 
+// The duplicate message of a number another document of that date of issue holds.
+QString spravaObsadene(const QDate& datumVystav);
+
+// Asked when the number is taken: the next free number when the number is
+// the one the editor proposed (another user saved it meanwhile), which the
+// editor then shows; nothing when the user chose the number.
+using Medzitym = std::function<std::optional<QString>(const QString& cislo)>;
+
+// The box of a number another user saved meanwhile: the duplicate message
+// and the next free number proposed (code "007").
+bool odmietnutMedzitym(QWidget* dialog, const QDate& datumVystav, const QString& navrh);
+
 // No other document holds the number: ine lists the other documents with it,
-// their date of issue first; one without that date does not hold it.
-bool cisloVolne(QWidget* dialog, const db::Statement& ine, QWidget* edit);
+// their date of issue first; one without that date does not hold it. A
+// number taken meanwhile (medzitym) is told with the next free one.
+bool cisloVolne(QWidget* dialog, const db::Statement& ine, QWidget* edit, const Medzitym& medzitym = {});
 
 // A positive 32-bit number, filled to 10 digits in the edit, that cisloVolne
 // allows; ine gives the statement for the filled number.
-bool controllCislo(QWidget* dialog, QLineEdit* edit, const std::function<db::Statement(const QString&)>& ine);
+bool controllCislo(QWidget* dialog, QLineEdit* edit, const std::function<db::Statement(const QString&)>& ine,
+                   const Medzitym& medzitym = {});
 
 // The shape dd.MM.yyyy, completed inside the open period; the edit gets the
 // completed text. predpona goes before the message.

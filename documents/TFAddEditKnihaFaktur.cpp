@@ -1,5 +1,6 @@
 #include "TFAddEditKnihaFaktur.h"
 
+#include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -286,9 +287,31 @@ void TFAddEditKnihaFaktur::setCisloFaktura()
         Edit_Cislo->setText(sqlcmd::scalar(connection(), CSQLCommand::instance().getCislovanieKnihaFaktur(
                                                              QString::number(globalDennikCislo)))
                                 .toString());
+        navrhnuteCislo = CService::fillOustartText(QStringLiteral("0"), Edit_Cislo->text().trimmed(), 10);
     } catch (const Exception& e) {
         rethrowWrapped(e, location("setCisloFaktura"));
     }
+}
+
+cislovanie::Rad TFAddEditKnihaFaktur::rad() const
+{
+    return cislovanie::prijataFaktura(globalDennikCislo);
+}
+
+std::optional<QString> TFAddEditKnihaFaktur::medzitym(const QString& cislo)
+{
+    // Only the number this editor proposed can have been taken by another
+    // user; one typed by hand is the user's own choice.
+    if (navrhnuteCislo.isEmpty() || cislo != navrhnuteCislo)
+        return std::nullopt;
+    navrhnut(cislovanie::dalsieVolneCislo(connection(), rad(), id == -1 ? 0 : id));
+    return navrhnuteCislo;
+}
+
+void TFAddEditKnihaFaktur::navrhnut(const QString& cislo)
+{
+    navrhnuteCislo = cislo;
+    Edit_Cislo->setText(cislo);
 }
 
 void TFAddEditKnihaFaktur::setViditelnostDPH(bool zobrazit)
@@ -493,10 +516,13 @@ bool TFAddEditKnihaFaktur::controllByName(const QString& name, QWidget* next)
 
 bool TFAddEditKnihaFaktur::controllCislo(QWidget* /*next*/)
 {
-    return hlavicka::controllCislo(this, Edit_Cislo, [this](const QString& cislo) {
-        return CSQLCommand::instance().getDatumVystavByCisloKnihaFaktur(QString::number(globalDennikCislo), cislo,
-                                                                         QString::number(idknihFaktur));
-    });
+    return hlavicka::controllCislo(
+        this, Edit_Cislo,
+        [this](const QString& cislo) {
+            return CSQLCommand::instance().getDatumVystavByCisloKnihaFaktur(QString::number(globalDennikCislo),
+                                                                             cislo, QString::number(idknihFaktur));
+        },
+        [this](const QString& cislo) { return medzitym(cislo); });
 }
 
 bool TFAddEditKnihaFaktur::controllDatumZaknihovania(QWidget* /*next*/)
@@ -823,17 +849,30 @@ bool TFAddEditKnihaFaktur::ulozitUdaje()
     // the symbol in the journal: all of it or nothing.
     bool varSymbZmeneny = false;
     qint64 ulozene = id;
+    std::optional<cislovanie::Drzitel> obsadene;
+    QString navrh;
     {
         db::Transaction transaction(conn);
-        dm.adsConnExecute2(faktura);
-        if (novy)
-            ulozene = conn.lastInsertRowId();
-        db::Script dalsie;
-        rozpis->AdsTableZoznamRozpisDPHPost(dalsie, QString::number(ulozene));
-        varSymbZmeneny = UpdateVarSymbolInTbUctovDennik(dalsie, QString::number(ulozene));
-        if (!dalsie.isEmpty())
-            dm.adsConnExecute2(dalsie);
-        transaction.commit();
+        // The number once more, where the write sees every other user's save.
+        obsadene = cislovanie::drzitel(conn, rad(), Edit_Cislo->text(), novy ? 0 : id);
+        if (obsadene) {
+            navrh = cislovanie::dalsieVolneCislo(conn, rad(), novy ? 0 : id);
+        } else {
+            dm.adsConnExecute2(faktura);
+            if (novy)
+                ulozene = conn.lastInsertRowId();
+            db::Script dalsie;
+            rozpis->AdsTableZoznamRozpisDPHPost(dalsie, QString::number(ulozene));
+            varSymbZmeneny = UpdateVarSymbolInTbUctovDennik(dalsie, QString::number(ulozene));
+            if (!dalsie.isEmpty())
+                dm.adsConnExecute2(dalsie);
+            transaction.commit();
+        }
+    }
+    if (obsadene) {
+        // Nothing is written; the next "Uložiť" saves under the number proposed.
+        navrhnut(navrh);
+        return hlavicka::odmietnutMedzitym(this, obsadene->datumVystav, navrh);
     }
     // From here on the form shows the saved document.
     id = int(ulozene);

@@ -1,4 +1,5 @@
 #pragma once
+#include "CislovanieDokladovU.h"
 #include "DbStatement.h"
 #include "EditorDialog.h"
 #include "HlavickaFaktury.h"
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -119,6 +121,10 @@ private:
     void setIdknihFaktur();
     void setCisloFaktura();
     QString tableID() const;
+    // The book's series; the number another user took meanwhile and the next free one.
+    cislovanie::Rad rad() const;
+    std::optional<QString> medzitym(const QString& cislo);
+    void navrhnut(const QString& cislo);
 
     // ---- field checks (next: the control taking the focus; null at a save) -------------
     bool controllByName(const QString& name, QWidget* next);
@@ -179,6 +185,7 @@ private:
     bool readOnly = false;
     bool zauctovanyPriOtvoreni = false; // the loaded posting date was set
     QString EditVarSymbText;            // the loaded symbol: its change goes to the journal
+    QString navrhnuteCislo;             // the number the editor proposed (none typed or loaded)
     QString partnerIco;                 // the IČO shown when the partner was chosen
     bool zahranicne = false;            // as saved
     std::unique_ptr<RozpisDPHDokladu> rozpis;

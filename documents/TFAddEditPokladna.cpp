@@ -1,5 +1,6 @@
 #include "TFAddEditPokladna.h"
 
+#include "CislovanieDokladovU.h"
 #include "ControlTempTableU.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
@@ -183,6 +184,33 @@ void TFAddEditPokladna::setCisloFaktura()
 {
     Edit_Cislo->setText(
         sqlcmd::scalar(connection(), CSQLCommand::instance().getCislovaniePokladna(dennikCisloForm)).toString());
+    navrhnuteCislo = CService::fillOustartText(QStringLiteral("0"), Edit_Cislo->text().trimmed(), 10);
+}
+
+cislovanie::Rad TFAddEditPokladna::rad() const
+{
+    return cislovanie::pokladna(dennikCisloForm.toInt());
+}
+
+qint64 TFAddEditPokladna::okrem() const
+{
+    return rezim == Rezim::Editovat ? idForm : 0;
+}
+
+std::optional<QString> TFAddEditPokladna::medzitym(const QString& cislo)
+{
+    // Only the number this editor proposed can have been taken by another
+    // user; one typed is the user's own choice.
+    if (navrhnuteCislo.isEmpty() || cislo != navrhnuteCislo)
+        return std::nullopt;
+    navrhnut(cislovanie::dalsieVolneCislo(connection(), rad(), okrem()));
+    return navrhnuteCislo;
+}
+
+void TFAddEditPokladna::navrhnut(const QString& cislo)
+{
+    navrhnuteCislo = cislo;
+    Edit_Cislo->setText(cislo);
 }
 
 bool TFAddEditPokladna::platcaBezNezdan() const
@@ -361,7 +389,7 @@ bool TFAddEditPokladna::controllCislo()
     Edit_Cislo->setText(cislo);
     return hlavicka::cisloVolne(
         this, CSQLCommand::instance().getDatumVystavByCisloPokladna(dennikCisloForm, cislo, QString::number(idForm)),
-        Edit_Cislo);
+        Edit_Cislo, [this](const QString& c) { return medzitym(c); });
 }
 
 bool TFAddEditPokladna::controllDatumZaknihavania()
@@ -635,18 +663,31 @@ bool TFAddEditPokladna::ulozitUdaje()
     // The untaxed row, the document with its series and the breakdown rows
     // and removals: all of it or nothing.
     qint64 ulozene = idForm;
+    std::optional<cislovanie::Drzitel> obsadene;
+    QString navrh;
     {
         db::Transaction transaction(conn);
-        if (nezdan)
-            setNezdanPolozkToRozpisDPH(sadzbaID);
-        dm.adsConnExecute2(doklad);
-        if (novy)
-            ulozene = conn.lastInsertRowId();
-        db::Script rozpisSkript;
-        rozpis->AdsTableZoznamRozpisDPHPost(rozpisSkript, QString::number(ulozene));
-        if (!rozpisSkript.isEmpty())
-            dm.adsConnExecute2(rozpisSkript);
-        transaction.commit();
+        // The number once more, where the write sees every other user's save.
+        obsadene = cislovanie::drzitel(conn, rad(), Edit_Cislo->text(), okrem());
+        if (obsadene) {
+            navrh = cislovanie::dalsieVolneCislo(conn, rad(), okrem());
+        } else {
+            if (nezdan)
+                setNezdanPolozkToRozpisDPH(sadzbaID);
+            dm.adsConnExecute2(doklad);
+            if (novy)
+                ulozene = conn.lastInsertRowId();
+            db::Script rozpisSkript;
+            rozpis->AdsTableZoznamRozpisDPHPost(rozpisSkript, QString::number(ulozene));
+            if (!rozpisSkript.isEmpty())
+                dm.adsConnExecute2(rozpisSkript);
+            transaction.commit();
+        }
+    }
+    if (obsadene) {
+        // Nothing is written; the next "Uložiť" saves under the number proposed.
+        navrhnut(navrh);
+        return hlavicka::odmietnutMedzitym(this, obsadene->datumVystav, navrh);
     }
     idForm = int(ulozene);
     rezim = Rezim::Editovat; // saved: a second save updates it

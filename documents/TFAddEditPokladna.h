@@ -1,4 +1,5 @@
 #pragma once
+#include "CislovanieDokladovU.h"
 #include "EditorDialog.h"
 #include "RozpisDPHDokladu.h"
 
@@ -6,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -82,6 +84,12 @@ private:
     void otvorit(Rezim rezim, const QString& dennikCislo, const QString& ID, const Texty& t, int ObchPartnFK);
     void setIdPokladna();
     void setCisloFaktura();
+    // The desk's series, the row a save rewrites (0 for a new one), the next
+    // free number when the one proposed was taken meanwhile.
+    cislovanie::Rad rad() const;
+    qint64 okrem() const;
+    std::optional<QString> medzitym(const QString& cislo);
+    void navrhnut(const QString& cislo);
     void setViditelnostDPH(bool zobrazit);
     void setComboBoxPrijemVydaj(const QString& prijem);
     bool platcaBezNezdan() const;
@@ -121,6 +129,7 @@ private:
     QString dennikCisloForm;
     QString znakForm;
     int ObchPartnFK = 0;
+    QString navrhnuteCislo; // the number the editor proposed (none typed or loaded)
     bool zauctovanyPriOtvoreni = false;
     bool ulozilRozpisDPH = false;
     bool ZoznamRozpisDPHChanged = false;

@@ -1,5 +1,6 @@
 #include "TFAddEditVysleFakturyRozpis.h"
 
+#include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -164,6 +165,14 @@ TFAddEditVysleFakturyRozpis::TFAddEditVysleFakturyRozpis(QWidget* parent, Jednot
         e->setValidator(new ui::DateValidator(e));
     Edit_VarSymb = pole(doklad, GroupBox_Doklad, "Edit_VarSymb", QStringLiteral("Variabilný Symbol"));
     obmedzenie(Edit_VarSymb, Chars::Digits, 10);
+    // A customer's payment is matched by the symbol: one held by another
+    // issued document of the year is told.
+    Label_DupVarSym = new QLabel(GroupBox_Doklad);
+    Label_DupVarSym->setObjectName(QStringLiteral("Label_DupVarSym"));
+    QPalette cervena = Label_DupVarSym->palette();
+    cervena.setColor(QPalette::WindowText, Qt::red);
+    Label_DupVarSym->setPalette(cervena);
+    doklad->addRow(QString(), Label_DupVarSym);
     Edit_KonsSymb = pole(doklad, GroupBox_Doklad, "Edit_KonsSymb", QStringLiteral("Konštantný symbol"));
     obmedzenie(Edit_KonsSymb, Chars::Digits, 4);
     BitBtn_KonsSymb = new QPushButton(QStringLiteral("..."), GroupBox_Doklad);
@@ -407,10 +416,15 @@ void TFAddEditVysleFakturyRozpis::setIdknihFaktur()
     fakturaID = idknihFaktur;
 }
 
-QString TFAddEditVysleFakturyRozpis::cisloZoSerie(int kniha) const
+cislovanie::Rad TFAddEditVysleFakturyRozpis::rad() const
 {
-    return sqlcmd::scalar(connection(), CSQLCommand::instance().getCislovanieKnihaFaktur(QString::number(kniha)))
-        .toString();
+    return cislovanie::vystavenyDoklad(globalDennikCislo, globalZalohova);
+}
+
+qint64 TFAddEditVysleFakturyRozpis::okrem() const
+{
+    // A new row is none yet; "Vystaviť VF" rewrites its own.
+    return vstup == Vstup::Novy || vstup == Vstup::Duplikat ? 0 : idknihFaktur;
 }
 
 void TFAddEditVysleFakturyRozpis::naplnitPolia(const Udaje& u)
@@ -515,11 +529,57 @@ void TFAddEditVysleFakturyRozpis::setReadOnly()
         w->setEnabled(false);
 }
 
-void TFAddEditVysleFakturyRozpis::cisloZoSerieDoPoli(int kniha)
+void TFAddEditVysleFakturyRozpis::cisloZoSerieDoPoli()
 {
-    const QString c = cisloZoSerie(kniha);
-    Edit_Cislo->setText(c);
+    // Books 51, 53 and the advance invoices may start at the same number:
+    // the series' first number whose variable symbol no issued document has.
+    const QString c = cislovanie::dalsieVolneCislo(connection(), rad(), okrem());
     Edit_VarSymb->setText(c);
+    navrhnut(c);
+}
+
+void TFAddEditVysleFakturyRozpis::navrhnut(const QString& cislo)
+{
+    // The symbol follows the number it was given with.
+    if (Edit_VarSymb->text() == navrhnuteCislo || Edit_VarSymb->text().isEmpty())
+        Edit_VarSymb->setText(cislo);
+    navrhnuteCislo = cislo;
+    Edit_Cislo->setText(cislo);
+    controllDuplicitaVarSymb();
+}
+
+std::optional<QString> TFAddEditVysleFakturyRozpis::medzitym(const QString& cislo)
+{
+    // Only the number this editor proposed can have been taken by another
+    // user; one typed by hand is the user's own choice.
+    if (navrhnuteCislo.isEmpty() || cislo != navrhnuteCislo)
+        return std::nullopt;
+    navrhnut(cislovanie::dalsieVolneCislo(connection(), rad(), okrem()));
+    return navrhnuteCislo;
+}
+
+bool TFAddEditVysleFakturyRozpis::varSymbZRadu() const
+{
+    return !navrhnuteCislo.isEmpty() && Edit_Cislo->text() == navrhnuteCislo
+        && Edit_VarSymb->text() == navrhnuteCislo;
+}
+
+void TFAddEditVysleFakturyRozpis::controllDuplicitaVarSymb()
+{
+    Label_DupVarSym->clear();
+    if (cislovanie::varSymbObsadeny(connection(), Edit_VarSymb->text(), okrem()))
+        Label_DupVarSym->setText(QStringLiteral("Variabilny symbol už existuje!"));
+}
+
+bool TFAddEditVysleFakturyRozpis::controllVarSymbMedzitym()
+{
+    // The symbol given with the number may have been given meanwhile to
+    // another issued document; one typed by hand is only told.
+    if (!varSymbZRadu() || !cislovanie::varSymbObsadeny(connection(), Edit_VarSymb->text(), okrem()))
+        return true;
+    navrhnut(cislovanie::dalsieVolneCislo(connection(), rad(), okrem()));
+    return chyba(QStringLiteral("Variabilny symbol už existuje! ") + cislovanie::medzitymVarSymb(navrhnuteCislo),
+                 QStringLiteral("007"), nullptr);
 }
 
 void TFAddEditVysleFakturyRozpis::otvoritJednotky(const QString& doklad)
@@ -549,7 +609,8 @@ void TFAddEditVysleFakturyRozpis::setIDFaktura(int /*id*/, int DennikCislo, bool
         naplnitPolia({});
         ObchPartnFK = 0;
         setIdknihFaktur();
-        cisloZoSerieDoPoli(zalohova ? 54 : DennikCislo);
+        navrhnuteCislo.clear();
+        cisloZoSerieDoPoli();
         predvoleneDatumy();
         setVystavilZIni();
         otvoritJednotky(QStringLiteral("-1"));
@@ -570,6 +631,8 @@ void TFAddEditVysleFakturyRozpis::setEditFaktura(int id, const Udaje& u, int Obc
         ObchPartnFK = ObchPartnFK_;
         idknihFaktur = id;
         fakturaID = id;
+        navrhnuteCislo.clear();
+        controllDuplicitaVarSymb();
         // A document saved without its issued fields is saved as a new one.
         const bool prazdne = u.DodaciListCislo.isEmpty() && u.FormaUhrady.isEmpty() && u.HoreText.isEmpty()
             && u.DoleText.isEmpty() && u.VystavilPriezviskoMeno.isEmpty() && u.VystavilTelefon.isEmpty();
@@ -598,7 +661,8 @@ void TFAddEditVysleFakturyRozpis::setDuplovat(int id, const Udaje& u, int ObchPa
         naplnitPolia(kopia);
         ObchPartnFK = ObchPartnFK_;
         setIdknihFaktur();
-        cisloZoSerieDoPoli(zalohova ? 54 : DennikCislo);
+        navrhnuteCislo.clear();
+        cisloZoSerieDoPoli();
         const QString zdroj = QString::number(id);
         const QString nova = QString::number(idknihFaktur);
         jednotky_->duplovatJednotkyPreRozpis(zdroj, nova);
@@ -623,7 +687,8 @@ void TFAddEditVysleFakturyRozpis::pridelitKF(int id, const Udaje& u, int ObchPar
         ObchPartnFK = ObchPartnFK_;
         idknihFaktur = id;
         fakturaID = id;
-        cisloZoSerieDoPoli(DennikCislo);
+        navrhnuteCislo.clear();
+        cisloZoSerieDoPoli();
         otvoritJednotky(QString::number(id));
         dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
@@ -793,18 +858,25 @@ bool TFAddEditVysleFakturyRozpis::controllByName(const QString& name, QWidget* n
         return controllDodaciList();
     if (name == QLatin1String("Edit_CisloPovDokl"))
         return controllCisloPovDokl();
-    return true; // the symbol, the order number and the fields without a rule
+    if (name == QLatin1String("Edit_VarSymb")) {
+        controllDuplicitaVarSymb();
+        return true;
+    }
+    return true; // the order number and the fields without a rule
 }
 
 bool TFAddEditVysleFakturyRozpis::controllCislo()
 {
     // Advance invoices are numbered apart from the other invoices of book 51.
-    return hlavicka::controllCislo(this, Edit_Cislo, [this](const QString& c) {
-        return db::Statement{QStringLiteral("SELECT DatumVystav FROM tbKnihFaktur WHERE DennikCislo = ? AND Cislo = ?"
-                                            " AND NOT (ID = ?) AND COALESCE(Zalohova, 0) = ?"),
-                             {globalDennikCislo, c, idknihFaktur, globalZalohova ? 1 : 0},
-                             {}};
-    });
+    return hlavicka::controllCislo(
+        this, Edit_Cislo,
+        [this](const QString& c) {
+            return db::Statement{QStringLiteral("SELECT DatumVystav FROM tbKnihFaktur WHERE DennikCislo = ? AND Cislo = ?"
+                                                " AND NOT (ID = ?) AND COALESCE(Zalohova, 0) = ?"),
+                                 {globalDennikCislo, c, idknihFaktur, globalZalohova ? 1 : 0},
+                                 {}};
+        },
+        [this](const QString& c) { return medzitym(c); });
 }
 
 bool TFAddEditVysleFakturyRozpis::controllDatumVystav()
@@ -965,7 +1037,8 @@ bool TFAddEditVysleFakturyRozpis::controllBeforePost()
             ui::FieldChecks::setEditState(edit, ui::FieldEdit::State::Failed);
         return ok;
     };
-    return krok(controllCislo(), Edit_Cislo) && krok(controllDatumVystav(), Edit_DatumVystav)
+    return krok(controllCislo(), Edit_Cislo) && controllVarSymbMedzitym()
+        && krok(controllDatumVystav(), Edit_DatumVystav)
         && krok(tvarDatumu(Edit_DatumDodania, QString()), Edit_DatumDodania)
         && krok(tvarDatumu(Edit_DatVyhot, QStringLiteral("Dátum vyhotovenia: ")), Edit_DatVyhot)
         && krok(controllDatumSplat(), Edit_DatumSplat) && krok(controllSumBezDph(), nullptr)
@@ -1071,23 +1144,43 @@ bool TFAddEditVysleFakturyRozpis::ulozitUdaje()
 
     // The document, its series, its lines and VAT rows: all of it or nothing.
     qint64 ulozene = idknihFaktur;
+    std::optional<cislovanie::Drzitel> obsadene;
+    bool varSymbObsadeny = false;
+    QString navrh;
     {
         db::Transaction transaction(conn);
-        dm.adsConnExecute2(faktura);
-        if (novyRiadok)
-            ulozene = conn.lastInsertRowId();
-        db::Script dalsie;
-        if (vstup == Vstup::Pridelit) {
-            // The row is rewritten, not inserted: the series of the book moves here, never back.
-            const qint64 dalsieCislo = Edit_Cislo->text().trimmed().toLongLong() + 1;
-            if (dalsieCislo > 1)
-                dalsie << sql.getPosunutCislovanieKnihaFaktur(kniha(), dalsieCislo);
+        // The number (and the symbol given with it) once more, where the
+        // write sees every other user's save.
+        obsadene = cislovanie::drzitel(conn, rad(), Edit_Cislo->text(), okrem());
+        varSymbObsadeny = !obsadene && varSymbZRadu()
+            && cislovanie::varSymbObsadeny(conn, Edit_VarSymb->text(), okrem());
+        if (obsadene || varSymbObsadeny) {
+            navrh = cislovanie::dalsieVolneCislo(conn, rad(), okrem());
+        } else {
+            dm.adsConnExecute2(faktura);
+            if (novyRiadok)
+                ulozene = conn.lastInsertRowId();
+            db::Script dalsie;
+            if (vstup == Vstup::Pridelit) {
+                // The row is rewritten, not inserted: the series of the book moves here, never back.
+                const qint64 dalsieCislo = Edit_Cislo->text().trimmed().toLongLong() + 1;
+                if (dalsieCislo > 1)
+                    dalsie << sql.getPosunutCislovanieKnihaFaktur(kniha(), dalsieCislo);
+            }
+            jednotky_->AdsTableJednotkyPreRozpisPost(dalsie, QString::number(ulozene));
+            jednotky_->AdsTableZoznamRozpisDPHPost(dalsie, QString::number(ulozene));
+            if (!dalsie.isEmpty())
+                dm.adsConnExecute2(dalsie);
+            transaction.commit();
         }
-        jednotky_->AdsTableJednotkyPreRozpisPost(dalsie, QString::number(ulozene));
-        jednotky_->AdsTableZoznamRozpisDPHPost(dalsie, QString::number(ulozene));
-        if (!dalsie.isEmpty())
-            dm.adsConnExecute2(dalsie);
-        transaction.commit();
+    }
+    if (obsadene || varSymbObsadeny) {
+        // Nothing is written; the next "Uložiť" saves under the number proposed.
+        navrhnut(navrh);
+        if (obsadene)
+            return hlavicka::odmietnutMedzitym(this, obsadene->datumVystav, navrh);
+        return chyba(QStringLiteral("Variabilny symbol už existuje! ") + cislovanie::medzitymVarSymb(navrh),
+                     QStringLiteral("007"), nullptr);
     }
     // From here on the form shows the saved document.
     idknihFaktur = int(ulozene);

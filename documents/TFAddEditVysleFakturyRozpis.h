@@ -1,4 +1,5 @@
 #pragma once
+#include "CislovanieDokladovU.h"
 #include "EditorDialog.h"
 #include "FormOpeners.h"
 #include "HlavickaFaktury.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -75,6 +77,7 @@ public:
     ui::FieldEdit* Edit_DatumSplat = nullptr;        // "Dátum splatnosti:"
     ui::FieldEdit* Edit_DatumZauct = nullptr;        // shown only
     ui::FieldEdit* Edit_VarSymb = nullptr;           // "Variabilný Symbol"
+    QLabel* Label_DupVarSym = nullptr;               // "Variabilny symbol už existuje!"
     ui::FieldEdit* Edit_KonsSymb = nullptr;
     QPushButton* BitBtn_KonsSymb = nullptr;          // never shown
     ui::FieldEdit* Edit_SpecSymb = nullptr;
@@ -138,9 +141,20 @@ private:
     void naplnitPolia(const Udaje& u);
     void setReadOnly();
     void setIdknihFaktur();
-    QString cisloZoSerie(int kniha) const;
-    // The series' next number as the number and the symbol.
-    void cisloZoSerieDoPoli(int kniha);
+    // The document's series and the row it rewrites (0 for a new one).
+    cislovanie::Rad rad() const;
+    qint64 okrem() const;
+    // The series' next free number as the number and the symbol.
+    void cisloZoSerieDoPoli();
+    // The number proposed; the symbol given with the number before follows it.
+    void navrhnut(const QString& cislo);
+    // The next free number when the one proposed was taken meanwhile.
+    std::optional<QString> medzitym(const QString& cislo);
+    // The number and the symbol are as the editor proposed them.
+    bool varSymbZRadu() const;
+    void controllDuplicitaVarSymb();
+    // The symbol given with the number is still free, else the next number proposed.
+    bool controllVarSymbMedzitym();
     // The lines and VAT rows of document doklad ("-1": none yet), with their originals.
     void otvoritJednotky(const QString& doklad);
     // The lines shown, a document of a past year read only, the change timer started.
@@ -209,4 +223,5 @@ private:
     int ObchPartnFK = 0;
     QString partnerIco;
     QString sadzbaBezDPH;
+    QString navrhnuteCislo; // the number the editor proposed (none typed or loaded)
 };

@@ -1,6 +1,7 @@
 #include "AddEditRozpisDodacieList.h"
 
 #include "AddEditRozpisTovarDodaciList.h"
+#include "CislovanieDokladovU.h"
 #include "ControlTempTableU.h"
 #include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
@@ -604,9 +605,24 @@ bool TFFAddEditRozpisDodacieList::controllCislo()
                      QStringLiteral("001"));
     const QVariant ine = sqlcmd::scalar(
         connection(), CSQLCommand::instance().getTbDodacListByCislo(cislo, QString::number(globDodacieListId)));
-    if (ine.isValid() && !ine.isNull())
+    if (ine.isValid() && !ine.isNull()) {
+        // A number found free before was taken by another user meanwhile.
+        if (cislo == overeneCislo_)
+            return odmietnutMedzitym(cislovanie::dalsiVolnyText(connection(), cislovanie::dodaciList(), cislo,
+                                                                globDodacieListId > 0 ? globDodacieListId : 0));
         return chyba(Edit_Cislo, QStringLiteral("Číslo: ") + err(15) + QStringLiteral("!!"), QStringLiteral("015"));
+    }
+    overeneCislo_ = cislo;
     return true;
+}
+
+bool TFFAddEditRozpisDodacieList::odmietnutMedzitym(const QString& navrh)
+{
+    Edit_Cislo->setText(navrh);
+    overeneCislo_ = navrh;
+    return chyba(Edit_Cislo,
+                 QStringLiteral("Číslo: ") + err(15) + QStringLiteral("!! ") + cislovanie::medzitymCislo(navrh),
+                 QStringLiteral("015"));
 }
 
 bool TFFAddEditRozpisDodacieList::controllDatum()
@@ -684,26 +700,37 @@ bool TFFAddEditRozpisDodacieList::ulozitUdaje()
         TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globDodacieListId <= 0;
         int id = globDodacieListId;
+        QString navrh;
         {
             db::Transaction tx(conn);
-            const db::Statement hlavicka = sql.getInsertIntoTbDodacList(
-                nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
-                Edit_DatumVystav->text(), Edit_ZakCislo->text());
-            dm.adsConnExecute2(hlavicka);
-            if (nova)
-                id = int(conn.lastInsertRowId());
-            const QString idText = QString::number(id);
-            rozpis::zapisatZmeny(
-                conn, *rozpis_, *AdsTableDodacieListRozpisPovod, stlpceRiadku(),
-                [&](const SourceRow& r, qint64 riadokId) {
-                    auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-                    dm.adsConnExecute2(sql.getInsertIntoTbDodacListRozpis(
-                        riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("KodTovaru"), t("Nazov"),
-                        t("Pocet"), t("MernJedn"), t("JednotkovaCena"), t("SadzbaDPH"), t("SumaDPH")));
-                },
-                [&](const QString& riadokId) { dm.adsConnExecute2(sql.getDeleteTbDodacListRozpis(riadokId)); });
-            tx.commit();
+            // The number once more, where the write sees every other user's save.
+            if (cislovanie::drzitel(conn, cislovanie::dodaciList(), Edit_Cislo->text(), nova ? 0 : id)) {
+                navrh = cislovanie::dalsiVolnyText(conn, cislovanie::dodaciList(), Edit_Cislo->text(),
+                                                   nova ? 0 : id);
+            } else {
+                const db::Statement hlavicka = sql.getInsertIntoTbDodacList(
+                    nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
+                    Edit_DatumVystav->text(), Edit_ZakCislo->text());
+                dm.adsConnExecute2(hlavicka);
+                if (nova)
+                    id = int(conn.lastInsertRowId());
+                const QString idText = QString::number(id);
+                rozpis::zapisatZmeny(
+                    conn, *rozpis_, *AdsTableDodacieListRozpisPovod, stlpceRiadku(),
+                    [&](const SourceRow& r, qint64 riadokId) {
+                        auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
+                        dm.adsConnExecute2(sql.getInsertIntoTbDodacListRozpis(
+                            riadokId > 0 ? QString::number(riadokId) : QString(), idText, t("KodTovaru"),
+                            t("Nazov"), t("Pocet"), t("MernJedn"), t("JednotkovaCena"), t("SadzbaDPH"),
+                            t("SumaDPH")));
+                    },
+                    [&](const QString& riadokId) { dm.adsConnExecute2(sql.getDeleteTbDodacListRozpis(riadokId)); });
+                tx.commit();
+            }
         }
+        // Nothing is written; the next "Uložiť" saves under the number proposed.
+        if (!navrh.isEmpty())
+            return odmietnutMedzitym(navrh);
         globDodacieListId = id;
         s_ulozeneId = id;
         s_ulozil = true;

@@ -89,6 +89,8 @@ private:
     bool selectObchPartByIco(bool sHlasenim);
     void vyhodnotitPanel(QWidget* odkial);
     bool controllCislo();
+    // The number found free before was saved by another user meanwhile: told, navrh proposed.
+    bool odmietnutMedzitym(const QString& navrh);
     bool controllDatum();
     bool controllZakCislo();
     bool controllIcoFormat();
@@ -104,4 +106,5 @@ private:
     WorkTable* AdsTableDodacieListRozpisPovod = nullptr;
     ui::WorkTableModel* model_ = nullptr;
     QString indexFile_;
+    QString overeneCislo_; // the number last found free
 };

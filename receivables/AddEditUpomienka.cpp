@@ -1,5 +1,6 @@
 #include "AddEditUpomienka.h"
 
+#include "CislovanieDokladovU.h"
 #include "ControlTempTableU.h"
 #include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
@@ -654,9 +655,24 @@ bool TFAddEditUpomienka::controllName()
         return chyba(Edit_NameUpom, QStringLiteral("Názov: ") + err(1) + QStringLiteral("!"), QStringLiteral("10"));
     const QVariant ina = sqlcmd::scalar(
         connection(), CSQLCommand::instance().getSelectTbUpomienkyByName(nazov, QString::number(globalID)));
-    if (ina.isValid() && !ina.isNull())
+    if (ina.isValid() && !ina.isNull()) {
+        // A name found free before was taken by another user meanwhile.
+        if (nazov == overenyNazov_)
+            return odmietnutMedzitym(
+                cislovanie::dalsiVolnyText(connection(), cislovanie::upomienka(), nazov, globalID > 0 ? globalID : 0));
         return chyba(Edit_NameUpom, QStringLiteral("Názov: ") + err(7) + QStringLiteral("!"), QStringLiteral("10"));
+    }
+    overenyNazov_ = nazov;
     return true;
+}
+
+bool TFAddEditUpomienka::odmietnutMedzitym(const QString& navrh)
+{
+    Edit_NameUpom->setText(navrh);
+    overenyNazov_ = navrh;
+    return chyba(Edit_NameUpom,
+                 QStringLiteral("Názov: ") + err(7) + QStringLiteral("! ") + cislovanie::medzitymNazov(navrh),
+                 QStringLiteral("10"));
 }
 
 bool TFAddEditUpomienka::controllCislo()
@@ -717,38 +733,49 @@ bool TFAddEditUpomienka::ulozitUdaje()
         TDM_AdsConn& dm = TDM_AdsConn::instance();
         const bool nova = globalID <= 0;
         int id = globalID;
+        QString navrh;
         {
             db::Transaction tx(conn);
-            const db::Statement hlavicka = sql.getInsertIntoTbUpomienky(
-                nova ? QString() : QString::number(id), Edit_NameUpom->text(), Edit_CisloUpom->text().trimmed(),
-                hodnota(z, "Nazov"), ulica, hodnota(z, "Psc"), Memo_HoreText->toPlainText(),
-                Memo_DoleText->toPlainText(), Edit_Vybavuje->text(), Edit_Tel->text(), hodnota(z, "Obec"),
-                hodnota(z, "Ico"), hodnota(z, "Dic"), Edit_Nazov->text(), Edit_Psc->text(), Edit_Obec->text(),
-                Edit_Ico->text());
-            dm.adsConnExecute2(hlavicka);
-            if (nova)
-                id = int(conn.lastInsertRowId());
-            const QString idText = QString::number(id);
-            {
-                db::Query povod(conn, QStringLiteral("SELECT Cislo FROM %1").arg(AdsTableFakturaUpomienkaPovod->sqlName()));
-                while (povod.next())
-                    dm.adsConnExecute2(sql.getDeleteFromTbUpomFaktBy(idText, povod.asString(0)));
-            }
-            {
-                db::Query riadky(conn, QStringLiteral("SELECT Cislo, SumSDph, Uhrada, VarSymb, DatumSplat, CisloDokladu,"
-                                                      " Nazov, Fakt_FK FROM %1 ORDER BY Cislo")
-                                           .arg(AdsTableFakturaUpomienka->sqlName()));
-                while (riadky.next()) {
-                    const SourceRow r(riadky);
-                    auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
-                    dm.adsConnExecute2(sql.getInsertIntoTbUpomFakt(idText, t("Cislo"), t("SumSDph"), t("Uhrada"),
-                                                             t("VarSymb"), r.text(QStringLiteral("DatumSplat"),
-                                                                                  SourceKind::Date),
-                                                             t("CisloDokladu"), t("Nazov"), t("Fakt_FK")));
+            // The name once more, where the write sees every other user's save.
+            if (cislovanie::drzitel(conn, cislovanie::upomienka(), Edit_NameUpom->text(), nova ? 0 : id)) {
+                navrh = cislovanie::dalsiVolnyText(conn, cislovanie::upomienka(), Edit_NameUpom->text(),
+                                                   nova ? 0 : id);
+            } else {
+                const db::Statement hlavicka = sql.getInsertIntoTbUpomienky(
+                    nova ? QString() : QString::number(id), Edit_NameUpom->text(), Edit_CisloUpom->text().trimmed(),
+                    hodnota(z, "Nazov"), ulica, hodnota(z, "Psc"), Memo_HoreText->toPlainText(),
+                    Memo_DoleText->toPlainText(), Edit_Vybavuje->text(), Edit_Tel->text(), hodnota(z, "Obec"),
+                    hodnota(z, "Ico"), hodnota(z, "Dic"), Edit_Nazov->text(), Edit_Psc->text(), Edit_Obec->text(),
+                    Edit_Ico->text());
+                dm.adsConnExecute2(hlavicka);
+                if (nova)
+                    id = int(conn.lastInsertRowId());
+                const QString idText = QString::number(id);
+                {
+                    db::Query povod(conn, QStringLiteral("SELECT Cislo FROM %1")
+                                              .arg(AdsTableFakturaUpomienkaPovod->sqlName()));
+                    while (povod.next())
+                        dm.adsConnExecute2(sql.getDeleteFromTbUpomFaktBy(idText, povod.asString(0)));
                 }
+                {
+                    db::Query riadky(conn, QStringLiteral("SELECT Cislo, SumSDph, Uhrada, VarSymb, DatumSplat,"
+                                                          " CisloDokladu, Nazov, Fakt_FK FROM %1 ORDER BY Cislo")
+                                               .arg(AdsTableFakturaUpomienka->sqlName()));
+                    while (riadky.next()) {
+                        const SourceRow r(riadky);
+                        auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)); };
+                        dm.adsConnExecute2(sql.getInsertIntoTbUpomFakt(
+                            idText, t("Cislo"), t("SumSDph"), t("Uhrada"), t("VarSymb"),
+                            r.text(QStringLiteral("DatumSplat"), SourceKind::Date), t("CisloDokladu"), t("Nazov"),
+                            t("Fakt_FK")));
+                    }
+                }
+                tx.commit();
             }
-            tx.commit();
         }
+        // Nothing is written; the next "Uložiť" saves under the name proposed.
+        if (!navrh.isEmpty())
+            return odmietnutMedzitym(navrh);
         globalID = id;
         s_ulozeneId = id;
         s_ulozil = true;

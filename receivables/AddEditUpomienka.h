@@ -91,6 +91,8 @@ private:
     void Timer_ButtonsEnabledTimer();
     bool zobrazitPartnera(const db::Statement& statement);
     bool controllName();
+    // The name found free before was saved by another user meanwhile: told, navrh proposed.
+    bool odmietnutMedzitym(const QString& navrh);
     bool controllCislo();
     bool controllIco();
     bool controllText(QWidget* field, const QString& text, const QString& nazov);
@@ -112,4 +114,5 @@ private:
     WorkTable* AdsTableFakturaUpomienkaPovod = nullptr;
     ui::WorkTableModel* model_ = nullptr;
     QString indexFile_;
+    QString overenyNazov_; // the name last found free
 };

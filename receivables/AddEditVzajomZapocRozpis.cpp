@@ -1,6 +1,7 @@
 #include "AddEditVzajomZapocRozpis.h"
 
 #include "AddEditVzjZpPohZav.h"
+#include "CislovanieDokladovU.h"
 #include "ControlTempTableU.h"
 #include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
@@ -702,9 +703,23 @@ bool TFVzajomZapocRozpis::controllCislo()
         return chyba(Edit_Cislo, err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!"), QStringLiteral("001"));
     const QVariant ine = sqlcmd::scalar(
         connection(), CSQLCommand::instance().getTbVzajomZapocByCislo(cislo, QString::number(globVzajomZapocId)));
-    if (ine.isValid() && !ine.isNull())
+    if (ine.isValid() && !ine.isNull()) {
+        // A number found free before was taken by another user meanwhile.
+        if (cislo == overeneCislo_)
+            return odmietnutMedzitym(cislovanie::dalsiVolnyText(connection(), cislovanie::zapocet(), cislo,
+                                                                globVzajomZapocId > 0 ? globVzajomZapocId : 0));
         return chyba(Edit_Cislo, err(15) + QStringLiteral("!!"), QStringLiteral("015"));
+    }
+    overeneCislo_ = cislo;
     return true;
+}
+
+bool TFVzajomZapocRozpis::odmietnutMedzitym(const QString& navrh)
+{
+    Edit_Cislo->setText(navrh);
+    overeneCislo_ = navrh;
+    return chyba(Edit_Cislo, err(15) + QStringLiteral("!! ") + cislovanie::medzitymCislo(navrh),
+                 QStringLiteral("015"));
 }
 
 bool TFVzajomZapocRozpis::controllIcoFormat()
@@ -849,27 +864,37 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
         struct Odmietnuty {
             vzajomzapocet::Odmietnutie o;
         };
+        QString navrh;
         try {
             db::Transaction tx(conn);
-            // Judged by what is stored at the moment of the write: another
-            // user may have paid or offset an invoice since it was taken.
-            if (const auto o = odmietnutieZapoctu(conn))
-                throw Odmietnuty{*o};
-            const db::Statement hlavicka = sql.getInsertIntoTbVzajomZapoc(
-                nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
-                QString(), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
-            dm.adsConnExecute2(hlavicka);
-            if (nova)
-                id = int(conn.lastInsertRowId());
-            const QString idText = QString::number(id);
-            zapisatStranu(poh_, idText);
-            zapisatStranu(zav_, idText);
-            tx.commit();
+            // The number once more, where the write sees every other user's save.
+            const QString cislo = Edit_Cislo->text().trimmed();
+            if (cislovanie::drzitel(conn, cislovanie::zapocet(), cislo, nova ? 0 : id)) {
+                navrh = cislovanie::dalsiVolnyText(conn, cislovanie::zapocet(), cislo, nova ? 0 : id);
+            } else {
+                // Judged by what is stored at the moment of the write: another
+                // user may have paid or offset an invoice since it was taken.
+                if (const auto o = odmietnutieZapoctu(conn))
+                    throw Odmietnuty{*o};
+                const db::Statement hlavicka = sql.getInsertIntoTbVzajomZapoc(
+                    nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
+                    QString(), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
+                dm.adsConnExecute2(hlavicka);
+                if (nova)
+                    id = int(conn.lastInsertRowId());
+                const QString idText = QString::number(id);
+                zapisatStranu(poh_, idText);
+                zapisatStranu(zav_, idText);
+                tx.commit();
+            }
         } catch (const Odmietnuty& e) {
             // Nothing was written; the editor stays open as it was.
             ui::formTexts().showErrorBox(this, e.o.sprava, e.o.kod);
             return false;
         }
+        // Nothing is written; the next "Uložiť" saves under the number proposed.
+        if (!navrh.isEmpty())
+            return odmietnutMedzitym(navrh);
         globVzajomZapocId = id;
         s_ulozeneId = id;
         s_ulozil = true;

@@ -135,6 +135,8 @@ private:
     void vyhodnotitPanely();
     void vyhodnotitZmenu();
     bool controllCislo();
+    // The number found free before was saved by another user meanwhile: told, navrh proposed.
+    bool odmietnutMedzitym(const QString& navrh);
     bool controllIcoFormat();
     // The partner the lines are taken for: the one shown for the IČO in the
     // field, 0 while the IČO is not looked up yet.
@@ -154,4 +156,5 @@ private:
     QStringList ulozenePartner_; // the IČO and the partner texts as last shown
     Strana poh_;
     Strana zav_;
+    QString overeneCislo_; // the number last found free
 };

@@ -1,6 +1,7 @@
 #include "YearSchemaU.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbFunctions.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -219,6 +220,20 @@ IndexDef index(const char* table, QStringList columns, bool unique = false)
     return ix;
 }
 
+// A unique index of document numbers: only the rows that hold a number.
+IndexDef cisloDokladu(const char* table, QStringList columns, const char* where, const char* popis)
+{
+    IndexDef ix;
+    ix.table = QString::fromUtf8(table);
+    ix.columns = std::move(columns);
+    ix.unique = true;
+    ix.sqlColumns = true;
+    ix.where = QString::fromUtf8(where);
+    ix.dokladyPopis = QString::fromUtf8(popis);
+    ix.name = QStringLiteral("ux_") + ix.table + QLatin1Char('_') + ix.columns.last();
+    return ix;
+}
+
 QList<IndexDef> makeIndexDefs()
 {
     using L = QStringList;
@@ -237,6 +252,8 @@ QList<IndexDef> makeIndexDefs()
         index("tbKnihFaktur", L{"DatumZaknihovania"}),
         index("tbKnihFaktur", L{"ObchPartn_FK"}),
         index("tbKnihFaktur", L{"Cislo"}),
+        // A new issued document's number is offered only with a free variable symbol.
+        index("tbKnihFaktur", L{"VarSymb"}),
         index("tbRozpisDPH", L{"TableID", "TableInID"}),
         // Every opening of an issued invoice reads its lines.
         index("tbJednotkyPreRozpis", L{"FakturaID_FK"}),
@@ -248,6 +265,18 @@ QList<IndexDef> makeIndexDefs()
         index("tbUpomFakt", L{"UpomID_FK", "FaktCislo"}, true),
         index("SynchTables", L{"tbName"}, true),
         index("DeleteSynchTables", L{"tbName"}, true),
+        // One number per document of a series. A book's advance invoices are
+        // numbered apart from its other invoices; invoices carried over from
+        // the year before keep their numbers; a row without a date of issue
+        // holds no number, as the editors' checks count it.
+        cisloDokladu("tbKnihFaktur", L{"DennikCislo", "COALESCE(Zalohova, 0)", "Cislo"},
+                     "COALESCE(OldYear, 0) = 0 AND DatumVystav IS NOT NULL AND Cislo IS NOT NULL AND Cislo <> ''",
+                     "Kniha faktúr"),
+        cisloDokladu("tbPokladna", L{"DennikCislo", "Cislo"},
+                     "DatumVystav IS NOT NULL AND Cislo IS NOT NULL AND Cislo <> ''", "Pokladňa"),
+        cisloDokladu("tbDodacList", L{"Cislo"}, "Cislo IS NOT NULL AND Cislo <> ''", "Dodacie listy"),
+        cisloDokladu("tbVzajomZapoc", L{"Cislo"}, "Cislo IS NOT NULL AND Cislo <> ''", "Vzájomné zápočty"),
+        cisloDokladu("tbUpomienka", L{"Nazov"}, "Nazov IS NOT NULL AND Nazov <> ''", "Upomienky (názov)"),
     };
 }
 
@@ -783,15 +812,39 @@ void registerYearDbFunctions()
 
 namespace {
 
-QString createIndexSql(const IndexDef& ix, bool ifNotExists)
+QStringList indexColumns(const IndexDef& ix)
 {
+    if (ix.sqlColumns)
+        return ix.columns;
     QStringList cols;
     for (const QString& c : ix.columns)
         cols << quoteIdentifier(c);
-    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
-             ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quoteIdentifier(ix.name),
-             quoteIdentifier(ix.table), cols.join(QStringLiteral(", ")));
+    return cols;
+}
+
+QString createIndexSql(const IndexDef& ix, bool ifNotExists)
+{
+    QString sql = QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+                      .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+                           ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quoteIdentifier(ix.name),
+                           quoteIdentifier(ix.table), indexColumns(ix).join(QStringLiteral(", ")));
+    if (!ix.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + ix.where;
+    return sql;
+}
+
+// How the start-up names a book of tbKnihFaktur (its advance invoices apart).
+QString nazovKnihy(int kniha, bool zalohova)
+{
+    if (kniha == 51 && zalohova)
+        return QStringLiteral("Zálohové faktúry (FaZ)");
+    switch (kniha) {
+    case 50: return QStringLiteral("Prijaté faktúry (FaP)");
+    case 51: return QStringLiteral("Vystavené faktúry (FaV)");
+    case 52: return QStringLiteral("Prijaté dobropisy (DoP)");
+    case 53: return QStringLiteral("Vystavené dobropisy (DoV)");
+    default: return QStringLiteral("Kniha faktúr %1").arg(kniha);
+    }
 }
 
 // The indexes of indexDefs() that the file lacks, of the tables it has.
@@ -811,17 +864,69 @@ QList<const IndexDef*> chybajuceIndexy(db::Connection& conn)
 
 } // namespace
 
-int doplnitIndexy(db::Connection& conn)
+QList<ZdvojeneCislo> zdvojeneCisla(db::Connection& conn, const IndexDef& ix)
 {
+    QList<ZdvojeneCislo> out;
+    if (ix.dokladyPopis.isEmpty())
+        return out;
+    // The key's columns, the number last; grouped as the index compares them.
+    const QString kluc = indexColumns(ix).join(QStringLiteral(", "));
+    db::Query q(conn, QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1"
+                                     " ORDER BY %1")
+                          .arg(kluc, quoteIdentifier(ix.table), ix.where));
+    const int n = int(ix.columns.size());
+    while (q.next()) {
+        ZdvojeneCislo z;
+        z.cislo = q.asString(n - 1);
+        z.pocet = q.asInt(n);
+        if (ix.table == QLatin1String("tbKnihFaktur"))
+            z.kniha = nazovKnihy(q.asInt(0), q.asInt(1) != 0);
+        else if (ix.table == QLatin1String("tbPokladna"))
+            z.kniha = QStringLiteral("%1 %2").arg(ix.dokladyPopis).arg(q.asInt(0));
+        else
+            z.kniha = ix.dokladyPopis;
+        out << z;
+    }
+    return out;
+}
+
+int doplnitIndexy(db::Connection& conn, QList<ZdvojeneCislo>* zdvojene)
+{
+    // The missing indexes that the rows allow; numbers held twice keep a
+    // unique one from being made and are told.
+    const auto mozne = [&conn](QList<ZdvojeneCislo>* vsetky) {
+        QList<const IndexDef*> out;
+        for (const IndexDef* ix : chybajuceIndexy(conn)) {
+            QList<ZdvojeneCislo> z;
+            try {
+                z = zdvojeneCisla(conn, *ix);
+            } catch (const db::Error&) {
+                // A file whose table lacks a column of the key waits for its upgrade.
+                continue;
+            }
+            if (vsetky)
+                *vsetky << z;
+            if (z.isEmpty())
+                out << ix;
+        }
+        return out;
+    };
+    QList<ZdvojeneCislo> najdene;
     // Read first: a current file takes no write lock.
-    if (chybajuceIndexy(conn).isEmpty())
+    if (mozne(&najdene).isEmpty()) {
+        if (zdvojene)
+            *zdvojene = najdene;
         return 0;
+    }
     db::Transaction transaction(conn);
-    // Another user may have made some since the read.
-    const QList<const IndexDef*> chybajuce = chybajuceIndexy(conn);
+    // Another user may have made some, or saved a number twice, since the read.
+    najdene.clear();
+    const QList<const IndexDef*> chybajuce = mozne(&najdene);
     for (const IndexDef* ix : chybajuce)
         conn.exec(createIndexSql(*ix, true));
     transaction.commit();
+    if (zdvojene)
+        *zdvojene = najdene;
     return int(chybajuce.size());
 }
 

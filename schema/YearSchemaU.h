@@ -15,8 +15,22 @@ namespace yearschema {
 struct IndexDef {
     QString name;
     QString table;
-    QStringList columns;
+    QStringList columns; // column names; SQL expressions with sqlColumns
     bool unique = false;
+    bool sqlColumns = false;
+    QString where;       // the rows of a partial index; empty: every row
+    // A unique index of document numbers: what its book is called where the
+    // start-up names numbers held twice (empty for the other indexes).
+    QString dokladyPopis;
+};
+
+// A document number that more than one row of a year file holds. Such a
+// file keeps working without the unique index of that number; nothing is
+// renumbered.
+struct ZdvojeneCislo {
+    QString kniha; // the book or the kind of document, as the start-up names it
+    QString cislo;
+    int pocet = 0;
 };
 
 // Every table of a year database, in creation order, columns in order.
@@ -57,9 +71,16 @@ void registerYearDbFunctions();
 void createSchema(db::Connection& conn);
 
 // Makes the indexes of indexDefs() that an older file lacks (of the tables
-// it has), in one transaction; a file with all of them is only read. Returns
-// the indexes made. Throws db::Error.
-int doplnitIndexy(db::Connection& conn);
+// it has), in one transaction; a file with all of them is only read. A unique
+// index of document numbers is made only where no number is held twice; the
+// numbers held twice keep it from being made and are listed in zdvojene (in
+// the order of indexDefs(), then by book and number). Returns the indexes
+// made. Throws db::Error.
+int doplnitIndexy(db::Connection& conn, QList<ZdvojeneCislo>* zdvojene = nullptr);
+
+// The numbers held twice that keep the unique index of the document numbers
+// ix from being made (empty for another index). Reads only.
+QList<ZdvojeneCislo> zdvojeneCisla(db::Connection& conn, const IndexDef& ix);
 
 // Gives an older file's reminder invoice rows (tbUpomFakt) the invoice they
 // name (Fakt_FK, the tbKnihFaktur ID), so that a credit note of the same

@@ -275,7 +275,9 @@ void TForm1::registrovatFormulare()
     // Backup and restore are the window's own; the result tells whether an
     // archive was written (the invoice import waits for one).
     registrovatOperaciu(QStringLiteral("archivacia"), [this](QWidget*, const QStringList&) {
-        return ui::FormResult{{QStringLiteral("uspech"), archivacia()}};
+        QString archiv;
+        const bool uspech = archivacia(&archiv);
+        return ui::FormResult{{QStringLiteral("uspech"), uspech}, {QStringLiteral("archiv"), archiv}};
     });
     registrovatOperaciu(QStringLiteral("obnovaUdajov"), [this](QWidget*, const QStringList&) {
         return ui::FormResult{{QStringLiteral("uspech"), obnovaUdajov()}};
@@ -1143,6 +1145,39 @@ QStringList najstDatabazyRokov()
     return roky;
 }
 
+// The numbers held twice in a year's documents, by book; a long list is cut.
+QString textZdvojenychCisel(const QString& rok, const QList<yearschema::ZdvojeneCislo>& zdvojene)
+{
+    constexpr int kNaKnihu = 20;
+    QStringList riadky;
+    QString kniha;
+    QStringList cisla;
+    int vKnihe = 0;
+    const auto uzavriet = [&] {
+        if (kniha.isEmpty())
+            return;
+        if (vKnihe > cisla.size())
+            cisla << QStringLiteral("… (spolu %1 čísel)").arg(vKnihe);
+        riadky << kniha + QStringLiteral(": ") + cisla.join(QStringLiteral(", "));
+    };
+    for (const yearschema::ZdvojeneCislo& z : zdvojene) {
+        if (z.kniha != kniha) {
+            uzavriet();
+            kniha = z.kniha;
+            cisla.clear();
+            vKnihe = 0;
+        }
+        if (++vKnihe <= kNaKnihu)
+            cisla << QStringLiteral("%1 (%2×)").arg(z.cislo).arg(z.pocet);
+    }
+    uzavriet();
+    return QStringLiteral("V údajoch roka %1 má viac dokladov rovnaké číslo. Program ich neprečísluje; kým sa čísla"
+                          " neopravia, súbor roka je pre tieto knihy bez ochrany proti zdvojeniu čísla (pri uložení"
+                          " dokladu sa číslo aj tak kontroluje).\n")
+               .arg(rok)
+        + riadky.join(QLatin1Char('\n'));
+}
+
 // The first row's first column as text; the empty text without a row.
 QString firstValue(db::Connection& connection, const QString& sql, bool* hasRow = nullptr)
 {
@@ -1184,9 +1219,12 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
             return false;
         }
         // A file made by an older program gets the indexes this one searches
-        // by; while another program writes, a later connect makes them.
+        // by; while another program writes, a later connect makes them. A
+        // number held twice keeps its book without the unique index; it is
+        // told once per opening and never renumbered.
+        QList<yearschema::ZdvojeneCislo> zdvojene;
         try {
-            yearschema::doplnitIndexy(DM_AdsConn().getAdsConnection());
+            yearschema::doplnitIndexy(DM_AdsConn().getAdsConnection(), &zdvojene);
         } catch (const db::Error& e) {
             if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
                 throw;
@@ -1211,6 +1249,9 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
         deleteEmthyRows();
 
         databazyPripojene_ = true;
+        if (!zdvojene.isEmpty())
+            ui::MessageService::instance().warning(this, QGuiApplication::applicationDisplayName(),
+                                                   textZdvojenychCisel(gv.getUctovanyRok(), zdvojene));
         // A tick during one of the connection's dialogs found nothing
         // connected and stopped; the parameters are judged again now.
         Timer_ZakladNastaven->start();
@@ -2062,8 +2103,9 @@ void TForm1::AutoVytFaV1Click()
         return;
     // The import changes many documents at once: only over a good backup.
     const ui::FormResult zaloha = ui::FormOpeners::instance().open(QStringLiteral("archivacia"), this);
+    // The import names the archive when a run stops before its end.
     if (zaloha.value(QStringLiteral("uspech")).toBool())
-        otvoritFormular(QStringLiteral("TFAutoFaktPreSorvik"));
+        otvoritFormular(QStringLiteral("TFAutoFaktPreSorvik"), {zaloha.value(QStringLiteral("archiv")).toString()});
     obnovitPoslednuZalozku();
 }
 

@@ -82,8 +82,9 @@ public:
     // "Zálohovanie údajov": the folder dialog "Uložiť údaje", then one
     // verified archive of the organisation's master and every year database,
     // taken from consistent snapshots, in that folder. True when the archive
-    // was written; false when cancelled or failed (the failure shown).
-    bool archivacia();
+    // was written (archiv, when given, gets its path); false when cancelled
+    // or failed (the failure shown).
+    bool archivacia(QString* archiv = nullptr);
     // "Obnova údajov": a backup archive of the organisation is chosen, checked,
     // and put in place of its data, after a verified safety backup in
     // ZalohaPriObnove/; true when restored and connected. A refused or failed

@@ -95,7 +95,7 @@ QString vybrat(QFileDialog& dialog, const QString& kind)
 
 } // namespace
 
-bool TForm1::archivacia()
+bool TForm1::archivacia(QString* archivOut)
 {
     try {
         QFileDialog dialog(this, QStringLiteral("Uložiť údaje"), poslednyPriecinok(kPoslednaZaloha));
@@ -110,6 +110,8 @@ bool TForm1::archivacia()
             return false;
         oznamitVysledok(this, QStringLiteral("Archivácia prebehla úspešne. Údaje sú uložené v archíve %1.")
                                   .arg(QDir::toNativeSeparators(archiv)));
+        if (archivOut)
+            *archivOut = archiv;
         return true;
     } catch (const zaloha::PoskodenaDatabaza& e) {
         showErrorBox(e.message(), kKodObnovy, this);

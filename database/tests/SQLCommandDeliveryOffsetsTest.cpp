@@ -76,8 +76,8 @@ TEST_F(DeliveryOffsetsQueryTest, AnExistingNoteIsUpdatedNeverInserted)
 // "ID_1"; with a last ID only the notes above it.
 TEST_F(DeliveryOffsetsQueryTest, TheListLoaderNamesBothIds)
 {
-    for (int i = 0; i < 3; ++i)
-        novy("DL", i == 1 ? 8 : 7, "05.03.2024");
+    for (const char* cislo : {"DL-1", "DL-2", "DL-3"})
+        novy(cislo, QByteArray(cislo) == "DL-2" ? 8 : 7, "05.03.2024");
     const QList<QVariantMap> rows = year.rows(sql.getTbDodacieList(QString()));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1]["ID"].toInt(), 2);

@@ -233,7 +233,7 @@ TEST_F(InvoiceCommandsTest, NumberingAdvancesOnInsertOnlyAndNeverBackwards)
         {"advance invoice numbers book 54", "51", "True", "0000000041", 54, "0000000041", false, true, "0000000042"},
         {"regular issued invoice", "51", "False", "7", 51, "0000000007", false, true, "0000000008"},
         {"received invoice", "50", "False", "0000000012", 50, "0000000001", false, true, "0000000013"},
-        {"a lower number keeps the counter", "51", "False", "7", 51, "0000000020", false, true, "0000000020"},
+        {"a lower number keeps the counter", "51", "False", "6", 51, "0000000020", false, true, "0000000020"},
         {"a number that is not whole", "52", "False", "DP-2024/7", 52, "0000000005", false, true, "0000000005"},
         {"an existing document", "53", "False", "99", 53, "0000000005", true, true, "0000000005"},
         {"numbering switched off", "51", "False", "30", 51, "0000000005", false, false, "0000000005"},

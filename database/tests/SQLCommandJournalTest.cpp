@@ -820,10 +820,15 @@ TEST_F(JournalSqlTest, UpdateOfSeveralCashDocumentsKeepsBookAndPartner)
         d.obchPartn = QStringLiteral("4");
         save(d);
     }
-    run(sql.getUpdateTbPokladnaMoreRows(QStringLiteral("False"), QStringLiteral("N1"), {}, {}, kTricky, {}, kTricky,
+    // One number for two documents of a desk the year file itself refuses.
+    EXPECT_THROW(run(sql.getUpdateTbPokladnaMoreRows(QStringLiteral("False"), QStringLiteral("N1"), {}, {}, kTricky, {},
+                                                     kTricky, QStringLiteral("09.03.2024"), {}, {},
+                                                     QStringLiteral("5"), {}, QStringLiteral("1,2"))),
+                 db::Error);
+    run(sql.getUpdateTbPokladnaMoreRows(QStringLiteral("False"), {}, {}, {}, kTricky, {}, kTricky,
                                         QStringLiteral("09.03.2024"), {}, {}, QStringLiteral("5"), {},
                                         QStringLiteral("1,2")));
-    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbPokladna WHERE ID IN (1, 2) AND Prijem = 0 AND Cislo = 'N1'"
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbPokladna WHERE ID IN (1, 2) AND Prijem = 0 AND Cislo IS NULL"
                                   " AND Firma = ?1 AND Ucel = ?1 AND Ico IS NULL AND SumaBezDph IS NULL AND SumSDph = 5"
                                   " AND DatumVystav = '2024-03-09' AND DatVysStr = '09.03.2024' AND DatZaUctStr IS NULL"
                                   " AND DennikCislo = 61 AND ObchPartn_FK = 4"), {kTricky}).toInt(), 2);

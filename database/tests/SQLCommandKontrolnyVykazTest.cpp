@@ -309,21 +309,27 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
         {"advance, cancelled, carried-over invoices and those without a partner stay out",
          [this] {
              int id = 0;
+             // The others of a book each with a number of its own.
+             const auto ina = [&id](int book) {
+                 const QByteArray cislo = "X" + QByteArray::number(id + 1);
+                 return std::make_pair(++id, cislo);
+             };
              for (int book : {51, 50, 53}) {
                  const char* typ = book == 50 ? "22" : "03";
                  faktura(++id, book, "OK");
                  riadok(book, id, typ, 10, 2);
                  for (const char* flag : {"Zalohova", "Storno", "OldYear"}) {
-                     faktura(++id, book, "X");
-                     set("tbKnihFaktur", id, flag, 1);
-                     riadok(book, id, typ, 500, 100);
+                     const auto [i, cislo] = ina(book);
+                     faktura(i, book, cislo.constData());
+                     set("tbKnihFaktur", i, flag, 1);
+                     riadok(book, i, typ, 500, 100);
                  }
-                 faktura(++id, book, "X");
-                 set("tbKnihFaktur", id, "ObchPartn_FK", QVariant());
-                 riadok(book, id, typ, 500, 100);
-                 faktura(++id, book, "X");
-                 set("tbKnihFaktur", id, "ObchPartn_FK", 99);
-                 riadok(book, id, typ, 500, 100);
+                 for (const QVariant& partner : {QVariant(), QVariant(99)}) {
+                     const auto [i, cislo] = ina(book);
+                     faktura(i, book, cislo.constData());
+                     set("tbKnihFaktur", i, "ObchPartn_FK", partner);
+                     riadok(book, i, typ, 500, 100);
+                 }
              }
          },
          {{"A12025", {doc("1|51|OK", "10.00|2.00|20.00")}},

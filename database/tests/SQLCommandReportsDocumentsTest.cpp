@@ -573,6 +573,9 @@ class CashReportsTest : public DocumentReportsTest {
 protected:
     void SetUp() override
     {
+        // Two alike documents (3 and 4), as a year file from before may hold
+        // them: it keeps working without the unique index of a desk's numbers.
+        year.exec(QStringLiteral("DROP INDEX ux_tbPokladna_Cislo"));
         doklad(1, 31, 1, "PP2", "2024-03-01", 3, 100.0,
                {{"Ico", "33333333"}, {"IcDph", "SK3333"}, {"Firma", "Kupec s.r.o."}, {"Osoba", "Peter Malý"},
                 {"Ucel", "Predaj"}, {"DatumZauct", "2024-03-02"}, {"SumaDph", 20.0}, {"SumaBezDph", 80.0},

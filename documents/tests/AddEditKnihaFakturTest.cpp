@@ -302,7 +302,9 @@ void vystavena(TFAddEditKnihaFaktur& d, const char* datum)
 INSTANTIATE_TEST_SUITE_P(
     AddEditKnihaFaktur, KnihaFakturCheckTest,
     ::testing::Values(
-        Kontrola{"UsedNumber",
+        // The number the editor gave, saved by another user meanwhile: the
+        // next free one is named and proposed.
+        Kontrola{"NumberSavedMeanwhile",
                  [](TFAddEditKnihaFaktur&, testsupport::FormDb& db) {
                      Faktura f;
                      f.cislo = QStringLiteral("0000000041");
@@ -311,8 +313,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "007",
                  [] {
                      return err(15) + QStringLiteral("! 'Čislo' ") + err(7)
+                         + QStringLiteral("!!Dátum vystavenia: 10.03.2025 Toto číslo medzitým uložil iný používateľ."
+                                          " Ďalšie voľné číslo je 0000000042; je navrhnuté, stačí znova uložiť.");
+                 },
+                 "Edit_Cislo", "0000000042"},
+        // A number the user chose that another invoice holds.
+        Kontrola{"UsedNumberTyped",
+                 [](TFAddEditKnihaFaktur& d, testsupport::FormDb& db) {
+                     Faktura f;
+                     f.cislo = QStringLiteral("0000000007");
+                     vlozit(db, f);
+                     d.Edit_Cislo->setText(QStringLiteral("7"));
+                 },
+                 "007",
+                 [] {
+                     return err(15) + QStringLiteral("! 'Čislo' ") + err(7)
                          + QStringLiteral("!!Dátum vystavenia: 10.03.2025 ");
-                 }},
+                 },
+                 "Edit_Cislo", "0000000007"},
         // The same number in the other book, or on a row without a date of vystavenia, is free.
         Kontrola{"NumberOfTheOtherBook",
                  [](TFAddEditKnihaFaktur&, testsupport::FormDb& db) {
@@ -647,6 +665,7 @@ TEST_F(AddEditKnihaFakturTest, AnotherInvoiceWithTheSymbolIsNoted)
     EXPECT_TRUE(d.Label_DupVarSym->text().isEmpty()); // the invoice itself does not count
     Faktura druha = f;
     druha.id = 11;
+    druha.cislo = QStringLiteral("0000000042");
     vlozit(db, druha);
     TFAddEditKnihaFaktur e;
     otvorit(e, druha);

@@ -9,6 +9,7 @@
 #include "FormOpeners.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
+#include "SecondUser.h"
 #include "SettingsU.h"
 #include "TFZoznamRozpisDPH.h"
 
@@ -239,6 +240,44 @@ TEST_F(AddEditPokladnaTest, ANumberFortyOneMovesTheSeriesToFortyTwo)
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH WHERE DanTyp = '21'")).toInt(), 1);
 }
 
+// Another cashier saves the number this receipt was given while its save
+// waits for the write lock: the save's transaction finds it, writes nothing
+// and tells it once with the next free number, which one more "Uložiť"
+// saves; the other cashier's document stays as it was saved.
+TEST_F(AddEditPokladnaTest, ANumberTakenWhileTheSaveWaitsIsRefusedAndTheNextOneSaved)
+{
+    auto d = novy();
+    ASSERT_EQ(d->Edit_Cislo->text(), QStringLiteral("0000000001"));
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, SumSDph, Ucel)"
+                                  " VALUES (77, 31, 1, '0000000001', '2025-03-02', 5, 'iný')"));
+            c.exec(QStringLiteral("UPDATE tbZoznamPokladna SET Cislovanie = '0000000002' WHERE Cislo = 31"));
+        });
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("007 ") + err(15) + QStringLiteral("! 'Čislo' ") + err(7)
+                                  + QStringLiteral("!!Dátum vystavenia: 02.03.2025 Toto číslo medzitým uložil iný"
+                                                   " používateľ. Ďalšie voľné číslo je 0000000002; je navrhnuté,"
+                                                   " stačí znova uložiť.")});
+    EXPECT_EQ(d->Edit_Cislo->text(), QStringLiteral("0000000002"));
+    EXPECT_EQ(d->Edit_Ucel->text(), QStringLiteral("Tržba"));
+    EXPECT_EQ(pocetDokladov(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 0);
+
+    ASSERT_TRUE(ulozit(*d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Ucel FROM tbPokladna WHERE Cislo = '0000000002'")).toString(),
+              QStringLiteral("Tržba"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Ucel FROM tbPokladna WHERE Cislo = '0000000001'")).toString(),
+              QStringLiteral("iný"));
+    EXPECT_EQ(cislovanie(), QStringLiteral("0000000003"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH r JOIN tbPokladna p ON p.ID = r.TableInID"
+                                      " AND p.Cislo = '0000000002'"))
+                  .toInt(),
+              1);
+}
+
 TEST_F(AddEditPokladnaTest, ADatabaseWithoutAZeroRateSavesNothingAndSaysSo)
 {
     db.exec(QStringLiteral("DELETE FROM tbSadzDph WHERE Sadzba = 0"));
@@ -375,7 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return QStringLiteral("Dátum zaknihovania: ") + err(4) + QStringLiteral(" 15.03.2025 "); }},
         Kontrola{"DateOfOneDigit", [](TFAddEditPokladna& d, auto&) { d.Edit_DatumZaknihavania->setText("5"); }, "",
                  {}, "Edit_DatumZaknihavania", "05.03.2025"},
-        Kontrola{"NumberOfThisDesk",
+        // The number the editor gave, saved by another user meanwhile: the
+        // next free one is named and proposed.
+        Kontrola{"NumberOfThisDeskSavedMeanwhile",
                  [](TFAddEditPokladna&, testsupport::FormDb& db) {
                      db.exec("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, SumSDph)"
                              " VALUES (77, 31, 1, '0000000001', '2025-03-02', 5)");
@@ -383,8 +424,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "007",
                  [] {
                      return err(15) + QStringLiteral("! 'Čislo' ") + err(7)
+                         + QStringLiteral("!!Dátum vystavenia: 02.03.2025 Toto číslo medzitým uložil iný používateľ."
+                                          " Ďalšie voľné číslo je 0000000002; je navrhnuté, stačí znova uložiť.");
+                 },
+                 "Edit_Cislo", "0000000002"},
+        // A number the user typed that another document of the desk holds.
+        Kontrola{"NumberOfThisDeskTyped",
+                 [](TFAddEditPokladna& d, testsupport::FormDb& db) {
+                     db.exec("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, SumSDph)"
+                             " VALUES (77, 31, 1, '0000000009', '2025-03-02', 5)");
+                     d.Edit_Cislo->setText(QStringLiteral("9"));
+                 },
+                 "007",
+                 [] {
+                     return err(15) + QStringLiteral("! 'Čislo' ") + err(7)
                          + QStringLiteral("!!Dátum vystavenia: 02.03.2025 ");
-                 }},
+                 },
+                 "Edit_Cislo", "0000000009"},
         Kontrola{"NumberOfAnotherDesk",
                  [](TFAddEditPokladna&, testsupport::FormDb& db) {
                      db.exec("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, SumSDph)"

@@ -15,6 +15,7 @@
 #include "FormOpeners.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
+#include "SecondUser.h"
 #include "SettingsU.h"
 #include "WorkTableU.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,11 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace vyslefakturytest {
 
 using Editor = TFAddEditVysleFakturyRozpis;
+
+QString err(int n)
+{
+    return CErrorText::instance().getErrorMsg(n);
+}
 
 constexpr int kPlatca = 7;   // a VAT payer, IČO 11223344
 constexpr int kNeplatca = 8; // not a payer, IČO 55667788
@@ -62,6 +69,7 @@ struct Doklad {
     int oldYear = 0;
     bool vystavene = true; // the six issued fields filled
     const char* cisloDokladu = nullptr;
+    const char* varSymb = nullptr; // the number when none
 };
 
 class VysleFakturyTest : public testsupport::FormTest {
@@ -127,7 +135,7 @@ protected:
                                " Zalohova, OldYear, Zahranicne, Nezdanitelna) VALUES (?, ?, ?, ?, '2025-03-10',"
                                " '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-25', ?, 100, 20, 120, ?, 'Tovar',"
                                " 'OBJ-1', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, 0)"),
-                {d.id, d.kniha, QString::fromLatin1(d.cislo), QString::fromLatin1(d.cislo),
+                {d.id, d.kniha, QString::fromLatin1(d.cislo), QString::fromLatin1(d.varSymb ? d.varSymb : d.cislo),
                  d.zauct ? QVariant(QString::fromLatin1(d.zauct)) : QVariant(), kPlatca,
                  d.cisloDokladu ? QVariant(QString::fromLatin1(d.cisloDokladu)) : QVariant(),
                  d.vystavene ? QVariant(QStringLiteral("prevodom")) : QVariant(),
@@ -318,9 +326,11 @@ TEST_F(VysleFakturyTest, AReverseChargeLinesVatIsInTheHeaderTheTotalAndTheSavedS
 
 TEST_F(VysleFakturyTest, ANewAdvanceInvoiceIsNumberedByBook54AndUniqueAmongAdvanceInvoicesOnly)
 {
-    // A regular invoice already holds 120: no clash for an advance invoice.
+    // A regular invoice (with another symbol) already holds 120: no clash
+    // for an advance invoice.
     Doklad ina;
     ina.cislo = "0000000120";
+    ina.varSymb = "5550000120";
     vlozit(ina);
     bool ulozene = false;
     vKnihe(51, true, pridat, [&](Editor& e) {
@@ -336,13 +346,14 @@ TEST_F(VysleFakturyTest, ANewAdvanceInvoiceIsNumberedByBook54AndUniqueAmongAdvan
     EXPECT_EQ(cislovanie(54), QStringLiteral("0000000121"));
     EXPECT_EQ(cislovanie(51), QStringLiteral("0000000041"));
 
-    // A second advance invoice typed with the same number is refused.
+    // A series put back onto the taken number offers the next free one.
     db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '0000000120' WHERE Cislo = 54"));
     vKnihe(51, true, pridat, [&](Editor& e) {
+        EXPECT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000121"));
         vyplnit(e);
-        EXPECT_FALSE(ulozit(e));
-        EXPECT_EQ(kody(), QStringList{QStringLiteral("007")});
+        EXPECT_TRUE(ulozit(e));
     });
+    EXPECT_TRUE(kody().isEmpty());
 }
 
 TEST_F(VysleFakturyTest, APostedDocumentKeepsItsLinesButCanEditThem)
@@ -438,6 +449,175 @@ TEST_F(VysleFakturyTest, AnOldYearDocumentOpensReadOnly)
     }, d.id);
     EXPECT_TRUE(zatvoreny);
     EXPECT_TRUE(db.takeShown().filter(QStringLiteral("question")).isEmpty());
+}
+
+// ---- numbers and variable symbols -------------------------------------------------------------------------
+
+// Books 51, 53 and 54 may start a year at the same number, and a document's
+// symbol is its number: a credit note and an advance invoice of a fresh
+// year whose first invoice took that number are offered the next number
+// whose symbol no issued document has, and so is the next invoice.
+TEST_F(VysleFakturyTest, EachIssuedBookIsOfferedANumberWhoseSymbolIsFree)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '2026000001'"));
+    Doklad prva;
+    prva.cislo = "2026000001";
+    vlozit(prva);
+    struct Case {
+        const char* name;
+        int kniha;
+        bool zalohova;
+        const char* cislo;
+    };
+    const Case cases[] = {
+        {"credit note", 53, false, "2026000002"},
+        {"advance invoice", 51, true, "2026000003"},
+        {"invoice", 51, false, "2026000004"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ulozene = false;
+        vKnihe(c.kniha, c.zalohova, pridat, [&](Editor& e) {
+            EXPECT_EQ(e.Edit_Cislo->text(), QString::fromLatin1(c.cislo));
+            EXPECT_EQ(e.Edit_VarSymb->text(), QString::fromLatin1(c.cislo));
+            EXPECT_TRUE(e.Label_DupVarSym->text().isEmpty());
+            vyplnit(e);
+            ulozene = ulozit(e);
+        });
+        EXPECT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    }
+    EXPECT_EQ(db.value(QStringLiteral("SELECT count(DISTINCT VarSymb) FROM tbKnihFaktur")).toInt(), 4);
+    EXPECT_EQ(cislovanie(53), QStringLiteral("2026000003"));
+    EXPECT_EQ(cislovanie(54), QStringLiteral("2026000004"));
+}
+
+// A document whose symbol another issued document of any book has is told
+// so, as the received-invoice editor tells it.
+TEST_F(VysleFakturyTest, ASymbolAnotherIssuedDocumentHasIsTold)
+{
+    Doklad faktura;
+    faktura.cislo = "0000000007";
+    vlozit(faktura);
+    Doklad dobropis;
+    dobropis.id = 11;
+    dobropis.kniha = 53;
+    dobropis.cislo = "0000000003";
+    dobropis.varSymb = "0000000007";
+    dobropis.cisloDokladu = "0000000007";
+    vlozit(dobropis);
+    Doklad ina;
+    ina.id = 12;
+    ina.cislo = "0000000008";
+    vlozit(ina);
+    struct Case {
+        int kniha;
+        int id;
+        const char* oznam;
+    };
+    for (const Case& c : {Case{53, 11, "Variabilny symbol už existuje!"}, Case{51, 10, "Variabilny symbol už existuje!"},
+                          Case{51, 12, ""}}) {
+        SCOPED_TRACE(c.id);
+        vKnihe(c.kniha, false, upravit,
+               [&](Editor& e) { EXPECT_EQ(e.Label_DupVarSym->text(), QString::fromUtf8(c.oznam)); }, c.id);
+    }
+}
+
+// A number another user saved while this one was being issued: the save is
+// refused with the duplicate message, which names the next free number;
+// nothing is written and the editor keeps everything typed, its number and
+// symbol now the proposed ones, so one more "Uložiť" saves. Whether the
+// other save came before the press or while the save waited for the write
+// lock, and whether it took the number or only the symbol.
+struct Medzitym {
+    const char* name;
+    bool pocasUlozenia; // the other save lands while this save waits for the write lock
+    int kniha;          // what the other user saved
+    const char* cislo;
+    const char* varSymb;
+};
+
+void PrintTo(const Medzitym& m, std::ostream* os) { *os << m.name; }
+
+class VysleFakturyMedzitymTest : public VysleFakturyTest, public ::testing::WithParamInterface<Medzitym> {};
+
+TEST_P(VysleFakturyMedzitymTest, IsRefusedToldAndSavedUnderTheNumberProposed)
+{
+    const Medzitym& m = GetParam();
+    const auto ulozitIny = [&m](db::Connection& c) {
+        c.execute({QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, Zalohova,"
+                                  " Popis) VALUES (500, ?, ?, ?, '2025-03-11', 0, 'iný')"),
+                   {m.kniha, QString::fromLatin1(m.cislo), QString::fromLatin1(m.varSymb)},
+                   {}});
+    };
+    bool prvy = true;
+    bool druhy = false;
+    QString cislo;
+    QString varSymb;
+    QString popis;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        ASSERT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000041"));
+        vyplnit(e);
+        if (m.pocasUlozenia) {
+            testsupport::SecondUser iny(db.conn(), ulozitIny);
+            prvy = ulozit(e);
+            EXPECT_TRUE(iny.saved());
+        } else {
+            db::Connection iny(db.conn().path());
+            ulozitIny(iny);
+            prvy = ulozit(e);
+        }
+        cislo = e.Edit_Cislo->text();
+        varSymb = e.Edit_VarSymb->text();
+        popis = e.Edit_Popis->text();
+        EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 1);
+        EXPECT_EQ(pocet(QStringLiteral("tbJednotkyPreRozpis")), 0);
+        EXPECT_EQ(e.DBGrid_JednotkyPreRozpis->model()->rowCount(), 1);
+        const QStringList shown = db.takeShown().filter(QRegularExpression(QStringLiteral("^ErrorBox: ")));
+        const QString navrh = QStringLiteral("Ďalšie voľné číslo je 0000000042; je navrhnuté, stačí znova uložiť.");
+        const QString sprava = QString::fromLatin1(m.cislo) == QLatin1String("0000000041")
+            ? err(15) + QStringLiteral("! 'Čislo' ") + err(7) + QStringLiteral("!!Dátum vystavenia: 11.03.2025 ")
+                + QStringLiteral("Toto číslo medzitým uložil iný používateľ. ") + navrh
+            : QStringLiteral("Variabilny symbol už existuje! Tento variabilný symbol medzitým uložil iný používateľ. ")
+                + navrh;
+        EXPECT_EQ(shown, QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral("Kód riešenia:007")});
+        druhy = ulozit(e);
+    });
+    EXPECT_FALSE(prvy);
+    EXPECT_EQ(cislo, QStringLiteral("0000000042"));
+    EXPECT_EQ(varSymb, QStringLiteral("0000000042"));
+    EXPECT_EQ(popis, QStringLiteral("Tovar"));
+    ASSERT_TRUE(druhy) << db.takeShown().join('|').toStdString();
+    const QVariantMap f = faktura(QStringLiteral("Popis = 'Tovar'"));
+    EXPECT_EQ(f["Cislo"].toString(), QStringLiteral("0000000042"));
+    EXPECT_EQ(f["VarSymb"].toString(), QStringLiteral("0000000042"));
+    EXPECT_EQ(cislovanie(51), QStringLiteral("0000000043"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddEditVysleFaktury, VysleFakturyMedzitymTest,
+    ::testing::Values(Medzitym{"NumberSavedBeforeThePress", false, 51, "0000000041", "0000000041"},
+                      Medzitym{"NumberSavedWhileTheSaveWaits", true, 51, "0000000041", "0000000041"},
+                      Medzitym{"SymbolOfACreditNoteSavedWhileTheSaveWaits", true, 53, "0000000009", "0000000041"}));
+
+// A number typed by hand (the organisation that types its numbers) that
+// another document holds is the user's own choice: the plain duplicate
+// message, nothing proposed.
+TEST_F(VysleFakturyTest, ATakenNumberTypedByHandIsRefusedWithoutAProposal)
+{
+    CGlobalVar::instance().setTxtIco(QStringLiteral("61720548"));
+    Doklad ina;
+    ina.cislo = "0000000012";
+    vlozit(ina);
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        vyplnit(e);
+        e.Edit_Cislo->setText(QStringLiteral("12"));
+        EXPECT_FALSE(ulozit(e));
+        EXPECT_EQ(e.Edit_Cislo->text(), QStringLiteral("0000000012"));
+    });
+    EXPECT_EQ(db.takeShown().filter(QRegularExpression(QStringLiteral("^ErrorBox: "))),
+              QStringList{QStringLiteral("ErrorBox: ") + err(15) + QStringLiteral("! 'Čislo' ") + err(7)
+                                          + QStringLiteral("!!Dátum vystavenia: 10.03.2025 Kód riešenia:007")});
+    EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 1);
 }
 
 // ---- checks -----------------------------------------------------------------------------------------------

@@ -168,6 +168,29 @@ TEST_F(AutoFaktImportTest, NumbersTheInvoicesInTheBooksSeries)
     }
 }
 
+// Each invoice takes its number inside its own transaction: the series'
+// next one that no regular invoice of the book holds and whose variable
+// symbol no issued document of any book has (received documents carry their
+// supplier's symbols); the series ends past the last one taken.
+TEST_F(AutoFaktImportTest, EachInvoiceTakesTheNextFreeNumberOfTheSeries)
+{
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, Zalohova) VALUES"
+                           " (500, 51, '2024000003', '2024000003', '2024-01-02', 0),"
+                           " (501, 53, '0000000001', '2024000004', '2024-01-02', 0),"
+                           " (502, 51, '0000000009', '2024000006', '2024-01-02', 1),"
+                           " (503, 50, '2024000002', '2024000002', '2024-01-02', 0)"));
+    const Beh b = spustit(subor({jedna(), jedna(), jedna(), jedna()}), hodnoty());
+    ASSERT_TRUE(b.koniec) << b.chyba.toStdString() << b.odmietnutie.join(QLatin1Char('\n')).toStdString();
+    QStringList cisla;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT Cislo, VarSymb FROM tbKnihFaktur WHERE ID > 503"
+                                                       " ORDER BY ID"))) {
+        cisla << r.value("Cislo").toString();
+        EXPECT_EQ(r.value("VarSymb"), r.value("Cislo"));
+    }
+    EXPECT_EQ(cisla, (QStringList{"2024000001", "2024000002", "2024000005", "2024000007"}));
+    EXPECT_EQ(stav(db).last(), "2024000008");
+}
+
 // Amounts are decimals rounded to the cent per item; the totals add the
 // rounded items; entries are written also at 0.00.
 TEST_F(AutoFaktImportTest, AmountsInWholeCents)
@@ -244,8 +267,6 @@ TEST_F(AutoFaktImportTest, RefusesBadInputWritingNothing)
          "Faktúra 1: IČO „1'2“ nie je číslo s najviac 8 číslicami."},
         {"nine digits", s({{QStringLiteral("123456789"), {}}}), {},
          "Faktúra 1: IČO „123456789“ nie je číslo s najviac 8 číslicami."},
-        {"taken number", s({dobra, dobra, dobra}), {},
-         "Faktúra 3: číslo 2024000003 už má iná faktúra knihy 51."},
         {"no output VAT account", s({dobra}),
          [](autofakt::Hodnoty&) {}, "Účet DPH na výstupe 343/001 nie je v účtovej osnove."},
         {"no Dal account", s({dobra}), [](autofakt::Hodnoty& h) { h.SUPrt = QStringLiteral("602"); },

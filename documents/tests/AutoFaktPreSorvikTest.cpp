@@ -10,12 +10,18 @@
 #include "IniFile.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QThread>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 using namespace autofakttest;
 
@@ -110,6 +116,7 @@ TEST_F(AutoFaktPreSorvikTest, KeepsItsValuesInTheSettingsFile)
         EXPECT_EQ(f.Edit_PredkPopis->text(), "popis");
         EXPECT_EQ(f.Edit_SUPrt->text(), "604");
         EXPECT_EQ(f.Edit_XmlFilePath->text(), path);
+        ASSERT_TRUE(testsupport::waitUntil([&f] { return !f.citaPocet(); }));
         EXPECT_EQ(f.Label_FaktMnoz->text(), "Počet faktúr: 2");
     }
     ini::IniFile ini(TFAutoFaktPreSorvik().iniPath());
@@ -279,7 +286,10 @@ TEST_F(AutoFaktPreSorvikTest, StartLocksTheValuesAndTheFormStaysOpen)
 TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
 {
     auto f = vyplneny(tri());
+    const QString zaloha = db.folder().filePath(QStringLiteral("Zalohy/ZalWivo202412345678.zip"));
+    f->setZaloha(zaloha);
     testsupport::showActive(f.get());
+    db.takeShown();
     db::Connection inyProgram(db.conn().path(), db::OpenMode::ReadWrite);
     inyProgram.exec(QStringLiteral("BEGIN IMMEDIATE"));
     f->Button1->click();
@@ -293,6 +303,77 @@ TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
     EXPECT_EQ(stav(db).last(), "2024000002");
     EXPECT_EQ(f->Button1->text(), "Koniec");
     EXPECT_EQ(f->Label_FaktMnoz->text(), "Počet faktúr: 3 / 1");
+    // The stop is told: how many were written, the first not written and
+    // the backup that holds the state before the run.
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("information: Import bol prerušený. Zapísané faktúry: 1 z 3"
+                                                         " (zostávajú v knihe). Prvá nezapísaná je faktúra 2"
+                                                         " (IČO 123456). Stav pred importom obsahuje záloha %1.")
+                                              .arg(QDir::toNativeSeparators(zaloha))});
+}
+
+// Another user holds the year's write lock longer than the program waits:
+// the run stops before its first invoice and says so, with how far it got.
+TEST_F(AutoFaktPreSorvikTest, ALockAnotherUserHoldsStopsTheRunAndItIsTold)
+{
+    auto f = vyplneny(tri());
+    testsupport::showActive(f.get());
+    db.takeShown();
+    db::Connection inyProgram(db.conn().path(), db::OpenMode::ReadWrite);
+    inyProgram.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 20"));
+    f->Button1->click();
+    ui::waitServingEvents(f->worker());
+    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
+    inyProgram.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(faktur(), 0);
+    EXPECT_EQ(stav(db).last(), "2024000001");
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("ErrorBox: ")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("\nZapísané faktúry: 0 z 3 (zostávajú v knihe). Prvá nezapísaná"
+                                                      " je faktúra 1 (IČO 123456). Stav pred importom obsahuje záloha"
+                                                      " urobená pred ním.Kód riešenia:???")))
+        << shown.first().toStdString();
+    EXPECT_EQ(f->Button1->text(), "Prerušiť");
+}
+
+// A chosen file is read for its count on a thread of its own, so that the
+// window answers meanwhile; of two files chosen one after the other only
+// the last is counted.
+TEST_F(AutoFaktPreSorvikTest, AChosenFileIsCountedOffTheWindowsThread)
+{
+    TFAutoFaktPreSorvik f;
+    std::mutex mutex;
+    std::condition_variable pustene;
+    bool pustit = false;
+    std::atomic<int> citane{0};
+    std::atomic<bool> naOkne{false};
+    const QThread* okno = QThread::currentThread();
+    f.setCitac([&](const QString& path) {
+        if (QThread::currentThread() == okno)
+            naOkne = true;
+        std::unique_lock lock(mutex);
+        pustene.wait(lock, [&pustit] { return pustit; });
+        ++citane;
+        return autofakt::citatSubor(path);
+    });
+    const QString pred = f.Label_FaktMnoz->text();
+    f.Edit_XmlFilePath->setText(zapisat(db, xml({jedna()}).toUtf8(), QStringLiteral("jedna.xml")));
+    f.setPocetFaktur();
+    f.Edit_XmlFilePath->setText(zapisat(db, xml({jedna(), jedna()}).toUtf8(), QStringLiteral("dve.xml")));
+    f.setPocetFaktur();
+    // Both are being read, and the window goes on.
+    EXPECT_TRUE(f.citaPocet());
+    EXPECT_EQ(f.Label_FaktMnoz->text(), pred);
+    {
+        std::lock_guard lock(mutex);
+        pustit = true;
+    }
+    pustene.notify_all();
+    ASSERT_TRUE(testsupport::waitUntil([&f] { return !f.citaPocet(); }));
+    EXPECT_EQ(citane.load(), 2);
+    EXPECT_FALSE(naOkne.load());
+    EXPECT_EQ(f.Label_FaktMnoz->text(), "Počet faktúr: 2");
 }
 
 // A failure writing invoice 2 keeps invoice 1, shows the error and lets the
@@ -312,6 +393,9 @@ TEST_F(AutoFaktPreSorvikTest, AFailureIsShownAndTheFormCloses)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("ErrorBox: ")) << shown.first().toStdString();
     EXPECT_TRUE(shown.first().contains("zámerná chyba")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\nZapísané faktúry: 1 z 3 (zostávajú v knihe). Prvá nezapísaná"
+                                                      " je faktúra 2 (IČO 123456).")))
+        << shown.first().toStdString();
     EXPECT_FALSE(f->Button1->isEnabled());
     EXPECT_FALSE(f->GroupBox_FaktUd->isEnabled());
     f->close();

@@ -175,3 +175,23 @@ TEST(AutoFaktXmlTest, ReadsAWindows1250File)
     ASSERT_FALSE(sub.jeChybny()) << sub.chyby.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(sub.faktury.first().polozky.first().Txt, "Účet č. 5");
 }
+
+// A file nested deeper than its format needs (five levels) is refused at a
+// small depth: the reading stops where the depth is passed, at the start of
+// a 20 MB file of nested elements, not at its end.
+TEST(AutoFaktXmlTest, RefusesAFileNestedTooDeepWhereTheDepthIsPassed)
+{
+    QByteArray hlboky = "<Faktury>";
+    while (hlboky.size() + 3 <= autofakt::kMaxVelkostSuboru)
+        hlboky += "<a>";
+    const autofakt::Subor s = autofakt::citatXml(hlboky);
+    EXPECT_TRUE(s.faktury.isEmpty());
+    EXPECT_EQ(s.chyby, (QStringList{QStringLiteral("Faktúra 1, 1. prvok: namiesto textu obsahuje prvky."),
+                                    QStringLiteral("Súbor má prvky vnorené hlbšie ako 8 úrovní (riadok 1, stĺpec 33);"
+                                                   " taký súbor sa neimportuje.")}));
+
+    // Within the depth, an element where a value belongs is named as such.
+    const autofakt::Subor p = autofakt::citatXml(
+        "<Faktury><F><I><b><c/></b></I><S/><N/><H/><P/><D/></F></Faktury>");
+    EXPECT_EQ(p.chyby, QStringList{QStringLiteral("Faktúra 1, 1. prvok: namiesto textu obsahuje prvky.")});
+}

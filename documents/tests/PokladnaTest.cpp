@@ -225,6 +225,9 @@ TEST_F(PokladnaTest, DatesSortAcrossMonthsAndTheTotalByItsValue)
 
 TEST_F(PokladnaTest, SearchByNumberAndDateLimitsAndAFilterWithADecimalComma)
 {
+    // A number held twice, as a year file from before may hold it (such a
+    // file keeps working without the unique index of the desk's numbers).
+    db.exec(QStringLiteral("DROP INDEX ux_tbPokladna_Cislo"));
     doklad({1, true, "0000000001", "2024-01-03", 120});
     doklad({2, true, "0000000002", "2024-01-05", 1.5});
     doklad({3, false, "0000000002", "2024-01-07", 15});

@@ -137,7 +137,10 @@ protected:
     void SetUp() override
     {
         // Document i: book 50, 51, 52, 53 by i % 4 (credit notes 52 and 53
-        // negative), booked from December 2023 to January 2025.
+        // negative), booked from December 2023 to January 2025. Numbers
+        // repeat, as a year file from before may hold them (it keeps working
+        // without the unique index of a book's numbers).
+        year.exec(QStringLiteral("DROP INDEX ux_tbKnihFaktur_Cislo"));
         year.run(db::Script{
             {QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (1, '311', '000'),"
                             " (2, '321', '000'), (3, '221', '000'), (4, '602', '000'), (5, '501', '000')")},

@@ -5,6 +5,7 @@
 
 #include "ListForm.h"
 #include "MessageService.h"
+#include "SecondUser.h"
 #include "WorkTableModel.h"
 
 #include <QApplication>
@@ -237,6 +238,37 @@ TEST_F(AddEditRozpisDodacieListTest, TheFirstNoteGetsIdOneWithItsLines)
     EXPECT_EQ(h["DatStr"].toString(), QStringLiteral("05.03.2024"));
     EXPECT_EQ(h["ZakazCislo"].toString(), QStringLiteral("0007"));
     EXPECT_EQ(riadkyDb(), (QStringList{"1 1 K1 Klinec", "2 1 K2 Skoba"}));
+}
+
+// Another user saves a note of the same number while this save waits for
+// the write lock: refused with the duplicate message, which names the next
+// free number; nothing is written, the lines stay in the editor, and one
+// more "Uložiť" saves under the number proposed.
+TEST_F(AddEditRozpisDodacieListTest, ANumberAnotherUserSavedMeanwhileIsRefusedAndTheNextOneProposed)
+{
+    auto d = nova();
+    vyplnitHlavicku(*d, "DL-7");
+    pridatRiadok(*d, {"K1", "Klinec", "3"});
+    db.takeShown();
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbDodacList (ID, Cislo, ObchPartn_FK) VALUES (50, 'DL-7', 2)"));
+        });
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("015 Číslo: ") + err(15)
+                                      + QStringLiteral("!! Toto číslo medzitým uložil iný používateľ. Ďalšie voľné"
+                                                       " číslo je DL-8; je navrhnuté, stačí znova uložiť.")});
+    EXPECT_EQ(d->Edit_Cislo->text(), QStringLiteral("DL-8"));
+    EXPECT_EQ(pocet("tbDodacList"), 1);
+    EXPECT_EQ(pocet("tbDodacListRozpis"), 0);
+    EXPECT_EQ(grid(*d, "Nazov"), QStringList{"Klinec"});
+    ASSERT_TRUE(ulozit(*d)) << db.takeShown().join('|').toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Cislo, ' ') FROM (SELECT Cislo FROM tbDodacList ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("DL-7 DL-8"));
+    EXPECT_EQ(riadkyDb(), QStringList{"1 51 K1 Klinec"});
 }
 
 // Leaving without saving writes nothing, whether nothing changed or No was said.

@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "ListForm.h"
 #include "MasterSchemaU.h"
+#include "SecondUser.h"
 #include "WorkTableModel.h"
 
 #include <QFile>
@@ -130,6 +131,37 @@ TEST_F(AddEditUpomienkaTest, ANewReminderIsSavedWithItsInvoicesInOneStepAndItsTe
     d.pridatAutomaticky();
     EXPECT_FALSE(ulozit(d));
     EXPECT_EQ(kody(), QStringList{QStringLiteral("10")});
+}
+
+// Another user saves a reminder of the same name while this save waits for
+// the write lock: refused with the duplicate message, which names the next
+// free name; nothing is written, and one more "Uložiť" saves under it.
+TEST_F(AddEditUpomienkaTest, ANameAnotherUserSavedMeanwhileIsRefusedAndTheNextOneProposed)
+{
+    TFAddEditUpomienka d;
+    d.setNew();
+    hlavicka(d, QStringLiteral("Alfa marec"));
+    d.pridatAutomaticky();
+    db.takeShown();
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbUpomienka (ID, Nazov, Cislo) VALUES (90, 'Alfa marec', 1)"));
+        });
+        EXPECT_FALSE(ulozit(d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: Názov: ") + upomienky::err(7)
+                                          + QStringLiteral("! Tento názov medzitým uložil iný používateľ. Ďalší voľný"
+                                                           " názov je „Alfa marec 2“; je navrhnutý, stačí znova"
+                                                           " uložiť.Kód riešenia:10")});
+    EXPECT_EQ(d.Edit_NameUpom->text(), QStringLiteral("Alfa marec 2"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUpomienka")).toInt(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUpomFakt")).toInt(), 0);
+    ASSERT_TRUE(ulozit(d));
+    EXPECT_EQ(ulozene(TFAddEditUpomienka::getUlozeneID()), (QStringList{"2401", "2402", "2403"}));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Nazov FROM tbUpomienka WHERE ID = ?"), {TFAddEditUpomienka::getUlozeneID()})
+                  .toString(),
+              QStringLiteral("Alfa marec 2"));
 }
 
 TEST_F(AddEditUpomienkaTest, TheChecksAtSavingStopAtTheFirstFailure)

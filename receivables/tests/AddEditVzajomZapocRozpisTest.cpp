@@ -5,6 +5,7 @@
 
 #include "DbConnection.h"
 #include "MessageService.h"
+#include "SecondUser.h"
 #include "ListForm.h"
 #include "WorkTableModel.h"
 
@@ -175,6 +176,36 @@ TEST_F(VzajomZapocRozpisTest, ASaveIsRefusedWithItsMessage)
         EXPECT_EQ(zapocty(), QStringList{QStringLiteral("3 0000000007 2 null null")});
         EXPECT_EQ(riadky(), QStringList());
     }
+}
+
+// Another user saves an offset of the same number while this save waits
+// for the write lock: refused with the duplicate message, which names the
+// next free number; nothing is written, the lines stay, and one more
+// "Uložiť" saves under the number proposed.
+TEST_F(VzajomZapocRozpisTest, ANumberAnotherUserSavedMeanwhileIsRefusedAndTheNextOneProposed)
+{
+    auto d = novy();
+    d->Edit_Cislo->setText(QStringLiteral("0000000009"));
+    d->Edit_Ico->setText(QStringLiteral("1234"));
+    nasledujuciDoklad("15", "10");
+    d->BitBtn_PridatPoh->click();
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK) VALUES (40, '0000000009', 2)"));
+        });
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("015 ") + err(15)
+                                      + QStringLiteral("!! Toto číslo medzitým uložil iný používateľ. Ďalšie voľné"
+                                                       " číslo je 0000000010; je navrhnuté, stačí znova uložiť.")});
+    EXPECT_EQ(d->Edit_Cislo->text(), QStringLiteral("0000000010"));
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("40 0000000009 2 null null")});
+    EXPECT_EQ(riadky(), QStringList());
+    EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 1);
+    ASSERT_TRUE(ulozit(*d)) << db.takeShown().join('|').toStdString();
+    EXPECT_EQ(zapocty(), (QStringList{QStringLiteral("40 0000000009 2 null null"),
+                                      QStringLiteral("41 0000000010 1 10 null")}));
 }
 
 // A partner chosen in the picker is no change by itself.

@@ -42,8 +42,11 @@ protected:
             " (1, 'Alfa O''Neil s.r.o.', '00001234', '2020001234', 'Hlavná', 12, 'Žilina'),"
             " (2, 'abeceda a.s.', '11111111', 'sk2020', 'Krátka', 7, 'Nitra'),"
             " (3, 'ABC Obchod', '22222222', 'SK2021', 'Dlhá', 75, 'Trnava')"));
-        // Issued invoices of partner 1 (two share a number) and one received
-        // invoice whose number is also an issued one's.
+        // Issued invoices of partner 1 (two share a number, as a year file
+        // from before may hold them: it keeps working without the unique
+        // index of the book's numbers) and one received invoice whose number
+        // is also an issued one's.
+        db.exec(QStringLiteral("DROP INDEX ux_tbKnihFaktur_Cislo"));
         db.exec(QStringLiteral(
             "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb, SumSDph) VALUES"
             " (10, 51, '0000000015', 1, '2024-03-05', '2024015', 120),"

@@ -317,6 +317,105 @@ TEST_F(YearSchemaTablesTest, AnOlderFilesReminderRowsGetTheirInvoice)
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA schema_version")), verzia);
 }
 
+// One number per document of a series: a second row with a number its
+// series holds is refused by the file itself; what legitimately shares a
+// number (the other series of a book, last year's invoices, a row without a
+// date of issue, another desk) is not.
+TEST_F(YearSchemaTablesTest, AFreshFileRefusesADocumentNumberTwice)
+{
+    exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, Zalohova, OldYear)"
+                        " VALUES (1, 51, '0000000041', '2024-03-01', 0, 0)"));
+    exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Cislo, DatumVystav) VALUES (1, 31, '0000000007',"
+                        " '2024-03-01')"));
+    exec(QStringLiteral("INSERT INTO tbDodacList (ID, Cislo) VALUES (1, 'DL-1')"));
+    exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo) VALUES (1, '0000000005')"));
+    exec(QStringLiteral("INSERT INTO tbUpomienka (ID, Nazov, Cislo) VALUES (1, 'Marec', 1)"));
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"invoice of the same book", "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, Zalohova)"
+                                     " VALUES (2, 51, '0000000041', '2024-03-02', NULL)", true},
+        {"advance invoice", "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, Zalohova)"
+                            " VALUES (3, 51, '0000000041', '2024-03-02', 1)", false},
+        {"credit note", "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav) VALUES"
+                        " (4, 53, '0000000041', '2024-03-02')", false},
+        {"invoice of last year", "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, OldYear)"
+                                 " VALUES (5, 51, '0000000041', '2023-12-02', 1)", false},
+        {"invoice without a date of issue", "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo) VALUES"
+                                            " (6, 51, '0000000041')", false},
+        {"renumbered onto a taken number", "UPDATE tbKnihFaktur SET Zalohova = 0 WHERE ID = 3", true},
+        {"cash document of the same desk", "INSERT INTO tbPokladna (ID, DennikCislo, Cislo, DatumVystav)"
+                                           " VALUES (2, 31, '0000000007', '2024-03-02')", true},
+        {"cash document of another desk", "INSERT INTO tbPokladna (ID, DennikCislo, Cislo, DatumVystav)"
+                                          " VALUES (3, 32, '0000000007', '2024-03-02')", false},
+        {"delivery note", "INSERT INTO tbDodacList (ID, Cislo) VALUES (2, 'DL-1')", true},
+        {"offset", "INSERT INTO tbVzajomZapoc (ID, Cislo) VALUES (2, '0000000005')", true},
+        {"reminder's name", "INSERT INTO tbUpomienka (ID, Nazov, Cislo) VALUES (2, 'Marec', 2)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused)
+            EXPECT_THROW(exec(QString::fromLatin1(c.sql)), db::Error);
+        else
+            EXPECT_NO_THROW(exec(QString::fromLatin1(c.sql)));
+    }
+}
+
+// A file whose rows already hold a number twice keeps working without the
+// unique index of that series, whose doubled numbers are listed; nothing is
+// renumbered, and every other index is made. Once the numbers are put right,
+// the next connect makes the index; until then a connect only reads.
+TEST_F(YearSchemaTablesTest, AFileHoldingANumberTwiceKeepsItsRowsAndNamesThem)
+{
+    for (const char* ix : {"ux_tbKnihFaktur_Cislo", "ux_tbPokladna_Cislo", "ux_tbDodacList_Cislo",
+                           "ux_tbVzajomZapoc_Cislo", "ux_tbUpomienka_Nazov"})
+        exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
+    exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, Zalohova) VALUES"
+                        " (1, 51, '0000000041', '2024-03-01', 0), (2, 51, '0000000041', '2024-03-02', 0),"
+                        " (3, 51, '0000000042', '2024-03-02', 1), (4, 51, '0000000042', '2024-03-02', 1),"
+                        " (5, 51, '0000000042', '2024-03-02', 1), (6, 53, '0000000041', '2024-03-02', 0)"));
+    exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Cislo, DatumVystav) VALUES"
+                        " (1, 31, '0000000007', '2024-03-01'), (2, 31, '0000000007', '2024-03-01')"));
+    exec(QStringLiteral("INSERT INTO tbDodacList (ID, Cislo) VALUES (1, 'DL-1'), (2, 'DL-2')"));
+
+    const auto zoznam = [](const QList<yearschema::ZdvojeneCislo>& z) {
+        QStringList out;
+        for (const yearschema::ZdvojeneCislo& c : z)
+            out << QStringLiteral("%1: %2 (%3)").arg(c.kniha, c.cislo).arg(c.pocet);
+        return out;
+    };
+    const QStringList ocakavane{QStringLiteral("Vystavené faktúry (FaV): 0000000041 (2)"),
+                                QStringLiteral("Zálohové faktúry (FaZ): 0000000042 (3)"),
+                                QStringLiteral("Pokladňa 31: 0000000007 (2)")};
+    QList<yearschema::ZdvojeneCislo> zdvojene;
+    EXPECT_EQ(yearschema::doplnitIndexy(conn, &zdvojene), 3);
+    EXPECT_EQ(zoznam(zdvojene), ocakavane);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM tbKnihFaktur ORDER BY ID)")),
+              QStringLiteral("1,2,3,4,5,6"));
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO tbDodacList (ID, Cislo) VALUES (3, 'DL-2')")), db::Error);
+
+    // Another connect tells the same and writes nothing.
+    const qint64 zmeny = scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    const QVariant verzia = scalar(QStringLiteral("PRAGMA schema_version"));
+    zdvojene.clear();
+    EXPECT_EQ(yearschema::doplnitIndexy(conn, &zdvojene), 0);
+    EXPECT_EQ(zoznam(zdvojene), ocakavane);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA schema_version")), verzia);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), zmeny);
+
+    // The user puts the invoices right: their book gets its index.
+    exec(QStringLiteral("UPDATE tbKnihFaktur SET Cislo = '0000000043' WHERE ID = 2"));
+    exec(QStringLiteral("UPDATE tbKnihFaktur SET Cislo = '0000000044' WHERE ID = 4"));
+    exec(QStringLiteral("UPDATE tbKnihFaktur SET Cislo = '0000000045' WHERE ID = 5"));
+    zdvojene.clear();
+    EXPECT_EQ(yearschema::doplnitIndexy(conn, &zdvojene), 1);
+    EXPECT_EQ(zoznam(zdvojene), QStringList{QStringLiteral("Pokladňa 31: 0000000007 (2)")});
+    EXPECT_THROW(exec(QStringLiteral("UPDATE tbKnihFaktur SET Cislo = '0000000041' WHERE ID = 2")), db::Error);
+}
+
 TEST_F(YearSchemaTablesTest, ViewsGiveTheColumnsTheirReadersName)
 {
     const QString saldo = QStringLiteral("faktID CUK CUD Cislo VarSymb DatumSplat DniPoSpl DokladCislo Datum MaDat "

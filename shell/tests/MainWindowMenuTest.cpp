@@ -559,7 +559,8 @@ TEST_F(MainWindowMenuTest, ModalFormsAndOperations)
         {form.Spravapuzivatelov1, {"TFZoznamUsers 3|anna|hash|110"}},
         {form.Uzvierka1, {"TFUzavierka Mesačná uzávierka"}},
         {form.Zalohovanieudajov1, {"8:close", "archivacia", "8:created", "8:size"}},
-        {form.AutoVytFaV1, {"8:close", "archivacia", "TFAutoFaktPreSorvik", "8:created", "8:size"}},
+        // The import is told the archive made before it.
+        {form.AutoVytFaV1, {"8:close", "archivacia", "TFAutoFaktPreSorvik /zalohy/ZalWivo.zip", "8:created", "8:size"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->objectName().toStdString());

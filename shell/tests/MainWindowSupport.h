@@ -163,8 +163,10 @@ inline void zaregistrovatFormulare(TForm1& form, QStringList* log)
                 line += QStringLiteral(" ") + args.join(QLatin1Char('|'));
             log->append(line);
             ui::FormResult result;
-            if (name == QLatin1String("archivacia"))
+            if (name == QLatin1String("archivacia")) {
                 result.insert(QStringLiteral("uspech"), true);
+                result.insert(QStringLiteral("archiv"), QStringLiteral("/zalohy/ZalWivo.zip"));
+            }
             return result;
         });
 }

@@ -325,4 +325,44 @@ TEST_F(StartUpFailClosedTest, AnOlderYearDatabaseGetsItsMissingIndexOnConnect)
     EXPECT_TRUE(shownOf(QStringLiteral("error")).isEmpty()) << shownOf(QStringLiteral("error")).join('|').toStdString();
 }
 
+// A year database whose invoices already hold a number twice is connected
+// as it is: every opening of the year says once which numbers of which book
+// are doubled, nothing is renumbered, and the book stays without the unique
+// index its doubled numbers keep out.
+TEST_F(StartUpFailClosedTest, AYearHoldingANumberTwiceIsToldAtEachOpeningAndKeptAsItIs)
+{
+    organisation();
+    {
+        db::Connection rok(yearPath(kIco, 2024));
+        rok.exec(QStringLiteral("DROP INDEX ux_tbKnihFaktur_Cislo"));
+        rok.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, Zalohova) VALUES"
+                                " (1, 51, '0000000041', '2024-03-01', 0), (2, 51, '0000000041', '2024-03-02', 0),"
+                                " (3, 51, '0000000042', '2024-03-02', 0)"));
+    }
+    for (int connect = 1; connect <= 2; ++connect) {
+        SCOPED_TRACE(connect);
+        messages.service().clearQueues();
+        messages.service().clearShown();
+        script(Answers{});
+        TForm1 form;
+        form.FormActivate();
+        ASSERT_TRUE(form.suDatabazyPripojene());
+        const QStringList varovania = shownOf(QStringLiteral("warning"));
+        ASSERT_EQ(varovania.size(), 1) << shownKinds().join(',').toStdString();
+        EXPECT_TRUE(varovania[0].endsWith(QStringLiteral("\nVystavené faktúry (FaV): 0000000041 (2×)")))
+            << varovania[0].toStdString();
+        EXPECT_TRUE(varovania[0].contains(QStringLiteral("roka 2024"))) << varovania[0].toStdString();
+        db::Query q(DM_AdsConn().getAdsConnection(),
+                    QStringLiteral("SELECT group_concat(Cislo, ' '), (SELECT count(*) FROM sqlite_master"
+                                   " WHERE name = 'ux_tbKnihFaktur_Cislo') FROM (SELECT Cislo FROM tbKnihFaktur"
+                                   " ORDER BY ID)"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.asString(0), QStringLiteral("0000000041 0000000041 0000000042"));
+        EXPECT_EQ(q.asInt64(1), 0);
+        q = db::Query();
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+    }
+}
+
 } // namespace

@@ -259,10 +259,13 @@ TEST_F(ZalohaTest, BackupHoldsTheMasterAndEveryYearUnderItsName)
     QDir().mkpath(ciel);
 
     vybratPriecinok(ciel);
-    ASSERT_TRUE(form.archivacia());
+    QString vytvoreny;
+    ASSERT_TRUE(form.archivacia(&vytvoreny));
 
     EXPECT_EQ(obsah(ciel), QStringList{kNazov});
     const QString archiv = ciel + QLatin1Char('/') + kNazov;
+    // The invoice import names it when its run stops halfway.
+    EXPECT_EQ(vytvoreny, archiv);
     const QStringList entries = zip::entryNames(archiv);
     for (const char* e : {"12345678/Master/Master.add", "12345678/WivoDB2023/WivoDB2023.add",
                           "12345678/WivoDB2024/WivoDB2024.add"})

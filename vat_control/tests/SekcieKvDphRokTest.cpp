@@ -27,8 +27,11 @@ QString dataFile(const QString& name)
     return QDir(QStringLiteral(VAT_CONTROL_TEST_DATA)).filePath(name);
 }
 
+// Numbers repeat, as a year file from before may hold them (it keeps working
+// without the unique index of a book's numbers).
 const char* const kDoklady = R"(
 BEGIN;
+DROP INDEX ux_tbKnihFaktur_Cislo;
 DELETE FROM tbSadzDph;
 INSERT INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv) VALUES
   (1, 1, 'Základná sadzba', 23, 1), (2, 2, 'Znížená sadzba', 19, 1), (3, 3, 'Iná sadzba', 5, 1);
