@@ -66,8 +66,8 @@ inline void pripravitRok(testsupport::FormDb& db, const QString& cislovanie = QS
                            " (1, 1, 'Základná', 20, 1), (2, 2, 'Znížená', 10, 1), (3, 3, 'Nulová', 0, 1),"
                            " (4, 4, 'Stará', 19, 0)"));
     db.exec(QStringLiteral("DELETE FROM tbDanPolozky"));
-    db.exec(QStringLiteral("INSERT INTO tbDanPolozky (Typ, Popis) VALUES ('00', 'Nezdaniteľné'),"
-                           " ('01', 'Základ dane')"));
+    db.exec(QStringLiteral("INSERT INTO tbDanPolozky (Typ, Popis, DanSmer) VALUES ('00', 'Nezdaniteľné', NULL),"
+                           " ('01', 'Základ dane', 'VY')"));
     db.exec(QStringLiteral("DELETE FROM tbUctOsnova WHERE RozpUct_FK IN (SELECT ID FROM tbRozpocUcty"
                            " WHERE SyntUcet IN ('311', '604', '343'))"));
     db.exec(QStringLiteral("DELETE FROM tbRozpocUcty WHERE SyntUcet IN ('311', '604', '343')"));

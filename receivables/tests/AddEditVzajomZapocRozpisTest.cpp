@@ -189,6 +189,8 @@ TEST_F(VzajomZapocRozpisTest, ANumberAnotherUserSavedMeanwhileIsRefusedAndTheNex
     d->Edit_Ico->setText(QStringLiteral("1234"));
     nasledujuciDoklad("15", "10");
     d->BitBtn_PridatPoh->click();
+    nasledujuciDoklad("15", "10");
+    d->BitBtn_PridatZav->click();
     {
         testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
             c.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK) VALUES (40, '0000000009', 2)"));
@@ -205,7 +207,7 @@ TEST_F(VzajomZapocRozpisTest, ANumberAnotherUserSavedMeanwhileIsRefusedAndTheNex
     EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 1);
     ASSERT_TRUE(ulozit(*d)) << db.takeShown().join('|').toStdString();
     EXPECT_EQ(zapocty(), (QStringList{QStringLiteral("40 0000000009 2 null null"),
-                                      QStringLiteral("41 0000000010 1 10 null")}));
+                                      QStringLiteral("41 0000000010 1 10 10")}));
 }
 
 // A partner chosen in the picker is no change by itself.
