@@ -13,6 +13,11 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "WorkTableMerge.h"
+#include "YearSchemaU.h"
+#include "MessageService.h"
+#include "DbError.h"
+
+#include <sqlite3.h>
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -103,6 +108,22 @@ TFUpomienky::TFUpomienky(QWidget* parent)
     addPrintButton({QStringLiteral("Upomienka"), QStringLiteral("Upomienka"), QString()});
 
     createAdsTableUpomienky();
+}
+
+bool TFUpomienky::pripravitSubor(QWidget* owner)
+{
+    try {
+        yearschema::doplnitFaktUpomienok(TDM_AdsConn::instance().getAdsConnection());
+        return true;
+    } catch (const db::Error& e) {
+        if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+            throw;
+    }
+    ui::MessageService::instance().warning(
+        owner, QStringLiteral("Upomienky"),
+        QStringLiteral("Upomienky sa teraz nedajú otvoriť: súbor roka práve zapisuje iný používateľ a upomienky"
+                       " v ňom treba najprv doplniť o väzbu na faktúry. Skúste ich otvoriť znova o chvíľu."));
+    return false;
 }
 
 TFUpomienky::~TFUpomienky()

@@ -17,6 +17,11 @@ public:
     explicit TFUpomienky(QWidget* parent = nullptr);
     ~TFUpomienky() override;
 
+    // A year file of an older program gets its reminders' invoice column
+    // here when the start-up could not add it (another user was writing);
+    // false, told to the user, while that is still so.
+    static bool pripravitSubor(QWidget* owner);
+
     // Shown modally and maximised; the invoice book's request is run once
     // it is up.
     int execModal(QWidget* owner);

@@ -420,6 +420,8 @@ void TForm1::registrovatFormulare()
     // The payment reminders; from the issued invoices' book {invoice ID, IČO}
     // a reminder of that invoice is opened first.
     setFormOpener(QStringLiteral("TFUpomienky"), [tlac](QWidget* owner, const QStringList& args) {
+        if (!TFUpomienky::pripravitSubor(owner))
+            return;
         TFUpomienky form(owner);
         form.setTlacUpomienky(tlac(QStringLiteral("Upomienka")));
         if (args.size() >= 2)

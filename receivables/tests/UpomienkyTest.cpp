@@ -5,6 +5,8 @@
 
 #include "DataModule_AdsMaster.h"
 #include "MasterSchemaU.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +143,36 @@ TEST_F(UpomienkyListTest, TlacPrintsTheCurrentReminder)
     f.SpeedButton_Tlac->click();
     EXPECT_EQ(args, (QStringList{QStringLiteral("Upomienka"), QStringLiteral("Upomienka"), QString(),
                                  f.currentValue(QStringLiteral("ID")).toString()}));
+}
+
+// An older year file whose start-up could not add the reminders' invoice
+// column, because another user was writing: the reminders do not open, the
+// user is told why; once the other user is done they open with the column.
+TEST_F(UpomienkyListTest, AnOlderFileGetsTheInvoiceColumnWhenTheRemindersOpen)
+{
+    const auto maStlpec = [this] {
+        return db.value(QStringLiteral("SELECT count(*) FROM pragma_table_info('tbUpomFakt') WHERE name = 'Fakt_FK'"))
+                   .toInt()
+               == 1;
+    };
+    db.exec(QStringLiteral("ALTER TABLE tbUpomFakt DROP COLUMN Fakt_FK"));
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+    {
+        db::Connection iny(db.conn().path());
+        iny.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_FALSE(TFUpomienky::pripravitSubor(nullptr));
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("Upomienky sa teraz nedajú otvoriť"))) << shown.first().toStdString();
+        EXPECT_FALSE(maStlpec());
+        iny.exec(QStringLiteral("ROLLBACK"));
+    }
+    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
+    EXPECT_TRUE(TFUpomienky::pripravitSubor(nullptr));
+    EXPECT_TRUE(db.takeShown().isEmpty());
+    EXPECT_TRUE(maStlpec());
+    TFUpomienky f;
+    EXPECT_FALSE(f.hasRows());
 }
 
 } // namespace
