@@ -12,20 +12,18 @@ using sqlcmd::reports::Params;
 using sqlcmd::reports::periodBounds;
 using sqlcmd::reports::types;
 
-// How the lines are summed: as stored, left to the writer; or as stored with
-// the sum rounded once to the cent on its decimal value. Rounding each line
-// first would round twice and part from the VAT return, which rounds the sum
-// of a type's lines.
-enum class Rounding { Raw, Sum };
-
-QString cent(const QString& expression, Rounding r)
+// The lines are summed as stored and the sum rounded once to the cent on its
+// decimal value, as the file writes it: the grid, the print and the file show
+// one figure. Rounding each line first would round twice and part from the
+// VAT return, which rounds the sum of a type's lines.
+QString cent(const QString& expression)
 {
-    return r == Rounding::Raw ? expression : QStringLiteral("NaCentyDesatinne(%1)").arg(expression);
+    return QStringLiteral("NaCentyDesatinne(%1)").arg(expression);
 }
 
-QString sum(const QString& column, Rounding r)
+QString sum(const QString& column)
 {
-    return cent(QStringLiteral("SUM(%1)").arg(column), r);
+    return cent(QStringLiteral("SUM(%1)").arg(column));
 }
 
 // The statement with the period's bounds bound first; false for bounds that
@@ -93,7 +91,7 @@ struct InvoiceSection {
 // never overlap, so each line belongs to at most one of them and the period
 // is read once for all; the rows are summed and ordered in one select, as a
 // subquery would copy every row once more.
-db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const InvoiceSection& s, Rounding r)
+db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const InvoiceSection& s)
 {
     Period period(tmFrom, tmTo);
     if (!period.ok)
@@ -122,8 +120,8 @@ db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const Inv
         {QStringLiteral("Cislo"), s.number},
         {QStringLiteral("CisloDokladu"), QStringLiteral("fakt.CisloDokladu")},
         {QStringLiteral("DatumVystav"), QStringLiteral("fakt.DatumVystav")},
-        {QStringLiteral("ZakladDane"), sum(QStringLiteral("rpdph.ZakladDane"), r)},
-        {QStringLiteral("SumaDPH"), sum(QStringLiteral("rpdph.SumaDPH"), r)},
+        {QStringLiteral("ZakladDane"), sum(QStringLiteral("rpdph.ZakladDane"))},
+        {QStringLiteral("SumaDPH"), sum(QStringLiteral("rpdph.SumaDPH"))},
         {QStringLiteral("Sadzba"), QStringLiteral("sdph.Sadzba")},
         {QStringLiteral("Ico"), QStringLiteral("obp.DicDph")},
     };
@@ -170,13 +168,13 @@ const QStringList kDeductible2025 = types({"20", "20a", "21", "22", "22a", "23",
 // The deductible VAT of 2025: half of a line whose flag OdpDan is set, the
 // sum rounded once as the VAT return's weighted sum is.
 const QString kOdpDan =
-    cent(QStringLiteral("SUM(rdph.SumaDPH * iif(coalesce(rdph.OdpDan, 0) = 1, 0.5, 1))"), Rounding::Sum)
+    cent(QStringLiteral("SUM(rdph.SumaDPH * iif(coalesce(rdph.OdpDan, 0) = 1, 0.5, 1))"))
     + QStringLiteral(" AS OdpDan");
 
 // One row per received invoice and the line's own rate SadzdbaDane; every
 // line of the types is summed once. The invoices are found as in
 // invoiceFrame.
-db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy, Rounding r,
+db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy,
                             bool odpDan)
 {
     Period period(tmFrom, tmTo);
@@ -191,7 +189,7 @@ db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QS
                        " WHERE +fakt.DennikCislo = %5 AND %6 AND %7 AND rdph.DanTyp IN (%8)"
                        " GROUP BY fakt.ID, rdph.SadzdbaDane"
                        " ORDER BY Cislo COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane")
-            .arg(kSupplierNumber, sum(QStringLiteral("rdph.ZakladDane"), r), sum(QStringLiteral("rdph.SumaDPH"), r),
+            .arg(kSupplierNumber, sum(QStringLiteral("rdph.ZakladDane")), sum(QStringLiteral("rdph.SumaDPH")),
                  odpDan ? QStringLiteral(", ") + kOdpDan : QString(), p.value(50), kValidInvoice,
                  period.contains(QStringLiteral("fakt.DatumZauct")), p.codes(typy));
     return period.st;
@@ -199,8 +197,8 @@ db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QS
 
 // ---- cash payments (B.3, B.3.1, B.3.2) -----------------------------------------
 
-// The split at 3000 is tested on each line's VAT, in the variants that round
-// as the line's amount in cents (2999.995 is 3000.00).
+// The split at 3000 is tested on each line's VAT
+// in cents, as the file writes it (2999.995 is 3000.00).
 enum class Limit { None, Below, AtLeast };
 
 // The lines of the types on payments (Prijem not set) of the listed cash
@@ -211,7 +209,7 @@ enum class Limit { None, Below, AtLeast };
 // list of cash books is read once for the query, not once per document; the
 // unary plus keeps the period's documents the way in.
 db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy, Limit limit,
-                        Rounding r, bool odpDan)
+                        bool odpDan)
 {
     Period period(tmFrom, tmTo);
     if (!period.ok)
@@ -220,7 +218,7 @@ db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStrin
     QString lines = QStringLiteral("rdph.DanTyp IN (%1)").arg(p.codes(typy));
     if (limit != Limit::None)
         lines += QStringLiteral(" AND %1 %2 %3")
-                     .arg(cent(QStringLiteral("rdph.SumaDPH"), r),
+                     .arg(cent(QStringLiteral("rdph.SumaDPH")),
                           limit == Limit::Below ? QStringLiteral("<") : QStringLiteral(">="), p.value(3000));
     const bool perIcDph = limit == Limit::AtLeast;
     const QString icDph = QStringLiteral("trim(coalesce(pk.IcDph, ''))");
@@ -231,8 +229,8 @@ db::Statement cashFrame(const QString& tmFrom, const QString& tmTo, const QStrin
                        " WHERE coalesce(pk.Prijem, 0) = 0 AND %6"
                        " AND +pk.DennikCislo IN (SELECT Cislo FROM tbZoznamPokladna)"
                        " AND %7%8")
-            .arg(perIcDph ? icDph + QStringLiteral(" AS IcDph, ") : QString(), sum(QStringLiteral("rdph.ZakladDane"), r),
-                 sum(QStringLiteral("rdph.SumaDPH"), r), odpDan ? QStringLiteral(", ") + kOdpDan : QString(),
+            .arg(perIcDph ? icDph + QStringLiteral(" AS IcDph, ") : QString(), sum(QStringLiteral("rdph.ZakladDane")),
+                 sum(QStringLiteral("rdph.SumaDPH")), odpDan ? QStringLiteral(", ") + kOdpDan : QString(),
                  perIcDph ? QStringLiteral(", group_concat(DISTINCT pk.Cislo) AS Doklady") : QString(),
                  period.contains(QStringLiteral("pk.DatumZauct")), lines,
                  perIcDph ? QStringLiteral(" GROUP BY %1 ORDER BY IcDph COLLATE SLOVAK").arg(icDph) : QString());
@@ -246,7 +244,7 @@ const QStringList kCashBase = types({"23", "25"});
 // One row over every cash document posted in the period, receipts and
 // payments alike; null when no line qualifies. A line without an amount
 // counts as 0, so that it cannot blank the turnover.
-db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStringList& reduced, Rounding r)
+db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStringList& reduced)
 {
     Period period(tmFrom, tmTo);
     if (!period.ok)
@@ -255,7 +253,7 @@ db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStri
     const QString reducedList = p.codes(reduced);
     const QString basicList = p.code(QStringLiteral("03"));
     const auto sucet = [&](const QString& list, const QString& column) {
-        return sum(QStringLiteral("iif(rdph.DanTyp IN (%1), coalesce(%2, 0.0), 0.0)").arg(list, column), r);
+        return sum(QStringLiteral("iif(rdph.DanTyp IN (%1), coalesce(%2, 0.0), 0.0)").arg(list, column));
     };
     // The turnover adds the four amounts as they are written.
     period.st.sql =
@@ -270,8 +268,7 @@ db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStri
                  sucet(reducedList, QStringLiteral("rdph.ZakladDane")), sucet(reducedList, QStringLiteral("rdph.SumaDPH")),
                  period.contains(QStringLiteral("pk.DatumZauct")), reducedList, basicList,
                  cent(QStringLiteral("s.ZakladDaneZaklad + s.SumaDaneZaklad + s.ZakladDaneZnizena"
-                                     " + s.SumaDaneZnizena"),
-                      r));
+                                     " + s.SumaDaneZnizena")));
     return period.st;
 }
 
@@ -279,130 +276,130 @@ db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStri
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA1(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})), Rounding::Raw);
+    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})), Rounding::Sum);
+    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12025(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "01a", "03"})), Rounding::Raw);
+    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "01a", "03"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA2(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kA2, Rounding::Raw);
+    return invoiceFrame(tmFrom, tmTo, kA2);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA22021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kA2, Rounding::Sum);
+    return invoiceFrame(tmFrom, tmTo, kA2);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB1(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})), Rounding::Raw);
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})), Rounding::Sum);
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12025(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "05a", "07"}), types({"09", "09a", "09b"})), Rounding::Sum);
+    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "05a", "07"}), types({"09", "09a", "09b"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB2(const QString& tmFrom, const QString& tmTo) const
 {
-    return receivedFrame(tmFrom, tmTo, kDeductibleBase, Rounding::Raw, false);
+    return receivedFrame(tmFrom, tmTo, kDeductibleBase, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB22021(const QString& tmFrom, const QString& tmTo) const
 {
-    return receivedFrame(tmFrom, tmTo, kDeductible2021, Rounding::Sum, false);
+    return receivedFrame(tmFrom, tmTo, kDeductible2021, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB22025(const QString& tmFrom, const QString& tmTo) const
 {
-    return receivedFrame(tmFrom, tmTo, kDeductible2025, Rounding::Sum, true);
+    return receivedFrame(tmFrom, tmTo, kDeductible2025, true);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB3(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kCashBase, Limit::None, Rounding::Raw, false);
+    return cashFrame(tmFrom, tmTo, kCashBase, Limit::None, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB32021(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::None, Rounding::Sum, false);
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::None, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB31(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kCashBase, Limit::Below, Rounding::Raw, false);
+    return cashFrame(tmFrom, tmTo, kCashBase, Limit::Below, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB312021(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::Below, Rounding::Sum, false);
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::Below, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB312025(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::Below, Rounding::Sum, true);
+    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::Below, true);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB32(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kCashBase, Limit::AtLeast, Rounding::Raw, false);
+    return cashFrame(tmFrom, tmTo, kCashBase, Limit::AtLeast, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB322021(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::AtLeast, Rounding::Sum, false);
+    return cashFrame(tmFrom, tmTo, kDeductible2021, Limit::AtLeast, false);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB322025(const QString& tmFrom, const QString& tmTo) const
 {
-    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::AtLeast, Rounding::Sum, true);
+    return cashFrame(tmFrom, tmTo, kDeductible2025, Limit::AtLeast, true);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC1(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kC1, Rounding::Raw);
+    return invoiceFrame(tmFrom, tmTo, kC1);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kC1, Rounding::Sum);
+    return invoiceFrame(tmFrom, tmTo, kC1);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC2(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kC2, Rounding::Raw);
+    return invoiceFrame(tmFrom, tmTo, kC2);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableC22021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, kC2, Rounding::Sum);
+    return invoiceFrame(tmFrom, tmTo, kC2);
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD1(const QString& tmFrom, const QString& tmTo) const
 {
-    return salesFrame(tmFrom, tmTo, types({"01"}), Rounding::Raw);
+    return salesFrame(tmFrom, tmTo, types({"01"}));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return salesFrame(tmFrom, tmTo, types({"01"}), Rounding::Sum);
+    return salesFrame(tmFrom, tmTo, types({"01"}));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12025(const QString& tmFrom, const QString& tmTo) const
 {
-    return salesFrame(tmFrom, tmTo, types({"01", "01a"}), Rounding::Sum);
+    return salesFrame(tmFrom, tmTo, types({"01", "01a"}));
 }

@@ -214,10 +214,9 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
          {{"A1", {doc("1|51|F1", "100.00|20.00|20.00")}},
           {"A12021", {doc("1|51|F1", "100.00|20.00|20.00")}},
           {"A12025", {doc("1|51|F1", "40.00|4.00|10.00"), doc("1|51|F1", "100.00|20.00|20.00")}}}},
-        // The base variant sums as stored, and the cells show its binary
-        // value; the variants that round give the sum's cents, rounded once
-        // on the decimal value (0.005 + 0.005 is 0.01, 100.005 is 100.01).
-        {"lines of half a cent: summed as stored, the sum rounded once to the cent where a variant rounds",
+        // Every variant gives the sum's cents, rounded once on the decimal
+        // value (0.005 + 0.005 is 0.01, 100.005 is 100.01), as the file does.
+        {"lines of half a cent: summed as stored, the sum rounded once to the cent",
          [this] {
              faktura(1, 51, "F1");
              riadok(51, 1, "03", 0.005, 0.005);
@@ -234,21 +233,21 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
              riadok(kCash, 2, "03", 40.025, 8.01);
              riadok(kCash, 2, "22", 2.5, 2999.995);
          },
-         {{"A1", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.00|50.10|20.00")}},
+         {{"A1", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.01|50.11|20.00")}},
           {"A12021", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.01|50.11|20.00")}},
-          {"A12025", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.00|50.10|20.00")}},
+          {"A12025", {doc("1|51|F1", "0.01|0.01|20.00"), doc("3|51|F3", "100.01|50.11|20.00")}},
           {"B2", {doc("2|50|DF2", "0.01|0.01|20.00")}},
           {"B22021", {doc("2|50|DF2", "0.01|0.01|20.00")}},
           {"B22025", {withTail(doc("2|50|DF2", "0.01|0.01|20.00"), "|0.01")}},
-          {"D1", {"48.05|40.03|8.02|0.00|0.00"}},
+          {"D1", {"48.06|40.04|8.02|0.00|0.00"}},
           {"D12021", {"48.06|40.04|8.02|0.00|0.00"}}}},
-        {"a line's VAT of 2999.995 is 3000.00 where a variant rounds",
+        {"a line's VAT of 2999.995 is 3000.00",
          [this] {
              pokladna(1, false, "SK1");
              riadok(kCash, 1, "23", 14999.98, 2999.995);
          },
-         {{"B31", {"14999.98|2999.99"}},
-          {"B32", {}},
+         {{"B31", {"-|-"}},
+          {"B32", {"SK1|14999.98|3000.00|P1"}},
           {"B312021", {"-|-"}},
           {"B322021", {"SK1|14999.98|3000.00|P1"}},
           {"B322025", {"SK1|14999.98|3000.00|3000.00|P1"}}}},

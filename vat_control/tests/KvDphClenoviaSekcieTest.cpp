@@ -133,7 +133,7 @@ TEST_F(KvDphClenoviaSekcieTest, SectionsOfEachMember)
     } cases[] = {
         {"2023", 0.01, 20.01, {"DF2", "DF3"}, true},
         {"2021", 0.01, 20.01, {"DF2", "DF3"}, true},
-        {"do 2020", 0.008, 20.008, {"DF2", "DF4"}, false},
+        {"do 2020", 0.01, 20.01, {"DF2", "DF4"}, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.clen);
@@ -145,8 +145,8 @@ TEST_F(KvDphClenoviaSekcieTest, SectionsOfEachMember)
         sekcie.nacitat(kOd, kDo, clen->profil());
 
         // A.1: "01a" is no part of it; the 0.004 lines summed as stored, the
-        // sum rounded once to the cent where the member rounds (never each
-        // line first: that would round twice).
+        // sum rounded once to the cent (never each line first: that would
+        // round twice).
         const QList<QVariantMap> a1 = riadky(QStringLiteral("A1"));
         ASSERT_EQ(a1.size(), 1);
         EXPECT_EQ(a1[0].value(QStringLiteral("CisloFakt")).toString(), QStringLiteral("F1"));
