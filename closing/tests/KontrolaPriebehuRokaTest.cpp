@@ -86,13 +86,7 @@ public:
     // Serves the events until the run stands at the list.
     bool waitReached()
     {
-        for (int i = 0; i < 5000; ++i) {
-            if (reached_.tryAcquire())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return false;
+        return testsupport::waitUntil([this] { return reached_.tryAcquire(); });
     }
     void release() { released_.release(); }
 
