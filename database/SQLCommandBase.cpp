@@ -538,7 +538,7 @@ std::optional<bool> flagsCurrent(db::Connection& conn)
     return q.asInt64(0) == 1;
 }
 
-// The record is worth no wait for another program's write lock.
+// The record is worth no wait for another process's write lock.
 class NoBusyWait {
 public:
     explicit NoBusyWait(db::Connection& conn) : handle_(conn.handle()) { sqlite3_busy_timeout(handle_, 0); }
@@ -568,7 +568,7 @@ int clearNullLogicalsOnce(db::Connection& conn)
     } catch (const db::Error& e) {
         if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
             throw;
-        // Another program is writing: a healthy file is only read, as ever,
+        // Another process is writing: a healthy file is only read, as ever,
         // and the record waits for a later connect.
         return clearNullLogicals(conn);
     }

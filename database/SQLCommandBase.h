@@ -133,9 +133,9 @@ db::Statement deleteById(const QString& table, const QString& id);
 // only when the caller's value is non-empty; returns whether it was added.
 bool addFilter(db::Statement& st, const QString& sqlFragment, const QString& value, Kind kind);
 
-// A write that needs decisions between its statements (what the Windows
-// program wrote as IF/ELSE or DECLARE scripts): C++ over the connection,
-// run by runOperation inside one transaction.
+// A write that needs decisions between its statements (SQLite scripts have
+// no IF/ELSE or DECLARE): C++ over the connection, run by runOperation
+// inside one transaction.
 using Operation = std::function<void(db::Connection&)>;
 void runOperation(db::Connection& conn, const Operation& op);
 

@@ -46,7 +46,7 @@ qint64 danZCeny(qint64 centy, int sadzba)
 }
 
 // A price as the file must write it: digits with "." as the one separator
-// (a comma would be read as another number by other programs).
+// (a comma would be read as a separator between two numbers).
 std::optional<qint64> cenaVCentoch(const QString& text)
 {
     static const QRegularExpression tvar(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?\\z"));

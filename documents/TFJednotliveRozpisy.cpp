@@ -246,7 +246,7 @@ void TFJednotliveRozpisy::vymazat()
 
 void TFJednotliveRozpisy::escape()
 {
-    // The next line editor leaves its first field unchecked, as the system's does.
+    // The next line editor opens with the check of its first field skipped.
     TFAddEditJednotliveRozpisy::setPreskocitKontrolu(true);
     QWidget* focus = focusWidget();
     if (focus == Panel_Main || focus == nullptr) {

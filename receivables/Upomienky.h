@@ -17,8 +17,8 @@ public:
     explicit TFUpomienky(QWidget* parent = nullptr);
     ~TFUpomienky() override;
 
-    // A year file of an older program gets its reminders' invoice column
-    // here when the start-up could not add it (another user was writing);
+    // A year file without the reminders' invoice column gets it here when
+    // the start-up could not add it (another user was writing);
     // false, told to the user, while that is still so.
     static bool pripravitSubor(QWidget* owner);
 

@@ -46,7 +46,8 @@ quint32 makeTemplateFile(const QString& path, const std::function<void(db::Conne
 
 // Makes the template of the kind at path when it is missing or when its
 // fingerprint is missing or is not the one the program's build gives now
-// (an older program made it); true then. A current template is only read.
+// (it was made from another schema); true then. A current template is only
+// read.
 // The first check in a process builds the template once in memory to learn
 // the fingerprint, so only the making of a database pays for it.
 bool ensureTemplate(const QString& path, TemplateKind kind);

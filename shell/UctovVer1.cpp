@@ -261,8 +261,8 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    // The help file of the Windows program has no counterpart here; the
-    // window starts without a caption until a user has signed in.
+    // No help file is bound to the window ("Nápoveda" opens it from the
+    // menu); the window starts without a caption until a user has signed in.
 }
 
 void TForm1::registrovatFormulare()
@@ -531,7 +531,8 @@ void TForm1::createMenus()
                        const QStringList& potrebuje = {}, Pristup pristup = Pristup::Udaje) {
         return pridatPolozku(m, name, caption, std::move(akcia), potrebuje, pristup);
     };
-    // Items that the Windows program had without an action.
+    // Items that stand in the menu without an action: choosing one does
+    // nothing.
     auto bezAkcie = [this](QMenu* m, const char* name, const QString& caption) {
         return pridatPolozku(m, name, caption, {});
     };
@@ -788,9 +789,8 @@ void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     setFormComponents();
-    // The Windows program ran its start-up from the form's activation, which
-    // happened once: a modal dialog's return did not count. Qt activates the
-    // window again after every dialog, so the first show starts it instead.
+    // The start-up runs once, after the first show: Qt activates the window
+    // again after every dialog, so its activation cannot be the trigger.
     if (prveZobrazenie_) {
         prveZobrazenie_ = false;
         QTimer::singleShot(0, this, &TForm1::FormActivate);
@@ -1220,8 +1220,8 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
             odmietnutPripojenie();
             return false;
         }
-        // A file made by an older program gets the indexes this one searches
-        // by; while another program writes, a later connect makes them. A
+        // A year file that lacks the indexes this program searches by gets
+        // them; while another process writes, a later connect makes them. A
         // number held twice keeps its book without the unique index; it is
         // told once per opening and never renumbered.
         QList<yearschema::ZdvojeneCislo> zdvojene;
@@ -1392,7 +1392,7 @@ void TForm1::zapisatDBConn(const QString& masterPath)
     file.writeString(QStringLiteral("ConnectPath"), QStringLiteral("Value"), masterPath);
     file.writeString(QStringLiteral("userName"), QStringLiteral("Value"),
                      CGlobalVar::instance().getMasterDBUserName());
-    // No password is ever kept in a file; one left by an older version goes.
+    // No password is ever kept in a file; a password key found there goes.
     if (file.sectionExists(QStringLiteral("passw")))
         file.eraseSection(QStringLiteral("passw"));
     file.writeString(QStringLiteral("connectioType"), QStringLiteral("value"), QStringLiteral("Local"));
@@ -2241,7 +2241,7 @@ bool TForm1::FormClose()
         if (answer != ui::Answer::Yes)
             return false;
         priUkonceniProgramu();
-        // The system beep is not switched off on Linux, so nothing to restore.
+        // The program leaves the system beep as it is: nothing to restore.
         ulozitPolohuOkna();
         return true;
     } catch (const std::exception& e) {

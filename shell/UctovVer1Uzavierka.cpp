@@ -126,7 +126,7 @@ void TForm1::Uzvierka1Click()
 
         // The next year is made from the year template: a template of a
         // version this program does not accept stops the closing before any
-        // step runs. The template is made (or remade when an older program
+        // step runs. The template is made (or remade when another schema
         // made it) as the creation of the next year would make it.
         const QString sablona = templatedb::yearTemplateFilePath();
         templatedb::ensureTemplate(sablona, templatedb::TemplateKind::Year);

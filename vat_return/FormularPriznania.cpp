@@ -7,10 +7,7 @@
 #include "GlobalVarU.h"
 #include "ServiceU.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace dpdph {
 
@@ -26,37 +23,6 @@ QString hodnota(const QVariantMap& zaznam, const char* stlpec)
 }
 
 } // namespace
-
-MenuPriznania vytvoritMenuPriznania(QWidget* form)
-{
-    MenuPriznania m;
-    m.MainMenu1 = new QMenuBar(form);
-    m.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto polozka = [](QWidget* menu, const QString& name, const QString& caption) {
-        auto* a = new QAction(caption, menu);
-        a->setObjectName(name);
-        menu->addAction(a);
-        return a;
-    };
-    m.lac1 = new QMenu(QStringLiteral("Tlač"), m.MainMenu1);
-    m.lac1->setObjectName(QStringLiteral("lac1"));
-    m.MainMenu1->addMenu(m.lac1);
-    m.la1 = polozka(m.lac1, QStringLiteral("la1"), QStringLiteral("Tlač-priznanie"));
-    m.laprotokol1 = polozka(m.lac1, QStringLiteral("laprotokol1"), QStringLiteral("Tlač - protokol"));
-    m.laZozahraniia1 = polozka(m.lac1, QStringLiteral("laZozahraniia1"), QStringLiteral("Tlač-Zo zahraničia"));
-    m.laTuzemsk1 = polozka(m.lac1, QStringLiteral("laTuzemsk1"), QStringLiteral("Tlač-Tuzemské"));
-    m.laBezDPH1 = polozka(m.lac1, QStringLiteral("laBezDPH1"), QStringLiteral("Tlač-Bez DPH"));
-    m.lacPorovnanieDPHnavstupe1 = polozka(m.lac1, QStringLiteral("lacPorovnanieDPHnavstupe1"),
-                                          QStringLiteral("TlacPorovnanie DPH na vstupe"));
-    m.ExportdoXML1 = polozka(m.MainMenu1, QStringLiteral("ExportdoXML1"), QStringLiteral("Export do XML (eDane)"));
-    m.Koniec1 = polozka(m.MainMenu1, QStringLiteral("Koniec1"), QStringLiteral("Koniec"));
-
-    // The check prints show up only when a check finds documents.
-    m.laZozahraniia1->setVisible(false);
-    m.laTuzemsk1->setVisible(false);
-    m.laBezDPH1->setVisible(false);
-    return m;
-}
 
 void naplnitHlavicku(Riadky& texty)
 {

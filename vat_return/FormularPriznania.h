@@ -1,36 +1,16 @@
 #pragma once
 #include <QString>
 
-class QAction;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QWidget;
 
-// What the VAT return forms of every layout share, apart from the layout:
-// their menu, the header from the basic parameters, the walk back on
-// Escape, the amount format and the prints of the period.
+// What the VAT return forms of every layout share beside their base form:
+// the header from the basic parameters, the walk back on Escape, the amount
+// format and the prints of the period.
 namespace dpdph {
 
 class Riadky;
 struct Obdobie;
-
-struct MenuPriznania {
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* lac1 = nullptr;
-    QAction* la1 = nullptr;
-    QAction* laprotokol1 = nullptr;
-    QAction* laZozahraniia1 = nullptr;
-    QAction* laTuzemsk1 = nullptr;
-    QAction* laBezDPH1 = nullptr;
-    QAction* lacPorovnanieDPHnavstupe1 = nullptr;
-    QAction* ExportdoXML1 = nullptr;
-    QAction* Koniec1 = nullptr;
-};
-
-// The menu bar of a return form, owned by form; the check prints hidden
-// until a check finds documents. The caller connects the items.
-MenuPriznania vytvoritMenuPriznania(QWidget* form);
 
 // The taxpayer from the organisation's basic parameters (DIČ into both
 // numbers, the name in three lines of 37, the address), today's date and

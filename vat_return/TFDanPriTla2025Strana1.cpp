@@ -1,27 +1,17 @@
-// Page 1 of the 2025 VAT return: the taxpayer's header, its INI file, the
-// period boxes, the check-box groups and the header rules.
+// Page 1 of the 2025 VAT return: its INI file, the period boxes and the
+// check-box groups.
 #include "TFDanPriTla2025.h"
 
-#include "FormularPriznania.h"
-#include "TFDanUrad.h"
-#include "VypocetDph2025.h"
-
 #include "EditorDialog.h"
-#include "ErrorMsg.h"
-#include "ErrorTextU.h"
-#include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
-#include "PlatformErrors.h"
 #include "ServiceU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QTabWidget>
 
 namespace {
 
@@ -38,37 +28,24 @@ void vybrat(QComboBox* combo, const QString& text)
 
 } // namespace
 
-void TFDanPriTla2025::setFirstPage()
+void TFDanPriTla2025::naplnitObdobie()
 {
-    PageControl1->setCurrentIndex(0);
-}
-
-void TFDanPriTla2025::fillTabSheet1()
-{
-    try {
-        dpdph::naplnitHlavicku(*riadky_);
-        const CGlobalVar& gv = CGlobalVar::instance();
-        {
-            const QSignalBlocker blocker(ComboBox_ZdaObdMes);
-            ComboBox_ZdaObdMes->clear();
-            ComboBox_ZdaObdMes->addItem(QString());
-            for (int m = 1; m <= 12; ++m)
-                ComboBox_ZdaObdMes->addItem(CService::fillOustartText(QStringLiteral("0"), QString::number(m), 2));
-            const int id = gv.getUctovanyMesiacID();
-            ComboBox_ZdaObdMes->setCurrentIndex(id >= 1 && id <= 12 ? id : 0);
-        }
-        {
-            const QSignalBlocker blocker(ComboBox_ZdaObdStvRok);
-            ComboBox_ZdaObdStvRok->clear();
-            ComboBox_ZdaObdStvRok->addItem(QString());
-            for (int q = 1; q <= 4; ++q)
-                ComboBox_ZdaObdStvRok->addItem(QString::number(q));
-            ComboBox_ZdaObdStvRok->setCurrentIndex(0);
-        }
-    } catch (const std::exception& e) {
-        throw platform::PlainException(platform::exceptionMessage(e) + QStringLiteral(" - ")
-                                       + platform::exceptionClassName(e)
-                                       + QStringLiteral(" >>TFDanPriTla2025.fillTabSheet1"));
+    {
+        const QSignalBlocker blocker(ComboBox_ZdaObdMes);
+        ComboBox_ZdaObdMes->clear();
+        ComboBox_ZdaObdMes->addItem(QString());
+        for (int m = 1; m <= 12; ++m)
+            ComboBox_ZdaObdMes->addItem(CService::fillOustartText(QStringLiteral("0"), QString::number(m), 2));
+        const int id = CGlobalVar::instance().getUctovanyMesiacID();
+        ComboBox_ZdaObdMes->setCurrentIndex(id >= 1 && id <= 12 ? id : 0);
+    }
+    {
+        const QSignalBlocker blocker(ComboBox_ZdaObdStvRok);
+        ComboBox_ZdaObdStvRok->clear();
+        ComboBox_ZdaObdStvRok->addItem(QString());
+        for (int q = 1; q <= 4; ++q)
+            ComboBox_ZdaObdStvRok->addItem(QString::number(q));
+        ComboBox_ZdaObdStvRok->setCurrentIndex(0);
     }
 }
 
@@ -83,11 +60,6 @@ QList<QCheckBox*> TFDanPriTla2025::druhPlatitela() const
 {
     return {CheckBox_PlatPridHod,     CheckBox_InaOsob,           CheckBox_PovPod,
             CheckBox_zdanosobOdpDane, CheckBox_DanZastDovozTovar, CheckBox_DanZastaaDovozTovar};
-}
-
-QList<QLineEdit*> TFDanPriTla2025::menoRiadky() const
-{
-    return {Edit_ObchMeno01, Edit_ObchMeno02, Edit_ObchMeno03};
 }
 
 void TFDanPriTla2025::loadFromIni()
@@ -221,160 +193,4 @@ void TFDanPriTla2025::skupinaDruhPlatitela(QCheckBox* clicked)
     for (QCheckBox* c : druhPlatitela())
         if (c != clicked)
             c->setChecked(false);
-}
-
-void TFDanPriTla2025::BitBtn_DanUradClick()
-{
-    ui::guardHandler(
-        this,
-        [this] {
-            {
-                TFDanUrad picker(this);
-                picker.execModal(this);
-            }
-            const QString miesto = TFDanUrad::getSelectedMiesto();
-            if (!miesto.isEmpty())
-                Edit_DanUradMeno->setText(miesto);
-        },
-        QStringLiteral("TFDanPriTla2025.BitBtn_DanUradClick"));
-}
-
-// ---- header rules ------------------------------------------------------------------------
-
-bool TFDanPriTla2025::pravidlo(bool passes, const QString& label, const QList<QLineEdit*>& fields, QWidget* focus,
-                               bool sprava)
-{
-    if (passes) {
-        for (QLineEdit* e : fields)
-            if (!e->hasFocus())
-                ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Normal);
-        return true;
-    }
-    if (sprava) {
-        showErrorBox(label + CErrorText::instance().getErrorMsg(1) + QStringLiteral("!!!"), QStringLiteral("001"),
-                     this);
-        if (PageControl1->currentIndex() == 0 && focus)
-            focus->setFocus(Qt::OtherFocusReason);
-        for (QLineEdit* e : fields)
-            ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
-    }
-    return false;
-}
-
-bool TFDanPriTla2025::controllTabSheet1Edit(QLineEdit* edit, QWidget* /*next*/)
-{
-    const QString n = edit->objectName().toLower();
-    if (n == QLatin1String("edit_dpid"))
-        return controllDPID();
-    if (n == QLatin1String("edit_dic"))
-        return controllDIC();
-    if (n == QLatin1String("edit_danuradmeno"))
-        return controllDanUrad();
-    if (n == QLatin1String("edit_obchmeno01") || n == QLatin1String("edit_obchmeno02")
-        || n == QLatin1String("edit_obchmeno03"))
-        return controllObchMeno();
-    if (n == QLatin1String("edit_cislo"))
-        return controllCislo();
-    if (n == QLatin1String("edit_psc"))
-        return controllPsc();
-    if (n == QLatin1String("edit_obec"))
-        return controllObec();
-    if (n == QLatin1String("edit_zdandtrok"))
-        return controllZdanDtRok();
-    if (n == QLatin1String("edit_dtden"))
-        return controllDtDen();
-    if (n == QLatin1String("edit_dtmes"))
-        return controllDtMes();
-    if (n == QLatin1String("edit_dtrok"))
-        return controllDtRok();
-    return true;
-}
-
-namespace {
-
-bool dlzka(const QLineEdit* e, int od, int po)
-{
-    const qsizetype n = e->text().size();
-    return n >= od && n <= po;
-}
-
-} // namespace
-
-bool TFDanPriTla2025::controllDPID()
-{
-    return pravidlo(dlzka(Edit_DPID, 1, 10), QStringLiteral("Idennt. čislo: "), {Edit_DPID}, Edit_DPID, true);
-}
-
-bool TFDanPriTla2025::controllDIC()
-{
-    return pravidlo(!CheckBox_zdanosobOdpDane->isChecked() || dlzka(Edit_DIC, 1, 10),
-                    QStringLiteral("DIČ/Rod. číslo: "), {Edit_DIC}, Edit_DIC, true);
-}
-
-bool TFDanPriTla2025::controllDanUrad()
-{
-    return pravidlo(dlzka(Edit_DanUradMeno, 1, 50), QStringLiteral("Daňový úrad: "), {Edit_DanUradMeno},
-                    BitBtn_DanUrad, true);
-}
-
-bool TFDanPriTla2025::controllObchMeno()
-{
-    const bool ok = dlzka(Edit_ObchMeno01, 1, 37) || dlzka(Edit_ObchMeno02, 1, 37) || dlzka(Edit_ObchMeno03, 1, 37);
-    return pravidlo(ok,
-                    QStringLiteral("'Názov alebo obch. meno právnickej osoby alebo \n\r"
-                                   "meno a priezvisko fyzickej osoby' "),
-                    menoRiadky(), Edit_ObchMeno01, true);
-}
-
-bool TFDanPriTla2025::controllCislo()
-{
-    return pravidlo(!Edit_Cislo->text().isEmpty(), QStringLiteral("Číslo: "), {Edit_Cislo}, Edit_Cislo, true);
-}
-
-bool TFDanPriTla2025::controllPsc()
-{
-    return pravidlo(dlzka(Edit_Psc, 1, 6), QStringLiteral("PSČ: "), {Edit_Psc}, Edit_Psc, true);
-}
-
-bool TFDanPriTla2025::controllObec()
-{
-    return pravidlo(dlzka(Edit_Obec, 1, 31), QStringLiteral("Obec: "), {Edit_Obec}, Edit_Obec, true);
-}
-
-bool TFDanPriTla2025::controllZdanDtRok()
-{
-    return pravidlo(dlzka(Edit_ZdanDtRok, 4, 4), QStringLiteral("Rok: "), {Edit_ZdanDtRok}, Edit_ZdanDtRok, true);
-}
-
-bool TFDanPriTla2025::doplnitDatum(QLineEdit* edit, const QString& label, bool sprava)
-{
-    const bool ok = dlzka(edit, 1, 2);
-    if (ok && edit->text().size() == 1)
-        edit->setText(QLatin1Char('0') + edit->text());
-    return pravidlo(ok, label, {edit}, edit, sprava);
-}
-
-bool TFDanPriTla2025::controllDtDen(bool sprava)
-{
-    return doplnitDatum(Edit_DtDen, QStringLiteral("Dátum: "), sprava);
-}
-
-bool TFDanPriTla2025::controllDtMes(bool sprava)
-{
-    return doplnitDatum(Edit_DtMes, QStringLiteral("Dátum: "), sprava);
-}
-
-bool TFDanPriTla2025::controllDtRok(bool sprava)
-{
-    return pravidlo(dlzka(Edit_DtRok, 4, 4), QStringLiteral("Rok: "), {Edit_DtRok}, Edit_DtRok, sprava);
-}
-
-bool TFDanPriTla2025::controllDatum()
-{
-    // All three, so that both short parts get their leading zero.
-    const bool den = controllDtDen(false);
-    const bool mes = controllDtMes(false);
-    const bool rok = controllDtRok(false);
-    return pravidlo(den && mes && rok, QStringLiteral("Dátum : "), {Edit_DtDen, Edit_DtMes, Edit_DtRok}, Edit_DtDen,
-                    true);
 }

@@ -188,7 +188,7 @@ struct FieldCase {
     const char* name;
     const char* su;
     const char* nazov;
-    const char* maDat; // set past the typing filter, as a paste of another program could be
+    const char* maDat; // set past the typing filter, as a paste from the clipboard could be
     const char* dal;
     const char* field;
     bool number;        // "<text 1> a <text 8>!!", else "<text 1>!!"

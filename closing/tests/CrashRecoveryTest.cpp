@@ -73,7 +73,7 @@ QByteArray bytesOf(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// An older program's year template: one seed row fewer.
+// A year template made before the current seed rows: one seed row fewer.
 void buildOlderYearTemplate(db::Connection& conn)
 {
     yearschema::buildYearDatabase(conn);

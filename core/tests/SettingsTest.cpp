@@ -111,7 +111,8 @@ TEST_F(SettingsTest, RoundTripThroughTheFileOneSectionPerSetting)
               QStringLiteral("podpis.png"));
     EXPECT_EQ(CSettings::readFor(settings::electricSign, QStringLiteral("123456")), QString());
 
-    // The file is what other readers (and the old program) expect.
+    // Each value under its own section and key, as text with CR LF line
+    // ends: the layout every reader of the file relies on.
     const ini::IniFile file(CSettings::fileName());
     EXPECT_EQ(file.readString(QStringLiteral("DanPridanejHodnotyVstup"), QStringLiteral("SU")),
               QStringLiteral("345"));

@@ -267,7 +267,7 @@ TEST_F(MasterModuleTest, AFailingTableOfTheMasterReindexIsAnnouncedAndEndsTheRun
 {
     putYears({{1, 2024, true}});
     makeYearDatabase(2024);
-    // Outdated indexes cannot be rebuilt while another program holds the
+    // Outdated indexes cannot be rebuilt while another process holds the
     // file's write lock; UctRok has none to rebuild.
     ShortLockWait shortWait;
     db::Connection writer(master);

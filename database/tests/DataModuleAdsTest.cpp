@@ -165,7 +165,7 @@ TEST_F(YearModuleTest, ConnectWithReindexListsTheTablesAndRebuildsTheirIndexes)
 
 TEST_F(YearModuleTest, AReindexFailureOnConnectIsWrappedAndTheConnectionStaysOpen)
 {
-    // Outdated indexes cannot be rebuilt while another program holds the
+    // Outdated indexes cannot be rebuilt while another process holds the
     // file's write lock; reading it, and so the checks, still work.
     ShortLockWait shortWait;
     db::Connection writer(first);

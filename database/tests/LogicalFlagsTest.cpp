@@ -128,7 +128,7 @@ protected:
         c.exec(sql);
     }
 
-    // Empty flags as saves of an older program left them.
+    // Empty flags, as files saved before flags were written as 0 hold them.
     static QString nullRows()
     {
         return QStringLiteral("INSERT INTO tbUctovDennik (ID, Ciastka, UctNaMesiac_FK, OldYear) VALUES (1, 5, 2, NULL);"

@@ -17,7 +17,8 @@ void rewriteFile(const QString& fileName, const QString& text);
 // naming the file.
 void saveFile(const QString& fileName, const QByteArray& bytes);
 // Reads a whole text file: UTF-8 when the bytes are valid UTF-8, otherwise
-// Windows-1250 (files that came from the Windows program). Throws InOutError.
+// Windows-1250 (files written in the Windows-1250 code page, as the error-text
+// catalogue may be). Throws InOutError.
 QString readTextFile(const QString& fileName);
 // Decodes bytes the same way.
 QString decodeText(const QByteArray& bytes);

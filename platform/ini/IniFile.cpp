@@ -203,7 +203,7 @@ double IniFile::readFloat(const QString& section, const QString& key, double def
     const Entry* e = findEntry(section, key);
     if (!e)
         return defaultValue;
-    // Files written on Windows with Slovak settings use a decimal comma.
+    // A number written with Slovak regional settings has a decimal comma.
     QString text = e->value.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;

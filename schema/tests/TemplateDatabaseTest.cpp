@@ -229,7 +229,7 @@ TEST_F(TemplateDatabaseTest, CopyTakesWhatTheTemplatesWalStillHolds)
 
 struct StaleTemplateCase {
     const char* name;
-    // Makes the template at the path as an older program would have.
+    // Makes the template at the path from another schema than today's.
     std::function<void(const QString&)> make;
 };
 

@@ -121,7 +121,8 @@ TEST_F(StartUpTest, NextStartConnectsTheStoredOrganisation)
     EXPECT_FALSE(form.Timer_ZakladNastaven->isActive());
 }
 
-// A connection path written by the Windows program, with its password key.
+// A stored connection path in Windows form (drive letter, backslashes), with
+// a password key beside it.
 TEST_F(StartUpTest, StoredWindowsPathGivesTheIcoAndThePasswordKeyGoes)
 {
     addUser(QStringLiteral("admin"), kHeslo);

@@ -250,8 +250,8 @@ protected:
 
 TEST_F(UpdateRun, ArchivesUpgradesAndReportsEveryOrganisation)
 {
-    // A database whose triggers an older program left: the posting
-    // triggers of the journal replaced by one that does nothing.
+    // A database with outdated triggers: the posting triggers of the
+    // journal replaced by one that does nothing.
     const QString alfa2023 = rok(kAlfa, 2023);
     {
         db::Connection c(alfa2023);

@@ -66,7 +66,7 @@ TEST_F(DbFileAccess, AFileOpenedForWorkLosesOtherAccessWithItsJournals)
     for (const auto& o : openers) {
         SCOPED_TRACE(o.name);
         const QString path = file(QString::fromLatin1(o.name) + QStringLiteral(".add"));
-        // Left readable for everyone by an earlier program, journals included.
+        // Readable for everyone before this open, journals included.
         const Connection earlier = withJournals(QFileInfo(path).fileName());
         ASSERT_TRUE(setMode(path, 0644));
         ASSERT_TRUE(setMode(path + "-wal", 0666));

@@ -243,7 +243,7 @@ TEST_F(OpenExistingTest, ACurrentFileIsOpenedAndReadWithNoByteWritten)
 {
     const QString path = makeDatabase(QStringLiteral("current.add"));
     Connection(path).markIndexesCurrent();
-    // Another program keeps pages in the -wal that no checkpoint has moved yet.
+    // Another connection keeps pages in the -wal that no checkpoint has moved yet.
     Connection other(path);
     other.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0; UPDATE Data SET Txt = 'iný' WHERE ID = 1"));
     const QByteArray before = sha256(path);
