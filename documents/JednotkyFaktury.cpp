@@ -4,6 +4,7 @@
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
@@ -263,6 +264,24 @@ void JednotkyFaktury::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, c
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openAdsTableZoznamRozpisDPHPovod"));
     }
+}
+
+void JednotkyFaktury::otvorit(const QString& TableID, const QString& FakturaID)
+{
+    const db::ReadTransaction jedenPohlad(connection());
+    createAdsTableJednotkyPreRozpis(FakturaID);
+    openAdsTableJednotkyPreRozpisPovod(FakturaID);
+    openZoznamRozpisDPH(TableID, FakturaID);
+    openAdsTableZoznamRozpisDPHPovod(TableID, FakturaID);
+}
+
+void JednotkyFaktury::duplovat(const QString& TableID, const QString& sourceID, const QString& newFakturaID)
+{
+    const db::ReadTransaction jedenPohlad(connection());
+    duplovatJednotkyPreRozpis(sourceID, newFakturaID);
+    openAdsTableJednotkyPreRozpisPovod(kNovyDoklad);
+    duplovatZoznamRozpisDPH(TableID, sourceID, newFakturaID);
+    openAdsTableZoznamRozpisDPHPovod(TableID, kNovyDoklad);
 }
 
 void JednotkyFaktury::prepojit()

@@ -57,6 +57,17 @@ public:
     void duplovatZoznamRozpisDPH(const QString& TableID, const QString& sourceID, const QString& newFakturaID);
     void openAdsTableZoznamRozpisDPHPovod(const QString& TableID, const QString& FakturaID);
 
+    // What an editor opening document FakturaID ("-1": none) of book TableID
+    // reads: its lines, their as-loaded copy, its VAT rows and theirs, all
+    // from one view of the database. A save by another user meanwhile
+    // reaches either all of them or none, so the as-loaded copies are what
+    // the tables were filled from and a later save deletes or keeps the
+    // right rows.
+    void otvorit(const QString& TableID, const QString& FakturaID);
+    // The same for a copy of document sourceID saved as newFakturaID: its
+    // lines and VAT rows from one view, empty as-loaded copies.
+    void duplovat(const QString& TableID, const QString& sourceID, const QString& newFakturaID);
+
     // Adds a line through the editor; when it saved, the line's VAT row is
     // added and linked; otherwise the work row goes. True when it saved.
     bool pridat();

@@ -4,6 +4,7 @@
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "SQLCommandU.h"
@@ -87,6 +88,13 @@ void RozpisDPHDokladu::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, 
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openAdsTableZoznamRozpisDPHPovod"));
     }
+}
+
+void RozpisDPHDokladu::otvorit(const QString& TableID, const QString& TableInID)
+{
+    const db::ReadTransaction jedenPohlad(connection());
+    openZoznamRozpisDPH(TableID, TableInID);
+    openAdsTableZoznamRozpisDPHPovod(TableID, TableInID);
 }
 
 void RozpisDPHDokladu::duplovatZoznamRozpisDPH(const QString& TableID, const QString& sourceID,

@@ -34,6 +34,10 @@ public:
     // The as-loaded copy ("#TempZoznamRozpisDPHPovodAdsTableName") of the
     // same rows; "-1" leaves it empty (a new or duplicated document).
     void openAdsTableZoznamRozpisDPHPovod(const QString& TableID, const QString& TableInID);
+    // Both of the above for an editor opening the document, from one view of
+    // the database: a save by another user meanwhile reaches both tables or
+    // neither, so the as-loaded copy is what the shared table was filled from.
+    void otvorit(const QString& TableID, const QString& TableInID);
     // Instead of openZoznamRozpisDPH for a copy of document sourceID: each
     // of its rows, in the source's order, under a provisional ID and
     // (TableID, newID) in the shared table; nothing is written before the save.

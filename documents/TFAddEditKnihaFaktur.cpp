@@ -415,8 +415,7 @@ void TFAddEditKnihaFaktur::setEdit(
         ObchPartnFK = ObchPartnFK_;
         id = id_;
         idknihFaktur = id_;
-        rozpis->openZoznamRozpisDPH(tableID(), QString::number(id));
-        rozpis->openAdsTableZoznamRozpisDPHPovod(tableID(), QString::number(id));
+        rozpis->otvorit(tableID(), QString::number(id));
         controllDPH(1);
         setSpoluVEuro();
         if (jeAno(parOldYear))

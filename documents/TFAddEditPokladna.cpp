@@ -343,8 +343,7 @@ void TFAddEditPokladna::otvorit(Rezim r, const QString& dennikCislo, const QStri
         rozpis->duplovatZoznamRozpisDPH(dennikCisloForm, ID, QString::number(idForm));
         rozpis->openAdsTableZoznamRozpisDPHPovod(dennikCisloForm, QStringLiteral("-1"));
     } else {
-        rozpis->openZoznamRozpisDPH(dennikCisloForm, ID);
-        rozpis->openAdsTableZoznamRozpisDPHPovod(dennikCisloForm, ID);
+        rozpis->otvorit(dennikCisloForm, ID);
         setViditelnostDPH(CGlobalVar::instance().getIsPlatcaDPH() || rozpis->sumy().riadkov > 0);
     }
     // Untaxed: no rows, or the one row of type "00" the box writes.

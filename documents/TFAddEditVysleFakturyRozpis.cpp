@@ -584,10 +584,7 @@ bool TFAddEditVysleFakturyRozpis::controllVarSymbMedzitym()
 
 void TFAddEditVysleFakturyRozpis::otvoritJednotky(const QString& doklad)
 {
-    jednotky_->createAdsTableJednotkyPreRozpis(doklad);
-    jednotky_->openAdsTableJednotkyPreRozpisPovod(doklad);
-    jednotky_->openZoznamRozpisDPH(kniha(), doklad);
-    jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), doklad);
+    jednotky_->otvorit(kniha(), doklad);
 }
 
 void TFAddEditVysleFakturyRozpis::dokoncitOtvorenie(bool minulyRok)
@@ -665,10 +662,7 @@ void TFAddEditVysleFakturyRozpis::setDuplovat(int id, const Udaje& u, int ObchPa
         cisloZoSerieDoPoli();
         const QString zdroj = QString::number(id);
         const QString nova = QString::number(idknihFaktur);
-        jednotky_->duplovatJednotkyPreRozpis(zdroj, nova);
-        jednotky_->openAdsTableJednotkyPreRozpisPovod(QStringLiteral("-1"));
-        jednotky_->duplovatZoznamRozpisDPH(kniha(), zdroj, nova);
-        jednotky_->openAdsTableZoznamRozpisDPHPovod(kniha(), QStringLiteral("-1"));
+        jednotky_->duplovat(kniha(), zdroj, nova);
         dokoncitOtvorenie(jeAno(u.OldYear));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDuplovat"));

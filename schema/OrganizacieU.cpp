@@ -23,13 +23,16 @@ bool isIco(const QString& text)
 }
 
 // Name and municipality code of the organisation record of a master
-// database; empty when the file is missing or cannot be read.
+// database; empty when the file is missing or cannot be read. Listing only
+// reads: a read-only connection switches no journal mode and changes no
+// file mode; a master is opened for work only once it is chosen and has
+// passed the start-up's checks.
 void readRecord(const QString& file, QString& nazov, QString& kodObce)
 {
     if (!QFileInfo(file).isFile())
         return;
     try {
-        const db::Connection connection(file, db::OpenMode::ReadWrite);
+        const db::Connection connection(file, db::OpenMode::ReadOnly);
         db::Query query(connection, QStringLiteral("SELECT Nazov, KodObce FROM tbZakladParam ORDER BY ID LIMIT 1"));
         if (query.next()) {
             nazov = query.asString("Nazov").trimmed();

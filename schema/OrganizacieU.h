@@ -18,7 +18,8 @@ namespace organizacie {
 // organisation whose record has no name (or whose master is missing or
 // unreadable) is listed under its IČO; a name that several carry is followed
 // by " (<IČO>)" so that each name finds one entry. A missing root gives an
-// empty list.
+// empty list. The masters are only read (read-only connections): nothing of
+// them is written, their journal mode and file mode stay as they are.
 QList<TOrganizacia> zoznamOrganizacii(const QString& root);
 
 // The master database file of an organisation below root:

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
+#include "DbFileReader.h"
 #include "DbTransaction.h"
 #include "FileAccess.h"
 #include "FileOps.h"
@@ -175,10 +176,14 @@ QString masterTemplateFilePath()
 
 quint32 storedFingerprint(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile())
         return 0;
-    const QByteArray header = f.read(100);
+    QByteArray header;
+    try {
+        header = db::FileReader(file).read(0, 100);
+    } catch (const db::Error&) {
+        return 0;
+    }
     static const QByteArray magic("SQLite format 3", 16);
     if (header.size() < 100 || !header.startsWith(magic))
         return 0;

@@ -67,10 +67,7 @@ public:
     // The invoice's editor opens document d.
     void otvorit(const QString& d = kDoklad)
     {
-        j.createAdsTableJednotkyPreRozpis(d);
-        j.openAdsTableJednotkyPreRozpisPovod(d);
-        j.openZoznamRozpisDPH(kKniha, d);
-        j.openAdsTableZoznamRozpisDPHPovod(kKniha, d);
+        j.otvorit(kKniha, d);
     }
 
     // The scripted line editor: the next line it saves, none for "Koniec".

@@ -1,6 +1,7 @@
 #include "DbConnection.h"
 #include "DbCollation.h"
 #include "DbError.h"
+#include "DbFileReader.h"
 #include "DbInternal.h"
 #include "DbQuery.h"
 #include "DbStatementCache.h"
@@ -45,10 +46,11 @@ bool walHasContent(const QString& path)
     return wal.isFile() && wal.size() > 0;
 }
 
-// What plain file IO can tell of a database file before SQLite touches it:
-// SQLite itself would take an empty file for an empty database and make it
-// one on the first write, and it notices a truncated file only when it
-// reaches the missing pages.
+// What the file's size and header bytes tell of a database file before
+// SQLite parses it: SQLite itself would take an empty file for an empty
+// database and make it one on the first write, and it notices a truncated
+// file only when it reaches the missing pages. The bytes are read through
+// SQLite's file layer: this process may hold the file open already.
 void checkFileHeader(const QString& path)
 {
     const QFileInfo info(path);
@@ -56,11 +58,9 @@ void checkFileHeader(const QString& path)
         throw Error(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: ") + path);
     if (!info.isFile())
         throw Error(SQLITE_CANTOPEN, QStringLiteral("not a regular file: ") + path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot read the file (%1): %2").arg(file.errorString(), path));
+    const FileReader file(path);
     const qint64 size = file.size();
-    const QByteArray header = file.read(kHeaderSize);
+    const QByteArray header = file.read(0, kHeaderSize);
     static const QByteArray magic("SQLite format 3\0", 16);
     if (size == 0)
         throw Error(SQLITE_NOTADB, QStringLiteral("the file is empty: ") + path);

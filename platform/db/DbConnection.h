@@ -91,7 +91,8 @@ public:
 
     // Opens an existing database file for work, read-write, never creating
     // it. Nothing is written before the file has passed, in this order: it is
-    // a regular file whose header (read with plain file IO) is an SQLite
+    // a regular file whose header (read through db::FileReader, so that a
+    // connection of this process to the file keeps its locks) is an SQLite
     // header matching the file's size; it is writable (no write bit counts as
     // read-only even for root); SQLite opens it without creating and reads
     // its schema; it holds checks.requiredTables; with checks.quickCheck,

@@ -1,6 +1,7 @@
 #include "DbFolderSnapshot.h"
 
 #include "DbError.h"
+#include "DbFileReader.h"
 #include "DbSnapshot.h"
 #include "PlatformErrors.h"
 
@@ -83,12 +84,16 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
                     || !options.unsoundDatabase(relativna, e))
                     throw;
             }
-            // Byte for byte, with what SQLite would need to read it.
+            // Byte for byte, with what SQLite would need to read it. The file
+            // itself is read through SQLite: a connection of this process may
+            // hold it open (SQLite locks no -wal or -journal).
             for (const char* suffix : {"-wal", "-journal"}) {
                 const QString companion = cesta + QLatin1String(suffix);
                 if (QFileInfo(companion).isFile())
                     copyPlain(companion, cielova + QLatin1String(suffix));
             }
+            FileReader(cesta).copyTo(cielova);
+            continue;
         }
         copyPlain(cesta, cielova);
     }
@@ -96,11 +101,14 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
 
 bool hasDatabaseHeader(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile())
         return false;
     static const QByteArray magic("SQLite format 3", 16);
-    return f.read(magic.size()) == magic;
+    try {
+        return FileReader(path).read(0, magic.size()) == magic;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 } // namespace db

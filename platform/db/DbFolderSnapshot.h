@@ -42,7 +42,8 @@ struct FolderSnapshotOptions {
 void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
                              const FolderSnapshotOptions& options);
 
-// Whether the file begins with the SQLite header (plain file IO).
+// Whether the file begins with the SQLite header (read through FileReader:
+// the file may be one this process holds open).
 bool hasDatabaseHeader(const QString& path);
 
 } // namespace db

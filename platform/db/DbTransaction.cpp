@@ -99,4 +99,36 @@ void Transaction::rollback()
     connection_.notifyTransactionEnded(false);
 }
 
+ReadTransaction::ReadTransaction(Connection& connection)
+    : connection_(connection)
+{
+    sqlite3* db = connection_.handle();
+    detail::ConnectionLock lock(db);
+    if (connection_.inTransaction())
+        return;
+    run(db, "BEGIN");
+    own_ = true;
+    try {
+        // A deferred transaction takes its snapshot at its first read.
+        run(db, "SELECT count(*) FROM main.sqlite_schema");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        own_ = false;
+        throw;
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (!own_)
+        return;
+    sqlite3* db = connection_.handle();
+    detail::ConnectionLock lock(db);
+    // A failure may have ended it already, and a closed connection has.
+    if (!db || sqlite3_get_autocommit(db))
+        return;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 } // namespace db

@@ -31,4 +31,27 @@ private:
     bool active_ = false;
 };
 
+// One view of the database for several reads: begins a deferred transaction
+// and takes its snapshot of main at once, so that what other connections
+// commit meanwhile is seen by none of the reads until the object goes.
+// Inside an already open transaction it does nothing (that one's view
+// holds). It is meant for reads and for writes to work tables (temp), which
+// it ends with COMMIT in any case, also while an exception unwinds: the work
+// tables written meanwhile stay, as they would without it. Not reported to
+// the TransactionListener. Not copyable; must not outlive the connection.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    // Whether this object began the transaction.
+    bool isOwn() const { return own_; }
+
+private:
+    Connection& connection_;
+    bool own_ = false;
+};
+
 } // namespace db

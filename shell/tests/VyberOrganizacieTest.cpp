@@ -9,10 +9,13 @@
 #include "TempProgramFolder.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,53 @@ TEST_F(VyberOrganizacieTest, TheListIsTheIcoFoldersWithTheirRecordsNames)
     EXPECT_FALSE(TFVyberOrganizacie::najstOrganizaciu(QStringLiteral("99999999")));
     EXPECT_FALSE(TFVyberOrganizacie::najstOrganizaciu(QString()));
     EXPECT_FALSE(TFVyberOrganizacie::najstOrganizaciu(QStringLiteral("1234567")));
+}
+
+TEST_F(VyberOrganizacieTest, ListingWritesNothingToTheMasters)
+{
+    // One master still in a rollback journal (as a master copied in from an
+    // older installation is), one in WAL; both readable by others, which a
+    // master opened for work would no longer be.
+    addOrganisation(QStringLiteral("12345678"), QStringLiteral("Alfa"));
+    addOrganisation(QStringLiteral("23456789"), QStringLiteral("Beta"));
+    const QString rollback = masterFile(QStringLiteral("12345678"));
+    const QString wal = masterFile(QStringLiteral("23456789"));
+    {
+        db::Connection c(rollback);
+        c.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    const QFile::Permissions readableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+        | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+    struct State {
+        QByteArray hash;
+        QFile::Permissions permissions;
+    };
+    const auto state = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return State{QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), f.permissions()};
+    };
+    QMap<QString, State> before;
+    for (const QString& path : {rollback, wal}) {
+        ASSERT_TRUE(QFile::setPermissions(path, readableByAll));
+        before.insert(path, state(path));
+    }
+    ASSERT_FALSE(QFileInfo::exists(rollback + QStringLiteral("-wal")));
+
+    EXPECT_EQ(names(TFVyberOrganizacie::zoznamOrganizacii()), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Beta")}));
+
+    for (const QString& path : {rollback, wal}) {
+        const State after = state(path);
+        EXPECT_EQ(after.hash, before[path].hash) << path.toStdString();
+        EXPECT_EQ(after.permissions, before[path].permissions) << path.toStdString();
+    }
+    // Still in its rollback journal: nothing was made beside it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFileInfo::exists(rollback + QLatin1String(suffix))) << suffix;
+    db::Connection check(rollback, db::OpenMode::ReadOnly);
+    db::Query mode(check, QStringLiteral("PRAGMA journal_mode"));
+    ASSERT_TRUE(mode.next());
+    EXPECT_EQ(mode.asString(0), QStringLiteral("delete"));
 }
 
 TEST_F(VyberOrganizacieTest, AnEmptyListLeavesOnlyClosing)

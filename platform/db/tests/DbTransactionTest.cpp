@@ -120,3 +120,38 @@ TEST_F(DbTest, ATransactionNeedsAnOpenConnection)
     Connection closed;
     EXPECT_THROW(Transaction t(closed), db::Error);
 }
+
+TEST_F(DbTest, AReadTransactionKeepsOneViewForAllItsReads)
+{
+    Connection c = create();
+    c.exec("CREATE TABLE t(id INTEGER PRIMARY KEY); INSERT INTO t VALUES (1)");
+    Connection other(file("test.db"));
+    const auto work = [&] {
+        const db::ReadTransaction view(c);
+        EXPECT_TRUE(view.isOwn());
+        // Committed by another user before the first read of the table and
+        // between two reads: the view was taken when the object began.
+        other.exec("INSERT INTO t VALUES (2)");
+        EXPECT_EQ(ids(c), "1");
+        other.exec("INSERT INTO t VALUES (3)");
+        EXPECT_EQ(ids(c), "1");
+        c.exec("CREATE TEMP TABLE w AS SELECT id FROM t");
+        throw std::runtime_error("after the reads");
+    };
+    EXPECT_THROW(work(), std::runtime_error);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(ids(c), "1,2,3");
+    // The work table written meanwhile stays.
+    EXPECT_EQ(count(c, "temp.w"), 1);
+
+    // Inside a transaction the open one's view holds, and it stays open.
+    Transaction t(c);
+    {
+        const db::ReadTransaction view(c);
+        EXPECT_FALSE(view.isOwn());
+    }
+    EXPECT_TRUE(c.inTransaction());
+    c.exec("INSERT INTO t VALUES (4)");
+    t.commit();
+    EXPECT_EQ(ids(other), "1,2,3,4");
+}

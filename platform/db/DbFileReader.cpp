@@ -1,0 +1,76 @@
+#include "DbFileReader.h"
+
+#include "DbError.h"
+#include "DbInternal.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace db {
+
+FileReader::FileReader(const QString& path)
+    : path_(path)
+{
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+#ifdef SQLITE_OPEN_EXRESCODE
+    flags |= SQLITE_OPEN_EXRESCODE;
+#endif
+    // Opening reads no page of a database and parses nothing: any file will do.
+    const int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &db_, flags, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_);
+    if (rc != SQLITE_OK || !file_ || !file_->pMethods) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot read the file (%1): %2").arg(message, path));
+    }
+}
+
+FileReader::~FileReader()
+{
+    sqlite3_close_v2(db_);
+}
+
+qint64 FileReader::size() const
+{
+    sqlite3_int64 size = 0;
+    if (file_->pMethods->xFileSize(file_, &size) != SQLITE_OK)
+        throw Error(SQLITE_IOERR, QStringLiteral("cannot read the size of the file: ") + path_);
+    return size;
+}
+
+QByteArray FileReader::read(qint64 offset, qint64 length) const
+{
+    const qint64 available = std::max<qint64>(0, std::min({length, size() - offset, qint64(INT_MAX)}));
+    QByteArray bytes(available, '\0');
+    if (available == 0)
+        return bytes;
+    const int rc = file_->pMethods->xRead(file_, bytes.data(), int(available), offset);
+    // A file that shrank meanwhile reads short; the missing bytes come as zeros.
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        throw Error(rc, QStringLiteral("cannot read the file: ") + path_);
+    return bytes;
+}
+
+void FileReader::copyTo(const QString& target) const
+{
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot create the copy (%1): %2").arg(out.errorString(), target));
+    constexpr qint64 kChunk = 1 << 20;
+    const qint64 total = size();
+    for (qint64 offset = 0; offset < total; offset += kChunk) {
+        const QByteArray chunk = read(offset, kChunk);
+        if (out.write(chunk) != chunk.size())
+            throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2").arg(out.errorString(), target));
+    }
+    if (!out.flush() || !out.setPermissions(QFile::permissions(path_)))
+        throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2").arg(out.errorString(), target));
+}
+
+} // namespace db
