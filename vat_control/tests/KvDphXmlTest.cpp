@@ -726,6 +726,14 @@ TEST_F(KvDphXmlTest, ControlCharactersAreNamedBeforeAnythingIsWritten)
         {"U+001F in an invoice number", -1, QStringLiteral("F\u001F1"),
          "Tabuľka A.1, riadok 1, doklad F\u001F1, pole \"Poradové číslo faktúry\" (F): obsahuje riadiaci znak U+001F na "
          "2. mieste."},
+        // What XML cannot carry at all: named as a control character is.
+        {"U+FFFE in the town", 9, QStringLiteral("Bratislava\uFFFE"),
+         "Identifikácia, pole \"Obec\" (Obec): obsahuje neplatný znak U+FFFE na 11. mieste.\n"
+         "Znak odstráňte a súbor uložte znova."},
+        {"U+FFFF in the name", 5, QStringLiteral("\uFFFFFirma"),
+         "Identifikácia, pole \"Názov\" (Nazov): obsahuje neplatný znak U+FFFF na 1. mieste."},
+        {"U+FFFF in an invoice number", -1, QStringLiteral("F1\uFFFF"),
+         "pole \"Poradové číslo faktúry\" (F): obsahuje neplatný znak U+FFFF na 3. mieste."},
     };
     const QString cesta = subor(QStringLiteral("kv.xml"));
     for (const auto& k : cases) {
