@@ -5,6 +5,7 @@
 #include "DbConnection.h"
 #include "KvDphPravidla.h"
 #include "DbStatement.h"
+#include "FileModes.h"
 #include "PlatformErrors.h"
 #include "WorkTablesKontrolnyVykaz.h"
 #include "XmlCheck.h"
@@ -757,6 +758,23 @@ TEST_F(KvDphXmlTest, ControlCharactersAreNamedBeforeAnythingIsWritten)
             }
             EXPECT_EQ(bytesOf(cesta), "<predtym/>");
         }
+    }
+}
+
+// The statement written over an older file readable by everyone is the
+// owner's and the group's (0660 less the umask), as a new one is.
+TEST_F(KvDphXmlTest, TheFileIsTheOwnersAndTheGroupsNewOrReplacing)
+{
+    const testsupport::Umask umask(022);
+    for (const mode_t pred : {mode_t(0), mode_t(0644), mode_t(0600)}) {
+        SCOPED_TRACE(pred);
+        const QString cesta = subor(QStringLiteral("kv-%1.xml").arg(pred, 0, 8));
+        if (pred) {
+            year.folder().writeFile(QFileInfo(cesta).fileName(), "<predtym/>");
+            ASSERT_TRUE(testsupport::setMode(cesta, pred));
+        }
+        EXPECT_EQ(zapisat(2025, vsetkySekcie(), cesta).name, "KVDPH_2025");
+        EXPECT_EQ(testsupport::modeOf(cesta), mode_t(0640));
     }
 }
 
