@@ -8,6 +8,7 @@
 #include "GridRoles.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SaveFile.h"
 #include "TextFile.h"
 
 #include <QAbstractItemModel>
@@ -746,9 +747,15 @@ QString freeTargetName(const QString& target)
     }
 }
 
+// The copy gets the mode of everything the program writes, never the source's.
 bool copyNoOverwrite(const QString& from, const QString& to)
 {
-    return QFile::copy(from, freeTargetName(to));
+    try {
+        platform::copyNewFile(from, freeTargetName(to));
+        return true;
+    } catch (const platform::InOutError&) {
+        return false;
+    }
 }
 
 bool hasWildcard(const QString& s)
@@ -1002,7 +1009,11 @@ void CService::copydir2(const QString& sSource, const QString& sDestination, con
         } else {
             const QString target = dst.filePath(fi.fileName());
             QFile::remove(target);
-            QFile::copy(fi.absoluteFilePath(), target);
+            try {
+                platform::copyNewFile(fi.absoluteFilePath(), target);
+            } catch (const platform::InOutError&) {
+                // Failures are silent here as well: the caller finds the file missing.
+            }
         }
     }
 }

@@ -259,6 +259,7 @@ bool TFEmailVlastny::odoslatEmail()
     mail::Message message;
     message.from = ucet.from;
     message.recipients = mail::splitAddresses(Edit_To->text());
+    message.attachment = globCestaStr;
     try {
         mail::check(account, message);
     } catch (const mail::Error& e) {

@@ -18,6 +18,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "SQLCommandU.h"
+#include "SaveFile.h"
 #include "ServiceU.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
@@ -37,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -811,7 +811,7 @@ bool TFPrevodnyPrikaz::generateXML()
             EditMenoSuboruXmlText + QLatin1Char('_')
             + CGlobalVar::instance().now().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss")) + QStringLiteral(".xml"));
         // Complete or not at all: the bank must never get half an order.
-        QSaveFile file(cesta);
+        platform::SaveFile file(cesta);
         if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
             throw platform::InOutError(
                 QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(cesta, file.errorString()));

@@ -12,6 +12,7 @@
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SaveFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,7 +28,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,7 +62,7 @@ void copyFile(const QString& from, const QString& to)
     if (!source.open(QIODevice::ReadOnly))
         throw platform::InOutError(
             QStringLiteral("Súbor \"%1\" sa nedá otvoriť: %2").arg(from, source.errorString()));
-    QSaveFile target(to);
+    platform::SaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         throw platform::InOutError(
             QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(to, target.errorString()));

@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "WaitCursor.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
 
@@ -140,7 +141,7 @@ bool TForm1::obnovaUdajov()
             return false;
         // An archive that holds anything but the organisation's databases is
         // refused by its names before anything is made; one whose directory
-        // cannot be read is told by the archive window below.
+        // cannot be read is told by the check that follows.
         QStringList polozky;
         try {
             polozky = zip::entryNames(archiv);
@@ -152,6 +153,17 @@ bool TForm1::obnovaUdajov()
                 odmietnutObnovu(this, QStringLiteral("Nepovolená položka %2 v archíve %1 (%3)").arg(archiv, entry, dovod));
                 return false;
             }
+        }
+        // A damaged archive (a copy cut short, say) is refused before the
+        // safety archive is made: a restore it could never end leaves nothing.
+        QString poskodeny;
+        {
+            const ui::WaitCursor cakanie;
+            poskodeny = zaloha::chybaArchivu(archiv);
+        }
+        if (!poskodeny.isEmpty()) {
+            showErrorBox(poskodeny, kKodObnovy, this);
+            return false;
         }
 
         // Nothing of the live data is touched before their archive has been

@@ -149,6 +149,25 @@ QString rokArchivu(const QString& archiv)
     return meno.startsWith(predpona) && CService::allDigits(rok, 4) ? rok : QString();
 }
 
+QString chybaArchivu(const QString& archiv)
+{
+    const QString meno = QDir::toNativeSeparators(archiv);
+    QFile subor(archiv);
+    if (!subor.open(QIODevice::ReadOnly))
+        return QStringLiteral("Archív %1 sa nedá čítať (%2); pôvodné údaje zostali bez zmeny. Skontrolujte prístup "
+                              "k súboru alebo vyberte inú zálohu.")
+            .arg(meno, subor.errorString());
+    subor.close();
+    try {
+        zip::verify(archiv);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Archív %1 je poškodený alebo neúplný a údaje sa z neho obnoviť nedajú; pôvodné údaje "
+                              "zostali bez zmeny. Vyberte inú zálohu.\nTechnické údaje: %2\n")
+            .arg(meno, platform::exceptionMessage(e));
+    }
+    return QString();
+}
+
 PracovnyPriecinok::PracovnyPriecinok(const QString& parent, const QString& prefix)
     : dir_(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")))
 {

@@ -25,6 +25,13 @@ QString nazovArchivu(const QString& rok = QString());
 // empty when the name has none.
 QString rokArchivu(const QString& archiv);
 
+// Why a restore cannot take the archive as a file, before anything is made
+// for it: it cannot be read, or it does not read whole (the directory, and
+// every entry read to its end against its size and CRC: a copy cut short or
+// changed). A Slovak text naming the archive and saying what to do; empty
+// when it reads whole. Reads the whole archive.
+QString chybaArchivu(const QString& archiv);
+
 // The current organisation's folder: the parent of the folders of its
 // master and of every year database.
 QString priecinokOrganizacie();

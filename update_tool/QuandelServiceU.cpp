@@ -1,7 +1,7 @@
 #include "QuandelServiceU.h"
-#include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
+#include "SaveFile.h"
 #include "ServiceU.h"
 #include "TextFile.h"
 
@@ -50,10 +50,12 @@ bool copyTree(const QFileInfo& src, const QString& target, QSet<QString>& visite
     const QFileInfo dst(target);
     if (dst.exists() || dst.isSymLink())
         return false; // never replaced
-    if (!QFile::copy(src.absoluteFilePath(), target))
+    // The copy gets the mode of everything the program writes, never the source's.
+    try {
+        platform::copyNewFile(src.absoluteFilePath(), target);
+    } catch (const platform::InOutError&) {
         return false;
-    // A copy takes the source's mode, access for others included.
-    platform::dropOtherAccess(target);
+    }
     return true;
 }
 
@@ -202,9 +204,7 @@ bool CKiszolgalo::CopyFolder(const QString& fromDir, const QString& toDir, QWidg
         if (src.canonicalFilePath() == dst.canonicalFilePath())
             return true;
         const QString temp = platform::unusedPath(dst.absolutePath(), QLatin1Char('.') + dst.fileName() + QLatin1Char('.'));
-        if (!QFile::copy(src.absoluteFilePath(), temp))
-            return false;
-        platform::dropOtherAccess(temp);
+        platform::copyNewFile(src.absoluteFilePath(), temp);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(dst.absoluteFilePath()).constData())
             != 0) {
             QFile::remove(temp);

@@ -5,6 +5,7 @@
 #include "KvDphPravidla.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SaveFile.h"
 #include "ServiceU.h"
 #include "WorkTableOrder.h"
 #include "WorkTableU.h"
@@ -15,7 +16,6 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -740,7 +740,7 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
     }
 
     // Written under a temporary name that takes the target's place when whole.
-    QSaveFile subor(cesta);
+    platform::SaveFile subor(cesta);
     if (!subor.open(QIODevice::WriteOnly))
         nedaSaZapisat(cesta, subor.errorString());
     if (subor.write(dokument) != dokument.size() || !subor.commit())

@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SaveFile.h"
 #include "ServiceU.h"
 #include "WorkTableU.h"
 #include "XmlSchema.h"
@@ -11,7 +12,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <optional>
@@ -444,7 +444,7 @@ void zapisatXml(const WorkTable* table, const QString& cesta, const Verzia& verz
         odmietnute(cesta, *ch);
     }
 
-    QSaveFile file(cesta);
+    platform::SaveFile file(cesta);
     if (!file.open(QIODevice::WriteOnly) || file.write(dokument) != dokument.size() || !file.commit())
         throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(cesta, file.errorString()));
 }

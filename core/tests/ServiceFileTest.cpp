@@ -1,3 +1,4 @@
+#include "FileModes.h"
 #include "PlatformErrors.h"
 #include "ServiceU.h"
 #include "TempProgramFolder.h"
@@ -198,6 +199,32 @@ TEST(ServiceFiles, Copydir2CollectsMatchingFilesIntoOneFolder)
     CService::copydir2(dir.filePath("s"), dir.filePath("d"), "*.txt");
     EXPECT_EQ(names(dir.filePath("d")), QStringList({"a.txt", "c.txt"}));
     EXPECT_EQ(get(dir.filePath("d/a.txt")), "new");
+}
+
+// A copy is the owner's and the group's (0660 less the umask), never the
+// source's mode, also where it replaces a file.
+TEST(ServiceFiles, CopiesHaveTheProgramsModeWhateverTheSource)
+{
+    const testsupport::Umask umask(022);
+    QTemporaryDir dir;
+    put(dir.filePath("s/citatelny.txt"), "a");
+    put(dir.filePath("s/spustitelny.txt"), "b");
+    put(dir.filePath("s/vlastny.txt"), "c");
+    ASSERT_TRUE(testsupport::setMode(dir.filePath("s/citatelny.txt"), 0644));
+    ASSERT_TRUE(testsupport::setMode(dir.filePath("s/spustitelny.txt"), 0755));
+    ASSERT_TRUE(testsupport::setMode(dir.filePath("s/vlastny.txt"), 0600));
+    put(dir.filePath("d2/citatelny.txt"), "stary");
+    ASSERT_TRUE(testsupport::setMode(dir.filePath("d2/citatelny.txt"), 0644));
+
+    EXPECT_TRUE(CService::CopyDir(dir.filePath("s"), dir.filePath("d1")));
+    CService::copydir2(dir.filePath("s"), dir.filePath("d2"), "*.txt");
+    for (const char* d : {"d1", "d2"})
+        for (const QString& name : names(dir.filePath(QString::fromLatin1(d)))) {
+            const QString path = dir.filePath(QString::fromLatin1(d) + '/' + name);
+            EXPECT_EQ(testsupport::modeOf(path), mode_t(0640)) << path.toStdString();
+        }
+    EXPECT_EQ(names(dir.filePath("d2")), names(dir.filePath("s")));
+    EXPECT_EQ(get(dir.filePath("d2/citatelny.txt")), "a");
 }
 
 TEST(ServiceActionLog, AppendsToLogAkciiAndTheIcoInTheCurrentFolder)

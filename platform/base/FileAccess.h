@@ -28,8 +28,10 @@ int setSharedFileMode(int fd);
 int setSharedFileMode(const QString& path);
 
 // Takes other users' access away from an existing file that the program
-// rewrites or opens for writing; nothing for a file without it, a missing
-// one or a link. A file the process may not change (another member's file in
+// writes into in place (a database it opens for writing), keeping the
+// owner's and group's bits; nothing for a file without it, a missing one or
+// a link. A whole file the program writes gets sharedFileMode instead
+// (SaveFile, copyNewFile). A file the process may not change (another member's file in
 // a shared folder) keeps its mode: the write itself is not refused for it.
 void dropOtherAccess(int fd);
 void dropOtherAccess(const QString& path);

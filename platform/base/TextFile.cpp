@@ -1,9 +1,9 @@
 #include "TextFile.h"
 #include "FileAccess.h"
 #include "PlatformErrors.h"
+#include "SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace platform {
@@ -36,8 +36,10 @@ void writeBytes(const QString& fileName, const QByteArray& bytes, QIODevice::Ope
     if (!f.open(mode))
         throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
                              .arg(fileName, f.errorString()));
-    // A file left readable for everyone loses that before more is written to it.
-    dropOtherAccess(f.handle());
+    // Whatever mode it had, the file gets the one of everything the program
+    // writes before more is written to it; another member's file in a shared
+    // folder keeps its own (only its owner may change it).
+    setSharedFileMode(f.handle());
     if (f.write(bytes) != bytes.size())
         throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
                              .arg(fileName, f.errorString()));
@@ -59,11 +61,9 @@ void rewriteFile(const QString& fileName, const QString& text)
 
 void saveFile(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile f(fileName);
+    SaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, f.errorString()));
-    // The new file takes over the old one's mode, less any access for others.
-    dropOtherAccess(f.handle());
     if (f.write(bytes) != bytes.size() || !f.commit())
         throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)").arg(fileName, f.errorString()));
 }

@@ -6,7 +6,7 @@
 namespace platform {
 
 // Text files written by the program are UTF-8 with CR LF line ends. A file
-// written gives no access to others, whatever mode it had before.
+// written ends with sharedFileMode, whatever mode it had before.
 
 // Appends text and CR LF; creates the file when missing. Throws InOutError.
 void appendLine(const QString& fileName, const QString& text);

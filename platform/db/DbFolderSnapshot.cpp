@@ -4,6 +4,7 @@
 #include "DbFileReader.h"
 #include "DbSnapshot.h"
 #include "PlatformErrors.h"
+#include "SaveFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,12 +25,10 @@ bool isCompanion(const QString& name)
     return false;
 }
 
+// A copy never takes the source's mode: it holds books like the rest.
 void copyPlain(const QString& from, const QString& to)
 {
-    QFile subor(from);
-    if (!subor.copy(to))
-        throw platform::InOutError(
-            QStringLiteral("Súbor %1 sa nepodarilo skopírovať: %2").arg(from, subor.errorString()));
+    platform::copyNewFile(from, to);
 }
 
 } // namespace

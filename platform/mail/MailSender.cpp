@@ -32,6 +32,37 @@ QString quoted(const QString& text)
     return QStringLiteral("„") + text + QStringLiteral("“");
 }
 
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+// A path as a message shows it: a control character as "?", so that a line
+// break in a name does not break the message.
+QString shown(const QString& path)
+{
+    QString s = path;
+    for (QChar& c : s)
+        if (isControl(c))
+            c = QLatin1Char('?');
+    return s;
+}
+
+// The attachment's name goes into the header of its MIME part, where a line
+// break would end the header (and a blank line the part's headers): such a
+// name is refused, naming the file and the character.
+void checkAttachmentName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isControl(name.at(i)))
+            inputFault(QStringLiteral("Názov prílohy %1 obsahuje riadiaci znak U+%2 na %3. mieste; e-mail nebol "
+                                      "odoslaný. Súbor premenujte a priložte ho znova.")
+                           .arg(quoted(shown(path)),
+                                QString::number(name.at(i).unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                           .arg(i + 1));
+}
+
 // The host as it goes into the URL: IDN as ASCII, only the characters of a
 // host name, so that nothing typed can change the URL's other parts.
 QByteArray checkedHost(const QString& host)
@@ -147,6 +178,99 @@ Error::Kind kindOf(CURLcode code)
     }
 }
 
+// Whether the server at url makes a TLS 1.0 or 1.1 connection after
+// STARTTLS: asked only once it has refused TLS 1.2 and later, to tell the
+// user why. Nothing is sent over it, not even the login, and it ends there.
+bool connectsOnlyWithOldTls(const QByteArray& url, const Account& account, const QByteArray& caFile)
+{
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return false;
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSLVERSION,
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_0 | CURL_SSLVERSION_MAX_TLSv1_1));
+    // OpenSSL's default level no longer allows these versions at all.
+    curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, "DEFAULT:@SECLEVEL=0");
+    if (!account.caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(account.connectTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(account.replyTimeoutSeconds));
+    const CURLcode code = curl_easy_perform(c);
+    // A certificate is judged only after the handshake has been made.
+    return code == CURLE_OK || code == CURLE_PEER_FAILED_VERIFICATION;
+}
+
+// What the user reads first when a send fails: what happened, in words, and
+// what to do about it. The technical text follows it.
+QString failureText(CURLcode code, long reply, const Account& account, const QString& host, bool oldTls)
+{
+    const QString server = quoted(host);
+    const QString port = QString::number(account.port);
+    switch (code) {
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("Server odmietol meno alebo heslo. Skontrolujte používateľské meno a heslo a odošlite "
+                              "e-mail znova; niektorí poskytovatelia vyžadujú pre programy osobitné heslo pre "
+                              "aplikácie.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        if (account.caFile.isEmpty())
+            return QStringLiteral("Certifikát servera %1 nie je dôveryhodný: nevydala ho známa certifikačná autorita "
+                                  "alebo nepatrí serveru s týmto názvom. Skontrolujte názov servera; ak server "
+                                  "používa certifikát vlastnej certifikačnej autority, uveďte súbor s jej "
+                                  "certifikátom (PEM) v nastavení CaFile.")
+                .arg(server);
+        return QStringLiteral("Certifikát servera %1 nie je dôveryhodný: nevydala ho certifikačná autorita zo súboru "
+                              "%2 (nastavenie CaFile) alebo nepatrí serveru s týmto názvom. Skontrolujte názov "
+                              "servera a súbor v nastavení CaFile; bez nastavenia CaFile platia certifikačné "
+                              "autority systému.")
+            .arg(server, quoted(account.caFile));
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("Súbor certifikačnej autority %1 z nastavenia CaFile sa nedá načítať. Opravte cestu v "
+                              "nastavení CaFile, alebo ho vymažte, aby platili certifikačné autority systému.")
+            .arg(quoted(account.caFile));
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("Server %1 na porte %2 neponúka šifrované spojenie (STARTTLS); bez neho program "
+                              "heslo ani e-mail neposiela. Skontrolujte server a port (šifrované odosielanie "
+                              "býva na porte 587).")
+            .arg(server, port);
+    case CURLE_SSL_CONNECT_ERROR:
+        if (oldTls)
+            return QStringLiteral("Server %1 ponúka iba zastarané zabezpečenie TLS 1.1 alebo staršie; program "
+                                  "vyžaduje TLS 1.2 alebo novšie. Požiadajte správcu servera o TLS 1.2, alebo "
+                                  "použite iný SMTP server.")
+                .arg(server);
+        return QStringLiteral("Zabezpečené spojenie so serverom %1 na porte %2 sa nepodarilo nadviazať. "
+                              "Skontrolujte server a port (šifrované odosielanie býva na porte 587).")
+            .arg(server, port);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("Server %1 na porte %2 neodpovedá. Skontrolujte server a port, pripojenie k "
+                              "internetu a či spojenie neblokuje firewall, a odošlite e-mail znova.")
+            .arg(server, port);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("K serveru %1 na porte %2 sa nedá pripojiť. Skontrolujte server a port, pripojenie "
+                              "k internetu a či spojenie neblokuje firewall.")
+            .arg(server, port);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Server %1 sa nenašiel. Skontrolujte názov servera a pripojenie k internetu.").arg(server);
+    default:
+        break;
+    }
+    if (reply >= 400)
+        return QStringLiteral("Server %1 e-mail neprijal. Skontrolujte adresu odosielateľa a adresy príjemcov; "
+                              "dôvod uvádza odpoveď servera.")
+            .arg(server);
+    if (code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR || code == CURLE_GOT_NOTHING
+        || code == CURLE_WEIRD_SERVER_REPLY)
+        return QStringLiteral("Server %1 spojenie nečakane ukončil. Skontrolujte server a port a odošlite e-mail "
+                              "znova.")
+            .arg(server);
+    return QStringLiteral("E-mail sa nepodarilo odoslať.");
+}
+
 } // namespace
 
 QStringList splitAddresses(const QString& list)
@@ -242,6 +366,8 @@ void check(const Account& account, const Message& message)
     for (const QString& r : message.recipients)
         if (const QString f = addressFault(r); !f.isEmpty())
             inputFault(QStringLiteral("Neplatná adresa príjemcu %1: %2.").arg(quoted(r), f));
+    if (!message.attachment.isEmpty())
+        checkAttachmentName(message.attachment);
 }
 
 void send(const Account& account, const Message& message, const CancelCheck& cancelled)
@@ -332,13 +458,15 @@ void send(const Account& account, const Message& message, const CancelCheck& can
     if (code == CURLE_ABORTED_BY_CALLBACK)
         throw Error(QStringLiteral("Odosielanie e-mailu bolo prerušené."), Error::Kind::Cancelled);
 
-    QString text = QStringLiteral("Odoslanie e-mailu zlyhalo: ")
-        + QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)).trimmed();
+    QString technical = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)).trimmed();
     long reply = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
     if (reply >= 400 && !transfer.lastReply.isEmpty())
-        text += QStringLiteral(" Odpoveď servera: ") + QString::fromUtf8(transfer.lastReply);
-    throw Error(text, kindOf(code));
+        technical += QStringLiteral("; odpoveď servera: ") + QString::fromUtf8(transfer.lastReply);
+    const bool oldTls = code == CURLE_SSL_CONNECT_ERROR && connectsOnlyWithOldTls(url, account, caFile);
+    throw Error(failureText(code, reply, account, account.host.trimmed(), oldTls)
+                    + QStringLiteral("\nTechnické údaje: ") + technical,
+                kindOf(code));
 }
 
 } // namespace mail

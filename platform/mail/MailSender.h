@@ -10,8 +10,9 @@
 // later, the server's certificate and name verified.
 namespace mail {
 
-// A mail could not be sent. The message carries curl's text and the
-// server's last reply; nothing of the login.
+// A mail could not be sent. The message says in Slovak what happened and
+// what to do, then, after "Technické údaje: ", curl's text and the server's
+// last reply; nothing of the login.
 class Error : public platform::PlainException {
 public:
     enum class Kind { Input, Attachment, Connection, Login, Cancelled, Other };
@@ -53,8 +54,9 @@ using CancelCheck = std::function<bool()>;
 // attachment gone or unreadable (the file named, nothing sent), or what the
 // connection, the server or the cancel check ended it with.
 void send(const Account& account, const Message& message, const CancelCheck& cancelled = {});
-// The checks of the input that send makes first (not the attachment's);
-// throws Error of kind Input.
+// The checks of the input that send makes first: the account, the addresses
+// and the attachment's name (a control character there is refused: the name
+// goes into a header), not the attachment's file; throws Error of kind Input.
 void check(const Account& account, const Message& message);
 
 // The addresses of a list separated by commas, blanks around them dropped,

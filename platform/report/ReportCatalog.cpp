@@ -1,5 +1,7 @@
 #include "ReportCatalog.h"
 
+#include "FileAccess.h"
+#include "FileOps.h"
 #include "IniFile.h"
 
 #include <QDir>
@@ -64,8 +66,11 @@ QString workingTemplate(const QString& shippedDir, const QString& workDir, const
     if (temp.write(bytes) != bytes.size() || !temp.flush())
         throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
                                        .arg(working, temp.errorString()));
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
+    // QTemporaryFile makes it for the owner alone; a working copy is the
+    // group's like everything else the program writes.
+    if (const int err = platform::setSharedFileMode(temp.handle()))
+        throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
+                                       .arg(working, platform::systemErrorText(err)));
     temp.close();
     const QString tempName = temp.fileName();
     temp.setAutoRemove(false);

@@ -2,6 +2,7 @@
 
 #include "PlatformErrors.h"
 #include "Report.h"
+#include "SaveFile.h"
 #include "ReportData.h"
 
 #include <QDate>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -169,7 +169,7 @@ public:
 
 private:
     QString path_;
-    QSaveFile file_;
+    platform::SaveFile file_;
 };
 
 // Puts the data set back before its first row however the writer leaves.
@@ -313,7 +313,7 @@ void writePdf(Document& document, const QString& path)
     // at a time.
     document.layoutAll();
 
-    QSaveFile file(path);
+    platform::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw platform::InOutError(cannotOpen(path, file.errorString()));
     {

@@ -2,13 +2,29 @@
 
 namespace xml {
 
+namespace {
+
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+} // namespace
+
 qsizetype controlCharacter(QStringView text, bool lineBreaks)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        const QChar ch = text[i];
+        const char16_t c = ch.unicode();
         if (lineBreaks && (c == u'\n' || c == u'\r'))
             continue;
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        if (isControl(c) || c == 0xFFFE || c == 0xFFFF)
+            return i;
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i; // a whole pair: one character beyond U+FFFF
+            continue;
+        }
+        if (ch.isSurrogate())
             return i;
     }
     return -1;
@@ -22,9 +38,15 @@ QString controlCharacterText(QStringView text, qsizetype at)
         nazov = QStringLiteral(" (tabulátor)");
     else if (c == u'\n' || c == u'\r')
         nazov = QStringLiteral(" (koniec riadku)");
-    return QStringLiteral("riadiaci znak U+%1%2 na %3. mieste")
-        .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')), nazov)
-        .arg(at + 1);
+    // A pair before it is one character on the screen.
+    qsizetype miesto = 1;
+    for (qsizetype i = 0; i < at; ++i, ++miesto)
+        if (text[i].isHighSurrogate() && i + 1 < at && text[i + 1].isLowSurrogate())
+            ++i;
+    return QStringLiteral("%1 U+%2%3 na %4. mieste")
+        .arg(isControl(c) ? QStringLiteral("riadiaci znak") : QStringLiteral("neplatný znak"),
+             QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')), nazov)
+        .arg(miesto);
 }
 
 QString refusalText(const QString& intro, const Refusal& r)

@@ -326,6 +326,11 @@ void writeEmptyArchive(const QString& archivePath)
     QFile file(archivePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotWrite(archivePath, file.errorString());
+    if (const int err = platform::setSharedFileMode(file.handle())) {
+        file.close();
+        file.remove();
+        cannotWrite(archivePath, systemError(err));
+    }
     if (file.write(endRecord, sizeof endRecord) != qint64(sizeof endRecord) || !file.flush()) {
         const QString why = file.errorString();
         file.close();
@@ -498,6 +503,11 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
         cannotWrite(archivePath, why);
     }
     archive.release();
+    // libzip gives the archive 0666 less the umask; it holds books.
+    if (const int err = platform::setSharedFileMode(archivePath)) {
+        QFile::remove(archivePath);
+        cannotWrite(archivePath, systemError(err));
+    }
 }
 
 QStringList entryNames(const QString& archivePath)
@@ -644,10 +654,6 @@ QString publishFolder(const QString& folder, const QString& targetFolder, const 
     try {
         packFolder(folder, temporary, report(Phase::Pack), comment);
         verify(temporary, report(Phase::Verify));
-        // libzip keeps the umask's mode; an archive holds books.
-        if (const int err = platform::setSharedFileMode(temporary))
-            throw platform::InOutError(QStringLiteral("Archívu %1 sa nepodarilo nastaviť prístup: %2")
-                                           .arg(temporary, platform::systemErrorText(err)));
         // An archive is worth something only once it is on the disk.
         platform::syncFile(temporary);
         const QString archive = publishAs(temporary, targetFolder, name);

@@ -236,6 +236,15 @@ TEST_F(EmailVlastnyTest, FailuresAreShownAndTheFormStaysOpen)
              QFile::remove(file);
          },
          "zmizne.pdf"},
+        {"line break in the attachment's name", SmtpTestServer::Mode::StartTls,
+         [](EmailVlastnyTest& t, SmtpTestServer& s, TFEmailVlastny& f) {
+             t.account(s);
+             chooseFile(f, t.pdf(QStringLiteral("faktúra\n5.pdf")));
+         },
+         "Názov prílohy „"},
+        {"only TLS 1.1 and older", SmtpTestServer::Mode::OldTls,
+         [](EmailVlastnyTest& t, SmtpTestServer& s, TFEmailVlastny&) { t.account(s); },
+         "ponúka iba zastarané zabezpečenie TLS 1.1 alebo staršie"},
         {"no Username", SmtpTestServer::Mode::StartTls,
          [](EmailVlastnyTest& t, SmtpTestServer& s, TFEmailVlastny&) {
              t.folder.writeFile(QStringLiteral("Email/connSettings.ini"),
@@ -318,6 +327,8 @@ TEST_F(EmailVlastnyTest, RefusedLoginForgetsTheStoredPassword)
     const QStringList errors = shown(QStringLiteral("error"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith(QStringLiteral("ERROR: ")));
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("ERROR: Server odmietol meno alebo heslo.")))
+        << errors.first().toStdString();
     EXPECT_TRUE(errors.first().contains(QStringLiteral("535"))) << errors.first().toStdString();
     EXPECT_FALSE(keyring->read(s->host(), kUser).has_value());
     EXPECT_TRUE(form.isVisible());

@@ -397,12 +397,22 @@ TEST_F(ZalohaTest, RefusedRestoreLeavesTheLiveDataAsTheyWere)
     ASSERT_TRUE(zip::entryNames(mimo).contains(QStringLiteral("../x")));
     const QString poskodeny = kopia(QStringLiteral("ZalWivo2024123456781123_05_03_2024_15_00_01.zip"));
     prepisat(poskodeny, [](QByteArray& b) { b[b.size() / 2] = char(b[b.size() / 2] ^ 0x5a); });
+    // A copy cut short: the directory at the end is missing.
+    const QString neuplny = kopia(QStringLiteral("ZalWivo2024123456781123_05_03_2024_15_00_03.zip"));
+    ASSERT_TRUE(QFile::resize(neuplny, QFileInfo(neuplny).size() / 2));
+    // A copy cut short by a few bytes only: the directory is partly there.
+    const QString bezKonca = kopia(QStringLiteral("ZalWivo2024123456781123_05_03_2024_15_00_04.zip"));
+    ASSERT_TRUE(QFile::resize(bezKonca, QFileInfo(bezKonca).size() - 10));
+    const QString ziadnyZip = varianty + QStringLiteral("/ZalWivo2024123456781123_05_03_2024_15_00_05.zip");
+    zapisat(ziadnyZip, "Toto nie je archív.\r\n");
     const QString cudziRok = prebalit(QStringLiteral("ZalWivo2024123456781123_05_03_2024_15_00_02.zip"),
                                       [](const QString& strom) {
                                           db::Connection y(strom + QStringLiteral("/12345678/WivoDB2024/WivoDB2024.add"));
                                           y.execute({QStringLiteral("UPDATE tbOrg SET Ico = '87654321'")});
                                       });
 
+    static constexpr const char* kPoskodeny = "je poškodený alebo neúplný a údaje sa z neho obnoviť nedajú; pôvodné "
+                                              "údaje zostali bez zmeny. Vyberte inú zálohu.\nTechnické údaje: ";
     struct Case {
         const char* nazov;
         QString archiv;
@@ -415,7 +425,12 @@ TEST_F(ZalohaTest, RefusedRestoreLeavesTheLiveDataAsTheyWere)
         {"version 1122", verzia1122, {}, "Verzia musi byt: 1123,!!", "001", false},
         {"another IČO", inaOrganizacia, {}, "Verzia musi byt: 1123,!!", "001", false},
         {"entry outside", mimo, {}, "Nepovolená položka ../x ", "074", false},
-        {"corrupt", poskodeny, {}, " <<extractZipArchive>>", "???", true},
+        // An archive that does not read whole is refused, named, before the
+        // safety archive is made.
+        {"corrupt", poskodeny, {}, kPoskodeny, "074", false},
+        {"truncated", neuplny, {}, kPoskodeny, "074", false},
+        {"a few bytes short", bezKonca, {}, kPoskodeny, "074", false},
+        {"no zip at all", ziadnyZip, {}, kPoskodeny, "074", false},
         {"year of another organisation", cudziRok, {}, "patrí inej organizácii (IČO 87654321)", "074", true},
         {"failing connect", dobry,
          [](const zaloha::Pripojit& pripojit) -> bool {
@@ -459,6 +474,9 @@ TEST_F(ZalohaTest, RefusedRestoreLeavesTheLiveDataAsTheyWere)
         EXPECT_TRUE(chyby[0].contains(QString::fromUtf8(c.text))) << chyby[0].toStdString();
         EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:") + QString::fromLatin1(c.kod)))
             << chyby[0].toStdString();
+        if (c.text == kPoskodeny)
+            EXPECT_TRUE(chyby[0].startsWith(QStringLiteral("Archív %1 ").arg(QDir::toNativeSeparators(c.archiv))))
+                << chyby[0].toStdString();
     }
 }
 

@@ -253,17 +253,27 @@ TEST_F(KiszolgaloFiles, CopyFolderReplacesOneFile)
     EXPECT_EQ(QDir(folder.path()).entryList({".*ini*"}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
-// A copy does not take over the source's access for others.
+// A copy does not take over the source's mode: it is the owner's and the
+// group's, 0660 less the umask, also where it replaces a file.
 TEST_F(KiszolgaloFiles, CopiesGiveNoAccessToOthers)
 {
     using testsupport::modeOf;
     folder.writeFile("src/Data/a.ini", "A");
     ASSERT_TRUE(testsupport::setMode(folder.filePath("src/Data/a.ini"), 0664));
 
-    EXPECT_TRUE(CKiszolgalo::CopyDir(folder.filePath("src/Data"), folder.filePath("dst")));
-    EXPECT_EQ(modeOf(folder.filePath("dst/Data/a.ini")), mode_t(0660));
-    EXPECT_TRUE(CKiszolgalo::CopyFolder(folder.filePath("src/Data/a.ini"), folder.filePath("b.ini")));
-    EXPECT_EQ(modeOf(folder.filePath("b.ini")), mode_t(0660));
+    for (const mode_t mask : {mode_t(002), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const testsupport::Umask umask(mask);
+        const QString dst = QStringLiteral("dst-%1").arg(mask, 0, 8);
+        const QString b = QStringLiteral("b-%1.ini").arg(mask, 0, 8);
+        folder.writeFile(b, "stary");
+        ASSERT_TRUE(testsupport::setMode(folder.filePath(b), 0644));
+        EXPECT_TRUE(CKiszolgalo::CopyDir(folder.filePath("src/Data"), folder.filePath(dst)));
+        EXPECT_EQ(modeOf(folder.filePath(dst + "/Data/a.ini")), 0660 & ~mask);
+        EXPECT_TRUE(CKiszolgalo::CopyFolder(folder.filePath("src/Data/a.ini"), folder.filePath(b)));
+        EXPECT_EQ(modeOf(folder.filePath(b)), 0660 & ~mask);
+        EXPECT_EQ(folder.readFile(b), "A");
+    }
     EXPECT_EQ(modeOf(folder.filePath("src/Data/a.ini")), mode_t(0664));
 }
 

@@ -5,6 +5,7 @@
 #include "DbConnection.h"
 #include "KvDphPravidla.h"
 #include "DbStatement.h"
+#include "FileModes.h"
 #include "PlatformErrors.h"
 #include "WorkTablesKontrolnyVykaz.h"
 #include "XmlCheck.h"
@@ -726,6 +727,14 @@ TEST_F(KvDphXmlTest, ControlCharactersAreNamedBeforeAnythingIsWritten)
         {"U+001F in an invoice number", -1, QStringLiteral("F\u001F1"),
          "Tabuľka A.1, riadok 1, doklad F\u001F1, pole \"Poradové číslo faktúry\" (F): obsahuje riadiaci znak U+001F na "
          "2. mieste."},
+        // What XML cannot carry at all: named as a control character is.
+        {"U+FFFE in the town", 9, QStringLiteral("Bratislava\uFFFE"),
+         "Identifikácia, pole \"Obec\" (Obec): obsahuje neplatný znak U+FFFE na 11. mieste.\n"
+         "Znak odstráňte a súbor uložte znova."},
+        {"U+FFFF in the name", 5, QStringLiteral("\uFFFFFirma"),
+         "Identifikácia, pole \"Názov\" (Nazov): obsahuje neplatný znak U+FFFF na 1. mieste."},
+        {"U+FFFF in an invoice number", -1, QStringLiteral("F1\uFFFF"),
+         "pole \"Poradové číslo faktúry\" (F): obsahuje neplatný znak U+FFFF na 3. mieste."},
     };
     const QString cesta = subor(QStringLiteral("kv.xml"));
     for (const auto& k : cases) {
@@ -749,6 +758,23 @@ TEST_F(KvDphXmlTest, ControlCharactersAreNamedBeforeAnythingIsWritten)
             }
             EXPECT_EQ(bytesOf(cesta), "<predtym/>");
         }
+    }
+}
+
+// The statement written over an older file readable by everyone is the
+// owner's and the group's (0660 less the umask), as a new one is.
+TEST_F(KvDphXmlTest, TheFileIsTheOwnersAndTheGroupsNewOrReplacing)
+{
+    const testsupport::Umask umask(022);
+    for (const mode_t pred : {mode_t(0), mode_t(0644), mode_t(0600)}) {
+        SCOPED_TRACE(pred);
+        const QString cesta = subor(QStringLiteral("kv-%1.xml").arg(pred, 0, 8));
+        if (pred) {
+            year.folder().writeFile(QFileInfo(cesta).fileName(), "<predtym/>");
+            ASSERT_TRUE(testsupport::setMode(cesta, pred));
+        }
+        EXPECT_EQ(zapisat(2025, vsetkySekcie(), cesta).name, "KVDPH_2025");
+        EXPECT_EQ(testsupport::modeOf(cesta), mode_t(0640));
     }
 }
 

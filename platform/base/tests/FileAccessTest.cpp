@@ -1,4 +1,5 @@
 #include "FileAccess.h"
+#include "SaveFile.h"
 #include "TextFile.h"
 #include "FileModes.h"
 
@@ -75,40 +76,44 @@ TEST(FileAccess, SharedFileModeIsOwnerAndGroupLessTheUmask)
     EXPECT_EQ(setSharedFileMode(dir.filePath(QStringLiteral("nie je"))), ENOENT);
 }
 
-// Whatever the umask, a file the program writes keeps its owner's and
-// group's bits and gives nothing to others.
-TEST(FileAccess, AWrittenFileLosesOtherAccess)
+// Every writer leaves 0660 less the umask, on a new file and on one it
+// replaces or appends to, whatever mode that had (readable by everyone, or
+// the owner's alone).
+TEST(FileAccess, AWrittenFileGetsTheSharedMode)
 {
-    const Umask umask(0);
     using Write = std::function<void(const QString&)>;
     const Write save = [](const QString& p) { saveFile(p, "nový obsah\r\n"); };
     const Write rewrite = [](const QString& p) { rewriteFile(p, QStringLiteral("nový obsah")); };
     const Write append = [](const QString& p) { appendLine(p, QStringLiteral("ďalší riadok")); };
+    const Write saveFileObject = [](const QString& p) {
+        SaveFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("export\r\n");
+        ASSERT_TRUE(f.commit());
+    };
     const struct {
         const char* name;
-        mode_t before; // 0: no file yet
         Write write;
+    } writers[] = {{"save", save}, {"rewrite", rewrite}, {"append", append}, {"SaveFile", saveFileObject}};
+    const struct {
+        mode_t umask;
         mode_t after;
-    } cases[] = {
-        {"save0644", 0644, save, 0640},
-        {"save0666", 0666, save, 0660},
-        {"save0604", 0604, save, 0600},
-        {"save0600", 0600, save, 0600},
-        {"saveNew", 0, save, 0660},
-        {"rewrite0664", 0664, rewrite, 0660},
-        {"append0646", 0646, append, 0640},
-        {"append0640", 0640, append, 0640},
-        {"appendNew", 0, append, 0660},
-    };
+    } umasks[] = {{022, 0640}, {0, 0660}, {007, 0660}, {077, 0600}};
+    const mode_t befores[] = {0 /* no file yet */, 0644, 0666, 0604, 0600};
+
     QTemporaryDir dir;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QString::fromLatin1(c.name));
-        if (c.before)
-            makeFile(path, c.before);
-        c.write(path);
-        EXPECT_EQ(modeOf(path), c.after);
-    }
+    for (const auto& u : umasks)
+        for (const auto& w : writers)
+            for (const mode_t before : befores) {
+                const QString name = QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(w.name)).arg(u.umask, 3, 8, QLatin1Char('0')).arg(before, 4, 8, QLatin1Char('0'));
+                SCOPED_TRACE(name.toStdString());
+                const Umask umask(u.umask);
+                const QString path = dir.filePath(name);
+                if (before)
+                    makeFile(path, before);
+                w.write(path);
+                EXPECT_EQ(modeOf(path), u.after);
+            }
 }
 
 TEST(FileAccess, ALinkInTheFilesPlaceIsNotFollowed)

@@ -251,11 +251,11 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnFirstWrite)
     EXPECT_FALSE(nowhere.valueExists(QStringLiteral("A"), QStringLiteral("k")));
 }
 
-// Settings are not for other users of the machine, whatever mode an earlier
-// program left on the file and whatever the umask.
+// Settings are not for other users of the machine: a written file is the
+// owner's and the group's, 0660 less the umask, whatever mode an earlier
+// program left on it.
 TEST_F(IniFileTest, AWrittenFileGivesNoAccessToOthers)
 {
-    const Umask umask(0);
     const auto single = [](IniFile& ini) { ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")); };
     const auto batch = [](IniFile& ini) {
         ini.beginBatch();
@@ -266,24 +266,28 @@ TEST_F(IniFileTest, AWrittenFileGivesNoAccessToOthers)
         const char* name;
         mode_t before; // 0: no file yet
         std::function<void(IniFile&)> write;
-        mode_t after;
     } cases[] = {
-        {"Single0644.ini", 0644, single, 0640},
-        {"Single0666.ini", 0666, single, 0660},
-        {"Batch0664.ini", 0664, batch, 0660},
-        {"SingleNew.ini", 0, single, 0660},
-        {"BatchNew.ini", 0, batch, 0660},
+        {"Single0644.ini", 0644, single},
+        {"Single0666.ini", 0666, single},
+        {"Single0600.ini", 0600, single},
+        {"Batch0664.ini", 0664, batch},
+        {"SingleNew.ini", 0, single},
+        {"BatchNew.ini", 0, batch},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString file = dir.filePath(QString::fromLatin1(c.name));
-        if (c.before) {
-            writeBytes(file, "[A]\r\nk=stare\r\n");
-            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.before), 0);
+    for (const mode_t mask : {mode_t(0), mode_t(022)}) {
+        const Umask umask(mask);
+        for (const auto& c : cases) {
+            const QString name = QStringLiteral("%1-%2").arg(mask, 0, 8).arg(QString::fromLatin1(c.name));
+            SCOPED_TRACE(name.toStdString());
+            const QString file = dir.filePath(name);
+            if (c.before) {
+                writeBytes(file, "[A]\r\nk=stare\r\n");
+                ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.before), 0);
+            }
+            IniFile ini(file);
+            c.write(ini);
+            EXPECT_EQ(modeOf(file), 0660 & ~mask);
         }
-        IniFile ini(file);
-        c.write(ini);
-        EXPECT_EQ(modeOf(file), c.after);
     }
 }
 

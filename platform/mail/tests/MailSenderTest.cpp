@@ -113,8 +113,9 @@ TEST_F(MailSenderTest, WithoutAttachmentTheMailGoesWithTextOnly)
     EXPECT_TRUE(got.first()[QStringLiteral("attachments")].toArray().isEmpty());
 }
 
-// Each way a send fails at the connection or the server: the kind, a word of
-// the message, and nothing delivered.
+// Each way a send fails at the connection or the server: the kind, what the
+// user reads first (Slovak, saying what to do), the technical text after it,
+// and nothing delivered.
 TEST_F(MailSenderTest, FailuresAreReportedAndNothingIsDelivered)
 {
     struct Case {
@@ -123,27 +124,52 @@ TEST_F(MailSenderTest, FailuresAreReportedAndNothingIsDelivered)
         std::function<void(mail::Account&, mail::Message&, const QString& dir)> change;
         mail::Error::Kind kind;
         const char* words;
+        const char* says; // the message's beginning
     };
     const Case cases[] = {
         {"closed port", SmtpTestServer::Mode::StartTls,
          [](mail::Account& a, mail::Message&, const QString&) { a.port = mailtest::closedPort(); },
-         mail::Error::Kind::Connection, "onnect"},
+         mail::Error::Kind::Connection, "onnect", "K serveru „127.0.0.1“ na porte "},
         {"untrusted certificate", SmtpTestServer::Mode::StartTls,
          [](mail::Account& a, mail::Message&, const QString&) { a.caFile.clear(); },
-         mail::Error::Kind::Connection, "certificate"},
-        {"no STARTTLS", SmtpTestServer::Mode::NoStartTls, {}, mail::Error::Kind::Connection, "STARTTLS"},
+         mail::Error::Kind::Connection, "certificate",
+         "Certifikát servera „127.0.0.1“ nie je dôveryhodný: nevydala ho známa certifikačná autorita alebo nepatrí "
+         "serveru s týmto názvom. Skontrolujte názov servera; ak server používa certifikát vlastnej certifikačnej "
+         "autority, uveďte súbor s jej certifikátom (PEM) v nastavení CaFile."},
+        {"certificate of another CA", SmtpTestServer::Mode::StartTls,
+         [](mail::Account& a, mail::Message&, const QString& dir) {
+             const QString made = mailtest::runTool(
+                 QStringLiteral("openssl"),
+                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                  QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                  QStringLiteral("-keyout"), QStringLiteral("ina.key"), QStringLiteral("-out"), QStringLiteral("ina.pem"),
+                  QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=Ina CA")},
+                 dir);
+             ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+             a.caFile = dir + "/ina.pem";
+         },
+         mail::Error::Kind::Connection, "certificate", "Certifikát servera „127.0.0.1“ nie je dôveryhodný: nevydala ho "
+                                                        "certifikačná autorita zo súboru „"},
+        {"CaFile unreadable", SmtpTestServer::Mode::StartTls,
+         [](mail::Account& a, mail::Message&, const QString& dir) { a.caFile = dir + "/nie je.pem"; },
+         mail::Error::Kind::Connection, "nie je.pem", "Súbor certifikačnej autority „"},
+        {"no STARTTLS", SmtpTestServer::Mode::NoStartTls, {}, mail::Error::Kind::Connection, "STARTTLS",
+         "Server „127.0.0.1“ na porte "},
+        {"only TLS 1.1 and older", SmtpTestServer::Mode::OldTls, {}, mail::Error::Kind::Connection, "SSL",
+         "Server „127.0.0.1“ ponúka iba zastarané zabezpečenie TLS 1.1 alebo staršie; program vyžaduje TLS 1.2 "
+         "alebo novšie. Požiadajte správcu servera o TLS 1.2, alebo použite iný SMTP server."},
         {"wrong password", SmtpTestServer::Mode::StartTls,
          [](mail::Account& a, mail::Message&, const QString&) { a.password = QStringLiteral("zlé heslo"); },
-         mail::Error::Kind::Login, "535"},
+         mail::Error::Kind::Login, "535", "Server odmietol meno alebo heslo. Skontrolujte používateľské meno a heslo"},
         {"silent server", SmtpTestServer::Mode::Silent,
          [](mail::Account& a, mail::Message&, const QString&) { a.replyTimeoutSeconds = 1; },
-         mail::Error::Kind::Connection, "imeout"},
+         mail::Error::Kind::Connection, "imeout", "Server „127.0.0.1“ na porte "},
         {"vanished attachment", SmtpTestServer::Mode::StartTls,
          [](mail::Account&, mail::Message& m, const QString& dir) { m.attachment = dir + "/preč.pdf"; },
-         mail::Error::Kind::Attachment, "preč.pdf"},
+         mail::Error::Kind::Attachment, "preč.pdf", "Príloha „"},
         {"attachment is a folder", SmtpTestServer::Mode::StartTls,
          [](mail::Account&, mail::Message& m, const QString& dir) { m.attachment = dir; },
-         mail::Error::Kind::Attachment, "nemožno čítať"},
+         mail::Error::Kind::Attachment, "nemožno čítať", "Prílohu „"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +186,12 @@ TEST_F(MailSenderTest, FailuresAreReportedAndNothingIsDelivered)
         ASSERT_TRUE(e.has_value());
         EXPECT_EQ(e->kind(), c.kind) << e->message().toStdString();
         EXPECT_TRUE(e->message().contains(QString::fromUtf8(c.words))) << e->message().toStdString();
+        EXPECT_TRUE(e->message().startsWith(QString::fromUtf8(c.says))) << e->message().toStdString();
+        if (c.kind == mail::Error::Kind::Connection || c.kind == mail::Error::Kind::Login) {
+            // The technical text comes after what the user is to do.
+            const QString technical = e->message().section(QStringLiteral("\nTechnické údaje: "), 1);
+            EXPECT_TRUE(technical.contains(QString::fromUtf8(c.words))) << e->message().toStdString();
+        }
         EXPECT_FALSE(e->message().contains(a.password)) << e->message().toStdString();
         EXPECT_LT(timer.elapsed(), 10000);
         EXPECT_TRUE(server.messages().isEmpty());
@@ -205,6 +237,16 @@ TEST_F(MailSenderTest, BadInputIsNamedBeforeConnecting)
         {[](mail::Account& a, mail::Message&) { a.host = QStringLiteral("x.sk/@evil"); }, "„x.sk/@evil“"},
         {[](mail::Account& a, mail::Message&) { a.port = 0; }, "port"},
         {[](mail::Account& a, mail::Message&) { a.port = 70000; }, "port"},
+        // The name goes into a header: a line break there would end it, a
+        // blank line the part's headers. The file need not exist to be refused.
+        {[](mail::Account&, mail::Message& m) { m.attachment = QStringLiteral("/tmp/faktúra\n5.pdf"); },
+         "Názov prílohy „/tmp/faktúra?5.pdf“ obsahuje riadiaci znak U+000A na 8. mieste; e-mail nebol odoslaný. "
+         "Súbor premenujte a priložte ho znova."},
+        {[](mail::Account&, mail::Message& m) {
+             m.attachment = QStringLiteral("/tmp/a\r\n\r\nContent-Type: text-html\r\n\r\n.pdf");
+         },
+         "„/tmp/a????Content-Type: text-html????.pdf“ obsahuje riadiaci znak U+000D na 2. mieste"},
+        {[](mail::Account&, mail::Message& m) { m.attachment = QStringLiteral("/tmp/tab\t.pdf"); }, "U+0009 na 4. mieste"},
     };
     for (const Case& c : cases) {
         mail::Account a;

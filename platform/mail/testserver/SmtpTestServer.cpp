@@ -73,6 +73,7 @@ SmtpTestServer::SmtpTestServer(const QString& folder, Mode mode) : folder_(folde
     if (!failure_.isEmpty())
         return;
     const QString modeName = mode == Mode::StartTls ? QStringLiteral("starttls")
+        : mode == Mode::OldTls                      ? QStringLiteral("oldtls")
         : mode == Mode::NoStartTls                  ? QStringLiteral("plain")
                                                     : QStringLiteral("silent");
     process_ = std::make_unique<QProcess>();

@@ -15,6 +15,7 @@ class SmtpTestServer {
 public:
     enum class Mode {
         StartTls,   // STARTTLS required, AUTH only after it
+        OldTls,     // as StartTls, but TLS 1.0 and 1.1 only
         NoStartTls, // no STARTTLS offered
         Silent,     // accepts connections, never answers
     };

@@ -1,8 +1,9 @@
 """SMTP server of the mail tests (aiosmtpd).
 
 usage: smtp_test_server.py MODE FOLDER USER PASSWORD
-MODE: starttls (STARTTLS required, AUTH only after it), plain (no STARTTLS
-offered), silent (accepts connections and never answers).
+MODE: starttls (STARTTLS required, AUTH only after it), oldtls (as starttls,
+but TLS 1.0 and 1.1 only), plain (no STARTTLS offered), silent (accepts
+connections and never answers).
 Listens on 127.0.0.1 on a free port and writes the port to FOLDER/port when
 ready. Each accepted message is saved as FOLDER/messages/NNN.json: its
 envelope and the message as Python's email parses it.
@@ -75,8 +76,13 @@ async def main():
     else:
         from aiosmtpd.smtp import SMTP
         context = None
-        if mode == "starttls":
+        if mode in ("starttls", "oldtls"):
             context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+            if mode == "oldtls":
+                # OpenSSL's default level refuses these versions on its own.
+                context.set_ciphers("DEFAULT:@SECLEVEL=0")
+                context.minimum_version = ssl.TLSVersion.TLSv1
+                context.maximum_version = ssl.TLSVersion.TLSv1_1
             context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
         handler = Handler()
 

@@ -1,5 +1,6 @@
 // The template catalogue: which file a report key names, what it refuses,
 // and the rule that copies a shipped template into the working folder once.
+#include "FileModes.h"
 #include "PlatformErrors.h"
 #include "ReportCatalog.h"
 
@@ -152,6 +153,20 @@ TEST_F(WorkingCopy, IsCopiedOnceAndAnEditedCopySurvives)
     writeFile(shipped + QStringLiteral("/Predvaha.xml"), "<report name=\"nova verzia\"/>\r\n");
     EXPECT_EQ(report::workingTemplate(shipped, work, QStringLiteral("Predvaha.xml")), first);
     EXPECT_EQ(readFile(first), QByteArray("<report name=\"upravena\"/>\r\n"));
+}
+
+// The copy is the owner's and the group's (0660 less the umask), whatever
+// the shipped file's mode.
+TEST_F(WorkingCopy, HasTheModeOfWhatTheProgramWrites)
+{
+    const testsupport::Umask umask(022);
+    writeFile(shipped + QStringLiteral("/Predvaha.xml"), "<report/>\r\n");
+    writeFile(shipped + QStringLiteral("/Kniha.xml"), "<report/>\r\n");
+    ASSERT_TRUE(testsupport::setMode(shipped + QStringLiteral("/Predvaha.xml"), 0644));
+    ASSERT_TRUE(testsupport::setMode(shipped + QStringLiteral("/Kniha.xml"), 0600));
+
+    for (const QString& file : {QStringLiteral("Predvaha.xml"), QStringLiteral("Kniha.xml")})
+        EXPECT_EQ(testsupport::modeOf(report::workingTemplate(shipped, work, file)), mode_t(0640)) << file.toStdString();
 }
 
 TEST_F(WorkingCopy, NeitherPresentIsAnErrorNamingFileAndFolder)

@@ -5,6 +5,7 @@
 #include "Report.h"
 #include "ReportData.h"
 #include "ReportOutput.h"
+#include "FileModes.h"
 
 #include <QDate>
 #include <QDir>
@@ -162,6 +163,40 @@ INSTANTIATE_TEST_SUITE_P(Targets, UnwritableTarget,
                          ::testing::Values(UnwritableCase{"AFolder", "vystup.pdf", true},
                                            UnwritableCase{"MissingFolder", "nie/je/vystup.pdf", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An export is the owner's and the group's, 0660 less the umask, also over
+// a file that was readable by everyone or by its owner alone.
+TEST_F(OutputTest, EveryFileOutputHasTheProgramsModeNewOrReplacing)
+{
+    const testsupport::Umask umask(022);
+    auto doc = twoPages();
+    report::TableDataSet data({QStringLiteral("A")}, {{1}});
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> output;
+    } outputs[] = {
+        {"pdf", [&](const QString& p) { report::writePdf(*doc, p); }},
+        {"rtf", [&](const QString& p) { report::writeRtf(*doc, p); }},
+        {"csv", [&](const QString& p) { report::writeCsv(data, p); }},
+    };
+    for (const auto& o : outputs)
+        for (const mode_t before : {mode_t(0), mode_t(0644), mode_t(0666), mode_t(0600)}) {
+            const QString target = path(QStringLiteral("%1-%2").arg(QString::fromLatin1(o.name)).arg(before, 0, 8));
+            SCOPED_TRACE(target.toStdString());
+            if (before) {
+                QFile old(target);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("stary export");
+                old.close();
+                ASSERT_TRUE(testsupport::setMode(target, before));
+            }
+            o.output(target);
+            EXPECT_EQ(testsupport::modeOf(target), mode_t(0640));
+            QFile written(target);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_NE(written.readAll(), QByteArray("stary export"));
+        }
+}
 
 TEST_F(OutputTest, PrintHonoursThePrintersPageRange)
 {

@@ -270,6 +270,13 @@ TEST(XmlText, ControlCharactersAndHowMessagesNameThem)
         {u"x\u007F", false, 1, "riadiaci znak U+007F na 2. mieste"},
         {u"\u009Fx", false, 0, "riadiaci znak U+009F na 1. mieste"},
         {u"\u00A0€ž", false, -1, ""},
+        {u"Firma\uFFFE s.r.o.", false, 5, "neplatný znak U+FFFE na 6. mieste"},
+        {u"\uFFFF", true, 0, "neplatný znak U+FFFF na 1. mieste"},
+        {u"a\U0001F600b\uFFFE", false, 4, "neplatný znak U+FFFE na 4. mieste"},
+        {u"a\U0001F600b", false, -1, ""},
+        {u"x\xD800y", false, 1, "neplatný znak U+D800 na 2. mieste"},
+        {u"x\xDC00", false, 1, "neplatný znak U+DC00 na 2. mieste"},
+        {u"\U0001F600\x0001", false, 2, "riadiaci znak U+0001 na 2. mieste"},
         {u"", false, -1, ""},
     };
     for (const auto& k : cases) {

@@ -236,6 +236,12 @@ TEST_F(ZipArchiveTest, NothingMadeIsForOthers)
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString archive = zip::publishFolder(source, folder, QStringLiteral("zaloha.zip"));
         EXPECT_EQ(modeOf(archive), 0660 & ~mask);
+        // Packed alone, and of an empty folder (the end record only).
+        zip::packFolder(source, folder + QStringLiteral("/zabalene.zip"));
+        EXPECT_EQ(modeOf(folder + QStringLiteral("/zabalene.zip")), 0660 & ~mask);
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("prazdny"))));
+        zip::packFolder(path(QStringLiteral("prazdny")), folder + QStringLiteral("/prazdny.zip"));
+        EXPECT_EQ(modeOf(folder + QStringLiteral("/prazdny.zip")), 0660 & ~mask);
 
         const QString target = path(QStringLiteral("obnova-%1").arg(mask));
         ASSERT_TRUE(QDir().mkpath(target));
