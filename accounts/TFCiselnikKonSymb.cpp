@@ -51,8 +51,8 @@ TFCiselnikKonSymb::TFCiselnikKonSymb(QWidget* parent)
     konSymb.maxLength = 4;
     konSymb.column = 1;
     setOrders({konSymb});
-    // No keys of its own (Esc and Enter do nothing); a double click picks in
-    // the picker.
+    // Enter does nothing; a double click picks in the picker, Esc closes it
+    // (open() turns Esc on).
     setKeys(KeyEnterPicks | KeyDoubleClickOnly);
 
     createAdsTableKonSymb();
@@ -79,6 +79,8 @@ QString TFCiselnikKonSymb::getSelectedKonSymb()
 void TFCiselnikKonSymb::open()
 {
     setSelectionMode(true);
+    // Esc closes the picker without a pick, as every picker.
+    setKeys(KeyEscape | KeyEnterPicks | KeyDoubleClickOnly);
 }
 
 void TFCiselnikKonSymb::fullLoad()

@@ -7,8 +7,8 @@ class WorkTable;
 
 // The constant symbols ("Konštantný symbol"): the list of tbKonSymb, shown
 // modally by the invoice editors to pick a symbol; rows are added, changed
-// and deleted there too. The list is built at creation and has no keys of
-// its own: Esc and Enter do nothing, a double click picks.
+// and deleted there too. The list is built at creation; Enter does nothing,
+// a double click picks and, in the picker, Esc closes it without a pick.
 class TFCiselnikKonSymb : public ui::ListForm {
     Q_OBJECT
 public:

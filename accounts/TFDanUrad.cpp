@@ -53,7 +53,8 @@ TFDanUrad::TFDanUrad(QWidget* parent)
     nazov.terms = {{QStringLiteral("Nazov")}};
     setOrders({nazov});
     Button_Prisposobit->hide();
-    setKeys(KeyEnterPicks);
+    // Esc closes it without a pick, as every picker.
+    setKeys(KeyEscape | KeyEnterPicks);
     setSelectionMode(true);
 
     createAdsTableZoznDanUrad();

@@ -10,8 +10,8 @@ namespace db { struct Statement; }
 // The tax offices ("Daňové úrady"): the list of tbDanUrad, shown modally by
 // the VAT return forms to pick the office whose place goes into the return;
 // offices are added, changed and deleted there too. The list is built at
-// creation, in selection mode. It has no keys of its own: Esc does not close
-// it; Enter and a double click pick.
+// creation, in selection mode. Enter and a double click pick; Esc closes it
+// without a pick.
 class TFDanUrad : public ui::ListForm {
     Q_OBJECT
 public:

@@ -43,7 +43,8 @@ TFSKNace::TFSKNace(QWidget* parent)
     BitBtn_Vymazat->hide();
     Button_Prisposobit->hide();
     setSelectionMode(true);
-    setKeys(KeyEnterPicks);
+    // Esc closes it without a pick, as every picker.
+    setKeys(KeyEscape | KeyEnterPicks);
 
     // The description takes three quarters of what the code leaves of the
     // grid; the width file, when there is one, has the last word.

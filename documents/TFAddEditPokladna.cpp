@@ -44,6 +44,17 @@ QString err(int n)
 
 const QString kFormat = QStringLiteral("dd.MM.yyyy");
 
+// The date a new document proposes when none is remembered for the year:
+// today's day in the open month (its number), or today when that month has
+// no such day.
+QDate predvolenyDatum()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const QDate dnes = gv.today();
+    const QDate datum(gv.getUctovanyRok().toInt(), gv.getUctovanyMesiacID(), dnes.day());
+    return datum.isValid() ? datum : dnes;
+}
+
 // An amount edit's text in cents, read as a decimal; none when it is no number.
 std::optional<qint64> centy(const QLineEdit* edit)
 {
@@ -252,11 +263,8 @@ void TFAddEditPokladna::add(const QString& dennikCislo, const QString& znak, int
         Edit_Ucel->clear();
         CGlobalVar& gv = CGlobalVar::instance();
         if (gv.getZapamatatSiPosledneUdaje()) {
-            const QDate dnes = gv.today();
-            QDate predvoleny(gv.getUctovanyRok().toInt(), gv.getUctovanyMesiac().toInt(), dnes.day());
-            if (!predvoleny.isValid())
-                predvoleny = dnes;
-            Edit_DatumZaknihavania->setText(gv.getLastPklDt(gv.getUctovanyRok(), predvoleny).toString(kFormat));
+            Edit_DatumZaknihavania->setText(
+                gv.getLastPklDt(gv.getUctovanyRok(), predvolenyDatum()).toString(kFormat));
             ComboBox_PrijemVydaj->setCurrentIndex(gv.getLastPklDoklad() == 1 ? 1 : 0);
             Edit_Ucel->setText(gv.getUcelPokl());
         }
@@ -396,11 +404,7 @@ bool TFAddEditPokladna::controllDatumZaknihavania()
     QString text = Edit_DatumZaknihavania->text().trimmed();
     CGlobalVar& gv = CGlobalVar::instance();
     if (text.isEmpty() && gv.getZapamatatSiPosledneUdaje()) {
-        const QDate dnes = gv.today();
-        QDate predvoleny(gv.getUctovanyRok().toInt(), gv.getUctovanyMesiac().toInt(), dnes.day());
-        if (!predvoleny.isValid())
-            predvoleny = dnes;
-        text = gv.getLastPklDt(gv.getUctovanyRok(), predvoleny).toString(kFormat);
+        text = gv.getLastPklDt(gv.getUctovanyRok(), predvolenyDatum()).toString(kFormat);
     }
     std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumu(connection(), text, 0, QString());
     Edit_DatumZaknihavania->setText(text);

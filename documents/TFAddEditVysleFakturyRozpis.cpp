@@ -1074,6 +1074,19 @@ bool TFAddEditVysleFakturyRozpis::selectObchPartByIco()
 
 // ---- keys --------------------------------------------------------------------------------------------------
 
+void TFAddEditVysleFakturyRozpis::showEvent(QShowEvent* event)
+{
+    ui::EditorDialog::showEvent(event);
+    if (otvoreny)
+        return;
+    otvoreny = true;
+    // A document being issued with its partner's IČO already there (a copy,
+    // an advance invoice issued as the invoice, a document saved without its
+    // issued fields) opens on the IČO, where Enter looks the partner up again.
+    if (stateInsert && !readOnly && Edit_Ico->isEnabled() && !Edit_Ico->text().trimmed().isEmpty())
+        Edit_Ico->setFocus(Qt::OtherFocusReason);
+}
+
 bool TFAddEditVysleFakturyRozpis::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {

@@ -134,6 +134,8 @@ protected:
     bool controllBeforePost() override;
     bool ulozitUdaje() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A document being issued whose IČO is filled opens on the IČO.
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Vstup { Novy, Edit, Duplikat, Pridelit };
@@ -220,6 +222,7 @@ private:
     bool stateInsert = true;
     bool newData = false;
     bool readOnly = false;
+    bool otvoreny = false; // shown once: the opening focus is set
     int ObchPartnFK = 0;
     QString partnerIco;
     QString sadzbaBezDPH;

@@ -252,6 +252,19 @@ TFVybratZKnihaFaktur::TFVybratZKnihaFaktur(QWidget* parent)
     CheckBox_StareFaktury->setFocusPolicy(Qt::TabFocus);
     buttonsLayout()->addSpacing(10);
     buttonsLayout()->addWidget(CheckBox_StareFaktury);
+    // Without a book the list stays empty: the caller's book mark comes first.
+    Label_BezKnihy = new QLabel(QStringLiteral("Najprv zvoľte v zápise knihu faktúr (FaP, FaV, DoP alebo DoV), "
+                                               "potom sa tu zobrazia jej faktúry."),
+                                Panel_Buttons);
+    Label_BezKnihy->setObjectName(QStringLiteral("Label_BezKnihy"));
+    {
+        QFont f = Label_BezKnihy->font();
+        f.setBold(true);
+        Label_BezKnihy->setFont(f);
+    }
+    Label_BezKnihy->hide();
+    buttonsLayout()->addSpacing(10);
+    buttonsLayout()->addWidget(Label_BezKnihy);
     connect(CheckBox_StareFaktury, &QCheckBox::toggled, this, [this] {
         // Only once the picker is set up does a click reload the list.
         if (globalCheckBoxCreateAdsTableKnihaFakturAfterInicialize)
@@ -361,7 +374,8 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         CControlTempTable& ctt = CControlTempTable::instance();
         AdsTableKnihaFaktur = ctt.CreateAdsTableKnihaFaktur(conn, this,
                                                             CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName());
-        // A book that is none of the four lists nothing.
+        // A book that is none of the four lists nothing, and says why.
+        Label_BezKnihy->setVisible(!platnaKniha(globalDennikCislo));
         if (platnaKniha(globalDennikCislo)) {
             const CSQLCommand& sql = CSQLCommand::instance();
             const QString stare = CheckBox_StareFaktury->isChecked() ? QStringLiteral("(OldYear=True or OldYear=False)")

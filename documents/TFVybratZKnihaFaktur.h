@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class WorkTable;
 
 // "Vybrať - Kniha faktúr": the invoices of one book in the invoice-book work
@@ -49,6 +50,7 @@ public:
 
     QCheckBox* CheckBox_StareFaktury = nullptr; // "Aj staré faktúry"
     QComboBox* ComboBox_FilterBy = nullptr;     // "Číslo", "Celkom", "Var.Symbol", "Názov"
+    QLabel* Label_BezKnihy = nullptr;           // shown while no book is given: what to choose first
 
 protected:
     void fullLoad() override { createAdsTableKnihaFaktur(); }

@@ -1,6 +1,7 @@
 #include "TlacoveZostavy.h"
 #include "TlacoveZostavyInternal.h"
 
+#include "DateEdit.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -27,9 +28,10 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
+// A date typed whole ("01.12.2026") is taken as typed.
 QDateEdit* datePicker(QWidget* parent, const char* name, const char* format)
 {
-    auto* d = named(new QDateEdit(parent), name);
+    auto* d = named(new ui::DateEdit(parent), name);
     d->setDisplayFormat(QString::fromLatin1(format));
     d->setCalendarPopup(true);
     return d;

@@ -896,6 +896,14 @@ void TForm1::priSpusteniProgramu()
 
 void TForm1::nastavitDatumyDokladov()
 {
+    nastavitPredvoleneDatumy();
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setLastPklDoklad(0);
+    gv.setUcelPokl(QString());
+}
+
+void TForm1::nastavitPredvoleneDatumy()
+{
     CGlobalVar& gv = CGlobalVar::instance();
     const QDate today = gv.today();
     const QString text = QStringLiteral("%1.%2.%3")
@@ -909,8 +917,7 @@ void TForm1::nastavitDatumyDokladov()
     gv.setLastPrFaktDt(date);
     gv.setLastVysFaktDt(date);
     gv.setLastPklDt(date);
-    gv.setLastPklDoklad(0);
-    gv.setUcelPokl(QString());
+    datumyPreObdobie_ = gv.getUctovanyRok() + QLatin1Char('/') + QString::number(gv.getUctovanyMesiacID());
 }
 
 void TForm1::setDateFormats(const QString& dateFormat, const QString& separator)
@@ -1517,6 +1524,11 @@ void TForm1::nacitatUdaje()
         gv.setZapamatatSiPosledneUdaje(settings.readString(QStringLiteral("zapamatatSiPosledneUdaje"),
                                                            QStringLiteral("value"), QStringLiteral("False"))
                                        == QStringLiteral("True"));
+        // Another open month (a closing, the settings, another organisation
+        // or year): the dates proposed for new documents follow it; a date
+        // of the month before would only be refused.
+        if (datumyPreObdobie_ != gv.getUctovanyRok() + QLatin1Char('/') + QString::number(gv.getUctovanyMesiacID()))
+            nastavitPredvoleneDatumy();
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.nacitatUdaje"));
     }

@@ -392,10 +392,16 @@ private:
     void zapisatDBConn(const QString& masterPath);
     void citatZakladneParametre();
     void nastavitDatumyDokladov();
+    // The default dates of new documents (received and issued invoices, cash
+    // documents): today's day in the open month of the accounting year.
+    void nastavitPredvoleneDatumy();
 
     // Set once the databases of an organisation are connected and accepted;
     // the parameter timer changes the menus only then.
     bool databazyPripojene_ = false;
+    // The accounting year and month the default document dates were built
+    // for; another open month builds them again.
+    QString datumyPreObdobie_;
     // The master listed years when this connect began: a missing year
     // database is then a lost one, not a new year.
     bool rokyPredPripojenim_ = false;

@@ -597,9 +597,15 @@ void TFZakladneNastavenia::fillTabSheet1()
 
         ComboBox_BankUst->clear();
         {
+            // One row per bank code: the code tells apart the banks of one
+            // name (a bank's branch and its foreign seat, a former bank's code).
             db::Query q = DM_AdsConn().openLookup(QStringLiteral("AdsQuery_tbBankUstav"));
-            while (q.next())
-                ComboBox_BankUst->addItem(q.asString(QStringLiteral("Nazov")), q.value(QStringLiteral("ID")));
+            while (q.next()) {
+                const QString nazov = q.asString(QStringLiteral("Nazov")).trimmed();
+                const QString kod = q.asString(QStringLiteral("Kod")).trimmed();
+                ComboBox_BankUst->addItem(kod.isEmpty() ? nazov : nazov + QStringLiteral(" (") + kod + QLatin1Char(')'),
+                                          q.value(QStringLiteral("ID")));
+            }
         }
 
         // The organisation row; its rowid names it for the save.

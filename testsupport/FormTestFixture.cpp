@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QThread>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -124,6 +125,14 @@ void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(target, &release);
+}
+
+void clickHeld(QWidget* target)
+{
+    QTest::mousePress(target, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(target, Qt::LeftButton);
+    QCoreApplication::processEvents();
 }
 
 bool waitUntil(const std::function<bool()>& done)

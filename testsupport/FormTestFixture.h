@@ -97,6 +97,12 @@ void leaveEdit(QLineEdit* from, const QString& text, QWidget* to);
 // gives it: press, release, double click, release on the viewport.
 void doubleClickRow(QTableView* grid, int row);
 
+// A left-button click in the middle of the widget as the window system
+// delivers it (spontaneous: the press gives the focus by the click policies
+// of the widget and its parents), with the events posted after the press
+// served before the release, as while a user holds the button a moment.
+void clickHeld(QWidget* target);
+
 // A left-button press on the title of a grid's column, as the mouse gives it
 // (in the middle of the title); a column below 0 presses right of the last title.
 void pressTitle(QTableView* grid, int column);

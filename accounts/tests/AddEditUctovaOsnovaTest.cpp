@@ -572,4 +572,32 @@ TEST_F(AddEditUctovaOsnovaTest, OpeningTheFrameworkChartJudgesNothing)
     EXPECT_EQ(current, QStringLiteral("031"));
 }
 
+// A click on "..." held a moment, right after "Pridať" with the number still
+// empty, opens the framework chart: the press does not take the focus from
+// the number, so its check does not run; after the picker the number is
+// still the field being typed.
+TEST_F(AddEditUctovaOsnovaTest, AHeldClickOnTheFrameworkChartButtonOpensIt)
+{
+    TFAddEditUctovaOsnova d;
+    d.setID(-1);
+    testsupport::showActive(&d);
+    d.Edit_SU->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d.Edit_SU->hasFocus());
+
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        QStringList opened;
+        testsupport::answerDialog([&opened](QDialog& picker) {
+            opened << picker.objectName();
+            picker.reject();
+        });
+        testsupport::clickHeld(d.SpeedButton_UctOsnPod);
+        EXPECT_EQ(opened.join(QLatin1Char(',')).toStdString(), "FCiselnikUctOsnPod");
+        EXPECT_TRUE(errorBoxes().isEmpty());
+        EXPECT_TRUE(d.Edit_SU->hasFocus());
+        EXPECT_TRUE(d.Edit_SU->text().isEmpty());
+    }
+}
+
 } // namespace

@@ -76,8 +76,8 @@ TEST_F(DanUradTest, TheListIsOrderedByNameAndShowsNeitherIdNorFax)
 }
 
 // How the picker ends: "Vybrať", Enter and a double click give the place
-// (not the name) of the current office; the close box gives nothing; Esc
-// does not close the list at all.
+// (not the name) of the current office; the close box and Esc close it
+// and give nothing.
 struct PickCase {
     const char* name;
     std::function<void(TFDanUrad&, QDialog&)> act;
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"DoubleClick", [](TFDanUrad& f, QDialog&) { testsupport::doubleClickRow(f.grid(), f.currentRow()); },
                  true, "Nitra"},
         PickCase{"CloseBox", [](TFDanUrad&, QDialog& d) { d.close(); }, false, ""},
-        PickCase{"EscStaysOpen", [](TFDanUrad& f, QDialog&) { testsupport::pressKey(f.grid(), Qt::Key_Escape); },
-                 false, ""}),
+        PickCase{"EscClosesWithoutAPick",
+                 [](TFDanUrad& f, QDialog&) { testsupport::pressKey(f.grid(), Qt::Key_Escape); }, true, ""}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
 // Name and place take 1 to 50 characters: a 51st cannot be typed, an empty

@@ -100,8 +100,8 @@ TEST_F(KonSymbTest, AnEditInThePickerChangesItsRowInPlace)
     EXPECT_TRUE(TFCiselnikKonSymb::getSelectedKonSymb().isEmpty());
 }
 
-// No keys of its own: Esc and Enter leave the picker open and pick nothing;
-// only a double click picks, and only in the picker.
+// Enter leaves the picker open and picks nothing, Esc closes it without a
+// pick; only a double click picks, and only in the picker.
 struct KeyCase {
     const char* name;
     bool picker;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KonSymbKeysTest,
     ::testing::Values(
         KeyCase{"PickerEsc", true, [](TFCiselnikKonSymb& f) { testsupport::pressKey(f.grid(), Qt::Key_Escape); },
-                "", false},
+                "", true},
         KeyCase{"PickerEnter", true,
                 [](TFCiselnikKonSymb& f) {
                     testsupport::pressKey(f.grid(), Qt::Key_Return);

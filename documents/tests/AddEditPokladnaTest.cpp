@@ -673,6 +673,33 @@ TEST_F(AddEditPokladnaTest, ANewDocumentTakesTheRememberedDateKindAndPurpose)
     EXPECT_TRUE(e.Edit_Ucel->text().isEmpty());
 }
 
+// Without a remembered date the proposal is today's day in the open month,
+// found by the month's number (the program holds the month by its name
+// too); a day the month lacks gives today.
+TEST_F(AddEditPokladnaTest, TheProposedDateIsTodaysDayInTheOpenMonth)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setZapamatatSiPosledneUdaje(true);
+    const struct {
+        const char* nazov;
+        int mesiac;
+        QDate dnes;
+        const char* navrh;
+    } cases[] = {
+        {"December", 12, QDate(2025, 3, 15), "15.12.2025"},
+        {"Február", 2, QDate(2025, 3, 30), "30.03.2025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nazov);
+        gv.setUctovanyMesiac(QString::fromUtf8(c.nazov));
+        gv.setUctovanyMesiacID(c.mesiac);
+        gv.setClock([d = c.dnes] { return d; });
+        TFAddEditPokladna d;
+        d.add(QString::number(kPokladna), QStringLiteral("P01"), 0, 50);
+        EXPECT_EQ(d.Edit_DatumZaknihavania->text(), QString::fromLatin1(c.navrh));
+    }
+}
+
 TEST_F(AddEditPokladnaTest, EnterInTheIcoFindsThePartner)
 {
     const struct {

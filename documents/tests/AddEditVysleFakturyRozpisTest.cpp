@@ -19,6 +19,7 @@
 #include "SettingsU.h"
 #include "WorkTableU.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -403,6 +404,43 @@ TEST_F(VysleFakturyTest, ADuplicateIsANewDocumentWithCopiesOfTheLinesAndVatRows)
                   .toString(),
               QStringLiteral("10:100.0 %1:100.0").arg(nove));
     EXPECT_EQ(cislovanie(51), QStringLiteral("0000000042"));
+}
+
+// A document being issued whose IČO is filled opens with the focus on the
+// IČO; a new document (no IČO yet) and a saved one open as before.
+TEST_F(VysleFakturyTest, ADocumentBeingIssuedWithItsIcoOpensOnTheIco)
+{
+    Doklad d;
+    vlozit(d);
+    Doklad bezVystavenych;
+    bezVystavenych.id = 11;
+    bezVystavenych.cislo = "0000000008";
+    bezVystavenych.vystavene = false;
+    vlozit(bezVystavenych);
+    const struct {
+        const char* name;
+        std::function<void(TFKnihaFaktur&)> press;
+        int riadok;
+        bool naIco;
+    } cases[] = {
+        {"copy", duplovat, d.id, true},
+        {"saved without its issued fields", upravit, bezVystavenych.id, true},
+        {"new", pridat, -1, false},
+        {"saved", upravit, d.id, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString focus;
+        vKnihe(51, false, c.press, [&](Editor& e) {
+            testsupport::showActive(&e);
+            QWidget* f = QApplication::focusWidget();
+            focus = f ? f->objectName() : QString();
+            if (c.naIco)
+                EXPECT_EQ(e.Edit_Ico->text(), QStringLiteral("11223344"));
+            e.hide();
+        }, c.riadok);
+        EXPECT_EQ(focus == QStringLiteral("Edit_Ico"), c.naIco) << focus.toStdString();
+    }
 }
 
 TEST_F(VysleFakturyTest, IssuingFromAnAdvanceInvoiceKeepsTheIdAndMovesBook51sSeries)

@@ -163,18 +163,67 @@ TEST_F(VybratZKnihaFakturTest, BadArgumentsOpenWithoutAPreset)
     }
 }
 
+// An empty book, or no book at all (a journal side without its book mark,
+// which the picker then names as the first thing to choose): "Vybrať" stays
+// disabled, and one Escape where the focus is when the picker opens closes
+// it with nothing picked.
 TEST_F(VybratZKnihaFakturTest, AnEmptyBookPicksNothingAndEscapeLeavesNothingPicked)
 {
-    testsupport::answerDialog([](QDialog& d) {
+    const struct {
+        const char* name;
+        QStringList args;
+        bool hint;
+    } cases[] = {
+        {"empty book", {"53", "-1", "( Zalohova = False)"}, false},
+        {"no book", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool closed = false;
+        bool hint = !c.hint;
+        testsupport::answerDialog([&](QDialog& d) {
+            auto* form = d.findChild<TFVybratZKnihaFaktur*>();
+            ASSERT_NE(form, nullptr);
+            QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
+            testsupport::showActive(&d);
+            EXPECT_FALSE(form->Button_Vybrat->isEnabled());
+            hint = form->Label_BezKnihy->isVisible();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            testsupport::pressKey(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+        });
+        const ui::FormResult r = TFVybratZKnihaFaktur::otvorit(nullptr, c.args);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(hint, c.hint);
+        EXPECT_TRUE(r.isEmpty());
+        EXPECT_EQ(TFVybratZKnihaFaktur::getSelectedVarSymb(), QString());
+        EXPECT_EQ(TFVybratZKnihaFaktur::getSelectedID(), -1);
+    }
+}
+
+// Escape in the filter box empties it, then moves back; once the focus is
+// out of the box, Escape closes the picker.
+TEST_F(VybratZKnihaFakturTest, EscapeInTheFilterBoxEmptiesItThenLeavesIt)
+{
+    doklady();
+    bool closed = false;
+    testsupport::answerDialog([&](QDialog& d) {
         auto* form = d.findChild<TFVybratZKnihaFaktur*>();
         ASSERT_NE(form, nullptr);
-        EXPECT_FALSE(form->Button_Vybrat->isEnabled());
-        testsupport::pressKey(form->grid(), Qt::Key_Escape);
+        QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
+        testsupport::showActive(&d);
+        form->Edit_Filter->setFocus(Qt::MouseFocusReason);
+        form->Edit_Filter->setText(QStringLiteral("00"));
+        testsupport::pressKey(form->Edit_Filter, Qt::Key_Escape);
+        EXPECT_TRUE(form->Edit_Filter->text().isEmpty());
+        EXPECT_TRUE(form->Edit_Filter->hasFocus());
+        testsupport::pressKey(form->Edit_Filter, Qt::Key_Escape);
+        EXPECT_FALSE(form->Edit_Filter->hasFocus());
+        EXPECT_FALSE(closed);
+        testsupport::pressKey(QApplication::focusWidget(), Qt::Key_Escape);
     });
-    const ui::FormResult r = TFVybratZKnihaFaktur::otvorit(nullptr, {"53", "-1", "( Zalohova = False)"});
-    EXPECT_TRUE(r.isEmpty());
-    EXPECT_EQ(TFVybratZKnihaFaktur::getSelectedVarSymb(), QString());
-    EXPECT_EQ(TFVybratZKnihaFaktur::getSelectedID(), -1);
+    TFVybratZKnihaFaktur::otvorit(nullptr, {"51", "-1", "( Zalohova = False)"});
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(VybratZKnihaFakturTest, APickByButtonEnterOrDoubleClickIsHandedBack)

@@ -7,6 +7,7 @@
 #include "ReportOutput.h"
 #include "TextFile.h"
 #include "WaitCursor.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,12 +108,14 @@ QString previewCaption(const QString& caption)
 
 void placeWindow(QWidget& window, QWidget* owner, const QRect& area)
 {
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!area.isEmpty()) {
-        window.setGeometry(area);
+        // The place is the frame's, within what the screen leaves free.
+        const QRect free = screen ? area.intersected(screen->availableGeometry()) : QRect();
+        ui::placeFrame(&window, free.isEmpty() ? area : free);
         return;
     }
     QSize size(kWindowWidth, kWindowHeight);
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
         size = size.boundedTo(screen->availableSize() - QSize(40, 60));
     window.resize(size);

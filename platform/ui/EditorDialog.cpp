@@ -410,7 +410,10 @@ EditorDialog::EditorDialog(QWidget* parent)
     Panel_Main = panel;
     Panel_Main->setObjectName(QStringLiteral("Panel_Main"));
     // The first Esc parks the focus here; a second Esc closes the dialog.
-    Panel_Main->setFocusPolicy(Qt::ClickFocus);
+    // Only Esc puts it here: a click on the panel, or on a button that takes
+    // no focus (a picker's), must leave the focus, and the field's exit
+    // check, where they are.
+    Panel_Main->setFocusPolicy(Qt::NoFocus);
 
     form_ = new QFormLayout;
     BitBtn_Ulozit = new QPushButton(QStringLiteral("Uložiť"), Panel_Main);

@@ -403,6 +403,12 @@ int ListForm::execModal(QWidget* parent)
     const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : QSize(760, 520);
     dialog.resize(qBound(320, wanted.width(), 1240), qBound(240, wanted.height(), 740));
     dialog_ = &dialog;
+    // The list opens on its rows, not in the first edit of the tab order (a
+    // filter edit shown from the start): Esc there closes it at once, where
+    // in the edit it would first only empty it. A form that wants another
+    // control focuses it when it is shown.
+    if (grid_->isEnabled())
+        grid_->setFocus(Qt::OtherFocusReason);
     const QMetaObject::Connection finished = connect(&dialog, &QDialog::finished, this, [this] { finish(); });
     // Whatever happens, the form goes back to its creator, who frees it; the
     // dialog must not take it along.

@@ -66,6 +66,30 @@ void scrollContent(QWidget* window)
     outer->addWidget(scroll);
 }
 
+// Runs a function at the first Show of its window, then goes.
+class EventHookOnce : public QObject {
+public:
+    EventHookOnce(QWidget* window, std::function<void()> onShow)
+        : QObject(window), onShow_(std::move(onShow))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            const std::function<void()> run = std::move(onShow_);
+            deleteLater();
+            run();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onShow_;
+};
+
 } // namespace
 
 void centerOnOwner(QWidget* form)
@@ -91,6 +115,26 @@ QRect placeWithin(const QRect& frame, const QRect& area)
     if (r.left() < area.left())
         r.moveLeft(area.left());
     return r;
+}
+
+void placeFrame(QWidget* window, const QRect& area)
+{
+    if (!window || !area.isValid())
+        return;
+    const QMargins m = frameMargins(window);
+    window->resize(area.size().shrunkBy(m).expandedTo(QSize(1, 1)));
+    // Before the window is first shown a move places its frame.
+    window->move(area.topLeft());
+    // Once shown, by its real frame (queued: the frame comes with the show).
+    auto* filter = new EventHookOnce(window, [window, area] {
+        QMetaObject::invokeMethod(
+            window, [w = QPointer<QWidget>(window), area] {
+                if (w && w->isVisible())
+                    keepWithin(w, area);
+            },
+            Qt::QueuedConnection);
+    });
+    window->installEventFilter(filter);
 }
 
 void keepWithin(QWidget* window, const QRect& area)

@@ -16,6 +16,13 @@ void centerOnOwner(QWidget* form);
 // it is larger, cut to the area's size.
 QRect placeWithin(const QRect& frame, const QRect& area);
 
+// Places a window before it is shown so that its frame, caption included,
+// fills the area: the area is not taken for the window's inside, which
+// would put the caption above it. The frame is estimated until the window
+// system has framed the window; once the window is shown it is brought
+// within the area by its real frame.
+void placeFrame(QWidget* window, const QRect& area);
+
 // Keeps a top-level window within the area: moved in, and shrunk where it is
 // larger; a window that cannot shrink that far gets its content in a scroll
 // area. A maximised or full-screen window is left to the window system.

@@ -22,7 +22,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +316,35 @@ TEST_F(TlacoveZostavyUdajeTest, EachKeyGivesItsGettersStatementAndRemembersItsVa
         for (const auto& [kluc, hodnota] : c.zapamatane)
             EXPECT_EQ(ini.readString(QString::fromLatin1(c.sekcia), QString::fromLatin1(kluc)), QString::fromUtf8(hodnota))
                 << c.nazov << " " << kluc;
+    }
+}
+
+// A period typed into "Od" and "Do" is the period the print uses, however the
+// user comes to type it (Tab into the field, or its whole text selected).
+TEST_F(TlacoveZostavyUdajeTest, ThePeriodTypedIsThePeriodPrinted)
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    for (const bool selectAll : {false, true}) {
+        SCOPED_TRACE(selectAll);
+        ini::IniFile(tlacDatePath()).writeString(QStringLiteral("Pok"), QStringLiteral("od"), QStringLiteral("15.12.2026"));
+        ini::IniFile(tlacDatePath()).writeString(QStringLiteral("Pok"), QStringLiteral("do"), QStringLiteral("31.12.2026"));
+        auto d = otvor(QStringLiteral("PokladKnihaZaObdobie"), {QStringLiteral("31"), QStringLiteral("100.50")});
+        testsupport::showActive(d.get());
+        for (const auto& [field, typed] : {std::pair{d->DTP_OdPokladKniha, "01.11.2026"},
+                                           std::pair{d->DTP_DoPokladKniha, "30.11.2026"}}) {
+            field->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            if (selectAll)
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+        }
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn_Preview"))->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const db::Statement st = d->getSqlCommandByinitIndicataor(d->iniFileIndicator);
+        const db::Statement expected = sql.getTlacPokladKnihaZaObdobie("31", "01.11.2026", "30.11.2026");
+        EXPECT_EQ(st.sql, expected.sql);
+        EXPECT_EQ(st.positional, expected.positional);
+        EXPECT_EQ(tlacDate().readString(QStringLiteral("Pok"), QStringLiteral("od")), QStringLiteral("01.11.2026"));
     }
 }
 

@@ -8,7 +8,9 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -113,6 +115,63 @@ TEST_F(UpomienkyListTest, DeletingTheLastRowInPartnerOrderShowsTheOneBefore)
     // The reminder went with its invoice rows.
     EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUpomFakt WHERE UpomID_FK = ?"), {id}).toInt(), 0);
     EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUpomFakt")).toInt(), 3);
+}
+
+// After "Pridať" the list, shown and sorted by name again, stands on the
+// reminder just saved, though it sorts amid the others; a new reminder not
+// saved leaves it on the row it stood on.
+TEST_F(UpomienkyListTest, AfterPridatTheListStandsOnTheNewReminder)
+{
+    naplnit();
+    faktura({201, "2501", 2, 50, "2024-02-01"});
+    const QString master = db.folder().filePath(QStringLiteral("Master/Master.add"));
+    ASSERT_TRUE(createMasterDatabase(master));
+    ASSERT_TRUE(DM_AdsMaster().setConnectToDefDB(master, stADS_LOCAL, QString(), QString()));
+    DM_AdsMaster().saveZakladParam({{"Nazov", QStringLiteral("Účtovná firma s.r.o.")}, {"Ico", QStringLiteral("12345678")}});
+    struct Odpojit {
+        ~Odpojit() { DM_AdsMaster().adsDisconnect(); }
+    } odpojit;
+    for (const bool ulozit : {true, false}) {
+        SCOPED_TRACE(ulozit);
+        TFUpomienky f;
+        f.chooseOrder(poradie(f, "NazovOdber"));
+        ASSERT_TRUE(f.locate(QStringLiteral("Nazov"), QStringLiteral("Alfa 2")));
+        const auto editor = [ulozit](QDialog& dlg) {
+            auto* d = qobject_cast<TFAddEditUpomienka*>(&dlg);
+            ASSERT_NE(d, nullptr);
+            d->Edit_NameUpom->setText(QStringLiteral("Beta 0"));
+            d->Edit_CisloUpom->setText(QStringLiteral("1"));
+            d->Edit_Ico->setText(QStringLiteral("11111111"));
+            ASSERT_TRUE(d->icoEnter());
+            d->Memo_HoreText->setPlainText(QStringLiteral("Prosíme o úhradu."));
+            d->Memo_DoleText->setPlainText(QStringLiteral("S pozdravom"));
+            d->Edit_Vybavuje->setText(QStringLiteral("Jana"));
+            d->Edit_Tel->setText(QStringLiteral("0900 123 456"));
+            d->pridatAutomaticky();
+            d->BitBtn_Ulozit->setEnabled(true);
+            d->requestClose(ulozit);
+            if (!ulozit && dlg.isVisible())
+                d->requestClose(false);
+        };
+        if (!ulozit)
+            db.messages().service().pushAnswer(ui::Answer::No);
+        QString stoji;
+        int order = -1;
+        testsupport::answerDialog([&](QDialog& list) {
+            testsupport::showActive(&list);
+            testsupport::answerDialog(editor);
+            f.BitBtn_Pridat->click();
+            QCoreApplication::processEvents();
+            order = f.currentOrder();
+            stoji = f.currentValue(QStringLiteral("Nazov")).toString();
+            EXPECT_EQ(f.grid()->currentIndex().row(), f.currentRow());
+        });
+        f.execModal(nullptr);
+        EXPECT_EQ(order, poradie(f, "Nazov"));
+        EXPECT_EQ(stoji, ulozit ? QStringLiteral("Beta 0") : QStringLiteral("Alfa 2"));
+        const QStringList shown = db.takeShown();
+        EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox")).isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(UpomienkyListTest, FromTheInvoiceBookTheEditorOpensOnce)

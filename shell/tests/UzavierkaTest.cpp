@@ -187,6 +187,28 @@ TEST_F(UzavierkaTest, MonthClosingOpensTheNextMonth)
     EXPECT_TRUE(form->Uzvierka1->isEnabled());
 }
 
+// New documents propose today's day of the month now open, also where a
+// date of the closed month was remembered.
+TEST_F(UzavierkaTest, AfterAMonthClosingNewDocumentsProposeTheNextMonth)
+{
+    CGlobalVar::instance().setClock([] { return QDate(2024, 11, 15); });
+    spustit(11);
+    CGlobalVar& gv = CGlobalVar::instance();
+    ASSERT_EQ(gv.getLastPklDt(QStringLiteral("2024"), QDate()), QDate(2024, 11, 15));
+    gv.setLastPklDt(QDate(2024, 11, 20));
+    gv.setLastVysFaktDt(QDate(2024, 11, 21));
+    kroky.registrovat({uzavierka::kKontrola});
+    messages.service().pushAnswer(ui::Answer::Yes);
+
+    form->Uzvierka1->trigger();
+
+    ASSERT_EQ(gv.getUctovanyMesiacID(), 12);
+    const auto text = [](const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")).toStdString(); };
+    EXPECT_EQ(text(gv.getLastPklDt(QStringLiteral("2024"), QDate())), "15.12.2024");
+    EXPECT_EQ(text(gv.getLastVysFaktDt(QStringLiteral("2024"), QDate())), "15.12.2024");
+    EXPECT_EQ(text(gv.getLastPrFaktDt(QStringLiteral("2024"))), "15.12.2024");
+}
+
 // A cancelled question, a declined check and a failing write leave the
 // months as they were.
 TEST_F(UzavierkaTest, MonthClosingThatStopsChangesNoMonth)

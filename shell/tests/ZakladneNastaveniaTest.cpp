@@ -800,6 +800,29 @@ TEST_F(ZakladneNastaveniaTest, TheBankBoxLooksEnabledAndTheCountryBoxDisabled)
     EXPECT_GE(d.ComboBox_BankUst->count(), 1);
 }
 
+// The bank list of a new year: one row per bank code, and no two rows that
+// read alike (a bank's name comes with its code), each row keeping its bank.
+TEST_F(ZakladneNastaveniaTest, TheBankListShowsEachBankCodeOnce)
+{
+    TFZakladneNastavenia d;
+    const int banky = yearValue(2024, QStringLiteral("SELECT count(*) FROM tbBankUstav")).toInt();
+    ASSERT_GT(banky, 0);
+    EXPECT_EQ(yearValue(2024, QStringLiteral("SELECT count(DISTINCT trim(Kod)) FROM tbBankUstav")).toInt(), banky);
+    ASSERT_EQ(d.ComboBox_BankUst->count(), banky);
+    QStringList texty;
+    for (int i = 0; i < d.ComboBox_BankUst->count(); ++i)
+        texty << d.ComboBox_BankUst->itemText(i);
+    QStringList dvakrat;
+    for (const QString& t : texty)
+        if (texty.count(t) > 1 && !dvakrat.contains(t))
+            dvakrat << t;
+    EXPECT_TRUE(dvakrat.isEmpty()) << dvakrat.join(QLatin1Char('|')).toStdString();
+    const int prima = d.ComboBox_BankUst->findText(QStringLiteral("Prima banka Slovensko, a.s. (5600)"));
+    ASSERT_GE(prima, 0);
+    EXPECT_EQ(d.ComboBox_BankUst->itemData(prima).toInt(),
+              yearValue(2024, QStringLiteral("SELECT ID FROM tbBankUstav WHERE Kod = '5600'")).toInt());
+}
+
 // A node clicked while a field holds a refused value: the box, and the field's
 // page is shown again with the focus back in the field.
 TEST_F(ZakladneNastaveniaTest, ARefusedFieldBringsItsPageBackAfterAClickInTheTree)

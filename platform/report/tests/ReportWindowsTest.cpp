@@ -551,6 +551,39 @@ TEST_F(PreviewTest, ShowPreviewRunsTheWindowThroughTheServiceSizedForTheScreen)
     EXPECT_EQ(messages.shown()[0].kind, QStringLiteral("preview"));
 }
 
+// A preview or designer given a place (the print dialog gives one from the
+// top of the screen) opens with its whole frame, caption included, in that
+// place: the place is not taken for the window's inside, which would put
+// the caption above it.
+TEST_F(PreviewTest, APlacedWindowOpensWithItsCaptionInItsPlace)
+{
+    const QRect place(50, 0, 720, 560);
+    for (const bool designer : {false, true}) {
+        SCOPED_TRACE(designer);
+        QRect frame;
+        messages.service().pushDialogHandler([&](QDialog& dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            frame = dialog.frameGeometry();
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        if (designer) {
+            const QString file = path(QStringLiteral("Zoznam.xml"));
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kListing);
+            f.close();
+            report::showDesigner(report, file, nullptr, place);
+        } else {
+            report::showPreview(report, QStringLiteral("Zoznam"), nullptr, place);
+        }
+        EXPECT_TRUE(place.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height();
+        EXPECT_EQ(frame.topLeft(), place.topLeft());
+    }
+}
+
 TEST(PreviewFailure, AReportThatCannotBeLaidOutShowsTheErrorBox)
 {
     ui::ScriptedMessages messages;

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -434,6 +435,36 @@ TEST_F(EditorDialogTest, NoExitCheckWhenTheFocusGoesToKoniecOrToAnotherWindow)
     EXPECT_TRUE(messages.shown().isEmpty());
     // Still the field being edited.
     EXPECT_EQ(d.Edit_Meno->state(), FieldEdit::State::Focused);
+}
+
+// A click on the form's panel, or on a button that takes no focus (a
+// picker's "..."), does not leave the field: its check does not run between
+// the press and the release, however long the button is held.
+TEST_F(EditorDialogTest, AClickOnThePanelOrOnANoFocusButtonLeavesTheField)
+{
+    FixtureDialog d;
+    auto* picker = new QPushButton(QStringLiteral("..."), d.Panel_Main);
+    picker->setFocusPolicy(Qt::NoFocus);
+    d.Panel_Main->layout()->addWidget(picker);
+    int clicks = 0;
+    QObject::connect(picker, &QPushButton::clicked, [&clicks] { ++clicks; });
+    d.prepare(false);
+    showWithFocus(d, d.Edit_Meno);
+    d.Edit_Meno->clear();
+
+    for (QWidget* target : {static_cast<QWidget*>(picker), d.Panel_Main}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        // Spontaneous, as the window system gives them: the press gives the
+        // focus by the click policies.
+        QTest::mousePress(target, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(target, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d.Edit_Meno->hasFocus());
+        EXPECT_TRUE(d.menoNext.isEmpty());
+        EXPECT_TRUE(shownOf("ErrorBox").isEmpty());
+    }
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EditorDialogTest, NoExitCheckRunsOnceTheDialogCloses)

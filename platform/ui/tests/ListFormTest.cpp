@@ -754,6 +754,32 @@ TEST_F(ListFormTest, APickerPicksByEnterOrDoubleClickAndNotByEsc)
     }
 }
 
+// Shown modally, a list opens on its grid, even with its filter panel shown
+// (the edit would otherwise come first in the tab order): one Esc closes it.
+TEST_F(ListFormTest, AModalListOpensOnItsGridSoThatOneEscCloses)
+{
+    TestList form(conn, sampleRows());
+    form.setSelectionMode(true);
+    form.fullLoad();
+    form.showFilter();
+    QString focused;
+    bool closed = false;
+    messages.service().pushDialogHandler([&](QDialog& d) {
+        QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        sendKey(focus ? focus : &d, Qt::Key_Escape);
+        d.hide();
+        return d.result();
+    });
+    EXPECT_EQ(form.execModal(nullptr), QDialog::Rejected);
+    EXPECT_EQ(focused.toStdString(), "DBGrid_Test");
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(ListFormTest, DoubleClickOnlyPicker)
 {
     TestList form(conn, sampleRows());

@@ -156,6 +156,22 @@ TEST(WindowsOnScreen, KeepWithinMovesAShownWindowToo)
     EXPECT_EQ(dialog.size(), QSize(300, 200));
 }
 
+// A place given for a window is its frame's: the caption starts at the
+// place's top, and the frame, known once shown, stays within the place.
+TEST(WindowsOnScreen, APlacedFrameKeepsTheCaptionInThePlace)
+{
+    const QRect place(40, 0, 500, 400);
+    QDialog dialog;
+    placeFrame(&dialog, place);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(place.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " " << dialog.frameGeometry().width()
+        << "x" << dialog.frameGeometry().height();
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), place.topLeft());
+    EXPECT_LT(dialog.geometry().top(), place.top() + 40);
+}
+
 } // namespace
 
 namespace {
