@@ -566,7 +566,7 @@ int clearNullLogicalsOnce(db::Connection& conn)
         const NoBusyWait noWait(conn);
         tx.emplace(conn);
     } catch (const db::Error& e) {
-        if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+        if (!e.isBusy())
             throw;
         // Another process is writing: a healthy file is only read, as ever,
         // and the record waits for a later connect.

@@ -17,8 +17,6 @@
 #include "MessageService.h"
 #include "DbError.h"
 
-#include <sqlite3.h>
-
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -116,7 +114,7 @@ bool TFUpomienky::pripravitSubor(QWidget* owner)
         yearschema::doplnitFaktUpomienok(TDM_AdsConn::instance().getAdsConnection());
         return true;
     } catch (const db::Error& e) {
-        if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+        if (!e.isBusy())
             throw;
     }
     ui::MessageService::instance().warning(

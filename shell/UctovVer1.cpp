@@ -71,7 +71,6 @@
 #include "ZakladneNastaveniaU.h"
 #include "TFZoznamUsers.h"
 
-#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -1235,14 +1234,14 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
         try {
             yearschema::doplnitIndexy(DM_AdsConn().getAdsConnection(), &zdvojene);
         } catch (const db::Error& e) {
-            if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+            if (!e.isBusy())
                 throw;
         }
         // And its reminders' invoice rows name the invoice itself.
         try {
             yearschema::doplnitFaktUpomienok(DM_AdsConn().getAdsConnection());
         } catch (const db::Error& e) {
-            if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+            if (!e.isBusy())
                 throw;
         }
 

@@ -19,15 +19,31 @@ SecondUser::SecondUser(db::Connection& waiter, std::function<void(db::Connection
             return;
         }
         lock.unlock();
+        bool saved = false;
         try {
             save_(own_);
             own_.exec(QStringLiteral("COMMIT"));
-            saved_.store(true);
+            saved = true;
         } catch (const std::exception&) {
             // Not saved: saved() tells the test.
             own_.exec(QStringLiteral("ROLLBACK"));
         }
+        {
+            std::lock_guard done(mutex_);
+            done_ = true;
+            saved_ = saved;
+        }
+        asked_.notify_all();
     });
+}
+
+bool SecondUser::saved()
+{
+    std::unique_lock lock(mutex_);
+    if (!waiting_)
+        return false;
+    asked_.wait(lock, [this] { return done_; });
+    return saved_;
 }
 
 SecondUser::~SecondUser()

@@ -3,7 +3,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -25,8 +24,11 @@ public:
     SecondUser(const SecondUser&) = delete;
     SecondUser& operator=(const SecondUser&) = delete;
 
-    // Whether the save ran and committed.
-    bool saved() const { return saved_.load(); }
+    // Whether the save ran and committed. Once the waiter was asked to wait,
+    // this waits for the save's outcome: the waiter's transaction may begin
+    // the moment the commit lets the lock go, before the other thread has
+    // said how its save ended.
+    bool saved();
 
 private:
     static int busy(void* self, int count);
@@ -38,7 +40,8 @@ private:
     std::condition_variable asked_;
     bool waiting_ = false;
     bool stop_ = false;
-    std::atomic<bool> saved_{false};
+    bool done_ = false;
+    bool saved_ = false;
     std::thread thread_;
 };
 

@@ -1,5 +1,7 @@
 #include "DbError.h"
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -18,6 +20,11 @@ Error::Error(int code, const QString& engineMessage, const QString& sql)
     : PlainException(composeMessage(code, engineMessage, sql)),
       code_(code), engineMessage_(engineMessage), sql_(sql)
 {
+}
+
+bool Error::isBusy() const
+{
+    return primaryCode() == SQLITE_BUSY || primaryCode() == SQLITE_LOCKED;
 }
 
 } // namespace db

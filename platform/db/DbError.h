@@ -19,6 +19,9 @@ public:
     int code() const { return code_; }
     // The primary result code (the low byte of code()).
     int primaryCode() const { return code_ & 0xff; }
+    // Another connection held a lock it needed (SQLITE_BUSY or SQLITE_LOCKED):
+    // the one failure worth trying again.
+    bool isBusy() const;
     const QString& engineMessage() const { return engineMessage_; }
     // The statement that failed, with its placeholders; empty when none.
     const QString& sql() const { return sql_; }

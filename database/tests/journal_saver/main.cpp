@@ -14,7 +14,6 @@
 #include <QTextStream>
 #include <QThread>
 
-#include <sqlite3.h>
 
 int main(int argc, char* argv[])
 {
@@ -47,7 +46,7 @@ int main(int argc, char* argv[])
                     break;
                 } catch (const db::Error& e) {
                     reason = e.engineMessage();
-                    if (e.primaryCode() != SQLITE_BUSY && e.primaryCode() != SQLITE_LOCKED)
+                    if (!e.isBusy())
                         break;
                     QThread::msleep(20);
                 }
