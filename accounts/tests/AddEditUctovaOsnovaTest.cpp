@@ -42,6 +42,16 @@ protected:
                 {id, pair, nazov, druh, maDat, dal});
     }
 
+    // A new account shown with the focus in its empty "Syn.ú.", as "Pridať" leaves it.
+    static void pridatSFokusomNaSU(TFAddEditUctovaOsnova& d)
+    {
+        d.setID(-1);
+        testsupport::showActive(&d);
+        d.Edit_SU->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d.Edit_SU->hasFocus());
+    }
+
     // "ID pair SU/AU name kind MaDat Dal" of the chart rows, by ID.
     QStringList accounts()
     {
@@ -530,11 +540,7 @@ namespace {
 TEST_F(AddEditUctovaOsnovaTest, OpeningTheFrameworkChartJudgesNothing)
 {
     TFAddEditUctovaOsnova d;
-    d.setID(-1);
-    testsupport::showActive(&d);
-    d.Edit_SU->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(d.Edit_SU->hasFocus());
+    ASSERT_NO_FATAL_FAILURE(pridatSFokusomNaSU(d));
 
     QString current;
     QStringList duringPicker;
@@ -579,11 +585,7 @@ TEST_F(AddEditUctovaOsnovaTest, OpeningTheFrameworkChartJudgesNothing)
 TEST_F(AddEditUctovaOsnovaTest, AHeldClickOnTheFrameworkChartButtonOpensIt)
 {
     TFAddEditUctovaOsnova d;
-    d.setID(-1);
-    testsupport::showActive(&d);
-    d.Edit_SU->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(d.Edit_SU->hasFocus());
+    ASSERT_NO_FATAL_FAILURE(pridatSFokusomNaSU(d));
 
     for (int click = 1; click <= 2; ++click) {
         SCOPED_TRACE(click);
