@@ -26,7 +26,10 @@ public:
     // Book 50 to 53 (another lists nothing); zalohova the advance clause of
     // the issued books' query ("( Zalohova = False)"; the received books
     // ignore it); id the invoice to make current, -1 for none (then the last
-    // row is current).
+    // row is current). A book of more than kPrvychRiadkov documents lists its
+    // last ones at once and the rest when the event loop next runs (the
+    // modal run of the picker); a preset ID outside them loads the whole
+    // book at once.
     void vybratZknihyFaktur(int DennikCislo, int id, const QString& zalohova);
 
     static QString getSelectedVarSymb(); // empty: nothing picked
