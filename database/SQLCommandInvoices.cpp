@@ -51,9 +51,11 @@ QString flagCondition(const QString& condition, const QString& column, QVariantM
 // the opposite side, and otherBooks the two books of the same direction.
 // Payments are summed per document before the join, so each document comes
 // back once with its whole paid amount and its latest payment entry.
+// With pocet above 0 the documents are the last pocet by number, and their
+// payments are read for them alone through the journal's invoice indexes.
 db::Statement invoiceGrid(const QString& own, const QString& other, int book1, int book2,
                           const QString& DennikCislo, const QString& lastId, const QString& witholdyera,
-                          const QString* Zalohova, bool insertEdit)
+                          const QString* Zalohova, bool insertEdit, int pocet = 0)
 {
     db::Statement st;
     st.named.insert(QStringLiteral(":book"), sqlcmd::toValue(DennikCislo, Kind::Number));
@@ -69,12 +71,16 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
                               " FROM tbUctovDennik ud WHERE %2 AND %3")
             .arg(keySide, outside, cond);
     };
+    // The documents' own keys, for the payments of a few documents only.
+    const auto ofDocs = [&](const QString& keySide) {
+        return pocet > 0 ? QStringLiteral(" AND ud.%1Fakt_FK IN (SELECT ID FROM d)").arg(keySide) : QString();
+    };
     const QString payments =
-        part(own, QStringLiteral("ud.%1FaktKnih = :book AND NOT (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other))
+        part(own, QStringLiteral("ud.%1FaktKnih = :book AND NOT (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own))
         + QStringLiteral(" UNION ALL ")
-        + part(own, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other))
+        + part(own, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own))
         + QStringLiteral(" UNION ALL ")
-        + part(other, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(other, own));
+        + part(other, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(other, own) + ofDocs(other));
 
     static const QStringList docCols = {
         QStringLiteral("ID"), QStringLiteral("DennikCislo"), QStringLiteral("Cislo"),
@@ -101,6 +107,26 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
     if (!lastId.isEmpty()) {
         where += insertEdit ? QStringLiteral(" AND kf.ID > :lastId") : QStringLiteral(" AND kf.ID = :lastId");
         st.named.insert(QStringLiteral(":lastId"), sqlcmd::toValue(lastId, Kind::Number));
+    }
+
+    if (pocet > 0) {
+        // The number's index walked from the end: the book and the flags are
+        // tested on the rows it gives (the unary + keeps the book's index
+        // out), so only the documents shown are read, not the whole book sorted.
+        QString limited = where;
+        limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
+        st.named.insert(QStringLiteral(":pocet"), pocet);
+        st.sql = QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2"
+                                " ORDER BY kf.Cislo DESC LIMIT :pocet),"
+                                " pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
+                                " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%3) GROUP BY Kniha, Doklad)"
+                                " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
+                                " pay.Datum"
+                                " FROM d LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID"
+                                " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
+                     .arg(docCols.join(QStringLiteral(", kf.")), limited, payments,
+                          docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")));
+        return st;
     }
 
     // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
@@ -302,6 +328,18 @@ db::Statement SQLInvoiceCommands::getTbKnihaFakturByFakturDobropVystav(const QSt
 {
     return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, lastId, witholdyera, &Zalohova,
                        insertEdit);
+}
+
+db::Statement SQLInvoiceCommands::getTbKnihaFakturKoniecKnihy(const QString& DennikCislo,
+                                                             const QString& witholdyera, const QString& Zalohova,
+                                                             int pocet) const
+{
+    const int kniha = sqlcmd::toValue(DennikCislo, Kind::Number).toInt();
+    if (kniha == 50 || kniha == 52)
+        return invoiceGrid(QString(), QStringLiteral("Pr_"), 50, 52, DennikCislo, QString(), witholdyera, nullptr,
+                           true, qMax(pocet, 1));
+    return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, QString(), witholdyera, &Zalohova,
+                       true, qMax(pocet, 1));
 }
 
 db::Statement SQLInvoiceCommands::gettbKnihaFakturByID(const QString& id) const

@@ -30,6 +30,12 @@ public:
                                                        const QString& witholdyera, const QString& Zalohova,
                                                        bool insertEdit) const;
 
+    // The same grid limited to the last pocet documents of the book in the
+    // order of their numbers, the payments summed for those documents alone:
+    // the rows a picker shows first. Fewer than pocet rows: the whole book.
+    db::Statement getTbKnihaFakturKoniecKnihy(const QString& DennikCislo, const QString& witholdyera,
+                                              const QString& Zalohova, int pocet) const;
+
     // One document with its partner (inner join: no partner, no row).
     db::Statement gettbKnihaFakturByID(const QString& id) const;
 

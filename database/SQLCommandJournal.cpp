@@ -608,12 +608,12 @@ db::Statement SQLJournalCommands::getPokladnaByDennikCislo3(const QString& Denni
 db::Statement SQLJournalCommands::getPokladKnihaAllPrijemVydavok2(const QString& DennikCislo) const
 {
     const QVariant book = sqlcmd::toValue(DennikCislo, Kind::Number);
-    return {QStringLiteral("SELECT dd.Prijem, d.Vydavok FROM"
-                           " (SELECT FloatToChar(SUM(SumSDph), 8, 2) AS Prijem FROM tbPokladna"
-                           " WHERE Prijem = 1 AND DennikCislo = ?) AS dd,"
-                           " (SELECT FloatToChar(SUM(SumSDph), 8, 2) AS Vydavok FROM tbPokladna"
-                           " WHERE Prijem = 0 AND DennikCislo = ?) AS d"),
-            {book, book}, {}};
+    // One pass over the desk's documents for both sums; a side without a
+    // document stays null.
+    return {QStringLiteral("SELECT FloatToChar(SUM(iif(Prijem = 1, SumSDph, NULL)), 8, 2) AS Prijem,"
+                           " FloatToChar(SUM(iif(Prijem = 0, SumSDph, NULL)), 8, 2) AS Vydavok"
+                           " FROM tbPokladna WHERE DennikCislo = ?"),
+            {book}, {}};
 }
 
 db::Script SQLJournalCommands::getInsertIntoPokladna(

@@ -26,7 +26,9 @@ QString jeFaktura(const QString& u)
 
 // The partner's overdue unpaid issued invoices and credit notes on no
 // reminder at all, neither cancelled nor advance: :p the partner's ID,
-// :dnes today (ISO).
+// :dnes today (ISO). "On a reminder" is jeFaktura as two membership tests,
+// the IDs the rows name and the numbers of the rows that name none: each
+// list is read once, not every reminder's row once per invoice.
 QString volne(bool distinct)
 {
     return QStringLiteral(
@@ -34,13 +36,18 @@ QString volne(bool distinct)
                " fk.CisloDokladu, '' AS Nazov, fk.ID AS Fakt_FK FROM tbKnihFaktur fk"
                " WHERE fk.DennikCislo IN (51, 53) AND coalesce(fk.Zalohova, 0) = 0 AND coalesce(fk.Storno, 0) = 0"
                " AND fk.DatumSplat < :dnes AND fk.ObchPartn_FK = :p AND %2"
-               " AND NOT EXISTS (SELECT 1 FROM tbUpomFakt u WHERE %3)")
-        .arg(distinct ? QStringLiteral("DISTINCT ") : QString(), kNeuhradena, jeFaktura(QStringLiteral("u")));
+               " AND NOT (fk.ID IN (SELECT u.Fakt_FK FROM tbUpomFakt u WHERE u.Fakt_FK IS NOT NULL))"
+               " AND NOT (fk.Cislo IS NOT NULL AND fk.Cislo IN (SELECT u.FaktCislo FROM tbUpomFakt u"
+               " WHERE u.Fakt_FK IS NULL AND u.FaktCislo IS NOT NULL))")
+        .arg(distinct ? QStringLiteral("DISTINCT ") : QString(), kNeuhradena);
 }
 
 // The invoices of the reminders the condition picks that are still unpaid
 // invoices of book 51, with the customer's current amounts (:ico): empty
-// when the customer has no such unpaid invoice of that number.
+// when the customer has no such unpaid invoice of that number. The
+// reminders are read first and their rows through the reminders' key (CROSS
+// JOIN keeps that order): the condition picks a few reminders, while the
+// rows are those of every reminder of the year.
 QString sAktualnymiSumami(const QString& podmienka)
 {
     return QStringLiteral(
@@ -49,7 +56,7 @@ QString sAktualnymiSumami(const QString& podmienka)
                " (SELECT DISTINCT upfk.UpomID_FK AS ID, upfk.FaktCislo AS Cislo, upfk.FaktVarSymb AS VarSymb,"
                " upfk.FaktDatumSplat AS DatumSplat, upfk.FaktCisloDokladu AS CisloDokladu, up.Nazov,"
                " fk.ID AS Fakt_FK"
-               " FROM tbUpomienka up JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
+               " FROM tbUpomienka up CROSS JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
                " JOIN tbKnihFaktur fk ON %3"
                " WHERE %1 AND fk.DennikCislo = 51 AND %2) d"
                " LEFT JOIN (SELECT fk.ID, fk.SumSDph, coalesce(fk.Uhrada, 0) AS Uhrada FROM tbKnihFaktur fk"
@@ -136,12 +143,13 @@ db::Statement SQLRemindersCommands::getUlozenePredosleAnoveUpomByObchPartAUpomCi
                                                                                    const QString& upomCislo,
                                                                                    const QString& obchpID) const
 {
-    // The stored amounts; an invoice paid since drops out.
+    // The stored amounts; an invoice paid since drops out. The reminders
+    // first, as in sAktualnymiSumami.
     const QString ulozene = QStringLiteral(
         "SELECT DISTINCT upfk.UpomID_FK AS ID, upfk.FaktCislo AS Cislo, upfk.FaktSumSDph AS SumSDph,"
         " upfk.FaktUhrada AS Uhrada, upfk.FaktVarSymb AS VarSymb, upfk.FaktDatumSplat AS DatumSplat,"
         " upfk.FaktCisloDokladu AS CisloDokladu, up.Nazov, upfk.Fakt_FK"
-        " FROM tbUpomienka up JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
+        " FROM tbUpomienka up CROSS JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
         " WHERE up.IcoOdber = :ico AND up.Cislo = :k AND EXISTS (SELECT 1 FROM tbKnihFaktur fk"
         " JOIN tbObchPart obp ON fk.ObchPartn_FK = obp.ID WHERE obp.Ico = up.IcoOdber"
         " AND %2 AND fk.DennikCislo IN (51, 53) AND %1)")

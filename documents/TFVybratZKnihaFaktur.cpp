@@ -12,6 +12,7 @@
 #include "VyberFaktury.h"
 #include "WaitCursor.h"
 #include "WorkTableMerge.h"
+#include "WorkTablesInvoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
+
+#include <limits>
 
 namespace {
 
@@ -369,6 +373,8 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
             detachTable();
             releaseTable();
         }
+        ++naplnenie;
+        celyZoznam = true;
         const ui::WaitCursor presypacie;
         db::Connection& conn = connection();
         CControlTempTable& ctt = CControlTempTable::instance();
@@ -377,23 +383,66 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         // A book that is none of the four lists nothing, and says why.
         Label_BezKnihy->setVisible(!platnaKniha(globalDennikCislo));
         if (platnaKniha(globalDennikCislo)) {
-            const CSQLCommand& sql = CSQLCommand::instance();
-            const QString stare = CheckBox_StareFaktury->isChecked() ? QStringLiteral("(OldYear=True or OldYear=False)")
-                                                                     : QStringLiteral("( OldYear=False)");
-            const QString kniha = QString::number(globalDennikCislo);
-            db::Query query = sqlcmd::openQuery(
-                conn, globalDennikCislo == 50 || globalDennikCislo == 52
-                          ? sql.getTbKnihaFakturByFakturDobropPrij(kniha, QString(), stare, globalZalohova, true)
-                          : sql.getTbKnihaFakturByFakturDobropVystav(kniha, QString(), stare, globalZalohova, true));
+            // The last documents first: a large book shows them at once and
+            // is completed once the form is up.
+            db::Query query = sqlcmd::openQuery(conn, dotazKnihy(true));
             ctt.setAdsTableKnihaFaktur(query, AdsTableKnihaFaktur);
+            celyZoznam = AdsTableKnihaFaktur->rowCount() < kPrvychRiadkov;
         }
         setDBGridKnihaFaktur();
         nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
         if (hasRows())
             locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+        if (celyZoznam)
+            return;
+        // A preset document older than the first rows: the whole book now,
+        // so that the caller finds it.
+        if (fromID >= 0 && model()->locateValue(QStringLiteral("ID"), fromID) < 0) {
+            nacitatZvysok();
+            return;
+        }
+        const int toto = naplnenie;
+        QTimer::singleShot(0, this, [this, toto] {
+            if (toto == naplnenie && !celyZoznam)
+                guarded([this] { nacitatZvysok(); }, location("nacitatZvysok"));
+        });
     } catch (const std::exception& e) {
         throw Exception(ui::failureText(e, location("createAdsTableKnihaFaktur")));
     }
+}
+
+db::Statement TFVybratZKnihaFaktur::dotazKnihy(bool prveRiadky) const
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const QString stare = CheckBox_StareFaktury->isChecked() ? QStringLiteral("(OldYear=True or OldYear=False)")
+                                                             : QStringLiteral("( OldYear=False)");
+    const QString kniha = QString::number(globalDennikCislo);
+    if (prveRiadky)
+        return sql.getTbKnihaFakturKoniecKnihy(kniha, stare, globalZalohova, kPrvychRiadkov);
+    return globalDennikCislo == 50 || globalDennikCislo == 52
+        ? sql.getTbKnihaFakturByFakturDobropPrij(kniha, QString(), stare, globalZalohova, true)
+        : sql.getTbKnihaFakturByFakturDobropVystav(kniha, QString(), stare, globalZalohova, true);
+}
+
+void TFVybratZKnihaFaktur::nacitatZvysok()
+{
+    if (celyZoznam || !AdsTableKnihaFaktur || !model())
+        return;
+    const ui::WaitCursor presypacie;
+    // The row the user stands on stays current, the last row the last.
+    const bool posledny = currentRow() == model()->rowCount() - 1;
+    const QVariant id = currentValue(QStringLiteral("ID"));
+    {
+        db::Query query = sqlcmd::openQuery(connection(), dotazKnihy(false));
+        AdsTableKnihaFaktur->reloadAbove(query, WorkTablesInvoices::knihaFakturRules(),
+                                         std::numeric_limits<qint64>::min());
+    }
+    celyZoznam = true;
+    refreshTable(id);
+    if (posledny && hasRows())
+        locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+    nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
+    emit nacitane();
 }
 
 void TFVybratZKnihaFaktur::setDBGridKnihaFaktur()

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class WorkTable;
+namespace db { struct Statement; }
 
 // "Vybrať - Kniha faktúr": the invoices of one book in the invoice-book work
 // table, to pick one; no editing, printing or book switching. A caller
@@ -25,7 +26,10 @@ public:
     // Book 50 to 53 (another lists nothing); zalohova the advance clause of
     // the issued books' query ("( Zalohova = False)"; the received books
     // ignore it); id the invoice to make current, -1 for none (then the last
-    // row is current).
+    // row is current). A book of more than kPrvychRiadkov documents lists its
+    // last ones at once and the rest when the event loop next runs (the
+    // modal run of the picker); a preset ID outside them loads the whole
+    // book at once.
     void vybratZknihyFaktur(int DennikCislo, int id, const QString& zalohova);
 
     static QString getSelectedVarSymb(); // empty: nothing picked
@@ -48,9 +52,20 @@ public:
     // grid's own (invalid).
     QColor farbaRiadku(int row) const;
 
+    // The rows the list is first filled with: the book's last documents by
+    // number, more than a maximised grid shows. The rest of a larger book
+    // follows once the form is up (nacitane then tells).
+    static constexpr int kPrvychRiadkov = 100;
+    // True once the list holds the whole book.
+    bool jeCelyZoznam() const { return celyZoznam; }
+
     QCheckBox* CheckBox_StareFaktury = nullptr; // "Aj staré faktúry"
     QComboBox* ComboBox_FilterBy = nullptr;     // "Číslo", "Celkom", "Var.Symbol", "Názov"
     QLabel* Label_BezKnihy = nullptr;           // shown while no book is given: what to choose first
+
+signals:
+    // The rest of the book has joined the first rows.
+    void nacitane();
 
 protected:
     void fullLoad() override { createAdsTableKnihaFaktur(); }
@@ -61,6 +76,10 @@ protected:
 
 private:
     void createAdsTableKnihaFaktur();
+    // The book's query: its last kPrvychRiadkov documents, or all of them.
+    db::Statement dotazKnihy(bool prveRiadky) const;
+    // The whole book in place of the first rows, the current row kept.
+    void nacitatZvysok();
     void setDBGridKnihaFaktur();
     void ComboBox_FilterByChange(int index);
 
@@ -71,4 +90,6 @@ private:
     bool selectMdoe = false;
     bool globalCheckBoxCreateAdsTableKnihaFakturAfterInicialize = false;
     bool nemameVzoznamDennikaDanuVysluPolozku = true;
+    bool celyZoznam = true;
+    int naplnenie = 0; // counts the fills: a pending rest belongs to the last one
 };

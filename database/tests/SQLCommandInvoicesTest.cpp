@@ -403,6 +403,48 @@ TEST_F(InvoiceGridTest, IssuedBookCountsPaymentsOnTheCreditSideAndSplitsAdvanceI
     EXPECT_DOUBLE_EQ(advance[0].value(QStringLiteral("Uhrada")).toDouble(), 60.0);
 }
 
+TEST_F(InvoiceGridTest, TheBooksLastDocumentsComeAsTheWholeGridGivesThem)
+{
+    // The issued book 51 beside the received one: 11 paid on the credit
+    // side and by offsets on both sides, 12 unpaid, 13 an advance invoice.
+    for (int i = 11; i <= 13; ++i) {
+        Doc d = doc(QString::number(i), QStringLiteral("51"), QString::number(i));
+        d.Zalohova = i == 13 ? QStringLiteral("True") : QStringLiteral("False");
+        run(saveDoc(d, false));
+    }
+    addEntry(11, 51, 11, QVariant(), QVariant(), 51, 11, QStringLiteral("2024-03-05"), 120.0);
+    addEntry(12, 0, QVariant(), 51, 11, 1, 3, QStringLiteral("2024-03-08"), 50.0);
+    addEntry(14, 53, 2, 51, 11, 3, 2, QStringLiteral("2024-03-12"), 15.0);
+    addEntry(15, 51, 11, 53, 2, 3, 8, QStringLiteral("2024-03-11"), 5.0);
+
+    const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
+    const QString nove = QStringLiteral("( OldYear=False)");
+    const QString bezZaloh = QStringLiteral("( Zalohova = False)");
+    // The whole grid's rows by number, last first.
+    const auto odKonca = [&](const db::Statement& st) {
+        QList<QVariantMap> rs = rows(st);
+        std::sort(rs.begin(), rs.end(), [](const QVariantMap& a, const QVariantMap& b) {
+            return a.value(QStringLiteral("Cislo")).toString() > b.value(QStringLiteral("Cislo")).toString();
+        });
+        return rs;
+    };
+    const struct {
+        const char* kniha;
+        QString stare;
+        int pocet;
+    } cases[] = {{"50", vsetky, 1}, {"50", vsetky, 3}, {"50", nove, 10}, {"51", nove, 1}, {"51", vsetky, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kniha) + " " + std::to_string(c.pocet));
+        const QString kniha = QString::fromLatin1(c.kniha);
+        const QList<QVariantMap> cely =
+            odKonca(kniha == QLatin1String("50")
+                        ? cmd.getTbKnihaFakturByFakturDobropPrij(kniha, {}, c.stare, bezZaloh, true)
+                        : cmd.getTbKnihaFakturByFakturDobropVystav(kniha, {}, c.stare, bezZaloh, true));
+        ASSERT_FALSE(cely.isEmpty());
+        EXPECT_EQ(odKonca(cmd.getTbKnihaFakturKoniecKnihy(kniha, c.stare, bezZaloh, c.pocet)), cely.mid(0, c.pocet));
+    }
+}
+
 TEST_F(InvoiceGridTest, ConditionTextsOtherThanFlagTestsAreRefused)
 {
     const QString bad[] = {

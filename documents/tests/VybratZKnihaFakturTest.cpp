@@ -341,6 +341,93 @@ TEST_F(VybratZKnihaFakturTest, TheOldInvoicesBoxReloadsAndIsWrittenAtClosing)
     EXPECT_FALSE(kniha->CheckBox_StareFaktury->isChecked());
 }
 
+// A book larger than the first rows: its last documents are listed at once,
+// the rest joins them once the event loop runs.
+class VybratZVelkejKnihyTest : public VybratZKnihaFakturTest {
+protected:
+    static constexpr int kPocet = TFVybratZKnihaFaktur::kPrvychRiadkov + 30;
+
+    // Book 51, numbered as their IDs; two in three paid through the bank,
+    // one in five twice, one in seven also offset against a credit note
+    // (named on the other side), each also posted through the book itself
+    // (which pays nothing).
+    void velkaKniha()
+    {
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+            " INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumSplat, SumSDph, SumBezDph, SumaDph,"
+            " ObchPartn_FK, OldYear, Storno, Zalohova, Zahranicne, Nezdanitelna, VarSymb)"
+            " SELECT i, 51, printf('%010d', i), '2024-01-04', '2024-01-18', 100 + i, 100 + i, 0, 1 + i % 3,"
+            " 0, 0, 0, 0, 0, printf('%010d', i) FROM n"),
+                {kPocet});
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+            " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih,"
+            " Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+            " SELECT i, 5, i, date('2024-01-01', '+' || (i % 20) || ' days'), i % 50 + 0.25, 0, 0, 51, i, 5, 0, 1"
+            " FROM n WHERE i % 3 <> 0"
+            " UNION ALL SELECT 1000 + i, 6, 2000 + i, '2024-01-25', 7.5, 0, 0, 51, i, 6, 0, 1 FROM n WHERE i % 5 = 0"
+            " UNION ALL SELECT 3000 + i, 7, 10, '2024-01-02', 3, 51, i, 53, 1, 7, 0, 1 FROM n WHERE i % 7 = 0"
+            " UNION ALL SELECT 5000 + i, 51, i, '2024-01-04', 100 + i, 51, i, 0, 0, 51, 0, 1 FROM n"),
+                {kPocet});
+    }
+
+    // Each listed document's paid amount and latest payment, by ID.
+    static QMap<int, QStringList> platby(const TFVybratZKnihaFaktur& form)
+    {
+        QMap<int, QStringList> out;
+        const ui::WorkTableModel* m = form.model();
+        for (int row = 0; row < m->rowCount(); ++row) {
+            QStringList p;
+            for (const char* f : {"Uhrada", "UctCislo", "Dennik_FK", "Datum"})
+                p << m->value(row, QString::fromLatin1(f)).toString();
+            out.insert(m->value(row, QStringLiteral("ID")).toInt(), p);
+        }
+        return out;
+    }
+};
+
+TEST_F(VybratZVelkejKnihyTest, TheLastDocumentsComeFirstWithTheirPaymentsThenTheWholeBook)
+{
+    velkaKniha();
+    const int prve = TFVybratZKnihaFaktur::kPrvychRiadkov;
+    const struct {
+        int preset;
+        bool celyHned; // the preset lies before the first rows: the whole book at once
+        int current;
+    } cases[] = {{-1, false, kPocet}, {kPocet - 3, false, kPocet - 3}, {5, true, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preset);
+        auto form = otvorit(51, c.preset);
+        EXPECT_EQ(form->jeCelyZoznam(), c.celyHned);
+        EXPECT_EQ(form->model()->rowCount(), c.celyHned ? kPocet : prve);
+        EXPECT_EQ(form->currentValue(QStringLiteral("ID")).toInt(), c.current);
+        const QMap<int, QStringList> prvePlatby = platby(*form);
+        int nacitane = 0;
+        QObject::connect(form.get(), &TFVybratZKnihaFaktur::nacitane, [&nacitane] { ++nacitane; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return form->jeCelyZoznam(); }));
+        EXPECT_EQ(nacitane, c.celyHned ? 0 : 1);
+        QList<int> vsetky;
+        for (int id = 1; id <= kPocet; ++id)
+            vsetky << id;
+        EXPECT_EQ(ids(*form), vsetky);
+        EXPECT_EQ(form->currentValue(QStringLiteral("ID")).toInt(), c.current);
+        // The first rows' payments are those the whole book's query gives.
+        const QMap<int, QStringList> vsetkyPlatby = platby(*form);
+        for (auto it = prvePlatby.cbegin(); it != prvePlatby.cend(); ++it)
+            EXPECT_EQ(it.value(), vsetkyPlatby.value(it.key())) << it.key();
+    }
+    // Document 70, among the first rows: paid twice and offset; the entry
+    // through the book pays nothing; the latest entry's number, journal and
+    // date each count.
+    auto form = otvorit(51);
+    ASSERT_TRUE(form->locate(QStringLiteral("ID"), 70));
+    EXPECT_DOUBLE_EQ(form->currentValue(QStringLiteral("Uhrada")).toDouble(), 20.25 + 7.5 + 3);
+    EXPECT_EQ(form->currentValue(QStringLiteral("UctCislo")).toString(), QStringLiteral("2070"));
+    EXPECT_EQ(form->currentValue(QStringLiteral("Dennik_FK")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(form->currentValue(QStringLiteral("Datum")).toString(), QStringLiteral("25.01.2024"));
+}
+
 // The journal entry editor opens the picker by name and links the invoice
 // picked in it.
 class VybratZKnihaFakturZoZapisuTest : public VybratZKnihaFakturTest {

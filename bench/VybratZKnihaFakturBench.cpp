@@ -1,0 +1,188 @@
+// The journal editor's invoice picker on the issued book of a large
+// organisation: 60,000 issued invoices (book 51) and 6,000 issued credit
+// notes (book 53) over 2,000 partners, each document posted through its book
+// and two in three paid through the bank journal (about 110,000 journal
+// entries in all).
+//
+// BM_VybratZKnihaFakturFirstRows: the picker opened on book 51 as the editor
+// opens it (vybratZknihyFaktur on a made form, the widgets not timed: the
+// list filled, ordered by number, the last row current) until the rows it
+// shows first (TFVybratZKnihaFaktur::kPrvychRiadkov, ending at the current
+// row) have their values read, against the minimal query that gives the
+// same rows: the book's last invoices by the number's index with their
+// paid amounts and latest payment summed through the payments' index.
+//   ratio      picker / bare, both measured in one run (goal: within 3)
+//
+// BM_VybratZKnihaFakturGrowth: the whole list, opened, the rest of the book
+// waited for (the picker completes it once the event loop runs) and every
+// row's values read as a scroll to its end reads them, on the 60,000
+// invoices of book 51 against the 6,000 of book 53 of the same year.
+//   growth     60k / 6k (goal: within 11, linear)
+#include "WidgetBenchMain.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "FormTestFixture.h"
+#include "MessageService.h"
+#include "TFVybratZKnihaFaktur.h"
+
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kInvoices = 60000;
+constexpr int kCreditNotes = 6000;
+constexpr int kScreen = TFVybratZKnihaFaktur::kPrvychRiadkov;
+
+struct Fixture {
+    testsupport::FormDb db;
+
+    Fixture()
+    {
+        db.conn().exec(QStringLiteral(
+            "BEGIN;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+            " INSERT INTO tbObchPart (ID, Nazov, Ico, Dic, Obec, Ulica, IsPlatDph)"
+            " SELECT i, iif(i % 3 = 0, 'Šťastný ', iif(i % 3 = 1, 'čierny ', 'Žltý ')) || i || ' s.r.o.',"
+            " printf('%08d', i * 7919), printf('%010d', i), iif(i % 2 = 0, 'Žilina', 'Košice'), 'Hlavná ' || i,"
+            " 1 FROM n;"
+            // IDs 1..60000 in book 51, 60001..66000 in book 53, numbered per book.
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 66000)"
+            " INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatVyhot, DatumSplat, DatumZauct,"
+            " SumBezDph, SumaDph, SumSDph, VarSymb, KonsSymb, CisloObjednavky, Popis, ObchPartn_FK,"
+            " OldYear, Storno, Zalohova, Zahranicne, Nezdanitelna)"
+            " SELECT i, iif(i <= 60000, 51, 53), printf('%010d', iif(i <= 60000, i, i - 60000)),"
+            " date('2024-01-01', '+' || (i % 300) || ' days'), date('2024-01-01', '+' || (i % 300) || ' days'),"
+            " date('2024-01-15', '+' || (i % 300) || ' days'), '2024-01-28',"
+            " round((i % 997) * 1.25, 2), round((i % 997) * 0.25, 2), round((i % 997) * 1.5, 2),"
+            " printf('%010d', i * 13), '0308', 'OBJ-' || i, 'Dodávka tovaru číslo ' || i, 1 + i % 2000,"
+            " 0, 0, 0, 0, 0 FROM n;"
+            // The documents' own postings through their books.
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 66000)"
+            " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Ciastka, FaktKnih, Fakt_FK,"
+            " Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+            " SELECT i, iif(i <= 60000, 51, 53), i, date('2024-01-01', '+' || (i % 300) || ' days'),"
+            " 'Faktúra ' || i, round((i % 997) * 1.5, 2), iif(i <= 60000, 51, 53), i, 0, 0,"
+            " iif(i <= 60000, 51, 53), 0, 1 FROM n;"
+            // Two in three paid through the bank journal, on the credit side.
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 66000)"
+            " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Ciastka, FaktKnih, Fakt_FK,"
+            " Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+            " SELECT 100000 + i, 5, 1 + i / 20, date('2024-02-01', '+' || (i % 300) || ' days'),"
+            " 'Úhrada ' || i, round((i % 997) * 1.5, 2), 0, 0, iif(i <= 60000, 51, 53), i, 5, 0, 1"
+            " FROM n WHERE i % 3 <> 0;"
+            "COMMIT;"
+            "ANALYZE;"));
+    }
+
+    // The picker open on the book, timed with the reading of the rows it
+    // shows first (the last kScreen, the last one current) or, the rest of
+    // the book waited for, of every row.
+    qint64 picker(benchmark::State& state, int kniha, int expected, bool whole)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto form = std::make_unique<TFVybratZKnihaFaktur>();
+        timer.restart(); // the widgets are not the load
+        form->vybratZknihyFaktur(kniha, -1, QStringLiteral("( Zalohova = False)"));
+        if (whole && !testsupport::waitUntil([&form] { return form->jeCelyZoznam(); }))
+            state.SkipWithError("the rest of the book did not come");
+        const ui::WorkTableModel* m = form->model();
+        const int rows = m->rowCount();
+        double paid = 0;
+        for (int r = whole ? 0 : qMax(0, rows - kScreen); r < rows; ++r)
+            paid += m->value(r, QStringLiteral("Uhrada")).toDouble();
+        const qint64 ns = timer.nsecsElapsed();
+        benchmark::DoNotOptimize(paid);
+        if ((whole ? rows != expected : rows < kScreen) || form->currentRow() != rows - 1)
+            state.SkipWithError("the picker does not list the book with its last row current");
+        return ns;
+    }
+
+    // The last kScreen invoices of the book by number, with the columns the
+    // picker shows and the sums and latest entry of their payments.
+    qint64 bare(benchmark::State& state)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        db::Query q(db.conn(),
+                    QStringLiteral(
+                        "SELECT d.ID, d.Cislo, d.DatumVystav, d.DatVyhot, d.DatumSplat, d.DatumZauct, d.SumSDph,"
+                        " d.VarSymb, d.KonsSymb, d.CisloObjednavky, d.Popis, op.Nazov, op.Ico, op.Obec, d.SpecSymb,"
+                        " SUM(ud.Ciastka), MAX(ud.Datum), MAX(ud.Cislo), MAX(ud.Dennik_FK)"
+                        " FROM (SELECT * FROM tbKnihFaktur WHERE DennikCislo = 51 AND Storno = 0 AND Zalohova = 0"
+                        " AND OldYear = 0 ORDER BY Cislo DESC LIMIT ?) d"
+                        " LEFT JOIN tbObchPart op ON op.ID = d.ObchPartn_FK"
+                        " LEFT JOIN tbUctovDennik ud ON ud.Pr_FaktKnih = 51 AND ud.Pr_Fakt_FK = d.ID"
+                        " AND ud.CezKniha NOT IN (50, 51, 52, 53)"
+                        " GROUP BY d.ID"));
+        q.bind(0, kScreen);
+        int rows = 0;
+        while (q.next())
+            ++rows;
+        const qint64 ns = timer.nsecsElapsed();
+        if (rows != kScreen)
+            state.SkipWithError("the bare query does not give a screen of rows");
+        return ns;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void checkMessages(benchmark::State& state)
+{
+    const QList<ui::ShownMessage> shown = fixture().db.messages().shown();
+    if (!shown.isEmpty())
+        state.SkipWithError(shown.first().text.toStdString().c_str());
+}
+
+double ms(qint64 ns, const benchmark::State& state)
+{
+    return double(ns) / 1e6 / double(state.iterations());
+}
+
+void BM_VybratZKnihaFakturFirstRows(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qint64 pickerNs = 0;
+    qint64 bareNs = 0;
+    for (auto _ : state) {
+        pickerNs += f.picker(state, 51, kInvoices, false);
+        bareNs += f.bare(state);
+    }
+    state.counters["picker_ms"] = ms(pickerNs, state);
+    state.counters["bare_ms"] = ms(bareNs, state);
+    state.counters["ratio"] = bareNs > 0 ? double(pickerNs) / double(bareNs) : 0.0;
+    checkMessages(state);
+}
+BENCHMARK(BM_VybratZKnihaFakturFirstRows)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_VybratZKnihaFakturGrowth(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qint64 bigNs = 0;
+    qint64 smallNs = 0;
+    for (auto _ : state) {
+        bigNs += f.picker(state, 51, kInvoices, true);
+        smallNs += f.picker(state, 53, kCreditNotes, true);
+    }
+    state.counters["whole60k_ms"] = ms(bigNs, state);
+    state.counters["whole6k_ms"] = ms(smallNs, state);
+    state.counters["growth"] = smallNs > 0 ? double(bigNs) / double(smallNs) : 0.0;
+    checkMessages(state);
+}
+BENCHMARK(BM_VybratZKnihaFakturGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWidgetBenchmarks(argc, argv);
+}
