@@ -27,6 +27,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -261,14 +262,21 @@ namespace {
 // The magnitude of a finite amount below 1e15 in whole cents: the value
 // taken at 15 significant digits, as its text shows it, then rounded half
 // away from zero.
+// The text is made on the stack: the control statement's and the VAT
+// return's sums call this once per row.
 qint64 centyZTextu(double a)
 {
     const int celeCifry = a >= 1.0 ? int(std::floor(std::log10(a))) + 1 : 1;
-    const QString t = QString::number(a, 'f', qBound(3, 15 - celeCifry, 15));
-    const int bodka = int(t.indexOf(QLatin1Char('.')));
-    const QString desatinne = t.mid(bodka + 1);
-    qint64 centy = t.left(bodka).toLongLong() * 100 + desatinne.left(2).toLongLong();
-    if (desatinne.at(2) >= QLatin1Char('5'))
+    // At most 15 whole digits, the point and 15 decimals.
+    char t[40];
+    const std::to_chars_result r =
+        std::to_chars(t, t + sizeof t, a, std::chars_format::fixed, qBound(3, 15 - celeCifry, 15));
+    const char* bodka = std::find(t, r.ptr, '.');
+    qint64 cele = 0;
+    for (const char* c = t; c < bodka; ++c)
+        cele = cele * 10 + (*c - '0');
+    qint64 centy = cele * 100 + (bodka[1] - '0') * 10 + (bodka[2] - '0');
+    if (bodka[3] >= '5')
         ++centy;
     return centy;
 }
