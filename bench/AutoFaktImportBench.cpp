@@ -5,6 +5,13 @@
 // same rows with explicit IDs, one transaction per invoice, under the same
 // triggers. Both sides on the same year database, alternating, in one run.
 //
+// Both sides commit once per invoice, and each commit waits for the disk
+// (a journal and a database sync): on a slow disk both are bound by those
+// 2,000 syncs and their ratio tends to 1 whatever the import's own cost.
+// Hence the ratio is also taken with both sides on synchronous=OFF
+// (synchronousOff/1), where no commit waits for the disk and the ratio is
+// that of the work alone (the CPU-only ratio); the goal holds for both.
+//
 //   ratio             import time / prepared time (goal: within 2)
 //   import_ms, bare_ms the two sides per iteration
 #include "WidgetBenchMain.h"
@@ -188,6 +195,10 @@ Fixture& fixture()
 void BM_AutoFaktImportToBareInsertRatio(benchmark::State& state)
 {
     Fixture& f = fixture();
+    // The import writes through this same connection.
+    const QVariant synchronous = f.db.value(QStringLiteral("PRAGMA synchronous"));
+    if (state.range(0) == 1)
+        f.db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     qint64 importNs = 0;
     qint64 bareNs = 0;
     for (auto _ : state) {
@@ -198,8 +209,10 @@ void BM_AutoFaktImportToBareInsertRatio(benchmark::State& state)
     state.counters["import_ms"] = ms(importNs);
     state.counters["bare_ms"] = ms(bareNs);
     state.counters["ratio"] = bareNs > 0 ? double(importNs) / double(bareNs) : 0.0;
+    f.db.exec(QStringLiteral("PRAGMA synchronous = ") + synchronous.toString());
 }
-BENCHMARK(BM_AutoFaktImportToBareInsertRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoFaktImportToBareInsertRatio)
+    ->ArgName("synchronousOff")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

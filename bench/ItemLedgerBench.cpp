@@ -1,10 +1,15 @@
 // The item ledger ("Hlavná kniha - položková") of a year with 80,000 journal
 // entries (160,000 rows: each entry on its debit and its credit account),
-// through the shipped template: the time to the first page of the preview
-// and the time to the whole PDF, each against stepping the same rows by one
-// statement that sorts them all, in the same run.
+// through the shipped template, in the same run: the time to the first page
+// of the preview against the least query for that page (the first account
+// by its number and its entries of the period on either side, with the
+// contra account's number, in the order of their number), and the time to
+// the whole PDF against stepping all the rows by one statement that sorts
+// them all.
 //
-//   ratio     first page (or whole PDF) time / bare query time
+//   ratio     first page (or whole PDF) time / bare query time; neither has a
+//             goal of its own: the page also reads and compiles the template
+//             and lays out its page, which no query does
 //
 // And the memory of the whole PDF of a year of 200,000 entries (about 7,000
 // pages) against that of a year of 20,000 entries (about 700 pages), each
@@ -125,6 +130,35 @@ struct Fixture {
         return rows;
     }
 
+    // The first account's rows of the period, the least way.
+    qint64 firstAccount(qint64* elapsedNs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const QVariant ucet = sqlcmd::scalar(
+            conn, {QStringLiteral("SELECT uo.ID FROM tbRozpocUcty rp JOIN tbUctOsnova uo ON uo.RozpUct_FK = rp.ID"
+                                  " ORDER BY rp.SyntUcet || '/' || rp.AnalyUcet LIMIT 1"),
+                   {}, {}});
+        db::Query q(conn, QStringLiteral(
+                              "SELECT e.Cislo, e.Datum, e.Popis, e.Ciastka, 0, pr.SyntUcet, pr.AnalyUcet, e.Dennik_FK"
+                              " FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Pr_UctOsn_FK"
+                              " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
+                              " WHERE e.Uct_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3"
+                              " UNION ALL SELECT e.Cislo, e.Datum, e.Popis, 0, e.Ciastka, pr.SyntUcet, pr.AnalyUcet,"
+                              " e.Dennik_FK FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Uct_UctOsn_FK"
+                              " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
+                              " WHERE e.Pr_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3 ORDER BY 1"));
+        q.bindAll({ucet, QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
+        qint64 rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 8; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+        *elapsedNs += timer.nsecsElapsed();
+        return rows;
+    }
+
     std::unique_ptr<report::Report> report() { return ledgerReport(conn); }
 
     int firstPage(qint64* elapsedNs)
@@ -164,7 +198,9 @@ void BM_ItemLedgerFirstPageToQueryRatio(benchmark::State& state)
     for (auto _ : state) {
         if (f.firstPage(&pageNs) != 1)
             state.SkipWithError("no first page");
-        rows = f.bare(&bareNs);
+        rows = f.firstAccount(&bareNs);
+        if (rows == 0)
+            state.SkipWithError("the first account has no entries");
     }
     state.counters["rows"] = double(rows);
     state.counters["page_ms"] = double(pageNs) / 1e6 / double(state.iterations());

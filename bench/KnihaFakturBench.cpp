@@ -2,8 +2,9 @@
 // books does it (the form made, setFakturDobropPrijVystav: the book's query
 // run, its rows copied into the work table with their totals written "#0.00",
 // the number order's index made, the grid attached, the book box filled and
-// both totals summed), against only stepping the same catalogue query
-// through all its rows. The year holds 20,000 invoices of book 50 over 500
+// both totals summed), against the least SELECT of the same rows (the
+// invoices with their partners and what pays each, grouped in one pass over
+// the paying entries; no formatting), every value read. The year holds 20,000 invoices of book 50 over 500
 // partners and 60,000 journal entries: a third the invoices' own postings
 // (through book 50), a third their payments through the bank journal, a
 // third other entries.
@@ -76,18 +77,42 @@ struct Fixture {
         return ns;
     }
 
-    // The same catalogue query stepped through, nothing kept.
+    // The least SELECT of the same rows: the book's invoices with their
+    // partner's columns and what pays each (payments and offsets, entries
+    // not made through an invoice book: summed, with the last number,
+    // journal and date), every value read once.
     qint64 queryAlone(benchmark::State& state)
     {
+        static const QString sql = QStringLiteral(
+            "SELECT kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.DatumPrian, kf.DatumVystav,"
+            " kf.DatumDodania, kf.DatVyhot, kf.DatumSplat, kf.DatumZauct, kf.SumBezDph, kf.SumaDph, kf.SumSDph,"
+            " kf.VarSymb, kf.CisloDokladu, kf.KonsSymb, kf.CisloObjednavky, kf.Popis, kf.Storno, kf.Zalohova,"
+            " kf.ObchPartn_FK, kf.DodaciListCislo, kf.FormaUhrady, kf.HoreText, kf.DoleText,"
+            " kf.VystavilPriezviskoMeno, kf.VystavilTelefon, kf.OldYear, kf.Zahranicne, kf.Nezdanitelna,"
+            " kf.SpecSymb, op.Nazov, op.Ico, op.Dic, op.Account, op.Code, op.DicDph, op.Zastupca, op.Ulica,"
+            " op.OrientacneCislo, op.SupisneCislo, op.Psc, op.Obec, op.Bic, op.Iban,"
+            " p.Ciastka, p.Cislo, p.Dennik_FK, p.Datum"
+            " FROM tbKnihFaktur kf LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
+            " LEFT JOIN (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
+            " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM ("
+            "SELECT ud.FaktKnih AS Kniha, ud.Fakt_FK AS Doklad, ud.Ciastka, ud.Cislo, ud.Dennik_FK, ud.Datum"
+            " FROM tbUctovDennik ud WHERE ud.FaktKnih = 50 AND ud.Pr_FaktKnih IS NOT NULL"
+            " AND NOT (ud.CezKniha BETWEEN 50 AND 53)"
+            " UNION ALL SELECT ud.Pr_FaktKnih, ud.Pr_Fakt_FK, ud.Ciastka, ud.Cislo, ud.Dennik_FK, ud.Datum"
+            " FROM tbUctovDennik ud WHERE ud.Pr_FaktKnih = 50 AND ud.FaktKnih IN (50, 52)"
+            " AND NOT (ud.CezKniha BETWEEN 50 AND 53)) GROUP BY Kniha, Doklad) p"
+            " ON p.Kniha = kf.DennikCislo AND p.Doklad = kf.ID"
+            " WHERE kf.DennikCislo = 50 AND kf.Storno = 0 AND kf.OldYear = 0");
         QElapsedTimer timer;
         timer.start();
-        db::Query query = sqlcmd::openQuery(
-            db.conn(), CSQLCommand::instance().getTbKnihaFakturByFakturDobropPrij(
-                           QStringLiteral("50"), QString(), QStringLiteral("( OldYear=False)"),
-                           QStringLiteral("( Zalohova = False)"), true));
+        db::Query query(db.conn(), sql);
+        const int columns = query.columnCount();
         int rows = 0;
-        while (query.next())
+        while (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(query.value(c));
             ++rows;
+        }
         const qint64 ns = timer.nsecsElapsed();
         if (rows != kInvoices)
             state.SkipWithError("the query does not return every invoice");

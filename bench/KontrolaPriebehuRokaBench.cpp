@@ -1,15 +1,18 @@
 // One run of the year-progress check with all six lists, from "Spustiť" to
 // "Koniec" (the lists read, every protocol line written), over a year of
 // 15,000 invoices (books 50 to 53), 2,000 cash documents and 80,000 journal
-// entries with 5,000 unpaid invoices; against the six queries of the lists
-// stepped bare (every column of every row read) in the same run.
+// entries with 5,000 unpaid invoices; against the least SELECTs of the six
+// lists' rows (KontrolyRokaBare.h: the same documents, columns as stored),
+// every column of every row read, in the same run.
 //
 //   ratio      run time / bare query time (goal: within 2)
 //   run_ms (the dialog's opening in it: open_ms), bare_ms
 //   rows       rows of the six lists together; unpaid  rows of the unpaid list
 //   list1_ms ... list6_ms   each bare query
+//   listN_rows  each list's rows, which the bare query must give as well
 #include "WidgetBenchMain.h"
 
+#include "KontrolyRokaBare.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -143,15 +146,12 @@ struct Fixture {
 void BM_KontrolaPriebehuRokaRunToBareRatio(benchmark::State& state)
 {
     Fixture f;
-    const CSQLCommand& sql = CSQLCommand::instance();
+    namespace k = bench::kontroly;
     const db::Statement bare[] = {
-        sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(),
-        sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
-        sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(),
-        sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(),
-        sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(),
-        sql.getZleUhradeneUdajeFaPFaVDoPDoV(),
+        {k::nezauctovane(), {}, {}},          {k::ciastocneZauctovane(true), {}, {}}, {k::zleZauctovane(), {}, {}},
+        {k::neuhradene(), {}, {}},            {k::ciastocneUhradene(), {}, {}},       {k::zleUhradene(), {}, {}},
     };
+    qint64 listRows[KontrolaPriebehuRoka::kPocetZoznamov] = {};
     qint64 openNs = 0, runNs = 0, bareNs = 0, rows = 0, bareRows = 0, unpaid = 0;
     qint64 listNs[KontrolaPriebehuRoka::kPocetZoznamov] = {};
     QElapsedTimer timer;
@@ -167,8 +167,10 @@ void BM_KontrolaPriebehuRokaRunToBareRatio(benchmark::State& state)
             != ui::ProtocolView::kEnd)
             return false;
         rows = 0;
-        for (int i = 0; i < KontrolaPriebehuRoka::kPocetZoznamov; ++i)
+        for (int i = 0; i < KontrolaPriebehuRoka::kPocetZoznamov; ++i) {
             rows += form.zoznam(i).riadky.size();
+            listRows[i] = form.zoznam(i).riadky.size();
+        }
         unpaid = form.zoznam(3).riadky.size();
         return true;
     };
@@ -189,8 +191,11 @@ void BM_KontrolaPriebehuRokaRunToBareRatio(benchmark::State& state)
         bareRows = 0;
         for (int i = 0; i < KontrolaPriebehuRoka::kPocetZoznamov; ++i) {
             timer.start();
-            bareRows += f.read(bare[i]);
+            const qint64 r = f.read(bare[i]);
             const qint64 ns = timer.nsecsElapsed();
+            if (r != listRows[i])
+                state.SkipWithError(("list " + std::to_string(i + 1) + ": the bare query sees other rows").c_str());
+            bareRows += r;
             listNs[i] += ns;
             bareNs += ns;
         }
@@ -203,8 +208,10 @@ void BM_KontrolaPriebehuRokaRunToBareRatio(benchmark::State& state)
     state.counters["open_ms"] = double(openNs) / 1e6 / n;
     state.counters["run_ms"] = double(runNs) / 1e6 / n;
     state.counters["bare_ms"] = double(bareNs) / 1e6 / n;
-    for (int i = 0; i < KontrolaPriebehuRoka::kPocetZoznamov; ++i)
+    for (int i = 0; i < KontrolaPriebehuRoka::kPocetZoznamov; ++i) {
         state.counters["list" + std::to_string(i + 1) + "_ms"] = double(listNs[i]) / 1e6 / n;
+        state.counters["list" + std::to_string(i + 1) + "_rows"] = double(listRows[i]);
+    }
     state.counters["ratio"] = bareNs > 0 ? double(runNs) / double(bareNs) : 0.0;
 }
 BENCHMARK(BM_KontrolaPriebehuRokaRunToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -9,21 +9,27 @@
 // some half deductible, some cash lines at 3000 or more.
 //
 //   ratio     build time / plain select time, both measured in one run
-//             (goal: within 7)
+//             (goal: within 5)
 //   build_ms, select_ms   the two sides per iteration
 //
 // The print of a statement of 2,000 A.1 and 700 B.2 rows, the other sections
 // empty, on the shipped template: the time to the first preview page and to
 // the whole PDF, each against stepping the eleven tables bare in the same run.
 //
-//   ratio     print time / bare time (goal for the first page: within 2)
+// The first page is measured twice over. Warm (BM_TlacPrvaStrana): the
+// prints after one untimed print of the process, against the tables stepped
+// bare (goal: ratio within 2). First (BM_TlacPrvaStranaProcesu): the first
+// print of a fresh process, which also pays what a
+// process does once (the fonts' database, the picture decoders, the
+// template's and pictures' first read), against the least a fresh process
+// does for the same page: the eleven tables stepped, the page's two pictures
+// decoded from their files and every text of the page measured in its font
+// (the header's fields and the A.1 rows that fit the page). Each side runs in
+// child processes of its own, alternating (goal: ratio within 3).
+//
+//   ratio     print time / bare time
 //   print_ms, bare_ms, pages
-//   first_ms  the run's first print: in a fresh process it also pays what
-//             the process does once (fonts, picture decoders, style icons,
-//             the template's and pictures' first read)
-//   warm_ratio  ratio of the prints after the first
-//   pictures_ms (first page) its two pictures decoded and drawn on an A4
-//             page, which the bare side does not do (not in ratio)
+// The whole PDF (BM_TlacCelePdf) has no goal here.
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -38,11 +44,16 @@
 #include "WorkTableU.h"
 #include "WorkTablesKontrolnyVykaz.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
-#include <QPainter>
+#include <QProcess>
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -259,42 +270,50 @@ struct Tlac {
         return ms;
     }
 
-    // The first page's pictures (header and A.1) decoded from their files
-    // and drawn on an A4 page at 100 %.
+    // The eleven tables stepped bare, every value read; with the first
+    // page's texts, each measured in its font as a layout measures it.
+    double bare(bool prvaStrana = false)
+    {
+        QElapsedTimer t;
+        t.start();
+        qint64 n = 0;
+        const QFontMetricsF hlavickaPismo(QFont(QStringLiteral("DejaVu Sans"), 8));
+        const QFontMetricsF riadokPismo(QFont(QStringLiteral("DejaVu Sans"), 7));
+        double sirka = 0;
+        const QList<WorkTable*> vsetky = QList<WorkTable*>(sekcie) << hlavickaTab;
+        for (WorkTable* tab : vsetky) {
+            // A4 less the margins, the header and A.1's head: 45 rows of 5 mm.
+            const bool naStrane = prvaStrana && (tab == hlavickaTab || tab == sekcie.at(0));
+            const QFontMetricsF& pismo = tab == hlavickaTab ? hlavickaPismo : riadokPismo;
+            int riadok = 0;
+            db::Query q(db.conn(), QStringLiteral("SELECT * FROM ") + tab->sqlName() + QStringLiteral(" ORDER BY rowid"));
+            while (q.next()) {
+                const bool meraj = naStrane && riadok++ < 45;
+                for (int c = 0; c < q.columnCount(); ++c) {
+                    const QString text = q.value(c).toString();
+                    n += text.size();
+                    if (meraj)
+                        sirka += pismo.horizontalAdvance(text);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(sirka);
+        return t.nsecsElapsed() / 1e6;
+    }
+
+    // The first page's two pictures decoded from their files.
     double pictures()
     {
         QElapsedTimer t;
         t.start();
-        QImage strana(794, 1123, QImage::Format_RGB32);
-        strana.fill(Qt::white);
-        QPainter painter(&strana);
         const QString priecinok = db.folder().filePath(QStringLiteral("Images/kvdph/2025/"));
         const QImage hlavicka(priecinok + QStringLiteral("2025_kv_dph-header.jpg"));
         const QImage a1(priecinok + QStringLiteral("2025_kv_dph-A1.jpg"));
         if (hlavicka.isNull() || a1.isNull())
             throw std::runtime_error("no pictures");
-        const double px = 794 / 210.0;
-        painter.drawImage(QRectF(5 * px, 5 * px, 200 * px, 42.9 * px), hlavicka);
-        painter.drawImage(QRectF(5 * px, 49.9 * px, 200 * px, 15.48 * px), a1);
-        painter.end();
-        benchmark::DoNotOptimize(strana.constBits());
-        return t.nsecsElapsed() / 1e6;
-    }
-
-    // The eleven tables stepped bare, every value read.
-    double bare()
-    {
-        QElapsedTimer t;
-        t.start();
-        qint64 n = 0;
-        const QList<WorkTable*> vsetky = QList<WorkTable*>(sekcie) << hlavickaTab;
-        for (WorkTable* tab : vsetky) {
-            db::Query q(db.conn(), QStringLiteral("SELECT * FROM ") + tab->sqlName() + QStringLiteral(" ORDER BY rowid"));
-            while (q.next())
-                for (int c = 0; c < q.columnCount(); ++c)
-                    n += q.value(c).toString().size();
-        }
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(hlavicka.constBits());
+        benchmark::DoNotOptimize(a1.constBits());
         return t.nsecsElapsed() / 1e6;
     }
 };
@@ -305,23 +324,26 @@ Tlac& tlac()
     return t;
 }
 
-// pictures: also the first page's pictures drawn bare, beside the bare side.
-void tlacProti(benchmark::State& state, const std::function<void(report::Document&)>& done, bool pictures)
+void doPrvejStrany(report::Document& doc)
+{
+    doc.ensurePage(0);
+}
+
+// warmUp: one print and one bare pass untimed first.
+void tlacProti(benchmark::State& state, const std::function<void(report::Document&)>& done, bool warmUp)
 {
     Tlac& t = tlac();
-    double sucet = 0, sucetBare = 0, prvy = -1, prvyBare = 0, obrazky = 0;
+    double sucet = 0, sucetBare = 0;
     int strany = 0;
+    if (warmUp) {
+        t.tlac(done, strany);
+        t.bare();
+    }
     for (auto _ : state) {
         const double ms = t.tlac(done, strany);
         const double bare = t.bare();
-        if (prvy < 0) {
-            prvy = ms;
-            prvyBare = bare;
-        }
         sucetBare += bare;
         sucet += ms;
-        if (pictures)
-            obrazky += t.pictures();
         state.SetIterationTime(ms / 1000);
     }
     const double n = double(state.iterations());
@@ -329,17 +351,60 @@ void tlacProti(benchmark::State& state, const std::function<void(report::Documen
     state.counters["print_ms"] = sucet / n;
     state.counters["bare_ms"] = sucetBare / n;
     state.counters["pages"] = strany;
-    state.counters["first_ms"] = prvy;
-    state.counters["warm_ratio"] = n > 1 ? (sucet - prvy) / (sucetBare - prvyBare) : 0.0;
-    if (pictures)
-        state.counters["pictures_ms"] = obrazky / n;
 }
 
 void BM_TlacPrvaStrana(benchmark::State& state)
 {
-    tlacProti(state, [](report::Document& doc) { doc.ensurePage(0); }, true);
+    tlacProti(state, doPrvejStrany, true);
 }
 BENCHMARK(BM_TlacPrvaStrana)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---- the first print of a process, each side in children of its own ----
+
+const char* const kPrvaTlacFlag = "--first-print-of";
+
+// The child: "print" the first page printed, "bare" its least work; prints
+// the time in ms.
+int childMain(const QString& co)
+{
+    Tlac& t = tlac();
+    int strany = 0;
+    const double ms = co == QLatin1String("print") ? t.tlac(doPrvejStrany, strany) : t.pictures() + t.bare(true);
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+double runChild(const QString& co)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrvaTlacFlag), co});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+void BM_TlacPrvaStranaProcesu(benchmark::State& state)
+{
+    double sucet = 0, sucetBare = 0;
+    for (auto _ : state) {
+        const double ms = runChild(QStringLiteral("print"));
+        const double bare = runChild(QStringLiteral("bare"));
+        if (ms < 0 || bare < 0) {
+            state.SkipWithError("a child failed");
+            return;
+        }
+        sucet += ms;
+        sucetBare += bare;
+        state.SetIterationTime(ms / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["ratio"] = sucet / sucetBare;
+    state.counters["print_ms"] = sucet / n;
+    state.counters["bare_ms"] = sucetBare / n;
+}
+BENCHMARK(BM_TlacPrvaStranaProcesu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TlacCelePdf(benchmark::State& state)
 {
@@ -352,5 +417,11 @@ BENCHMARK(BM_TlacCelePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], kPrvaTlacFlag) == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return childMain(QString::fromLocal8Bit(argv[2]));
+    }
     return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -2,12 +2,14 @@
 // and 53 issued, 50 and 52 received, over 500 partners) and 60,000 journal
 // entries (each invoice's posting through its book, payments through the
 // bank journal, offsets of an issued against a received invoice):
-//  - the issued-invoice list of the whole year, stepped through against a
-//    bare SELECT of the same rows in the same order with what was paid on
-//    each in the period and the date of its last payment (the payments
-//    grouped in one pass over both kinds of entry, no formatting functions);
-//    and, as a further figure, against the bare SELECT of its invoice rows
-//    alone, which reads none of the 33,000 payment entries the list sums;
+//  - the issued-invoice list of the whole year, stepped through against the
+//    list's own SQL without its formatting functions (its dates and amounts
+//    as stored), the same rows in the same order with what was paid on each
+//    in the period and the date of its last payment; the bare side thus
+//    reads the rows the least way the list's plan does, and what the list
+//    adds is its formatting; and, as a further figure, against the bare
+//    SELECT of its invoice rows alone, which reads none of the 33,000
+//    payment entries the list sums;
 //  - the customers' statement (every state, every partner, any days after
 //    due), stepped through against a bare SELECT of the same rows in the same
 //    order: each invoice followed by its payment entries, sorted as the
@@ -136,21 +138,29 @@ struct Fixture {
                                      " AND DatumZaknihovania BETWEEN ? AND ?"),
                       {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
                       {}};
+        // The list's own SQL without its formatting functions (dates and
+        // amounts as stored).
+        const QString platby = QStringLiteral(
+            "(SELECT ud.%2 AS Kniha, ud.%3 AS FaktID, SUM(CAST(ud.Ciastka AS REAL)) AS Ciastka,"
+            " MAX(ud.Datum) AS Datum FROM tbUctovDennik ud WHERE ud.%2 IN (51, 53) AND ud.%4"
+            " AND NOT (ud.CezKniha BETWEEN 50 AND 53) AND ud.Datum >= ?1 AND ud.Datum <= ?2"
+            " GROUP BY ud.%2, ud.%3) AS %1");
         issuedPaid = {
             QStringLiteral(
                 "SELECT kf.Cislo, kf.VarSymb, kf.DatumZaknihovania, kf.SumSDph, kf.DatumSplat, kf.DatumZauct,"
-                " p.Ciastka, p.Datum, op.Ico, op.Nazov, kf.Popis FROM tbKnihFaktur kf"
-                " JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK LEFT JOIN ("
-                "SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM ("
-                "SELECT u.Pr_FaktKnih AS Kniha, u.Pr_Fakt_FK AS FaktID, u.Ciastka, u.Datum FROM tbUctovDennik u"
-                " WHERE u.Pr_FaktKnih IN (51, 53) AND u.FaktKnih IS NOT NULL AND NOT (u.CezKniha BETWEEN 50 AND 53)"
-                " AND u.Datum BETWEEN ?1 AND ?2"
-                " UNION ALL SELECT u.FaktKnih, u.Fakt_FK, u.Ciastka, u.Datum FROM tbUctovDennik u"
-                " WHERE u.FaktKnih IN (51, 53) AND u.Pr_FaktKnih IN (51, 53) AND NOT (u.CezKniha BETWEEN 50 AND 53)"
-                " AND u.Datum BETWEEN ?1 AND ?2) GROUP BY Kniha, FaktID) AS p"
-                " ON p.Kniha = kf.DennikCislo AND p.FaktID = kf.ID"
-                " WHERE kf.DennikCislo IN (51, 53) AND kf.Storno = 0 AND kf.DatumZaknihovania BETWEEN ?1 AND ?2"
-                " ORDER BY kf.Cislo, kf.ID"),
+                " iif(p1.Ciastka IS NULL, p2.Ciastka, p1.Ciastka + coalesce(p2.Ciastka, 0)) AS Uhradene,"
+                " iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum) AS Datum,"
+                " op.Ico, op.Nazov, kf.Popis, '1' AS groupSpol"
+                " FROM tbKnihFaktur kf JOIN tbObchPart op ON kf.ObchPartn_FK = op.ID"
+                " LEFT JOIN %1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
+                " LEFT JOIN %2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
+                " WHERE coalesce(kf.Storno, 0) = 0 AND +kf.DennikCislo IN (51, 53)"
+                " AND +kf.DatumZaknihovania >= ?1 AND +kf.DatumZaknihovania <= ?2"
+                " ORDER BY kf.Cislo, kf.ID")
+                .arg(platby.arg(QStringLiteral("p1"), QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"),
+                                QStringLiteral("FaktKnih IS NOT NULL")),
+                     platby.arg(QStringLiteral("p2"), QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"),
+                                QStringLiteral("Pr_FaktKnih IN (51, 53)"))),
             {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
             {}};
         const QString ano = QStringLiteral("Áno");

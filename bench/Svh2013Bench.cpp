@@ -1,14 +1,17 @@
 // The 2013-layout balance sheet's pages 2 to 8 filled from the books, both
 // columns (this year's database and last year's, opened read only by the
-// fill), then the closing pass of its 24 totals; against one query reading
-// every chart row's balances of both years (last year's database attached).
+// fill), then the closing pass of its 24 totals; against the least read of
+// what the fill reads: last year's file opened read only, and of each year
+// the statement's rules, every chart row with its account, opening sides
+// and year's turnovers, and each synthetic account's balance over the
+// period (the terms read by synthetic account), stepped through.
 // Each year's chart holds 3,000 analytic accounts over the synthetic
 // accounts of the statement, with opening balances and debit and credit
 // turnovers in every month; rows with account terms have three codes in
 // tbVykaz "SVH" (their account, one analytic account, an analytic range).
 //
 //   ratio     fill time / plain read time, both measured in one run
-//             (goal: within 30)
+//             (goal: within 3)
 //   fill_ms, read_ms   the two sides per iteration
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -99,7 +102,6 @@ struct Fixture {
     QTemporaryDir dir;
     QString cestaMinuly;
     db::Connection rok;
-    db::Connection obaRoky; // this year with last year attached, for the plain read
 
     Fixture()
     {
@@ -108,8 +110,6 @@ struct Fixture {
         naplnitRok(cesta, 0);
         naplnitRok(cestaMinuly, 5);
         rok.open(cesta);
-        obaRoky.open(cesta);
-        obaRoky.attach(cestaMinuly, QStringLiteral("minuly"));
     }
 
     // The previous-period boxes of input rows that came out non-zero.
@@ -132,29 +132,47 @@ struct Fixture {
         return nenulove;
     }
 
-    // Every chart row's balances of both years in one query: the opening and
-    // the 24 month columns with the account, all rows stepped.
+    // What the fill reads of each year, the least way: last year's file
+    // opened read only, as the fill opens it; each year's rules of the
+    // statement, every chart row with its account, its opening sides and its
+    // year's debit and credit turnovers, and the balance of each synthetic
+    // account over the opening and the months 1 to 12 (the period's terms;
+    // all columns are filled here), stepped through.
     int read(qint64* elapsedNs)
     {
-        QStringList stlpce{QStringLiteral("uo.MaDat"), QStringLiteral("uo.Dal")};
-        for (int m = 1; m <= 12; ++m)
-            stlpce << QStringLiteral("uo.") + sqlcmd::maDatColumn(m) << QStringLiteral("uo.") + sqlcmd::dalColumn(m);
-        stlpce << QStringLiteral("rp.SyntUcet") << QStringLiteral("rp.AnalyUcet");
-        const QString zoznam = stlpce.join(QStringLiteral(", "));
+        QStringList ma, dal, zostatok{QStringLiteral("uo.MaDat - uo.Dal")};
+        for (int m = 1; m <= 12; ++m) {
+            ma << QStringLiteral("uo.") + sqlcmd::maDatColumn(m);
+            dal << QStringLiteral("uo.") + sqlcmd::dalColumn(m);
+            zostatok << QStringLiteral("uo.%1 - uo.%2").arg(sqlcmd::maDatColumn(m), sqlcmd::dalColumn(m));
+        }
+        const QString ucty = QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, uo.MaDat, uo.Dal, %1, %2"
+                                            " FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID")
+                                 .arg(ma.join(QLatin1Char('+')), dal.join(QLatin1Char('+')));
+        const QString synteticke = QStringLiteral("SELECT rp.SyntUcet, SUM(%1) FROM tbUctOsnova uo"
+                                                  " JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID GROUP BY rp.SyntUcet")
+                                       .arg(zostatok.join(QStringLiteral(" + ")));
         QElapsedTimer timer;
         timer.start();
         int riadky = 0;
-        db::Query q(obaRoky, QStringLiteral("SELECT ") + zoznam
-                           + QStringLiteral(" FROM main.tbUctOsnova uo JOIN main.tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
-                                            " UNION ALL SELECT ")
-                           + zoznam
-                           + QStringLiteral(" FROM minuly.tbUctOsnova uo JOIN minuly.tbRozpocUcty rp"
-                                            " ON uo.RozpUct_FK = rp.ID"));
-        const int pocet = q.columnCount();
-        while (q.next()) {
-            for (int i = 0; i < pocet; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++riadky;
+        db::Connection minulyRok(cestaMinuly, db::OpenMode::ReadOnly);
+        for (db::Connection* c : {&rok, &minulyRok}) {
+            db::Query pravidla(*c, QStringLiteral("SELECT RiadokCislo, PridelenieSUAU FROM tbVykaz WHERE VykazZnak = 'SVH'"));
+            while (pravidla.next()) {
+                benchmark::DoNotOptimize(pravidla.value(0));
+                benchmark::DoNotOptimize(pravidla.value(1));
+            }
+            db::Query q(*c, ucty);
+            while (q.next()) {
+                for (int i = 0; i < 6; ++i)
+                    benchmark::DoNotOptimize(q.value(i));
+                ++riadky;
+            }
+            db::Query s(*c, synteticke);
+            while (s.next()) {
+                benchmark::DoNotOptimize(s.value(0));
+                benchmark::DoNotOptimize(s.value(1));
+            }
         }
         *elapsedNs += timer.nsecsElapsed();
         return riadky;

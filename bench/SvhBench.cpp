@@ -1,12 +1,14 @@
 // The balance sheet's pages 2 to 9 filled from the books (one account sums
-// object, the eight page fills, then every sum row), against one plain read
-// of every chart row's balances. The chart holds 3,000 analytic accounts over
+// object, the eight page fills, then every sum row), against the least read
+// of what the fill reads: the statement's rules and every chart row with its
+// account, opening sides and year's turnovers (a balance sheet reads every
+// class), stepped through. The chart holds 3,000 analytic accounts over
 // the synthetic accounts of the statement, with opening balances and debit
 // and credit turnovers in every month; every leaf row has three codes in
 // tbVykaz "SVH" (its account, one analytic account, an analytic range).
 //
 //   ratio     fill time / plain read time, both measured in one run
-//             (goal: within 30)
+//             (goal: within 3)
 //   fill_ms, read_ms   the two sides per iteration
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -124,22 +126,30 @@ struct Fixture {
         return nenulove;
     }
 
-    // Every chart row's balances: the opening and the 24 month columns with
-    // the account, all rows stepped.
+    // What the fill reads, the least way: the statement's rules, and every
+    // chart row with its account, its opening sides and its year's debit
+    // and credit turnovers (filled in every row here), stepped through.
     int read(qint64* elapsedNs)
     {
-        QStringList stlpce{QStringLiteral("uo.MaDat"), QStringLiteral("uo.Dal")};
-        for (int m = 1; m <= 12; ++m)
-            stlpce << QStringLiteral("uo.") + sqlcmd::maDatColumn(m) << QStringLiteral("uo.") + sqlcmd::dalColumn(m);
-        stlpce << QStringLiteral("rp.SyntUcet") << QStringLiteral("rp.AnalyUcet");
+        QStringList ma, dal;
+        for (int m = 1; m <= 12; ++m) {
+            ma << QStringLiteral("uo.") + sqlcmd::maDatColumn(m);
+            dal << QStringLiteral("uo.") + sqlcmd::dalColumn(m);
+        }
+        const QString ucty = QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, uo.MaDat, uo.Dal, %1, %2"
+                                            " FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID")
+                                 .arg(ma.join(QLatin1Char('+')), dal.join(QLatin1Char('+')));
         QElapsedTimer timer;
         timer.start();
         int riadky = 0;
-        db::Query q(rok, QStringLiteral("SELECT ") + stlpce.join(QStringLiteral(", "))
-                             + QStringLiteral(" FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"));
-        const int pocet = q.columnCount();
+        db::Query pravidla(rok, QStringLiteral("SELECT RiadokCislo, PridelenieSUAU FROM tbVykaz WHERE VykazZnak = 'SVH'"));
+        while (pravidla.next()) {
+            benchmark::DoNotOptimize(pravidla.value(0));
+            benchmark::DoNotOptimize(pravidla.value(1));
+        }
+        db::Query q(rok, ucty);
         while (q.next()) {
-            for (int i = 0; i < pocet; ++i)
+            for (int i = 0; i < 6; ++i)
                 benchmark::DoNotOptimize(q.value(i));
             ++riadky;
         }

@@ -2,17 +2,20 @@
 // 15,000 invoices (books 50 to 53), 5,000 cash documents and 2,000
 // accounts: both lists of the year closing (unposted and partly posted
 // documents) read in full, then the three year-end column scripts (12, 13,
-// 14) in one transaction; against bare SELECTs of every row of
-// tbUctovDennik, tbKnihFaktur, tbPokladna and tbUctOsnova, read in full, in
+// 14) in one transaction; against the least work that gives the same: the
+// least SELECTs of both lists' rows (KontrolyRokaBare.h), read in full, and
+// the same year-end columns written by plain UPDATEs (the year's balance
+// from the chart row's own columns, then the two copies of the columns), in
 // the same run.
 //
 // A sixth of the invoices is unposted and a sixth posted in part; a tenth of
 // the cash documents is unposted and a tenth posted in part; two thirds of
 // the invoices are paid through the bank journal.
 //
-//   ratio       check pass time / bare SELECT time (goal: within 5)
-//   check_ms, bare_ms, lists_ms, scripts_ms
+//   ratio       check pass time / bare time (goal: within 3)
+//   check_ms, bare_ms, lists_ms, scripts_ms, bare_lists_ms
 //   unposted, partly_posted   rows of the two lists
+#include "KontrolyRokaBare.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -208,12 +211,27 @@ void BM_UzavierkaCheckPassToBareRatio(benchmark::State& state)
 {
     Fixture& f = fixture();
     const db::Statement bare[] = {
-        {QStringLiteral("SELECT * FROM tbUctovDennik"), {}, {}},
-        {QStringLiteral("SELECT * FROM tbKnihFaktur"), {}, {}},
-        {QStringLiteral("SELECT * FROM tbPokladna"), {}, {}},
-        {QStringLiteral("SELECT * FROM tbUctOsnova"), {}, {}},
+        {bench::kontroly::nezauctovane(), {}, {}},
+        {bench::kontroly::ciastocneZauctovane(false), {}, {}},
     };
-    qint64 listsNs = 0, scriptsNs = 0, bareNs = 0, unposted = 0, partly = 0, bareRows = 0;
+    QStringList maDat, dal;
+    for (int m = 1; m <= 12; ++m) {
+        maDat << QStringLiteral("coalesce(%1, 0)").arg(sqlcmd::maDatColumn(m));
+        dal << QStringLiteral("coalesce(%1, 0)").arg(sqlcmd::dalColumn(m));
+    }
+    const QString zostatok = QStringLiteral("(coalesce(MaDat, 0) - coalesce(Dal, 0) + %1 - (%2))")
+                                 .arg(maDat.join(QLatin1Char('+')), dal.join(QLatin1Char('+')));
+    const QString trieda = QStringLiteral(
+        " WHERE RozpUct_FK IN (SELECT ID FROM tbRozpocUcty WHERE CAST(SyntUcet AS INTEGER) < %1)");
+    const db::Script bareScripts{
+        {QStringLiteral("UPDATE tbUctOsnova SET MaDat12 = iif(%1 > 0, round(%1, 2), 0.00),"
+                        " Dal12 = iif(%1 > 0, 0.00, round(-%1, 2))")
+             .arg(zostatok),
+         {}, {}},
+        {QStringLiteral("UPDATE tbUctOsnova SET MaDat13 = Dal12, Dal13 = MaDat12") + trieda.arg(700), {}, {}},
+        {QStringLiteral("UPDATE tbUctOsnova SET MaDat14 = Dal13, Dal14 = MaDat13") + trieda.arg(500), {}, {}},
+    };
+    qint64 listsNs = 0, scriptsNs = 0, bareNs = 0, bareListsNs = 0, unposted = 0, partly = 0, bareRows = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
@@ -226,10 +244,14 @@ void BM_UzavierkaCheckPassToBareRatio(benchmark::State& state)
         scriptsNs += timer.nsecsElapsed();
 
         timer.start();
-        bareRows = 0;
-        for (const db::Statement& st : bare)
-            bareRows += f.read(st);
+        const qint64 bareUnposted = f.read(bare[0]);
+        const qint64 barePartly = f.read(bare[1]);
+        bareListsNs += timer.nsecsElapsed();
+        f.conn.runScript(bareScripts);
         bareNs += timer.nsecsElapsed();
+        if (bareUnposted != unposted || barePartly != partly)
+            state.SkipWithError("the bare lists see other rows");
+        bareRows = bareUnposted + barePartly;
     }
     if (unposted == 0 || partly == 0 || bareRows == 0)
         state.SkipWithError("the lists are empty");
@@ -242,6 +264,7 @@ void BM_UzavierkaCheckPassToBareRatio(benchmark::State& state)
     state.counters["scripts_ms"] = double(scriptsNs) / 1e6 / n;
     state.counters["check_ms"] = double(checkNs) / 1e6 / n;
     state.counters["bare_ms"] = double(bareNs) / 1e6 / n;
+    state.counters["bare_lists_ms"] = double(bareListsNs) / 1e6 / n;
     state.counters["ratio"] = bareNs > 0 ? double(checkNs) / double(bareNs) : 0.0;
 }
 BENCHMARK(BM_UzavierkaCheckPassToBareRatio)->Unit(benchmark::kMillisecond)->Iterations(5);

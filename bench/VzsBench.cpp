@@ -1,13 +1,15 @@
 // Both columns of the profit and loss statement (this year's rows from its
 // books, last year's from last year's database read-only with this year's
-// rules, then the totals of each), against one plain read of both years'
-// chart rows. Each year's chart holds 2,000 analytic accounts over the
+// rules, then the totals of each), against the least read of what the fill
+// reads: each year's rows of the statement's rules and its chart rows of
+// classes 5 and 6 with their opening sides and year's turnovers (the
+// statement reads no other class), stepped through. Each year's chart holds 2,000 analytic accounts over the
 // synthetic accounts of the statement's rows and some balance sheet ones,
 // with debit and credit turnovers in every month; this year's rules assign
 // codes to rows 32-34, 36-38, 40, 50 and 51.
 //
 //   ratio     fill time / plain read time, both measured in one run
-//             (goal: within 10)
+//             (goal: within 3)
 //   fill_ms, read_ms   the two sides per iteration
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -34,6 +36,17 @@ const char* const kSynteticke[] = {
     "553", "555", "557", "561", "562", "563", "564", "565", "566", "567", "568", "569", "591", "592", "595",
     "596", "211", "221", "311", "321", "331", "336", "343", "395", "013", "022", "112", "131",
 };
+
+// The chart rows of classes 5 and 6 (row i is of synthetic account i % count).
+int triedy56()
+{
+    int n = 0;
+    for (int i = 1; i <= kAccounts; ++i) {
+        const char c = kSynteticke[i % int(std::size(kSynteticke))][0];
+        n += c == '5' || c == '6';
+    }
+    return n;
+}
 
 // A year database at path with the chart above; seed varies the amounts.
 void naplnRok(db::Connection& conn, int seed)
@@ -116,17 +129,33 @@ struct Fixture {
         return nenulove;
     }
 
-    // Every chart row of both years with every column, stepped through.
+    // What the statement reads of each year, the least way: the rules'
+    // rows of the statement, and the chart rows of classes 5 and 6 with
+    // their opening sides and their year's debit and credit turnovers
+    // (filled in every row here), stepped through.
     int read(qint64* elapsedNs)
     {
+        QStringList ma, dal;
+        for (int m = 1; m <= 12; ++m) {
+            ma << QStringLiteral("uo.") + sqlcmd::maDatColumn(m);
+            dal << QStringLiteral("uo.") + sqlcmd::dalColumn(m);
+        }
+        const QString ucty = QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, %1, %2, uo.MaDat, uo.Dal"
+                                            " FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
+                                            " WHERE rp.SyntUcet >= '5' AND rp.SyntUcet < '7'")
+                                 .arg(ma.join(QLatin1Char('+')), dal.join(QLatin1Char('+')));
         QElapsedTimer timer;
         timer.start();
         int riadky = 0;
         for (db::Connection* c : {&tento, &minuly}) {
-            db::Query q(*c, QStringLiteral("SELECT * FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"));
-            const int stlpce = q.columnCount();
+            db::Query pravidla(tento, QStringLiteral("SELECT RiadokCislo, PridelenieSUAU FROM tbVykaz WHERE VykazZnak = 'VZS'"));
+            while (pravidla.next()) {
+                benchmark::DoNotOptimize(pravidla.value(0));
+                benchmark::DoNotOptimize(pravidla.value(1));
+            }
+            db::Query q(*c, ucty);
             while (q.next()) {
-                for (int i = 0; i < stlpce; ++i)
+                for (int i = 0; i < 6; ++i)
                     benchmark::DoNotOptimize(q.value(i));
                 ++riadky;
             }
@@ -152,8 +181,8 @@ void checkFill(benchmark::State& state, int nenulove)
 
 void checkRead(benchmark::State& state, int riadky)
 {
-    if (riadky != 2 * kAccounts)
-        state.SkipWithError("not every chart row was read");
+    if (riadky != 2 * triedy56())
+        state.SkipWithError("not every chart row of classes 5 and 6 was read");
 }
 
 void BM_FillBothColumns(benchmark::State& state)

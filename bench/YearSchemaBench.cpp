@@ -12,9 +12,13 @@
 // save of a thousand entries dirties twice as many of their pages at the end
 // as at the start: pages_growth_bare), so what the triggers add to the
 // growth is the journal's growth over the copy's (goal: growth_vs_bare
-// within 1.2; growth and growth_bare stay reported as they are, and
-// added_growth is what the triggers add to an entry, at the end over the
-// start).
+// within 1.2). The journal's absolute growth (growth: an entry's cost over
+// the last 20,000 against the first 20,000, 1.8 to 1.95 measured) is
+// reported beside it, with the copy's (growth_bare): most of it is the
+// B-tree depth and index maintenance that the copy without triggers shows as
+// well, so it is no goal of its own. added_growth is what the triggers add
+// to an entry, at the end over the start. Both sides commit once per
+// thousand entries, so a slow disk's syncs weigh little in either.
 #include "BenchYear.h"
 #include "DbConnection.h"
 #include "DbQuery.h"

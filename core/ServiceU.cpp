@@ -27,6 +27,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -260,15 +261,31 @@ namespace {
 
 // The magnitude of a finite amount below 1e15 in whole cents: the value
 // taken at 15 significant digits, as its text shows it, then rounded half
-// away from zero.
+// away from zero. Called once per row by the control statement's and the
+// VAT return's sums: the text is needed only where a hundred times the amount lies so near a
+// half cent that the text's rounding (half a unit of its last digit) or the
+// product's could tip it, and is then made on the stack.
 qint64 centyZTextu(double a)
 {
     const int celeCifry = a >= 1.0 ? int(std::floor(std::log10(a))) + 1 : 1;
-    const QString t = QString::number(a, 'f', qBound(3, 15 - celeCifry, 15));
-    const int bodka = int(t.indexOf(QLatin1Char('.')));
-    const QString desatinne = t.mid(bodka + 1);
-    qint64 centy = t.left(bodka).toLongLong() * 100 + desatinne.left(2).toLongLong();
-    if (desatinne.at(2) >= QLatin1Char('5'))
+    const int presnost = qBound(3, 15 - celeCifry, 15);
+    // Half a unit of the text's last digit, in cents, by its decimals 2 to 15.
+    static constexpr double kPolJednotky[] = {0.5e0,  0.5e-1, 0.5e-2, 0.5e-3,  0.5e-4,  0.5e-5,  0.5e-6,
+                                              0.5e-7, 0.5e-8, 0.5e-9, 0.5e-10, 0.5e-11, 0.5e-12, 0.5e-13};
+    const double x = a * 100.0;
+    const double zlomok = x - std::floor(x);
+    const double chyba = kPolJednotky[presnost - 2] + x * 2.3e-16;
+    if (std::fabs(zlomok - 0.5) > 2 * chyba)
+        return qint64(std::floor(x)) + (zlomok > 0.5 ? 1 : 0);
+    // At most 15 whole digits, the point and 15 decimals.
+    char t[40];
+    const std::to_chars_result r = std::to_chars(t, t + sizeof t, a, std::chars_format::fixed, presnost);
+    const char* bodka = std::find(t, r.ptr, '.');
+    qint64 cele = 0;
+    for (const char* c = t; c < bodka; ++c)
+        cele = cele * 10 + (*c - '0');
+    qint64 centy = cele * 100 + (bodka[1] - '0') * 10 + (bodka[2] - '0');
+    if (bodka[3] >= '5')
         ++centy;
     return centy;
 }

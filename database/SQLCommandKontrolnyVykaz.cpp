@@ -85,12 +85,15 @@ struct InvoiceSection {
 
 // One row per invoice of the book, selection and rate (the line's tbSadzDph
 // row), the lines of each selection summed, in the order of the number.
-// Invoices without a partner drop out. The book is tested as +DennikCislo:
-// the period's invoices are found by their posting date, and their lines by
-// the invoice, rather than every line of the book. The selections' types
+// Invoices without a partner drop out. The book's invoices of the period are
+// found through the index of the book and the posting date, and their lines
+// by the invoice, rather than every line of the book or every invoice of the
+// period. The selections' types
 // never overlap, so each line belongs to at most one of them and the period
 // is read once for all; the rows are summed and ordered in one select, as a
-// subquery would copy every row once more.
+// subquery would copy every row once more. The rows are grouped by the terms
+// of the order (the number adds nothing to the invoice's ID), so that one
+// sort serves both.
 db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const InvoiceSection& s)
 {
     Period period(tmFrom, tmTo);
@@ -133,8 +136,8 @@ db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const Inv
                        " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
                        " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo AND rpdph.TableInID = fakt.ID"
                        " JOIN tbSadzDph sdph ON sdph.ID = rpdph.SadzbaDPHID"
-                       " WHERE +fakt.DennikCislo = %2 AND %3 AND %4 AND (%5)"
-                       " GROUP BY fakt.ID, %6sdph.Sadzba"
+                       " WHERE fakt.DennikCislo = %2 AND %3 AND %4 AND (%5)"
+                       " GROUP BY %7 COLLATE SLOVAK, fakt.ID, %6sdph.Sadzba"
                        " ORDER BY %7 COLLATE SLOVAK, fakt.ID, %6sdph.Sadzba")
             .arg(vystup.join(QStringLiteral(", ")), book, kValidInvoice,
                  period.contains(QStringLiteral("fakt.DatumZauct")), conditions.join(QStringLiteral(" OR ")),
@@ -172,8 +175,8 @@ const QString kOdpDan =
     + QStringLiteral(" AS OdpDan");
 
 // One row per received invoice and the line's own rate SadzdbaDane; every
-// line of the types is summed once. The invoices are found as in
-// invoiceFrame.
+// line of the types is summed once. The invoices are found and the rows
+// grouped as in invoiceFrame.
 db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy,
                             bool odpDan)
 {
@@ -186,9 +189,9 @@ db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QS
                        " %3 AS SumaDPH, rdph.SadzdbaDane AS SadzbaDane, obp.DicDph AS Ico%4"
                        " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
                        " JOIN tbRozpisDPH rdph ON rdph.TableID = fakt.DennikCislo AND rdph.TableInID = fakt.ID"
-                       " WHERE +fakt.DennikCislo = %5 AND %6 AND %7 AND rdph.DanTyp IN (%8)"
-                       " GROUP BY fakt.ID, rdph.SadzdbaDane"
-                       " ORDER BY Cislo COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane")
+                       " WHERE fakt.DennikCislo = %5 AND %6 AND %7 AND rdph.DanTyp IN (%8)"
+                       " GROUP BY %1 COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane"
+                       " ORDER BY %1 COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane")
             .arg(kSupplierNumber, sum(QStringLiteral("rdph.ZakladDane")), sum(QStringLiteral("rdph.SumaDPH")),
                  odpDan ? QStringLiteral(", ") + kOdpDan : QString(), p.value(50), kValidInvoice,
                  period.contains(QStringLiteral("fakt.DatumZauct")), p.codes(typy));

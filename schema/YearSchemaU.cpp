@@ -249,6 +249,8 @@ QList<IndexDef> makeIndexDefs()
         index("tbUctovDennik", L{"Pr_UctOsn_FK"}),
         index("tbKnihFaktur", L{"DennikCislo"}),
         index("tbKnihFaktur", L{"DatumZauct"}),
+        // A book's invoices posted in a period (the control statement's sections).
+        index("tbKnihFaktur", L{"DennikCislo", "DatumZauct"}),
         index("tbKnihFaktur", L{"DatumZaknihovania"}),
         index("tbKnihFaktur", L{"ObchPartn_FK"}),
         index("tbKnihFaktur", L{"Cislo"}),

@@ -75,6 +75,13 @@ TEST(ServiceCents, StatutoryAmountsRoundTheDecimalValueHalfAwayFromZero)
         {9999999999.995, "10000000000.00", 1000000000000, NAN},
         {123456789012.345, "123456789012.35", 12345678901235, NAN},
         {-98765432.105, "-98765432.11", -9876543211, NAN},
+        // Just off a half cent; a sum landing on one; a half cent in the
+        // text's last digit of a large amount.
+        {2.67499999, "2.67", 267, NAN},
+        {2.67500001, "2.68", 268, NAN},
+        {123456.78499999, "123456.78", 12345678, NAN},
+        {0.1 + 0.2 + 0.005, "0.31", 31, NAN},
+        {8000000000000.125, "8000000000000.13", 800000000000013, NAN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.v);
