@@ -113,6 +113,55 @@ TextyKrajiny textyKrajiny(const QString& dicDph)
     return {ini.readString(krajina, QStringLiteral("name1")), ini.readString(krajina, QStringLiteral("name2"))};
 }
 
+namespace {
+
+// The values of the header row that make its payment code.
+struct HodnotyKodu {
+    QString iban, bic, suma, datumSplat, varSymb, konsSymb, specSymb, dodavatel;
+};
+
+HodnotyKodu hodnotyKodu(const StlpecHlavicky& hodnota)
+{
+    const auto text = [&hodnota](const char* column) { return hodnota(QLatin1String(column)).toString(); };
+    HodnotyKodu h;
+    h.iban = text("Iban");
+    h.iban.remove(QLatin1Char(' '));
+    // Rounded as the print shows the total, so the code pays what the invoice says.
+    h.suma = CService::sumaText(hodnota(QStringLiteral("SumBezDph")).toDouble());
+    h.bic = text("Bic");
+    h.datumSplat = text("DatumSplat");
+    h.varSymb = text("VarSymb");
+    h.konsSymb = text("KonsSymb");
+    h.specSymb = text("SpecSymb");
+    h.dodavatel = text("Dodavetel");
+    return h;
+}
+
+} // namespace
+
+const QStringList& stlpceKodu()
+{
+    static const QStringList stlpce{QStringLiteral("Iban"),     QStringLiteral("Bic"),
+                                    QStringLiteral("SumBezDph"), QStringLiteral("DatumSplat"),
+                                    QStringLiteral("VarSymb"),  QStringLiteral("KonsSymb"),
+                                    QStringLiteral("SpecSymb"), QStringLiteral("Dodavetel")};
+    return stlpce;
+}
+
+QString kodPlatby(const StlpecHlavicky& hodnota, QRCodeReporter* reporter)
+{
+    const HodnotyKodu h = hodnotyKodu(hodnota);
+    return GetQrCodStr(h.iban, h.bic, h.suma, h.datumSplat, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel,
+                       QString(), QString(), reporter);
+}
+
+bool kodPlatbyMozny(const StlpecHlavicky& hodnota, QRCodeReporter* reporter)
+{
+    const HodnotyKodu h = hodnotyKodu(hodnota);
+    return CanGetQrCodStr(h.iban, h.bic, h.suma, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel, QString(),
+                          QString(), reporter);
+}
+
 std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
                                                 QRCodeReporter* reporter, const std::function<bool()>& prerusit)
 {
@@ -123,16 +172,9 @@ std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, cons
             return std::nullopt;
         if (!q.next())
             break;
+        const StlpecHlavicky hodnota = [&q](const QString& column) { return q.value(column); };
         const auto text = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
-        QString kod;
-        if (qr) {
-            QString iban = text("Iban");
-            iban.remove(QLatin1Char(' '));
-            // Rounded as the print shows the total, so the code pays what the invoice says.
-            const QString suma = CService::sumaText(q.value(QStringLiteral("SumBezDph")).toDouble());
-            kod = GetQrCodStr(iban, text("Bic"), suma, text("DatumSplat"), text("VarSymb"), text("KonsSymb"),
-                              text("SpecSymb"), QString(), text("Dodavetel"), QString(), QString(), reporter);
-        }
+        const QString kod = qr ? kodPlatby(hodnota, reporter) : QString();
         const TextyKrajiny texty = textyKrajiny(text("DicDph"));
         riadky << RiadokPlatby{text("DennikCislo").trimmed() + text("ID").trimmed(), kod, texty.name1, texty.name2};
     }

@@ -2,6 +2,8 @@
 #include "DbStatement.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <QList>
 #include <QVariantMap>
@@ -55,6 +57,15 @@ struct RiadokPlatby {
     QString name1;
     QString name2;
 };
+// A column of a header row by name.
+using StlpecHlavicky = std::function<QVariant(const QString&)>;
+// The header columns a payment code is made of.
+const QStringList& stlpceKodu();
+// The payment string of a header row; reporter as for GetQrCodStr.
+QString kodPlatby(const StlpecHlavicky& hodnota, QRCodeReporter* reporter);
+// Whether the header row's payment string can be made, its refusals told to
+// the reporter; the string is not built.
+bool kodPlatbyMozny(const StlpecHlavicky& hodnota, QRCodeReporter* reporter);
 std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
                                                 QRCodeReporter* reporter, const std::function<bool()>& prerusit = {});
 // The table of given rows, indexed on DenCisId, named
