@@ -3,12 +3,18 @@
 //
 // First page: 1,000 invoices, the time to the first page of the preview
 // against the least the job must do before it: step the range's header rows
-// once (the values their codes are checked by, with the check), then read
-// the first invoice's lines and VAT rows by their indexes and build its code.
+// once (the values their codes are checked by, the total with its per-rate
+// cent adjustment as the code pays it, with the check), then read the first
+// invoice's lines and VAT rows by their indexes and build its code.
 // Every read is an indexed lookup or one step of the range, so the bare
 // side grows linearly with the invoices.
 //
-//   ratio     first page time / bare time (goal: at most 2)
+//   ratio     first page time / bare time, five prints after the process's
+//             first (goal: at most 2)
+//   process_first_ms: the process's first print (fonts, the template's first read)
+//   cpu_ratio the same with the CPU time of the process (every thread) on
+//             both sides: on a loaded machine the job's hand-overs between
+//             its worker and the window wait for a processor
 //
 // Whole PDF: 1,000 invoices, the time to the whole PDF against a bare
 // QPdfWriter loop in the same run that paints the same 1,000 pages: the same
@@ -19,6 +25,7 @@
 // buffers), so that the ratio is the program's own work.
 //
 //   ratio     whole PDF time / bare PDF time (goal: at most 2)
+//   cpu_ratio the same with the CPU time of the process on both sides
 //
 // Memory: the whole PDF of 10,000 invoices against that of 1,000, each
 // written by a child process of its own (its year made there, the form
@@ -66,9 +73,18 @@
 #endif
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
+
+// The CPU time of the whole process (every thread) in ms.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 constexpr int kInvoices = 1000;
 constexpr int kLargeInvoices = 10000;
@@ -181,7 +197,10 @@ double bareFirstPage(const Rok& rok)
     };
     {
         db::Query q = sqlcmd::openQuery(
-            c, {QStringLiteral("SELECT kf.ID, kf.VarSymb, kf.KonsSymb, kf.SumSDph, op.DicDph FROM tbKnihFaktur kf"
+            c, {QStringLiteral("SELECT kf.ID, kf.VarSymb, kf.KonsSymb,"
+                               " (CentyDesatinne(kf.SumSDph) + coalesce((SELECT sum(CentyDesatinne(r.ZakladDane))"
+                               " - CentyDesatinne(sum(r.ZakladDane)) FROM tbRozpisDPH r WHERE r.TableID = 51"
+                               " AND r.TableInID = kf.ID), 0)) / 100.0, op.DicDph FROM tbKnihFaktur kf"
                                " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK WHERE kf.DennikCislo = 51"
                                " AND CAST(kf.Cislo AS INTEGER) BETWEEN ? AND ? ORDER BY CAST(kf.Cislo AS INTEGER)"),
                 {kFirst, kFirst - 1 + rok.invoices},
@@ -325,18 +344,27 @@ Rok& rok()
 void BM_HromadnaTlacPrvaStrana(benchmark::State& state)
 {
     rok();
-    double sucet = 0, sucetBare = 0;
     int strany = 0;
+    // The process's first print also loads the fonts and reads the template
+    // for the first time: told apart, it does not count in the ratio.
+    const double prvaMs = tlac(rok(), [](report::Document& doc) { doc.ensurePage(0); }, strany);
+    double sucet = 0, sucetBare = 0, cpu = 0, cpuBare = 0;
     for (auto _ : state) {
+        const double c0 = cpuMs();
         const double ms = tlac(rok(), [](report::Document& doc) { doc.ensurePage(0); }, strany);
+        const double c1 = cpuMs();
         const double b = bareFirstPage(rok());
+        cpu += c1 - c0;
+        cpuBare += cpuMs() - c1;
         state.SetIterationTime(ms / 1000);
         sucet += ms;
         sucetBare += b;
     }
+    state.counters["cpu_ratio"] = cpu / cpuBare;
     state.counters["ratio"] = sucet / sucetBare;
     state.counters["first_page_ms"] = sucet / double(state.iterations());
     state.counters["bare_ms"] = sucetBare / double(state.iterations());
+    state.counters["process_first_ms"] = prvaMs;
 }
 
 void BM_HromadnaTlacCelePdf(benchmark::State& state)
@@ -351,14 +379,19 @@ void BM_HromadnaTlacCelePdf(benchmark::State& state)
         doc.layoutAll();
         pages = pagesOf(doc);
     }, strany);
-    double sucet = 0, sucetBare = 0;
+    double sucet = 0, sucetBare = 0, cpu = 0, cpuBare = 0;
     for (auto _ : state) {
+        const double c0 = cpuMs();
         const double ms = tlac(rok(), [&pdf](report::Document& doc) { report::writePdf(doc, pdf); }, strany);
+        const double c1 = cpuMs();
         const double b = barePdf(pages, bare);
+        cpu += c1 - c0;
+        cpuBare += cpuMs() - c1;
         state.SetIterationTime(ms / 1000);
         sucet += ms;
         sucetBare += b;
     }
+    state.counters["cpu_ratio"] = cpu / cpuBare;
     state.counters["ratio"] = sucet / sucetBare;
     state.counters["pdf_ms"] = sucet / double(state.iterations());
     state.counters["bare_ms"] = sucetBare / double(state.iterations());
@@ -484,7 +517,7 @@ void BM_HromadnaTlacPamat(benchmark::State& state)
     state.counters["bare_growth"] = large.bareMs / small.bareMs;
 }
 
-BENCHMARK(BM_HromadnaTlacPrvaStrana)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HromadnaTlacPrvaStrana)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HromadnaTlacCelePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HromadnaTlacPamat)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -505,10 +505,13 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
                                                 {}});
             while (!prerusit && q.next()) {
                 ++p.faktury;
-                p.dicDphPoslednej = q.value(QStringLiteral("DicDph")).toString();
-                const qsizetype pred = chyby.messages.size();
+                p.dicDphPoslednej = q.value(0).toString();
                 if (h.qr) {
-                    tlac::kodPlatbyMozny([&q](const QString& stlpec) { return q.value(stlpec); }, &chyby);
+                    const qsizetype pred = chyby.messages.size();
+                    QVariantList hodnoty;
+                    for (int i = 1; i < stlpce.size(); ++i)
+                        hodnoty << q.value(i);
+                    tlac::kodPlatbyMozny(hodnoty, &chyby);
                     if (chyby.messages.size() > pred)
                         ++p.bezKodu;
                 }
@@ -546,12 +549,11 @@ std::unique_ptr<report::DataSet> platbyFaktur(bool qr)
     auto krajiny = std::make_shared<QHash<QString, tlac::TextyKrajiny>>();
     return std::make_unique<report::KeyedRowsDataSet>(
         QStringList{QStringLiteral("DenCisId"), QStringLiteral("QrCod"), QStringLiteral("Name1"), QStringLiteral("Name2")},
-        kluce, [qr, kluce, krajiny](const QVariantList& hodnoty) {
-            const auto hodnota = [&](const QString& stlpec) { return hodnoty.value(kluce.indexOf(stlpec)); };
+        kluce, [qr, krajiny](const QVariantList& hodnoty) {
             QString kod;
             if (qr) {
                 BezHlasenia ticho;
-                kod = tlac::kodPlatby(hodnota, &ticho);
+                kod = tlac::kodPlatby(hodnoty.mid(3), &ticho);
             }
             const QString krajina = hodnoty.value(2).toString().trimmed().left(2).toUpper();
             auto it = krajiny->constFind(krajina);

@@ -120,20 +120,20 @@ struct HodnotyKodu {
     QString iban, bic, suma, datumSplat, varSymb, konsSymb, specSymb, dodavatel;
 };
 
-HodnotyKodu hodnotyKodu(const StlpecHlavicky& hodnota)
+// hodnoty: the columns of stlpceKodu(), in its order.
+HodnotyKodu hodnotyKodu(const QVariantList& hodnoty)
 {
-    const auto text = [&hodnota](const char* column) { return hodnota(QLatin1String(column)).toString(); };
     HodnotyKodu h;
-    h.iban = text("Iban");
+    h.iban = hodnoty.value(0).toString();
     h.iban.remove(QLatin1Char(' '));
+    h.bic = hodnoty.value(1).toString();
     // Rounded as the print shows the total, so the code pays what the invoice says.
-    h.suma = CService::sumaText(hodnota(QStringLiteral("SumBezDph")).toDouble());
-    h.bic = text("Bic");
-    h.datumSplat = text("DatumSplat");
-    h.varSymb = text("VarSymb");
-    h.konsSymb = text("KonsSymb");
-    h.specSymb = text("SpecSymb");
-    h.dodavatel = text("Dodavetel");
+    h.suma = CService::sumaText(hodnoty.value(2).toDouble());
+    h.datumSplat = hodnoty.value(3).toString();
+    h.varSymb = hodnoty.value(4).toString();
+    h.konsSymb = hodnoty.value(5).toString();
+    h.specSymb = hodnoty.value(6).toString();
+    h.dodavatel = hodnoty.value(7).toString();
     return h;
 }
 
@@ -148,16 +148,16 @@ const QStringList& stlpceKodu()
     return stlpce;
 }
 
-QString kodPlatby(const StlpecHlavicky& hodnota, QRCodeReporter* reporter)
+QString kodPlatby(const QVariantList& hodnoty, QRCodeReporter* reporter)
 {
-    const HodnotyKodu h = hodnotyKodu(hodnota);
+    const HodnotyKodu h = hodnotyKodu(hodnoty);
     return GetQrCodStr(h.iban, h.bic, h.suma, h.datumSplat, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel,
                        QString(), QString(), reporter);
 }
 
-bool kodPlatbyMozny(const StlpecHlavicky& hodnota, QRCodeReporter* reporter)
+bool kodPlatbyMozny(const QVariantList& hodnoty, QRCodeReporter* reporter)
 {
-    const HodnotyKodu h = hodnotyKodu(hodnota);
+    const HodnotyKodu h = hodnotyKodu(hodnoty);
     return CanGetQrCodStr(h.iban, h.bic, h.suma, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel, QString(),
                           QString(), reporter);
 }
@@ -172,9 +172,14 @@ std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, cons
             return std::nullopt;
         if (!q.next())
             break;
-        const StlpecHlavicky hodnota = [&q](const QString& column) { return q.value(column); };
         const auto text = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
-        const QString kod = qr ? kodPlatby(hodnota, reporter) : QString();
+        QString kod;
+        if (qr) {
+            QVariantList hodnoty;
+            for (const QString& stlpec : stlpceKodu())
+                hodnoty << q.value(stlpec);
+            kod = kodPlatby(hodnoty, reporter);
+        }
         const TextyKrajiny texty = textyKrajiny(text("DicDph"));
         riadky << RiadokPlatby{text("DennikCislo").trimmed() + text("ID").trimmed(), kod, texty.name1, texty.name2};
     }

@@ -45,27 +45,27 @@ QString obdobie();
 QString podpisVPriecinku();
 QString cestaPodpisu();
 
+// The header columns (of getTlacVyslaFakturaHlavicka) a payment code is made of.
+const QStringList& stlpceKodu();
+// The payment string of a header row's values of stlpceKodu(), in its
+// order; reporter as for GetQrCodStr.
+QString kodPlatby(const QVariantList& hodnoty, QRCodeReporter* reporter);
+// Whether the payment string of those values can be made, its refusals told
+// to the reporter; the string is not built.
+bool kodPlatbyMozny(const QVariantList& hodnoty, QRCodeReporter* reporter);
+
 // The payment and country rows of the invoices of the header statement (the
 // columns of getTlacVyslaFakturaHlavicka): per row DenCisId, QrCod (the
-// payment string in the QR prints, else empty), Name1 and Name2. The batch
-// print builds them on its worker thread (prerusit, when given, is asked
-// before each invoice; true ends the reading and gives nullopt). reporter
-// null: refused values go to the error box.
+// payment string in the QR prints, else empty), Name1 and Name2 (prerusit,
+// when given, is asked before each invoice; true ends the reading and gives
+// nullopt). reporter null: refused values go to the error box. The batch
+// print makes these rows an invoice at a time as its pages are laid out.
 struct RiadokPlatby {
     QString denCisId;
     QString qrCod;
     QString name1;
     QString name2;
 };
-// A column of a header row by name.
-using StlpecHlavicky = std::function<QVariant(const QString&)>;
-// The header columns a payment code is made of.
-const QStringList& stlpceKodu();
-// The payment string of a header row; reporter as for GetQrCodStr.
-QString kodPlatby(const StlpecHlavicky& hodnota, QRCodeReporter* reporter);
-// Whether the header row's payment string can be made, its refusals told to
-// the reporter; the string is not built.
-bool kodPlatbyMozny(const StlpecHlavicky& hodnota, QRCodeReporter* reporter);
 std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
                                                 QRCodeReporter* reporter, const std::function<bool()>& prerusit = {});
 // The table of given rows, indexed on DenCisId, named

@@ -28,7 +28,8 @@ namespace {
 // it allocates and frees again. With glibc's own trimming each page grows
 // the heap by them and gives them back to the system, which costs more
 // than the page itself. While pages are written the freed top of the heap
-// is kept (its untouched pages take no memory); afterwards it is given back.
+// is kept (its untouched pages take no memory); afterwards it is given back
+// and both thresholds are glibc's starting values again (fixed from then on).
 class KeptHeapTop {
 public:
     KeptHeapTop()
