@@ -30,7 +30,8 @@
 // Memory: the whole PDF of 10,000 invoices against that of 1,000, each
 // written by a child process of its own (its year made there, the form
 // open) that reports the growth of its peak resident memory (VmHWM) from
-// "Tlač" on; the same for stepping the rows the print reads alone, whose
+// "Tlač" on, the median of three children of each size (where the heap
+// happens to place the PDF writer's buffers moves a peak by some 0.5 MB); the same for stepping the rows the print reads alone, whose
 // own growth (SQLite's page cache filling with the year's pages) is no part
 // of the print. Each child also times the bare first-page side on its year.
 //
@@ -72,9 +73,11 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -278,8 +281,17 @@ QList<QList<BareItem>> pagesOf(report::Document& doc)
     return pages;
 }
 
-// The heap's freed top kept while pages are written, as the program's PDF output does.
+// The heap's freed top kept while pages are written and the memory below it
+// given back every 128 pages, as the program's PDF output does.
 struct KeptHeapTop {
+    void pageWritten()
+    {
+#if defined(__GLIBC__)
+        if (++pages % 128 == 0)
+            malloc_trim(24 * 1024 * 1024);
+#endif
+    }
+    int pages = 0;
     KeptHeapTop()
     {
 #if defined(__GLIBC__)
@@ -305,7 +317,7 @@ double barePdf(const QList<QList<BareItem>>& pages, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("bare PDF not written");
     {
-        const KeptHeapTop heap;
+        KeptHeapTop heap;
         QPdfWriter writer(&file);
         writer.setResolution(kDpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
@@ -329,6 +341,7 @@ double barePdf(const QList<QList<BareItem>>& pages, const QString& path)
                     painter.drawLines(b.lines);
                 }
             }
+            heap.pageWritten();
         }
     }
     file.close();
@@ -490,12 +503,26 @@ Peak runChild(const char* what, int invoices)
     return {out[0].toInt(), out[1].toDouble() / 1024.0, out[2].toDouble()};
 }
 
+// The child of the median peak growth of three, run in turn with the other size's.
+constexpr int kChildRuns = 3;
+
+Peak median(std::vector<Peak> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Peak& a, const Peak& b) { return a.mb < b.mb; });
+    return runs[runs.size() / 2];
+}
+
 void BM_HromadnaTlacPamat(benchmark::State& state)
 {
     Peak small, large, querySmall, queryLarge;
     for (auto _ : state) {
-        small = runChild("pdf", kInvoices);
-        large = runChild("pdf", kLargeInvoices);
+        std::vector<Peak> smalls, larges;
+        for (int run = 0; run < kChildRuns; ++run) {
+            smalls.push_back(runChild("pdf", kInvoices));
+            larges.push_back(runChild("pdf", kLargeInvoices));
+        }
+        small = median(smalls);
+        large = median(larges);
         querySmall = runChild("query", kInvoices);
         queryLarge = runChild("query", kLargeInvoices);
     }

@@ -50,7 +50,21 @@ public:
     KeptHeapTop(const KeptHeapTop&) = delete;
     KeptHeapTop& operator=(const KeptHeapTop&) = delete;
 
+    // After every so many pages the free memory below the kept top is given
+    // back: the buffers land a little higher as the writer's own lists
+    // grow, and what they touched would otherwise stay resident.
+    void pageWritten()
+    {
+#if defined(__GLIBC__)
+        if (++pages_ % kPagesBetweenTrims == 0)
+            malloc_trim(kKeptTop);
+#endif
+    }
+
 private:
+    static constexpr int kPagesBetweenTrims = 128;
+    static constexpr size_t kKeptTop = 24 * 1024 * 1024;
+    int pages_ = 0;
     static constexpr int kMmapWhileWriting = 32 * 1024 * 1024;
     static constexpr int kTrimWhileWriting = 96 * 1024 * 1024;
     static constexpr int kMmapDefault = 128 * 1024;
@@ -359,7 +373,7 @@ void writePdf(Document& document, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throw platform::InOutError(cannotOpen(path, file.errorString()));
     {
-        const KeptHeapTop heap;
+        KeptHeapTop heap;
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Marlit"));
@@ -375,6 +389,7 @@ void writePdf(Document& document, const QString& path)
                 writer.newPage();
             }
             paintPage(painter, document, page, ppm);
+            heap.pageWritten();
         }
         painter.end();
     }
@@ -412,7 +427,7 @@ void print(Document& document, QPrinter& printer)
 
     // The template's margins are in its items: paint from the paper's corner.
     printer.setFullPage(true);
-    const KeptHeapTop heap;
+    KeptHeapTop heap;
     QPainter painter;
     if (!painter.begin(&printer))
         throw platform::InOutError(QStringLiteral("Tlač sa nedá začať: %1")
@@ -437,6 +452,7 @@ void print(Document& document, QPrinter& printer)
         painter.scale(scale, scale);
         paintPage(painter, document, page, ppm);
         painter.restore();
+        heap.pageWritten();
     }
     painter.end();
 }
