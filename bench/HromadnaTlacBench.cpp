@@ -31,16 +31,18 @@
 // written by a child process of its own (its year made there, the form
 // open) that reports the growth of its peak resident memory (VmHWM) from
 // "Tlač" on, the median of three children of each size (where the heap
-// happens to place the PDF writer's buffers moves a peak by some 0.5 MB); the same for stepping the rows the print reads alone, whose
-// own growth (SQLite's page cache filling with the year's pages) is no part
-// of the print. Each child also times the bare first-page side on its year.
+// happens to place the PDF writer's buffers moves a peak by some 0.5 MB);
+// the same for stepping the rows the print reads alone, whose own growth
+// (SQLite's page cache filling with the year's pages) is no part of the
+// print. Each child also times the bare first-page side on its year.
 //
 //   ratio        the print's own peak growth (PDF less bare rows) of 10,000
 //                invoices / that of 1,000 (goal: at most 1.3)
 //   total_ratio  the whole peak growth of 10,000 / that of 1,000
 //   small_mb, large_mb: whole peak growth; query_small_mb, query_large_mb:
 //   that of the bare rows; small_pages, large_pages
-//   bare_growth  bare first-page time of 10,000 / that of 1,000 (linear: about 10)
+//   bare_growth  bare first-page time of 10,000 / that of 1,000 (linear: at
+//                most about 10; a single timing, so only a rough figure)
 #include "DataModule_AdsMaster.h"
 #include "DbQuery.h"
 #include "FormTestFixture.h"
