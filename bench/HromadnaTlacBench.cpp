@@ -24,7 +24,8 @@
 // sides keep the heap's freed top while they write (the PDF engine's per-page
 // buffers), so that the ratio is the program's own work.
 //
-//   ratio     whole PDF time / bare PDF time (goal: at most 2)
+//   ratio     whole PDF time / bare PDF time, the sums of four prints each
+//             (goal: at most 2)
 //   cpu_ratio the same with the CPU time of the process on both sides
 //
 // Memory: the whole PDF of 10,000 invoices against that of 1,000, each
@@ -395,13 +396,28 @@ void BM_HromadnaTlacCelePdf(benchmark::State& state)
         pages = pagesOf(doc);
     }, strany);
     double sucet = 0, sucetBare = 0, cpu = 0, cpuBare = 0;
+    int iteration = 0;
+    // The sides take turns going first, so that a machine changing speed
+    // in one direction favours neither.
     for (auto _ : state) {
-        const double c0 = cpuMs();
-        const double ms = tlac(rok(), [&pdf](report::Document& doc) { report::writePdf(doc, pdf); }, strany);
-        const double c1 = cpuMs();
-        const double b = barePdf(pages, bare);
-        cpu += c1 - c0;
-        cpuBare += cpuMs() - c1;
+        double ms = 0, b = 0;
+        const auto program = [&] {
+            const double c0 = cpuMs();
+            ms = tlac(rok(), [&pdf](report::Document& doc) { report::writePdf(doc, pdf); }, strany);
+            cpu += cpuMs() - c0;
+        };
+        const auto bareSide = [&] {
+            const double c0 = cpuMs();
+            b = barePdf(pages, bare);
+            cpuBare += cpuMs() - c0;
+        };
+        if (iteration++ % 2 == 0) {
+            program();
+            bareSide();
+        } else {
+            bareSide();
+            program();
+        }
         state.SetIterationTime(ms / 1000);
         sucet += ms;
         sucetBare += b;
@@ -547,7 +563,7 @@ void BM_HromadnaTlacPamat(benchmark::State& state)
 }
 
 BENCHMARK(BM_HromadnaTlacPrvaStrana)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_HromadnaTlacCelePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HromadnaTlacCelePdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_HromadnaTlacPamat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
