@@ -72,15 +72,20 @@ QString filterRozsahu(int kniha, bool oldYear, qint64 od, qint64 po, QVariantLis
     return filter + QStringLiteral(" AND CAST(kf.Cislo AS INTEGER) BETWEEN ? AND ?");
 }
 
-// A statement of one invoice, its ID bound last as "<column> = ?", made one
-// of every invoice of the ID table.
-db::Statement naMnozinu(db::Statement st, const QString& stlpec, const QString& idTabulka)
+// The header statement of one invoice, its ID bound last as "kf.ID = ?",
+// made one of every invoice of the ID table in the table's order: the table
+// drives the reading, so the rows come without a sort that would hold them all.
+db::Statement vPoradi(db::Statement st, const QString& idTabulka)
 {
-    const QString jedna = stlpec + QStringLiteral(" = ?");
-    if (st.sql.count(jedna) != 1 || st.positional.isEmpty())
+    const QString jedna = QStringLiteral("kf.ID = ?");
+    const QString zdroj = QStringLiteral("FROM tbKnihFaktur kf");
+    if (st.sql.count(jedna) != 1 || st.sql.count(zdroj) != 1 || st.positional.isEmpty())
         throw Exception(QStringLiteral("Príkaz faktúry nemá podmienku „%1“.").arg(jedna));
-    st.sql.replace(jedna, stlpec + QStringLiteral(" IN (SELECT ID FROM temp.") + db::quoteIdentifier(idTabulka)
-                              + QLatin1Char(')'));
+    // CROSS JOIN keeps the ID table the outer loop.
+    st.sql.replace(zdroj, QStringLiteral("FROM temp.") + db::quoteIdentifier(idTabulka)
+                              + QStringLiteral(" t CROSS JOIN tbKnihFaktur kf"));
+    st.sql.replace(jedna, QStringLiteral("kf.ID = t.ID"));
+    st.sql += QStringLiteral(" ORDER BY t.Poradie");
     st.positional.removeLast();
     return st;
 }
@@ -90,7 +95,7 @@ class TabulkaId {
 public:
     TabulkaId(db::Connection& c) : c_(c), name_(worktable::stampedName(QStringLiteral("#HromTlacFaktury")))
     {
-        c_.exec(QStringLiteral("CREATE TEMP TABLE ") + db::quoteIdentifier(name_) + QStringLiteral(" (ID INTEGER PRIMARY KEY)"));
+        c_.exec(QStringLiteral("CREATE TEMP TABLE ") + db::quoteIdentifier(name_) + QStringLiteral(" (Poradie INTEGER PRIMARY KEY, ID INTEGER NOT NULL)"));
     }
     ~TabulkaId()
     {
@@ -476,30 +481,104 @@ void ThreadTlacoveZostavyHromadnaTlac::Execute()
         const TabulkaId idTabulka(c);
         QVariantList hodnoty;
         const QString filter = filterRozsahu(h.kniha, h.oldYear, h.od, h.po, hodnoty);
+        // In print order: the numbers' order is taken once, over the IDs alone.
         c.execute({QStringLiteral("INSERT INTO temp.") + db::quoteIdentifier(idTabulka.name())
-                       + QStringLiteral(" SELECT kf.ID FROM tbKnihFaktur kf WHERE ") + filter,
+                       + QStringLiteral(" (ID) SELECT kf.ID FROM tbKnihFaktur kf WHERE ") + filter
+                       + QStringLiteral(" ORDER BY CAST(kf.Cislo AS INTEGER), kf.ID"),
                    hodnoty,
                    {}});
         const QString kniha = h.kniha == 54 ? QStringLiteral("51") : QString::number(h.kniha);
-        db::Statement hlavicka = naMnozinu(
+        const db::Statement hlavicka = vPoradi(
             CSQLCommand::instance().getTlacVyslaFakturaHlavicka(QStringLiteral("0"), h.zakladParam, kniha),
-            QStringLiteral("kf.ID"), idTabulka.name());
-        hlavicka.sql += QStringLiteral(" ORDER BY CAST(kf.Cislo AS INTEGER), kf.ID");
+            idTabulka.name());
+        // The codes are made page by page; what they would refuse is told
+        // before the first page, one pass over the headers that keeps nothing.
         QRCodeCollector chyby;
-        const std::optional<QList<tlac::RiadokPlatby>> riadky =
-            tlac::riadkyPlatby(c, hlavicka, h.qr, &chyby, [this] { return prerusit.load(); });
-        if (riadky)
+        std::optional<Prehlad> prehlad;
+        {
+            Prehlad p;
+            // Only the columns the check reads, in the print's order.
+            const QStringList stlpce = QStringList{QStringLiteral("DicDph")} + tlac::stlpceKodu();
+            db::Query q = sqlcmd::openQuery(c, {QStringLiteral("SELECT ") + stlpce.join(QStringLiteral(", "))
+                                                    + QStringLiteral(" FROM (") + hlavicka.sql + QLatin1Char(')'),
+                                                hlavicka.positional,
+                                                {}});
+            while (!prerusit && q.next()) {
+                ++p.faktury;
+                p.dicDphPoslednej = q.value(0).toString();
+                if (h.qr) {
+                    const qsizetype pred = chyby.messages.size();
+                    QVariantList hodnoty;
+                    for (int i = 1; i < stlpce.size(); ++i)
+                        hodnoty << q.value(i);
+                    tlac::kodPlatbyMozny(hodnoty, &chyby);
+                    if (chyby.messages.size() > pred)
+                        ++p.bezKodu;
+                }
+            }
+            if (!prerusit)
+                prehlad = p;
+        }
+        if (prehlad)
             Synchronize([&] {
                 if (!prerusit)
-                    tlacit(h, idTabulka.name(), hlavicka, chyby.messages, *riadky);
+                    tlacit(h, hlavicka, chyby.messages, *prehlad);
             });
     }
     Synchronize([this] { naVolno(); });
 }
 
-void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& idTabulka,
-                                              const db::Statement& hlavicka, const QStringList& chybyKodu,
-                                              const QList<tlac::RiadokPlatby>& riadky)
+namespace {
+
+// Tells a code's refusals nowhere: the job told them before the first page,
+// and a build that fails is in the error log.
+class BezHlasenia : public QRCodeReporter {
+public:
+    void refused(const QString&) override {}
+    void failed(const QString&, bool) override {}
+};
+
+// The payment row of each invoice (DenCisId, QrCod, Name1, Name2), made from
+// its header row when its page is laid out.
+std::unique_ptr<report::DataSet> platbyFaktur(bool qr)
+{
+    QStringList kluce{QStringLiteral("DennikCislo"), QStringLiteral("ID"), QStringLiteral("DicDph")};
+    if (qr)
+        kluce += tlac::stlpceKodu();
+    // The country texts come from an INI file: read once a country per job.
+    auto krajiny = std::make_shared<QHash<QString, tlac::TextyKrajiny>>();
+    return std::make_unique<report::KeyedRowsDataSet>(
+        QStringList{QStringLiteral("DenCisId"), QStringLiteral("QrCod"), QStringLiteral("Name1"), QStringLiteral("Name2")},
+        kluce, [qr, krajiny](const QVariantList& hodnoty) {
+            QString kod;
+            if (qr) {
+                BezHlasenia ticho;
+                kod = tlac::kodPlatby(hodnoty.mid(3), &ticho);
+            }
+            const QString krajina = hodnoty.value(2).toString().trimmed().left(2).toUpper();
+            auto it = krajiny->constFind(krajina);
+            if (it == krajiny->cend())
+                it = krajiny->insert(krajina, tlac::textyKrajiny(krajina));
+            return QList<QVariantList>{{hodnoty.value(0).toString().trimmed() + hodnoty.value(1).toString().trimmed(),
+                                        kod, it->name1, it->name2}};
+        });
+}
+
+// A statement of one invoice whose ID is bound last, read an invoice at a
+// time by the header's ID.
+std::unique_ptr<report::DataSet> podlaFaktury(db::Statement st)
+{
+    if (st.positional.isEmpty())
+        throw Exception(QStringLiteral("Príkaz faktúry nemá parameter faktúry."));
+    st.positional.removeLast();
+    return std::make_unique<report::KeyedQueryDataSet>(DM_AdsConn().getAdsConnection(), st,
+                                                       QStringList{QStringLiteral("ID")});
+}
+
+} // namespace
+
+void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const db::Statement& hlavicka,
+                                              const QStringList& chybyKodu, const Prehlad& prehlad)
 {
     const bool bezDph = !h.platca && !h.qr;
     const char* rutina = h.platca ? (h.qr ? "tlaVysFakQrCodSdphFasRep" : "tlaVysFakSDphFasRep")
@@ -511,7 +590,7 @@ void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& i
             rozne.removeDuplicates();
             ui::MessageService::instance().warning(
                 form_, QApplication::applicationDisplayName(),
-                QStringLiteral("Platobný kód sa nevytvoril pre %1 z %2 faktúr:\n").arg(chybyKodu.size()).arg(riadky.size())
+                QStringLiteral("Platobný kód sa nevytvoril pre %1 z %2 faktúr:\n").arg(prehlad.bezKodu).arg(prehlad.faktury)
                     + rozne.join(QLatin1Char('\n')));
         }
         const CGlobalVar& gv = CGlobalVar::instance();
@@ -519,20 +598,18 @@ void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& i
         const QString path = tlac::pracovnaSablona(tlac::sablonaFaktury(h.platca, h.qr, firma, false));
         const QString kniha = h.kniha == 54 ? QStringLiteral("51") : QString::number(h.kniha);
         const CSQLCommand& sql = CSQLCommand::instance();
-        db::Connection& c = DM_AdsConn().getAdsConnection();
-        const std::unique_ptr<WorkTable> tabulka = tlac::tabulkaPlatby(c, riadky);
 
+        // Only the headers are read as a whole; each invoice's lines, VAT
+        // rows and payment row are read when its page is laid out.
         report::Report rep;
         tlac::pridatUdaje(rep, 1, hlavicka);
-        tlac::pridatUdaje(rep, 2,
-                    naMnozinu(sql.getTlacVyslaFakturaRozpis(QStringLiteral("0"), kniha, firma, h.platca),
-                              QStringLiteral("j.FakturaID_FK"), idTabulka));
+        rep.setDataSet(QStringLiteral("frxDBDataset2"),
+                       podlaFaktury(sql.getTlacVyslaFakturaRozpis(QStringLiteral("0"), kniha, firma, h.platca)));
         int dalsi = 3;
         if (h.platca)
-            tlac::pridatUdaje(rep, dalsi++,
-                        naMnozinu(sql.getTlacVyslaFakturaRozpisDph(QStringLiteral("0"), kniha),
-                                  QStringLiteral("r.TableInID"), idTabulka));
-        tlac::pridatUdaje(rep, dalsi, {QStringLiteral("SELECT * FROM ") + tabulka->sqlName(), {}, {}});
+            rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(dalsi++),
+                           podlaFaktury(sql.getTlacVyslaFakturaRozpisDph(QStringLiteral("0"), kniha)));
+        rep.setDataSet(QStringLiteral("frxDBDataset%1").arg(dalsi), platbyFaktur(h.qr));
         rep.loadFromFile(path);
 
         const QString novaStrana = h.novaStrana ? QStringLiteral("1") : QStringLiteral("0");
@@ -552,9 +629,9 @@ void ThreadTlacoveZostavyHromadnaTlac::tlacit(const Hodnoty& h, const QString& i
             rep.setVariable(QStringLiteral("fontSize"), form_->ComboBox_FaVVelkostPisma->currentText());
             rep.setVariable(QStringLiteral("sysForDatTim"), gv.getGloSysForDatTim());
             if (!(h.qr && h.platca)) {
-                const tlac::RiadokPlatby posledny = riadky.isEmpty() ? tlac::RiadokPlatby{} : riadky.last();
-                rep.setVariable(QStringLiteral("name1"), posledny.name1);
-                rep.setVariable(QStringLiteral("name2"), posledny.name2);
+                const tlac::TextyKrajiny posledna = tlac::textyKrajiny(prehlad.dicDphPoslednej);
+                rep.setVariable(QStringLiteral("name1"), posledna.name1);
+                rep.setVariable(QStringLiteral("name2"), posledna.name2);
                 rep.setVariable(QStringLiteral("FakNadPis"), QString());
             }
         }

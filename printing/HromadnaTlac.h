@@ -98,9 +98,11 @@ private:
 };
 
 // One job of the range form: the range's invoices into a temporary table of
-// IDs, their header rows read and their payment codes built on the worker
-// thread, then one synchronised call that makes the payment table and runs
-// the print. "Prerušiť" is read before each invoice and before the print.
+// IDs, their header rows read once on the worker thread to count them and
+// to find the payment codes that would be refused, then one synchronised
+// call that runs the print; each invoice's rows and payment code are made
+// when its page is laid out. "Prerušiť" is read before each invoice and
+// before the print.
 class ThreadTlacoveZostavyHromadnaTlac : public ui::Worker {
     Q_OBJECT
 public:
@@ -128,9 +130,15 @@ private:
         QString kopie;
         QVariantMap zakladParam;
     };
+    // What the pass over the headers before the print found.
+    struct Prehlad {
+        int faktury = 0;
+        int bezKodu = 0;           // invoices whose code a value refused
+        QString dicDphPoslednej;   // the last invoice's customer VAT number
+    };
     // hlavicka: the header statement of the job's invoices, as their rows were read.
-    void tlacit(const Hodnoty& h, const QString& idTabulka, const db::Statement& hlavicka,
-                const QStringList& chybyKodu, const QList<tlac::RiadokPlatby>& riadky);
+    void tlacit(const Hodnoty& h, const db::Statement& hlavicka, const QStringList& chybyKodu,
+                const Prehlad& prehlad);
     void naVolno();
 
     TFTlacoveZostavyHromadnaTlac* form_;

@@ -552,18 +552,8 @@ QString TQROffline::getQRString()
     fPayLoad.clear();
     fPayloadRev.clear();
     FQRString.clear();
-    // Every refusal has been reported already.
-    if (anyRefused() || FIban.trimmed().isEmpty() || !(FAmount > 0) || FBN.trimmed().isEmpty())
+    if (!canBuild())
         return {};
-    const QString record = payLoad();
-    if (characters(record) > kRecordChars) {
-        if (record != refusedRecord_)
-            refuse(QStringLiteral("Platobné údaje QR kódu (payment record) max. %1 znakov, majú %2")
-                       .arg(kRecordChars)
-                       .arg(characters(record)));
-        refusedRecord_ = record;
-        return {};
-    }
     try {
         build();
     } catch (const platform::PlainException& e) {
@@ -574,6 +564,23 @@ QString TQROffline::getQRString()
         reporter().failed(text, FTestQRC);
     }
     return FQRString;
+}
+
+bool TQROffline::canBuild()
+{
+    // Every refusal has been reported already.
+    if (anyRefused() || FIban.trimmed().isEmpty() || !(FAmount > 0) || FBN.trimmed().isEmpty())
+        return false;
+    const QString record = payLoad();
+    if (characters(record) > kRecordChars) {
+        if (record != refusedRecord_)
+            refuse(QStringLiteral("Platobné údaje QR kódu (payment record) max. %1 znakov, majú %2")
+                       .arg(kRecordChars)
+                       .arg(characters(record)));
+        refusedRecord_ = record;
+        return false;
+    }
+    return true;
 }
 
 QByteArray TQROffline::compress(QByteArrayView bytes) const
@@ -612,20 +619,24 @@ void TQROffline::build()
 
 // ---- GetQrCodStr ---------------------------------------------------------------------
 
-QString GetQrCodStr(const QString& parIba, const QString& parBic, const QString& parSum, const QString& /*parDatSpl*/,
-                    const QString& parVarSym, const QString& parKonSym, const QString& parSpeSym,
-                    const QString& parPoz, const QString& parNazPri, const QString& parAdrPri1,
-                    const QString& parAdrPri2, QRCodeReporter* reporter)
+namespace {
+
+// "." is the one separator here; the amount is read as a decimal so that
+// 1.005 is 1.01 as on the invoice.
+double sumaKodu(const QString& parSum)
 {
-    // "." is the one separator here; the amount is read as a decimal so that
-    // 1.005 is 1.01 as on the invoice.
     std::optional<qint64> cents;
     if (!parSum.contains(QLatin1Char(',')))
         cents = CService::desatinnyText(parSum, 2);
     if (!cents)
         throw platform::ConvertError(QStringLiteral("'%1' nie je platné číslo").arg(parSum));
+    return double(*cents) / 100.0;
+}
 
-    TQROffline q(parIba, double(*cents) / 100.0, reporter);
+void nastavitKod(TQROffline& q, const QString& parBic, const QString& parVarSym, const QString& parKonSym,
+                 const QString& parSpeSym, const QString& parPoz, const QString& parNazPri,
+                 const QString& parAdrPri1, const QString& parAdrPri2)
+{
     q.setBic(parBic);
     q.setVarSymb(parVarSym);
     q.setKSymb(parKonSym);
@@ -634,5 +645,26 @@ QString GetQrCodStr(const QString& parIba, const QString& parBic, const QString&
     q.setPrijemca(parNazPri);
     q.setPrijAdr1(parAdrPri1);
     q.setPrijAdr2(parAdrPri2);
+}
+
+} // namespace
+
+bool CanGetQrCodStr(const QString& parIba, const QString& parBic, const QString& parSum, const QString& parVarSym,
+                    const QString& parKonSym, const QString& parSpeSym, const QString& parPoz,
+                    const QString& parNazPri, const QString& parAdrPri1, const QString& parAdrPri2,
+                    QRCodeReporter* reporter)
+{
+    TQROffline q(parIba, sumaKodu(parSum), reporter);
+    nastavitKod(q, parBic, parVarSym, parKonSym, parSpeSym, parPoz, parNazPri, parAdrPri1, parAdrPri2);
+    return q.canBuild();
+}
+
+QString GetQrCodStr(const QString& parIba, const QString& parBic, const QString& parSum, const QString& /*parDatSpl*/,
+                    const QString& parVarSym, const QString& parKonSym, const QString& parSpeSym,
+                    const QString& parPoz, const QString& parNazPri, const QString& parAdrPri1,
+                    const QString& parAdrPri2, QRCodeReporter* reporter)
+{
+    TQROffline q(parIba, sumaKodu(parSum), reporter);
+    nastavitKod(q, parBic, parVarSym, parKonSym, parSpeSym, parPoz, parNazPri, parAdrPri1, parAdrPri2);
     return q.getQRString();
 }

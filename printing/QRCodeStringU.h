@@ -165,6 +165,10 @@ public:
     TQROffline(const QString& cIban, double cSuma, QRCodeReporter* reporter = nullptr);
 
     QString getQRString() override;
+    // Whether getQRString() would build a string: no value refused and the
+    // record short enough (a refused record is reported as there). The
+    // string itself is not built.
+    bool canBuild();
     // "QR Offline start: " / "QR Offline end: " + the time to the log; the
     // end adds a line of 80 "-".
     void SetStart() override;
@@ -190,6 +194,14 @@ private:
     QString fPayloadRev;
     QString refusedRecord_; // the record last refused for its length
 };
+
+// Whether GetQrCodStr of the same values would give a string, its refusals
+// reported as there, without building the string (a print that makes its
+// codes page by page tells what is refused before the first page).
+bool CanGetQrCodStr(const QString& parIba, const QString& parBic, const QString& parSum, const QString& parVarSym,
+                    const QString& parKonSym, const QString& parSpeSym, const QString& parPoz,
+                    const QString& parNazPri, const QString& parAdrPri1, const QString& parAdrPri2,
+                    QRCodeReporter* reporter = nullptr);
 
 // The payment string for the invoice prints. parSum is the amount as text
 // with "." (read as a decimal, rounded to cents half away from zero);

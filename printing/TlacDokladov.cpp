@@ -113,6 +113,55 @@ TextyKrajiny textyKrajiny(const QString& dicDph)
     return {ini.readString(krajina, QStringLiteral("name1")), ini.readString(krajina, QStringLiteral("name2"))};
 }
 
+namespace {
+
+// The values of the header row that make its payment code.
+struct HodnotyKodu {
+    QString iban, bic, suma, datumSplat, varSymb, konsSymb, specSymb, dodavatel;
+};
+
+// hodnoty: the columns of stlpceKodu(), in its order.
+HodnotyKodu hodnotyKodu(const QVariantList& hodnoty)
+{
+    HodnotyKodu h;
+    h.iban = hodnoty.value(0).toString();
+    h.iban.remove(QLatin1Char(' '));
+    h.bic = hodnoty.value(1).toString();
+    // Rounded as the print shows the total, so the code pays what the invoice says.
+    h.suma = CService::sumaText(hodnoty.value(2).toDouble());
+    h.datumSplat = hodnoty.value(3).toString();
+    h.varSymb = hodnoty.value(4).toString();
+    h.konsSymb = hodnoty.value(5).toString();
+    h.specSymb = hodnoty.value(6).toString();
+    h.dodavatel = hodnoty.value(7).toString();
+    return h;
+}
+
+} // namespace
+
+const QStringList& stlpceKodu()
+{
+    static const QStringList stlpce{QStringLiteral("Iban"),     QStringLiteral("Bic"),
+                                    QStringLiteral("SumBezDph"), QStringLiteral("DatumSplat"),
+                                    QStringLiteral("VarSymb"),  QStringLiteral("KonsSymb"),
+                                    QStringLiteral("SpecSymb"), QStringLiteral("Dodavetel")};
+    return stlpce;
+}
+
+QString kodPlatby(const QVariantList& hodnoty, QRCodeReporter* reporter)
+{
+    const HodnotyKodu h = hodnotyKodu(hodnoty);
+    return GetQrCodStr(h.iban, h.bic, h.suma, h.datumSplat, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel,
+                       QString(), QString(), reporter);
+}
+
+bool kodPlatbyMozny(const QVariantList& hodnoty, QRCodeReporter* reporter)
+{
+    const HodnotyKodu h = hodnotyKodu(hodnoty);
+    return CanGetQrCodStr(h.iban, h.bic, h.suma, h.varSymb, h.konsSymb, h.specSymb, QString(), h.dodavatel, QString(),
+                          QString(), reporter);
+}
+
 std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, const db::Statement& hlavicka, bool qr,
                                                 QRCodeReporter* reporter, const std::function<bool()>& prerusit)
 {
@@ -126,12 +175,10 @@ std::optional<QList<RiadokPlatby>> riadkyPlatby(db::Connection& connection, cons
         const auto text = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
         QString kod;
         if (qr) {
-            QString iban = text("Iban");
-            iban.remove(QLatin1Char(' '));
-            // Rounded as the print shows the total, so the code pays what the invoice says.
-            const QString suma = CService::sumaText(q.value(QStringLiteral("SumBezDph")).toDouble());
-            kod = GetQrCodStr(iban, text("Bic"), suma, text("DatumSplat"), text("VarSymb"), text("KonsSymb"),
-                              text("SpecSymb"), QString(), text("Dodavetel"), QString(), QString(), reporter);
+            QVariantList hodnoty;
+            for (const QString& stlpec : stlpceKodu())
+                hodnoty << q.value(stlpec);
+            kod = kodPlatby(hodnoty, reporter);
         }
         const TextyKrajiny texty = textyKrajiny(text("DicDph"));
         riadky << RiadokPlatby{text("DennikCislo").trimmed() + text("ID").trimmed(), kod, texty.name1, texty.name2};

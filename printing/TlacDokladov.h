@@ -2,6 +2,8 @@
 #include "DbStatement.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <QList>
 #include <QVariantMap>
@@ -43,12 +45,21 @@ QString obdobie();
 QString podpisVPriecinku();
 QString cestaPodpisu();
 
+// The header columns (of getTlacVyslaFakturaHlavicka) a payment code is made of.
+const QStringList& stlpceKodu();
+// The payment string of a header row's values of stlpceKodu(), in its
+// order; reporter as for GetQrCodStr.
+QString kodPlatby(const QVariantList& hodnoty, QRCodeReporter* reporter);
+// Whether the payment string of those values can be made, its refusals told
+// to the reporter; the string is not built.
+bool kodPlatbyMozny(const QVariantList& hodnoty, QRCodeReporter* reporter);
+
 // The payment and country rows of the invoices of the header statement (the
 // columns of getTlacVyslaFakturaHlavicka): per row DenCisId, QrCod (the
-// payment string in the QR prints, else empty), Name1 and Name2. The batch
-// print builds them on its worker thread (prerusit, when given, is asked
-// before each invoice; true ends the reading and gives nullopt). reporter
-// null: refused values go to the error box.
+// payment string in the QR prints, else empty), Name1 and Name2 (prerusit,
+// when given, is asked before each invoice; true ends the reading and gives
+// nullopt). reporter null: refused values go to the error box. The batch
+// print makes these rows an invoice at a time as its pages are laid out.
 struct RiadokPlatby {
     QString denCisId;
     QString qrCod;

@@ -29,7 +29,8 @@ struct PageItem {
     ObjectType type = ObjectType::Text;
     QRectF rect;
     QString text;            // texts: the final text; TotalPages stands as
-                             // kTotalPagesMark until the count is known
+                             // kTotalPagesMark until the count is known;
+                             // QR codes: the encoded text
     QFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     int frameSides = 0;
@@ -40,6 +41,9 @@ struct PageItem {
     QPointF lineEnd;         // lines: from rect.topLeft() to lineEnd (mm)
     QImage image;            // pictures; QR codes: one pixel per module,
                              // black modules black, no quiet zone
+    QrLevel qrLevel = QrLevel::M; // QR codes: how the text is encoded; the
+    QrMode qrMode = QrMode::Byte; // image is made when the document hands
+    int sourceLine = 0;           // out the page (line: for a failure)
 };
 
 // Stands in a laid-out text for the page count while it is not known yet.

@@ -201,5 +201,68 @@ QVariant GroupedQueryDataSet::value(int field) const
     return inGroup_ ? rows_->value(field) : QVariant();
 }
 
-} // namespace report
+KeyedQueryDataSet::KeyedQueryDataSet(const db::Connection& connection, const db::Statement& statement,
+                                     QStringList keyFields)
+    : query_(std::make_unique<db::Query>(connection, statement.sql)), fields_(query_->columnNames()),
+      statement_(statement), keyFields_(std::move(keyFields))
+{
+}
 
+KeyedQueryDataSet::~KeyedQueryDataSet() = default;
+
+QStringList KeyedQueryDataSet::fieldNames() const
+{
+    return fields_;
+}
+
+void KeyedQueryDataSet::select(const QVariantList& keys)
+{
+    QVariantList values = statement_.positional;
+    values += keys;
+    query_->bindAll(values);
+    selected_ = true;
+}
+
+bool KeyedQueryDataSet::fetch()
+{
+    return selected_ && query_->next();
+}
+
+void KeyedQueryDataSet::restart()
+{
+    if (selected_)
+        query_->reset();
+}
+
+QVariant KeyedQueryDataSet::value(int field) const
+{
+    return selected_ ? query_->value(field) : QVariant();
+}
+
+KeyedRowsDataSet::KeyedRowsDataSet(QStringList fields, QStringList keyFields, Rows rows)
+    : fields_(std::move(fields)), keyFields_(std::move(keyFields)), make_(std::move(rows))
+{
+}
+
+void KeyedRowsDataSet::select(const QVariantList& keys)
+{
+    rows_ = make_(keys);
+    current_ = -1;
+}
+
+bool KeyedRowsDataSet::fetch()
+{
+    if (current_ < rows_.size())
+        ++current_;
+    return current_ < rows_.size();
+}
+
+QVariant KeyedRowsDataSet::value(int field) const
+{
+    if (current_ < 0 || current_ >= rows_.size())
+        return QVariant();
+    const QVariantList& row = rows_[current_];
+    return field >= 0 && field < row.size() ? row[field] : QVariant();
+}
+
+} // namespace report

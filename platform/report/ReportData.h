@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -122,6 +123,69 @@ private:
     QStringList fields_;
     // Whether rows_ holds a group's cursor.
     bool inGroup_ = false;
+};
+
+// The rows of a detail that are read a master row at a time: for each master
+// row the layout hands the set that row's values of keyFields() and reads the
+// rows select() gives, so that a detail of many master rows is never held
+// whole. next() before the first select() gives no row.
+class KeyedDataSet : public DataSet {
+public:
+    // The master data set's fields whose values select the rows.
+    virtual QStringList keyFields() const = 0;
+    // Moves to the rows of the key values (in the order of keyFields()),
+    // before the first of them.
+    virtual void select(const QVariantList& keys) = 0;
+};
+
+// The rows of a statement whose last positional parameters are the keys,
+// run again on a cursor of its own for each key.
+class KeyedQueryDataSet : public KeyedDataSet {
+public:
+    // Prepared on the connection, which must outlive the set. statement
+    // holds its other parameters; the keys are bound after them.
+    KeyedQueryDataSet(const db::Connection& connection, const db::Statement& statement, QStringList keyFields);
+    ~KeyedQueryDataSet() override;
+
+    QStringList fieldNames() const override;
+    QVariant value(int field) const override;
+    QStringList keyFields() const override { return keyFields_; }
+    void select(const QVariantList& keys) override;
+
+protected:
+    bool fetch() override;
+    void restart() override;
+
+private:
+    std::unique_ptr<db::Query> query_;
+    QStringList fields_;
+    db::Statement statement_;
+    QStringList keyFields_;
+    bool selected_ = false;
+};
+
+// Rows a function makes of the key values (rows computed from the master
+// row, such as a payment code).
+class KeyedRowsDataSet : public KeyedDataSet {
+public:
+    using Rows = std::function<QList<QVariantList>(const QVariantList& keys)>;
+    KeyedRowsDataSet(QStringList fields, QStringList keyFields, Rows rows);
+
+    QStringList fieldNames() const override { return fields_; }
+    QVariant value(int field) const override;
+    QStringList keyFields() const override { return keyFields_; }
+    void select(const QVariantList& keys) override;
+
+protected:
+    bool fetch() override;
+    void restart() override { current_ = -1; }
+
+private:
+    QStringList fields_;
+    QStringList keyFields_;
+    Rows make_;
+    QList<QVariantList> rows_;
+    int current_ = -1;
 };
 
 } // namespace report

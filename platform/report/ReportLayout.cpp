@@ -168,6 +168,13 @@ struct SetSlot {
     bool hasRow = false;
     QHash<QString, QList<QVariantList>> byLink;   // Detail: rows by link value
     std::shared_ptr<StreamedRows> streamed;       // Detail without a link
+    // Detail read a master row at a time: its set, the master fields of its
+    // keys, and the rows of the master row last asked for.
+    KeyedDataSet* keyed = nullptr;
+    QList<int> keyOfMaster;
+    QVariantList keyedFor;
+    QList<QVariantList> keyedRows;
+    bool keyedRead = false;
 };
 
 struct CompiledObject {
@@ -224,8 +231,10 @@ public:
         bool bodyPlaced = false, columnHeaderPlaced = false, firstRow = true;
         std::vector<Accumulator> accumulators;
         std::vector<QString> groupValues;
-        QVariantList masterRow; // the row before it is not read again
-        std::optional<QVariantList> pending;
+        // The master row then is the last one read; it is read again on
+        // restoring rather than kept in each state. pending: it is still to
+        // be placed (the first row, read for the title).
+        bool pending = false;
         qsizetype segmentNext = 0; // the master row's bands placed so far
     };
 
@@ -314,8 +323,7 @@ public:
         s.firstRow = firstRow_;
         s.accumulators = accumulators_;
         s.groupValues = groupValues_;
-        s.masterRow = masterRow_;
-        s.pending = pending_;
+        s.pending = pending_.has_value();
         s.segmentNext = segmentNext_;
         return s;
     }
@@ -337,9 +345,16 @@ public:
         firstRow_ = s.firstRow;
         accumulators_ = s.accumulators;
         groupValues_ = s.groupValues;
-        masterRow_ = s.masterRow;
+        masterRow_.clear();
         previousRow_.clear();
-        pending_ = s.pending;
+        pending_.reset();
+        if (masterSlot_ >= 0 && rowsRead_ > 0) {
+            --rowsRead_;
+            readMasterRow(masterRow_);
+            rowsRead_ = s.rowsRead;
+            if (s.pending)
+                pending_ = masterRow_;
+        }
         page_ = Page();
         finished_.clear();
         // The rows in use between two steps: the single rows, the master row
@@ -596,6 +611,12 @@ private:
                     band.linkDetail = fieldOf(band.slot, source.linkDetailField, line);
                     band.linkMaster = fieldOf(masterSlot_, source.linkMasterField, line);
                 }
+                if (auto* keyed = dynamic_cast<KeyedDataSet*>(slots_[size_t(band.slot)].set.get())) {
+                    SetSlot& slot = slots_[size_t(band.slot)];
+                    slot.keyed = keyed;
+                    for (const QString& key : keyed->keyFields())
+                        slot.keyOfMaster.append(fieldOf(masterSlot_, key, line));
+                }
                 details_.append(int(&band - bands_.data()));
             }
             if ((source.type == BandType::GroupHeader || source.type == BandType::GroupFooter
@@ -786,11 +807,12 @@ private:
                 const QString text = textOf(o);
                 if (text.isEmpty())
                     continue;
-                try {
-                    item.image = qrCodeImage(text, o.source.qrLevel, o.source.qrMode);
-                } catch (const ReportError& e) {
-                    fail(s.lineNumber, e.message());
-                }
+                // The image is made when the page is handed out: a page that
+                // is only counted needs none.
+                item.text = text;
+                item.qrLevel = o.source.qrLevel;
+                item.qrMode = o.source.qrMode;
+                item.sourceLine = s.lineNumber;
                 break;
             }
             }
@@ -1023,6 +1045,8 @@ private:
             if (slot.role == SetSlot::Role::Single) {
                 slot.hasRow = readRow(slot, slot.row);
             } else if (slot.role == SetSlot::Role::Detail) {
+                if (slot.keyed)
+                    continue;
                 // Details are read once; each master row finds its rows by link.
                 int link = -1;
                 for (int index : details_)
@@ -1186,6 +1210,8 @@ private:
     const QVariantList* detailRow(const CompiledBand& band, qsizetype i)
     {
         SetSlot& slot = slots_[size_t(band.slot)];
+        if (slot.keyed)
+            return keyedRow(band, slot, i);
         if (!slot.streamed) {
             auto it = slot.byLink.constFind(linkValue(band));
             return it != slot.byLink.cend() && i < it->size() ? &it->at(i) : nullptr;
@@ -1207,6 +1233,28 @@ private:
                 streamed.complete = true;
         }
         return i < qsizetype(streamed.rows.size()) ? &streamed.rows[size_t(i)] : nullptr;
+    }
+
+    // Row i of a keyed detail for the master row: its rows are selected
+    // when the master row first asks for them and kept until another does.
+    const QVariantList* keyedRow(const CompiledBand& band, SetSlot& slot, qsizetype i)
+    {
+        QVariantList keys;
+        keys.reserve(slot.keyOfMaster.size());
+        for (int field : slot.keyOfMaster)
+            keys.append(masterRow_.value(field));
+        if (!slot.keyedRead || keys != slot.keyedFor) {
+            slot.keyedRows.clear();
+            slot.keyed->select(keys);
+            const QString link = linkValue(band);
+            QVariantList row;
+            while (readRow(slot, row))
+                if (band.linkDetail < 0 || toText(row.value(band.linkDetail)).trimmed() == link)
+                    slot.keyedRows.append(row);
+            slot.keyedFor = std::move(keys);
+            slot.keyedRead = true;
+        }
+        return i < slot.keyedRows.size() ? &slot.keyedRows.at(i) : nullptr;
     }
 
     // The next band of the master row.
@@ -1336,7 +1384,8 @@ private:
 // pages of layout and a pass over the rows before it.
 class LayoutDocument final : public Document {
 public:
-    explicit LayoutDocument(LayoutSetup setup) : counter_(std::make_unique<Layout>(std::move(setup)))
+    explicit LayoutDocument(LayoutSetup setup)
+        : source_(setup.source), counter_(std::make_unique<Layout>(std::move(setup)))
     {
         counter_->saveStatesInto(&states_, kStateEvery);
     }
@@ -1368,6 +1417,8 @@ public:
             guarded([&] { layOutAgain(index); });
             it = cache_.find(index);
         }
+        if (it != cache_.end())
+            guarded([&] { drawCodes(it->second); });
         Page page = it != cache_.end() ? it->second : Page();
         trim();
         return page;
@@ -1392,6 +1443,23 @@ private:
             // A data set failed while it was read (db::Error, ConvertError).
             failure_ = e.message();
             throw ReportError(failure_);
+        }
+    }
+
+    // The QR codes' images of a page about to be handed out; kept with it.
+    void drawCodes(Page& page) const
+    {
+        for (PageItem& item : page.items) {
+            if (item.type != ObjectType::QrCode || !item.image.isNull() || item.text.isEmpty())
+                continue;
+            try {
+                item.image = qrCodeImage(item.text, item.qrLevel, item.qrMode);
+            } catch (const ReportError& e) {
+                throw ReportError(QStringLiteral("%1, riadok %2: %3")
+                                      .arg(source_.isEmpty() ? QStringLiteral("šablóna") : source_)
+                                      .arg(item.sourceLine)
+                                      .arg(e.message()));
+            }
         }
     }
 
@@ -1441,6 +1509,7 @@ private:
         }
     }
 
+    QString source_;
     std::unique_ptr<Layout> counter_;
     std::unique_ptr<Layout> viewer_;
     std::vector<Layout::State> states_;

@@ -16,9 +16,60 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace report {
 
 namespace {
+
+// Qt's PDF engine compresses every page through two buffers of 10 MB that
+// it allocates and frees again. With glibc's own trimming each page grows
+// the heap by them and gives them back to the system, which costs more
+// than the page itself. While pages are written the freed top of the heap
+// is kept (its untouched pages take no memory); afterwards it is given back
+// and both thresholds are glibc's starting values again (fixed from then on).
+class KeptHeapTop {
+public:
+    KeptHeapTop()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, kMmapWhileWriting);
+        mallopt(M_TRIM_THRESHOLD, kTrimWhileWriting);
+#endif
+    }
+    ~KeptHeapTop()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_TRIM_THRESHOLD, kTrimDefault);
+        mallopt(M_MMAP_THRESHOLD, kMmapDefault);
+        malloc_trim(0);
+#endif
+    }
+    KeptHeapTop(const KeptHeapTop&) = delete;
+    KeptHeapTop& operator=(const KeptHeapTop&) = delete;
+
+    // After every so many pages the free memory below the kept top is given
+    // back: the buffers land a little higher as the writer's own lists
+    // grow, and what they touched would otherwise stay resident.
+    void pageWritten()
+    {
+#if defined(__GLIBC__)
+        if (++pages_ % kPagesBetweenTrims == 0)
+            malloc_trim(kKeptTop);
+#endif
+    }
+
+private:
+    static constexpr int kPagesBetweenTrims = 128;
+    static constexpr size_t kKeptTop = 24 * 1024 * 1024;
+    int pages_ = 0;
+    static constexpr int kMmapWhileWriting = 32 * 1024 * 1024;
+    static constexpr int kTrimWhileWriting = 96 * 1024 * 1024;
+    static constexpr int kMmapDefault = 128 * 1024;
+    static constexpr int kTrimDefault = 128 * 1024;
+};
 
 constexpr double kMmPerPoint = 25.4 / 72.0; // 0.3528 mm
 
@@ -122,16 +173,21 @@ void paintItem(QPainter& painter, const Document& document, const PageItem& item
             painter.drawImage(scaled(item.rect, ppm), item.image);
         }
         break;
-    case ObjectType::QrCode:
-        if (!item.image.isNull()) {
+    case ObjectType::QrCode: {
+        // A page made elsewhere than by a layout may bring only the text.
+        const QImage image = !item.image.isNull() || item.text.isEmpty()
+            ? item.image
+            : qrCodeImage(item.text, item.qrLevel, item.qrMode);
+        if (!image.isNull()) {
             // Square, and scaled without smoothing so that modules stay sharp.
             const QRectF r = scaled(item.rect, ppm);
             const double side = std::min(r.width(), r.height());
             const QRectF square(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(square, item.image);
+            painter.drawImage(square, image);
         }
         break;
+    }
     }
 }
 
@@ -317,6 +373,7 @@ void writePdf(Document& document, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throw platform::InOutError(cannotOpen(path, file.errorString()));
     {
+        KeptHeapTop heap;
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Marlit"));
@@ -332,6 +389,7 @@ void writePdf(Document& document, const QString& path)
                 writer.newPage();
             }
             paintPage(painter, document, page, ppm);
+            heap.pageWritten();
         }
         painter.end();
     }
@@ -369,6 +427,7 @@ void print(Document& document, QPrinter& printer)
 
     // The template's margins are in its items: paint from the paper's corner.
     printer.setFullPage(true);
+    KeptHeapTop heap;
     QPainter painter;
     if (!painter.begin(&printer))
         throw platform::InOutError(QStringLiteral("Tlač sa nedá začať: %1")
@@ -393,6 +452,7 @@ void print(Document& document, QPrinter& printer)
         painter.scale(scale, scale);
         paintPage(painter, document, page, ppm);
         painter.restore();
+        heap.pageWritten();
     }
     painter.end();
 }

@@ -31,7 +31,8 @@ const QString kDist = QStringLiteral(MARLIT_DIST_DIR);
 struct Nahlad {
     int pocet = 0;
     QStringList texty;
-    QList<QVariantMap> platby; // the payment table while the preview was open
+    QStringList kody;          // the texts of the QR codes on the pages, in page order
+    QStringList platby;        // work tables of payment rows while the preview was open
     int kopie = 0;
     QString text() const { return texty.join(QLatin1Char('\n')); }
 };
@@ -126,8 +127,7 @@ protected:
                 return int(QDialog::Accepted); // an error box before any preview
             Nahlad n;
             n.kopie = w->report().copies();
-            for (const QString& name : tabulky("#TemQrCodAdoTabNam"))
-                n.platby << db.rows(QStringLiteral("SELECT * FROM temp.\"%1\"").arg(name));
+            n.platby = tabulky("#TemQrCodAdoTabNam");
             report::Document& doc = w->document();
             doc.layoutAll();
             n.pocet = doc.pageCount();
@@ -135,6 +135,8 @@ protected:
                 for (const report::PageItem& item : doc.page(p).items)
                     if (item.type == report::ObjectType::Text)
                         n.texty << doc.itemText(item);
+                    else if (item.type == report::ObjectType::QrCode)
+                        n.kody << item.text;
             *out << n;
             if (pocas)
                 pocas();
@@ -274,16 +276,14 @@ TEST_F(HromadnaTlacTest, TheRangePrintsAsOneReportByNumberEachInvoiceWithItsOwnR
             for (const char* zaklad : {"130,00", "120,00", "160,00"})
                 EXPECT_TRUE(n.text().contains(QString::fromLatin1(zaklad))) << zaklad << "\n" << n.text().toStdString();
         }
-        ASSERT_EQ(n.platby.size(), 3);
+        // Each invoice's own code on its page, made as the page was laid out: no payment table.
+        EXPECT_EQ(n.platby, QStringList());
+        ASSERT_EQ(n.kody.size(), c.qr ? 3 : 0);
         const QStringList sumy{"24", "142", "60"};
-        for (int i = 0; i < 3; ++i) {
-            const QString kod = n.platby.at(i).value(QStringLiteral("QrCod")).toString();
-            EXPECT_EQ(kod.isEmpty(), !c.qr);
-            if (c.qr) {
-                const std::optional<paybysquare::Decoded> d = paybysquare::decode(kod);
-                ASSERT_TRUE(d.has_value());
-                EXPECT_DOUBLE_EQ(d->fields.at(3).toDouble(), sumy.at(i).toDouble());
-            }
+        for (int i = 0; i < n.kody.size(); ++i) {
+            const std::optional<paybysquare::Decoded> d = paybysquare::decode(n.kody.at(i));
+            ASSERT_TRUE(d.has_value());
+            EXPECT_DOUBLE_EQ(d->fields.at(3).toDouble(), sumy.at(i).toDouble());
         }
         EXPECT_EQ(tabulky("#TemQrCodAdoTabNam"), QStringList());
         EXPECT_EQ(tabulky("#HromTlacFaktury"), QStringList());
@@ -386,9 +386,12 @@ TEST_F(HromadnaTlacTest, WithoutIbanOneBoxSumsUpTheMissingCodesAndTheRangeStillP
     f->ComboBox_WitQrCod->setCurrentText(QStringLiteral("Áno"));
     const QList<Nahlad> nahlady = tlacit(*f);
     ASSERT_EQ(nahlady.size(), 1);
-    EXPECT_EQ(nahlady.first().platby.size(), 3);
-    const QStringList kinds = db.takeShownKinds();
-    EXPECT_EQ(kinds.count(QStringLiteral("warning")), 1) << kinds.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(nahlady.first().texty.filter(QStringLiteral("Faktúra č. ")).size(), 3);
+    EXPECT_EQ(nahlady.first().kody, QStringList());
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.filter(QStringLiteral("warning: ")).size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown.filter(QStringLiteral("warning: ")).first().contains(QStringLiteral("pre 3 z 3 faktúr")))
+        << shown.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(HromadnaTlacTest, AFailingPrintIsShownOnceAndTheFormIsIdleAgainAndTheCloseWaits)

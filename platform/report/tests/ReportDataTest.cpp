@@ -170,3 +170,24 @@ TEST_F(QueryDataSetTest, GroupedSetReadsEachGroupsRowsInTheGroupsOrder)
     data.rewind();
     EXPECT_FALSE(data.next());
 }
+
+TEST_F(QueryDataSetTest, AKeyedQueryGivesTheRowsOfEachSelectedKeyOnly)
+{
+    report::KeyedQueryDataSet data(connection,
+                                   {"SELECT Cislo, Suma FROM tbDoklady WHERE Suma > ? AND ID = ?", {1.0}, {}},
+                                   {"DokladID"});
+    EXPECT_EQ(data.keyFields(), QStringList{"DokladID"});
+    EXPECT_EQ(data.fieldNames(), QStringList({"Cislo", "Suma"}));
+    EXPECT_FALSE(data.next()) << "no rows before a key is selected";
+    struct Case {
+        QVariant key;
+        QList<QVariantList> rows;
+    };
+    // The key is bound after the statement's own values (Suma > 1 leaves F2 out).
+    for (const Case& c : {Case{3, {{"F3", 7.0}}}, Case{2, {}}, Case{1, {{"F1", 12.5}}}, Case{9, {}}}) {
+        data.select({c.key});
+        EXPECT_EQ(readAll(data), c.rows) << c.key.toInt();
+        data.rewind();
+        EXPECT_EQ(readAll(data), c.rows) << "a rewind reads the same key again";
+    }
+}

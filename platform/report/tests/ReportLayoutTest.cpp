@@ -227,6 +227,53 @@ TEST(LayoutTest, EachInvoiceIsFollowedByItsLinesAndTheirSum)
     EXPECT_EQ(topOf(*document, 0, "0,30"), 26);
 }
 
+// A detail read a master row at a time: each invoice's rows are selected by
+// its key when its page is laid out (not read whole before the first page),
+// only those matching the link show, and a page laid out again from an
+// earlier state shows the same rows.
+TEST(LayoutTest, AKeyedDetailIsSelectedAnInvoiceAtATime)
+{
+    Report report;
+    report.loadFromText(R"(<report>
+  <band type="groupHeader" height="1" condition="frxDBDataset1.ID" name="faktura" newPage="true"></band>
+  <band type="masterData" dataset="frxDBDataset1" height="6">
+    <text x="0" y="0" w="50" h="5">Faktúra [frxDBDataset1.Cislo]</text>
+  </band>
+  <band type="detailData" dataset="frxDBDataset2" master="frxDBDataset1" link="Doklad_FK=ID" height="5">
+    <text x="5" y="0" w="50" h="5">[frxDBDataset2.Text]</text>
+  </band>
+</report>)");
+    constexpr int kInvoices = 100;
+    QList<QVariantList> invoices;
+    for (int i = 1; i <= kInvoices; ++i)
+        invoices.append({i, QStringLiteral("F%1").arg(i)});
+    report.setDataSet("frxDBDataset1", table({"ID", "Cislo"}, invoices));
+    auto selected = std::make_shared<QList<int>>();
+    report.setDataSet("frxDBDataset2",
+                      std::make_unique<report::KeyedRowsDataSet>(
+                          QStringList{"Doklad_FK", "Text"}, QStringList{"ID"}, [selected](const QVariantList& keys) {
+                              const int id = keys.value(0).toInt();
+                              selected->append(id);
+                              // A row of another link value is left out by the link.
+                              return QList<QVariantList>{{id, QStringLiteral("%1 a").arg(id)},
+                                                         {id + 1000, QStringLiteral("cudzí")},
+                                                         {id, QStringLiteral("%1 b").arg(id)}};
+                          }));
+    auto document = report.layout();
+    ASSERT_TRUE(document->ensurePage(0));
+    EXPECT_EQ(texts(*document, 0), QStringList({"Faktúra F1", "1 a", "1 b"}));
+    EXPECT_LE(selected->size(), 2) << "the first page selects the first invoices only";
+
+    document->layoutAll();
+    ASSERT_EQ(document->pageCount(), kInvoices);
+    const qsizetype counted = selected->size();
+    EXPECT_EQ(counted, kInvoices) << "each invoice selected once while counting";
+    // Page 58 is no longer kept: it is laid out again and selects its invoice again.
+    EXPECT_EQ(texts(*document, 57), QStringList({"Faktúra F58", "58 a", "58 b"}));
+    EXPECT_GT(selected->size(), counted);
+    EXPECT_EQ(selected->last(), 58);
+}
+
 // Two listings under one master row (a statement's two sides): each detail
 // without a link lists its whole set, under its own header, which comes again
 // at the top of every page its rows go on to and never stays alone at the foot
@@ -692,6 +739,31 @@ TEST(LayoutTest, AQrCodeRefusesWhatItsModeCannotCarryAndUnknownAttributes)
         const QByteArray xml = QByteArray(R"(<report><band type="title" height="40"><qrcode x="0" y="0" w="30" h="30" )")
             + attributes + R"(>A</qrcode></band></report>)";
         EXPECT_EQ(report::checkTemplate(xml).size(), 1) << attributes;
+    }
+}
+
+// A page that is only counted makes no QR images; a code its mode cannot
+// carry stops the page that shows it, naming the template's line.
+TEST(LayoutTest, AQrCodeIsMadeWhenItsPageIsHandedOut)
+{
+    Report report;
+    report.loadFromText(R"(<report>
+  <band type="masterData" dataset="frxDBDataset1" height="300">
+    <qrcode x="0" y="0" w="30" h="30" level="L" mode="alphanumeric">[frxDBDataset1.QR]</qrcode>
+  </band>
+</report>)");
+    report.setDataSet("frxDBDataset1", table({"QR"}, {{"ABC 1"}, {"malé písmená"}}));
+    auto document = report.layout();
+    document->layoutAll();
+    ASSERT_EQ(document->pageCount(), 2);
+    const PageItem first = document->page(0).items.value(0);
+    EXPECT_EQ(first.text, "ABC 1");
+    EXPECT_EQ(first.image, report::qrCodeImage("ABC 1", report::QrLevel::L, report::QrMode::Alphanumeric));
+    try {
+        document->page(1);
+        ADD_FAILURE() << "a code that cannot be encoded was handed out";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains("riadok 3")) << e.message().toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -366,3 +367,42 @@ TEST(PaintingBackground, CoversTheWholePageBelowTheItems)
 }
 
 } // namespace
+
+// A picture on every page (the same decoded picture, as a layout gives it) is
+// written into the PDF once; each page's own QR code, given by its text
+// alone, is encoded when the page is painted.
+TEST_F(OutputTest, PdfHoldsAPictureOfEveryPageOnce)
+{
+    QImage picture(120, 120, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            picture.setPixel(x, y, seed >> 8);
+        }
+    const auto pdfOf = [&](int count) {
+        QList<Page> pages;
+        for (int p = 0; p < count; ++p) {
+            Page page;
+            PageItem logo;
+            logo.type = report::ObjectType::Picture;
+            logo.rect = QRectF(10, 10, 40, 40);
+            logo.image = picture;
+            PageItem code;
+            code.type = report::ObjectType::QrCode;
+            code.rect = QRectF(10, 60, 30, 30);
+            code.text = QStringLiteral("FAKTURA %1").arg(p + 1);
+            code.qrLevel = report::QrLevel::L;
+            code.qrMode = report::QrMode::Alphanumeric;
+            page.items = {logo, code, textItem(10, 100, QStringLiteral("Faktúra %1").arg(p + 1))};
+            pages.append(page);
+        }
+        const QString file = path(QStringLiteral("faktury%1.pdf").arg(count));
+        report::writePdf(*Document::fromPages(pages), file);
+        return QFileInfo(file).size();
+    };
+    const qint64 one = pdfOf(1);
+    const qint64 thirty = pdfOf(30);
+    ASSERT_GT(one, 15000) << "the picture takes more than a page's texts";
+    EXPECT_LT(thirty - one, 29 * 4000) << "one: " << one << ", thirty: " << thirty;
+}
