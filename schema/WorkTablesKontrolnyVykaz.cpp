@@ -3,6 +3,7 @@
 #include "DbQuery.h"
 
 #include <initializer_list>
+#include <optional>
 
 using worktable::Failure;
 using worktable::requireTable;
@@ -152,11 +153,18 @@ QList<FillRule> b3(const char* odpDan)
            + empty({"KodOpr"});
 }
 
-QList<FillRule> b32(const char* odpDan)
+// poRiadku, when given, sees each source row as its row is written; KodOpr
+// stays the same empty text either way.
+QList<FillRule> b32(const char* odpDan, const WorkTablesKontrolnyVykaz::PoRiadku& poRiadku = {})
 {
-    return QList<FillRule>{copy(s("IcDph")), copy(s("ZakladDane")), copy(s("SumaDane"), s("SumaDPH")),
-                           copy(s("OdpDan"), s(odpDan))}
-           + empty({"KodOpr"});
+    QList<FillRule> out{copy(s("IcDph")), copy(s("ZakladDane")), copy(s("SumaDane"), s("SumaDPH")),
+                        copy(s("OdpDan"), s(odpDan))};
+    if (!poRiadku)
+        return out + empty({"KodOpr"});
+    return out << computed(s("KodOpr"), [poRiadku](const SourceRow& row) {
+               poRiadku(row);
+               return std::optional<QString>(QString());
+           });
 }
 
 // B.1 takes the rate of the rate table, B.2 the line's own.
@@ -303,12 +311,22 @@ WorkTable* WorkTablesKontrolnyVykaz::CreateAdsTableTbTableB32(db::Connection& Co
 
 void WorkTablesKontrolnyVykaz::setAdsTableTbTableB32(db::Query& ds, WorkTable* tb1)
 {
-    fillTrail(ds, tb1, b32("SumaDPH"), "setAdsTableTbTableB32");
+    setAdsTableTbTableB32(ds, tb1, {});
+}
+
+void WorkTablesKontrolnyVykaz::setAdsTableTbTableB32(db::Query& ds, WorkTable* tb1, const PoRiadku& poRiadku)
+{
+    fillTrail(ds, tb1, b32("SumaDPH", poRiadku), "setAdsTableTbTableB32");
 }
 
 void WorkTablesKontrolnyVykaz::setAdsTableTbTableB322025(db::Query& ds, WorkTable* tb1)
 {
-    fillTrail(ds, tb1, b32("OdpDan"), "setAdsTableTbTableB322025");
+    setAdsTableTbTableB322025(ds, tb1, {});
+}
+
+void WorkTablesKontrolnyVykaz::setAdsTableTbTableB322025(db::Query& ds, WorkTable* tb1, const PoRiadku& poRiadku)
+{
+    fillTrail(ds, tb1, b32("OdpDan", poRiadku), "setAdsTableTbTableB322025");
 }
 
 // ---- C.1, C.2 ---------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QObject;
 namespace db {
 class Connection;
@@ -41,6 +43,12 @@ public:
     WorkTable* CreateAdsTableTbTableB32(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
     void setAdsTableTbTableB32(db::Query& ds, WorkTable* tb1);
     void setAdsTableTbTableB322025(db::Query& ds, WorkTable* tb1);
+    // The same, handing each source row to poRiadku as its row is written, so
+    // that a caller reads what the table does not keep (the documents of a
+    // row) without running the query again.
+    using PoRiadku = std::function<void(const SourceRow&)>;
+    void setAdsTableTbTableB32(db::Query& ds, WorkTable* tb1, const PoRiadku& poRiadku);
+    void setAdsTableTbTableB322025(db::Query& ds, WorkTable* tb1, const PoRiadku& poRiadku);
     WorkTable* CreateAdsTableTbTableC1(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
     void setAdsTableTbTableC1(db::Query& ds, WorkTable* tb1);
     WorkTable* CreateAdsTableTbTableC12021(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);

@@ -9,6 +9,7 @@
 #include "KvDphPravidla.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
+#include "WorkTableOrder.h"
 #include "WorkTableU.h"
 
 #include <utility>
@@ -20,15 +21,19 @@ namespace {
 using Dotaz = db::Statement (CSQLCommand::*)(const QString&, const QString&) const;
 using Tvorca = WorkTable* (WorkTablesKontrolnyVykaz::*)(db::Connection&, QObject*, const QString&);
 using Plnic = void (WorkTablesKontrolnyVykaz::*)(db::Query&, WorkTable*);
+using PlnicPoRiadkoch = void (WorkTablesKontrolnyVykaz::*)(db::Query&, WorkTable*,
+                                                           const WorkTablesKontrolnyVykaz::PoRiadku&);
 using IndexSubor = QString (CGlobalVar::*)() const;
 
 // How one section is built: its query, creator, filler and index file.
-// D.2 has neither query nor filler.
+// D.2 has neither query nor filler. B.3.2's filler also hands each row on
+// (plnicPoRiadkoch), for the documents behind it.
 struct Sekcia {
     Dotaz dotaz = nullptr;
     Tvorca tvorca = nullptr;
     Plnic plnic = nullptr;
     IndexSubor index = nullptr;
+    PlnicPoRiadkoch plnicPoRiadkoch = nullptr;
 };
 
 Sekcia sekcia(const QString& kod, const Profil& profil)
@@ -57,10 +62,16 @@ Sekcia sekcia(const QString& kod, const Profil& profil)
         return {do2020 ? &C::getSelectbTableB31 : v2025 ? &C::getSelectbTableB312025 : &C::getSelectbTableB312021,
                 &T::CreateAdsTableTbTableB31, v2025 ? &T::setAdsTableTbTableB312025 : &T::setAdsTableTbTableB31,
                 &G::getKontrVykazDPHTbB31IndexFileName};
-    if (kod == QLatin1String("B32"))
+    if (kod == QLatin1String("B32")) {
+        Plnic plnic = &T::setAdsTableTbTableB32;
+        PlnicPoRiadkoch poRiadkoch = &T::setAdsTableTbTableB32;
+        if (v2025) {
+            plnic = &T::setAdsTableTbTableB322025;
+            poRiadkoch = &T::setAdsTableTbTableB322025;
+        }
         return {do2020 ? &C::getSelectbTableB32 : v2025 ? &C::getSelectbTableB322025 : &C::getSelectbTableB322021,
-                &T::CreateAdsTableTbTableB32, v2025 ? &T::setAdsTableTbTableB322025 : &T::setAdsTableTbTableB32,
-                &G::getKontrVykazDPHTbB32IndexFileName};
+                &T::CreateAdsTableTbTableB32, plnic, &G::getKontrVykazDPHTbB32IndexFileName, poRiadkoch};
+    }
     if (kod == QLatin1String("C1"))
         return do2020 ? Sekcia{&C::getSelectbTableC1, &T::CreateAdsTableTbTableC1, &T::setAdsTableTbTableC1,
                                &G::getKontrVykazDPHTbC1IndexFileName}
@@ -81,6 +92,23 @@ QString indexSubor(const QString& kod)
 {
     // The index files are the same in every profile.
     return (CGlobalVar::instance().*sekcia(kod, profilDo2020()).index)();
+}
+
+// The grid's index of a new section table on its key field: the index the
+// table's addIndex would make (name and expressions of the list forms), made
+// at once, as the table is fresh and has no index of that name to replace.
+void pridatIndex(WorkTable& tabulka, const QString& kod)
+{
+    const QString kluc = klucSekcie(kod);
+    // Every layout has its key field; a missing one fails in the statement.
+    const WorkColumn* stlpec = tabulka.column(kluc);
+    const bool keyed = stlpec && stlpec->type == ftString
+                       && tabulka.textCollation().compare(QLatin1String("SLOVAK"), Qt::CaseInsensitive) == 0;
+    const QString meno = stlpec ? stlpec->name : kluc;
+    const QStringList vyrazy = ui::orderTermExpressions(ui::OrderTerm{meno}, meno, keyed);
+    tabulka.connection().exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
+                                  .arg(db::quoteIdentifier(ui::indexName(indexSubor(kod), kluc)),
+                                       db::quoteIdentifier(tabulka.tableName()), vyrazy.join(QStringLiteral(", "))));
 }
 
 QString menoTabulky(const QString& kod)
@@ -166,23 +194,30 @@ void Sekcie::nacitat(const QString& tmFrom, const QString& tmTo, const Profil& p
                 throw platform::ConvertError(QStringLiteral("Nesprávne obdobie: '%1' - '%2'").arg(tmFrom, tmTo));
             db::Query q = sqlcmd::openQuery(connection_, st);
             q.next();
-            (ctt.*s.plnic)(q, nove.value(k));
-            if (k == QLatin1String("B32")) {
-                // One row was added per query row, in its order.
-                db::Query riadky(connection_, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid")
-                                                  .arg(nove.value(k)->sqlName()));
-                q.reset();
-                while (q.next() && riadky.next()) {
-                    QStringList cisla = q.asString(QStringLiteral("Doklady")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-                    cisla.sort();
-                    doklady.insert(riadky.asInt64(0), cisla);
-                }
+            if (!s.plnicPoRiadkoch) {
+                (ctt.*s.plnic)(q, nove.value(k));
+                continue;
+            }
+            // The documents of each row are taken as the row is written, in
+            // the same single run of the query.
+            QStringList dokladyRiadkov;
+            (ctt.*s.plnicPoRiadkoch)(q, nove.value(k), [&dokladyRiadkov](const SourceRow& riadok) {
+                dokladyRiadkov << riadok.text(QStringLiteral("Doklady"));
+            });
+            // One row was added per query row, in its order.
+            db::Query riadky(connection_,
+                             QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(nove.value(k)->sqlName()));
+            for (const QString& zoznam : std::as_const(dokladyRiadkov)) {
+                if (!riadky.next())
+                    break;
+                QStringList cisla = zoznam.split(QLatin1Char(','), Qt::SkipEmptyParts);
+                cisla.sort();
+                doklady.insert(riadky.asInt64(0), cisla);
             }
         }
         for (const QString& k : kodySekcii()) {
             kod = k;
-            const QString kluc = klucSekcie(k);
-            nove.value(k)->addIndex(indexSubor(k), kluc, {kluc});
+            pridatIndex(*nove.value(k), k);
         }
         transaction.release();
     } catch (const std::exception& e) {

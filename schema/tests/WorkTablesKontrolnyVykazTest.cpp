@@ -245,6 +245,46 @@ TEST_F(KontrolnyVykazWorkTables, FillersMapTheRowsFromTheCurrentOneOn)
     }
 }
 
+// B.3.2's fillers hand each source row on as its row is written, in order,
+// and write the same rows as without (KodOpr the same empty text).
+TEST_F(KontrolnyVykazWorkTables, B32FillersHandEachRowOnAsItsRowIsWritten)
+{
+    using PoRiadkoch = std::function<void(db::Query&, WorkTable*, const WorkTablesKontrolnyVykaz::PoRiadku&)>;
+    const struct {
+        const char* filler;
+        Filler fill;
+        PoRiadkoch fillPoRiadkoch;
+    } cases[] = {
+        {"B32", FILLER(setAdsTableTbTableB32),
+         [](db::Query& ds, WorkTable* t, const WorkTablesKontrolnyVykaz::PoRiadku& p) {
+             ctt().setAdsTableTbTableB32(ds, t, p);
+         }},
+        {"B32 2025", FILLER(setAdsTableTbTableB322025),
+         [](db::Query& ds, WorkTable* t, const WorkTablesKontrolnyVykaz::PoRiadku& p) {
+             ctt().setAdsTableTbTableB322025(ds, t, p);
+         }},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.filler);
+        WorkTable* bez = ctt().CreateAdsTableTbTableB32(conn(), &form, QStringLiteral("#TempB32_%1").arg(++n));
+        WorkTable* s = ctt().CreateAdsTableTbTableB32(conn(), &form, QStringLiteral("#TempB32_%1").arg(++n));
+        db::Query q1(conn(), QStringLiteral("SELECT * FROM src ORDER BY rowid"));
+        ASSERT_TRUE(q1.next());
+        k.fill(q1, bez);
+        db::Query q2(conn(), QStringLiteral("SELECT * FROM src ORDER BY rowid"));
+        ASSERT_TRUE(q2.next());
+        QStringList videne;
+        k.fillPoRiadkoch(q2, s, [&](const SourceRow& riadok) { videne << riadok.text(QStringLiteral("CisloDokladu")); });
+        EXPECT_EQ(videne, (QStringList{"P1", "P2", "P3"}));
+        EXPECT_EQ(rows(s), rows(bez));
+        EXPECT_EQ(year.value(QStringLiteral("SELECT group_concat(typeof(KodOpr) || ':' || length(KodOpr)) FROM %1")
+                                 .arg(s->sqlName()))
+                      .toString(),
+                  "text:0,text:0,text:0");
+    }
+}
+
 // A query without a current row (an empty one) appends nothing; one row of
 // nulls (B.3.1 and D.1 when nothing qualifies) gives one row of nulls.
 TEST_F(KontrolnyVykazWorkTables, EmptyQueryGivesAnEmptyTableWithItsColumns)
