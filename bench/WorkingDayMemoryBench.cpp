@@ -1,16 +1,24 @@
 // Memory over a working day: 50 rounds of the walk through the main window
 // (every page's list form with its editors, print and what it opens; the
-// modal forms of the menus; every print of "Tlač" previewed; everything left
-// again) over a year of 5,000 journal entries, 1,000 partners and 300 accounts.
-// The process's memory is read after every round, as the status bar reads it
-// (resident set), and as the heap in use (glibc's count of allocated bytes,
-// which the allocator's caching does not blur).
+// modal forms of the menus; every print of "Tlač" previewed and paged to its
+// end; every dialog shown, painted and left again) over a year of 5,000
+// journal entries, 1,000 partners and 300 accounts. The process's memory is
+// read after every round:
+//   - the resident set as the status bar reads it ("raw"). The allocator keeps
+//     freed memory below a block still in use and gives it back later, so
+//     the raw figure of the same walk goes up and down by some 10 MB from
+//     run to run without anything growing;
+//   - the resident set once the allocator has given its free pages back
+//     (malloc_trim): what the process really holds, the goal's figure;
+//   - the heap in use (glibc's count of allocated bytes).
 //
-//   ratio        resident set after the last round / after the first
-//                (goal: within 1.10)
-//   heap_ratio   heap in use after the last round / after the first
-//   rss_first_MB, rss_last_MB, heap_first_MB, heap_last_MB
-//   round_ms     one round's time (for orientation only)
+//   ratio          resident set (free pages given back) after the last round /
+//                  after the first (goal: within 1.10)
+//   rss_raw_ratio  the same of the raw resident set (for orientation)
+//   heap_ratio     heap in use after the last round / after the first
+//   rss_first_MB, rss_last_MB, rss_raw_first_MB, rss_raw_last_MB,
+//   heap_first_MB, heap_last_MB
+//   round_ms       one round's time (for orientation only)
 // Every round's figures go to stderr, one line a round.
 #include "WidgetBenchMain.h"
 
@@ -103,26 +111,31 @@ void BM_WorkingDayMemory(benchmark::State& state)
     form.nastavitRozpocet(true);
 
     for (auto _ : state) {
-        QList<double> rss, heap;
+        QList<double> raw, rss, heap;
         QElapsedTimer timer;
         timer.start();
         for (int round = 1; round <= kRounds; ++round) {
             workingday::walkOnce(form);
             db.takeShown();
-            rss << residentMB();
+            raw << residentMB();
             heap << heapMB();
+            malloc_trim(0);
+            rss << residentMB();
             const workingday::Alive a = workingday::alive(db.conn());
-            std::fprintf(stderr, "round %2d  rss %7.1f MB  heap %7.1f MB  widgets %d  objects %d  statements %d"
-                                 "  temp tables %d  files %d\n",
-                         round, rss.last(), heap.last(), a.widgets, a.appObjects, a.statements, a.tempTables,
-                         a.openFiles);
+            std::fprintf(stderr, "round %2d  rss %7.1f MB (raw %7.1f MB)  heap %7.1f MB  widgets %d  objects %d"
+                                 "  statements %d  temp tables %d  files %d\n",
+                         round, rss.last(), raw.last(), heap.last(), a.widgets, a.appObjects, a.statements,
+                         a.tempTables, a.openFiles);
         }
         state.counters["round_ms"] = double(timer.elapsed()) / kRounds;
         state.counters["rss_first_MB"] = rss.first();
         state.counters["rss_last_MB"] = rss.last();
         state.counters["heap_first_MB"] = heap.first();
         state.counters["heap_last_MB"] = heap.last();
+        state.counters["rss_raw_first_MB"] = raw.first();
+        state.counters["rss_raw_last_MB"] = raw.last();
         state.counters["ratio"] = rss.last() / rss.first();
+        state.counters["rss_raw_ratio"] = raw.last() / raw.first();
         state.counters["heap_ratio"] = heap.last() / heap.first();
     }
     form.hide();
