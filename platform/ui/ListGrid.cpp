@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTextOption>
@@ -21,6 +23,35 @@
 namespace ui {
 
 namespace {
+
+// The style keeps its pictures of title sections and scroll bars under the
+// palette's cache key, and every grid's palette has a key of its own (the
+// grid sets its selection colours): each grid opened would add its pictures
+// to the cache until the cache is full. Titles and scroll bars of the same
+// colours are drawn with one palette, so their pictures are made once.
+const QPalette& titlePalette(const QPalette& palette)
+{
+    static QPalette kept;
+    if (!(kept == palette))
+        kept = palette;
+    return kept;
+}
+
+// A scroll bar of a list grid, drawn with the shared palette.
+class ListScrollBar : public QScrollBar {
+public:
+    ListScrollBar(Qt::Orientation orientation, QWidget* parent)
+        : QScrollBar(orientation, parent)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionSlider* option) const override
+    {
+        QScrollBar::initStyleOption(option);
+        option->palette = titlePalette(option->palette);
+    }
+};
 
 // The title row of a list grid: the sort mark, the hand pointer and the press
 // that chooses an order. Sections are not clickable (a press must not select
@@ -40,6 +71,12 @@ public:
     }
 
 protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->palette = titlePalette(option->palette);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         // The style leaves the painter clipped to nothing (it puts back the
@@ -230,6 +267,8 @@ ListGrid::ListGrid(QWidget* parent)
 {
     setObjectName(QStringLiteral("DBGrid"));
     setHorizontalHeader(new ListHeader(this));
+    setHorizontalScrollBar(new ListScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new ListScrollBar(Qt::Vertical, this));
     setItemDelegate(new ListDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

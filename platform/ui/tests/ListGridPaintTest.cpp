@@ -3,10 +3,18 @@
 // every cell to the style, pixel by pixel.
 #include "ListForm.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QSet>
 #include <QStandardItemModel>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +128,59 @@ TEST(ListGridPaintTest, CellsLookAsTheStyleDrawsThem)
             EXPECT_EQ(ownImage, styleImage) << "row " << row << (focused ? " focused" : "");
         }
     }
+}
+
+// The style as it is, noting the palettes it draws titles and scroll bars
+// with: the style keeps its pictures of them under the palette's cache key.
+class PaletteKeys : public QProxyStyle {
+public:
+    PaletteKeys()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_HeaderSection)
+            titles.insert(option->palette.cacheKey());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control == CC_ScrollBar)
+            scrollBars.insert(option->palette.cacheKey());
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    mutable QSet<qint64> titles;
+    mutable QSet<qint64> scrollBars;
+};
+
+// Grids opened one after another (each with its own selection colours) draw
+// their titles and scroll bars with one palette, so that the style's cached
+// pictures of them are made once, not once more for every grid opened.
+TEST(ListGridPaintTest, GridsOpenedInTurnShareTheStylesPicturesOfTitlesAndScrollBars)
+{
+    QStandardItemModel model(200, 4);
+    model.setHorizontalHeaderLabels({QStringLiteral("Číslo"), QStringLiteral("Názov"), QStringLiteral("Suma"),
+                                     QStringLiteral("Dátum")});
+    PaletteKeys style;
+    for (int i = 0; i < 3; ++i) {
+        auto grid = std::make_unique<ui::ListGrid>();
+        grid->setModel(&model);
+        grid->resize(300, 200);
+        for (QWidget* part : {static_cast<QWidget*>(grid->horizontalHeader()),
+                              static_cast<QWidget*>(grid->verticalScrollBar())}) {
+            part->setStyle(&style);
+            part->grab();
+        }
+        EXPECT_EQ(grid->palette().color(QPalette::Active, QPalette::Highlight), QColor(0x00, 0x80, 0x00));
+    }
+    EXPECT_EQ(style.titles.size(), 1);
+    EXPECT_EQ(style.scrollBars.size(), 1);
 }
 
 } // namespace
