@@ -259,12 +259,9 @@ void TFPokladna::createAdsTablePokladna()
         CControlTempTable& ctt = CControlTempTable::instance();
         // Read before the rows, so that a document saved meanwhile comes with the next refresh.
         gv.setLastIDTbPokladna();
-        {
-            db::Query query =
-                sqlcmd::openQuery(conn, CSQLCommand::instance().getPokladnaByDennikCislo2(DennikCisloForm, QString()));
-            AdsTablePokladna = ctt.CreateAdsTablePokladna(conn, this, gv.getTempPokladnaAdsTableName());
-            ctt.setAdsTablePokladna(query, AdsTablePokladna);
-        }
+        AdsTablePokladna = ctt.CreateAdsTablePokladna(conn, this, gv.getTempPokladnaAdsTableName());
+        ctt.setAdsTablePokladna(CSQLCommand::instance().getPokladnaByDennikCislo2(DennikCisloForm, QString()),
+                                AdsTablePokladna);
         nemameVzoznamDennikaDanuVysluPolozku = AdsTablePokladna->rowCount() == 0;
         setDBGridPokladna();
         updateObraty();

@@ -385,8 +385,11 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         if (platnaKniha(globalDennikCislo)) {
             // The last documents first: a large book shows them at once and
             // is completed once the form is up.
-            db::Query query = sqlcmd::openQuery(conn, dotazKnihy(true));
-            ctt.setAdsTableKnihaFaktur(query, AdsTableKnihaFaktur);
+            worktable::guarded(worktable::Failure::ErrorBox, QStringLiteral("CControlTempTable.setAdsTableKnihaFaktur>> "),
+                               [this] {
+                                   AdsTableKnihaFaktur->fillFrom(dotazKnihy(true),
+                                                                 WorkTablesInvoices::knihaFakturRules());
+                               });
             celyZoznam = AdsTableKnihaFaktur->rowCount() < kPrvychRiadkov;
         }
         setDBGridKnihaFaktur();

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "DbStatement.h"
 #include "ErrorMsg.h"
 #include "PlatformErrors.h"
 #include "TableDef.h"
@@ -67,6 +68,12 @@ FillRule dateInt(const QString& target, const QString& source)
     r.kind = FillRule::Kind::DateInt;
     r.sourceKind = SourceKind::Date;
     return r;
+}
+
+FillRule computedSql(FillRule rule, const QString& sql)
+{
+    rule.sql = sql;
+    return rule;
 }
 
 FillRule fixedText(const QString& target, const QString& text)
@@ -181,9 +188,8 @@ QString rawText(sqlite3_value* v)
 
 // The date of a source value; an invalid QDate for null or an empty text.
 // Throws for a text that is no date.
-QDate sourceDate(sqlite3_stmt* stmt, int column)
+QDate valueDate(sqlite3_value* v, const std::function<QString()>& columnName)
 {
-    sqlite3_value* v = sqlite3_column_value(stmt, column);
     if (sqlite3_value_type(v) == SQLITE_NULL)
         return {};
     const QString t = rawText(v);
@@ -191,14 +197,18 @@ QDate sourceDate(sqlite3_stmt* stmt, int column)
         return {};
     const QDate d = parseDate(t);
     if (!d.isValid())
-        notValid(t, "date", sourceColumnName(stmt, column));
+        notValid(t, "date", columnName ? columnName() : QString());
     return d;
 }
 
-// The text form of a source value.
-QString textForm(sqlite3_stmt* stmt, int column, SourceKind kind)
+QDate sourceDate(sqlite3_stmt* stmt, int column)
 {
-    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    return valueDate(sqlite3_column_value(stmt, column), [stmt, column] { return sourceColumnName(stmt, column); });
+}
+
+// The text form of a value.
+QString textFormOf(sqlite3_value* value, SourceKind kind, const std::function<QString()>& columnName)
+{
     const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL)
         return {};
@@ -224,11 +234,35 @@ QString textForm(sqlite3_stmt* stmt, int column, SourceKind kind)
         return v ? QStringLiteral("True") : QStringLiteral("False");
     }
     case SourceKind::Date: {
-        const QDate d = sourceDate(stmt, column);
+        const QDate d = valueDate(value, columnName);
         return d.isValid() ? dateText(d, false) : QString();
     }
     }
     return {};
+}
+
+// The text form of a source value.
+QString textForm(sqlite3_stmt* stmt, int column, SourceKind kind)
+{
+    return textFormOf(sqlite3_column_value(stmt, column), kind,
+                      [stmt, column] { return sourceColumnName(stmt, column); });
+}
+
+// SourceRow::number of a value.
+double numberOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return 0.0;
+    default: {
+        bool ok = false;
+        const double d = rawText(v).trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    }
 }
 
 int sourceColumn(const db::Query& query, const QString& name)
@@ -820,19 +854,7 @@ std::optional<qint64> SourceRow::integer(const QString& column) const
 
 double SourceRow::number(const QString& column) const
 {
-    sqlite3_value* v = sqlite3_column_value(query_.handle(), columnOf(column));
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(v);
-    case SQLITE_NULL:
-        return 0.0;
-    default: {
-        bool ok = false;
-        const double d = rawText(v).trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    }
+    return numberOf(sqlite3_column_value(query_.handle(), columnOf(column)));
 }
 
 // ---- WorkTable ------------------------------------------------------------------
@@ -1052,6 +1074,325 @@ int WorkTable::fill(db::Query& source, const QList<FillRule>& rules, FillStart s
     const int n = appendFrom(source, rules, start); // rows before a failure stay: the savepoint is released
     sp.release();
     return n;
+}
+
+namespace {
+
+// ---- the fill in one statement ----------------------------------------------------
+
+// The conversions of assign as SQL functions, so that an INSERT ... SELECT
+// writes what the row-by-row fill binds. A value they cannot convert fails
+// the statement; the caller then copies row by row, which reports it.
+const char* const kValueFunction = "worktable_value";   // (value, code): a Copy or DateInt rule
+const char* const kNumberFunction = "worktable_number"; // (value): SourceRow::number
+const char* const kFormatFunction = "worktable_format"; // (number, format): formatFloat
+
+constexpr int kDateIntCode = 64;
+
+int conversionCode(SourceKind kind, TFieldType type, bool dateInt)
+{
+    return int(kind) + 4 * int(type) + (dateInt ? kDateIntCode : 0);
+}
+
+// A text result, copied.
+void resultText(sqlite3_context* context, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// What bindVariant binds, as the function's result.
+void resultVariant(sqlite3_context* context, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        sqlite3_result_int64(context, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        sqlite3_result_double(context, v.toDouble());
+        return;
+    default:
+        resultText(context, v.toString());
+    }
+}
+
+void valueFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const int code = sqlite3_value_int(argv[1]);
+    const auto kind = SourceKind(code & 3);
+    const auto type = TFieldType((code & (kDateIntCode - 1)) / 4);
+    sqlite3_value* v = argv[0];
+    const int valueType = sqlite3_value_type(v);
+    // The common values straight, as assign's fast paths take them.
+    if (valueType == SQLITE_TEXT && (kind == SourceKind::Date || (code & kDateIntCode))) {
+        char display[10];
+        const auto* p = sqlite3_value_text(v);
+        if (isoToDisplayDate(p, sqlite3_value_bytes(v), display)) {
+            if (!(code & kDateIntCode)) {
+                if (type == ftString) {
+                    sqlite3_result_text(context, display, 10, SQLITE_TRANSIENT);
+                    return;
+                }
+            } else if (type == ftInteger) {
+                const auto digits = [p](int at, int n) {
+                    int value = 0;
+                    for (int i = at; i < at + n; ++i)
+                        value = value * 10 + (p[i] - '0');
+                    return value;
+                };
+                sqlite3_result_int64(context, digits(0, 4) * 10000 + digits(5, 2) * 100 + digits(8, 2));
+                return;
+            }
+        }
+    }
+    if (kind == SourceKind::Value && !(code & kDateIntCode)) {
+        if (type == ftInteger && valueType == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_value_int64(v);
+            if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) {
+                sqlite3_result_int64(context, n);
+                return;
+            }
+        } else if (type == ftFloat && (valueType == SQLITE_INTEGER || valueType == SQLITE_FLOAT)) {
+            sqlite3_result_double(context, sqlite3_value_double(v));
+            return;
+        } else if (type == ftString && valueType == SQLITE_TEXT) {
+            sqlite3_result_text(context, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v),
+                                SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    if (kind == SourceKind::Logical && valueType == SQLITE_INTEGER && !(code & kDateIntCode)) {
+        const bool on = sqlite3_value_int64(v) != 0;
+        if (type == ftBoolean) {
+            sqlite3_result_int64(context, on ? 1 : 0);
+            return;
+        }
+        if (type == ftString) {
+            sqlite3_result_text(context, on ? "True" : "False", -1, SQLITE_STATIC);
+            return;
+        }
+    }
+    try {
+        if (code & kDateIntCode) {
+            const QDate date = valueDate(v, {});
+            if (!date.isValid()) {
+                sqlite3_result_null(context);
+                return;
+            }
+            const qlonglong n = date.year() * 10000 + date.month() * 100 + date.day();
+            if (type == ftInteger)
+                sqlite3_result_int64(context, n);
+            else if (type == ftString)
+                resultText(context, QString::number(n));
+            else
+                resultVariant(context, worktable::valueFromText(QString::number(n), type));
+            return;
+        }
+        if (sqlite3_value_type(v) == SQLITE_NULL) {
+            if (type == ftString)
+                sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+            else
+                sqlite3_result_null(context);
+            return;
+        }
+        const QString text = textFormOf(v, kind, {});
+        if (type == ftString)
+            resultText(context, text);
+        else
+            resultVariant(context, worktable::valueFromText(text, type));
+    } catch (...) {
+        sqlite3_result_error(context, "worktable_value: the value does not convert", -1);
+    }
+}
+
+void numberFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sqlite3_result_double(context, numberOf(argv[0]));
+}
+
+void formatFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    // An amount in whole cents in two decimals: its cents, which is what
+    // the exact rounding gives too.
+    const double v = sqlite3_value_double(argv[0]);
+    if (std::fabs(v) < 1e13 && sqlite3_value_bytes(argv[1]) == 5
+        && std::memcmp(sqlite3_value_text(argv[1]), "#0.00", 5) == 0) {
+        const double cents = std::nearbyint(v * 100);
+        if (cents / 100 == v) {
+            char buf[32];
+            char* p = buf;
+            const qint64 c = qint64(std::fabs(cents));
+            if (c != 0 && v < 0)
+                *p++ = '-';
+            p = std::to_chars(p, buf + 28, c / 100).ptr;
+            *p++ = '.';
+            *p++ = char('0' + c % 100 / 10);
+            *p++ = char('0' + c % 10);
+            sqlite3_result_text(context, buf, int(p - buf), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    try {
+        resultText(context, worktable::formatFloat(sqlite3_value_double(argv[0]), rawText(argv[1])));
+    } catch (...) {
+        sqlite3_result_error(context, "worktable_format failed", -1);
+    }
+}
+
+void registerFunctions(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, kValueFunction, 2, flags, nullptr, valueFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, kNumberFunction, 1, flags, nullptr, numberFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, kFormatFunction, 2, flags, nullptr, formatFunction, nullptr, nullptr, nullptr);
+}
+
+QString valueCall(const QString& quotedColumn, SourceKind kind, TFieldType type, bool dateInt)
+{
+    return QStringLiteral("%1(%2, %3)")
+        .arg(QLatin1String(kValueFunction), quotedColumn)
+        .arg(conversionCode(kind, type, dateInt));
+}
+
+// The SQL of one rule's value over the source's column; the common kinds
+// pass straight through, as assign's fast paths do. Empty when the rule has
+// no SQL form.
+QString ruleSql(const FillRule& r, const WorkColumn& target, const QString& source, bool textSource)
+{
+    QString e;
+    switch (r.kind) {
+    case FillRule::Kind::Text:
+        return {};
+    case FillRule::Kind::Compute:
+        if (r.sql.isEmpty() || target.type != ftString)
+            return {};
+        e = QStringLiteral("(") + r.sql + QStringLiteral(")");
+        break;
+    case FillRule::Kind::DateInt:
+        e = valueCall(source, SourceKind::Date, target.type, true);
+        break;
+    case FillRule::Kind::Copy: {
+        const QString call = valueCall(source, r.sourceKind, target.type, false);
+        if (r.sourceKind != SourceKind::Value)
+            e = call;
+        else if (target.type == ftString && textSource)
+            // A column of text affinity holds texts (a number stored there
+            // became its text): the cast changes none of them.
+            e = QStringLiteral("ifnull(CAST(%1 AS TEXT), '')").arg(source);
+        else
+            e = call;
+        break;
+    }
+    }
+    if (!r.writtenAs.isEmpty())
+        e = QString(r.writtenAs).replace(QLatin1Char('?'), e);
+    return e;
+}
+
+} // namespace
+
+namespace worktable {
+
+QString sqlText(const QString& column, SourceKind kind)
+{
+    // A null value reads as no text: NULL, which no text equals.
+    return QStringLiteral("iif(%1 IS NULL, NULL, %2)")
+        .arg(quoted(column), valueCall(quoted(column), kind, ftString, false));
+}
+
+QString sqlNumber(const QString& column)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(kNumberFunction), quoted(column));
+}
+
+QString sqlFormatFloat(const QString& numberSql, const QString& displayFormat)
+{
+    // The format is one of the program's own, never a value typed.
+    QString format = displayFormat;
+    format.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("%1(%2, '%3')").arg(QLatin1String(kFormatFunction), numberSql, format);
+}
+
+} // namespace worktable
+
+int WorkTable::fillFrom(const db::Statement& select, const QList<FillRule>& rules)
+{
+    db::Query source(connection_, select.sql);
+    const auto bindValues = [&select](db::Query& q) {
+        if (!select.named.isEmpty())
+            q.bindAll(select.named);
+        else if (!select.positional.isEmpty())
+            q.bindAll(select.positional);
+    };
+    bindValues(source);
+    // The statement: each rule's SQL over the select's columns, every
+    // column it reads named once in the select.
+    QStringList targets;
+    QStringList values;
+    const QStringList names = source.columnNames();
+    // Whether a column of the select is a table's column of text affinity.
+    const auto textAffinity = [&source](int column) {
+        const char* declared = sqlite3_column_decltype(source.handle(), column);
+        if (!declared)
+            return false;
+        const QByteArray t = QByteArray(declared).toUpper();
+        return !t.contains("INT") && (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"));
+    };
+    bool whole = !rules.isEmpty();
+    for (const FillRule& r : rules) {
+        const WorkColumn* c = column(r.target);
+        QString from;
+        bool text = false;
+        if (c && (r.kind == FillRule::Kind::Copy || r.kind == FillRule::Kind::DateInt)) {
+            int found = 0;
+            for (int i = 0; i < names.size(); ++i)
+                if (names[i].compare(r.source, Qt::CaseInsensitive) == 0) {
+                    ++found;
+                    text = textAffinity(i);
+                }
+            if (found != 1) {
+                whole = false;
+                break;
+            }
+            from = quoted(r.source);
+        }
+        const QString e = c ? ruleSql(r, *c, from, text) : QString();
+        if (e.isEmpty()) {
+            whole = false;
+            break;
+        }
+        targets << quoted(c->name);
+        values << e;
+    }
+    if (whole) {
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4)")
+                                .arg(sqlName(), targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                     select.sql);
+        Savepoint sp(connection_);
+        try {
+            db::Query insert;
+            try {
+                insert.prepare(connection_, sql);
+            } catch (const db::Error&) {
+                // The functions are the connection's once asked for.
+                registerFunctions(connection_.handle());
+                insert.prepare(connection_, sql);
+            }
+            bindValues(insert);
+            const qint64 n = insert.execute();
+            sp.release();
+            return int(n);
+        } catch (const db::Error&) {
+            // The failed statement left nothing; the copy row by row tells why.
+        }
+    }
+    return fill(source, rules);
 }
 
 int WorkTable::update(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn)

@@ -17,6 +17,7 @@
 namespace db {
 class Connection;
 class Query;
+struct Statement;
 } // namespace db
 namespace platform { class PlainException; }
 
@@ -92,6 +93,11 @@ struct FillRule {
     // SQL the value is written through, "?" standing for it once; empty
     // writes the value itself.
     QString writtenAs;
+    // Compute on a text column: an SQL expression over the source's columns
+    // giving the very text compute gives (NULL for nullopt), so that
+    // WorkTable::fillFrom copies the rows in one statement. Empty: such a
+    // fill goes row by row.
+    QString sql;
 };
 
 // Rule builders. `source` empty means the column of the same name.
@@ -104,6 +110,8 @@ FillRule computed(const QString& target, std::function<std::optional<QString>(co
 // The rule with its value written through `sql` (one "?" for the value), so a
 // conversion the table needs runs inside the write itself.
 FillRule writtenAs(FillRule rule, const QString& sql);
+// A computed rule with the SQL twin of its function (see FillRule::sql).
+FillRule computedSql(FillRule rule, const QString& sql);
 
 // How a filler starts reading its source.
 enum class FillStart {
@@ -126,6 +134,14 @@ QVariant dateIntFromText(const QString& ddMMyyyy);
 // A float shown in a display format: "#0.00" two decimals, "#0.0000" four,
 // empty the plain decimal text.
 QString formatFloat(double value, const QString& displayFormat);
+
+// SQL that gives the text SourceRow::text(column, kind) gives (NULL for a
+// null value), the number SourceRow::number gives, and the text formatFloat
+// gives of a number, through functions of the work-table layer: for the SQL
+// twins of computed rules (FillRule::sql).
+QString sqlText(const QString& column, SourceKind kind);
+QString sqlNumber(const QString& column);
+QString sqlFormatFloat(const QString& numberSql, const QString& displayFormat);
 
 // "<stem><ddMMyyyyhhmmss>" of now; a second name asked for within the same
 // second gets "_2", "_3", ... so that no two names of one run are equal.
@@ -176,6 +192,12 @@ public:
     // in one transaction. Rows appended before a failure stay. Returns the
     // rows appended. Throws db::Error, platform::ConvertError.
     int fill(db::Query& source, const QList<FillRule>& rules, FillStart start = FillStart::OpensAndRewinds);
+    // The same rows and values as fill of the select's query, copied by one
+    // INSERT ... SELECT when every rule has an SQL form (no fixed texts, a
+    // computed rule only with its SQL twin); otherwise, or when that
+    // statement fails (it then leaves no row), row by row as fill does, with
+    // fill's outcome and failures.
+    int fillFrom(const db::Statement& select, const QList<FillRule>& rules);
 
     // Overwrites, in place, the rows whose keyColumn equals the source's
     // current row's keyColumn (the query is stepped once when it has no

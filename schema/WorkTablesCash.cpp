@@ -38,12 +38,14 @@ QList<FillRule> sharedRules()
         copy(QStringLiteral("ID")),
         copy(QStringLiteral("DennikCislo")),
         copyLogical(QStringLiteral("Prijem")),
-        computed(QStringLiteral("PrijemVydaj"),
-                 [](const SourceRow& r) -> std::optional<QString> {
-                     return r.text(QStringLiteral("Prijem"), SourceKind::Logical) == QLatin1String("True")
-                         ? QStringLiteral("Príjem")
-                         : QStringLiteral("Výdaj");
-                 }),
+        computedSql(computed(QStringLiteral("PrijemVydaj"),
+                             [](const SourceRow& r) -> std::optional<QString> {
+                                 return r.text(QStringLiteral("Prijem"), SourceKind::Logical) == QLatin1String("True")
+                                     ? QStringLiteral("Príjem")
+                                     : QStringLiteral("Výdaj");
+                             }),
+                    QStringLiteral("iif(%1 = 'True', 'Príjem', 'Výdaj')")
+                        .arg(worktable::sqlText(QStringLiteral("Prijem"), SourceKind::Logical))),
         copy(QStringLiteral("Cislo")),
         copy(QStringLiteral("Ico")),
         copy(QStringLiteral("IcDph")),
@@ -65,7 +67,10 @@ QList<FillRule> WorkTablesCash::pokladnaRules()
     const auto celkom = [](const SourceRow& r) -> std::optional<QString> {
         return worktable::formatFloat(r.number(QStringLiteral("SumSDph")), QStringLiteral("#0.00"));
     };
-    return sharedRules() << computed(QStringLiteral("SumSDph"), celkom) << copy(QStringLiteral("ObchPartn_FK"))
+    const QString celkomSql =
+        worktable::sqlFormatFloat(worktable::sqlNumber(QStringLiteral("SumSDph")), QStringLiteral("#0.00"));
+    return sharedRules() << computedSql(computed(QStringLiteral("SumSDph"), celkom), celkomSql)
+                         << copy(QStringLiteral("ObchPartn_FK"))
                          << dateInt(QStringLiteral("DatumVystavInt"), QStringLiteral("DatumVystav"))
                          << dateInt(QStringLiteral("DatumZauctInt"), QStringLiteral("DatumZauct"));
 }
@@ -95,6 +100,14 @@ void WorkTablesCash::setAdsTablePokladna(db::Query& ds, WorkTable* tb1)
     worktable::guarded(Failure::FixedText, QStringLiteral("CControlTempTable.setAdsTablePokladna "), [&] {
         requireTable(tb1);
         tb1->fill(ds, pokladnaRules());
+    });
+}
+
+void WorkTablesCash::setAdsTablePokladna(const db::Statement& select, WorkTable* tb1)
+{
+    worktable::guarded(Failure::FixedText, QStringLiteral("CControlTempTable.setAdsTablePokladna "), [&] {
+        requireTable(tb1);
+        tb1->fillFrom(select, pokladnaRules());
     });
 }
 

@@ -18,6 +18,8 @@ public:
     WorkTable* CreateAdsTablePokladna(db::Connection& ConnectionToAds, QObject* com, const QString& tbName);
     // Fixed-text failure: "CControlTempTable.setAdsTablePokladna ".
     void setAdsTablePokladna(db::Query& ds, WorkTable* tb1);
+    // The same rows from the select, copied in one statement (WorkTable::fillFrom).
+    void setAdsTablePokladna(const db::Statement& select, WorkTable* tb1);
     // Every column, ID included, of the rows of the document ds is on.
     void updateAdsTablePokladna(db::Query& ds, WorkTable* tb1);
 

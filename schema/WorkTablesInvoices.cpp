@@ -126,7 +126,10 @@ QList<FillRule> WorkTablesInvoices::knihaFakturRules()
     r << copy(s("ID")) << copy(s("DennikCislo")) << copy(s("Cislo"));
     for (const char* d : kDates)
         r << copyDate(s(d));
-    r << copy(s("SumBezDph")) << copy(s("SumaDph")) << computed(s("SumSDph"), sumSDphText) << copy(s("Uhrada"))
+    r << copy(s("SumBezDph")) << copy(s("SumaDph"))
+      << computedSql(computed(s("SumSDph"), sumSDphText),
+                     worktable::sqlFormatFloat(worktable::sqlNumber(s("SumSDph")), QStringLiteral("#0.00")))
+      << copy(s("Uhrada"))
       << copyDate(s("Datum")) << copy(s("UctCislo")) << copy(s("Dennik_FK")) << copy(s("VarSymb"))
       << copy(s("CisloDokladu")) << copy(s("KonsSymb")) << copy(s("CisloObjednavky")) << copy(s("Popis"))
       << copyLogical(s("Storno")) << copyLogical(s("Zalohova")) << copyLogical(s("Zahranicne"))

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "DbStatement.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "YearDbFixture.h"
@@ -468,6 +469,78 @@ TEST_F(WorkTableEngine, RowsBeforeAFailureStay)
     db::Query src(conn(), QStringLiteral("SELECT * FROM src ORDER BY ID"));
     // "x" is no integer: row 2 fails, row 1 stays.
     EXPECT_THROW(t->fill(src, {copy("ID"), copy("Empty", "T")}), platform::ConvertError);
+    EXPECT_EQ(t->rowCount(), 1);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+// One statement or row by row, the table gets the same values of the same
+// kinds; computed rules with an SQL twin are then not called.
+TEST_F(WorkTableEngine, FillFromASelectWritesWhatTheRowByRowFillWrites)
+{
+    conn().exec(QStringLiteral(
+        "CREATE TEMP TABLE mix (ID INTEGER, I, R DOUBLE, D, L LOGICAL, T CHAR(20));"
+        "INSERT INTO mix VALUES (1, 7, 12.5, '2024-03-05', 1, 'a''b');"
+        "INSERT INTO mix VALUES (2, 2.0, 1234.0, '2024-03-05 10:00:00', 0, NULL);"
+        "INSERT INTO mix VALUES (3, NULL, -0.1, '05.03.2024', NULL, 'Žltý kôň');"
+        "INSERT INTO mix VALUES (4, ' 12 ', NULL, NULL, 'True', '');"
+        "INSERT INTO mix VALUES (5, '', 0.125, '', 'f', 12);"));
+    const QList<WorkColumn> columns{
+        wcInteger("ID"),   wcInteger("Iint"), wcString("Istr", 5), wcFloat("Iflt"),  wcString("Rstr", 9),
+        wcFloat("Rflt"),   wcString("Dstr", 10), wcDate("Ddat"),   wcInteger("Dint"), wcBoolean("Lb"),
+        wcString("Ls", 5), wcString("Tstr", 9), wcString("Fmt", 9), wcString("Pv", 1)};
+    int calls = 0;
+    const QList<FillRule> rules{
+        copy("ID"), copy("Iint", "I"), copy("Istr", "I"), copy("Iflt", "I"), copy("Rstr", "R"), copy("Rflt", "R"),
+        copyDate("Dstr", "D"), copyDate("Ddat", "D"), dateInt("Dint", "D"), copyLogical("Lb", "L"),
+        copyLogical("Ls", "L"), copy("Tstr", "T"),
+        computedSql(computed("Fmt",
+                             [&calls](const SourceRow& r) -> std::optional<QString> {
+                                 ++calls;
+                                 return worktable::formatFloat(r.number("R"), "#0.00");
+                             }),
+                    worktable::sqlFormatFloat(worktable::sqlNumber("R"), "#0.00")),
+        computedSql(computed("Pv",
+                             [&calls](const SourceRow& r) -> std::optional<QString> {
+                                 ++calls;
+                                 return r.text("L", SourceKind::Logical) == "True" ? "A" : "B";
+                             }),
+                    QStringLiteral("iif(%1 = 'True', 'A', 'B')").arg(worktable::sqlText("L", SourceKind::Logical)))};
+    const auto typed = [this](const WorkTable& t) {
+        return year.rows(QStringLiteral("SELECT *, typeof(Iint) || typeof(Istr) || typeof(Iflt) || typeof(Rstr)"
+                                        " || typeof(Dstr) || typeof(Dint) || typeof(Lb) || typeof(Tstr) AS kinds"
+                                        " FROM ")
+                         + t.sqlName() + QStringLiteral(" ORDER BY rowid"));
+    };
+    WorkTable byRow(conn(), QStringLiteral("#TempByRow"), columns);
+    byRow.create();
+    db::Query src(conn(), QStringLiteral("SELECT * FROM mix WHERE ID > ? ORDER BY ID DESC"));
+    src.bind(0, 0);
+    ASSERT_EQ(byRow.fill(src, rules), 5);
+    EXPECT_EQ(calls, 10);
+    WorkTable whole(conn(), QStringLiteral("#TempWhole"), columns);
+    whole.create();
+    calls = 0;
+    EXPECT_EQ(whole.fillFrom({QStringLiteral("SELECT * FROM mix WHERE ID > ? ORDER BY ID DESC"), {0}, {}}, rules), 5);
+    EXPECT_EQ(calls, 0);
+    const QList<QVariantMap> expected = typed(byRow);
+    const QList<QVariantMap> got = typed(whole);
+    ASSERT_EQ(got.size(), expected.size());
+    for (int i = 0; i < got.size(); ++i)
+        for (auto it = expected[i].begin(); it != expected[i].end(); ++it)
+            EXPECT_EQ(got[i].value(it.key()), it.value()) << "row " << i << " column " << it.key().toStdString();
+    EXPECT_EQ(got[0].value("Pv"), "B"); // 'f'
+    EXPECT_EQ(got[4].value("Dint"), 20240305LL);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+// A value the statement cannot convert: the fill goes row by row and fails
+// as fill fails, the rows before the failure kept.
+TEST_F(WorkTableEngine, FillFromASelectFailsAsTheRowByRowFill)
+{
+    auto t = table();
+    conn().exec(QStringLiteral("UPDATE src SET T = '1' WHERE ID = 1; UPDATE src SET T = 'x' WHERE ID = 2"));
+    EXPECT_THROW(t->fillFrom({QStringLiteral("SELECT * FROM src ORDER BY ID"), {}, {}}, {copy("ID"), copy("Empty", "T")}),
+                 platform::ConvertError);
     EXPECT_EQ(t->rowCount(), 1);
     EXPECT_FALSE(conn().inTransaction());
 }
