@@ -10,73 +10,26 @@
 //     ratio     fill time / bare SELECT SUM ... GROUP BY DanTyp time, both
 //               measured in one run (goal: within 3)
 //     fill_ms, bare_ms   the two sides per iteration
+#include "DanPriznanieRok.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "VypocetDph2025.h"
-#include "YearSchemaU.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kInvoices = 15000;
-constexpr int kCash = 3000;
-constexpr int kRows = 60000;
+const QStringList kTypy = {"01", "01a", "03", "05", "05a", "07", "09", "09a", "09b", "11", "11a", "11b",
+                           "11c", "11d", "11e", "14", "15", "16", "20", "20a", "21", "22", "22a", "23",
+                           "23a", "23b", "23c", "24", "26", "28", "29", "30", "31", "34", "36", "37"};
 
-const char* const kTypy[] = {"01", "01a", "03", "05", "05a", "07", "09", "09a", "09b", "11", "11a", "11b",
-                             "11c", "11d", "11e", "14", "15", "16", "20", "20a", "21", "22", "22a", "23",
-                             "23a", "23b", "23c", "24", "26", "28", "29", "30", "31", "34", "36", "37"};
-
-struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn;
+struct Fixture : bench::DanPriznanieRok {
     dpdph::Obdobie kvartal = dpdph::obdobie(2024, QString(), QStringLiteral("2"));
 
-    Fixture()
-    {
-        const QString path = dir.filePath(QStringLiteral("WivoDB2024.add"));
-        yearschema::createYearDatabase(path);
-        conn.open(path);
-        QStringList typy;
-        for (const char* t : kTypy)
-            typy << QStringLiteral("(%1, '%2')").arg(typy.size()).arg(QString::fromLatin1(t));
-        // Day d of the quarter for nine documents in ten, July for the tenth.
-        const QString den = QStringLiteral("iif(i % 10 = 0, date('2024-07-01', '+' || (i % 30) || ' days'),"
-                                           " date('2024-04-01', '+' || (i % 91) || ' days'))");
-        conn.exec(QStringLiteral("BEGIN;"
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                 " INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumZauct,"
-                                 " Zalohova, Storno, OldYear)"
-                                 " SELECT i, 50 + i % 4, CAST(i AS TEXT), %2, %2, i % 37 = 0, i % 41 = 0,"
-                                 " i % 43 = 0 FROM n;"
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3)"
-                                 " INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, DatumZauct)"
-                                 " SELECT i, 31 + i % 3, i % 2, CAST(i AS TEXT), %2, %2 FROM n;")
-                      .arg(kInvoices)
-                      .arg(den)
-                      .arg(kCash));
-        // Five rows in six on invoices, the sixth on cash documents.
-        conn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1),"
-                                 " typy(k, t) AS (VALUES %2),"
-                                 " r(i, kniha, doklad) AS (SELECT i,"
-                                 "   iif(i % 6 = 0, 31 + (1 + i * 7919 % %4) % 3, 50 + (1 + i * 7919 % %3) % 4),"
-                                 "   iif(i % 6 = 0, 1 + i * 7919 % %4, 1 + i * 7919 % %3) FROM n)"
-                                 " INSERT INTO tbRozpisDPH (ID, TableID, TableInID, DanTyp, ZakladDane, SumaDPH,"
-                                 " OdpDan)"
-                                 " SELECT r.i, r.kniha, r.doklad, typy.t, round((r.i % 1000) * 1.37, 2),"
-                                 " round((r.i % 997) * 0.23 - iif(r.i % 11 = 0, 50, 0), 2), r.i % 5 = 0"
-                                 " FROM r JOIN typy ON typy.k = (r.i * 31 + r.i / 7) % %5;"
-                                 "COMMIT;")
-                      .arg(kRows)
-                      .arg(typy.join(QLatin1Char(',')))
-                      .arg(kInvoices)
-                      .arg(kCash)
-                      .arg(int(std::size(kTypy))));
-    }
+    Fixture() : DanPriznanieRok(kTypy) {}
 
     // One fill of both pages as the return's worker runs it; the rows
     // that came out non-zero.
@@ -129,7 +82,7 @@ void checkFill(benchmark::State& state, int nenulove)
 
 void checkBare(benchmark::State& state, int typy)
 {
-    if (typy != int(std::size(kTypy)))
+    if (typy != int(kTypy.size()))
         state.SkipWithError("not every type was summed");
 }
 

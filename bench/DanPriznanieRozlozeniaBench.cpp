@@ -16,24 +16,19 @@
 //   BM_VatReturnLayoutFillToBareRatio/<layout>   0: 2021, 1: 2020, 2: 2018, 3: before 2018
 //     ratio     fill / bare, both measured in one run (goal: within 3)
 //     fill_ms, bare_ms   the two sides per iteration
+#include "DanPriznanieRok.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "RozlozenieDph.h"
 #include "VypocetDph2025.h"
 #include "VypocetDphRozlozenia.h"
-#include "YearSchemaU.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr int kInvoices = 15000;
-constexpr int kCash = 3000;
-constexpr int kRows = 60000;
 
 const dpdph::Rozlozenie& rozlozenie(int i)
 {
@@ -45,60 +40,22 @@ const dpdph::Rozlozenie& rozlozenie(int i)
     }
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    db::Connection conn;
+// The types any of the layouts sums.
+QStringList typyRozlozeni()
+{
+    QStringList kody;
+    for (int i = 0; i < 4; ++i)
+        for (const dpdph::RiadokRozlozenia& r : rozlozenie(i).riadky)
+            if (!r.danTyp.isEmpty() && !kody.contains(r.danTyp))
+                kody << r.danTyp;
+    return kody;
+}
+
+struct Fixture : bench::DanPriznanieRok {
     dpdph::Obdobie kvartal = dpdph::obdobie(2024, QString(), QStringLiteral("2"));
     int typov = 0; // the types the breakdowns hold
 
-    Fixture()
-    {
-        const QString path = dir.filePath(QStringLiteral("WivoDB2024.add"));
-        yearschema::createYearDatabase(path);
-        conn.open(path);
-        // The types any of the layouts sums.
-        QStringList kody;
-        for (int i = 0; i < 4; ++i)
-            for (const dpdph::RiadokRozlozenia& r : rozlozenie(i).riadky)
-                if (!r.danTyp.isEmpty() && !kody.contains(r.danTyp))
-                    kody << r.danTyp;
-        QStringList typy;
-        for (const QString& k : kody)
-            typy << QStringLiteral("(%1, '%2')").arg(typy.size()).arg(k);
-        typov = int(typy.size());
-        // Day d of the quarter for nine documents in ten, July for the tenth.
-        const QString den = QStringLiteral("iif(i % 10 = 0, date('2024-07-01', '+' || (i % 30) || ' days'),"
-                                           " date('2024-04-01', '+' || (i % 91) || ' days'))");
-        conn.exec(QStringLiteral("BEGIN;"
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                 " INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumZauct,"
-                                 " Zalohova, Storno, OldYear)"
-                                 " SELECT i, 50 + i % 4, CAST(i AS TEXT), %2, %2, i % 37 = 0, i % 41 = 0,"
-                                 " i % 43 = 0 FROM n;"
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3)"
-                                 " INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, DatumZauct)"
-                                 " SELECT i, 31 + i % 3, i % 2, CAST(i AS TEXT), %2, %2 FROM n;")
-                      .arg(kInvoices)
-                      .arg(den)
-                      .arg(kCash));
-        // Five rows in six on invoices, the sixth on cash documents.
-        conn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1),"
-                                 " typy(k, t) AS (VALUES %2),"
-                                 " r(i, kniha, doklad) AS (SELECT i,"
-                                 "   iif(i % 6 = 0, 31 + (1 + i * 7919 % %4) % 3, 50 + (1 + i * 7919 % %3) % 4),"
-                                 "   iif(i % 6 = 0, 1 + i * 7919 % %4, 1 + i * 7919 % %3) FROM n)"
-                                 " INSERT INTO tbRozpisDPH (ID, TableID, TableInID, DanTyp, ZakladDane, SumaDPH,"
-                                 " OdpDan)"
-                                 " SELECT r.i, r.kniha, r.doklad, typy.t, round((r.i % 1000) * 1.37, 2),"
-                                 " round((r.i % 997) * 0.23 - iif(r.i % 11 = 0, 50, 0), 2), r.i % 5 = 0"
-                                 " FROM r JOIN typy ON typy.k = (r.i * 31 + r.i / 7) % %5;"
-                                 "COMMIT;")
-                      .arg(kRows)
-                      .arg(typy.join(QLatin1Char(',')))
-                      .arg(kInvoices)
-                      .arg(kCash)
-                      .arg(typov));
-    }
+    Fixture() : DanPriznanieRok(typyRozlozeni()) { typov = int(typyRozlozeni().size()); }
 
     // One fill of page 2 as the return's worker runs it; the summed rows
     // that came out non-zero.

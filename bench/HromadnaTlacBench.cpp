@@ -57,6 +57,7 @@
 #include "ReportWindows.h"
 #include "SQLCommandBase.h"
 #include "ServiceU.h"
+#include "BenchSupport.h"
 #include "WidgetBenchMain.h"
 
 #include <QComboBox>
@@ -435,19 +436,6 @@ void BM_HromadnaTlacCelePdf(benchmark::State& state)
 
 const char* const kChildFlag = "--peak-of";
 
-// A field of /proc/self/status in kB; -1 when it cannot be read.
-qint64 statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // The rows the print reads, stepped bare: the range's header rows (in the
 // table's order: a sort would add memory of its own) and each invoice's
 // lines and VAT rows by their indexes. Their growth is SQLite's page cache
@@ -486,7 +474,7 @@ int childMain(const QString& what, int invoices)
     const auto reset = [&before] {
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly) && clear.write("5") == 1)
-            before = statusKb("VmRSS");
+            before = bench::statusKb("VmRSS");
     };
     int pages = 0;
     if (what == QLatin1String("pdf")) {
@@ -498,7 +486,7 @@ int childMain(const QString& what, int invoices)
     }
     if (before < 0)
         return 2;
-    std::printf("%d %lld %f\n", pages, statusKb("VmHWM") - before, bare);
+    std::printf("%d %lld %f\n", pages, bench::statusKb("VmHWM") - before, bare);
     return 0;
 }
 

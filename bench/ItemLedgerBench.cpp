@@ -32,6 +32,7 @@
 #include "ReportOutput.h"
 #include "SQLCommandU.h"
 #include "SqlFunctionsU.h"
+#include "BenchSupport.h"
 #include "WidgetBenchMain.h"
 #include "YearSchemaU.h"
 
@@ -229,19 +230,6 @@ BENCHMARK(BM_ItemLedgerPdfToQueryRatio)->Unit(benchmark::kMillisecond)->Iteratio
 
 const char* const kChildFlag = "--peak-of";
 
-// A field of /proc/self/status in kB; -1 when it cannot be read.
-qint64 statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // The child: what = "pdf" writes the whole PDF of the year's ledger, "query"
 // steps its query alone. Prints "<pages> <growth kB>": the peak resident
 // memory while it ran over what the process held before.
@@ -255,7 +243,7 @@ int childMain(const QString& what, const QString& yearPath, const QString& pdfPa
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
     clear.close();
-    const qint64 before = statusKb("VmRSS");
+    const qint64 before = bench::statusKb("VmRSS");
     if (!reset)
         return 2;
     int pages = 0;
@@ -268,7 +256,7 @@ int childMain(const QString& what, const QString& yearPath, const QString& pdfPa
         while (rows.next())
             ++pages;
     }
-    std::printf("%d %lld\n", pages, statusKb("VmHWM") - before);
+    std::printf("%d %lld\n", pages, bench::statusKb("VmHWM") - before);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 //
 // BM_PokladnaGrowth: the form open on desk 31 against desk 32.
 //   growth     20k / 2k documents (goal: within 11, linear)
+#include "BenchSupport.h"
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -116,14 +117,7 @@ Fixture& fixture()
 
 void checkMessages(benchmark::State& state)
 {
-    const QList<ui::ShownMessage> shown = fixture().db.messages().shown();
-    if (!shown.isEmpty())
-        state.SkipWithError(shown.first().text.toStdString().c_str());
-}
-
-double ms(qint64 ns, const benchmark::State& state)
-{
-    return double(ns) / 1e6 / double(state.iterations());
+    bench::skipOnMessage(state, fixture().db.messages().shown());
 }
 
 void BM_PokladnaOpenToBareRatio(benchmark::State& state)
@@ -135,8 +129,8 @@ void BM_PokladnaOpenToBareRatio(benchmark::State& state)
         formNs += f.form(state, kVelka, kDokladov);
         bareNs += f.bare(state);
     }
-    state.counters["open_ms"] = ms(formNs, state);
-    state.counters["bare_ms"] = ms(bareNs, state);
+    state.counters["open_ms"] = bench::ms(formNs, state);
+    state.counters["bare_ms"] = bench::ms(bareNs, state);
     state.counters["ratio"] = bareNs > 0 ? double(formNs) / double(bareNs) : 0.0;
     checkMessages(state);
 }
@@ -151,8 +145,8 @@ void BM_PokladnaGrowth(benchmark::State& state)
         bigNs += f.form(state, kVelka, kDokladov);
         smallNs += f.form(state, kMala, kDokladov / 10);
     }
-    state.counters["open20k_ms"] = ms(bigNs, state);
-    state.counters["open2k_ms"] = ms(smallNs, state);
+    state.counters["open20k_ms"] = bench::ms(bigNs, state);
+    state.counters["open2k_ms"] = bench::ms(smallNs, state);
     state.counters["growth"] = smallNs > 0 ? double(bigNs) / double(smallNs) : 0.0;
     checkMessages(state);
 }

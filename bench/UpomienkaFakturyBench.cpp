@@ -14,6 +14,7 @@
 // reminders' invoices), and the invoices of its reminders numbered 0 still
 // unpaid (its reminders first, then their rows by the reminder's key).
 //   ratio      picker / bare, both measured in one run (goal: within 3)
+#include "BenchSupport.h"
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -128,11 +129,6 @@ Fixture& fixture()
     return f;
 }
 
-double ms(qint64 ns, const benchmark::State& state)
-{
-    return double(ns) / 1e6 / double(state.iterations());
-}
-
 void BM_UpomienkaOfferToBareRatio(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -143,8 +139,8 @@ void BM_UpomienkaOfferToBareRatio(benchmark::State& state)
         pickerNs += f.picker(state);
     }
     state.counters["rows"] = f.expected;
-    state.counters["picker_ms"] = ms(pickerNs, state);
-    state.counters["bare_ms"] = ms(bareNs, state);
+    state.counters["picker_ms"] = bench::ms(pickerNs, state);
+    state.counters["bare_ms"] = bench::ms(bareNs, state);
     state.counters["ratio"] = bareNs > 0 ? double(pickerNs) / double(bareNs) : 0.0;
     const QList<ui::ShownMessage> shown = f.db.messages().shown();
     if (!shown.isEmpty())

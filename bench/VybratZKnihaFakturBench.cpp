@@ -18,6 +18,7 @@
 // row's values read as a scroll to its end reads them, on the 60,000
 // invoices of book 51 against the 6,000 of book 53 of the same year.
 //   growth     60k / 6k (goal: within 11, linear)
+#include "BenchSupport.h"
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -138,14 +139,7 @@ Fixture& fixture()
 
 void checkMessages(benchmark::State& state)
 {
-    const QList<ui::ShownMessage> shown = fixture().db.messages().shown();
-    if (!shown.isEmpty())
-        state.SkipWithError(shown.first().text.toStdString().c_str());
-}
-
-double ms(qint64 ns, const benchmark::State& state)
-{
-    return double(ns) / 1e6 / double(state.iterations());
+    bench::skipOnMessage(state, fixture().db.messages().shown());
 }
 
 void BM_VybratZKnihaFakturFirstRows(benchmark::State& state)
@@ -157,8 +151,8 @@ void BM_VybratZKnihaFakturFirstRows(benchmark::State& state)
         pickerNs += f.picker(state, 51, kInvoices, false);
         bareNs += f.bare(state);
     }
-    state.counters["picker_ms"] = ms(pickerNs, state);
-    state.counters["bare_ms"] = ms(bareNs, state);
+    state.counters["picker_ms"] = bench::ms(pickerNs, state);
+    state.counters["bare_ms"] = bench::ms(bareNs, state);
     state.counters["ratio"] = bareNs > 0 ? double(pickerNs) / double(bareNs) : 0.0;
     checkMessages(state);
 }
@@ -173,8 +167,8 @@ void BM_VybratZKnihaFakturGrowth(benchmark::State& state)
         bigNs += f.picker(state, 51, kInvoices, true);
         smallNs += f.picker(state, 53, kCreditNotes, true);
     }
-    state.counters["whole60k_ms"] = ms(bigNs, state);
-    state.counters["whole6k_ms"] = ms(smallNs, state);
+    state.counters["whole60k_ms"] = bench::ms(bigNs, state);
+    state.counters["whole6k_ms"] = bench::ms(smallNs, state);
     state.counters["growth"] = smallNs > 0 ? double(bigNs) / double(smallNs) : 0.0;
     checkMessages(state);
 }

@@ -1,0 +1,42 @@
+#pragma once
+// Small pieces the benchmarks share: the process's memory figures and a
+// per-iteration time.
+#include "MessageService.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+// A field of /proc/self/status in kB (VmRSS, VmHWM); -1 when it cannot be read.
+inline qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Milliseconds per iteration of a total in nanoseconds.
+inline double ms(qint64 ns, const benchmark::State& state)
+{
+    return double(ns) / 1e6 / double(state.iterations());
+}
+
+// A message the program showed means the run measured something else: the
+// benchmark stops with its text.
+inline void skipOnMessage(benchmark::State& state, const QList<ui::ShownMessage>& shown)
+{
+    if (!shown.isEmpty())
+        state.SkipWithError(shown.first().text.toStdString().c_str());
+}
+
+} // namespace bench
