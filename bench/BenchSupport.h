@@ -25,6 +25,14 @@ inline qint64 statusKb(const char* field)
     return -1;
 }
 
+// From here on the process's peak (VmHWM) counts anew: Linux 4.0 and later
+// reset it when "5" is written to clear_refs. False when it cannot.
+inline bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 // Milliseconds per iteration of a total in nanoseconds.
 inline double ms(qint64 ns, const benchmark::State& state)
 {

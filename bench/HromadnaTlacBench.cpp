@@ -470,10 +470,8 @@ int childMain(const QString& what, int invoices)
     const QString pdf = r.db.folder().filePath(QStringLiteral("hromadna.pdf"));
     const double bare = bareFirstPage(r);
     qint64 before = -1;
-    // From here on the peak counts anew (Linux 4.0: "5" resets VmHWM).
     const auto reset = [&before] {
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly) && clear.write("5") == 1)
+        if (bench::resetPeakMemory())
             before = bench::statusKb("VmRSS");
     };
     int pages = 0;

@@ -239,10 +239,7 @@ int childMain(const QString& what, const QString& yearPath, const QString& pdfPa
     db::Connection conn;
     conn.open(yearPath);
     auto r = ledgerReport(conn);
-    // From here on the peak counts anew (Linux 4.0: "5" resets VmHWM).
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-    clear.close();
+    const bool reset = bench::resetPeakMemory();
     const qint64 before = bench::statusKb("VmRSS");
     if (!reset)
         return 2;

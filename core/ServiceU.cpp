@@ -629,14 +629,18 @@ bool CService::IsDateFormatEqualsWithSysDateFormat(const QString& strDate)
     return p.size() == 3 && p[0].size() == 2 && p[1].size() == 2 && p[2].size() == 4;
 }
 
-QString CService::getUctovObdobDateInStr(const QString& dateStr)
+QDate CService::dnesVOtvorenomMesiaci()
 {
     const CGlobalVar& gv = CGlobalVar::instance();
     const QDate today = gv.today();
-    // Today's day in the accounting month, or today when that month lacks it.
     const QString proposed = twoDigits(today.day()) + QLatin1Char('.') + twoDigits(gv.getUctovanyMesiacID())
         + QLatin1Char('.') + gv.getUctovanyRok();
-    const QDate def = isValidDate(proposed) ? CService::parseDate(proposed) : today;
+    return isValidDate(proposed) ? CService::parseDate(proposed) : today;
+}
+
+QString CService::getUctovObdobDateInStr(const QString& dateStr)
+{
+    const QDate def = dnesVOtvorenomMesiaci();
 
     QStringList p;
     selfSplit(QLatin1Char('.'), dateStr, p);

@@ -107,6 +107,10 @@ public:
     // the accounting period as "dd.MM.yyyy"; anything else unchanged. A day
     // the month lacks raises platform::ConvertError.
     static QString getUctovObdobDateInStr(const QString& dateStr);
+    // Today's day in the open month of the open year (by the month's
+    // number), or today when that month lacks the day: the date a new
+    // document proposes.
+    static QDate dnesVOtvorenomMesiaci();
     // The first day of the month after "MM.yyyy" (today plus a month when
     // that is no date).
     static QDate getNextMounthWithFirstDay(const QString& mountYear);

@@ -44,17 +44,6 @@ QString err(int n)
 
 const QString kFormat = QStringLiteral("dd.MM.yyyy");
 
-// The date a new document proposes when none is remembered for the year:
-// today's day in the open month (its number), or today when that month has
-// no such day.
-QDate predvolenyDatum()
-{
-    const CGlobalVar& gv = CGlobalVar::instance();
-    const QDate dnes = gv.today();
-    const QDate datum(gv.getUctovanyRok().toInt(), gv.getUctovanyMesiacID(), dnes.day());
-    return datum.isValid() ? datum : dnes;
-}
-
 // An amount edit's text in cents, read as a decimal; none when it is no number.
 std::optional<qint64> centy(const QLineEdit* edit)
 {
@@ -264,7 +253,7 @@ void TFAddEditPokladna::add(const QString& dennikCislo, const QString& znak, int
         CGlobalVar& gv = CGlobalVar::instance();
         if (gv.getZapamatatSiPosledneUdaje()) {
             Edit_DatumZaknihavania->setText(
-                gv.getLastPklDt(gv.getUctovanyRok(), predvolenyDatum()).toString(kFormat));
+                gv.getLastPklDt(gv.getUctovanyRok(), CService::dnesVOtvorenomMesiaci()).toString(kFormat));
             ComboBox_PrijemVydaj->setCurrentIndex(gv.getLastPklDoklad() == 1 ? 1 : 0);
             Edit_Ucel->setText(gv.getUcelPokl());
         }
@@ -404,7 +393,7 @@ bool TFAddEditPokladna::controllDatumZaknihavania()
     QString text = Edit_DatumZaknihavania->text().trimmed();
     CGlobalVar& gv = CGlobalVar::instance();
     if (text.isEmpty() && gv.getZapamatatSiPosledneUdaje()) {
-        text = gv.getLastPklDt(gv.getUctovanyRok(), predvolenyDatum()).toString(kFormat);
+        text = gv.getLastPklDt(gv.getUctovanyRok(), CService::dnesVOtvorenomMesiaci()).toString(kFormat);
     }
     std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumu(connection(), text, 0, QString());
     Edit_DatumZaknihavania->setText(text);

@@ -472,9 +472,7 @@ void TFAddEditVysleFakturyRozpis::naplnitPolia(const Udaje& u)
 void TFAddEditVysleFakturyRozpis::predvoleneDatumy()
 {
     const CGlobalVar& gv = CGlobalVar::instance();
-    const QDate dnes = gv.today();
-    const QDate vMesiaci(gv.getUctovanyRok().toInt(), gv.getUctovanyMesiacID(), dnes.day());
-    const QDate predvoleny = vMesiaci.isValid() ? vMesiaci : dnes;
+    const QDate predvoleny = CService::dnesVOtvorenomMesiaci();
     if (!gv.getZapamatatSiPosledneUdaje()) {
         for (QLineEdit* e : {Edit_DatumVystav, Edit_DatumDodania, Edit_DatVyhot, Edit_DatumSplat})
             e->clear();

@@ -71,7 +71,6 @@
 #include "ZakladneNastaveniaU.h"
 #include "TFZoznamUsers.h"
 
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -904,15 +903,7 @@ void TForm1::nastavitDatumyDokladov()
 void TForm1::nastavitPredvoleneDatumy()
 {
     CGlobalVar& gv = CGlobalVar::instance();
-    const QDate today = gv.today();
-    const QString text = QStringLiteral("%1.%2.%3")
-                             .arg(today.day(), 2, 10, QLatin1Char('0'))
-                             .arg(CService::fillOustartText(QStringLiteral("0"),
-                                                            QString::number(gv.getUctovanyMesiacID()), 2))
-                             .arg(gv.getUctovanyRok());
-    QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-    if (!date.isValid())
-        date = today;
+    const QDate date = CService::dnesVOtvorenomMesiaci();
     gv.setLastPrFaktDt(date);
     gv.setLastVysFaktDt(date);
     gv.setLastPklDt(date);
