@@ -94,20 +94,34 @@ QString zarovnat(const QString& text)
     return CService::fillOustartText(QStringLiteral(" "), text, 13);
 }
 
+// The columns of a list's protocol line, each looked up once per list.
+struct StlpceProtokolu {
+    explicit StlpceProtokolu(const Uzavierka::Zoznam& z)
+        : cud(z.stlpec(QStringLiteral("CUD")))
+        , cislo(z.stlpec(QStringLiteral("Cislo")))
+        , datum(z.stlpec(QStringLiteral("DatumZaknihovania")))
+        , varSymb(z.stlpec(QStringLiteral("VarSymb")))
+        , suma(z.stlpec(QStringLiteral("Suma")))
+        , ciastka(z.stlpec(QStringLiteral("Ciastka")))
+    {
+    }
+    int cud, cislo, datum, varSymb, suma, ciastka;
+};
+
 // A document's protocol line, its blanks as the column line places them.
-QString riadokProtokolu(const Uzavierka::Zoznam& z, int i, Sumy sumy)
+QString riadokProtokolu(const Uzavierka::Zoznam& z, int i, const StlpceProtokolu& s, Sumy sumy)
 {
-    QString line = QStringLiteral("    ") + z.pole(i, QStringLiteral("CUD")) + QStringLiteral("   ")
-        + z.pole(i, QStringLiteral("Cislo")) + QStringLiteral(" ") + z.pole(i, QStringLiteral("DatumZaknihovania"))
-        + QStringLiteral("   ") + z.pole(i, QStringLiteral("VarSymb")) + QStringLiteral("  ");
-    const QString suma = z.pole(i, QStringLiteral("Suma"));
+    QString line = QStringLiteral("    ") + z.pole(i, s.cud) + QStringLiteral("   ") + z.pole(i, s.cislo)
+        + QStringLiteral(" ") + z.pole(i, s.datum) + QStringLiteral("   ") + z.pole(i, s.varSymb)
+        + QStringLiteral("  ");
+    const QString suma = z.pole(i, s.suma);
     switch (sumy) {
     case Sumy::Ako:
         return line + suma;
     case Sumy::Zarovnana:
         return line + zarovnat(suma);
     case Sumy::DveZarovnane:
-        return line + zarovnat(suma) + QStringLiteral("  ") + zarovnat(z.pole(i, QStringLiteral("Ciastka")));
+        return line + zarovnat(suma) + QStringLiteral("  ") + zarovnat(z.pole(i, s.ciastka));
     }
     return line;
 }
@@ -156,11 +170,20 @@ void TMyThread::line(const QString& text)
     Synchronize([this] { addMemoLine(); });
 }
 
+void TMyThread::post(const QString& text)
+{
+    // The run goes on to its next list while the protocol is written; the
+    // next Synchronize (a stop, a failure, the end) waits for these lines.
+    Queue([this, text, color = memoLineColor, style = textStyle] {
+        form->RE_LegendaZavierke->addLine(text, color, style);
+    });
+}
+
 void TMyThread::lines(const QStringList& texts)
 {
     // A line break in the text is a new line of the same look.
     for (qsizetype i = 0; i < texts.size(); i += kDavka)
-        line(texts.mid(i, kDavka).join(QLatin1Char('\n')));
+        post(texts.mid(i, kDavka).join(QLatin1Char('\n')));
 }
 
 void TMyThread::Execute()
@@ -181,10 +204,10 @@ void TMyThread::Execute()
         const ZoznamKontroly& k = kZoznamy[i];
         if (volby[i]) {
             textStyle = 1;
-            line(QString::fromUtf8(k.nadpis));
+            post(QString::fromUtf8(k.nadpis));
             memoLineColor = 2;
             textStyle = 0;
-            line(QString::fromUtf8(k.hlavicka));
+            post(QString::fromUtf8(k.hlavicka));
             {
                 std::function<void(int)> hook;
                 {
@@ -196,20 +219,24 @@ void TMyThread::Execute()
             }
             // Read whole here; the form keeps its own copy for the prints.
             const Uzavierka::Zoznam zoznam = Uzavierka::nacitatZoznam(connection, (sql.*k.query)());
-            Synchronize([this, i, &zoznam] { form->zoznamy[i] = zoznam; });
+            Queue([this, i, zoznam] { form->zoznamy[i] = zoznam; });
             textStyle = 2;
             QStringList riadky;
             riadky.reserve(zoznam.riadky.size());
+            const StlpceProtokolu stlpce(zoznam);
             for (int r = 0; r < zoznam.riadky.size(); ++r)
-                riadky << riadokProtokolu(zoznam, r, k.sumy);
+                riadky << riadokProtokolu(zoznam, r, stlpce, k.sumy);
             lines(riadky);
             memoLineColor = 0;
             textStyle = 4;
-            line(QString::fromUtf8(k.pocet) + QString::number(zoznam.riadky.size()));
+            post(QString::fromUtf8(k.pocet) + QString::number(zoznam.riadky.size()));
         }
         // A stop takes effect between lists; the last one goes on to "Koniec".
-        if (i < kPocetZoznamov - 1 && isInterruptionRequested())
+        if (i < kPocetZoznamov - 1 && isInterruptionRequested()) {
+            // The lines written so far are in the protocol before the run ends.
+            Synchronize([] {});
             return;
+        }
     }
     memoLineColor = 0;
     textStyle = 1;

@@ -50,7 +50,8 @@ Skupina pravidloSkupiny(Skupina stav, Zmena zmena);
 // fail a run here; empty in the program.
 void setPredZoznamom(std::function<void(int zoznam)> hook);
 
-// One run of the chosen lists. It changes the form only through Synchronize.
+// One run of the chosen lists. It changes the form only through Synchronize
+// and Queue; it ends with a Synchronize, so that every line handed is shown.
 class TMyThread : public ui::Worker {
 public:
     TMyThread(TFKontrolaPriebehuRoka* form, const Volby& volby);
@@ -61,7 +62,10 @@ protected:
     void HandleException(std::exception_ptr failure) override;
 
 private:
+    // A line written while the run waits for it.
     void line(const QString& text);
+    // A line (or batch) handed to the protocol without waiting.
+    void post(const QString& text);
     void lines(const QStringList& texts);
     void addMemoLine();
     void DoHandleException();

@@ -18,13 +18,23 @@ namespace Uzavierka {
 
 QString Zoznam::pole(int i, const QString& nazov) const
 {
-    if (i < 0 || i >= riadky.size())
+    return pole(i, stlpec(nazov));
+}
+
+int Zoznam::stlpec(const QString& nazov) const
+{
+    for (int c = 0; c < polia.size(); ++c)
+        if (polia.at(c).compare(nazov, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QString Zoznam::pole(int i, int c) const
+{
+    if (i < 0 || i >= riadky.size() || c < 0)
         return QString();
     const QVariantList& riadok = riadky.at(i);
-    for (int c = 0; c < polia.size() && c < riadok.size(); ++c)
-        if (polia.at(c).compare(nazov, Qt::CaseInsensitive) == 0)
-            return riadok.at(c).toString();
-    return QString();
+    return c < riadok.size() ? riadok.at(c).toString() : QString();
 }
 
 Zoznam nacitatZoznam(db::Connection& connection, const db::Statement& query)

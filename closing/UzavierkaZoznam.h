@@ -23,6 +23,11 @@ struct Zoznam {
     // The text of a field of row i (the name in any letter case); empty
     // when the list has no such field.
     QString pole(int i, const QString& nazov) const;
+    // The index of a field (the name in any letter case); -1 when the list
+    // has no such field.
+    int stlpec(const QString& nazov) const;
+    // The text of field c of row i; empty when there is no such field.
+    QString pole(int i, int c) const;
 };
 
 // Reads every row of the query, in its order.
