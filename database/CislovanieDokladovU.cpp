@@ -136,15 +136,17 @@ qint64 hodnotaRadu(db::Connection& conn, const Rad& rad)
 QString volneCislo(db::Connection& conn, const Rad& rad, qint64 od, qint64 okrem)
 {
     // One indexed look-up per number tried; a number stored without its
-    // leading zeros holds it too.
+    // leading zeros holds it too. The book terms are kept off their index
+    // ("+"): by it SQLite would walk all of a book's invoices for each
+    // number instead of looking the number (the symbol) up.
     QString sql;
     if (knihaFaktur(rad)) {
-        sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM tbKnihFaktur WHERE Cislo IN (?1, ?2) AND DennikCislo = ?3"
+        sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM tbKnihFaktur WHERE Cislo IN (?1, ?2) AND +DennikCislo = ?3"
                              " AND ID <> ?4 AND DatumVystav IS NOT NULL%1)")
                   .arg(rad.podlaZalohy ? QStringLiteral(" AND COALESCE(Zalohova, 0) = ?5") : QString());
         if (rad.varSymb)
             sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM tbKnihFaktur WHERE VarSymb IN (?1, ?2)"
-                                  " AND DennikCislo IN (51, 53) AND ID <> ?4)");
+                                  " AND +DennikCislo IN (51, 53) AND ID <> ?4)");
     } else if (rad.druh == Druh::Pokladna) {
         sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM tbPokladna WHERE Cislo IN (?1, ?2) AND DennikCislo = ?3"
                              " AND ID <> ?4 AND DatumVystav IS NOT NULL AND Cislo IS NOT NULL AND Cislo <> '')");
