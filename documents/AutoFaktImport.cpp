@@ -26,11 +26,18 @@ bool mozeImportovat(const QString& authority)
 
 QString centyText(qint64 centy)
 {
+    // Several amounts of every invoice written: put together directly.
     const qint64 a = centy < 0 ? -centy : centy;
-    return QStringLiteral("%1%2.%3")
-        .arg(centy < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
+    const int c = int(a % 100);
+    QString out;
+    out.reserve(24);
+    if (centy < 0)
+        out += QLatin1Char('-');
+    out += QString::number(a / 100);
+    out += QLatin1Char('.');
+    out += QLatin1Char(char('0' + c / 10));
+    out += QLatin1Char(char('0' + c % 10));
+    return out;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace autofakttest;
 
 namespace {
@@ -239,6 +241,18 @@ TEST_F(AutoFaktImportTest, AmountsInWholeCents)
         EXPECT_DOUBLE_EQ(d[0].value("Ciastka").toDouble(), c.zaklad);
         EXPECT_DOUBLE_EQ(d[1].value("Ciastka").toDouble(), c.dph);
     }
+}
+
+// The text an amount is written with (the values of the statements and of
+// the script log): "#0.00", a minus before a negative one.
+TEST(AutoFaktCentyText, WholeUnitsAPointAndTwoDigits)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0.00"},        {5, "0.05"},          {-5, "-0.05"},     {100, "1.00"},
+        {-1050, "-10.50"}, {123456, "1234.56"}, {-99999999, "-999999.99"},
+    };
+    for (const auto& [centy, text] : cases)
+        EXPECT_EQ(autofakt::centyText(centy).toStdString(), text) << centy;
 }
 
 // A faulty file or a value the year cannot take is refused whole: nothing
