@@ -234,11 +234,13 @@ QString overpaidCondition(const QString& sumSDph, const QString& paid)
 
 // Invoices not cancelled nor advance invoices with at least one payment or
 // offset whose paid amount U differs from the total: open or overpaid.
+// "LIMIT -1 OFFSET 0" keeps SQLite from merging the inner select into the
+// outer one, which would sum the payments anew for each use of U.
 QString partlyPaid(bool vystavene)
 {
     const QString inner =
         QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                       "%1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 and %4 and %5")
+                       "%1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 and %4 and %5 LIMIT -1 OFFSET 0")
             .arg(paidOn(QStringLiteral("kf"), vystavene), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
                  kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf"), vystavene));
     return QStringLiteral("select %1, d.SumSDph, FloatToChar(abs(d.U), 8, 2) AS Ciastka from (%2) d "
