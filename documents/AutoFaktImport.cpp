@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <optional>
 
@@ -251,26 +252,48 @@ TAutoFakt::~TAutoFakt() = default;
 void TAutoFakt::ukazat()
 {
     // The labels only follow the run: it does not wait for the form to show
-    // them, and while one hand-over is on its way the next ones only change
-    // what it will show (each wait, and each hand-over, wakes the form's
-    // thread).
+    // them. While one hand-over is on its way, or the form shows the labels
+    // it was handed a moment ago, the next states only change what it will
+    // show next (each hand-over wakes the form's thread, and thousands a
+    // second could not be read).
+    std::lock_guard lock(ukazanyMutex_);
+    ukazany_ = stav_;
+    zmeneny_ = true;
+    if (naCeste_)
+        return;
+    naCeste_ = true;
+    Queue([this] { odovzdat(); });
+}
+
+void TAutoFakt::odovzdat()
+{
+    Stav s;
     {
         std::lock_guard lock(ukazanyMutex_);
-        ukazany_ = stav_;
-        if (naCeste_)
-            return;
-        naCeste_ = true;
-    }
-    Queue([this] {
-        Stav s;
-        {
-            std::lock_guard lock(ukazanyMutex_);
-            s = ukazany_;
+        if (!zmeneny_) {
             naCeste_ = false;
+            return;
         }
-        if (naStav)
-            naStav(s);
-    });
+        s = ukazany_;
+        zmeneny_ = false;
+    }
+    if (naStav)
+        naStav(s);
+    QTimer::singleShot(kOdstupStavuMs, this, [this] { odovzdat(); });
+}
+
+void TAutoFakt::odovzdatPosledny()
+{
+    Stav s;
+    {
+        std::lock_guard lock(ukazanyMutex_);
+        if (!zmeneny_)
+            return;
+        s = ukazany_;
+        zmeneny_ = false;
+    }
+    if (naStav)
+        naStav(s);
 }
 
 void TAutoFakt::Execute()
@@ -280,6 +303,7 @@ void TAutoFakt::Execute()
     const Subor subor = citatSubor(xmlFilePath_);
     const auto odmietnut = [this](const QStringList& chyby) {
         Synchronize([this, chyby] {
+            odovzdatPosledny();
             if (naOdmietnutie)
                 naOdmietnutie(chyby);
         });
@@ -325,6 +349,7 @@ void TAutoFakt::Execute()
     }
     zapisatCislovanie(plan, zapisane_.load());
     Synchronize([this] {
+        odovzdatPosledny();
         if (naKoniec)
             naKoniec();
     });
@@ -334,6 +359,7 @@ void TAutoFakt::HandleException(std::exception_ptr failure)
 {
     const QString sprava = ui::failureText(failure);
     Synchronize([this, sprava] {
+        odovzdatPosledny();
         if (naChybu)
             naChybu(sprava);
     });

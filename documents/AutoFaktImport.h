@@ -138,7 +138,14 @@ protected:
     void HandleException(std::exception_ptr failure) override;
 
 private:
+    // The labels are handed over at most once in this time, the last state
+    // always before the run's end is told.
+    static constexpr int kOdstupStavuMs = 50;
+
     void ukazat();
+    // On the form's thread: the labels changed since the last hand-over.
+    void odovzdat();
+    void odovzdatPosledny();
 
     QString xmlFilePath_;
     Hodnoty hodnoty_;
@@ -151,7 +158,8 @@ private:
     // The labels on their way to the form.
     std::mutex ukazanyMutex_;
     Stav ukazany_;
-    bool naCeste_ = false;
+    bool zmeneny_ = false; // ukazany_ not yet handed over
+    bool naCeste_ = false; // a hand-over is posted or its pause runs
 };
 
 } // namespace autofakt
