@@ -311,6 +311,29 @@ TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
                                               .arg(QDir::toNativeSeparators(zaloha))});
 }
 
+// The labels follow the run also while an invoice waits in its write:
+// the form shows the invoice in progress without the run going on.
+TEST_F(AutoFaktPreSorvikTest, TheLabelsShowTheInvoiceThatWaitsInItsWrite)
+{
+    auto f = vyplneny(tri());
+    testsupport::showActive(f.get());
+    db::Connection inyProgram(db.conn().path(), db::OpenMode::ReadWrite);
+    inyProgram.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    f->Button1->click();
+    ASSERT_NE(f->worker(), nullptr);
+    EXPECT_TRUE(testsupport::waitUntil([&f] {
+        return f->Label_FaktMnoz->text() == QStringLiteral("Počet faktúr: 3 / 1")
+            && f->Label_Zaknih->text() == QStringLiteral("Zaknihovanie: V procese");
+    }));
+    EXPECT_EQ(f->Label_Ico->text(), "Ičo: 123456");
+    EXPECT_EQ(f->worker()->zapisane(), 0);
+    inyProgram.exec(QStringLiteral("ROLLBACK"));
+    ui::waitServingEvents(f->worker());
+    EXPECT_EQ(faktur(), 3);
+    EXPECT_EQ(f->Label_FaktMnoz->text(), "Počet faktúr: 3 / 3");
+    EXPECT_EQ(f->Label_Zaknih->text(), "Zaknihovanie: Dokončené");
+}
+
 // Another user holds the year's write lock longer than the program waits:
 // the run stops before its first invoice and says so, with how far it got.
 TEST_F(AutoFaktPreSorvikTest, ALockAnotherUserHoldsStopsTheRunAndItIsTold)
