@@ -58,7 +58,8 @@ std::optional<Drzitel> drzitel(db::Connection& conn, const Rad& rad, const QStri
     bool sDatumom = false;
     switch (rad.druh) {
     case Druh::Faktura:
-        sql = QStringLiteral("SELECT ID, DatumVystav FROM tbKnihFaktur WHERE DennikCislo = ? AND Cislo = ?"
+        // The book term kept off its index, as in volneCislo: the number's index finds the row.
+        sql = QStringLiteral("SELECT ID, DatumVystav FROM tbKnihFaktur WHERE +DennikCislo = ? AND Cislo = ?"
                              " AND ID <> ?");
         hodnoty = {rad.kniha, cislo, okrem};
         if (rad.podlaZalohy) {
