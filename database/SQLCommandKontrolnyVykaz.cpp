@@ -93,7 +93,9 @@ struct InvoiceSection {
 // is read once for all; the rows are summed and ordered in one select, as a
 // subquery would copy every row once more. The rows are grouped by the terms
 // of the order (the number adds nothing to the invoice's ID), so that one
-// sort serves both.
+// sort serves both. The number's Slovak key comes first: it orders as the
+// collation does as far as it goes, so the sort compares whole numbers for
+// nearly every pair and calls the collation only where two keys tie.
 db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const InvoiceSection& s)
 {
     Period period(tmFrom, tmTo);
@@ -137,8 +139,8 @@ db::Statement invoiceFrame(const QString& tmFrom, const QString& tmTo, const Inv
                        " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo AND rpdph.TableInID = fakt.ID"
                        " JOIN tbSadzDph sdph ON sdph.ID = rpdph.SadzbaDPHID"
                        " WHERE fakt.DennikCislo = %2 AND %3 AND %4 AND (%5)"
-                       " GROUP BY %7 COLLATE SLOVAK, fakt.ID, %6sdph.Sadzba"
-                       " ORDER BY %7 COLLATE SLOVAK, fakt.ID, %6sdph.Sadzba")
+                       " GROUP BY SLOVAK_KEY(%7), %7 COLLATE SLOVAK, fakt.ID, %6sdph.Sadzba"
+                       " ORDER BY SLOVAK_KEY(%7), %7 COLLATE SLOVAK, fakt.ID, %6sdph.Sadzba")
             .arg(vystup.join(QStringLiteral(", ")), book, kValidInvoice,
                  period.contains(QStringLiteral("fakt.DatumZauct")), conditions.join(QStringLiteral(" OR ")),
                  poVybere, s.number);
@@ -176,7 +178,7 @@ const QString kOdpDan =
 
 // One row per received invoice and the line's own rate SadzdbaDane; every
 // line of the types is summed once. The invoices are found and the rows
-// grouped as in invoiceFrame.
+// grouped and ordered as in invoiceFrame.
 db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QStringList& typy,
                             bool odpDan)
 {
@@ -190,8 +192,8 @@ db::Statement receivedFrame(const QString& tmFrom, const QString& tmTo, const QS
                        " FROM tbKnihFaktur fakt JOIN tbObchPart obp ON obp.ID = fakt.ObchPartn_FK"
                        " JOIN tbRozpisDPH rdph ON rdph.TableID = fakt.DennikCislo AND rdph.TableInID = fakt.ID"
                        " WHERE fakt.DennikCislo = %5 AND %6 AND %7 AND rdph.DanTyp IN (%8)"
-                       " GROUP BY %1 COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane"
-                       " ORDER BY %1 COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane")
+                       " GROUP BY SLOVAK_KEY(%1), %1 COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane"
+                       " ORDER BY SLOVAK_KEY(%1), %1 COLLATE SLOVAK, fakt.ID, rdph.SadzdbaDane")
             .arg(kSupplierNumber, sum(QStringLiteral("rdph.ZakladDane")), sum(QStringLiteral("rdph.SumaDPH")),
                  odpDan ? QStringLiteral(", ") + kOdpDan : QString(), p.value(50), kValidInvoice,
                  period.contains(QStringLiteral("fakt.DatumZauct")), p.codes(typy));

@@ -1,5 +1,6 @@
 #include "SQLCommandU.h"
 
+#include "DbCollation.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "YearDbFixture.h"
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -394,6 +396,45 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
         c.documents();
         for (const auto& [name, expected] : c.expected)
             EXPECT_EQ(text(rows(member(name))), text(expected)) << name;
+    }
+}
+
+// Numbers that share their first letters, differ in accents, case, "ch" or
+// punctuation only: every invoice section lists them as the collation orders
+// them, by the own number, the supplier's number and the variable symbol.
+TEST_F(KontrolnyVykazQueryTest, RowsComeInTheSlovakOrderOfTheNumber)
+{
+    const QStringList cisla = {QStringLiteral("chata-7"), QStringLiteral("Hora 2"), QStringLiteral("hora 2"),
+                               QStringLiteral("čaj/10"), QStringLiteral("caj/9"),  QStringLiteral("Čaj/1"),
+                               QStringLiteral("dom"),    QStringLiteral("ďaleko"), QStringLiteral("20250001"),
+                               QStringLiteral("2025001"), QStringLiteral("FA-10"),  QStringLiteral("FA-9"),
+                               QStringLiteral("FA 9"),   QStringLiteral("žaba"),   QStringLiteral("zz"),
+                               QStringLiteral("Šťava"),  QStringLiteral("stava"),  QStringLiteral("ô")};
+    QStringList zoradene = cisla;
+    std::sort(zoradene.begin(), zoradene.end(),
+              [](const QString& a, const QString& b) { return db::compareSlovak(a, b) < 0; });
+    const struct {
+        int book;
+        const char* column;
+        const char* member;
+        const char* typ;
+    } cases[] = {{51, "Cislo", "A12025", "03"},
+                 {50, "CisloDokladu", "B22025", "22"},
+                 {50, "CisloDokladu", "B12025", "05"},
+                 {53, "Cislo", "C12021", "03"},
+                 {52, "VarSymb", "C22021", "22"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        clear();
+        for (int i = 0; i < cisla.size(); ++i) {
+            faktura(i + 1, c.book, QByteArray("X" + QByteArray::number(i)).constData());
+            set("tbKnihFaktur", i + 1, c.column, cisla.at(i));
+            riadok(c.book, i + 1, c.typ, 10, 2);
+        }
+        QStringList poradie;
+        for (const QString& row : rows(member(c.member)))
+            poradie << row.section(QLatin1Char('|'), 2, 2);
+        EXPECT_EQ(text(poradie), text(zoradene));
     }
 }
 
