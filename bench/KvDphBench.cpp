@@ -1,8 +1,9 @@
 // One build of the ten sections of the VAT control statement for March 2025
 // (nine section queries, ten work tables made in place of the ones in use,
 // filled and indexed, all in one transaction), against one
-// plain select of the month's VAT lines joined with their invoices, stepped
-// through. The year holds 20,000 invoices in the books 50 to 53 over 500
+// plain select of the month's VAT lines joined with their documents, stepped
+// through: the invoices' lines and the cash documents' lines, which B.3.1,
+// B.3.2 and D.1 read (the least the build reads). The year holds 20,000 invoices in the books 50 to 53 over 500
 // partners, March holding 2,000 of them, and 4,000 cash documents spread
 // over the twelve months; 80,000 VAT lines, three on each invoice and five
 // on each cash document, over the section types, some with reverse charge,
@@ -10,7 +11,9 @@
 //
 //   ratio     build time / plain select time, both measured in one run
 //             (goal: within 5)
-//   build_ms, select_ms   the two sides per iteration
+//   ratio_invoices  build time / the invoices' lines alone (no goal; shown
+//             beside it, as the cash lines are a fifth of what is read)
+//   build_ms, select_ms, invoices_ms   the sides per iteration
 //
 // The print of a statement of 2,000 A.1 and 700 B.2 rows, the other sections
 // empty, on the shipped template: the time to the first preview page and to
@@ -62,6 +65,7 @@ namespace {
 constexpr int kInvoices = 20000;
 constexpr int kMarch = 2000; // invoices 1 .. 2000
 constexpr int kCash = 4000;
+constexpr int kCashMarch = (kCash - 2) / 12 + 1; // the cash documents i with i % 12 = 2
 constexpr int kLines = 80000;
 constexpr int kInvoiceLines = 3 * kInvoices;
 
@@ -136,15 +140,24 @@ struct Fixture {
         return ns;
     }
 
-    qint64 plainSelect(benchmark::State& state)
+    // The month's VAT lines with their documents: those of the invoices,
+    // and with the cash documents' ones as well unless invoicesOnly.
+    qint64 plainSelect(benchmark::State& state, bool invoicesOnly = false)
     {
         QElapsedTimer timer;
         timer.start();
-        db::Query q(db.conn(), QStringLiteral("SELECT fakt.ID, fakt.DennikCislo, fakt.Cislo, rdph.DanTyp,"
-                                              " rdph.ZakladDane, rdph.SumaDPH FROM tbKnihFaktur fakt"
-                                              " JOIN tbRozpisDPH rdph ON rdph.TableID = fakt.DennikCislo"
-                                              " AND rdph.TableInID = fakt.ID"
-                                              " WHERE fakt.DatumZauct >= ? AND fakt.DatumZauct < ?"));
+        QString sql = QStringLiteral("SELECT fakt.ID, fakt.DennikCislo, fakt.Cislo, rdph.DanTyp,"
+                                     " rdph.ZakladDane, rdph.SumaDPH FROM tbKnihFaktur fakt"
+                                     " JOIN tbRozpisDPH rdph ON rdph.TableID = fakt.DennikCislo"
+                                     " AND rdph.TableInID = fakt.ID"
+                                     " WHERE fakt.DatumZauct >= ?1 AND fakt.DatumZauct < ?2");
+        if (!invoicesOnly)
+            sql += QStringLiteral(" UNION ALL SELECT pk.ID, pk.DennikCislo, pk.Cislo, rdph.DanTyp,"
+                                  " rdph.ZakladDane, rdph.SumaDPH FROM tbPokladna pk"
+                                  " JOIN tbRozpisDPH rdph ON rdph.TableID = pk.DennikCislo"
+                                  " AND rdph.TableInID = pk.ID"
+                                  " WHERE pk.DatumZauct >= ?1 AND pk.DatumZauct < ?2");
+        db::Query q(db.conn(), sql);
         q.bindAll(QVariantList{QStringLiteral("2025-03-01"), QStringLiteral("2025-04-01")});
         int rows = 0;
         double s = 0;
@@ -154,7 +167,7 @@ struct Fixture {
         }
         benchmark::DoNotOptimize(s);
         const qint64 ns = timer.nsecsElapsed();
-        if (rows != 3 * kMarch)
+        if (rows != 3 * kMarch + (invoicesOnly ? 0 : 5 * kCashMarch))
             state.SkipWithError("the select does not return the month's lines");
         return ns;
     }
@@ -188,14 +201,18 @@ void BM_BuildToSelectRatio(benchmark::State& state)
     Fixture& f = fixture();
     qint64 buildNs = 0;
     qint64 selectNs = 0;
+    qint64 invoicesNs = 0;
     for (auto _ : state) {
         buildNs += f.build(state);
         selectNs += f.plainSelect(state);
+        invoicesNs += f.plainSelect(state, true);
     }
     const auto ms = [&state](qint64 ns) { return double(ns) / 1e6 / double(state.iterations()); };
     state.counters["build_ms"] = ms(buildNs);
     state.counters["select_ms"] = ms(selectNs);
+    state.counters["invoices_ms"] = ms(invoicesNs);
     state.counters["ratio"] = selectNs > 0 ? double(buildNs) / double(selectNs) : 0.0;
+    state.counters["ratio_invoices"] = invoicesNs > 0 ? double(buildNs) / double(invoicesNs) : 0.0;
 }
 BENCHMARK(BM_BuildToSelectRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
