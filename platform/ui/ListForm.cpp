@@ -96,6 +96,22 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
+// The advance of a title in the titles' font, kept for every grid: a text
+// is laid out to be measured, and the same titles come back at each open.
+int titleAdvance(const QFont& font, const QString& text)
+{
+    static QHash<QString, int> advances;
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    const auto it = advances.constFind(key);
+    if (it != advances.constEnd())
+        return *it;
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advances.size() >= 4096) // titles of every grid fit many times over
+        advances.clear();
+    advances.insert(key, advance);
+    return advance;
+}
+
 } // namespace
 
 // ---- construction ------------------------------------------------------------
@@ -693,7 +709,7 @@ void ListForm::applyColumns()
 {
     if (!model_)
         return;
-    const QFontMetrics metrics(grid_->horizontalHeader()->font());
+    const QFont font = grid_->horizontalHeader()->font();
     for (int c = 0; c < model_->columnCount(); ++c) {
         const QString field = model_->fieldName(c);
         const ListColumn* column = nullptr;
@@ -709,7 +725,7 @@ void ListForm::applyColumns()
         int width = column && column->width > 0 ? column->width : 0;
         if (width <= 0) {
             const int chars = column ? column->titleChars : 0;
-            const int advance = metrics.horizontalAdvance(chars > 0 ? title.leftJustified(chars) : title);
+            const int advance = titleAdvance(font, chars > 0 ? title.leftJustified(chars) : title);
             width = qMax(30, advance + advance / 2);
         }
         grid_->setColumnHidden(c, false);

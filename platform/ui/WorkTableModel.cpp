@@ -34,6 +34,26 @@ bool truthy(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
+// A cell of the row a block query stands on, as db::Query::value gives it.
+QVariant storedValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace
 
 WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName, QObject* parent)
@@ -96,6 +116,9 @@ void WorkTableModel::readColumns()
                          .arg(cols.join(QStringLiteral(", ")), quotedTable(), marks.join(QLatin1Char(','))));
     fields_ = std::move(fields);
     blockQuery_ = std::move(query);
+    rangeQuery_.reset();
+    rangeSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
+                    .arg(cols.join(QStringLiteral(", ")), quotedTable());
     prefixQuery_ = {};
 }
 
@@ -614,23 +637,48 @@ const QVector<QVariant>* WorkTableModel::rowValues(int row) const
             blocks_.clear();
         const int first = block * kBlockRows;
         const int count = std::min(kBlockRows, int(rowids_.size()) - first);
+        qint64 low = std::numeric_limits<qint64>::max();
+        qint64 high = std::numeric_limits<qint64>::min();
+        for (int i = 0; i < count; ++i) {
+            low = std::min(low, rowids_[first + i]);
+            high = std::max(high, rowids_[first + i]);
+        }
+        // The rowids are distinct: a block holding every rowid of its range
+        // (a table filled once, shown in about the order of its fill) is
+        // read by the range, with no list of rowids to look up one by one.
+        const bool range = count > 0 && high - low == count - 1;
+        db::Query* query = blockQuery_.get();
         QHash<qint64, int> position;
-        position.reserve(count);
-        for (int i = 0; i < kBlockRows; ++i) {
-            const qint64 id = i < count ? rowids_[first + i] : -1;
-            blockQuery_->bind(i, id);
-            if (i < count)
-                position.insert(id, i);
+        QVector<int> offset;
+        if (range) {
+            if (!rangeQuery_)
+                rangeQuery_ = std::make_unique<db::Query>(connection_, rangeSql_);
+            query = rangeQuery_.get();
+            query->bind(0, low);
+            query->bind(1, high);
+            offset.resize(count);
+            for (int i = 0; i < count; ++i)
+                offset[int(rowids_[first + i] - low)] = i;
+        } else {
+            position.reserve(count);
+            for (int i = 0; i < kBlockRows; ++i) {
+                const qint64 id = i < count ? rowids_[first + i] : -1;
+                query->bind(i, id);
+                if (i < count)
+                    position.insert(id, i);
+            }
         }
         QVector<QVector<QVariant>> rows(count);
         const int n = int(fields_.size());
-        while (blockQuery_->next()) {
-            const int at = position.value(blockQuery_->asInt64(0), -1);
+        while (query->next()) {
+            sqlite3_stmt* const stmt = query->handle();
+            const qint64 id = sqlite3_column_int64(stmt, 0);
+            const int at = range ? (id >= low && id <= high ? offset[int(id - low)] : -1) : position.value(id, -1);
             if (at < 0)
                 continue;
             QVector<QVariant> values(n);
             for (int c = 0; c < n; ++c)
-                values[c] = blockQuery_->value(c + 1);
+                values[c] = storedValue(stmt, c + 1);
             rows[at] = std::move(values);
         }
         ++blocksRead_;

@@ -283,6 +283,9 @@ private:
     mutable QHash<qint64, int> rowOfSparse_;
     mutable QHash<int, QVector<QVector<QVariant>>> blocks_; // block number -> rows of values
     mutable std::unique_ptr<db::Query> blockQuery_;
+    // A block whose rowids fill one range, read by the range; prepared when first used.
+    QString rangeSql_;
+    mutable std::unique_ptr<db::Query> rangeQuery_;
     // The statement of locatePrefix for the current order and filter,
     // prepared at the first keystroke and reused until either changes.
     struct PrefixQuery {

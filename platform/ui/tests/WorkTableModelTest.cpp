@@ -177,6 +177,41 @@ TEST_F(WorkTableModelTest, HundredThousandRowsOpenWithoutReadingThem)
     EXPECT_EQ(m.value(0, "Suma").toDouble(), 996.0 / 4);
 }
 
+// A block of rows is read by the range of its rowids when it holds that
+// whole range (the table's own order), else by the list of its rowids
+// (another order, a filter): each row gets its own values either way, and a
+// row deleted since the rows were listed shows none.
+TEST_F(WorkTableModelTest, EachRowGetsItsOwnValuesInAnyOrderOrFilter)
+{
+    fillMany(600);
+    ui::WorkTableModel m(conn, QStringLiteral("#TempBig"));
+    const auto ownValues = [&m] {
+        int wrong = 0;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const qint64 id = m.value(r, QStringLiteral("ID")).toLongLong();
+            if (m.value(r, QStringLiteral("Popis")).toString() != QStringLiteral("riadok %1").arg(id)
+                || m.value(r, QStringLiteral("Suma")).toDouble() != double(id % 997) / 4)
+                ++wrong;
+        }
+        return wrong;
+    };
+    EXPECT_EQ(ownValues(), 0);
+    m.sort(m.fieldIndex("Suma"), Qt::DescendingOrder);
+    EXPECT_EQ(ownValues(), 0);
+    m.sort(-1);
+    db::Condition odd;
+    odd.add(QStringLiteral("ID"), db::Condition::Op::GreaterOrEqual, 300);
+    m.setFilter(odd);
+    EXPECT_EQ(m.rowCount(), 301);
+    EXPECT_EQ(ownValues(), 0);
+
+    ui::WorkTableModel listed(conn, QStringLiteral("#TempBig"));
+    conn.exec(QStringLiteral("DELETE FROM temp.\"#TempBig\" WHERE ID = 10"));
+    EXPECT_FALSE(listed.value(9, QStringLiteral("Popis")).isValid());
+    EXPECT_EQ(listed.value(10, QStringLiteral("Popis")).toString(), QStringLiteral("riadok 11"));
+    EXPECT_EQ(listed.value(599, QStringLiteral("Popis")).toString(), QStringLiteral("riadok 600"));
+}
+
 // ---- orders of terms, alignment, look-ups --------------------------------------------
 
 class WorkTableOrderTest : public WorkTableModelTest {
