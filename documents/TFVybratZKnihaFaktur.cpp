@@ -385,17 +385,19 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         if (platnaKniha(globalDennikCislo)) {
             // The last documents first: a large book shows them at once and
             // is completed once the form is up.
+            int prve = 0;
             worktable::guarded(worktable::Failure::ErrorBox, QStringLiteral("CControlTempTable.setAdsTableKnihaFaktur>> "),
-                               [this] {
-                                   AdsTableKnihaFaktur->fillFrom(dotazKnihy(true),
-                                                                 WorkTablesInvoices::knihaFakturRules());
+                               [this, &prve] {
+                                   prve = AdsTableKnihaFaktur->fillFrom(dotazKnihy(true),
+                                                                        WorkTablesInvoices::knihaFakturRules());
                                });
-            celyZoznam = AdsTableKnihaFaktur->rowCount() < kPrvychRiadkov;
+            celyZoznam = prve < kPrvychRiadkov;
         }
         setDBGridKnihaFaktur();
         nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
+        // The documents are listed once each: the last row is the last document.
         if (hasRows())
-            locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+            showRow(model()->rowCount() - 1);
         if (celyZoznam)
             return;
         // A preset document older than the first rows: the whole book now,
@@ -443,7 +445,7 @@ void TFVybratZKnihaFaktur::nacitatZvysok()
     celyZoznam = true;
     refreshTable(id);
     if (posledny && hasRows())
-        locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+        showRow(model()->rowCount() - 1);
     nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
     emit nacitane();
 }

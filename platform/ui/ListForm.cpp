@@ -101,7 +101,13 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 int titleAdvance(const QFont& font, const QString& text)
 {
     static QHash<QString, int> advances;
-    const QString key = font.key() + QLatin1Char('\n') + text;
+    static QFont keyedFont;
+    static QString fontKey;
+    if (!(font == keyedFont)) {
+        keyedFont = font;
+        fontKey = font.key();
+    }
+    const QString key = fontKey + QLatin1Char('\n') + text;
     const auto it = advances.constFind(key);
     if (it != advances.constEnd())
         return *it;
@@ -863,6 +869,14 @@ bool ListForm::locate(const QString& field, const QVariant& value)
         return false;
     const int row = model_->locateValue(field, value);
     if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+bool ListForm::showRow(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
         return false;
     setCurrentRow(row);
     return true;

@@ -184,6 +184,8 @@ public:
     QVariant currentValue(const QString& field) const;
     // Makes the row whose field equals value current; false when not shown.
     bool locate(const QString& field, const QVariant& value);
+    // Makes the row current; false when there is no such row.
+    bool showRow(int row);
 
     // ---- orders, search, filter ---------------------------------------------
     const QList<ListOrder>& orders() const { return orders_; }

@@ -154,7 +154,11 @@ protected:
         f.setBold(true);
         const QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
         const QStyle* s = style();
-        QString key = f.key();
+        if (!(f == keyedFont_)) {
+            keyedFont_ = f;
+            fontKey_ = f.key();
+        }
+        QString key = fontKey_;
         key += QLatin1Char('\n') + QString::number(quintptr(s), 16) + QLatin1Char(' ')
             + QLatin1String(s->metaObject()->className()) + QLatin1Char(' ') + QString::number(logicalDpiY())
             + QLatin1Char(' ') + QString::number(int(o)) + QLatin1Char(isSortIndicatorShown() ? 's' : '-')
@@ -183,6 +187,8 @@ private:
     }
 
     ListGrid* grid_;
+    mutable QFont keyedFont_; // the font of the last title measured, and its key
+    mutable QString fontKey_;
 };
 
 // Cells with column lines and no row lines. The current row is the one drawn

@@ -34,20 +34,22 @@ bool truthy(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
-// A cell of the row a block query stands on, as db::Query::value gives it.
-QVariant storedValue(sqlite3_stmt* stmt, int column)
+// A cell of the row a block query stands on, as db::Query::value gives it;
+// read while the connection is held.
+QVariant storedValue(sqlite3_value* v)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                          sqlite3_column_bytes(stmt, column)));
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+    }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
     }
     default:
         return QVariant();
@@ -670,16 +672,31 @@ const QVector<QVariant>* WorkTableModel::rowValues(int row) const
         }
         QVector<QVector<QVariant>> rows(count);
         const int n = int(fields_.size());
-        while (query->next()) {
+        {
+            // The block in one hold of the connection, as readOrder reads the
+            // order: the cells are read under it, not each call taking it.
+            sqlite3* const db = connection_.handle();
             sqlite3_stmt* const stmt = query->handle();
-            const qint64 id = sqlite3_column_int64(stmt, 0);
-            const int at = range ? (id >= low && id <= high ? offset[int(id - low)] : -1) : position.value(id, -1);
-            if (at < 0)
-                continue;
-            QVector<QVariant> values(n);
-            for (int c = 0; c < n; ++c)
-                values[c] = storedValue(stmt, c + 1);
-            rows[at] = std::move(values);
+            sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
+            sqlite3_mutex_enter(mutex);
+            const auto leave = qScopeGuard([mutex, stmt] {
+                sqlite3_reset(stmt);
+                sqlite3_mutex_leave(mutex);
+            });
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                const qint64 id = sqlite3_column_int64(stmt, 0);
+                const int at = range ? (id >= low && id <= high ? offset[int(id - low)] : -1) : position.value(id, -1);
+                if (at < 0)
+                    continue;
+                QVector<QVariant> values;
+                values.reserve(n);
+                for (int c = 0; c < n; ++c)
+                    values.append(storedValue(sqlite3_column_value(stmt, c + 1)));
+                rows[at] = std::move(values);
+            }
+            if (rc != SQLITE_DONE)
+                throw db::Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), query->sql());
         }
         ++blocksRead_;
         it = blocks_.insert(block, std::move(rows));
