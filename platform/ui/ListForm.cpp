@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -689,6 +690,45 @@ void ListForm::attachTable(db::Connection& connection, const QString& tableName)
         connection_ = nullptr;
         throw;
     }
+    showModel(order);
+}
+
+bool ListForm::attachHeldRows(db::Connection& connection, const QString& tableName,
+                              const QList<WorkTableModel::HeldColumn>& columns, QVector<QVector<QVariant>> rows)
+{
+    if (model_)
+        detachTable();
+    const int order = currentOrder_ >= 0 ? currentOrder_ : defaultOrder_;
+    std::unique_ptr<WorkTableModel> held = WorkTableModel::ofHeldRows(
+        connection, tableName, columns, std::move(rows), order >= 0 ? orders_[order].terms : QList<OrderTerm>(), this);
+    if (!held)
+        return false;
+    connection_ = &connection;
+    tableName_ = tableName;
+    indexMade_ = QList<bool>(orders_.size(), false);
+    model_ = held.release();
+    showModel(order);
+    return true;
+}
+
+bool ListForm::withTable()
+{
+    if (model_ && model_->holdsRows()) {
+        // Attaching the table empties the search and filter edits; the
+        // operation that asked goes on with what they hold.
+        const QString searched = Edit_Hladanie->text();
+        const QString filtered = Edit_Filter->text();
+        tableNeeded();
+        const QSignalBlocker quietSearch(Edit_Hladanie);
+        const QSignalBlocker quietFilter(Edit_Filter);
+        Edit_Hladanie->setText(searched);
+        Edit_Filter->setText(filtered);
+    }
+    return !model_ || !model_->holdsRows();
+}
+
+void ListForm::showModel(int order)
+{
     grid_->setModel(model_);
     applyColumns();
     if (!widthsRead_) {
@@ -777,7 +817,7 @@ void ListForm::saveWidths()
 
 void ListForm::refreshTable(const QVariant& idToShow)
 {
-    if (!model_)
+    if (!model_ || !withTable())
         return;
     const qint64 rowid = currentRowId();
     const int row = currentRow();
@@ -934,7 +974,8 @@ int ListForm::orderOfColumn(int column) const
 
 void ListForm::ensureIndex(int order)
 {
-    if (!connection_ || order < 0 || order >= orders_.size() || indexMade_.value(order))
+    if (!connection_ || order < 0 || order >= orders_.size() || indexMade_.value(order)
+        || (model_ && model_->holdsRows()))
         return;
     const ListOrder& o = orders_[order];
     if (!o.terms.isEmpty()) {
@@ -953,6 +994,8 @@ void ListForm::ensureIndex(int order)
 void ListForm::chooseOrder(int order)
 {
     if (order < 0 || order >= orders_.size())
+        return;
+    if (model_ && model_->holdsRows() && orders_[order].terms != model_->order() && !withTable())
         return;
     ensureIndex(order); // a failure changes nothing
     const ListOrder& o = orders_[order];
@@ -1028,7 +1071,7 @@ void ListForm::hideFilter()
 
 bool ListForm::search(const QString& text)
 {
-    if (!model_ || text.isEmpty() || currentOrder_ < 0 || orders_[currentOrder_].terms.isEmpty())
+    if (!model_ || text.isEmpty() || currentOrder_ < 0 || orders_[currentOrder_].terms.isEmpty() || !withTable())
         return false;
     const int row = searchRow(text);
     if (row < 0)
@@ -1061,6 +1104,8 @@ void ListForm::applyFilter(const QString& text)
     if (!text.isEmpty() && currentOrder_ >= 0 && !orders_[currentOrder_].terms.isEmpty())
         condition = filterCondition(text);
     if (condition.isEmpty() && model_->filter().isEmpty())
+        return;
+    if (!withTable())
         return;
     const qint64 rowid = currentRowId();
     model_->setFilter(condition);

@@ -79,6 +79,81 @@ WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableN
 
 WorkTableModel::~WorkTableModel() = default;
 
+WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName, Held, QObject* parent)
+    : QAbstractTableModel(parent), connection_(connection), tableName_(tableName), held_(true)
+{
+}
+
+std::unique_ptr<WorkTableModel> WorkTableModel::ofHeldRows(db::Connection& connection, const QString& tableName,
+                                                           const QList<HeldColumn>& columns,
+                                                           QVector<QVector<QVariant>> rows,
+                                                           const QList<OrderTerm>& order, QObject* parent)
+{
+    std::unique_ptr<WorkTableModel> m(new WorkTableModel(connection, tableName, Held{}, nullptr));
+    for (const HeldColumn& c : columns) {
+        Field f{display::carriedOver({}, c.name), c.collation};
+        f.kind = display::kindOfDeclaredType(c.type);
+        m->fields_.append(f);
+    }
+    // The order the table's index gives: SLOVAK_KEY, the text in the SLOVAK
+    // collation, the rowid (the rows' own order); a null first.
+    QVector<int> terms;
+    for (const OrderTerm& t : order) {
+        const int c = m->fieldIndex(t.column);
+        if (c < 0 || t.numeric || t.descending || !m->keyed(c))
+            return nullptr;
+        terms << c;
+    }
+    for (const QVector<QVariant>& row : rows) {
+        if (row.size() != m->fields_.size())
+            return nullptr;
+        for (int c : terms)
+            if (!row[c].isNull() && row[c].typeId() != QMetaType::QString)
+                return nullptr;
+    }
+    QVector<int> shown(rows.size());
+    for (int i = 0; i < shown.size(); ++i)
+        shown[i] = i;
+    std::stable_sort(shown.begin(), shown.end(), [&rows, &terms](int a, int b) {
+        for (int c : terms) {
+            const QVariant& x = rows[a][c];
+            const QVariant& y = rows[b][c];
+            if (x.isNull() || y.isNull()) {
+                if (x.isNull() != y.isNull())
+                    return x.isNull();
+                continue;
+            }
+            const QString tx = x.toString();
+            const QString ty = y.toString();
+            const qint64 kx = db::slovakOrderKey(tx);
+            const qint64 ky = db::slovakOrderKey(ty);
+            if (kx != ky)
+                return kx < ky;
+            const int byText = db::compareSlovak(tx, ty);
+            if (byText != 0)
+                return byText < 0;
+        }
+        return false;
+    });
+    m->order_ = order;
+    m->sortColumn_ = terms.isEmpty() ? -1 : terms.first();
+    m->rowids_.reserve(shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        m->rowids_.append(shown[i] + 1);
+        if (i % kBlockRows == 0)
+            m->blocks_.insert(i / kBlockRows, {});
+        m->blocks_[i / kBlockRows].append(std::move(rows[shown[i]]));
+    }
+    m->setParent(parent);
+    return m;
+}
+
+void WorkTableModel::requireTable() const
+{
+    if (held_)
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("the rows are not in their table yet"), tableName_);
+}
+
 QString WorkTableModel::quotedTable() const
 {
     return QStringLiteral("temp.") + db::quoteIdentifier(tableName_);
@@ -190,6 +265,7 @@ void WorkTableModel::readOrder()
 
 void WorkTableModel::select()
 {
+    requireTable();
     // The rows are read afresh: a pending edit is dropped.
     cancel();
     const QStringList before = fieldNames();
@@ -230,8 +306,10 @@ void WorkTableModel::select()
 
 void WorkTableModel::refreshRows()
 {
-    blocks_.clear();
-    blocksRead_ = 0;
+    if (!held_) {
+        blocks_.clear();
+        blocksRead_ = 0;
+    }
     if (!rowids_.isEmpty() && !fields_.isEmpty())
         emit dataChanged(index(0, 0), index(int(rowids_.size()) - 1, int(fields_.size()) - 1));
 }
@@ -260,6 +338,7 @@ void WorkTableModel::setColumnAlignment(int column, Qt::Alignment alignment)
 
 void WorkTableModel::setFilter(const db::Condition& condition)
 {
+    requireTable();
     // An unknown column is refused before the model is touched.
     QVariantList unused;
     condition.toSql(fieldNames(), unused);
@@ -277,6 +356,7 @@ void WorkTableModel::setFilter(const db::Condition& condition)
 
 void WorkTableModel::reorder(const QList<OrderTerm>& terms)
 {
+    requireTable();
     orderBy(terms); // an unknown column is refused before anything changes
     cancel();
     relayout(terms);
@@ -439,6 +519,7 @@ QString WorkTableModel::locatePrefixQuery(const QString& field, const QString& p
 
 int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) const
 {
+    requireTable();
     if (prefix.isEmpty() || rowids_.isEmpty())
         return -1;
     const int c = fieldIndex(field);
@@ -499,6 +580,31 @@ int WorkTableModel::locateValue(const QString& field, const QVariant& value) con
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
     if (rowids_.isEmpty() || !value.isValid() || value.isNull())
         return -1;
+    if (held_) {
+        // Numbers equal by value, texts by their characters, as the table's
+        // typed columns compare them.
+        const auto numeric = [](const QVariant& v) {
+            const int t = v.typeId();
+            return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt
+                || t == QMetaType::ULongLong || t == QMetaType::Double;
+        };
+        for (int row = 0; row < rowids_.size(); ++row) {
+            const QVariant v = this->value(row, c);
+            if (v.isNull())
+                continue;
+            if (numeric(v) && numeric(value)) {
+                const bool whole = v.typeId() != QMetaType::Double && value.typeId() != QMetaType::Double;
+                if (whole ? v.toLongLong() == value.toLongLong() : v.toDouble() == value.toDouble())
+                    return row;
+            } else if (v.typeId() == QMetaType::QString && value.typeId() == QMetaType::QString) {
+                if (v.toString() == value.toString())
+                    return row;
+            } else {
+                throw db::Error(SQLITE_MISUSE, QStringLiteral("the rows are not in their table yet"), tableName_);
+            }
+        }
+        return -1;
+    }
     db::Condition condition = filter_;
     condition.add(fields_[c].name, db::Condition::Op::Equal, value);
     QVariantList values;
@@ -517,6 +623,7 @@ int WorkTableModel::locateValue(const QString& field, const QVariant& value) con
 
 int WorkTableModel::locateFirst(const db::Condition& condition) const
 {
+    requireTable();
     if (rowids_.isEmpty())
         return -1;
     db::Condition where = filter_;
@@ -557,6 +664,7 @@ bool WorkTableModel::isChecked(int row) const
 
 void WorkTableModel::setAllChecked(bool checked)
 {
+    requireTable();
     const int c = checkColumn();
     if (c < 0)
         return;
@@ -598,6 +706,8 @@ Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const
 
 bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (held_)
+        return false;
     if (editingEnabled_ && role == Qt::EditRole && index.isValid() && index.row() < rowids_.size()
         && index.column() < fields_.size()) {
         if (!edit(index.row()))
@@ -630,11 +740,13 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
 
 const QVector<QVariant>* WorkTableModel::rowValues(int row) const
 {
-    if (row < 0 || row >= rowids_.size() || !blockQuery_)
+    if (row < 0 || row >= rowids_.size() || (!blockQuery_ && !held_))
         return nullptr;
     const int block = row / kBlockRows;
     auto it = blocks_.find(block);
     if (it == blocks_.end()) {
+        if (held_)
+            return nullptr;
         if (blocks_.size() >= kMaxBlocks)
             blocks_.clear();
         const int first = block * kBlockRows;
@@ -815,6 +927,7 @@ void WorkTableModel::removeRowAt(int row)
 
 bool WorkTableModel::insert(int row)
 {
+    requireTable();
     if (isEditing()) {
         const qint64 at = rowIdAt(row);
         if (!post())
@@ -841,6 +954,7 @@ bool WorkTableModel::insert(int row)
 
 bool WorkTableModel::edit(int row)
 {
+    requireTable();
     if (isEditing() && editRow_ == row)
         return true;
     if (isEditing()) {
@@ -951,6 +1065,7 @@ void WorkTableModel::cancel()
 
 bool WorkTableModel::deleteRow(int row)
 {
+    requireTable();
     if (row < 0 || row >= rowids_.size())
         return false;
     if (row == editRow_ && editState() == EditState::Insert) {
@@ -992,6 +1107,7 @@ bool WorkTableModel::deleteRow(int row)
 
 void WorkTableModel::setStoredValue(qint64 rowid, const QString& field, const QVariant& value)
 {
+    requireTable();
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
