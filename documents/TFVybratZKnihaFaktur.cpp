@@ -489,7 +489,10 @@ void TFVybratZKnihaFaktur::nacitatZvysok()
                            [this] {
                                AdsTableKnihaFaktur->fillFrom(dotazKnihy(false), WorkTablesInvoices::knihaFakturRules());
                            });
-        setDBGridKnihaFaktur();
+        // In the order and with the filter choice shown: only the rows change.
+        attachTable(connection(), AdsTableKnihaFaktur->tableName());
+        model()->setDisplayFormats(AdsTableKnihaFaktur->displayFormats());
+        Label_Filter->setText(QStringLiteral("Filter podľa:"));
         if (posledny && hasRows())
             showRow(model()->rowCount() - 1);
         else if (!id.isNull())

@@ -447,6 +447,9 @@ TEST_F(VybratZVelkejKnihyTest, AnOrderOrAFilterBeforeTheRestBringsTheWholeBook)
         EXPECT_TRUE(maTabulku());
         EXPECT_EQ(nacitane, 1);
         EXPECT_EQ(form->model()->rowCount(), kPocet);
+        EXPECT_EQ(form->ComboBox_FilterBy->currentIndex(), 1);
+        EXPECT_EQ(form->currentOrder(), 1);
+        EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa:"));
         // Celkom: 100 + ID, so the order by the total is the order by ID.
         QList<int> vsetky;
         for (int id = 1; id <= kPocet; ++id)
