@@ -1337,19 +1337,22 @@ bool WorkTable::sqlOfRules(const db::Query& source, const QList<FillRule>& rules
     };
     if (rules.isEmpty())
         return false;
+    // The select's columns by their folded names: a name given twice is no source.
+    QHash<QString, int> byName;
+    byName.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        const QString folded = names[i].toCaseFolded();
+        byName.insert(folded, byName.contains(folded) ? -1 : i);
+    }
     for (const FillRule& r : rules) {
         const WorkColumn* c = column(r.target);
         QString from;
         bool text = false;
         if (c && (r.kind == FillRule::Kind::Copy || r.kind == FillRule::Kind::DateInt)) {
-            int found = 0;
-            for (int i = 0; i < names.size(); ++i)
-                if (names[i].compare(r.source, Qt::CaseInsensitive) == 0) {
-                    ++found;
-                    text = textAffinity(i);
-                }
-            if (found != 1)
+            const int found = byName.value(r.source.toCaseFolded(), -1);
+            if (found < 0)
                 return false;
+            text = textAffinity(found);
             from = quoted(r.source);
         }
         const QString e = c ? ruleSql(r, *c, from, text) : QString();

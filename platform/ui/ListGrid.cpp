@@ -154,15 +154,20 @@ protected:
         f.setBold(true);
         const QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
         const QStyle* s = style();
-        if (!(f == keyedFont_)) {
+        const int dpi = logicalDpiY();
+        const bool sorted = isSortIndicatorShown();
+        if (!(f == keyedFont_) || s != keyedStyle_ || dpi != keyedDpi_ || sorted != keyedSorted_) {
             keyedFont_ = f;
-            fontKey_ = f.key();
+            keyedStyle_ = s;
+            keyedDpi_ = dpi;
+            keyedSorted_ = sorted;
+            context_ = f.key() + QLatin1Char('\n') + QString::number(quintptr(s), 16) + QLatin1Char(' ')
+                + QLatin1String(s->metaObject()->className()) + QLatin1Char(' ') + QString::number(dpi)
+                + QLatin1Char(' ') + QString::number(int(o)) + QLatin1Char(sorted ? 's' : '-');
         }
-        QString key = fontKey_;
-        key += QLatin1Char('\n') + QString::number(quintptr(s), 16) + QLatin1Char(' ')
-            + QLatin1String(s->metaObject()->className()) + QLatin1Char(' ') + QString::number(logicalDpiY())
-            + QLatin1Char(' ') + QString::number(int(o)) + QLatin1Char(isSortIndicatorShown() ? 's' : '-')
-            + QLatin1Char(text.isNull() ? 'n' : 't') + QLatin1Char('\n') + text;
+        QString key = context_;
+        key += QLatin1Char(text.isNull() ? 'n' : 't');
+        key += text;
         static QHash<QString, QSize> sizes;
         const auto it = sizes.constFind(key);
         if (it != sizes.constEnd())
@@ -187,8 +192,12 @@ private:
     }
 
     ListGrid* grid_;
-    mutable QFont keyedFont_; // the font of the last title measured, and its key
-    mutable QString fontKey_;
+    // What the last title was measured in, spelled once for the keys.
+    mutable QFont keyedFont_;
+    mutable const QStyle* keyedStyle_ = nullptr;
+    mutable int keyedDpi_ = 0;
+    mutable bool keyedSorted_ = false;
+    mutable QString context_;
 };
 
 // Cells with column lines and no row lines. The current row is the one drawn

@@ -112,24 +112,25 @@ std::unique_ptr<WorkTableModel> WorkTableModel::ofHeldRows(db::Connection& conne
                 return nullptr;
     }
     QVector<int> shown(rows.size());
-    for (int i = 0; i < shown.size(); ++i)
+    // Each row's keys once: -1 for a null, which comes first.
+    QVector<qint64> keys(rows.size() * terms.size());
+    for (int i = 0; i < shown.size(); ++i) {
         shown[i] = i;
-    std::stable_sort(shown.begin(), shown.end(), [&rows, &terms](int a, int b) {
-        for (int c : terms) {
-            const QVariant& x = rows[a][c];
-            const QVariant& y = rows[b][c];
-            if (x.isNull() || y.isNull()) {
-                if (x.isNull() != y.isNull())
-                    return x.isNull();
-                continue;
-            }
-            const QString tx = x.toString();
-            const QString ty = y.toString();
-            const qint64 kx = db::slovakOrderKey(tx);
-            const qint64 ky = db::slovakOrderKey(ty);
+        for (int t = 0; t < terms.size(); ++t) {
+            const QVariant& v = rows[i][terms[t]];
+            keys[i * terms.size() + t] = v.isNull() ? -1 : db::slovakOrderKey(v.toString());
+        }
+    }
+    const int n = int(terms.size());
+    std::stable_sort(shown.begin(), shown.end(), [&rows, &terms, &keys, n](int a, int b) {
+        for (int t = 0; t < n; ++t) {
+            const qint64 kx = keys[a * n + t];
+            const qint64 ky = keys[b * n + t];
             if (kx != ky)
                 return kx < ky;
-            const int byText = db::compareSlovak(tx, ty);
+            if (kx < 0)
+                continue; // both null
+            const int byText = db::compareSlovak(rows[a][terms[t]].toString(), rows[b][terms[t]].toString());
             if (byText != 0)
                 return byText < 0;
         }
