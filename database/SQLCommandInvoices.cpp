@@ -2,6 +2,7 @@
 
 #include "PlatformErrors.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -18,8 +19,14 @@ QList<int> flagValues(const QString& condition, const QString& column)
     QString t = condition;
     t.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     static const QRegularExpression orWord(QStringLiteral("\\s+or\\s+"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression term(QStringLiteral("^\\s*(kf\\.)?%1\\s*=\\s*(true|false)\\s*\\z").arg(column),
-                                  QRegularExpression::CaseInsensitiveOption);
+    // Compiled once per column and thread: a grid's query is built at each open.
+    thread_local QHash<QString, QRegularExpression> terms;
+    auto known = terms.constFind(column);
+    if (known == terms.constEnd())
+        known = terms.insert(column,
+                             QRegularExpression(QStringLiteral("^\\s*(kf\\.)?%1\\s*=\\s*(true|false)\\s*\\z").arg(column),
+                                                QRegularExpression::CaseInsensitiveOption));
+    const QRegularExpression& term = *known;
     QList<int> values;
     const QStringList parts = t.split(orWord);
     for (const QString& p : parts) {

@@ -375,8 +375,26 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         }
         ++naplnenie;
         celyZoznam = true;
+        vPamati = false;
         const ui::WaitCursor presypacie;
         db::Connection& conn = connection();
+        if (platnaKniha(globalDennikCislo) && drzatPrveRiadky()) {
+            Label_BezKnihy->setVisible(false);
+            nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
+            if (hasRows())
+                showRow(model()->rowCount() - 1);
+            // A preset document older than the first rows: the whole book now.
+            if (fromID >= 0 && model()->locateValue(QStringLiteral("ID"), fromID) < 0) {
+                nacitatZvysok();
+                return;
+            }
+            const int toto = naplnenie;
+            QTimer::singleShot(0, this, [this, toto] {
+                if (toto == naplnenie && !celyZoznam)
+                    guarded([this] { nacitatZvysok(); }, location("nacitatZvysok"));
+            });
+            return;
+        }
         CControlTempTable& ctt = CControlTempTable::instance();
         AdsTableKnihaFaktur = ctt.CreateAdsTableKnihaFaktur(conn, this,
                                                             CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName());
@@ -385,17 +403,19 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         if (platnaKniha(globalDennikCislo)) {
             // The last documents first: a large book shows them at once and
             // is completed once the form is up.
+            int prve = 0;
             worktable::guarded(worktable::Failure::ErrorBox, QStringLiteral("CControlTempTable.setAdsTableKnihaFaktur>> "),
-                               [this] {
-                                   AdsTableKnihaFaktur->fillFrom(dotazKnihy(true),
-                                                                 WorkTablesInvoices::knihaFakturRules());
+                               [this, &prve] {
+                                   prve = AdsTableKnihaFaktur->fillFrom(dotazKnihy(true),
+                                                                        WorkTablesInvoices::knihaFakturRules());
                                });
-            celyZoznam = AdsTableKnihaFaktur->rowCount() < kPrvychRiadkov;
+            celyZoznam = prve < kPrvychRiadkov;
         }
         setDBGridKnihaFaktur();
         nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
+        // The documents are listed once each: the last row is the last document.
         if (hasRows())
-            locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+            showRow(model()->rowCount() - 1);
         if (celyZoznam)
             return;
         // A preset document older than the first rows: the whole book now,
@@ -412,6 +432,30 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
     } catch (const std::exception& e) {
         throw Exception(ui::failureText(e, location("createAdsTableKnihaFaktur")));
     }
+}
+
+bool TFVybratZKnihaFaktur::drzatPrveRiadky()
+{
+    // The work table of the book, made only with the whole book: a table
+    // made anew compiles again every statement of the connection.
+    auto* tabulka = new WorkTable(connection(), CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName(),
+                                  WorkTablesInvoices::knihaFakturColumns(), this);
+    tabulka->setTextCollation(QStringLiteral("SLOVAK"));
+    std::optional<QVector<QVector<QVariant>>> riadky =
+        tabulka->heldRows(dotazKnihy(true), WorkTablesInvoices::knihaFakturRules());
+    bool ukazane = false;
+    if (riadky && riadky->size() >= kPrvychRiadkov) {
+        AdsTableKnihaFaktur = tabulka;
+        setDBGridKnihaFaktur(&*riadky, &ukazane);
+    }
+    if (!ukazane) {
+        AdsTableKnihaFaktur = nullptr;
+        delete tabulka;
+        return false;
+    }
+    vPamati = true;
+    celyZoznam = false;
+    return true;
 }
 
 db::Statement TFVybratZKnihaFaktur::dotazKnihy(bool prveRiadky) const
@@ -435,6 +479,28 @@ void TFVybratZKnihaFaktur::nacitatZvysok()
     // The row the user stands on stays current, the last row the last.
     const bool posledny = currentRow() == model()->rowCount() - 1;
     const QVariant id = currentValue(QStringLiteral("ID"));
+    if (vPamati) {
+        // The table is made with the whole book and takes the rows' place.
+        vPamati = false;
+        celyZoznam = true;
+        worktable::guarded(worktable::Failure::ErrorBox, QStringLiteral("CControlTempTable.CreateAdsTableKnihaFaktur>> "),
+                           [this] { AdsTableKnihaFaktur->create(); });
+        worktable::guarded(worktable::Failure::ErrorBox, QStringLiteral("CControlTempTable.setAdsTableKnihaFaktur>> "),
+                           [this] {
+                               AdsTableKnihaFaktur->fillFrom(dotazKnihy(false), WorkTablesInvoices::knihaFakturRules());
+                           });
+        // In the order and with the filter choice shown: only the rows change.
+        attachTable(connection(), AdsTableKnihaFaktur->tableName());
+        model()->setDisplayFormats(AdsTableKnihaFaktur->displayFormats());
+        Label_Filter->setText(QStringLiteral("Filter podľa:"));
+        if (posledny && hasRows())
+            showRow(model()->rowCount() - 1);
+        else if (!id.isNull())
+            locate(QStringLiteral("ID"), id);
+        nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
+        emit nacitane();
+        return;
+    }
     {
         db::Query query = sqlcmd::openQuery(connection(), dotazKnihy(false));
         AdsTableKnihaFaktur->reloadAbove(query, WorkTablesInvoices::knihaFakturRules(),
@@ -443,12 +509,12 @@ void TFVybratZKnihaFaktur::nacitatZvysok()
     celyZoznam = true;
     refreshTable(id);
     if (posledny && hasRows())
-        locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+        showRow(model()->rowCount() - 1);
     nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
     emit nacitane();
 }
 
-void TFVybratZKnihaFaktur::setDBGridKnihaFaktur()
+void TFVybratZKnihaFaktur::setDBGridKnihaFaktur(QVector<QVector<QVariant>>* drzane, bool* ukazane)
 {
     const unsigned kniha = bitKnihy(globalDennikCislo);
     QList<ui::ListColumn> columns;
@@ -463,7 +529,17 @@ void TFVybratZKnihaFaktur::setDBGridKnihaFaktur()
     }
     setColumns(columns);
     chooseOrder(0);
-    attachTable(connection(), AdsTableKnihaFaktur->tableName());
+    if (drzane) {
+        QList<ui::WorkTableModel::HeldColumn> held;
+        for (const WorkColumn& c : AdsTableKnihaFaktur->columns())
+            held << ui::WorkTableModel::HeldColumn{c.name, AdsTableKnihaFaktur->declaredTypeOf(c),
+                                                  AdsTableKnihaFaktur->collationOf(c)};
+        *ukazane = attachHeldRows(connection(), AdsTableKnihaFaktur->tableName(), held, std::move(*drzane));
+        if (!*ukazane)
+            return;
+    } else {
+        attachTable(connection(), AdsTableKnihaFaktur->tableName());
+    }
     model()->setDisplayFormats(AdsTableKnihaFaktur->displayFormats());
     Label_Filter->setText(QStringLiteral("Filter podľa:"));
     if (ComboBox_FilterBy->currentIndex() != 0)

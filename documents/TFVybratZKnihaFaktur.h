@@ -70,17 +70,23 @@ signals:
 protected:
     void fullLoad() override { createAdsTableKnihaFaktur(); }
     void releaseTable() override;
+    void tableNeeded() override { nacitatZvysok(); }
     void vybrat() override;
     db::Condition filterCondition(const QString& text) const override;
     bool mayClose() override;
 
 private:
     void createAdsTableKnihaFaktur();
+    // A large book's last documents shown from memory, their table made with
+    // the whole book (nacitatZvysok); false when the book is smaller or
+    // its rows cannot be held (then the table is filled at once).
+    bool drzatPrveRiadky();
     // The book's query: its last kPrvychRiadkov documents, or all of them.
     db::Statement dotazKnihy(bool prveRiadky) const;
     // The whole book in place of the first rows, the current row kept.
     void nacitatZvysok();
-    void setDBGridKnihaFaktur();
+    // The grid's columns, with the table's rows or the rows held.
+    void setDBGridKnihaFaktur(QVector<QVector<QVariant>>* drzane = nullptr, bool* ukazane = nullptr);
     void ComboBox_FilterByChange(int index);
 
     WorkTable* AdsTableKnihaFaktur = nullptr;
@@ -91,5 +97,6 @@ private:
     bool globalCheckBoxCreateAdsTableKnihaFakturAfterInicialize = false;
     bool nemameVzoznamDennikaDanuVysluPolozku = true;
     bool celyZoznam = true;
+    bool vPamati = false; // the rows shown are held in memory, the table not made yet
     int naplnenie = 0; // counts the fills: a pending rest belongs to the last one
 };

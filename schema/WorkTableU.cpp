@@ -1321,20 +1321,11 @@ QString sqlFormatFloat(const QString& numberSql, const QString& displayFormat)
 
 } // namespace worktable
 
-int WorkTable::fillFrom(const db::Statement& select, const QList<FillRule>& rules)
+bool WorkTable::sqlOfRules(const db::Query& source, const QList<FillRule>& rules, QStringList& targets,
+                           QStringList& values) const
 {
-    db::Query source(connection_, select.sql);
-    const auto bindValues = [&select](db::Query& q) {
-        if (!select.named.isEmpty())
-            q.bindAll(select.named);
-        else if (!select.positional.isEmpty())
-            q.bindAll(select.positional);
-    };
-    bindValues(source);
-    // The statement: each rule's SQL over the select's columns, every
-    // column it reads named once in the select.
-    QStringList targets;
-    QStringList values;
+    // Each rule's SQL over the select's columns, every column it reads named
+    // once in the select.
     const QStringList names = source.columnNames();
     // Whether a column of the select is a table's column of text affinity.
     const auto textAffinity = [&source](int column) {
@@ -1344,47 +1335,73 @@ int WorkTable::fillFrom(const db::Statement& select, const QList<FillRule>& rule
         const QByteArray t = QByteArray(declared).toUpper();
         return !t.contains("INT") && (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"));
     };
-    bool whole = !rules.isEmpty();
+    if (rules.isEmpty())
+        return false;
+    // The select's columns by their folded names: a name given twice is no source.
+    QHash<QString, int> byName;
+    byName.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        const QString folded = names[i].toCaseFolded();
+        byName.insert(folded, byName.contains(folded) ? -1 : i);
+    }
     for (const FillRule& r : rules) {
         const WorkColumn* c = column(r.target);
         QString from;
         bool text = false;
         if (c && (r.kind == FillRule::Kind::Copy || r.kind == FillRule::Kind::DateInt)) {
-            int found = 0;
-            for (int i = 0; i < names.size(); ++i)
-                if (names[i].compare(r.source, Qt::CaseInsensitive) == 0) {
-                    ++found;
-                    text = textAffinity(i);
-                }
-            if (found != 1) {
-                whole = false;
-                break;
-            }
+            const int found = byName.value(r.source.toCaseFolded(), -1);
+            if (found < 0)
+                return false;
+            text = textAffinity(found);
             from = quoted(r.source);
         }
         const QString e = c ? ruleSql(r, *c, from, text) : QString();
-        if (e.isEmpty()) {
-            whole = false;
-            break;
-        }
+        if (e.isEmpty())
+            return false;
         targets << quoted(c->name);
         values << e;
     }
-    if (whole) {
+    return true;
+}
+
+namespace {
+
+void bindSelect(db::Query& q, const db::Statement& select)
+{
+    if (!select.named.isEmpty())
+        q.bindAll(select.named);
+    else if (!select.positional.isEmpty())
+        q.bindAll(select.positional);
+}
+
+void prepareWithFunctions(db::Connection& connection, db::Query& q, const QString& sql)
+{
+    try {
+        q.prepare(connection, sql);
+    } catch (const db::Error&) {
+        // The functions are the connection's once asked for.
+        registerFunctions(connection.handle());
+        q.prepare(connection, sql);
+    }
+}
+
+} // namespace
+
+int WorkTable::fillFrom(const db::Statement& select, const QList<FillRule>& rules)
+{
+    db::Query source(connection_, select.sql);
+    bindSelect(source, select);
+    QStringList targets;
+    QStringList values;
+    if (sqlOfRules(source, rules, targets, values)) {
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4)")
                                 .arg(sqlName(), targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
                                      select.sql);
         Savepoint sp(connection_);
         try {
             db::Query insert;
-            try {
-                insert.prepare(connection_, sql);
-            } catch (const db::Error&) {
-                // The functions are the connection's once asked for.
-                registerFunctions(connection_.handle());
-                insert.prepare(connection_, sql);
-            }
-            bindValues(insert);
+            prepareWithFunctions(connection_, insert, sql);
+            bindSelect(insert, select);
             const qint64 n = insert.execute();
             sp.release();
             return int(n);
@@ -1393,6 +1410,75 @@ int WorkTable::fillFrom(const db::Statement& select, const QList<FillRule>& rule
         }
     }
     return fill(source, rules);
+}
+
+std::optional<QVector<QVector<QVariant>>> WorkTable::heldRows(const db::Statement& select,
+                                                              const QList<FillRule>& rules) const
+{
+    try {
+        QStringList targets;
+        QStringList values;
+        {
+            db::Query source(connection_, select.sql);
+            if (!sqlOfRules(source, rules, targets, values))
+                return std::nullopt;
+        }
+        QVector<int> at;
+        for (const FillRule& r : rules)
+            at << columnIndex(r.target);
+        db::Query q;
+        prepareWithFunctions(connection_, q, QStringLiteral("SELECT %1 FROM (%2)")
+                                                 .arg(values.join(QStringLiteral(", ")), select.sql));
+        bindSelect(q, select);
+        QVector<QVector<QVariant>> rows;
+        const int n = int(at.size());
+        while (q.next()) {
+            QVector<QVariant> row(columns_.size());
+            sqlite3_stmt* const stmt = q.handle();
+            // The row's cells in one hold of the connection, read as db::Query::value reads them.
+            sqlite3_mutex* const mutex = sqlite3_db_mutex(connection_.handle());
+            sqlite3_mutex_enter(mutex);
+            for (int i = 0; i < n; ++i) {
+                sqlite3_value* const v = sqlite3_column_value(stmt, i);
+                switch (sqlite3_value_type(v)) {
+                case SQLITE_INTEGER:
+                    row[at[i]] = QVariant(qlonglong(sqlite3_value_int64(v)));
+                    break;
+                case SQLITE_FLOAT:
+                    row[at[i]] = QVariant(sqlite3_value_double(v));
+                    break;
+                case SQLITE_TEXT: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    row[at[i]] = QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+                    row[at[i]] = QVariant(QByteArray(data, sqlite3_value_bytes(v)));
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            sqlite3_mutex_leave(mutex);
+            rows << std::move(row);
+        }
+        return rows;
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+}
+
+QString WorkTable::declaredTypeOf(const WorkColumn& c) const
+{
+    return declaredType(c, textCollation_);
+}
+
+QString WorkTable::collationOf(const WorkColumn& c) const
+{
+    const QString collation = textCollation_.toUpper();
+    return c.type == ftString && collation != QLatin1String("BINARY") ? collation : QString();
 }
 
 int WorkTable::update(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -199,6 +200,17 @@ public:
     // fill's outcome and failures.
     int fillFrom(const db::Statement& select, const QList<FillRule>& rules);
 
+    // The rows fillFrom would append, read without the table (so before it
+    // is made): per row the values of columns() in their order, null where
+    // no rule fills a column, as the conversions give them (each of the
+    // column's type, as the table stores it). nullopt when a rule has no SQL
+    // form or the select fails: the caller then fills the table.
+    std::optional<QVector<QVector<QVariant>>> heldRows(const db::Statement& select,
+                                                       const QList<FillRule>& rules) const;
+    // A column's type and collation as create() declares them.
+    QString declaredTypeOf(const WorkColumn& column) const;
+    QString collationOf(const WorkColumn& column) const;
+
     // Overwrites, in place, the rows whose keyColumn equals the source's
     // current row's keyColumn (the query is stepped once when it has no
     // current row; without a row nothing changes). Returns the rows changed.
@@ -245,6 +257,10 @@ public:
 private:
     friend class WorkTableAppender;
     int appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start);
+    // The targets and SQL values of the rules over the source's columns;
+    // false when a rule has no SQL form.
+    bool sqlOfRules(const db::Query& source, const QList<FillRule>& rules, QStringList& targets,
+                    QStringList& values) const;
     int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all,
                    const std::function<void(int changed)>& afterRow = {});
     void indexKey(const QString& keyColumn) const;

@@ -428,6 +428,49 @@ TEST_F(VybratZVelkejKnihyTest, TheLastDocumentsComeFirstWithTheirPaymentsThenThe
     EXPECT_EQ(form->currentValue(QStringLiteral("Datum")).toString(), QStringLiteral("25.01.2024"));
 }
 
+// The first rows are shown before the book's work table is made; another
+// order or a filter chosen before the rest joins brings the whole book
+// first, and keeps what was typed.
+TEST_F(VybratZVelkejKnihyTest, AnOrderOrAFilterBeforeTheRestBringsTheWholeBook)
+{
+    velkaKniha();
+    const QString tabulka = CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName();
+    const auto maTabulku = [&] { return db.conn().tables(QStringLiteral("temp")).contains(tabulka, Qt::CaseInsensitive); };
+    {
+        auto form = otvorit(51);
+        EXPECT_FALSE(maTabulku());
+        EXPECT_EQ(form->model()->rowCount(), TFVybratZKnihaFaktur::kPrvychRiadkov);
+        int nacitane = 0;
+        QObject::connect(form.get(), &TFVybratZKnihaFaktur::nacitane, [&nacitane] { ++nacitane; });
+        form->ComboBox_FilterBy->setCurrentIndex(1);
+        EXPECT_TRUE(form->jeCelyZoznam());
+        EXPECT_TRUE(maTabulku());
+        EXPECT_EQ(nacitane, 1);
+        EXPECT_EQ(form->model()->rowCount(), kPocet);
+        EXPECT_EQ(form->ComboBox_FilterBy->currentIndex(), 1);
+        EXPECT_EQ(form->currentOrder(), 1);
+        EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa:"));
+        // Celkom: 100 + ID, so the order by the total is the order by ID.
+        QList<int> vsetky;
+        for (int id = 1; id <= kPocet; ++id)
+            vsetky << id;
+        EXPECT_EQ(ids(*form), vsetky);
+    }
+    EXPECT_FALSE(maTabulku());
+    {
+        auto form = otvorit(51);
+        form->Edit_Filter->setText(QStringLiteral("000000001"));
+        EXPECT_TRUE(form->jeCelyZoznam());
+        EXPECT_EQ(form->Edit_Filter->text(), QStringLiteral("000000001"));
+        QList<int> got = ids(*form);
+        std::sort(got.begin(), got.end());
+        QList<int> expected; // numbered 0000000010 to 0000000019
+        for (int id = 10; id <= 19; ++id)
+            expected << id;
+        EXPECT_EQ(got, expected);
+    }
+}
+
 // The journal entry editor opens the picker by name and links the invoice
 // picked in it.
 class VybratZKnihaFakturZoZapisuTest : public VybratZKnihaFakturTest {

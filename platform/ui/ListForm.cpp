@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,6 +95,28 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
     b->setDefault(false);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
+}
+
+// The advance of a title in the titles' font, kept for every grid: a text
+// is laid out to be measured, and the same titles come back at each open.
+int titleAdvance(const QFont& font, const QString& text)
+{
+    static QHash<QString, int> advances;
+    static QFont keyedFont;
+    static QString fontKey;
+    if (!(font == keyedFont)) {
+        keyedFont = font;
+        fontKey = font.key();
+    }
+    const QString key = fontKey + QLatin1Char('\n') + text;
+    const auto it = advances.constFind(key);
+    if (it != advances.constEnd())
+        return *it;
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advances.size() >= 4096) // titles of every grid fit many times over
+        advances.clear();
+    advances.insert(key, advance);
+    return advance;
 }
 
 } // namespace
@@ -667,6 +690,45 @@ void ListForm::attachTable(db::Connection& connection, const QString& tableName)
         connection_ = nullptr;
         throw;
     }
+    showModel(order);
+}
+
+bool ListForm::attachHeldRows(db::Connection& connection, const QString& tableName,
+                              const QList<WorkTableModel::HeldColumn>& columns, QVector<QVector<QVariant>> rows)
+{
+    if (model_)
+        detachTable();
+    const int order = currentOrder_ >= 0 ? currentOrder_ : defaultOrder_;
+    std::unique_ptr<WorkTableModel> held = WorkTableModel::ofHeldRows(
+        connection, tableName, columns, std::move(rows), order >= 0 ? orders_[order].terms : QList<OrderTerm>(), this);
+    if (!held)
+        return false;
+    connection_ = &connection;
+    tableName_ = tableName;
+    indexMade_ = QList<bool>(orders_.size(), false);
+    model_ = held.release();
+    showModel(order);
+    return true;
+}
+
+bool ListForm::withTable()
+{
+    if (model_ && model_->holdsRows()) {
+        // Attaching the table empties the search and filter edits; the
+        // operation that asked goes on with what they hold.
+        const QString searched = Edit_Hladanie->text();
+        const QString filtered = Edit_Filter->text();
+        tableNeeded();
+        const QSignalBlocker quietSearch(Edit_Hladanie);
+        const QSignalBlocker quietFilter(Edit_Filter);
+        Edit_Hladanie->setText(searched);
+        Edit_Filter->setText(filtered);
+    }
+    return !model_ || !model_->holdsRows();
+}
+
+void ListForm::showModel(int order)
+{
     grid_->setModel(model_);
     applyColumns();
     if (!widthsRead_) {
@@ -693,7 +755,7 @@ void ListForm::applyColumns()
 {
     if (!model_)
         return;
-    const QFontMetrics metrics(grid_->horizontalHeader()->font());
+    const QFont font = grid_->horizontalHeader()->font();
     for (int c = 0; c < model_->columnCount(); ++c) {
         const QString field = model_->fieldName(c);
         const ListColumn* column = nullptr;
@@ -709,7 +771,7 @@ void ListForm::applyColumns()
         int width = column && column->width > 0 ? column->width : 0;
         if (width <= 0) {
             const int chars = column ? column->titleChars : 0;
-            const int advance = metrics.horizontalAdvance(chars > 0 ? title.leftJustified(chars) : title);
+            const int advance = titleAdvance(font, chars > 0 ? title.leftJustified(chars) : title);
             width = qMax(30, advance + advance / 2);
         }
         grid_->setColumnHidden(c, false);
@@ -755,7 +817,7 @@ void ListForm::saveWidths()
 
 void ListForm::refreshTable(const QVariant& idToShow)
 {
-    if (!model_)
+    if (!model_ || !withTable())
         return;
     const qint64 rowid = currentRowId();
     const int row = currentRow();
@@ -852,6 +914,14 @@ bool ListForm::locate(const QString& field, const QVariant& value)
     return true;
 }
 
+bool ListForm::showRow(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
 void ListForm::setCurrentRow(int row)
 {
     if (!model_ || row < 0 || row >= model_->rowCount())
@@ -904,7 +974,8 @@ int ListForm::orderOfColumn(int column) const
 
 void ListForm::ensureIndex(int order)
 {
-    if (!connection_ || order < 0 || order >= orders_.size() || indexMade_.value(order))
+    if (!connection_ || order < 0 || order >= orders_.size() || indexMade_.value(order)
+        || (model_ && model_->holdsRows()))
         return;
     const ListOrder& o = orders_[order];
     if (!o.terms.isEmpty()) {
@@ -923,6 +994,8 @@ void ListForm::ensureIndex(int order)
 void ListForm::chooseOrder(int order)
 {
     if (order < 0 || order >= orders_.size())
+        return;
+    if (model_ && model_->holdsRows() && orders_[order].terms != model_->order() && !withTable())
         return;
     ensureIndex(order); // a failure changes nothing
     const ListOrder& o = orders_[order];
@@ -998,7 +1071,7 @@ void ListForm::hideFilter()
 
 bool ListForm::search(const QString& text)
 {
-    if (!model_ || text.isEmpty() || currentOrder_ < 0 || orders_[currentOrder_].terms.isEmpty())
+    if (!model_ || text.isEmpty() || currentOrder_ < 0 || orders_[currentOrder_].terms.isEmpty() || !withTable())
         return false;
     const int row = searchRow(text);
     if (row < 0)
@@ -1031,6 +1104,8 @@ void ListForm::applyFilter(const QString& text)
     if (!text.isEmpty() && currentOrder_ >= 0 && !orders_[currentOrder_].terms.isEmpty())
         condition = filterCondition(text);
     if (condition.isEmpty() && model_->filter().isEmpty())
+        return;
+    if (!withTable())
         return;
     const qint64 rowid = currentRowId();
     model_->setFilter(condition);

@@ -184,6 +184,8 @@ public:
     QVariant currentValue(const QString& field) const;
     // Makes the row whose field equals value current; false when not shown.
     bool locate(const QString& field, const QVariant& value);
+    // Makes the row current; false when there is no such row.
+    bool showRow(int row);
 
     // ---- orders, search, filter ---------------------------------------------
     const QList<ListOrder>& orders() const { return orders_; }
@@ -248,6 +250,13 @@ protected:
     // widths (from the width file on the first attach), the current order
     // (its index made when missing) and the first row.
     void attachTable(db::Connection& connection, const QString& tableName);
+    // Shows rows held in memory before the work table is made, in the
+    // current order (see WorkTableModel::ofHeldRows), otherwise as
+    // attachTable; false, and nothing shown, when that order cannot be made
+    // in memory. Until the table is attached, a search, a filter, another
+    // order or a refresh first asks tableNeeded() for it.
+    bool attachHeldRows(db::Connection& connection, const QString& tableName,
+                        const QList<WorkTableModel::HeldColumn>& columns, QVector<QVector<QVariant>> rows);
     // Forgets the model (before the subclass drops its table).
     void detachTable();
     // Rows were added or changed in the work table: reads them again and
@@ -272,6 +281,9 @@ protected:
 
     // ---- hooks ---------------------------------------------------------------
     virtual void fullLoad() = 0;      // builds the work table and calls attachTable
+    // The rows are held in memory (attachHeldRows) and something needs their
+    // table: the form makes it and attaches it.
+    virtual void tableNeeded() {}
     virtual void releaseTable() = 0;  // drops the work table (after detachTable)
     virtual void pridat() {}          // "Pridať"
     virtual void editovat() {}        // "Edit"
@@ -313,6 +325,10 @@ private:
     void ensureIndex(int order);
     void saveWidths();
     void applyColumns();
+    // The model just made shown in the grid, in the order given.
+    void showModel(int order);
+    // A held model gets its table from the form first; false when it still holds its rows.
+    bool withTable();
     void setCurrentRow(int row);
     qint64 currentRowId() const;
     void showRowId(qint64 rowid, int fallbackRow);

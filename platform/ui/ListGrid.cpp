@@ -137,6 +137,48 @@ protected:
             setCursor(Qt::PointingHandCursor);
     }
 
+    // The size a title asks for, as QHeaderView works it out from its text,
+    // font and the style, kept by those for every grid: the style lays the
+    // text out on each call, and a grid asks for all its titles whenever
+    // its geometry is worked out again (a model set, columns hidden).
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel* m = model();
+        const Qt::Orientation o = orientation();
+        if (!m || m->headerData(logicalIndex, o, Qt::SizeHintRole).isValid()
+            || m->headerData(logicalIndex, o, Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        const QVariant own = m->headerData(logicalIndex, o, Qt::FontRole);
+        QFont f = own.isValid() && own.canConvert<QFont>() ? qvariant_cast<QFont>(own) : font();
+        f.setBold(true);
+        const QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
+        const QStyle* s = style();
+        const int dpi = logicalDpiY();
+        const bool sorted = isSortIndicatorShown();
+        if (!(f == keyedFont_) || s != keyedStyle_ || dpi != keyedDpi_ || sorted != keyedSorted_) {
+            keyedFont_ = f;
+            keyedStyle_ = s;
+            keyedDpi_ = dpi;
+            keyedSorted_ = sorted;
+            context_ = f.key() + QLatin1Char('\n') + QString::number(quintptr(s), 16) + QLatin1Char(' ')
+                + QLatin1String(s->metaObject()->className()) + QLatin1Char(' ') + QString::number(dpi)
+                + QLatin1Char(' ') + QString::number(int(o)) + QLatin1Char(sorted ? 's' : '-');
+        }
+        QString key = context_;
+        key += QLatin1Char(text.isNull() ? 'n' : 't');
+        key += text;
+        static QHash<QString, QSize> sizes;
+        const auto it = sizes.constFind(key);
+        if (it != sizes.constEnd())
+            return *it;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (sizes.size() >= 4096) // titles of every grid fit many times over
+            sizes.clear();
+        sizes.insert(key, size);
+        return size;
+    }
+
 private:
     // Near the border of two titles, where a press starts a resize.
     bool onHandle(const QPoint& pos) const
@@ -150,6 +192,12 @@ private:
     }
 
     ListGrid* grid_;
+    // What the last title was measured in, spelled once for the keys.
+    mutable QFont keyedFont_;
+    mutable const QStyle* keyedStyle_ = nullptr;
+    mutable int keyedDpi_ = 0;
+    mutable bool keyedSorted_ = false;
+    mutable QString context_;
 };
 
 // Cells with column lines and no row lines. The current row is the one drawn

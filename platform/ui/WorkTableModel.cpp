@@ -34,6 +34,28 @@ bool truthy(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
+// A cell of the row a block query stands on, as db::Query::value gives it;
+// read while the connection is held.
+QVariant storedValue(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace
 
 WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName, QObject* parent)
@@ -56,6 +78,82 @@ WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableN
 }
 
 WorkTableModel::~WorkTableModel() = default;
+
+WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName, Held, QObject* parent)
+    : QAbstractTableModel(parent), connection_(connection), tableName_(tableName), held_(true)
+{
+}
+
+std::unique_ptr<WorkTableModel> WorkTableModel::ofHeldRows(db::Connection& connection, const QString& tableName,
+                                                           const QList<HeldColumn>& columns,
+                                                           QVector<QVector<QVariant>> rows,
+                                                           const QList<OrderTerm>& order, QObject* parent)
+{
+    std::unique_ptr<WorkTableModel> m(new WorkTableModel(connection, tableName, Held{}, nullptr));
+    for (const HeldColumn& c : columns) {
+        Field f{display::carriedOver({}, c.name), c.collation};
+        f.kind = display::kindOfDeclaredType(c.type);
+        m->fields_.append(f);
+    }
+    // The order the table's index gives: SLOVAK_KEY, the text in the SLOVAK
+    // collation, the rowid (the rows' own order); a null first.
+    QVector<int> terms;
+    for (const OrderTerm& t : order) {
+        const int c = m->fieldIndex(t.column);
+        if (c < 0 || t.numeric || t.descending || !m->keyed(c))
+            return nullptr;
+        terms << c;
+    }
+    for (const QVector<QVariant>& row : rows) {
+        if (row.size() != m->fields_.size())
+            return nullptr;
+        for (int c : terms)
+            if (!row[c].isNull() && row[c].typeId() != QMetaType::QString)
+                return nullptr;
+    }
+    QVector<int> shown(rows.size());
+    // Each row's keys once: -1 for a null, which comes first.
+    QVector<qint64> keys(rows.size() * terms.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        shown[i] = i;
+        for (int t = 0; t < terms.size(); ++t) {
+            const QVariant& v = rows[i][terms[t]];
+            keys[i * terms.size() + t] = v.isNull() ? -1 : db::slovakOrderKey(v.toString());
+        }
+    }
+    const int n = int(terms.size());
+    std::stable_sort(shown.begin(), shown.end(), [&rows, &terms, &keys, n](int a, int b) {
+        for (int t = 0; t < n; ++t) {
+            const qint64 kx = keys[a * n + t];
+            const qint64 ky = keys[b * n + t];
+            if (kx != ky)
+                return kx < ky;
+            if (kx < 0)
+                continue; // both null
+            const int byText = db::compareSlovak(rows[a][terms[t]].toString(), rows[b][terms[t]].toString());
+            if (byText != 0)
+                return byText < 0;
+        }
+        return false;
+    });
+    m->order_ = order;
+    m->sortColumn_ = terms.isEmpty() ? -1 : terms.first();
+    m->rowids_.reserve(shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        m->rowids_.append(shown[i] + 1);
+        if (i % kBlockRows == 0)
+            m->blocks_.insert(i / kBlockRows, {});
+        m->blocks_[i / kBlockRows].append(std::move(rows[shown[i]]));
+    }
+    m->setParent(parent);
+    return m;
+}
+
+void WorkTableModel::requireTable() const
+{
+    if (held_)
+        throw db::Error(SQLITE_MISUSE, QStringLiteral("the rows are not in their table yet"), tableName_);
+}
 
 QString WorkTableModel::quotedTable() const
 {
@@ -96,6 +194,9 @@ void WorkTableModel::readColumns()
                          .arg(cols.join(QStringLiteral(", ")), quotedTable(), marks.join(QLatin1Char(','))));
     fields_ = std::move(fields);
     blockQuery_ = std::move(query);
+    rangeQuery_.reset();
+    rangeSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
+                    .arg(cols.join(QStringLiteral(", ")), quotedTable());
     prefixQuery_ = {};
 }
 
@@ -165,6 +266,7 @@ void WorkTableModel::readOrder()
 
 void WorkTableModel::select()
 {
+    requireTable();
     // The rows are read afresh: a pending edit is dropped.
     cancel();
     const QStringList before = fieldNames();
@@ -205,8 +307,10 @@ void WorkTableModel::select()
 
 void WorkTableModel::refreshRows()
 {
-    blocks_.clear();
-    blocksRead_ = 0;
+    if (!held_) {
+        blocks_.clear();
+        blocksRead_ = 0;
+    }
     if (!rowids_.isEmpty() && !fields_.isEmpty())
         emit dataChanged(index(0, 0), index(int(rowids_.size()) - 1, int(fields_.size()) - 1));
 }
@@ -235,6 +339,7 @@ void WorkTableModel::setColumnAlignment(int column, Qt::Alignment alignment)
 
 void WorkTableModel::setFilter(const db::Condition& condition)
 {
+    requireTable();
     // An unknown column is refused before the model is touched.
     QVariantList unused;
     condition.toSql(fieldNames(), unused);
@@ -252,6 +357,7 @@ void WorkTableModel::setFilter(const db::Condition& condition)
 
 void WorkTableModel::reorder(const QList<OrderTerm>& terms)
 {
+    requireTable();
     orderBy(terms); // an unknown column is refused before anything changes
     cancel();
     relayout(terms);
@@ -414,6 +520,7 @@ QString WorkTableModel::locatePrefixQuery(const QString& field, const QString& p
 
 int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) const
 {
+    requireTable();
     if (prefix.isEmpty() || rowids_.isEmpty())
         return -1;
     const int c = fieldIndex(field);
@@ -474,6 +581,31 @@ int WorkTableModel::locateValue(const QString& field, const QVariant& value) con
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
     if (rowids_.isEmpty() || !value.isValid() || value.isNull())
         return -1;
+    if (held_) {
+        // Numbers equal by value, texts by their characters, as the table's
+        // typed columns compare them.
+        const auto numeric = [](const QVariant& v) {
+            const int t = v.typeId();
+            return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt
+                || t == QMetaType::ULongLong || t == QMetaType::Double;
+        };
+        for (int row = 0; row < rowids_.size(); ++row) {
+            const QVariant v = this->value(row, c);
+            if (v.isNull())
+                continue;
+            if (numeric(v) && numeric(value)) {
+                const bool whole = v.typeId() != QMetaType::Double && value.typeId() != QMetaType::Double;
+                if (whole ? v.toLongLong() == value.toLongLong() : v.toDouble() == value.toDouble())
+                    return row;
+            } else if (v.typeId() == QMetaType::QString && value.typeId() == QMetaType::QString) {
+                if (v.toString() == value.toString())
+                    return row;
+            } else {
+                throw db::Error(SQLITE_MISUSE, QStringLiteral("the rows are not in their table yet"), tableName_);
+            }
+        }
+        return -1;
+    }
     db::Condition condition = filter_;
     condition.add(fields_[c].name, db::Condition::Op::Equal, value);
     QVariantList values;
@@ -492,6 +624,7 @@ int WorkTableModel::locateValue(const QString& field, const QVariant& value) con
 
 int WorkTableModel::locateFirst(const db::Condition& condition) const
 {
+    requireTable();
     if (rowids_.isEmpty())
         return -1;
     db::Condition where = filter_;
@@ -532,6 +665,7 @@ bool WorkTableModel::isChecked(int row) const
 
 void WorkTableModel::setAllChecked(bool checked)
 {
+    requireTable();
     const int c = checkColumn();
     if (c < 0)
         return;
@@ -573,6 +707,8 @@ Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const
 
 bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (held_)
+        return false;
     if (editingEnabled_ && role == Qt::EditRole && index.isValid() && index.row() < rowids_.size()
         && index.column() < fields_.size()) {
         if (!edit(index.row()))
@@ -605,33 +741,75 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
 
 const QVector<QVariant>* WorkTableModel::rowValues(int row) const
 {
-    if (row < 0 || row >= rowids_.size() || !blockQuery_)
+    if (row < 0 || row >= rowids_.size() || (!blockQuery_ && !held_))
         return nullptr;
     const int block = row / kBlockRows;
     auto it = blocks_.find(block);
     if (it == blocks_.end()) {
+        if (held_)
+            return nullptr;
         if (blocks_.size() >= kMaxBlocks)
             blocks_.clear();
         const int first = block * kBlockRows;
         const int count = std::min(kBlockRows, int(rowids_.size()) - first);
+        qint64 low = std::numeric_limits<qint64>::max();
+        qint64 high = std::numeric_limits<qint64>::min();
+        for (int i = 0; i < count; ++i) {
+            low = std::min(low, rowids_[first + i]);
+            high = std::max(high, rowids_[first + i]);
+        }
+        // The rowids are distinct: a block holding every rowid of its range
+        // (a table filled once, shown in about the order of its fill) is
+        // read by the range, with no list of rowids to look up one by one.
+        const bool range = count > 0 && high - low == count - 1;
+        db::Query* query = blockQuery_.get();
         QHash<qint64, int> position;
-        position.reserve(count);
-        for (int i = 0; i < kBlockRows; ++i) {
-            const qint64 id = i < count ? rowids_[first + i] : -1;
-            blockQuery_->bind(i, id);
-            if (i < count)
-                position.insert(id, i);
+        QVector<int> offset;
+        if (range) {
+            if (!rangeQuery_)
+                rangeQuery_ = std::make_unique<db::Query>(connection_, rangeSql_);
+            query = rangeQuery_.get();
+            query->bind(0, low);
+            query->bind(1, high);
+            offset.resize(count);
+            for (int i = 0; i < count; ++i)
+                offset[int(rowids_[first + i] - low)] = i;
+        } else {
+            position.reserve(count);
+            for (int i = 0; i < kBlockRows; ++i) {
+                const qint64 id = i < count ? rowids_[first + i] : -1;
+                query->bind(i, id);
+                if (i < count)
+                    position.insert(id, i);
+            }
         }
         QVector<QVector<QVariant>> rows(count);
         const int n = int(fields_.size());
-        while (blockQuery_->next()) {
-            const int at = position.value(blockQuery_->asInt64(0), -1);
-            if (at < 0)
-                continue;
-            QVector<QVariant> values(n);
-            for (int c = 0; c < n; ++c)
-                values[c] = blockQuery_->value(c + 1);
-            rows[at] = std::move(values);
+        {
+            // The block in one hold of the connection, as readOrder reads the
+            // order: the cells are read under it, not each call taking it.
+            sqlite3* const db = connection_.handle();
+            sqlite3_stmt* const stmt = query->handle();
+            sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
+            sqlite3_mutex_enter(mutex);
+            const auto leave = qScopeGuard([mutex, stmt] {
+                sqlite3_reset(stmt);
+                sqlite3_mutex_leave(mutex);
+            });
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                const qint64 id = sqlite3_column_int64(stmt, 0);
+                const int at = range ? (id >= low && id <= high ? offset[int(id - low)] : -1) : position.value(id, -1);
+                if (at < 0)
+                    continue;
+                QVector<QVariant> values;
+                values.reserve(n);
+                for (int c = 0; c < n; ++c)
+                    values.append(storedValue(sqlite3_column_value(stmt, c + 1)));
+                rows[at] = std::move(values);
+            }
+            if (rc != SQLITE_DONE)
+                throw db::Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), query->sql());
         }
         ++blocksRead_;
         it = blocks_.insert(block, std::move(rows));
@@ -750,6 +928,7 @@ void WorkTableModel::removeRowAt(int row)
 
 bool WorkTableModel::insert(int row)
 {
+    requireTable();
     if (isEditing()) {
         const qint64 at = rowIdAt(row);
         if (!post())
@@ -776,6 +955,7 @@ bool WorkTableModel::insert(int row)
 
 bool WorkTableModel::edit(int row)
 {
+    requireTable();
     if (isEditing() && editRow_ == row)
         return true;
     if (isEditing()) {
@@ -886,6 +1066,7 @@ void WorkTableModel::cancel()
 
 bool WorkTableModel::deleteRow(int row)
 {
+    requireTable();
     if (row < 0 || row >= rowids_.size())
         return false;
     if (row == editRow_ && editState() == EditState::Insert) {
@@ -927,6 +1108,7 @@ bool WorkTableModel::deleteRow(int row)
 
 void WorkTableModel::setStoredValue(qint64 rowid, const QString& field, const QVariant& value)
 {
+    requireTable();
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);

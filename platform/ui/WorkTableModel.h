@@ -46,6 +46,28 @@ public:
                    QObject* parent = nullptr);
     ~WorkTableModel() override;
 
+    // A column of rows held in memory: its name, declared type and collation
+    // (upper case, empty for BINARY) as the work table will have them.
+    struct HeldColumn {
+        QString name;
+        QString type;
+        QString collation;
+    };
+    // Rows held in memory before their work table is made, each with the
+    // values of the columns as the table will store them, shown in the order
+    // of the terms as the table would order them (the rows' own order after
+    // the terms, as rowids in the order of a fill). Null when that order
+    // cannot be made in memory: only ascending SLOVAK text terms over texts
+    // can. Read-only: values, rows and locateValue are served from memory;
+    // anything else that reads the table (select, filter, another order,
+    // prefix search, ticks, edits) throws db::Error until the owner attaches
+    // the table in its place.
+    static std::unique_ptr<WorkTableModel> ofHeldRows(db::Connection& connection, const QString& tableName,
+                                                      const QList<HeldColumn>& columns,
+                                                      QVector<QVector<QVariant>> rows,
+                                                      const QList<OrderTerm>& order, QObject* parent = nullptr);
+    bool holdsRows() const { return held_; }
+
     db::Connection& connection() const { return connection_; }
     const QString& tableName() const { return tableName_; }
 
@@ -235,6 +257,10 @@ private:
         QString collation; // declared collation, upper case; empty for BINARY
     };
 
+    struct Held {};
+    WorkTableModel(db::Connection& connection, const QString& tableName, Held, QObject* parent);
+    // The rows are held in memory: what reads the table is refused.
+    void requireTable() const;
     void readColumns();
     void readOrder();
     void reorder(const QList<OrderTerm>& terms);
@@ -282,7 +308,11 @@ private:
     mutable QVector<int> rowOfDense_;
     mutable QHash<qint64, int> rowOfSparse_;
     mutable QHash<int, QVector<QVector<QVariant>>> blocks_; // block number -> rows of values
+    bool held_ = false;
     mutable std::unique_ptr<db::Query> blockQuery_;
+    // A block whose rowids fill one range, read by the range; prepared when first used.
+    QString rangeSql_;
+    mutable std::unique_ptr<db::Query> rangeQuery_;
     // The statement of locatePrefix for the current order and filter,
     // prepared at the first keystroke and reused until either changes.
     struct PrefixQuery {

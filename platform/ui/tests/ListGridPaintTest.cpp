@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <memory>
 
@@ -181,6 +182,39 @@ TEST(ListGridPaintTest, GridsOpenedInTurnShareTheStylesPicturesOfTitlesAndScroll
     }
     EXPECT_EQ(style.titles.size(), 1);
     EXPECT_EQ(style.scrollBars.size(), 1);
+}
+
+// The titles ask for the sizes the style gives them, in the header's font
+// or a title's own, for one grid or the next opened with the same titles.
+TEST(ListGridPaintTest, TitlesAskForTheSizesTheStyleGivesThem)
+{
+    QStandardItemModel model(3, 5);
+    model.setHorizontalHeaderLabels({QStringLiteral("Číslo         "), QString(), QStringLiteral("Suma"),
+                                     QStringLiteral("Dát.Zaúčtov."), QStringLiteral("Názov partnera")});
+    QFont own;
+    own.setPointSize(own.pointSize() + 6);
+    model.setHeaderData(2, Qt::Horizontal, own, Qt::FontRole);
+    const auto hints = [](QHeaderView* header) {
+        QList<int> out;
+        for (int c = 0; c < header->count(); ++c)
+            out << header->sectionSizeHint(c);
+        out << header->sizeHint().height();
+        return out;
+    };
+    QTableView plain;
+    plain.setModel(&model);
+    QFont larger = plain.horizontalHeader()->font();
+    larger.setPointSize(larger.pointSize() + 3);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ui::ListGrid grid;
+        grid.setModel(&model);
+        plain.horizontalHeader()->setFont(QFont());
+        EXPECT_EQ(hints(grid.horizontalHeader()), hints(plain.horizontalHeader()));
+        grid.horizontalHeader()->setFont(larger);
+        plain.horizontalHeader()->setFont(larger);
+        EXPECT_EQ(hints(grid.horizontalHeader()), hints(plain.horizontalHeader()));
+    }
 }
 
 } // namespace

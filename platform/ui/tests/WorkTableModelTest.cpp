@@ -177,6 +177,93 @@ TEST_F(WorkTableModelTest, HundredThousandRowsOpenWithoutReadingThem)
     EXPECT_EQ(m.value(0, "Suma").toDouble(), 996.0 / 4);
 }
 
+// A block of rows is read by the range of its rowids when it holds that
+// whole range (the table's own order), else by the list of its rowids
+// (another order, a filter): each row gets its own values either way, and a
+// row deleted since the rows were listed shows none.
+TEST_F(WorkTableModelTest, EachRowGetsItsOwnValuesInAnyOrderOrFilter)
+{
+    fillMany(600);
+    ui::WorkTableModel m(conn, QStringLiteral("#TempBig"));
+    const auto ownValues = [&m] {
+        int wrong = 0;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const qint64 id = m.value(r, QStringLiteral("ID")).toLongLong();
+            if (m.value(r, QStringLiteral("Popis")).toString() != QStringLiteral("riadok %1").arg(id)
+                || m.value(r, QStringLiteral("Suma")).toDouble() != double(id % 997) / 4)
+                ++wrong;
+        }
+        return wrong;
+    };
+    EXPECT_EQ(ownValues(), 0);
+    m.sort(m.fieldIndex("Suma"), Qt::DescendingOrder);
+    EXPECT_EQ(ownValues(), 0);
+    m.sort(-1);
+    db::Condition odd;
+    odd.add(QStringLiteral("ID"), db::Condition::Op::GreaterOrEqual, 300);
+    m.setFilter(odd);
+    EXPECT_EQ(m.rowCount(), 301);
+    EXPECT_EQ(ownValues(), 0);
+
+    ui::WorkTableModel listed(conn, QStringLiteral("#TempBig"));
+    conn.exec(QStringLiteral("DELETE FROM temp.\"#TempBig\" WHERE ID = 10"));
+    EXPECT_FALSE(listed.value(9, QStringLiteral("Popis")).isValid());
+    EXPECT_EQ(listed.value(10, QStringLiteral("Popis")).toString(), QStringLiteral("riadok 11"));
+    EXPECT_EQ(listed.value(599, QStringLiteral("Popis")).toString(), QStringLiteral("riadok 600"));
+}
+
+// Rows held in memory before their table is made show as the table would
+// show them: the order of a SLOVAK text term (its key, the collation, then
+// the rows' own order), the values, the look-up of a value; what needs the
+// table is refused, and an order memory cannot make gives no model.
+TEST_F(WorkTableModelTest, HeldRowsShowAsTheirTableWould)
+{
+    conn.exec(QStringLiteral("INSERT INTO \"#TempGrid\" VALUES (6, 'Čaj', 1, NULL, 1), (7, NULL, 2, NULL, 0),"
+                             " (8, 'čaj', 3, NULL, 0), (9, 'chlieb', 4, NULL, 1)"));
+    const QList<ui::OrderTerm> byName{ui::OrderTerm{QStringLiteral("Nazov")}};
+    ui::WorkTableModel table(conn, QStringLiteral("#TempGrid"), byName);
+    QVector<QVector<QVariant>> rows;
+    {
+        db::Query q(conn, QStringLiteral("SELECT ID, Nazov, Suma, Datum, Flag FROM temp.\"#TempGrid\" ORDER BY rowid"));
+        while (q.next())
+            rows << QVector<QVariant>{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+    }
+    const QList<ui::WorkTableModel::HeldColumn> columns{
+        {QStringLiteral("ID"), QStringLiteral("INTEGER"), QString()},
+        {QStringLiteral("Nazov"), QStringLiteral("CHAR(20) COLLATE SLOVAK"), QStringLiteral("SLOVAK")},
+        {QStringLiteral("Suma"), QStringLiteral("DOUBLE"), QString()},
+        {QStringLiteral("Datum"), QStringLiteral("DATE"), QString()},
+        {QStringLiteral("Flag"), QStringLiteral("LOGICAL"), QString()}};
+    std::unique_ptr<ui::WorkTableModel> held =
+        ui::WorkTableModel::ofHeldRows(conn, QStringLiteral("#TempHeld"), columns, rows, byName);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->holdsRows());
+    ASSERT_EQ(held->rowCount(), table.rowCount());
+    for (int r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < table.columnCount(); ++c) {
+            EXPECT_EQ(held->value(r, c), table.value(r, c)) << r << ", " << c;
+            EXPECT_EQ(held->data(held->index(r, c)), table.data(table.index(r, c))) << r << ", " << c;
+        }
+    EXPECT_EQ(held->sortColumn(), table.sortColumn());
+    for (const QVariant& id : {QVariant(8), QVariant(qlonglong(3)), QVariant(99)})
+        EXPECT_EQ(held->locateValue(QStringLiteral("ID"), id), table.locateValue(QStringLiteral("ID"), id));
+    EXPECT_EQ(held->locateValue(QStringLiteral("Nazov"), QStringLiteral("čaj")),
+              table.locateValue(QStringLiteral("Nazov"), QStringLiteral("čaj")));
+
+    EXPECT_THROW(held->select(), db::Error);
+    EXPECT_THROW(held->setFilter(db::Condition().add("ID", db::Condition::Op::Greater, 2)), db::Error);
+    EXPECT_THROW(held->sort(held->fieldIndex("Suma")), db::Error);
+    EXPECT_THROW(held->locatePrefix(QStringLiteral("Nazov"), QStringLiteral("č")), db::Error);
+    EXPECT_EQ(held->rowCount(), table.rowCount());
+
+    EXPECT_EQ(ui::WorkTableModel::ofHeldRows(conn, QStringLiteral("#TempHeld"), columns, rows,
+                                             {ui::OrderTerm{QStringLiteral("Suma"), true}}),
+              nullptr);
+    EXPECT_EQ(ui::WorkTableModel::ofHeldRows(conn, QStringLiteral("#TempHeld"), columns, rows,
+                                             {ui::OrderTerm{QStringLiteral("Nazov"), false, true}}),
+              nullptr);
+}
+
 // ---- orders of terms, alignment, look-ups --------------------------------------------
 
 class WorkTableOrderTest : public WorkTableModelTest {
