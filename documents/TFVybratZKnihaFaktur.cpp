@@ -366,6 +366,21 @@ void TFVybratZKnihaFaktur::vybratZknihyFaktur(int DennikCislo, int id, const QSt
         locate(QStringLiteral("ID"), fromID); // an ID not listed keeps the last row
 }
 
+void TFVybratZKnihaFaktur::zvysokKnihy()
+{
+    // A preset document older than the first rows: the whole book now, so
+    // that the caller finds it.
+    if (fromID >= 0 && model()->locateValue(QStringLiteral("ID"), fromID) < 0) {
+        nacitatZvysok();
+        return;
+    }
+    const int toto = naplnenie;
+    QTimer::singleShot(0, this, [this, toto] {
+        if (toto == naplnenie && !celyZoznam)
+            guarded([this] { nacitatZvysok(); }, location("nacitatZvysok"));
+    });
+}
+
 void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
 {
     try {
@@ -383,16 +398,7 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
             nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
             if (hasRows())
                 showRow(model()->rowCount() - 1);
-            // A preset document older than the first rows: the whole book now.
-            if (fromID >= 0 && model()->locateValue(QStringLiteral("ID"), fromID) < 0) {
-                nacitatZvysok();
-                return;
-            }
-            const int toto = naplnenie;
-            QTimer::singleShot(0, this, [this, toto] {
-                if (toto == naplnenie && !celyZoznam)
-                    guarded([this] { nacitatZvysok(); }, location("nacitatZvysok"));
-            });
+            zvysokKnihy();
             return;
         }
         CControlTempTable& ctt = CControlTempTable::instance();
@@ -416,19 +422,8 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         // The documents are listed once each: the last row is the last document.
         if (hasRows())
             showRow(model()->rowCount() - 1);
-        if (celyZoznam)
-            return;
-        // A preset document older than the first rows: the whole book now,
-        // so that the caller finds it.
-        if (fromID >= 0 && model()->locateValue(QStringLiteral("ID"), fromID) < 0) {
-            nacitatZvysok();
-            return;
-        }
-        const int toto = naplnenie;
-        QTimer::singleShot(0, this, [this, toto] {
-            if (toto == naplnenie && !celyZoznam)
-                guarded([this] { nacitatZvysok(); }, location("nacitatZvysok"));
-        });
+        if (!celyZoznam)
+            zvysokKnihy();
     } catch (const std::exception& e) {
         throw Exception(ui::failureText(e, location("createAdsTableKnihaFaktur")));
     }

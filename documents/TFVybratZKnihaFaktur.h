@@ -85,6 +85,9 @@ private:
     db::Statement dotazKnihy(bool prveRiadky) const;
     // The whole book in place of the first rows, the current row kept.
     void nacitatZvysok();
+    // The rest of the book after the first rows: at once for a preset
+    // document among the older ones, else on the event loop's next turn.
+    void zvysokKnihy();
     // The grid's columns, with the table's rows or the rows held.
     void setDBGridKnihaFaktur(QVector<QVector<QVariant>>* drzane = nullptr, bool* ukazane = nullptr);
     void ComboBox_FilterByChange(int index);
