@@ -1122,12 +1122,13 @@ void resultVariant(sqlite3_context* context, const QVariant& v)
     }
 }
 
-void valueFunction(sqlite3_context* context, int, sqlite3_value** argv)
+// worktable_value's conversion of one value, its result handed to a sink:
+// the SQL function's result, or the value a held row keeps.
+template <typename Sink>
+void convertValue(sqlite3_value* v, int code, Sink& context)
 {
-    const int code = sqlite3_value_int(argv[1]);
     const auto kind = SourceKind(code & 3);
     const auto type = TFieldType((code & (kDateIntCode - 1)) / 4);
-    sqlite3_value* v = argv[0];
     const int valueType = sqlite3_value_type(v);
     // The common values straight, as assign's fast paths take them.
     if (valueType == SQLITE_TEXT && (kind == SourceKind::Date || (code & kDateIntCode))) {
@@ -1136,7 +1137,7 @@ void valueFunction(sqlite3_context* context, int, sqlite3_value** argv)
         if (isoToDisplayDate(p, sqlite3_value_bytes(v), display)) {
             if (!(code & kDateIntCode)) {
                 if (type == ftString) {
-                    sqlite3_result_text(context, display, 10, SQLITE_TRANSIENT);
+                    context.text(display, 10);
                     return;
                 }
             } else if (type == ftInteger) {
@@ -1146,7 +1147,7 @@ void valueFunction(sqlite3_context* context, int, sqlite3_value** argv)
                         value = value * 10 + (p[i] - '0');
                     return value;
                 };
-                sqlite3_result_int64(context, digits(0, 4) * 10000 + digits(5, 2) * 100 + digits(8, 2));
+                context.integer(digits(0, 4) * 10000 + digits(5, 2) * 100 + digits(8, 2));
                 return;
             }
         }
@@ -1155,26 +1156,25 @@ void valueFunction(sqlite3_context* context, int, sqlite3_value** argv)
         if (type == ftInteger && valueType == SQLITE_INTEGER) {
             const qint64 n = sqlite3_value_int64(v);
             if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) {
-                sqlite3_result_int64(context, n);
+                context.integer(n);
                 return;
             }
         } else if (type == ftFloat && (valueType == SQLITE_INTEGER || valueType == SQLITE_FLOAT)) {
-            sqlite3_result_double(context, sqlite3_value_double(v));
+            context.real(sqlite3_value_double(v));
             return;
         } else if (type == ftString && valueType == SQLITE_TEXT) {
-            sqlite3_result_text(context, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v),
-                                SQLITE_TRANSIENT);
+            context.text(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
             return;
         }
     }
     if (kind == SourceKind::Logical && valueType == SQLITE_INTEGER && !(code & kDateIntCode)) {
         const bool on = sqlite3_value_int64(v) != 0;
         if (type == ftBoolean) {
-            sqlite3_result_int64(context, on ? 1 : 0);
+            context.integer(on ? 1 : 0);
             return;
         }
         if (type == ftString) {
-            sqlite3_result_text(context, on ? "True" : "False", -1, SQLITE_STATIC);
+            context.text(on ? "True" : "False", on ? 4 : 5);
             return;
         }
     }
@@ -1182,34 +1182,84 @@ void valueFunction(sqlite3_context* context, int, sqlite3_value** argv)
         if (code & kDateIntCode) {
             const QDate date = valueDate(v, {});
             if (!date.isValid()) {
-                sqlite3_result_null(context);
+                context.null();
                 return;
             }
             const qlonglong n = date.year() * 10000 + date.month() * 100 + date.day();
             if (type == ftInteger)
-                sqlite3_result_int64(context, n);
+                context.integer(n);
             else if (type == ftString)
-                resultText(context, QString::number(n));
+                context.text(QString::number(n));
             else
-                resultVariant(context, worktable::valueFromText(QString::number(n), type));
+                context.variant(worktable::valueFromText(QString::number(n), type));
             return;
         }
         if (sqlite3_value_type(v) == SQLITE_NULL) {
             if (type == ftString)
-                sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+                context.text("", 0);
             else
-                sqlite3_result_null(context);
+                context.null();
             return;
         }
         const QString text = textFormOf(v, kind, {});
         if (type == ftString)
-            resultText(context, text);
+            context.text(text);
         else
-            resultVariant(context, worktable::valueFromText(text, type));
+            context.variant(worktable::valueFromText(text, type));
     } catch (...) {
-        sqlite3_result_error(context, "worktable_value: the value does not convert", -1);
+        context.error();
     }
 }
+
+// The SQL function's result.
+struct ResultSink {
+    sqlite3_context* context;
+    void null() { sqlite3_result_null(context); }
+    void integer(qint64 n) { sqlite3_result_int64(context, n); }
+    void real(double d) { sqlite3_result_double(context, d); }
+    void text(const char* p, int n) { sqlite3_result_text(context, p, n, SQLITE_TRANSIENT); }
+    void text(const QString& t) { resultText(context, t); }
+    void variant(const QVariant& v) { resultVariant(context, v); }
+    void error() { sqlite3_result_error(context, "worktable_value: the value does not convert", -1); }
+};
+
+void valueFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    ResultSink sink{context};
+    convertValue(argv[0], sqlite3_value_int(argv[1]), sink);
+}
+
+// The value a held row keeps: what reading the SQL function's result gives
+// (an integer, a real, a text as UTF-8 reads back, or none).
+struct HeldSink {
+    QVariant& out;
+    bool failed = false;
+    void null() { out = QVariant(); }
+    void integer(qint64 n) { out = QVariant(qlonglong(n)); }
+    void real(double d) { out = QVariant(d); }
+    void text(const char* p, int n) { out = QVariant(QString::fromUtf8(p, n)); }
+    void text(const QString& t) { out = QVariant(QString::fromUtf8(t.toUtf8())); }
+    void variant(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull()) {
+            null();
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            integer(v.toLongLong());
+            return;
+        case QMetaType::Double:
+            real(v.toDouble());
+            return;
+        default:
+            text(v.toString());
+        }
+    }
+    void error() { failed = true; }
+};
 
 void numberFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
@@ -1263,9 +1313,11 @@ QString valueCall(const QString& quotedColumn, SourceKind kind, TFieldType type,
 // The SQL of one rule's value over the source's column; the common kinds
 // pass straight through, as assign's fast paths do. Empty when the rule has
 // no SQL form.
-QString ruleSql(const FillRule& r, const WorkColumn& target, const QString& source, bool textSource)
+QString ruleSql(const FillRule& r, const WorkColumn& target, const QString& source, bool textSource,
+                int* valueCode = nullptr)
 {
     QString e;
+    int code = -1;
     switch (r.kind) {
     case FillRule::Kind::Text:
         return {};
@@ -1276,22 +1328,27 @@ QString ruleSql(const FillRule& r, const WorkColumn& target, const QString& sour
         break;
     case FillRule::Kind::DateInt:
         e = valueCall(source, SourceKind::Date, target.type, true);
+        code = conversionCode(SourceKind::Date, target.type, true);
         break;
     case FillRule::Kind::Copy: {
         const QString call = valueCall(source, r.sourceKind, target.type, false);
-        if (r.sourceKind != SourceKind::Value)
-            e = call;
-        else if (target.type == ftString && textSource)
+        if (r.sourceKind == SourceKind::Value && target.type == ftString && textSource) {
             // A column of text affinity holds texts (a number stored there
             // became its text): the cast changes none of them.
             e = QStringLiteral("ifnull(CAST(%1 AS TEXT), '')").arg(source);
-        else
+        } else {
             e = call;
+            code = conversionCode(r.sourceKind, target.type, false);
+        }
         break;
     }
     }
-    if (!r.writtenAs.isEmpty())
+    if (!r.writtenAs.isEmpty()) {
         e = QString(r.writtenAs).replace(QLatin1Char('?'), e);
+        code = -1;
+    }
+    if (valueCode)
+        *valueCode = code;
     return e;
 }
 
@@ -1322,7 +1379,7 @@ QString sqlFormatFloat(const QString& numberSql, const QString& displayFormat)
 } // namespace worktable
 
 bool WorkTable::sqlOfRules(const db::Query& source, const QList<FillRule>& rules, QStringList& targets,
-                           QStringList& values) const
+                           QStringList& values, QVector<int>* valueCodes) const
 {
     // Each rule's SQL over the select's columns, every column it reads named
     // once in the select.
@@ -1355,11 +1412,18 @@ bool WorkTable::sqlOfRules(const db::Query& source, const QList<FillRule>& rules
             text = textAffinity(found);
             from = quoted(r.source);
         }
-        const QString e = c ? ruleSql(r, *c, from, text) : QString();
+        int code = -1;
+        const QString e = c ? ruleSql(r, *c, from, text, valueCodes ? &code : nullptr) : QString();
         if (e.isEmpty())
             return false;
         targets << quoted(c->name);
-        values << e;
+        if (valueCodes) {
+            // The source's own value, converted by the caller as the SQL function would.
+            values << (code >= 0 ? from : e);
+            valueCodes->append(code);
+        } else {
+            values << e;
+        }
     }
     return true;
 }
@@ -1418,9 +1482,10 @@ std::optional<QVector<QVector<QVariant>>> WorkTable::heldRows(const db::Statemen
     try {
         QStringList targets;
         QStringList values;
+        QVector<int> codes;
         {
             db::Query source(connection_, select.sql);
-            if (!sqlOfRules(source, rules, targets, values))
+            if (!sqlOfRules(source, rules, targets, values, &codes))
                 return std::nullopt;
         }
         QVector<int> at;
@@ -1440,6 +1505,15 @@ std::optional<QVector<QVector<QVariant>>> WorkTable::heldRows(const db::Statemen
             sqlite3_mutex_enter(mutex);
             for (int i = 0; i < n; ++i) {
                 sqlite3_value* const v = sqlite3_column_value(stmt, i);
+                if (codes[i] >= 0) {
+                    HeldSink sink{row[at[i]]};
+                    convertValue(v, codes[i], sink);
+                    if (sink.failed) {
+                        sqlite3_mutex_leave(mutex);
+                        return std::nullopt;
+                    }
+                    continue;
+                }
                 switch (sqlite3_value_type(v)) {
                 case SQLITE_INTEGER:
                     row[at[i]] = QVariant(qlonglong(sqlite3_value_int64(v)));

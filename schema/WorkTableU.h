@@ -258,9 +258,11 @@ private:
     friend class WorkTableAppender;
     int appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start);
     // The targets and SQL values of the rules over the source's columns;
-    // false when a rule has no SQL form.
+    // false when a rule has no SQL form. With valueCodes, a rule whose value
+    // is the conversion function alone gives the source's column instead,
+    // and its conversion code (-1 for the others).
     bool sqlOfRules(const db::Query& source, const QList<FillRule>& rules, QStringList& targets,
-                    QStringList& values) const;
+                    QStringList& values, QVector<int>* valueCodes = nullptr) const;
     int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all,
                    const std::function<void(int changed)>& afterRow = {});
     void indexKey(const QString& keyColumn) const;

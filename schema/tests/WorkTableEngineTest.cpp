@@ -531,6 +531,21 @@ TEST_F(WorkTableEngine, FillFromASelectWritesWhatTheRowByRowFillWrites)
     EXPECT_EQ(got[0].value("Pv"), "B"); // 'f'
     EXPECT_EQ(got[4].value("Dint"), 20240305LL);
     EXPECT_FALSE(conn().inTransaction());
+
+    // Rows held without a table are what the table holds, value and type.
+    const std::optional<QVector<QVector<QVariant>>> held =
+        whole.heldRows({QStringLiteral("SELECT * FROM mix WHERE ID > ? ORDER BY ID DESC"), {0}, {}}, rules);
+    ASSERT_TRUE(held.has_value());
+    ASSERT_EQ(held->size(), 5);
+    db::Query stored(conn(), QStringLiteral("SELECT * FROM ") + whole.sqlName() + QStringLiteral(" ORDER BY rowid"));
+    for (int r = 0; stored.next(); ++r)
+        for (int c = 0; c < columns.size(); ++c) {
+            const QVariant want = stored.value(c);
+            const QVariant have = held->at(r).at(c);
+            EXPECT_EQ(have, want) << "row " << r << " column " << columns[c].name.toStdString();
+            EXPECT_EQ(have.typeId(), want.typeId()) << "row " << r << " column " << columns[c].name.toStdString();
+        }
+    EXPECT_EQ(calls, 0);
 }
 
 // A value the statement cannot convert: the fill goes row by row and fails
