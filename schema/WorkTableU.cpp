@@ -1101,24 +1101,25 @@ void resultText(sqlite3_context* context, const QString& text)
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-// What bindVariant binds, as the function's result.
-void resultVariant(sqlite3_context* context, const QVariant& v)
+// What bindVariant binds, handed to a sink of worktable_value's results.
+template <typename Sink>
+void giveVariant(Sink& sink, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
-        sqlite3_result_null(context);
+        sink.null();
         return;
     }
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::Bool:
-        sqlite3_result_int64(context, v.toLongLong());
+        sink.integer(v.toLongLong());
         return;
     case QMetaType::Double:
-        sqlite3_result_double(context, v.toDouble());
+        sink.real(v.toDouble());
         return;
     default:
-        resultText(context, v.toString());
+        sink.text(v.toString());
     }
 }
 
@@ -1191,7 +1192,7 @@ void convertValue(sqlite3_value* v, int code, Sink& context)
             else if (type == ftString)
                 context.text(QString::number(n));
             else
-                context.variant(worktable::valueFromText(QString::number(n), type));
+                giveVariant(context, worktable::valueFromText(QString::number(n), type));
             return;
         }
         if (sqlite3_value_type(v) == SQLITE_NULL) {
@@ -1205,7 +1206,7 @@ void convertValue(sqlite3_value* v, int code, Sink& context)
         if (type == ftString)
             context.text(text);
         else
-            context.variant(worktable::valueFromText(text, type));
+            giveVariant(context, worktable::valueFromText(text, type));
     } catch (...) {
         context.error();
     }
@@ -1219,7 +1220,6 @@ struct ResultSink {
     void real(double d) { sqlite3_result_double(context, d); }
     void text(const char* p, int n) { sqlite3_result_text(context, p, n, SQLITE_TRANSIENT); }
     void text(const QString& t) { resultText(context, t); }
-    void variant(const QVariant& v) { resultVariant(context, v); }
     void error() { sqlite3_result_error(context, "worktable_value: the value does not convert", -1); }
 };
 
@@ -1239,25 +1239,6 @@ struct HeldSink {
     void real(double d) { out = QVariant(d); }
     void text(const char* p, int n) { out = QVariant(QString::fromUtf8(p, n)); }
     void text(const QString& t) { out = QVariant(QString::fromUtf8(t.toUtf8())); }
-    void variant(const QVariant& v)
-    {
-        if (!v.isValid() || v.isNull()) {
-            null();
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            integer(v.toLongLong());
-            return;
-        case QMetaType::Double:
-            real(v.toDouble());
-            return;
-        default:
-            text(v.toString());
-        }
-    }
     void error() { failed = true; }
 };
 
@@ -1514,26 +1495,7 @@ std::optional<QVector<QVector<QVariant>>> WorkTable::heldRows(const db::Statemen
                     }
                     continue;
                 }
-                switch (sqlite3_value_type(v)) {
-                case SQLITE_INTEGER:
-                    row[at[i]] = QVariant(qlonglong(sqlite3_value_int64(v)));
-                    break;
-                case SQLITE_FLOAT:
-                    row[at[i]] = QVariant(sqlite3_value_double(v));
-                    break;
-                case SQLITE_TEXT: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                    row[at[i]] = QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
-                    row[at[i]] = QVariant(QByteArray(data, sqlite3_value_bytes(v)));
-                    break;
-                }
-                default:
-                    break;
-                }
+                row[at[i]] = db::valueOf(v);
             }
             sqlite3_mutex_leave(mutex);
             rows << std::move(row);

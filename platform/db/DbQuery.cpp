@@ -483,6 +483,8 @@ QDate Query::asDate(int column) const
 
 bool Query::isNull(const QString& name) const { return isNull(requireColumn(name)); }
 QVariant Query::value(const QString& name) const { return value(requireColumn(name)); }
+
+QVariant valueOf(sqlite3_value* value) { return detail::fromSqliteValue(value); }
 QString Query::asString(const QString& name) const { return asString(requireColumn(name)); }
 int Query::asInt(const QString& name) const { return asInt(requireColumn(name)); }
 qint64 Query::asInt64(const QString& name) const { return asInt64(requireColumn(name)); }

@@ -12,6 +12,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db::detail { class StatementCache; }
 
@@ -120,5 +121,9 @@ private:
     QHash<QString, int> columnIndex_; // case-folded name -> first column with it
     int reprepares_ = 0;              // the engine's count when columnIndex_ was made
 };
+
+// An engine value as Query::value gives a column's, for a caller that reads
+// a statement's cells itself while it holds the connection.
+QVariant valueOf(sqlite3_value* value);
 
 } // namespace db

@@ -34,28 +34,6 @@ bool truthy(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
-// A cell of the row a block query stands on, as db::Query::value gives it;
-// read while the connection is held.
-QVariant storedValue(sqlite3_value* v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(v));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
-        return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
-    }
-    default:
-        return QVariant();
-    }
-}
-
 } // namespace
 
 WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName, QObject* parent)
@@ -805,7 +783,7 @@ const QVector<QVariant>* WorkTableModel::rowValues(int row) const
                 QVector<QVariant> values;
                 values.reserve(n);
                 for (int c = 0; c < n; ++c)
-                    values.append(storedValue(sqlite3_column_value(stmt, c + 1)));
+                    values.append(db::valueOf(sqlite3_column_value(stmt, c + 1)));
                 rows[at] = std::move(values);
             }
             if (rc != SQLITE_DONE)
