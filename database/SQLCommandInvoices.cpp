@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringView>
 #include <QStringList>
 
 using sqlcmd::Col;
@@ -11,33 +12,79 @@ using sqlcmd::Kind;
 
 namespace {
 
+// Where the first blank-delimited "or" of t starts (its blanks before),
+// with after set past its blanks after; -1 when there is none.
+qsizetype orSeparator(QStringView t, qsizetype& after)
+{
+    for (qsizetype i = 0; i < t.size();) {
+        if (!t[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < t.size() && t[j].isSpace())
+            ++j;
+        if (j + 2 < t.size() && t.mid(j, 2).compare(QLatin1String("or"), Qt::CaseInsensitive) == 0
+            && t[j + 2].isSpace()) {
+            after = j + 2;
+            while (after < t.size() && t[after].isSpace())
+                ++after;
+            return i;
+        }
+        i = j;
+    }
+    return -1;
+}
+
+// 1 or 0 for "[kf.]<column> = True/False" (any case, blanks around), -1
+// for any other text.
+int flagTerm(QStringView p, const QString& column)
+{
+    const auto skipBlanks = [&p] {
+        while (!p.isEmpty() && p.front().isSpace())
+            p = p.mid(1);
+    };
+    const auto take = [&p](QStringView word) {
+        if (!p.startsWith(word, Qt::CaseInsensitive))
+            return false;
+        p = p.mid(word.size());
+        return true;
+    };
+    skipBlanks();
+    take(u"kf.");
+    if (!take(column))
+        return -1;
+    skipBlanks();
+    if (!take(u"="))
+        return -1;
+    skipBlanks();
+    const int value = take(u"true") ? 1 : take(u"false") ? 0 : -1;
+    skipBlanks();
+    return p.isEmpty() ? value : -1;
+}
+
 // The values a logical column may take under the grid's condition texts,
 // such as "(OldYear=True or OldYear=False)" or "( Zalohova = False)": one or
-// more "<column>=True/False" joined by "or", in parentheses or not.
+// more "<column>=True/False" joined by "or", in parentheses or not. Read
+// without patterns: a grid's query is built at each open.
 QList<int> flagValues(const QString& condition, const QString& column)
 {
     QString t = condition;
     t.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    static const QRegularExpression orWord(QStringLiteral("\\s+or\\s+"), QRegularExpression::CaseInsensitiveOption);
-    // Compiled once per column and thread: a grid's query is built at each open.
-    thread_local QHash<QString, QRegularExpression> terms;
-    auto known = terms.constFind(column);
-    if (known == terms.constEnd())
-        known = terms.insert(column,
-                             QRegularExpression(QStringLiteral("^\\s*(kf\\.)?%1\\s*=\\s*(true|false)\\s*\\z").arg(column),
-                                                QRegularExpression::CaseInsensitiveOption));
-    const QRegularExpression& term = *known;
     QList<int> values;
-    const QStringList parts = t.split(orWord);
-    for (const QString& p : parts) {
-        const QRegularExpressionMatch m = term.match(p);
-        if (!m.hasMatch())
+    QStringView rest(t);
+    for (;;) {
+        qsizetype after = 0;
+        const qsizetype end = orSeparator(rest, after);
+        const int v = flagTerm(end < 0 ? rest : rest.left(end), column);
+        if (v < 0)
             throw platform::ConvertError(QStringLiteral("'%1' nie je podmienka stĺpca %2").arg(condition, column));
-        const int v = m.captured(2).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? 1 : 0;
         if (!values.contains(v))
             values << v;
+        if (end < 0)
+            return values;
+        rest = rest.mid(after);
     }
-    return values;
 }
 
 // " AND kf.<column> IN (:<column>0, ...)" with the values bound by name.

@@ -721,6 +721,27 @@ QString shortestFixedText(double value)
     return QString::fromLatin1(buffer, end - buffer);
 }
 
+// An amount in whole cents in two decimals into buf (32 bytes): its cents,
+// which is what the exact rounding gives too, without the sign of a zero.
+// The length, or -1 for another amount.
+int wholeCentsText(double v, char* buf)
+{
+    if (!(std::fabs(v) < 1e13))
+        return -1;
+    const double cents = std::nearbyint(v * 100);
+    if (cents / 100 != v)
+        return -1;
+    char* p = buf;
+    const qint64 c = qint64(std::fabs(cents));
+    if (c != 0 && v < 0)
+        *p++ = '-';
+    p = std::to_chars(p, buf + 28, c / 100).ptr;
+    *p++ = '.';
+    *p++ = char('0' + c % 100 / 10);
+    *p++ = char('0' + c % 10);
+    return int(p - buf);
+}
+
 } // namespace
 
 QString numberText(double value)
@@ -764,6 +785,11 @@ QString formatFloat(double value, const QString& displayFormat)
     if (displayFormat.isEmpty() || dot < 0)
         return displayFormat.isEmpty() ? numberText(value) : QString::number(value, 'f', 0);
     const int decimals = int(displayFormat.size()) - dot - 1;
+    if (decimals == 2) {
+        char buf[32];
+        if (const int n = wholeCentsText(value, buf); n > 0)
+            return QString::fromLatin1(buf, n);
+    }
     const QString s = QString::number(value, 'f', decimals);
     // A value that rounds to zero is shown without a sign ("0.00", not "-0.00").
     if (s.startsWith(QLatin1Char('-')) && s.mid(1) == QString::number(0.0, 'f', decimals))
@@ -1154,6 +1180,13 @@ void convertValue(sqlite3_value* v, int code, Sink& context)
         }
     }
     if (kind == SourceKind::Value && !(code & kDateIntCode)) {
+        if (type == ftString && valueType == SQLITE_INTEGER) {
+            // QString::number's digits.
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v)).ptr;
+            context.text(digits, int(end - digits));
+            return;
+        }
         if (type == ftInteger && valueType == SQLITE_INTEGER) {
             const qint64 n = sqlite3_value_int64(v);
             if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) {
@@ -1238,7 +1271,16 @@ struct HeldSink {
     void integer(qint64 n) { out = QVariant(qlonglong(n)); }
     void real(double d) { out = QVariant(d); }
     void text(const char* p, int n) { out = QVariant(QString::fromUtf8(p, n)); }
-    void text(const QString& t) { out = QVariant(QString::fromUtf8(t.toUtf8())); }
+    void text(const QString& t)
+    {
+        // Only a lone surrogate reads back otherwise (as U+FFFD).
+        for (const QChar c : t)
+            if (c.isSurrogate()) {
+                out = QVariant(QString::fromUtf8(t.toUtf8()));
+                return;
+            }
+        out = QVariant(t);
+    }
     void error() { failed = true; }
 };
 
@@ -1252,20 +1294,10 @@ void formatFunction(sqlite3_context* context, int, sqlite3_value** argv)
     // An amount in whole cents in two decimals: its cents, which is what
     // the exact rounding gives too.
     const double v = sqlite3_value_double(argv[0]);
-    if (std::fabs(v) < 1e13 && sqlite3_value_bytes(argv[1]) == 5
-        && std::memcmp(sqlite3_value_text(argv[1]), "#0.00", 5) == 0) {
-        const double cents = std::nearbyint(v * 100);
-        if (cents / 100 == v) {
-            char buf[32];
-            char* p = buf;
-            const qint64 c = qint64(std::fabs(cents));
-            if (c != 0 && v < 0)
-                *p++ = '-';
-            p = std::to_chars(p, buf + 28, c / 100).ptr;
-            *p++ = '.';
-            *p++ = char('0' + c % 100 / 10);
-            *p++ = char('0' + c % 10);
-            sqlite3_result_text(context, buf, int(p - buf), SQLITE_TRANSIENT);
+    if (sqlite3_value_bytes(argv[1]) == 5 && std::memcmp(sqlite3_value_text(argv[1]), "#0.00", 5) == 0) {
+        char buf[32];
+        if (const int n = worktable::wholeCentsText(v, buf); n > 0) {
+            sqlite3_result_text(context, buf, n, SQLITE_TRANSIENT);
             return;
         }
     }
@@ -1291,14 +1323,20 @@ QString valueCall(const QString& quotedColumn, SourceKind kind, TFieldType type,
         .arg(conversionCode(kind, type, dateInt));
 }
 
+// A copy into a text column from a column of text affinity: such a column
+// holds texts (a number stored there became its text), taken as they are.
+bool copiesText(const FillRule& r, const WorkColumn& target, bool textSource)
+{
+    return r.kind == FillRule::Kind::Copy && r.sourceKind == SourceKind::Value && target.type == ftString
+        && textSource;
+}
+
 // The SQL of one rule's value over the source's column; the common kinds
 // pass straight through, as assign's fast paths do. Empty when the rule has
 // no SQL form.
-QString ruleSql(const FillRule& r, const WorkColumn& target, const QString& source, bool textSource,
-                int* valueCode = nullptr)
+QString ruleSql(const FillRule& r, const WorkColumn& target, const QString& source, bool textSource)
 {
     QString e;
-    int code = -1;
     switch (r.kind) {
     case FillRule::Kind::Text:
         return {};
@@ -1309,29 +1347,44 @@ QString ruleSql(const FillRule& r, const WorkColumn& target, const QString& sour
         break;
     case FillRule::Kind::DateInt:
         e = valueCall(source, SourceKind::Date, target.type, true);
-        code = conversionCode(SourceKind::Date, target.type, true);
         break;
-    case FillRule::Kind::Copy: {
-        const QString call = valueCall(source, r.sourceKind, target.type, false);
-        if (r.sourceKind == SourceKind::Value && target.type == ftString && textSource) {
-            // A column of text affinity holds texts (a number stored there
-            // became its text): the cast changes none of them.
-            e = QStringLiteral("ifnull(CAST(%1 AS TEXT), '')").arg(source);
-        } else {
-            e = call;
-            code = conversionCode(r.sourceKind, target.type, false);
-        }
+    case FillRule::Kind::Copy:
+        e = copiesText(r, target, textSource) ? QStringLiteral("ifnull(CAST(%1 AS TEXT), '')").arg(source)
+                                              : valueCall(source, r.sourceKind, target.type, false);
         break;
     }
-    }
-    if (!r.writtenAs.isEmpty()) {
+    if (!r.writtenAs.isEmpty())
         e = QString(r.writtenAs).replace(QLatin1Char('?'), e);
-        code = -1;
-    }
-    if (valueCode)
-        *valueCode = code;
     return e;
 }
+
+// The select's columns by their folded names (a name given twice is no
+// source), and whether a column is a table's column of text affinity.
+class SelectColumns {
+public:
+    explicit SelectColumns(const db::Query& source) : source_(source)
+    {
+        const QStringList names = source.columnNames();
+        byName_.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const QString folded = names[i].toCaseFolded();
+            byName_.insert(folded, byName_.contains(folded) ? -1 : i);
+        }
+    }
+    int find(const QString& name) const { return byName_.value(name.toCaseFolded(), -1); }
+    bool textAffinity(int column) const
+    {
+        const char* declared = sqlite3_column_decltype(source_.handle(), column);
+        if (!declared)
+            return false;
+        const QByteArray t = QByteArray(declared).toUpper();
+        return !t.contains("INT") && (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"));
+    }
+
+private:
+    const db::Query& source_;
+    QHash<QString, int> byName_;
+};
 
 } // namespace
 
@@ -1360,51 +1413,75 @@ QString sqlFormatFloat(const QString& numberSql, const QString& displayFormat)
 } // namespace worktable
 
 bool WorkTable::sqlOfRules(const db::Query& source, const QList<FillRule>& rules, QStringList& targets,
-                           QStringList& values, QVector<int>* valueCodes) const
+                           QStringList& values) const
 {
     // Each rule's SQL over the select's columns, every column it reads named
     // once in the select.
-    const QStringList names = source.columnNames();
-    // Whether a column of the select is a table's column of text affinity.
-    const auto textAffinity = [&source](int column) {
-        const char* declared = sqlite3_column_decltype(source.handle(), column);
-        if (!declared)
-            return false;
-        const QByteArray t = QByteArray(declared).toUpper();
-        return !t.contains("INT") && (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"));
-    };
     if (rules.isEmpty())
         return false;
-    // The select's columns by their folded names: a name given twice is no source.
-    QHash<QString, int> byName;
-    byName.reserve(names.size());
-    for (int i = 0; i < names.size(); ++i) {
-        const QString folded = names[i].toCaseFolded();
-        byName.insert(folded, byName.contains(folded) ? -1 : i);
-    }
+    const SelectColumns select(source);
     for (const FillRule& r : rules) {
         const WorkColumn* c = column(r.target);
         QString from;
         bool text = false;
         if (c && (r.kind == FillRule::Kind::Copy || r.kind == FillRule::Kind::DateInt)) {
-            const int found = byName.value(r.source.toCaseFolded(), -1);
+            const int found = select.find(r.source);
             if (found < 0)
                 return false;
-            text = textAffinity(found);
+            text = select.textAffinity(found);
             from = quoted(r.source);
         }
-        int code = -1;
-        const QString e = c ? ruleSql(r, *c, from, text, valueCodes ? &code : nullptr) : QString();
+        const QString e = c ? ruleSql(r, *c, from, text) : QString();
         if (e.isEmpty())
             return false;
         targets << quoted(c->name);
-        if (valueCodes) {
-            // The source's own value, converted by the caller as the SQL function would.
-            values << (code >= 0 ? from : e);
-            valueCodes->append(code);
-        } else {
-            values << e;
+        values << e;
+    }
+    return true;
+}
+
+bool WorkTable::heldSteps(const db::Query& source, const QList<FillRule>& rules, QVector<HeldStep>& steps) const
+{
+    // The rules sqlOfRules gives an SQL form, but none written through SQL
+    // of their own: their values are the conversions the fill's SQL runs.
+    if (rules.isEmpty())
+        return false;
+    const SelectColumns select(source);
+    // The table's columns by their folded names, the first of a name as columnIndex finds it.
+    QHash<QString, int> targets;
+    targets.reserve(columns_.size());
+    for (int i = 0; i < columns_.size(); ++i)
+        if (const QString key = columns_[i].name.toCaseFolded(); !targets.contains(key))
+            targets.insert(key, i);
+    steps.reserve(rules.size());
+    for (const FillRule& r : rules) {
+        const int target = targets.value(r.target.toCaseFolded(), -1);
+        if (target < 0 || !r.writtenAs.isEmpty())
+            return false;
+        const WorkColumn& c = columns_[target];
+        HeldStep step{HeldStep::Way::Convert, -1, -1, target};
+        switch (r.kind) {
+        case FillRule::Kind::Text:
+            return false;
+        case FillRule::Kind::Compute:
+            if (r.sql.isEmpty() || c.type != ftString || !r.compute)
+                return false;
+            step.way = HeldStep::Way::Compute;
+            break;
+        case FillRule::Kind::Copy:
+        case FillRule::Kind::DateInt: {
+            step.column = select.find(r.source);
+            if (step.column < 0)
+                return false;
+            const bool dateInt = r.kind == FillRule::Kind::DateInt;
+            if (!dateInt && copiesText(r, c, select.textAffinity(step.column)))
+                step.way = HeldStep::Way::Text;
+            else
+                step.code = conversionCode(dateInt ? SourceKind::Date : r.sourceKind, c.type, dateInt);
+            break;
         }
+        }
+        steps << step;
     }
     return true;
 }
@@ -1461,43 +1538,53 @@ std::optional<QVector<QVector<QVariant>>> WorkTable::heldRows(const db::Statemen
                                                               const QList<FillRule>& rules) const
 {
     try {
-        QStringList targets;
-        QStringList values;
-        QVector<int> codes;
-        {
-            db::Query source(connection_, select.sql);
-            if (!sqlOfRules(source, rules, targets, values, &codes))
-                return std::nullopt;
-        }
-        QVector<int> at;
-        for (const FillRule& r : rules)
-            at << columnIndex(r.target);
-        db::Query q;
-        prepareWithFunctions(connection_, q, QStringLiteral("SELECT %1 FROM (%2)")
-                                                 .arg(values.join(QStringLiteral(", ")), select.sql));
-        bindSelect(q, select);
+        db::Query source(connection_, select.sql);
+        QVector<HeldStep> steps;
+        if (!heldSteps(source, rules, steps))
+            return std::nullopt;
+        bindSelect(source, select);
+        const SourceRow sourceRow(source);
         QVector<QVector<QVariant>> rows;
-        const int n = int(at.size());
-        while (q.next()) {
+        while (source.next()) {
             QVector<QVariant> row(columns_.size());
-            sqlite3_stmt* const stmt = q.handle();
+            sqlite3_stmt* const stmt = source.handle();
             // The row's cells in one hold of the connection, read as db::Query::value reads them.
-            sqlite3_mutex* const mutex = sqlite3_db_mutex(connection_.handle());
-            sqlite3_mutex_enter(mutex);
-            for (int i = 0; i < n; ++i) {
-                sqlite3_value* const v = sqlite3_column_value(stmt, i);
-                if (codes[i] >= 0) {
-                    HeldSink sink{row[at[i]]};
-                    convertValue(v, codes[i], sink);
-                    if (sink.failed) {
-                        sqlite3_mutex_leave(mutex);
-                        return std::nullopt;
-                    }
-                    continue;
+            struct Hold {
+                sqlite3_mutex* m;
+                explicit Hold(sqlite3* db) : m(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(m); }
+                ~Hold() { sqlite3_mutex_leave(m); }
+            } hold(connection_.handle());
+            for (int i = 0; i < steps.size(); ++i) {
+                const HeldStep& step = steps[i];
+                HeldSink sink{row[step.target]};
+                switch (step.way) {
+                case HeldStep::Way::Convert:
+                    convertValue(sqlite3_column_value(stmt, step.column), step.code, sink);
+                    break;
+                case HeldStep::Way::Text: {
+                    // What CAST(... AS TEXT) gives, no value an empty text.
+                    sqlite3_value* const v = sqlite3_column_value(stmt, step.column);
+                    if (sqlite3_value_type(v) == SQLITE_NULL)
+                        sink.text("", 0);
+                    else
+                        sink.text(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+                    break;
                 }
-                row[at[i]] = db::valueOf(v);
+                case HeldStep::Way::Compute:
+                    // The function the fill's SQL twin stands for.
+                    try {
+                        if (const std::optional<QString> text = rules[i].compute(sourceRow))
+                            sink.text(*text);
+                        else
+                            sink.null();
+                    } catch (...) {
+                        sink.error();
+                    }
+                    break;
+                }
+                if (sink.failed)
+                    return std::nullopt;
             }
-            sqlite3_mutex_leave(mutex);
             rows << std::move(row);
         }
         return rows;

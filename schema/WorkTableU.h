@@ -203,8 +203,10 @@ public:
     // The rows fillFrom would append, read without the table (so before it
     // is made): per row the values of columns() in their order, null where
     // no rule fills a column, as the conversions give them (each of the
-    // column's type, as the table stores it). nullopt when a rule has no SQL
-    // form or the select fails: the caller then fills the table.
+    // column's type, as the table stores it; a computed rule by its
+    // function). nullopt when a rule has no SQL form or is written through
+    // SQL of its own, or the select or a conversion fails: the caller then
+    // fills the table.
     std::optional<QVector<QVector<QVariant>>> heldRows(const db::Statement& select,
                                                        const QList<FillRule>& rules) const;
     // A column's type and collation as create() declares them.
@@ -258,11 +260,19 @@ private:
     friend class WorkTableAppender;
     int appendFrom(db::Query& source, const QList<FillRule>& rules, FillStart start);
     // The targets and SQL values of the rules over the source's columns;
-    // false when a rule has no SQL form. With valueCodes, a rule whose value
-    // is the conversion function alone gives the source's column instead,
-    // and its conversion code (-1 for the others).
+    // false when a rule has no SQL form.
     bool sqlOfRules(const db::Query& source, const QList<FillRule>& rules, QStringList& targets,
-                    QStringList& values, QVector<int>* valueCodes = nullptr) const;
+                    QStringList& values) const;
+    // How a held row gets one rule's value from the select's row.
+    struct HeldStep {
+        enum class Way { Convert, Text, Compute } way;
+        int column; // the select's column (Convert, Text)
+        int code;   // the conversion (Convert)
+        int target; // in columns()
+    };
+    // The steps of the rules over the source's columns; false when a rule
+    // has no SQL form or is written through SQL of its own.
+    bool heldSteps(const db::Query& source, const QList<FillRule>& rules, QVector<HeldStep>& steps) const;
     int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all,
                    const std::function<void(int changed)>& afterRow = {});
     void indexKey(const QString& keyColumn) const;

@@ -19,7 +19,9 @@ const char* const kDates[] = {"DatumZaknihovania", "DatumPrian", "DatumVystav", 
 // The total as the book shows it, "#0.00"; a text that is no number counts as 0.
 std::optional<QString> sumSDphText(const SourceRow& row)
 {
-    return worktable::formatFloat(row.number(s("SumSDph")), QStringLiteral("#0.00"));
+    static const QString column = s("SumSDph"); // the row finds a name it was asked for by its text
+    static const QString format = QStringLiteral("#0.00");
+    return worktable::formatFloat(row.number(column), format);
 }
 
 // SumaDPH + CenaBezDPH of the source; an empty amount or one that is no

@@ -366,6 +366,9 @@ TEST_F(InvoiceGridTest, ConditionsAndTheIdFilterChooseTheDocuments)
         {"last id 0 means all", prij(QStringLiteral("0")), {1, 2, 4, 5}},
         {"one edited document", prij(QStringLiteral("2"), false), {2}},
         {"a cancelled document never", prij(QStringLiteral("3"), false), {}},
+        {"any case, blanks and the table's alias", prij({}, true, QStringLiteral("  KF.oldyear  =  FALSE ")), {1, 2, 5}},
+        {"old ones alone", prij({}, true, QStringLiteral("(OldYear = True)")), {4}},
+        {"joined by OR between tabs", prij({}, true, QStringLiteral("OldYear=True\tOR\tkf.OldYear=False")), {1, 2, 4, 5}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ids(rows(c.st)), c.expected) << c.name;
@@ -452,6 +455,11 @@ TEST_F(InvoiceGridTest, ConditionTextsOtherThanFlagTestsAreRefused)
         QStringLiteral("(OldYear=True or 1=1)"),
         QStringLiteral("(OldYear=False); DELETE FROM tbKnihFaktur"),
         QStringLiteral("(Storno=False)"),
+        QStringLiteral("(OldYear=True or )"),
+        QStringLiteral("or OldYear=True"),
+        QStringLiteral("OldYear=Trueish"),
+        QStringLiteral("OldYear=True orOldYear=False"),
+        QStringLiteral("OldYearX=True"),
     };
     for (const QString& b : bad)
         EXPECT_THROW(prij({}, true, b), platform::ConvertError) << b.toStdString();

@@ -729,8 +729,14 @@ bool ListForm::withTable()
 
 void ListForm::showModel(int order)
 {
+    // The titles named and the columns hidden before the title row's height
+    // is worked out: the header then measures only the titles it shows.
+    applyTitles();
+    QHeaderView* header = grid_->horizontalHeader();
+    const bool headerShown = !header->isHidden();
+    header->hide();
     grid_->setModel(model_);
-    applyColumns();
+    applySections();
     if (!widthsRead_) {
         widthsRead_ = true;
         readColumnWidths(grid_, widthFile_);
@@ -742,6 +748,8 @@ void ListForm::showModel(int order)
                 grid_->setColumnWidth(c, keptWidths_[c]);
         }
     }
+    header->setVisible(headerShown);
+    grid_->layOutHeaders();
     if (order >= 0)
         chooseOrder(order);
     if (currentRow() < 0)
@@ -751,30 +759,55 @@ void ListForm::showModel(int order)
         Timer_ButtonsEnabled->start();
 }
 
+QVector<const ListColumn*> ListForm::listColumns() const
+{
+    // By the field's name in any case; the first of a name counts.
+    QHash<QString, const ListColumn*> named;
+    named.reserve(columns_.size());
+    for (const ListColumn& lc : columns_)
+        if (const QString key = lc.field.toCaseFolded(); !named.contains(key))
+            named.insert(key, &lc);
+    QVector<const ListColumn*> of(model_->columnCount(), nullptr);
+    for (int c = 0; c < of.size(); ++c)
+        of[c] = named.value(model_->fieldName(c).toCaseFolded(), nullptr);
+    return of;
+}
+
 void ListForm::applyColumns()
 {
     if (!model_)
         return;
-    const QFont font = grid_->horizontalHeader()->font();
-    for (int c = 0; c < model_->columnCount(); ++c) {
+    applyTitles();
+    applySections();
+}
+
+void ListForm::applyTitles()
+{
+    const QVector<const ListColumn*> columns = listColumns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const ListColumn* column = columns[c];
         const QString field = model_->fieldName(c);
-        const ListColumn* column = nullptr;
-        for (const ListColumn& lc : columns_)
-            if (lc.field.compare(field, Qt::CaseInsensitive) == 0) {
-                column = &lc;
-                break;
-            }
-        const QString title = column && !column->title.isEmpty() ? column->title : field;
-        model_->setHeaderData(c, Qt::Horizontal, title, Qt::DisplayRole);
+        model_->setHeaderData(c, Qt::Horizontal, column && !column->title.isEmpty() ? column->title : field,
+                              Qt::DisplayRole);
         if (column && column->alignment)
             model_->setColumnAlignment(c, column->alignment);
+    }
+}
+
+void ListForm::applySections()
+{
+    const QFont font = grid_->horizontalHeader()->font();
+    const QVector<const ListColumn*> columns = listColumns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const ListColumn* column = columns[c];
         int width = column && column->width > 0 ? column->width : 0;
         if (width <= 0) {
+            const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             const int chars = column ? column->titleChars : 0;
             const int advance = titleAdvance(font, chars > 0 ? title.leftJustified(chars) : title);
             width = qMax(30, advance + advance / 2);
         }
-        grid_->setColumnHidden(c, false);
+        // A hidden column keeps the width for when it is shown.
         grid_->setColumnWidth(c, width);
         grid_->setDesignWidth(c, width);
         // Columns the form does not name are not shown.

@@ -74,6 +74,8 @@ public:
     int designWidth(int column) const;
     // Enter acts (activatedRow) or is only swallowed.
     void setEnterActivates(bool on) { enterActivates_ = on; }
+    // The headers' sizes and places worked out again (a header shown again).
+    void layOutHeaders() { updateGeometries(); }
 
 signals:
     void titleClicked(int column);
@@ -325,6 +327,9 @@ private:
     void ensureIndex(int order);
     void saveWidths();
     void applyColumns();
+    void applyTitles();   // the model's titles and alignments
+    void applySections(); // the grid's widths and hidden columns
+    QVector<const ListColumn*> listColumns() const; // the form's column of each model column, null where none
     // The model just made shown in the grid, in the order given.
     void showModel(int order);
     // A held model gets its table from the form first; false when it still holds its rows.

@@ -532,7 +532,8 @@ TEST_F(WorkTableEngine, FillFromASelectWritesWhatTheRowByRowFillWrites)
     EXPECT_EQ(got[4].value("Dint"), 20240305LL);
     EXPECT_FALSE(conn().inTransaction());
 
-    // Rows held without a table are what the table holds, value and type.
+    // Rows held without a table are what the table holds, value and type;
+    // the computed rules run their functions.
     const std::optional<QVector<QVector<QVariant>>> held =
         whole.heldRows({QStringLiteral("SELECT * FROM mix WHERE ID > ? ORDER BY ID DESC"), {0}, {}}, rules);
     ASSERT_TRUE(held.has_value());
@@ -545,7 +546,15 @@ TEST_F(WorkTableEngine, FillFromASelectWritesWhatTheRowByRowFillWrites)
             EXPECT_EQ(have, want) << "row " << r << " column " << columns[c].name.toStdString();
             EXPECT_EQ(have.typeId(), want.typeId()) << "row " << r << " column " << columns[c].name.toStdString();
         }
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 10);
+
+    // A rule written through SQL of its own, a fixed text or a missing
+    // column: no rows are held, the caller fills the table.
+    const db::Statement all{QStringLiteral("SELECT * FROM mix"), {}, {}};
+    EXPECT_FALSE(whole.heldRows(all, {copy("ID"), writtenAs(copy("Rflt", "R"), QStringLiteral("? + 1"))}));
+    EXPECT_FALSE(whole.heldRows(all, {copy("ID"), fixedText("Tstr", "x")}));
+    EXPECT_FALSE(whole.heldRows(all, {copy("ID"), copy("Tstr", "Missing")}));
+    EXPECT_FALSE(whole.heldRows({QStringLiteral("SELECT * FROM nowhere"), {}, {}}, {copy("ID")}));
 }
 
 // A value the statement cannot convert: the fill goes row by row and fails
@@ -649,6 +658,18 @@ TEST(WorkTableConversions, NumbersDatesAndFormats)
     EXPECT_EQ(worktable::formatFloat(0.12345, "#0.0000"), "0.1235");
     EXPECT_EQ(worktable::formatFloat(-0.001, "#0.00"), "0.00");
     EXPECT_EQ(worktable::formatFloat(2.5, ""), "2.5");
+    // Two decimals: Qt's rounding of the value, no sign on a zero, whole cents or not.
+    const auto twoDecimals = [](double v) {
+        const QString t = QString::number(v, 'f', 2);
+        return t == QLatin1String("-0.00") ? QStringLiteral("0.00") : t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double amount = double(cents(random)) / 100.0;
+        for (const double v : {amount, -amount, amount / 3.0, amount * 1e8, amount + 0.005})
+            ASSERT_EQ(worktable::formatFloat(v, "#0.00"), twoDecimals(v)) << v;
+    }
+    for (const double v : {0.0, -0.0, 0.01, -0.01, 0.005, 99999999999.99, 1e13, -1e13, 1e20})
+        EXPECT_EQ(worktable::formatFloat(v, "#0.00"), twoDecimals(v)) << v;
 }
 
 TEST(WorkTableNames, StampedNamesWithinOneSecondDiffer)
