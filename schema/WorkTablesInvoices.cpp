@@ -62,6 +62,13 @@ using Texts = QList<QPair<QString, QString>>;
 
 QList<WorkColumn> WorkTablesInvoices::knihaFakturColumns()
 {
+    // Made once: the picker asks for them at every open.
+    static const QList<WorkColumn> columns = makeKnihaFakturColumns();
+    return columns;
+}
+
+QList<WorkColumn> WorkTablesInvoices::makeKnihaFakturColumns()
+{
     const QString money = QStringLiteral("#0.00");
     QList<WorkColumn> c{wcBoolean(s("SelectZoznam")), wcInteger(s("ID")), wcInteger(s("DennikCislo")),
                         wcString(s("Cislo"), 11)};
@@ -123,6 +130,13 @@ QList<WorkColumn> WorkTablesInvoices::qrCodColumns()
 
 // Columns 2 to 60 of the invoice book, as the filler and the updater assign them.
 QList<FillRule> WorkTablesInvoices::knihaFakturRules()
+{
+    // Made once: the picker asks for them at every open.
+    static const QList<FillRule> rules = makeKnihaFakturRules();
+    return rules;
+}
+
+QList<FillRule> WorkTablesInvoices::makeKnihaFakturRules()
 {
     QList<FillRule> r;
     r << copy(s("ID")) << copy(s("DennikCislo")) << copy(s("Cislo"));

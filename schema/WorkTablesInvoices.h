@@ -82,4 +82,8 @@ public:
     static QList<WorkColumn> jednotkyPreRozpisColumns(bool CanAddDatas);
     static QList<WorkColumn> zoznamRozpisDPHColumns();
     static QList<WorkColumn> qrCodColumns();
+
+private:
+    static QList<WorkColumn> makeKnihaFakturColumns();
+    static QList<FillRule> makeKnihaFakturRules();
 };
