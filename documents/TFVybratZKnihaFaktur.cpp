@@ -245,6 +245,8 @@ TFVybratZKnihaFaktur::TFVybratZKnihaFaktur(QWidget* parent)
     setOrders(orders, 0);
     setKeys(KeyEscape | KeyEscapeEmptiesEdits | KeyEnterPicks | KeyFilterDecimalComma);
     setSelectionMode(true);
+    // The documents are listed once each: the last row is the last document.
+    setStartsAtLastRow(true);
     selectMdoe = false;
     // Nothing to edit, no search and no menu: only the pick.
     for (QWidget* w : {static_cast<QWidget*>(BitBtn_Pridat), static_cast<QWidget*>(BitBtn_Edit),
@@ -396,8 +398,6 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         if (platnaKniha(globalDennikCislo) && drzatPrveRiadky()) {
             Label_BezKnihy->setVisible(false);
             nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
-            if (hasRows())
-                showRow(model()->rowCount() - 1);
             zvysokKnihy();
             return;
         }
@@ -419,9 +419,6 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         }
         setDBGridKnihaFaktur();
         nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
-        // The documents are listed once each: the last row is the last document.
-        if (hasRows())
-            showRow(model()->rowCount() - 1);
         if (!celyZoznam)
             zvysokKnihy();
     } catch (const std::exception& e) {

@@ -753,7 +753,7 @@ void ListForm::showModel(int order)
     if (order >= 0)
         chooseOrder(order);
     if (currentRow() < 0)
-        setCurrentRow(0);
+        setCurrentRow(startsAtLastRow_ ? model_->rowCount() - 1 : 0);
     updateButtons();
     if (!closed_)
         Timer_ButtonsEnabled->start();

@@ -188,6 +188,8 @@ public:
     bool locate(const QString& field, const QVariant& value);
     // Makes the row current; false when there is no such row.
     bool showRow(int row);
+    // Rows shown anew start at the last row instead of the first.
+    void setStartsAtLastRow(bool on) { startsAtLastRow_ = on; }
 
     // ---- orders, search, filter ---------------------------------------------
     const QList<ListOrder>& orders() const { return orders_; }
@@ -377,6 +379,7 @@ private:
     bool selectionMode_ = false;
     bool widthsRead_ = false;
     bool closed_ = false;
+    bool startsAtLastRow_ = false;
     QPointer<QDialog> dialog_;
     QList<int> keptWidths_;          // widths of the last table, for the next attach
     QObject* keyHook_ = nullptr;     // application-wide key filter while key preview is on
