@@ -2,7 +2,6 @@
 
 #include "PlatformErrors.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringView>
 #include <QStringList>

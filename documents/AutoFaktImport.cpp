@@ -265,35 +265,33 @@ void TAutoFakt::ukazat()
     Queue([this] { odovzdat(); });
 }
 
-void TAutoFakt::odovzdat()
+bool TAutoFakt::ukazatZmenu(bool koniecCesty)
 {
     Stav s;
     {
         std::lock_guard lock(ukazanyMutex_);
         if (!zmeneny_) {
-            naCeste_ = false;
-            return;
+            if (koniecCesty)
+                naCeste_ = false;
+            return false;
         }
         s = ukazany_;
         zmeneny_ = false;
     }
     if (naStav)
         naStav(s);
-    QTimer::singleShot(kOdstupStavuMs, this, [this] { odovzdat(); });
+    return true;
+}
+
+void TAutoFakt::odovzdat()
+{
+    if (ukazatZmenu(true))
+        QTimer::singleShot(kOdstupStavuMs, this, [this] { odovzdat(); });
 }
 
 void TAutoFakt::odovzdatPosledny()
 {
-    Stav s;
-    {
-        std::lock_guard lock(ukazanyMutex_);
-        if (!zmeneny_)
-            return;
-        s = ukazany_;
-        zmeneny_ = false;
-    }
-    if (naStav)
-        naStav(s);
+    ukazatZmenu(false);
 }
 
 void TAutoFakt::Execute()

@@ -146,6 +146,9 @@ private:
     // On the form's thread: the labels changed since the last hand-over.
     void odovzdat();
     void odovzdatPosledny();
+    // Shows the labels when they changed since the last hand-over; without a
+    // change, koniecCesty ends the hand-overs until the next change.
+    bool ukazatZmenu(bool koniecCesty);
 
     QString xmlFilePath_;
     Hodnoty hodnoty_;

@@ -735,21 +735,25 @@ void ListForm::showModel(int order)
     QHeaderView* header = grid_->horizontalHeader();
     const bool headerShown = !header->isHidden();
     header->hide();
-    grid_->setModel(model_);
-    applySections();
-    if (!widthsRead_) {
-        widthsRead_ = true;
-        readColumnWidths(grid_, widthFile_);
-    } else if (keptWidths_.size() == model_->columnCount()) {
-        for (int c = 0; c < keptWidths_.size(); ++c) {
-            if (grid_->isColumnHidden(c))
-                grid_->setDesignWidth(c, keptWidths_[c]);
-            else if (keptWidths_[c] > 0)
-                grid_->setColumnWidth(c, keptWidths_[c]);
+    {
+        const auto showHeader = qScopeGuard([this, header, headerShown] {
+            header->setVisible(headerShown);
+            grid_->layOutHeaders();
+        });
+        grid_->setModel(model_);
+        applySections();
+        if (!widthsRead_) {
+            widthsRead_ = true;
+            readColumnWidths(grid_, widthFile_);
+        } else if (keptWidths_.size() == model_->columnCount()) {
+            for (int c = 0; c < keptWidths_.size(); ++c) {
+                if (grid_->isColumnHidden(c))
+                    grid_->setDesignWidth(c, keptWidths_[c]);
+                else if (keptWidths_[c] > 0)
+                    grid_->setColumnWidth(c, keptWidths_[c]);
+            }
         }
     }
-    header->setVisible(headerShown);
-    grid_->layOutHeaders();
     if (order >= 0)
         chooseOrder(order);
     if (currentRow() < 0)
