@@ -10,9 +10,12 @@
 #include "ExceptionU.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
+#include "MainMenuU.h"
 #include "MessageService.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "Svh2013.h"
+#include "SvhVypocet.h"
 #include "UsersConsolWindowTextU.h"
 #include "WorkTableMerge.h"
 #include "WorkTableModel.h"
@@ -835,6 +838,25 @@ bool TVykazRiadkyPage::BeforePost()
         showErrorBox(QStringLiteral("Účty: ") + e.getErrorMsg(46) + QStringLiteral("!!"), QStringLiteral("046"),
                      this);
         return false;
+    }
+    if (znak_ == QLatin1String("SVH")) {
+        // A code that no term of its row takes would be ignored without a word.
+        const CGlobalVar& gv = CGlobalVar::instance();
+        const bool rozlozenie2013 = vybratSuvahu(rokVykazov(gv.getUctovanyRok()), gv.getUctovanyMesiacID(),
+                                                 gv.getDatumSplatnostSuvaha2015())
+            == QLatin1String("TFSuvaha");
+        const svh::Rozlozenie r = rozlozenie2013 ? svh2013::rozlozenie2013() : svh::rozlozenie2015();
+        const QStringList mimo = svh::kodyMimoClenov(r, riadok, pridelenieSUAUItems(ucty));
+        if (!mimo.isEmpty()) {
+            const QString berie = svh::uctyRiadku(r, riadok);
+            const QString text = berie.isEmpty()
+                ? QStringLiteral("Riadok %1 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť")
+                      .arg(riadok)
+                : QStringLiteral("Riadok %1 súvahy nezapočíta účty %2. Riadku možno priradiť len účty: %3")
+                      .arg(riadok, mimo.join(QStringLiteral(", ")), berie);
+            showErrorBox(text + QStringLiteral("!!"), QStringLiteral("046"), this);
+            return false;
+        }
     }
     return true;
 }

@@ -11,8 +11,10 @@
 #include "VzsVypocet.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
+#include <algorithm>
 #include <array>
 
 #include <iterator>
@@ -176,7 +178,8 @@ const QStringList kPredvoleneUctySVH{
     QStringLiteral("113-473,255"),
     QStringLiteral("120-459"),
     QStringLiteral("121-461"),
-    QStringLiteral("126-321,322,324,325,326,475,476,478"),
+    // 475 and 478 by default in their long-term rows 111 and 112 alone.
+    QStringLiteral("126-321,322,324,325,326,476"),
     QStringLiteral("128-361"),
     QStringLiteral("134-377"),
     QStringLiteral("135-372,379,474"),
@@ -186,6 +189,8 @@ const QStringList kPredvoleneUctySVH{
     QStringLiteral("088-421,417"),
 };
 
+// A two-sided account by default in one asset and one liability row: 316
+// in 058 and 107, 373 in 064 and 134.
 const QStringList kPredvoleneObojstranneUcty{
     QStringLiteral("052-481"),
     QStringLiteral("058-316"),
@@ -198,13 +203,10 @@ const QStringList kPredvoleneObojstranneUcty{
     QStringLiteral("130-398"),
     QStringLiteral("132-336"),
     QStringLiteral("133-341,342,343,345,346,347"),
-    QStringLiteral("046-316"),
     QStringLiteral("050-373"),
     QStringLiteral("051-336"),
     QStringLiteral("107-316"),
     QStringLiteral("115-336"),
-    QStringLiteral("116-373"),
-    QStringLiteral("127-316"),
     QStringLiteral("134-373"),
     QStringLiteral("139-221"),
 };
@@ -370,12 +372,70 @@ double debet(const Ucet& u, bool konecnyStav)
 
 } // namespace
 
-Rozlozenie rozlozenie2015()
+namespace {
+
+// An analytic account's key: a null analytic part apart from a blank one.
+QString klucAnalytiky(const Ucet& u)
 {
-    Rozlozenie r;
-    r.predvoleneUcty = kPredvoleneUctySVH;
-    r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
-    return r;
+    return u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana);
+}
+
+QString nazovAnalytiky(const Ucet& u)
+{
+    return u.anaNull || u.ana.trimmed().isEmpty() ? u.syn : u.syn + QLatin1Char('/') + u.ana;
+}
+
+// Balance sheet accounts: classes 0 to 4 but 431, which holds a result.
+bool jeSuvahovy(const QString& syn)
+{
+    return !syn.isEmpty() && syn.at(0) >= QLatin1Char('0') && syn.at(0) <= QLatin1Char('4')
+        && syn != QLatin1String("431");
+}
+
+// The result's accounts: classes 5 and 6, 431 and 710.
+bool jeVysledkovy(const QString& syn)
+{
+    return (!syn.isEmpty() && (syn.at(0) == QLatin1Char('5') || syn.at(0) == QLatin1Char('6')))
+        || syn == QLatin1String("431") || syn == QLatin1String("710");
+}
+
+// A code taken by a term of the row: of a valid form and admitted.
+bool clenPrijima(const Rozlozenie::ClenRiadku& c, const QString& kod)
+{
+    return vyberKodu(kod).druh != Vyber::Druh::Nic && kodPatri(kod, c.ucet, c.vylucene);
+}
+
+} // namespace
+
+QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody)
+{
+    const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(klucRiadku(riadok));
+    QStringList out;
+    for (const QString& kod : kody) {
+        const QString k = kod.trimmed();
+        bool prijaty = false;
+        for (const Rozlozenie::ClenRiadku& c : cleny)
+            prijaty = prijaty || clenPrijima(c, k);
+        if (!prijaty)
+            out << k;
+    }
+    return out;
+}
+
+QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
+{
+    QStringList out;
+    for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(klucRiadku(riadok))) {
+        QString t = c.ucet.size() == 2 ? c.ucet + QLatin1Char('x') : c.ucet;
+        QStringList vylucene;
+        for (const QString& v : c.vylucene.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            vylucene << v.trimmed();
+        if (!vylucene.isEmpty())
+            t += QStringLiteral(" okrem ") + vylucene.join(QStringLiteral(", "));
+        if (!out.contains(t))
+            out << t;
+    }
+    return out.join(QStringLiteral(", "));
 }
 
 struct Sumy::Impl {
@@ -388,71 +448,85 @@ struct Sumy::Impl {
     bool nacitane = false;
     QVector<Ucet> ucty;
     QHash<QString, QVector<int>> podlaSynt; // synthetic account -> its chart rows
-    QHash<QString, double> pamat;
     int dotazy = 0;
-    // Synthetic account -> opening debit, opening credit, then the debit
-    // and credit turnovers of months 1 to 12 (the D and C terms).
+
+    // A selection's part that a term takes: its debit minus credit and the
+    // analytic accounts it took.
+    struct Cast {
+        double suma = 0.0;
+        QStringList analytiky;
+    };
+    QHash<QString, Cast> pamat;
+
+    // Per column (0 previous, 1 current): analytic account -> the terms
+    // ("riadok\tterm") that took it.
+    QHash<QString, QSet<QString>> vzate[2];
+
+    // Per chart row: its account, the opening debit and credit, then the
+    // debit and credit turnovers of months 1 to 12 (the D and C terms).
+    struct Mesacny {
+        Ucet ucet;
+        std::array<double, 26> a{};
+    };
     bool mesiaceNacitane = false;
-    QHash<QString, std::array<double, 26>> mesiace;
+    QHash<QString, QVector<Mesacny>> mesiace; // by synthetic account
 
     QString trail(const QString& operacia) const { return rozlozenie.formular + operacia; }
+
+    void zaznamenat(const QString& riadok, const QString& clen, const QStringList& analytiky, bool konecnyStav)
+    {
+        const QString k = riadok + QLatin1Char('\t') + clen;
+        QHash<QString, QSet<QString>>& v = vzate[konecnyStav ? 1 : 0];
+        for (const QString& a : analytiky)
+            v[a].insert(k);
+    }
 
     void nacitajMesiace()
     {
         if (mesiaceNacitane)
             return;
         ++dotazy;
-        QStringList stlpce{QStringLiteral("SUM(coalesce(uo.MaDat, 0))"), QStringLiteral("SUM(coalesce(uo.Dal, 0))")};
+        QStringList stlpce{QStringLiteral("coalesce(uo.MaDat, 0)"), QStringLiteral("coalesce(uo.Dal, 0)")};
         for (int m = 1; m <= 12; ++m)
-            stlpce << QStringLiteral("SUM(coalesce(uo.%1, 0))").arg(sqlcmd::maDatColumn(m))
-                   << QStringLiteral("SUM(coalesce(uo.%1, 0))").arg(sqlcmd::dalColumn(m));
+            stlpce << QStringLiteral("coalesce(uo.%1, 0)").arg(sqlcmd::maDatColumn(m))
+                   << QStringLiteral("coalesce(uo.%1, 0)").arg(sqlcmd::dalColumn(m));
         for (QString& s : stlpce)
             s = QStringLiteral("CAST(") + s + QStringLiteral(" AS REAL)");
         db::Query q = sqlcmd::openQuery(
-            rok, {QStringLiteral("SELECT rp.SyntUcet, ") + stlpce.join(QStringLiteral(", "))
+            rok, {QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, CAST(rp.SyntUcet AS INTEGER),"
+                                 " CAST(rp.AnalyUcet AS INTEGER), length(trim(rp.AnalyUcet)) > 0, ")
+                      + stlpce.join(QStringLiteral(", "))
                       + QStringLiteral(" FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
-                                       " WHERE rp.SyntUcet IS NOT NULL GROUP BY rp.SyntUcet"),
+                                       " WHERE rp.SyntUcet IS NOT NULL"),
                   {}});
-        QHash<QString, std::array<double, 26>> nove;
+        QHash<QString, QVector<Mesacny>> nove;
         while (q.next()) {
-            std::array<double, 26>& a = nove[q.asString(0)];
+            Mesacny m;
+            m.ucet.synNull = false;
+            m.ucet.syn = q.asString(0);
+            m.ucet.anaNull = q.isNull(1);
+            m.ucet.ana = q.asString(1);
+            m.ucet.synCislo = q.asInt64(2);
+            m.ucet.anaCislo = q.asInt64(3);
+            m.ucet.anaNeprazdny = q.asInt64(4) != 0;
             for (int i = 0; i < 26; ++i)
-                a[i] = q.asDouble(i + 1);
+                m.a[i] = q.asDouble(i + 5);
+            nove[m.ucet.syn].append(m);
         }
         mesiace = std::move(nove);
         mesiaceNacitane = true;
     }
 
-    // The signed two-sided sum: a synthetic account's analytic accounts of
-    // the side (by their balance at the end of the year, to the cent),
-    // any other selection whole.
-    double podpisanaStranaVyberu(const Vyber& v, QChar strana, bool konecnyStav)
+    // The side an analytic account's balance is on: signed two-sided terms
+    // by its balance at the end of the year (to the cent, zero a debit), the
+    // others by the column's balance (zero: none).
+    QChar stranaAnalytiky(double konecny, double stlpec) const
     {
-        if (v.druh == Vyber::Druh::Nic)
-            return 0.0;
-        if (v.druh != Vyber::Druh::Synt)
-            return debetVyberu(v, konecnyStav);
-        const bool aktiva = strana == QLatin1Char('A');
-        const bool pasiva = strana == QLatin1Char('P');
-        const QString k = v.kluc() + QStringLiteral("|S") + QString(strana) + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
-        const auto it = pamat.constFind(k);
-        if (it != pamat.cend())
-            return *it;
-        QHash<QString, std::pair<double, double>> analytiky; // closing, the column's
-        preVyber(v, [&](const Ucet& u) {
-            const QString a = u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana);
-            auto& p = analytiky[a];
-            p.first += debet(u, true);
-            p.second += debet(u, konecnyStav);
-        });
-        double s = 0.0;
-        for (const auto& p : std::as_const(analytiky)) {
-            const double konecny = CService::naCenty(p.first);
-            if ((aktiva && konecny >= 0) || (pasiva && konecny < 0) || (!aktiva && !pasiva))
-                s += p.second;
-        }
-        pamat.insert(k, s);
-        return s;
+        if (rozlozenie.obojstrannePodpisane)
+            return CService::naCenty(konecny) >= 0 ? QLatin1Char('A') : QLatin1Char('P');
+        if (stlpec > 0)
+            return QLatin1Char('A');
+        return stlpec < 0 ? QLatin1Char('P') : QChar();
     }
 
     // What the rows' codes count in their own terms (Rozlozenie::clenyRiadkov):
@@ -484,7 +558,8 @@ struct Sumy::Impl {
                     if (!kodPatri(kod, c.ucet, c.vylucene))
                         continue;
                     pocita = true;
-                    if (c.strana.isNull() || v.druh != Vyber::Druh::Synt || (!strana.isNull() && strana != c.strana))
+                    if (c.strana.isNull() || stranaKodu(v, c.strana).isNull()
+                        || (!strana.isNull() && strana != c.strana))
                         cely = true;
                     else
                         strana = c.strana;
@@ -495,60 +570,22 @@ struct Sumy::Impl {
         }
     }
 
-    // A row's default account (a synthetic account) less what other rows'
-    // codes count: strana null the whole account, 'A' or 'P' its analytic
-    // accounts of that side, as podpisanaStranaVyberu takes them.
-    double predvolenyUcet(const Vyber& v, QChar strana, bool konecnyStav)
+    // The side a code takes under a two-sided term: with signed terms only
+    // a synthetic account's code is limited to it.
+    QChar stranaKodu(const Vyber& v, QChar strana) const
     {
-        const bool aktiva = strana == QLatin1Char('A');
-        const bool pasiva = strana == QLatin1Char('P');
-        const auto cely = [&] {
-            return aktiva || pasiva ? podpisanaStranaVyberu(v, strana, konecnyStav) : debetVyberu(v, konecnyStav);
-        };
+        if (rozlozenie.obojstrannePodpisane && v.druh != Vyber::Druh::Synt)
+            return {};
+        return strana;
+    }
+
+    bool zabrate(const Ucet& u, double konecny, double stlpec)
+    {
         nacitajNaroky();
-        if (naroky.isEmpty())
-            return cely();
-        QList<const Narok*> tu;
-        preVyber(v, [&](const Ucet& u) {
-            for (const Narok& n : std::as_const(naroky))
-                if (n.vyber.obsahuje(u) && !tu.contains(&n))
-                    tu.append(&n);
-        });
-        if (tu.isEmpty())
-            return cely();
-        const QString k = v.kluc() + QStringLiteral("|X") + (aktiva || pasiva ? QString(strana) : QString())
-            + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
-        const auto it = pamat.constFind(k);
-        if (it != pamat.cend())
-            return *it;
-        struct Analytika {
-            double konecny = 0; // at the end of the year: its side
-            double stlpec = 0;  // the column's balance
-            const Ucet* ucet = nullptr;
-        };
-        QHash<QString, Analytika> analytiky;
-        preVyber(v, [&](const Ucet& u) {
-            Analytika& a = analytiky[u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana)];
-            a.konecny += debet(u, true);
-            a.stlpec += debet(u, konecnyStav);
-            a.ucet = &u;
-        });
-        double s = 0.0;
-        for (const Analytika& a : std::as_const(analytiky)) {
-            const QChar jeho = CService::naCenty(a.konecny) >= 0 ? QLatin1Char('A') : QLatin1Char('P');
-            if ((aktiva || pasiva) && jeho != strana)
-                continue;
-            bool inde = false;
-            for (const Narok* n : std::as_const(tu))
-                if (n->vyber.obsahuje(*a.ucet) && (n->strana.isNull() || n->strana == jeho)) {
-                    inde = true;
-                    break;
-                }
-            if (!inde)
-                s += a.stlpec;
-        }
-        pamat.insert(k, s);
-        return s;
+        for (const Narok& n : std::as_const(naroky))
+            if (n.vyber.obsahuje(u) && (n.strana.isNull() || n.strana == stranaAnalytiky(konecny, stlpec)))
+                return true;
+        return false;
     }
 
     // Every chart row from one read: the selections are summed from it, so
@@ -593,49 +630,84 @@ struct Sumy::Impl {
                 f(ucty.at(i));
     }
 
-    // Debit minus credit of the selection's accounts.
-    double debetVyberu(const Vyber& v, bool konecnyStav)
+    // The part of a selection a term takes, by its analytic accounts: with
+    // a side ('A', 'P') only those on it, bezNarokov leaves out what the
+    // rows' codes count. The debit minus credit of the column.
+    Cast cast(const Vyber& v, QChar strana, bool bezNarokov, bool konecnyStav)
     {
         if (v.druh == Vyber::Druh::Nic)
-            return 0.0;
-        const QString k = v.kluc() + (konecnyStav ? QStringLiteral("|K") : QStringLiteral("|P"));
+            return {};
+        const QString k = v.kluc() + QLatin1Char('|') + (strana.isNull() ? QChar(QLatin1Char('-')) : strana)
+            + (bezNarokov ? QStringLiteral("X") : QString()) + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
         const auto it = pamat.constFind(k);
         if (it != pamat.cend())
             return *it;
+        struct Analytika {
+            double konecny = 0; // at the end of the year
+            double stlpec = 0;  // the column's balance
+            const Ucet* ucet = nullptr;
+        };
+        QHash<QString, Analytika> analytiky;
+        QStringList poradie;
+        preVyber(v, [&](const Ucet& u) {
+            const QString a = klucAnalytiky(u);
+            auto jeho = analytiky.find(a);
+            if (jeho == analytiky.end()) {
+                jeho = analytiky.insert(a, {});
+                poradie << a;
+            }
+            jeho->konecny += debet(u, true);
+            jeho->stlpec += debet(u, konecnyStav);
+            jeho->ucet = &u;
+        });
+        Cast c;
+        for (const QString& a : std::as_const(poradie)) {
+            const Analytika& an = analytiky[a];
+            if (!strana.isNull() && stranaAnalytiky(an.konecny, an.stlpec) != strana)
+                continue;
+            if (bezNarokov && zabrate(*an.ucet, an.konecny, an.stlpec))
+                continue;
+            c.suma += an.stlpec;
+            c.analytiky << a;
+        }
+        pamat.insert(k, c);
+        return c;
+    }
+
+    // A two-sided term: debit minus credit of what the row's codes (or its
+    // default account) take on the side.
+    double obojstranny(const QString& vylucene, const QString& riadok, const QString& ucet, QChar strana,
+                       bool konecnyStav)
+    {
+        if (strana != QLatin1Char('A') && strana != QLatin1Char('P'))
+            return 0.0;
+        const QString r = klucRiadku(riadok);
+        const QStringList kodyRiadku = kody.value(r);
+        const QString clen = QStringLiteral("O") + ucet + QLatin1Char('/') + vylucene + strana;
         double s = 0.0;
-        preVyber(v, [&](const Ucet& u) { s += debet(u, konecnyStav); });
-        pamat.insert(k, s);
+        if (!kodyRiadku.isEmpty()) {
+            for (const QString& kod : kodyRiadku)
+                if (kodPatri(kod, ucet, vylucene)) {
+                    const Vyber v = vyberKodu(kod);
+                    const Cast c = cast(v, stranaKodu(v, strana), false, konecnyStav);
+                    s += c.suma;
+                    zaznamenat(r, clen, c.analytiky, konecnyStav);
+                }
+        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, rozlozenie.predvoleneObojstranneUcty) != -1) {
+            const Cast c = cast(vyberKodu(ucet), strana, true, konecnyStav);
+            s = c.suma;
+            zaznamenat(r, clen, c.analytiky, konecnyStav);
+        }
         return s;
     }
 
-    // A two-sided selection's side: the debit balances ('A') or the credit
-    // balances ('P') of its analytic accounts, each positive.
-    double stranaVyberu(const Vyber& v, QChar strana, bool konecnyStav)
+    Cast synt(const QString& ucet, bool bezNarokov, bool konecnyStav)
     {
-        if (v.druh == Vyber::Druh::Nic || (strana != QLatin1Char('A') && strana != QLatin1Char('P')))
-            return 0.0;
-        const bool aktiva = strana == QLatin1Char('A');
-        const QString k = v.kluc() + (aktiva ? QStringLiteral("|A") : QStringLiteral("|D"))
-            + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
-        const auto it = pamat.constFind(k);
-        if (it != pamat.cend())
-            return *it;
-        // Each analytic account's balance (a null one apart from a blank one)
-        // takes its side.
-        QHash<QString, double> analytiky;
-        preVyber(v, [&](const Ucet& u) {
-            const QString a = u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana);
-            analytiky[a] += debet(u, konecnyStav);
-        });
-        double s = 0.0;
-        for (const double b : std::as_const(analytiky)) {
-            if (aktiva && b > 0)
-                s += b;
-            else if (!aktiva && b < 0)
-                s -= b;
-        }
-        pamat.insert(k, s);
-        return s;
+        Vyber v;
+        v.su = ucet.trimmed();
+        if (!v.su.isEmpty())
+            v.druh = Vyber::Druh::Synt;
+        return cast(v, QChar(), bezNarokov, konecnyStav);
     }
 };
 
@@ -678,13 +750,19 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
     try {
         const QString r = klucRiadku(riadok);
         const QStringList kody = d->kody.value(r);
+        const QString clen = QStringLiteral("S") + ucet + QLatin1Char('/') + vylucene;
         double s = 0.0;
         if (!kody.isEmpty()) {
             for (const QString& kod : kody)
-                if (kodPatri(kod, ucet, vylucene))
-                    s += d->debetVyberu(vyberKodu(kod), konecnyStav);
+                if (kodPatri(kod, ucet, vylucene)) {
+                    const Impl::Cast c = d->cast(vyberKodu(kod), QChar(), false, konecnyStav);
+                    s += c.suma;
+                    d->zaznamenat(r, clen, c.analytiky, konecnyStav);
+                }
         } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneUcty) != -1) {
-            s = d->predvolenyUcet(vyberKodu(ucet), QChar(), konecnyStav);
+            const Impl::Cast c = d->cast(vyberKodu(ucet), QChar(), true, konecnyStav);
+            s = c.suma;
+            d->zaznamenat(r, clen, c.analytiky, konecnyStav);
         }
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
@@ -696,17 +774,9 @@ double Sumy::getSumBySUObojstranny(const QString& vylucene, const QString& riado
                                    QChar strana, bool konecnyStav)
 {
     try {
-        const QString r = klucRiadku(riadok);
-        const QStringList kody = d->kody.value(r);
-        double s = 0.0;
-        if (!kody.isEmpty()) {
-            for (const QString& kod : kody)
-                if (kodPatri(kod, ucet, vylucene))
-                    s += d->stranaVyberu(vyberKodu(kod), strana, konecnyStav);
-        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneObojstranneUcty) != -1) {
-            s = d->stranaVyberu(vyberKodu(ucet), strana, konecnyStav);
-        }
-        return s;
+        // The side's amount, positive: a debit on 'A', a credit on 'P'.
+        const double s = d->obojstranny(vylucene, riadok, ucet, strana, konecnyStav);
+        return strana == QLatin1Char('A') ? s : 0.0 - s;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumBySU));
     }
@@ -718,17 +788,7 @@ double Sumy::getSumBySUObojstranny(const QString& vylucene, const QString& riado
     if (!d->rozlozenie.obojstrannePodpisane)
         return getSumBySUObojstranny(vylucene, riadok, ucet, strana, konecnyStav);
     try {
-        const QString r = klucRiadku(riadok);
-        const QStringList kody = d->kody.value(r);
-        double s = 0.0;
-        if (!kody.isEmpty()) {
-            for (const QString& kod : kody)
-                if (kodPatri(kod, ucet, vylucene))
-                    s += d->podpisanaStranaVyberu(vyberKodu(kod), strana, konecnyStav);
-        } else if (ucet.size() == 3
-                   && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneObojstranneUcty) != -1) {
-            s = d->predvolenyUcet(vyberKodu(ucet), strana, konecnyStav);
-        }
+        const double s = d->obojstranny(vylucene, riadok, ucet, strana, konecnyStav);
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumBySU));
@@ -736,7 +796,7 @@ double Sumy::getSumBySUObojstranny(const QString& vylucene, const QString& riado
 }
 
 double Sumy::getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const QString& odMesiac,
-                                 const QString& doMesiac)
+                                 const QString& doMesiac, const QString& riadok)
 {
     try {
         const std::optional<qint64> od = sqlcmd::wholeNumber(odMesiac);
@@ -748,24 +808,44 @@ double Sumy::getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const 
         const auto it = d->mesiace.constFind(ucet.trimmed());
         if (it == d->mesiace.cend())
             return 0.0;
-        const std::array<double, 26>& a = *it;
-        double s = a[0] - a[1];
-        for (qint64 m = *od; m <= *po; ++m)
-            s += a[2 * m] - a[2 * m + 1];
+        double s = 0.0;
+        QStringList analytiky;
+        for (const Impl::Mesacny& m : *it) {
+            double konecny = m.a[0] - m.a[1];
+            for (int i = 1; i <= 12; ++i)
+                konecny += m.a[2 * i] - m.a[2 * i + 1];
+            double stlpec = m.a[0] - m.a[1];
+            for (qint64 i = *od; i <= *po; ++i)
+                stlpec += m.a[2 * i] - m.a[2 * i + 1];
+            if (d->zabrate(m.ucet, konecny, stlpec))
+                continue;
+            s += stlpec;
+            analytiky << klucAnalytiky(m.ucet);
+        }
+        d->zaznamenat(klucRiadku(riadok), (maDatMinusDal ? QStringLiteral("D") : QStringLiteral("C")) + ucet,
+                      analytiky, true);
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
 }
 
-double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav)
+double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& riadok)
 {
     try {
         if (strana != QLatin1Char('A') && strana != QLatin1Char('P'))
             return 0.0;
         double b = 0.0;
-        for (const QString& u : kDanoveUcty)
-            b += d->debetVyberu(vyberKodu(u), konecnyStav);
+        QStringList analytiky;
+        for (const QString& u : kDanoveUcty) {
+            const Impl::Cast c = d->synt(u, true, konecnyStav);
+            b += c.suma;
+            analytiky << c.analytiky;
+        }
+        // The joint balance goes whole to the side it is on (zero: 'A').
+        const bool aktiva = CService::naCenty(b) >= 0;
+        if (aktiva == (strana == QLatin1Char('A')))
+            d->zaznamenat(klucRiadku(riadok), QStringLiteral("D") + strana, analytiky, konecnyStav);
         if (strana == QLatin1Char('A'))
             return b > 0 ? b : 0.0;
         return b < 0 ? -b : 0.0;
@@ -774,24 +854,94 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav)
     }
 }
 
-double Sumy::getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav)
+double Sumy::getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav, const QString& riadok)
 {
     try {
-        Vyber v;
-        v.su = ucet.trimmed();
-        if (!v.su.isEmpty())
-            v.druh = Vyber::Druh::Synt;
-        const double s = d->debetVyberu(v, konecnyStav);
-        return maDatMinusDal ? s : 0.0 - s;
+        const Impl::Cast c = d->synt(ucet, true, konecnyStav);
+        d->zaznamenat(klucRiadku(riadok), QStringLiteral("F") + ucet, c.analytiky, konecnyStav);
+        return maDatMinusDal ? c.suma : 0.0 - c.suma;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
+}
+
+QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
+{
+    try {
+        d->nacitaj();
+        struct Zostatok {
+            QString nazov;
+            double suma = 0.0;
+        };
+        QHash<QString, Zostatok> zostatky;
+        for (const Ucet& u : std::as_const(d->ucty)) {
+            if (!jeSuvahovy(u.syn))
+                continue;
+            Zostatok& z = zostatky[klucAnalytiky(u)];
+            z.nazov = nazovAnalytiky(u);
+            z.suma += debet(u, konecnyStav);
+        }
+        const QHash<QString, QSet<QString>>& vzate = d->vzate[konecnyStav ? 1 : 0];
+        QList<Nezapocitany> out;
+        for (auto it = zostatky.cbegin(); it != zostatky.cend(); ++it) {
+            if (CService::naCenty(it->suma) == 0)
+                continue;
+            const QSet<QString> clenovia = vzate.value(it.key());
+            if (clenovia.size() == 1)
+                continue;
+            Nezapocitany n{it->nazov, CService::naCenty(it->suma), {}};
+            for (const QString& c : clenovia)
+                n.riadky << c.section(QLatin1Char('\t'), 0, 0);
+            n.riadky.sort();
+            out << n;
+        }
+        // Analytic accounts left out that net to zero within their
+        // synthetic account (395 with both sides) change nothing.
+        QHash<QString, double> synt;
+        for (const Nezapocitany& n : std::as_const(out))
+            if (n.riadky.isEmpty())
+                synt[n.ucet.left(3)] += n.zostatok;
+        out.removeIf([&](const Nezapocitany& n) {
+            return n.riadky.isEmpty() && CService::naCenty(synt.value(n.ucet.left(3))) == 0;
+        });
+        std::sort(out.begin(), out.end(),
+                  [](const Nezapocitany& a, const Nezapocitany& b) { return a.ucet < b.ucet; });
+        return out;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
+    }
+}
+
+double Sumy::vysledokUctov(bool konecnyStav)
+{
+    try {
+        d->nacitaj();
+        double s = 0.0;
+        for (const Ucet& u : std::as_const(d->ucty))
+            if (jeVysledkovy(u.syn))
+                s -= debet(u, konecnyStav);
+        return CService::naCenty(s);
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
+    }
+}
+
+QList<KodMimoRiadku> Sumy::kodyMimoClenov() const
+{
+    QStringList riadky = d->kody.keys();
+    riadky.sort();
+    QList<KodMimoRiadku> out;
+    for (const QString& r : std::as_const(riadky))
+        for (const QString& kod : svh::kodyMimoClenov(d->rozlozenie, r, d->kody.value(r)))
+            out << KodMimoRiadku{r, kod};
+    return out;
 }
 
 int Sumy::pocetDotazov() const
 {
     return d->dotazy;
 }
+
 
 // ---- page fills ------------------------------------------------------------------
 
@@ -960,6 +1110,33 @@ const QHash<int, ClenyRiadku>& clenyRiadkov()
     return h;
 }
 
+} // namespace
+
+Rozlozenie rozlozenie2015()
+{
+    Rozlozenie r;
+    r.predvoleneUcty = kPredvoleneUctySVH;
+    r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
+    // The terms through which codes count: S terms whole, two-sided ones
+    // on their side.
+    for (const Plnenie& p : kPlnenie)
+        for (int riadok : p.riadky) {
+            QList<Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[QStringLiteral("%1").arg(riadok, 3, 10, QLatin1Char('0'))];
+            for (const char* text : {p.brutto, p.korekcia}) {
+                if (!text)
+                    continue;
+                for (const Clen& c : cleny(text))
+                    if (c.druh == 'S')
+                        out.append({c.ucet, c.vylucene, QChar()});
+                    else if (c.druh == 'O')
+                        out.append({c.ucet, c.vylucene, c.plus ? QLatin1Char('A') : QLatin1Char('P')});
+            }
+        }
+    return r;
+}
+
+namespace {
+
 double hodnotaClena(const Clen& c, const QString& riadok, Sumy& sumy, bool konecnyStav)
 {
     switch (c.druh) {
@@ -969,11 +1146,11 @@ double hodnotaClena(const Clen& c, const QString& riadok, Sumy& sumy, bool konec
         return sumy.getSumBySUObojstranny(c.vylucene, riadok, c.ucet, c.plus ? QLatin1Char('A') : QLatin1Char('P'),
                                           konecnyStav);
     case 'D':
-        return sumy.getSumDanoveUcty(c.plus ? QLatin1Char('A') : QLatin1Char('P'), konecnyStav);
+        return sumy.getSumDanoveUcty(c.plus ? QLatin1Char('A') : QLatin1Char('P'), konecnyStav, riadok);
     case 'F': {
-        const double v = sumy.getSumUctu(c.ucet, c.plus, konecnyStav);
+        const double v = sumy.getSumUctu(c.ucet, c.plus, konecnyStav, riadok);
         if (!c.nahrada.isEmpty() && format00(v) == QLatin1String("0.00"))
-            return sumy.getSumUctu(c.nahrada, c.plus, konecnyStav);
+            return sumy.getSumUctu(c.nahrada, c.plus, konecnyStav, riadok);
         return v;
     }
     default:

@@ -106,14 +106,38 @@ struct Rozlozenie {
         QString vylucene;
         QChar strana;
     };
-    // The terms of each row ("RRR"), for the layout with signed two-sided
-    // terms. When given, a row's default account leaves out what the codes
-    // of other rows count in their terms, so that no account counts twice:
-    // a code under an S term, and any code but a three-digit one under a
-    // two-sided term, takes its accounts whole; a three-digit code under a
-    // two-sided term only its analytic accounts of that term's side. A code
-    // that none of its row's terms admits takes nothing.
+    // The terms of each row ("RRR") through which codes count. A default
+    // account and every term that reads its account whatever the codes say
+    // (F, D, C, the tax accounts) leave out what the rows' codes count, so
+    // that no account counts twice: a code under an S term takes its
+    // accounts whole; under a two-sided term its analytic accounts of that
+    // term's side (with signed two-sided terms only a three-digit code, any
+    // other code whole). A code that none of its row's terms admits takes
+    // nothing; a row missing here admits none.
     QHash<QString, QList<ClenRiadku>> clenyRiadkov;
+};
+
+// The codes of a row that none of its terms admits (a code of no valid form
+// too), in their order; every code of a row that takes none.
+QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody);
+// What a row's codes may name, for the user: "459, 45x okrem 459"; empty
+// for a row that takes no codes.
+QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok);
+
+// An account's balance that the statement counts in no row, or in more
+// than one: the analytic account ("391/000", the synthetic account alone
+// when the chart row has no analytic part), its debit minus credit and the
+// rows whose terms took it (none, or two and more; a row twice when two of
+// its terms did).
+struct Nezapocitany {
+    QString ucet;
+    double zostatok = 0.0;
+    QStringList riadky;
+};
+// A stored code that no term of its row admits.
+struct KodMimoRiadku {
+    QString riadok;
+    QString kod;
 };
 
 // The current layout's tables, as Sumy(rok, doMesiac) uses them.
@@ -148,12 +172,14 @@ public:
     // balances (both as positive amounts), for codes and defaults alike.
     double getSumBySUObojstranny(const QString& vylucene, const QString& riadok, const QString& ucet,
                                  QChar strana, bool konecnyStav);
-    // 341, 342, 343, 345, 346, 347 netted together: 'A' their debit balance,
-    // 'P' their credit balance, else 0.
-    double getSumDanoveUcty(QChar strana, bool konecnyStav);
-    // The balance of a synthetic account whatever the rules say (the F terms).
-    // This and getSumDanoveUcty throw "... >>TFSuvaha2015.getSumFromDB".
-    double getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav);
+    // 341, 342, 343, 345, 346, 347 netted together (less what codes count):
+    // 'A' their debit balance, 'P' their credit balance, else 0. riadok:
+    // the row the term is of, for nezapocitane.
+    double getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& riadok = QString());
+    // The balance of a synthetic account less what the rows' codes count
+    // (the F terms). This and getSumDanoveUcty throw "...
+    // >>TFSuvaha2015.getSumFromDB".
+    double getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnyStav, const QString& riadok = QString());
 
     // With Rozlozenie::obojstrannePodpisane: the signed two-sided term
     // (without it, the side's positive part as above).
@@ -164,7 +190,18 @@ public:
     // terms). Months that are none, or a reversed range, throw
     // "... >><formular>.getSumFromDB".
     double getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const QString& odMesiac,
-                               const QString& doMesiac);
+                               const QString& doMesiac, const QString& riadok = QString());
+
+    // After the terms of a column were taken: every analytic account of
+    // classes 0 to 4 but 431 whose balance in the column is not zero to the
+    // cent and that no term took (unless those of its synthetic account net
+    // to zero), or more than one did, in account order.
+    QList<Nezapocitany> nezapocitane(bool konecnyStav);
+    // The result of the period as the books hold it: credit minus debit of
+    // the accounts of classes 5 and 6 and of 431 and 710 in the column.
+    double vysledokUctov(bool konecnyStav);
+    // The stored codes that no term of their row admits, by row.
+    QList<KodMimoRiadku> kodyMimoClenov() const;
 
     // Queries run so far (the benchmark and tests read it).
     int pocetDotazov() const;

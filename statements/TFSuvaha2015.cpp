@@ -212,10 +212,17 @@ void TFSuvaha2015::FormActivate()
     // Every refused stored amount of this opening in one message.
     if (!neplatneSumy_.isEmpty())
         ui::MessageService::instance().warning(this, windowTitle(), neplatneSumy_.join(QLatin1Char('\n')));
+    svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), false);
+}
+
+QString TFSuvaha2015::textPokrytia() const
+{
+    return svh::textPokrytia(pokrytie_, textyRiadkov());
 }
 
 void TFSuvaha2015::naplnitRiadky()
 {
+    pokrytie_ = {};
     fillTabSheet2();
     fillTabSheet3();
     fillTabSheet4();
@@ -224,6 +231,13 @@ void TFSuvaha2015::naplnitRiadky()
     fillTabSheet7();
     fillTabSheet8();
     fillTabSheet9();
+    svh::Pokrytie p;
+    svh::pridatStlpec(p, *sumy_, true, QStringLiteral("bežné obdobie"), svh::nazovBoxu(100, QStringLiteral("Bezne")));
+    // Without last year's database the previous column is typed, not the books'.
+    if (predchRokExistuje_)
+        svh::pridatStlpec(p, *sumy_, false, QStringLiteral("predchádzajúce obdobie"),
+                          svh::nazovBoxu(100, QStringLiteral("Predch")));
+    pokrytie_ = p;
 }
 
 bool TFSuvaha2015::naplnit(const std::function<void()>& kroky)

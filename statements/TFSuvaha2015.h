@@ -1,5 +1,6 @@
 #pragma once
 #include "SvhKontroly.h"
+#include "SvhPokrytie.h"
 #include "SvhVypocet.h"
 #include "VykazFormular.h"
 
@@ -47,6 +48,10 @@ public:
     QStringList obdobieVypoctu() const;
     // The last fill (the first one or a period's refill) ran to its end.
     bool isFillCompleted() const { return naplnenieDokoncene_; }
+    // What the last fill's rows leave out or count twice, the codes they
+    // ignore and row 100 against the books' result, as the boxes now stand
+    // (empty: nothing to name). Shown after a fill and before a print.
+    QString textPokrytia() const;
 
     QAction* NTlac1 = nullptr; // "Predtlačená zost."
     QAction* dddd1 = nullptr;  // "Skrátena forma"
@@ -154,4 +159,5 @@ private:
     bool naplnenieDokoncene_ = false; // the rows file is written only after a whole fill
     bool zatvara_ = false;            // the INI files are being written at closing
     QStringList neplatneSumy_;        // the opening's stored amounts refused, one line a file
+    svh::Pokrytie pokrytie_;          // the last fill's check
 };

@@ -250,6 +250,8 @@ bool TFSuvaha2015::prepocitatObdobie()
     }
     if (fokus && fokus->isVisible() && QApplication::focusWidget() != fokus)
         fokus->setFocus(Qt::OtherFocusReason);
+    if (ok)
+        svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), false);
     return ok;
 }
 
@@ -279,6 +281,10 @@ void TFSuvaha2015::openTlacSuvaha()
 {
     // What is being typed counts: a failed check or period stops the print.
     if (!potvrditAktivnyBox())
+        return;
+    // What no row counts is told once more; the user may print all the same.
+    prepocitatSucty();
+    if (!svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), true))
         return;
     fillTlacSuvaha();
     hlasitChybajuciObrazok();
@@ -310,6 +316,9 @@ void TFSuvaha2015::fillTlacSuvahaSelf()
 void TFSuvaha2015::openTlacSuvahaSelf()
 {
     if (!potvrditAktivnyBox())
+        return;
+    prepocitatSucty();
+    if (!svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), true))
         return;
     fillTlacSuvahaSelf();
     hlasitChybajuciObrazok();

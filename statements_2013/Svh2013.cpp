@@ -263,9 +263,9 @@ double hodnotaClena(const Clen& c, const QString& riadok, bool maDatMinusDal, Ob
 {
     switch (c.druh) {
     case 'D':
-        return o.sumy.getSumUctuZaMesiace(c.ucet, true, o.od, o.po);
+        return o.sumy.getSumUctuZaMesiace(c.ucet, true, o.od, o.po, riadok);
     case 'C':
-        return o.sumy.getSumUctuZaMesiace(c.ucet, false, o.od, o.po);
+        return o.sumy.getSumUctuZaMesiace(c.ucet, false, o.od, o.po, riadok);
     case 'S':
         return o.sumy.getSumBySU(c.vylucene, riadok, c.ucet, maDatMinusDal, true);
     case 'O':
@@ -291,10 +291,12 @@ qint64 sucetClenov(const QList<Clen>& cleny, int riadok, bool maDatMinusDal, Obd
 
 qint64 zakladneImanie(Obdobie& o)
 {
-    const qint64 c411 = CService::centyDesatinne(o.sumy.getSumUctuZaMesiace(QStringLiteral("411"), false, o.od, o.po));
+    const QString riadok = QStringLiteral("069");
+    const qint64 c411 =
+        CService::centyDesatinne(o.sumy.getSumUctuZaMesiace(QStringLiteral("411"), false, o.od, o.po, riadok));
     if (c411 != 0)
         return c411;
-    return CService::centyDesatinne(o.sumy.getSumUctuZaMesiace(QStringLiteral("491"), false, o.od, o.po));
+    return CService::centyDesatinne(o.sumy.getSumUctuZaMesiace(QStringLiteral("491"), false, o.od, o.po, riadok));
 }
 
 void fillTabSheet(int strana, Obdobie& bezne, Obdobie* predch, Texty& texty, const PredRiadkom& predRiadkom)
@@ -495,6 +497,10 @@ const QStringList& predvoleneObojstranneUcty2013()
         QStringLiteral("114-336"),
         QStringLiteral("115-341,342,343,345,346,347"),
         QStringLiteral("120-221"),
+        // The credit sides of 316 and 373 in one row each, as in the
+        // current layout (107 and 134).
+        QStringLiteral("096-316"),
+        QStringLiteral("116-373"),
     };
     return t;
 }
@@ -571,7 +577,8 @@ void prepocitatVsetko(Texty& texty)
 
 // ---- the fill ----------------------------------------------------------------------
 
-void naplnit(db::Connection& rok, const QString& predchRokCesta, Texty& texty, const PredRiadkom& predRiadkom)
+void naplnit(db::Connection& rok, const QString& predchRokCesta, Texty& texty, const PredRiadkom& predRiadkom,
+             svh::Pokrytie* pokrytie)
 {
     // Released on every way out, so last year's file is never left open.
     std::optional<db::Connection> minulyRok;
@@ -592,6 +599,14 @@ void naplnit(db::Connection& rok, const QString& predchRokCesta, Texty& texty, c
                 predch.emplace(Obdobie{*sumyPredch, texty.value(QStringLiteral("Edit_PedObdMesiacOd")),
                                        texty.value(QStringLiteral("Edit_PedObdMesiacDo"))});
             fillTabSheet(strana, bezne, predch ? &*predch : nullptr, texty, predRiadkom);
+        }
+        if (pokrytie) {
+            *pokrytie = svh::Pokrytie();
+            pokrytie->riadokVysledku = QStringLiteral("087");
+            svh::pridatStlpec(*pokrytie, *sumy, true, QStringLiteral("bežné obdobie"), nazovBoxu(kVysledok, kBezne));
+            if (sumyPredch)
+                svh::pridatStlpec(*pokrytie, *sumyPredch, true, QStringLiteral("predchádzajúce obdobie"),
+                                  nazovBoxu(kVysledok, kPredch));
         }
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, kFillTabSheet + QString::number(strana));

@@ -1,4 +1,5 @@
 #pragma once
+#include "SvhPokrytie.h"
 #include "SvhVypocet.h"
 
 #include <QChar>
@@ -94,7 +95,9 @@ using PredRiadkom = std::function<void(int riadok)>;
 // Throws platform::PlainException "<message> - <class>
 // >>TFSuvaha.fillTabSheet<k>" for the page that failed; the boxes written
 // before stay, no later page and no total is written. Last year's file is
-// closed in every case.
-void naplnit(db::Connection& rok, const QString& predchRokCesta, Texty& texty, const PredRiadkom& predRiadkom = {});
+// closed in every case. With pokrytie, a fill that ran to its end leaves
+// there the check of what its sums counted (result row 087).
+void naplnit(db::Connection& rok, const QString& predchRokCesta, Texty& texty, const PredRiadkom& predRiadkom = {},
+             svh::Pokrytie* pokrytie = nullptr);
 
 } // namespace svh2013

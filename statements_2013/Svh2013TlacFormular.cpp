@@ -31,7 +31,8 @@ bool TFSuvaha::pripravitTlac()
     svh2013::Texty t = texty();
     svh2013::prepocitatVsetko(t);
     zapisat(t);
-    return true;
+    // What no row counts is told once more; the user may print all the same.
+    return svh::ukazatPokrytie(this, QStringLiteral("Súvaha"), textPokrytia(), true);
 }
 
 QString TFSuvaha::predponaSablony()

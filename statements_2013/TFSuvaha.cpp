@@ -215,7 +215,7 @@ void TFSuvaha::FormActivate()
         } catch (const std::exception& e) {
             rethrowWrappedPlain(e, location("fillTabSheet1"));
         }
-        svh2013::naplnit(TDM_AdsConn::instance().getAdsConnection(), predchRokCesta_, t);
+        svh2013::naplnit(TDM_AdsConn::instance().getAdsConnection(), predchRokCesta_, t, {}, &pokrytie_);
         if (!predchRokExistuje_) {
             // What was typed into the open column comes back, in its totals too.
             if (const QString s = obnovitPredchOtvoreny(t); !s.isEmpty())
@@ -246,6 +246,12 @@ void TFSuvaha::FormActivate()
     formFilled = true;
     if (!upozornenia.isEmpty())
         ui::MessageService::instance().warning(this, QStringLiteral("Súvaha"), upozornenia.join(QLatin1Char('\n')));
+    svh::ukazatPokrytie(this, QStringLiteral("Súvaha"), textPokrytia(), false);
+}
+
+QString TFSuvaha::textPokrytia() const
+{
+    return svh::textPokrytia(pokrytie_, texty());
 }
 
 // ---- leaving a box ------------------------------------------------------------------

@@ -28,6 +28,10 @@ public:
     // read from it and cannot be typed.
     bool maPredchadzajuciRok() const { return predchRokExistuje_; }
     bool isFormFilled() const { return formFilled; }
+    // What the fill's rows leave out or count twice, the codes they ignore
+    // and row 087 against the books' result, as the boxes now stand (empty:
+    // nothing to name). Shown after the fill and before a print.
+    QString textPokrytia() const;
 
     QAction* NTlac1 = nullptr; // "Predtlačená zost."
     QAction* dddd1 = nullptr;  // "Skrátena forma"
@@ -103,4 +107,5 @@ private:
     bool hlavickaNacitana_ = false;
     bool naplnenieDokoncene_ = false;
     bool zatvara_ = false;
+    svh::Pokrytie pokrytie_; // the fill's check
 };

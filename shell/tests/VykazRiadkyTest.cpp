@@ -163,8 +163,10 @@ TEST_F(VykazPage, APostPadsTheRowNumberAndWritesTheRowAtOnce)
         const char* znak;
         const char* typed;
         const char* saved;
+        const char* ucty;
     };
-    const Case cases[] = {{"SVH", "5", "005"}, {"VZS", "5", "05"}, {"DP", "7", "07"}};
+    // Balance sheet rows take only the accounts their terms count.
+    const Case cases[] = {{"SVH", "57", "057", "311,312"}, {"VZS", "5", "05", "601,602"}, {"DP", "7", "07", "601,602"}};
     qint64 id = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.znak);
@@ -173,12 +175,12 @@ TEST_F(VykazPage, APostPadsTheRowNumberAndWritesTheRowAtOnce)
         ++id;
         // The new row shows the number it would get.
         EXPECT_EQ(p->model()->bufferValue(QStringLiteral("ID")).toLongLong(), id);
-        type(*p, QString::fromLatin1(c.typed), QStringLiteral("Tržby"), QStringLiteral("601,602"));
+        type(*p, QString::fromLatin1(c.typed), QStringLiteral("Tržby"), QString::fromLatin1(c.ucty));
         click(*p, TVykazNavigator::Post);
         EXPECT_TRUE(errorBoxes().isEmpty());
         EXPECT_FALSE(p->model()->isEditing());
         EXPECT_EQ(p->Edit_RiadokCislo->text(), QString::fromLatin1(c.saved));
-        EXPECT_EQ(stored().last(), QStringLiteral("%1 %2 %3 Tržby 601,602").arg(id).arg(c.znak, c.saved));
+        EXPECT_EQ(stored().last(), QStringLiteral("%1 %2 %3 Tržby %4").arg(id).arg(c.znak, c.saved, c.ucty));
         EXPECT_EQ(p->model()->value(p->currentRow(), QStringLiteral("ID")).toLongLong(), id);
     }
 }
@@ -249,6 +251,8 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
         {"a letter in the row number", "5a", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:001"},
         {"a wrong account list", "5", "Aktíva", "311, 321", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
         {"no account list", "5", "Aktíva", "", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
+        {"a code its row does not take", "82", "Základné imanie", "411",
+         "Riadok 082 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť!!Kód riešenia:046"},
     };
     auto p = page("SVH");
     for (const Case& c : cases) {
@@ -285,9 +289,9 @@ TEST_F(VykazPage, ANewRowNeverTakesAnIdWrittenMeanwhile)
     ASSERT_EQ(p->model()->bufferValue(QStringLiteral("ID")).toLongLong(), 1);
     // Another user writes row 1 while this one is typed.
     addRow(1, "VZS", "01", QStringLiteral("601"), QStringLiteral("Cudzí"));
-    type(*p, QStringLiteral("1"), QStringLiteral("Aktíva"), QStringLiteral("311"));
+    type(*p, QStringLiteral("57"), QStringLiteral("Aktíva"), QStringLiteral("311"));
     click(*p, TVykazNavigator::Post);
-    EXPECT_EQ(stored(), (QStringList{"1 VZS 01 Cudzí 601", "2 SVH 001 Aktíva 311"}));
+    EXPECT_EQ(stored(), (QStringList{"1 VZS 01 Cudzí 601", "2 SVH 057 Aktíva 311"}));
     EXPECT_EQ(p->model()->value(p->currentRow(), QStringLiteral("ID")).toLongLong(), 2);
 
     // An edit whose row another user deleted is not written and stays in edit.
@@ -382,20 +386,20 @@ TEST_F(VykazPage, SearchGoesToTheFirstRowBeginningWithTheText)
 
 TEST_F(VykazPage, MovingPostsThePendingRowFirst)
 {
-    addRow(1, "SVH", "001", QStringLiteral("311"));
-    addRow(2, "SVH", "002", QStringLiteral("321"));
+    addRow(1, "SVH", "057", QStringLiteral("311"));
+    addRow(2, "SVH", "126", QStringLiteral("321"));
     auto p = page("SVH");
     p->Memo_Text->setPlainText(QStringLiteral("Zmenené"));
     EXPECT_TRUE(p->model()->isEditing());
     click(*p, TVykazNavigator::Next);
     EXPECT_FALSE(p->model()->isEditing());
-    EXPECT_EQ(p->Edit_RiadokCislo->text(), "002");
-    EXPECT_EQ(stored().first(), "1 SVH 001 Zmenené 311");
+    EXPECT_EQ(p->Edit_RiadokCislo->text(), "126");
+    EXPECT_EQ(stored().first(), "1 SVH 057 Zmenené 311");
     // A post refused keeps the row where it is.
     p->Memo_Ucty->setPlainText(QStringLiteral("3"));
     click(*p, TVykazNavigator::Prior);
     EXPECT_EQ(errorBoxes().size(), 1);
-    EXPECT_EQ(p->Edit_RiadokCislo->text(), "002");
+    EXPECT_EQ(p->Edit_RiadokCislo->text(), "126");
     EXPECT_TRUE(p->model()->isEditing());
 }
 

@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
+#include "TemplateSeedData.h"
 #include "YearDbFixture.h"
 
 #include <QSet>
@@ -399,3 +400,196 @@ TEST_F(SvhSumyTest, FailingFillNamesItsPage)
 }
 
 } // namespace
+
+// ---- every balance once ------------------------------------------------------------
+
+namespace {
+
+// Pages 2 to 9 and the sums, as the form fills them.
+Texty naplnitVsetko(svh::Sumy& sumy)
+{
+    Texty t;
+    for (int strana = 2; strana <= 9; ++strana)
+        svh::fillStrana(strana, sumy, t);
+    svh::prepocitatVsetko(t);
+    return t;
+}
+
+// The leaf rows whose boxes of the column are not all zero.
+QStringList riadkySHodnotou(const Texty& t, bool bezne)
+{
+    QStringList out;
+    for (int r = 1; r <= svh::kPoslednyRiadok; ++r) {
+        if (svh::jeSucet(r))
+            continue;
+        const QStringList stlpce = svh::jeAktivum(r)
+            ? (bezne ? QStringList{lat("Brutto"), lat("Korekcia")} : QStringList{lat("Netto3")})
+            : QStringList{bezne ? lat("Bezne") : lat("Predch")};
+        for (const QString& s : stlpce)
+            if (svh::hodnota(t.value(svh::nazovBoxu(r, s))) != 0) {
+                out << QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+                break;
+            }
+    }
+    return out;
+}
+
+// Row 100 less the books' result, in cents, and what the named balances
+// explain of it: one left out takes its balance away, one counted k times
+// adds it k - 1 times.
+std::pair<qint64, qint64> rozdielVysledku(svh::Sumy& sumy, const Texty& t, bool bezne)
+{
+    const qint64 riadok = qRound64(svh::hodnota(t.value(svh::nazovBoxu(100, bezne ? lat("Bezne") : lat("Predch")))) * 100);
+    qint64 vysvetlene = 0;
+    for (const svh::Nezapocitany& n : sumy.nezapocitane(bezne))
+        vysvetlene += qRound64(n.zostatok * 100) * (n.riadky.isEmpty() ? -1 : qint64(n.riadky.size()) - 1);
+    return {riadok - qRound64(sumy.vysledokUctov(bezne) * 100), vysvetlene};
+}
+
+} // namespace
+
+// Each balance sheet account of the framework chart alone with a balance
+// (against a revenue or expense, so that the books balance), on either
+// side: in both columns it lands in exactly one leaf row and row 100 is the
+// books' result, or it is named with its balance and row 100 differs by it.
+TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
+{
+    int nazvane = 0;
+    for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
+        const QString syn = lat(u.SU);
+        if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
+            continue;
+        for (const bool debet : {true, false}) {
+            testsupport::YearDb rok;
+            rok.exec(lat("DELETE FROM tbVykaz"));
+            Kniha k(rok);
+            k.ucty({{u.SU, "000", debet ? 100.0 : 0.0, debet ? 0.0 : 100.0},
+                    {debet ? "604" : "504", "000", debet ? 0.0 : 100.0, debet ? 100.0 : 0.0}});
+            svh::Sumy sumy(rok.conn(), lat("12"));
+            const Texty t = naplnitVsetko(sumy);
+            for (const bool bezne : {true, false}) {
+                const QString pripad = syn + (debet ? lat(" debit") : lat(" credit")) + (bezne ? lat(", current") : lat(", previous"));
+                const QList<svh::Nezapocitany> n = sumy.nezapocitane(bezne);
+                const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, bezne);
+                EXPECT_EQ(rozdiel, vysvetlene) << pripad.toStdString();
+                if (n.isEmpty()) {
+                    EXPECT_EQ(riadkySHodnotou(t, bezne).size(), 1) << pripad.toStdString() << ": "
+                                                                   << riadkySHodnotou(t, bezne).join(',').toStdString();
+                    EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
+                } else {
+                    ++nazvane;
+                    ASSERT_EQ(n.size(), 1) << pripad.toStdString();
+                    EXPECT_EQ(n[0].ucet, syn + lat("/000")) << pripad.toStdString();
+                    EXPECT_EQ(n[0].zostatok, debet ? 100.0 : -100.0) << pripad.toStdString();
+                    EXPECT_TRUE(n[0].riadky.isEmpty()) << pripad.toStdString() << ": " << n[0].riadky.join(',').toStdString();
+                    EXPECT_TRUE(riadkySHodnotou(t, bezne).isEmpty()) << pripad.toStdString();
+                }
+            }
+        }
+    }
+    // The balances that need codes: 055, 091, 092, 095, 096, 111, 131, 252,
+    // 351, 391, 395, 471, each side, each column.
+    EXPECT_EQ(nazvane, 12 * 2 * 2);
+}
+
+// Ordinary books (a loan split into a long and a short analytic account, an
+// overdraft, allowances, a two-sided account on both sides and one netting
+// to zero) with and without codes: which rows count what, what is named,
+// and row 100 against the books' result.
+struct PokrytieCase {
+    const char* nazov;
+    QList<Ucet> navyse; // beside the books
+    QList<Pravidlo> pravidla;
+    QList<std::pair<const char*, const char*>> boxy;
+    QStringList nazvane;         // "account rows" of the current column, in account order
+    QStringList kodyMimo = {};   // "row:code"
+};
+
+TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
+{
+    const QList<Ucet> kniha{
+        {"022", "000", 1000}, {"082", "000", 0, 300}, {"211", "000", 50},    {"221", "001", 800},
+        {"221", "002", 0, 150}, {"251", "000", 400}, {"291", "000", 0, 40},  {"311", "000", 600},
+        {"391", "000", 0, 60},  {"321", "000", 0, 500}, {"343", "001", 70}, {"343", "002", 0, 30},
+        {"395", "001", 25},     {"395", "002", 0, 25}, {"411", "000", 0, 1000}, {"431", "000", 0, 100},
+        {"461", "100", 0, 700}, {"461", "200", 0, 300}, {"381", "000", 20},  {"417", "000", 0, 10},
+        {"427", "000", 0, 15},  {"501", "000", 265},
+    };
+    const PokrytieCase cases[] = {
+        {"no codes: 391 named", {}, {},
+         {{"Edit_057Korekcia", "0.00"}, {"Edit_121Bezne", "1000.00"}, {"Edit_139Bezne", "150.00"},
+          {"Edit_073Brutto", "800.00"}, {"Edit_070Korekcia", "40.00"}, {"Edit_133Bezne", "0.00"},
+          {"Edit_063Brutto", "40.00"}},
+         {lat("391/000 ")}},
+        {"391 coded with 311: nothing named", {}, {{"057", "311,391"}}, {{"Edit_057Korekcia", "60.00"}}, {}},
+        {"139 coded for 461/200: the overdraft named", {}, {{"139", "461200"}},
+         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "300.00"}}, {lat("221/002 "), lat("391/000 ")}},
+        {"139 coded 221 and 461/200", {}, {{"139", "221,461200"}},
+         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "450.00"}, {"Edit_073Brutto", "800.00"}}, {lat("391/000 ")}},
+        {"139 coded for 461", {}, {{"139", "461"}}, {{"Edit_121Bezne", "0.00"}, {"Edit_139Bezne", "1000.00"}},
+         {lat("221/002 "), lat("391/000 ")}},
+        {"120 coded for 461: the code named, 461 stays in 121", {}, {{"120", "461"}},
+         {{"Edit_120Bezne", "0.00"}, {"Edit_121Bezne", "1000.00"}}, {lat("391/000 ")}, {lat("120:461")}},
+        {"067 coded 251,291", {}, {{"067", "251,291"}},
+         {{"Edit_067Brutto", "400.00"}, {"Edit_067Korekcia", "40.00"}, {"Edit_070Korekcia", "0.00"}},
+         {lat("391/000 ")}},
+        {"381 on 076", {}, {{"076", "381"}}, {{"Edit_075Brutto", "0.00"}, {"Edit_076Brutto", "20.00"}},
+         {lat("391/000 ")}},
+        {"417 on 089", {}, {{"089", "417"}}, {{"Edit_088Bezne", "0.00"}, {"Edit_089Bezne", "10.00"}},
+         {lat("391/000 ")}},
+        {"291 on 068", {}, {{"068", "291"}}, {{"Edit_068Korekcia", "40.00"}, {"Edit_070Korekcia", "0.00"}},
+         {lat("391/000 ")}},
+        {"427 on 091", {}, {{"091", "427"}}, {{"Edit_091Bezne", "15.00"}, {"Edit_092Bezne", "0.00"}},
+         {lat("391/000 ")}},
+        {"475 and 478 in their long-term rows", {{"475", "000", 0, 7}, {"478", "000", 0, 9}, {"601", "001", 16}},
+         {{"057", "311,391"}}, {{"Edit_111Bezne", "7.00"}, {"Edit_112Bezne", "9.00"}, {"Edit_126Bezne", "500.00"}}, {}},
+        {"475 coded on 126 leaves 111", {{"475", "000", 0, 7}, {"601", "001", 7}},
+         {{"057", "311,391"}, {"126", "321,475"}}, {{"Edit_111Bezne", "0.00"}, {"Edit_126Bezne", "507.00"}}, {}},
+        {"316 and 373 on both sides", {{"316", "001", 5}, {"316", "002", 0, 6}, {"373", "001", 3}, {"373", "002", 0, 4}, {"601", "001", 2}},
+         {{"057", "311,391"}},
+         {{"Edit_058Brutto", "5.00"}, {"Edit_046Brutto", "0.00"}, {"Edit_107Bezne", "6.00"}, {"Edit_127Bezne", "0.00"},
+          {"Edit_064Brutto", "3.00"}, {"Edit_116Bezne", "0.00"}, {"Edit_134Bezne", "4.00"}},
+         {}},
+        {"311 coded on two rows: named with both", {}, {{"057", "311,391"}, {"043", "311"}},
+         {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057")}},
+    };
+    for (const PokrytieCase& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(kniha);
+        k.ucty(c.navyse);
+        k.pravidla(c.pravidla);
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        for (const auto& [box, text] : c.boxy)
+            EXPECT_EQ(t.value(lat(box)), lat(text)) << c.nazov << ": " << box;
+        QStringList nazvane;
+        for (const svh::Nezapocitany& n : sumy.nezapocitane(true))
+            nazvane << n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(','));
+        EXPECT_EQ(nazvane, c.nazvane) << c.nazov;
+        QStringList kody;
+        for (const svh::KodMimoRiadku& m : sumy.kodyMimoClenov())
+            kody << m.riadok + QLatin1Char(':') + m.kod;
+        EXPECT_EQ(kody, c.kodyMimo) << c.nazov;
+        for (const bool bezne : {true, false}) {
+            const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, bezne);
+            EXPECT_EQ(rozdiel, vysvetlene) << c.nazov << (bezne ? " current" : " previous");
+            if (sumy.nezapocitane(bezne).isEmpty())
+                EXPECT_EQ(rozdiel, 0) << c.nazov;
+        }
+    }
+}
+
+TEST_F(SvhSumyTest, RefusedCodesAndWhatARowTakes)
+{
+    const svh::Rozlozenie r = svh::rozlozenie2015();
+    EXPECT_EQ(svh::kodyMimoClenov(r, lat("120"), {lat("461"), lat("459001"), lat("451")}), QStringList{lat("461")});
+    EXPECT_EQ(svh::uctyRiadku(r, lat("120")), lat("459, 45x okrem 459"));
+    EXPECT_EQ(svh::kodyMimoClenov(r, lat("139"), {lat("221"), lat("461200"), lat("231")}), QStringList{lat("231")});
+    // A sum row and an F-only row take no codes; a code of no valid form is none.
+    EXPECT_EQ(svh::kodyMimoClenov(r, lat("100"), {lat("431")}), QStringList{lat("431")});
+    EXPECT_EQ(svh::uctyRiadku(r, lat("100")), QString());
+    EXPECT_EQ(svh::kodyMimoClenov(r, lat("082"), {lat("411")}), QStringList{lat("411")});
+    EXPECT_EQ(svh::kodyMimoClenov(r, lat("057"), {lat("31"), lat("3a1")}), (QStringList{lat("31"), lat("3a1")}));
+}

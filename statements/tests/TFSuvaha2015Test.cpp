@@ -110,6 +110,15 @@ QStringList tlacoveTabulky(testsupport::FormDb& db)
     return out;
 }
 
+// The protocol of what the books and the rows disagree on (one-sided test
+// books make row 100 differ from the result of the books): not what the
+// print and refill tests look at.
+QStringList bezPokrytia(QStringList shown)
+{
+    shown.removeIf([](const QString& s) { return s.startsWith(QLatin1String("Pokrytie")); });
+    return shown;
+}
+
 class SuvahaTest : public testsupport::FormTest {
 protected:
     void SetUp() override
@@ -837,7 +846,7 @@ TEST_F(SuvahaTest, ThePrintRecomputesTheSumsAndReplacesItsTable)
     form->NTlac1->trigger();
     EXPECT_EQ(text(*form, "Edit_001Netto2"), QStringLiteral("1600.00"));
     EXPECT_EQ(text(*form, "Edit_079Bezne"), QStringLiteral("1600.00"));
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("preview: Súvaha")});
+    EXPECT_EQ(bezPokrytia(db.takeShown()), QStringList{QStringLiteral("preview: Súvaha")});
     const QStringList prva = tlacoveTabulky(db);
     ASSERT_EQ(prva.size(), 1);
     EXPECT_EQ(db.value(QStringLiteral("SELECT r001Netto2 FROM temp.\"%1\"").arg(prva[0])).toDouble(), 1600.0);
@@ -847,7 +856,7 @@ TEST_F(SuvahaTest, ThePrintRecomputesTheSumsAndReplacesItsTable)
     const QStringList druha = tlacoveTabulky(db);
     ASSERT_EQ(druha.size(), 1);
     EXPECT_NE(druha, prva);
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("preview: Súvaha")});
+    EXPECT_EQ(bezPokrytia(db.takeShown()), QStringList{QStringLiteral("preview: Súvaha")});
 }
 
 TEST_F(SuvahaTest, ThePrintOpensTheDesignerOnlyInDesignModeWithCheckBox5Ticked)
@@ -912,7 +921,7 @@ TEST_F(SuvahaTest, TheAbbreviatedPrintListsTheRowsWithAmountsAndReplacesItsTable
     db.takeShown();
     form->dddd1->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("preview: Súvaha")});
+    EXPECT_EQ(bezPokrytia(db.takeShown()), QStringList{QStringLiteral("preview: Súvaha")});
     const QStringList t2 = tabulky("#SuvahaTBTable2"), t3 = tabulky("#SuvahaTBTable3");
     ASSERT_EQ(t2.size(), 1);
     ASSERT_EQ(t3.size(), 1);
@@ -941,7 +950,7 @@ TEST_F(SuvahaTest, TheAbbreviatedPrintListsTheRowsWithAmountsAndReplacesItsTable
     EXPECT_EQ(tabulky("#SuvahaTBTable1").size(), 1);
     ASSERT_EQ(tabulky("#SuvahaTBTable2").size(), 1);
     EXPECT_EQ(tabulky("#SuvahaTBTable3").size(), 1);
-    EXPECT_EQ(db.takeShown(), QStringList(3, QStringLiteral("preview: Súvaha")));
+    EXPECT_EQ(bezPokrytia(db.takeShown()), QStringList(3, QStringLiteral("preview: Súvaha")));
 
     // Ticked in design mode, the designer opens on the same tables.
     CSettings::writeBool(settings::TlacoveZostavyEdit, true);
@@ -949,7 +958,7 @@ TEST_F(SuvahaTest, TheAbbreviatedPrintListsTheRowsWithAmountsAndReplacesItsTable
     navrh->CheckBox5->setChecked(true);
     db.takeShown();
     navrh->dddd1->trigger();
-    EXPECT_EQ(db.takeShownKinds(), QStringList{QStringLiteral("designer")});
+    EXPECT_EQ(bezPokrytia(db.takeShownKinds()), QStringList{QStringLiteral("designer")});
     navrh->close();
 
     form->close();
@@ -1486,7 +1495,7 @@ TEST_F(SuvahaTest, AChangedMonthRefillsTheRowsForItsPeriodAndAnUnchangedOneDoesN
     EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1500.00"));
     testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("7"), form->edit("Edit_Ulica"));
     EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1800.00"));
-    EXPECT_TRUE(db.takeShown().isEmpty());
+    EXPECT_TRUE(bezPokrytia(db.takeShown()).isEmpty());
 }
 
 struct ObdobieCase {
@@ -1613,7 +1622,7 @@ TEST_P(SuvahaTlacTest, ThePrintTakesTheFocusedBoxAsLeft)
     db.takeShown();
     form->NTlac1->trigger();
     QCoreApplication::processEvents();
-    const QStringList shown = db.takeShown();
+    const QStringList shown = bezPokrytia(db.takeShown());
     ui::FieldEdit* dalsi = form->edit(QString::fromLatin1(c.dalsi));
     if (!c.suma) {
         ASSERT_EQ(shown.size(), 1);

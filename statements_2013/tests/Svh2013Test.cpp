@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
+#include "TemplateSeedData.h"
 #include "YearDbFixture.h"
 
 #include <QCryptographicHash>
@@ -235,7 +236,8 @@ TEST_F(Svh2013Test, RowCodesMoveAccountsBetweenRows)
         {"Edit_032Korekcia", "10.00"}, // C 191, and 194 through the group; 191 not twice
         {"Edit_049Brutto", "40.00"},   {"Edit_050Brutto", "0.00"},
         {"Edit_043Brutto", "8.00"},    {"Edit_062Brutto", "12.00"},
-        {"Edit_060Korekcia", "60.00"}, {"Edit_059Korekcia", "60.00"},
+        // 291 coded for row 060 leaves row 059's always-on term: counted once.
+        {"Edit_060Korekcia", "60.00"}, {"Edit_059Korekcia", "0.00"},
         {"Edit_102Bezne", "1000.00"},  // 255 no longer listed for the row
         // An analytic code of a two-sided account counts whole and signed.
         {"Edit_057Brutto", "-185.00"},
@@ -553,3 +555,154 @@ TEST_F(Svh2013Test, TwoSidedTermsAreSignedAndSplitByAnalyticAccount)
 }
 
 } // namespace
+
+// ---- every balance once ------------------------------------------------------------
+
+namespace {
+
+// The leaf rows whose current boxes are not all zero.
+QStringList riadkySHodnotou(const Texty& t)
+{
+    QStringList out;
+    for (int r = 1; r <= svh2013::kPoslednyRiadok; ++r) {
+        if (svh2013::jeSucet(r))
+            continue;
+        const QStringList stlpce = svh2013::jeAktivum(r) ? QStringList{lat("Brutto"), lat("Korekcia")} : QStringList{lat("Bezne")};
+        for (const QString& s : stlpce)
+            if (svh2013::hodnota(t.value(svh2013::nazovBoxu(r, s))) != 0) {
+                out << QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+                break;
+            }
+    }
+    return out;
+}
+
+// Row 087 less the books' result in cents, and what the named balances
+// explain of it.
+std::pair<qint64, qint64> rozdielVysledku(const svh::StlpecPokrytia& s, const Texty& t)
+{
+    qint64 vysvetlene = 0;
+    for (const svh::Nezapocitany& n : s.ucty)
+        vysvetlene += qRound64(n.zostatok * 100) * (n.riadky.isEmpty() ? -1 : qint64(n.riadky.size()) - 1);
+    return {svh2013::centy(t.value(s.boxVysledku)) - qRound64(s.vysledokUctov * 100), vysvetlene};
+}
+
+} // namespace
+
+// Each balance sheet account of the framework chart alone with a balance
+// (against a revenue or expense), on either side: it lands in exactly one
+// leaf row and row 087 is the books' result, or it is named with its
+// balance and row 087 differs by it.
+TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
+{
+    int nazvane = 0;
+    for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
+        const QString syn = lat(u.SU);
+        if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
+            continue;
+        for (const bool debet : {true, false}) {
+            testsupport::YearDb rok;
+            Kniha k(rok);
+            k.ucet((syn + lat("/000")).toLatin1().constData(), debet ? 100 : 0, debet ? 0 : 100);
+            k.ucet(debet ? "604/000" : "504/000", debet ? 0 : 100, debet ? 100 : 0);
+            Texty t = hlavicka();
+            svh::Pokrytie p;
+            svh2013::naplnit(rok.conn(), QString(), t, {}, &p);
+            ASSERT_EQ(p.stlpce.size(), 1);
+            const std::string pripad = (syn + (debet ? lat(" debit") : lat(" credit"))).toStdString();
+            const auto [rozdiel, vysvetlene] = rozdielVysledku(p.stlpce[0], t);
+            EXPECT_EQ(rozdiel, vysvetlene) << pripad;
+            const QList<svh::Nezapocitany>& n = p.stlpce[0].ucty;
+            if (n.isEmpty()) {
+                EXPECT_EQ(riadkySHodnotou(t).size(), 1) << pripad << ": " << riadkySHodnotou(t).join(',').toStdString();
+                EXPECT_EQ(rozdiel, 0) << pripad;
+            } else {
+                ++nazvane;
+                ASSERT_EQ(n.size(), 1) << pripad;
+                EXPECT_EQ(n[0].ucet, syn + lat("/000")) << pripad;
+                EXPECT_TRUE(n[0].riadky.isEmpty()) << pripad;
+                EXPECT_TRUE(riadkySHodnotou(t).isEmpty()) << pripad;
+            }
+        }
+    }
+    // 091 to 096 (but 093, 094), 111 (its group term), 351, 391, 395 and
+    // 471 on row 099 (098 takes it): each side.
+    EXPECT_GT(nazvane, 0);
+}
+
+// The cases of the books with and without codes in this layout.
+struct Pokrytie2013Case {
+    const char* nazov;
+    std::vector<std::pair<const char*, std::pair<double, double>>> navyse;
+    std::vector<std::pair<const char*, const char*>> pravidla;
+    std::vector<Box> boxy;
+    QStringList nazvane;
+    QStringList kodyMimo = {};
+};
+
+TEST(Svh2013PokrytieTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
+{
+    const std::pair<const char*, std::pair<double, double>> kniha[] = {
+        {"022/000", {1000, 0}}, {"082/000", {0, 300}}, {"211/000", {50, 0}},   {"221/001", {800, 0}},
+        {"221/002", {0, 150}},  {"251/000", {400, 0}}, {"291/000", {0, 40}},   {"311/000", {600, 0}},
+        {"391/000", {0, 60}},   {"321/000", {0, 500}}, {"343/001", {70, 0}},   {"343/002", {0, 30}},
+        {"395/001", {25, 0}},   {"395/002", {0, 25}},  {"411/000", {0, 1000}}, {"431/000", {0, 100}},
+        {"461/100", {0, 700}},  {"461/200", {0, 300}}, {"069/000", {35, 0}},   {"501/000", {225, 0}},
+    };
+    const Pokrytie2013Case cases[] = {
+        {"no codes: 391 named", {}, {},
+         {{"Edit_119Bezne", "1000.00"}, {"Edit_120Bezne", "150.00"}, {"Edit_059Korekcia", "40.00"},
+          {"Edit_026Brutto", "35.00"}, {"Edit_107Bezne", "500.00"}},
+         {lat("391/000 ")}},
+        {"120 coded for 461/200: the overdraft named", {}, {{"120", "461200"}},
+         {{"Edit_119Bezne", "700.00"}, {"Edit_120Bezne", "300.00"}}, {lat("221/002 "), lat("391/000 ")}},
+        {"120 coded 221 and 461/200", {}, {{"120", "221,461200"}},
+         {{"Edit_119Bezne", "700.00"}, {"Edit_120Bezne", "450.00"}}, {lat("391/000 ")}},
+        {"060 coded 291 leaves 059", {}, {{"060", "291"}},
+         {{"Edit_060Korekcia", "40.00"}, {"Edit_059Korekcia", "0.00"}}, {lat("391/000 ")}},
+        {"095 coded 321 leaves 107", {}, {{"095", "321"}},
+         {{"Edit_095Bezne", "500.00"}, {"Edit_107Bezne", "0.00"}}, {lat("391/000 ")}},
+        {"027 coded 069 leaves 026", {}, {{"027", "069"}},
+         {{"Edit_027Brutto", "35.00"}, {"Edit_026Brutto", "0.00"}}, {lat("391/000 ")}},
+        {"093 coded 461: the code named", {}, {{"093", "461"}},
+         {{"Edit_093Bezne", "0.00"}, {"Edit_119Bezne", "1000.00"}}, {lat("391/000 ")}, {lat("093:461")}},
+        {"316 and 373 on both sides", {{"316/001", {5, 0}}, {"316/002", {0, 6}}, {"373/001", {3, 0}}, {"373/002", {0, 4}}, {"501/001", {2, 0}}},
+         {{"047", "311,391"}},
+         {{"Edit_048Brutto", "5.00"}, {"Edit_096Bezne", "6.00"}, {"Edit_108Bezne", "0.00"}, {"Edit_054Brutto", "3.00"},
+          {"Edit_116Bezne", "4.00"}, {"Edit_104Bezne", "0.00"}},
+         {}},
+    };
+    for (const Pokrytie2013Case& c : cases) {
+        testsupport::YearDb rok;
+        Kniha k(rok);
+        for (const auto& [u, poc] : kniha)
+            k.ucet(u, poc.first, poc.second);
+        for (const auto& [u, poc] : c.navyse)
+            k.ucet(u, poc.first, poc.second);
+        for (const auto& [riadok, kody] : c.pravidla)
+            k.pravidlo(riadok, kody);
+        Texty t = hlavicka();
+        svh::Pokrytie p;
+        svh2013::naplnit(rok.conn(), QString(), t, {}, &p);
+        ASSERT_EQ(p.stlpce.size(), 1) << c.nazov;
+        for (const Box& b : c.boxy)
+            EXPECT_EQ(t.value(lat(b.nazov)), lat(b.text)) << c.nazov << ": " << b.nazov;
+        QStringList nazvane;
+        for (const svh::Nezapocitany& n : p.stlpce[0].ucty)
+            nazvane << n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(','));
+        EXPECT_EQ(nazvane, c.nazvane) << c.nazov;
+        QStringList kody;
+        for (const svh::KodMimoRiadku& m : p.kody)
+            kody << m.riadok + QLatin1Char(':') + m.kod;
+        EXPECT_EQ(kody, c.kodyMimo) << c.nazov;
+        const auto [rozdiel, vysvetlene] = rozdielVysledku(p.stlpce[0], t);
+        EXPECT_EQ(rozdiel, vysvetlene) << c.nazov;
+        if (p.stlpce[0].ucty.isEmpty())
+            EXPECT_EQ(rozdiel, 0) << c.nazov;
+        // The protocol names what is named and, with nothing named, stays empty.
+        const QString text = svh::textPokrytia(p, t);
+        EXPECT_EQ(text.isEmpty(), c.nazvane.isEmpty() && c.kodyMimo.isEmpty()) << c.nazov;
+        for (const QString& n : c.nazvane)
+            EXPECT_TRUE(text.contains(n.section(QLatin1Char(' '), 0, 0))) << c.nazov;
+    }
+}

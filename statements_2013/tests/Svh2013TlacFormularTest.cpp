@@ -242,7 +242,13 @@ TEST_F(SuvahaTlacTest, ThePrintsTakeTheFocusedBoxAndEveryTotal)
     db.takeShown();
     napisat(*form, 2, "Edit_004Brutto", "1234.5");
     form->NTlac1->trigger();
-    EXPECT_EQ(db.takeShown(), QStringList{kNahlad});
+    // The typed amount is not in the books: row 087 against their result is
+    // named first, and the print goes on.
+    QStringList shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(QLatin1String("Pokrytie: "))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("rozdiel 1234.50"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], kNahlad);
     const QString tlac = jedna("#SuvahaTlac1");
     ASSERT_FALSE(tlac.isEmpty());
     for (const char* pole : {"r004Brutto", "r003Brutto", "r002Brutto", "r001Brutto", "r001Netto2"})
@@ -253,7 +259,10 @@ TEST_F(SuvahaTlacTest, ThePrintsTakeTheFocusedBoxAndEveryTotal)
 
     napisat(*form, 6, "Edit_069Bezne", "-70");
     form->dddd1->trigger();
-    EXPECT_EQ(db.takeShown(), QStringList{kNahlad});
+    shown = db.takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QLatin1String("rozdiel 1304.50"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], kNahlad);
     const QList<QVariantMap> aktiva =
         db.rows(QStringLiteral("SELECT RiadokC, Brutto, Netto2 FROM temp.\"%1\" ORDER BY rowid").arg(jedna("#SuvahaTBTable2")));
     ASSERT_EQ(aktiva.size(), 4);

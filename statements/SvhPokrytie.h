@@ -1,0 +1,46 @@
+#pragma once
+#include "SvhVypocet.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// What a computed balance sheet leaves unsaid (both layouts): the balances
+// that no row counts or more than one does, the stored codes no term of
+// their row takes, and the result row against the result of the books.
+namespace svh {
+
+// One column's check, taken from the sums of its fill.
+struct StlpecPokrytia {
+    QString nazov;       // "bežné obdobie", "predchádzajúce obdobie"
+    QString boxVysledku; // the result row's box of the column: "Edit_100Bezne"
+    QList<Nezapocitany> ucty;
+    double vysledokUctov = 0.0;
+};
+
+struct Pokrytie {
+    QString riadokVysledku = QStringLiteral("100"); // "087" in the 2013 layout
+    QList<StlpecPokrytia> stlpce;
+    QList<KodMimoRiadku> kody;
+};
+
+// Adds the column of sums (their terms taken already) to the check.
+void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QString& nazov,
+                  const QString& boxVysledku);
+
+// The protocol the user reads: the balances no row counts with their
+// column, side and amount, and by how much they move the result row; those
+// counted more than once with their rows; the codes no term takes; for each
+// column whose result row (as the boxes now show it) differs from the
+// books' result, both and the difference. Empty when there is nothing to
+// name.
+QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty);
+
+// Shows the protocol whole in a dialog (kind "Pokrytie", a read-only list
+// Memo_Pokrytie): after a fill with "OK"; before a print with "Tlačiť" and
+// "Späť". Whether the print goes on (always true after a fill); nothing is
+// shown for an empty text.
+bool ukazatPokrytie(QWidget* parent, const QString& titulok, const QString& text, bool predTlacou);
+
+} // namespace svh
