@@ -474,7 +474,7 @@ TEST_F(VykazDialog, APostedRowStaysAfterKoniecAndNo)
         d.TVDblClick(d.TV->topLevelItem(5)); // "Súvaha"
         TVykazRiadkyPage& p = *d.VykazSVH;
         click(p, TVykazNavigator::Insert);
-        type(p, QStringLiteral("5"), QStringLiteral("Aktíva"), QStringLiteral("311"));
+        type(p, QStringLiteral("57"), QStringLiteral("Aktíva"), QStringLiteral("311"));
         click(p, TVykazNavigator::Post);
         // Something else changed, so that the close asks.
         d.Edit_Ulica->setText(QStringLiteral("Nová 2"));
@@ -483,7 +483,7 @@ TEST_F(VykazDialog, APostedRowStaysAfterKoniecAndNo)
         EXPECT_FALSE(d.isSaved());
     }
     EXPECT_TRUE(finished);
-    EXPECT_EQ(stored(), QStringList{"1 SVH 005 Aktíva 311"});
+    EXPECT_EQ(stored(), QStringList{"1 SVH 057 Aktíva 311"});
 }
 
 TEST_F(VykazDialog, TheSignatureButtonOpensItsDialog)
