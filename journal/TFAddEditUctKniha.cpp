@@ -230,6 +230,11 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent, bool viacZaznamov)
         Label_NadmernaUhrada->setObjectName(QStringLiteral("Label_NadmernaUhrada"));
         Label_NadmernaUhrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
         Label_NadmernaUhrada->hide();
+        // Its room is kept while it is hidden: shown on leaving the amount,
+        // it must not push "Uložiť" away from under the pointer.
+        QSizePolicy miesto = Label_NadmernaUhrada->sizePolicy();
+        miesto.setRetainSizeWhenHidden(true);
+        Label_NadmernaUhrada->setSizePolicy(miesto);
         form->addRow(Label_NadmernaUhrada);
     }
 
@@ -470,9 +475,12 @@ void TFAddEditUctKniha::setID(int id, int DennikFKTemp, const QString& parActive
         globalId = id;
         vycistit();
         globCislo = parEditCislo;
-        globDatum = parEditDatum;
+        // The journal's first entry: today's day in the open month, as the
+        // document editors propose it.
+        globDatum = parEditDatum.isEmpty() ? CService::dnesVOtvorenomMesiaci().toString(QStringLiteral("dd.MM.yyyy"))
+                                           : parEditDatum;
         Edit_Cislo->setText(parEditCislo);
-        Edit_Datum->setText(parEditDatum);
+        Edit_Datum->setText(globDatum);
         DennikFK = QString::number(DennikFKTemp);
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
