@@ -826,6 +826,21 @@ TEST_F(VysleFakturyTest, DefaultDatesFollowTheRememberOption)
     }
 }
 
+// ---- the constant symbol -------------------------------------------------------------------------------
+
+TEST_F(VysleFakturyTest, TheConstantSymbolIsPickedFromItsList)
+{
+    db.exec(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (1, '0308', 'Tovar')"));
+    Editor e;
+    e.setIDFaktura(-1, 51, false);
+    EXPECT_FALSE(e.BitBtn_KonsSymb->isHidden());
+    QStringList log;
+    testsupport::answerListPicker(QStringLiteral("KonSymb"), QStringLiteral("0308"), &log);
+    e.BitBtn_KonsSymb->click();
+    EXPECT_EQ(log, QStringList{QStringLiteral("FCiselnikKonSymb")});
+    EXPECT_EQ(e.Edit_KonsSymb->text(), QStringLiteral("0308"));
+}
+
 // ---- issuer defaults ---------------------------------------------------------------------------------------
 
 TEST_F(VysleFakturyTest, IssuerDefaultsComeFromTheOrganisationOrWhollyFromTheGeneralSection)
