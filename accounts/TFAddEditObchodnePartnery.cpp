@@ -142,6 +142,10 @@ TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
     QPalette red = Label_IbanInfo->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label_IbanInfo->setPalette(red);
+    // Hidden, it keeps its room: the fields below it never move.
+    QSizePolicy miesto = Label_IbanInfo->sizePolicy();
+    miesto.setRetainSizeWhenHidden(true);
+    Label_IbanInfo->setSizePolicy(miesto);
     fieldsLayout()->addRow(Label_IbanInfo);
     Edit_Iban = field("Edit_Iban", QStringLiteral("IBAN:"), [this](QWidget* n) { return controllIban(n); },
                       Chars::Any, 50);
@@ -163,6 +167,10 @@ TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
     ComboBox_CountryCodes->setCurrentIndex(kSkIndex);
     applyCountryRule();
     connect(ComboBox_CountryCodes, &QComboBox::currentIndexChanged, this, [this] { applyCountryRule(); });
+    for (QLineEdit* e : {static_cast<QLineEdit*>(Edit_Account), static_cast<QLineEdit*>(Edit_Code),
+                         static_cast<QLineEdit*>(Edit_Iban)})
+        connect(e, &QLineEdit::textChanged, this, [this] { showIbanInfo(); });
+    showIbanInfo();
 }
 
 TFAddEditObchodnePartnery::~TFAddEditObchodnePartnery() = default;
@@ -268,11 +276,19 @@ void TFAddEditObchodnePartnery::applyCountryRule()
 {
     const QString code = countryCode();
     ibanLength = CIBAN::nationalLength(code);
-    Label_IbanInfo->setText(QStringLiteral("Štát '") + code + QStringLiteral("' musí obsahovať ")
-                            + QString::number(ibanLength) + QStringLiteral(" znakov!"));
+    // ibanLength counts the account and the bank code; the IBAN adds the
+    // country and its two check digits.
+    Label_IbanInfo->setText(QStringLiteral("IBAN štátu '") + code + QStringLiteral("' musí obsahovať ")
+                            + QString::number(ibanLength + 4) + QStringLiteral(" znakov!"));
     // The typing limit only: an account already there is kept whole, and the
     // length rule reports it when it does not fit the new country.
     accountValidator_->setLimit(qMin(kAccountTyping, ibanLength - 4));
+}
+
+void TFAddEditObchodnePartnery::showIbanInfo()
+{
+    Label_IbanInfo->setVisible(!Edit_Account->text().isEmpty() || !Edit_Code->text().isEmpty()
+                               || !Edit_Iban->text().isEmpty());
 }
 
 // ---- exit checks --------------------------------------------------------------------------

@@ -152,6 +152,27 @@ TEST_P(StranyRozlozeniaTest, ShippedImagesHaveThePageSizesAndTheTemplateIsBeside
     EXPECT_EQ(hodnotaKluca(), QStringLiteral("DanovePriznanie.xml"));
 }
 
+// The tax-office button is the form's, not the paper's: where it stands on
+// the screen, the shipped page (which the print lays under its texts) is blank.
+TEST_P(StranyRozlozeniaTest, ThePrintedPageHasNoButton)
+{
+    const Vrstva& v = GetParam();
+    QRect tlacidlo;
+    for (const strany::Pole& p : dpdph::poliaRozlozenia(v.rozlozenie()))
+        if (p.nazov == QLatin1String("BitBtn_DanUrad"))
+            tlacidlo = p.rect;
+    ASSERT_FALSE(tlacidlo.isEmpty());
+    const QImage obraz = QImage(obrazok(kDist + QStringLiteral("/Images/dpdph/%1").arg(v.rok), v.rok, 1))
+                             .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(obraz.isNull());
+    int najtmavsi = 255;
+    const QRect vnutri = tlacidlo.adjusted(2, 2, -2, -2);
+    for (int y = vnutri.top(); y <= vnutri.bottom(); ++y)
+        for (int x = vnutri.left(); x <= vnutri.right(); ++x)
+            najtmavsi = qMin(najtmavsi, qGray(obraz.pixel(x, y)));
+    EXPECT_GT(najtmavsi, 200) << v.rok;
+}
+
 // Every field names a column of the layout's print table; page 2 holds the
 // tax numbers, the rows in number order and the row marks, page 1 the
 // filer's boxes of this layout.
