@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -137,16 +138,18 @@ TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
     Edit_Bic = field("Edit_Bic", QStringLiteral("BIC:"), [this](QWidget* n) { return controllBic(n); },
                      Chars::UpperAlnum, 11);
 
-    Label_IbanInfo = new QLabel(Panel_Main);
+    // The line's room is kept while it is hidden: the fields below it never move.
+    auto* ibanInfo = new QWidget(Panel_Main);
+    auto* ibanInfoLayout = new QVBoxLayout(ibanInfo);
+    ibanInfoLayout->setContentsMargins(0, 0, 0, 0);
+    Label_IbanInfo = new QLabel(ibanInfo);
     Label_IbanInfo->setObjectName(QStringLiteral("Label_IbanInfo"));
     QPalette red = Label_IbanInfo->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label_IbanInfo->setPalette(red);
-    // Hidden, it keeps its room: the fields below it never move.
-    QSizePolicy miesto = Label_IbanInfo->sizePolicy();
-    miesto.setRetainSizeWhenHidden(true);
-    Label_IbanInfo->setSizePolicy(miesto);
-    fieldsLayout()->addRow(Label_IbanInfo);
+    ibanInfoLayout->addWidget(Label_IbanInfo);
+    ibanInfo->setMinimumHeight(Label_IbanInfo->fontMetrics().height());
+    fieldsLayout()->addRow(ibanInfo);
     Edit_Iban = field("Edit_Iban", QStringLiteral("IBAN:"), [this](QWidget* n) { return controllIban(n); },
                       Chars::Any, 50);
     for (QWidget* w : {static_cast<QWidget*>(Edit_Account), static_cast<QWidget*>(Edit_Code),

@@ -226,16 +226,18 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent, bool viacZaznamov)
         }
         form->addRow(GroupBox3);
 
-        Label_NadmernaUhrada = new QLabel(QStringLiteral("Nadmerná úhrada"), Panel_Main);
-        Label_NadmernaUhrada->setObjectName(QStringLiteral("Label_NadmernaUhrada"));
-        Label_NadmernaUhrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-        Label_NadmernaUhrada->hide();
         // Its room is kept while it is hidden: shown on leaving the amount,
         // it must not push "Uložiť" away from under the pointer.
-        QSizePolicy miesto = Label_NadmernaUhrada->sizePolicy();
-        miesto.setRetainSizeWhenHidden(true);
-        Label_NadmernaUhrada->setSizePolicy(miesto);
-        form->addRow(Label_NadmernaUhrada);
+        auto* nadmerna = new QWidget(Panel_Main);
+        auto* nadmernaLayout = new QVBoxLayout(nadmerna);
+        nadmernaLayout->setContentsMargins(0, 0, 0, 0);
+        Label_NadmernaUhrada = new QLabel(QStringLiteral("Nadmerná úhrada"), nadmerna);
+        Label_NadmernaUhrada->setObjectName(QStringLiteral("Label_NadmernaUhrada"));
+        Label_NadmernaUhrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        nadmernaLayout->addWidget(Label_NadmernaUhrada);
+        nadmerna->setMinimumHeight(Label_NadmernaUhrada->sizeHint().height());
+        Label_NadmernaUhrada->hide();
+        form->addRow(nadmerna);
     }
 
     CheckBox_BezUcty = new QCheckBox(Panel_Main);

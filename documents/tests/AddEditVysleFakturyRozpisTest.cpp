@@ -247,7 +247,7 @@ TEST_F(VysleFakturyTest, ANewInvoiceTakesBook51sSeriesAndSavesItsLineAndVatRow)
         EXPECT_FALSE(e.Edit_SumBezDph->isEnabled());
         EXPECT_FALSE(e.Edit_CisloPovDokl->isVisibleTo(&e));
         EXPECT_FALSE(e.BitBtn_Dph->isVisibleTo(&e));
-        EXPECT_FALSE(e.BitBtn_KonsSymb->isVisibleTo(&e));
+        EXPECT_TRUE(e.BitBtn_KonsSymb->isVisibleTo(&e));
         EXPECT_FALSE(e.BitBtn_Edit->isEnabled());
         EXPECT_FALSE(e.BitBtn_Vymazat->isEnabled());
         EXPECT_TRUE(e.getNewData());

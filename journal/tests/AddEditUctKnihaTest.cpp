@@ -535,13 +535,13 @@ TEST_F(AddEditUctKnihaTest, PaymentsAboveTheInvoiceTotalShowTheWarningAndStillSa
                        QStringLiteral("0"), QString(), QString(), -1, 21, 50, 30, 0, 0, QStringLiteral("TFUctKniha"));
     EXPECT_TRUE(d.Label_NadmernaUhrada->isHidden());
     ukazat(d);
-    const QPoint ulozit = d.BitBtn_Ulozit->mapTo(&d, QPoint());
+    const QPoint miesto = d.BitBtn_Ulozit->mapTo(&d, QPoint());
     const QSize velkost = d.size();
     opustit(d.Edit_Ciastka, QStringLiteral("10"), d.Edit_Popis);
     EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
     // The warning has its room: "Uložiť" stays where the pointer is.
     QCoreApplication::processEvents();
-    EXPECT_EQ(d.BitBtn_Ulozit->mapTo(&d, QPoint()), ulozit);
+    EXPECT_EQ(d.BitBtn_Ulozit->mapTo(&d, QPoint()), miesto);
     EXPECT_EQ(d.size(), velkost);
     EXPECT_EQ(d.Label_NadmernaUhrada->text(), QStringLiteral("Nadmerná úhrada Suma dokladu: 100.00 Uhradené: 110.00!!"));
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("10.00"));
