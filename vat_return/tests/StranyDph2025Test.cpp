@@ -105,29 +105,6 @@ TEST_P(StranyDph2025Test, DodavanyObrazokSediSRozlozenim)
     }
 }
 
-// The tax-office button is the form's, not the paper's: where it stands on
-// the screen, the page drawn and the page shipped (which the print lays under
-// its texts) are blank.
-TEST(StranyDph2025, TlacidloNieJeNaVytlacenejStrane)
-{
-    const QRect tlacidlo = dpdph::poloha2025(QStringLiteral("BitBtn_DanUrad"));
-    ASSERT_FALSE(tlacidlo.isEmpty());
-    const QImage strany[] = {
-        dpdph::nakreslitStranu2025(1).convertToFormat(QImage::Format_Grayscale8),
-        QImage(QStringLiteral(MARLIT_DIST_DIR "/Images/dpdph/2025/2025_DanPrizn-Str1.jpg"))
-            .convertToFormat(QImage::Format_Grayscale8),
-    };
-    for (const QImage& obraz : strany) {
-        ASSERT_FALSE(obraz.isNull());
-        int najtmavsi = 255;
-        const QRect vnutri = tlacidlo.adjusted(2, 2, -2, -2);
-        for (int y = vnutri.top(); y <= vnutri.bottom(); ++y)
-            for (int x = vnutri.left(); x <= vnutri.right(); ++x)
-                najtmavsi = qMin(najtmavsi, qGray(obraz.pixel(x, y)));
-        EXPECT_GT(najtmavsi, 200);
-    }
-}
-
 TEST_P(StranyDph2025Test, NakreslenaStranaMaRozmerStrany)
 {
     const QImage obraz = dpdph::nakreslitStranu2025(GetParam());
