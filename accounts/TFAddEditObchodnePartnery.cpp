@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -137,12 +138,18 @@ TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
     Edit_Bic = field("Edit_Bic", QStringLiteral("BIC:"), [this](QWidget* n) { return controllBic(n); },
                      Chars::UpperAlnum, 11);
 
-    Label_IbanInfo = new QLabel(Panel_Main);
+    // The line's room is kept while it is hidden: the fields below it never move.
+    auto* ibanInfo = new QWidget(Panel_Main);
+    auto* ibanInfoLayout = new QVBoxLayout(ibanInfo);
+    ibanInfoLayout->setContentsMargins(0, 0, 0, 0);
+    Label_IbanInfo = new QLabel(ibanInfo);
     Label_IbanInfo->setObjectName(QStringLiteral("Label_IbanInfo"));
     QPalette red = Label_IbanInfo->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label_IbanInfo->setPalette(red);
-    fieldsLayout()->addRow(Label_IbanInfo);
+    ibanInfoLayout->addWidget(Label_IbanInfo);
+    ibanInfo->setMinimumHeight(Label_IbanInfo->fontMetrics().height());
+    fieldsLayout()->addRow(ibanInfo);
     Edit_Iban = field("Edit_Iban", QStringLiteral("IBAN:"), [this](QWidget* n) { return controllIban(n); },
                       Chars::Any, 50);
     for (QWidget* w : {static_cast<QWidget*>(Edit_Account), static_cast<QWidget*>(Edit_Code),
@@ -163,6 +170,10 @@ TFAddEditObchodnePartnery::TFAddEditObchodnePartnery(QWidget* parent)
     ComboBox_CountryCodes->setCurrentIndex(kSkIndex);
     applyCountryRule();
     connect(ComboBox_CountryCodes, &QComboBox::currentIndexChanged, this, [this] { applyCountryRule(); });
+    for (QLineEdit* e : {static_cast<QLineEdit*>(Edit_Account), static_cast<QLineEdit*>(Edit_Code),
+                         static_cast<QLineEdit*>(Edit_Iban)})
+        connect(e, &QLineEdit::textChanged, this, [this] { showIbanInfo(); });
+    showIbanInfo();
 }
 
 TFAddEditObchodnePartnery::~TFAddEditObchodnePartnery() = default;
@@ -268,11 +279,19 @@ void TFAddEditObchodnePartnery::applyCountryRule()
 {
     const QString code = countryCode();
     ibanLength = CIBAN::nationalLength(code);
-    Label_IbanInfo->setText(QStringLiteral("Štát '") + code + QStringLiteral("' musí obsahovať ")
-                            + QString::number(ibanLength) + QStringLiteral(" znakov!"));
+    // ibanLength counts the account and the bank code; the IBAN adds the
+    // country and its two check digits.
+    Label_IbanInfo->setText(QStringLiteral("IBAN štátu '") + code + QStringLiteral("' musí obsahovať ")
+                            + QString::number(ibanLength + 4) + QStringLiteral(" znakov!"));
     // The typing limit only: an account already there is kept whole, and the
     // length rule reports it when it does not fit the new country.
     accountValidator_->setLimit(qMin(kAccountTyping, ibanLength - 4));
+}
+
+void TFAddEditObchodnePartnery::showIbanInfo()
+{
+    Label_IbanInfo->setVisible(!Edit_Account->text().isEmpty() || !Edit_Code->text().isEmpty()
+                               || !Edit_Iban->text().isEmpty());
 }
 
 // ---- exit checks --------------------------------------------------------------------------

@@ -57,6 +57,8 @@ private:
     void CheckBox_IsPlatDphClick(bool checked);
     void selectCountry(const QString& code);
     void applyCountryRule();
+    // The rule's line shows only once an account, a bank code or an IBAN is there.
+    void showIbanInfo();
     QString countryCode() const;
 
     // Exit checks; next is the control taking the focus (null when saving).

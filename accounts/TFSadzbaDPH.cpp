@@ -52,11 +52,15 @@ void goToDefaultRate(ui::ListForm& form)
         return;
     const QString id = QStringLiteral("ID");
     form.locate(id, form.model()->value(form.model()->rowCount() - 1, id));
+    goToRate(form, CSettings::read(settings::ImpSadDph));
+}
+
+bool goToRate(ui::ListForm& form, const QString& rate)
+{
     // The rate is compared as a number: "20" is the stored 20.0.
     bool ok = false;
-    const double rate = CSettings::read(settings::ImpSadDph).trimmed().toDouble(&ok);
-    if (ok)
-        form.locate(QStringLiteral("Sadzba"), rate);
+    const double value = QString(rate).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && form.hasRows() && form.locate(QStringLiteral("Sadzba"), value);
 }
 
 void clearMarkOnOtherTitles(ui::ListForm& form)
@@ -84,8 +88,8 @@ QString location(const char* method)
 
 } // namespace
 
-TFSadzbaDPH::TFSadzbaDPH(QWidget* parent)
-    : ui::ListForm(parent)
+TFSadzbaDPH::TFSadzbaDPH(QWidget* parent, const QString& sadzbaVPoli)
+    : ui::ListForm(parent), sadzbaVPoli_(sadzbaVPoli)
 {
     globSadzba = -1;
     globID = 0;
@@ -145,7 +149,11 @@ void TFSadzbaDPH::createAdsTabSadDph()
         }
         AdsTabSadDph = sadzbadph::createTable(this, CGlobalVar::instance().getTempVybratSadDphAdsTableName());
         attachTable(AdsTabSadDph->connection(), AdsTabSadDph->tableName());
-        sadzbadph::goToDefaultRate(*this);
+        // The rate already in the field, else the default one, else the
+        // first row: the list ends with the 0 % rate, a poor guess.
+        if (hasRows() && !sadzbadph::goToRate(*this, sadzbaVPoli_)
+            && !sadzbadph::goToRate(*this, CSettings::read(settings::ImpSadDph)))
+            locate(QStringLiteral("ID"), model()->value(0, QStringLiteral("ID")));
     } catch (const std::exception& e) {
         throw Exception(ui::failureText(e, location("createAdsTabSadDph")));
     }

@@ -21,6 +21,9 @@ WorkTable* createTable(QObject* owner, const QString& tableName);
 // settings ([ImpSadDph] Value, "20" when absent); without such a row the
 // last row stays current.
 void goToDefaultRate(ui::ListForm& form);
+// The row of the rate given as text ("23", "10.5", "5,0"); false when the
+// text is no number or no row has that rate.
+bool goToRate(ui::ListForm& form, const QString& rate);
 // A press on a title without an order only takes the sort mark away.
 void clearMarkOnOtherTitles(ui::ListForm& form);
 
@@ -28,13 +31,15 @@ void clearMarkOnOtherTitles(ui::ListForm& form);
 
 // The VAT rate picker ("Sadzba DPH"): the active rates of tbSadzDph, opened
 // by the editors that need a rate. The list is built at creation, on the
-// default rate; "Vybrať", Enter and a double click pick. Usage: create,
-// execModal, free, then read getGlobSadzba (and getglobID).
+// rate in the caller's field, else on the default rate, else on the first
+// row; "Vybrať", Enter and a double click pick. Usage: create, execModal,
+// free, then read getGlobSadzba (and getglobID).
 class TFSadzbaDPH : public ui::ListForm {
     Q_OBJECT
 public:
-    // Resets the picked rate and ID, builds the list.
-    explicit TFSadzbaDPH(QWidget* parent = nullptr);
+    // Resets the picked rate and ID, builds the list; sadzbaVPoli is the
+    // text of the caller's rate field.
+    explicit TFSadzbaDPH(QWidget* parent = nullptr, const QString& sadzbaVPoli = QString());
     ~TFSadzbaDPH() override;
 
     // The rate picked in the last use, -1 when nothing was picked; valid
@@ -52,4 +57,5 @@ private:
     void createAdsTabSadDph();
 
     WorkTable* AdsTabSadDph = nullptr;
+    QString sadzbaVPoli_;
 };

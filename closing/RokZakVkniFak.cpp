@@ -49,7 +49,7 @@ TFRokZakVkniFak::TFRokZakVkniFak(QWidget* parent)
     CheckListBox_RokZakVkniFak = new QListWidget(this);
     CheckListBox_RokZakVkniFak->setObjectName(QStringLiteral("CheckListBox_RokZakVkniFak"));
 
-    Label3 = pas(this, "Label3", QStringLiteral("Dokončiť závierku obdobia??"));
+    Label3 = pas(this, "Label3", QStringLiteral("Dokončiť závierku obdobia?"));
 
     BitBtn_Ulozit = new QPushButton(QStringLiteral("Áno"), this);
     BitBtn_Ulozit->setObjectName(QStringLiteral("BitBtn_Ulozit"));

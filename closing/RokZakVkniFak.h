@@ -40,7 +40,7 @@ public:
     QLabel* Label2 = nullptr;                        // "z knihy faktúr prenesené do dalšieho roka"
     QCheckBox* CheckBox_SelDesSelAll = nullptr;      // select all or none
     QListWidget* CheckListBox_RokZakVkniFak = nullptr; // the years, checkable
-    QLabel* Label3 = nullptr;                        // "Dokončiť závierku obdobia??"
+    QLabel* Label3 = nullptr;                        // "Dokončiť závierku obdobia?"
     QPushButton* BitBtn_Ulozit = nullptr;            // "Áno"
 
     // ---- handlers, callable as a user would ---------------------------------

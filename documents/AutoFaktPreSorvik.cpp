@@ -690,7 +690,7 @@ void TFAutoFaktPreSorvik::BitBtn_DphClick()
 {
     double sadzba = -1;
     {
-        TFSadzbaDPH picker(this);
+        TFSadzbaDPH picker(this, Edit_SadzbaDPH->text());
         picker.execModal(this);
         sadzba = TFSadzbaDPH::getGlobSadzba();
     }

@@ -8,10 +8,14 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
+#include "TFCiselnikKonSymb.h"
 #include "TFObchodnePartnery.h"
 #include "UctKnihaPravidla.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <limits>
 #include <optional>
@@ -139,6 +143,39 @@ void doplnitKonsSymb(QLineEdit* edit)
     const QString text = edit->text();
     if (!text.isEmpty())
         edit->setText(CService::fillOustartText(QStringLiteral("0"), text, 4));
+}
+
+QPushButton* tlacidloVyberu(QFormLayout* layout, QLineEdit* edit, const char* name)
+{
+    auto* tlacidlo = new QPushButton(QStringLiteral("..."), layout->parentWidget());
+    tlacidlo->setObjectName(QString::fromLatin1(name));
+    tlacidlo->setFocusPolicy(Qt::ClickFocus);
+    tlacidlo->setAutoDefault(false);
+    int riadok = -1;
+    QFormLayout::ItemRole rola = QFormLayout::FieldRole;
+    layout->getWidgetPosition(edit, &riadok, &rola);
+    const QFormLayout::TakeRowResult vzaty = layout->takeRow(riadok);
+    auto* vedla = new QHBoxLayout;
+    vedla->addWidget(edit, 1);
+    vedla->addWidget(tlacidlo);
+    layout->insertRow(riadok, vzaty.labelItem ? vzaty.labelItem->widget() : nullptr, vedla);
+    delete vzaty.labelItem;
+    delete vzaty.fieldItem;
+    return tlacidlo;
+}
+
+void vybratKonsSymb(QWidget* dialog, QLineEdit* edit)
+{
+    {
+        TFCiselnikKonSymb picker(dialog);
+        picker.open();
+        picker.execModal(dialog);
+    }
+    const QString symbol = TFCiselnikKonSymb::getSelectedKonSymb();
+    if (!symbol.isEmpty())
+        edit->setText(symbol);
+    if (edit->isEnabled())
+        edit->setFocus(Qt::OtherFocusReason);
 }
 
 bool partnerJePlatca(int ObchPartnFK)

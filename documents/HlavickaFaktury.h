@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 
+class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // What the invoice editors check and fill alike in a document's header. A
@@ -55,6 +57,13 @@ bool controllSpecSymb(QWidget* dialog, QLineEdit* edit);
 
 // Optional; filled to 4.
 void doplnitKonsSymb(QLineEdit* edit);
+
+// A "..." button named name beside the edit, on the edit's row of the form;
+// like the partner's, it takes the focus only from the mouse.
+QPushButton* tlacidloVyberu(QFormLayout* layout, QLineEdit* edit, const char* name);
+
+// The constant-symbol list as a picker; the symbol picked goes into the edit.
+void vybratKonsSymb(QWidget* dialog, QLineEdit* edit);
 
 // The partner's fields and what the editor keeps of the partner chosen.
 struct Partner {

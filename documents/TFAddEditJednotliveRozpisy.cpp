@@ -405,7 +405,7 @@ void TFAddEditJednotliveRozpisy::vybratSadzbu()
 {
     double sadzba = -1;
     {
-        TFSadzbaDPH picker(this);
+        TFSadzbaDPH picker(this, Edit_SadzbaDPH->text());
         picker.execModal(this);
         sadzba = TFSadzbaDPH::getGlobSadzba();
     }

@@ -130,6 +130,10 @@ TFAddEditKnihaFaktur::TFAddEditKnihaFaktur(QWidget* parent)
     doklad->addRow(QString(), Label_DupVarSym);
     Edit_KonsSymb = pole(doklad, "Edit_KonsSymb", QStringLiteral("Konštantný symbol"));
     cislice(Edit_KonsSymb, 4);
+    BitBtn_KonsSymb = hlavicka::tlacidloVyberu(doklad, Edit_KonsSymb, "BitBtn_KonsSymb");
+    connect(BitBtn_KonsSymb, &QPushButton::clicked, this, [this] {
+        guarded([this] { hlavicka::vybratKonsSymb(this, Edit_KonsSymb); }, location("BitBtn_KonsSymbClick"));
+    });
     Edit_SpecSymb = pole(doklad, "Edit_SpecSymb", QStringLiteral("Špecifický symbol:"));
     cislice(Edit_SpecSymb, 10);
     doklad->setRowVisible(Edit_SpecSymb, false);
@@ -377,6 +381,11 @@ void TFAddEditKnihaFaktur::setID(int /*id*/, int DennikCislo)
         id = -1;
         setIdknihFaktur();
         setCisloFaktura();
+        // The booking date as the other document editors propose theirs:
+        // the last one of the year, else today's day in the open month.
+        const CGlobalVar& gv = CGlobalVar::instance();
+        if (gv.getZapamatatSiPosledneUdaje())
+            Edit_DatumZaknihavania->setText(gv.getLastPrFaktDt(gv.getUctovanyRok()).toString(kFormat));
         rozpis->openZoznamRozpisDPH(tableID(), QStringLiteral("-1"));
         rozpis->openAdsTableZoznamRozpisDPHPovod(tableID(), QStringLiteral("-1"));
         setViditelnostDPH(CGlobalVar::instance().getIsPlatcaDPH() || rozpis->sumy().riadkov > 0);

@@ -69,6 +69,7 @@ public:
     ui::FieldEdit* Edit_VarSymb = nullptr;            // "Variabilný symbol", 10 digits
     QLabel* Label_DupVarSym = nullptr;                // "Variabilny symbol už existuje!"
     ui::FieldEdit* Edit_KonsSymb = nullptr;           // "Konštantný symbol", 4 digits
+    QPushButton* BitBtn_KonsSymb = nullptr;           // "...": the constant-symbol picker
     ui::FieldEdit* Edit_SpecSymb = nullptr;           // "Špecifický symbol:", hidden, 10 digits
     ui::FieldEdit* Edit_CisloDoklad = nullptr;        // "Číslo dokladu:", 50
     ui::FieldEdit* Edit_Popis = nullptr;              // "Popis:", 30

@@ -730,7 +730,7 @@ QString tlacKlucPokladne(bool prijem)
 
 QStringList parametreTlacePokladne(bool prijem, const QString& id, const QString& pokladna, const QString& cislo)
 {
-    return {tlacKlucPokladne(prijem), prijem ? QStringLiteral("Polkladňa-príjmový") : QStringLiteral("Pokladňa-Výdavkový"),
+    return {tlacKlucPokladne(prijem), prijem ? QStringLiteral("Pokladňa-príjmový") : QStringLiteral("Pokladňa-Výdavkový"),
             QString(), id, pokladna, cislo};
 }
 

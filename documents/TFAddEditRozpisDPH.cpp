@@ -261,7 +261,7 @@ void TFAddEditRozpisDPH::vybratSadzbu()
     double sadzba = -1;
     int sadzbaId = 0;
     {
-        TFSadzbaDPH picker(this);
+        TFSadzbaDPH picker(this, DBEdit_Sadzba->text());
         picker.execModal(this);
         sadzba = TFSadzbaDPH::getGlobSadzba();
         sadzbaId = TFSadzbaDPH::getglobID();

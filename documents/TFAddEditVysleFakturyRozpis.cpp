@@ -175,9 +175,10 @@ TFAddEditVysleFakturyRozpis::TFAddEditVysleFakturyRozpis(QWidget* parent, Jednot
     doklad->addRow(QString(), Label_DupVarSym);
     Edit_KonsSymb = pole(doklad, GroupBox_Doklad, "Edit_KonsSymb", QStringLiteral("Konštantný symbol"));
     obmedzenie(Edit_KonsSymb, Chars::Digits, 4);
-    BitBtn_KonsSymb = new QPushButton(QStringLiteral("..."), GroupBox_Doklad);
-    BitBtn_KonsSymb->setObjectName(QStringLiteral("BitBtn_KonsSymb"));
-    BitBtn_KonsSymb->hide();
+    BitBtn_KonsSymb = hlavicka::tlacidloVyberu(doklad, Edit_KonsSymb, "BitBtn_KonsSymb");
+    connect(BitBtn_KonsSymb, &QPushButton::clicked, this, [this] {
+        guarded([this] { hlavicka::vybratKonsSymb(this, Edit_KonsSymb); }, location("BitBtn_KonsSymbClick"));
+    });
     Edit_SpecSymb = pole(doklad, GroupBox_Doklad, "Edit_SpecSymb", QStringLiteral("Špecifický symbol:"));
     obmedzenie(Edit_SpecSymb, Chars::Digits, 10);
     Edit_CisloObjednavky = pole(doklad, GroupBox_Doklad, "Edit_CisloObjednavky", QStringLiteral("Číslo objednávky:"));

@@ -79,7 +79,7 @@ public:
     ui::FieldEdit* Edit_VarSymb = nullptr;           // "Variabilný Symbol"
     QLabel* Label_DupVarSym = nullptr;               // "Variabilny symbol už existuje!"
     ui::FieldEdit* Edit_KonsSymb = nullptr;
-    QPushButton* BitBtn_KonsSymb = nullptr;          // never shown
+    QPushButton* BitBtn_KonsSymb = nullptr;          // "...": the constant-symbol picker
     ui::FieldEdit* Edit_SpecSymb = nullptr;
     ui::FieldEdit* Edit_CisloObjednavky = nullptr;   // "Číslo objednávky:"
     ui::FieldEdit* Edit_Popis = nullptr;

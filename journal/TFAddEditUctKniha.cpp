@@ -226,11 +226,18 @@ TFAddEditUctKniha::TFAddEditUctKniha(QWidget* parent, bool viacZaznamov)
         }
         form->addRow(GroupBox3);
 
-        Label_NadmernaUhrada = new QLabel(QStringLiteral("Nadmerná úhrada"), Panel_Main);
+        // Its room is kept while it is hidden: shown on leaving the amount,
+        // it must not push "Uložiť" away from under the pointer.
+        auto* nadmerna = new QWidget(Panel_Main);
+        auto* nadmernaLayout = new QVBoxLayout(nadmerna);
+        nadmernaLayout->setContentsMargins(0, 0, 0, 0);
+        Label_NadmernaUhrada = new QLabel(QStringLiteral("Nadmerná úhrada"), nadmerna);
         Label_NadmernaUhrada->setObjectName(QStringLiteral("Label_NadmernaUhrada"));
         Label_NadmernaUhrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        nadmernaLayout->addWidget(Label_NadmernaUhrada);
+        nadmerna->setMinimumHeight(Label_NadmernaUhrada->sizeHint().height());
         Label_NadmernaUhrada->hide();
-        form->addRow(Label_NadmernaUhrada);
+        form->addRow(nadmerna);
     }
 
     CheckBox_BezUcty = new QCheckBox(Panel_Main);
@@ -470,9 +477,12 @@ void TFAddEditUctKniha::setID(int id, int DennikFKTemp, const QString& parActive
         globalId = id;
         vycistit();
         globCislo = parEditCislo;
-        globDatum = parEditDatum;
+        // The journal's first entry: today's day in the open month, as the
+        // document editors propose it.
+        globDatum = parEditDatum.isEmpty() ? CService::dnesVOtvorenomMesiaci().toString(QStringLiteral("dd.MM.yyyy"))
+                                           : parEditDatum;
         Edit_Cislo->setText(parEditCislo);
-        Edit_Datum->setText(parEditDatum);
+        Edit_Datum->setText(globDatum);
         DennikFK = QString::number(DennikFKTemp);
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {

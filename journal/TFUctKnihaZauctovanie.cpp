@@ -203,7 +203,7 @@ bool TFUctKniha::controlaZauctovanieCiastky()
             return true;
         const ui::FormTexts& texts = ui::formTexts();
         texts.showErrorBox(this,
-                           texts.errorText(65) + QStringLiteral("Suma doklade: ") + suma(spolu)
+                           texts.errorText(65) + QStringLiteral("Suma dokladu: ") + suma(spolu)
                                + QStringLiteral(" Zaúčtované: ") + suma(zauctovane) + QStringLiteral("!!"),
                            QStringLiteral("065"));
         return false;

@@ -18,7 +18,7 @@ struct Kniha {
 };
 
 const Kniha kKnihy[] = {
-    {"Edit_FaP", "Button_VybratFaP", "Pijaté faktúry-FaP (50)", 50},
+    {"Edit_FaP", "Button_VybratFaP", "Prijaté faktúry-FaP (50)", 50},
     {"Edit_FaV", "Button_VybratFaV", "Vystavené faktúry-FaV (51)", 51},
     {"Edit_DoP", "Button_VybratDoP", "Prijaté dobropisy-DoP (52)", 52},
     {"Edit_DoV", "Button_VybratDoV", "Vystavené dobropisy-DoV (53)", 53},

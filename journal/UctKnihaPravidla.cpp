@@ -477,7 +477,7 @@ QString textPreplatku(const Preplatok& p)
 {
     if (!p.nadmerna())
         return {};
-    return QStringLiteral("Nadmerná úhrada Suma doklade: ") + dvaDesatinne(p.suma) + QStringLiteral(" Uhradené: ")
+    return QStringLiteral("Nadmerná úhrada Suma dokladu: ") + dvaDesatinne(p.suma) + QStringLiteral(" Uhradené: ")
            + dvaDesatinne(p.uhradene) + QStringLiteral("!!");
 }
 

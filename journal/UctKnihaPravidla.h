@@ -182,7 +182,7 @@ struct Preplatok {
 // The received document is the debit-side one, the issued the credit-side
 // one. Nothing when the entry pays no document.
 std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u);
-// "Nadmerná úhrada Suma doklade: 100.00 Uhradené: 110.00!!" when the
+// "Nadmerná úhrada Suma dokladu: 100.00 Uhradené: 110.00!!" when the
 // payments exceed the total; empty otherwise.
 QString textPreplatku(const Preplatok& p);
 // What is still open on the document the entry pays: its total less the

@@ -107,6 +107,21 @@ QDate readDate(const ini::IniFile& ini, const QString& section, const QString& k
     return d.isValid() ? d : today();
 }
 
+// A date "dd.MM.yyyy"; when it is missing or no date, the first (or the
+// last) day of the open accounting month: the books, not the calendar.
+QDate readDateInOpenMonth(const ini::IniFile& ini, const QString& section, const QString& key, bool lastDay)
+{
+    const QDate d = CService::parseDate(ini.readString(section, key).trimmed());
+    if (d.isValid())
+        return d;
+    const CGlobalVar& gv = CGlobalVar::instance();
+    // A closing period (13, 14) belongs to December.
+    const QDate first(gv.getUctovanyRokByInteger(), qBound(1, gv.getUctovanyMesiacID(), 12), 1);
+    if (!first.isValid())
+        return today();
+    return lastDay ? first.addMonths(1).addDays(-1) : first;
+}
+
 // A month "MM.yyyy", read as its first day; the current month when it is no month.
 QDate readMonth(const ini::IniFile& ini, const QString& section, const QString& key)
 {
@@ -396,8 +411,8 @@ void TFTlacoveZostavy::setPageForIndicator()
         setActivePage(TabSheet1);
     } else if (k == QLatin1String("PokladKnihaZaObdobie")) {
         GroupBox_PokladKniha->setTitle(QStringLiteral("Za obdobie"));
-        DTP_OdPokladKniha->setDate(readDate(ini, QStringLiteral("Pok"), QStringLiteral("od")));
-        DTP_DoPokladKniha->setDate(readDate(ini, QStringLiteral("Pok"), QStringLiteral("do")));
+        DTP_OdPokladKniha->setDate(readDateInOpenMonth(ini, QStringLiteral("Pok"), QStringLiteral("od"), false));
+        DTP_DoPokladKniha->setDate(readDateInOpenMonth(ini, QStringLiteral("Pok"), QStringLiteral("do"), true));
         setActivePage(TabSheet2);
     } else if (is({"ObratovaPredvaha", "ObratovaProtiuctovaPredvaha", "ObratovaPredvaha13", "ObratovaPredvaha14"})) {
         setPageObratovaPredvaha(ini);

@@ -145,7 +145,7 @@ TFVzajomZapoc::TFVzajomZapoc(QWidget* parent)
     if (auto* filter = popupMenu()->findChild<QAction*>(QStringLiteral("MenuItem_Filter")))
         connect(filter, &QAction::triggered, this, [this] { ComboBox_FilterBy->setCurrentIndex(0); });
 
-    addPrintButton({QStringLiteral("DohodaVzajZapoc"), QStringLiteral("Dohoda o vzájomnom zápocte"), QString()});
+    addPrintButton({QStringLiteral("DohodaVzajZapoc"), QStringLiteral("Dohoda o vzájomnom zápočte"), QString()});
 
     createAdsTableVzajomZapoc();
 }

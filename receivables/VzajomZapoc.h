@@ -21,7 +21,7 @@ public:
     // Shown modally and maximised.
     int execModal(QWidget* owner);
     // The print dialog "Tlač" opens with ("DohodaVzajZapoc", "Dohoda o
-    // vzájomnom zápocte", "") and the current offset's ID.
+    // vzájomnom zápočte", "") and the current offset's ID.
     void setTlacDohody(TlacoveZostavy open);
 
     // The filter's column: "Číslo", "Názov", "IČO", "Cel.započ.pohľ.", "Cel.započ.záv.".

@@ -26,7 +26,7 @@ struct Area {
     int group;
 };
 const Area kAreas[authority::kAreaCount] = {
-    {"Pijaté faktúry-FaP", 0}, {"Vystavené faktúry-FaV", 0}, {"Prijaté dobropisy-DoP", 0},
+    {"Prijaté faktúry-FaP", 0}, {"Vystavené faktúry-FaV", 0}, {"Prijaté dobropisy-DoP", 0},
     {"Vystavené dobrop.-DoV", 0}, {"Zálohová faktúra-FaZ", 0}, {"Pokladňa", 1},
     {"Účtovný denník", 2}, {"Základné nastavenia", 3},
 };

@@ -567,7 +567,7 @@ void TForm1::createMenus()
     Vyberorganizacie1 = item(Sluzby1, "Vyberorganizacie1", QStringLiteral("Výber organizácie"),
                              [this] { zmenitOrganizaciu(); }, {}, Pristup::Prihlaseny);
     Sluzby1->addSeparator();
-    Spravapuzivatelov1 = item(Sluzby1, "Spravapuzivatelov1", QStringLiteral("Správa pužívateľov"),
+    Spravapuzivatelov1 = item(Sluzby1, "Spravapuzivatelov1", QStringLiteral("Správa používateľov"),
                               [this] { Spravapuzivatelov1Click(); }, {QStringLiteral("TFZoznamUsers")},
                               Pristup::Prihlaseny);
     Prihlasitsa1 = item(Sluzby1, "Prihlasitsa1", QStringLiteral("Prihlásiť sa"), [this] { prihlasitSa(); }, {},

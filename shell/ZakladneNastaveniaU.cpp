@@ -99,6 +99,10 @@ const char* const kOrgTextColumns[] = {
 };
 constexpr int kSupisneCisloIndex = 7;
 
+// What an item of the bank list carries besides the bank's ID.
+constexpr int kKodBankyRole = Qt::UserRole + 1;
+constexpr int kBicRole = Qt::UserRole + 2;
+
 // Cells of the book grids: the next number accepts digits, the opening
 // balance a number with '.' or ','; both are shown as the table keeps them.
 class BookDelegate : public QStyledItemDelegate {
@@ -462,6 +466,15 @@ void TFZakladneNastavenia::buildPage0(QWidget* page)
     connect(Button_RokPlus, &QToolButton::clicked, this, [this] { stepYear(1); });
     connect(Button_MesiacMinus, &QToolButton::clicked, this, [this] { stepMonth(-1); });
     connect(Button_MesiacPlus, &QToolButton::clicked, this, [this] { stepMonth(1); });
+    // The bank picked brings its code and BIC along; another bank's BIC
+    // would be wrong, so one without a BIC empties the box.
+    connect(ComboBox_BankUst, &QComboBox::activated, this, [this](int index) {
+        const QString kod = ComboBox_BankUst->itemData(index, kKodBankyRole).toString();
+        if (kod.isEmpty())
+            return;
+        Edit_Code->setText(kod);
+        Edit_Bic->setText(ComboBox_BankUst->itemData(index, kBicRole).toString());
+    });
     connect(ComboBox_Rok, &QComboBox::activated, this, [this] {
         setPeriodButtons(ComboBox_Rok, Button_RokMinus, Button_RokPlus);
         ui::guardHandler(this, [this] { ComboBox_RokChange(); });
@@ -605,6 +618,9 @@ void TFZakladneNastavenia::fillTabSheet1()
                 const QString kod = q.asString(QStringLiteral("Kod")).trimmed();
                 ComboBox_BankUst->addItem(kod.isEmpty() ? nazov : nazov + QStringLiteral(" (") + kod + QLatin1Char(')'),
                                           q.value(QStringLiteral("ID")));
+                ComboBox_BankUst->setItemData(ComboBox_BankUst->count() - 1, kod, kKodBankyRole);
+                ComboBox_BankUst->setItemData(ComboBox_BankUst->count() - 1,
+                                              q.asString(QStringLiteral("Bic")).trimmed(), kBicRole);
             }
         }
 

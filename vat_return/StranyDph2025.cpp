@@ -413,6 +413,10 @@ void kresba(QPainter& p, const Kresba& k)
 
 void box(QPainter& p, const Box& b)
 {
+    // A button lives on the screen only: the picture is also the printed
+    // page, where it has no place.
+    if (b.druh == Druh::Tlacidlo)
+        return;
     const QRect r = b.pole.rect;
     // The outline lies just outside the control, so it stays visible around it.
     const QRect ram = r.adjusted(-1, -1, 0, 0);
@@ -420,11 +424,6 @@ void box(QPainter& p, const Box& b)
     p.setBrush(Qt::white);
     p.drawRect(ram);
     p.setBrush(Qt::NoBrush);
-    if (b.druh == Druh::Tlacidlo) {
-        p.setPen(Qt::black);
-        p.setFont(pismo(13, true));
-        p.drawText(r, Qt::AlignCenter, QStringLiteral("…"));
-    }
     if (b.pole.popis.isEmpty() || b.kde == Kde::Nikde)
         return;
 

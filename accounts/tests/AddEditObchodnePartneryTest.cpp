@@ -134,7 +134,9 @@ TEST_F(AddEditObchodnePartneryTest, ANewPartnerStartsAsACompanyInSlovakia)
     EXPECT_EQ(d.ComboBox_CountryCodes->count(), 40);
     EXPECT_EQ(d.ComboBox_CountryCodes->currentIndex(), 37);
     EXPECT_EQ(d.ComboBox_CountryCodes->currentText(), QStringLiteral("SK"));
-    EXPECT_EQ(d.Label_IbanInfo->text(), QStringLiteral("Štát 'SK' musí obsahovať 20 znakov!"));
+    // The IBAN's whole length; an empty partner shows no red line.
+    EXPECT_EQ(d.Label_IbanInfo->text(), QStringLiteral("IBAN štátu 'SK' musí obsahovať 24 znakov!"));
+    EXPECT_TRUE(d.Label_IbanInfo->isHidden());
     EXPECT_TRUE(d.CheckBox_IsPlatDph->isChecked());
     EXPECT_EQ(d.CheckBox_IsPlatDph->text(), QStringLiteral("Áno"));
     EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
@@ -389,11 +391,11 @@ TEST_F(AddEditObchodnePartneryTest, ThePairMustFitTheCountrysLength)
         const char* iban;
     };
     const Case cases[] = {
-        {"CZ", "0800", "192000145399", "Štát 'CZ' musí obsahovať 20 znakov!", QString(), "CZ6508000000192000145399"},
-        {"CS", "0800", "1920001453", "Štát 'CS' musí obsahovať 14 znakov!",
+        {"CZ", "0800", "192000145399", "IBAN štátu 'CZ' musí obsahovať 24 znakov!", QString(), "CZ6508000000192000145399"},
+        {"CS", "0800", "1920001453", "IBAN štátu 'CS' musí obsahovať 18 znakov!",
          info(QStringLiteral("Kód krajiny 'CS' sa už nepoužíva: IBAN nemožno vytvoriť!")), ""},
         // Kept whole from a longer country, the account does not fit Slovakia.
-        {"SK", "1200", "00001987426375410", "Štát 'SK' musí obsahovať 20 znakov!",
+        {"SK", "1200", "00001987426375410", "IBAN štátu 'SK' musí obsahovať 24 znakov!",
          info(QStringLiteral("Štát 'SK musí obsahovať 20 znakov!")), ""},
     };
     for (const Case& c : cases) {
@@ -403,7 +405,13 @@ TEST_F(AddEditObchodnePartneryTest, ThePairMustFitTheCountrysLength)
         showActive(d);
         selectCountry(d, c.country);
         EXPECT_EQ(d.Label_IbanInfo->text(), QString::fromUtf8(c.line));
+        EXPECT_FALSE(d.Label_IbanInfo->isVisible());
+        const QRect ibanPred = d.Edit_Iban->geometry();
         d.Edit_Account->setText(QLatin1String(c.account));
+        // Shown with the first digit, and nothing below it moves.
+        EXPECT_TRUE(d.Label_IbanInfo->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.Edit_Iban->geometry(), ibanPred);
         typeAndLeave(d.Edit_Code, QLatin1String(c.code), d.Edit_Nazov);
         EXPECT_EQ(db.takeShown(), c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
         EXPECT_EQ(d.Edit_Iban->text(), QLatin1String(c.iban));
@@ -420,7 +428,8 @@ TEST_F(AddEditObchodnePartneryTest, LeavingAValidIbanSplitsIt)
     typeAndLeave(d.Edit_Iban, QStringLiteral("SK09 1100 0000 1987 4263 7541"), d.Edit_Zastupca);
     EXPECT_EQ(db.takeShown(), QStringList());
     EXPECT_EQ(d.ComboBox_CountryCodes->currentText(), QStringLiteral("SK"));
-    EXPECT_EQ(d.Label_IbanInfo->text(), QStringLiteral("Štát 'SK' musí obsahovať 20 znakov!"));
+    EXPECT_EQ(d.Label_IbanInfo->text(), QStringLiteral("IBAN štátu 'SK' musí obsahovať 24 znakov!"));
+    EXPECT_TRUE(d.Label_IbanInfo->isVisible());
     EXPECT_EQ(d.Edit_Code->text(), QStringLiteral("1100"));
     EXPECT_EQ(d.Edit_Account->text(), kSampleAccount);
     EXPECT_TRUE(d.Edit_Bic->text().isEmpty());

@@ -181,11 +181,13 @@ TEST_F(SadzbaDPHTest, ATitlePressSortsByItsColumn)
     EXPECT_EQ(columnTexts(form->grid(), "Popis"), (QStringList{"Oslobodené", "Základná", "Znížená"}));
 }
 
-// Where the list and the picker open: on the default rate, else on the last row.
+// Where the list and the picker open: on the default rate, else the list on
+// its last row and the picker on its first.
 struct OpenCase {
     const char* name;
     const char* setting; // null: no entry in Settings.ini
     int currentId;
+    int pickerId;
 };
 
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
@@ -200,15 +202,16 @@ TEST_P(SadzbaDPHOpenTest, ListAndPickerOpenOnTheDefaultRate)
         setDefaultRate(c.setting);
     EXPECT_EQ(page()->currentValue("ID").toInt(), c.currentId);
     TFSadzbaDPH picker;
-    EXPECT_EQ(picker.currentValue("ID").toInt(), c.currentId);
+    EXPECT_EQ(picker.currentValue("ID").toInt(), c.pickerId);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SadzbaDPHOpenTest,
-                         ::testing::Values(OpenCase{"NoSetting", nullptr, 2}, OpenCase{"Twenty", "20", 2},
-                                           OpenCase{"Ten", "10", 3}, OpenCase{"Zero", "0", 1},
-                                           // Typ orders the rows: 20 % (Typ 3) is the last one.
-                                           OpenCase{"NoSuchRate", "15", 2}, OpenCase{"InactiveRate", "19", 2},
-                                           OpenCase{"NoNumber", "dvadsať", 2}),
+                         ::testing::Values(OpenCase{"NoSetting", nullptr, 2, 2}, OpenCase{"Twenty", "20", 2, 2},
+                                           OpenCase{"Ten", "10", 3, 3}, OpenCase{"Zero", "0", 1, 1},
+                                           // Typ orders the rows: 0 % (Typ 1) is the first one,
+                                           // 20 % (Typ 3) the last one.
+                                           OpenCase{"NoSuchRate", "15", 2, 1}, OpenCase{"InactiveRate", "19", 2, 1},
+                                           OpenCase{"NoNumber", "dvadsať", 2, 1}),
                          [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SadzbaDPHTest, WithoutADefaultRateTheListOpensOnTheLastRow)
@@ -470,6 +473,27 @@ TEST_F(SadzbaDPHTest, ADoubleClickEditsTheRow)
 }
 
 // ---- the picker -------------------------------------------------------------------------------
+
+// The picker opens on the rate the caller's field holds; a field without a
+// listed rate leaves it on the default rate, or on the first row.
+TEST_F(SadzbaDPHTest, ThePickerOpensOnTheRateInTheField)
+{
+    seedStyri();
+    struct Case {
+        const char* pole;
+        const char* setting; // null: no entry in Settings.ini
+        int id;
+    };
+    const Case cases[] = {
+        {"10", nullptr, 3}, {"10,00", "0", 3}, {" 0 ", nullptr, 1}, {"20", "10", 2},
+        {"", nullptr, 2}, {"15", nullptr, 2}, {"19", "10", 3}, {"abc", "23", 1},
+    };
+    for (const Case& c : cases) {
+        setDefaultRate(c.setting ? c.setting : "20");
+        TFSadzbaDPH picker(nullptr, QString::fromUtf8(c.pole));
+        EXPECT_EQ(picker.currentValue("ID").toInt(), c.id) << c.pole;
+    }
+}
 
 struct PickCase {
     const char* name;

@@ -196,7 +196,7 @@ TEST_F(RokZakVkniFakTest, TheFormShowsItsParts)
     } labels[] = {
         {"Label1", "Vyberte rok, ktorý bude "},
         {"Label2", "z knihy faktúr prenesené do dalšieho roka"},
-        {"Label3", "Dokončiť závierku obdobia??"},
+        {"Label3", "Dokončiť závierku obdobia?"},
     };
     for (const auto& l : labels)
         EXPECT_EQ(form.findChild<QLabel*>(QLatin1String(l.name))->text(), QString::fromUtf8(l.text)) << l.name;

@@ -95,7 +95,7 @@ TEST_F(ErrorTextCatalogue, TheShippedCatalogueCoversTheCodesInUse)
         EXPECT_FALSE(t.getErrorMsg(code).isEmpty()) << code;
     EXPECT_TRUE(t.getErrorMsg(72).contains("#1"));
     EXPECT_TRUE(t.getErrorMsg(72).contains("#2"));
-    EXPECT_TRUE(t.getErrorMsg(65).endsWith(". ")); // "Suma doklade: ..." follows directly
+    EXPECT_TRUE(t.getErrorMsg(65).endsWith(". ")); // "Suma dokladu: ..." follows directly
 }
 
 TEST(UsersConsolWindowText, NumberedTexts)

@@ -234,6 +234,36 @@ TEST_F(AddEditKnihaFakturTest, ANewInvoiceTakesTheSeriesAndMovesItOnAnEditLeaves
     EXPECT_EQ(cislovanie(), QStringLiteral("0000000042"));
 }
 
+// A new invoice proposes its booking date as the issued-invoice and cash
+// editors do: with the option to remember on, the last one of the year, else
+// today's day in the open month; with it off, none.
+TEST_F(AddEditKnihaFakturTest, ANewInvoiceProposesTheBookingDateLikeTheOtherDocuments)
+{
+    struct Case {
+        bool zapamatat;
+        QDate dnes;
+        QDate posledny; // remembered booking date; invalid: none
+        const char* navrhnuty;
+    };
+    const Case cases[] = {
+        {true, QDate(2026, 12, 16), QDate(), "16.03.2025"},
+        {true, QDate(2026, 12, 16), QDate(2025, 3, 4), "04.03.2025"},
+        {false, QDate(2026, 12, 16), QDate(), ""},
+    };
+    CGlobalVar& gv = CGlobalVar::instance();
+    for (const Case& c : cases) {
+        gv.setZapamatatSiPosledneUdaje(c.zapamatat);
+        gv.setClock([d = c.dnes] { return d; });
+        gv.setLastPrFaktDt(c.posledny.isValid() ? c.posledny : QDate(2024, 12, 1));
+        TFAddEditKnihaFaktur d;
+        d.setID(-1, 50);
+        EXPECT_EQ(d.Edit_DatumZaknihavania->text(), QLatin1String(c.navrhnuty)) << c.dnes.toString().toStdString();
+        // The supplier's dates come from the paper.
+        EXPECT_TRUE(d.Edit_DatumVystav->text().isEmpty());
+        EXPECT_TRUE(d.Edit_DatumSplat->text().isEmpty());
+    }
+}
+
 TEST_F(AddEditKnihaFakturTest, TheOrganisationThatNumbersByHandNeverMovesTheSeriesBack)
 {
     CGlobalVar::instance().setTxtIco(QStringLiteral("61720548"));
@@ -589,6 +619,29 @@ TEST_F(AddEditKnihaFakturTest, ThePickerFillsThePartner)
     EXPECT_EQ(d->Edit_Obec->text(), QStringLiteral("Trnava"));
     ASSERT_TRUE(ulozit(*d));
     EXPECT_EQ(db.value(QStringLiteral("SELECT ObchPartn_FK FROM tbKnihFaktur")).toInt(), kNeplatca);
+}
+
+// "..." beside "Konštantný symbol" opens the constant-symbol list as a
+// picker: a pick fills the box, a picker closed without one leaves it.
+TEST_F(AddEditKnihaFakturTest, TheConstantSymbolIsPickedFromItsList)
+{
+    db.exec(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (1, '0308', 'Tovar'),"
+                           " (2, '0558', 'Služby')"));
+    auto d = nova();
+    EXPECT_FALSE(d->BitBtn_KonsSymb->isHidden());
+    EXPECT_EQ(d->BitBtn_KonsSymb->text(), QStringLiteral("..."));
+    EXPECT_EQ(d->BitBtn_KonsSymb->focusPolicy(), Qt::ClickFocus);
+    QStringList log;
+    testsupport::answerListPicker(QStringLiteral("KonSymb"), QStringLiteral("0558"), &log);
+    d->BitBtn_KonsSymb->click();
+    EXPECT_EQ(log, QStringList{QStringLiteral("FCiselnikKonSymb")});
+    EXPECT_EQ(d->Edit_KonsSymb->text(), QStringLiteral("0558"));
+    testsupport::answerListPicker(QStringLiteral("KonSymb"), QVariant(), &log);
+    d->BitBtn_KonsSymb->click();
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(d->Edit_KonsSymb->text(), QStringLiteral("0558"));
+    ASSERT_TRUE(ulozit(*d));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT KonsSymb FROM tbKnihFaktur")).toString(), QStringLiteral("0558"));
 }
 
 TEST_F(AddEditKnihaFakturTest, AnInvoiceWhosePartnerIsGoneGetsOneBeforeItIsSaved)

@@ -753,7 +753,7 @@ TEST_F(AddEditPokladnaTest, TheVoucherPrintsOnSaveWhenSetAndAvailable)
         const QString cislo = d->Edit_Cislo->text();
         ASSERT_TRUE(ulozit(*d));
         const QString id = db.value(QStringLiteral("SELECT MAX(ID) FROM tbPokladna")).toString();
-        EXPECT_EQ(volania, c.vola ? (QList<QStringList>{{"PokladnaPrijmovy", "Polkladňa-príjmový", "", id, "31", cislo}})
+        EXPECT_EQ(volania, c.vola ? (QList<QStringList>{{"PokladnaPrijmovy", "Pokladňa-príjmový", "", id, "31", cislo}})
                                   : QList<QStringList>{});
     }
 }

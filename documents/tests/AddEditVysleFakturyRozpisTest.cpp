@@ -247,7 +247,7 @@ TEST_F(VysleFakturyTest, ANewInvoiceTakesBook51sSeriesAndSavesItsLineAndVatRow)
         EXPECT_FALSE(e.Edit_SumBezDph->isEnabled());
         EXPECT_FALSE(e.Edit_CisloPovDokl->isVisibleTo(&e));
         EXPECT_FALSE(e.BitBtn_Dph->isVisibleTo(&e));
-        EXPECT_FALSE(e.BitBtn_KonsSymb->isVisibleTo(&e));
+        EXPECT_TRUE(e.BitBtn_KonsSymb->isVisibleTo(&e));
         EXPECT_FALSE(e.BitBtn_Edit->isEnabled());
         EXPECT_FALSE(e.BitBtn_Vymazat->isEnabled());
         EXPECT_TRUE(e.getNewData());
@@ -824,6 +824,21 @@ TEST_F(VysleFakturyTest, DefaultDatesFollowTheRememberOption)
         EXPECT_EQ(e.Edit_DatVyhot->text(), p.vystav);
         EXPECT_EQ(e.Edit_DatumSplat->text(), p.splat);
     }
+}
+
+// ---- the constant symbol -------------------------------------------------------------------------------
+
+TEST_F(VysleFakturyTest, TheConstantSymbolIsPickedFromItsList)
+{
+    db.exec(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (1, '0308', 'Tovar')"));
+    Editor e;
+    e.setIDFaktura(-1, 51, false);
+    EXPECT_FALSE(e.BitBtn_KonsSymb->isHidden());
+    QStringList log;
+    testsupport::answerListPicker(QStringLiteral("KonSymb"), QStringLiteral("0308"), &log);
+    e.BitBtn_KonsSymb->click();
+    EXPECT_EQ(log, QStringList{QStringLiteral("FCiselnikKonSymb")});
+    EXPECT_EQ(e.Edit_KonsSymb->text(), QStringLiteral("0308"));
 }
 
 // ---- issuer defaults ---------------------------------------------------------------------------------------

@@ -406,7 +406,7 @@ TEST_F(PokladnaTest, TheVoucherOfTheRowPrintsOnceItsPrintIsThere)
     ASSERT_TRUE(form->locate(QStringLiteral("ID"), 2));
     form->SpeedButton_Tlac->click();
     EXPECT_EQ(calls, (QList<QStringList>{
-                         {"PokladnaPrijmovy", "Polkladňa-príjmový", "", "1", "31", "0000000001"},
+                         {"PokladnaPrijmovy", "Pokladňa-príjmový", "", "1", "31", "0000000001"},
                          {"PokladnaVydavkovy", "Pokladňa-Výdavkový", "", "2", "31", "0000000002"}}));
 }
 

@@ -11,6 +11,7 @@
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "ListForm.h"
+#include "MessageService.h"
 #include "ProgramInfo.h"
 #include "SettingsU.h"
 #include "WorkTableModel.h"
@@ -489,6 +490,28 @@ TEST_F(RozpisDPHFormsTest, TheTypeRules)
             EXPECT_EQ(d.DBEdit_DPH->text(), QStringLiteral("0"));
             EXPECT_TRUE(d.isChanged());
         }
+    }
+}
+
+// The rate picker opens on the rate of the row, not on the list's last row.
+TEST_F(RozpisDPHFormsTest, TheRatePickerOpensOnTheRateOfTheRow)
+{
+    for (const double sadzba : {10.0, 20.0}) {
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        vlozit({{1, 100, sadzba, sadzba, "20"}});
+        otvorit();
+        TFAddEditRozpisDPH d;
+        d.setID2(1);
+        QVariant naRiadku;
+        ui::MessageService::instance().pushDialogHandler([&naRiadku](QDialog& dialog) {
+            naRiadku = dialog.findChild<ui::ListForm*>()->currentValue(QStringLiteral("Sadzba"));
+            dialog.reject();
+            return dialog.result();
+        });
+        d.BitBtn_Sadzba->click();
+        EXPECT_DOUBLE_EQ(naRiadku.toDouble(), sadzba);
+        // Nothing picked: the row keeps its rate.
+        EXPECT_EQ(d.DBEdit_Sadzba->text(), QString::number(sadzba));
     }
 }
 

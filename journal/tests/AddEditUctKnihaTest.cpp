@@ -334,6 +334,33 @@ TEST_F(AddEditUctKnihaTest, ANewEntryIsWrittenWithItsValuesAndTheOpenMonth)
     EXPECT_DOUBLE_EQ(CGlobalVar::instance().getGlobalZauctovZakladDane(), 42.5);
 }
 
+// The journal's first new entry proposes today's day in the open month;
+// later ones the date the journal remembers.
+TEST_F(AddEditUctKnihaTest, ANewEntryProposesTodaysDayInTheOpenMonth)
+{
+    struct Case {
+        QDate dnes;
+        int mesiac;
+        const char* pamatany;
+        const char* navrhnuty;
+    };
+    const Case cases[] = {
+        {QDate(2026, 12, 16), 3, "", "16.03.2024"},
+        // The 31st in a month of 30 days: today.
+        {QDate(2026, 5, 31), 4, "", "31.05.2026"},
+        {QDate(2026, 12, 16), 3, "02.03.2024", "02.03.2024"},
+    };
+    CGlobalVar& gv = CGlobalVar::instance();
+    for (const Case& c : cases) {
+        gv.setClock([d = c.dnes] { return d; });
+        gv.setUctovanyMesiacID(c.mesiac);
+        TFAddEditUctKniha d(nullptr);
+        d.setID(-1, 21, QStringLiteral("TFUctKniha"), QStringLiteral("1"), QLatin1String(c.pamatany));
+        EXPECT_EQ(d.Edit_Datum->text(), QLatin1String(c.navrhnuty)) << c.pamatany;
+        EXPECT_EQ(TFAddEditUctKniha::getGlobDatum(), QLatin1String(c.navrhnuty));
+    }
+}
+
 TEST_F(AddEditUctKnihaTest, AnEditedEntryKeepsItsRowAndItsMonth)
 {
     zaznam({5, 21, 3, U518, U221, 0, 0, 0, 0, 40, 0});
@@ -508,15 +535,21 @@ TEST_F(AddEditUctKnihaTest, PaymentsAboveTheInvoiceTotalShowTheWarningAndStillSa
                        QStringLiteral("0"), QString(), QString(), -1, 21, 50, 30, 0, 0, QStringLiteral("TFUctKniha"));
     EXPECT_TRUE(d.Label_NadmernaUhrada->isHidden());
     ukazat(d);
+    const QPoint miesto = d.BitBtn_Ulozit->mapTo(&d, QPoint());
+    const QSize velkost = d.size();
     opustit(d.Edit_Ciastka, QStringLiteral("10"), d.Edit_Popis);
     EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
-    EXPECT_EQ(d.Label_NadmernaUhrada->text(), QStringLiteral("Nadmerná úhrada Suma doklade: 100.00 Uhradené: 110.00!!"));
+    // The warning has its room: "Uložiť" stays where the pointer is.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.BitBtn_Ulozit->mapTo(&d, QPoint()), miesto);
+    EXPECT_EQ(d.size(), velkost);
+    EXPECT_EQ(d.Label_NadmernaUhrada->text(), QStringLiteral("Nadmerná úhrada Suma dokladu: 100.00 Uhradené: 110.00!!"));
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("10.00"));
     EXPECT_FALSE(d.controlaZauctovanieCiastky());
     db.takeShown();
     db.messages().service().pushAnswer(ui::Answer::Yes);
     EXPECT_TRUE(ulozit(d));
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("question: Nadmerná úhrada Suma doklade: 100.00 Uhradené: "
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("question: Nadmerná úhrada Suma dokladu: 100.00 Uhradené: "
                                                          "110.00!!\nUložiť záznam aj s nadmernou úhradou?")});
     EXPECT_EQ(zaznamy().size(), 3);
 }
@@ -575,7 +608,7 @@ TEST_F(UhradaFakturyTest, ThePickerFillsWhatIsOpenAndAnOverpaymentAsksBeforeItIs
     // The whole total typed over it overpays: the warning, then the question.
     opustit(d.Edit_Ciastka, QStringLiteral("1799.53"), d.Edit_Popis);
     EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
-    const QString otazka = QStringLiteral("Nadmerná úhrada Suma doklade: 1799.53 Uhradené: 2799.53!!\n"
+    const QString otazka = QStringLiteral("Nadmerná úhrada Suma dokladu: 1799.53 Uhradené: 2799.53!!\n"
                                           "Uložiť záznam aj s nadmernou úhradou?");
     db.takeShown();
     db.messages().service().pushAnswer(ui::Answer::No);
@@ -654,7 +687,7 @@ TEST_F(UhradaFakturyTest, TwoUsersPayingOneInvoiceTheSecondIsAsked)
 
     db.messages().service().pushAnswer(ui::Answer::No);
     EXPECT_FALSE(ulozit(d));
-    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma doklade: 1799.53 Uhradené: 2599.06!!\n"
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma dokladu: 1799.53 Uhradené: 2599.06!!\n"
                                                    "Uložiť záznam aj s nadmernou úhradou?")});
     EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
     EXPECT_EQ(zaznamy(QStringLiteral("ID NOT IN (1, 50)")).size(), 0);

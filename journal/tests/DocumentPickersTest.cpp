@@ -74,7 +74,7 @@ TEST_F(BookChooserTest, ShowsTheFourBooksAsDisabledTexts)
         EXPECT_FALSE(edit->isEnabled()) << name;
         texts << edit->text();
     }
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Pijaté faktúry-FaP (50)"), QStringLiteral("Vystavené faktúry-FaV (51)"),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Prijaté faktúry-FaP (50)"), QStringLiteral("Vystavené faktúry-FaV (51)"),
                                   QStringLiteral("Prijaté dobropisy-DoP (52)"),
                                   QStringLiteral("Vystavené dobropisy-DoV (53)")}));
 }

@@ -644,15 +644,15 @@ TEST_P(PostedSumTest, TheJournalClosesWhenThePostedSumIsTheTotalOrNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostedSumTest,
     ::testing::Values(
-        Kontrola{"ReceivedInvoicePartlyPosted", true, false, 0, 80, "Suma doklade: 100.00 Zaúčtované: 80.00!!"},
+        Kontrola{"ReceivedInvoicePartlyPosted", true, false, 0, 80, "Suma dokladu: 100.00 Zaúčtované: 80.00!!"},
         Kontrola{"ReceivedInvoiceFullyPosted", true, false, 0, 100, ""},
         Kontrola{"NothingPosted", true, false, 0, 0, ""},
         Kontrola{"ReceivedInvoiceCountsOnlyItsCreditSide", true, false, 80, 0, ""},
-        Kontrola{"PostedBeyondTheTotal", true, false, 0, 120, "Suma doklade: 100.00 Zaúčtované: 120.00!!"},
-        Kontrola{"CashReceiptPartlyPosted", false, true, 30, 0, "Suma doklade: 50.00 Zaúčtované: 30.00!!"},
+        Kontrola{"PostedBeyondTheTotal", true, false, 0, 120, "Suma dokladu: 100.00 Zaúčtované: 120.00!!"},
+        Kontrola{"CashReceiptPartlyPosted", false, true, 30, 0, "Suma dokladu: 50.00 Zaúčtované: 30.00!!"},
         Kontrola{"CashReceiptCountsItsDebitSide", false, true, 50, 20, ""},
         Kontrola{"CashPaymentCountsItsCreditSide", false, false, 0, 30, ""},
-        Kontrola{"CashPaymentPartlyPosted", false, false, 0, 10, "Suma doklade: 30.00 Zaúčtované: 10.00!!"}),
+        Kontrola{"CashPaymentPartlyPosted", false, false, 0, 10, "Suma dokladu: 30.00 Zaúčtované: 10.00!!"}),
     [](const ::testing::TestParamInfo<Kontrola>& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentPostingTest, AJournalWithAPartlyPostedDocumentStaysOpen)
@@ -661,7 +661,7 @@ TEST_F(DocumentPostingTest, AJournalWithAPartlyPostedDocumentStaysOpen)
     PostingDriver driver;
     TFUctKniha& form = driver.open(kFaktura12, platca(100));
     const QString odmietnute =
-        box(ui::formTexts().errorText(65) + QStringLiteral("Suma doklade: 100.00 Zaúčtované: 80.00!!"), "065");
+        box(ui::formTexts().errorText(65) + QStringLiteral("Suma dokladu: 100.00 Zaúčtované: 80.00!!"), "065");
 
     // Shown modally: Esc and the window's close are both refused.
     bool zatvorene = false;

@@ -491,7 +491,7 @@ TEST_F(UctKnihaPravidlaTest, TwoEqualPaymentsCountTwice)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->suma, 100);
     EXPECT_EQ(p->uhradene, 110);
-    EXPECT_EQ(textPreplatku(*p), QStringLiteral("Nadmerná úhrada Suma doklade: 100.00 Uhradené: 110.00!!"));
+    EXPECT_EQ(textPreplatku(*p), QStringLiteral("Nadmerná úhrada Suma dokladu: 100.00 Uhradené: 110.00!!"));
 }
 
 TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
@@ -559,8 +559,8 @@ TEST_F(UctKnihaPravidlaTest, OverpaymentText)
     EXPECT_EQ(textPreplatku({100, 100}), QString());
     EXPECT_EQ(textPreplatku({100, 99.99}), QString());
     EXPECT_EQ(textPreplatku({0, 0}), QString());
-    EXPECT_EQ(textPreplatku({100, 100.01}), QStringLiteral("Nadmerná úhrada Suma doklade: 100.00 Uhradené: 100.01!!"));
-    EXPECT_EQ(textPreplatku({0, 5.5}), QStringLiteral("Nadmerná úhrada Suma doklade: 0.00 Uhradené: 5.50!!"));
+    EXPECT_EQ(textPreplatku({100, 100.01}), QStringLiteral("Nadmerná úhrada Suma dokladu: 100.00 Uhradené: 100.01!!"));
+    EXPECT_EQ(textPreplatku({0, 5.5}), QStringLiteral("Nadmerná úhrada Suma dokladu: 0.00 Uhradené: 5.50!!"));
 }
 
 // ---- pre-set postings and cost centres ------------------------------------------------------

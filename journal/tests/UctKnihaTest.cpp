@@ -542,7 +542,8 @@ TEST_F(UctKnihaTest, AddProposesTheLastNumberAndDateAndShowsTheNewEntry)
                 + d.findChild<QLineEdit*>("Edit_Datum")->text();
     });
     form->BitBtn_Pridat->click();
-    EXPECT_EQ(proposed, (QStringList{"|", "7|12.01.2024"}));
+    // The first one today's day in the open month.
+    EXPECT_EQ(proposed, (QStringList{"|15.01.2024", "7|12.01.2024"}));
     EXPECT_EQ(form->model()->rowCount(), 2);
 }
 

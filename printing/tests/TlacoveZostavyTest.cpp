@@ -607,6 +607,40 @@ TEST_F(TlacoveZostavyTest, MonthToStartsAtTheOpenMonthUnlessOneIsRemembered)
     }
 }
 
+// The cash book proposes the open month of the books, not today's calendar
+// month, until a printed report remembered a period.
+TEST_F(TlacoveZostavyTest, CashBookProposesTheOpenMonthUnlessAPeriodIsRemembered)
+{
+    struct Case {
+        int otvoreny;          // the open month's ID
+        const char* pamatane;  // remembered "od" and "do"; nullptr: none
+        QDate od, po;
+    };
+    const Case cases[] = {
+        {1, nullptr, QDate(2025, 1, 1), QDate(2025, 1, 31)},
+        {2, nullptr, QDate(2025, 2, 1), QDate(2025, 2, 28)},
+        // The closing periods belong to December.
+        {13, nullptr, QDate(2025, 12, 1), QDate(2025, 12, 31)},
+        {3, "05.06.2024", QDate(2024, 6, 5), QDate(2024, 6, 5)},
+    };
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setClock([] { return QDate(2026, 12, 16); });
+    gv.setUctovanyRok(QStringLiteral("2025"));
+    for (const Case& c : cases) {
+        QFile::remove(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini")));
+        if (c.pamatane) {
+            QDir(db.folder().path()).mkpath(QStringLiteral("INI"));
+            tlacDate().writeString(QStringLiteral("Pok"), QStringLiteral("od"), QLatin1String(c.pamatane));
+            tlacDate().writeString(QStringLiteral("Pok"), QStringLiteral("do"), QLatin1String(c.pamatane));
+        }
+        gv.setUctovanyMesiacID(c.otvoreny);
+        auto d = otvor(QStringLiteral("PokladKnihaZaObdobie"), QStringLiteral("Pokladničná kniha"),
+                       {QStringLiteral("31"), QStringLiteral("0")});
+        EXPECT_EQ(d->DTP_OdPokladKniha->date(), c.od) << c.otvoreny;
+        EXPECT_EQ(d->DTP_DoPokladKniha->date(), c.po) << c.otvoreny;
+    }
+}
+
 TEST_F(TlacoveZostavyTest, RememberedValuesAreWrittenOnlyWhenAReportIsProduced)
 {
     {

@@ -105,7 +105,8 @@ double vyskaMm(const QFont& font, double widthMm, const QString& text)
 }
 
 // A text object as it shows its widest likely value: an amount of ten
-// millions, a date, a page count; other values have no known width.
+// millions, a date, a page count, a journal entry number of ten digits;
+// other values have no known width.
 QString najsirsiText(const report::TemplateObject& o, bool& known)
 {
     static const QRegularExpression bracket(QStringLiteral("\\[[^\\]]*\\]"));
@@ -113,6 +114,7 @@ QString najsirsiText(const report::TemplateObject& o, bool& known)
     QString text = o.content;
     text.replace(QStringLiteral("[Page]"), QStringLiteral("99"));
     text.replace(QStringLiteral("[TotalPages]"), QStringLiteral("99"));
+    text.replace(QStringLiteral("[frxDBDataset1.uctCislo]"), QStringLiteral("2025000001"));
     if (!text.contains(QLatin1Char('[')))
         return text;
     if (o.format == QLatin1String("n2"))

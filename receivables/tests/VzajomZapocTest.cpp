@@ -202,7 +202,7 @@ TEST_F(VzajomZapocTest, TlacPrintsTheCurrentOffset)
     ASSERT_TRUE(f.SpeedButton_Tlac->isEnabled());
     ASSERT_TRUE(f.locate(QStringLiteral("Id"), 3));
     f.SpeedButton_Tlac->click();
-    EXPECT_EQ(argumenty, (QStringList{"DohodaVzajZapoc", "Dohoda o vzájomnom zápocte", "", "3"}));
+    EXPECT_EQ(argumenty, (QStringList{"DohodaVzajZapoc", "Dohoda o vzájomnom zápočte", "", "3"}));
 }
 
 // The fifteen widths go to the list's INI file when it closes, and its work

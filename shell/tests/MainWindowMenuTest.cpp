@@ -73,7 +73,7 @@ TEST_F(MainWindowMenuTest, MenusHoldEveryItemInOrder)
 {
     const QStringList expected{
         "Služby [Verzia, Nápoveda, Kontrola aktualizácií, -, Zálohovanie údajov, Obnova údajov, -, "
-        "Stav pracovania, Výber organizácie, -, Správa pužívateľov, Prihlásiť sa]",
+        "Stav pracovania, Výber organizácie, -, Správa používateľov, Prihlásiť sa]",
         "Operácie [Účtovníctvo [Účtovná osnova [Položky účtovej osnove, Stavy na účtoch, Kontá - pohyby na účtoch], "
         "Účtovné denníky [Účtovný denník, Kniha faktúr, Pokladňa, AutoVytFaV], Upomienky, Dodacie listy], "
         "Uzávierka, Údržba db, SendEmail]",
@@ -658,7 +658,7 @@ TEST_F(MainWindowMenuTest, MenuStateTable)
         row("Obnova údajov", form.Obnovaudajov1, "0101101"),
         row("Stav pracovania", form.Stavpracovania1, "0101111"),
         row("Výber organizácie", form.Vyberorganizacie1, "0111111"),
-        row("Správa pužívateľov", form.Spravapuzivatelov1, "0101001"),
+        row("Správa používateľov", form.Spravapuzivatelov1, "0101001"),
         row("Prihlásiť sa", form.Prihlasitsa1, "-----01"),
         row("Operácie", form.Operacie1->menuAction(), "0101001"),
         row("Parametre", form.Parametre1->menuAction(), "01010--"),

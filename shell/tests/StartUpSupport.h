@@ -178,7 +178,7 @@ protected:
     // What the state tables allow the items the start-up switches, '1' or
     // '0', in the order: category buttons, Služby, Verzia, Zálohovanie
     // údajov, Obnova údajov, Stav pracovania, Výber organizácie, Správa
-    // pužívateľov, Prihlásiť sa, Operácie, Parametre, Číselniky, Tlač. An
+    // používateľov, Prihlásiť sa, Operácie, Parametre, Číselniky, Tlač. An
     // item whose form is not there yet is allowed and still disabled.
     static QString menuMask(TForm1& form)
     {

@@ -823,6 +823,26 @@ TEST_F(ZakladneNastaveniaTest, TheBankListShowsEachBankCodeOnce)
               yearValue(2024, QStringLiteral("SELECT ID FROM tbBankUstav WHERE Kod = '5600'")).toInt());
 }
 
+// A bank picked in the list brings its code and BIC into their boxes.
+TEST_F(ZakladneNastaveniaTest, APickedBankFillsItsCodeAndBic)
+{
+    TFZakladneNastavenia d;
+    d.Edit_Code->setText(QStringLiteral("0900"));
+    d.Edit_Bic->setText(QStringLiteral("GIBASKBX"));
+    const int tatra = d.ComboBox_BankUst->findText(QStringLiteral("Tatra banka, a.s. (1100)"));
+    ASSERT_GE(tatra, 0);
+    d.ComboBox_BankUst->setCurrentIndex(tatra);
+    emit d.ComboBox_BankUst->activated(tatra);
+    EXPECT_EQ(d.Edit_Code->text(), QStringLiteral("1100"));
+    EXPECT_EQ(d.Edit_Bic->text(), QStringLiteral("TATRSKBX"));
+    // A bank without a BIC keeps no other bank's BIC.
+    const int bezBic = d.ComboBox_BankUst->findText(QStringLiteral("SIA Central Europe, a.s. (9950)"));
+    ASSERT_GE(bezBic, 0);
+    emit d.ComboBox_BankUst->activated(bezBic);
+    EXPECT_EQ(d.Edit_Code->text(), QStringLiteral("9950"));
+    EXPECT_TRUE(d.Edit_Bic->text().isEmpty());
+}
+
 // A node clicked while a field holds a refused value: the box, and the field's
 // page is shown again with the focus back in the field.
 TEST_F(ZakladneNastaveniaTest, ARefusedFieldBringsItsPageBackAfterAClickInTheTree)

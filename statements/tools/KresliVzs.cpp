@@ -62,8 +62,9 @@ void nadpis(QPainter& p, int strana)
         p.drawText(QRect(kLavyOkraj, 40, kSirkaStrany - 2 * kLavyOkraj, 32), Qt::AlignCenter,
                    QStringLiteral("VÝKAZ ZISKOV A STRÁT"));
         p.setFont(pismo(13));
+        // The boxes and the prints carry cents (two decimals), not whole euros.
         p.drawText(QRect(kLavyOkraj, 72, kSirkaStrany - 2 * kLavyOkraj, 20), Qt::AlignCenter,
-                   QStringLiteral("(v celých eurách)"));
+                   QStringLiteral("(v eurách a centoch)"));
     }
 }
 

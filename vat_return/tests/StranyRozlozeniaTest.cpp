@@ -152,6 +152,44 @@ TEST_P(StranyRozlozeniaTest, ShippedImagesHaveThePageSizesAndTheTemplateIsBeside
     EXPECT_EQ(hodnotaKluca(), QStringLiteral("DanovePriznanie.xml"));
 }
 
+// The darkest grey inside a rect, two pixels in from its edges.
+int najtmavsiVnutri(const QImage& obraz, const QRect& r)
+{
+    const QImage sede = obraz.convertToFormat(QImage::Format_Grayscale8);
+    int najtmavsi = 255;
+    const QRect vnutri = r.adjusted(2, 2, -2, -2);
+    for (int y = vnutri.top(); y <= vnutri.bottom(); ++y)
+        for (int x = vnutri.left(); x <= vnutri.right(); ++x)
+            najtmavsi = qMin(najtmavsi, qGray(sede.pixel(x, y)));
+    return najtmavsi;
+}
+
+// The tax-office button is the form's, not the paper's: where it stands on
+// the screen, the page shipped (which the print lays under its texts) and
+// the 2025 page drawn are blank.
+TEST_P(StranyRozlozeniaTest, ThePrintedPageHasNoButton)
+{
+    const Vrstva& v = GetParam();
+    QRect tlacidlo;
+    for (const strany::Pole& p : dpdph::poliaRozlozenia(v.rozlozenie()))
+        if (p.nazov == QLatin1String("BitBtn_DanUrad"))
+            tlacidlo = p.rect;
+    ASSERT_FALSE(tlacidlo.isEmpty());
+    const QImage obraz(obrazok(kDist + QStringLiteral("/Images/dpdph/%1").arg(v.rok), v.rok, 1));
+    ASSERT_FALSE(obraz.isNull());
+    EXPECT_GT(najtmavsiVnutri(obraz, tlacidlo), 200) << v.rok;
+}
+
+TEST(StranyRozlozenia, The2025PrintedPageHasNoButton)
+{
+    const QRect tlacidlo = dpdph::poloha2025(QStringLiteral("BitBtn_DanUrad"));
+    ASSERT_FALSE(tlacidlo.isEmpty());
+    const QImage dodany(kDist + QStringLiteral("/Images/dpdph/2025/2025_DanPrizn-Str1.jpg"));
+    ASSERT_FALSE(dodany.isNull());
+    EXPECT_GT(najtmavsiVnutri(dodany, tlacidlo), 200);
+    EXPECT_GT(najtmavsiVnutri(dpdph::nakreslitStranu2025(1), tlacidlo), 200);
+}
+
 // Every field names a column of the layout's print table; page 2 holds the
 // tax numbers, the rows in number order and the row marks, page 1 the
 // filer's boxes of this layout.

@@ -112,12 +112,11 @@ QImage nakreslitStranu(const Rozlozenie& r, int strana)
         for (const Kresba& k : s.kresby)
             kresba(p, k);
         for (const strany::Pole& pole : s.polia) {
+            // A button lives on the screen only: the picture is also the
+            // printed page, where it has no place.
+            if (pole.druh == Druh::Tlacidlo)
+                continue;
             kreslenie::ramcek(p, pole.rect);
-            if (pole.druh == Druh::Tlacidlo) {
-                p.setPen(Qt::black);
-                p.setFont(kreslenie::pismo(13, true));
-                p.drawText(pole.rect, Qt::AlignCenter, QStringLiteral("…"));
-            }
             // Nothing stands right of a check box's label on these pages.
             kreslenie::popisPola(p, pole, 11, 880);
         }
