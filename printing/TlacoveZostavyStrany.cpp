@@ -100,33 +100,31 @@ QDate today()
     return CGlobalVar::instance().today();
 }
 
-// A date "dd.MM.yyyy"; today when it is missing or no date.
-QDate readDate(const ini::IniFile& ini, const QString& section, const QString& key)
+// The first (or the last) day of the open accounting month: what is proposed
+// is in the books, not the calendar. A closing period (13, 14) belongs to December.
+QDate openMonthDay(bool lastDay)
 {
-    const QDate d = CService::parseDate(ini.readString(section, key).trimmed());
-    return d.isValid() ? d : today();
-}
-
-// A date "dd.MM.yyyy"; when it is missing or no date, the first (or the
-// last) day of the open accounting month: the books, not the calendar.
-QDate readDateInOpenMonth(const ini::IniFile& ini, const QString& section, const QString& key, bool lastDay)
-{
-    const QDate d = CService::parseDate(ini.readString(section, key).trimmed());
-    if (d.isValid())
-        return d;
     const CGlobalVar& gv = CGlobalVar::instance();
-    // A closing period (13, 14) belongs to December.
     const QDate first(gv.getUctovanyRokByInteger(), qBound(1, gv.getUctovanyMesiacID(), 12), 1);
     if (!first.isValid())
         return today();
     return lastDay ? first.addMonths(1).addDays(-1) : first;
 }
 
-// A month "MM.yyyy", read as its first day; the current month when it is no month.
+// A date "dd.MM.yyyy"; the first (or last) day of the open month when it is
+// missing or no date.
+QDate readDateInOpenMonth(const ini::IniFile& ini, const QString& section, const QString& key, bool lastDay)
+{
+    const QDate d = CService::parseDate(ini.readString(section, key).trimmed());
+    return d.isValid() ? d : openMonthDay(lastDay);
+}
+
+// A month "MM.yyyy", read as its first day; the open accounting month when
+// it is no month.
 QDate readMonth(const ini::IniFile& ini, const QString& section, const QString& key)
 {
     const QDate d = CService::parseDate(QStringLiteral("01.") + ini.readString(section, key).trimmed());
-    return d.isValid() ? d : QDate(today().year(), today().month(), 1);
+    return d.isValid() ? d : openMonthDay(false);
 }
 
 // A combo position from a remembered item number (1 = the first item); out
@@ -406,8 +404,8 @@ void TFTlacoveZostavy::setPageForIndicator()
     if (is({"PrijateFaktZaObdobie", "VystaveneFaktZaObdobie", "ZalohoveFaktZaObdobie"})) {
         const QString section = k == QLatin1String("PrijateFaktZaObdobie") ? QStringLiteral("FaP") : QStringLiteral("FaV");
         GroupBox_FaPZaObdobie->setTitle(QStringLiteral("Za obdobie"));
-        DTP_FaPDateFrom->setDate(readDate(ini, section, QStringLiteral("od")));
-        DTP_FaPDateTo->setDate(readDate(ini, section, QStringLiteral("do")));
+        DTP_FaPDateFrom->setDate(readDateInOpenMonth(ini, section, QStringLiteral("od"), false));
+        DTP_FaPDateTo->setDate(readDateInOpenMonth(ini, section, QStringLiteral("do"), true));
         setActivePage(TabSheet1);
     } else if (k == QLatin1String("PokladKnihaZaObdobie")) {
         GroupBox_PokladKniha->setTitle(QStringLiteral("Za obdobie"));

@@ -395,6 +395,8 @@ TEST_F(TlacoveZostavyTest, PagesByKey)
 TEST_F(TlacoveZostavyTest, InvalidRememberedValuesFallBackToTheDefaults)
 {
     CGlobalVar::instance().setClock([] { return QDate(2024, 5, 17); });
+    CGlobalVar::instance().setUctovanyRok(QStringLiteral("2024"));
+    CGlobalVar::instance().setUctovanyMesiacID(5);
     ini::IniFile ini = tlacDate();
     ini.writeString(QStringLiteral("FaP"), QStringLiteral("od"), QStringLiteral("31.02.2024"));
     ini.writeString(QStringLiteral("FaP"), QStringLiteral("do"), QStringLiteral("03.04.2024"));
@@ -407,7 +409,7 @@ TEST_F(TlacoveZostavyTest, InvalidRememberedValuesFallBackToTheDefaults)
     ini.writeString(QStringLiteral("HlavnaKnihaZaObdobie"), QStringLiteral("Do"), QStringLiteral("13"));
 
     auto fap = otvor(QStringLiteral("PrijateFaktZaObdobie"));
-    EXPECT_EQ(fap->DTP_FaPDateFrom->date(), QDate(2024, 5, 17));
+    EXPECT_EQ(fap->DTP_FaPDateFrom->date(), QDate(2024, 5, 1));
     EXPECT_EQ(fap->DTP_FaPDateTo->date(), QDate(2024, 4, 3));
     auto saldo = otvor(QStringLiteral("SaldoKontoDodavatelia"));
     EXPECT_EQ(saldo->DTP_SaldokontoOd->date(), QDate(2024, 5, 1));
@@ -609,7 +611,7 @@ TEST_F(TlacoveZostavyTest, MonthToStartsAtTheOpenMonthUnlessOneIsRemembered)
 
 // The cash book proposes the open month of the books, not today's calendar
 // month, until a printed report remembered a period.
-TEST_F(TlacoveZostavyTest, CashBookProposesTheOpenMonthUnlessAPeriodIsRemembered)
+TEST_F(TlacoveZostavyTest, PeriodPrintsProposeTheOpenMonthUnlessAPeriodIsRemembered)
 {
     struct Case {
         int otvoreny;          // the open month's ID
@@ -623,21 +625,45 @@ TEST_F(TlacoveZostavyTest, CashBookProposesTheOpenMonthUnlessAPeriodIsRemembered
         {13, nullptr, QDate(2025, 12, 1), QDate(2025, 12, 31)},
         {3, "05.06.2024", QDate(2024, 6, 5), QDate(2024, 6, 5)},
     };
+    // The period boxes of each print, and how a remembered period is kept
+    // (a month "MM.yyyy" shows as its first day).
+    struct Tlac {
+        const char* kluc;
+        const char* sekcia;
+        QDateEdit* TFTlacoveZostavy::*od;
+        QDateEdit* TFTlacoveZostavy::*po;
+        bool mesiac;
+    };
+    const Tlac tlace[] = {
+        {"PokladKnihaZaObdobie", "Pok", &TFTlacoveZostavy::DTP_OdPokladKniha, &TFTlacoveZostavy::DTP_DoPokladKniha, false},
+        {"PrijateFaktZaObdobie", "FaP", &TFTlacoveZostavy::DTP_FaPDateFrom, &TFTlacoveZostavy::DTP_FaPDateTo, false},
+        {"VystaveneFaktZaObdobie", "FaV", &TFTlacoveZostavy::DTP_FaPDateFrom, &TFTlacoveZostavy::DTP_FaPDateTo, false},
+        {"SaldoKontoOdberatelia", "SaldoKontoOdberatelia", &TFTlacoveZostavy::DTP_SaldokontoOd,
+         &TFTlacoveZostavy::DTP_SaldokontoDo, true},
+        {"TlacZoznamUhrad311", "TlacZoznamUhrad311", &TFTlacoveZostavy::DTP_DtUhrOd, &TFTlacoveZostavy::DTP_DtUhrDo,
+         true},
+    };
     CGlobalVar& gv = CGlobalVar::instance();
     gv.setClock([] { return QDate(2026, 12, 16); });
     gv.setUctovanyRok(QStringLiteral("2025"));
-    for (const Case& c : cases) {
-        QFile::remove(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini")));
-        if (c.pamatane) {
-            QDir(db.folder().path()).mkpath(QStringLiteral("INI"));
-            tlacDate().writeString(QStringLiteral("Pok"), QStringLiteral("od"), QLatin1String(c.pamatane));
-            tlacDate().writeString(QStringLiteral("Pok"), QStringLiteral("do"), QLatin1String(c.pamatane));
+    for (const Tlac& t : tlace) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(t.kluc) + " " + std::to_string(c.otvoreny));
+            QFile::remove(db.folder().filePath(QStringLiteral("INI/Tlac_Date.ini")));
+            if (c.pamatane) {
+                QDir(db.folder().path()).mkpath(QStringLiteral("INI"));
+                const QString v = t.mesiac ? QLatin1String(c.pamatane).mid(3) : QLatin1String(c.pamatane);
+                tlacDate().writeString(QLatin1String(t.sekcia), QStringLiteral("od"), v);
+                tlacDate().writeString(QLatin1String(t.sekcia), QStringLiteral("do"), v);
+            }
+            gv.setUctovanyMesiacID(c.otvoreny);
+            auto d = otvor(QLatin1String(t.kluc));
+            const QDate od = c.pamatane && t.mesiac ? QDate(c.od.year(), c.od.month(), 1) : c.od;
+            // A month box shows the month's first day.
+            const QDate po = t.mesiac ? QDate(c.po.year(), c.po.month(), 1) : c.po;
+            EXPECT_EQ((d.get()->*t.od)->date(), od);
+            EXPECT_EQ((d.get()->*t.po)->date(), po);
         }
-        gv.setUctovanyMesiacID(c.otvoreny);
-        auto d = otvor(QStringLiteral("PokladKnihaZaObdobie"), QStringLiteral("Pokladničná kniha"),
-                       {QStringLiteral("31"), QStringLiteral("0")});
-        EXPECT_EQ(d->DTP_OdPokladKniha->date(), c.od) << c.otvoreny;
-        EXPECT_EQ(d->DTP_DoPokladKniha->date(), c.po) << c.otvoreny;
     }
 }
 
