@@ -44,6 +44,20 @@ protected:
         testsupport::showActive(d.get());
         return d;
     }
+    // A new offset numbered cislo for partner 1.
+    std::unique_ptr<TFVzajomZapocRozpis> novyPrvemu(const char* cislo)
+    {
+        auto d = novy();
+        d->Edit_Cislo->setText(QString::fromLatin1(cislo));
+        d->Edit_Ico->setText(QStringLiteral("1234"));
+        return d;
+    }
+    // Partner 1's received invoice 0000000016 of 90.
+    void zavazok16()
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
+                               " SumSDph) VALUES (22, 50, '0000000016', 1, '2024-02-12', '779', 90)"));
+    }
     // The database's offsets "ID Number Partner SumPoh SumZav" and lines
     // "Offset Book Invoice Number Amount".
     QStringList zapocty()
@@ -442,8 +456,7 @@ TEST_F(VzajomZapocRozpisTest, AnInvoiceIsSetOffOnceAcrossOffsets)
         db.exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
         db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
         db.exec(QStringLiteral("DELETE FROM tbKnihFaktur WHERE ID = 22"));
-        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
-                               " SumSDph) VALUES (22, 50, '0000000016', 1, '2024-02-12', '779', 90)"));
+        zavazok16();
         zapocet(1, "0000000001", 1, 80, 80);
         riadok(1, 1, 10, 51, "0000000015", 80);
         riadok(2, 1, 20, 50, "0000000015", 80);
@@ -454,9 +467,7 @@ TEST_F(VzajomZapocRozpisTest, AnInvoiceIsSetOffOnceAcrossOffsets)
                                    " 51, 10, 80, 0)"));
         kody();
         {
-            auto d = novy();
-            d->Edit_Cislo->setText(QStringLiteral("2"));
-            d->Edit_Ico->setText(QStringLiteral("1234"));
+            auto d = novyPrvemu("2");
             nasledujuciDoklad("15", "40.01");
             d->BitBtn_PridatPoh->click();
             EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 40.01"
@@ -518,11 +529,8 @@ TEST_F(VzajomZapocRozpisTest, TheEditedOffsetIsLeftOutOfTheOthers)
 // keeps its lines, and amounts within what is left save.
 TEST_F(VzajomZapocRozpisTest, AnOffsetAnotherUserSavedMeanwhileIsCounted)
 {
-    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
-                           " SumSDph) VALUES (22, 50, '0000000016', 1, '2024-02-12', '779', 90)"));
-    auto d = novy();
-    d->Edit_Cislo->setText(QStringLiteral("3"));
-    d->Edit_Ico->setText(QStringLiteral("1234"));
+    zavazok16();
+    auto d = novyPrvemu("3");
     nasledujuciDoklad("15", "80");
     d->BitBtn_PridatPoh->click();
     nasledujuciDoklad("16", "80");
@@ -562,8 +570,7 @@ TEST_F(VzajomZapocRozpisTest, AnOffsetAnotherUserSavedMeanwhileIsCounted)
 // refused, and nothing is written.
 TEST_F(VzajomZapocRozpisTest, TheSidesDifferingByACentAreRefused)
 {
-    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
-                           " SumSDph) VALUES (22, 50, '0000000016', 1, '2024-02-12', '779', 90)"));
+    zavazok16();
     const struct {
         const char* pohladavky;
         const char* zavazky;
@@ -576,9 +583,7 @@ TEST_F(VzajomZapocRozpisTest, TheSidesDifferingByACentAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pohladavky) + " / " + c.zavazky);
-        auto d = novy();
-        d->Edit_Cislo->setText(QStringLiteral("6"));
-        d->Edit_Ico->setText(QStringLiteral("1234"));
+        auto d = novyPrvemu("6");
         nasledujuciDoklad("15", c.pohladavky);
         d->BitBtn_PridatPoh->click();
         nasledujuciDoklad("16", c.zavazky);
@@ -627,9 +632,7 @@ TEST_F(VzajomZapocRozpisTest, TheOffsetIsDatedByItsFirstSave)
         return r.value("Datum").toString() + QLatin1Char(' ') + r.value("DatStr").toString();
     };
     {
-        auto d = novy();
-        d->Edit_Cislo->setText(QStringLiteral("7"));
-        d->Edit_Ico->setText(QStringLiteral("1234"));
+        auto d = novyPrvemu("7");
         ASSERT_TRUE(ulozit(*d));
     }
     EXPECT_EQ(datum(1), QStringLiteral("2024-03-14 14.03.2024"));
