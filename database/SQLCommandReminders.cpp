@@ -199,12 +199,14 @@ db::Statement SQLRemindersCommands::getInsertIntoTbUpomFakt(const QString& UpomI
                            : QDate::fromString(splatnost.toString(), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
     // The link goes to another reminder only: a reminder's own name (an
     // invoice offered from the reminder itself) would mark it taken over.
+    // The row's key is the file's: by invoice, or by number in a file whose
+    // key has not been changed yet.
     return {QStringLiteral(
                 "INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph, FaktUhrada, FaktVarSymb, FaktDatumSplat,"
                 " FaktDatSplStr, FaktCisloDokladu, AddedFromUpomID, Fakt_FK)"
                 " VALUES (:u, :c, :s, :h, :v, :d, :ds, :cd,"
                 " (SELECT ID FROM tbUpomienka WHERE Nazov = :n AND :n <> '' AND ID IS NOT :u ORDER BY ID LIMIT 1), :f)"
-                " ON CONFLICT (UpomID_FK, FaktCislo) DO UPDATE SET FaktSumSDph = excluded.FaktSumSDph,"
+                " ON CONFLICT DO UPDATE SET FaktSumSDph = excluded.FaktSumSDph,"
                 " FaktUhrada = excluded.FaktUhrada, FaktVarSymb = excluded.FaktVarSymb,"
                 " FaktDatumSplat = excluded.FaktDatumSplat, FaktDatSplStr = excluded.FaktDatSplStr,"
                 " FaktCisloDokladu = excluded.FaktCisloDokladu, Fakt_FK = coalesce(excluded.Fakt_FK, Fakt_FK)"),

@@ -2,7 +2,8 @@
 #include "SQLCommandBase.h"
 
 // Payment reminders (tbUpomienka) and the invoices they list (tbUpomFakt,
-// keyed by UpomID_FK and FaktCislo).
+// keyed by UpomID_FK and the invoice, Fakt_FK; rows that name no invoice by
+// UpomID_FK and FaktCislo).
 //
 // A reminder's invoice row names its invoice by ID (Fakt_FK), so that an
 // invoice and a credit note of one number stay apart; a row stored before
@@ -54,7 +55,7 @@ public:
     // that lists them; paid or not.
     db::Statement getPoSplatnostiNeuhradeneFakturyByObchByID2(const QString& idList) const;
     // One invoice of a reminder: inserted, or its values rewritten when the
-    // reminder lists the number already. A new row is linked
+    // reminder lists the invoice already. A new row is linked
     // (AddedFromUpomID) to the other reminder named Nazov; its own name or
     // an empty one leaves the link empty. An existing row keeps its link.
     // FaktDatSplStr gets the due date as "dd.MM.yyyy"; Fakt_FK is the

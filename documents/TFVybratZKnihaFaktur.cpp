@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -344,6 +346,8 @@ ui::FormResult TFVybratZKnihaFaktur::otvorit(QWidget* owner, const QStringList& 
     const QString zalohova = args.value(2).trimmed().isEmpty() ? QStringLiteral("( Zalohova = False)") : args.value(2);
     {
         TFVybratZKnihaFaktur form(owner);
+        if (args.size() > 3)
+            form.obmedzitNaDoklady(args.value(3));
         form.vybratZknihyFaktur(knihaOk ? kniha : 0, idOk ? id : -1, zalohova);
         form.execModal(owner);
     }
@@ -353,6 +357,18 @@ ui::FormResult TFVybratZKnihaFaktur::otvorit(QWidget* owner, const QStringList& 
             {QString::fromLatin1(vyberfaktury::kID), vybraneID},
             {QString::fromLatin1(vyberfaktury::kSumSDph), vybranaSumaSDph},
             {QString::fromLatin1(vyberfaktury::kSumBezDph), vybranaSumaBezDph}};
+}
+
+void TFVybratZKnihaFaktur::obmedzitNaDoklady(const QString& ids)
+{
+    QJsonArray doklady;
+    for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 v = id.trimmed().toLongLong(&ok);
+        if (ok)
+            doklady.append(v);
+    }
+    doklady_ = QString::fromUtf8(QJsonDocument(doklady).toJson(QJsonDocument::Compact));
 }
 
 void TFVybratZKnihaFaktur::vybratZknihyFaktur(int DennikCislo, int id, const QString& zalohova)
@@ -395,7 +411,8 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         vPamati = false;
         const ui::WaitCursor presypacie;
         db::Connection& conn = connection();
-        if (platnaKniha(globalDennikCislo) && drzatPrveRiadky()) {
+        // The documents a caller allows are few: all of them at once.
+        if (platnaKniha(globalDennikCislo) && !doklady_ && drzatPrveRiadky()) {
             Label_BezKnihy->setVisible(false);
             nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
             zvysokKnihy();
@@ -415,7 +432,7 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
                                    prve = AdsTableKnihaFaktur->fillFrom(dotazKnihy(true),
                                                                         WorkTablesInvoices::knihaFakturRules());
                                });
-            celyZoznam = prve < kPrvychRiadkov;
+            celyZoznam = doklady_.has_value() || prve < kPrvychRiadkov;
         }
         setDBGridKnihaFaktur();
         nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
@@ -456,11 +473,16 @@ db::Statement TFVybratZKnihaFaktur::dotazKnihy(bool prveRiadky) const
     const QString stare = CheckBox_StareFaktury->isChecked() ? QStringLiteral("(OldYear=True or OldYear=False)")
                                                              : QStringLiteral("( OldYear=False)");
     const QString kniha = QString::number(globalDennikCislo);
-    if (prveRiadky)
+    if (prveRiadky && !doklady_)
         return sql.getTbKnihaFakturKoniecKnihy(kniha, stare, globalZalohova, kPrvychRiadkov);
-    return globalDennikCislo == 50 || globalDennikCislo == 52
+    db::Statement st = globalDennikCislo == 50 || globalDennikCislo == 52
         ? sql.getTbKnihaFakturByFakturDobropPrij(kniha, QString(), stare, globalZalohova, true)
         : sql.getTbKnihaFakturByFakturDobropVystav(kniha, QString(), stare, globalZalohova, true);
+    if (doklady_) {
+        st.sql = QStringLiteral("SELECT * FROM (%1) WHERE ID IN (SELECT value FROM json_each(:doklady))").arg(st.sql);
+        st.named.insert(QStringLiteral(":doklady"), *doklady_);
+    }
+    return st;
 }
 
 void TFVybratZKnihaFaktur::nacitatZvysok()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,6 +33,9 @@ public:
     // modal run of the picker); a preset ID outside them loads the whole
     // book at once.
     void vybratZknihyFaktur(int DennikCislo, int id, const QString& zalohova);
+    // Before vybratZknihyFaktur: only the documents of these IDs ("12,15";
+    // empty: none) are listed, all of them at once.
+    void obmedzitNaDoklady(const QString& ids);
 
     static QString getSelectedVarSymb(); // empty: nothing picked
     static int getSelectedID();          // -1: nothing picked
@@ -38,7 +43,7 @@ public:
     static double getSelectedSumaBezDph();
 
     // Opened by name (journal/VyberFaktury.h): args book, ID, advance
-    // clause; a book outside 50-53 or missing lists nothing, an ID that is no
+    // clause and, when given, the IDs listed (obmedzitNaDoklady); a book outside 50-53 or missing lists nothing, an ID that is no
     // number presets no row. The result: VarSymb, ID, SumSDph, SumBezDph of
     // the pick; empty when nothing was picked.
     static ui::FormResult otvorit(QWidget* owner, const QStringList& args);
@@ -102,4 +107,5 @@ private:
     bool celyZoznam = true;
     bool vPamati = false; // the rows shown are held in memory, the table not made yet
     int naplnenie = 0; // counts the fills: a pending rest belongs to the last one
+    std::optional<QString> doklady_; // the IDs a caller allows, as a JSON array; none: the whole book
 };

@@ -11,7 +11,8 @@ inline const QString kFormular = QStringLiteral("TFVybratZKnihaFaktur");
 
 // args: the book ("50" to "53"), the current document ID and the filter
 // "( Zalohova = False)"; no args when the side's mark is none of the four
-// (the picker then opens without a preset).
+// (the picker then opens without a preset). A fourth arg, when given, lists
+// the IDs the picker may show ("12,15"; empty: none).
 // The result: the chosen invoice's variable symbol (empty or missing:
 // nothing chosen), its ID and its totals with and without VAT (numbers).
 inline constexpr const char* kVarSymb = "VarSymb";

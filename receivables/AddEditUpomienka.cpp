@@ -22,6 +22,7 @@
 #include "WorkTableMerge.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
+#include "YearSchemaU.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -108,7 +109,8 @@ TFAddEditUpomienka::TFAddEditUpomienka(QWidget* parent)
     icoRiadok->addWidget(Edit_Ico, 1);
     icoRiadok->addWidget(BitBtn1);
     fieldsLayout()->addRow(new QLabel(QStringLiteral("IČO:"), Panel_Main), icoRiadok);
-    checks().add(Edit_Ico, {});
+    // Left with Tab as with Enter: the IČO is checked and its partner looked up.
+    checks().add(Edit_Ico, [this](QWidget*) { return controllIcoPartner(); });
     watch(Edit_Ico);
     auto citane = [this](const char* name, const QString& label) {
         ui::FieldEdit* e = addEdit(QString::fromLatin1(name), label, 0);
@@ -563,10 +565,12 @@ void TFAddEditUpomienka::vymazat()
         return;
     const int row = qMax(0, DBGrid_Fakt->currentIndex().row());
     const QString cislo = model_->value(row, QStringLiteral("Cislo")).toString();
+    // The row's own document: an invoice and a credit note may share the number.
+    const QVariant faktura = model_->value(row, QStringLiteral("Fakt_FK"));
     db::Query q(connection(), QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE Cislo = ?"
-                                             " LIMIT 1)")
+                                             " AND Fakt_FK IS ? LIMIT 1)")
                                   .arg(AdsTableFakturaUpomienka->sqlName()));
-    q.bindAll(QVariantList{cislo});
+    q.bindAll(QVariantList{cislo, faktura.isNull() ? QVariant() : faktura});
     q.execute();
     obnovitGrid();
     zmenaFaktur();
@@ -602,12 +606,19 @@ void TFAddEditUpomienka::selectObchPart()
     Timer_ChangedRecordTimer();
 }
 
-bool TFAddEditUpomienka::icoEnter()
+bool TFAddEditUpomienka::controllIcoPartner()
 {
     if (!controllIco())
         return false;
     if (!zobrazitPartnera(CSQLCommand::instance().gettbObchPartByIco(Edit_Ico->text())))
         return chyba(Edit_Ico, err(26) + QStringLiteral("!!"), QStringLiteral("026"));
+    return true;
+}
+
+bool TFAddEditUpomienka::icoEnter()
+{
+    if (!controllIcoPartner())
+        return false;
     ui::FieldChecks::setEditState(Edit_Ico, ui::FieldEdit::State::Normal);
     Memo_HoreText->setFocus(Qt::OtherFocusReason);
     return true;
@@ -698,8 +709,9 @@ bool TFAddEditUpomienka::controllIco()
 
 bool TFAddEditUpomienka::controllText(QWidget* field, const QString& text, const QString& nazov)
 {
+    // An empty field is told that it must be filled.
     if (text.trimmed().isEmpty())
-        return chyba(field, nazov + err(1) + QStringLiteral("!"), QStringLiteral("10"));
+        return chyba(field, nazov + err(8) + QStringLiteral("!"), QStringLiteral("10"));
     return true;
 }
 
@@ -711,12 +723,14 @@ bool TFAddEditUpomienka::controllBeforePost()
         || !controllText(Edit_Vybavuje, Edit_Vybavuje->text(), QStringLiteral("Vybavuje: "))
         || !controllText(Edit_Tel, Edit_Tel->text(), QStringLiteral("Telefón: ")))
         return false;
+    // An empty list belongs to no partner: it is told as empty.
+    if (!model_ || model_->rowCount() == 0)
+        return chyba(BitBtn_Pridat->isEnabled() ? BitBtn_Pridat : nullptr,
+                     QStringLiteral("Faktúra(y): zoznam faktúr je prázdny, pridajte aspoň jednu faktúru!"),
+                     QStringLiteral("10"));
     if (fakturaObchPartID != ObchPartnFK)
         return chyba(BitBtn_Pridat->isEnabled() ? BitBtn_Pridat : nullptr, err(53) + QStringLiteral(" !"),
                      QStringLiteral("053"));
-    if (!model_ || model_->rowCount() == 0)
-        return chyba(BitBtn_Pridat->isEnabled() ? BitBtn_Pridat : nullptr,
-                     QStringLiteral("Faktura(y):") + err(1) + QStringLiteral("!"), QStringLiteral("xxx"));
     return true;
 }
 
@@ -726,8 +740,13 @@ bool TFAddEditUpomienka::ulozitUdaje()
 {
     try {
         const QVariantMap z = DM_AdsMaster().loadZakladParam();
-        const QString ulica = hodnota(z, "Ulica") + QLatin1Char(' ') + hodnota(z, "OrientacneCislo")
-                              + QLatin1Char('/') + hodnota(z, "SupisneCislo");
+        // Street, orientation number "/" registry number; a number not given
+        // leaves no "/" or blank behind. The orientation number comes first,
+        // as reminders have always printed it.
+        QStringList ulicaCasti{hodnota(z, "Ulica").trimmed(),
+                               CService::cisloDomu(hodnota(z, "OrientacneCislo"), hodnota(z, "SupisneCislo"))};
+        ulicaCasti.removeAll(QString());
+        const QString ulica = ulicaCasti.join(QLatin1Char(' '));
         const CSQLCommand& sql = CSQLCommand::instance();
         db::Connection& conn = connection();
         TDM_AdsConn& dm = TDM_AdsConn::instance();
@@ -740,6 +759,10 @@ bool TFAddEditUpomienka::ulozitUdaje()
             if (cislovanie::drzitel(conn, cislovanie::upomienka(), Edit_NameUpom->text(), nova ? 0 : id)) {
                 navrh = cislovanie::dalsiVolnyText(conn, cislovanie::upomienka(), Edit_NameUpom->text(),
                                                    nova ? 0 : id);
+            } else if (const QString o = odmietnutieFaktur(conn, nova ? 0 : id); !o.isEmpty()) {
+                // Nothing is written; the editor stays open with its list.
+                ui::formTexts().showErrorBox(this, o, QStringLiteral("015"));
+                return false;
             } else {
                 const db::Statement hlavicka = sql.getInsertIntoTbUpomienky(
                     nova ? QString() : QString::number(id), Edit_NameUpom->text(), Edit_CisloUpom->text().trimmed(),
@@ -785,6 +808,44 @@ bool TFAddEditUpomienka::ulozitUdaje()
         ui::formTexts().showErrorBox(this, wrappedMessage(e, location("ulozitUdaje")), QStringLiteral("???"));
         return false;
     }
+}
+
+QString TFAddEditUpomienka::odmietnutieFaktur(db::Connection& conn, int id) const
+{
+    const QString zoznam = AdsTableFakturaUpomienka->sqlName();
+    // A file that still keys the rows by number keeps one document of a
+    // number: an invoice and a credit note of one number are refused, not
+    // one of them dropped.
+    if (yearschema::klucUpomienokPodlaCisla(conn)) {
+        QStringList cisla;
+        db::Query q(conn, QStringLiteral("SELECT Cislo FROM %1 GROUP BY Cislo HAVING COUNT(*) > 1 ORDER BY Cislo")
+                              .arg(zoznam));
+        while (q.next())
+            cisla << q.asString(0);
+        if (!cisla.isEmpty())
+            return QStringLiteral("Faktúra a dobropis s rovnakým číslom (%1) sa v tomto súbore roka nedajú uložiť"
+                                  " do jednej upomienky. Dajte ich do dvoch upomienok!")
+                .arg(cisla.join(QStringLiteral(", ")));
+    }
+    // The same document on another reminder of the same number: by its ID
+    // where both rows know it, else by number. What this reminder already
+    // held at this number stays as it was.
+    const QString ten = QStringLiteral("(%1.FaktCislo = w.Cislo AND (%1.Fakt_FK IS NULL OR w.Fakt_FK IS NULL"
+                                       " OR %1.Fakt_FK = w.Fakt_FK))");
+    db::Query q(conn, QStringLiteral("SELECT DISTINCT w.Cislo, up.Nazov FROM %1 w"
+                                     " JOIN tbUpomFakt u ON %2 JOIN tbUpomienka up ON up.ID = u.UpomID_FK"
+                                     " WHERE up.Cislo = :k AND up.ID <> :id AND NOT EXISTS (SELECT 1 FROM tbUpomFakt v"
+                                     " JOIN tbUpomienka vu ON vu.ID = v.UpomID_FK WHERE vu.ID = :id AND vu.Cislo = :k"
+                                     " AND %3) ORDER BY w.Cislo, up.Nazov")
+                          .arg(zoznam, ten.arg(QStringLiteral("u")), ten.arg(QStringLiteral("v"))));
+    q.bindAll(QVariantMap{{QStringLiteral(":k"), cisloUpom(0)}, {QStringLiteral(":id"), id}});
+    QStringList faktury;
+    while (q.next())
+        faktury << QStringLiteral("%1 (%2)").arg(q.asString(0), q.asString(1));
+    if (faktury.isEmpty())
+        return {};
+    return QStringLiteral("Tieto faktúry už obsahuje iná upomienka s číslom %1: %2. Upomienku nemožno uložiť!")
+        .arg(QString::number(cisloUpom(0)), faktury.join(QStringLiteral(", ")));
 }
 
 // The line breaks of the file are the Windows ones ("\r\n" as "<ch=enter>");

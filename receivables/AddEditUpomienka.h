@@ -7,7 +7,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class WorkTable;
-namespace db { struct Statement; }
+namespace db {
+class Connection;
+struct Statement;
+} // namespace db
 namespace ui {
 class ListGrid;
 class WorkTableModel;
@@ -46,7 +49,7 @@ public:
     void pridatAutomaticky();
     void vymazat();
     void selectObchPart();
-    // Enter in the IČO: the check, then the partner by IČO.
+    // Enter in the IČO: the check, then the partner by IČO; the focus moves on.
     bool icoEnter();
 
     // The invoice list differs from the copy taken when the editor opened.
@@ -95,6 +98,12 @@ private:
     bool odmietnutMedzitym(const QString& navrh);
     bool controllCislo();
     bool controllIco();
+    // The IČO's check and its partner looked up (leaving the field, Enter).
+    bool controllIcoPartner();
+    // Why the list cannot be saved as it stands, judged inside the save's
+    // transaction by what is stored then; empty when it can. id: the
+    // reminder's (0: a new one).
+    QString odmietnutieFaktur(db::Connection& conn, int id) const;
     bool controllText(QWidget* field, const QString& text, const QString& nazov);
     bool chyba(QWidget* field, const QString& text, const QString& code);
     int cisloUpom(int inak) const;

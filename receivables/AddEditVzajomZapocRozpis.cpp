@@ -22,6 +22,7 @@
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 
+#include <QDate>
 #include <QFormLayout>
 #include <QMap>
 #include <QGroupBox>
@@ -783,7 +784,7 @@ std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieStrany
                                          && qAbs(it->centy) < qAbs(povodna->centy)));
         if (menej && !inyPartner)
             continue;
-        const auto f = vzajomzapocet::faktura(conn, int(it.key()));
+        const auto f = vzajomzapocet::faktura(conn, int(it.key()), qMax(globVzajomZapocId, 0));
         const QString predpona = vzajomzapocet::predpona(kniha, f ? f->cislo : it->cislo);
         if (!f || f->kniha != kniha)
             return vzajomzapocet::Odmietnutie{predpona + QStringLiteral("sa v knihe nenašla!"), QStringLiteral("037")};
@@ -829,6 +830,17 @@ std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieZapoct
 }
 
 // ---- the save ------------------------------------------------------------------------------------------
+
+QString TFVzajomZapocRozpis::datumZapoctu(db::Connection& conn, int id) const
+{
+    // The agreement is dated by its first save; later saves keep that day.
+    // An offset saved before it carried a date takes the day it is saved again.
+    const QVariant ulozeny =
+        id > 0 ? sqlcmd::scalar(conn, {QStringLiteral("SELECT Datum FROM tbVzajomZapoc WHERE ID = ?"), {id}, {}})
+               : QVariant();
+    const QDate datum = ulozeny.isNull() ? QDate() : QDate::fromString(ulozeny.toString(), Qt::ISODate);
+    return (datum.isValid() ? datum : CGlobalVar::instance().today()).toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 void TFVzajomZapocRozpis::zapisatStranu(Strana& s, const QString& idText)
 {
@@ -878,7 +890,7 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
                     throw Odmietnuty{*o};
                 const db::Statement hlavicka = sql.getInsertIntoTbVzajomZapoc(
                     nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
-                    QString(), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
+                    datumZapoctu(conn, nova ? 0 : id), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
                 dm.adsConnExecute2(hlavicka);
                 if (nova)
                     id = int(conn.lastInsertRowId());

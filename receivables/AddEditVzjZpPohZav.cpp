@@ -160,6 +160,13 @@ void TFAddEditVzjZpPohZav::edit(const QString& idPar, const QString& vzajomZapoc
     }
 }
 
+int TFAddEditVzjZpPohZav::zapocet() const
+{
+    bool ok = false;
+    const int id = globVzajomZapocIdPar.trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
 WorkTable* TFAddEditVzjZpPohZav::tabulka() const
 {
     const CGlobalVar& gv = CGlobalVar::instance();
@@ -240,9 +247,14 @@ bool TFAddEditVzjZpPohZav::IsFakturaExsistWithCislo(const QString& cislo)
 
 int TFAddEditVzjZpPohZav::vybratZKnihy(int odId)
 {
-    // The book's invoices without the advance ones.
+    // Only the book's invoices the line may take: a paid one, or one the
+    // other offsets have taken whole, is not offered.
+    QStringList otvorene;
+    for (int id : vzajomzapocet::otvoreneFaktury(connection(), globDennikCislo.toInt(), obchPartnFK, zapocet()))
+        otvorene << QString::number(id);
     const ui::FormResult vyber = ui::FormOpeners::instance().open(
-        vyberfaktury::kFormular, this, {globDennikCislo, QString::number(odId), kBezZaloh});
+        vyberfaktury::kFormular, this,
+        {globDennikCislo, QString::number(odId), kBezZaloh, otvorene.join(QLatin1Char(','))});
     return vyber.value(QString::fromLatin1(vyberfaktury::kID)).toInt();
 }
 
@@ -260,7 +272,7 @@ int TFAddEditVzjZpPohZav::vybratFakturu(int odId)
 
 std::optional<vzajomzapocet::Odmietnutie> TFAddEditVzjZpPohZav::odmietnutie(int faktId)
 {
-    const auto f = vzajomzapocet::faktura(connection(), faktId);
+    const auto f = vzajomzapocet::faktura(connection(), faktId, zapocet());
     if (!f)
         return vzajomzapocet::Odmietnutie{err(37) + QStringLiteral("!"), QStringLiteral("037")};
     if (auto o = vzajomzapocet::odmietnutie(*f, globDennikCislo.toInt(), obchPartnFK)) {
@@ -320,7 +332,7 @@ bool TFAddEditVzjZpPohZav::controllZapoc()
     // no more than is open on its invoice now.
     if (knihFaktID <= 0 || (!stateInsert && knihFaktID == nacitanaFaktura_ && DBEdit_Zapoc->text() == nacitanaSuma_))
         return true;
-    const auto f = vzajomzapocet::faktura(connection(), knihFaktID);
+    const auto f = vzajomzapocet::faktura(connection(), knihFaktID, zapocet());
     if (!f)
         return true;
     const auto o = vzajomzapocet::odmietnutieSumy(*f, vzajomzapocet::centy(DBEdit_Zapoc->text().toDouble()));

@@ -63,6 +63,8 @@ private:
     std::optional<vzajomzapocet::Odmietnutie> odmietnutie(int faktId);
     void ukazatOdmietnutie(const vzajomzapocet::Odmietnutie& o);
     WorkTable* tabulka() const;
+    // The offset of the line (0: a new one), left out of the other offsets.
+    int zapocet() const;
 
     QString globalId;
     QString globVzajomZapocIdPar;

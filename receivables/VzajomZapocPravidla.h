@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -7,7 +8,9 @@ namespace db { class Connection; }
 
 // What a mutual offset may take: the open, uncancelled invoices of its own
 // partner in the book of the side, each for no more than is still open on
-// it, and the two sides equal to the cent.
+// it, and the two sides equal to the cent. Open is what neither payments nor
+// the other offsets have taken: every saved offset counts once, whether or
+// not an entry of the journal has settled it yet.
 namespace vzajomzapocet {
 
 // An invoice as the offset sees it.
@@ -20,8 +23,15 @@ struct Faktura {
     bool zalohova = false;
     qint64 suma = 0;   // its total with VAT, in cents
     qint64 uhrada = 0; // paid on it (tbKnihFaktur.Uhrada), in cents
-    // Still open, in cents: a credit note is open below zero.
-    qint64 otvorena() const { return suma - uhrada; }
+    // Of uhrada, what entries settled against an invoice of the other
+    // direction (321 against 311: an offset posted), in cents.
+    qint64 zapocitaneUhrady = 0;
+    // Set off in the other saved offsets, posted or not, in cents.
+    qint64 vInychZapoctoch = 0;
+    // Still open, in cents: a credit note is open below zero. The offsets
+    // and the settling entries are one thing seen twice where an offset is
+    // posted: only the larger of the two counts.
+    qint64 otvorena() const;
 };
 
 // A refusal: the message (without the side and invoice) and its code.
@@ -34,8 +44,12 @@ qint64 centy(double suma);
 // "150.00", "-0.56".
 QString sumaText(qint64 centy);
 
-// The invoice with that ID; none when there is none.
-std::optional<Faktura> faktura(db::Connection& conn, int id);
+// The invoice with that ID, the offset zapocet (0: a new one) left out of
+// the other offsets; none when there is none.
+std::optional<Faktura> faktura(db::Connection& conn, int id, int zapocet);
+// The invoices of book kniha that a line of offset zapocet with the partner
+// may take (partner <= 0: of any partner), by ID.
+QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zapocet);
 
 // Whether the invoice may stand on the side of book kniha of an offset with
 // the partner (partner <= 0: not known yet, not compared): the book, the

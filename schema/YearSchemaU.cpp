@@ -220,6 +220,15 @@ IndexDef index(const char* table, QStringList columns, bool unique = false)
     return ix;
 }
 
+// A unique key of the rows the condition picks.
+IndexDef kluc(const char* table, QStringList columns, const char* where)
+{
+    IndexDef ix = index(table, std::move(columns), true);
+    ix.where = QString::fromUtf8(where);
+    ix.name = QStringLiteral("ux_") + ix.table + QLatin1Char('_') + ix.columns.last();
+    return ix;
+}
+
 // A unique index of document numbers: only the rows that hold a number.
 IndexDef cisloDokladu(const char* table, QStringList columns, const char* where, const char* popis)
 {
@@ -263,8 +272,12 @@ QList<IndexDef> makeIndexDefs()
         index("tbPokladna", L{"DatumZauct"}),
         index("tbObchPart", L{"Ico"}),
         index("tbRozpocUcty", L{"SyntUcet", "AnalyUcet"}),
-        // The keys of the tables without ID; a reminder's save relies on its own.
-        index("tbUpomFakt", L{"UpomID_FK", "FaktCislo"}, true),
+        // The keys of the tables without ID; a reminder's save relies on its
+        // own: one row per invoice (an invoice and a credit note of one
+        // number are two), and one per number for the older rows that name
+        // no invoice.
+        kluc("tbUpomFakt", L{"UpomID_FK", "Fakt_FK"}, "Fakt_FK IS NOT NULL"),
+        kluc("tbUpomFakt", L{"UpomID_FK", "FaktCislo"}, "Fakt_FK IS NULL"),
         index("SynchTables", L{"tbName"}, true),
         index("DeleteSynchTables", L{"tbName"}, true),
         // One number per document of a series. A book's advance invoices are
@@ -892,6 +905,29 @@ QList<ZdvojeneCislo> zdvojeneCisla(db::Connection& conn, const IndexDef& ix)
     return out;
 }
 
+namespace {
+
+// Whether the rows allow the index: the file has its columns (one that
+// lacks them waits for its upgrade) and a unique key holds no row twice.
+bool riadkyDovoluju(db::Connection& conn, const IndexDef& ix)
+{
+    const QString kluc = indexColumns(ix).join(QStringLiteral(", "));
+    const QString kde = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
+    try {
+        if (!ix.unique) {
+            db::Query q(conn, QStringLiteral("SELECT %1 FROM %2%3 LIMIT 0").arg(kluc, quoteIdentifier(ix.table), kde));
+            return true;
+        }
+        db::Query q(conn, QStringLiteral("SELECT 1 FROM %1%2 GROUP BY %3 HAVING COUNT(*) > 1 LIMIT 1")
+                              .arg(quoteIdentifier(ix.table), kde, kluc));
+        return !q.next();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
 int doplnitIndexy(db::Connection& conn, QList<ZdvojeneCislo>* zdvojene)
 {
     // The missing indexes that the rows allow; numbers held twice keep a
@@ -899,6 +935,11 @@ int doplnitIndexy(db::Connection& conn, QList<ZdvojeneCislo>* zdvojene)
     const auto mozne = [&conn](QList<ZdvojeneCislo>* vsetky) {
         QList<const IndexDef*> out;
         for (const IndexDef* ix : chybajuceIndexy(conn)) {
+            if (ix->dokladyPopis.isEmpty()) {
+                if (riadkyDovoluju(conn, *ix))
+                    out << ix;
+                continue;
+            }
             QList<ZdvojeneCislo> z;
             try {
                 z = zdvojeneCisla(conn, *ix);
@@ -934,6 +975,9 @@ int doplnitIndexy(db::Connection& conn, QList<ZdvojeneCislo>* zdvojene)
 
 namespace {
 
+// The key by number that older files give a reminder's invoice rows.
+const QString kKlucPodlaCisla = QStringLiteral("ix_tbUpomFakt_UpomID_FK_FaktCislo");
+
 bool maFaktUpomienky(db::Connection& conn)
 {
     for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbUpomFakt")))
@@ -942,30 +986,64 @@ bool maFaktUpomienky(db::Connection& conn)
     return false;
 }
 
+bool maKlucPodlaCisla(db::Connection& conn)
+{
+    db::Query q(conn, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?"));
+    q.bindAll(QVariantList{kKlucPodlaCisla});
+    return q.next();
+}
+
 } // namespace
 
 bool doplnitFaktUpomienok(db::Connection& conn)
 {
     // Read first: a current file takes no write lock.
-    if (!conn.tables().contains(QStringLiteral("tbUpomFakt"), Qt::CaseInsensitive) || maFaktUpomienky(conn))
+    if (!conn.tables().contains(QStringLiteral("tbUpomFakt"), Qt::CaseInsensitive)
+        || (maFaktUpomienky(conn) && !maKlucPodlaCisla(conn)))
         return false;
     db::Transaction transaction(conn);
-    // Another user may have added it since the read.
-    if (maFaktUpomienky(conn))
-        return false;
-    conn.exec(QStringLiteral("ALTER TABLE tbUpomFakt ADD COLUMN Fakt_FK INTEGER"));
-    // The invoice a stored row meant: the customer's only issued invoice or
-    // credit note of that number, else the only one of them with the stored
-    // total. Rows that stay ambiguous keep no link and are matched by number.
-    const QString kandidati = QStringLiteral(
-        "(SELECT CASE WHEN COUNT(*) = 1 THEN MIN(fk.ID) END FROM tbKnihFaktur fk"
-        " JOIN tbObchPart obp ON obp.ID = fk.ObchPartn_FK JOIN tbUpomienka up ON up.ID = tbUpomFakt.UpomID_FK"
-        " WHERE fk.DennikCislo IN (51, 53) AND fk.Cislo = tbUpomFakt.FaktCislo AND obp.Ico = up.IcoOdber%1)");
-    conn.exec(QStringLiteral("UPDATE tbUpomFakt SET Fakt_FK = coalesce(%1, %2)")
-                  .arg(kandidati.arg(QString()),
-                       kandidati.arg(QStringLiteral(" AND RoundD(fk.SumSDph, 2) = RoundD(tbUpomFakt.FaktSumSDph, 2)"))));
-    transaction.commit();
-    return true;
+    bool zmena = false;
+    // Another user may have upgraded it since the read.
+    if (!maFaktUpomienky(conn)) {
+        conn.exec(QStringLiteral("ALTER TABLE tbUpomFakt ADD COLUMN Fakt_FK INTEGER"));
+        // The invoice a stored row meant: the customer's only issued invoice or
+        // credit note of that number, else the only one of them with the stored
+        // total. Rows that stay ambiguous keep no link and are matched by number.
+        const QString kandidati = QStringLiteral(
+            "(SELECT CASE WHEN COUNT(*) = 1 THEN MIN(fk.ID) END FROM tbKnihFaktur fk"
+            " JOIN tbObchPart obp ON obp.ID = fk.ObchPartn_FK JOIN tbUpomienka up ON up.ID = tbUpomFakt.UpomID_FK"
+            " WHERE fk.DennikCislo IN (51, 53) AND fk.Cislo = tbUpomFakt.FaktCislo AND obp.Ico = up.IcoOdber%1)");
+        conn.exec(QStringLiteral("UPDATE tbUpomFakt SET Fakt_FK = coalesce(%1, %2)")
+                      .arg(kandidati.arg(QString()),
+                           kandidati.arg(QStringLiteral(" AND RoundD(fk.SumSDph, 2) = RoundD(tbUpomFakt.FaktSumSDph, 2)"))));
+        zmena = true;
+    }
+    // The key by the invoice in place of the key by number, so that an
+    // invoice and a credit note of one number both stay on a reminder. Rows
+    // that would break it (an invoice linked twice) keep the old key.
+    if (maKlucPodlaCisla(conn)) {
+        QList<const IndexDef*> kluce;
+        for (const IndexDef& ix : indexDefs())
+            if (ix.table == QLatin1String("tbUpomFakt"))
+                kluce << &ix;
+        bool mozne = true;
+        for (const IndexDef* ix : kluce)
+            mozne = mozne && riadkyDovoluju(conn, *ix);
+        if (mozne) {
+            conn.exec(QStringLiteral("DROP INDEX ") + quoteIdentifier(kKlucPodlaCisla));
+            for (const IndexDef* ix : kluce)
+                conn.exec(createIndexSql(*ix, true));
+            zmena = true;
+        }
+    }
+    if (zmena)
+        transaction.commit();
+    return zmena;
+}
+
+bool klucUpomienokPodlaCisla(db::Connection& conn)
+{
+    return maKlucPodlaCisla(conn);
 }
 
 void createSchema(db::Connection& conn)

@@ -86,9 +86,14 @@ QList<ZdvojeneCislo> zdvojeneCisla(db::Connection& conn, const IndexDef& ix);
 // name (Fakt_FK, the tbKnihFaktur ID), so that a credit note of the same
 // number is not taken for the invoice: the column is added and each stored
 // row linked where the customer's issued documents of that number leave no
-// doubt. A file that has the column is only read. True when it was added.
-// Throws db::Error.
+// doubt; the rows' key by number becomes the key by invoice (one row per
+// invoice, one per number for the rows that name none) where no invoice is
+// linked twice on a reminder. One transaction; a file that has both is only
+// read. True when the file was changed. Throws db::Error.
 bool doplnitFaktUpomienok(db::Connection& conn);
+// Whether the file still keys a reminder's invoice rows by number (one row
+// per number: an invoice and a credit note of one number cannot both stand).
+bool klucUpomienokPodlaCisla(db::Connection& conn);
 
 // The schema of createSchema and the seed rows of a new organisation, built
 // into an empty database inside the caller's transaction.

@@ -4,6 +4,7 @@
 #include "KnihaFakturTestSupport.h"
 
 #include "FormOpeners.h"
+#include "MessageService.h"
 #include "SettingsU.h"
 #include "TFAddEditUctKniha.h"
 #include "TFVybratZKnihaFaktur.h"
@@ -469,6 +470,39 @@ TEST_F(VybratZVelkejKnihyTest, AnOrderOrAFilterBeforeTheRestBringsTheWholeBook)
             expected << id;
         EXPECT_EQ(got, expected);
     }
+}
+
+// A caller that names the documents it may take gets only those, the whole
+// list at once however large the book; an empty list shows none.
+TEST_F(VybratZVelkejKnihyTest, TheDocumentsACallerAllowsAreListedAtOnce)
+{
+    velkaKniha();
+    const struct {
+        const char* doklady;
+        QList<int> expected;
+    } cases[] = {{"3,70,,x,120", {3, 70, 120}}, {"", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doklady);
+        auto form = std::make_unique<TFVybratZKnihaFaktur>();
+        form->obmedzitNaDoklady(QString::fromLatin1(c.doklady));
+        form->vybratZknihyFaktur(51, 70, QStringLiteral("( Zalohova = False)"));
+        EXPECT_TRUE(form->jeCelyZoznam());
+        QList<int> got = ids(*form);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(form->currentValue(QStringLiteral("ID")).toInt(), c.expected.isEmpty() ? 0 : 70);
+    }
+    // By name: the fourth argument.
+    QList<int> ukazane;
+    ui::MessageService::instance().pushDialogHandler([&ukazane](QDialog& dialog) {
+        auto* form = dialog.findChild<TFVybratZKnihaFaktur*>();
+        ukazane = ids(*form);
+        form->Button_Vybrat->click();
+        return dialog.result();
+    });
+    const ui::FormResult r = TFVybratZKnihaFaktur::otvorit(nullptr, {"51", "-1", "( Zalohova = False)", "120"});
+    EXPECT_EQ(ukazane, QList<int>{120});
+    EXPECT_EQ(r.value(QString::fromLatin1(vyberfaktury::kID)).toInt(), 120);
 }
 
 // The journal entry editor opens the picker by name and links the invoice

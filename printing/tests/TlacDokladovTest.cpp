@@ -813,8 +813,9 @@ TEST_F(DodaciListTest, TheOffsetShowsBothSidesByNumberAndItsNumberAsStored)
         "142,00\n100,00\nZáväzok\n2024020\n5020\n10.01.2024\n120,00\n150,00\n"))))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("2024099")));
+    // The agreement's day is the offset's own.
     for (const char* t : {"Dohoda o vzájomnom zápočte č. 2025/01", "Firma s.r.o.", "Gama s.r.o.", "IČO: 33333333   IČ DPH: sk2020333333",
-                          "31.01.2024"})
+                          "ku dňu 31.01.2024 navzájom započítavajú"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
 }
 

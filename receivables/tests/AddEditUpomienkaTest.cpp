@@ -9,10 +9,13 @@
 #include "MasterSchemaU.h"
 #include "SecondUser.h"
 #include "WorkTableModel.h"
+#include "YearSchemaU.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <memory>
 
 using upomienky::Faktura;
 
@@ -56,6 +59,25 @@ protected:
         d.Memo_DoleText->setPlainText(QStringLiteral("S pozdravom"));
         d.Edit_Vybavuje->setText(QStringLiteral("Jana"));
         d.Edit_Tel->setText(QStringLiteral("0900 123 456"));
+    }
+
+    // The error boxes shown since the last call, "<code> <text>" each.
+    QStringList chyby()
+    {
+        QStringList out;
+        for (const QString& s : db.takeShown())
+            if (s.startsWith(QLatin1String("ErrorBox: ")))
+                out << s.section(QStringLiteral("Kód riešenia:"), -1).trimmed() + QLatin1Char(' ')
+                           + s.mid(10).section(QStringLiteral("Kód riešenia:"), 0, 0).trimmed();
+        return out;
+    }
+
+    // A file made before the rows were keyed by the invoice: one row per number.
+    void staryKluc()
+    {
+        db.exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_Fakt_FK"));
+        db.exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_FaktCislo"));
+        db.exec(QStringLiteral("CREATE UNIQUE INDEX ix_tbUpomFakt_UpomID_FK_FaktCislo ON tbUpomFakt (UpomID_FK, FaktCislo)"));
     }
 
     QStringList ulozene(int upomienka)
@@ -166,38 +188,220 @@ TEST_F(AddEditUpomienkaTest, ANameAnotherUserSavedMeanwhileIsRefusedAndTheNextOn
 
 TEST_F(AddEditUpomienkaTest, TheChecksAtSavingStopAtTheFirstFailure)
 {
+    const QString prazdny = QStringLiteral("10 Faktúra(y): zoznam faktúr je prázdny, pridajte aspoň jednu faktúru!");
     const struct {
         const char* name;
         std::function<void(TFAddEditUpomienka&)> zmena;
-        const char* kod;
+        QString chyba;
     } cases[] = {
-        {"empty name", [](TFAddEditUpomienka& d) { d.Edit_NameUpom->setText(QStringLiteral("  ")); }, "10"},
-        {"empty number", [](TFAddEditUpomienka& d) { d.Edit_CisloUpom->clear(); }, "10"},
-        {"empty text below", [](TFAddEditUpomienka& d) { d.Memo_DoleText->clear(); }, "10"},
-        {"empty telephone", [](TFAddEditUpomienka& d) { d.Edit_Tel->clear(); }, "10"},
+        {"empty name", [](TFAddEditUpomienka& d) { d.Edit_NameUpom->setText(QStringLiteral("  ")); },
+         QStringLiteral("10 Názov: ") + upomienky::err(1) + QStringLiteral("!")},
+        {"empty number", [](TFAddEditUpomienka& d) { d.Edit_CisloUpom->clear(); },
+         QStringLiteral("10 Číslo: ") + upomienky::err(1) + QStringLiteral("!")},
+        // An empty field that must be filled says so.
+        {"empty text below", [](TFAddEditUpomienka& d) { d.Memo_DoleText->clear(); },
+         QStringLiteral("10 Dole text: ") + upomienky::err(8) + QStringLiteral("!")},
+        {"empty telephone", [](TFAddEditUpomienka& d) { d.Edit_Tel->clear(); },
+         QStringLiteral("10 Telefón: ") + upomienky::err(8) + QStringLiteral("!")},
         {"another partner's list",
          [](TFAddEditUpomienka& d) {
              d.Edit_Ico->setText(QStringLiteral("11111111"));
              ASSERT_TRUE(d.icoEnter());
          },
-         "053"},
-        {"empty list", [](TFAddEditUpomienka& d) { d.vymazat(); d.vymazat(); d.vymazat(); }, "xxx"},
+         QStringLiteral("053 ") + upomienky::err(53) + QStringLiteral(" !")},
+        {"empty list", [](TFAddEditUpomienka& d) { d.vymazat(); d.vymazat(); d.vymazat(); }, prazdny},
+        // No invoice at all belongs to no partner: empty, not another partner's.
+        {"nothing added", [](TFAddEditUpomienka& d) { d.Edit_NameUpom->setText(QStringLiteral("Prázdna")); }, prazdny},
+        // "Pridať automaticky" that finds nothing for the partner.
+        {"nothing found",
+         [](TFAddEditUpomienka& d) {
+             d.Edit_Ico->setText(QStringLiteral("11111111"));
+             ASSERT_TRUE(d.icoEnter());
+             d.Edit_CisloUpom->setText(QStringLiteral("2"));
+             d.pridatAutomaticky();
+         },
+         prazdny},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TFAddEditUpomienka d;
         d.setNew();
         hlavicka(d);
-        d.pridatAutomaticky();
+        if (QLatin1String(c.name) != QLatin1String("nothing added"))
+            d.pridatAutomaticky();
         if (QLatin1String(c.name) == QLatin1String("empty list"))
             for (int i = 0; i < 3; ++i)
                 db.messages().service().pushAnswer(ui::Answer::Yes);
         c.zmena(d);
         kody();
         EXPECT_FALSE(ulozit(d));
-        EXPECT_EQ(kody(), QStringList{QString::fromLatin1(c.kod)});
+        EXPECT_EQ(chyby(), QStringList{c.chyba});
         EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUpomienka")).toInt(), 0);
     }
+}
+
+// An IČO typed and left with Tab is looked up as with Enter: the partner is
+// shown, an unknown one refused with "026".
+TEST_F(AddEditUpomienkaTest, AnIcoLeftWithTabIsLookedUp)
+{
+    TFAddEditUpomienka d;
+    d.setNew();
+    testsupport::showActive(&d);
+    testsupport::leaveEdit(d.Edit_Ico, QStringLiteral("1234"), d.Memo_HoreText);
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(d.Edit_Ico->text(), QStringLiteral("00001234"));
+    EXPECT_EQ(d.Edit_Nazov->text(), QStringLiteral("Alfa O'Neil s.r.o."));
+    testsupport::leaveEdit(d.Edit_Ico, QStringLiteral("99999999"), d.Memo_HoreText);
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("026")});
+    EXPECT_TRUE(d.Edit_Ico->hasFocus());
+}
+
+// The sender's street leaves out a house number not given, with its "/".
+TEST_F(AddEditUpomienkaTest, TheSendersStreetLeavesOutANumberNotGiven)
+{
+    const struct {
+        const char* orientacne;
+        const char* supisne;
+        const char* ulica;
+    } cases[] = {{"12", "", "Hlavná 12"}, {"", "120", "Hlavná 120"}, {"", "", "Hlavná"}, {"12", "120", "Hlavná 12/120"}};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ulica);
+        DM_AdsMaster().saveZakladParam({{"Nazov", QStringLiteral("Účtovná firma s.r.o.")},
+                                        {"Ico", QStringLiteral("12345678")},
+                                        {"Ulica", QStringLiteral("Hlavná")},
+                                        {"OrientacneCislo", QString::fromLatin1(c.orientacne)},
+                                        {"SupisneCislo", QString::fromLatin1(c.supisne)},
+                                        {"Obec", QStringLiteral("Žilina")}});
+        db.exec(QStringLiteral("DELETE FROM tbUpomFakt"));
+        TFAddEditUpomienka d;
+        d.setNew();
+        hlavicka(d, QStringLiteral("Ulica %1").arg(++i));
+        d.pridatAutomaticky();
+        ASSERT_TRUE(ulozit(d)) << chyby().join('|').toStdString();
+        EXPECT_EQ(db.value(QStringLiteral("SELECT UlicaVyst FROM tbUpomienka WHERE ID = ?"),
+                           {TFAddEditUpomienka::getUlozeneID()})
+                      .toString(),
+                  QString::fromUtf8(c.ulica));
+    }
+}
+
+// Two users make first reminders of one customer at once: the save, judged
+// when it holds the write lock, refuses the invoices the other user's
+// reminder of the same number took meanwhile and names them; nothing is
+// written and the editor keeps its list. A reminder of another number does
+// not count.
+TEST_F(AddEditUpomienkaTest, AnInvoiceOnAnotherReminderOfTheSameNumberIsRefused)
+{
+    int id = 0;
+    {
+        TFAddEditUpomienka d;
+        d.setNew();
+        hlavicka(d, QStringLiteral("Alfa A"));
+        d.pridatAutomaticky();
+        ASSERT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")), (QStringList{"2401", "2402", "2403"}));
+        kody();
+        {
+            testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+                c.exec(QStringLiteral("INSERT INTO tbUpomienka (ID, Nazov, Cislo, IcoOdber) VALUES"
+                                      " (90, 'Alfa B', 1, '00001234'), (91, 'Alfa druhá', 2, '00001234')"));
+                c.exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, Fakt_FK) VALUES"
+                                      " (90, '2401', 101), (90, '2403', 103), (91, '2402', 102)"));
+            });
+            EXPECT_FALSE(ulozit(d));
+            EXPECT_TRUE(iny.saved());
+        }
+        EXPECT_EQ(chyby(), QStringList{QStringLiteral("015 Tieto faktúry už obsahuje iná upomienka s číslom 1: 2401 (Alfa B),"
+                                                      " 2403 (Alfa B). Upomienku nemožno uložiť!")});
+        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUpomienka")).toInt(), 2);
+        EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Cislo")), (QStringList{"2401", "2402", "2403"}));
+        EXPECT_FALSE(TFAddEditUpomienka::getUlozil());
+
+        // Without them it saves.
+        for (int row : {2, 0}) {
+            d.DBGrid_Fakt->selectionModel()->setCurrentIndex(d.DBGrid_Fakt->model()->index(row, 1),
+                                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            db.messages().service().pushAnswer(ui::Answer::Yes);
+            d.vymazat();
+        }
+        ASSERT_TRUE(ulozit(d)) << chyby().join('|').toStdString();
+        id = TFAddEditUpomienka::getUlozeneID();
+    }
+    EXPECT_EQ(ulozene(id), QStringList{QStringLiteral("2402")});
+    // What a reminder already holds stays savable, also where an older
+    // reminder of the same number holds it too.
+    db.exec(QStringLiteral("INSERT INTO tbUpomienka (ID, Nazov, Cislo, IcoOdber) VALUES (99, 'Alfa C', 1, '00001234')"));
+    db.exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, Fakt_FK) VALUES (99, '2402', 102)"));
+    TFAddEditUpomienka e;
+    e.setEdit(QString::number(id), QStringLiteral("Alfa A"), QStringLiteral("1"), QStringLiteral("Alfa"),
+              QStringLiteral("00001234"), QString(), QString(), QStringLiteral("Hore"), QStringLiteral("Dole"),
+              QStringLiteral("Ja"), QStringLiteral("0900"));
+    e.Edit_Tel->setText(QStringLiteral("0911"));
+    ASSERT_TRUE(ulozit(e)) << chyby().join('|').toStdString();
+}
+
+// An invoice and a credit note of one number on one reminder are both
+// stored, each with its own amounts. A file that still keys the rows by
+// number refuses them with a message, dropping neither; once its key is by
+// the invoice, they are stored.
+TEST_F(AddEditUpomienkaTest, AnInvoiceAndACreditNoteOfOneNumberAreBothStored)
+{
+    faktura({104, "2401", 1, 30, "2024-03-01", 53});
+    const auto novaSOboma = [this](const QString& nazov) {
+        auto d = std::make_unique<TFAddEditUpomienka>();
+        d->setNew();
+        hlavicka(*d, nazov);
+        vybrat({QStringLiteral("2401")});
+        d->pridat();
+        EXPECT_EQ(testsupport::columnTexts(d->DBGrid_Fakt, QStringLiteral("Fakt_FK")), (QStringList{"101", "104"}));
+        EXPECT_EQ(d->Edit_DlhSpolu->text(), QStringLiteral("130.00"));
+        return d;
+    };
+    const auto riadky = [this](int id) {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT FaktCislo, Fakt_FK, FaktSumSDph FROM tbUpomFakt"
+                                                           " WHERE UpomID_FK = ? ORDER BY Fakt_FK"),
+                                            {id}))
+            out << QStringList{r.value("FaktCislo").toString(), r.value("Fakt_FK").toString(),
+                               r.value("FaktSumSDph").toString()}
+                       .join(QLatin1Char(' '));
+        return out;
+    };
+    {
+        auto d = novaSOboma(QStringLiteral("Oba 1"));
+        ASSERT_TRUE(ulozit(*d)) << chyby().join('|').toStdString();
+    }
+    const int id = TFAddEditUpomienka::getUlozeneID();
+    EXPECT_EQ(riadky(id), (QStringList{"2401 101 100", "2401 104 30"}));
+    {
+        TFAddEditUpomienka d;
+        d.setEdit(QString::number(id), QStringLiteral("Oba 1"), QStringLiteral("1"), QStringLiteral("Alfa"),
+                  QStringLiteral("00001234"), QString(), QString(), QStringLiteral("Hore"), QStringLiteral("Dole"),
+                  QStringLiteral("Ja"), QStringLiteral("0900"));
+        EXPECT_EQ(d.Edit_DlhSpolu->text(), QStringLiteral("130.00"));
+        // Removing the credit note's row removes that row, not the invoice's.
+        d.DBGrid_Fakt->selectionModel()->setCurrentIndex(d.DBGrid_Fakt->model()->index(1, 1),
+                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        db.messages().service().pushAnswer(ui::Answer::Yes);
+        d.vymazat();
+        EXPECT_EQ(testsupport::columnTexts(d.DBGrid_Fakt, QStringLiteral("Fakt_FK")), QStringList{"101"});
+        ASSERT_TRUE(ulozit(d)) << chyby().join('|').toStdString();
+    }
+    EXPECT_EQ(riadky(id), QStringList{"2401 101 100"});
+
+    db.exec(QStringLiteral("DELETE FROM tbUpomFakt"));
+    db.exec(QStringLiteral("DELETE FROM tbUpomienka"));
+    staryKluc();
+    auto d = novaSOboma(QStringLiteral("Oba 2"));
+    kody();
+    EXPECT_FALSE(ulozit(*d));
+    EXPECT_EQ(chyby(), QStringList{QStringLiteral("015 Faktúra a dobropis s rovnakým číslom (2401) sa v tomto súbore"
+                                                  " roka nedajú uložiť do jednej upomienky. Dajte ich do dvoch"
+                                                  " upomienok!")});
+    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUpomienka")).toInt(), 0);
+    EXPECT_TRUE(yearschema::doplnitFaktUpomienok(db.conn()));
+    ASSERT_TRUE(ulozit(*d)) << chyby().join('|').toStdString();
+    EXPECT_EQ(riadky(TFAddEditUpomienka::getUlozeneID()), (QStringList{"2401 101 100", "2401 104 30"}));
 }
 
 TEST_F(AddEditUpomienkaTest, TheFieldsKeepOnlyWhatTheyCanHold)

@@ -44,6 +44,20 @@ protected:
         testsupport::showActive(d.get());
         return d;
     }
+    // A new offset numbered cislo for partner 1.
+    std::unique_ptr<TFVzajomZapocRozpis> novyPrvemu(const char* cislo)
+    {
+        auto d = novy();
+        d->Edit_Cislo->setText(QString::fromLatin1(cislo));
+        d->Edit_Ico->setText(QStringLiteral("1234"));
+        return d;
+    }
+    // Partner 1's received invoice 0000000016 of 90.
+    void zavazok16()
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
+                               " SumSDph) VALUES (22, 50, '0000000016', 1, '2024-02-12', '779', 90)"));
+    }
     // The database's offsets "ID Number Partner SumPoh SumZav" and lines
     // "Offset Book Invoice Number Amount".
     QStringList zapocty()
@@ -97,15 +111,17 @@ TEST_F(VzajomZapocRozpisTest, TheTotalsFollowTheLines)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.first().contains(QStringLiteral("Pohľadávky - "))) << shown.first().toStdString();
 
-    // A new offset: 100.5 + 49.5 on the receivables side.
+    // A new offset: 10.5 + 9 on the receivables side (the offset above
+    // keeps 100.5 of the invoice's 120).
     auto n = novy();
     EXPECT_EQ(n->Edit_CelkomPoh->text(), QString());
     n->Edit_Ico->setText(QStringLiteral("1234"));
-    nasledujuciDoklad("15", "100.5");
+    nasledujuciDoklad("15", "10.5");
     n->BitBtn_PridatPoh->click();
-    nasledujuciDoklad("15", "49.5");
+    nasledujuciDoklad("15", "9");
     n->BitBtn_PridatPoh->click();
-    EXPECT_EQ(n->Edit_CelkomPoh->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(n->Edit_CelkomPoh->text(), QStringLiteral("19.50"));
     EXPECT_EQ(n->Edit_CelkomZav->text(), QString());
     EXPECT_TRUE(n->BitBtn_EditPoh->isEnabled());
     EXPECT_FALSE(n->BitBtn_EditZav->isEnabled());
@@ -418,6 +434,219 @@ TEST_F(VzajomZapocRozpisTest, TheSaveTakesOnlyWhatIsOpenAndEqualSides)
     d->Edit_Ico->setText(QStringLiteral("00001234"));
     ASSERT_TRUE(ulozit(*d));
     EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 5 1 80 80")});
+}
+
+// An invoice is set off once across offsets: offset 1, saved, takes 80 of
+// the issued invoice 0000000015 (120) and the whole received one (80); a
+// later offset may take only the 40 left of the first and nothing of the
+// second, whether an entry of the journal has settled offset 1 or not.
+TEST_F(VzajomZapocRozpisTest, AnInvoiceIsSetOffOnceAcrossOffsets)
+{
+    const struct {
+        const char* name;
+        bool zauctovany;
+        const char* zavazok; // the refusal of the received invoice
+    } cases[] = {
+        {"saved, not posted", false, "001 Záväzky - faktúra 0000000015: je už započítaná v inom zápočte!"},
+        {"posted", true, "001 Záväzky - faktúra 0000000015: je uhradená!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
+        db.exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur WHERE ID = 22"));
+        zavazok16();
+        zapocet(1, "0000000001", 1, 80, 80);
+        riadok(1, 1, 10, 51, "0000000015", 80);
+        riadok(2, 1, 20, 50, "0000000015", 80);
+        // Posted: one entry 321 / 311 settles both invoices.
+        if (c.zauctovany)
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK,"
+                                   " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha) VALUES (1, 21, 1, '2024-03-10', 50, 20,"
+                                   " 51, 10, 80, 0)"));
+        kody();
+        {
+            auto d = novyPrvemu("2");
+            nasledujuciDoklad("15", "40.01");
+            d->BitBtn_PridatPoh->click();
+            EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 40.01"
+                                                             " nie je v medziach neuhradenej sumy 40.00!")});
+            nasledujuciDoklad("15", "1");
+            d->BitBtn_PridatZav->click();
+            EXPECT_EQ(kody(true), QStringList{QString::fromUtf8(c.zavazok)});
+            EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount() + d->DBGrid_RozpisZav->model()->rowCount(), 0);
+            nasledujuciDoklad("15", "40");
+            d->BitBtn_PridatPoh->click();
+            nasledujuciDoklad("16", "40");
+            d->BitBtn_PridatZav->click();
+            EXPECT_EQ(kody(), QStringList());
+            ASSERT_TRUE(ulozit(*d)) << kody(true).join('|').toStdString();
+        }
+        // Nothing of the issued invoice is open now.
+        auto d = novy();
+        d->Edit_Ico->setText(QStringLiteral("1234"));
+        nasledujuciDoklad("15", "0.01");
+        d->BitBtn_PridatPoh->click();
+        EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: je už započítaná v inom"
+                                                         " zápočte!")});
+    }
+}
+
+// The offset being edited does not count against itself: its own line may
+// grow up to what the other offsets and payments leave.
+TEST_F(VzajomZapocRozpisTest, TheEditedOffsetIsLeftOutOfTheOthers)
+{
+    zapocet(1, "0000000001", 1, 80, 80);
+    riadok(1, 1, 10, 51, "0000000015", 80);
+    riadok(2, 1, 20, 50, "0000000015", 80);
+    zapocet(2, "0000000002", 1, 30, 30);
+    riadok(3, 2, 10, 51, "0000000015", 30);
+    TFVzajomZapocRozpis d;
+    d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("80"), QStringLiteral("80"),
+           QStringLiteral("0000000001"));
+    testsupport::showActive(&d);
+    const auto zmenit = [&](const char* suma) {
+        testsupport::answerDialog([suma](QDialog& dlg) {
+            auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+            ASSERT_NE(e, nullptr);
+            e->DBEdit_Zapoc->setText(QString::fromLatin1(suma));
+            ulozit(*e);
+        });
+        d.BitBtn_EditPoh->click();
+    };
+    zmenit("90.01");
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 90.01"
+                                                     " nie je v medziach neuhradenej sumy 90.00!")});
+    zmenit("90");
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(d.Edit_CelkomPoh->text(), QStringLiteral("90.00"));
+}
+
+// Another user saves an offset of the same invoice while this save waits
+// for the write lock: the save, judged by what is stored then, is refused
+// with the invoice and what is left of it; nothing is written, the editor
+// keeps its lines, and amounts within what is left save.
+TEST_F(VzajomZapocRozpisTest, AnOffsetAnotherUserSavedMeanwhileIsCounted)
+{
+    zavazok16();
+    auto d = novyPrvemu("3");
+    nasledujuciDoklad("15", "80");
+    d->BitBtn_PridatPoh->click();
+    nasledujuciDoklad("16", "80");
+    d->BitBtn_PridatZav->click();
+    EXPECT_EQ(kody(), QStringList());
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, SumPoh, SumZav)"
+                                  " VALUES (40, '0000000009', 1, 80, 80)"));
+            c.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Cislo,"
+                                  " Zapocitane, SumSDph) VALUES (1, 40, 10, 51, '0000000015', 80, 120),"
+                                  " (2, 40, 20, 50, '0000000015', 80, 80)"));
+        });
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 80.00"
+                                                     " nie je v medziach neuhradenej sumy 40.00!")});
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("40 0000000009 1 80 80")});
+    EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 1);
+    EXPECT_FALSE(TFVzajomZapocRozpis::getUlozil());
+
+    for (QPushButton* edit : {d->BitBtn_EditPoh, d->BitBtn_EditZav}) {
+        testsupport::answerDialog([](QDialog& dlg) {
+            auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+            ASSERT_NE(e, nullptr);
+            e->DBEdit_Zapoc->setText(QStringLiteral("40"));
+            ulozit(*e);
+        });
+        edit->click();
+    }
+    ASSERT_TRUE(ulozit(*d)) << kody(true).join('|').toStdString();
+    EXPECT_EQ(zapocty(), (QStringList{QStringLiteral("40 0000000009 1 80 80"), QStringLiteral("41 3 1 40 40")}));
+}
+
+// The sides are equal to the cent: a cent more or less on either side is
+// refused, and nothing is written.
+TEST_F(VzajomZapocRozpisTest, TheSidesDifferingByACentAreRefused)
+{
+    zavazok16();
+    const struct {
+        const char* pohladavky;
+        const char* zavazky;
+        const char* chyba; // "" when saved
+    } cases[] = {
+        {"80", "80.01", "001 Pohľadávky spolu 80.00 sa nerovnajú záväzkom spolu 80.01!"},
+        {"80.01", "80", "001 Pohľadávky spolu 80.01 sa nerovnajú záväzkom spolu 80.00!"},
+        {"0.99", "1", "001 Pohľadávky spolu 0.99 sa nerovnajú záväzkom spolu 1.00!"},
+        {"80.01", "80.01", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pohladavky) + " / " + c.zavazky);
+        auto d = novyPrvemu("6");
+        nasledujuciDoklad("15", c.pohladavky);
+        d->BitBtn_PridatPoh->click();
+        nasledujuciDoklad("16", c.zavazky);
+        d->BitBtn_PridatZav->click();
+        kody();
+        EXPECT_EQ(ulozit(*d), !*c.chyba);
+        EXPECT_EQ(kody(true), *c.chyba ? QStringList{QString::fromUtf8(c.chyba)} : QStringList());
+        EXPECT_EQ(zapocty(), *c.chyba ? QStringList() : QStringList{QStringLiteral("1 6 1 80.01 80.01")});
+    }
+}
+
+// A saved offset whose partner is changed keeps its lines as they were;
+// their invoices belong to the first partner, so the save is refused and
+// the offset stays as stored.
+TEST_F(VzajomZapocRozpisTest, AKeptLineOfTheFormerPartnerIsRefused)
+{
+    zapocet(1, "0000000001", 1, 80, 80);
+    riadok(1, 1, 10, 51, "0000000015", 80);
+    riadok(2, 1, 20, 50, "0000000015", 80);
+    TFVzajomZapocRozpis d;
+    d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("80"), QStringLiteral("80"),
+           QStringLiteral("0000000001"));
+    testsupport::showActive(&d);
+    d.Edit_Ico->setFocus();
+    QApplication::processEvents();
+    d.Edit_Ico->setText(QStringLiteral("11111111"));
+    testsupport::pressKey(d.Edit_Ico, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(d.Edit_Nazov->text(), QStringLiteral("abeceda a.s."));
+    EXPECT_FALSE(d.rozpisPohChanged());
+    EXPECT_FALSE(d.rozpisZavChanged());
+    kody();
+    EXPECT_FALSE(ulozit(d));
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("053 Pohľadávky - faktúra 0000000015: patrí inému obchodnému"
+                                                     " partnerovi!")});
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 0000000001 1 80 80")});
+}
+
+// The agreement is dated by the offset's first save; later saves keep that
+// day, and an offset saved before it carried a date takes the day it is
+// saved again.
+TEST_F(VzajomZapocRozpisTest, TheOffsetIsDatedByItsFirstSave)
+{
+    const auto datum = [this](int id) {
+        const QVariantMap r = db.rows(QStringLiteral("SELECT Datum, DatStr FROM tbVzajomZapoc WHERE ID = ?"), {id}).value(0);
+        return r.value("Datum").toString() + QLatin1Char(' ') + r.value("DatStr").toString();
+    };
+    {
+        auto d = novyPrvemu("7");
+        ASSERT_TRUE(ulozit(*d));
+    }
+    EXPECT_EQ(datum(1), QStringLiteral("2024-03-14 14.03.2024"));
+    zapocet(2, "0000000002", 1);
+    CGlobalVar::instance().setClock([] { return QDate(2024, 4, 2); });
+    for (int id : {1, 2}) {
+        TFVzajomZapocRozpis d;
+        d.edit(QString::number(id), QStringLiteral("1"), QString(), QString(), QString::number(id));
+        testsupport::showActive(&d);
+        d.Edit_Cislo->setText(QStringLiteral("1%1").arg(id));
+        ASSERT_TRUE(ulozit(d)) << kody(true).join('|').toStdString();
+    }
+    EXPECT_EQ(datum(1), QStringLiteral("2024-03-14 14.03.2024"));
+    EXPECT_EQ(datum(2), QStringLiteral("2024-04-02 02.04.2024"));
 }
 
 // P, E and V work the buttons of the side that has the focus; elsewhere they

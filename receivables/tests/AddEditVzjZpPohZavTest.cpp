@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         Cislo{"OneIssuedInvoice", "51", "15", {}, "0000000015 05.03.2024 2024015 120.00", "", ""},
         Cislo{"TheReceivedOneInItsBook", "50", "15", {}, "0000000015 10.02.2024 777 80.00", "", ""},
         Cislo{"SharedNumberPicked", "51", "20", 12, "0000000020 07.03.2024 2024021 210.50", "",
-              "51|11|( Zalohova = False)"},
-        Cislo{"SharedNumberNotPicked", "51", "20", {}, "0000000020   ", "037", "51|11|( Zalohova = False)"},
+              "51|11|( Zalohova = False)|10,11,12"},
+        Cislo{"SharedNumberNotPicked", "51", "20", {}, "0000000020   ", "037", "51|11|( Zalohova = False)|10,11,12"},
         Cislo{"Unknown", "51", "99", {}, "0000000099   ", "037", ""},
         Cislo{"Zero", "51", "0", {}, "0   ", "001", ""},
         Cislo{"Letters", "51", "abc", {}, "abc   ", "001", ""}),
@@ -209,7 +209,7 @@ TEST_F(AddEditVzjZpPohZavTest, ThePickerFillsTheInvoice)
         QApplication::processEvents();
         testsupport::pressKey(d->DBEdit_Cislo, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(pickerArgs, QStringList{QStringLiteral("51|0|( Zalohova = False)")});
+        EXPECT_EQ(pickerArgs, QStringList{QStringLiteral("51|0|( Zalohova = False)|10,11,12")});
         EXPECT_EQ(d->DBEdit_VarSymb->text(), QStringLiteral("2024021"));
         EXPECT_FALSE(d->DBEdit_Cislo->hasFocus());
         EXPECT_EQ(kody(), QStringList());
@@ -219,7 +219,7 @@ TEST_F(AddEditVzjZpPohZavTest, ThePickerFillsTheInvoice)
     auto d = novy();
     d->DBEdit_Cislo->setText(QStringLiteral("20"));
     d->BitBtn_FaktVybr->click();
-    EXPECT_EQ(pickerArgs, QStringList{QStringLiteral("51|11|( Zalohova = False)")});
+    EXPECT_EQ(pickerArgs, QStringList{QStringLiteral("51|11|( Zalohova = False)|10,11,12")});
     EXPECT_EQ(d->DBEdit_Cislo->text(), QStringLiteral("0000000015"));
     ASSERT_TRUE(ulozit(*d));
     EXPECT_EQ(kody(), QStringList());
@@ -290,6 +290,26 @@ TEST_F(PrijatelnaFakturaTest, ANumberFindsOnlyWhatTheOffsetMayTake)
     d->BitBtn_FaktVybr->click();
     EXPECT_EQ(kody(true), QStringList{QStringLiteral("053 Pohľadávky - faktúra 0000000041: patrí inému obchodnému partnerovi!")});
     EXPECT_EQ(d->DBEdit_Cislo->text(), QString());
+}
+
+// The picker lists only what the line may take: the partner's open,
+// uncancelled invoices that are no advances, less what the other offsets
+// took; the line's own offset does not count against it.
+TEST_F(PrijatelnaFakturaTest, ThePickerListsOnlyWhatTheLineMayTake)
+{
+    zapocet(8, "8", 1);
+    ZapocetTest::riadok(1, 8, 11, 51, "0000000020", 200);
+    zapocet(7, "7", 1);
+    ZapocetTest::riadok(2, 7, 12, 51, "0000000020", 210.5);
+    vybrana.reset();
+    auto d = riadok();
+    d->BitBtn_FaktVybr->click();
+    EXPECT_EQ(pickerArgs, QStringList{QStringLiteral("51|0|( Zalohova = False)|10,12")});
+    // The rest of an invoice is still open.
+    db.exec(QStringLiteral("UPDATE tbVzajomZapocRozpis SET Zapocitane = 199.99 WHERE ID = 1"));
+    pickerArgs.clear();
+    d->BitBtn_FaktVybr->click();
+    EXPECT_EQ(pickerArgs, QStringList{QStringLiteral("51|0|( Zalohova = False)|10,11,12")});
 }
 
 TEST_F(PrijatelnaFakturaTest, TheAmountIsNoMoreThanWhatIsOpen)

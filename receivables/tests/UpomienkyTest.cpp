@@ -2,6 +2,7 @@
 
 #include "AddEditUpomienka.h"
 #include "UpomienkyTestSupport.h"
+#include "YearSchemaU.h"
 
 #include "DataModule_AdsMaster.h"
 #include "MasterSchemaU.h"
@@ -214,6 +215,10 @@ TEST_F(UpomienkyListTest, AnOlderFileGetsTheInvoiceColumnWhenTheRemindersOpen)
                    .toInt()
                == 1;
     };
+    // Such a file keys the rows by number and has no invoice column.
+    db.exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_Fakt_FK"));
+    db.exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_FaktCislo"));
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX ix_tbUpomFakt_UpomID_FK_FaktCislo ON tbUpomFakt (UpomID_FK, FaktCislo)"));
     db.exec(QStringLiteral("ALTER TABLE tbUpomFakt DROP COLUMN Fakt_FK"));
     db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
     {
@@ -230,6 +235,7 @@ TEST_F(UpomienkyListTest, AnOlderFileGetsTheInvoiceColumnWhenTheRemindersOpen)
     EXPECT_TRUE(TFUpomienky::pripravitSubor(nullptr));
     EXPECT_TRUE(db.takeShown().isEmpty());
     EXPECT_TRUE(maStlpec());
+    EXPECT_FALSE(yearschema::klucUpomienokPodlaCisla(db.conn()));
     TFUpomienky f;
     EXPECT_FALSE(f.hasRows());
 }

@@ -135,7 +135,7 @@ protected:
         });
     }
 
-    // The picker's arguments, "book|ID|condition" per opening.
+    // The picker's arguments, "book|ID|condition|IDs it may list" per opening.
     QStringList pickerArgs;
     // The invoice the picker returns; none closes it with nothing picked.
     std::optional<int> vybrana;

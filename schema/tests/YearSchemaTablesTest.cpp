@@ -186,13 +186,18 @@ TEST_F(YearSchemaTablesTest, KeysAreTheIdColumnAndTheRowKeysOfTablesWithoutOne)
         if (hasId)
             EXPECT_EQ(cols.first().primaryKey, 1);
     }
-    // A reminder keeps one row per invoice number.
-    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph) VALUES (1, '2024001', 10)"));
-    EXPECT_THROW(exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo) VALUES (1, '2024001')")),
+    // A reminder keeps one row per invoice (an invoice and a credit note of
+    // one number are two), and one per number of the rows that name none.
+    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph, Fakt_FK) VALUES"
+                        " (1, '2024001', 10, 11), (1, '2024001', -4, 12), (1, '2024002', 7, NULL)"));
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, Fakt_FK) VALUES (1, '2024009', 11)")),
                  db::Error);
-    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph) VALUES (1, '2024001', 12) "
-                        "ON CONFLICT (UpomID_FK, FaktCislo) DO UPDATE SET FaktSumSDph = excluded.FaktSumSDph"));
-    EXPECT_EQ(number(QStringLiteral("SELECT FaktSumSDph FROM tbUpomFakt")), 12.0);
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo) VALUES (1, '2024002')")),
+                 db::Error);
+    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph, Fakt_FK) VALUES (1, '2024001', 12, 11) "
+                        "ON CONFLICT DO UPDATE SET FaktSumSDph = excluded.FaktSumSDph"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Fakt_FK, FaktSumSDph FROM tbUpomFakt ORDER BY FaktCislo, Fakt_FK")),
+              (QList<QVariantList>{{11, 12.0}, {12, -4.0}, {QVariant(), 7.0}}));
 }
 
 TEST_F(YearSchemaTablesTest, BaseLayoutIsContainedWithItsKinds)
@@ -293,7 +298,14 @@ TEST_F(YearSchemaTablesTest, AnOlderFileGetsTheIndexesItLacks)
 TEST_F(YearSchemaTablesTest, AnOlderFilesReminderRowsGetTheirInvoice)
 {
     EXPECT_FALSE(yearschema::doplnitFaktUpomienok(conn));
+    EXPECT_FALSE(yearschema::klucUpomienokPodlaCisla(conn));
+    // Such a file keys the rows by number and has no invoice column.
+    exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_Fakt_FK"));
+    exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_FaktCislo"));
+    exec(QStringLiteral("CREATE UNIQUE INDEX ix_tbUpomFakt_UpomID_FK_FaktCislo ON tbUpomFakt (UpomID_FK, FaktCislo)"));
     exec(QStringLiteral("ALTER TABLE tbUpomFakt DROP COLUMN Fakt_FK"));
+    // Indexes of a column the file lacks wait for its upgrade.
+    EXPECT_EQ(yearschema::doplnitIndexy(conn), 0);
     exec(QStringLiteral("INSERT INTO tbObchPart (ID, Ico) VALUES (1, '00001234'), (2, '11111111')"));
     exec(QStringLiteral("INSERT INTO tbUpomienka (ID, Nazov, Cislo, IcoOdber) VALUES (1, 'A', 1, '00001234')"));
     // 2401 once; 2402 as an invoice and a credit note told apart by the total;
@@ -311,10 +323,42 @@ TEST_F(YearSchemaTablesTest, AnOlderFilesReminderRowsGetTheirInvoice)
     while (q.next())
         riadky << q.asString(0) + QLatin1Char('=') + (q.isNull(1) ? QStringLiteral("null") : q.asString(1));
     EXPECT_EQ(riadky, (QStringList{"2401=11", "2402=13", "2403=null", "2404=null"}));
+    // And the key by the invoice: the invoice 2402 joins its credit note.
+    EXPECT_FALSE(yearschema::klucUpomienokPodlaCisla(conn));
+    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph, Fakt_FK) VALUES (1, '2402', 200, 12)"));
 
     const QVariant verzia = scalar(QStringLiteral("PRAGMA schema_version"));
     EXPECT_FALSE(yearschema::doplnitFaktUpomienok(conn));
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA schema_version")), verzia);
+    EXPECT_EQ(yearschema::doplnitIndexy(conn), 0);
+}
+
+// A file with the invoice column but the key by number gets the key by the
+// invoice at its next connect; where the rows do not allow it (an invoice
+// linked twice on a reminder), the key by number stays and the file opens.
+TEST_F(YearSchemaTablesTest, AnOlderFilesReminderKeyBecomesTheInvoice)
+{
+    const auto staryKluc = [this] {
+        exec(QStringLiteral("DROP INDEX IF EXISTS ux_tbUpomFakt_Fakt_FK"));
+        exec(QStringLiteral("DROP INDEX IF EXISTS ux_tbUpomFakt_FaktCislo"));
+        exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ix_tbUpomFakt_UpomID_FK_FaktCislo"
+                            " ON tbUpomFakt (UpomID_FK, FaktCislo)"));
+    };
+    staryKluc();
+    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, Fakt_FK) VALUES (1, '2401', 11), (1, '2402', 11)"));
+    // The connect's order: the indexes first, then the reminders' upgrade.
+    EXPECT_EQ(yearschema::doplnitIndexy(conn), 1);
+    EXPECT_FALSE(yearschema::doplnitFaktUpomienok(conn));
+    EXPECT_TRUE(yearschema::klucUpomienokPodlaCisla(conn));
+
+    exec(QStringLiteral("UPDATE tbUpomFakt SET Fakt_FK = 12 WHERE FaktCislo = '2402'"));
+    staryKluc();
+    EXPECT_TRUE(yearschema::doplnitFaktUpomienok(conn));
+    EXPECT_FALSE(yearschema::klucUpomienokPodlaCisla(conn));
+    EXPECT_EQ(yearschema::doplnitIndexy(conn), 0);
+    exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, Fakt_FK) VALUES (1, '2401', 13)"));
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, Fakt_FK) VALUES (1, '2409', 13)")),
+                 db::Error);
 }
 
 // One number per document of a series: a second row with a number its
