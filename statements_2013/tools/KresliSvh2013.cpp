@@ -49,7 +49,8 @@ void nadpis(QPainter& p, int strana)
         text(p, QRect(60, 1184, 300, 24), QStringLiteral("Zostavená dňa:"), 16, true);
         text(p, QRect(380, 1184, 300, 24), QStringLiteral("Schválená dňa:"), 16, true);
     } else {
-        text(p, QRect(kOkraj, 72, kSirkaStrany - 2 * kOkraj, 20), QStringLiteral("(v celých eurách)"), 13, false,
+        // The boxes and the prints carry cents (two decimals), not whole euros.
+        text(p, QRect(kOkraj, 72, kSirkaStrany - 2 * kOkraj, 20), QStringLiteral("(v eurách a centoch)"), 13, false,
              Qt::AlignCenter);
     }
 }
