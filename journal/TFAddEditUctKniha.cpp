@@ -1803,7 +1803,7 @@ bool TFAddEditUctKniha::ulozitUdaje()
                     const auto p = uctkniha::uhradaDokladu(conn, platba);
                     // Asked once for a document's figure: only a larger one asks again.
                     const bool potvrdena = p && potvrdenaUhrada_ && potvrdenaUhrada_->dokladId == p->dokladId
-                                           && p->uhradene <= potvrdenaUhrada_->uhradene;
+                                           && !p->dalej(p->uhradene, potvrdenaUhrada_->uhradene);
                     if (p && p->nadmerna() && !potvrdena)
                         throw Preplatenie{*p};
                 }
