@@ -893,37 +893,11 @@ TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
 
 // ---- figures on cents, credit notes and advance invoices ------------------------------------
 
-// Every invoice template names the three kinds; a payer's template says
-// whether the document is a tax document.
-TEST(SablonyDokladovTest, EveryInvoiceTemplateNamesCreditNotesAndAdvanceInvoices)
-{
-    QDirIterator it(kDist + QStringLiteral("/DefReporty"), {QStringLiteral("VyslaFaktura*.xml"),
-                                                            QStringLiteral("VysFakQrCod*.xml"),
-                                                            QStringLiteral("Rep_Vysla*.xml")},
-                    QDir::Files);
-    int pocet = 0;
-    while (it.hasNext()) {
-        it.next();
-        ++pocet;
-        SCOPED_TRACE(it.fileName().toStdString());
-        QFile f(it.filePath());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString xml = QString::fromUtf8(f.readAll());
-        EXPECT_EQ(report::checkTemplate(xml.toUtf8()), QStringList());
-        for (const char* text : {"Faktúra č. [frxDBDataset1.Cislo]", "Zálohová faktúra č. [frxDBDataset1.Cislo]",
-                                 "Dobropis č. [frxDBDataset1.Cislo]",
-                                 "Opravná faktúra k faktúre č. [frxDBDataset1.CisloDokladu]"})
-            EXPECT_TRUE(xml.contains(QString::fromUtf8(text))) << text;
-        EXPECT_EQ(xml.contains(QStringLiteral(">Nie je daňový doklad<")),
-                  xml.contains(QStringLiteral(">Daňový doklad<")));
-    }
-    EXPECT_EQ(pocet, 16);
-}
-
-// Each title of every invoice template, laid out with its own condition and
+// Every invoice template is valid, and a payer's says whether the document
+// is a tax document. Each of its titles, laid out with its own condition and
 // text for an invoice (its advance flag 0 or empty), a credit note and an
-// advance invoice: each document is called what it is and nothing else.
-TEST(SablonyDokladovTest, EachTemplateTitlesEachKindOfDocumentAsWhatItIs)
+// advance invoice, calls each document what it is and nothing else.
+TEST(SablonyDokladovTest, EveryInvoiceTemplateTitlesEachKindOfDocumentAsWhatItIs)
 {
     const QStringList tituly{QStringLiteral("Faktúra č."), QStringLiteral("Zálohová faktúra č."),
                              QStringLiteral("Dobropis č."), QStringLiteral("Opravná faktúra k faktúre č.")};
@@ -946,12 +920,18 @@ TEST(SablonyDokladovTest, EachTemplateTitlesEachKindOfDocumentAsWhatItIs)
         it.next();
         ++pocet;
         SCOPED_TRACE(it.fileName().toStdString());
+        QFile f(it.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString sablona = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(report::checkTemplate(sablona.toUtf8()), QStringList());
+        EXPECT_EQ(sablona.contains(QStringLiteral(">Nie je daňový doklad<")),
+                  sablona.contains(QStringLiteral(">Daňový doklad<")));
         // The template's title objects, conditions and texts as written, alone in a band of their own.
         QString xml = QStringLiteral("<report name=\"Tituly\"><page size=\"A4\" orientation=\"portrait\""
                                      " margins=\"10 10 10 10\"/><band type=\"masterData\" height=\"60\""
                                      " dataset=\"frxDBDataset1\">");
         int najdene = 0;
-        for (const report::TemplateBand& b : report::Template::load(it.filePath()).bands)
+        for (const report::TemplateBand& b : report::Template::parse(sablona.toUtf8(), it.fileName()).bands)
             for (const report::TemplateObject& o : b.objects) {
                 const QString text = o.content.trimmed();
                 if (o.type != report::ObjectType::Text
