@@ -84,7 +84,7 @@ struct Fixture : bench::DanPriznanieRok {
                               " (SELECT DennikCislo, ID FROM tbKnihFaktur WHERE Zalohova = 0 AND Storno = 0"
                               " AND OldYear = 0 AND DatumZauct >= '2024-04-01' AND DatumZauct < '2024-07-01'"
                               " UNION ALL SELECT DennikCislo, ID FROM tbPokladna"
-                              " WHERE DatumVystav >= '2024-04-01' AND DatumVystav < '2024-07-01')"
+                              " WHERE DatumZauct >= '2024-04-01' AND DatumZauct < '2024-07-01')"
                               " GROUP BY DanTyp"));
         int typy = 0;
         double s = 0;

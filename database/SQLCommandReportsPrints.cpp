@@ -14,16 +14,13 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaHlavicka(const QString& id, 
     const auto zp = [&zakladParam](const char* name) { return zakladParam.value(QLatin1String(name)); };
     // The organisation lives in the master database: its values are bound.
     // Left joins: the payment code needs only the IBAN, so an invoice whose
-    // partner or bank is gone still prints. The total is the stored one;
-    // a document stored with a part of a cent in a base (its total took the
-    // sum of the bases on cents, the print takes each base on cents) gets
-    // the difference, so that the total is what its rows per rate add up
-    // to. CisloDokladu: the invoice a credit note corrects.
+    // partner or bank is gone still prints. The total is the stored one,
+    // which the books and the payments hold, also for a document stored
+    // with a part of a cent in a base. CisloDokladu: the invoice a credit
+    // note corrects.
     return {QStringLiteral(
                 "SELECT kf.Cislo, kf.DatumVystav, kf.DatumDodania, kf.DatVyhot, kf.DatumSplat,"
-                " (CentyDesatinne(kf.SumSDph) + coalesce((SELECT sum(CentyDesatinne(r.ZakladDane))"
-                " - CentyDesatinne(sum(r.ZakladDane)) FROM tbRozpisDPH r"
-                " WHERE r.TableID = kf.DennikCislo AND r.TableInID = kf.ID), 0)) / 100.0 AS SumBezDph, kf.SpecSymb, kf.KonsSymb, kf.CisloObjednavky, kf.Popis, kf.ID,"
+                " kf.SumSDph AS SumBezDph, kf.SpecSymb, kf.KonsSymb, kf.CisloObjednavky, kf.Popis, kf.ID,"
                 " kf.HoreText, kf.DoleText, kf.VystavilPriezviskoMeno, kf.VystavilTelefon, kf.FormaUhrady,"
                 " kf.DodaciListCislo, op.Nazov AS Odberatel, op.Ico, op.Dic, ? AS Account, ? AS Code, op.DicDph,"
                 " op.Ulica, op.OrientacneCislo, op.SupisneCislo, op.Psc, op.Obec, ? AS Dodavetel, ? AS Ico_1,"

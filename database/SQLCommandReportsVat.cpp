@@ -203,15 +203,15 @@ db::Statement SQLCommandReports::danpriznanieProtokoll(const QString& UctNaMesia
     QVariant from, to;
     if (!periodBounds(UctNaMesiac_FKFrom, UctNaMesiac_FKTo, from, to))
         return {};
-    // Invoices by their posting date, every cash document by its issue
-    // date; each with its VAT per type and reverse-charge mark.
+    // Invoices and every cash document by their posting date, as the
+    // return takes them; each with its VAT per type and reverse-charge mark.
     return {QStringLiteral(
                 "SELECT d.DennikCislo, d.Cislo, v.DanTyp, round(SUM(v.sm), 2) AS SumaDPH, v.PrenesDanPov"
                 " FROM (SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo FROM tbKnihFaktur fakt"
                 " WHERE coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0"
                 " AND coalesce(fakt.OldYear, 0) = 0 AND fakt.DatumZauct >= ?1 AND fakt.DatumZauct < ?2"
                 " UNION ALL SELECT pk.ID, pk.Cislo, pk.DennikCislo FROM tbPokladna pk"
-                " WHERE pk.DatumVystav >= ?1 AND pk.DatumVystav < ?2) AS d"
+                " WHERE pk.DatumZauct >= ?1 AND pk.DatumZauct < ?2) AS d"
                 " JOIN (SELECT rdph.TableID, rdph.TableInID, rdph.DanTyp, TOTAL(rdph.SumaDPH) AS sm,"
                 " iif(coalesce(rdph.PrenesDanPov, 0) = 1, 'P', '') AS PrenesDanPov FROM tbRozpisDPH rdph"
                 " GROUP BY rdph.TableID, rdph.TableInID, rdph.DanTyp, iif(coalesce(rdph.PrenesDanPov, 0) = 1, 'P', ''))"

@@ -76,8 +76,8 @@ db::Statement comparison(const InputLayout& layout, const QString& dtfrom, const
         + bookLines(payments, vatSelect(foreignClass, inputRows, true)) + QStringLiteral(" UNION ALL ")
         + bookLines(withReverse, vatSelect(reverseClass, reverseRows, true));
 
-    // The return: every VAT line of the period's invoices (by posting date)
-    // and cash documents (by DatumVystav), one total per book, number and
+    // The return: every VAT line of the period's invoices and cash
+    // documents (both by posting date), one total per book, number and
     // type, whatever the bases of its lines.
     const QString vatReturn =
         QStringLiteral("SELECT d.DennikCislo, d.Cislo, rdph.DanTyp, TOTAL(rdph.ZakladDane) AS ZakladDane,"
@@ -86,7 +86,7 @@ db::Statement comparison(const InputLayout& layout, const QString& dtfrom, const
                        " UNION ALL SELECT pk.ID, pk.DennikCislo, pk.Cislo FROM tbPokladna pk WHERE %3) AS d"
                        " JOIN tbRozpisDPH rdph ON rdph.TableID = d.DennikCislo AND rdph.TableInID = d.ID"
                        " GROUP BY d.DennikCislo, d.Cislo, rdph.DanTyp")
-            .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.DatumZauct")), inPeriod(QStringLiteral("pk.DatumVystav")));
+            .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.DatumZauct")), inPeriod(QStringLiteral("pk.DatumZauct")));
 
     // The book belongs to the match: a received invoice and a cash payment
     // (or two books) may carry the same number.

@@ -13,8 +13,9 @@ public:
     // One row, column ii: the sum of column ("ZakladDane" or "SumaDPH",
     // without case) over the breakdown rows of type DanTyp of the period's
     // documents: invoices of every book that are neither advance nor
-    // cancelled nor carried over from the old year, by DatumZauct; cash
-    // documents of every cash book by DatumVystav. The tax of a row marked
+    // cancelled nor carried over from the old year, and cash documents of
+    // every cash book, both by DatumZauct (posted in the period, as the
+    // control statement takes them). The tax of a row marked
     // OdpDan counts half; the base always counts in full. ii is null when
     // nothing was summed. Another column name gives an empty statement.
     db::Statement getSumFromRospisDPHByDanTyp(const QString& column, const QString& DanTyp,

@@ -4,16 +4,16 @@
 namespace {
 
 // The documents of the period as (book, number), ?1 FROM and ?2 TO (ISO,
-// TO excluded): invoices of every book by posting date, without advance,
-// cancelled and carried-over ones; cash documents of every cash book by
-// their own date (DatumVystav).
+// TO excluded): invoices of every book, without advance, cancelled and
+// carried-over ones, and cash documents of every cash book, both posted and
+// by their posting date, as the control statement takes them.
 const QString kDoklady = QStringLiteral(
     "SELECT DennikCislo, ID FROM tbKnihFaktur"
     " WHERE coalesce(Zalohova, 0) = 0 AND coalesce(Storno, 0) = 0 AND coalesce(OldYear, 0) = 0"
     " AND DatumZauct >= ?1 AND DatumZauct < ?2"
     " UNION ALL"
     " SELECT DennikCislo, ID FROM tbPokladna"
-    " WHERE DatumVystav >= ?1 AND DatumVystav < ?2");
+    " WHERE DatumZauct >= ?1 AND DatumZauct < ?2");
 
 // A breakdown row marked OdpDan counts half of its tax; its base counts whole.
 const QString kDanVazena = QStringLiteral("rdph.SumaDPH * iif(coalesce(rdph.OdpDan, 0) = 1, 0.5, 1)");

@@ -71,10 +71,9 @@ QString logicky(const QVariant& v)
     return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// A line stored with a part of a cent in its price without VAT (as lines
-// were once computed) is taken on whole cents, the figure its print and its
-// sums use: the work table and its as-loaded copy alike, so that opening
-// the document changes nothing and only a save writes the cents.
+// A copied line stored with a part of a cent in its price without VAT (as
+// lines were once computed) is a new line: it takes whole cents, the figure
+// its print and its sums use. An opened document keeps what it stores.
 void cenyNaCenty(WorkTable* tb)
 {
     if (!worktable::isOpen(tb))
@@ -174,7 +173,6 @@ void JednotkyFaktury::createAdsTableJednotkyPreRozpis(const QString& FakturaID)
         if (FakturaID != kNovyDoklad) {
             db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getJednotkyPreRozpisFaktury(FakturaID));
             CControlTempTable::instance().setAdsTableJednotkyPreRozpis2(q, canAddDatas_, jednotky_);
-            cenyNaCenty(jednotky_);
         }
         jednotky_->addIndex(CGlobalVar::instance().getJednotkyPreRozpisIndexFileName(), QStringLiteral("ID"),
                             {QStringLiteral("ID")});
@@ -222,7 +220,6 @@ void JednotkyFaktury::openAdsTableJednotkyPreRozpisPovod(const QString& FakturaI
         if (FakturaID != kNovyDoklad) {
             db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getJednotkyPreRozpisFaktury(FakturaID));
             CControlTempTable::instance().setAdsTableJednotkyPreRozpis(q, canAdd, povod_);
-            cenyNaCenty(povod_);
         }
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openAdsTableJednotkyPreRozpisPovod"));
@@ -235,7 +232,6 @@ void JednotkyFaktury::openZoznamRozpisDPH(const QString& TableID, const QString&
         kniha_ = TableID;
         faktura_ = FakturaID;
         rozpis_.openZoznamRozpisDPH(TableID, FakturaID);
-        zakladyNaCenty(rozpis_.zoznam());
         prepojit();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openZoznamRozpisDPH"));
@@ -260,7 +256,6 @@ void JednotkyFaktury::openAdsTableZoznamRozpisDPHPovod(const QString& TableID, c
 {
     try {
         rozpis_.openAdsTableZoznamRozpisDPHPovod(TableID, FakturaID);
-        zakladyNaCenty(rozpis_.povod());
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("openAdsTableZoznamRozpisDPHPovod"));
     }
@@ -479,8 +474,11 @@ JednotkyFaktury::Sucty JednotkyFaktury::setVypocitaneUdaje() const
             db::Query q(connection(), QStringLiteral("SELECT CenaBezDPH, SumaDPH, PrenesDanPov FROM %1 ORDER BY rowid")
                                           .arg(jednotky_->sqlName()));
             while (q.next()) {
-                zaklad += CService::centyDesatinne(q.value(0).toDouble());
-                dph += CService::centyDesatinne(q.value(1).toDouble());
+                const double cena = q.value(0).toDouble(), dphLinky = q.value(1).toDouble();
+                zaklad += CService::centyDesatinne(cena);
+                dph += CService::centyDesatinne(dphLinky);
+                s.zakladPresne += cena;
+                s.dphPresne += dphLinky;
                 s.isPrenesDanPov = s.isPrenesDanPov || q.asBool(2);
             }
         }

@@ -17,10 +17,11 @@ class WorkTable;
 // a line added while the document is open has a provisional ID below zero,
 // and the save inserts it under a new one. Each line keeps the ID of its VAT
 // row in the hidden column RozpisDPHID; adding, changing, deleting a line and
-// its reverse-charge flag act on that row only. A price without VAT (and the
-// base of its VAT row) stored with a part of a cent is taken on cents when
-// the tables are filled, in both copies alike: the totals are those the
-// print shows, and only a save writes them.
+// its reverse-charge flag act on that row only. An opened document's lines
+// and VAT rows keep what they store, a price without VAT with a part of a
+// cent included, so that a save of lines nobody changed writes the same
+// figures; a copied line is new and takes its price (and its VAT row's
+// base) on cents, as the line editor gives every line it saves.
 class JednotkyFaktury {
 public:
     // Runs the line editor on line id of the shared table (novy: a line just
@@ -80,12 +81,15 @@ public:
     // The reverse-charge flag of line id and of its linked VAT row.
     void nastavitPrenesDanPov(qint64 id, bool prenesDanPov);
 
-    // The line totals, added in whole cents, each as the editor shows it ("0.00").
+    // The line totals, each line's amounts on cents as its print shows them,
+    // added in whole cents, each as the editor shows it ("0.00").
     struct Sucty {
         QString spoluBezDph; // Σ CenaBezDPH
         QString dph;         // Σ SumaDPH
         QString spoluVEuro2; // the two texts above added
         bool isPrenesDanPov = false;
+        double zakladPresne = 0; // Σ CenaBezDPH as the lines hold it
+        double dphPresne = 0;    // Σ SumaDPH as the lines hold it
     };
     // Also keeps the base text for getSadzbaBezDPH().
     Sucty setVypocitaneUdaje() const;

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -428,6 +429,11 @@ qint64 TFAddEditVysleFakturyRozpis::okrem() const
     return vstup == Vstup::Novy || vstup == Vstup::Duplikat ? 0 : idknihFaktur;
 }
 
+TFAddEditVysleFakturyRozpis::UlozeneSucty TFAddEditVysleFakturyRozpis::ulozeneSucty(const Udaje& u)
+{
+    return {dvaDesatinne(cislo(u.SumBezDph)), dvaDesatinne(cislo(u.SumaDph)), dvaDesatinne(cislo(u.SumSDph))};
+}
+
 void TFAddEditVysleFakturyRozpis::naplnitPolia(const Udaje& u)
 {
     const auto castka = [](const QString& s) { return dvaDesatinne(cislo(s)); };
@@ -601,6 +607,7 @@ void TFAddEditVysleFakturyRozpis::setIDFaktura(int /*id*/, int DennikCislo, bool
         vstup = Vstup::Novy;
         newData = true;
         stateInsert = true;
+        ulozeneSucty_.reset();
         setKniha(DennikCislo, zalohova);
         naplnitPolia({});
         ObchPartnFK = 0;
@@ -624,6 +631,7 @@ void TFAddEditVysleFakturyRozpis::setEditFaktura(int id, const Udaje& u, int Obc
         newData = false;
         setKniha(DennikCislo, zalohova);
         naplnitPolia(u);
+        ulozeneSucty_ = ulozeneSucty(u);
         ObchPartnFK = ObchPartnFK_;
         idknihFaktur = id;
         fakturaID = id;
@@ -649,6 +657,7 @@ void TFAddEditVysleFakturyRozpis::setDuplovat(int id, const Udaje& u, int ObchPa
         vstup = Vstup::Duplikat;
         newData = true;
         stateInsert = true;
+        ulozeneSucty_.reset();
         setKniha(DennikCislo, zalohova);
         Udaje kopia = u;
         kopia.DatumZauct.clear();
@@ -677,6 +686,7 @@ void TFAddEditVysleFakturyRozpis::pridelitKF(int id, const Udaje& u, int ObchPar
         stateInsert = true;
         setKniha(DennikCislo, zalohova);
         naplnitPolia(u);
+        ulozeneSucty_ = ulozeneSucty(u);
         ObchPartnFK = ObchPartnFK_;
         idknihFaktur = id;
         fakturaID = id;
@@ -725,9 +735,39 @@ void TFAddEditVysleFakturyRozpis::obnovitJednotky()
     BitBtn_Vymazat->setEnabled(riadky > 0 && !zauctovany);
 }
 
+bool TFAddEditVysleFakturyRozpis::ulozeneSuctyPlatia(const JednotkyFaktury::Sucty& s) const
+{
+    if (!ulozeneSucty_ || jednotky_->hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod()
+        || jednotky_->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod())
+        return false;
+    // Stored figures that are a rounding of what the lines hold: a header
+    // that never agreed with its lines follows them, as it always did.
+    const auto zaokruhlenie = [](const QString& ulozena, double presna) {
+        return std::fabs(cislo(ulozena) - presna) < 0.0051;
+    };
+    const UlozeneSucty& u = *ulozeneSucty_;
+    const double spolu = cislo(u.sumBezDph) + (CGlobalVar::instance().getIsPlatcaDPH() ? cislo(u.sumaDph) : 0.0);
+    return zaokruhlenie(u.sumBezDph, s.zakladPresne) && zaokruhlenie(u.sumaDph, s.dphPresne)
+        && zaokruhlenie(u.sumaDph, jednotky_->rozpis().sumy().sumaDPH) && zaokruhlenie(u.sumSDph, spolu);
+}
+
 void TFAddEditVysleFakturyRozpis::prepocitat()
 {
     const JednotkyFaktury::Sucty s = jednotky_->setVypocitaneUdaje();
+    if (ulozeneSuctyPlatia(s)) {
+        // Lines nobody changed: the document keeps the figures it stores,
+        // also where a line stored with a part of a cent would give another
+        // cent on the cents of the lines.
+        const UlozeneSucty& u = *ulozeneSucty_;
+        sadzbaBezDPH = u.sumBezDph;
+        Edit_SpoluBezDph->setText(u.sumBezDph);
+        Edit_DPH->setText(u.sumaDph);
+        Edit_SpoluVEuro2->setText(dvaDesatinne(cislo(u.sumBezDph) + cislo(u.sumaDph)));
+        Edit_SumBezDph->setText(u.sumBezDph);
+        Edit_SumaDPH->setText(u.sumaDph);
+        Edit_SpoluVEuro1->setText(u.sumSDph);
+        return;
+    }
     sadzbaBezDPH = s.spoluBezDph;
     Edit_SpoluBezDph->setText(s.spoluBezDph);
     Edit_DPH->setText(s.dph);
@@ -996,8 +1036,19 @@ bool TFAddEditVysleFakturyRozpis::controllZakladDane()
 {
     if (!CGlobalVar::instance().getIsPlatcaDPH())
         return true;
-    const RozpisDPHDokladu::Sumy s = jednotky_->rozpis().sumy();
-    if (dvaDesatinne(s.zakladDane) != dvaDesatinne(cislo(Edit_SumBezDph->text())))
+    // The rows' bases may keep a part of a cent (a document stored before
+    // prices went to cents): the document's base is their sum rounded once,
+    // as such a document stores it, or each base on cents, as the lines
+    // print and the totals of changed lines add them.
+    double presne = 0;
+    qint64 naCentoch = 0;
+    for (const QVariantMap& r : jednotky_->rozpis().riadky()) {
+        const double zaklad = cislo(r.value(QStringLiteral("ZakladDane")).toString());
+        presne += zaklad;
+        naCentoch += CService::centyDesatinne(zaklad);
+    }
+    const double sumBezDph = cislo(Edit_SumBezDph->text());
+    if (std::fabs(sumBezDph - presne) > 0.0051 && CService::centyDesatinne(sumBezDph) != naCentoch)
         return chyba(err(33), QStringLiteral("033"), nullptr);
     return true;
 }

@@ -227,4 +227,12 @@ private:
     QString partnerIco;
     QString sadzbaBezDPH;
     QString navrhnuteCislo; // the number the editor proposed (none typed or loaded)
+    // The totals a loaded document stores ("0.00"): kept while its lines
+    // and VAT rows are those it was opened with.
+    struct UlozeneSucty {
+        QString sumBezDph, sumaDph, sumSDph;
+    };
+    std::optional<UlozeneSucty> ulozeneSucty_;
+    static UlozeneSucty ulozeneSucty(const Udaje& u);
+    bool ulozeneSuctyPlatia(const JednotkyFaktury::Sucty& s) const;
 };

@@ -1811,9 +1811,9 @@ bool TFAddEditUctKniha::ulozitUdaje()
             sqlcmd::runOperation(connection(), [&](db::Connection& conn) {
                 if (!bez) {
                     const auto p = uctkniha::uhradaDokladu(conn, platba);
-                    // Asked once for a document's figure: only a larger one asks again.
+                    // Asked once for a document's figure: only one further past its total asks again.
                     const bool potvrdena = p && potvrdenaUhrada_ && potvrdenaUhrada_->dokladId == p->dokladId
-                                           && p->uhradene <= potvrdenaUhrada_->uhradene;
+                                           && !p->dalej(p->uhradene, potvrdenaUhrada_->uhradene);
                     if (p && p->nadmerna() && !potvrdena)
                         throw Preplatenie{*p};
                 }

@@ -428,10 +428,14 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
         return std::nullopt;
 
     // Without a document on its side the entry pays nothing.
-    const bool prijata = (u.faktKnih == 50 || (u.faktKnih == 52 && u.prFaktKnih == 50 && u.prFaktId > 0))
-                         && u.faktId > 0;
-    const bool vydana = !prijata && (u.prFaktKnih == 51 || (u.faktKnih == 51 && u.prFaktKnih == 53))
-                        && u.prFaktId > 0;
+    bool prijata = (u.faktKnih == 50 || (u.faktKnih == 52 && u.prFaktKnih == 50 && u.prFaktId > 0)) && u.faktId > 0;
+    bool vydana = !prijata && (u.prFaktKnih == 51 || (u.faktKnih == 51 && u.prFaktKnih == 53)) && u.prFaktId > 0;
+    // Otherwise a credit note refunded: named on the side an invoice of its
+    // kind is paid on, as tbKnihFaktur.Uhrada counts it.
+    if (!prijata && !vydana) {
+        prijata = u.faktKnih == 52 && u.faktId > 0;
+        vydana = !prijata && u.prFaktKnih == 53 && u.prFaktId > 0;
+    }
     if (!prijata && !vydana)
         return std::nullopt;
 

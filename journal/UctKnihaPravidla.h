@@ -171,12 +171,17 @@ struct Preplatok {
     double suma = 0;     // the document's total with VAT
     double uhradene = 0; // the payments, this one included
     int dokladId = 0;    // the document paid
-    bool nadmerna() const { return uhradene > suma; }
+    // The payments pass the total: a credit note's (below zero) when they
+    // go further below it.
+    bool nadmerna() const { return dalej(uhradene, suma); }
+    // Whether paid amount a goes further than b in the document's direction.
+    bool dalej(double a, double b) const { return suma < 0 ? a < b : a > b; }
 };
 // The payment an entry makes of a received document (debit 50 with a
 // document, or debit 52 with a document against credit 50 with one) or of
 // an issued one (credit 51, or debit 51 against credit 53, with a credit
-// document), when it is not made through an invoice book: the document's
+// document), or else the refund of a credit note (debit 52 or credit 53
+// with a document), when it is not made through an invoice book: the document's
 // total and what its payments come to, each stored entry counted once (the
 // edited one skipped) plus the amount in the editor, both rounded to cents.
 // The received document is the debit-side one, the issued the credit-side

@@ -271,12 +271,14 @@ TEST_F(VatReportsTest, RowsComeInTheLayoutsOrder)
 TEST_F(VatReportsTest, PostingDateShownAndPeriodStartIncludedEndExcluded)
 {
     // April starts with the documents dated on March's end; the receipt
-    // issued in March but posted in April stays in March.
+    // issued in March but posted in April stays in March in the output
+    // overview and is in April's protocol, as the return takes it.
     EXPECT_EQ(overview(kInput[0], kApril, kMay), QStringList({"FaP|F8|1|Z|100.00|20.00|100.00"}));
     EXPECT_EQ(overview(kOutput[1], kApril, kMay),
               QStringList({"FaP|F8|1|Z|100.00|20.00|100.00", "FaV|V7|1|T|100.00|20.00|120.00",
                            "P01|K5|1|T|100.00|20.00|120.00"}));
-    EXPECT_EQ(protocol(kApril, kMay), QStringList({"31|K5|01|20.000|", "51|V7|01|20.000|", "50|F8|05|20.000|"}));
+    EXPECT_EQ(protocol(kApril, kMay),
+              QStringList({"31|K5|01|20.000|", "31|P1|01|10.000|", "51|V7|01|20.000|", "50|F8|05|20.000|"}));
 
     const QList<QVariantMap> march = year.rows(sql.getTlacRozpisDPHNaVystupe(kMarch, kApril));
     const auto receipt = std::find_if(march.begin(), march.end(), [](const QVariantMap& r) {
@@ -304,13 +306,13 @@ TEST_F(VatReportsTest, ReverseChargeBlockOf2025ReadsTheBookingDate)
 
 TEST_F(VatReportsTest, ProtocolSumsPerDocumentAndType)
 {
-    // Every cash document issued in March; type 00 and a document without
-    // VAT rows give nothing; advance, cancelled and old-year invoices never.
+    // Every cash document posted in March (P1, issued in March, is posted
+    // in April); type 00 and a document without VAT rows give nothing;
+    // advance, cancelled and old-year invoices never.
     EXPECT_EQ(sorted(protocol(kMarch, kApril)),
               sorted({"50|F1|01|20.000|", "50|F1|05|40.000|", "50|F1|16|2.000|", "50|F1|21|10.000|",
                       "51|V1|01|200.000|", "51|V1|05a|6.000|", "51|V1|14|0.000|", "51|V1|16|0.000|",
-                      "50|F2|09|100.000|P", "31|P1|01|10.000|", "31|V2|05|16.000|", "31|V2|05a|8.000|",
-                      "31|V2|21|1.000|"}));
+                      "50|F2|09|100.000|P", "31|V2|05|16.000|", "31|V2|05a|8.000|", "31|V2|21|1.000|"}));
     const QStringList order = protocol(kMarch, kApril);
     QStringList types;
     for (const QString& row : order)

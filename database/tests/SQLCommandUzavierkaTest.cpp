@@ -160,6 +160,9 @@ protected:
         entry({31, 31, 50, 31, 202});
         cash({203, false, "0000000203", 30});
         entry({31, 31, 20, 0, 0, 31, 203});
+        // An expense never posted: the VAT return and the control statement
+        // leave it out, the year-progress check names it.
+        cash({204, false, "0000000204", 40});
     }
 };
 
@@ -194,6 +197,7 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"P01 201", "NZ", "", "receipt posted on the credit side"},
         {"P01 202", "", "", "receipt posted"},
         {"P01 203", "CK", "20.00", "expense of 30 posted 20"},
+        {"P01 204", "N", "", "expense with no entry"},
     };
     const QList<QPair<char, db::Statement>> lists = {
         {'N', sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()},
@@ -237,7 +241,7 @@ TEST_F(YearChecksTest, ListsGiveTheirColumnsAndTheirOrder)
         const char* order; // empty: not ordered
     };
     const Case cases[] = {
-        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116"},
+        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116, P01 204"},
         {"partly posted", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur(), withAmounts, ""},
         {"partly posted, year progress", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
          withAmounts, ""},

@@ -129,7 +129,7 @@ TEST_F(VatReturnInputTest, EdgeCasesPerMember)
     const QStringList outputOnly{"FaP|F5|100.00|20.00|F5|20|100.00|20.00|T"};
     const QStringList sameNumber{"DoP|100|-10.00|-2.00|100|20|-10.00|-2.00|T", "FaP|100|100.00|20.00|100|20|100.00|20.00|T",
                                  "P01|100|30.00|6.00|100|20|30.00|6.00|T"};
-    const QStringList period{"FaP|F7|1.00|0.20|F7|20|1.00|0.20|T", "P01|K7|5.00|1.00|||||T"};
+    const QStringList period{"FaP|F7|1.00|0.20|F7|20|1.00|0.20|T", "P01|K7|5.00|1.00|K7|20|5.00|1.00|T"};
     const auto all = [](const QStringList& rows) {
         return std::array<QStringList, 3>{sorted(rows), sorted(rows), sorted(rows)};
     };
@@ -221,7 +221,7 @@ TEST_F(VatReturnInputTest, EdgeCasesPerMember)
              vat(kCash, cash(false, "100", "17.03.2024", "17.03.2024"), "20", 1, 30, 6);
          },
          all(sameNumber)},
-        {"books by posting date from the first day, the return's cash by DatumVystav; the end excluded",
+        {"books and the return by posting date from the first day, cash included; the end excluded",
          [this] {
              invoice(1, 50, "F7", "2024-03-01");
              vat(50, 1, "20", 1, 1, 0.2);
@@ -292,4 +292,56 @@ TEST_F(VatReturnInputTest, EmptyOrInvalidBoundsGiveAnEmptyStatement)
             EXPECT_TRUE(st.sql.isEmpty()) << m.name << " " << b[0].toStdString() << " / " << b[1].toStdString();
             EXPECT_TRUE(st.positional.isEmpty());
         }
+}
+
+// A cash payment issued in March and posted in April, one issued and posted
+// in April, one never posted, and a receipt issued in March and posted in
+// April: for each month the return's rows (both sum queries) and its
+// protocol take the cash documents the control statement's sections take,
+// those posted in that month.
+TEST_F(VatReturnInputTest, TheReturnAndTheControlStatementTakeTheSameCashDocuments)
+{
+    vat(kCash, cash(false, "K1", "28.03.2024", "02.04.2024"), "20", 1, 100, 20);
+    vat(kCash, cash(false, "K2", "10.04.2024", "10.04.2024"), "20", 1, 50, 10);
+    vat(kCash, cash(false, "K3", "15.03.2024", ""), "20", 1, 7, 1.4);
+    vat(kCash, cash(true, "K4", "30.03.2024", "01.04.2024"), "03", 1, 200, 40);
+    ASSERT_TRUE(year.value(QStringLiteral("SELECT DatumZauct FROM tbPokladna WHERE Cislo = 'K3'")).isNull());
+
+    const auto suma = [](const QVariant& v) { return v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble()); };
+    const struct {
+        const char* od;
+        const char* po;
+        const char* priznanie; // per type: base/tax
+        const char* protokol;  // numbers of the documents
+        const char* vykaz;     // B.3 base/tax, D.1 base/tax of rate 03
+    } mesiace[] = {
+        {"01.03.2024", "01.04.2024", "", "", "-/- -/-"},
+        {"01.04.2024", "01.05.2024", "03 200/40 20 150/30", "K1 K2 K4", "150/30 200/40"},
+        {"01.05.2024", "01.06.2024", "", "", "-/- -/-"},
+    };
+    for (const auto& m : mesiace) {
+        SCOPED_TRACE(m.od);
+        const QString od = QString::fromLatin1(m.od), po = QString::fromLatin1(m.po);
+        for (const db::Statement& st : {sql.getSumyRozpisDPHPodlaDanTyp(od, po), sql.getSumyRozpisDPHPodlaDanTypPlne(od, po)}) {
+            QStringList priznanie;
+            for (const QVariantMap& r : year.rows(st))
+                priznanie << r.value(QStringLiteral("DanTyp")).toString() + QLatin1Char(' ')
+                                 + suma(r.value(QStringLiteral("ZakladDane"))) + QLatin1Char('/')
+                                 + suma(r.value(QStringLiteral("SumaDPH")));
+            priznanie.sort();
+            EXPECT_EQ(priznanie.join(QLatin1Char(' ')), QString::fromLatin1(m.priznanie));
+        }
+        QStringList protokol;
+        for (const QVariantMap& r : year.rows(sql.danpriznanieProtokoll(od, po)))
+            protokol << r.value(QStringLiteral("Cislo")).toString();
+        protokol.sort();
+        EXPECT_EQ(protokol.join(QLatin1Char(' ')), QString::fromLatin1(m.protokol));
+
+        const QVariantMap b3 = year.rows(sql.getSelectbTableB32021(od, po)).value(0);
+        const QVariantMap d1 = year.rows(sql.getSelectbTableD12025(od, po)).value(0);
+        EXPECT_EQ(suma(b3.value(QStringLiteral("ZakladDane"))) + QLatin1Char('/') + suma(b3.value(QStringLiteral("SumaDPH")))
+                      + QLatin1Char(' ') + suma(d1.value(QStringLiteral("ZakladDaneZaklad"))) + QLatin1Char('/')
+                      + suma(d1.value(QStringLiteral("SumaDaneZaklad"))),
+                  QString::fromLatin1(m.vykaz));
+    }
 }

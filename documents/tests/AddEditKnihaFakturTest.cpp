@@ -8,6 +8,7 @@
 #include "ErrorTextU.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
+#include "SecondUser.h"
 #include "SettingsU.h"
 
 #include <QApplication>
@@ -262,6 +263,36 @@ TEST_F(AddEditKnihaFakturTest, ANewInvoiceProposesTheBookingDateLikeTheOtherDocu
         EXPECT_TRUE(d.Edit_DatumVystav->text().isEmpty());
         EXPECT_TRUE(d.Edit_DatumSplat->text().isEmpty());
     }
+}
+
+// Another user saves the number while this save waits for the write lock:
+// it is checked again inside the write, refused, and the next one is saved.
+TEST_F(AddEditKnihaFakturTest, ANumberTakenWhileTheSaveWaitsIsRefusedAndTheNextOneSaved)
+{
+    auto d = nova();
+    ASSERT_EQ(d->Edit_Cislo->text(), QStringLiteral("0000000041"));
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumZaknihovania,"
+                                  " DatumVystav, SumSDph, Popis, Storno, Zalohova, OldYear) VALUES (77, 50,"
+                                  " '0000000041', '999', '2025-03-11', '2025-03-11', 5, 'iný', 0, 0, 0)"));
+            c.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '0000000042' WHERE Cislo = 50"));
+        });
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral("007 ") + err(15) + QStringLiteral("! 'Čislo' ") + err(7)
+                                      + QStringLiteral("!!Dátum vystavenia: 11.03.2025 Toto číslo medzitým uložil iný"
+                                                       " používateľ. Ďalšie voľné číslo je 0000000042; je navrhnuté,"
+                                                       " stačí znova uložiť.")});
+    EXPECT_EQ(d->Edit_Cislo->text(), QStringLiteral("0000000042"));
+    EXPECT_EQ(pocetFaktur(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 0);
+
+    ASSERT_TRUE(ulozit(*d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Popis FROM tbKnihFaktur WHERE Cislo = '0000000042'")).toString(),
+              QStringLiteral("Tovar"));
+    EXPECT_EQ(cislovanie(), QStringLiteral("0000000043"));
 }
 
 TEST_F(AddEditKnihaFakturTest, TheOrganisationThatNumbersByHandNeverMovesTheSeriesBack)

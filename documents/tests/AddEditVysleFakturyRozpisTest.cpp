@@ -1224,10 +1224,22 @@ TEST_F(CentyTest, TypedLinesAddUpInTheEditorTheSavedDocumentItsVatRowsAndThePost
               QStringLiteral("9.5 23.0 211.34 77.73"));
 }
 
-TEST_F(CentyTest, ADocumentStoredWithPartsOfACentReopensWithSumsOnCentsAndKeepsItsRowsUntilSaved)
+// The invoice the books and its payment hold at 1 799.53: opened, closed
+// and saved again with only its description changed, it keeps every figure
+// it stores; a line added takes cents, the stored lines keep theirs and the
+// totals follow the lines on cents.
+TEST_F(CentyTest, ADocumentStoredWithPartsOfACentKeepsItsFiguresUntilItsLinesChange)
 {
     vlozitStary(30);
-    // Opened and closed: the figures agree, nothing changed, nothing is written.
+    const QStringList ulozene{"1477.96", "321.57", "1799.53", "1477.96", "321.57", "1799.53"};
+    // Posted and paid in full.
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2025-03-10' WHERE ID = 30"));
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, FaktKnih, Fakt_FK,"
+                           " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear)"
+                           " VALUES (1, 21, 1, '2025-03-20', 'Úhrada', 0, 0, 51, 30, 1799.53, 0, 0)"));
+    ASSERT_DOUBLE_EQ(faktura(QStringLiteral("ID = 30"))["Uhrada"].toDouble(), 1799.53);
+
+    // Opened and closed: the stored figures, nothing changed, nothing is written.
     QStringList vEditore;
     bool ulozitZapnute = true;
     bool zatvoreny = false;
@@ -1238,27 +1250,48 @@ TEST_F(CentyTest, ADocumentStoredWithPartsOfACentReopensWithSumsOnCentsAndKeepsI
         QObject::connect(&e, &QDialog::finished, &ctx, [&zatvoreny] { zatvoreny = true; });
         e.BitBtn_Cancel->click();
     }, 30);
-    EXPECT_EQ(vEditore, kSucty);
+    EXPECT_EQ(vEditore, ulozene);
     EXPECT_FALSE(ulozitZapnute);
     EXPECT_TRUE(zatvoreny);
     EXPECT_TRUE(db.takeShown().filter(QStringLiteral("question")).isEmpty());
-    EXPECT_EQ(zaklady(30), QStringLiteral("49.975 100.005 918.85 409.13"));
-    EXPECT_DOUBLE_EQ(faktura(QStringLiteral("ID = 30"))["SumSDph"].toDouble(), 1799.53);
 
-    // Saved again: the document takes the cents it showed.
-    bool ulozene = false;
+    // Saved again with another description: no figure moves, nothing is left open.
+    bool ulozeny = false;
     vKnihe(51, false, upravit, [&](Editor& e) {
         e.Edit_Popis->setText(QStringLiteral("Tovar a montáž"));
-        ulozene = ulozit(e);
+        vEditore = sucty(e);
+        ulozeny = ulozit(e);
     }, 30);
-    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    ASSERT_TRUE(ulozeny) << db.takeShown().join('|').toStdString();
     EXPECT_TRUE(kody().isEmpty());
-    const QVariantMap f = faktura(QStringLiteral("ID = 30"));
-    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 1477.97);
+    EXPECT_EQ(vEditore, ulozene);
+    QVariantMap f = faktura(QStringLiteral("ID = 30"));
+    EXPECT_EQ(f["Popis"].toString(), QStringLiteral("Tovar a montáž"));
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 1477.96);
     EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 321.57);
-    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 1799.54);
-    EXPECT_EQ(zaklady(30), QStringLiteral("49.98 100.01 918.85 409.13"));
-    EXPECT_EQ(zakladyDph(30), QStringLiteral("49.98 100.01 918.85 409.13"));
+    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 1799.53);
+    EXPECT_DOUBLE_EQ(f["Uhrada"].toDouble(), 1799.53);
+    EXPECT_EQ(zaklady(30), QStringLiteral("49.975 100.005 918.85 409.13"));
+    EXPECT_EQ(zakladyDph(30), QStringLiteral("49.975 100.005 918.85 409.13"));
+
+    // Not posted, a line added: only the new line is on cents by its own
+    // rule, the totals add every line on cents as the print shows them.
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL WHERE ID = 30"));
+    zadania.assign(std::begin(kZadania), std::begin(kZadania) + 1);
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        e.BitBtn_Pridat->click();
+        vEditore = sucty(e);
+        ulozeny = ulozit(e);
+    }, 30);
+    ASSERT_TRUE(ulozeny) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(vEditore, QStringList({"1527.95", "331.07", "1859.02", "1527.95", "331.07", "1859.02"}));
+    f = faktura(QStringLiteral("ID = 30"));
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 1527.95);
+    EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 331.07);
+    EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 1859.02);
+    EXPECT_EQ(zaklady(30), QStringLiteral("49.975 100.005 918.85 409.13 49.98"));
+    EXPECT_EQ(zakladyDph(30), QStringLiteral("49.975 100.005 918.85 409.13 49.98"));
 }
 
 } // namespace vyslefakturytest

@@ -1,6 +1,7 @@
 #include "AutoFaktTestSupport.h"
 #include "GlobalVarU.h"
 #include "SQLCommandBase.h"
+#include "SecondUser.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,31 @@ TEST_F(AutoFaktImportTest, EachInvoiceTakesTheNextFreeNumberOfTheSeries)
     }
     EXPECT_EQ(cisla, (QStringList{"2024000001", "2024000002", "2024000005", "2024000007"}));
     EXPECT_EQ(stav(db).last(), "2024000008");
+}
+
+// Another user issues an invoice under the series' next number while the
+// import's first invoice waits for the write lock: the import takes its
+// number inside its transaction, so it takes the one after.
+TEST_F(AutoFaktImportTest, ANumberSavedWhileTheImportWaitsIsNotTakenAgain)
+{
+    db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET Cislovanie = '2024000007' WHERE Cislo = 51"));
+    const QString path = subor({jedna(), jedna()});
+    Beh b;
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, Popis,"
+                                  " Zalohova, Storno, OldYear) VALUES (500, 51, '2024000007', '2024000007',"
+                                  " '2024-01-02', 'iný', 0, 0, 0)"));
+        });
+        b = spustit(path, hodnoty());
+        EXPECT_TRUE(iny.saved());
+    }
+    ASSERT_TRUE(b.koniec) << b.chyba.toStdString() << b.odmietnutie.join(QLatin1Char('\n')).toStdString();
+    QStringList cisla;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT Cislo FROM tbKnihFaktur ORDER BY ID")))
+        cisla << r.value("Cislo").toString();
+    EXPECT_EQ(cisla, (QStringList{"2024000007", "2024000008", "2024000009"}));
+    EXPECT_EQ(stav(db).last(), "2024000010");
 }
 
 // Amounts are decimals rounded to the cent per item; the totals add the

@@ -426,32 +426,35 @@ TEST_F(JednotkyFakturyTest, ADuplicateOfThreeLinesGetsNewIdsInTheSourcesOrder)
 }
 
 // Lines stored with a part of a cent in their prices (2.5 × 19.99 was kept
-// as 49.975): opened or copied, each line and its VAT row stand on cents,
-// still linked, the totals are theirs and the opened document counts as
-// unchanged; the database keeps what it holds until a save.
-TEST_F(JednotkyFakturyTest, PricesStoredWithAPartOfACentAreTakenOnCents)
+// as 49.975): opened, each line and its VAT row keep what they store, still
+// linked, the document counts as unchanged and a save writes the same
+// figures; the totals on cents are those of the printed lines, beside what
+// the lines hold. Copied, the lines are new and stand on cents.
+TEST_F(JednotkyFakturyTest, PricesStoredWithAPartOfACentStayUntilTheLinesAreCopied)
 {
     vlozit(1, {"A", 2.5, 19.99, 19, 9.50, 49.975}, 11);
     vlozit(2, {"B", 1.5, 66.67, 23, 23.00, 100.005}, 12);
     vlozit(3, {"C", 10, 91.885, 23, 211.34, 918.85}, 13);
     vlozit(4, {"D", 1, 409.13, 19, 77.73, 409.13}, 14);
     const QString pred = databaza();
-    const QStringList naCentoch{QStringLiteral("A 49.98 19 9.5 20 0 -> 49.98/20"),
-                                QStringLiteral("B 100.01 23 23 20 0 -> 100.01/20"),
-                                QStringLiteral("C 918.85 23 211.34 20 0 -> 918.85/20"),
-                                QStringLiteral("D 409.13 19 77.73 20 0 -> 409.13/20")};
     otvorit();
-    EXPECT_EQ(linky(), naCentoch);
-    EXPECT_EQ(db.value(QStringLiteral("SELECT SpoluDPH FROM %1 WHERE ID = 1").arg(j.jednotky()->sqlName())).toDouble(),
-              59.48);
+    EXPECT_EQ(linky(), QStringList({"A 49.975 19 9.5 20 0 -> 49.975/20", "B 100.005 23 23 20 0 -> 100.005/20",
+                                    "C 918.85 23 211.34 20 0 -> 918.85/20", "D 409.13 19 77.73 20 0 -> 409.13/20"}));
     const JednotkyFaktury::Sucty s = j.setVypocitaneUdaje();
     EXPECT_EQ(s.spoluBezDph, QStringLiteral("1477.97"));
     EXPECT_EQ(s.dph, QStringLiteral("321.57"));
     EXPECT_EQ(s.spoluVEuro2, QStringLiteral("1799.54"));
-    EXPECT_DOUBLE_EQ(j.rozpis().sumy().zakladDane, 1477.97);
+    EXPECT_NEAR(s.zakladPresne, 1477.96, 1e-9);
+    EXPECT_NEAR(s.dphPresne, 321.57, 1e-9);
     EXPECT_FALSE(j.hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod());
     EXPECT_FALSE(j.hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod());
     EXPECT_EQ(databaza(), pred);
+    ulozit();
+    EXPECT_EQ(databaza(), pred);
+    const QStringList naCentoch{QStringLiteral("A 49.98 19 9.5 20 0 -> 49.98/20"),
+                                QStringLiteral("B 100.01 23 23 20 0 -> 100.01/20"),
+                                QStringLiteral("C 918.85 23 211.34 20 0 -> 918.85/20"),
+                                QStringLiteral("D 409.13 19 77.73 20 0 -> 409.13/20")};
 
     // A copy, in an editor of its own.
     j.zatvorit();

@@ -9,6 +9,7 @@
 #include "FormOpeners.h"
 #include "FormTestFixture.h"
 #include "JournalTestSupport.h"
+#include "SecondUser.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "VyberFaktury.h"
@@ -694,6 +695,80 @@ TEST_F(UhradaFakturyTest, TwoUsersPayingOneInvoiceTheSecondIsAsked)
     EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
 }
 
+// The other user's payment is saved while this save waits for the write
+// lock: the overpayment is judged inside the write, so it is asked.
+TEST_F(UhradaFakturyTest, APaymentSavedWhileTheSaveWaitsForTheLockIsCounted)
+{
+    TFAddEditUctKniha d(nullptr);
+    zaplatit(d);
+    ASSERT_EQ(d.Edit_Ciastka->text(), QStringLiteral("799.53"));
+    db.messages().service().pushAnswer(ui::Answer::No);
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.execute({QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, DatStr, Popis,"
+                                      " Uct_UctOsn_FK, Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK,"
+                                      " Ciastka, CezKniha, OldYear) VALUES (50, 22, 7, '2024-01-14', '14.01.2024',"
+                                      " 'Úhrada', ?, ?, 0, 0, 51, ?, 799.53, 0, 0)"),
+                       {int(U221), int(U311), kFaktura},
+                       {}});
+        });
+        EXPECT_FALSE(ulozit(d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma doklade: 1799.53 Uhradené: 2599.06!!\n"
+                                                   "Uložiť záznam aj s nadmernou úhradou?")});
+    EXPECT_EQ(zaznamy(QStringLiteral("ID NOT IN (1, 50)")).size(), 0);
+    EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
+}
+
+// An issued credit note of -120.00 with -100.00 refunded: picked for a
+// refund it fills the -20.00 still open; a refund beyond it is asked as an
+// overpayment, and one within it is not.
+TEST_F(UhradaFakturyTest, ACreditNoteIsOpenBelowZeroAndARefundBeyondItIsAsked)
+{
+    static constexpr int kDobropis = 40;
+    faktura(kDobropis, 53, QStringLiteral("2024040"), QStringLiteral("0002024040"), QStringLiteral("2024-01-05"),
+            -120, -100);
+    zaznam({2, 21, 2, U221, U311, 0, 0, 53, kDobropis, -100, 0});
+    ui::FormOpeners::instance().set(vyberfaktury::kFormular, [](QWidget*, const QStringList&) {
+        return ui::FormResult{{QString::fromLatin1(vyberfaktury::kVarSymb), QStringLiteral("0002024040")},
+                              {QString::fromLatin1(vyberfaktury::kID), kDobropis},
+                              {QString::fromLatin1(vyberfaktury::kSumSDph), -120.0},
+                              {QString::fromLatin1(vyberfaktury::kSumBezDph), -100.0}};
+    });
+    const auto vratene = [this] {
+        return db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {kDobropis}).toDouble();
+    };
+    ASSERT_DOUBLE_EQ(vratene(), -100);
+
+    TFAddEditUctKniha d(nullptr);
+    d.setID(-1, 21, QStringLiteral("TFUctKniha"), QStringLiteral("3"), QStringLiteral("15.01.2024"));
+    ukazat(d);
+    ucty(d, "221", "311");
+    d.Edit_PrFaktKniha->setText(QStringLiteral("DoV"));
+    d.BitBtn_VarSymbPrUct->click();
+    EXPECT_EQ(d.getPr_FaktKnih_FKForm(), kDobropis);
+    EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("-20.00"));
+    EXPECT_TRUE(d.Label_NadmernaUhrada->isHidden());
+
+    opustit(d.Edit_Ciastka, QStringLiteral("-50"), d.Edit_Popis);
+    const QString text = QStringLiteral("Nadmerná úhrada Suma doklade: -120.00 Uhradené: -150.00!!");
+    EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
+    EXPECT_EQ(d.Label_NadmernaUhrada->text(), text);
+    db.takeShown();
+    db.messages().service().pushAnswer(ui::Answer::No);
+    EXPECT_FALSE(ulozit(d));
+    EXPECT_EQ(otazky(), QStringList{text + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?")});
+    EXPECT_DOUBLE_EQ(vratene(), -100);
+
+    // What is open is refunded without a question.
+    opustit(d.Edit_Ciastka, QStringLiteral("-20"), d.Edit_Popis);
+    EXPECT_TRUE(d.Label_NadmernaUhrada->isHidden());
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_TRUE(otazky().isEmpty());
+    EXPECT_DOUBLE_EQ(vratene(), -120);
+}
+
 // ---- the close protocol ----------------------------------------------------------------------
 
 TEST_F(AddEditUctKnihaTest, ANewEntryAsksBeforeClosingAndNoLeavesItUnsaved)
@@ -933,6 +1008,8 @@ TEST_F(AddEditUctKnihaTest, EnterInAnEmptyCashSymbolPicksACashDocument)
 // keeps its sign.
 TEST_F(AddEditUctKnihaTest, APickedCreditNoteKeepsItsNegativeAmount)
 {
+    // A received credit note with nothing refunded yet: all of it is open.
+    faktura(14, 52, QStringLiteral("7"), QStringLiteral("999"), QStringLiteral("2024-01-10"), -120, -100);
     QStringList args;
     ui::FormOpeners::instance().set(vyberfaktury::kFormular, [&args](QWidget*, const QStringList& a) {
         args = a;

@@ -540,7 +540,9 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         {"no document", uhrada(0, 0, 0, 0, 10), std::nullopt},
         {"received book without a document", uhrada(50, 0, 0, 0, 10), std::nullopt},
         {"issued book without a document", uhrada(0, 0, 51, 0, 10), std::nullopt},
-        {"credit note against no invoice", uhrada(52, 21, 0, 0, 10), std::nullopt},
+        {"received credit note refunded", uhrada(52, 21, 0, 0, 10), std::pair{30.0, 15.0}},
+        {"issued credit note refunded", uhrada(0, 0, 53, 31, 4), std::pair{20.0, 14.0}},
+        {"received credit note without a document", uhrada(52, 0, 0, 0, 10), std::nullopt},
         {"a debit 51 alone", uhrada(51, 30, 0, 0, 10), std::nullopt},
     };
     for (const auto& k : cases) {
@@ -552,6 +554,27 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         EXPECT_DOUBLE_EQ(p->suma, k.expected->first);
         EXPECT_DOUBLE_EQ(p->uhradene, k.expected->second);
     }
+}
+
+// A credit note's total is below zero: its refunds overpay it below that,
+// and what is open on it stays below zero.
+TEST_F(UctKnihaPravidlaTest, ACreditNoteIsOverpaidAndOpenBelowZero)
+{
+    const struct {
+        Preplatok p;
+        bool nadmerna;
+        double otvorena;
+    } cases[] = {
+        {{-120, -100}, false, -20},  {{-120, -120}, false, 0}, {{-120, -150}, true, 0},
+        {{-120, -120.01}, true, 0},  {{-120, 0}, false, -120},
+        {{100, 40}, false, 60},      {{100, 100.01}, true, 0}, {{0, 0}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.suma << " / " << c.p.uhradene);
+        EXPECT_EQ(c.p.nadmerna(), c.nadmerna);
+        EXPECT_DOUBLE_EQ(otvorenaSuma(c.p), c.otvorena);
+    }
+    EXPECT_EQ(textPreplatku({-120, -150}), QStringLiteral("Nadmerná úhrada Suma doklade: -120.00 Uhradené: -150.00!!"));
 }
 
 TEST_F(UctKnihaPravidlaTest, OverpaymentText)

@@ -12,6 +12,7 @@
 #include "MessageService.h"
 #include "QRCodeStringU.h"
 #include "Report.h"
+#include "ReportData.h"
 #include "ReportOutput.h"
 #include "ReportWindows.h"
 #include "SettingsU.h"
@@ -29,6 +30,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -891,10 +894,24 @@ TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
 
 // ---- figures on cents, credit notes and advance invoices ------------------------------------
 
-// Every invoice template names the three kinds; a payer's template says
-// whether the document is a tax document.
-TEST(SablonyDokladovTest, EveryInvoiceTemplateNamesCreditNotesAndAdvanceInvoices)
+// Every invoice template is valid, and a payer's says whether the document
+// is a tax document. Each of its titles, laid out with its own condition and
+// text for an invoice (its advance flag 0 or empty), a credit note and an
+// advance invoice, calls each document what it is and nothing else.
+TEST(SablonyDokladovTest, EveryInvoiceTemplateTitlesEachKindOfDocumentAsWhatItIs)
 {
+    const QStringList tituly{QStringLiteral("Faktúra č."), QStringLiteral("Zálohová faktúra č."),
+                             QStringLiteral("Dobropis č."), QStringLiteral("Opravná faktúra k faktúre č.")};
+    const struct {
+        const char* nazov;
+        QVariantList riadok; // DennikCislo, Zalohova, Cislo, CisloDokladu
+        QStringList ocakavane;
+    } druhy[] = {
+        {"faktúra", {51, 0, "2024040", QVariant()}, {"Faktúra č. 2024040"}},
+        {"faktúra bez príznaku", {51, QVariant(), "2024041", QVariant()}, {"Faktúra č. 2024041"}},
+        {"dobropis", {53, 0, "2024050", "2024012"}, {"Dobropis č. 2024050", "Opravná faktúra k faktúre č. 2024012"}},
+        {"zálohová faktúra", {51, 1, "2024100", QVariant()}, {"Zálohová faktúra č. 2024100"}},
+    };
     QDirIterator it(kDist + QStringLiteral("/DefReporty"), {QStringLiteral("VyslaFaktura*.xml"),
                                                             QStringLiteral("VysFakQrCod*.xml"),
                                                             QStringLiteral("Rep_Vysla*.xml")},
@@ -906,14 +923,44 @@ TEST(SablonyDokladovTest, EveryInvoiceTemplateNamesCreditNotesAndAdvanceInvoices
         SCOPED_TRACE(it.fileName().toStdString());
         QFile f(it.filePath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString xml = QString::fromUtf8(f.readAll());
-        EXPECT_EQ(report::checkTemplate(xml.toUtf8()), QStringList());
-        for (const char* text : {"Faktúra č. [frxDBDataset1.Cislo]", "Zálohová faktúra č. [frxDBDataset1.Cislo]",
-                                 "Dobropis č. [frxDBDataset1.Cislo]",
-                                 "Opravná faktúra k faktúre č. [frxDBDataset1.CisloDokladu]"})
-            EXPECT_TRUE(xml.contains(QString::fromUtf8(text))) << text;
-        EXPECT_EQ(xml.contains(QStringLiteral(">Nie je daňový doklad<")),
-                  xml.contains(QStringLiteral(">Daňový doklad<")));
+        const QString sablona = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(report::checkTemplate(sablona.toUtf8()), QStringList());
+        EXPECT_EQ(sablona.contains(QStringLiteral(">Nie je daňový doklad<")),
+                  sablona.contains(QStringLiteral(">Daňový doklad<")));
+        // The template's title objects, conditions and texts as written, alone in a band of their own.
+        QString xml = QStringLiteral("<report name=\"Tituly\"><page size=\"A4\" orientation=\"portrait\""
+                                     " margins=\"10 10 10 10\"/><band type=\"masterData\" height=\"60\""
+                                     " dataset=\"frxDBDataset1\">");
+        int najdene = 0;
+        for (const report::TemplateBand& b : report::Template::parse(sablona.toUtf8(), it.fileName()).bands)
+            for (const report::TemplateObject& o : b.objects) {
+                const QString text = o.content.trimmed();
+                if (o.type != report::ObjectType::Text
+                    || std::none_of(tituly.begin(), tituly.end(), [&](const QString& t) { return text.startsWith(t); }))
+                    continue;
+                xml += QStringLiteral("<text x=\"0\" y=\"%1\" w=\"150\" h=\"8\"%2>%3</text>")
+                           .arg(10 * najdene++)
+                           .arg(o.visible.isEmpty() ? QString()
+                                                    : QStringLiteral(" visible=\"%1\"").arg(o.visible.toHtmlEscaped()),
+                                text.toHtmlEscaped());
+            }
+        xml += QStringLiteral("</band></report>");
+        EXPECT_EQ(najdene, tituly.size());
+        for (const auto& d : druhy) {
+            SCOPED_TRACE(d.nazov);
+            report::Report rep;
+            rep.loadFromText(xml.toUtf8());
+            rep.setDataSet(QStringLiteral("frxDBDataset1"),
+                           std::make_unique<report::TableDataSet>(
+                               QStringList{"DennikCislo", "Zalohova", "Cislo", "CisloDokladu"},
+                               QList<QVariantList>{d.riadok}));
+            const std::shared_ptr<report::Document> doc = rep.layout();
+            ASSERT_TRUE(doc->ensurePage(0));
+            QStringList vytlacene;
+            for (const report::PageItem& item : doc->page(0).items)
+                vytlacene << item.text;
+            EXPECT_EQ(vytlacene, d.ocakavane);
+        }
     }
     EXPECT_EQ(pocet, 16);
 }
@@ -986,30 +1033,55 @@ protected:
 };
 
 // 2.5 × 19.99 and 1.5 × 66.67 at 19 % and 23 % with two more lines: the
-// per-rate rows, the lines and the total of the print add up, also for the
-// document stored with 49.975 and 100.005 and its total of 1 799.53.
-TEST_F(DokladyTest, ThePerRateRowsTheLinesAndTheTotalAddUp)
+// lines print on cents and each rate's row adds its printed lines. The
+// total and the payment code are what the document stores, which its
+// entries and payments hold: 1 799.54 for the document on cents, 1 799.53
+// for the one stored with 49.975 and 100.005.
+TEST_F(DokladyTest, ThePerRateRowsAddThePrintedLinesAndTheTotalIsTheStoredOne)
 {
-    for (const char* id : {"40", "41"}) {
-        SCOPED_TRACE(id);
-        const QString data = udaje(QStringLiteral("VyslaFaktura"), {QString::fromLatin1(id), QStringLiteral("51")});
+    const struct {
+        const char* id;
+        const char* spolu;
+        const char* pdf;
+        const char* ine;
+    } doklady[] = {{"40", "1799.54", "1 799,54 EUR", "1 799,53"}, {"41", "1799.53", "1 799,53 EUR", "1 799,54"}};
+    for (const auto& d : doklady) {
+        SCOPED_TRACE(d.id);
+        const QString data = udaje(QStringLiteral("VyslaFaktura"), {QString::fromLatin1(d.id), QStringLiteral("51")});
         ASSERT_FALSE(data.isEmpty()) << ukazane();
-        for (const char* riadok : {"1.SumBezDph=1799.54", "1.CenaBezDPH=49.9800", "2.CenaBezDPH=100.0100",
-                                   "1.ZakladDane=459.11", "1.SumaDPH=87.23", "2.ZakladDane=1018.86", "2.SumaDPH=234.34"})
-            EXPECT_TRUE(data.contains(QLatin1String(riadok) + QLatin1Char('\n'))) << riadok << "\n"
-                                                                                 << data.toStdString();
+        for (const QString riadok : {QStringLiteral("1.SumBezDph=") + QLatin1String(d.spolu),
+                                     QStringLiteral("1.CenaBezDPH=49.9800"), QStringLiteral("2.CenaBezDPH=100.0100"),
+                                     QStringLiteral("1.ZakladDane=459.11"), QStringLiteral("1.SumaDPH=87.23"),
+                                     QStringLiteral("2.ZakladDane=1018.86"), QStringLiteral("2.SumaDPH=234.34")})
+            EXPECT_TRUE(data.contains(riadok + QLatin1Char('\n'))) << riadok.toStdString() << "\n"
+                                                                    << data.toStdString();
     }
     if (nastroj("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    for (const char* id : {"40", "41"}) {
-        SCOPED_TRACE(id);
-        const QString text = pdf(QStringLiteral("VyslaFaktura"), {QString::fromLatin1(id), QStringLiteral("51")});
+    for (const auto& d : doklady) {
+        SCOPED_TRACE(d.id);
+        const QString text = pdf(QStringLiteral("VyslaFaktura"), {QString::fromLatin1(d.id), QStringLiteral("51")});
         ASSERT_FALSE(text.isEmpty()) << ukazane();
         for (const char* t : {"49,98", "100,01", "918,85", "409,13", "Základ 459,11", "DPH 87,23", "Základ 1 018,86",
-                              "DPH 234,34", "1 799,54 EUR"})
+                              "DPH 234,34", d.pdf})
             EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("1 799,53"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(d.ine))) << text.toStdString();
     }
+}
+
+// Two lines of one rate stored with half a cent each (49.975): the rate's
+// row is its two printed lines, 49.98 + 49.98, not their sum on cents.
+TEST_F(DokladyTest, ARatesRowAddsItsLinesEachOnCents)
+{
+    faktura(42, 51, "2024042", false, nullptr, 99.95, 118.95);
+    linka(160, 42, 51, 2.5, 19.99, 19, 9.50, 49.975);
+    linka(161, 42, 51, 2.5, 19.99, 19, 9.50, 49.975);
+    const QString data = udaje(QStringLiteral("VyslaFaktura"), {QStringLiteral("42"), QStringLiteral("51")});
+    ASSERT_FALSE(data.isEmpty()) << ukazane();
+    for (const char* riadok : {"1.CenaBezDPH=49.9800", "2.CenaBezDPH=49.9800", "1.ZakladDane=99.96", "1.SumaDPH=19.00",
+                               "1.SumBezDph=118.95"})
+        EXPECT_TRUE(data.contains(QLatin1String(riadok) + QLatin1Char('\n'))) << riadok << "\n" << data.toStdString();
+    EXPECT_FALSE(data.contains(QStringLiteral("2.ZakladDane="))) << data.toStdString();
 }
 
 TEST_F(DokladyTest, AnInvoiceACreditNoteAndAnAdvanceInvoicePrintAsWhatTheyAre)

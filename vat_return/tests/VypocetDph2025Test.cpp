@@ -159,6 +159,9 @@ TEST_F(VypocetDph2025Test, SumsOfThePeriodsDocuments)
     rozpis(52, 6, "34", 0, -20);
     const qint64 kasa = pokladna(31, "30.06.2024", "02.07.2024"); // dated in June, posted in July
     rozpis(31, kasa, "24", 50, 10);
+    // Never posted: in no period.
+    const qint64 nezauctovana = pokladna(31, "20.06.2024", QString());
+    rozpis(31, nezauctovana, "01", 700, 140);
     // The same document number in another book is another document.
     rozpis(53, 1, "01", 5000, 1000);
     rozpis(31, 99, "01", 5000, 1000);
@@ -172,16 +175,18 @@ TEST_F(VypocetDph2025Test, SumsOfThePeriodsDocuments)
     } cases[] = {
         {obdobie(2024, "06", ""),
          {{"Edit_r01", "100.00"}, {"Edit_r02", "20.00"}, {"Edit_r05", "200.00"}, {"Edit_r06", "50.00"},
-          {"Edit_r24", "50.00"}, {"Edit_r25", "10.00"}, {"Edit_r34", "20.00"},
-          // r17 = 20 + 50, r18 = r06; B = 70 - 50 + 10 = 30; r35 = 30 - 20
-          {"Edit_r17", "70.00"}, {"Edit_r18", "50.00"}, {"Edit_r32", "30.00"}, {"Edit_r35", "10.00"}}},
+          {"Edit_r34", "20.00"},
+          // r17 = 20 + 50, r18 = r06; B = 70 - 50 = 20; r35 = 20 - 20
+          {"Edit_r17", "70.00"}, {"Edit_r18", "50.00"}, {"Edit_r32", "20.00"}, {"Edit_r35", "0.00"}}},
         {obdobie(2024, "07", ""),
-         {{"Edit_r11", "300.00"}, {"Edit_r12", "60.00"}, {"Edit_r21", "7.50"},
-          {"Edit_r19", "67.50"}, {"Edit_r33", "67.50"}}},
+         {{"Edit_r11", "300.00"}, {"Edit_r12", "60.00"}, {"Edit_r21", "7.50"}, {"Edit_r24", "50.00"},
+          {"Edit_r25", "10.00"},
+          // r19 = 60 + 7.50; B = -67.50 + 10
+          {"Edit_r19", "67.50"}, {"Edit_r33", "57.50"}}},
         {obdobie(2024, "", "2"),
          {{"Edit_r01", "100.00"}, {"Edit_r02", "20.00"}, {"Edit_r05", "200.00"}, {"Edit_r06", "50.00"},
-          {"Edit_r24", "50.00"}, {"Edit_r25", "10.00"}, {"Edit_r34", "20.00"},
-          {"Edit_r17", "70.00"}, {"Edit_r18", "50.00"}, {"Edit_r32", "30.00"}, {"Edit_r35", "10.00"}}},
+          {"Edit_r34", "20.00"},
+          {"Edit_r17", "70.00"}, {"Edit_r18", "50.00"}, {"Edit_r32", "20.00"}, {"Edit_r35", "0.00"}}},
         {obdobie(2024, "05", ""), {}},
         {obdobie(2024, "", ""), {}},
         {Obdobie{QStringLiteral("01.06.2024"), QString()}, {}},
