@@ -715,7 +715,7 @@ TEST_F(UhradaFakturyTest, APaymentSavedWhileTheSaveWaitsForTheLockIsCounted)
         EXPECT_FALSE(ulozit(d));
         EXPECT_TRUE(iny.saved());
     }
-    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma doklade: 1799.53 Uhradené: 2599.06!!\n"
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma dokladu: 1799.53 Uhradené: 2599.06!!\n"
                                                    "Uložiť záznam aj s nadmernou úhradou?")});
     EXPECT_EQ(zaznamy(QStringLiteral("ID NOT IN (1, 50)")).size(), 0);
     EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
@@ -752,7 +752,7 @@ TEST_F(UhradaFakturyTest, ACreditNoteIsOpenBelowZeroAndARefundBeyondItIsAsked)
     EXPECT_TRUE(d.Label_NadmernaUhrada->isHidden());
 
     opustit(d.Edit_Ciastka, QStringLiteral("-50"), d.Edit_Popis);
-    const QString text = QStringLiteral("Nadmerná úhrada Suma doklade: -120.00 Uhradené: -150.00!!");
+    const QString text = QStringLiteral("Nadmerná úhrada Suma dokladu: -120.00 Uhradené: -150.00!!");
     EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
     EXPECT_EQ(d.Label_NadmernaUhrada->text(), text);
     db.takeShown();

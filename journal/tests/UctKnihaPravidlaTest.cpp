@@ -574,7 +574,7 @@ TEST_F(UctKnihaPravidlaTest, ACreditNoteIsOverpaidAndOpenBelowZero)
         EXPECT_EQ(c.p.nadmerna(), c.nadmerna);
         EXPECT_DOUBLE_EQ(otvorenaSuma(c.p), c.otvorena);
     }
-    EXPECT_EQ(textPreplatku({-120, -150}), QStringLiteral("Nadmerná úhrada Suma doklade: -120.00 Uhradené: -150.00!!"));
+    EXPECT_EQ(textPreplatku({-120, -150}), QStringLiteral("Nadmerná úhrada Suma dokladu: -120.00 Uhradené: -150.00!!"));
 }
 
 TEST_F(UctKnihaPravidlaTest, OverpaymentText)

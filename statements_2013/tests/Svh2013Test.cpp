@@ -595,7 +595,7 @@ std::pair<qint64, qint64> rozdielVysledku(const svh::StlpecPokrytia& s, const Te
 // balance and row 087 differs by it.
 TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
-    int nazvane = 0;
+    QStringList nazvane;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -617,7 +617,7 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
                 EXPECT_EQ(riadkySHodnotou(t).size(), 1) << pripad << ": " << riadkySHodnotou(t).join(',').toStdString();
                 EXPECT_EQ(rozdiel, 0) << pripad;
             } else {
-                ++nazvane;
+                nazvane << syn + (debet ? lat(" MD") : lat(" D"));
                 ASSERT_EQ(n.size(), 1) << pripad;
                 EXPECT_EQ(n[0].ucet, syn + lat("/000")) << pripad;
                 EXPECT_TRUE(n[0].riadky.isEmpty()) << pripad;
@@ -625,9 +625,12 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
             }
         }
     }
-    // 091 to 096 (but 093, 094), 111 (its group term), 351, 391, 395 and
-    // 471 on row 099 (098 takes it): each side.
-    EXPECT_GT(nazvane, 0);
+    // The balances that need codes, each side: in no default table, or
+    // taken only through codes (067 by rows 026 and 027, 351 by 049 and 050).
+    QStringList ocakavane;
+    for (const char* syn : {"055", "067", "091", "092", "095", "096", "111", "131", "351", "391", "395"})
+        ocakavane << lat(syn) + lat(" MD") << lat(syn) + lat(" D");
+    EXPECT_EQ(nazvane, ocakavane);
 }
 
 // The cases of the books with and without codes in this layout.
