@@ -320,10 +320,10 @@ zip_source_t* makeFileSource(zip_t* archive, const PackItem& item, PackState& st
 
 // libzip leaves no file at all for an archive without entries; an empty
 // folder still gets a valid archive: the end record alone.
-void writeEmptyArchive(const QString& archivePath)
+// Makes file anew with the shared mode from its first byte; a failure is the
+// archive's.
+void createShared(QFile& file, const QString& archivePath)
 {
-    static const char endRecord[22] = {'P', 'K', 5, 6};
-    QFile file(archivePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotWrite(archivePath, file.errorString());
     if (const int err = platform::setSharedFileMode(file.handle())) {
@@ -331,6 +331,13 @@ void writeEmptyArchive(const QString& archivePath)
         file.remove();
         cannotWrite(archivePath, systemError(err));
     }
+}
+
+void writeEmptyArchive(const QString& archivePath)
+{
+    static const char endRecord[22] = {'P', 'K', 5, 6};
+    QFile file(archivePath);
+    createShared(file, archivePath);
     if (file.write(endRecord, sizeof endRecord) != qint64(sizeof endRecord) || !file.flush()) {
         const QString why = file.errorString();
         file.close();
@@ -459,13 +466,7 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     }
     {
         QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            cannotWrite(archivePath, file.errorString());
-        if (const int err = platform::setSharedFileMode(file.handle())) {
-            file.close();
-            file.remove();
-            cannotWrite(archivePath, systemError(err));
-        }
+        createShared(file, archivePath);
     }
     struct RemoveUnlessPublished {
         const QString& path;

@@ -50,37 +50,55 @@ void PrintTo(const TypedCase& c, std::ostream* os)
     *os << c.name;
 }
 
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+// The picker showing 17.05.2024 in an active window, and a button after it
+// for the focus to leave to.
+struct Picker {
+    QWidget window;
+    ui::DateEdit* edit;
+    QPushButton* next;
+
+    explicit Picker(const char* format)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        edit = new ui::DateEdit(&window);
+        edit->setDisplayFormat(QString::fromLatin1(format));
+        edit->setDate(QDate(2024, 5, 17));
+        next = new QPushButton(QStringLiteral("Tlač"), &window);
+        layout->addWidget(edit);
+        layout->addWidget(next);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+    }
+    void leave()
+    {
+        next->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
 class DateEditTyped : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(DateEditTyped, TheDateTypedIsTaken)
 {
     const TypedCase& c = GetParam();
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new ui::DateEdit(&window);
-    edit->setDisplayFormat(QString::fromLatin1(c.format));
-    edit->setDate(QDate(2024, 5, 17));
-    auto* next = new QPushButton(QStringLiteral("Prehľad"), &window);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
-
-    c.start(*edit);
-    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-    next->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(edit->date().toString(Qt::ISODate).toStdString(), c.taken.toString(Qt::ISODate).toStdString());
+    Picker p(c.format);
+    c.start(*p.edit);
+    QTest::keyClicks(p.edit, QString::fromLatin1(c.typed));
+    p.leave();
+    EXPECT_EQ(p.edit->date().toString(Qt::ISODate).toStdString(), c.taken.toString(Qt::ISODate).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DateEditTyped, ::testing::ValuesIn(kTyped),
-                         [](const ::testing::TestParamInfo<TypedCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DateEditTyped, ::testing::ValuesIn(kTyped), caseName<TypedCase>);
 
 // ---- typing over a selected section --------------------------------------------
 
@@ -140,17 +158,8 @@ class DateEditOverSection : public ::testing::TestWithParam<OverSection> {};
 TEST_P(DateEditOverSection, TheDateShownIsTheDateTaken)
 {
     const OverSection& c = GetParam();
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new ui::DateEdit(&window);
-    edit->setDisplayFormat(QString::fromLatin1(c.format));
-    edit->setDate(QDate(2024, 5, 17));
-    auto* next = new QPushButton(QStringLiteral("Tlač"), &window);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
+    Picker p(c.format);
+    ui::DateEdit* edit = p.edit;
     QList<QDate> told;
     QObject::connect(edit, &QDateEdit::dateChanged, [&told](QDate d) { told << d; });
 
@@ -161,20 +170,13 @@ TEST_P(DateEditOverSection, TheDateShownIsTheDateTaken)
     // Before and after the focus leaves: what is shown is the date.
     EXPECT_EQ(edit->date().toString(Qt::ISODate).toStdString(), c.taken.toString(Qt::ISODate).toStdString());
     EXPECT_EQ(textOf(*edit)->text(), c.taken.toString(QString::fromLatin1(c.format)));
-    next->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    p.leave();
     EXPECT_EQ(edit->date().toString(Qt::ISODate).toStdString(), c.taken.toString(Qt::ISODate).toStdString());
     EXPECT_EQ(textOf(*edit)->text(), c.taken.toString(QString::fromLatin1(c.format)));
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.last(), c.taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DateEditOverSection, ::testing::ValuesIn(kOverSection),
-                         [](const ::testing::TestParamInfo<OverSection>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DateEditOverSection, ::testing::ValuesIn(kOverSection), caseName<OverSection>);
 
 } // namespace
