@@ -9,10 +9,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTextDocument>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <stdexcept>

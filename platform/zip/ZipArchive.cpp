@@ -318,8 +318,6 @@ zip_source_t* makeFileSource(zip_t* archive, const PackItem& item, PackState& st
     return outer;
 }
 
-// libzip leaves no file at all for an archive without entries; an empty
-// folder still gets a valid archive: the end record alone.
 // Makes file anew with the shared mode from its first byte; a failure is the
 // archive's.
 void createShared(QFile& file, const QString& archivePath)
@@ -333,6 +331,8 @@ void createShared(QFile& file, const QString& archivePath)
     }
 }
 
+// libzip leaves no file at all for an archive without entries; an empty
+// folder still gets a valid archive: the end record alone.
 void writeEmptyArchive(const QString& archivePath)
 {
     static const char endRecord[22] = {'P', 'K', 5, 6};
