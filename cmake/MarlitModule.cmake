@@ -22,7 +22,9 @@ function(marlit_module name)
       target_compile_definitions(${name}_tests PRIVATE MARLIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       gtest_discover_tests(${name}_tests
         DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
+        # Listing a binary's tests on a loaded machine: the tests' wait
+        # limit (testsupport/main/WaitLimit.h), in seconds.
+        DISCOVERY_TIMEOUT 600
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
   endif()

@@ -7,9 +7,21 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
+
+// The box as drawn for a short text; a longer one grows from it.
+constexpr int kLabelLeft = 15;
+constexpr int kLabelTop = 7;
+constexpr int kLabelWidth = 395;
+constexpr int kLabelHeight = 65;
+constexpr int kBoxWidth = 418;
+constexpr int kBoxHeight = 145;
 
 // The warning picture: a yellow shield with a black exclamation mark.
 class ShieldImage : public QWidget {
@@ -91,7 +103,92 @@ void TFErrorMsg::setLabelErrorMsg(const QString& msg, const QString& msgCode)
     if (msgCode == QStringLiteral("???"))
         logFailure_ = appendProgramErrorLog(msg);
     // A refusal that no catalogue code names is shown without a code.
-    Label_ErrorMsg->setText(msgCode.isEmpty() ? msg : msg + QStringLiteral("Kód riešenia:") + msgCode);
+    text_ = msgCode.isEmpty() ? msg : msg + QStringLiteral("Kód riešenia:") + msgCode;
+    fitToText();
+}
+
+void TFErrorMsg::fitToText()
+{
+    const QSize limit = ui::messageWindowLimit(parentWidget());
+    const int marginsX = kBoxWidth - kLabelWidth;   // the label's left and right margins
+    const int marginsY = kBoxHeight - kLabelHeight; // above it, and the picture and "OK" below
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int widest = qMax(kLabelWidth, limit.width() - marginsX - scrollBar);
+    const int tallest = qMax(kLabelHeight, limit.height() - marginsY);
+
+    // Measured free of the size the previous text gave it.
+    Label_ErrorMsg->setMinimumSize(0, 0);
+    Label_ErrorMsg->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QFontMetrics metrics = Label_ErrorMsg->fontMetrics();
+    const QString shown = ui::elideLongWords(text_, metrics, widest);
+    Label_ErrorMsg->setText(shown);
+    // The box's own width while the text fits in four lines; a longer text
+    // takes the lines it needs, and a very long one the width too. A word is
+    // never wider than the label.
+    int width = kLabelWidth;
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    for (const QRegularExpressionMatch& m : word.globalMatch(shown))
+        width = qMax(width, qMin(widest, metrics.horizontalAdvance(m.captured()) + 2));
+    int height = Label_ErrorMsg->heightForWidth(width);
+    while (height > kLabelHeight && height > width / 2 && width < widest) {
+        width = qMin(widest, width + 60);
+        height = Label_ErrorMsg->heightForWidth(width);
+    }
+    height = qMax(kLabelHeight, height);
+
+    int areaWidth = width;
+    if (height > tallest) {
+        // Still more than the screen holds: the text scrolls.
+        if (!scroll_) {
+            scroll_ = new QScrollArea(this);
+            scroll_->setObjectName(QStringLiteral("ScrollBox_ErrorMsg"));
+            scroll_->setFrameShape(QFrame::NoFrame);
+            scroll_->setFocusPolicy(Qt::NoFocus);
+            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll_->viewport()->setBackgroundRole(QPalette::NoRole);
+            scroll_->setWidget(Label_ErrorMsg);
+            Label_ErrorMsg->setAutoFillBackground(false); // the box's red shows through
+            scroll_->show();
+        }
+        Label_ErrorMsg->setFixedSize(width, height);
+        height = tallest;
+        areaWidth = width + scrollBar;
+        scroll_->setGeometry(kLabelLeft, kLabelTop, areaWidth, height);
+    } else {
+        if (scroll_) {
+            scroll_->takeWidget();
+            Label_ErrorMsg->setParent(this);
+            delete scroll_;
+            scroll_ = nullptr;
+            Label_ErrorMsg->show();
+        }
+        Label_ErrorMsg->setFixedSize(width, height);
+        Label_ErrorMsg->move(kLabelLeft, kLabelTop);
+    }
+
+    const int boxWidth = areaWidth + marginsX;
+    const int below = kLabelTop + height; // the picture and "OK" keep their distance from the text
+    const int dx = (boxWidth - kBoxWidth) / 2;
+    Image1->move(88 + dx, below + 15);
+    Button_OK->move(184 + dx, below + 32);
+    setFixedSize(boxWidth, below + marginsY - kLabelTop);
+
+    if (boxWidth == kBoxWidth && height == kLabelHeight) {
+        FormCreate();
+        return;
+    }
+    // Centred where the box of the short text stands, and on the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect g = screen->geometry();
+    const QRect area = screen->availableGeometry();
+    const QPoint centre(g.width() / 2 - 180 + kBoxWidth / 2, g.height() / 2 - 30 + kBoxHeight / 2);
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(centre);
+    placed.moveLeft(qBound(area.left(), placed.left(), qMax(area.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(qBound(area.top(), placed.top(), qMax(area.top(), area.bottom() + 1 - placed.height())));
+    move(placed.topLeft());
 }
 
 void TFErrorMsg::Button_OKClick()
@@ -113,6 +210,5 @@ void showErrorBox(const QString& msg, const QString& msgCode, QWidget* parent)
 {
     TFErrorMsg box(parent);
     box.setLabelErrorMsg(msg, msgCode);
-    ui::MessageService::instance().execDialog(box, QStringLiteral("ErrorBox"),
-                                              box.Label_ErrorMsg->text());
+    ui::MessageService::instance().execDialog(box, QStringLiteral("ErrorBox"), box.text());
 }

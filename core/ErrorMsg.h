@@ -7,10 +7,15 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // The red error box: one message with its three-digit solution code. Messages
-// of unexpected failures (code "???") are also written to the error log.
+// of unexpected failures (code "???") are also written to the error log. The
+// box keeps its size for a text of four lines and grows with a longer one,
+// so that the message and its code are always shown whole: first in height,
+// then in width, up to most of the screen; beyond that the text scrolls. A
+// word wider than the widest box (a long path) is shortened in its middle.
 class TFErrorMsg : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +24,8 @@ public:
     // Label text is msg + "Kód riešenia:" + msgCode, or msg alone for an
     // empty msgCode; only "???" is logged.
     void setLabelErrorMsg(const QString& msg, const QString& msgCode);
+    // The whole text set last, as given (the label may shorten a long word).
+    const QString& text() const { return text_; }
 
     // Why the "???" log line could not be written (empty when it was).
     const QString& logFailure() const { return logFailure_; }
@@ -35,8 +42,11 @@ public:
 private:
     void FormCreate();
     void Button_OKClick();
+    void fitToText();
 
     QString logFailure_;
+    QString text_;
+    QScrollArea* scroll_ = nullptr; // only while the text is taller than the screen holds
 };
 
 // Creates the error box, sets its label and shows it modally through the

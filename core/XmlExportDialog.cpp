@@ -1,10 +1,12 @@
 #include "XmlExportDialog.h"
 
 #include "ErrorMsg.h"
+#include "ExceptionU.h"
 #include "ExportPath.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
+#include "Refusal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -75,9 +77,14 @@ void XmlExportDialog::showEvent(QShowEvent* event)
 
 void XmlExportDialog::ukazatChybu(const char* method, const std::exception& e)
 {
-    showErrorBox(className_ + QLatin1Char('.') + QString::fromLatin1(method) + QStringLiteral(" >> ")
-                     + platform::exceptionMessage(e),
-                 QStringLiteral("???"), this);
+    // A file the office would refuse is the bookkeeper's to mend: the message
+    // alone, which names what and where.
+    if (const auto* refusal = dynamic_cast<const platform::Refusal*>(&e)) {
+        showErrorBox(refusal->message(), QString(), this);
+        return;
+    }
+    showErrorBox(wrappedMessage(e, className_ + QLatin1Char('.') + QString::fromLatin1(method)), QStringLiteral("???"),
+                 this);
 }
 
 void XmlExportDialog::FormActivate()

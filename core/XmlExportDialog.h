@@ -12,8 +12,10 @@ class QTimer;
 // the path chosen last (INI/DialogInitialDir.ini, key "value" of the given
 // section; without one the default file in the program folder), lets the
 // bookkeeper choose another through the save-file dialog, writes the file
-// (zapisat of the subclass), says "Uložený" and closes. A failure is shown
-// in the error box with the dialog's location and the dialog stays open.
+// (zapisat of the subclass), says "Uložený" and closes. A refused file
+// (platform::Refusal) is shown in the error box by its message alone; any
+// other failure with its error trail, after the message, as "???". The
+// dialog stays open either way.
 class XmlExportDialog : public QDialog {
     Q_OBJECT
 public:

@@ -980,8 +980,11 @@ bool TFAddEditVysleFakturyRozpis::controllIco(QWidget* next)
 
 bool TFAddEditVysleFakturyRozpis::controllPovinne(QLineEdit* edit)
 {
+    // The message names the field, as the caption beside it does.
+    const QString pole = edit == Edit_FormaUhrady ? QStringLiteral("Forma úhrady: ") : QStringLiteral("Vystavil: ");
     if (edit->text().trimmed().isEmpty())
-        return chyba(err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!"), QStringLiteral("001"), edit);
+        return chyba(pole + err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!"), QStringLiteral("001"),
+                     edit);
     return true;
 }
 
@@ -992,8 +995,9 @@ bool TFAddEditVysleFakturyRozpis::controllDodaciList()
         return true;
     const std::optional<qint64> n = uctkniha::kladneCislo(text);
     if (!n || *n > std::numeric_limits<qint32>::max())
-        return chyba(err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!"), QStringLiteral("001"),
-                     Edit_DodaciListCislo);
+        return chyba(QStringLiteral("Dodací list číslo: ") + err(1) + QStringLiteral(" a ") + err(8)
+                         + QStringLiteral("!!"),
+                     QStringLiteral("001"), Edit_DodaciListCislo);
     Edit_DodaciListCislo->setText(CService::fillOustartText(QStringLiteral("0"), QString::number(*n), 10));
     return true;
 }
@@ -1001,8 +1005,8 @@ bool TFAddEditVysleFakturyRozpis::controllDodaciList()
 bool TFAddEditVysleFakturyRozpis::controllHoreText()
 {
     if (Memo_HoreText->toPlainText().trimmed().isEmpty())
-        return chyba(err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!"), QStringLiteral("001"),
-                     Memo_HoreText);
+        return chyba(QStringLiteral("Hore text: ") + err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!"),
+                     QStringLiteral("001"), Memo_HoreText);
     return true;
 }
 

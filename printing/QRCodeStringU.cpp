@@ -125,6 +125,7 @@ public:
             check->setObjectName(QStringLiteral("CheckBoxNezobrazovat"));
             box.setCheckBox(check);
         }
+        ui::fitMessageBox(box);
         ui::MessageService::instance().execDialog(box, QStringLiteral("QRCodeError"), text);
         if (check)
             qrcode::SilentMode = check->isChecked();

@@ -11,6 +11,7 @@
 #include "GridRoles.h"
 #include "ListForm.h"
 #include "MessageService.h"
+#include "WaitLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -137,7 +138,7 @@ void clickHeld(QWidget* target)
 
 bool waitUntil(const std::function<bool()>& done)
 {
-    QDeadlineTimer limit(60000);
+    QDeadlineTimer limit(kWaitLimitMs);
     while (!done()) {
         if (limit.hasExpired())
             return false;

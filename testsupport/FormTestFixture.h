@@ -84,8 +84,8 @@ protected:
 // parents when the widget leaves it alone, as a real key does).
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Serves the events of this thread until done() holds: for what another
-// thread signals. Gives up (false) only after a minute, so that a fault
-// ends the test instead of hanging it.
+// thread signals. Gives up (false) only after the tests' wait limit
+// (WaitLimit.h), so that a fault ends the test instead of hanging it.
 bool waitUntil(const std::function<bool()>& done);
 // Shows the window and makes it the active one, as a user's window is, so
 // that focus changes reach its edits.

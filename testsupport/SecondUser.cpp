@@ -1,4 +1,5 @@
 #include "SecondUser.h"
+#include "WaitLimit.h"
 
 #include <sqlite3.h>
 
@@ -65,9 +66,9 @@ int SecondUser::busy(void* self, int count)
         s->waiting_ = true;
     }
     s->asked_.notify_all();
-    // The other user commits in a moment; a minute is a fault, not a wait.
+    // The other user commits in a moment; the tests' wait limit is a fault.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return count < 60000 ? 1 : 0;
+    return count < testsupport::kWaitLimitMs ? 1 : 0;
 }
 
 } // namespace testsupport

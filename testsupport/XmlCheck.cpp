@@ -1,6 +1,7 @@
 #include "XmlCheck.h"
 
 #include "XmlSchema.h"
+#include "WaitLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +137,7 @@ QString xmllintSchema(const QString& xml, const QString& xsd)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), xsd, xml});
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(testsupport::kWaitLimitMs))
         return QStringLiteral("xmllint did not finish");
     const QString out = QString::fromUtf8(p.readAll());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString() : out;

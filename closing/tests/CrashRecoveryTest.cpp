@@ -14,6 +14,7 @@
 #include "TemplateDatabaseU.h"
 #include "TemplateSeedData.h"
 #include "YearSchemaU.h"
+#include "WaitLimit.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -52,9 +53,9 @@ HelperRun runCrashHelper(const QString& programFolder, const char* kind, long ki
     process.setWorkingDirectory(programFolder);
     process.start(QStringLiteral(CLOSING_CRASH_HELPER), {QString::fromLatin1(kind), QString::number(killAt)});
     HelperRun run;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(testsupport::kWaitLimitMs)) {
         process.kill();
-        process.waitForFinished();
+        process.waitForFinished(testsupport::kWaitLimitMs);
         run.errors = QStringLiteral("the helper did not end");
         return run;
     }

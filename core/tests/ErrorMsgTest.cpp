@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using testsupport::ProgramFolderTest;
@@ -113,4 +116,113 @@ TEST_F(ErrorBox, ALogThatCannotBeWrittenStillShowsTheBox)
     showErrorBox("Chyba", "???");
     ASSERT_EQ(scripted.shown().size(), 1);
     EXPECT_EQ(scripted.shown()[0].text, QString::fromUtf8("ChybaKód riešenia:???"));
+}
+
+namespace {
+
+// The control statement's refusal of a B.3.2 row: one of the longest.
+const char* kOdmietnutie =
+    "Kontrolný výkaz sa neuložil do súboru \"/home/uctovnik/Dokumenty/Dane/2025/kvdph_2025_03.xml\": úrad by "
+    "ho odmietol.\nTabuľka B.3.2, riadok 4, doklad 0000000123, pole \"IČ DPH dodávateľa\" (Dod): chýba\n"
+    "Doplňte IČ DPH dodávateľa na pokladničnom doklade (alebo priamo v tomto riadku tabuľky B.3.2) a výkaz "
+    "načítajte znova; platbu, ktorá do kontrolného výkazu nepatrí, z tabuľky B.3.2 vymažte.";
+
+// Whether every line of the label's text and every word of it lie inside
+// what the label shows, and the label inside the box (or its scroll area).
+void expectShownWhole(const TFErrorMsg& box)
+{
+    const QLabel* label = box.Label_ErrorMsg;
+    const QFontMetrics fm = label->fontMetrics();
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        EXPECT_LE(fm.horizontalAdvance(word), label->width()) << word.toStdString();
+    const auto* scroll = box.findChild<QScrollArea*>(QStringLiteral("ScrollBox_ErrorMsg"));
+    const QWidget* holder = scroll ? static_cast<const QWidget*>(scroll) : label;
+    const QRect inBox(holder->mapTo(&box, QPoint(0, 0)), holder->size());
+    EXPECT_TRUE(box.rect().contains(inBox)) << inBox.x() << "," << inBox.y() << " " << inBox.width() << "x"
+                                            << inBox.height();
+    // The picture and "OK" stay below the text, inside the box.
+    const QWidget* image = box.findChild<QWidget*>(QStringLiteral("Image1"));
+    const QWidget* ok = box.findChild<QWidget*>(QStringLiteral("Button_OK"));
+    EXPECT_GE(image->y(), inBox.bottom());
+    EXPECT_GE(ok->y(), inBox.bottom());
+    EXPECT_TRUE(box.rect().contains(image->geometry()));
+    EXPECT_TRUE(box.rect().contains(ok->geometry()));
+    // Never larger than the screen holds.
+    const QSize limit = ui::messageWindowLimit(nullptr);
+    EXPECT_LE(box.width(), qMin(limit.width(), 1280));
+    EXPECT_LE(box.height(), qMin(limit.height(), 800));
+}
+
+} // namespace
+
+// A short text keeps the box as it is drawn; a longer one makes it grow so
+// that the whole text and its code are seen; one longer than the screen
+// scrolls; a word wider than any box (a long path) is shortened in its middle,
+// while the service still records the text whole.
+TEST_F(ErrorBox, EveryTextIsShownWholeWithItsCode)
+{
+    const QString cesta = QStringLiteral("/home/uctovnik/") + QStringLiteral("Dokumenty_").repeated(30)
+        + QStringLiteral("/zaloha.zip");
+    const struct {
+        const char* what;
+        QString msg;
+        const char* code;
+        int sameSize; // 1: the box as drawn, 0: grown, -1: as the font makes it
+        bool scrolls;
+    } cases[] = {
+        {"short", QStringLiteral("Chyba"), "001", 1, false},
+        {"the control statement's refusal", QString::fromUtf8(kOdmietnutie), "", 0, false},
+        {"a number taken meanwhile",
+         QString::fromUtf8("Duplicitný záznam! 'Čislo' už existuje!!Dátum vystavenia: 02.03.2025 Toto číslo "
+                           "medzitým uložil iný používateľ. Ďalšie voľné číslo je 0000000002; je navrhnuté, "
+                           "stačí znova uložiť."),
+         "007", -1, false},
+        {"longer than the screen",
+         QString::fromUtf8("Príkaz na úhradu sa nedá vytvoriť:\n")
+             + QString::fromUtf8("Faktúra 0000000001: chýba IBAN príjemcu\n").repeated(80),
+         "xxx", 0, true},
+        {"a long path", QString::fromUtf8("Archív %1 sa nedá zapísať: priestor na disku je plný").arg(cesta), "???",
+         0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ScriptedMessages scripted;
+        TFErrorMsg box;
+        box.setLabelErrorMsg(c.msg, QString::fromLatin1(c.code));
+        const QString whole = *c.code ? c.msg + QString::fromUtf8("Kód riešenia:") + QString::fromLatin1(c.code) : c.msg;
+        EXPECT_EQ(box.text(), whole);
+        expectShownWhole(box);
+        if (c.sameSize >= 0)
+            EXPECT_EQ(box.size() == QSize(418, 145), c.sameSize == 1) << box.width() << "x" << box.height();
+        const auto* scroll = box.findChild<QScrollArea*>(QStringLiteral("ScrollBox_ErrorMsg"));
+        EXPECT_EQ(scroll != nullptr, c.scrolls);
+        if (scroll)
+            EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        const QString label = box.Label_ErrorMsg->text();
+        if (label != whole) {
+            // Only the path is shortened, in its middle; the code stays.
+            EXPECT_TRUE(label.contains(QChar(0x2026)));
+            EXPECT_TRUE(label.startsWith(QString::fromUtf8("Archív /home/uctovnik/Dokumenty_")));
+            EXPECT_TRUE(label.endsWith(QString::fromUtf8("Dokumenty_/zaloha.zip sa nedá zapísať: priestor na disku je "
+                                                         "plnýKód riešenia:???")));
+        }
+        showErrorBox(c.msg, QString::fromLatin1(c.code));
+        ASSERT_EQ(scripted.shown().size(), 1);
+        EXPECT_EQ(scripted.shown()[0].text, whole);
+    }
+}
+
+// A text set again on the same box: the box fits the text it shows now.
+TEST_F(ErrorBox, TheBoxFitsTheTextSetLast)
+{
+    TFErrorMsg box;
+    box.setLabelErrorMsg(QString::fromUtf8("Príkaz na úhradu sa nedá vytvoriť:\n").repeated(120), "xxx");
+    ASSERT_NE(box.findChild<QScrollArea*>(QStringLiteral("ScrollBox_ErrorMsg")), nullptr);
+    box.setLabelErrorMsg(QStringLiteral("Chyba"), "001");
+    EXPECT_EQ(box.findChild<QScrollArea*>(QStringLiteral("ScrollBox_ErrorMsg")), nullptr);
+    EXPECT_EQ(box.size(), QSize(418, 145));
+    EXPECT_EQ(box.Label_ErrorMsg->geometry(), QRect(15, 7, 395, 65));
+    EXPECT_EQ(box.Label_ErrorMsg->parentWidget(), &box);
+    expectShownWhole(box);
 }

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "YearDbFixture.h"
+#include "WaitLimit.h"
 
 #include <QHash>
 #include <QProcess>
@@ -24,7 +25,7 @@ struct SaverResult {
 SaverResult collect(QProcess& p)
 {
     SaverResult r;
-    EXPECT_TRUE(p.waitForFinished(120000)) << "the saver did not finish";
+    EXPECT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs)) << "the saver did not finish";
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char(' '));
@@ -56,7 +57,7 @@ TEST(ConcurrentSave, TwoProcessesSavingNewEntriesKeepEveryEntry)
         savers[i].start(QStringLiteral(JOURNAL_SAVER_PATH),
                         {year.databasePath(), QString::number(kEntries), markers[i]});
     for (QProcess& p : savers)
-        ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+        ASSERT_TRUE(p.waitForStarted(testsupport::kWaitLimitMs)) << p.errorString().toStdString();
     const SaverResult results[2] = {collect(savers[0]), collect(savers[1])};
 
     QSet<qint64> allIds;

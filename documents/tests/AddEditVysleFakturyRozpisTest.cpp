@@ -658,6 +658,32 @@ TEST_F(VysleFakturyTest, ATakenNumberTypedByHandIsRefusedWithoutAProposal)
     EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 1);
 }
 
+// A required field left empty is named in the refusal, by its caption.
+TEST_F(VysleFakturyTest, AnEmptyRequiredFieldIsNamed)
+{
+    const struct {
+        const char* pole;
+        std::function<void(Editor&)> zmena;
+    } pripady[] = {
+        {"Forma úhrady: ", [](Editor& e) { e.Edit_FormaUhrady->clear(); }},
+        {"Hore text: ", [](Editor& e) { e.Memo_HoreText->clear(); }},
+        {"Vystavil: ", [](Editor& e) { e.Edit_VystavilPriezviskoMeno->clear(); }},
+        {"Dodací list číslo: ", [](Editor& e) { e.Edit_DodaciListCislo->setText(QStringLiteral("12a")); }},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pole);
+        db.takeShown();
+        vKnihe(51, false, pridat, [&](Editor& e) {
+            vyplnit(e);
+            p.zmena(e);
+            EXPECT_FALSE(ulozit(e));
+        });
+        EXPECT_EQ(db.takeShown().filter(QRegularExpression(QStringLiteral("^ErrorBox: "))),
+                  QStringList{QStringLiteral("ErrorBox: ") + QString::fromUtf8(p.pole) + err(1) + QStringLiteral(" a ")
+                              + err(8) + QStringLiteral("!!Kód riešenia:001")});
+    }
+}
+
 // ---- checks -----------------------------------------------------------------------------------------------
 
 struct Kontrola {

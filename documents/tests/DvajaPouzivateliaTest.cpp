@@ -5,6 +5,7 @@
 // told and saved with the number proposed.
 #include "AutoFaktTestSupport.h"
 #include "FormTestFixture.h"
+#include "WaitLimit.h"
 
 #include <QHash>
 #include <QProcess>
@@ -43,13 +44,13 @@ protected:
         p.start(QStringLiteral(DOKLAD_SAVER_PATH),
                 {db.conn().path(), db.folder().filePath(QStringLiteral("Master.add")), QString::fromLatin1(druh),
                  QString::number(pocet), marker});
-        ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+        ASSERT_TRUE(p.waitForStarted(testsupport::kWaitLimitMs)) << p.errorString().toStdString();
     }
 
     static Vysledok zozbierat(QProcess& p)
     {
         Vysledok r;
-        EXPECT_TRUE(p.waitForFinished(300000)) << "the second user did not finish";
+        EXPECT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs)) << "the second user did not finish";
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         for (const QString& riadok :
              QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -160,7 +161,7 @@ TEST_F(DvajaPouzivateliaTest, AnImportKilledHalfwayLeavesWholeInvoicesAndItsSeri
         return vystup.count("saved ") >= 20 || import.state() == QProcess::NotRunning;
     }));
     import.kill();
-    ASSERT_TRUE(import.waitForFinished(30000));
+    ASSERT_TRUE(import.waitForFinished(testsupport::kWaitLimitMs));
     const int faktur = db.value(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")).toInt();
     EXPECT_GE(faktur, 20);
     EXPECT_LT(faktur, 300);

@@ -2,12 +2,25 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace ui {
+
+namespace {
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
+}
+
+} // namespace
 
 DateEdit::DateEdit(QWidget* parent)
     : QDateEdit(parent)
 {
+    // A click places a new selection: what was typed before is done.
+    lineEdit()->installEventFilter(this);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event)
@@ -16,38 +29,151 @@ void DateEdit::keyPressEvent(QKeyEvent* event)
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool digit = plain && text.size() == 1 && text.at(0).isDigit();
     const bool separator = plain && (text == QLatin1String(".") || text == QLatin1String(","));
-    if (separator && sectionCompleted_) {
-        sectionCompleted_ = false;
-        event->accept();
-        return;
-    }
-    if (digit) {
-        // The whole date selected: a new one is typed from its first section
-        // (the picker would refuse a digit in place of the whole text).
-        QLineEdit* edit = lineEdit();
-        if (edit->hasSelectedText() && edit->selectedText() == edit->text() && sectionCount() > 0) {
-            setCurrentSectionIndex(0);
-            setSelectedSection(sectionAt(0));
+    if (!digit && !separator) {
+        if (!isModifierKey(event->key())) {
+            endRun();
+            sectionCompleted_ = false;
         }
-        const int before = currentSectionIndex();
         QDateEdit::keyPressEvent(event);
-        sectionCompleted_ = currentSectionIndex() != before;
         return;
     }
-    sectionCompleted_ = false;
-    if (separator && text == QLatin1String(",")) {
-        QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."));
+    const QChar c = digit ? text.at(0) : QChar(u'.');
+    QLineEdit* edit = lineEdit();
+    if (!running_ && digit && edit->hasSelectedText() && sectionCount() > 0) {
+        running_ = true;
+        run_.clear();
+        runDate_ = date();
+        runSection_ = edit->selectedText() == edit->text() ? 0 : sectionOfPosition(edit->selectionStart());
+    }
+    event->accept();
+    if (!running_) {
+        typeKey(c);
+        return;
+    }
+    run_ += c;
+    replayRun();
+}
+
+void DateEdit::typeKey(QChar c)
+{
+    if (c == QLatin1Char('.')) {
+        if (sectionCompleted_) {
+            sectionCompleted_ = false;
+            return;
+        }
+        QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
         QDateEdit::keyPressEvent(&point);
-        event->setAccepted(point.isAccepted());
         return;
     }
-    QDateEdit::keyPressEvent(event);
+    const int before = currentSectionIndex();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+    QDateEdit::keyPressEvent(&key);
+    sectionCompleted_ = currentSectionIndex() != before;
+}
+
+int DateEdit::sectionOfPosition(int position) const
+{
+    const QString text = lineEdit()->text();
+    int section = -1;
+    bool inDigits = false;
+    for (int i = 0; i < text.size() && i <= position; ++i) {
+        const bool isDigit = text.at(i).isDigit();
+        if (isDigit && !inDigits)
+            ++section;
+        inDigits = isDigit;
+    }
+    return qBound(0, section, sectionCount() - 1);
+}
+
+bool DateEdit::fitsFrom(int from, const QString& run) const
+{
+    const auto width = [this](int i) {
+        return sectionAt(i) == YearSection && displayFormat().contains(QLatin1String("yyyy")) ? 4 : 2;
+    };
+    // A section the picker leaves once no further digit can make it valid.
+    const auto full = [this, &width](int i, int digits, int value) {
+        if (digits >= width(i))
+            return true;
+        if (sectionAt(i) == DaySection)
+            return value * 10 > 31;
+        if (sectionAt(i) == MonthSection)
+            return value * 10 > 12;
+        return false;
+    };
+    const int count = sectionCount();
+    int section = from;
+    int digits = 0;
+    int value = 0;
+    bool completed = false;
+    for (const QChar c : run) {
+        if (c == QLatin1Char('.')) {
+            if (completed || digits == 0) {
+                completed = false;
+                continue;
+            }
+            // A step past the last section.
+            if (section + 1 >= count)
+                return false;
+            ++section;
+            digits = value = 0;
+            continue;
+        }
+        completed = false;
+        if (section >= count)
+            return false;
+        ++digits;
+        value = value * 10 + c.digitValue();
+        if (full(section, digits, value)) {
+            ++section;
+            digits = value = 0;
+            completed = true;
+        }
+    }
+    return true;
+}
+
+void DateEdit::replayRun()
+{
+    // More than the sections from the selected one can hold: a whole date.
+    const int from = runSection_ > 0 && !fitsFrom(runSection_, run_) ? 0 : runSection_;
+    const QDate before = date();
+    {
+        // Only the date the run ends at is told.
+        const QSignalBlocker quiet(this);
+        setDate(runDate_);
+        setCurrentSectionIndex(from);
+        setSelectedSection(sectionAt(from));
+        sectionCompleted_ = false;
+        for (const QChar c : run_)
+            typeKey(c);
+    }
+    if (date() != before) {
+        emit dateTimeChanged(dateTime());
+        emit dateChanged(date());
+    }
+}
+
+void DateEdit::endRun()
+{
+    running_ = false;
+    run_.clear();
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event)
 {
+    endRun();
     sectionCompleted_ = false;
     QDateEdit::focusOutEvent(event);
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        endRun();
+        sectionCompleted_ = false;
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDateEdit>
 
 class QKeyEvent;
@@ -6,10 +7,13 @@ class QKeyEvent;
 namespace ui {
 
 // A date picker whose date can be typed whole, digits and separators, as in
-// a text field: with the whole text selected the typing starts at the first
-// section; a separator typed right after a section completed by its digits
-// (and so already left for the next one) is taken as that step, not as a
-// second one that would skip a section; "," is typed as ".".
+// a text field. Typing over a selection replaces it: digits typed over a
+// selected section change that section (and go on to the next ones), and
+// what can only be a whole date ("13.01.2025" over the selected year) is
+// taken as the whole date, from the first section. A separator typed right
+// after a section completed by its digits (and so already left for the next
+// one) is taken as that step, not as a second one that would skip a section;
+// "," is typed as ".".
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -18,9 +22,25 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One digit or separator as the picker types it.
+    void typeKey(QChar c);
+    // The section of the text at a cursor position.
+    int sectionOfPosition(int position) const;
+    // Whether the run typed from the section 'from' stays within the sections.
+    bool fitsFrom(int from, const QString& run) const;
+    // Types the run again over the date it started from.
+    void replayRun();
+    void endRun();
+
     bool sectionCompleted_ = false; // the last digit moved on to the next section
+    // Digits and separators typed since they began over a selection.
+    bool running_ = false;
+    QString run_;
+    QDate runDate_;
+    int runSection_ = 0;
 };
 
 } // namespace ui

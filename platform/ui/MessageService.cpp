@@ -2,9 +2,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <stdexcept>
@@ -55,6 +62,57 @@ QString answerName(Answer answer)
     case Answer::Ignore: return QStringLiteral("Ignore");
     }
     return QString();
+}
+
+QSize messageWindowLimit(const QWidget* parent)
+{
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1280, 800);
+    return QSize(qMin(area.width(), 1280) * 9 / 10, qMin(area.height(), 800) * 9 / 10);
+}
+
+QString elideLongWords(const QString& text, const QFontMetrics& metrics, int width)
+{
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : word.globalMatch(text)) {
+        out += text.mid(from, m.capturedStart() - from);
+        const QString w = m.captured();
+        out += metrics.horizontalAdvance(w) > width ? metrics.elidedText(w, Qt::ElideMiddle, width) : w;
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+void fitMessageBox(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid || box.findChild<QScrollArea*>(QStringLiteral("ScrollArea_Message")))
+        return;
+    const QSize limit = messageWindowLimit(box.parentWidget());
+    // Qt's own box is at most half the screen wide, 500 pixels, and at most
+    // the screen less 480 pixels; its icon and margins take about 150 of it.
+    const QScreen* screen = box.parentWidget() && box.parentWidget()->screen() ? box.parentWidget()->screen()
+                                                                              : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1280;
+    const int width = qMax(150, qMin(qMin(screenWidth / 2, 500), screenWidth - 480) - 150);
+    if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
+        label->setText(elideLongWords(label->text(), label->fontMetrics(), width));
+    const int room = limit.height() - 120;
+    if (label->heightForWidth(width) <= room)
+        return;
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("ScrollArea_Message"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setBackgroundRole(QPalette::NoRole);
+    delete grid->replaceWidget(label, scroll);
+    scroll->setWidget(label);
+    label->setAutoFillBackground(false);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), room);
 }
 
 MessageService& MessageService::instance()
@@ -117,6 +175,7 @@ Answer MessageService::box(int icon, QWidget* parent, const QString& kind, const
     QMessageBox mb(static_cast<QMessageBox::Icon>(icon), title, text, std, parent);
     if (buttons.contains(defaultAnswer))
         mb.setDefaultButton(toButton(defaultAnswer));
+    fitMessageBox(mb);
     const int pressed = mb.exec();
     // A box closed without a button (Esc on a box without Cancel) gives the
     // escape answer Qt chose; anything unknown counts as Cancel.

@@ -8,6 +8,9 @@
 #include <mutex>
 
 class QDialog;
+class QFontMetrics;
+class QMessageBox;
+class QSize;
 class QWidget;
 
 namespace ui {
@@ -92,6 +95,17 @@ private:
 };
 
 QString answerName(Answer answer);
+
+// The largest a message window may grow to show its text whole: most of the
+// screen of parent (the primary one without a parent), and never more than
+// a 1280 × 800 screen holds.
+QSize messageWindowLimit(const QWidget* parent);
+// The text with each word wider than width (a long path) shortened in its
+// middle with "…"; spaces and line breaks stay as they are.
+QString elideLongWords(const QString& text, const QFontMetrics& metrics, int width);
+// A message box whose text would be taller than messageWindowLimit shows
+// the text in an area that scrolls; a shorter one stays as Qt lays it out.
+void fitMessageBox(QMessageBox& box);
 
 // Holds back the keys typed into a window while it is up (an error box):
 // printable keys without Ctrl or Alt are kept from it and handed, by

@@ -1,5 +1,5 @@
 #pragma once
-#include "PlatformErrors.h"
+#include "Refusal.h"
 
 #include <QByteArray>
 #include <QList>
@@ -55,9 +55,9 @@ private:
 
 // A file that the office or the bank would refuse: it is not written. The
 // message says what to mend.
-class InvalidDocument : public platform::PlainException {
+class InvalidDocument : public platform::Refusal {
 public:
-    using platform::PlainException::PlainException;
+    using platform::Refusal::Refusal;
     QString className() const override { return QStringLiteral("EInvalidDocument"); }
 };
 

@@ -318,12 +318,10 @@ zip_source_t* makeFileSource(zip_t* archive, const PackItem& item, PackState& st
     return outer;
 }
 
-// libzip leaves no file at all for an archive without entries; an empty
-// folder still gets a valid archive: the end record alone.
-void writeEmptyArchive(const QString& archivePath)
+// Makes file anew with the shared mode from its first byte; a failure is the
+// archive's.
+void createShared(QFile& file, const QString& archivePath)
 {
-    static const char endRecord[22] = {'P', 'K', 5, 6};
-    QFile file(archivePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotWrite(archivePath, file.errorString());
     if (const int err = platform::setSharedFileMode(file.handle())) {
@@ -331,6 +329,15 @@ void writeEmptyArchive(const QString& archivePath)
         file.remove();
         cannotWrite(archivePath, systemError(err));
     }
+}
+
+// libzip leaves no file at all for an archive without entries; an empty
+// folder still gets a valid archive: the end record alone.
+void writeEmptyArchive(const QString& archivePath)
+{
+    static const char endRecord[22] = {'P', 'K', 5, 6};
+    QFile file(archivePath);
+    createShared(file, archivePath);
     if (file.write(endRecord, sizeof endRecord) != qint64(sizeof endRecord) || !file.flush()) {
         const QString why = file.errorString();
         file.close();
@@ -435,18 +442,46 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     if (!QFileInfo(folder).isDir())
         cannotWrite(archivePath, QStringLiteral("priečinok %1 neexistuje").arg(folder));
 
-    int code = 0;
-    ArchivePtr archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_EXCL, &code));
-    if (!archive)
-        cannotWrite(archivePath, code == ZIP_ER_EXISTS ? QStringLiteral("súbor už existuje") : openErrorText(code));
+    const QFileInfo target(archivePath);
+    if (target.exists() || target.isSymLink())
+        cannotWrite(archivePath, QStringLiteral("súbor už existuje"));
 
     std::vector<PackItem> items;
     collect(std::filesystem::path(QFile::encodeName(folder).toStdString()), QString(), archivePath, items);
     if (items.empty()) {
-        archive.reset();
         writeEmptyArchive(archivePath);
         return;
     }
+
+    // libzip writes into a temporary file of its own beside the file it
+    // opened and gives it that file's mode: a file made here with the shared
+    // mode first, so that the archive is never, not even while it is being
+    // written, readable as the umask alone would allow.
+    QString temporary;
+    try {
+        temporary = platform::unusedPath(target.absolutePath(),
+                                         QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp-"));
+    } catch (const platform::PlainException& e) {
+        cannotWrite(archivePath, e.message());
+    }
+    {
+        QFile file(temporary);
+        createShared(file, archivePath);
+    }
+    struct RemoveUnlessPublished {
+        const QString& path;
+        bool published = false;
+        ~RemoveUnlessPublished()
+        {
+            if (!published)
+                QFile::remove(path);
+        }
+    } temporaryFile{temporary};
+
+    int code = 0;
+    ArchivePtr archive(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!archive)
+        cannotWrite(archivePath, openErrorText(code));
     if (!comment.isEmpty()) {
         // Cut by characters, never inside one.
         QString cut = comment;
@@ -493,8 +528,8 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
     }
 
     // The files are read and the archive written only here, into libzip's
-    // temporary file beside archivePath, renamed when complete; a failed close
-    // removes that file and leaves the archive to be discarded.
+    // temporary file beside the one made above, renamed over it when complete;
+    // a failed close removes that file and leaves the archive to be discarded.
     if (zip_close(archive.get()) != 0) {
         const QString why = zipErrorText(zip_get_error(archive.get()));
         archive.reset();
@@ -503,11 +538,13 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
         cannotWrite(archivePath, why);
     }
     archive.release();
-    // libzip gives the archive 0666 less the umask; it holds books.
-    if (const int err = platform::setSharedFileMode(archivePath)) {
-        QFile::remove(archivePath);
+    // Checked once more under the temporary name: a libzip that does not
+    // keep the mode must not hand the archive out with its own.
+    if (const int err = platform::setSharedFileMode(temporary))
         cannotWrite(archivePath, systemError(err));
-    }
+    if (const int err = platform::renameNoReplace(temporary, archivePath))
+        cannotWrite(archivePath, err == EEXIST ? QStringLiteral("súbor už existuje") : systemError(err));
+    temporaryFile.published = true;
 }
 
 QStringList entryNames(const QString& archivePath)

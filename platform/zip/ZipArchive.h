@@ -32,7 +32,8 @@ using Progress = std::function<void(const QString& entry, int percent)>;
 // at archivePath is refused, as is a link or any other non-regular file below
 // folder. A failure removes what was written and throws Error. A comment
 // that is not empty becomes the archive's comment (UTF-8, at most 65535
-// bytes; a longer one is cut). The archive gets platform::sharedFileMode.
+// bytes; a longer one is cut). The archive has platform::sharedFileMode from its
+// first byte on.
 void packFolder(const QString& folder, const QString& archivePath, const Progress& progress = {},
                 const QString& comment = {});
 

@@ -10,6 +10,7 @@
 #include "ReportData.h"
 #include "ReportOutput.h"
 #include "YearDbFixture.h"
+#include "WaitLimit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -134,7 +135,7 @@ TEST_F(HlavnaKnihaStranyTest, PdfHasEveryPageWithItsNumber)
     report::writePdf(*document, pdf);
     QProcess p;
     p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();

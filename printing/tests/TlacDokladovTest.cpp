@@ -16,6 +16,7 @@
 #include "ReportOutput.h"
 #include "ReportWindows.h"
 #include "SettingsU.h"
+#include "WaitLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -329,7 +330,7 @@ TEST_F(FakturaTest, AReaderScansThePaymentCodeOfThePrintedInvoice)
     ASSERT_TRUE(n.strana.save(png));
     QProcess p;
     p.start(nastroj("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("--raw"), QStringLiteral("-q"), png});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     const QString precitane = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(precitane, n.tabulka.first().value(QStringLiteral("QrCod")).toString());
@@ -843,7 +844,7 @@ protected:
         d.BitBtn_PreviewClick();
         QProcess p;
         p.start(nastroj("pdftotext"), {path, QStringLiteral("-")});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        if (!p.waitForFinished(testsupport::kWaitLimitMs) || p.exitCode() != 0)
             return QString();
         return QString::fromUtf8(p.readAllStandardOutput());
     }

@@ -13,6 +13,7 @@
 #include "ReportOutput.h"
 #include "ReportTemplate.h"
 #include "ReportWindows.h"
+#include "WaitLimit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -201,7 +202,7 @@ QString pdfText(const QString& path)
 {
     QProcess p;
     p.start(nastroj("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(testsupport::kWaitLimitMs) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -12,6 +12,7 @@
 #include "ReportOutput.h"
 #include "ReportWindows.h"
 #include "SQLCommandU.h"
+#include "WaitLimit.h"
 
 #include <QDialog>
 #include <QDirIterator>
@@ -91,7 +92,7 @@ TEST_F(UpomienkaTlacTest, ThePrintShowsTheInvoicesAndTheDebt)
 
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     QString text = QString::fromUtf8(p.readAllStandardOutput());
     text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
     for (const char* ocakavany : {"Upomienka", "Alfa O'Neil s.r.o.", "Firma s.r.o.", "2024051", "FV-52", "01.02.2024",

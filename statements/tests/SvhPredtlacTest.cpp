@@ -11,6 +11,7 @@
 #include "ReportOutput.h"
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
+#include "WaitLimit.h"
 
 #include <QObject>
 #include <QProcess>
@@ -117,7 +118,7 @@ TEST_F(SvhPredtlacTest, TheAbbreviatedStatementPrintsWholeCaptionsAmountsAndHead
     report::writePdf(*doc, pdf);
     QProcess p;
     p.start(nastroj, {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     // Wrapped captions come back line by line: compare without the breaks.
     const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     EXPECT_TRUE(text.contains(svh::popisRiadku(44).simplified())) << text.toStdString();

@@ -19,6 +19,7 @@
 #include "SettingsU.h"
 #include "WorkTableU.h"
 #include "WorkTablesVykazyPoznamky.h"
+#include "WaitLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -545,7 +546,7 @@ TEST_F(Poznamky2Test, ThePdfHoldsTheLongTextWholeTheIcoAndTheCrosses)
     report::writePdf(*doc, pdf);
     QProcess p;
     p.start(nastroj, {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     // Wrapped inside its box, the text comes back line by line.
     const auto bezMedzier = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s+"))); };
     const QString text = bezMedzier(QString::fromUtf8(p.readAllStandardOutput()));
@@ -561,7 +562,7 @@ TEST(Poznamky2Sablona, TheShippedTemplateIsWhatThePageToolWrites)
     const QString vystup = dir.filePath(QStringLiteral("sablona.xml"));
     QProcess p;
     p.start(QStringLiteral(POZNAMKY_STRANY), {QStringLiteral("--sablona"), vystup});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     ASSERT_EQ(p.exitCode(), 0);
     QFile novy(vystup);
     QFile dodany(QStringLiteral(MARLIT_DIST_DIR "/DefReporty/2021_Poznamky.xml"));

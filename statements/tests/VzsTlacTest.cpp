@@ -12,6 +12,7 @@
 #include "VzsRozlozenie.h"
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
+#include "WaitLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -191,7 +192,7 @@ QString pdfText(report::Report& rep)
     report::writePdf(*doc, pdf);
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::kWaitLimitMs);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 

@@ -12,6 +12,7 @@
 #include "ReportOutput.h"
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
+#include "WaitLimit.h"
 
 #include <QFile>
 #include <QObject>
@@ -318,7 +319,7 @@ QString pdfText(db::Connection& conn, const QList<WorkTable*>& tabulky, const ch
     report::writePdf(*doc, pdf);
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::kWaitLimitMs);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 

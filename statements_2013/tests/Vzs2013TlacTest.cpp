@@ -11,6 +11,7 @@
 #include "ReportOutput.h"
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
+#include "WaitLimit.h"
 
 #include <QFile>
 #include <QImage>
@@ -53,7 +54,7 @@ QString pdfText(report::Report& rep)
     report::writePdf(*doc, pdf);
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::kWaitLimitMs);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 

@@ -21,6 +21,7 @@
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
 #include "WorkTablesKontrolnyVykaz.h"
+#include "WaitLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1122,9 +1123,9 @@ TEST_F(KonVykDph2025TlacTest, ThePdfHoldsTheHeaderWholeAndTheInvoices)
     ASSERT_TRUE(QFileInfo::exists(pdf));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForStarted())
+    if (!p.waitForStarted(testsupport::kWaitLimitMs))
         GTEST_SKIP() << "pdftotext is not installed";
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const QString& hladane : {QString::fromLatin1(kDic), QStringLiteral("Firma s.r.o."), QStringLiteral("811011")})
         EXPECT_TRUE(text.contains(hladane)) << hladane.toStdString() << "\n" << text.toStdString();

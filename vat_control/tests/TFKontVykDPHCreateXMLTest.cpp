@@ -199,8 +199,9 @@ TEST_F(TFKontVykDPHCreateXMLTest, FailedWriteShowsTheErrorAndStaysOpen)
     d->Button2Click();
     QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith("ErrorBox: TFKontVykDPHCreateXML.Button2Click >> Súbor \"" + path))
-        << shown[0].toStdString();
+    // The message first; the error trail, after it, says where.
+    EXPECT_TRUE(shown[0].startsWith("ErrorBox: Súbor \"" + path)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(" >>TFKontVykDPHCreateXML.Button2ClickKód riešenia:???")) << shown[0].toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -214,8 +215,7 @@ TEST_F(TFKontVykDPHCreateXMLTest, FailedWriteShowsTheErrorAndStaysOpen)
     shown = db.takeShown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], "SaveDialog: " + kTitle);
-    EXPECT_TRUE(shown[1].startsWith("ErrorBox: TFKontVykDPHCreateXML.Button2Click >> Súbor \"" + chosen))
-        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("ErrorBox: Súbor \"" + chosen)) << shown[1].toStdString();
     EXPECT_EQ(storedPath(), chosen);
     EXPECT_TRUE(d->isVisible());
 }
@@ -258,12 +258,14 @@ TEST_F(TFKontVykDPHCreateXMLTest, ARefusedFileIsNotWritten)
         d->Button2Click();
         const QStringList shown = db.takeShown();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFKontVykDPHCreateXML.Button2Click >> Kontrolný výkaz "
-                                                       "sa neuložil do súboru \"")
-                                        + path
+        // A refusal to mend: its sentences alone, no trail, no code, no log line.
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Kontrolný výkaz sa neuložil do súboru \"") + path
                                         + QStringLiteral("\": úrad by ho odmietol.\nTabuľka B.2, riadok 1, doklad JCD1, "
                                                          "pole \"IČ DPH dodávateľa\" (Dod): chýba\n")))
             << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("z tabuľky B.2 vymažte."))) << shown[0].toStdString();
+        EXPECT_FALSE(shown[0].contains(QStringLiteral("Button2Click")));
+        EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("ErrorLogFile.log"))));
         EXPECT_TRUE(d->isVisible());
         EXPECT_NE(d->result(), QDialog::Accepted);
         EXPECT_EQ(db.folder().readFile(QStringLiteral("kv.xml")), "<predtym/>");

@@ -460,9 +460,9 @@ TEST_F(DPDPHCreateXMLTest, UnwritablePathShowsTheErrorAndStaysOpen)
     d->Button2Click();
     const QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFDPDPHCreateXML.Button2Click >> Súbor \"") + path))
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Súbor \"") + path)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" >>TFDPDPHCreateXML.Button2ClickKód riešenia:???")))
         << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("???")));
     EXPECT_TRUE(d->isVisible());
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -480,8 +480,8 @@ TEST_F(DPDPHCreateXMLTest, MissingFieldLeavesThePreviousFile)
     d->Button2Click();
     const QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFDPDPHCreateXML.Button2Click >> ")));
     EXPECT_TRUE(shown[0].contains(QStringLiteral("r01a"))) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].startsWith(QStringLiteral("ErrorBox: TFDPDPHCreateXML."))) << shown[0].toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(bytesOf(path), "<predtym/>");
     EXPECT_EQ(QDir(db.folder().path()).entryList({QStringLiteral("dph.xml*")}, QDir::Files | QDir::Hidden),
@@ -497,7 +497,8 @@ TEST_F(DPDPHCreateXMLTest, TableWithoutRowWritesNothing)
     d->Button2Click();
     const QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFDPDPHCreateXML.Button2Click >> Tabuľka #danPriznanie")))
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Tabuľka #danPriznanie"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" >>TFDPDPHCreateXML.Button2ClickKód riešenia:???")))
         << shown[0].toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -551,11 +552,12 @@ TEST_F(DPDPHCreateXMLTest, ARefusedReturnLeavesTheTargetUntouched)
         d->Button2Click();
         const QStringList shown = db.takeShown();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: TFDPDPHCreateXML.Button2Click >> Daňové priznanie sa "
-                                                       "neuložilo do súboru \"")
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Daňové priznanie sa neuložilo do súboru \"")
                                         + path + QStringLiteral("\": úrad by ho odmietol.\n")
                                         + QString::fromUtf8(k.sprava)))
             << shown[0].toStdString();
+        // A refusal to mend: no error trail and no code.
+        EXPECT_FALSE(shown[0].contains(QStringLiteral("Kód riešenia:"))) << shown[0].toStdString();
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(bytesOf(path), "<predtym/>");
         EXPECT_EQ(QDir(db.folder().path()).entryList({QStringLiteral("dph*")}, QDir::Files | QDir::Hidden),

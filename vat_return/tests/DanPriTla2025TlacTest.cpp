@@ -14,6 +14,7 @@
 #include "SettingsU.h"
 #include "WorkTableU.h"
 #include "WorkTablesVatReturn.h"
+#include "WaitLimit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -488,7 +489,7 @@ QString pdfText(const QString& path)
 {
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(testsupport::kWaitLimitMs) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

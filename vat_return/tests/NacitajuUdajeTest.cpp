@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "FormTestFixture.h"
 #include "MessageService.h"
+#include "WaitLimit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,7 +76,7 @@ TEST(TFNacitajuUdajeForm, TimerClosesTheFormOnRequest)
         zatvoreny = true;
         loop.quit();
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // a guard, not a measure
+    QTimer::singleShot(testsupport::kWaitLimitMs, &loop, &QEventLoop::quit); // a guard, not a measure
     f.setCloseProgram(true);
     loop.exec();
     EXPECT_TRUE(zatvoreny);

@@ -12,6 +12,7 @@
 #include "ReportData.h"
 #include "WorkTableU.h"
 #include "YearDbFixture.h"
+#include "WaitLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -299,7 +300,7 @@ TEST_P(StranyRozlozeniaTest, ThePageToolWritesWhatIsShipped)
     for (const QStringList& args : behy) {
         QProcess tool;
         tool.start(QStringLiteral(DPDPH_STRANY), args);
-        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_TRUE(tool.waitForFinished(testsupport::kWaitLimitMs));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     }
     QFile nova(novaSablona);

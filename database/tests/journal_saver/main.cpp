@@ -8,11 +8,12 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "SQLCommandU.h"
+#include "WaitLimit.h"
 #include "YearSchemaU.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTextStream>
-#include <QThread>
 
 
 int main(int argc, char* argv[])
@@ -38,7 +39,10 @@ int main(int argc, char* argv[])
                 QStringLiteral("%1-%2").arg(marker).arg(i), {}, {}, {}, {}, QStringLiteral("1.25"), {}, {}, {}, {}, {},
                 {}, {}, {}, QStringLiteral("0"), {}, QStringLiteral("False"))};
             QString reason;
-            for (int attempt = 0; attempt < 5; ++attempt) {
+            // Busy (each try waits the connection's busy timeout) until the
+            // other writer lets go, however loaded the machine is.
+            const QDeadlineTimer limit(testsupport::kWaitLimitMs);
+            for (;;) {
                 try {
                     conn.runScript(save);
                     out << "saved " << i << ' ' << conn.lastInsertRowId() << '\n';
@@ -46,9 +50,8 @@ int main(int argc, char* argv[])
                     break;
                 } catch (const db::Error& e) {
                     reason = e.engineMessage();
-                    if (!e.isBusy())
+                    if (!e.isBusy() || limit.hasExpired())
                         break;
-                    QThread::msleep(20);
                 }
             }
             if (!reason.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "DbFileReader.h"
 #include "DbFolderSnapshot.h"
 #include "DbTestSupport.h"
+#include "WaitLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,10 @@ QString probe(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral(DB_LOCK_PROBE_PATH), {path});
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(testsupport::kWaitLimitMs))
         return QStringLiteral("not started: ") + p.errorString();
     // A process that got stuck ends the test rather than hangs it.
-    if (!p.waitForFinished(120000))
+    if (!p.waitForFinished(testsupport::kWaitLimitMs))
         return QStringLiteral("not finished");
     const QString said = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     if (p.exitStatus() != QProcess::NormalExit || (p.exitCode() != 0 && p.exitCode() != 3))

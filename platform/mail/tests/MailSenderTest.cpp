@@ -193,7 +193,8 @@ TEST_F(MailSenderTest, FailuresAreReportedAndNothingIsDelivered)
             EXPECT_TRUE(technical.contains(QString::fromUtf8(c.words))) << e->message().toStdString();
         }
         EXPECT_FALSE(e->message().contains(a.password)) << e->message().toStdString();
-        EXPECT_LT(timer.elapsed(), 10000);
+        // Ended by its cause, never by waiting out the default reply time.
+        EXPECT_LT(timer.elapsed(), mail::Account().replyTimeoutSeconds * 1000);
         EXPECT_TRUE(server.messages().isEmpty());
     }
 }
@@ -211,7 +212,8 @@ TEST_F(MailSenderTest, CancelStopsAWaitingSend)
 
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->kind(), mail::Error::Kind::Cancelled);
-    EXPECT_LT(timer.elapsed(), 5000);
+    // Ended by the cancel, not by the server's silence.
+    EXPECT_LT(timer.elapsed(), a.replyTimeoutSeconds * 1000);
 }
 
 // Bad input is named and stops the send before any connection: the server

@@ -1,10 +1,10 @@
 #include "KeyringSession.h"
+#include "WaitLimit.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <csignal>
 #include <sys/types.h>
@@ -44,7 +44,7 @@ KeyringSession::KeyringSession(const QString& folder) : home_(QDir(folder).fileP
     bus.start(QStringLiteral("dbus-daemon"),
               {QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--print-address=1"),
                QStringLiteral("--print-pid=1")});
-    if (!bus.waitForFinished(10000) || bus.exitCode() != 0) {
+    if (!bus.waitForFinished(testsupport::kWaitLimitMs) || bus.exitCode() != 0) {
         failure_ = QStringLiteral("dbus-daemon: ") + bus.errorString() + QString::fromUtf8(bus.readAllStandardError());
         return;
     }
@@ -64,35 +64,34 @@ KeyringSession::KeyringSession(const QString& folder) : home_(QDir(folder).fileP
     keyring_->start(QStringLiteral("gnome-keyring-daemon"),
                     {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
                      QStringLiteral("--components=secrets")});
-    if (!keyring_->waitForStarted(10000)) {
+    if (!keyring_->waitForStarted(testsupport::kWaitLimitMs)) {
         failure_ = QStringLiteral("gnome-keyring-daemon: ") + keyring_->errorString();
         return;
     }
     // The login keyring's password, made up for this test.
     keyring_->write("kluc-testu");
-    keyring_->waitForBytesWritten(5000);
+    keyring_->waitForBytesWritten(testsupport::kWaitLimitMs);
     keyring_->closeWriteChannel();
 
     // The secrets service has its name on the bus once the keyring answers.
     bool ready = false;
     QString state;
-    QElapsedTimer t;
-    t.start();
-    while (!ready && t.elapsed() < 15000 && keyring_->state() == QProcess::Running) {
+    const QDeadlineTimer limit(testsupport::kWaitLimitMs);
+    while (!ready && !limit.hasExpired() && keyring_->state() == QProcess::Running) {
         QProcess ask;
         ask.setProcessEnvironment(env);
         ask.start(QStringLiteral("dbus-send"),
                   {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.DBus"),
                    QStringLiteral("--print-reply"), QStringLiteral("/org/freedesktop/DBus"),
                    QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.freedesktop.secrets")});
-        ask.waitForFinished(5000);
+        ask.waitForFinished(testsupport::kWaitLimitMs);
         const QByteArray reply = ask.readAll();
         ready = reply.contains("boolean true");
         state = QStringLiteral(" (%1, keyring %2)")
                     .arg(QString::fromUtf8(reply + ask.readAllStandardError()).simplified(),
                          keyring_->state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"));
-        if (!ready)
-            QThread::msleep(50);
+        if (!ready && keyring_->waitForFinished(50))
+            break; // the keyring ended: it will not come up
     }
     if (!ready)
         failure_ = QStringLiteral("the keyring did not come up on the private bus") + state;
@@ -102,9 +101,9 @@ KeyringSession::~KeyringSession()
 {
     if (keyring_ && keyring_->state() != QProcess::NotRunning) {
         keyring_->terminate();
-        if (!keyring_->waitForFinished(5000)) {
+        if (!keyring_->waitForFinished(testsupport::kWaitLimitMs)) {
             keyring_->kill();
-            keyring_->waitForFinished(5000);
+            keyring_->waitForFinished(testsupport::kWaitLimitMs);
         }
     }
     if (busPid_ > 0)
@@ -136,9 +135,9 @@ QString runTestInChild(const QString& testName, const QProcessEnvironment& env, 
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + testName, QStringLiteral("--gtest_also_run_disabled_tests")});
-    const bool ended = child.waitForFinished(120000);
+    const bool ended = child.waitForFinished(testsupport::kWaitLimitMs);
     if (!ended)
-        child.kill(), child.waitForFinished(5000);
+        child.kill(), child.waitForFinished(testsupport::kWaitLimitMs);
     *exitCode = ended && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     return QString::fromUtf8(child.readAll());
 }

@@ -1,11 +1,11 @@
 #include "SmtpTestServer.h"
+#include "WaitLimit.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTcpServer>
-#include <QThread>
 
 namespace mailtest {
 
@@ -60,7 +60,7 @@ QString runTool(const QString& program, const QStringList& args, const QString& 
     p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(testsupport::kWaitLimitMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(": ")
             + p.errorString() + QLatin1Char(' ') + QString::fromUtf8(p.readAll());
     return QString();
@@ -80,23 +80,23 @@ SmtpTestServer::SmtpTestServer(const QString& folder, Mode mode) : folder_(folde
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start(QStringLiteral("/usr/bin/python3"),
                     {script(), modeName, folder_, QString::fromUtf8(kUser), QString::fromUtf8(kPassword)});
-    if (!process_->waitForStarted(10000)) {
+    if (!process_->waitForStarted(testsupport::kWaitLimitMs)) {
         failure_ = QStringLiteral("python3: ") + process_->errorString();
         return;
     }
-    QElapsedTimer timer;
-    timer.start();
+    // Started when its port file is there (written whole, then renamed), or
+    // failed when it has ended: waited for, however loaded the machine is.
+    const QDeadlineTimer limit(testsupport::kWaitLimitMs);
     QFile portFile(QDir(folder_).filePath(QStringLiteral("port")));
-    while (timer.elapsed() < 20000) {
+    while (!limit.hasExpired()) {
         if (portFile.open(QIODevice::ReadOnly)) {
             port_ = portFile.readAll().trimmed().toInt();
             return;
         }
-        if (process_->state() == QProcess::NotRunning) {
+        if (process_->state() == QProcess::NotRunning || process_->waitForFinished(20)) {
             failure_ = QStringLiteral("the SMTP test server ended at once");
             return;
         }
-        QThread::msleep(20);
     }
     failure_ = QStringLiteral("the SMTP test server did not start");
 }
@@ -105,7 +105,7 @@ SmtpTestServer::~SmtpTestServer()
 {
     if (process_ && process_->state() != QProcess::NotRunning) {
         process_->kill();
-        process_->waitForFinished(5000);
+        process_->waitForFinished(testsupport::kWaitLimitMs);
     }
 }
 

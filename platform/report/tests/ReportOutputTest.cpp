@@ -6,6 +6,7 @@
 #include "ReportData.h"
 #include "ReportOutput.h"
 #include "FileModes.h"
+#include "WaitLimit.h"
 
 #include <QDate>
 #include <QDir>
@@ -73,7 +74,7 @@ QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(testsupport::kWaitLimitMs) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -3,6 +3,7 @@
 #include "Report.h"
 #include "ReportData.h"
 #include "ReportPrint.h"
+#include "WaitLimit.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -75,7 +76,7 @@ TEST(ReportPrintTest, APrinterIsGivenTheCopies)
     report::setPrintSink(nullptr);
     QProcess p;
     p.start(pdftotext, {printer.outputFileName(), QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(text.count(QStringLiteral("Faktúra A")), 2) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Faktúra B")), 2) << text.toStdString();

@@ -7,6 +7,7 @@
 #include "ReportData.h"
 #include "ReportOutput.h"
 #include "ReportWindows.h"
+#include "WaitLimit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -131,7 +132,7 @@ QString pdfText(const QString& path)
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
             {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(testsupport::kWaitLimitMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -522,7 +523,7 @@ TEST_F(PreviewTest, PageSetupChangesThePrinterOfTheNextPrint)
     EXPECT_EQ(shownKinds(), (QStringList{QStringLiteral("page-setup"), QStringLiteral("print")}));
     QProcess p;
     p.start(pdfinfo, {target});
-    p.waitForFinished(60000);
+    p.waitForFinished(testsupport::kWaitLimitMs);
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +84[12][.\\d]* x 595"))))
         << info.toStdString();

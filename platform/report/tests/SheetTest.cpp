@@ -5,6 +5,7 @@
 #include "ReportData.h"
 #include "ReportTemplate.h"
 #include "ReportWindows.h"
+#include "WaitLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(testsupport::kWaitLimitMs) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -220,4 +225,60 @@ TEST(MessageService, KeysTypedWhileABoxIsUpReachTheFieldAfterwards)
     QCoreApplication::processEvents();
     EXPECT_EQ(field->text(), QStringLiteral("9321"));
     EXPECT_EQ(pressed, 1);
+}
+
+// A message longer than the screen holds scrolls inside a box that fits the
+// screen; a short one is laid out by Qt as ever; a word wider than any box
+// is shortened in its middle.
+TEST(MessageService, ALongMessageScrollsInABoxThatFitsTheScreen)
+{
+    const QString longText = QStringLiteral("Faktúra 0000000001 sa nedá vytlačiť: chýba šablóna.\n").repeated(200);
+    const QString path = QStringLiteral("/home/uctovnik/") + QStringLiteral("priecinok_").repeated(60);
+    const struct {
+        const char* what;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"short", QStringLiteral("Uložený"), false},
+        {"longer than the screen", longText, true},
+        {"a long path", QStringLiteral("Súbor %1 sa nedá zapísať.").arg(path), false},
+    };
+    const QSize limit = messageWindowLimit(nullptr);
+    EXPECT_LE(limit.width(), 1280);
+    EXPECT_LE(limit.height(), 800);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Titulok"), c.text, QMessageBox::Ok);
+        fitMessageBox(box);
+        box.show();
+        QCoreApplication::processEvents();
+        const auto* scroll = box.findChild<QScrollArea*>(QStringLiteral("ScrollArea_Message"));
+        EXPECT_EQ(scroll != nullptr, c.scrolls);
+        EXPECT_LE(box.height(), limit.height());
+        EXPECT_LE(box.width(), limit.width());
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        if (scroll) {
+            EXPECT_EQ(scroll->widget(), label);
+            EXPECT_EQ(label->text(), c.text);
+            EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        }
+        for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->width()) << word.toStdString();
+        box.hide();
+    }
+}
+
+TEST(MessageService, LongWordsAreShortenedInTheirMiddle)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString path = QStringLiteral("/home/uctovnik/") + QStringLiteral("priecinok_").repeated(60) + QStringLiteral("/kv.xml");
+    const QString text = QStringLiteral("Súbor ") + path + QStringLiteral(" sa nedá\nzapísať.");
+    const QString shown = elideLongWords(text, fm, 300);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Súbor /home/uctovnik/prie")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("_/kv.xml sa nedá\nzapísať.")));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(fm.horizontalAdvance(shown.section(QLatin1Char(' '), 1, 1)), 300);
+    // Nothing wider than the width: the text as it is.
+    EXPECT_EQ(elideLongWords(QStringLiteral("Uložený  \n dnes"), fm, 300), QStringLiteral("Uložený  \n dnes"));
 }

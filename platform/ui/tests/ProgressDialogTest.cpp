@@ -2,6 +2,7 @@
 #include "PlatformErrors.h"
 #include "ProgressDialog.h"
 #include "Worker.h"
+#include "WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -113,7 +114,7 @@ TEST(ProgressDialog, AWaitInsideAQueuedCallServesASynchronisedCallPostedBeforeIt
     std::atomic<bool> watchdogFired{false};
     std::atomic<bool> stopWatchdog{false};
     std::unique_ptr<QThread> watchdog(QThread::create([&] {
-        for (int i = 0; i < 10000 && !stopWatchdog; ++i)
+        for (int i = 0; i < testsupport::kWaitLimitMs && !stopWatchdog; ++i)
             QThread::msleep(1);
         if (!stopWatchdog) {
             watchdogFired = true;
@@ -147,7 +148,7 @@ TEST(ProgressDialog, QueuedCallsRunInOrderBeforeALaterSynchronisedCallWithoutThe
     JobWorker* worker = attachWorker(dialog, [&](JobWorker& w) {
         w.Queue([&] {
             // Waits (boundedly) for the worker to have gone past its Queue.
-            for (int i = 0; i < 5000 && !handedBack; ++i)
+            for (int i = 0; i < testsupport::kWaitLimitMs && !handedBack; ++i)
                 QThread::msleep(1);
             firstSawTheWorkerGoOn = handedBack;
             steps.append(0);

@@ -218,7 +218,19 @@ public:
             ::close(fd_);
     }
     int port() const { return port_; }
-    int came() const { return came_; }
+    // Who came, the connections still waiting to be accepted included: a
+    // connect has been made once it returns, so nothing later is waited for.
+    int came()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        for (int c; fd_ >= 0 && (c = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+            ++came_;
+            ::close(c);
+        }
+        return came_;
+    }
 
 private:
     int fd_ = -1;
@@ -249,7 +261,6 @@ TEST_F(XmlSchemaTest, NothingIsFetchedFromTheNetwork)
     } catch (const platform::PlainException&) {
         // Refusing the schema is as good as reading it without its import.
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(server.came(), 0);
 }
 

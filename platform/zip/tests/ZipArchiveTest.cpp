@@ -252,6 +252,32 @@ TEST_F(ZipArchiveTest, NothingMadeIsForOthers)
     }
 }
 
+// Not even while it is being written: every file in the archive's folder,
+// seen whenever a packed file is told, already has the shared mode.
+TEST_F(ZipArchiveTest, AnArchiveBeingWrittenIsNotForOthers)
+{
+    const QString source = path(QStringLiteral("zdroj"));
+    writeFile(source + QLatin1Char('/') + kTop + QStringLiteral("/Master/Master.add"), randomBytes(70000, 5));
+    writeFile(source + QLatin1Char('/') + kTop + QStringLiteral("/b.txt"), "b");
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE(mask);
+        const Umask umask(mask);
+        const QString folder = path(QStringLiteral("zalohy-%1").arg(mask));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QMap<QString, mode_t> seen;
+        const auto look = [&](const QString&, int) {
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                seen.insert(name, modeOf(folder + QLatin1Char('/') + name));
+        };
+        zip::packFolder(source, folder + QStringLiteral("/zabalene.zip"), look);
+        ASSERT_FALSE(seen.isEmpty());
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            EXPECT_EQ(it.value(), 0660 & ~mask) << it.key().toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"zabalene.zip"});
+        EXPECT_EQ(modeOf(folder + QStringLiteral("/zabalene.zip")), 0660 & ~mask);
+    }
+}
+
 // ---- Packing refused ----------------------------------------------------------------
 
 enum class PackFault { ExistingArchive, LinkBelow, DanglingLinkBelow, FifoBelow, ProgressThrows };
