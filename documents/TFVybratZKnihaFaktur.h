@@ -43,8 +43,9 @@ public:
     static double getSelectedSumaBezDph();
 
     // Opened by name (journal/VyberFaktury.h): args book, ID, advance
-    // clause and, when given, the IDs listed (obmedzitNaDoklady); a book outside 50-53 or missing lists nothing, an ID that is no
-    // number presets no row. The result: VarSymb, ID, SumSDph, SumBezDph of
+    // clause and, when given, the IDs listed (obmedzitNaDoklady); a book
+    // outside 50-53 or missing lists nothing, an ID that is no number
+    // presets no row. The result: VarSymb, ID, SumSDph, SumBezDph of
     // the pick; empty when nothing was picked.
     static ui::FormResult otvorit(QWidget* owner, const QStringList& args);
     static inline const QString kFormular = QStringLiteral("TFVybratZKnihaFaktur");

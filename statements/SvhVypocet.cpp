@@ -942,7 +942,6 @@ int Sumy::pocetDotazov() const
     return d->dotazy;
 }
 
-
 // ---- page fills ------------------------------------------------------------------
 
 namespace {

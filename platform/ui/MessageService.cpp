@@ -48,6 +48,12 @@ Answer fromButton(int button, Answer fallback)
     }
 }
 
+// The screen a window of parent shows on; the primary one without a parent.
+const QScreen* screenOf(const QWidget* parent)
+{
+    return parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+}
+
 } // namespace
 
 QString answerName(Answer answer)
@@ -66,7 +72,7 @@ QString answerName(Answer answer)
 
 QSize messageWindowLimit(const QWidget* parent)
 {
-    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(parent);
     const QSize area = screen ? screen->availableGeometry().size() : QSize(1280, 800);
     return QSize(qMin(area.width(), 1280) * 9 / 10, qMin(area.height(), 800) * 9 / 10);
 }
@@ -94,8 +100,7 @@ void fitMessageBox(QMessageBox& box)
     const QSize limit = messageWindowLimit(box.parentWidget());
     // Qt's own box is at most half the screen wide, 500 pixels, and at most
     // the screen less 480 pixels; its icon and margins take about 150 of it.
-    const QScreen* screen = box.parentWidget() && box.parentWidget()->screen() ? box.parentWidget()->screen()
-                                                                              : QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(box.parentWidget());
     const int screenWidth = screen ? screen->availableGeometry().width() : 1280;
     const int width = qMax(150, qMin(qMin(screenWidth / 2, 500), screenWidth - 480) - 150);
     if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))

@@ -332,18 +332,83 @@ void createShared(QFile& file, const QString& archivePath)
 }
 
 // libzip leaves no file at all for an archive without entries; an empty
-// folder still gets a valid archive: the end record alone.
-void writeEmptyArchive(const QString& archivePath)
+// folder still gets a valid archive: the end record alone, written into the
+// temporary file made for it.
+void writeEmptyArchive(const QString& temporary, const QString& archivePath)
 {
     static const char endRecord[22] = {'P', 'K', 5, 6};
-    QFile file(archivePath);
-    createShared(file, archivePath);
-    if (file.write(endRecord, sizeof endRecord) != qint64(sizeof endRecord) || !file.flush()) {
-        const QString why = file.errorString();
-        file.close();
-        file.remove();
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(endRecord, sizeof endRecord) != qint64(sizeof endRecord) || !file.flush())
+        cannotWrite(archivePath, file.errorString());
+}
+
+// The entries packed by libzip into temporary (made with the shared mode):
+// libzip writes into a file of its own beside it, gives that file the mode
+// of the one it opened and renames it over it when complete.
+void writeEntries(const QString& temporary, const QString& archivePath, const std::vector<PackItem>& items,
+                  const Progress& progress, const QString& comment)
+{
+    int code = 0;
+    ArchivePtr archive(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!archive)
+        cannotWrite(archivePath, openErrorText(code));
+    if (!comment.isEmpty()) {
+        // Cut by characters, never inside one.
+        QString cut = comment;
+        QByteArray text = cut.toUtf8();
+        while (text.size() > 0xffff) {
+            cut.chop(qMax<qsizetype>(1, (text.size() - 0xffff) / 4));
+            text = cut.toUtf8();
+        }
+        if (zip_set_archive_comment(archive.get(), text.constData(), zip_uint16_t(text.size())) != 0)
+            cannotWrite(archivePath, zipErrorText(zip_get_error(archive.get())));
+    }
+
+    zip_uint64_t totalBytes = 0;
+    qint64 files = 0;
+    for (const PackItem& item : items) {
+        if (!item.directory) {
+            totalBytes += item.size;
+            ++files;
+        }
+    }
+    PackState state;
+    state.progress = &progress;
+    state.counter = PercentCounter(totalBytes, files);
+
+    for (const PackItem& item : items) {
+        const QByteArray name = item.name.toUtf8();
+        zip_int64_t index = -1;
+        if (item.directory) {
+            index = zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            zip_source_t* source = makeFileSource(archive.get(), item, state);
+            if (source) {
+                index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
+                if (index < 0)
+                    zip_source_free(source);
+            }
+        }
+        if (index < 0)
+            cannotWrite(archivePath, QStringLiteral("%1: %2").arg(item.name, zipErrorText(zip_get_error(archive.get()))));
+        const zip_uint32_t attributes = zip_uint32_t(item.mode & (S_IFMT | 07777)) << 16;
+        if ((!item.directory && zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
+            || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) != 0)
+            cannotWrite(archivePath, QStringLiteral("%1: %2").arg(item.name, zipErrorText(zip_get_error(archive.get()))));
+    }
+
+    // The files are read and the archive written only here, into libzip's
+    // file beside temporary, renamed over it when complete; a failed close
+    // removes that file and leaves the archive to be discarded.
+    if (zip_close(archive.get()) != 0) {
+        const QString why = zipErrorText(zip_get_error(archive.get()));
+        archive.reset();
+        if (state.failure)
+            std::rethrow_exception(state.failure);
         cannotWrite(archivePath, why);
     }
+    archive.release();
 }
 
 // ---- Extracting ----------------------------------------------------------------
@@ -448,15 +513,11 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
 
     std::vector<PackItem> items;
     collect(std::filesystem::path(QFile::encodeName(folder).toStdString()), QString(), archivePath, items);
-    if (items.empty()) {
-        writeEmptyArchive(archivePath);
-        return;
-    }
 
-    // libzip writes into a temporary file of its own beside the file it
-    // opened and gives it that file's mode: a file made here with the shared
-    // mode first, so that the archive is never, not even while it is being
-    // written, readable as the umask alone would allow.
+    // The archive is written under a temporary name made here with the
+    // shared mode first (libzip gives its own file the mode of the one it
+    // opened), so that it is never, not even while it is being written,
+    // readable as the umask alone would allow, and gets its name only whole.
     QString temporary;
     try {
         temporary = platform::unusedPath(target.absolutePath(),
@@ -478,66 +539,10 @@ void packFolder(const QString& folder, const QString& archivePath, const Progres
         }
     } temporaryFile{temporary};
 
-    int code = 0;
-    ArchivePtr archive(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive)
-        cannotWrite(archivePath, openErrorText(code));
-    if (!comment.isEmpty()) {
-        // Cut by characters, never inside one.
-        QString cut = comment;
-        QByteArray text = cut.toUtf8();
-        while (text.size() > 0xffff) {
-            cut.chop(qMax<qsizetype>(1, (text.size() - 0xffff) / 4));
-            text = cut.toUtf8();
-        }
-        if (zip_set_archive_comment(archive.get(), text.constData(), zip_uint16_t(text.size())) != 0)
-            cannotWrite(archivePath, zipErrorText(zip_get_error(archive.get())));
-    }
-
-    zip_uint64_t totalBytes = 0;
-    qint64 files = 0;
-    for (const PackItem& item : items) {
-        if (!item.directory) {
-            totalBytes += item.size;
-            ++files;
-        }
-    }
-    PackState state;
-    state.progress = &progress;
-    state.counter = PercentCounter(totalBytes, files);
-
-    for (const PackItem& item : items) {
-        const QByteArray name = item.name.toUtf8();
-        zip_int64_t index = -1;
-        if (item.directory) {
-            index = zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8);
-        } else {
-            zip_source_t* source = makeFileSource(archive.get(), item, state);
-            if (source) {
-                index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
-                if (index < 0)
-                    zip_source_free(source);
-            }
-        }
-        if (index < 0)
-            cannotWrite(archivePath, QStringLiteral("%1: %2").arg(item.name, zipErrorText(zip_get_error(archive.get()))));
-        const zip_uint32_t attributes = zip_uint32_t(item.mode & (S_IFMT | 07777)) << 16;
-        if ((!item.directory && zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
-            || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) != 0)
-            cannotWrite(archivePath, QStringLiteral("%1: %2").arg(item.name, zipErrorText(zip_get_error(archive.get()))));
-    }
-
-    // The files are read and the archive written only here, into libzip's
-    // temporary file beside the one made above, renamed over it when complete;
-    // a failed close removes that file and leaves the archive to be discarded.
-    if (zip_close(archive.get()) != 0) {
-        const QString why = zipErrorText(zip_get_error(archive.get()));
-        archive.reset();
-        if (state.failure)
-            std::rethrow_exception(state.failure);
-        cannotWrite(archivePath, why);
-    }
-    archive.release();
+    if (items.empty())
+        writeEmptyArchive(temporary, archivePath);
+    else
+        writeEntries(temporary, archivePath, items, progress, comment);
     // Checked once more under the temporary name: a libzip that does not
     // keep the mode must not hand the archive out with its own.
     if (const int err = platform::setSharedFileMode(temporary))
