@@ -8,12 +8,36 @@
 #include "PlatformErrors.h"
 #include "Refusal.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
+
+void nedaSaZapisat(const QString& cesta)
+{
+    // The system's own reason is English: the folder tells the user enough.
+    const QFileInfo subor(cesta);
+    const QString priecinok = QDir::toNativeSeparators(subor.absolutePath());
+    const QFileInfo info(subor.absolutePath());
+    QString preco;
+    if (!info.exists())
+        preco = QStringLiteral("priečinok \"%1\" neexistuje").arg(priecinok);
+    else if (!info.isDir())
+        preco = QStringLiteral("\"%1\" nie je priečinok").arg(priecinok);
+    else if (subor.isDir())
+        preco = QStringLiteral("na jeho mieste je priečinok");
+    else if (!info.isWritable())
+        preco = QStringLiteral("do priečinka \"%1\" nemáte právo zapisovať").arg(priecinok);
+    else
+        preco = QStringLiteral("zápis do priečinka \"%1\" zlyhal (napríklad je disk plný)").arg(priecinok);
+    throw platform::Refusal(QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2. Zvoľte iný priečinok (tlačidlo vedľa "
+                                           "cesty) a súbor uložte znova.")
+                                .arg(QDir::toNativeSeparators(cesta), preco));
+}
 
 XmlExportDialog::XmlExportDialog(QWidget* parent, const QString& className, const QString& iniSection,
                                  const QString& defaultName, const QString& titulok)

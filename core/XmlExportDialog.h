@@ -8,14 +8,22 @@ class QPushButton;
 class QShowEvent;
 class QTimer;
 
+// A file the export cannot write at cesta (a missing folder, one without the
+// right to write, a full disk): thrown as platform::Refusal, whose message
+// names the file, says why as far as the folder tells and asks for another
+// folder. The writers call it when the temporary file cannot be made,
+// written or put in the target's place.
+[[noreturn]] void nedaSaZapisat(const QString& cesta);
+
 // The small save dialog of an XML file for electronic filing: it proposes
 // the path chosen last (INI/DialogInitialDir.ini, key "value" of the given
 // section; without one the default file in the program folder), lets the
 // bookkeeper choose another through the save-file dialog, writes the file
 // (zapisat of the subclass), says "Uložený" and closes. A refused file
-// (platform::Refusal) is shown in the error box by its message alone; any
-// other failure with its error trail, after the message, as "???". The
-// dialog stays open either way.
+// (platform::Refusal) is shown in the error box by its message alone, as is
+// a file the chosen folder does not take (nedaSaZapisat); any other failure
+// with its error trail, after the message, as "???". The dialog stays open
+// either way.
 class XmlExportDialog : public QDialog {
     Q_OBJECT
 public:

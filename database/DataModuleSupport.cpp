@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -539,18 +540,39 @@ int doplnitUctySuvisiacKnihFakt(db::Connection& connection)
 const std::vector<DanovaPolozka>& danovePolozky()
 {
     // A code the layouts use on both sides (acquisitions from abroad,
-    // reverse charge) carries both directions.
+    // reverse charge) carries both directions. A type whose rows take only
+    // some rates says which, per layout (sadzbyTypov).
     static const std::vector<DanovaPolozka> rows = {
         {"00", "Bez dane", ""},
-        {"01", "Daň na výstupe – r. 01 a 02 daňového priznania", "VY"},
-        {"01a", "Daň na výstupe – r. 01a a 02a daňového priznania", "VY"},
-        {"03", "Daň na výstupe – r. 03 a 04 daňového priznania", "VY"},
-        {"05", "Daň na výstupe aj odpočítanie – r. 05 a 06 daňového priznania", "VS/VY"},
-        {"05a", "Daň na výstupe aj odpočítanie – r. 05a a 06a daňového priznania", "VS/VY"},
-        {"07", "Daň na výstupe aj odpočítanie – r. 07 a 08 daňového priznania", "VS/VY"},
-        {"09", "Prenesenie daňovej povinnosti – r. 09 a 10 daňového priznania", "VS/VY"},
-        {"09a", "Prenesenie daňovej povinnosti – r. 09a a 10a daňového priznania", "VS/VY"},
-        {"09b", "Prenesenie daňovej povinnosti – r. 09b a 10b daňového priznania", "VS/VY"},
+        {"01",
+         "Daň na výstupe – r. 01 a 02 daňového priznania, znížená sadzba: od 7/2025 5 %; do 6/2025 každá znížená "
+         "(10 % a 5 %, v 1. polroku 2025 19 % a 5 %)",
+         "VY"},
+        {"01a", "Daň na výstupe – r. 01a a 02a daňového priznania, znížená sadzba 19 % (od 7/2025)", "VY"},
+        {"03",
+         "Daň na výstupe – r. 03 a 04 daňového priznania, základná sadzba: 23 % od roku 2025, 20 % v rokoch 2011 – "
+         "2024",
+         "VY"},
+        {"05",
+         "Daň na výstupe aj odpočítanie – r. 05 a 06 daňového priznania, nadobudnutie tovaru, znížená sadzba: od "
+         "7/2025 5 %; do 6/2025 každá znížená",
+         "VS/VY"},
+        {"05a",
+         "Daň na výstupe aj odpočítanie – r. 05a a 06a daňového priznania, nadobudnutie tovaru, znížená sadzba 19 % "
+         "(od 7/2025)",
+         "VS/VY"},
+        {"07",
+         "Daň na výstupe aj odpočítanie – r. 07 a 08 daňového priznania, nadobudnutie tovaru, základná sadzba: 23 % od "
+         "roku 2025, 20 % v rokoch 2011 – 2024",
+         "VS/VY"},
+        {"09",
+         "Prenesenie daňovej povinnosti – r. 09 a 10 daňového priznania: od 7/2025 základná sadzba 23 %; do 6/2025 "
+         "každá sadzba",
+         "VS/VY"},
+        {"09a", "Prenesenie daňovej povinnosti – r. 09a a 10a daňového priznania, znížená sadzba 19 % (od 7/2025)",
+         "VS/VY"},
+        {"09b", "Prenesenie daňovej povinnosti – r. 09b a 10b daňového priznania, znížená sadzba 5 % (od 7/2025)",
+         "VS/VY"},
         {"11", "Odpočítanie dane – r. 11 a 12 daňového priznania", "VS"},
         {"11a", "Odpočítanie dane – r. 11a a 12a daňového priznania", "VS"},
         {"11b", "Odpočítanie dane – r. 11b a 12b daňového priznania", "VS"},
@@ -590,40 +612,109 @@ const std::vector<DanovaPolozka>& danovePolozky()
     return rows;
 }
 
+namespace {
+
+// The descriptions an earlier version wrote, which named no rate: a row that
+// still holds one takes the current text.
+const QHash<QString, QString>& predoslePopisy()
+{
+    static const QHash<QString, QString> popisy = {
+        {QStringLiteral("01"), QStringLiteral("Daň na výstupe – r. 01 a 02 daňového priznania")},
+        {QStringLiteral("01a"), QStringLiteral("Daň na výstupe – r. 01a a 02a daňového priznania")},
+        {QStringLiteral("03"), QStringLiteral("Daň na výstupe – r. 03 a 04 daňového priznania")},
+        {QStringLiteral("05"), QStringLiteral("Daň na výstupe aj odpočítanie – r. 05 a 06 daňového priznania")},
+        {QStringLiteral("05a"), QStringLiteral("Daň na výstupe aj odpočítanie – r. 05a a 06a daňového priznania")},
+        {QStringLiteral("07"), QStringLiteral("Daň na výstupe aj odpočítanie – r. 07 a 08 daňového priznania")},
+        {QStringLiteral("09"), QStringLiteral("Prenesenie daňovej povinnosti – r. 09 a 10 daňového priznania")},
+        {QStringLiteral("09a"), QStringLiteral("Prenesenie daňovej povinnosti – r. 09a a 10a daňového priznania")},
+        {QStringLiteral("09b"), QStringLiteral("Prenesenie daňovej povinnosti – r. 09b a 10b daňového priznania")},
+    };
+    return popisy;
+}
+
+} // namespace
+
 int doplnitDanovePolozky(db::Connection& connection)
 {
     const bool present = maTabulku(connection, QStringLiteral("tbDanPolozky"));
     if (!present)
         return 0;
-    const auto chybajuce = [&connection] {
-        QSet<QString> typy;
-        db::Query q(connection, QStringLiteral("SELECT Typ FROM main.tbDanPolozky"));
+    struct Zmeny {
+        std::vector<const DanovaPolozka*> chybajuce;
+        std::vector<const DanovaPolozka*> predosle;
+        bool prazdne() const { return chybajuce.empty() && predosle.empty(); }
+    };
+    const auto zmeny = [&connection] {
+        QHash<QString, QString> popisy;
+        db::Query q(connection, QStringLiteral("SELECT Typ, Popis FROM main.tbDanPolozky"));
         while (q.next())
-            typy.insert(q.asString(QStringLiteral("Typ")));
-        std::vector<const DanovaPolozka*> rows;
-        for (const DanovaPolozka& d : danovePolozky())
-            if (!typy.contains(QString::fromUtf8(d.Typ)))
-                rows.push_back(&d);
-        return rows;
+            popisy.insert(q.asString(QStringLiteral("Typ")), q.asString(QStringLiteral("Popis")));
+        Zmeny z;
+        for (const DanovaPolozka& d : danovePolozky()) {
+            const QString typ = QString::fromUtf8(d.Typ);
+            const auto it = popisy.constFind(typ);
+            if (it == popisy.cend())
+                z.chybajuce.push_back(&d);
+            else if (predoslePopisy().contains(typ) && it.value() == predoslePopisy().value(typ))
+                z.predosle.push_back(&d);
+        }
+        return z;
     };
     // Read first: a file that has every type takes no write lock.
-    if (chybajuce().empty())
+    if (zmeny().prazdne())
         return 0;
     db::Transaction tx(connection);
-    // Another user may have added some since the read.
-    const std::vector<const DanovaPolozka*> rows = chybajuce();
+    // Another user may have added or edited some since the read.
+    const Zmeny z = zmeny();
     {
         db::Query insert(connection,
                          QStringLiteral("INSERT INTO main.tbDanPolozky (Typ, Popis, DanSmer) VALUES (?, ?, ?)"));
-        for (const DanovaPolozka* d : rows) {
+        for (const DanovaPolozka* d : z.chybajuce) {
             const QString smer = QString::fromUtf8(d->DanSmer);
             insert.bindAll({QString::fromUtf8(d->Typ), QString::fromUtf8(d->Popis),
                             smer.isEmpty() ? QVariant() : QVariant(smer)});
             insert.execute();
         }
+        db::Query update(connection,
+                         QStringLiteral("UPDATE main.tbDanPolozky SET Popis = ? WHERE Typ = ? AND Popis = ?"));
+        for (const DanovaPolozka* d : z.predosle) {
+            const QString typ = QString::fromUtf8(d->Typ);
+            update.bindAll({QString::fromUtf8(d->Popis), typ, predoslePopisy().value(typ)});
+            update.execute();
+        }
     }
     tx.commit();
-    return static_cast<int>(rows.size());
+    return static_cast<int>(z.chybajuce.size() + z.predosle.size());
+}
+
+SadzbyDph sadzbyDph(const QDate& den)
+{
+    const int rok = den.year();
+    if (rok >= 2025)
+        return {23, {19, 5}};
+    if (rok >= 2023)
+        return {20, {10, 5}};
+    if (rok >= 2011)
+        return {20, {10}};
+    if (rok >= 2007)
+        return {19, {10}};
+    return {19, {}};
+}
+
+QList<SadzbyTypu> sadzbyTypov(RozlozenieSadzieb rozlozenie, const QDate& den)
+{
+    if (rozlozenie == RozlozenieSadzieb::Od07_2025) {
+        const QList<double> zakladna = {23}, znizena = {19}, druhaZnizena = {5};
+        return {{QStringLiteral("01"), druhaZnizena}, {QStringLiteral("01a"), znizena}, {QStringLiteral("03"), zakladna},
+                {QStringLiteral("05"), druhaZnizena}, {QStringLiteral("05a"), znizena}, {QStringLiteral("07"), zakladna},
+                {QStringLiteral("09"), zakladna},     {QStringLiteral("09a"), znizena}, {QStringLiteral("09b"), druhaZnizena}};
+    }
+    // One row takes every reduced rate, the other the basic one; 09 any.
+    const SadzbyDph s = sadzbyDph(den);
+    return {{QStringLiteral("01"), s.znizene},
+            {QStringLiteral("03"), {s.zakladna}},
+            {QStringLiteral("05"), s.znizene},
+            {QStringLiteral("07"), {s.zakladna}}};
 }
 
 } // namespace datamodule

@@ -1,6 +1,8 @@
 #pragma once
 #include "DbStatement.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -109,10 +111,37 @@ struct DanovaPolozka {
 // The types every year database carries: those the VAT return layouts sum
 // and check, and the rows of older layouts.
 const std::vector<DanovaPolozka>& danovePolozky();
-// Adds the types of danovePolozky() that tbDanPolozky lacks (by Typ), in one
-// transaction; rows present, edited ones included, stay as they are. A
-// database without the table, or with every type, is only read. Returns the
-// rows added. Throws db::Error.
+// Adds the types of danovePolozky() that tbDanPolozky lacks (by Typ), and
+// gives a row still holding the description an earlier version wrote the
+// current one, in one transaction; rows the user edited stay as they are. A
+// database without the table, or with every type as it should be, is only
+// read. Returns the rows added or rewritten. Throws db::Error.
 int doplnitDanovePolozky(db::Connection& connection);
+
+// ---- VAT rates of the types --------------------------------------------------------
+
+// The rates of VAT in force on a day, in per cent: the basic rate and the
+// reduced ones (the rate 0 is no type's own and is left out).
+struct SadzbyDph {
+    double zakladna = 0;
+    QList<double> znizene;
+};
+SadzbyDph sadzbyDph(const QDate& den);
+
+// The layouts of the return by the rows that tell rates apart: up to June
+// 2025 one row for the reduced rates and one for the basic rate (01 and 03,
+// 05 and 07, as D.1 of the control statement takes 01 and 03); from July
+// 2025 a row of each rate (01 5 %, 01a 19 %, 03 23 %, and so 05, 05a, 07 and
+// 09 23 %, 09a 19 %, 09b 5 %).
+enum class RozlozenieSadzieb { Do06_2025, Od07_2025 };
+
+// A VAT type whose rows take only some of the period's rates.
+struct SadzbyTypu {
+    QString typ;
+    QList<double> sadzby; // the rates its rows take
+};
+// The rate-bound types of a layout with the rates their rows take in the
+// period that begins on den. The other types take any rate.
+QList<SadzbyTypu> sadzbyTypov(RozlozenieSadzieb rozlozenie, const QDate& den);
 
 } // namespace datamodule

@@ -1,12 +1,16 @@
 #include "SQLCommandCodeLists.h"
 
+#include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "PlatformErrors.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -799,31 +803,121 @@ const QString kDanTyp = QStringLiteral("coalesce(rpdph.DanTyp, '')");
 const QString kWithVat = QStringLiteral("coalesce(rpdph.SumaDPH, 0) <> 0");
 const QString kWithoutVat = QStringLiteral("coalesce(rpdph.SumaDPH, 0) = 0");
 
+// A condition with the values of its placeholders, in order.
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+// The lines of a rate-bound type whose rate is another rate in force in the
+// period that begins on `from` (ISO): they would fill another row's columns
+// of the return, and D.1 of the control statement would count them at the
+// other rate. A line without a rate is not judged.
+Condition wrongRate(datamodule::RozlozenieSadzieb layout, const QVariant& from)
+{
+    const QDate den = QDate::fromString(from.toString(), Qt::ISODate);
+    const datamodule::SadzbyDph sadzby = datamodule::sadzbyDph(den);
+    const QList<double> platne = QList<double>{sadzby.zakladna} + sadzby.znizene;
+    Condition c;
+    QStringList parts;
+    for (const datamodule::SadzbyTypu& typ : datamodule::sadzbyTypov(layout, den)) {
+        QStringList marks;
+        QVariantList ine;
+        for (double sadzba : platne)
+            if (!typ.sadzby.contains(sadzba)) {
+                marks << QStringLiteral("?");
+                ine << sadzba;
+            }
+        if (ine.isEmpty())
+            continue;
+        parts << QStringLiteral("(%1 = ? AND rpdph.SadzdbaDane IN (%2))").arg(kDanTyp, marks.join(QStringLiteral(", ")));
+        c.values << typ.typ << ine;
+    }
+    c.sql = parts.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return c;
+}
+
+// The invoice-book documents the return sums, posted in [?, ?).
+const QString kSummedInvoice = QStringLiteral(" AND coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0"
+                                              " AND coalesce(fakt.OldYear, 0) = 0"
+                                              " AND fakt.DatumZauct >= ? AND fakt.DatumZauct < ?");
+
 // The breakdown lines of the received invoices (50) and credit notes (52)
 // that meet the document and line conditions, among the documents the VAT
 // return sums: posted in [from, to), not advance, cancelled or carried over.
-db::Statement controllDanTyp(const QString& documentCondition, const QString& lineCondition, const QString& from,
-                             const QString& to)
+// With `others`, also the lines that meet it of the other documents the
+// return sums: the invoice-book documents but the received ones that the
+// checks hold to their types (foreign ones, and domestic ones without reverse
+// charge), and the cash documents posted in the period.
+db::Statement controllDanTyp(const QString& documentCondition, const Condition& lineCondition, const QString& from,
+                             const QString& to, const std::optional<Condition>& others = std::nullopt)
 {
-    QString sql = QStringLiteral("SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo, rpdph.DanTyp, fakt.DatumVystav"
+    const QVariant fromDate = sqlcmd::toValue(from, Kind::Date);
+    const QVariant toDate = sqlcmd::toValue(to, Kind::Date);
+    db::Statement st;
+    QString sql = QStringLiteral("SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo, rpdph.DanTyp, fakt.DatumVystav,"
+                                 " rpdph.ID AS riadok"
                                  " FROM tbKnihFaktur fakt"
                                  " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo"
                                  " AND rpdph.TableInID = fakt.ID"
                                  " WHERE fakt.DennikCislo IN (50, 52)");
     if (!documentCondition.isEmpty())
         sql += QStringLiteral(" AND ") + documentCondition;
-    sql += QStringLiteral(" AND ") + lineCondition;
+    sql += QStringLiteral(" AND ") + lineCondition.sql;
     // DatumZauct holds ISO dates, which order as text.
-    sql += QStringLiteral(" AND coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0"
-                          " AND coalesce(fakt.OldYear, 0) = 0"
-                          " AND fakt.DatumZauct >= ? AND fakt.DatumZauct < ?"
-                          " ORDER BY fakt.Cislo, fakt.ID, rpdph.ID");
-    return {sql, {sqlcmd::toValue(from, Kind::Date), sqlcmd::toValue(to, Kind::Date)}, {}};
+    sql += kSummedInvoice;
+    st.positional << lineCondition.values << fromDate << toDate;
+    if (others) {
+        sql += QStringLiteral(" UNION ALL"
+                              " SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo, rpdph.DanTyp, fakt.DatumVystav, rpdph.ID"
+                              " FROM tbKnihFaktur fakt"
+                              " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo"
+                              " AND rpdph.TableInID = fakt.ID"
+                              " WHERE NOT (fakt.DennikCislo IN (50, 52) AND (")
+            + kForeign + QStringLiteral(" OR coalesce(rpdph.PrenesDanPov, 0) = 0)) AND ") + others->sql
+            + kSummedInvoice;
+        sql += QStringLiteral(" UNION ALL"
+                              " SELECT pk.ID, pk.Cislo, pk.DennikCislo, rpdph.DanTyp, pk.DatumVystav, rpdph.ID"
+                              " FROM tbPokladna pk"
+                              " JOIN tbRozpisDPH rpdph ON rpdph.TableID = pk.DennikCislo AND rpdph.TableInID = pk.ID"
+                              " WHERE ")
+            + others->sql + QStringLiteral(" AND pk.DatumZauct >= ? AND pk.DatumZauct < ?");
+        st.positional << others->values << fromDate << toDate << others->values << fromDate << toDate;
+    }
+    st.sql = QStringLiteral("SELECT ID, Cislo, DennikCislo, DanTyp, DatumVystav FROM (") + sql
+        + QStringLiteral(") ORDER BY Cislo, ID, DennikCislo, riadok");
+    return st;
 }
 
-QString typeNotIn(const char* types)
+Condition typeNotIn(const char* types)
 {
-    return kDanTyp + QStringLiteral(" NOT IN (") + QLatin1String(types) + QLatin1Char(')');
+    return {kDanTyp + QStringLiteral(" NOT IN (") + QLatin1String(types) + QLatin1Char(')'), {}};
+}
+
+Condition anyOf(const Condition& a, const Condition& b)
+{
+    return {QStringLiteral("(%1 OR %2)").arg(a.sql, b.sql), a.values + b.values};
+}
+
+Condition withVat(const Condition& c)
+{
+    return {c.sql + QStringLiteral(" AND ") + kWithVat, c.values};
+}
+
+db::Statement foreignCheck(const char* types, datamodule::RozlozenieSadzieb layout, const QString& from,
+                           const QString& to)
+{
+    return controllDanTyp(kForeign, anyOf(typeNotIn(types), wrongRate(layout, sqlcmd::toValue(from, Kind::Date))),
+                          from, to);
+}
+
+// The received domestic documents are held to the input types; the other
+// documents the return sums to the rates of their types.
+db::Statement domesticCheck(const char* types, datamodule::RozlozenieSadzieb layout, const QString& from,
+                            const QString& to)
+{
+    return controllDanTyp(kDomesticNoReverseCharge, withVat(typeNotIn(types)), from, to,
+                          wrongRate(layout, sqlcmd::toValue(from, Kind::Date)));
 }
 
 } // namespace
@@ -831,45 +925,42 @@ QString typeNotIn(const char* types)
 db::Statement SQLCodeListCommands::getControllDanTyp0705(const QString& UctNaMesiac_FKFrom,
                                                          const QString& UctNaMesiac_FKTo) const
 {
-    return controllDanTyp(kForeign, typeNotIn("'07', '05'"), UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+    return foreignCheck("'07', '05'", datamodule::RozlozenieSadzieb::Do06_2025, UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
 }
 
 db::Statement SQLCodeListCommands::getControllDanTyp070505a(const QString& UctNaMesiac_FKFrom,
                                                             const QString& UctNaMesiac_FKTo) const
 {
-    return controllDanTyp(kForeign, typeNotIn("'07', '05', '05a'"), UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+    return foreignCheck("'07', '05', '05a'", datamodule::RozlozenieSadzieb::Od07_2025, UctNaMesiac_FKFrom,
+                        UctNaMesiac_FKTo);
 }
 
 db::Statement SQLCodeListCommands::getControllDanTyp2225(const QString& UctNaMesiac_FKFrom,
                                                          const QString& UctNaMesiac_FKTo) const
 {
-    return controllDanTyp(kDomesticNoReverseCharge,
-                          typeNotIn("'22', '23', '24', '25'") + QStringLiteral(" AND ") + kWithVat,
-                          UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+    return domesticCheck("'22', '23', '24', '25'", datamodule::RozlozenieSadzieb::Do06_2025, UctNaMesiac_FKFrom,
+                         UctNaMesiac_FKTo);
 }
 
 db::Statement SQLCodeListCommands::getControllDanTyp2023(const QString& UctNaMesiac_FKFrom,
                                                          const QString& UctNaMesiac_FKTo) const
 {
-    return controllDanTyp(kDomesticNoReverseCharge,
-                          typeNotIn("'20', '21', '22', '23'") + QStringLiteral(" AND ") + kWithVat,
-                          UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+    return domesticCheck("'20', '21', '22', '23'", datamodule::RozlozenieSadzieb::Do06_2025, UctNaMesiac_FKFrom,
+                         UctNaMesiac_FKTo);
 }
 
 db::Statement SQLCodeListCommands::getControllDanTyp2020a2323a23b23c(const QString& UctNaMesiac_FKFrom,
                                                                      const QString& UctNaMesiac_FKTo) const
 {
-    return controllDanTyp(kDomesticNoReverseCharge,
-                          typeNotIn("'20', '20a', '21', '22', '22a', '23', '23a', '23b', '23c'")
-                              + QStringLiteral(" AND ") + kWithVat,
-                          UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
+    return domesticCheck("'20', '20a', '21', '22', '22a', '23', '23a', '23b', '23c'",
+                         datamodule::RozlozenieSadzieb::Od07_2025, UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
 }
 
 db::Statement SQLCodeListCommands::getControllDanTyp00(const QString& UctNaMesiac_FKFrom,
                                                        const QString& UctNaMesiac_FKTo) const
 {
-    return controllDanTyp(QString(), typeNotIn("'00'") + QStringLiteral(" AND ") + kWithoutVat, UctNaMesiac_FKFrom,
-                          UctNaMesiac_FKTo);
+    return controllDanTyp(QString(), {typeNotIn("'00'").sql + QStringLiteral(" AND ") + kWithoutVat, {}},
+                          UctNaMesiac_FKFrom, UctNaMesiac_FKTo);
 }
 
 // --- business partners: checks, usage and delete --------------------------------------

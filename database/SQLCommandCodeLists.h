@@ -224,6 +224,12 @@ public:
     // ordered by Cislo. Flags are read as coalesce(x,0)
     // (a null Zahranicne is domestic, a null PrenesDanPov no reverse charge);
     // a line without DanTyp fits no document and one without SumaDPH has no VAT.
+    // A line of a rate-bound type (datamodule::sadzbyTypov of the member's
+    // layout) whose rate is another rate in force in the period does not fit
+    // either: the foreign check names those of the foreign received
+    // documents, the domestic check those of every other document the return
+    // sums (issued invoices and credit notes, received ones with reverse
+    // charge, cash documents); a line without a rate is not judged.
     db::Statement getControllDanTyp0705(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
     db::Statement getControllDanTyp070505a(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
     db::Statement getControllDanTyp2225(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;

@@ -13,7 +13,7 @@ using sqlcmd::reports::vatSelect;
 
 // Where the VAT types of each layout differ. The input side reads the
 // documents posted in the period; the output side the invoices booked and
-// the cash receipts issued in it.
+// the cash receipts posted in it, as the return takes them.
 struct VatLayout {
     bool output;
     QStringList invoiceBaseOnly;  // types whose amount is the base alone ('Z'), invoices
@@ -126,9 +126,10 @@ db::Statement vatOverview(const VatLayout& layout, const QString& obFrom, const 
                                         true)
                             + QStringLiteral(") AS v") + invoices(kBooked),
                         keptRate, true);
-        // Cash receipts.
+        // Cash receipts: posted, by their posting date, as the return and the
+        // control statement take them.
         const QString receipt =
-            QStringLiteral("coalesce(pk.Prijem, 0) = 1 AND %1").arg(inPeriod(QStringLiteral("pk.DatumVystav")));
+            QStringLiteral("coalesce(pk.Prijem, 0) = 1 AND %1").arg(inPeriod(QStringLiteral("pk.DatumZauct")));
         const QString receiptRows =
             QStringLiteral(" AND rdph.TableID BETWEEN 30 AND 49 AND EXISTS (SELECT 1 FROM tbPokladna pk"
                            " WHERE pk.ID = rdph.TableInID AND pk.DennikCislo = rdph.TableID AND %1)")

@@ -59,15 +59,13 @@ std::vector<SadzbaDph> sadzbyDph(int rok)
     static const char* const znizena = "Znížená sadzba";
     static const char* const druhaZnizena = "Druhá znížená sadzba";
     static const char* const nulova = "Nulová sadzba (oslobodené)";
-    if (rok >= 2025)
-        return {{23, zakladna}, {19, znizena}, {5, druhaZnizena}, {0, nulova}};
-    if (rok >= 2023)
-        return {{20, zakladna}, {10, znizena}, {5, druhaZnizena}, {0, nulova}};
-    if (rok >= 2011)
-        return {{20, zakladna}, {10, znizena}, {0, nulova}};
-    if (rok >= 2007)
-        return {{19, zakladna}, {10, znizena}, {0, nulova}};
-    return {{19, zakladna}, {0, nulova}};
+    // The rates of the year's first day, as the VAT-type checks know them.
+    const datamodule::SadzbyDph sadzby = datamodule::sadzbyDph(QDate(rok, 1, 1));
+    std::vector<SadzbaDph> out = {{sadzby.zakladna, zakladna}};
+    for (qsizetype i = 0; i < sadzby.znizene.size(); ++i)
+        out.push_back({sadzby.znizene.at(i), i == 0 ? znizena : druhaZnizena});
+    out.push_back({0, nulova});
+    return out;
 }
 
 QString nazovMesiaca(int month)

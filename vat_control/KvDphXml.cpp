@@ -9,6 +9,7 @@
 #include "ServiceU.h"
 #include "WorkTableOrder.h"
 #include "WorkTableU.h"
+#include "XmlExportDialog.h"
 #include "XmlSchema.h"
 #include "XmlText.h"
 
@@ -739,12 +740,11 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
                     odmietnuty(cesta, *ch);
     }
 
-    // Written under a temporary name that takes the target's place when whole.
+    // Written under a temporary name that takes the target's place when
+    // whole; a folder that does not take it is the user's to change.
     platform::SaveFile subor(cesta);
-    if (!subor.open(QIODevice::WriteOnly))
-        nedaSaZapisat(cesta, subor.errorString());
-    if (subor.write(dokument) != dokument.size() || !subor.commit())
-        nedaSaZapisat(cesta, subor.errorString());
+    if (!subor.open(QIODevice::WriteOnly) || subor.write(dokument) != dokument.size() || !subor.commit())
+        ::nedaSaZapisat(cesta);
 }
 
 } // namespace kvdph

@@ -51,7 +51,8 @@ struct HlavickaXml {
 // one without a valid supplier's number is refused with what to do.
 // The file is written whole under a temporary name and then takes the
 // target's place; a failure leaves the old file and raises
-// platform::PlainException (a date that is no date: ConvertError).
+// platform::PlainException (a date that is no date: ConvertError; a folder
+// that does not take the file: the platform::Refusal of nedaSaZapisat).
 void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QList<WorkTable*>& tabulky,
                 const QString& cesta, const QHash<qint64, QStringList>& dokladyB32 = {});
 

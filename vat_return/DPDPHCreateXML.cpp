@@ -444,9 +444,10 @@ void zapisatXml(const WorkTable* table, const QString& cesta, const Verzia& verz
         odmietnute(cesta, *ch);
     }
 
+    // A folder that does not take the file is the user's to change.
     platform::SaveFile file(cesta);
     if (!file.open(QIODevice::WriteOnly) || file.write(dokument) != dokument.size() || !file.commit())
-        throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(cesta, file.errorString()));
+        nedaSaZapisat(cesta);
 }
 
 } // namespace

@@ -35,7 +35,10 @@ VariantaKontrol variantaKontrol(int uctovanyRok, int mesiacID);
 // What a check without a period says.
 extern const QString kChybaObdobia;
 
-// The three checks, in the order a return runs them.
+// The three checks, in the order a return runs them. The foreign and the
+// domestic one also name a line whose rate is another rate of the period
+// than its type takes (datamodule::sadzbyTypov): the domestic one on every
+// document the return sums but the foreign received ones.
 enum class Kontrola { ZoZahranicia, Tuzemske, BezDph };
 
 // The check's catalogue statement for the period [od, po).

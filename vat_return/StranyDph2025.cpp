@@ -35,6 +35,7 @@ struct Rozlozenie {
     QList<Box> boxy;
     QList<Kresba> kresby;
     QList<Pole> polia;
+    QHash<QString, QString> popisyRiadkov; // "Edit_r01" -> the row's text
 };
 
 constexpr int kEditH = 24;
@@ -198,6 +199,9 @@ int sekcia(Zostava& z, int strana, int y, const QString& nadpis, const QList<Ria
         const int boxY = y + (rozostup - kEditH) / 2;
         const int textSirka = (strana == 2 ? kStlpecZaklad : kStlpecSuma) - 60 - 50;
         z.kresba(strana, Ozdoba::Text, QRect(50, y, textSirka, rozostup), QString::fromUtf8(riadok.popis));
+        for (const char* cislo : {riadok.zaklad, riadok.dan})
+            if (cislo)
+                z.r.popisyRiadkov.insert(nazovRiadku(cislo), QString::fromUtf8(riadok.popis));
         if (strana == 2) {
             if (riadok.zaklad) {
                 z.box(strana, nazovRiadku(riadok.zaklad), QRect(kStlpecZaklad, boxY, kSuma, kEditH),
@@ -229,13 +233,15 @@ void strana2(Zostava& z)
     int y = 172;
     y = sekcia(z, s, y, QStringLiteral("Daň na výstupe"),
                {
-                   {"01", "02", "Dodanie tovarov a služieb – základná sadzba dane"},
+                   // The types' rates as D.1 of the control statement takes
+                   // them: 01 and 01a reduced, 03 basic (datamodule::sadzbyTypov).
+                   {"01", "02", "Dodanie tovarov a služieb – znížená sadzba dane 5 %"},
                    {"01a", "02a", "Dodanie tovarov a služieb – znížená sadzba dane 19 %"},
-                   {"03", "04", "Dodanie tovarov a služieb – znížená sadzba dane 5 %"},
-                   {"05", "06", "Nadobudnutie tovaru z iného členského štátu – základná sadzba dane"},
-                   {"05a", "06a", "Nadobudnutie tovaru z iného členského štátu – znížená sadzba dane 19 %"},
-                   {"07", "08", "Nadobudnutie tovaru z iného členského štátu – znížená sadzba dane 5 %"},
-                   {"09", "10", "Prenesenie daňovej povinnosti na príjemcu – základná sadzba dane"},
+                   {"03", "04", "Dodanie tovarov a služieb – základná sadzba dane 23 %"},
+                   {"05", "06", "Nadobudnutie tovaru z iného členského štátu – znížená sadzba 5 %"},
+                   {"05a", "06a", "Nadobudnutie tovaru z iného členského štátu – znížená sadzba 19 %"},
+                   {"07", "08", "Nadobudnutie tovaru z iného členského štátu – základná sadzba 23 %"},
+                   {"09", "10", "Prenesenie daňovej povinnosti na príjemcu – základná sadzba dane 23 %"},
                    {"09a", "10a", "Prenesenie daňovej povinnosti na príjemcu – znížená sadzba dane 19 %"},
                    {"09b", "10b", "Prenesenie daňovej povinnosti na príjemcu – znížená sadzba dane 5 %"},
                },
@@ -458,6 +464,11 @@ void box(QPainter& p, const Box& b)
 const QList<Pole>& polia2025()
 {
     return rozlozenie().polia;
+}
+
+QString popisRiadku2025(const QString& nazov)
+{
+    return rozlozenie().popisyRiadkov.value(nazov);
 }
 
 QRect poloha2025(const QString& nazov)

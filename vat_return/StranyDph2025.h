@@ -23,6 +23,10 @@ constexpr int kVyskaStrany = 1433;
 const QList<Pole>& polia2025();
 // The rectangle of a control by its objectName; an empty one when it has none.
 QRect poloha2025(const QString& nazov);
+// The text printed beside an amount row of pages 2 and 3 ("Edit_r01": what
+// the row holds, with its rate where the row takes one rate); empty for
+// another name.
+QString popisRiadku2025(const QString& nazov);
 
 // The page image (1014 x 1433) of page strana with every box of polia2025()
 // drawn and labelled; a null image for another page number. Needs a

@@ -50,11 +50,18 @@ protected:
     }
     // A VAT breakdown line of the invoice; null values are stored as null.
     void line(int invoiceId, int book, const QVariant& danTyp, const QVariant& sumaDph,
-              const QVariant& prenes = QVariant())
+              const QVariant& prenes = QVariant(), const QVariant& sadzba = QVariant())
     {
-        year.exec(QStringLiteral("INSERT INTO tbRozpisDPH (TableID, TableInID, DanTyp, SumaDPH, PrenesDanPov)"
-                                 " VALUES (?, ?, ?, ?, ?)"),
-                  {book, invoiceId, danTyp, sumaDph, prenes});
+        year.exec(QStringLiteral("INSERT INTO tbRozpisDPH (TableID, TableInID, DanTyp, SumaDPH, PrenesDanPov,"
+                                 " SadzdbaDane) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {book, invoiceId, danTyp, sumaDph, prenes, sadzba});
+    }
+    // A cash document of desk 31 posted on zauct.
+    void cash(int id, const char* cislo, const char* zauct)
+    {
+        year.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, DatumZauct)"
+                                 " VALUES (?, 31, 1, ?, ?, ?)"),
+                  {id, QString::fromLatin1(cislo), QString::fromLatin1(zauct), QString::fromLatin1(zauct)});
     }
 };
 
@@ -124,6 +131,93 @@ TEST_F(CodeListChecks, EachCheckListsTheLinesThatDoNotFitTheirDocument)
     // The period is required and is a date.
     EXPECT_THROW(c.getControllDanTyp00(QString(), to), platform::ConvertError);
     EXPECT_THROW(c.getControllDanTyp0705(from, QStringLiteral("apríl")), platform::ConvertError);
+}
+
+// A line whose rate is another rate of its period than its type's row takes
+// would land in that other row: the foreign check names those of foreign
+// received documents, the domestic check those of every other document the
+// return sums. Rates of an earlier period (a correction), 0 and no rate are
+// not judged.
+TEST_F(CodeListChecks, ALineWhoseRateCannotBelongToItsTypeIsNamed)
+{
+    struct Case {
+        const char* cislo;
+        int book; // 31: a cash receipt
+        int foreign;
+        int reverse;
+        const char* typ;
+        QVariant sadzba;
+        bool named;
+    };
+    // March 2024: one row of the reduced rates (10, 5), one of the basic 20.
+    // July 2025: 01 5 %, 01a 19 %, 03 23 %, as 05, 05a, 07; 09 23 %, 09a 19 %, 09b 5 %.
+    const struct {
+        const char* den;
+        const char* from;
+        const char* to;
+        bool od07_2025;
+        QList<Case> cases;
+    } periods[] = {
+        {"2024-03-10",
+         "2024-03-01",
+         "2024-04-01",
+         false,
+         {{"A1", 51, 0, 0, "01", 20, true},
+          {"A2", 51, 0, 0, "01", 10, false},
+          {"A3", 51, 0, 0, "01", 5, false},
+          {"A4", 53, 0, 0, "03", 10, true},
+          {"A5", 51, 0, 0, "03", 20, false},
+          {"A6", 51, 0, 0, "03", 19, false},
+          {"A7", 31, 0, 0, "03", 5, true},
+          {"A8", 50, 1, 0, "05", 20, true},
+          {"A9", 50, 1, 0, "07", 20, false},
+          {"B1", 50, 0, 1, "09", 10, false},
+          {"B2", 51, 0, 0, "01", 0, false},
+          {"B3", 51, 0, 0, "01", QVariant(), false}}},
+        {"2025-07-10",
+         "2025-07-01",
+         "2025-08-01",
+         true,
+         {{"C1", 51, 0, 0, "01", 23, true},
+          {"C2", 51, 0, 0, "01", 5, false},
+          {"C3", 51, 0, 0, "01a", 5, true},
+          {"C4", 51, 0, 0, "01a", 19, false},
+          {"C5", 53, 0, 0, "03", 19, true},
+          {"C6", 51, 0, 0, "03", 20, false},
+          {"C7", 31, 0, 0, "01", 23, true},
+          {"C8", 31, 0, 0, "01a", 19, false},
+          {"C9", 50, 1, 0, "05", 23, true},
+          {"D1", 50, 1, 0, "05a", 19, false},
+          {"D2", 50, 0, 1, "09b", 23, true},
+          {"D3", 50, 0, 1, "09", 23, false},
+          {"D4", 50, 0, 1, "09a", 5, true}}},
+    };
+    int id = 0;
+    for (const auto& p : periods) {
+        SCOPED_TRACE(p.den);
+        QStringList foreign, domestic;
+        for (const Case& c : p.cases) {
+            ++id;
+            if (c.book == 31)
+                cash(id, c.cislo, p.den);
+            else
+                invoice(id, c.book, c.cislo, p.den, c.foreign);
+            line(id, c.book, QString::fromLatin1(c.typ), 10.0, c.reverse, c.sadzba);
+            if (c.named)
+                (c.foreign ? foreign : domestic) << QString::fromLatin1(c.cislo) + QLatin1Char('/')
+                                                        + QString::fromLatin1(c.typ);
+        }
+        const QString from = QString::fromLatin1(p.from);
+        const QString to = QString::fromLatin1(p.to);
+        if (p.od07_2025) {
+            EXPECT_EQ(listed(year, cmd().getControllDanTyp070505a(from, to)), foreign);
+            EXPECT_EQ(listed(year, cmd().getControllDanTyp2020a2323a23b23c(from, to)), domestic);
+        } else {
+            EXPECT_EQ(listed(year, cmd().getControllDanTyp0705(from, to)), foreign);
+            EXPECT_EQ(listed(year, cmd().getControllDanTyp2023(from, to)), domestic);
+            EXPECT_EQ(listed(year, cmd().getControllDanTyp2225(from, to)), domestic);
+        }
+    }
 }
 
 TEST_F(CodeListChecks, ChecksTakeTheDocumentsTheReturnSums)

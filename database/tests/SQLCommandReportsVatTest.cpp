@@ -229,12 +229,12 @@ TEST_F(VatReportsTest, InputOverviewPerLayout)
 
 TEST_F(VatReportsTest, OutputOverviewPerLayout)
 {
-    // Issued and received invoices by booking date, cash receipts by issue
-    // date; a zero-rate row stays only with the layout's zero-rate type.
+    // Issued and received invoices by booking date, cash receipts by posting
+    // date (P1, issued in March, is posted in April); a zero-rate row stays
+    // only with the layout's zero-rate type.
     const QStringList common{
         "FaP|F1|1|T|100.00|20.00|120.00",    "FaP|F1|1|Z|200.00|40.00|200.00",
         "FaP|F2|1|P|500.00|100.00|500.00",   "FaV|V1|1|T|1000.00|200.00|1200.00",
-        "P01|P1|1|T|50.00|10.00|60.00",
     };
     const QStringList base = common + QStringList{"FaP|F1|2|Z|20.00|2.00|20.00", "FaV|V1|2|T|60.00|6.00|66.00",
                                                   "FaV|V1|4|Z|400.00|0.00|400.00"};
@@ -271,23 +271,66 @@ TEST_F(VatReportsTest, RowsComeInTheLayoutsOrder)
 TEST_F(VatReportsTest, PostingDateShownAndPeriodStartIncludedEndExcluded)
 {
     // April starts with the documents dated on March's end; the receipt
-    // issued in March but posted in April stays in March in the output
-    // overview and is in April's protocol, as the return takes it.
+    // issued in March but posted in April is in April's output overview and
+    // protocol, as the return takes it.
     EXPECT_EQ(overview(kInput[0], kApril, kMay), QStringList({"FaP|F8|1|Z|100.00|20.00|100.00"}));
     EXPECT_EQ(overview(kOutput[1], kApril, kMay),
               QStringList({"FaP|F8|1|Z|100.00|20.00|100.00", "FaV|V7|1|T|100.00|20.00|120.00",
-                           "P01|K5|1|T|100.00|20.00|120.00"}));
+                           "P01|K5|1|T|100.00|20.00|120.00", "P01|P1|1|T|50.00|10.00|60.00"}));
     EXPECT_EQ(protocol(kApril, kMay),
               QStringList({"31|K5|01|20.000|", "31|P1|01|10.000|", "51|V7|01|20.000|", "50|F8|05|20.000|"}));
 
-    const QList<QVariantMap> march = year.rows(sql.getTlacRozpisDPHNaVystupe(kMarch, kApril));
-    const auto receipt = std::find_if(march.begin(), march.end(), [](const QVariantMap& r) {
+    const QList<QVariantMap> april = year.rows(sql.getTlacRozpisDPHNaVystupe(kApril, kMay));
+    const auto receipt = std::find_if(april.begin(), april.end(), [](const QVariantMap& r) {
         return r.value(QStringLiteral("Cislo")).toString() == QLatin1String("P1");
     });
-    ASSERT_NE(receipt, march.end());
+    ASSERT_NE(receipt, april.end());
     EXPECT_EQ(receipt->value(QStringLiteral("Zauctovane")).toString(), QStringLiteral("02.04.2024"));
     EXPECT_EQ(receipt->value(QStringLiteral("Popis")).toString(), QString::fromUtf8("Základná sadzba"));
     EXPECT_DOUBLE_EQ(receipt->value(QStringLiteral("SadzdbaDane")).toDouble(), 20.0);
+}
+
+// A cash receipt issued in one month and posted in the next, and one never
+// posted: the output overview of every layout shows in each month what the
+// return sums for it, to the cent.
+TEST_F(VatReportsTest, OutputOverviewOfCashReceiptsEqualsTheReturn)
+{
+    year.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+    year.exec(QStringLiteral("DELETE FROM tbPokladna"));
+    year.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+    cash(1, true, "R1", "2024-04-03", "2024-03-28");
+    vat(kCash, 1, "01", 1, 20, 100.004, 20.001);
+    vat(kCash, 1, "03", 2, 10, 30, 3);
+    cash(2, true, "R2", "2024-04-10", "2024-04-10");
+    vat(kCash, 2, "01", 1, 20, 40, 8);
+    year.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav)"
+                             " VALUES (3, ?, 1, 'R3', '2024-04-12')"),
+              {kCash});
+    vat(kCash, 3, "01", 1, 20, 70, 14);
+
+    const QString months[][2] = {{kMarch, kApril}, {kApril, kMay}};
+    for (const auto& m : months) {
+        SCOPED_TRACE(m[0].toStdString());
+        double zaklad = 0, dan = 0;
+        for (const QVariantMap& r : year.rows(sql.getSumyRozpisDPHPodlaDanTyp(m[0], m[1]))) {
+            zaklad += r.value(QStringLiteral("ZakladDane")).toDouble();
+            dan += r.value(QStringLiteral("SumaDPH")).toDouble();
+        }
+        for (const Overview& o : kOutput) {
+            SCOPED_TRACE(o.name);
+            double zakladVypis = 0, danVypis = 0;
+            QStringList cisla;
+            for (const QVariantMap& r : year.rows((sql.*o.method)(m[0], m[1]))) {
+                zakladVypis += r.value(QStringLiteral("ZakladDane")).toDouble();
+                danVypis += r.value(QStringLiteral("SumaDPH")).toDouble();
+                cisla << r.value(QStringLiteral("Cislo")).toString();
+            }
+            EXPECT_NEAR(zakladVypis, zaklad, 0.005);
+            EXPECT_NEAR(danVypis, dan, 0.005);
+            EXPECT_FALSE(cisla.contains(QStringLiteral("R3")));
+        }
+    }
+    EXPECT_TRUE(year.rows(sql.getTlacRozpisDPHNaVystupe2021(kMarch, kApril)).isEmpty());
 }
 
 TEST_F(VatReportsTest, ReverseChargeBlockOf2025ReadsTheBookingDate)

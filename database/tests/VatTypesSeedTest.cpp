@@ -76,11 +76,37 @@ TEST_F(VatTypesSeedTest, AFileLackingTypesGetsThemAtConnectAndKeepsItsOwnRows)
     QMap<QString, QString> rows = types();
     EXPECT_EQ(rows.size(), static_cast<int>(datamodule::danovePolozky().size()));
     EXPECT_EQ(rows.value(QStringLiteral("05a")),
-              QStringLiteral("Daň na výstupe aj odpočítanie – r. 05a a 06a daňového priznania|VS/VY"));
+              QStringLiteral("Daň na výstupe aj odpočítanie – r. 05a a 06a daňového priznania, nadobudnutie tovaru, "
+                             "znížená sadzba 19 % (od 7/2025)|VS/VY"));
     EXPECT_TRUE(rows.contains(QStringLiteral("23c")));
     EXPECT_EQ(rows.value(QStringLiteral("01")), QStringLiteral("vlastný popis|VS"));
 
     // Complete once: the next connect writes nothing.
+    const QByteArray complete = fileHash(path);
+    connectAndClose();
+    EXPECT_EQ(fileHash(path), complete);
+}
+
+// The descriptions of an earlier version named no rate: a row that still
+// holds one gets the current text at connect, a row the user wrote stays.
+TEST_F(VatTypesSeedTest, AnEarlierDescriptionTakesTheOneNamingTheRate)
+{
+    exec(QStringLiteral("UPDATE tbDanPolozky SET Popis = 'Daň na výstupe – r. 01 a 02 daňového priznania'"
+                        " WHERE Typ = '01';"
+                        "UPDATE tbDanPolozky SET Popis = 'Prenesenie daňovej povinnosti – r. 09b a 10b daňového"
+                        " priznania' WHERE Typ = '09b';"
+                        "UPDATE tbDanPolozky SET Popis = 'Daň na výstupe – r. 01a a 02a' WHERE Typ = '01a';"
+                        "UPDATE tbDanPolozky SET Popis = 'Odpočítanie dane – r. 20 daňového priznania', DanSmer = 'VS'"
+                        " WHERE Typ = '20'"));
+    connectAndClose();
+    const QMap<QString, QString> rows = types();
+    EXPECT_TRUE(rows.value(QStringLiteral("01")).contains(QStringLiteral("znížená sadzba: od 7/2025 5 %")))
+        << rows.value(QStringLiteral("01")).toStdString();
+    EXPECT_TRUE(rows.value(QStringLiteral("09b")).contains(QStringLiteral("znížená sadzba 5 %")))
+        << rows.value(QStringLiteral("09b")).toStdString();
+    EXPECT_EQ(rows.value(QStringLiteral("01a")), QStringLiteral("Daň na výstupe – r. 01a a 02a|VY"));
+    EXPECT_EQ(rows.value(QStringLiteral("20")), QStringLiteral("Odpočítanie dane – r. 20 daňového priznania|VS"));
+
     const QByteArray complete = fileHash(path);
     connectAndClose();
     EXPECT_EQ(fileHash(path), complete);

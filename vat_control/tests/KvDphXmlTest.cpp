@@ -7,6 +7,7 @@
 #include "DbStatement.h"
 #include "FileModes.h"
 #include "PlatformErrors.h"
+#include "Refusal.h"
 #include "WorkTablesKontrolnyVykaz.h"
 #include "XmlCheck.h"
 #include "XmlSchema.h"
@@ -548,8 +549,12 @@ TEST_F(KvDphXmlTest, FailedWriteKeepsTheOldFile)
         try {
             zapisat(2025, vsetkySekcie(), ciel);
             ADD_FAILURE() << "written";
-        } catch (const platform::InOutError& e) {
+        } catch (const platform::Refusal& e) {
+            // The user's to mend: another folder.
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Súbor \"") + ciel + QStringLiteral("\" sa nedá zapísať")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("Zvoľte iný priečinok (tlačidlo vedľa cesty) a súbor uložte "
+                                                            "znova.")))
                 << e.message().toStdString();
         }
     }

@@ -189,8 +189,9 @@ TEST_F(TFKontVykDPHCreateXMLTest, CancelChangesNothing)
     EXPECT_TRUE(d->isVisible());
 }
 
-// A file that cannot be written: the error box, no "Uložený", the dialog
-// stays open; a name chosen is stored even so.
+// A file that cannot be written: the error box asks for another folder in a
+// sentence of its own (no trail, no code), no "Uložený", the dialog stays
+// open; a name chosen is stored even so.
 TEST_F(TFKontVykDPHCreateXMLTest, FailedWriteShowsTheErrorAndStaysOpen)
 {
     const QString path = file(QStringLiteral("chyba/kv.xml"));
@@ -199,9 +200,9 @@ TEST_F(TFKontVykDPHCreateXMLTest, FailedWriteShowsTheErrorAndStaysOpen)
     d->Button2Click();
     QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
-    // The message first; the error trail, after it, says where.
-    EXPECT_TRUE(shown[0].startsWith("ErrorBox: Súbor \"" + path)) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(" >>TFKontVykDPHCreateXML.Button2ClickKód riešenia:???")) << shown[0].toStdString();
+    EXPECT_EQ(shown[0], "ErrorBox: Súbor \"" + path + "\" sa nedá zapísať: priečinok \"" + file(QStringLiteral("chyba"))
+                            + "\" neexistuje. Zvoľte iný priečinok (tlačidlo vedľa cesty) a súbor uložte znova.");
+    EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("ErrorLogFile.log"))));
     EXPECT_TRUE(d->isVisible());
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(path));

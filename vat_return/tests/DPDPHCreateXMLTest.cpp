@@ -452,21 +452,37 @@ TEST_F(DPDPHCreateXMLTest, ExistingFileIsReplacedWhole)
 
 // ---- failures ----------------------------------------------------------------------------
 
-TEST_F(DPDPHCreateXMLTest, UnwritablePathShowsTheErrorAndStaysOpen)
+// A folder that does not take the file is the user's to change: a Slovak
+// sentence naming the file, why and what to do, without the system's English
+// text, a location or "???", and nothing in the error log.
+TEST_F(DPDPHCreateXMLTest, UnwritablePathAsksForAnotherFolderAndStaysOpen)
 {
-    const QString path = file(QStringLiteral("chyba/dph.xml"));
-    storePath(path);
-    auto d = dialog(table(Layout::L2021), 2021, 1);
-    d->Button2Click();
-    const QStringList shown = db.takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Súbor \"") + path)) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" >>TFDPDPHCreateXML.Button2ClickKód riešenia:???")))
-        << shown[0].toStdString();
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_NE(d->result(), QDialog::Accepted);
-    EXPECT_FALSE(QFileInfo::exists(path));
+    db.folder().writeFile(QStringLiteral("subor.txt"), "obsah");
+    QDir(file(QStringLiteral("."))).mkpath(QStringLiteral("priecinok.xml"));
+    const struct {
+        const char* ciel;
+        QString preco;
+    } cases[] = {
+        {"chyba/dph.xml", QStringLiteral("priečinok \"") + file(QStringLiteral("chyba")) + QStringLiteral("\" neexistuje")},
+        {"subor.txt/dph.xml", QStringLiteral("\"") + file(QStringLiteral("subor.txt")) + QStringLiteral("\" nie je priečinok")},
+        {"priecinok.xml", QStringLiteral("na jeho mieste je priečinok")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ciel);
+        const QString path = file(QString::fromLatin1(c.ciel));
+        storePath(path);
+        auto d = dialog(table(Layout::L2021), 2021, 1);
+        d->Button2Click();
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0], QStringLiteral("ErrorBox: Súbor \"") + path + QStringLiteral("\" sa nedá zapísať: ") + c.preco
+                                + QStringLiteral(". Zvoľte iný priečinok (tlačidlo vedľa cesty) a súbor uložte znova."));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
     EXPECT_TRUE(QDir(file(QStringLiteral("."))).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("ErrorLogFile.log"))));
 }
 
 // A field the version needs and the table lacks: nothing written, the file

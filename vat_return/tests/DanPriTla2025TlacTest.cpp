@@ -268,6 +268,32 @@ INSTANTIATE_TEST_SUITE_P(
         KontrolaCase{"OldYear", true, 50, "2026-07-03", "2026-07-03", "01", 23, -1, "OldYear", "07", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An issued invoice of 23 % typed 01 would fill the 5 % row: the domestic
+// check names it before the print, its list shows it; typed 03 it passes.
+TEST_F(DanPriTla2025TlacTest, AnIssuedLineAtARateItsTypeCannotHaveBlocksThePrint)
+{
+    katalog();
+    faktura(7, QStringLiteral("2026-07-10"), QStringLiteral("01"), 1000, 230);
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET SadzdbaDane = 23"));
+    auto form = pripravit();
+    Nahlad& n = zachytitNahlady();
+    spustit(*form, "la1");
+    EXPECT_EQ(kody(db.takeShown()), QStringList{QStringLiteral("056")});
+    EXPECT_EQ(n.pocet, 0);
+    ASSERT_TRUE(form->findChild<QAction*>(QStringLiteral("laTuzemsk1"))->isVisible());
+    spustit(*form, "laTuzemsk1");
+    ASSERT_EQ(n.pocet, 1);
+    ASSERT_EQ(n.strany.size(), 1);
+    for (const char* t : {"7", "51", "01", "10.07.2026"})
+        EXPECT_TRUE(n.strany[0].contains(QString::fromUtf8(t))) << t << " in "
+                                                                 << n.strany[0].join(QStringLiteral(" | ")).toStdString();
+
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET DanTyp = '03'"));
+    spustit(*form, "la1");
+    EXPECT_EQ(kody(db.takeShown()), QStringList());
+    EXPECT_EQ(n.pocet, 2);
+}
+
 TEST_F(DanPriTla2025TlacTest, TheCheckPrintListsTheFoundDocumentsAndReplacesItsTable)
 {
     katalog();
