@@ -144,7 +144,7 @@ void upozornitNaZauctovanie(QWidget* dialog, const std::optional<double>& sumaPr
         return;
     const double suma = q.asDouble(0);
     const double zauctovane = q.asDouble(1);
-    // A posting that differed before and still does was not changed by this save.
+    // A total this save left as it was: any difference is older than the save.
     if (CService::centy(suma) == CService::centy(*sumaPred))
         return;
     ui::MessageService::instance().warning(
