@@ -596,8 +596,9 @@ bool isSmallNumber(const QString& piece, int lo, int hi)
     return ok && v >= lo && v <= hi;
 }
 
-// The kinds of short date: a day alone, a day and a month, or neither.
-enum class ShortDate { Day, DayMonth, Other };
+// The kinds of short date: a day alone, a day and a month, a whole date
+// with a one- or two-digit day and month ("7.1.2025"), or neither.
+enum class ShortDate { Day, DayMonth, Whole, Other };
 
 ShortDate shortDateKind(const QStringList& p)
 {
@@ -608,6 +609,8 @@ ShortDate shortDateKind(const QStringList& p)
         return ShortDate::Day;
     if (isSmallNumber(piece(1), 1, 12) && piece(2).isEmpty())
         return ShortDate::DayMonth;
+    if (isSmallNumber(piece(1), 1, 12) && CService::allDigits(piece(2), 4))
+        return ShortDate::Whole;
     return ShortDate::Other;
 }
 
@@ -652,6 +655,12 @@ QString CService::getUctovObdobDateInStr(const QString& dateStr)
     case ShortDate::DayMonth:
         composed = p[0] + QLatin1Char('.') + p[1] + QLatin1Char('.') + fourDigits(def.year());
         break;
+    case ShortDate::Whole: {
+        // Written out as every date field shows it; a day the month lacks
+        // stays as typed for the caller's check to refuse.
+        const QDate d = CService::parseDate(dateStr);
+        return d.isValid() ? d.toString(getDateFormat()) : dateStr;
+    }
     case ShortDate::Other:
         return dateStr;
     }
@@ -673,23 +682,26 @@ QDate CService::getNextMounthWithFirstDayUctYear(const QString& mountYear)
     return encodeDate(year, d.month(), d.day());
 }
 
-bool CService::IsDatumInObdobie(const QDate& dt)
+bool CService::IsDatumInObdobie(const QDate& dt, DatumPre pre)
 {
-    db::Connection* master = masterConnection();
-    if (!master || !master->isOpen())
-        throw platform::PlainException(QStringLiteral("Databáza Master nie je pripojená"));
-    db::Query q(*master, QStringLiteral("SELECT MIN(Rok) AS Rok FROM UctRok"));
-    const int firstYear = q.next() ? q.asInt(0) : 0;
+    int firstYear = 0;
+    if (pre == DatumPre::Doklad) {
+        db::Connection* master = masterConnection();
+        if (!master || !master->isOpen())
+            throw platform::PlainException(QStringLiteral("Databáza Master nie je pripojená"));
+        db::Query q(*master, QStringLiteral("SELECT MIN(Rok) AS Rok FROM UctRok"));
+        firstYear = q.next() ? q.asInt(0) : 0;
+    }
 
     const int year = accountingYear();
     const int month = CGlobalVar::instance().getUctovanyMesiacID();
     const QDate F = encodeDate(year, month, 1);
-    // January of the first year takes every date (opening entries).
-    if (firstYear > 0 && F >= QDate(firstYear, 1, 1) && F < QDate(firstYear, 2, 1))
+    const bool inMonth = month == 12 ? F <= dt && dt <= QDate(year, 12, 31) : F <= dt && dt < F.addMonths(1);
+    if (inMonth)
         return true;
-    if (month == 12)
-        return F <= dt && dt <= QDate(year, 12, 31);
-    return F <= dt && dt < F.addMonths(1);
+    // January of the first year takes over last year's open documents with
+    // their own, earlier dates; the journal keeps to the open month.
+    return pre == DatumPre::Doklad && firstYear > 0 && year == firstYear && month == 1 && dt.isValid() && dt < F;
 }
 
 void CService::setPrenastavitUctovnyMesiac(const QString& ID, const QString& rok, QObject* /*com*/)
@@ -720,6 +732,7 @@ QString CService::getAdvantageDateInStr(const QString& dateStr)
         return p[0] + QLatin1Char('.') + twoDigits(today.month()) + QLatin1Char('.') + fourDigits(today.year());
     case ShortDate::DayMonth:
         return p[0] + QLatin1Char('.') + p[1] + QLatin1Char('.') + fourDigits(today.year());
+    case ShortDate::Whole: // not reformatted
     case ShortDate::Other:
         break;
     }

@@ -104,8 +104,10 @@ public:
     // Three pieces at "." of 2, 2 and 4 characters; the digits are not checked.
     static bool IsDateFormatEqualsWithSysDateFormat(const QString& strDate);
     // A day ("5", "5.") or a day and month ("5.3", "5.3.") completed inside
-    // the accounting period as "dd.MM.yyyy"; anything else unchanged. A day
-    // the month lacks raises platform::ConvertError.
+    // the accounting period as "dd.MM.yyyy", and a whole date with a one-digit
+    // day or month ("7.1.2025") written out as "07.01.2025"; anything else
+    // unchanged. A day the month lacks raises platform::ConvertError when it
+    // was completed, and stays as typed in a whole date.
     static QString getUctovObdobDateInStr(const QString& dateStr);
     // Today's day in the open month of the open year (by the month's
     // number), or today when that month lacks the day: the date a new
@@ -117,9 +119,15 @@ public:
     // The first day of the month after "MM", in the accounting year ("12"
     // gives 1 January of the year after).
     static QDate getNextMounthWithFirstDayUctYear(const QString& mountYear);
-    // Whether dt lies in the open accounting month; always true while January
-    // of the organisation's first year (MIN(Rok) of the master database) is open.
-    static bool IsDatumInObdobie(const QDate& dt);
+    // Whose date IsDatumInObdobie judges: a document's (an invoice's or a
+    // cash document's booking date) or a journal entry's.
+    enum class DatumPre { Doklad, Zapis };
+    // Whether dt lies in the open accounting month. While January of the
+    // organisation's first year (MIN(Rok) of the master database, read for a
+    // document only) is open, a document's date may also be earlier: last
+    // year's open documents are taken over with their own dates. A journal
+    // entry's date keeps to the open month in every month.
+    static bool IsDatumInObdobie(const QDate& dt, DatumPre pre = DatumPre::Doklad);
     // Makes month ID the open month of year rok's database, both updates in
     // one transaction. Nothing when that database does not exist; an ID
     // without a month row changes nothing and raises.

@@ -141,38 +141,53 @@ QString postedDiffers(bool excessToo)
 // and their posted amount P: every entry naming them on that side, of any
 // journal, each once. Of a book-53 credit note only the negative amounts
 // count, of a book-52 one only those of zero and more.
-QString partlyPostedInvoices(int first, bool excessToo)
+QString postedInvoices(int first)
 {
     const Side& s = ownSide(first);
     const int creditNote = first + 2;
     const QString amounts = creditNote == 53 ? QStringLiteral("uzd.Ciastka < 0") : QStringLiteral("uzd.Ciastka >= 0");
     const QString named = names(s, QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"));
-    const QString inner =
-        QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                       "%1 AS P from tbKnihFaktur kf where kf.DennikCislo in (%2, %3) and %4 and %5 and %6")
-            .arg(entrySum(named + QStringLiteral(" AND (kf.DennikCislo <> %1 OR %2)").arg(creditNote).arg(amounts)))
-            .arg(first)
-            .arg(creditNote)
-            .arg(kNotCancelled, kNotAdvance,
-                 entryExists(named
-                             + QStringLiteral(" AND uzd.Dennik_FK = kf.DennikCislo AND uzd.CezKniha = kf.DennikCislo")));
+    return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
+                          "%1 AS P from tbKnihFaktur kf where kf.DennikCislo in (%2, %3) and %4 and %5 and %6")
+        .arg(entrySum(named + QStringLiteral(" AND (kf.DennikCislo <> %1 OR %2)").arg(creditNote).arg(amounts)))
+        .arg(first)
+        .arg(creditNote)
+        .arg(kNotCancelled, kNotAdvance,
+             entryExists(named
+                         + QStringLiteral(" AND uzd.Dennik_FK = kf.DennikCislo AND uzd.CezKniha = kf.DennikCislo")));
+}
+
+QString postedCash(bool prijem)
+{
+    const QString named = names(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"));
+    return QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P "
+                          "from tbPokladna pkl where %2 and %3")
+        .arg(entrySum(named), cashKind(prijem),
+             entryExists(named
+                         + QStringLiteral(" AND uzd.Dennik_FK = pkl.DennikCislo AND uzd.CezKniha = pkl.DennikCislo")));
+}
+
+QString partlyPostedInvoices(int first, bool excessToo)
+{
     return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2) d "
                           "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
-        .arg(invoiceColumns(QStringLiteral("d")), inner, postedDiffers(excessToo));
+        .arg(invoiceColumns(QStringLiteral("d")), postedInvoices(first), postedDiffers(excessToo));
 }
 
 QString partlyPostedCash(bool prijem, bool excessToo)
 {
-    const QString named = names(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"));
-    const QString inner =
-        QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P "
-                       "from tbPokladna pkl where %2 and %3")
-            .arg(entrySum(named), cashKind(prijem),
-                 entryExists(named
-                             + QStringLiteral(" AND uzd.Dennik_FK = pkl.DennikCislo AND uzd.CezKniha = pkl.DennikCislo")));
     return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.P, 8, 2) AS Ciastka from (%2) d "
                           "JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = d.DennikCislo where %3")
-        .arg(cashColumns(QStringLiteral("d")), inner, postedDiffers(excessToo));
+        .arg(cashColumns(QStringLiteral("d")), postedCash(prijem), postedDiffers(excessToo));
+}
+
+// One document of the two parts whose posted amount differs from its total.
+db::Statement documentPostingDiffers(const QString& first, const QString& second, qint64 id)
+{
+    return {QStringLiteral("select d.SumSDph, d.P from (%1%2%3) d where d.ID = ? and %4")
+                .arg(first, kUnionAll, second, postedDiffers(true)),
+            {id},
+            {}};
 }
 
 db::Statement query(const QString& sql)
@@ -423,6 +438,16 @@ db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaPrijem
 db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka() const
 {
     return query(partlyPostedCash(false, true));
+}
+
+db::Statement SQLUzavierkaCommands::getNezhodneZauctovanieFaktury(qint64 id) const
+{
+    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id);
+}
+
+db::Statement SQLUzavierkaCommands::getNezhodneZauctovaniePokladne(qint64 id) const
+{
+    return documentPostingDiffers(postedCash(true), postedCash(false), id);
 }
 
 db::Statement SQLUzavierkaCommands::getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const

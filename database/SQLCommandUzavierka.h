@@ -55,6 +55,12 @@ public:
     db::Statement getCiastocnezauctovaneUdajeAllFaPFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaPrijemFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka() const;
+    // The same judgement of one document, for its editor after a save: the
+    // invoice (books 50 to 53) or the cash document with that ID, when it has
+    // an own posting and P differs from its total: SumSDph and P (numbers);
+    // no row otherwise.
+    db::Statement getNezhodneZauctovanieFaktury(qint64 id) const;
+    db::Statement getNezhodneZauctovaniePokladne(qint64 id) const;
     // Unpaid invoices of books 50 to 53 (advance invoices included): no entry
     // outside the journals 50 to 53 names them on their paying side, nor on
     // their posting side against the matching document (an offset: 50 with

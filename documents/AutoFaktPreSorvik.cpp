@@ -472,7 +472,8 @@ bool TFAutoFaktPreSorvik::datum(ui::FieldEdit* e, bool mesiac)
     if (t.isEmpty() || !CService::IsDateFormatEqualsWithSysDateFormat(t) || !d.isValid())
         return chyba(e, err(4) + CGlobalVar::instance().today().toString(kFormat) + QStringLiteral(" "),
                      QStringLiteral("004"));
-    if (mesiac && !CService::IsDatumInObdobie(d)) {
+    // The issue date is also the date of the invoices' journal entries.
+    if (mesiac && !CService::IsDatumInObdobie(d, CService::DatumPre::Zapis)) {
         const CGlobalVar& gv = CGlobalVar::instance();
         return chyba(e,
                      err(29) + QStringLiteral(" ") + gv.getUctovanyMesiac() + QStringLiteral(".")

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
+#include "MessageService.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
@@ -124,6 +125,34 @@ bool controllDatumSplat(QWidget* dialog, const QLineEdit* vystav, QLineEdit* spl
             return chyba(dialog, err(34), QStringLiteral("034"), splat);
     }
     return true;
+}
+
+std::optional<double> ulozenaSuma(const db::Statement& suma)
+{
+    db::Query q = sqlcmd::openQuery(connection(), suma);
+    if (!q.next())
+        return std::nullopt;
+    return q.asDouble(0);
+}
+
+void upozornitNaZauctovanie(QWidget* dialog, const std::optional<double>& sumaPred, const db::Statement& nezhodne)
+{
+    if (!sumaPred)
+        return;
+    db::Query q = sqlcmd::openQuery(connection(), nezhodne);
+    if (!q.next())
+        return;
+    const double suma = q.asDouble(0);
+    const double zauctovane = q.asDouble(1);
+    // A total this save left as it was: any difference is older than the save.
+    if (CService::centy(suma) == CService::centy(*sumaPred))
+        return;
+    ui::MessageService::instance().warning(
+        dialog, dialog->windowTitle(),
+        err(65) + QStringLiteral("Suma dokladu: ") + CService::sumaText(suma) + QStringLiteral(" Zaúčtované: ")
+            + CService::sumaText(zauctovane)
+            + QStringLiteral("!! Doklad je uložený, jeho zaúčtovanie však už dokladu nezodpovedá:"
+                             " opravte zápisy dokladu v účtovnom denníku."));
 }
 
 bool controllSpecSymb(QWidget* dialog, QLineEdit* edit)

@@ -52,6 +52,17 @@ void setDefaultSplatnost(const QLineEdit* vystav, QLineEdit* splat);
 // Empty takes the default; then the shape, and not before the date of issue.
 bool controllDatumSplat(QWidget* dialog, const QLineEdit* vystav, QLineEdit* splat);
 
+// The total a document has stored (the first value of its SumSDph
+// statement); nothing without its row. Read before a re-save.
+std::optional<double> ulozenaSuma(const db::Statement& suma);
+
+// After a re-save that changed a document's total (sumaPred, the total
+// before; nothing for a new document): a document whose own posting, as the
+// year-progress check counts it (nezhodne gives SumSDph and P, no row when
+// they agree), no longer matches its total is told so in a warning with both
+// amounts and what to do. The document stays saved.
+void upozornitNaZauctovanie(QWidget* dialog, const std::optional<double>& sumaPred, const db::Statement& nezhodne);
+
 // Optional; digits, filled to 10.
 bool controllSpecSymb(QWidget* dialog, QLineEdit* edit);
 

@@ -537,7 +537,7 @@ bool TFAddEditKnihaFaktur::controllDatumZaknihovania(QWidget* /*next*/)
 {
     QString text = Edit_DatumZaknihavania->text().trimmed();
     Edit_DatumPriat->setText(Edit_DatumVystav->text());
-    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumu(connection(), text, 0, QString());
+    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumuDokladu(text);
     Edit_DatumZaknihavania->setText(text);
     return !ch || chyba(*ch, Edit_DatumZaknihavania);
 }
@@ -843,6 +843,8 @@ bool TFAddEditKnihaFaktur::ulozitUdaje()
     const CSQLCommand& sql = CSQLCommand::instance();
     TDM_AdsConn& dm = TDM_AdsConn::instance();
     db::Connection& conn = connection();
+    const std::optional<double> sumaPred =
+        novy ? std::nullopt : hlavicka::ulozenaSuma(sql.getSumSDphKnihaFaktur(QString::number(id)));
     const QString nie = QStringLiteral("False");
     const db::Script faktura = sql.getInsertIntoKnihaFaktur(
         novy ? QString() : QString::number(id), QString::number(globalDennikCislo), Edit_Cislo->text(),
@@ -896,6 +898,11 @@ bool TFAddEditKnihaFaktur::ulozitUdaje()
                     this, windowTitle(), QStringLiteral("Zmena variabilného symbolu!! Bude zmenený aj v denníku!!"));
             },
             location("UpdateVarSymbolInTbUctovDennik"));
+    guarded(
+        [this, &sumaPred] {
+            hlavicka::upozornitNaZauctovanie(this, sumaPred, CSQLCommand::instance().getNezhodneZauctovanieFaktury(id));
+        },
+        location("ulozitUdaje"));
     if (stateInsert)
         guarded([this] { uctovaniePrijataFaktura(); }, location("uctovaniePrijataFaktura"));
     if (globalDennikCislo == 50)

@@ -395,12 +395,13 @@ bool TFAddEditPokladna::controllDatumZaknihavania()
     if (text.isEmpty() && gv.getZapamatatSiPosledneUdaje()) {
         text = gv.getLastPklDt(gv.getUctovanyRok(), CService::dnesVOtvorenomMesiaci()).toString(kFormat);
     }
-    std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumu(connection(), text, 0, QString());
+    std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumuDokladu(text);
     Edit_DatumZaknihavania->setText(text);
     if (!ch)
         return true;
+    // The refusal names the caption the field shows.
     if (ch->kod == QLatin1String("004"))
-        ch->sprava.prepend(QStringLiteral("Dátum zaknihovania: "));
+        ch->sprava.prepend(QStringLiteral("Zo dňa: "));
     return chyba(ch->sprava, ch->kod, Edit_DatumZaknihavania);
 }
 
@@ -644,6 +645,8 @@ bool TFAddEditPokladna::ulozitUdaje()
         sadzbaID = nulova.toString();
     }
 
+    const std::optional<double> sumaPred =
+        novy ? std::nullopt : hlavicka::ulozenaSuma(sql.getSumSDphPokladna(QString::number(idForm)));
     const bool prijem = ComboBox_PrijemVydaj->currentIndex() == 0;
     const db::Script doklad = sql.getInsertIntoPokladna(
         novy ? QString() : QString::number(idForm), dennikCisloForm,
@@ -691,6 +694,12 @@ bool TFAddEditPokladna::ulozitUdaje()
 
     // The document is saved: a failure from here on is shown and the
     // editor still closes, so that it is not saved twice.
+    guarded(
+        [this, &sumaPred] {
+            hlavicka::upozornitNaZauctovanie(this, sumaPred,
+                                             CSQLCommand::instance().getNezhodneZauctovaniePokladne(idForm));
+        },
+        location("ulozitUdaje"));
     if (novy) {
         guarded([this] { uctovanieVystavenaFaktura(); }, location("uctovanieVystavenaFaktura"));
         guarded([this] { tlacPriZakn(); }, location("tlacPriZakn"));

@@ -915,7 +915,7 @@ bool TFAddEditVysleFakturyRozpis::controllCislo()
 bool TFAddEditVysleFakturyRozpis::controllDatumVystav()
 {
     QString text = Edit_DatumVystav->text().trimmed();
-    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumu(connection(), text, 0, QString());
+    const std::optional<uctkniha::Chyba> ch = uctkniha::kontrolaDatumuDokladu(text);
     Edit_DatumVystav->setText(text);
     Edit_DatumZaknihavania->setText(text);
     if (ch)
@@ -1191,6 +1191,8 @@ bool TFAddEditVysleFakturyRozpis::ulozitUdaje()
     const CSQLCommand& sql = CSQLCommand::instance();
     TDM_AdsConn& dm = TDM_AdsConn::instance();
     db::Connection& conn = connection();
+    const std::optional<double> sumaPred =
+        novyRiadok ? std::nullopt : hlavicka::ulozenaSuma(sql.getSumSDphKnihaFaktur(QString::number(idknihFaktur)));
     const QString nie = QStringLiteral("False");
     const db::Script faktura = sql.getInsertIntoKnihaFaktur(
         novyRiadok ? QString() : QString::number(idknihFaktur), kniha(), Edit_Cislo->text(),
@@ -1251,6 +1253,12 @@ bool TFAddEditVysleFakturyRozpis::ulozitUdaje()
 
     // What follows is done with the document saved: a failure is shown and
     // the editor still closes, so the document is not saved twice.
+    guarded(
+        [this, &sumaPred] {
+            hlavicka::upozornitNaZauctovanie(this, sumaPred,
+                                             CSQLCommand::instance().getNezhodneZauctovanieFaktury(idknihFaktur));
+        },
+        location("ulozitUdaje"));
     if (stateInsert) {
         // A posted document is never handed to the journal again.
         if (!zauctovany)

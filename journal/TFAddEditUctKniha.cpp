@@ -933,6 +933,7 @@ bool TFAddEditUctKniha::controllBeforePost()
             && controllUcet311321(d)          // 17
             && controllMaDatPreKnihu()        // 18-21
             && controllPrepojenieDokladu()    // 22
+            && controllVrateniaDobropisu()
             && controllCiastka();             // an amount is never saved empty
     } catch (const std::exception& e) {
         try {
@@ -1262,6 +1263,25 @@ bool TFAddEditUctKniha::controllPrepojenieDokladu()
         }
     }
     return true;
+}
+
+bool TFAddEditUctKniha::controllVrateniaDobropisu()
+{
+    // The multiple edit leaves the documents of its entries as they are.
+    if (viac_ || bezUcty())
+        return true;
+    // A side keeps its document only on an account that carries one, as the save decides.
+    const auto doklad = [this](const Strana& s) {
+        const qint64 su = uctkniha::kladneCislo(s.SU->text()).value_or(0);
+        return su == 311 || su == 321 || su == 211 || jeUcetFaktur(s) ? *s.doklad : 0;
+    };
+    const Strana md = madat();
+    const Strana d = dal();
+    const auto z = uctkniha::zakazVrateniaDobropisu(globalCezForm, *md.faktKnih, doklad(md), *d.faktKnih, doklad(d));
+    if (!z)
+        return true;
+    chyba(z->chyba, z->strana == kMaDat ? md.varSymb : d.varSymb);
+    return false;
 }
 
 void TFAddEditUctKniha::controllHospStred(QWidget* fokus)

@@ -217,6 +217,8 @@ protected:
     bool controllUcet311321(const Strana& s);
     bool controllMaDatPreKnihu();
     bool controllPrepojenieDokladu();
+    // A credit note refunded on the side where the refund would not count.
+    bool controllVrateniaDobropisu();
     void controllHospStred(QWidget* fokus);
     bool controllAmount();
     // The amount before a save: a number, never empty.

@@ -327,16 +327,38 @@ std::optional<Chyba> kontrolaTvaruDatumu(QString& text)
     return std::nullopt;
 }
 
+namespace {
+
+Chyba mimoMesiaca()
+{
+    const CGlobalVar& gv = CGlobalVar::instance();
+    return Chyba{err(29) + QLatin1Char(' ') + gv.getUctovanyMesiac() + QLatin1Char('.') + gv.getUctovanyRok()
+                     + QStringLiteral("!!"),
+                 kod(28)};
+}
+
+} // namespace
+
+std::optional<Chyba> kontrolaDatumuDokladu(QString& text)
+{
+    if (std::optional<Chyba> tvar = kontrolaTvaruDatumu(text))
+        return tvar;
+    if (CService::IsDatumInObdobie(CService::parseDate(text), CService::DatumPre::Doklad))
+        return std::nullopt;
+    return mimoMesiaca();
+}
+
 std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cezKniha, const QString& cislo)
 {
     if (std::optional<Chyba> tvar = kontrolaTvaruDatumu(text))
         return tvar;
-    const CGlobalVar& gv = CGlobalVar::instance();
     const QDate datum = CService::parseDate(text);
-    if (CService::IsDatumInObdobie(datum))
+    if (CService::IsDatumInObdobie(datum, CService::DatumPre::Zapis))
         return std::nullopt;
 
-    if (cezKniha == 50) {
+    // A received invoice's window never reaches into another year's books.
+    const bool vRoku = QString::number(datum.year()) == CGlobalVar::instance().getUctovanyRok().trimmed();
+    if (cezKniha == 50 && vRoku) {
         const QDate vystavena = datumVystaveniaPrijatej(conn, cislo);
         if (vystavena.isValid()) {
             // The 31 days that end on the issue date.
@@ -350,9 +372,7 @@ std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cez
             return std::nullopt;
         }
     }
-    return Chyba{err(29) + QLatin1Char(' ') + gv.getUctovanyMesiac() + QLatin1Char('.') + gv.getUctovanyRok()
-                     + QStringLiteral("!!"),
-                 kod(28)};
+    return mimoMesiaca();
 }
 
 // ---- documents behind a variable symbol --------------------------------------------
@@ -418,6 +438,27 @@ bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat,
     const qint64 pocet = q.asInt64(0);
     const bool vlastne = q.asInt(1) != 0;
     return pocet > 0 && !vlastne;
+}
+
+// ---- credit notes refunded ------------------------------------------------------------
+
+std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int faktId, int prFaktKnih, int prFaktId)
+{
+    if (jeKnihaFaktur(cezKniha))
+        return std::nullopt;
+    if (faktKnih == 53 && faktId > 0 && prFaktKnih != 51 && prFaktKnih != 53)
+        return Zakaz{{QStringLiteral("Vrátenie vystaveného dobropisu sa na strane MáDať do jeho úhrady nezapočíta."
+                                     " Zaúčtujte ho so zápornou čiastkou: MáDať 221 (alebo 211), Dal 311 s"
+                                     " dobropisom (Účt. knh. DoV a Var. symbol dobropisu), napríklad -50.00!!"),
+                      kod(1)},
+                     Strana::MaDat};
+    if (prFaktKnih == 52 && prFaktId > 0 && faktKnih != 50 && faktKnih != 52)
+        return Zakaz{{QStringLiteral("Vrátenie prijatého dobropisu sa na strane Dal do jeho úhrady nezapočíta."
+                                     " Zaúčtujte ho so zápornou čiastkou: MáDať 321 s dobropisom (Účt. knh. DoP a"
+                                     " Var. symbol dobropisu), Dal 221 (alebo 211), napríklad -50.00!!"),
+                      kod(1)},
+                     Strana::Dal};
+    return std::nullopt;
 }
 
 // ---- overpayment ---------------------------------------------------------------------

@@ -116,21 +116,29 @@ db::Statement kodyHospStrediskaOd(const QString& prefix);
 
 // The shape of a date. text is completed in place inside the accounting
 // period (a day or a day and month of the open month, "," read as ".")
+// and a one-digit day or month written out ("7.1.2025" gives 07.01.2025)
 // before it is checked: empty, not shaped dd.MM.yyyy or no real date
 // (31.02.2024, or a day the open month lacks) fails with error 4 + today
-// "dd.MM.yyyy" + " ", code "004".
+// "dd.MM.yyyy" + " ", code "004". Every date field of the editors takes
+// its text by this rule.
 std::optional<Chyba> kontrolaTvaruDatumu(QString& text);
-// The date check: first kontrolaTvaruDatumu, then
-//  - in the open month: passes;
+// The date of a journal entry: first kontrolaTvaruDatumu, then
+//  - in the open month: passes (in January of the first year too: the
+//    journal holds only the year's dates);
 //  - through book 50 the received invoice of book 50 whose Cislo is the
 //    entry's number (compared as whole numbers) decides: a date more than 15 days away from its issue
 //    date minus 15 days fails with "Datum Zauctovania: Maximalne '15' dni od
 //    datumu:'<issue date - 15>'!! ", a December date with "Nemozete
-//    zauctovat v decembri!! ", both code "004"; no such invoice fails as
-//    outside the month;
+//    zauctovat v decembri!! ", both code "004"; a date of another year, or
+//    no such invoice, fails as outside the month;
 //  - outside the month: error 29 + " " + open month + "." + year + "!!",
 //    code "028".
 std::optional<Chyba> kontrolaDatumu(db::Connection& conn, QString& text, int cezKniha, const QString& cislo);
+// The booking date of a document (an invoice, a cash document): first
+// kontrolaTvaruDatumu, then in the open month, or earlier while January of
+// the organisation's first year is open (last year's open documents keep
+// their own dates); else as outside the month (error 29, code "028").
+std::optional<Chyba> kontrolaDatumuDokladu(QString& text);
 
 // ---- documents behind a variable symbol --------------------------------------------
 
@@ -156,6 +164,18 @@ int idDokladuPokladne(db::Connection& conn, int kniha, const QString& cislo);
 // (numbers compared as whole numbers). Any other book: false.
 bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
                            const QString& cislo);
+
+// ---- credit notes refunded ------------------------------------------------------------
+
+// An entry not made through an invoice book that names a credit note on the
+// side its own posting names it (an issued one, book 53, on the debit side;
+// a received one, book 52, on the credit side) pays nothing of it by the
+// payment rule unless it offsets a document of the same kind (the other
+// side's book 51 or 53, or 50 or 52): a refund booked so would leave the
+// credit note open. It is refused, on that side, with the booking that
+// counts (the credit note on its paying side, the amount below zero), code
+// "001". Nothing for any other entry.
+std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int faktId, int prFaktKnih, int prFaktId);
 
 // ---- overpayment ---------------------------------------------------------------------
 

@@ -277,6 +277,8 @@ MasterYears::MasterYears(const TempProgramFolder& folder, int firstYear, int las
 {
     master_ = std::make_unique<db::Connection>(QDir(folder.path()).filePath(QStringLiteral("Master.add")),
                                                db::OpenMode::Create);
+    // The years of an earlier object of the folder give way to these.
+    master_->exec(QStringLiteral("DROP TABLE IF EXISTS UctRok"));
     master_->exec(QStringLiteral("CREATE TABLE UctRok (ID INTEGER PRIMARY KEY, Rok INTEGER, Active INTEGER)"));
     for (int rok = firstYear; rok <= lastYear; ++rok)
         master_->execute(db::Statement{QStringLiteral("INSERT INTO UctRok (Rok, Active) VALUES (?, ?)"),

@@ -61,7 +61,9 @@ private:
 // A master database whose accounting years run from firstYear to lastYear
 // (the last one active), registered as the master connection while the
 // object lives: the period checks take the organisation's first year from it
-// (January of the first year accepts any date).
+// (in January of the first year a document's date may also be earlier, a
+// journal entry's keeps to January). A later object of the same folder
+// replaces the years.
 class MasterYears {
 public:
     MasterYears(const TempProgramFolder& folder, int firstYear, int lastYear);

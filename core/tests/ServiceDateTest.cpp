@@ -67,6 +67,13 @@ TEST_F(ServiceDateTest, ShortDatesAreCompletedInsideTheAccountingPeriod)
         {QDate(2024, 5, 15), 3, "2024", "5.13", "5.13"},
         {QDate(2024, 5, 15), 3, "2024", "123", "123"},
         {QDate(2024, 5, 15), 3, "2024", "5.4.24", "5.4.24"},
+        // A whole date with a short day or month is written out; one that
+        // is no date stays for the caller to refuse.
+        {QDate(2024, 5, 15), 3, "2024", "7.1.2025", "07.01.2025"},
+        {QDate(2024, 5, 15), 3, "2024", "07.1.2023", "07.01.2023"},
+        {QDate(2024, 5, 15), 3, "2024", "31.4.2024", "31.4.2024"},
+        {QDate(2024, 5, 15), 3, "2024", "7.1.202", "7.1.202"},
+        {QDate(2024, 5, 15), 3, "2024", "7.13.2024", "7.13.2024"},
         // The 30th in February does not exist: the default date is today.
         {QDate(2025, 7, 30), 2, "2024", "7", "07.07.2025"},
         {QDate(2025, 7, 30), 2, "2024", "7.2", "07.02.2025"},
@@ -138,31 +145,43 @@ TEST_F(ServiceDateTest, DateInTheOpenMonthChecksAgainstTheFirstYear)
                 "INSERT INTO UctRok VALUES (1, 2021, 0), (2, 2022, 0), (3, 2024, 1);");
     setMasterConnection(&master);
 
+    using Pre = CService::DatumPre;
     const struct {
         int month;
         const char* year;
         QDate dt;
-        bool expected;
+        bool document; // a document's date
+        bool entry;    // a journal entry's date
     } cases[] = {
-        {12, "2024", QDate(2024, 12, 31), true},  {12, "2024", QDate(2025, 1, 1), false},
-        {12, "2024", QDate(2024, 12, 1), true},   {12, "2024", QDate(2024, 11, 30), false},
-        {3, "2024", QDate(2024, 3, 1), true},     {3, "2024", QDate(2024, 3, 31), true},
-        {3, "2024", QDate(2024, 4, 1), false},    {3, "2024", QDate(2024, 2, 29), false},
-        {1, "2022", QDate(2022, 2, 1), false},    // January, but not of the first year
-        {1, "2021", QDate(2021, 7, 7), true},     // January of the first year takes any date
-        {1, "2021", QDate(2019, 1, 1), true},     {2, "2021", QDate(2021, 1, 31), false},
+        {12, "2024", QDate(2024, 12, 31), true, true},  {12, "2024", QDate(2025, 1, 1), false, false},
+        {12, "2024", QDate(2024, 12, 1), true, true},   {12, "2024", QDate(2024, 11, 30), false, false},
+        {3, "2024", QDate(2024, 3, 1), true, true},     {3, "2024", QDate(2024, 3, 31), true, true},
+        {3, "2024", QDate(2024, 4, 1), false, false},   {3, "2024", QDate(2024, 2, 29), false, false},
+        {1, "2022", QDate(2021, 12, 31), false, false}, // January, but not of the first year
+        {1, "2022", QDate(2022, 2, 1), false, false},
+        // January of the first year: last year's documents keep their
+        // dates; the journal keeps to January.
+        {1, "2021", QDate(2021, 1, 31), true, true},    {1, "2021", QDate(2020, 12, 16), true, false},
+        {1, "2021", QDate(2019, 1, 1), true, false},    {1, "2021", QDate(2021, 2, 1), false, false},
+        {1, "2021", QDate(2021, 7, 7), false, false},   {1, "2021", QDate(2022, 1, 16), false, false},
+        {2, "2021", QDate(2021, 1, 31), false, false},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.dt.toString("dd.MM.yyyy").toStdString() + " in " + std::to_string(k.month));
+        SCOPED_TRACE(k.dt.toString("dd.MM.yyyy").toStdString() + " in " + std::to_string(k.month) + "/" + k.year);
         period(QDate(2024, 6, 1), k.month, k.year);
-        EXPECT_EQ(CService::IsDatumInObdobie(k.dt), k.expected);
+        EXPECT_EQ(CService::IsDatumInObdobie(k.dt), k.document);
+        EXPECT_EQ(CService::IsDatumInObdobie(k.dt, Pre::Doklad), k.document);
+        EXPECT_EQ(CService::IsDatumInObdobie(k.dt, Pre::Zapis), k.entry);
     }
 
     master.exec("DELETE FROM UctRok");
     period(QDate(2024, 6, 1), 1, "2021");
     EXPECT_FALSE(CService::IsDatumInObdobie(QDate(2021, 2, 1)));
+    EXPECT_FALSE(CService::IsDatumInObdobie(QDate(2020, 12, 1)));
     setMasterConnection(nullptr);
     EXPECT_THROW(CService::IsDatumInObdobie(QDate(2021, 1, 1)), platform::PlainException);
+    // A journal entry's date needs no master database.
+    EXPECT_TRUE(CService::IsDatumInObdobie(QDate(2021, 1, 1), Pre::Zapis));
 }
 
 TEST_F(ServiceDateTest, SwitchingTheOpenMonthOfAYearDatabase)

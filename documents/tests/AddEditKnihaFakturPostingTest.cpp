@@ -344,6 +344,53 @@ TEST_F(AddEditKnihaFakturPostingTest, TheJournalPostsTheNewInvoiceAndItsDateIsSh
     EXPECT_EQ(d->Edit_DatumZauct->text(), QStringLiteral("10.03.2025"));
 }
 
+// January of the organisation's first year: last year's open invoice is
+// taken over with its own date, while its journal entry, proposed on that
+// date, is refused until it is dated in the year's open month.
+TEST_F(AddEditKnihaFakturPostingTest, InJanuaryOfTheFirstYearAnOlderInvoiceKeepsItsDateAndItsEntryIsDatedInTheYear)
+{
+    master_.reset();
+    master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2025, 2025);
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setUctovanyMesiac(QStringLiteral("1"));
+    gv.setUctovanyMesiacID(1);
+    gv.setClock([] { return QDate(2025, 1, 20); });
+    db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 1)"));
+
+    auto d = nova("100", {{901, "100.00", "20.00", "21"}});
+    d->Edit_DatumZaknihavania->setText(QStringLiteral("16.12.2024"));
+    d->Edit_DatumVystav->setText(QStringLiteral("16.12.2024"));
+    QString navrhnuty;
+    QStringList odmietnutie;
+    testsupport::answerDialog([](QDialog& dlg) {
+        auto* journal = dlg.findChild<TFUctKniha*>();
+        ASSERT_NE(journal, nullptr);
+        journal->FormActivate();
+    });
+    testsupport::answerDialog([&](QDialog& dlg) {
+        auto& e = dynamic_cast<TFAddEditUctKniha&>(dlg);
+        navrhnuty = e.Edit_Datum->text();
+        journaltest::ucty(e, "518", "321");
+        EXPECT_FALSE(journaltest::ulozit(e));
+        odmietnutie = db.takeShown().filter(QStringLiteral("ErrorBox: "));
+        e.Edit_Datum->setText(QStringLiteral("16.01.2025"));
+        EXPECT_TRUE(journaltest::ulozit(e)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+    });
+    ASSERT_TRUE(ulozit(*d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(navrhnuty, QStringLiteral("16.12.2024"));
+    ASSERT_EQ(odmietnutie.size(), 1);
+    EXPECT_TRUE(odmietnutie[0].startsWith(QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(29)
+                                          + QStringLiteral(" 1.2025!!")))
+        << odmietnutie[0].toStdString();
+    EXPECT_TRUE(odmietnutie[0].endsWith(QStringLiteral("028")));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT DatumZaknihovania FROM tbKnihFaktur")).toString(),
+              QStringLiteral("2024-12-16"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(DISTINCT Datum) FROM tbUctovDennik")).toString(),
+              QStringLiteral("2025-01-16"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUctovDennik")).toInt(), 2); // the expense and its VAT
+}
+
 // ---- the variable symbol in the journal ----------------------------------------------------------------
 
 class KnihaFakturVarSymbTest : public AddEditKnihaFakturPostingTest {

@@ -411,9 +411,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return err(29) + QStringLiteral(" 3.2025!!"); }},
         Kontrola{"DateNotADate",
                  [](TFAddEditPokladna& d, auto&) { d.Edit_DatumZaknihavania->setText("31.02.2025"); }, "004",
-                 [] { return QStringLiteral("Dátum zaknihovania: ") + err(4) + QStringLiteral(" 15.03.2025 "); }},
+                 [] { return QStringLiteral("Zo dňa: ") + err(4) + QStringLiteral(" 15.03.2025 "); }},
         Kontrola{"DateOfOneDigit", [](TFAddEditPokladna& d, auto&) { d.Edit_DatumZaknihavania->setText("5"); }, "",
                  {}, "Edit_DatumZaknihavania", "05.03.2025"},
+        Kontrola{"DateWithOneDigitDayAndMonth",
+                 [](TFAddEditPokladna& d, auto&) { d.Edit_DatumZaknihavania->setText("7.3.2025"); }, "", {},
+                 "Edit_DatumZaknihavania", "07.03.2025"},
         // The number the editor gave, saved by another user meanwhile: the
         // next free one is named and proposed.
         Kontrola{"NumberOfThisDeskSavedMeanwhile",
@@ -588,6 +591,57 @@ TEST_F(AddEditPokladnaTest, APostedDocumentOpensItsBreakdownReadOnlyAndLocksItsK
     TFAddEditPokladna e;
     otvorit(e, doklad);
     EXPECT_TRUE(e.ComboBox_PrijemVydaj->isEnabled());
+}
+
+// A re-save that changes the total of a posted document: its journal
+// entries no longer match it, and the save says so (the document is saved);
+// a save that leaves the total, or brings it to what is posted, says nothing.
+TEST_F(AddEditPokladnaTest, ARePostNeededAfterTheTotalOfAPostedDocumentChangedIsTold)
+{
+    const QString upozornenie = QStringLiteral("warning: ") + err(65) + QStringLiteral("Suma dokladu: 120.00"
+        " Zaúčtované: 100.00!! Doklad je uložený, jeho zaúčtovanie však už dokladu nezodpovedá: opravte zápisy"
+        " dokladu v účtovnom denníku.");
+    const struct {
+        const char* name;
+        const char* ulozena; // the untaxed total stored
+        double zauctovane;   // the posting through the desk, 0 for none
+        const char* suma;    // typed; nullptr changes the purpose only
+        QString sprava;      // the warning, empty for none
+    } pripady[] = {
+        {"the total changed", "100.00", 100, "120", upozornenie},
+        {"the purpose changed", "100.00", 100, nullptr, {}},
+        {"an unposted total changed", "100.00", 0, "120", {}},
+        {"a total brought to the posting", "120.00", 100, "100", {}},
+        {"a differing total left as it was", "120.00", 100, nullptr, {}},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.name);
+        db.exec(QStringLiteral("DELETE FROM tbPokladna"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        Doklad doklad;
+        doklad.zauctovany = p.zauctovane != 0;
+        doklad.riadky = {{0, p.ulozena, "0.00", "00"}};
+        vlozit(db, doklad);
+        if (p.zauctovane != 0)
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Ciastka, FaktKnih, Fakt_FK,"
+                                   " Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+                                   " VALUES (1, 31, 5, '2025-03-12', ?, 0, 0, 31, ?, 31, 0, 3)"),
+                    {p.zauctovane, doklad.id});
+        TFAddEditPokladna d;
+        otvorit(d, doklad);
+        ASSERT_TRUE(d.CheckBox_NezdanPolozka->isChecked());
+        if (p.suma)
+            d.Edit_SumaBezDph->setText(QString::fromLatin1(p.suma));
+        else
+            d.Edit_Ucel->setText(QStringLiteral("Nákup tovaru"));
+        db.takeShown();
+        ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT SumSDph FROM tbPokladna")).toDouble(),
+                         QString::fromLatin1(p.suma ? p.suma : p.ulozena).toDouble());
+        const QStringList upozornenia = db.takeShown().filter(QStringLiteral("warning: "));
+        EXPECT_EQ(upozornenia, p.sprava.isEmpty() ? QStringList() : QStringList{p.sprava});
+    }
 }
 
 TEST_F(AddEditPokladnaTest, ADuplicatedPaymentKeepsItsValuesTakesANewNumberAndIsHandedOver)

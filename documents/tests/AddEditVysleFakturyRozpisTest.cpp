@@ -375,6 +375,43 @@ TEST_F(VysleFakturyTest, APostedDocumentKeepsItsLinesButCanEditThem)
     EXPECT_TRUE(kody().isEmpty());
 }
 
+// A line of a posted document changed on a re-save: the journal keeps its
+// entries of the old total, and the save says so; a save that leaves the
+// total as posted says nothing.
+TEST_F(VysleFakturyTest, APostedDocumentWhoseLineChangesIsToldItsPostingNoLongerMatches)
+{
+    Doklad d;
+    d.zauct = "2025-03-12";
+    vlozit(d);
+    // Posted through book 51: the base and the VAT on the debit side.
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
+                           " Pr_Fakt_FK, Ciastka, CezKniha, OldYear) VALUES (1, 51, 7, '2025-03-12', 51, ?, 0, 0, 100,"
+                           " 51, 0), (2, 51, 7, '2025-03-12', 51, ?, 0, 0, 20, 51, 0)"),
+            {d.id, d.id});
+    bool ulozene = false;
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        e.Edit_Popis->setText(QStringLiteral("Tovar a montáž"));
+        ulozene = ulozit(e);
+    }, d.id);
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("warning: ")).isEmpty());
+
+    // Three pieces instead of two: 180.00 against the 120.00 posted.
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        linky.push_back({"Skrutky", 3, 50, 20, 30, 150});
+        e.BitBtn_Edit->click();
+        ulozene = ulozit(e);
+    }, d.id);
+    ASSERT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(linky.empty());
+    EXPECT_DOUBLE_EQ(faktura(QStringLiteral("ID = 10"))["SumSDph"].toDouble(), 180);
+    EXPECT_EQ(db.takeShown().filter(QStringLiteral("warning: ")),
+              QStringList{QStringLiteral("warning: ") + err(65)
+                          + QStringLiteral("Suma dokladu: 180.00 Zaúčtované: 120.00!! Doklad je uložený, jeho"
+                                           " zaúčtovanie však už dokladu nezodpovedá: opravte zápisy dokladu v"
+                                           " účtovnom denníku.")});
+}
+
 TEST_F(VysleFakturyTest, ADuplicateIsANewDocumentWithCopiesOfTheLinesAndVatRows)
 {
     Doklad d;

@@ -769,6 +769,149 @@ TEST_F(UhradaFakturyTest, ACreditNoteIsOpenBelowZeroAndARefundBeyondItIsAsked)
     EXPECT_DOUBLE_EQ(vratene(), -120);
 }
 
+// An overpayment agreed to is not asked again for the same figure when the
+// save fails afterwards; a credit note refunded further below its total
+// than agreed is asked again.
+TEST_F(UhradaFakturyTest, ACreditNoteRefundedFurtherThanTheAgreedOverpaymentIsAskedAgain)
+{
+    static constexpr int kDobropis = 40;
+    faktura(kDobropis, 53, QStringLiteral("2024040"), QStringLiteral("0002024040"), QStringLiteral("2024-01-05"),
+            -120, -100);
+    ui::FormOpeners::instance().set(vyberfaktury::kFormular, [](QWidget*, const QStringList&) {
+        return ui::FormResult{{QString::fromLatin1(vyberfaktury::kVarSymb), QStringLiteral("0002024040")},
+                              {QString::fromLatin1(vyberfaktury::kID), kDobropis},
+                              {QString::fromLatin1(vyberfaktury::kSumSDph), -120.0},
+                              {QString::fromLatin1(vyberfaktury::kSumBezDph), -100.0}};
+    });
+    const auto otazka = [](const char* uhradene) {
+        return QStringLiteral("Nadmerná úhrada Suma dokladu: -120.00 Uhradené: %1!!\n"
+                              "Uložiť záznam aj s nadmernou úhradou?")
+            .arg(QLatin1String(uhradene));
+    };
+    const struct {
+        const char* name;
+        const char* druha;      // the amount of the second save
+        const char* uhradene;   // what it comes to with the stored refund
+        bool opytane;
+    } pripady[] = {
+        {"the figure agreed", "-50", "-150.00", false},
+        {"less far", "-40", "-140.00", false},
+        {"further", "-60", "-160.00", true},
+    };
+    for (const auto& k : pripady) {
+        SCOPED_TRACE(k.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID <> 1"));
+        zaznam({2, 21, 2, U221, U311, 0, 0, 53, kDobropis, -100, 0});
+        TFAddEditUctKniha d(nullptr);
+        d.setID(-1, 21, QStringLiteral("TFUctKniha"), QStringLiteral("3"), QStringLiteral("15.01.2024"));
+        ukazat(d);
+        ucty(d, "221", "311");
+        d.Edit_PrFaktKniha->setText(QStringLiteral("DoV"));
+        d.BitBtn_VarSymbPrUct->click();
+        ASSERT_EQ(d.getPr_FaktKnih_FKForm(), kDobropis);
+
+        // Agreed, but the write fails: the editor stays open.
+        opustit(d.Edit_Ciastka, QStringLiteral("-50"), d.Edit_Popis);
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER zlyhanie BEFORE INSERT ON main.tbUctovDennik"
+                               " BEGIN SELECT RAISE(ABORT, 'zapis odmietnuty'); END"));
+        db.takeShown();
+        db.messages().service().pushAnswer(ui::Answer::Yes);
+        EXPECT_FALSE(ulozit(d));
+        EXPECT_EQ(otazky(), QStringList{otazka("-150.00")});
+        db.exec(QStringLiteral("DROP TRIGGER temp.zlyhanie"));
+
+        opustit(d.Edit_Ciastka, QString::fromLatin1(k.druha), d.Edit_Popis);
+        db.takeShown();
+        if (k.opytane)
+            db.messages().service().pushAnswer(ui::Answer::Yes);
+        EXPECT_TRUE(ulozit(d));
+        EXPECT_EQ(otazky(), k.opytane ? QStringList{otazka(k.uhradene)} : QStringList());
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {kDobropis}).toDouble(),
+                         QString::fromLatin1(k.uhradene).toDouble());
+        db.messages().service().clearQueues();
+    }
+}
+
+// A credit note refunded on the side where its own posting names it (an
+// issued one debited 311 against the bank, a received one credited 321)
+// would pay nothing of it: the save is refused with the booking that
+// counts and writes nothing. An offset against a document of its kind, and
+// the refund booked the way that counts, are saved.
+TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedWithTheWayThatCounts)
+{
+    static constexpr int kVydany = 40;
+    static constexpr int kPrijaty = 41;
+    faktura(kVydany, 53, QStringLiteral("2024040"), QStringLiteral("0002024040"), QStringLiteral("2024-01-05"), -120,
+            -100);
+    faktura(kPrijaty, 52, QStringLiteral("41"), QStringLiteral("41"), QStringLiteral("2024-01-05"), -120, -100);
+    const QString vydany = QStringLiteral(
+        "Vrátenie vystaveného dobropisu sa na strane MáDať do jeho úhrady nezapočíta. Zaúčtujte ho so zápornou"
+        " čiastkou: MáDať 221 (alebo 211), Dal 311 s dobropisom (Účt. knh. DoV a Var. symbol dobropisu),"
+        " napríklad -50.00!!");
+    const QString prijaty = QStringLiteral(
+        "Vrátenie prijatého dobropisu sa na strane Dal do jeho úhrady nezapočíta. Zaúčtujte ho so zápornou"
+        " čiastkou: MáDať 321 s dobropisom (Účt. knh. DoP a Var. symbol dobropisu), Dal 221 (alebo 211),"
+        " napríklad -50.00!!");
+    struct Strana {
+        const char* su;
+        const char* znak;
+        const char* varSymb;
+        int kniha, doklad;
+    };
+    const Strana banka{"221", "", "", 0, 0};
+    const struct {
+        const char* name;
+        Strana md, d;
+        const char* ciastka;
+        QString sprava;   // the refusal; empty when saved
+        const char* fokus; // where the refusal puts the focus
+        int doklad;        // the credit note whose paid amount is read
+        double uhradene;   // its paid amount afterwards
+    } pripady[] = {
+        {"issued, the natural refund", {"311", "DoV", "0002024040", 53, kVydany}, banka, "120", vydany, "Edit_VarSymb",
+         kVydany, 0},
+        {"received, the natural refund", banka, {"321", "DoP", "41", 52, kPrijaty}, "120", prijaty, "Edit_PrVarSymb",
+         kPrijaty, 0},
+        {"issued, the way that counts", banka, {"311", "DoV", "0002024040", 53, kVydany}, "-120", {}, "", kVydany,
+         -120},
+        {"received, the way that counts", {"321", "DoP", "41", 52, kPrijaty}, banka, "-120", {}, "", kPrijaty, -120},
+        {"issued, an offset against an invoice", {"311", "DoV", "0002024040", 53, kVydany},
+         {"311", "FaV", "0002024030", 51, kFaktura}, "120", {}, "", kVydany, 120},
+    };
+    for (const auto& k : pripady) {
+        SCOPED_TRACE(k.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID <> 1"));
+        TFAddEditUctKniha d(nullptr);
+        d.editUctovnaKniha(QStringLiteral("3"), QStringLiteral("15.01.2024"), QStringLiteral("Vrátenie"), QString(),
+                           QString::fromLatin1(k.md.znak), QString::fromLatin1(k.md.varSymb),
+                           QString::fromLatin1(k.d.znak), QString::fromLatin1(k.d.varSymb),
+                           QString::fromLatin1(k.md.su), QStringLiteral("000"), QString::fromLatin1(k.d.su),
+                           QStringLiteral("000"), QString(), QString::fromLatin1(k.ciastka), QString(), QString(), -1,
+                           21, k.md.kniha, k.md.doklad, k.d.kniha, k.d.doklad, QStringLiteral("TFUctKniha"));
+        ukazat(d);
+        db.takeShown();
+        db.messages().service().pushAnswer(ui::Answer::Yes); // an overpayment of the offset
+        const bool ulozene = ulozit(d);
+        const QStringList shown = db.takeShown();
+        db.messages().service().clearQueues();
+        if (k.sprava.isEmpty()) {
+            EXPECT_TRUE(ulozene) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(zaznamy(QStringLiteral("ID <> 1")).size(), 1);
+        } else {
+            EXPECT_FALSE(ulozene);
+            ASSERT_EQ(shown.filter(QStringLiteral("ErrorBox: ")).size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+            const QString box = shown.filter(QStringLiteral("ErrorBox: "))[0];
+            EXPECT_TRUE(box.startsWith(QStringLiteral("ErrorBox: ") + k.sprava)) << box.toStdString();
+            EXPECT_TRUE(box.endsWith(QStringLiteral("001"))) << box.toStdString();
+            EXPECT_EQ(fokus(), QString::fromLatin1(k.fokus));
+            EXPECT_TRUE(zaznamy(QStringLiteral("ID <> 1")).isEmpty());
+        }
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {k.doklad}).toDouble(),
+                         k.uhradene);
+    }
+}
+
 // ---- the close protocol ----------------------------------------------------------------------
 
 TEST_F(AddEditUctKnihaTest, ANewEntryAsksBeforeClosingAndNoLeavesItUnsaved)

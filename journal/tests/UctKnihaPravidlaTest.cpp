@@ -95,6 +95,8 @@ TEST_F(UctKnihaPravidlaTest, DateIsCompletedAndCheckedAgainstTheOpenMonthAndTheR
     faktura(1, 50, QStringLiteral("0000000007"), QString(), QStringLiteral("2024-05-20"));
     faktura(2, 50, QStringLiteral("8"), QString(), QStringLiteral("2024-12-10"));
     faktura(3, 51, QStringLiteral("9"), QString(), QStringLiteral("2024-05-20"));
+    faktura(4, 50, QStringLiteral("10"), QString(), QStringLiteral("2023-11-20"));
+    faktura(5, 50, QStringLiteral("11"), QString(), QStringLiteral("2025-01-10"));
 
     const QString zlyTvar = err(4) + QStringLiteral(" 15.01.2024 ");
     const QString mimoMesiaca = err(29) + QStringLiteral(" 1.2024!!");
@@ -115,7 +117,8 @@ TEST_F(UctKnihaPravidlaTest, DateIsCompletedAndCheckedAgainstTheOpenMonthAndTheR
         {"commas read as dots", "15,01,2024", 0, "1", "15.01.2024", "", {}},
         {"a short date with a comma", "5,1", 0, "1", "05.01.2024", "", {}},
         {"empty", "", 0, "1", "", "004", zlyTvar},
-        {"one-digit day and month", "1.1.2024", 0, "1", "1.1.2024", "004", zlyTvar},
+        {"one-digit day and month", "1.1.2024", 0, "1", "01.01.2024", "", {}},
+        {"one-digit day and month of no date", "31.4.2024", 0, "1", "31.4.2024", "004", zlyTvar},
         {"two-digit year", "15.01.24", 0, "1", "15.01.24", "004", zlyTvar},
         {"letters", "ab.cd.efgh", 0, "1", "ab.cd.efgh", "004", zlyTvar},
         {"no such day", "31.02.2024", 0, "1", "31.02.2024", "004", zlyTvar},
@@ -132,6 +135,9 @@ TEST_F(UctKnihaPravidlaTest, DateIsCompletedAndCheckedAgainstTheOpenMonthAndTheR
         {"book 50, the invoice of another book", "20.05.2024", 50, "9", "20.05.2024", "028", mimoMesiaca},
         {"book 51 has no window", "20.05.2024", 51, "9", "20.05.2024", "028", mimoMesiaca},
         {"book 50 in the month", "15.01.2024", 50, "6", "15.01.2024", "", {}},
+        // The window of a received invoice stays inside the year's books.
+        {"book 50, the window in the year before", "18.11.2023", 50, "10", "18.11.2023", "028", mimoMesiaca},
+        {"book 50, the window in the year after", "05.01.2025", 50, "11", "05.01.2025", "028", mimoMesiaca},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -145,6 +151,38 @@ TEST_F(UctKnihaPravidlaTest, DateIsCompletedAndCheckedAgainstTheOpenMonthAndTheR
         ASSERT_TRUE(c);
         EXPECT_EQ(c->kod, QString::fromUtf8(k.kod));
         EXPECT_EQ(c->sprava, k.sprava);
+    }
+}
+
+// January of the organisation's first year: a document taken over from
+// last year keeps its own date, a journal entry keeps to the open month.
+TEST_F(UctKnihaPravidlaTest, InJanuaryOfTheFirstYearOnlyDocumentsKeepAnEarlierDate)
+{
+    master_.reset();
+    master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2024, 2024);
+    const QString mimoMesiaca = err(29) + QStringLiteral(" 1.2024!!");
+    const struct {
+        const char* typed;
+        bool document; // passes as a document's booking date
+        bool entry;    // passes as a journal entry's date
+    } cases[] = {
+        {"15.01.2024", true, true},  {"16.12.2023", true, false}, {"16.01.2023", true, false},
+        {"01.02.2024", false, false}, {"16.01.2025", false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        QString text = QString::fromUtf8(k.typed);
+        const std::optional<Chyba> doklad = kontrolaDatumuDokladu(text);
+        EXPECT_EQ(!doklad, k.document) << dump(doklad);
+        text = QString::fromUtf8(k.typed);
+        const std::optional<Chyba> zapis = kontrolaDatumu(db.conn(), text, 0, QStringLiteral("1"));
+        EXPECT_EQ(!zapis, k.entry) << dump(zapis);
+        for (const std::optional<Chyba>& c : {doklad, zapis}) {
+            if (!c)
+                continue;
+            EXPECT_EQ(c->kod, QStringLiteral("028"));
+            EXPECT_EQ(c->sprava, mimoMesiaca);
+        }
     }
 }
 

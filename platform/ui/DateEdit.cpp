@@ -14,7 +14,83 @@ bool isModifierKey(int key)
         || key == Qt::Key_AltGr;
 }
 
+// The date pieces of a text: a day, a month and a year.
+constexpr int kDatePieces = 3;
+
 } // namespace
+
+// ---- a date typed over part of a text ----------------------------------------------------
+
+DateTextTyped dateTypedOver(const QString& before, int selectionStart, int selectionLength, const QString& run)
+{
+    const QString head = before.left(selectionStart);
+    const QString plain = head + run + before.mid(selectionStart + selectionLength);
+    if (plain.count(QLatin1Char('.')) < kDatePieces)
+        return {plain, int(head.size() + run.size())};
+
+    const QStringList typed = run.split(QLatin1Char('.'));
+    const int from = int(head.count(QLatin1Char('.')));
+    if (from + typed.size() > kDatePieces)
+        return {run, int(run.size())};
+    const QStringList old = before.split(QLatin1Char('.'));
+    QStringList pieces = old.mid(0, from);
+    pieces += typed;
+    const int cursor = int(pieces.join(QLatin1Char('.')).size());
+    pieces += old.mid(pieces.size());
+    return {pieces.join(QLatin1Char('.')), cursor};
+}
+
+DateTextTyping::DateTextTyping(QLineEdit* edit)
+    : QObject(edit), edit_(edit)
+{
+    edit->installEventFilter(this);
+}
+
+bool DateTextTyping::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusOut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        running_ = false;
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool plainKey = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool digit = plainKey && text.size() == 1 && text.at(0).isDigit();
+        const bool separator = plainKey && (text == QLatin1String(".") || text == QLatin1String(","));
+        if (!digit && !separator) {
+            if (!isModifierKey(key->key()))
+                running_ = false;
+            break;
+        }
+        if (edit_->isReadOnly())
+            break;
+        if (!running_ && digit && edit_->hasSelectedText()) {
+            running_ = true;
+            before_ = edit_->text();
+            start_ = edit_->selectionStart();
+            length_ = int(edit_->selectedText().size());
+            run_.clear();
+        }
+        if (!running_)
+            break;
+        run_ += digit ? text.at(0) : QChar(u'.');
+        const DateTextTyped typed = dateTypedOver(before_, start_, length_, run_);
+        // Typed, not set: the edit's validator and textEdited see it.
+        edit_->selectAll();
+        edit_->insert(typed.text);
+        edit_->setCursorPosition(typed.cursor);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 DateEdit::DateEdit(QWidget* parent)
     : QDateEdit(parent)

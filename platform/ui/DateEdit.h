@@ -1,10 +1,47 @@
 #pragma once
 #include <QDate>
 #include <QDateEdit>
+#include <QPointer>
 
 class QKeyEvent;
+class QLineEdit;
 
 namespace ui {
+
+// The date typed over a selected part of a date text ("dd.MM.yyyy"), by the
+// rule the picker below follows: the pieces typed (split at ".") replace the
+// pieces of the text from the selected one on, the pieces after them stay;
+// what more pieces than the text has left can only be a whole date and
+// replaces the text ("13.01.2025" over the selected year). A run typed
+// inside one piece is typed as usual. before is the text the run began
+// over, selectionStart and selectionLength its selection, run what has been
+// typed since ("," already read as "."). The text and the cursor position
+// after the run.
+struct DateTextTyped {
+    QString text;
+    int cursor = 0;
+};
+DateTextTyped dateTypedOver(const QString& before, int selectionStart, int selectionLength, const QString& run);
+
+// Typing into a date text edit by that rule: digits typed over a selection
+// begin a run that separators and digits continue; any other key, a click
+// or the focus leaving ends it. The edit's text changes as typed text does
+// (textEdited, the validator). Owned by the edit.
+class DateTextTyping : public QObject {
+public:
+    explicit DateTextTyping(QLineEdit* edit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QLineEdit> edit_;
+    bool running_ = false;
+    QString before_;
+    int start_ = 0;
+    int length_ = 0;
+    QString run_;
+};
 
 // A date picker whose date can be typed whole, digits and separators, as in
 // a text field. Typing over a selection replaces it: digits typed over a

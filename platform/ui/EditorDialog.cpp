@@ -1,5 +1,6 @@
 #include "EditorDialog.h"
 
+#include "DateEdit.h"
 #include "FormTexts.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
@@ -295,6 +296,13 @@ void AmountValidator::fixup(QString& input) const
     int pos = 0;
     if (validate(input, pos) != Acceptable)
         input.clear();
+}
+
+DateValidator::DateValidator(QObject* parent)
+    : QValidator(parent)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(parent))
+        new DateTextTyping(edit);
 }
 
 QValidator::State DateValidator::validate(QString& input, int& /*pos*/) const

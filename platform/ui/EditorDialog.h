@@ -107,10 +107,12 @@ public:
     State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 };
-// A date: a comma is typed as a point.
+// A date: a comma is typed as a point. On a line edit (its parent) a date
+// typed over a selected part of the text follows the rule of DateTextTyping
+// (DateEdit.h), as the date pickers take it.
 class DateValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit DateValidator(QObject* parent = nullptr);
     State validate(QString& input, int& pos) const override;
 };
 // The characters an edit lets in and how long its text may grow (limit 0:

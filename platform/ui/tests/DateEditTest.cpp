@@ -1,6 +1,7 @@
 // The date picker whose date is typed whole: however the typing starts, the
 // digits typed are the date taken.
 #include "DateEdit.h"
+#include "EditorDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -178,5 +179,86 @@ TEST_P(DateEditOverSection, TheDateShownIsTheDateTaken)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateEditOverSection, ::testing::ValuesIn(kOverSection), caseName<OverSection>);
+
+// ---- the same typing in the date text fields of the editors ----------------------------
+
+struct OverText {
+    const char* name;
+    int start, length; // the selection in "07.01.2025"
+    const char* typed;
+    const char* text;
+};
+
+void PrintTo(const OverText& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const OverText kOverText[] = {
+    // A whole date replaces the text, whichever piece was selected.
+    {"whole date over the year", 6, 4, "13.01.2025", "13.01.2025"},
+    {"whole date over the month", 3, 2, "13.01.2025", "13.01.2025"},
+    {"whole date over the day", 0, 2, "13.01.2025", "13.01.2025"},
+    {"short whole date over the year", 6, 4, "7.3.2026", "7.3.2026"},
+    {"whole date with commas over the year", 6, 4, "13,01,2025", "13.01.2025"},
+    {"whole date over the whole text", 0, 10, "7.1.2025", "7.1.2025"},
+    // Digits over a piece change that piece and what follows it.
+    {"the year", 6, 4, "2026", "07.01.2026"},
+    {"part of the year", 8, 2, "26", "07.01.2026"},
+    {"the month", 3, 2, "02", "07.02.2025"},
+    {"the day", 0, 2, "9", "9.01.2025"},
+    {"month and year from the month", 3, 2, "3.2026", "07.3.2026"},
+};
+
+class DateTextOverSelection : public ::testing::TestWithParam<OverText> {};
+
+TEST_P(DateTextOverSelection, TheDateTypedIsTheText)
+{
+    const OverText& c = GetParam();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    edit->setValidator(new ui::DateValidator(edit));
+    auto* next = new QPushButton(QStringLiteral("Ďalej"), &window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    edit->setText(QStringLiteral("07.01.2025"));
+    QStringList edited;
+    QObject::connect(edit, &QLineEdit::textEdited, [&edited](const QString& t) { edited << t; });
+
+    edit->setSelection(c.start, c.length);
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text().toStdString(), std::string(c.text));
+    // Typed as the user types: the field's own signal tells it.
+    ASSERT_FALSE(edited.isEmpty());
+    EXPECT_EQ(edited.last(), edit->text());
+    next->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->text().toStdString(), std::string(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateTextOverSelection, ::testing::ValuesIn(kOverText), caseName<OverText>);
+
+// A key that is no digit ends the run: what follows is typed as usual.
+TEST(DateTextTyping, AnotherKeyEndsTheRun)
+{
+    QLineEdit edit;
+    edit.setValidator(new ui::DateValidator(&edit));
+    edit.setText(QStringLiteral("07.01.2025"));
+    edit.setSelection(6, 4);
+    QTest::keyClicks(&edit, QStringLiteral("2026"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, QStringLiteral("7"));
+    EXPECT_EQ(edit.text(), QStringLiteral("07.01.2027"));
+    // Typed without a selection, a separator is typed as it comes.
+    edit.setText(QStringLiteral("07.01"));
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral(",2025"));
+    EXPECT_EQ(edit.text(), QStringLiteral("07.01.2025"));
+}
 
 } // namespace
