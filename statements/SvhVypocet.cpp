@@ -11,7 +11,9 @@
 #include "VzsVypocet.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
+#include <QStringView>
 #include <QVector>
 
 #include <algorithm>
@@ -142,16 +144,16 @@ bool kodPatri(const QString& kod, const QString& ucet, const QString& vylucene)
     case 0:
         return true;
     case 2: {
-        if (kod.left(2) != ucet)
+        if (QStringView(kod).left(2) != ucet)
             return false;
-        const QString prve = kod.left(3);
-        for (const QString& v : vylucene.split(QLatin1Char(',')))
+        const QStringView prve = QStringView(kod).left(3);
+        for (const QStringView v : QStringView(vylucene).tokenize(QLatin1Char(',')))
             if (v.trimmed().compare(prve, Qt::CaseInsensitive) == 0)
                 return false;
         return true;
     }
     case 3:
-        return kod.left(3) == ucet;
+        return QStringView(kod).left(3) == ucet;
     default:
         return false;
     }
@@ -405,37 +407,149 @@ bool clenPrijima(const Rozlozenie::ClenRiadku& c, const QString& kod)
     return vyberKodu(kod).druh != Vyber::Druh::Nic && kodPatri(kod, c.ucet, c.vylucene);
 }
 
+bool clenyPrijimaju(const QList<Rozlozenie::ClenRiadku>& cleny, const QString& kod)
+{
+    for (const Rozlozenie::ClenRiadku& c : cleny)
+        if (clenPrijima(c, kod))
+            return true;
+    return false;
+}
+
+QString trojmiestny(qint64 cislo)
+{
+    return QStringLiteral("%1").arg(cislo, 3, 10, QLatin1Char('0'));
+}
+
+// A code whose accounts are all among those the row always reads.
+bool lenPevneUcty(const QStringList& pevne, const QString& kod)
+{
+    if (pevne.isEmpty())
+        return false;
+    const Vyber v = vyberKodu(kod);
+    switch (v.druh) {
+    case Vyber::Druh::Nic:
+        return false;
+    case Vyber::Druh::Synt:
+    case Vyber::Druh::Analyt:
+    case Vyber::Druh::AnalytRozsah:
+        return pevne.contains(v.su);
+    case Vyber::Druh::SyntRozsah:
+        if (v.od > v.po || v.po - v.od > 999)
+            return false;
+        for (qint64 i = v.od; i <= v.po; ++i)
+            if (!pevne.contains(trojmiestny(i)))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+// "a", "a a b", "a, b a c"
+QString zoznamA(const QStringList& polozky)
+{
+    if (polozky.size() < 2)
+        return polozky.join(QString());
+    return polozky.mid(0, polozky.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" a ") + polozky.last();
+}
+
 } // namespace
 
 QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody)
 {
-    const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(klucRiadku(riadok));
+    const QString r = klucRiadku(riadok);
+    const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
+    const QStringList pevne = rozlozenie.pevneUcty.value(r);
     QStringList out;
     for (const QString& kod : kody) {
         const QString k = kod.trimmed();
-        bool prijaty = false;
-        for (const Rozlozenie::ClenRiadku& c : cleny)
-            prijaty = prijaty || clenPrijima(c, k);
-        if (!prijaty)
+        if (!clenyPrijimaju(cleny, k) && !lenPevneUcty(pevne, k))
             out << k;
     }
     return out;
 }
 
+bool kodPevnehoUctu(const Rozlozenie& rozlozenie, const QString& riadok, const QString& kod)
+{
+    const QString r = klucRiadku(riadok);
+    const QString k = kod.trimmed();
+    return !clenyPrijimaju(rozlozenie.clenyRiadkov.value(r), k) && lenPevneUcty(rozlozenie.pevneUcty.value(r), k);
+}
+
 QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
 {
-    QStringList out;
-    for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(klucRiadku(riadok))) {
-        QString t = c.ucet.size() == 2 ? c.ucet + QLatin1Char('x') : c.ucet;
-        QStringList vylucene;
-        for (const QString& v : c.vylucene.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            vylucene << v.trimmed();
-        if (!vylucene.isEmpty())
-            t += QStringLiteral(" okrem ") + vylucene.join(QStringLiteral(", "));
-        if (!out.contains(t))
-            out << t;
+    const QString r = klucRiadku(riadok);
+    // Accounts taken whole, two-sided ones by their sides, and groups with
+    // the accounts their terms leave out (those every term of the group does).
+    QSet<QString> cele;
+    for (const QString& u : rozlozenie.pevneUcty.value(r))
+        cele.insert(u);
+    QMap<QString, QSet<QChar>> strany;
+    QMap<QString, QSet<QString>> skupiny;
+    for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r)) {
+        if (c.ucet.size() == 2) {
+            QSet<QString> vylucene;
+            for (const QStringView v : QStringView(c.vylucene).tokenize(QLatin1Char(','), Qt::SkipEmptyParts))
+                vylucene.insert(v.trimmed().toString());
+            auto it = skupiny.find(c.ucet);
+            if (it == skupiny.end())
+                skupiny.insert(c.ucet, vylucene);
+            else
+                it->intersect(vylucene);
+        } else if (c.ucet.size() == 3) {
+            if (c.strana.isNull())
+                cele.insert(c.ucet);
+            else
+                strany[c.ucet].insert(c.strana);
+        }
     }
-    return out.join(QStringLiteral(", "));
+    for (auto it = strany.cbegin(); it != strany.cend(); ++it)
+        if (it->size() > 1)
+            cele.insert(it.key());
+    QMap<QString, QString> polozky; // by the digits they begin with
+    for (auto it = skupiny.cbegin(); it != skupiny.cend(); ++it) {
+        QStringList okrem;
+        for (const QString& v : *it)
+            if (!cele.contains(v))
+                okrem << v;
+        okrem.sort();
+        polozky.insert(it.key(), it.key() + QLatin1Char('x')
+                                     + (okrem.isEmpty() ? QString() : QStringLiteral(" okrem ") + zoznamA(okrem)));
+    }
+    // An account in a group item that does not leave it out is said by it.
+    const auto vSkupine = [&](const QString& u) {
+        const auto it = skupiny.constFind(u.left(2));
+        return it != skupiny.cend() && (!it->contains(u) || cele.contains(u));
+    };
+    for (const QString& u : std::as_const(cele))
+        if (!vSkupine(u))
+            polozky.insert(u, u);
+    for (auto it = strany.cbegin(); it != strany.cend(); ++it)
+        if (!cele.contains(it.key()) && !vSkupine(it.key()))
+            polozky.insert(it.key() + QLatin1Char('~'),
+                           it.key()
+                               + (it->contains(QLatin1Char('A')) ? QStringLiteral(" so zostatkom MD")
+                                                                 : QStringLiteral(" so zostatkom Dal")));
+    return QStringList(polozky.values()).join(QStringLiteral("; "));
+}
+
+QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double zostatok)
+{
+    const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
+    QStringList out;
+    const auto pridat = [&](const QString& r) {
+        if (!out.contains(r))
+            out << r;
+    };
+    for (auto it = rozlozenie.clenyRiadkov.cbegin(); it != rozlozenie.clenyRiadkov.cend(); ++it)
+        for (const Rozlozenie::ClenRiadku& c : *it)
+            if (kodPatri(syn, c.ucet, c.vylucene)
+                && (c.strana.isNull() || rozlozenie.obojstrannePodpisane || c.strana == strana))
+                pridat(it.key());
+    for (auto it = rozlozenie.pevneUcty.cbegin(); it != rozlozenie.pevneUcty.cend(); ++it)
+        if (it->contains(syn))
+            pridat(it.key());
+    out.sort();
+    return out;
 }
 
 struct Sumy::Impl {
@@ -472,6 +586,47 @@ struct Sumy::Impl {
     QHash<QString, QVector<Mesacny>> mesiace; // by synthetic account
 
     QString trail(const QString& operacia) const { return rozlozenie.formular + operacia; }
+
+    // The chart's names of accounts ("391/000" -> its name), read for the
+    // synthetic accounts of named balances only, each once.
+    QHash<QString, QString> nazvy;
+    QSet<QString> nazvySynt;
+
+    void pomenovat(QList<Nezapocitany>& zoznam)
+    {
+        QStringList synt;
+        for (const Nezapocitany& n : std::as_const(zoznam)) {
+            const QString s = n.ucet.left(3);
+            if (!nazvySynt.contains(s) && !synt.contains(s))
+                synt << s;
+        }
+        if (!synt.isEmpty()) {
+            ++dotazy;
+            db::Statement st;
+            st.sql = QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, uo.NazovPolozky FROM tbUctOsnova uo"
+                                    " JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID WHERE rp.SyntUcet IN (");
+            for (int i = 0; i < synt.size(); ++i) {
+                st.sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+                st.positional << synt.at(i);
+            }
+            st.sql += QStringLiteral(") ORDER BY uo.ID");
+            db::Query q = sqlcmd::openQuery(rok, st);
+            while (q.next()) {
+                Ucet u;
+                u.syn = q.asString(0);
+                u.anaNull = q.isNull(1);
+                u.ana = q.asString(1);
+                const QString nazov = q.isNull(2) ? QString() : q.asString(2).trimmed();
+                const QString kluc = nazovAnalytiky(u);
+                if (!nazov.isEmpty() && !nazvy.contains(kluc))
+                    nazvy.insert(kluc, nazov);
+            }
+            for (const QString& s : std::as_const(synt))
+                nazvySynt.insert(s);
+        }
+        for (Nezapocitany& n : zoznam)
+            n.nazov = nazvy.value(n.ucet);
+    }
 
     void zaznamenat(const QString& riadok, const QString& clen, const QStringList& analytiky, bool konecnyStav)
     {
@@ -735,7 +890,10 @@ Sumy::Sumy(db::Connection& pravidla, db::Connection& zostatky, const QString& do
             const QString riadok = klucRiadku(q.asString(0));
             if (riadok.isEmpty() || d->kody.contains(riadok))
                 continue;
-            d->kody.insert(riadok, vzs::kodyPridelenia(q.isNull(1) ? QString() : q.asString(1)));
+            // A code naming only accounts its row reads always is passed over.
+            QStringList kody = vzs::kodyPridelenia(q.isNull(1) ? QString() : q.asString(1));
+            kody.removeIf([&](const QString& k) { return kodPevnehoUctu(d->rozlozenie, riadok, k); });
+            d->kody.insert(riadok, kody);
         }
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumBySU));
@@ -895,15 +1053,29 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             n.riadky.sort();
             out << n;
         }
-        // Analytic accounts left out that net to zero within their
-        // synthetic account (395 with both sides) change nothing.
-        QHash<QString, double> synt;
-        for (const Nezapocitany& n : std::as_const(out))
-            if (n.riadky.isEmpty())
-                synt[n.ucet.left(3)] += n.zostatok;
+        // The rows that could take each balance left out. Those of an
+        // account no row can take (395) change nothing when they net to zero.
+        QHash<QString, QStringList> mozne;
+        const auto mozneRiadky = [&](const QString& syn, double zostatok) -> const QStringList& {
+            const QString k = syn + (zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A'));
+            auto it = mozne.find(k);
+            if (it == mozne.end())
+                it = mozne.insert(k, riadkyUctu(d->rozlozenie, syn, zostatok));
+            return *it;
+        };
+        QHash<QString, double> bezRiadku;
+        for (Nezapocitany& n : out)
+            if (n.riadky.isEmpty()) {
+                const QString syn = n.ucet.left(3);
+                n.mozneRiadky = mozneRiadky(syn, n.zostatok);
+                if (n.mozneRiadky.isEmpty() && mozneRiadky(syn, -n.zostatok).isEmpty())
+                    bezRiadku[syn] += n.zostatok;
+            }
         out.removeIf([&](const Nezapocitany& n) {
-            return n.riadky.isEmpty() && CService::naCenty(synt.value(n.ucet.left(3))) == 0;
+            const auto it = bezRiadku.constFind(n.ucet.left(3));
+            return n.riadky.isEmpty() && it != bezRiadku.cend() && CService::naCenty(*it) == 0;
         });
+        d->pomenovat(out);
         std::sort(out.begin(), out.end(),
                   [](const Nezapocitany& a, const Nezapocitany& b) { return a.ucet < b.ucet; });
         return out;
@@ -933,7 +1105,7 @@ QList<KodMimoRiadku> Sumy::kodyMimoClenov() const
     QList<KodMimoRiadku> out;
     for (const QString& r : std::as_const(riadky))
         for (const QString& kod : svh::kodyMimoClenov(d->rozlozenie, r, d->kody.value(r)))
-            out << KodMimoRiadku{r, kod};
+            out << KodMimoRiadku{r, kod, false, uctyRiadku(d->rozlozenie, r)};
     return out;
 }
 
@@ -1018,7 +1190,9 @@ const Plnenie kPlnenie[] = {
     {{29}, "S+066 S+067 S+069 S+06/066,067,069", "S-096"},
     {{30}, "S+22", ""},
     {{31}, "F+043", "S-096"},
-    {{32}, "F+053", "S-095"},
+    // The advances on long-term financial assets: 053, or 055 in charts
+    // that number them so.
+    {{32}, "F+053 F+055", "S-095"},
     {{35}, "F+112 F+119 S+11/112,119", "F-191 S-19/191"},
     {{36}, "F+121 F+122 S+12/121,122", "F-192 F-193 S-19/192,193"},
     {{37}, "F+123", "F-194"},
@@ -1113,25 +1287,36 @@ const QHash<int, ClenyRiadku>& clenyRiadkov()
 
 Rozlozenie rozlozenie2015()
 {
-    Rozlozenie r;
-    r.predvoleneUcty = kPredvoleneUctySVH;
-    r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
-    // The terms through which codes count: S terms whole, two-sided ones
-    // on their side.
-    for (const Plnenie& p : kPlnenie)
-        for (int riadok : p.riadky) {
-            QList<Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[QStringLiteral("%1").arg(riadok, 3, 10, QLatin1Char('0'))];
-            for (const char* text : {p.brutto, p.korekcia}) {
-                if (!text)
-                    continue;
-                for (const Clen& c : cleny(text))
-                    if (c.druh == 'S')
-                        out.append({c.ucet, c.vylucene, QChar()});
-                    else if (c.druh == 'O')
-                        out.append({c.ucet, c.vylucene, c.plus ? QLatin1Char('A') : QLatin1Char('P')});
+    static const Rozlozenie rozlozenie = [] {
+        Rozlozenie r;
+        r.predvoleneUcty = kPredvoleneUctySVH;
+        r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
+        // The terms through which codes count: S terms whole, two-sided ones
+        // on their side; the accounts F and D terms read always.
+        for (const Plnenie& p : kPlnenie)
+            for (int riadok : p.riadky) {
+                const QString kluc = trojmiestny(riadok);
+                QList<Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[kluc];
+                QStringList& pevne = r.pevneUcty[kluc];
+                for (const char* text : {p.brutto, p.korekcia}) {
+                    if (!text)
+                        continue;
+                    for (const Clen& c : cleny(text))
+                        if (c.druh == 'S')
+                            out.append({c.ucet, c.vylucene, QChar()});
+                        else if (c.druh == 'O')
+                            out.append({c.ucet, c.vylucene, c.plus ? QLatin1Char('A') : QLatin1Char('P')});
+                        else if (c.druh == 'F')
+                            pevne << c.ucet << (c.nahrada.isEmpty() ? QStringList() : QStringList{c.nahrada});
+                        else if (c.druh == 'D')
+                            pevne << kDanoveUcty;
+                }
+                if (pevne.isEmpty())
+                    r.pevneUcty.remove(kluc);
             }
-        }
-    return r;
+        return r;
+    }();
+    return rozlozenie;
 }
 
 namespace {
