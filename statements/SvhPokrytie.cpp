@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringBuilder>
 #include <QVBoxLayout>
 
 namespace svh {
@@ -20,19 +21,16 @@ QString suma(double v)
     return CService::sumaText(v);
 }
 
-// The side as the books write it: "zostatok MD 120.00", "zostatok Dal 120.00".
-QString zostatok(double debet)
+// A line of the list: "  221/002 (Bankové účty): bežné obdobie, zostatok
+// Dal 150.00; " (the side as the books write it) and what follows.
+void pridatRiadok(QString& out, const Nezapocitany& n, const StlpecPokrytia& s, const QString& dalej)
 {
-    return (debet >= 0 ? QStringLiteral("zostatok MD ") : QStringLiteral("zostatok Dal ")) + suma(std::abs(debet));
-}
-
-// "  221/002 (Bankové účty): bežné obdobie, zostatok Dal 150.00"
-QString riadok(const Nezapocitany& n, const StlpecPokrytia& s)
-{
-    QString t = QStringLiteral("  ") + n.ucet;
+    out += QLatin1String("\n  ") % n.ucet;
     if (!n.nazov.isEmpty())
-        t += QStringLiteral(" (") + n.nazov + QLatin1Char(')');
-    return t + QStringLiteral(": ") + s.nazov + QStringLiteral(", ") + zostatok(n.zostatok);
+        out += QLatin1String(" (") % n.nazov % QLatin1Char(')');
+    out += QLatin1String(": ") % s.nazov
+        % (n.zostatok >= 0 ? QLatin1String(", zostatok MD ") : QLatin1String(", zostatok Dal "))
+        % suma(std::abs(n.zostatok)) % QLatin1String("; ") % dalej;
 }
 
 // Rows in order, three and more in a row as a range: "040, 043–045, 047".
@@ -66,6 +64,12 @@ QString mozneRiadky(const QStringList& riadky)
 // The rows that count a balance, each once, with how often one counts it.
 QString riadkyViackrat(const QStringList& riadky)
 {
+    // The rows come sorted: a row twice stands next to itself.
+    bool opakuje = false;
+    for (qsizetype i = 1; i < riadky.size() && !opakuje; ++i)
+        opakuje = riadky.at(i) == riadky.at(i - 1);
+    if (!opakuje)
+        return QStringLiteral("započítavajú ho riadky ") + riadky.join(QStringLiteral(", "));
     QStringList rozne = riadky;
     rozne.removeDuplicates();
     QStringList casti;
@@ -150,19 +154,70 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
 
 QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
 {
-    QStringList nikde;
-    QStringList viac;
-    QStringList porovnanie;
+    // One text, its sections apart by an empty line; long lists are written
+    // into it as they come.
+    QString out;
+    qsizetype riadkov = 0;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
+        riadkov += s.ucty.size();
+    out.reserve(riadkov * 140 + pokrytie.kody.size() * 80 + 600);
+    const auto cast = [&](const QString& nadpis) {
+        if (!out.isEmpty())
+            out += QLatin1String("\n\n");
+        out += nadpis;
+    };
+
     bool dajuSaPriradit = false;
-    for (const StlpecPokrytia& s : pokrytie.stlpce) {
+    // Balances of one account follow one another: their rows are said once.
+    QStringList posledne;
+    QString posledneText;
+    bool prvy = true;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
-            if (n.riadky.isEmpty()) {
-                nikde << riadok(n, s) + QStringLiteral("; ") + mozneRiadky(n.mozneRiadky);
-                dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty();
-            } else {
-                viac << riadok(n, s) + QStringLiteral("; ") + riadkyViackrat(n.riadky);
+            if (!n.riadky.isEmpty())
+                continue;
+            if (prvy)
+                cast(QStringLiteral("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:"));
+            prvy = false;
+            if (posledneText.isEmpty() || n.mozneRiadky != posledne) {
+                posledne = n.mozneRiadky;
+                posledneText = mozneRiadky(n.mozneRiadky);
             }
+            pridatRiadok(out, n, s, posledneText);
+            dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty();
         }
+    prvy = true;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
+        for (const Nezapocitany& n : s.ucty) {
+            if (n.riadky.isEmpty())
+                continue;
+            if (prvy)
+                cast(QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:"));
+            prvy = false;
+            pridatRiadok(out, n, s, riadkyViackrat(n.riadky));
+        }
+
+    // The ignored codes of a row in one line, last year's apart.
+    for (int i = 0; i < pokrytie.kody.size();) {
+        const KodMimoRiadku& k = pokrytie.kody.at(i);
+        if (i == 0)
+            cast(QStringLiteral("Účty priradené riadkom, ktoré ich riadok nezapočíta:"));
+        QStringList zoznam;
+        int j = i;
+        for (; j < pokrytie.kody.size() && pokrytie.kody.at(j).riadok == k.riadok
+             && pokrytie.kody.at(j).minulyRok == k.minulyRok;
+             ++j)
+            zoznam << pokrytie.kody.at(j).kod;
+        out += QStringLiteral("\n  riadok %1%2: %3; %4")
+                   .arg(k.riadok,
+                        k.minulyRok ? QStringLiteral(" (priradenie v databáze minulého roka)") : QString(),
+                        zoznam.join(QStringLiteral(", ")),
+                        k.berie.isEmpty() ? QStringLiteral("riadok sa z priradených účtov nepočíta")
+                                          : QStringLiteral("riadok započítava len ") + k.berie);
+        i = j;
+    }
+
+    for (const StlpecPokrytia& s : pokrytie.stlpce) {
         const qint64 vplyv = vplyvZostatkov(s);
         const auto [vRiadku, vUctoch] = vysledky(s, texty);
         if (vplyv == 0 && vRiadku == vUctoch)
@@ -176,42 +231,15 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
         if (vplyv != 0)
             t += QStringLiteral(" Uvedené zostatky menia riadok %1 o %2.")
                      .arg(pokrytie.riadokVysledku, suma(double(vplyv) / 100.0));
-        porovnanie << t;
+        cast(t);
     }
-    // The ignored codes of a row in one line, last year's apart.
-    QStringList kody;
-    for (int i = 0; i < pokrytie.kody.size();) {
-        const KodMimoRiadku& k = pokrytie.kody.at(i);
-        QStringList zoznam;
-        int j = i;
-        for (; j < pokrytie.kody.size() && pokrytie.kody.at(j).riadok == k.riadok
-             && pokrytie.kody.at(j).minulyRok == k.minulyRok;
-             ++j)
-            zoznam << pokrytie.kody.at(j).kod;
-        kody << QStringLiteral("  riadok %1%2: %3; %4")
-                    .arg(k.riadok,
-                         k.minulyRok ? QStringLiteral(" (priradenie v databáze minulého roka)") : QString(),
-                         zoznam.join(QStringLiteral(", ")),
-                         k.berie.isEmpty() ? QStringLiteral("riadok sa z priradených účtov nepočíta")
-                                           : QStringLiteral("riadok započítava len ") + k.berie);
-        i = j;
-    }
-
-    QStringList casti;
-    if (!nikde.isEmpty())
-        casti << QStringLiteral("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:\n") + nikde.join(QLatin1Char('\n'));
-    if (!viac.isEmpty())
-        casti << QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:\n") + viac.join(QLatin1Char('\n'));
-    if (!kody.isEmpty())
-        casti << QStringLiteral("Účty priradené riadkom, ktoré ich riadok nezapočíta:\n") + kody.join(QLatin1Char('\n'));
-    casti << porovnanie;
-    if (casti.isEmpty())
+    if (out.isEmpty())
         return {};
     // Only where a row can take what is named.
-    if (dajuSaPriradit || !kody.isEmpty())
-        casti << QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
-                                "účty priradené riadku nahrádzajú jeho predvolené účty.");
-    return casti.join(QStringLiteral("\n\n"));
+    if (dajuSaPriradit || !pokrytie.kody.isEmpty())
+        cast(QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
+                            "účty priradené riadku nahrádzajú jeho predvolené účty."));
+    return out;
 }
 
 QString nadpisPokrytia(const Pokrytie& pokrytie, const Texty& texty)

@@ -5,6 +5,7 @@
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
 #include "TemplateSeedData.h"
+#include "UctyVykazu.h"
 #include "YearDbFixture.h"
 
 #include <QSet>
@@ -232,6 +233,31 @@ TEST_F(SvhSumyTest, SelectionsPickWhatTheBalanceQueryOfTheCodePicks)
         const QString riadok = QStringLiteral("%1").arg(riadky.at(i), 3, 10, QLatin1Char('0'));
         EXPECT_EQ(sumy.getSumBySU(QString(), riadok, su, true, true), dotaz) << kody[i];
     }
+}
+
+// The numbers a range compares are read as SQLite casts the account texts.
+TEST_F(SvhSumyTest, AccountNumbersAreTheEnginesCasts)
+{
+    const char* const texty[] = {"311",  " 311", "\t3", "0312", "31A", "12.9", "1e3", "-5",  " +7", "0x10", "",
+                                 "   ",  "abc",  "001", "99999999999999999999", "-99999999999999999999"};
+    for (const char* t : texty) {
+        const QString text = QString::fromLatin1(t);
+        vykazy::Ucet u;
+        u.synNull = false;
+        u.syn = text;
+        u.anaNull = false;
+        u.ana = text;
+        vykazy::doplnitCisla(u);
+        EXPECT_EQ(u.synCislo, year.value(lat("SELECT CAST(? AS INTEGER)"), {text}).toLongLong()) << t;
+        EXPECT_EQ(u.anaCislo, u.synCislo) << t;
+        EXPECT_EQ(u.anaNeprazdny, year.value(lat("SELECT length(trim(?)) > 0"), {text}).toBool()) << t;
+    }
+    vykazy::Ucet bez;
+    bez.synNull = false;
+    bez.syn = lat("311");
+    vykazy::doplnitCisla(bez);
+    EXPECT_EQ(bez.anaCislo, 0);
+    EXPECT_FALSE(bez.anaNeprazdny);
 }
 
 TEST_F(SvhSumyTest, RulesOnceChartOnceEachSelectionKept)
