@@ -580,6 +580,8 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
          {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057")}},
         {"the tax accounts coded as a range on 133 leave 063", {}, {{"057", "311,391"}, {"133", "340-349"}},
          {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {}},
+        {"two codes of 057 taking 311: named twice in 057", {}, {{"057", "311,311000,391"}},
+         {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057")}},
     };
     for (const PokrytieCase& c : cases) {
         testsupport::YearDb rok;
