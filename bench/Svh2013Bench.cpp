@@ -1,14 +1,15 @@
 // The 2013-layout balance sheet's pages 2 to 8 filled from the books, both
 // columns (this year's database and last year's, opened read only by the
-// fill), then the closing pass of its 24 totals; against the least read of
-// what the fill reads: last year's file opened read only, and of each year
-// the statement's rules, every chart row with its account, opening sides
-// and year's turnovers, and each synthetic account's balance over the
-// period (the terms read by synthetic account), stepped through.
-// Each year's chart holds 3,000 analytic accounts over the synthetic
-// accounts of the statement, with opening balances and debit and credit
-// turnovers in every month; rows with account terms have three codes in
-// tbVykaz "SVH" (their account, one analytic account, an analytic range).
+// fill), then the closing pass of its 24 totals and the coverage list of
+// both columns with its heading, as the form shows it; against the least
+// read of what the fill reads: last year's file opened read only, and of
+// each year the statement's rules, every chart row with its account, opening
+// sides and year's turnovers, and each synthetic account's balance over the
+// period (the terms read by synthetic account), stepped through. Each year's
+// chart holds 3,000 analytic accounts over the synthetic accounts of the
+// statement, with opening balances and debit and credit turnovers in every
+// month; rows with account terms have three codes in tbVykaz "SVH" (their
+// account, one analytic account, an analytic range).
 //
 //   ratio     fill time / plain read time, both measured in one run
 //             (goal: within 3)
@@ -121,8 +122,11 @@ struct Fixture {
                              {QStringLiteral("Edit_MesiacDo"), QStringLiteral("12")},
                              {QStringLiteral("Edit_PedObdMesiacOd"), QStringLiteral("01")},
                              {QStringLiteral("Edit_PedObdMesiacDo"), QStringLiteral("12")}};
-        svh2013::naplnit(rok, cestaMinuly, texty);
+        svh::Pokrytie pokrytie;
+        svh2013::naplnit(rok, cestaMinuly, texty, {}, &pokrytie);
+        const QString zoznam = svh::nadpisPokrytia(pokrytie, texty) + svh::textPokrytia(pokrytie, texty);
         benchmark::DoNotOptimize(texty);
+        benchmark::DoNotOptimize(zoznam);
         *elapsedNs += timer.nsecsElapsed();
         int nenulove = 0;
         for (auto it = texty.cbegin(); it != texty.cend(); ++it)

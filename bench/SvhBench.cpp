@@ -1,11 +1,13 @@
-// The balance sheet's pages 2 to 9 filled from the books (one account sums
-// object, the eight page fills, then every sum row), against the least read
-// of what the fill reads: the statement's rules and every chart row with its
-// account, opening sides and year's turnovers (a balance sheet reads every
-// class), stepped through. The chart holds 3,000 analytic accounts over
-// the synthetic accounts of the statement, with opening balances and debit
-// and credit turnovers in every month; every leaf row has three codes in
-// tbVykaz "SVH" (its account, one analytic account, an analytic range).
+// The balance sheet's pages 2 to 9 filled from the books as the form fills
+// them (one account sums object, the eight page fills, every sum row, then
+// the coverage list of both columns with its heading), against the least
+// read of what the fill reads: the statement's rules and every chart row
+// with its account, opening sides and year's turnovers (a balance sheet
+// reads every class), stepped through. The chart holds 3,000 analytic
+// accounts over the synthetic accounts of the statement, with opening
+// balances and debit and credit turnovers in every month; every leaf row has
+// three codes in tbVykaz "SVH" (its account, one analytic account, an
+// analytic range).
 //
 //   ratio     fill time / plain read time, both measured in one run
 //             (goal: within 3)
@@ -13,6 +15,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "SQLCommandBase.h"
+#include "SvhPokrytie.h"
 #include "SvhVypocet.h"
 #include "YearSchemaU.h"
 
@@ -118,7 +121,14 @@ struct Fixture {
         for (int strana = 2; strana <= 9; ++strana)
             svh::fillStrana(strana, sumy, texty);
         svh::prepocitatVsetko(texty);
+        svh::Pokrytie pokrytie;
+        svh::pridatStlpec(pokrytie, sumy, true, QStringLiteral("bežné obdobie"),
+                          svh::nazovBoxu(100, QStringLiteral("Bezne")));
+        svh::pridatStlpec(pokrytie, sumy, false, QStringLiteral("predchádzajúce obdobie"),
+                          svh::nazovBoxu(100, QStringLiteral("Predch")));
+        const QString zoznam = svh::nadpisPokrytia(pokrytie, texty) + svh::textPokrytia(pokrytie, texty);
         benchmark::DoNotOptimize(texty);
+        benchmark::DoNotOptimize(zoznam);
         *elapsedNs += timer.nsecsElapsed();
         int nenulove = 0;
         for (auto it = texty.cbegin(); it != texty.cend(); ++it)

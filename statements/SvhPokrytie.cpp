@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringBuilder>
 #include <QVBoxLayout>
 
 namespace svh {
@@ -20,21 +21,120 @@ QString suma(double v)
     return CService::sumaText(v);
 }
 
-// "zostatok MD 120.00" / "zostatok D 120.00"
-QString zostatok(double debet)
+// A line of the list: "  221/002 (Bankové účty): bežné obdobie, zostatok
+// Dal 150.00; " (the side as the books write it) and what follows.
+void pridatRiadok(QString& out, const Nezapocitany& n, const StlpecPokrytia& s, const QString& dalej)
 {
-    return (debet >= 0 ? QStringLiteral("zostatok MD ") : QStringLiteral("zostatok D ")) + suma(std::abs(debet));
+    out += QLatin1String("\n  ") % n.ucet;
+    if (!n.nazov.isEmpty())
+        out += QLatin1String(" (") % n.nazov % QLatin1Char(')');
+    out += QLatin1String(": ") % s.nazov
+        % (n.zostatok >= 0 ? QLatin1String(", zostatok MD ") : QLatin1String(", zostatok Dal "))
+        % suma(std::abs(n.zostatok)) % QLatin1String("; ") % dalej;
 }
 
-QString riadok(const QString& ucet, const StlpecPokrytia& s, double debet)
+// Rows in order, three and more in a row as a range: "040, 043–045, 047".
+QString rozsahy(const QStringList& riadky)
 {
-    return QStringLiteral("  %1  %2  %3").arg(ucet, -12).arg(s.nazov, -22).arg(zostatok(debet));
+    QStringList out;
+    for (int i = 0; i < riadky.size();) {
+        int j = i;
+        while (j + 1 < riadky.size() && riadky.at(j + 1).toInt() == riadky.at(j).toInt() + 1)
+            ++j;
+        if (j - i >= 2) {
+            out << riadky.at(i) + QChar(0x2013) + riadky.at(j);
+        } else {
+            for (int k = i; k <= j; ++k)
+                out << riadky.at(k);
+        }
+        i = j + 1;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+QString mozneRiadky(const QStringList& riadky)
+{
+    if (riadky.isEmpty())
+        return QStringLiteral("nemôže ho započítať žiadny riadok súvahy");
+    if (riadky.size() == 1)
+        return QStringLiteral("môže ho započítať riadok ") + riadky.first();
+    return QStringLiteral("môžu ho započítať riadky ") + rozsahy(riadky);
+}
+
+// The rows that count a balance, each once, with how often one counts it.
+QString riadkyViackrat(const QStringList& riadky)
+{
+    // The rows come sorted: a row twice stands next to itself.
+    bool opakuje = false;
+    for (qsizetype i = 1; i < riadky.size() && !opakuje; ++i)
+        opakuje = riadky.at(i) == riadky.at(i - 1);
+    if (!opakuje)
+        return QStringLiteral("započítavajú ho riadky ") + riadky.join(QStringLiteral(", "));
+    QStringList rozne = riadky;
+    rozne.removeDuplicates();
+    QStringList casti;
+    for (const QString& r : std::as_const(rozne)) {
+        const qsizetype krat = riadky.count(r);
+        casti << (krat == 1 ? r
+                            : r + (krat == 2 ? QStringLiteral(" dvakrát") : QStringLiteral(" %1-krát").arg(krat)));
+    }
+    return (rozne.size() == 1 ? QStringLiteral("započítava ho riadok ") : QStringLiteral("započítavajú ho riadky "))
+        + casti.join(QStringLiteral(", "));
+}
+
+// What a column's named balances do to the result row, in cents: one left
+// out takes its balance away, one counted k times adds it k - 1 times.
+qint64 vplyvZostatkov(const StlpecPokrytia& s)
+{
+    qint64 vplyv = 0;
+    for (const Nezapocitany& n : s.ucty) {
+        const qint64 centy = CService::centyDesatinne(n.zostatok);
+        vplyv += n.riadky.isEmpty() ? -centy : centy * (n.riadky.size() - 1);
+    }
+    return vplyv;
+}
+
+// The result row as the boxes show it and the books' result, in cents.
+std::pair<qint64, qint64> vysledky(const StlpecPokrytia& s, const Texty& texty)
+{
+    return {CService::centyDesatinne(hodnota(texty.value(s.boxVysledku))),
+            CService::centyDesatinne(s.vysledokUctov)};
+}
+
+bool nezapocitava(const Pokrytie& p)
+{
+    for (const StlpecPokrytia& s : p.stlpce)
+        for (const Nezapocitany& n : s.ucty)
+            if (n.riadky.isEmpty())
+                return true;
+    return false;
+}
+
+bool viackrat(const Pokrytie& p)
+{
+    for (const StlpecPokrytia& s : p.stlpce)
+        for (const Nezapocitany& n : s.ucty)
+            if (!n.riadky.isEmpty())
+                return true;
+    return false;
+}
+
+// A result row that differs from the books by more than the named balances
+// explain: an amount typed into a row.
+bool zadanaSuma(const Pokrytie& p, const Texty& texty)
+{
+    for (const StlpecPokrytia& s : p.stlpce) {
+        const auto [vRiadku, vUctoch] = vysledky(s, texty);
+        if (vRiadku - vUctoch != vplyvZostatkov(s))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QString& nazov,
-                  const QString& boxVysledku)
+                  const QString& boxVysledku, bool kodyMinulehoRoka)
 {
     StlpecPokrytia s;
     s.nazov = nazov;
@@ -42,10 +142,11 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
     s.ucty = sumy.nezapocitane(konecnyStav);
     s.vysledokUctov = sumy.vysledokUctov(konecnyStav);
     pokrytie.stlpce << s;
-    for (const KodMimoRiadku& k : sumy.kodyMimoClenov()) {
+    for (KodMimoRiadku k : sumy.kodyMimoClenov()) {
+        k.minulyRok = kodyMinulehoRoka;
         bool uz = false;
         for (const KodMimoRiadku& b : std::as_const(pokrytie.kody))
-            uz = uz || (b.riadok == k.riadok && b.kod == k.kod);
+            uz = uz || (b.riadok == k.riadok && b.kod == k.kod && b.minulyRok == k.minulyRok);
         if (!uz)
             pokrytie.kody << k;
     }
@@ -53,28 +154,72 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
 
 QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
 {
-    QStringList nikde;
-    QStringList viackrat;
-    QStringList porovnanie;
-    for (const StlpecPokrytia& s : pokrytie.stlpce) {
-        // What the named balances do to the result row: one left out takes
-        // its balance away, one counted k times adds it k - 1 times.
-        qint64 vplyv = 0;
+    // One text, its sections apart by an empty line; long lists are written
+    // into it as they come.
+    QString out;
+    qsizetype riadkov = 0;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
+        riadkov += s.ucty.size();
+    out.reserve(riadkov * 140 + pokrytie.kody.size() * 80 + 600);
+    const auto cast = [&](const QString& nadpis) {
+        if (!out.isEmpty())
+            out += QLatin1String("\n\n");
+        out += nadpis;
+    };
+
+    bool dajuSaPriradit = false;
+    // Balances of one account follow one another: their rows are said once.
+    QStringList posledne;
+    QString posledneText;
+    bool prvy = true;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
-            const qint64 centy = CService::centyDesatinne(n.zostatok);
-            if (n.riadky.isEmpty()) {
-                nikde << riadok(n.ucet, s, n.zostatok);
-                vplyv -= centy;
-            } else {
-                QStringList riadky = n.riadky;
-                riadky.removeDuplicates();
-                viackrat << riadok(n.ucet, s, n.zostatok) + QStringLiteral("  riadky ") + riadky.join(QStringLiteral(", "))
-                        + (riadky.size() < n.riadky.size() ? QStringLiteral(" (riadok viacerými členmi)") : QString());
-                vplyv += centy * (n.riadky.size() - 1);
+            if (!n.riadky.isEmpty())
+                continue;
+            if (prvy)
+                cast(QStringLiteral("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:"));
+            prvy = false;
+            if (posledneText.isEmpty() || n.mozneRiadky != posledne) {
+                posledne = n.mozneRiadky;
+                posledneText = mozneRiadky(n.mozneRiadky);
             }
+            pridatRiadok(out, n, s, posledneText);
+            dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty();
         }
-        const qint64 vRiadku = CService::centyDesatinne(hodnota(texty.value(s.boxVysledku)));
-        const qint64 vUctoch = CService::centyDesatinne(s.vysledokUctov);
+    prvy = true;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
+        for (const Nezapocitany& n : s.ucty) {
+            if (n.riadky.isEmpty())
+                continue;
+            if (prvy)
+                cast(QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:"));
+            prvy = false;
+            pridatRiadok(out, n, s, riadkyViackrat(n.riadky));
+        }
+
+    // The ignored codes of a row in one line, last year's apart.
+    for (int i = 0; i < pokrytie.kody.size();) {
+        const KodMimoRiadku& k = pokrytie.kody.at(i);
+        if (i == 0)
+            cast(QStringLiteral("Účty priradené riadkom, ktoré ich riadok nezapočíta:"));
+        QStringList zoznam;
+        int j = i;
+        for (; j < pokrytie.kody.size() && pokrytie.kody.at(j).riadok == k.riadok
+             && pokrytie.kody.at(j).minulyRok == k.minulyRok;
+             ++j)
+            zoznam << pokrytie.kody.at(j).kod;
+        out += QStringLiteral("\n  riadok %1%2: %3; %4")
+                   .arg(k.riadok,
+                        k.minulyRok ? QStringLiteral(" (priradenie v databáze minulého roka)") : QString(),
+                        zoznam.join(QStringLiteral(", ")),
+                        k.berie.isEmpty() ? QStringLiteral("riadok sa z priradených účtov nepočíta")
+                                          : QStringLiteral("riadok započítava len ") + k.berie);
+        i = j;
+    }
+
+    for (const StlpecPokrytia& s : pokrytie.stlpce) {
+        const qint64 vplyv = vplyvZostatkov(s);
+        const auto [vRiadku, vUctoch] = vysledky(s, texty);
         if (vplyv == 0 && vRiadku == vUctoch)
             continue;
         QString t = QStringLiteral("%1: riadok %2 je %3, výsledok hospodárenia podľa účtov tried 5 a 6 a účtov 431 a 710 je %4")
@@ -86,52 +231,64 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
         if (vplyv != 0)
             t += QStringLiteral(" Uvedené zostatky menia riadok %1 o %2.")
                      .arg(pokrytie.riadokVysledku, suma(double(vplyv) / 100.0));
-        porovnanie << t;
+        cast(t);
     }
-    QStringList kody;
-    for (const KodMimoRiadku& k : pokrytie.kody)
-        kody << QStringLiteral("  riadok %1: %2").arg(k.riadok, k.kod);
-
-    QStringList casti;
-    if (!nikde.isEmpty())
-        casti << QStringLiteral("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:\n") + nikde.join(QLatin1Char('\n'));
-    if (!viackrat.isEmpty())
-        casti << QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:\n") + viackrat.join(QLatin1Char('\n'));
-    if (!kody.isEmpty())
-        casti << QStringLiteral("Kódy účtov, ktoré žiadny člen ich riadku nezapočíta:\n") + kody.join(QLatin1Char('\n'));
-    casti << porovnanie;
-    if (casti.isEmpty())
+    if (out.isEmpty())
         return {};
-    if (!nikde.isEmpty() || !kody.isEmpty())
-        casti << QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
-                                "účty priradené riadku nahrádzajú jeho predvolené účty.");
-    return casti.join(QStringLiteral("\n\n"));
+    // Only where a row can take what is named.
+    if (dajuSaPriradit || !pokrytie.kody.isEmpty())
+        cast(QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
+                            "účty priradené riadku nahrádzajú jeho predvolené účty."));
+    return out;
 }
 
-bool ukazatPokrytie(QWidget* parent, const QString& titulok, const QString& text, bool predTlacou)
+QString nadpisPokrytia(const Pokrytie& pokrytie, const Texty& texty)
 {
+    QStringList vety;
+    if (nezapocitava(pokrytie))
+        vety << QStringLiteral("Súvaha nezapočítava niektoré zostatky účtov.");
+    if (viackrat(pokrytie))
+        vety << QStringLiteral("Súvaha započítava niektoré zostatky účtov viackrát.");
+    if (!pokrytie.kody.isEmpty())
+        vety << QStringLiteral("Riadky súvahy majú priradené účty, ktoré nezapočítajú.");
+    if (zadanaSuma(pokrytie, texty))
+        vety << QStringLiteral("Riadok %1 sa líši od výsledku hospodárenia podľa účtov o sumy zadané ručne.")
+                    .arg(pokrytie.riadokVysledku);
+    return vety.join(QLatin1Char(' '));
+}
+
+bool ukazatPokrytie(QWidget* parent, const QString& titulok, const Pokrytie& pokrytie, const Texty& texty,
+                    bool predTlacou)
+{
+    const QString text = textPokrytia(pokrytie, texty);
     if (text.isEmpty())
         return true;
+    const QString nadpis = nadpisPokrytia(pokrytie, texty) + (predTlacou ? QStringLiteral(" Tlačiť aj tak?") : QString());
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("TFPokrytie"));
     dialog.setWindowTitle(titulok);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* popis = new QLabel(predTlacou ? QStringLiteral("Súvaha nezapočítava všetky zostatky účtov. Tlačiť aj tak?")
-                                        : QStringLiteral("Súvaha nezapočítava všetky zostatky účtov."),
-                             &dialog);
+    auto* popis = new QLabel(nadpis, &dialog);
+    popis->setObjectName(QStringLiteral("Label_Pokrytie"));
+    popis->setWordWrap(true);
     layout->addWidget(popis);
     auto* memo = new QPlainTextEdit(&dialog);
     memo->setObjectName(QStringLiteral("Memo_Pokrytie"));
     memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The lists keep their lines where the screen allows; sentences wrap.
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memo->setPlainText(text);
-    // Wide and high enough for the whole list where the screen allows.
     const QFontMetrics fm(memo->font());
     int sirka = 0;
-    for (const QString& l : text.split(QLatin1Char('\n')))
-        sirka = std::max(sirka, fm.horizontalAdvance(l));
-    memo->setMinimumSize(std::min(sirka + 40, 1100), std::min(fm.lineSpacing() * (int(text.count(QLatin1Char('\n'))) + 3), 600));
+    int riadky = 0;
+    for (const QString& l : text.split(QLatin1Char('\n'))) {
+        if (l.startsWith(QLatin1String("  ")))
+            sirka = std::max(sirka, fm.horizontalAdvance(l));
+        riadky += 1 + fm.horizontalAdvance(l) / 1000;
+    }
+    sirka = std::max(sirka, fm.averageCharWidth() * 80);
+    memo->setMinimumSize(std::min(sirka + 40, 1100), std::min(fm.lineSpacing() * (riadky + 3), 600));
     layout->addWidget(memo);
     auto* tlacidla = new QDialogButtonBox(&dialog);
     if (predTlacou) {
@@ -143,7 +300,8 @@ bool ukazatPokrytie(QWidget* parent, const QString& titulok, const QString& text
     QObject::connect(tlacidla, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(tlacidla, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(tlacidla);
-    const int vysledok = ui::MessageService::instance().execDialog(dialog, QStringLiteral("Pokrytie"), text);
+    const int vysledok =
+        ui::MessageService::instance().execDialog(dialog, QStringLiteral("Pokrytie"), nadpis + QStringLiteral("\n\n") + text);
     return !predTlacou || vysledok == QDialog::Accepted;
 }
 

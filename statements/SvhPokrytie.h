@@ -25,22 +25,32 @@ struct Pokrytie {
     QList<KodMimoRiadku> kody;
 };
 
-// Adds the column of sums (their terms taken already) to the check.
+// Adds the column of sums (their terms taken already) to the check;
+// kodyMinulehoRoka: the sums read last year's database's codes.
 void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QString& nazov,
-                  const QString& boxVysledku);
+                  const QString& boxVysledku, bool kodyMinulehoRoka = false);
 
-// The protocol the user reads: the balances no row counts with their
-// column, side and amount, and by how much they move the result row; those
-// counted more than once with their rows; the codes no term takes; for each
-// column whose result row (as the boxes now show it) differs from the
+// The protocol the user reads: the balances no row counts with their name,
+// column, side (MD, Dal) and amount and the rows that could take them, and
+// by how much they move the result row; those counted more than once with
+// their rows; the codes their rows ignore with what those rows take; for
+// each column whose result row (as the boxes now show it) differs from the
 // books' result, both and the difference. Empty when there is nothing to
 // name.
 QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty);
+// What happened, one sentence per cause in this order: balances left out,
+// balances counted more than once, codes ignored, and a result row that
+// differs from the books by more than the named balances explain (an
+// amount typed). Empty when textPokrytia is.
+QString nadpisPokrytia(const Pokrytie& pokrytie, const Texty& texty);
 
-// Shows the protocol whole in a dialog (kind "Pokrytie", a read-only list
-// Memo_Pokrytie): after a fill with "OK"; before a print with "Tlačiť" and
-// "Späť". Whether the print goes on (always true after a fill); nothing is
-// shown for an empty text.
-bool ukazatPokrytie(QWidget* parent, const QString& titulok, const QString& text, bool predTlacou);
+// Shows the protocol whole in a dialog (kind "Pokrytie": the heading above
+// a read-only list Memo_Pokrytie that wraps its long sentences): after a
+// fill with "OK"; before a print with "Tlačiť" and "Späť". The message
+// service records the heading and the list. Whether the print goes on
+// (always true after a fill); nothing is shown when there is nothing to
+// name.
+bool ukazatPokrytie(QWidget* parent, const QString& titulok, const Pokrytie& pokrytie, const Texty& texty,
+                    bool predTlacou);
 
 } // namespace svh

@@ -11,11 +11,15 @@
 #include "VzsVypocet.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <iterator>
 #include <optional>
@@ -82,7 +86,11 @@ const QList<int> kOdpocetVysledku{81, 85, 86, 87, 90, 93, 97, 101, 141};
 // A box as it shows after leaving it: its value rounded as format00 writes it.
 double zobrazene(const Texty& texty, const QString& nazov)
 {
-    return hodnota(format00(hodnota(texty.value(nazov))));
+    const double v = hodnota(texty.value(nazov));
+    // The cents' decimal value as a double is what its text reads back as.
+    if (std::fabs(v) < 1e15)
+        return CService::naCentyDesatinne(v);
+    return hodnota(format00(v));
 }
 
 long double sucetStlpca(const QList<int>& cleny, const QString& stlpec, const Texty& texty)
@@ -142,16 +150,16 @@ bool kodPatri(const QString& kod, const QString& ucet, const QString& vylucene)
     case 0:
         return true;
     case 2: {
-        if (kod.left(2) != ucet)
+        if (QStringView(kod).left(2) != ucet)
             return false;
-        const QString prve = kod.left(3);
-        for (const QString& v : vylucene.split(QLatin1Char(',')))
+        const QStringView prve = QStringView(kod).left(3);
+        for (const QStringView v : QStringView(vylucene).tokenize(QLatin1Char(',')))
             if (v.trimmed().compare(prve, Qt::CaseInsensitive) == 0)
                 return false;
         return true;
     }
     case 3:
-        return kod.left(3) == ucet;
+        return QStringView(kod).left(3) == ucet;
     default:
         return false;
     }
@@ -233,6 +241,11 @@ int indexOfPredvolenyUcet(const QString& riadok, const QString& ucet, const QStr
 // 057); empty for any other text.
 QString klucRiadku(const QString& text)
 {
+    // The fills ask with the key itself.
+    if (text.size() == 3 && cislice(text, 0, 3)) {
+        const int r = (text.at(0).unicode() - '0') * 100 + (text.at(1).unicode() - '0') * 10 + text.at(2).unicode() - '0';
+        return r >= kPrvyRiadok && r <= kPoslednyRiadok ? text : QString();
+    }
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 3 || !cislice(t, 0, int(t.size())))
         return {};
@@ -375,9 +388,18 @@ double debet(const Ucet& u, bool konecnyStav)
 namespace {
 
 // An analytic account's key: a null analytic part apart from a blank one.
-QString klucAnalytiky(const Ucet& u)
+struct KlucAnalytiky {
+    QString syn;
+    QString ana;
+    bool anaNull = true;
+
+    explicit KlucAnalytiky(const Ucet& u) : syn(u.syn), ana(u.anaNull ? QString() : u.ana), anaNull(u.anaNull) {}
+    bool operator==(const KlucAnalytiky& o) const { return anaNull == o.anaNull && syn == o.syn && ana == o.ana; }
+};
+
+size_t qHash(const KlucAnalytiky& k, size_t seed = 0)
 {
-    return u.syn + (u.anaNull ? QStringLiteral("|N") : QStringLiteral("|T") + u.ana);
+    return qHashMulti(seed, k.syn, k.ana, k.anaNull);
 }
 
 QString nazovAnalytiky(const Ucet& u)
@@ -405,38 +427,204 @@ bool clenPrijima(const Rozlozenie::ClenRiadku& c, const QString& kod)
     return vyberKodu(kod).druh != Vyber::Druh::Nic && kodPatri(kod, c.ucet, c.vylucene);
 }
 
+bool clenyPrijimaju(const QList<Rozlozenie::ClenRiadku>& cleny, const QString& kod)
+{
+    for (const Rozlozenie::ClenRiadku& c : cleny)
+        if (clenPrijima(c, kod))
+            return true;
+    return false;
+}
+
+QString trojmiestny(qint64 cislo)
+{
+    return QStringLiteral("%1").arg(cislo, 3, 10, QLatin1Char('0'));
+}
+
+// A code whose accounts are all among those the row always reads.
+bool lenPevneUcty(const QStringList& pevne, const QString& kod)
+{
+    if (pevne.isEmpty())
+        return false;
+    const Vyber v = vyberKodu(kod);
+    switch (v.druh) {
+    case Vyber::Druh::Nic:
+        return false;
+    case Vyber::Druh::Synt:
+    case Vyber::Druh::Analyt:
+    case Vyber::Druh::AnalytRozsah:
+        return pevne.contains(v.su);
+    case Vyber::Druh::SyntRozsah:
+        if (v.od > v.po || v.po - v.od > 999)
+            return false;
+        for (qint64 i = v.od; i <= v.po; ++i)
+            if (!pevne.contains(trojmiestny(i)))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+// "a", "a a b", "a, b a c"
+QString zoznamA(const QStringList& polozky)
+{
+    if (polozky.size() < 2)
+        return polozky.join(QString());
+    return polozky.mid(0, polozky.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" a ") + polozky.last();
+}
+
 } // namespace
 
 QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody)
 {
-    const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(klucRiadku(riadok));
+    const QString r = klucRiadku(riadok);
+    const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
+    const QStringList pevne = rozlozenie.pevneUcty.value(r);
     QStringList out;
     for (const QString& kod : kody) {
         const QString k = kod.trimmed();
-        bool prijaty = false;
-        for (const Rozlozenie::ClenRiadku& c : cleny)
-            prijaty = prijaty || clenPrijima(c, k);
-        if (!prijaty)
+        if (!clenyPrijimaju(cleny, k) && !lenPevneUcty(pevne, k))
             out << k;
     }
     return out;
 }
 
+bool kodPevnehoUctu(const Rozlozenie& rozlozenie, const QString& riadok, const QString& kod)
+{
+    const QString r = klucRiadku(riadok);
+    const QString k = kod.trimmed();
+    return !clenyPrijimaju(rozlozenie.clenyRiadkov.value(r), k) && lenPevneUcty(rozlozenie.pevneUcty.value(r), k);
+}
+
 QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
 {
-    QStringList out;
-    for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(klucRiadku(riadok))) {
-        QString t = c.ucet.size() == 2 ? c.ucet + QLatin1Char('x') : c.ucet;
-        QStringList vylucene;
-        for (const QString& v : c.vylucene.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            vylucene << v.trimmed();
-        if (!vylucene.isEmpty())
-            t += QStringLiteral(" okrem ") + vylucene.join(QStringLiteral(", "));
-        if (!out.contains(t))
-            out << t;
+    const QString r = klucRiadku(riadok);
+    // Accounts taken whole, two-sided ones by their sides, and groups with
+    // the accounts their terms leave out (those every term of the group does).
+    QSet<QString> cele;
+    for (const QString& u : rozlozenie.pevneUcty.value(r))
+        cele.insert(u);
+    QMap<QString, QSet<QChar>> strany;
+    QMap<QString, QSet<QString>> skupiny;
+    for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r)) {
+        if (c.ucet.size() == 2) {
+            QSet<QString> vylucene;
+            for (const QStringView v : QStringView(c.vylucene).tokenize(QLatin1Char(','), Qt::SkipEmptyParts))
+                vylucene.insert(v.trimmed().toString());
+            auto it = skupiny.find(c.ucet);
+            if (it == skupiny.end())
+                skupiny.insert(c.ucet, vylucene);
+            else
+                it->intersect(vylucene);
+        } else if (c.ucet.size() == 3) {
+            if (c.strana.isNull())
+                cele.insert(c.ucet);
+            else
+                strany[c.ucet].insert(c.strana);
+        }
     }
-    return out.join(QStringLiteral(", "));
+    for (auto it = strany.cbegin(); it != strany.cend(); ++it)
+        if (it->size() > 1)
+            cele.insert(it.key());
+    QMap<QString, QString> polozky; // by the digits they begin with
+    for (auto it = skupiny.cbegin(); it != skupiny.cend(); ++it) {
+        QStringList okrem;
+        for (const QString& v : *it)
+            if (!cele.contains(v))
+                okrem << v;
+        okrem.sort();
+        polozky.insert(it.key(), it.key() + QLatin1Char('x')
+                                     + (okrem.isEmpty() ? QString() : QStringLiteral(" okrem ") + zoznamA(okrem)));
+    }
+    // An account in a group item that does not leave it out is said by it.
+    const auto vSkupine = [&](const QString& u) {
+        const auto it = skupiny.constFind(u.left(2));
+        return it != skupiny.cend() && (!it->contains(u) || cele.contains(u));
+    };
+    for (const QString& u : std::as_const(cele))
+        if (!vSkupine(u))
+            polozky.insert(u, u);
+    for (auto it = strany.cbegin(); it != strany.cend(); ++it)
+        if (!cele.contains(it.key()) && !vSkupine(it.key()))
+            polozky.insert(it.key() + QLatin1Char('~'),
+                           it.key()
+                               + (it->contains(QLatin1Char('A')) ? QStringLiteral(" so zostatkom MD")
+                                                                 : QStringLiteral(" so zostatkom Dal")));
+    return QStringList(polozky.values()).join(QStringLiteral("; "));
 }
+
+namespace {
+
+// Which rows could take a synthetic account's balance through a code, from
+// one pass over a layout's terms: three-digit terms and the accounts rows
+// read always by account, groups by their two digits.
+class IndexRiadkov {
+public:
+    explicit IndexRiadkov(const Rozlozenie& r) : podpisane_(r.obojstrannePodpisane)
+    {
+        for (auto it = r.clenyRiadkov.cbegin(); it != r.clenyRiadkov.cend(); ++it)
+            for (const Rozlozenie::ClenRiadku& c : *it)
+                if (c.ucet.size() == 3)
+                    ucty_[c.ucet].append({it.key(), c.strana, {}});
+                else if (c.ucet.size() == 2)
+                    skupiny_[c.ucet].append({it.key(), QChar(), c.vylucene});
+        for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it)
+            for (const QString& u : *it)
+                ucty_[u].append({it.key(), QChar(), {}});
+    }
+
+    QStringList riadky(const QString& syn, double zostatok) const
+    {
+        const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
+        QStringList out;
+        for (const Clen& c : ucty_.value(syn))
+            if (c.strana.isNull() || podpisane_ || c.strana == strana)
+                out << c.riadok;
+        for (const Clen& c : skupiny_.value(syn.left(2)))
+            if (kodPatri(syn, syn.left(2), c.vylucene))
+                out << c.riadok;
+        out.removeDuplicates();
+        out.sort();
+        return out;
+    }
+
+private:
+    struct Clen {
+        QString riadok;
+        QChar strana;
+        QString vylucene;
+    };
+    bool podpisane_;
+    QHash<QString, QList<Clen>> ucty_;
+    QHash<QString, QList<Clen>> skupiny_;
+};
+
+} // namespace
+
+QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double zostatok)
+{
+    return IndexRiadkov(rozlozenie).riadky(syn, zostatok);
+}
+
+namespace {
+
+// An analytic account of the chart: its first row, the first name its rows
+// give, and the balances of its rows added in chart order.
+struct Analytika {
+    Ucet ucet;
+    QString nazov;
+    double konecny = 0;
+    double pociatok = 0;
+    bool suvahovy = false;
+    double stlpec(bool konecnyStav) const { return konecnyStav ? konecny : pociatok; }
+};
+
+} // namespace
+} // namespace svh
+
+// Grown in place: the chart's accounts are many.
+Q_DECLARE_TYPEINFO(svh::Analytika, Q_RELOCATABLE_TYPE);
+
+namespace svh {
 
 struct Sumy::Impl {
     Impl(db::Connection& z, Rozlozenie r) : rok(z), rozlozenie(std::move(r)) {}
@@ -445,27 +633,43 @@ struct Sumy::Impl {
     Rozlozenie rozlozenie;
     int doMesiac = 12;
     QHash<QString, QStringList> kody; // "057" -> the row's codes
-    bool nacitane = false;
-    QVector<Ucet> ucty;
-    QHash<QString, QVector<int>> podlaSynt; // synthetic account -> its chart rows
     int dotazy = 0;
+
+    // The chart from one read: its analytic accounts in the order of their
+    // first rows with the balances of their rows added in chart order
+    // (debit minus credit at the end of the period and at its opening), so
+    // that a term adds them as one pass over its rows would; and the result
+    // of the books in both columns.
+    bool nacitane = false;
+    QList<Analytika> analytiky;
+    double vysledok[2] = {0.0, 0.0};
+    QHash<KlucAnalytiky, int> indexAnalytiky; // -> index + 1
+    QHash<QString, QVector<int>> podlaSynt; // synthetic account -> its analytic accounts
+    QHash<QString, QVector<int>> vybery;    // Vyber::kluc -> its analytic accounts
 
     // A selection's part that a term takes: its debit minus credit and the
     // analytic accounts it took.
     struct Cast {
         double suma = 0.0;
-        QStringList analytiky;
+        QVector<int> analytiky;
     };
     QHash<QString, Cast> pamat;
 
-    // Per column (0 previous, 1 current): analytic account -> the terms
-    // ("riadok\tterm") that took it.
-    QHash<QString, QSet<QString>> vzate[2];
+    // Per column (0 previous, 1 current): for each analytic account the
+    // terms (indices into cleny, "riadok\tterm", and riadkyClenov) that
+    // took it.
+    QStringList cleny;
+    QStringList riadkyClenov;
+    QHash<QString, int> indexClena;
+    QVector<QVarLengthArray<int, 2>> vzate[2];
+    std::optional<QList<KodMimoRiadku>> kodyMimo;
 
-    // Per chart row: its account, the opening debit and credit, then the
-    // debit and credit turnovers of months 1 to 12 (the D and C terms).
+    // Per chart row: the opening debit and credit, then the debit and
+    // credit turnovers of months 1 to 12 (the D and C terms), and its
+    // analytic account.
     struct Mesacny {
         Ucet ucet;
+        int analytika = 0;
         std::array<double, 26> a{};
     };
     bool mesiaceNacitane = false;
@@ -473,18 +677,46 @@ struct Sumy::Impl {
 
     QString trail(const QString& operacia) const { return rozlozenie.formular + operacia; }
 
-    void zaznamenat(const QString& riadok, const QString& clen, const QStringList& analytiky, bool konecnyStav)
+    // The rows that could take a balance of a synthetic account, by side.
+    std::optional<IndexRiadkov> indexRiadkov;
+    QHash<QString, QStringList> mozne[2];
+
+    const QStringList& mozneRiadky(const QString& syn, double zostatok)
     {
+        QHash<QString, QStringList>& m = mozne[zostatok < 0 ? 1 : 0];
+        auto it = m.constFind(syn);
+        if (it == m.cend()) {
+            if (!indexRiadkov)
+                indexRiadkov.emplace(rozlozenie);
+            it = m.insert(syn, indexRiadkov->riadky(syn, zostatok));
+        }
+        return *it;
+    }
+
+    void zaznamenat(const QString& riadok, const QString& clen, const QVector<int>& zoznam, bool konecnyStav)
+    {
+        if (zoznam.isEmpty())
+            return;
         const QString k = riadok + QLatin1Char('\t') + clen;
-        QHash<QString, QSet<QString>>& v = vzate[konecnyStav ? 1 : 0];
-        for (const QString& a : analytiky)
-            v[a].insert(k);
+        auto it = indexClena.constFind(k);
+        if (it == indexClena.cend()) {
+            it = indexClena.insert(k, int(cleny.size()));
+            cleny << k;
+            riadkyClenov << riadok;
+        }
+        QVector<QVarLengthArray<int, 2>>& v = vzate[konecnyStav ? 1 : 0];
+        if (v.size() < analytiky.size())
+            v.resize(analytiky.size());
+        for (int a : zoznam)
+            if (!v[a].contains(*it))
+                v[a].append(*it);
     }
 
     void nacitajMesiace()
     {
         if (mesiaceNacitane)
             return;
+        nacitaj();
         ++dotazy;
         QStringList stlpce{QStringLiteral("coalesce(uo.MaDat, 0)"), QStringLiteral("coalesce(uo.Dal, 0)")};
         for (int m = 1; m <= 12; ++m)
@@ -493,9 +725,7 @@ struct Sumy::Impl {
         for (QString& s : stlpce)
             s = QStringLiteral("CAST(") + s + QStringLiteral(" AS REAL)");
         db::Query q = sqlcmd::openQuery(
-            rok, {QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, CAST(rp.SyntUcet AS INTEGER),"
-                                 " CAST(rp.AnalyUcet AS INTEGER), length(trim(rp.AnalyUcet)) > 0, ")
-                      + stlpce.join(QStringLiteral(", "))
+            rok, {QStringLiteral("SELECT rp.SyntUcet, rp.AnalyUcet, ") + stlpce.join(QStringLiteral(", "))
                       + QStringLiteral(" FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
                                        " WHERE rp.SyntUcet IS NOT NULL"),
                   {}});
@@ -506,11 +736,10 @@ struct Sumy::Impl {
             m.ucet.syn = q.asString(0);
             m.ucet.anaNull = q.isNull(1);
             m.ucet.ana = q.asString(1);
-            m.ucet.synCislo = q.asInt64(2);
-            m.ucet.anaCislo = q.asInt64(3);
-            m.ucet.anaNeprazdny = q.asInt64(4) != 0;
+            vykazy::doplnitCisla(m.ucet);
             for (int i = 0; i < 26; ++i)
-                m.a[i] = q.asDouble(i + 5);
+                m.a[i] = q.asDouble(i + 2);
+            m.analytika = analytika(m.ucet);
             nove[m.ucet.syn].append(m);
         }
         mesiace = std::move(nove);
@@ -537,6 +766,9 @@ struct Sumy::Impl {
     };
     bool narokyNacitane = false;
     QList<Narok> naroky;
+    // Per column: the analytic accounts the codes take (filled once).
+    QVector<char> zabrateStlpca[2];
+    bool zabrateHotove[2] = {false, false};
 
     void nacitajNaroky()
     {
@@ -579,14 +811,40 @@ struct Sumy::Impl {
         return strana;
     }
 
-    bool zabrate(const Ucet& u, double konecny, double stlpec)
+    // Whether the codes take an analytic account in the column: each code's
+    // selection marked once.
+    bool zabrata(int a, bool konecnyStav)
     {
+        const int s = konecnyStav ? 1 : 0;
+        if (!zabrateHotove[s]) {
+            nacitajNaroky();
+            QVector<char>& z = zabrateStlpca[s];
+            z.fill(0, analytiky.size());
+            for (const Narok& n : std::as_const(naroky))
+                for (int i : vyber(n.vyber)) {
+                    const Analytika& an = analytiky.at(i);
+                    if (n.strana.isNull() || n.strana == stranaAnalytiky(an.konecny, an.stlpec(konecnyStav)))
+                        z[i] = 1;
+                }
+            zabrateHotove[s] = true;
+        }
+        return zabrateStlpca[s].at(a) != 0;
+    }
+
+    // The same for one chart row and any balance (the D and C terms' months).
+    bool zabratyUcet(const Ucet& u, int a, double konecny, double stlpec)
+    {
+        // The side of signed terms is the year's, the same in every column.
+        if (rozlozenie.obojstrannePodpisane)
+            return zabrata(a, true);
         nacitajNaroky();
         for (const Narok& n : std::as_const(naroky))
             if (n.vyber.obsahuje(u) && (n.strana.isNull() || n.strana == stranaAnalytiky(konecny, stlpec)))
                 return true;
         return false;
     }
+
+    int analytika(const Ucet& u) const { return indexAnalytiky.value(KlucAnalytiky(u), 0) - 1; }
 
     // Every chart row from one read: the selections are summed from it, so
     // a fill costs one pass over the chart however many rows and codes it
@@ -596,38 +854,63 @@ struct Sumy::Impl {
         if (nacitane)
             return;
         ++dotazy;
-        db::Query q = sqlcmd::openQuery(rok, vykazy::dotazUctov(doMesiac));
-        QVector<Ucet> noveUcty;
+        db::Query q = sqlcmd::openQuery(rok, vykazy::dotazZostatkov(doMesiac));
+        QList<Analytika> noveAnalytiky;
+        QHash<KlucAnalytiky, int> novyIndex;
         QHash<QString, QVector<int>> novePodlaSynt;
+        double noveVysledky[2] = {0.0, 0.0};
         Ucet u;
         while (q.next()) {
-            vykazy::citatUcet(q, u);
+            vykazy::citatZostatok(q, u);
             if (u.synNull)
                 continue;
-            novePodlaSynt[u.syn].append(int(noveUcty.size()));
-            noveUcty.append(u);
+            const double k = debet(u, true);
+            const double p = debet(u, false);
+            if (jeVysledkovy(u.syn)) {
+                noveVysledky[0] -= p;
+                noveVysledky[1] -= k;
+            }
+            // One look-up: the index is kept one up, 0 is a new account.
+            int& index = novyIndex[KlucAnalytiky(u)];
+            if (index == 0) {
+                index = int(noveAnalytiky.size()) + 1;
+                novePodlaSynt[u.syn].append(index - 1);
+                vykazy::doplnitCisla(u);
+                noveAnalytiky.append({u, QString(), 0.0, 0.0, jeSuvahovy(u.syn)});
+            }
+            Analytika& a = noveAnalytiky[index - 1];
+            a.konecny += k;
+            a.pociatok += p;
+            if (a.nazov.isEmpty() && !q.isNull(vykazy::kStlpecNazvu))
+                a.nazov = q.asString(vykazy::kStlpecNazvu).trimmed();
         }
-        ucty = std::move(noveUcty);
+        analytiky = std::move(noveAnalytiky);
+        indexAnalytiky = std::move(novyIndex);
         podlaSynt = std::move(novePodlaSynt);
+        vysledok[0] = noveVysledky[0];
+        vysledok[1] = noveVysledky[1];
         nacitane = true;
     }
 
-    // Runs f on every chart row of the selection.
-    template <class F>
-    void preVyber(const Vyber& v, F&& f)
+    // The analytic accounts of a selection, in order.
+    const QVector<int>& vyber(const Vyber& v)
     {
         nacitaj();
+        const QString k = v.kluc();
+        auto it = vybery.constFind(k);
+        if (it != vybery.cend())
+            return *it;
+        QVector<int> out;
         if (v.druh == Vyber::Druh::SyntRozsah) {
-            for (const Ucet& u : std::as_const(ucty))
-                if (v.obsahuje(u))
-                    f(u);
-            return;
+            for (int i = 0; i < analytiky.size(); ++i)
+                if (v.obsahuje(analytiky.at(i).ucet))
+                    out << i;
+        } else if (v.druh != Vyber::Druh::Nic) {
+            for (int i : podlaSynt.value(v.su))
+                if (v.obsahuje(analytiky.at(i).ucet))
+                    out << i;
         }
-        if (v.druh == Vyber::Druh::Nic)
-            return;
-        for (int i : podlaSynt.value(v.su))
-            if (v.obsahuje(ucty.at(i)))
-                f(ucty.at(i));
+        return *vybery.insert(k, out);
     }
 
     // The part of a selection a term takes, by its analytic accounts: with
@@ -642,33 +925,16 @@ struct Sumy::Impl {
         const auto it = pamat.constFind(k);
         if (it != pamat.cend())
             return *it;
-        struct Analytika {
-            double konecny = 0; // at the end of the year
-            double stlpec = 0;  // the column's balance
-            const Ucet* ucet = nullptr;
-        };
-        QHash<QString, Analytika> analytiky;
-        QStringList poradie;
-        preVyber(v, [&](const Ucet& u) {
-            const QString a = klucAnalytiky(u);
-            auto jeho = analytiky.find(a);
-            if (jeho == analytiky.end()) {
-                jeho = analytiky.insert(a, {});
-                poradie << a;
-            }
-            jeho->konecny += debet(u, true);
-            jeho->stlpec += debet(u, konecnyStav);
-            jeho->ucet = &u;
-        });
         Cast c;
-        for (const QString& a : std::as_const(poradie)) {
-            const Analytika& an = analytiky[a];
-            if (!strana.isNull() && stranaAnalytiky(an.konecny, an.stlpec) != strana)
+        for (int i : vyber(v)) {
+            const Analytika& an = analytiky.at(i);
+            const double stlpec = an.stlpec(konecnyStav);
+            if (!strana.isNull() && stranaAnalytiky(an.konecny, stlpec) != strana)
                 continue;
-            if (bezNarokov && zabrate(*an.ucet, an.konecny, an.stlpec))
+            if (bezNarokov && zabrata(i, konecnyStav))
                 continue;
-            c.suma += an.stlpec;
-            c.analytiky << a;
+            c.suma += stlpec;
+            c.analytiky << i;
         }
         pamat.insert(k, c);
         return c;
@@ -686,12 +952,13 @@ struct Sumy::Impl {
         const QString clen = QStringLiteral("O") + ucet + QLatin1Char('/') + vylucene + strana;
         double s = 0.0;
         if (!kodyRiadku.isEmpty()) {
-            for (const QString& kod : kodyRiadku)
-                if (kodPatri(kod, ucet, vylucene)) {
-                    const Vyber v = vyberKodu(kod);
+            // Each code apart: two codes taking one account count it twice.
+            for (int i = 0; i < kodyRiadku.size(); ++i)
+                if (kodPatri(kodyRiadku.at(i), ucet, vylucene)) {
+                    const Vyber v = vyberKodu(kodyRiadku.at(i));
                     const Cast c = cast(v, stranaKodu(v, strana), false, konecnyStav);
                     s += c.suma;
-                    zaznamenat(r, clen, c.analytiky, konecnyStav);
+                    zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
                 }
         } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, rozlozenie.predvoleneObojstranneUcty) != -1) {
             const Cast c = cast(vyberKodu(ucet), strana, true, konecnyStav);
@@ -735,7 +1002,10 @@ Sumy::Sumy(db::Connection& pravidla, db::Connection& zostatky, const QString& do
             const QString riadok = klucRiadku(q.asString(0));
             if (riadok.isEmpty() || d->kody.contains(riadok))
                 continue;
-            d->kody.insert(riadok, vzs::kodyPridelenia(q.isNull(1) ? QString() : q.asString(1)));
+            // A code naming only accounts its row reads always is passed over.
+            QStringList kody = vzs::kodyPridelenia(q.isNull(1) ? QString() : q.asString(1));
+            kody.removeIf([&](const QString& k) { return kodPevnehoUctu(d->rozlozenie, riadok, k); });
+            d->kody.insert(riadok, kody);
         }
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumBySU));
@@ -753,11 +1023,12 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
         const QString clen = QStringLiteral("S") + ucet + QLatin1Char('/') + vylucene;
         double s = 0.0;
         if (!kody.isEmpty()) {
-            for (const QString& kod : kody)
-                if (kodPatri(kod, ucet, vylucene)) {
-                    const Impl::Cast c = d->cast(vyberKodu(kod), QChar(), false, konecnyStav);
+            // Each code apart: two codes taking one account count it twice.
+            for (int i = 0; i < kody.size(); ++i)
+                if (kodPatri(kody.at(i), ucet, vylucene)) {
+                    const Impl::Cast c = d->cast(vyberKodu(kody.at(i)), QChar(), false, konecnyStav);
                     s += c.suma;
-                    d->zaznamenat(r, clen, c.analytiky, konecnyStav);
+                    d->zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
                 }
         } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneUcty) != -1) {
             const Impl::Cast c = d->cast(vyberKodu(ucet), QChar(), true, konecnyStav);
@@ -809,7 +1080,7 @@ double Sumy::getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const 
         if (it == d->mesiace.cend())
             return 0.0;
         double s = 0.0;
-        QStringList analytiky;
+        QVector<int> analytiky;
         for (const Impl::Mesacny& m : *it) {
             double konecny = m.a[0] - m.a[1];
             for (int i = 1; i <= 12; ++i)
@@ -817,10 +1088,11 @@ double Sumy::getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const 
             double stlpec = m.a[0] - m.a[1];
             for (qint64 i = *od; i <= *po; ++i)
                 stlpec += m.a[2 * i] - m.a[2 * i + 1];
-            if (d->zabrate(m.ucet, konecny, stlpec))
+            if (m.analytika >= 0 && d->zabratyUcet(m.ucet, m.analytika, konecny, stlpec))
                 continue;
             s += stlpec;
-            analytiky << klucAnalytiky(m.ucet);
+            if (m.analytika >= 0 && !analytiky.contains(m.analytika))
+                analytiky << m.analytika;
         }
         d->zaznamenat(klucRiadku(riadok), (maDatMinusDal ? QStringLiteral("D") : QStringLiteral("C")) + ucet,
                       analytiky, true);
@@ -836,7 +1108,7 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& ria
         if (strana != QLatin1Char('A') && strana != QLatin1Char('P'))
             return 0.0;
         double b = 0.0;
-        QStringList analytiky;
+        QVector<int> analytiky;
         for (const QString& u : kDanoveUcty) {
             const Impl::Cast c = d->synt(u, true, konecnyStav);
             b += c.suma;
@@ -869,40 +1141,36 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
 {
     try {
         d->nacitaj();
-        struct Zostatok {
-            QString nazov;
-            double suma = 0.0;
-        };
-        QHash<QString, Zostatok> zostatky;
-        for (const Ucet& u : std::as_const(d->ucty)) {
-            if (!jeSuvahovy(u.syn))
-                continue;
-            Zostatok& z = zostatky[klucAnalytiky(u)];
-            z.nazov = nazovAnalytiky(u);
-            z.suma += debet(u, konecnyStav);
-        }
-        const QHash<QString, QSet<QString>>& vzate = d->vzate[konecnyStav ? 1 : 0];
+        const QVector<QVarLengthArray<int, 2>>& vzate = d->vzate[konecnyStav ? 1 : 0];
         QList<Nezapocitany> out;
-        for (auto it = zostatky.cbegin(); it != zostatky.cend(); ++it) {
-            if (CService::naCenty(it->suma) == 0)
+        // The balances of accounts no row can take, by synthetic account.
+        QHash<QString, double> bezRiadku;
+        for (int i = 0; i < d->analytiky.size(); ++i) {
+            const Analytika& a = d->analytiky.at(i);
+            if (!a.suvahovy)
                 continue;
-            const QSet<QString> clenovia = vzate.value(it.key());
-            if (clenovia.size() == 1)
+            const double zostatok = CService::naCenty(a.stlpec(konecnyStav));
+            if (zostatok == 0)
                 continue;
-            Nezapocitany n{it->nazov, CService::naCenty(it->suma), {}};
-            for (const QString& c : clenovia)
-                n.riadky << c.section(QLatin1Char('\t'), 0, 0);
+            const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
+            if (pocet == 1)
+                continue;
+            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, a.nazov, {}};
+            if (pocet == 0) {
+                n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
+                if (n.mozneRiadky.isEmpty() && d->mozneRiadky(a.ucet.syn, -zostatok).isEmpty())
+                    bezRiadku[a.ucet.syn] += zostatok;
+            }
+            if (pocet > 0)
+                for (int c : vzate.at(i))
+                    n.riadky << d->riadkyClenov.at(c);
             n.riadky.sort();
             out << n;
         }
-        // Analytic accounts left out that net to zero within their
-        // synthetic account (395 with both sides) change nothing.
-        QHash<QString, double> synt;
-        for (const Nezapocitany& n : std::as_const(out))
-            if (n.riadky.isEmpty())
-                synt[n.ucet.left(3)] += n.zostatok;
+        // Those change nothing when they net to zero (395 with both sides).
         out.removeIf([&](const Nezapocitany& n) {
-            return n.riadky.isEmpty() && CService::naCenty(synt.value(n.ucet.left(3))) == 0;
+            const auto it = bezRiadku.constFind(n.ucet.left(3));
+            return n.riadky.isEmpty() && it != bezRiadku.cend() && CService::naCenty(*it) == 0;
         });
         std::sort(out.begin(), out.end(),
                   [](const Nezapocitany& a, const Nezapocitany& b) { return a.ucet < b.ucet; });
@@ -916,11 +1184,7 @@ double Sumy::vysledokUctov(bool konecnyStav)
 {
     try {
         d->nacitaj();
-        double s = 0.0;
-        for (const Ucet& u : std::as_const(d->ucty))
-            if (jeVysledkovy(u.syn))
-                s -= debet(u, konecnyStav);
-        return CService::naCenty(s);
+        return CService::naCenty(d->vysledok[konecnyStav ? 1 : 0]);
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
@@ -928,13 +1192,19 @@ double Sumy::vysledokUctov(bool konecnyStav)
 
 QList<KodMimoRiadku> Sumy::kodyMimoClenov() const
 {
-    QStringList riadky = d->kody.keys();
-    riadky.sort();
-    QList<KodMimoRiadku> out;
-    for (const QString& r : std::as_const(riadky))
-        for (const QString& kod : svh::kodyMimoClenov(d->rozlozenie, r, d->kody.value(r)))
-            out << KodMimoRiadku{r, kod};
-    return out;
+    if (!d->kodyMimo) {
+        QStringList riadky = d->kody.keys();
+        riadky.sort();
+        QList<KodMimoRiadku> out;
+        for (const QString& r : std::as_const(riadky)) {
+            const QStringList mimo = svh::kodyMimoClenov(d->rozlozenie, r, d->kody.value(r));
+            const QString berie = mimo.isEmpty() ? QString() : uctyRiadku(d->rozlozenie, r);
+            for (const QString& kod : mimo)
+                out << KodMimoRiadku{r, kod, false, berie};
+        }
+        d->kodyMimo = out;
+    }
+    return *d->kodyMimo;
 }
 
 int Sumy::pocetDotazov() const
@@ -1018,7 +1288,9 @@ const Plnenie kPlnenie[] = {
     {{29}, "S+066 S+067 S+069 S+06/066,067,069", "S-096"},
     {{30}, "S+22", ""},
     {{31}, "F+043", "S-096"},
-    {{32}, "F+053", "S-095"},
+    // The advances on long-term financial assets: 053, or 055 in charts
+    // that number them so.
+    {{32}, "F+053 F+055", "S-095"},
     {{35}, "F+112 F+119 S+11/112,119", "F-191 S-19/191"},
     {{36}, "F+121 F+122 S+12/121,122", "F-192 F-193 S-19/192,193"},
     {{37}, "F+123", "F-194"},
@@ -1113,25 +1385,36 @@ const QHash<int, ClenyRiadku>& clenyRiadkov()
 
 Rozlozenie rozlozenie2015()
 {
-    Rozlozenie r;
-    r.predvoleneUcty = kPredvoleneUctySVH;
-    r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
-    // The terms through which codes count: S terms whole, two-sided ones
-    // on their side.
-    for (const Plnenie& p : kPlnenie)
-        for (int riadok : p.riadky) {
-            QList<Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[QStringLiteral("%1").arg(riadok, 3, 10, QLatin1Char('0'))];
-            for (const char* text : {p.brutto, p.korekcia}) {
-                if (!text)
-                    continue;
-                for (const Clen& c : cleny(text))
-                    if (c.druh == 'S')
-                        out.append({c.ucet, c.vylucene, QChar()});
-                    else if (c.druh == 'O')
-                        out.append({c.ucet, c.vylucene, c.plus ? QLatin1Char('A') : QLatin1Char('P')});
+    static const Rozlozenie rozlozenie = [] {
+        Rozlozenie r;
+        r.predvoleneUcty = kPredvoleneUctySVH;
+        r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
+        // The terms through which codes count: S terms whole, two-sided ones
+        // on their side; the accounts F and D terms read always.
+        for (const Plnenie& p : kPlnenie)
+            for (int riadok : p.riadky) {
+                const QString kluc = trojmiestny(riadok);
+                QList<Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[kluc];
+                QStringList& pevne = r.pevneUcty[kluc];
+                for (const char* text : {p.brutto, p.korekcia}) {
+                    if (!text)
+                        continue;
+                    for (const Clen& c : cleny(text))
+                        if (c.druh == 'S')
+                            out.append({c.ucet, c.vylucene, QChar()});
+                        else if (c.druh == 'O')
+                            out.append({c.ucet, c.vylucene, c.plus ? QLatin1Char('A') : QLatin1Char('P')});
+                        else if (c.druh == 'F')
+                            pevne << c.ucet << (c.nahrada.isEmpty() ? QStringList() : QStringList{c.nahrada});
+                        else if (c.druh == 'D')
+                            pevne << kDanoveUcty;
+                }
+                if (pevne.isEmpty())
+                    r.pevneUcty.remove(kluc);
             }
-        }
-    return r;
+        return r;
+    }();
+    return rozlozenie;
 }
 
 namespace {

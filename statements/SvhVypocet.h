@@ -115,14 +115,31 @@ struct Rozlozenie {
     // other code whole). A code that none of its row's terms admits takes
     // nothing; a row missing here admits none.
     QHash<QString, QList<ClenRiadku>> clenyRiadkov;
+    // The synthetic accounts each row ("RRR") reads whatever the codes say
+    // (F, D and C terms, the tax accounts, 491 beside 411). A code naming
+    // only them changes nothing: it is accepted and passed over, so it
+    // neither replaces the row's defaults nor takes the account from
+    // another row.
+    QHash<QString, QStringList> pevneUcty;
 };
 
-// The codes of a row that none of its terms admits (a code of no valid form
-// too), in their order; every code of a row that takes none.
+// The codes of a row that it cannot take: none of its terms admits them and
+// they name no account the row always counts (a code of no valid form too),
+// in their order; every code of a row that takes none.
 QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody);
-// What a row's codes may name, for the user: "459, 45x okrem 459"; empty
-// for a row that takes no codes.
+// Whether a code of the row only names accounts the row counts whatever its
+// codes say, so that no term takes it as a code ("231" on row 139).
+bool kodPevnehoUctu(const Rozlozenie& rozlozenie, const QString& riadok, const QString& kod);
+// What a row's codes may name, for the user, items apart by "; ": "45x",
+// "221 so zostatkom Dal; 23x; 46x", "22x okrem 221; 221 so zostatkom MD;
+// 261"; a group stands whole where the row takes its excluded accounts too.
+// Empty for a row that takes no codes.
 QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok);
+// The rows that could take an analytic account's balance through a code
+// ("030", "139"), in order: a term admits its code (a two-sided term of the
+// layout without signed terms only a balance on its side: debit 'A',
+// credit 'P'), or the row reads the account always.
+QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double zostatok);
 
 // An account's balance that the statement counts in no row, or in more
 // than one: the analytic account ("391/000", the synthetic account alone
@@ -133,11 +150,15 @@ struct Nezapocitany {
     QString ucet;
     double zostatok = 0.0;
     QStringList riadky;
+    QString nazov;           // the chart's name of the account
+    QStringList mozneRiadky; // one no row counts: the rows that could (riadkyUctu)
 };
-// A stored code that no term of its row admits.
+// A stored code that its row cannot take (kodyMimoClenov).
 struct KodMimoRiadku {
     QString riadok;
     QString kod;
+    bool minulyRok = false; // stored in last year's database
+    QString berie;          // what the row takes (uctyRiadku)
 };
 
 // The current layout's tables, as Sumy(rok, doMesiac) uses them.
@@ -194,8 +215,10 @@ public:
 
     // After the terms of a column were taken: every analytic account of
     // classes 0 to 4 but 431 whose balance in the column is not zero to the
-    // cent and that no term took (unless those of its synthetic account net
-    // to zero), or more than one did, in account order.
+    // cent and that no term took, or more than one did, in account order,
+    // with its name. Not listed are only the balances of a synthetic account
+    // that no row can take (riadkyUctu: none) when they net to zero (395
+    // with both sides).
     QList<Nezapocitany> nezapocitane(bool konecnyStav);
     // The result of the period as the books hold it: credit minus debit of
     // the accounts of classes 5 and 6 and of 431 and 710 in the column.

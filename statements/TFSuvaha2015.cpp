@@ -212,12 +212,17 @@ void TFSuvaha2015::FormActivate()
     // Every refused stored amount of this opening in one message.
     if (!neplatneSumy_.isEmpty())
         ui::MessageService::instance().warning(this, windowTitle(), neplatneSumy_.join(QLatin1Char('\n')));
-    svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), false);
+    ukazatPokrytie(false);
 }
 
 QString TFSuvaha2015::textPokrytia() const
 {
     return svh::textPokrytia(pokrytie_, textyRiadkov());
+}
+
+bool TFSuvaha2015::ukazatPokrytie(bool predTlacou)
+{
+    return svh::ukazatPokrytie(this, windowTitle(), pokrytie_, textyRiadkov(), predTlacou);
 }
 
 void TFSuvaha2015::naplnitRiadky()

@@ -251,7 +251,7 @@ bool TFSuvaha2015::prepocitatObdobie()
     if (fokus && fokus->isVisible() && QApplication::focusWidget() != fokus)
         fokus->setFocus(Qt::OtherFocusReason);
     if (ok)
-        svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), false);
+        ukazatPokrytie(false);
     return ok;
 }
 
@@ -284,7 +284,7 @@ void TFSuvaha2015::openTlacSuvaha()
         return;
     // What no row counts is told once more; the user may print all the same.
     prepocitatSucty();
-    if (!svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), true))
+    if (!ukazatPokrytie(true))
         return;
     fillTlacSuvaha();
     hlasitChybajuciObrazok();
@@ -318,7 +318,7 @@ void TFSuvaha2015::openTlacSuvahaSelf()
     if (!potvrditAktivnyBox())
         return;
     prepocitatSucty();
-    if (!svh::ukazatPokrytie(this, windowTitle(), textPokrytia(), true))
+    if (!ukazatPokrytie(true))
         return;
     fillTlacSuvahaSelf();
     hlasitChybajuciObrazok();

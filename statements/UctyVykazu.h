@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QTypeInfo>
 
 #include "DbStatement.h"
 
@@ -31,6 +32,19 @@ struct Ucet {
 db::Statement dotazUctov(int doMesiac, const QStringList& triedy = {});
 void citatUcet(const db::Query& q, Ucet& u);
 
+// Every chart row, the least to read for a statement of every class: its
+// account, the turnovers of months 01 to doMesiac, the opening sides
+// (read them with citatZostatok) and its name (column kStlpecNazvu). The
+// numbers the selections compare are left to doplnitCisla.
+db::Statement dotazZostatkov(int doMesiac);
+void citatZostatok(const db::Query& q, Ucet& u);
+constexpr int kStlpecNazvu = 6;
+// The numbers of an account as SQLite casts its texts: leading blanks, a
+// sign and the digits after them (none: 0), and whether the analytic part
+// holds more than blanks.
+void doplnitCisla(Ucet& u);
+qint64 cisloTextu(QStringView text);
+
 // The accounts a code selects: SSS, SSSAAA, SSS-SSS (synthetic accounts as
 // whole numbers), SSSAAA-AAA (analytic accounts that are not blank, as whole
 // numbers).
@@ -46,3 +60,5 @@ struct Vyber {
 };
 
 } // namespace vykazy
+
+Q_DECLARE_TYPEINFO(vykazy::Ucet, Q_RELOCATABLE_TYPE);

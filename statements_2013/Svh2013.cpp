@@ -142,7 +142,9 @@ const Riadok kRiadky[] = {
     {27, "S066 S067 S06/066,067", "S096"},
     {28, "D043", "S096"},
     // page 4
-    {29, "D053", "S095"},
+    // The advances on long-term financial assets: 053, or 055 in charts
+    // that number them so.
+    {29, "D053 D055", "S095"},
     {32, "D112 D119 S11/112,119", "C191 S19/191"},
     {33, "D121 D122 S12/121,122", "C192 C193 S19/192,193"},
     {34, "D123", "C194"},
@@ -507,31 +509,41 @@ const QStringList& predvoleneObojstranneUcty2013()
 
 svh::Rozlozenie rozlozenie2013()
 {
-    svh::Rozlozenie r;
-    r.predvoleneUcty = predvoleneUctySVH2013();
-    r.predvoleneObojstranneUcty = predvoleneObojstranneUcty2013();
-    r.obojstrannePodpisane = true;
-    r.formular = QStringLiteral("TFSuvaha");
-    // A code takes its account out of the other rows' defaults (461 coded
-    // for row 120 leaves row 119), so that each account counts once.
-    for (const Riadok& riadok : kRiadky) {
-        const QString kluc = QStringLiteral("%1").arg(riadok.riadok, 3, 10, QLatin1Char('0'));
-        QList<svh::Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[kluc];
-        const auto pridat = [&](const char* text, QChar strana) {
-            if (!text)
-                return;
-            for (const Clen& c : cleny(text))
-                if (c.druh == 'S')
-                    out.append({c.ucet, c.vylucene, QChar()});
-                else if (c.druh == 'O')
-                    out.append({c.ucet, c.vylucene, strana});
-        };
-        // The sides the fill gives two-sided terms: gross 'A', correction
-        // and liabilities 'P'.
-        pridat(riadok.brutto, jeAktivum(riadok.riadok) ? QLatin1Char('A') : QLatin1Char('P'));
-        pridat(riadok.korekcia, QLatin1Char('P'));
-    }
-    return r;
+    static const svh::Rozlozenie rozlozenie = [] {
+        svh::Rozlozenie r;
+        r.predvoleneUcty = predvoleneUctySVH2013();
+        r.predvoleneObojstranneUcty = predvoleneObojstranneUcty2013();
+        r.obojstrannePodpisane = true;
+        r.formular = QStringLiteral("TFSuvaha");
+        // A code takes its account out of the other rows' defaults (461 coded
+        // for row 120 leaves row 119), so that each account counts once.
+        for (const Riadok& riadok : kRiadky) {
+            const QString kluc = QStringLiteral("%1").arg(riadok.riadok, 3, 10, QLatin1Char('0'));
+            QList<svh::Rozlozenie::ClenRiadku>& out = r.clenyRiadkov[kluc];
+            QStringList pevne;
+            const auto pridat = [&](const char* text, QChar strana) {
+                if (!text)
+                    return;
+                for (const Clen& c : cleny(text))
+                    if (c.druh == 'S')
+                        out.append({c.ucet, c.vylucene, QChar()});
+                    else if (c.druh == 'O')
+                        out.append({c.ucet, c.vylucene, strana});
+                    else
+                        pevne << c.ucet;
+            };
+            // The sides the fill gives two-sided terms: gross 'A', correction
+            // and liabilities 'P'.
+            pridat(riadok.brutto, jeAktivum(riadok.riadok) ? QLatin1Char('A') : QLatin1Char('P'));
+            pridat(riadok.korekcia, QLatin1Char('P'));
+            if (!pevne.isEmpty())
+                r.pevneUcty.insert(kluc, pevne);
+        }
+        r.pevneUcty.insert(QStringLiteral("%1").arg(kZakladneImanie, 3, 10, QLatin1Char('0')),
+                           {QStringLiteral("411"), QStringLiteral("491")});
+        return r;
+    }();
+    return rozlozenie;
 }
 
 // ---- totals ----------------------------------------------------------------------
@@ -606,7 +618,7 @@ void naplnit(db::Connection& rok, const QString& predchRokCesta, Texty& texty, c
             svh::pridatStlpec(*pokrytie, *sumy, true, QStringLiteral("bežné obdobie"), nazovBoxu(kVysledok, kBezne));
             if (sumyPredch)
                 svh::pridatStlpec(*pokrytie, *sumyPredch, true, QStringLiteral("predchádzajúce obdobie"),
-                                  nazovBoxu(kVysledok, kPredch));
+                                  nazovBoxu(kVysledok, kPredch), true);
         }
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, kFillTabSheet + QString::number(strana));

@@ -32,7 +32,7 @@ bool TFSuvaha::pripravitTlac()
     svh2013::prepocitatVsetko(t);
     zapisat(t);
     // What no row counts is told once more; the user may print all the same.
-    return svh::ukazatPokrytie(this, QStringLiteral("Súvaha"), textPokrytia(), true);
+    return ukazatPokrytie(true);
 }
 
 QString TFSuvaha::predponaSablony()

@@ -246,12 +246,17 @@ void TFSuvaha::FormActivate()
     formFilled = true;
     if (!upozornenia.isEmpty())
         ui::MessageService::instance().warning(this, QStringLiteral("Súvaha"), upozornenia.join(QLatin1Char('\n')));
-    svh::ukazatPokrytie(this, QStringLiteral("Súvaha"), textPokrytia(), false);
+    ukazatPokrytie(false);
 }
 
 QString TFSuvaha::textPokrytia() const
 {
     return svh::textPokrytia(pokrytie_, texty());
+}
+
+bool TFSuvaha::ukazatPokrytie(bool predTlacou)
+{
+    return svh::ukazatPokrytie(this, QStringLiteral("Súvaha"), pokrytie_, texty(), predTlacou);
 }
 
 // ---- leaving a box ------------------------------------------------------------------

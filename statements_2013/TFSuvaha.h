@@ -32,6 +32,9 @@ public:
     // and row 087 against the books' result, as the boxes now stand (empty:
     // nothing to name). Shown after the fill and before a print.
     QString textPokrytia() const;
+    // Shows it under the heading of what happened (svh::ukazatPokrytie);
+    // whether the print goes on.
+    bool ukazatPokrytie(bool predTlacou);
 
     QAction* NTlac1 = nullptr; // "Predtlačená zost."
     QAction* dddd1 = nullptr;  // "Skrátena forma"

@@ -251,8 +251,11 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
         {"a letter in the row number", "5a", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:001"},
         {"a wrong account list", "5", "Aktíva", "311, 321", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
         {"no account list", "5", "Aktíva", "", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
-        {"a code its row does not take", "82", "Základné imanie", "411",
-         "Riadok 082 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť!!Kód riešenia:046"},
+        {"a code for a row that takes none", "100", "Výsledok hospodárenia", "431",
+         "Riadok 100 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť!!Kód riešenia:046"},
+        {"a code its row does not take", "139", "Bankové úvery", "221,311",
+         "Riadok 139 súvahy nezapočíta účty 311. Riadku možno priradiť len účty: 221 so zostatkom Dal; 23x; "
+         "46x!!Kód riešenia:046"},
     };
     auto p = page("SVH");
     for (const Case& c : cases) {
@@ -265,6 +268,27 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
         EXPECT_EQ(p->model()->editState(), ui::WorkTableModel::EditState::Insert);
         EXPECT_EQ(p->Memo_Ucty->toPlainText(), QString::fromUtf8(c.ucty));
         EXPECT_TRUE(stored().isEmpty());
+    }
+}
+
+// A code naming an account that its row counts always is saved without a
+// word: it changes nothing.
+TEST_F(VykazPage, ACodeOfAnAccountItsRowAlwaysCountsIsSaved)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"139", "221,231,461200"}, {"072", "211"}, {"073", "261"}, {"070", "291"}, {"082", "411"},
+    };
+    auto p = page("SVH");
+    for (const auto& [riadok, ucty] : cases) {
+        SCOPED_TRACE(riadok);
+        click(*p, TVykazNavigator::Insert);
+        type(*p, QString::fromLatin1(riadok), QStringLiteral("Riadok"), QString::fromLatin1(ucty));
+        click(*p, TVykazNavigator::Post);
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('|').toStdString();
+        EXPECT_FALSE(p->model()->isEditing());
+        EXPECT_TRUE(stored().last().endsWith(QStringLiteral(" %1 Riadok %2").arg(QString::fromLatin1(riadok),
+                                                                                 QString::fromLatin1(ucty))))
+            << stored().last().toStdString();
     }
 }
 

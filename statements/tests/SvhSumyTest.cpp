@@ -5,6 +5,7 @@
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
 #include "TemplateSeedData.h"
+#include "UctyVykazu.h"
 #include "YearDbFixture.h"
 
 #include <QSet>
@@ -232,6 +233,31 @@ TEST_F(SvhSumyTest, SelectionsPickWhatTheBalanceQueryOfTheCodePicks)
         const QString riadok = QStringLiteral("%1").arg(riadky.at(i), 3, 10, QLatin1Char('0'));
         EXPECT_EQ(sumy.getSumBySU(QString(), riadok, su, true, true), dotaz) << kody[i];
     }
+}
+
+// The numbers a range compares are read as SQLite casts the account texts.
+TEST_F(SvhSumyTest, AccountNumbersAreTheEnginesCasts)
+{
+    const char* const texty[] = {"311",  " 311", "\t3", "0312", "31A", "12.9", "1e3", "-5",  " +7", "0x10", "",
+                                 "   ",  "abc",  "001", "99999999999999999999", "-99999999999999999999"};
+    for (const char* t : texty) {
+        const QString text = QString::fromLatin1(t);
+        vykazy::Ucet u;
+        u.synNull = false;
+        u.syn = text;
+        u.anaNull = false;
+        u.ana = text;
+        vykazy::doplnitCisla(u);
+        EXPECT_EQ(u.synCislo, year.value(lat("SELECT CAST(? AS INTEGER)"), {text}).toLongLong()) << t;
+        EXPECT_EQ(u.anaCislo, u.synCislo) << t;
+        EXPECT_EQ(u.anaNeprazdny, year.value(lat("SELECT length(trim(?)) > 0"), {text}).toBool()) << t;
+    }
+    vykazy::Ucet bez;
+    bez.synNull = false;
+    bez.syn = lat("311");
+    vykazy::doplnitCisla(bez);
+    EXPECT_EQ(bez.anaCislo, 0);
+    EXPECT_FALSE(bez.anaNeprazdny);
 }
 
 TEST_F(SvhSumyTest, RulesOnceChartOnceEachSelectionKept)
@@ -487,9 +513,9 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
             }
         }
     }
-    // The balances that need codes: 055, 091, 092, 095, 096, 111, 131, 252,
-    // 351, 391, 395, 471, each side, each column.
-    EXPECT_EQ(nazvane, 12 * 2 * 2);
+    // The balances that need codes: 091, 092, 095, 096, 111, 131, 252, 351,
+    // 391, 471, each side, each column; and 395, which no row can take.
+    EXPECT_EQ(nazvane, 11 * 2 * 2);
 }
 
 // Ordinary books (a loan split into a long and a short analytic account, an
@@ -552,6 +578,10 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
          {}},
         {"311 coded on two rows: named with both", {}, {{"057", "311,391"}, {"043", "311"}},
          {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057")}},
+        {"the tax accounts coded as a range on 133 leave 063", {}, {{"057", "311,391"}, {"133", "340-349"}},
+         {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {}},
+        {"two codes of 057 taking 311: named twice in 057", {}, {{"057", "311,311000,391"}},
+         {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057")}},
     };
     for (const PokrytieCase& c : cases) {
         testsupport::YearDb rok;
@@ -585,11 +615,110 @@ TEST_F(SvhSumyTest, RefusedCodesAndWhatARowTakes)
 {
     const svh::Rozlozenie r = svh::rozlozenie2015();
     EXPECT_EQ(svh::kodyMimoClenov(r, lat("120"), {lat("461"), lat("459001"), lat("451")}), QStringList{lat("461")});
-    EXPECT_EQ(svh::uctyRiadku(r, lat("120")), lat("459, 45x okrem 459"));
-    EXPECT_EQ(svh::kodyMimoClenov(r, lat("139"), {lat("221"), lat("461200"), lat("231")}), QStringList{lat("231")});
-    // A sum row and an F-only row take no codes; a code of no valid form is none.
+    // A group stands whole where the row takes its excluded accounts too;
+    // two-sided accounts with their side; items apart by semicolons.
+    EXPECT_EQ(svh::uctyRiadku(r, lat("120")), lat("45x"));
+    EXPECT_EQ(svh::uctyRiadku(r, lat("139")), lat("221 so zostatkom Dal; 23x; 46x"));
+    EXPECT_EQ(svh::uctyRiadku(r, lat("073")), lat("22x okrem 221; 221 so zostatkom MD; 261"));
+    EXPECT_EQ(svh::uctyRiadku(r, lat("065")), lat("33x; 371; 374; 375; 378; 391"));
+    EXPECT_EQ(svh::uctyRiadku(r, lat("082")), lat("411; 491"));
+    // A sum row takes no codes; a code of no valid form is none.
     EXPECT_EQ(svh::kodyMimoClenov(r, lat("100"), {lat("431")}), QStringList{lat("431")});
     EXPECT_EQ(svh::uctyRiadku(r, lat("100")), QString());
-    EXPECT_EQ(svh::kodyMimoClenov(r, lat("082"), {lat("411")}), QStringList{lat("411")});
+    EXPECT_EQ(svh::kodyMimoClenov(r, lat("082"), {lat("421")}), QStringList{lat("421")});
     EXPECT_EQ(svh::kodyMimoClenov(r, lat("057"), {lat("31"), lat("3a1")}), (QStringList{lat("31"), lat("3a1")}));
+    // A range of accounts the row reads always, and one reaching past them.
+    EXPECT_EQ(svh::kodyMimoClenov(r, lat("139"), {lat("231-232"), lat("231-233")}), QStringList{lat("231-233")});
+}
+
+// A code naming an account its row counts always (F and D terms) is
+// accepted, counts nothing more, keeps the row's defaults and is listed
+// nowhere.
+TEST_F(SvhSumyTest, ACodeOfAnAccountItsRowAlwaysCountsChangesNothing)
+{
+    const QList<Ucet> kniha{
+        {"055", "000", 10},      {"211", "000", 50},     {"221", "001", 800}, {"221", "002", 0, 150},
+        {"231", "000", 0, 100},  {"251", "000", 400},    {"261", "000", 20},  {"291", "000", 0, 40},
+        {"343", "000", 0, 30},   {"411", "000", 0, 1000}, {"461", "200", 0, 300}, {"501", "000", 340},
+    };
+    struct Case {
+        const char* riadok;
+        const char* kody;
+        const char* bezPevnych; // the same codes without those; null: no codes
+    };
+    const Case cases[] = {
+        {"139", "221,231,461200", "221,461200"}, {"139", "231", nullptr}, {"072", "211", nullptr},
+        {"073", "261", nullptr},                 {"070", "291", nullptr}, {"082", "411,491", nullptr},
+        {"133", "343", nullptr},                 {"032", "053,055", nullptr},
+    };
+    const svh::Rozlozenie r = svh::rozlozenie2015();
+    const auto naplnit = [&](const char* riadok, const char* kody, QList<svh::KodMimoRiadku>* mimo,
+                             QList<svh::Nezapocitany>* nezapocitane) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(kniha);
+        if (kody)
+            k.pravidla({{riadok, kody}});
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        if (mimo)
+            *mimo = sumy.kodyMimoClenov();
+        if (nezapocitane)
+            *nezapocitane = sumy.nezapocitane(true);
+        return t;
+    };
+    for (const Case& c : cases) {
+        const std::string pripad = std::string(c.riadok) + " " + c.kody;
+        EXPECT_TRUE(svh::kodyMimoClenov(r, lat(c.riadok), lat(c.kody).split(QLatin1Char(','))).isEmpty()) << pripad;
+        QList<svh::KodMimoRiadku> mimo;
+        QList<svh::Nezapocitany> nezapocitane;
+        const Texty t = naplnit(c.riadok, c.kody, &mimo, &nezapocitane);
+        EXPECT_TRUE(t == naplnit(c.riadok, c.bezPevnych, nullptr, nullptr)) << pripad;
+        EXPECT_TRUE(mimo.isEmpty()) << pripad;
+        EXPECT_TRUE(nezapocitane.isEmpty()) << pripad;
+    }
+    // The row's default stays: the overdraft in row 139 beside 231.
+    EXPECT_EQ(naplnit("139", "231", nullptr, nullptr).value(lat("Edit_139Bezne")), lat("250.00"));
+}
+
+// Books whose codes leave out two analytic accounts of opposite balances:
+// both are named (with the rows that could take them), though they net to
+// zero; only an account no row can take (395) is passed over when its
+// balances net to zero.
+TEST_F(SvhSumyTest, BalancesLeftOutAreNamedWhateverTheyNetTo)
+{
+    struct Case {
+        const char* nazov;
+        QList<Ucet> navyse;
+        QStringList nazvane; // "account side rows"
+    };
+    const Case cases[] = {
+        {"a bank account and an overdraft", {}, {lat("221/002 -500 030,139"), lat("221/003 500 030,073")}},
+        {"395 netting to zero", {{"395", "001", 25}, {"395", "002", 0, 25}},
+         {lat("221/002 -500 030,139"), lat("221/003 500 030,073")}},
+        {"395 with a balance", {{"395", "001", 25}, {"601", "001", 0, 25}},
+         {lat("221/002 -500 030,139"), lat("221/003 500 030,073"), lat("395/001 25 ")}},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty({{"221", "001", 1000}, {"221", "002", 0, 500}, {"221", "003", 500}, {"461", "200", 0, 300},
+                {"411", "000", 0, 700}});
+        k.ucty(c.navyse);
+        k.pravidla({{"073", "221001"}, {"139", "461200"}});
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        EXPECT_EQ(t.value(lat("Edit_073Brutto")), lat("1000.00")) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_139Bezne")), lat("300.00")) << c.nazov;
+        QStringList nazvane;
+        for (const svh::Nezapocitany& n : sumy.nezapocitane(true)) {
+            EXPECT_TRUE(n.riadky.isEmpty()) << c.nazov;
+            nazvane << QStringLiteral("%1 %2 %3").arg(n.ucet).arg(n.zostatok).arg(n.mozneRiadky.join(QLatin1Char(',')));
+        }
+        EXPECT_EQ(nazvane, c.nazvane) << c.nazov;
+        const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, true);
+        EXPECT_EQ(rozdiel, vysvetlene) << c.nazov;
+    }
 }

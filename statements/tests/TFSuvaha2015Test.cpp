@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1496,6 +1497,41 @@ TEST_F(SuvahaTest, AChangedMonthRefillsTheRowsForItsPeriodAndAnUnchangedOneDoesN
     testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("7"), form->edit("Edit_Ulica"));
     EXPECT_EQ(text(*form, "Edit_057Brutto"), QStringLiteral("1800.00"));
     EXPECT_TRUE(bezPokrytia(db.takeShown()).isEmpty());
+}
+
+// What no row counts is named after the fill, after a refill of the period
+// and before each print, where "Späť" stops the print.
+TEST_F(SuvahaTest, TheCoverageWindowComesAfterEachFillAndBeforeEachPrint)
+{
+    sablona();
+    sablonaSkratena();
+    ucet(db.conn(), 1, "391", 0, 60, 0, 0);
+    ucet(db.conn(), 2, "501", 60, 0, 0, 0);
+    const QString nadpis = QStringLiteral("Pokrytie: Súvaha nezapočítava niektoré zostatky účtov.");
+    const auto jedenZoznam = [&](const QStringList& shown, const QString& zaciatok) {
+        const QStringList zoznamy = shown.filter(QRegularExpression(QStringLiteral("^Pokrytie")));
+        ASSERT_EQ(zoznamy.size(), 1) << shown.join('|').toStdString();
+        EXPECT_TRUE(zoznamy[0].startsWith(zaciatok + QStringLiteral("\n\n"))) << zoznamy[0].toStdString();
+        EXPECT_TRUE(zoznamy[0].contains(QStringLiteral("391/000"))) << zoznamy[0].toStdString();
+    };
+    auto form = otvorit();
+    jedenZoznam(db.takeShown(), nadpis);
+
+    testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+    jedenZoznam(db.takeShown(), nadpis);
+
+    for (QAction* tlac : {form->NTlac1, form->dddd1}) {
+        SCOPED_TRACE(tlac->objectName().toStdString());
+        tlac->trigger();
+        QStringList shown = db.takeShown();
+        jedenZoznam(shown, nadpis + QStringLiteral(" Tlačiť aj tak?"));
+        EXPECT_EQ(shown.last(), QStringLiteral("preview: Súvaha"));
+        ui::MessageService::instance().pushDialogResult(QDialog::Rejected);
+        tlac->trigger();
+        shown = db.takeShown();
+        jedenZoznam(shown, nadpis + QStringLiteral(" Tlačiť aj tak?"));
+        EXPECT_EQ(shown.size(), 1);
+    }
 }
 
 struct ObdobieCase {

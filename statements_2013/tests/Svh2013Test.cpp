@@ -626,9 +626,10 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
         }
     }
     // The balances that need codes, each side: in no default table, or
-    // taken only through codes (067 by rows 026 and 027, 351 by 049 and 050).
+    // taken only through codes (067 by rows 026 and 027, 351 by 049 and 050);
+    // and 395, which no row can take.
     QStringList ocakavane;
-    for (const char* syn : {"055", "067", "091", "092", "095", "096", "111", "131", "351", "391", "395"})
+    for (const char* syn : {"067", "091", "092", "095", "096", "111", "131", "351", "391", "395"})
         ocakavane << lat(syn) + lat(" MD") << lat(syn) + lat(" D");
     EXPECT_EQ(nazvane, ocakavane);
 }
@@ -707,5 +708,88 @@ TEST(Svh2013PokrytieTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
         EXPECT_EQ(text.isEmpty(), c.nazvane.isEmpty() && c.kodyMimo.isEmpty()) << c.nazov;
         for (const QString& n : c.nazvane)
             EXPECT_TRUE(text.contains(n.section(QLatin1Char(' '), 0, 0))) << c.nazov;
+    }
+}
+
+namespace {
+
+// The fill of one year's books with codes, and its check.
+Texty naplnitSKodmi(const std::vector<std::pair<const char*, std::pair<double, double>>>& ucty,
+                    const std::vector<std::pair<const char*, const char*>>& pravidla, svh::Pokrytie& p)
+{
+    testsupport::YearDb rok;
+    Kniha k(rok);
+    for (const auto& [u, poc] : ucty)
+        k.ucet(u, poc.first, poc.second);
+    for (const auto& [riadok, kody] : pravidla)
+        k.pravidlo(riadok, kody);
+    Texty t = hlavicka();
+    svh2013::naplnit(rok.conn(), QString(), t, {}, &p);
+    return t;
+}
+
+} // namespace
+
+// Codes leaving out a bank account and an overdraft: both are named with
+// the rows that could take them, though they net to zero.
+TEST(Svh2013PokrytieTest, BalancesLeftOutAreNamedWhateverTheyNetTo)
+{
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi({{"221/001", {1000, 0}},
+                                   {"221/002", {0, 500}},
+                                   {"221/003", {500, 0}},
+                                   {"461/200", {0, 300}},
+                                   {"411/000", {0, 700}},
+                                   {"395/001", {25, 0}},
+                                   {"395/002", {0, 25}}},
+                                  {{"057", "221001"}, {"120", "461200"}}, p);
+    EXPECT_EQ(t.value(lat("Edit_057Brutto")), lat("1000.00"));
+    EXPECT_EQ(t.value(lat("Edit_120Bezne")), lat("300.00"));
+    ASSERT_EQ(p.stlpce.size(), 1);
+    QStringList nazvane;
+    for (const svh::Nezapocitany& n : p.stlpce[0].ucty)
+        nazvane << QStringLiteral("%1 %2 %3").arg(n.ucet).arg(n.zostatok).arg(n.mozneRiadky.join(QLatin1Char(',')));
+    EXPECT_EQ(nazvane, (QStringList{lat("221/002 -500 057,058,120"), lat("221/003 500 057,058,120")}));
+    const auto [rozdiel, vysvetlene] = rozdielVysledku(p.stlpce[0], t);
+    EXPECT_EQ(rozdiel, 0);
+    EXPECT_EQ(vysvetlene, 0);
+    EXPECT_EQ(svh::nadpisPokrytia(p, t), QString::fromUtf8("Súvaha nezapočítava niektoré zostatky účtov."));
+}
+
+// A code naming an account its row counts always (D and C terms, 411 and
+// 491 of row 069) is accepted, counts nothing more and is listed nowhere;
+// the advances on long-term financial assets count in row 029 by either
+// number.
+TEST(Svh2013PokrytieTest, ACodeOfAnAccountItsRowAlwaysCountsChangesNothing)
+{
+    const std::vector<std::pair<const char*, std::pair<double, double>>> kniha{
+        {"053/000", {5, 0}},   {"055/000", {10, 0}},  {"211/000", {50, 0}},  {"221/001", {800, 0}},
+        {"221/002", {0, 150}}, {"231/000", {0, 100}}, {"251/000", {400, 0}}, {"261/000", {20, 0}},
+        {"291/000", {0, 40}},  {"411/000", {0, 1000}}, {"461/200", {0, 300}}, {"501/000", {305, 0}},
+    };
+    struct Case {
+        const char* riadok;
+        const char* kody;
+        const char* bezPevnych; // the same codes without those; null: no codes
+    };
+    const Case cases[] = {
+        {"059", "251,291", nullptr}, {"120", "221,231,461200", "221,461200"}, {"120", "231", nullptr},
+        {"056", "211", nullptr},     {"057", "261", nullptr},                 {"069", "411,491", nullptr},
+        {"029", "053,055", nullptr},
+    };
+    const svh::Rozlozenie r = svh2013::rozlozenie2013();
+    for (const Case& c : cases) {
+        const std::string pripad = std::string(c.riadok) + " " + c.kody;
+        EXPECT_TRUE(svh::kodyMimoClenov(r, lat(c.riadok), lat(c.kody).split(QLatin1Char(','))).isEmpty()) << pripad;
+        svh::Pokrytie p;
+        const Texty t = naplnitSKodmi(kniha, {{c.riadok, c.kody}}, p);
+        svh::Pokrytie bez;
+        const Texty tBez = c.bezPevnych ? naplnitSKodmi(kniha, {{c.riadok, c.bezPevnych}}, bez) : naplnitSKodmi(kniha, {}, bez);
+        EXPECT_TRUE(t == tBez) << pripad;
+        EXPECT_TRUE(p.kody.isEmpty()) << pripad;
+        ASSERT_EQ(p.stlpce.size(), 1);
+        EXPECT_TRUE(p.stlpce[0].ucty.isEmpty()) << pripad;
+        EXPECT_EQ(t.value(lat("Edit_029Brutto")), lat("15.00")) << pripad;
+        EXPECT_EQ(t.value(lat("Edit_120Bezne")), c.bezPevnych ? lat("550.00") : lat("250.00")) << pripad;
     }
 }

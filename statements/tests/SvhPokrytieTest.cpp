@@ -1,0 +1,156 @@
+// The coverage window of the balance sheet: its heading by what happened,
+// the list's wording, and the window itself.
+#include "SvhPokrytie.h"
+
+#include "MessageService.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const char* const kLenVynechane = "Súvaha nezapočítava niektoré zostatky účtov.";
+const char* const kViackrat = "Súvaha započítava niektoré zostatky účtov viackrát.";
+const char* const kKody = "Riadky súvahy majú priradené účty, ktoré nezapočítajú.";
+const char* const kZadana = "Riadok 100 sa líši od výsledku hospodárenia podľa účtov o sumy zadané ručne.";
+const char* const kRada = "Účty riadkom súvahy priraďte";
+
+struct Case {
+    const char* nazov;
+    QList<svh::Nezapocitany> ucty;
+    QList<svh::KodMimoRiadku> kody;
+    const char* riadok100; // the result row as typed; the books' result is 100.00
+    QString nadpis;
+    QStringList vText;
+    QStringList mimoTextu;
+};
+
+svh::Pokrytie pokrytie(const Case& c)
+{
+    svh::Pokrytie p;
+    svh::StlpecPokrytia s;
+    s.nazov = u8("bežné obdobie");
+    s.boxVysledku = QStringLiteral("Edit_100Bezne");
+    s.ucty = c.ucty;
+    s.vysledokUctov = 100.0;
+    p.stlpce << s;
+    p.kody = c.kody;
+    return p;
+}
+
+TEST(SvhPokrytieTest, TheHeadingSaysWhatHappenedAndTheListWhereABalanceMayGo)
+{
+    const svh::Nezapocitany opravky{QStringLiteral("391/000"), -60.0, {}, u8("Opravné položky k pohľadávkam"),
+                                    {QStringLiteral("040"), QStringLiteral("043"), QStringLiteral("044"),
+                                     QStringLiteral("045"), QStringLiteral("047")}};
+    const svh::Nezapocitany odberatelia{QStringLiteral("311/000"), 600.0,
+                                        {QStringLiteral("043"), QStringLiteral("057")}, u8("Odberatelia"), {}};
+    const svh::Nezapocitany dvakrat{QStringLiteral("221/001"), 80.0,
+                                    {QStringLiteral("073"), QStringLiteral("073")}, QString(), {}};
+    const svh::Nezapocitany zuctovanie{QStringLiteral("395/001"), 25.0, {}, u8("Vnútorné zúčtovanie"), {}};
+    const Case cases[] = {
+        {"nothing to name", {}, {}, "100.00", QString(), {}, {}},
+        {"a balance left out", {opravky}, {}, "160.00", u8(kLenVynechane),
+         {u8("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:\n  391/000 (Opravné položky k pohľadávkam): "
+             "bežné obdobie, zostatok Dal 60.00; môžu ho započítať riadky 040, 043–045, 047"),
+          u8("Uvedené zostatky menia riadok 100 o 60.00."), u8(kRada)},
+         {u8("ručne")}},
+        {"a balance counted twice", {odberatelia, dvakrat}, {}, "780.00", u8(kViackrat),
+         {u8("Zostatky účtov započítané vo viacerých riadkoch:\n  311/000 (Odberatelia): bežné obdobie, zostatok MD "
+             "600.00; započítavajú ho riadky 043, 057"),
+          u8("  221/001: bežné obdobie, zostatok MD 80.00; započítava ho riadok 073 dvakrát")},
+         {u8(kRada)}},
+        {"codes ignored, one of last year's database",
+         {},
+         {{QStringLiteral("120"), QStringLiteral("461"), false, QStringLiteral("45x")},
+          {QStringLiteral("120"), QStringLiteral("471"), false, QStringLiteral("45x")},
+          {QStringLiteral("093"), QStringLiteral("461"), true, QString()}},
+         "100.00",
+         u8(kKody),
+         {u8("Účty priradené riadkom, ktoré ich riadok nezapočíta:\n  riadok 120: 461, 471; riadok započítava len 45x\n"
+             "  riadok 093 (priradenie v databáze minulého roka): 461; riadok sa z priradených účtov nepočíta"),
+          u8(kRada)},
+         {u8("riadok 100 je")}},
+        {"an amount typed", {}, {}, "1334.50", u8(kZadana), {u8("riadok 100 je 1334.50"), u8("rozdiel 1234.50.")},
+         {u8(kRada), u8("Uvedené zostatky")}},
+        {"a balance left out and an amount typed", {opravky}, {}, "170.00", u8(kLenVynechane) + u8(" ") + u8(kZadana),
+         {u8("rozdiel 70.00. Uvedené zostatky menia riadok 100 o 60.00.")}, {}},
+        {"a balance no row can take", {zuctovanie}, {}, "75.00", u8(kLenVynechane),
+         {u8("  395/001 (Vnútorné zúčtovanie): bežné obdobie, zostatok MD 25.00; nemôže ho započítať žiadny riadok "
+             "súvahy")},
+         {u8(kRada)}},
+    };
+    for (const Case& c : cases) {
+        const svh::Pokrytie p = pokrytie(c);
+        const svh::Texty texty{{QStringLiteral("Edit_100Bezne"), QString::fromLatin1(c.riadok100)}};
+        const QString text = svh::textPokrytia(p, texty);
+        EXPECT_EQ(svh::nadpisPokrytia(p, texty), c.nadpis) << c.nazov;
+        EXPECT_EQ(text.isEmpty(), c.nadpis.isEmpty()) << c.nazov;
+        for (const QString& t : c.vText)
+            EXPECT_TRUE(text.contains(t)) << c.nazov << ": " << t.toStdString() << "\n" << text.toStdString();
+        for (const QString& t : c.mimoTextu)
+            EXPECT_FALSE(text.contains(t)) << c.nazov << ": " << t.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(u8("člen"))) << c.nazov;
+    }
+}
+
+// The window shows the heading above the list, which wraps its sentences;
+// before a print "Späť" stops it.
+TEST(SvhPokrytieTest, TheWindowShowsTheHeadingAboveTheListAndSpatStopsThePrint)
+{
+    ui::MessageService& ms = ui::MessageService::instance();
+    ms.setScripted(true);
+    ms.clearShown();
+    Case c{"", {{QStringLiteral("391/000"), -60.0, {}, QString(), {QStringLiteral("057")}}}, {}, "160.00", {}, {}, {}};
+    const svh::Pokrytie p = pokrytie(c);
+    const svh::Texty texty{{QStringLiteral("Edit_100Bezne"), QStringLiteral("160.00")}};
+    for (const bool predTlacou : {false, true}) {
+        for (const int vysledok : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+            QString nadpis;
+            QPlainTextEdit::LineWrapMode zalamovanie = QPlainTextEdit::NoWrap;
+            QStringList tlacidla;
+            ms.pushDialogHandler([&](QDialog& d) {
+                nadpis = d.findChild<QLabel*>(QStringLiteral("Label_Pokrytie"))->text();
+                zalamovanie = d.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Pokrytie"))->lineWrapMode();
+                for (const QPushButton* b : d.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+                    tlacidla << b->objectName();
+                return vysledok;
+            });
+            EXPECT_EQ(svh::ukazatPokrytie(nullptr, u8("Súvaha"), p, texty, predTlacou),
+                      !predTlacou || vysledok == QDialog::Accepted);
+            EXPECT_EQ(nadpis, u8(kLenVynechane) + (predTlacou ? u8(" Tlačiť aj tak?") : QString()));
+            EXPECT_EQ(zalamovanie, QPlainTextEdit::WidgetWidth);
+            tlacidla.sort();
+            EXPECT_EQ(tlacidla, predTlacou ? (QStringList{QStringLiteral("Button_Spat"), QStringLiteral("Button_Tlacit")})
+                                           : QStringList{QStringLiteral("Button_OK")});
+            const QList<ui::ShownMessage> shown = ms.shown();
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.last().kind, QStringLiteral("Pokrytie"));
+            EXPECT_EQ(shown.last().text, nadpis + QStringLiteral("\n\n") + svh::textPokrytia(p, texty));
+        }
+    }
+    // Nothing to name: no window.
+    ms.clearShown();
+    EXPECT_TRUE(svh::ukazatPokrytie(nullptr, u8("Súvaha"), svh::Pokrytie(), {}, true));
+    EXPECT_TRUE(ms.shown().isEmpty());
+    ms.clearQueues();
+}
+
+} // namespace
