@@ -95,6 +95,14 @@ bool doplnitFaktUpomienok(db::Connection& conn);
 // per number: an invoice and a credit note of one number cannot both stand).
 bool klucUpomienokPodlaCisla(db::Connection& conn);
 
+// Gives an older file the record of which offset a journal entry posts
+// (tbUctovDennik.VzajomZapoc_FK, its triggers and indexes): the set-offs
+// already in the journal are marked once, in the order they were entered,
+// each with the oldest offset that holds both its invoices and has them
+// left to post. One transaction; a file that has it all is only read. True
+// when the file was changed. Throws db::Error.
+bool doplnitZapoctyDennika(db::Connection& conn);
+
 // The schema of createSchema and the seed rows of a new organisation, built
 // into an empty database inside the caller's transaction.
 void buildYearDatabase(db::Connection& conn);
