@@ -245,6 +245,14 @@ IndexDef cisloDokladu(const char* table, QStringList columns, const char* where,
     return ix;
 }
 
+// The reminders a later one took over: few rows name one.
+IndexDef prevzateUpomienky()
+{
+    IndexDef ix = index("tbUpomFakt", QStringList{QStringLiteral("AddedFromUpomID")});
+    ix.where = QStringLiteral("AddedFromUpomID IS NOT NULL");
+    return ix;
+}
+
 IndexDef zapoctoveZaznamy()
 {
     IndexDef ix = index("tbUctovDennik", QStringList{QStringLiteral("VzajomZapoc_FK")});
@@ -287,9 +295,16 @@ QList<IndexDef> makeIndexDefs()
         // no invoice.
         kluc("tbUpomFakt", L{"UpomID_FK", "Fakt_FK"}, "Fakt_FK IS NOT NULL"),
         kluc("tbUpomFakt", L{"UpomID_FK", "FaktCislo"}, "Fakt_FK IS NULL"),
-        // A reminder's rows whether they name their invoices or not: the
-        // offer, the opening, the print and the deletion look them up so.
+        // A customer's reminders of a number, and a reminder's rows whether
+        // they name their invoices or not: the offer, the opening, the print
+        // and the deletion look them up so.
+        index("tbUpomienka", L{"IcoOdber", "Cislo"}),
         index("tbUpomFakt", L{"UpomID_FK"}),
+        prevzateUpomienky(),
+        // The reminders that hold an invoice: by its ID, or by its number
+        // for the older rows that name none.
+        index("tbUpomFakt", L{"Fakt_FK"}),
+        index("tbUpomFakt", L{"FaktCislo"}),
         // An offset's lines, and the offsets that hold an invoice.
         index("tbVzajomZapocRozpis", L{"VzajomZapoc_FK_PK"}),
         index("tbVzajomZapocRozpis", L{"Fakt_FK"}),
@@ -958,6 +973,16 @@ namespace {
 // lacks them waits for its upgrade) and a unique key holds no row twice.
 bool riadkyDovoluju(db::Connection& conn, const IndexDef& ix)
 {
+    // By name: SQLite takes a quoted name it does not know for a text, and
+    // an index of that text breaks the file once the column comes.
+    if (!ix.sqlColumns) {
+        QSet<QString> stlpce;
+        for (const db::ColumnInfo& c : conn.columns(ix.table))
+            stlpce.insert(c.name.toLower());
+        for (const QString& c : ix.columns)
+            if (!stlpce.contains(c.toLower()))
+                return false;
+    }
     const QString kluc = indexColumns(ix).join(QStringLiteral(", "));
     const QString kde = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
     try {

@@ -245,6 +245,8 @@ TEST_F(YearSchemaTablesTest, IndexesOfTheAccessPaths)
         {"tbRozpisDPH", "TableID,TableInID"},          {"tbPokladna", "DennikCislo"},
         {"tbPokladna", "DatumZauct"},                  {"tbObchPart", "Ico"},
         {"tbRozpocUcty", "SyntUcet,AnalyUcet"},       {"tbUpomFakt", "UpomID_FK"},
+        {"tbUpomFakt", "Fakt_FK"},                    {"tbUpomFakt", "FaktCislo"},
+        {"tbUpomFakt", "AddedFromUpomID"},            {"tbUpomienka", "IcoOdber,Cislo"},
         {"tbVzajomZapocRozpis", "VzajomZapoc_FK_PK"}, {"tbVzajomZapocRozpis", "Fakt_FK"},
         {"tbUctovDennik", "VzajomZapoc_FK"},
     };
@@ -305,6 +307,7 @@ TEST_F(YearSchemaTablesTest, AnOlderFilesReminderRowsGetTheirInvoice)
     exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_Fakt_FK"));
     exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_FaktCislo"));
     exec(QStringLiteral("CREATE UNIQUE INDEX ix_tbUpomFakt_UpomID_FK_FaktCislo ON tbUpomFakt (UpomID_FK, FaktCislo)"));
+    exec(QStringLiteral("DROP INDEX ix_tbUpomFakt_Fakt_FK"));
     exec(QStringLiteral("ALTER TABLE tbUpomFakt DROP COLUMN Fakt_FK"));
     // Indexes of a column the file lacks wait for its upgrade.
     EXPECT_EQ(yearschema::doplnitIndexy(conn), 0);

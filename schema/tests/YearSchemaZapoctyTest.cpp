@@ -113,7 +113,10 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
     zaznam(3, 2, 10);
     zaznam(4, 3, 10);
 
+    // As a connect runs them: the indexes first, which leave the column's own to this.
+    yearschema::doplnitIndexy(conn);
     EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(znacky(), QStringLiteral("1 2 - -"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('trg_tbUctovDennik_zapocet_ins',"
                                     " 'trg_tbUctovDennik_zapocet_upd', 'trg_tbVzajomZapoc_zapocet_del',"
