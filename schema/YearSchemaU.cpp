@@ -758,7 +758,6 @@ QStringList makeTriggerSql()
     QStringList out;
     for (const TableDef& t : tableDefs())
         addTableTriggers(out, t);
-    out << zapoctoveTriggery();
     return out;
 }
 
@@ -1186,6 +1185,8 @@ void createSchema(db::Connection& conn)
     for (const QString& sql : viewSql())
         conn.exec(sql);
     for (const QString& sql : triggerSql())
+        conn.exec(sql);
+    for (const QString& sql : zapoctoveTriggery())
         conn.exec(sql);
     for (const QString& t : synchTables())
         conn.execute({QStringLiteral("INSERT INTO SynchTables (tbName, lstId, lstModNum) VALUES (?, 0, %1)")

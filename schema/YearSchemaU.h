@@ -55,7 +55,9 @@ QString dalColumn(int month);
 // triggers call the SQL function RoundD (registerYearDbFunctions). Values
 // the database keeps (turnovers, Uhrada) are no change of their row: they
 // move neither its ModifyDate nor SynchTables, which follow the program's
-// own writes.
+// own writes. The triggers that mark which offset an entry posts are not
+// among them: they come with their column (createSchema,
+// doplnitZapoctyDennika), so that no file has them without it.
 QStringList viewSql();
 QStringList triggerSql();
 

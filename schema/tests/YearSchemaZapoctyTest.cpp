@@ -128,6 +128,16 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
     exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = 2"));
     zaznam(5, 2, 10);
     EXPECT_EQ(znacky(), QStringLiteral("1 - - 2"));
+
+    // The update tool makes the program's triggers anew without these: the
+    // next connect gives them back and leaves the marks as they are.
+    for (const char* sql : {"DROP TRIGGER trg_tbUctovDennik_zapocet_ins", "DROP TRIGGER trg_tbUctovDennik_zapocet_upd",
+                            "DROP TRIGGER trg_tbVzajomZapoc_zapocet_del"})
+        exec(QString::fromLatin1(sql));
+    EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
+    EXPECT_EQ(znacky(), QStringLiteral("1 - - 2"));
+    zaznam(6, 2, 50);
+    EXPECT_EQ(znacky(), QStringLiteral("1 - - 2 2"));
 }
 
 } // namespace
