@@ -13,6 +13,18 @@
 // paid amounts and latest payment summed through the payments' index.
 //   ratio      picker / bare, both measured in one run (goal: within 3)
 //
+// BM_VybratZKnihaFakturOffsetFirstRows: the picker of an offset's line
+// (receivables of partner 7, about ten open invoices, one half set off by a
+// posted offset): what the line may take worked out
+// (vzajomzapocet::otvoreneFaktury) and the picker opened with those IDs
+// alone until every row it lists has its values read, against the picker
+// opened on the whole book until its first rows are read
+// (BM_VybratZKnihaFakturFirstRows' picker side). The year also holds 2,000
+// received invoices and 1,000 offsets of partners 1 to 1,000, every other
+// one posted by a set-off entry.
+//   ratio      offset picker / whole-book picker, both measured in one run
+//              (goal: within 3)
+//
 // BM_VybratZKnihaFakturGrowth: the whole list, opened, the rest of the book
 // waited for (the picker completes it once the event loop runs) and every
 // row's values read as a scroll to its end reads them, on the 60,000
@@ -25,8 +37,10 @@
 #include "FormTestFixture.h"
 #include "MessageService.h"
 #include "TFVybratZKnihaFaktur.h"
+#include "VzajomZapocPravidla.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +51,7 @@ namespace {
 constexpr int kInvoices = 60000;
 constexpr int kCreditNotes = 6000;
 constexpr int kScreen = TFVybratZKnihaFaktur::kPrvychRiadkov;
+constexpr int kPartner = 7;
 
 struct Fixture {
     testsupport::FormDb db;
@@ -75,6 +90,31 @@ struct Fixture {
             " SELECT 100000 + i, 5, 1 + i / 20, date('2024-02-01', '+' || (i % 300) || ' days'),"
             " 'Úhrada ' || i, round((i % 997) * 1.5, 2), 0, 0, iif(i <= 60000, 51, 53), i, 5, 0, 1"
             " FROM n WHERE i % 3 <> 0;"
+            // A received invoice of each partner (IDs 70001..72000) and an
+            // offset of partners 1 to 1,000 setting half of their first
+            // unpaid issued invoice off against it; the odd ones posted.
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+            " INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumVystav, DatumSplat, SumSDph, VarSymb,"
+            " ObchPartn_FK, OldYear, Storno, Zalohova, Zahranicne, Nezdanitelna)"
+            " SELECT 70000 + i, 50, printf('%010d', i), '2024-02-01', '2024-02-15', 1000, printf('P%09d', i), i,"
+            " 0, 0, 0, 0, 0 FROM n;"
+            "INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, Datum, DatStr, SumPoh, SumZav)"
+            " SELECT ObchPartn_FK, printf('%010d', ObchPartn_FK), ObchPartn_FK, '2024-03-01', '01.03.2024',"
+            " round(SumSDph / 2, 2), round(SumSDph / 2, 2) FROM tbKnihFaktur WHERE ID IN (SELECT MIN(ID)"
+            " FROM tbKnihFaktur WHERE DennikCislo = 51 AND ID % 3 = 0 AND SumSDph > 0 AND ObchPartn_FK <= 1000"
+            " GROUP BY ObchPartn_FK);"
+            "INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Cislo, DatumVystav, VarSymb,"
+            " Zapocitane, SumSDph)"
+            " SELECT 2 * z.ID - 1, z.ID, kf.ID, 51, kf.Cislo, kf.DatumVystav, kf.VarSymb, z.SumPoh, kf.SumSDph"
+            " FROM tbVzajomZapoc z JOIN tbKnihFaktur kf ON kf.ID = (SELECT MIN(ID) FROM tbKnihFaktur"
+            " WHERE DennikCislo = 51 AND ID % 3 = 0 AND SumSDph > 0 AND ObchPartn_FK = z.ID)"
+            " UNION ALL SELECT 2 * z.ID, z.ID, 70000 + z.ID, 50, printf('%010d', z.ID), '2024-02-01',"
+            " printf('P%09d', z.ID), z.SumZav, 1000 FROM tbVzajomZapoc z;"
+            "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Ciastka, FaktKnih, Fakt_FK,"
+            " Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+            " SELECT 200000 + z.ID, 5, 5000 + z.ID, '2024-03-02', 'Zápočet ' || z.Cislo, z.SumPoh, 50, 70000 + z.ID,"
+            " 51, r.Fakt_FK, 5, 0, 3 FROM tbVzajomZapoc z JOIN tbVzajomZapocRozpis r ON r.VzajomZapoc_FK_PK = z.ID"
+            " AND r.DennikCislo = 51 WHERE z.ID % 2 = 1;"
             "COMMIT;"
             "ANALYZE;"));
     }
@@ -100,6 +140,32 @@ struct Fixture {
         benchmark::DoNotOptimize(paid);
         if ((whole ? rows != expected : rows < kScreen) || form->currentRow() != rows - 1)
             state.SkipWithError("the picker does not list the book with its last row current");
+        return ns;
+    }
+
+    // The picker of an offset's line on partner 7's receivables: the
+    // invoices the line may take, then the picker with them alone, every row
+    // read.
+    qint64 zapocet(benchmark::State& state)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto form = std::make_unique<TFVybratZKnihaFaktur>();
+        timer.restart(); // the widgets are not the load
+        QStringList ids;
+        for (int id : vzajomzapocet::otvoreneFaktury(db.conn(), 51, kPartner, 0))
+            ids << QString::number(id);
+        form->obmedzitNaDoklady(ids.join(QLatin1Char(',')));
+        form->vybratZknihyFaktur(51, -1, QStringLiteral("( Zalohova = False)"));
+        const ui::WorkTableModel* m = form->model();
+        const int rows = m->rowCount();
+        double paid = 0;
+        for (int r = 0; r < rows; ++r)
+            paid += m->value(r, QStringLiteral("Uhrada")).toDouble();
+        const qint64 ns = timer.nsecsElapsed();
+        benchmark::DoNotOptimize(paid);
+        if (rows != int(ids.size()) || rows < 5 || form->currentRow() != rows - 1)
+            state.SkipWithError("the offset's picker does not list what the line may take");
         return ns;
     }
 
@@ -157,6 +223,22 @@ void BM_VybratZKnihaFakturFirstRows(benchmark::State& state)
     checkMessages(state);
 }
 BENCHMARK(BM_VybratZKnihaFakturFirstRows)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_VybratZKnihaFakturOffsetFirstRows(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qint64 zapocetNs = 0;
+    qint64 knihaNs = 0;
+    for (auto _ : state) {
+        zapocetNs += f.zapocet(state);
+        knihaNs += f.picker(state, 51, kInvoices, false);
+    }
+    state.counters["offset_ms"] = bench::ms(zapocetNs, state);
+    state.counters["book_ms"] = bench::ms(knihaNs, state);
+    state.counters["ratio"] = knihaNs > 0 ? double(zapocetNs) / double(knihaNs) : 0.0;
+    checkMessages(state);
+}
+BENCHMARK(BM_VybratZKnihaFakturOffsetFirstRows)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_VybratZKnihaFakturGrowth(benchmark::State& state)
 {

@@ -104,11 +104,13 @@ QString flagCondition(const QString& condition, const QString& column, QVariantM
 // the opposite side, and otherBooks the two books of the same direction.
 // Payments are summed per document before the join, so each document comes
 // back once with its whole paid amount and its latest payment entry.
-// With pocet above 0 the documents are the last pocet by number, and their
-// payments are read for them alone through the journal's invoice indexes.
+// With pocet above 0 the documents are the last pocet by number, with
+// doklady (a JSON array of IDs) those documents; either way their payments
+// are read for them alone through the journal's invoice indexes.
 db::Statement invoiceGrid(const QString& own, const QString& other, int book1, int book2,
                           const QString& DennikCislo, const QString& lastId, const QString& witholdyera,
-                          const QString* Zalohova, bool insertEdit, int pocet = 0)
+                          const QString* Zalohova, bool insertEdit, int pocet = 0,
+                          const QString* doklady = nullptr)
 {
     db::Statement st;
     st.named.insert(QStringLiteral(":book"), sqlcmd::toValue(DennikCislo, Kind::Number));
@@ -126,7 +128,7 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
     };
     // The documents' own keys, for the payments of a few documents only.
     const auto ofDocs = [&](const QString& keySide) {
-        return pocet > 0 ? QStringLiteral(" AND ud.%1Fakt_FK IN (SELECT ID FROM d)").arg(keySide) : QString();
+        return pocet > 0 || doklady ? QStringLiteral(" AND ud.%1Fakt_FK IN (SELECT ID FROM d)").arg(keySide) : QString();
     };
     const QString payments =
         part(own, QStringLiteral("ud.%1FaktKnih = :book AND NOT (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own))
@@ -162,15 +164,21 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
         st.named.insert(QStringLiteral(":lastId"), sqlcmd::toValue(lastId, Kind::Number));
     }
 
-    if (pocet > 0) {
-        // The number's index walked from the end: the book and the flags are
-        // tested on the rows it gives (the unary + keeps the book's index
-        // out), so only the documents shown are read, not the whole book sorted.
+    if (pocet > 0 || doklady) {
+        // The number's index walked from the end, or the listed IDs looked
+        // up: the book and the flags are tested on the rows they give (the
+        // unary + keeps the book's index out), so only the documents shown
+        // are read, not the whole book sorted.
         QString limited = where;
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
-        st.named.insert(QStringLiteral(":pocet"), pocet);
-        st.sql = QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2"
-                                " ORDER BY kf.Cislo DESC LIMIT :pocet),"
+        if (doklady) {
+            limited = QStringLiteral("kf.ID IN (SELECT value FROM json_each(:doklady)) AND ") + limited;
+            st.named.insert(QStringLiteral(":doklady"), *doklady);
+        } else {
+            limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
+            st.named.insert(QStringLiteral(":pocet"), pocet);
+        }
+        st.sql = QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
                                 " pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
                                 " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%3) GROUP BY Kniha, Doklad)"
                                 " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
@@ -393,6 +401,17 @@ db::Statement SQLInvoiceCommands::getTbKnihaFakturKoniecKnihy(const QString& Den
                            true, qMax(pocet, 1));
     return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, QString(), witholdyera, &Zalohova,
                        true, qMax(pocet, 1));
+}
+
+db::Statement SQLInvoiceCommands::getTbKnihaFakturDoklady(const QString& DennikCislo, const QString& witholdyera,
+                                                          const QString& Zalohova, const QString& doklady) const
+{
+    const int kniha = sqlcmd::toValue(DennikCislo, Kind::Number).toInt();
+    if (kniha == 50 || kniha == 52)
+        return invoiceGrid(QString(), QStringLiteral("Pr_"), 50, 52, DennikCislo, QString(), witholdyera, nullptr,
+                           true, 0, &doklady);
+    return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, QString(), witholdyera, &Zalohova,
+                       true, 0, &doklady);
 }
 
 db::Statement SQLInvoiceCommands::gettbKnihaFakturByID(const QString& id) const

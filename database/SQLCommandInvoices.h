@@ -35,6 +35,10 @@ public:
     // the rows a picker shows first. Fewer than pocet rows: the whole book.
     db::Statement getTbKnihaFakturKoniecKnihy(const QString& DennikCislo, const QString& witholdyera,
                                               const QString& Zalohova, int pocet) const;
+    // The same grid limited to the documents of the IDs in doklady (a JSON
+    // array), the payments summed for those documents alone.
+    db::Statement getTbKnihaFakturDoklady(const QString& DennikCislo, const QString& witholdyera,
+                                          const QString& Zalohova, const QString& doklady) const;
 
     // One document with its partner (inner join: no partner, no row).
     db::Statement gettbKnihaFakturByID(const QString& id) const;

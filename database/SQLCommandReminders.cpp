@@ -45,24 +45,29 @@ QString volne(bool distinct)
 // The invoices of the reminders the condition picks that are still unpaid
 // invoices of book 51, with the customer's current amounts (:ico): empty
 // when the customer has no such unpaid invoice of that number. The
-// reminders are read first and their rows through the reminders' key (CROSS
-// JOIN keeps that order): the condition picks a few reminders, while the
-// rows are those of every reminder of the year.
+// reminders are read first, their rows through the reminders' key and then
+// the invoices the rows name (CROSS JOIN keeps that order): the condition
+// picks a few reminders, while the rows are those of every reminder of the
+// year and the invoices those of the whole book.
 QString sAktualnymiSumami(const QString& podmienka)
 {
+    // The book is tested on the invoices the rows name (the unary + keeps
+    // its index out), and the customer's amounts are looked up by the rows'
+    // invoices, not the customer's whole book read.
+    QString neuhradena = kNeuhradena;
+    neuhradena.replace(QStringLiteral("fk."), QStringLiteral("dd."));
     return QStringLiteral(
-               "SELECT DISTINCT d.ID, d.Cislo, dd.SumSDph, dd.Uhrada, d.VarSymb, d.DatumSplat, d.CisloDokladu,"
-               " d.Nazov, d.Fakt_FK FROM"
+               "SELECT DISTINCT d.ID, d.Cislo, dd.SumSDph, CASE WHEN dd.ID IS NOT NULL THEN coalesce(dd.Uhrada, 0) END"
+               " AS Uhrada, d.VarSymb, d.DatumSplat, d.CisloDokladu, d.Nazov, d.Fakt_FK FROM"
                " (SELECT DISTINCT upfk.UpomID_FK AS ID, upfk.FaktCislo AS Cislo, upfk.FaktVarSymb AS VarSymb,"
                " upfk.FaktDatumSplat AS DatumSplat, upfk.FaktCisloDokladu AS CisloDokladu, up.Nazov,"
                " fk.ID AS Fakt_FK"
                " FROM tbUpomienka up CROSS JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
-               " JOIN tbKnihFaktur fk ON %3"
-               " WHERE %1 AND fk.DennikCislo = 51 AND %2) d"
-               " LEFT JOIN (SELECT fk.ID, fk.SumSDph, coalesce(fk.Uhrada, 0) AS Uhrada FROM tbKnihFaktur fk"
-               " JOIN tbObchPart obp ON fk.ObchPartn_FK = obp.ID"
-               " WHERE obp.Ico = :ico AND fk.DennikCislo = 51 AND %2) dd ON dd.ID = d.Fakt_FK")
-        .arg(podmienka, kNeuhradena, jeFaktura(QStringLiteral("upfk")));
+               " CROSS JOIN tbKnihFaktur fk ON %3"
+               " WHERE %1 AND +fk.DennikCislo = 51 AND %2) d"
+               " LEFT JOIN tbKnihFaktur dd ON dd.ID = d.Fakt_FK AND dd.DennikCislo = 51 AND %4"
+               " AND dd.ObchPartn_FK IN (SELECT obp.ID FROM tbObchPart obp WHERE obp.Ico = :ico)")
+        .arg(podmienka, kNeuhradena, jeFaktura(QStringLiteral("upfk")), neuhradena);
 }
 
 QVariant cislo(const QString& text)
@@ -238,13 +243,31 @@ db::Statement SQLRemindersCommands::getDeleteFromTbUpomFaktByUpomID_FK(const QSt
 
 db::Statement SQLRemindersCommands::getTlacUponienka(const QString& ID) const
 {
+    // The customer's street with its house number, orientation number first
+    // as the sender's ("Krátka 7/1200"; a number not given is left out with
+    // its "/"), of the customer the reminder's invoices name, else of the
+    // one of its IČO.
+    const QString odberatel = QStringLiteral(
+        "coalesce((SELECT fk.ObchPartn_FK FROM tbUpomFakt u JOIN tbKnihFaktur fk ON fk.ID = u.Fakt_FK"
+        " WHERE u.UpomID_FK = up.ID ORDER BY u.FaktCislo LIMIT 1),"
+        " (SELECT op.ID FROM tbObchPart op WHERE op.Ico = up.IcoOdber ORDER BY op.ID LIMIT 1))");
+    const QString ulica = QStringLiteral(
+        "(SELECT trim(coalesce(trim(p.Ulica), '') || ' ' || CASE WHEN p.o <> '' AND p.s <> '' THEN p.o || '/' || p.s"
+        " ELSE p.o || p.s END) FROM (SELECT op.Ulica, coalesce(trim(op.OrientacneCislo), '') AS o,"
+        " coalesce(nullif(trim(CAST(op.SupisneCislo AS TEXT)), '0'), '') AS s FROM tbObchPart op WHERE op.ID = %1) p)")
+                              .arg(odberatel);
     return {QStringLiteral(
-                "SELECT DISTINCT up.*, upfk.UpomID_FK, upfk.FaktCislo, FloatToChar(upfk.FaktSumSDph, 8, 2) AS FaktSumSDph,"
+                "SELECT DISTINCT up.*, %1 AS UlicaOdber, upfk.UpomID_FK, upfk.FaktCislo,"
+                " FloatToChar(upfk.FaktSumSDph, 8, 2) AS FaktSumSDph,"
                 " FloatToChar(upfk.FaktUhrada, 8, 2) AS FaktUhrada, upfk.FaktVarSymb, upfk.FaktCisloDokladu,"
-                " upfk.FaktDatumSplat, upfk.FaktDatSplStr,"
+                " coalesce(upfk.FaktDatumSplat, fk.DatumSplat) AS FaktDatumSplat,"
+                " coalesce(nullif(trim(upfk.FaktDatSplStr), ''), strftime('%d.%m.%Y', coalesce(upfk.FaktDatumSplat,"
+                " fk.DatumSplat))) AS FaktDatSplStr,"
                 " RoundD(coalesce(upfk.FaktSumSDph, 0) - coalesce(upfk.FaktUhrada, 0), 2) AS FaktDlh"
-                " FROM tbUpomienka up JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID WHERE up.ID = ?"
-                " ORDER BY upfk.FaktCislo"),
+                " FROM tbUpomienka up JOIN tbUpomFakt upfk ON upfk.UpomID_FK = up.ID"
+                " LEFT JOIN tbKnihFaktur fk ON fk.ID = upfk.Fakt_FK WHERE up.ID = ?"
+                " ORDER BY upfk.FaktCislo")
+                .arg(ulica),
             {cislo(ID)},
             {}};
 }

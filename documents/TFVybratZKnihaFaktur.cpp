@@ -473,16 +473,15 @@ db::Statement TFVybratZKnihaFaktur::dotazKnihy(bool prveRiadky) const
     const QString stare = CheckBox_StareFaktury->isChecked() ? QStringLiteral("(OldYear=True or OldYear=False)")
                                                              : QStringLiteral("( OldYear=False)");
     const QString kniha = QString::number(globalDennikCislo);
-    if (prveRiadky && !doklady_)
+    // The documents a caller allows are read alone, not picked out of the
+    // whole book.
+    if (doklady_)
+        return sql.getTbKnihaFakturDoklady(kniha, stare, globalZalohova, *doklady_);
+    if (prveRiadky)
         return sql.getTbKnihaFakturKoniecKnihy(kniha, stare, globalZalohova, kPrvychRiadkov);
-    db::Statement st = globalDennikCislo == 50 || globalDennikCislo == 52
+    return globalDennikCislo == 50 || globalDennikCislo == 52
         ? sql.getTbKnihaFakturByFakturDobropPrij(kniha, QString(), stare, globalZalohova, true)
         : sql.getTbKnihaFakturByFakturDobropVystav(kniha, QString(), stare, globalZalohova, true);
-    if (doklady_) {
-        st.sql = QStringLiteral("SELECT * FROM (%1) WHERE ID IN (SELECT value FROM json_each(:doklady))").arg(st.sql);
-        st.named.insert(QStringLiteral(":doklady"), *doklady_);
-    }
-    return st;
 }
 
 void TFVybratZKnihaFaktur::nacitatZvysok()

@@ -9,6 +9,7 @@
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "ZapoctyDennikaU.h"
 
 #include <QStringList>
 
@@ -463,6 +464,39 @@ std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int fakt
 
 // ---- overpayment ---------------------------------------------------------------------
 
+namespace {
+
+zapoctydennika::Zaznam zaznamZapoctu(const Uhrada& u)
+{
+    return {u.idZaznamu, u.faktKnih, u.faktId, u.prFaktKnih, u.prFaktId, u.cezKniha, u.ciastka};
+}
+
+// The issued invoice on the credit side of a set-off (debit 50, credit 51):
+// its total and what it is paid and set off, this entry included.
+Preplatok vydanaZapoctu(db::Connection& conn, const Uhrada& u)
+{
+    // Uhrada's rule: named on the credit side against any document, or on
+    // the debit side against an issued credit note; this entry once.
+    const double ulozene =
+        prvaHodnota(conn,
+                    QStringLiteral("SELECT COALESCE(SUM(Ciastka), 0) FROM tbUctovDennik WHERE ((Pr_FaktKnih = 51"
+                                   " AND Pr_Fakt_FK = ? AND FaktKnih IS NOT NULL) OR (FaktKnih = 51 AND Fakt_FK = ?"
+                                   " AND Pr_FaktKnih IN (51, 53))) AND COALESCE(CezKniha, 0) NOT BETWEEN 50 AND 53"
+                                   " AND COALESCE(OldYear, 0) = 0 AND ID <> ?"),
+                    {u.prFaktId, u.prFaktId, u.idZaznamu})
+            .toDouble();
+    const double suma =
+        prvaHodnota(conn, QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {u.prFaktId}).toDouble();
+    const qint64 zapocty = zapoctydennika::nezauctovane(conn, 51, u.prFaktId, zaznamZapoctu(u));
+    Preplatok p;
+    p.dokladId = u.prFaktId;
+    p.suma = CService::Rounder(suma, 2);
+    p.uhradene = CService::Rounder(ulozene + u.ciastka + double(zapocty) / 100.0, 2);
+    return p;
+}
+
+} // namespace
+
 std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
 {
     if (jeKnihaFaktur(u.cezKniha))
@@ -511,10 +545,21 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
     const double suma =
         prvaHodnota(conn, QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {dokladId}).toDouble();
 
+    // What saved offsets set off of it and no entry has posted yet counts as paid.
+    const qint64 zapocty =
+        zapoctydennika::nezauctovane(conn, prijata ? u.faktKnih : u.prFaktKnih, dokladId, zaznamZapoctu(u));
+
     Preplatok p;
     p.dokladId = dokladId;
     p.suma = CService::Rounder(suma, 2);
-    p.uhradene = CService::Rounder(ulozene + u.ciastka, 2);
+    p.uhradene = CService::Rounder(ulozene + u.ciastka + double(zapocty) / 100.0, 2);
+    // A set-off settles the issued invoice on its credit side as well: when
+    // that one goes past its total, it is the one asked about.
+    if (prijata && u.faktKnih == 50 && u.prFaktKnih == 51 && u.prFaktId > 0 && !p.nadmerna()) {
+        const Preplatok vydana = vydanaZapoctu(conn, u);
+        if (vydana.nadmerna())
+            return vydana;
+    }
     return p;
 }
 

@@ -110,10 +110,12 @@ TFVzajomZapocRozpis::TFVzajomZapocRozpis(QWidget* parent)
     icoRiadok->addWidget(Edit_Ico, 1);
     icoRiadok->addWidget(BitBtn1);
     fieldsLayout()->addRow(new QLabel(QStringLiteral("IČO:"), Panel_Main), icoRiadok);
-    // Leaving the IČO checks its form only; the partner is looked up on Enter.
+    // Leaving the IČO looks the partner up, as Enter does; the way to the
+    // picker passes unchecked.
     checks().add(Edit_Ico, [this](QWidget* next) {
-        const bool ok = next == BitBtn1 || controllIcoFormat();
+        const bool ok = next == BitBtn1 || (controllIcoFormat() && (partnerRiadkov() > 0 || selectObchPartByIco()));
         vyhodnotitPanely();
+        vyhodnotitZmenu();
         return ok;
     }, ui::FieldChecks::WhenEmpty::Check);
 
@@ -745,9 +747,23 @@ bool TFVzajomZapocRozpis::controllBeforePost()
         return false;
     // A typed IČO is the partner saved: a partner shown with that IČO stays,
     // else it is looked up as Enter does.
-    if (partnerRiadkov() > 0)
-        return true;
-    return selectObchPartByIco();
+    if (partnerRiadkov() <= 0 && !selectObchPartByIco())
+        return false;
+    // An offset sets something off on both sides: an empty side is told
+    // before anything is written or a number taken.
+    for (Strana* s : {&poh_, &zav_}) {
+        if (s->rozpis && s->rozpis->rowCount() > 0)
+            continue;
+        ui::formTexts().showErrorBox(
+            this,
+            s == &poh_ ? QStringLiteral("Pohľadávky: zoznam je prázdny, pridajte aspoň jednu pohľadávku!")
+                       : QStringLiteral("Záväzky: zoznam je prázdny, pridajte aspoň jeden záväzok!"),
+            QStringLiteral("10"));
+        if (s->pridat->isEnabled())
+            s->pridat->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieStrany(db::Connection& conn,
@@ -833,13 +849,15 @@ std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieZapoct
 
 QString TFVzajomZapocRozpis::datumZapoctu(db::Connection& conn, int id) const
 {
-    // The agreement is dated by its first save; later saves keep that day.
-    // An offset saved before it carried a date takes the day it is saved again.
+    // The agreement is dated by its first save, in the open month as a new
+    // document's date is proposed (today's day of that month); later saves
+    // keep that day. An offset saved before it carried a date takes the day
+    // of its next save.
     const QVariant ulozeny =
         id > 0 ? sqlcmd::scalar(conn, {QStringLiteral("SELECT Datum FROM tbVzajomZapoc WHERE ID = ?"), {id}, {}})
                : QVariant();
     const QDate datum = ulozeny.isNull() ? QDate() : QDate::fromString(ulozeny.toString(), Qt::ISODate);
-    return (datum.isValid() ? datum : CGlobalVar::instance().today()).toString(QStringLiteral("dd.MM.yyyy"));
+    return (datum.isValid() ? datum : CService::dnesVOtvorenomMesiaci()).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 void TFVzajomZapocRozpis::zapisatStranu(Strana& s, const QString& idText)

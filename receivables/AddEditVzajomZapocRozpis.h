@@ -148,7 +148,8 @@ private:
     std::optional<vzajomzapocet::Odmietnutie> odmietnutieZapoctu(db::Connection& conn) const;
     std::optional<vzajomzapocet::Odmietnutie> odmietnutieStrany(db::Connection& conn, const Strana& s) const;
     bool selectObchPartByIco();
-    // The offset's date "dd.MM.yyyy" for a save: as stored, else today.
+    // The offset's date "dd.MM.yyyy" for a save: as stored, else today's day
+    // in the open month.
     QString datumZapoctu(db::Connection& conn, int id) const;
     bool chyba(QLineEdit* edit, const QString& text, const QString& code);
 

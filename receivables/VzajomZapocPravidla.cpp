@@ -2,7 +2,10 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "YearSchemaU.h"
+#include "ZapoctyDennikaU.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 #include <cmath>
@@ -26,26 +29,21 @@ QString sumaText(qint64 centy)
 namespace {
 
 // The invoices the condition picks (tbKnihFaktur kf) with what the rule
-// needs: :z is the offset left out. An entry settles against the other
-// direction when its paying side names the invoice and its other side a
-// document of the other direction, counted as Uhrada counts it.
+// needs: :z is the offset left out of the others, the one being edited.
 QString dotaz(const QString& podmienka)
 {
+    const QString vlastne = QStringLiteral("CASE WHEN :z > 0 THEN CASE WHEN kf.DennikCislo IN (50, 52) THEN %1"
+                                           " ELSE %2 END ELSE 0 END")
+                                .arg(zapoctydennika::zauctovaneSql(QStringLiteral(":z"), QStringLiteral("Fakt_FK"),
+                                                                   QStringLiteral("kf.ID"), QStringLiteral("NULL")),
+                                     zapoctydennika::zauctovaneSql(QStringLiteral(":z"), QStringLiteral("Pr_Fakt_FK"),
+                                                                   QStringLiteral("kf.ID"), QStringLiteral("NULL")));
     return QStringLiteral(
                "SELECT kf.ID, kf.DennikCislo, kf.Cislo, kf.ObchPartn_FK, coalesce(kf.Storno, 0) AS Storno,"
                " coalesce(kf.Zalohova, 0) AS Zalohova, coalesce(kf.SumSDph, 0) AS SumSDph,"
-               " coalesce(kf.Uhrada, 0) AS Uhrada,"
-               " CASE WHEN kf.DennikCislo IN (50, 52) THEN (SELECT total(RoundD(u.Ciastka, 2)) FROM tbUctovDennik u"
-               " WHERE u.FaktKnih = kf.DennikCislo AND u.Fakt_FK = kf.ID AND u.Pr_FaktKnih IN (51, 53)"
-               " AND NOT (u.CezKniha BETWEEN 50 AND 53))"
-               " ELSE (SELECT total(RoundD(u.Ciastka, 2)) FROM tbUctovDennik u"
-               " WHERE u.Pr_FaktKnih = kf.DennikCislo AND u.Pr_Fakt_FK = kf.ID AND u.FaktKnih IN (50, 52)"
-               " AND NOT (u.CezKniha BETWEEN 50 AND 53)) END AS ZapocitaneUhrady,"
-               " (SELECT total(CAST(ROUND(coalesce(r.Zapocitane, 0) * 100) AS INTEGER)) FROM tbVzajomZapocRozpis r"
-               " JOIN tbVzajomZapoc z ON z.ID = r.VzajomZapoc_FK_PK WHERE r.Fakt_FK = kf.ID AND z.ID IS NOT :z)"
-               " AS VInychZapoctoch"
+               " coalesce(kf.Uhrada, 0) AS Uhrada, %2 AS VlastneZauctovane, %3 AS VInychZapoctoch"
                " FROM tbKnihFaktur kf WHERE %1 ORDER BY kf.ID")
-        .arg(podmienka);
+        .arg(podmienka, vlastne, zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral(":z")));
 }
 
 Faktura precitat(const db::Query& q)
@@ -59,36 +57,74 @@ Faktura precitat(const db::Query& q)
     f.zalohova = q.asInt(QStringLiteral("Zalohova")) != 0;
     f.suma = centy(q.asDouble(QStringLiteral("SumSDph")));
     f.uhrada = centy(q.asDouble(QStringLiteral("Uhrada")));
-    f.zapocitaneUhrady = centy(q.asDouble(QStringLiteral("ZapocitaneUhrady")));
+    f.vlastneZauctovane = std::llround(q.asDouble(QStringLiteral("VlastneZauctovane")));
     f.vInychZapoctoch = std::llround(q.asDouble(QStringLiteral("VInychZapoctoch")));
     return f;
+}
+
+// The other offsets of the invoice that still set off something of it
+// beside the journal, by number.
+QList<InyZapocet> ineZapocty(db::Connection& conn, const Faktura& f, int zapocet)
+{
+    const QString strana = f.kniha == 50 || f.kniha == 52 ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
+    db::Query q(conn, QStringLiteral("SELECT zz.Cislo, total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)),"
+                                     " %1 FROM tbVzajomZapocRozpis zr JOIN tbVzajomZapoc zz ON zz.ID = zr.VzajomZapoc_FK_PK"
+                                     " WHERE zr.Fakt_FK = :id AND zz.ID IS NOT :z GROUP BY zz.ID ORDER BY zz.Cislo, zz.ID")
+                          .arg(zapoctydennika::zauctovaneSql(QStringLiteral("zz.ID"), strana, QStringLiteral(":id"),
+                                                             QStringLiteral("NULL"))));
+    q.bindAll(QVariantMap{{QStringLiteral(":id"), f.id}, {QStringLiteral(":z"), zapocet}});
+    QList<InyZapocet> out;
+    while (q.next()) {
+        const qint64 riadky = std::llround(q.value(1).toDouble());
+        const qint64 zvysok = riadky - std::llround(q.value(2).toDouble());
+        if (zvysok != 0 && (zvysok > 0) == (riadky > 0))
+            out << InyZapocet{q.asString(0), zvysok};
+    }
+    return out;
+}
+
+// A file that does not record yet which offset an entry posts gets it first.
+void pripravit(db::Connection& conn)
+{
+    if (!zapoctydennika::maZnacky(conn))
+        yearschema::doplnitZapoctyDennika(conn);
 }
 
 } // namespace
 
 qint64 Faktura::otvorena() const
 {
-    // Where an offset is posted, its entry and its lines are the same
-    // amount: the side that took more stands for both.
-    const qint64 zapocty = suma < 0 ? qMin(zapocitaneUhrady, vInychZapoctoch) : qMax(zapocitaneUhrady, vInychZapoctoch);
-    return suma - (uhrada - zapocitaneUhrady) - zapocty;
+    return suma - (uhrada - vlastneZauctovane) - vInychZapoctoch;
 }
 
 std::optional<Faktura> faktura(db::Connection& conn, int id, int zapocet)
 {
     if (id <= 0)
         return std::nullopt;
-    db::Query q(conn, dotaz(QStringLiteral("kf.ID = :id")));
-    q.bindAll(QVariantMap{{QStringLiteral(":id"), id}, {QStringLiteral(":z"), zapocet}});
-    if (!q.next())
-        return std::nullopt;
-    return precitat(q);
+    pripravit(conn);
+    Faktura f;
+    {
+        db::Query q(conn, dotaz(QStringLiteral("kf.ID = :id")));
+        q.bindAll(QVariantMap{{QStringLiteral(":id"), id}, {QStringLiteral(":z"), zapocet}});
+        if (!q.next())
+            return std::nullopt;
+        f = precitat(q);
+    }
+    if (f.vInychZapoctoch != 0)
+        f.ineZapocty = ineZapocty(conn, f, zapocet);
+    return f;
 }
 
 QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zapocet)
 {
+    pripravit(conn);
+    // Only what payments leave open, or what this offset's own entries have
+    // paid, can be open for it.
     QString podmienka = QStringLiteral("kf.DennikCislo = :kniha AND coalesce(kf.Storno, 0) = 0"
-                                       " AND coalesce(kf.Zalohova, 0) = 0");
+                                       " AND coalesce(kf.Zalohova, 0) = 0"
+                                       " AND (RoundD(coalesce(kf.SumSDph, 0) - coalesce(kf.Uhrada, 0), 2) <> 0"
+                                       " OR kf.ID IN (SELECT iif(:kniha IN (50, 52), Fakt_FK, Pr_Fakt_FK)"
+                                       " FROM tbUctovDennik WHERE VzajomZapoc_FK = :z))");
     QVariantMap hodnoty{{QStringLiteral(":kniha"), kniha}, {QStringLiteral(":z"), zapocet}};
     if (partner > 0) {
         podmienka += QStringLiteral(" AND kf.ObchPartn_FK = :p");
@@ -116,10 +152,19 @@ std::optional<Odmietnutie> odmietnutie(const Faktura& f, int kniha, int partner)
     if (f.zalohova)
         return Odmietnutie{QStringLiteral("je zálohová!"), QStringLiteral("001")};
     const auto otvorena = [&f](qint64 zostatok) { return zostatok != 0 && (f.suma >= 0) == (zostatok > 0); };
-    if (!otvorena(f.otvorena()))
-        return Odmietnutie{otvorena(f.suma - f.uhrada) ? QStringLiteral("je už započítaná v inom zápočte!")
-                                                         : QStringLiteral("je uhradená!"),
+    if (!otvorena(f.otvorena())) {
+        if (!otvorena(f.suma - (f.uhrada - f.vlastneZauctovane)))
+            return Odmietnutie{QStringLiteral("je uhradená!"), QStringLiteral("001")};
+        QStringList cisla;
+        for (const InyZapocet& z : f.ineZapocty)
+            cisla << z.cislo;
+        if (cisla.isEmpty())
+            return Odmietnutie{QStringLiteral("je už započítaná v inom zápočte!"), QStringLiteral("001")};
+        return Odmietnutie{(cisla.size() == 1 ? QStringLiteral("je už započítaná v zápočte %1!")
+                                              : QStringLiteral("je už započítaná v zápočtoch %1!"))
+                               .arg(cisla.join(QStringLiteral(", "))),
                            QStringLiteral("001")};
+    }
     return std::nullopt;
 }
 
@@ -129,9 +174,15 @@ std::optional<Odmietnutie> odmietnutieSumy(const Faktura& f, qint64 suma)
     const bool vMedziach = suma == 0 || (otvorena > 0 ? suma > 0 && suma <= otvorena : suma < 0 && suma >= otvorena);
     if (vMedziach)
         return std::nullopt;
-    return Odmietnutie{QStringLiteral("započítaná suma %1 nie je v medziach neuhradenej sumy %2!")
-                           .arg(sumaText(suma), sumaText(otvorena)),
-                       QStringLiteral("001")};
+    QString sprava = QStringLiteral("započítaná suma %1 nie je v medziach neuhradenej sumy %2!")
+                         .arg(sumaText(suma), sumaText(otvorena));
+    // What the other offsets take of it, each by its number.
+    QStringList ine;
+    for (const InyZapocet& z : f.ineZapocty)
+        ine << QStringLiteral("%1 (%2)").arg(z.cislo, sumaText(z.centy));
+    if (!ine.isEmpty())
+        sprava += QStringLiteral(" Iné zápočty z nej započítavajú: %1.").arg(ine.join(QStringLiteral(", ")));
+    return Odmietnutie{sprava, QStringLiteral("001")};
 }
 
 QString predpona(int kniha, const QString& cislo)

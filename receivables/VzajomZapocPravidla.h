@@ -9,9 +9,17 @@ namespace db { class Connection; }
 // What a mutual offset may take: the open, uncancelled invoices of its own
 // partner in the book of the side, each for no more than is still open on
 // it, and the two sides equal to the cent. Open is what neither payments nor
-// the other offsets have taken: every saved offset counts once, whether or
-// not an entry of the journal has settled it yet.
+// the other offsets have taken. A posted offset is paid through the entries
+// that post it (zapoctydennika): what it has posted is in the paid amount,
+// only the rest of it counts beside; a set-off booked in the journal on its
+// own counts as a payment.
 namespace vzajomzapocet {
+
+// Another offset that sets off part of an invoice.
+struct InyZapocet {
+    QString cislo;
+    qint64 centy = 0; // set off and not posted yet
+};
 
 // An invoice as the offset sees it.
 struct Faktura {
@@ -23,14 +31,13 @@ struct Faktura {
     bool zalohova = false;
     qint64 suma = 0;   // its total with VAT, in cents
     qint64 uhrada = 0; // paid on it (tbKnihFaktur.Uhrada), in cents
-    // Of uhrada, what entries settled against an invoice of the other
-    // direction (321 against 311: an offset posted), in cents.
-    qint64 zapocitaneUhrady = 0;
-    // Set off in the other saved offsets, posted or not, in cents.
+    // Of uhrada, what the entries posting the offset left out paid, in cents.
+    qint64 vlastneZauctovane = 0;
+    // Set off in the other saved offsets and not posted yet, in cents.
     qint64 vInychZapoctoch = 0;
-    // Still open, in cents: a credit note is open below zero. The offsets
-    // and the settling entries are one thing seen twice where an offset is
-    // posted: only the larger of the two counts.
+    // Those offsets, by number (faktura() fills them; otvoreneFaktury not).
+    QList<InyZapocet> ineZapocty;
+    // Still open, in cents: a credit note is open below zero.
     qint64 otvorena() const;
 };
 

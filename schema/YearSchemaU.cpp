@@ -9,6 +9,7 @@
 #include "SQLCommandBase.h"
 #include "ServiceU.h"
 #include "TemplateSeedData.h"
+#include "ZapoctyDennikaU.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,8 @@ QList<TableDef> makeTableDefs()
                I("Uct_UctOsn_FK"), I("Pr_UctOsn_FK"), T("HS", 3), F("Ciastka"), I("FaktKnih"), T("VarSymb", 11),
                I("Fakt_FK"), I("Pr_FaktKnih"), M("Pr_VarSymb"), I("Pr_Fakt_FK"), I("RozpPlan_FK"),
                M("RozpPlanPopis"), F("Plnenie"), I("CezKniha"), L("OldYear"), I("UctNaMesiac_FK"),
-               S("ModifyDate"), I("Dr"), I("UctOsn_FK"), F("MaDat"), F("Dal"), T("UctKnih", 4)}),
+               S("ModifyDate"), I("Dr"), I("UctOsn_FK"), F("MaDat"), F("Dal"), T("UctKnih", 4),
+               I("VzajomZapoc_FK")}),
         table("tbPredkontacie", {I("ID"), M("Typ"), M("Popis"), I("Uct_UctOsn_FK"), I("Pr_UctOsn_FK")}),
         table("tbHospStred", {I("ID"), T("Kod", 3), T("Nazov", 200), S("ModifyDate")}),
         table("tbCiselnUOPod", {T("SU", 3), T("Nazov", 100), T("Druh", 1)}, ""),
@@ -243,6 +245,21 @@ IndexDef cisloDokladu(const char* table, QStringList columns, const char* where,
     return ix;
 }
 
+// The reminders a later one took over: few rows name one.
+IndexDef prevzateUpomienky()
+{
+    IndexDef ix = index("tbUpomFakt", QStringList{QStringLiteral("AddedFromUpomID")});
+    ix.where = QStringLiteral("AddedFromUpomID IS NOT NULL");
+    return ix;
+}
+
+IndexDef zapoctoveZaznamy()
+{
+    IndexDef ix = index("tbUctovDennik", QStringList{QStringLiteral("VzajomZapoc_FK")});
+    ix.where = QStringLiteral("VzajomZapoc_FK IS NOT NULL");
+    return ix;
+}
+
 QList<IndexDef> makeIndexDefs()
 {
     using L = QStringList;
@@ -278,6 +295,21 @@ QList<IndexDef> makeIndexDefs()
         // no invoice.
         kluc("tbUpomFakt", L{"UpomID_FK", "Fakt_FK"}, "Fakt_FK IS NOT NULL"),
         kluc("tbUpomFakt", L{"UpomID_FK", "FaktCislo"}, "Fakt_FK IS NULL"),
+        // A customer's reminders of a number, and a reminder's rows whether
+        // they name their invoices or not: the offer, the opening, the print
+        // and the deletion look them up so.
+        index("tbUpomienka", L{"IcoOdber", "Cislo"}),
+        index("tbUpomFakt", L{"UpomID_FK"}),
+        prevzateUpomienky(),
+        // The reminders that hold an invoice: by its ID, or by its number
+        // for the older rows that name none.
+        index("tbUpomFakt", L{"Fakt_FK"}),
+        index("tbUpomFakt", L{"FaktCislo"}),
+        // An offset's lines, and the offsets that hold an invoice.
+        index("tbVzajomZapocRozpis", L{"VzajomZapoc_FK_PK"}),
+        index("tbVzajomZapocRozpis", L{"Fakt_FK"}),
+        // The entries that post an offset: few of the journal.
+        zapoctoveZaznamy(),
         index("SynchTables", L{"tbName"}, true),
         index("DeleteSynchTables", L{"tbName"}, true),
         // One number per document of a series. A book's advance invoices are
@@ -385,6 +417,8 @@ QStringList maintainedColumns(const QString& t)
             cols << maDatColumn(m) << dalColumn(m);
     if (t == QLatin1String("tbKnihFaktur"))
         cols << QStringLiteral("Uhrada");
+    if (t == QLatin1String("tbUctovDennik"))
+        cols << QStringLiteral("VzajomZapoc_FK");
     return cols;
 }
 
@@ -692,6 +726,33 @@ QStringList makeViewSql()
     return out;
 }
 
+// The offset an entry posts (zapoctydennika): chosen when a set-off is
+// written or comes to name other documents, and forgotten with its offset,
+// whose ID a later offset may take.
+QStringList zapoctoveTriggery()
+{
+    const QString volba =
+        zapoctydennika::zapocetZaznamuSql(QStringLiteral("NEW.ID"), QStringLiteral("NEW.Fakt_FK"),
+                                          QStringLiteral("NEW.Pr_Fakt_FK"));
+    return {
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tbUctovDennik FOR EACH ROW WHEN NEW.VzajomZapoc_FK IS NULL"
+                       " AND %2 BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = %3 WHERE ID = NEW.ID; END")
+            .arg(triggerName(QStringLiteral("tbUctovDennik"), "zapocet_ins"),
+                 zapoctydennika::zapoctovyZaznamSql(QStringLiteral("NEW")), volba),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha"
+                       " ON tbUctovDennik FOR EACH ROW WHEN NEW.FaktKnih IS NOT OLD.FaktKnih"
+                       " OR NEW.Fakt_FK IS NOT OLD.Fakt_FK OR NEW.Pr_FaktKnih IS NOT OLD.Pr_FaktKnih"
+                       " OR NEW.Pr_Fakt_FK IS NOT OLD.Pr_Fakt_FK OR NEW.CezKniha IS NOT OLD.CezKniha"
+                       " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = CASE WHEN %2 THEN %3 END"
+                       " WHERE ID = NEW.ID; END")
+            .arg(triggerName(QStringLiteral("tbUctovDennik"), "zapocet_upd"),
+                 zapoctydennika::zapoctovyZaznamSql(QStringLiteral("NEW")), volba),
+        QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tbVzajomZapoc FOR EACH ROW"
+                       " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = NULL WHERE VzajomZapoc_FK = OLD.ID; END")
+            .arg(triggerName(QStringLiteral("tbVzajomZapoc"), "zapocet_del")),
+    };
+}
+
 QStringList makeTriggerSql()
 {
     QStringList out;
@@ -911,6 +972,16 @@ namespace {
 // lacks them waits for its upgrade) and a unique key holds no row twice.
 bool riadkyDovoluju(db::Connection& conn, const IndexDef& ix)
 {
+    // By name: SQLite takes a quoted name it does not know for a text, and
+    // an index of that text breaks the file once the column comes.
+    if (!ix.sqlColumns) {
+        QSet<QString> stlpce;
+        for (const db::ColumnInfo& c : conn.columns(ix.table))
+            stlpce.insert(c.name.toLower());
+        for (const QString& c : ix.columns)
+            if (!stlpce.contains(c.toLower()))
+                return false;
+    }
     const QString kluc = indexColumns(ix).join(QStringLiteral(", "));
     const QString kde = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
     try {
@@ -1046,6 +1117,63 @@ bool klucUpomienokPodlaCisla(db::Connection& conn)
     return maKlucPodlaCisla(conn);
 }
 
+bool doplnitZapoctyDennika(db::Connection& conn)
+{
+    const QStringList tabulky = conn.tables();
+    for (const char* t : {"tbUctovDennik", "tbVzajomZapoc", "tbVzajomZapocRozpis"})
+        if (!tabulky.contains(QString::fromLatin1(t), Qt::CaseInsensitive))
+            return false;
+    QList<const IndexDef*> indexy;
+    for (const IndexDef& ix : indexDefs())
+        if (ix.columns.contains(QLatin1String("VzajomZapoc_FK")) || ix.table == QLatin1String("tbVzajomZapocRozpis"))
+            indexy << &ix;
+    const auto chyba = [&conn, &indexy] {
+        QSet<QString> mena;
+        db::Query q(conn, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('index', 'trigger')"));
+        while (q.next())
+            mena.insert(q.asString(0).toLower());
+        bool chyba = !mena.contains(QStringLiteral("trg_tbuctovdennik_zapocet_ins"))
+                     || !mena.contains(QStringLiteral("trg_tbuctovdennik_zapocet_upd"))
+                     || !mena.contains(QStringLiteral("trg_tbvzajomzapoc_zapocet_del"));
+        for (const IndexDef* ix : indexy)
+            chyba = chyba || !mena.contains(ix->name.toLower());
+        return chyba;
+    };
+    // Read first: a current file takes no write lock.
+    if (zapoctydennika::maZnacky(conn) && !chyba())
+        return false;
+    db::Transaction transaction(conn);
+    // Another user may have upgraded it since the read.
+    const bool novyStlpec = !zapoctydennika::maZnacky(conn);
+    if (novyStlpec)
+        conn.exec(QStringLiteral("ALTER TABLE tbUctovDennik ADD COLUMN VzajomZapoc_FK INTEGER"));
+    for (const QString& sql : zapoctoveTriggery()) {
+        QString s = sql;
+        conn.exec(s.replace(QStringLiteral("CREATE TRIGGER "), QStringLiteral("CREATE TRIGGER IF NOT EXISTS ")));
+    }
+    for (const IndexDef* ix : indexy)
+        conn.exec(createIndexSql(*ix, true));
+    if (novyStlpec) {
+        // The set-offs booked so far, oldest first, as the triggers would
+        // have marked them.
+        QList<QVariantList> zaznamy;
+        {
+            db::Query q(conn, QStringLiteral("SELECT ID, Fakt_FK, Pr_Fakt_FK FROM tbUctovDennik u WHERE %1 ORDER BY ID")
+                                  .arg(zapoctydennika::zapoctovyZaznamSql(QStringLiteral("u"))));
+            while (q.next())
+                zaznamy << QVariantList{q.value(0), q.value(1), q.value(2)};
+        }
+        const QString volba = zapoctydennika::zapocetZaznamuSql(QStringLiteral(":id"), QStringLiteral(":y"),
+                                                                QStringLiteral(":x"));
+        for (const QVariantList& z : zaznamy)
+            conn.execute({QStringLiteral("UPDATE tbUctovDennik SET VzajomZapoc_FK = %1 WHERE ID = :id").arg(volba),
+                          {},
+                          {{QStringLiteral(":id"), z.at(0)}, {QStringLiteral(":y"), z.at(1)}, {QStringLiteral(":x"), z.at(2)}}});
+    }
+    transaction.commit();
+    return true;
+}
+
 void createSchema(db::Connection& conn)
 {
     registerYearDbFunctions();
@@ -1057,6 +1185,8 @@ void createSchema(db::Connection& conn)
     for (const QString& sql : viewSql())
         conn.exec(sql);
     for (const QString& sql : triggerSql())
+        conn.exec(sql);
+    for (const QString& sql : zapoctoveTriggery())
         conn.exec(sql);
     for (const QString& t : synchTables())
         conn.execute({QStringLiteral("INSERT INTO SynchTables (tbName, lstId, lstModNum) VALUES (?, 0, %1)")

@@ -55,7 +55,9 @@ QString dalColumn(int month);
 // triggers call the SQL function RoundD (registerYearDbFunctions). Values
 // the database keeps (turnovers, Uhrada) are no change of their row: they
 // move neither its ModifyDate nor SynchTables, which follow the program's
-// own writes.
+// own writes. The triggers that mark which offset an entry posts are not
+// among them: they come with their column (createSchema,
+// doplnitZapoctyDennika), so that no file has them without it.
 QStringList viewSql();
 QStringList triggerSql();
 
@@ -94,6 +96,14 @@ bool doplnitFaktUpomienok(db::Connection& conn);
 // Whether the file still keys a reminder's invoice rows by number (one row
 // per number: an invoice and a credit note of one number cannot both stand).
 bool klucUpomienokPodlaCisla(db::Connection& conn);
+
+// Gives an older file the record of which offset a journal entry posts
+// (tbUctovDennik.VzajomZapoc_FK, its triggers and indexes): the set-offs
+// already in the journal are marked once, in the order they were entered,
+// each with the oldest offset that holds both its invoices and has them
+// left to post. One transaction; a file that has it all is only read. True
+// when the file was changed. Throws db::Error.
+bool doplnitZapoctyDennika(db::Connection& conn);
 
 // The schema of createSchema and the seed rows of a new organisation, built
 // into an empty database inside the caller's transaction.

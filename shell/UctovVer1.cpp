@@ -1235,6 +1235,13 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
             if (!e.isBusy())
                 throw;
         }
+        // And its journal tells which offset a set-off posts.
+        try {
+            yearschema::doplnitZapoctyDennika(DM_AdsConn().getAdsConnection());
+        } catch (const db::Error& e) {
+            if (!e.isBusy())
+                throw;
+        }
 
         Label_Panel_DatabasePath->setText(gv.getDBPath());
         Label_Panel_ApplicationPath->setText(QStringLiteral("Spustený: ") + QCoreApplication::applicationFilePath());

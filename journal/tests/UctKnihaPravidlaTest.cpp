@@ -594,6 +594,50 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
     }
 }
 
+// What a saved offset sets off and no entry has posted yet counts as paid;
+// an entry that posts the offset takes its part of that. A set-off names an
+// invoice on each side: the issued one it takes past its total is the one
+// asked about.
+TEST_F(UctKnihaPravidlaTest, OffsetsNotPostedYetCountAndASetOffIsJudgedOnBothSides)
+{
+    faktura(30, 51, QStringLiteral("30"), {}, {}, 100, 100); // issued invoice
+    faktura(20, 50, QStringLiteral("20"), {}, {}, 100, 100); // received invoice of the offset
+    faktura(22, 50, QStringLiteral("22"), {}, {}, 100, 100); // another received invoice
+    db.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, SumPoh, SumZav)"
+                           " VALUES (1, '0000000001', 1, 40, 40)"));
+    db.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Cislo,"
+                           " Zapocitane, SumSDph) VALUES (1, 1, 30, 51, '30', 40, 100), (2, 1, 20, 50, '20', 40, 100)"));
+    auto uhrada = [](int faktKnih, int faktId, int prFaktKnih, int prFaktId, double ciastka) {
+        Uhrada u;
+        u.cezKniha = 21, u.faktKnih = faktKnih, u.faktId = faktId, u.prFaktKnih = prFaktKnih;
+        u.prFaktId = prFaktId, u.ciastka = ciastka;
+        return u;
+    };
+    const struct {
+        const char* name;
+        Uhrada u;
+        int doklad;
+        double uhradene;
+        bool nadmerna;
+    } cases[] = {
+        {"a receipt for the invoice beside the offset", uhrada(0, 0, 51, 30, 60), 30, 100, false},
+        {"a cent more", uhrada(0, 0, 51, 30, 60.01), 30, 100.01, true},
+        {"the set-off that posts the offset", uhrada(50, 20, 51, 30, 40), 20, 40, false},
+        {"posting more than the offset sets off", uhrada(50, 20, 51, 30, 100), 20, 100, false},
+        {"a set-off against another invoice", uhrada(50, 22, 51, 30, 60), 22, 60, false},
+        {"which takes the issued invoice past its total", uhrada(50, 22, 51, 30, 60.01), 30, 100.01, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Preplatok> p = uhradaDokladu(db.conn(), c.u);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->dokladId, c.doklad);
+        EXPECT_DOUBLE_EQ(p->suma, 100);
+        EXPECT_DOUBLE_EQ(p->uhradene, c.uhradene);
+        EXPECT_EQ(p->nadmerna(), c.nadmerna);
+    }
+}
+
 // A credit note's total is below zero: its refunds overpay it below that,
 // and what is open on it stays below zero.
 TEST_F(UctKnihaPravidlaTest, ACreditNoteIsOverpaidAndOpenBelowZero)

@@ -45,12 +45,15 @@ protected:
     void TearDown() override { DM_AdsMaster().adsDisconnect(); }
 };
 
-TEST_F(UpomienkaTlacTest, ThePrintShowsTheInvoicesAndTheDebt)
+TEST_F(UpomienkaTlacTest, ThePrintShowsTheCustomerTheInvoicesAndTheDebt)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     const CSQLCommand& sql = CSQLCommand::instance();
+    // The customer of the reminder's IČO, with the street it prints.
+    db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico, Ulica, OrientacneCislo, SupisneCislo, Psc, Obec)"
+                           " VALUES (1, 'Alfa O''Neil s.r.o.', '00001234', 'Krátka', '7', 1200, '01001', 'Žilina')"));
     int id = 0;
     {
         db::Query q = sqlcmd::openQuery(
@@ -95,7 +98,8 @@ TEST_F(UpomienkaTlacTest, ThePrintShowsTheInvoicesAndTheDebt)
     ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     QString text = QString::fromUtf8(p.readAllStandardOutput());
     text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-    for (const char* ocakavany : {"Upomienka", "Alfa O'Neil s.r.o.", "Firma s.r.o.", "2024051", "FV-52", "01.02.2024",
+    for (const char* ocakavany : {"Upomienka", "Alfa O'Neil s.r.o.", "Krátka 7/1200", "Firma s.r.o.", "2024051",
+                                  "FV-52", "01.02.2024", "05.02.2024",
                                   "1 000,25", "Dlh celkom", "1 300,25", "Prosíme o úhradu do 7 dní.", "Jana Nová"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(ocakavany))) << ocakavany << "\n" << text.toStdString();
 }

@@ -286,6 +286,48 @@ TEST_F(AddEditUpomienkaTest, TheSendersStreetLeavesOutANumberNotGiven)
     }
 }
 
+// What the print of a saved reminder reads: the customer's street with its
+// house number (from the customer the invoices name) and each invoice's due
+// date, whichever way the invoices came into the list; a row stored without
+// its due date prints the invoice's.
+TEST_F(AddEditUpomienkaTest, ThePrintHasTheCustomersStreetAndEachDueDate)
+{
+    db.exec(QStringLiteral("UPDATE tbObchPart SET Ulica = 'Krátka', OrientacneCislo = '7', SupisneCislo = 1200"
+                           " WHERE ID = 1"));
+    const struct {
+        const char* name;
+        bool automaticky;
+        bool bezSplatnosti = false;
+    } cases[] = {{"added automatically", true}, {"picked", false}, {"stored without due dates", true, true}};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUpomFakt"));
+        TFAddEditUpomienka d;
+        d.setNew();
+        hlavicka(d, QStringLiteral("Tlač %1").arg(++i));
+        if (c.automaticky) {
+            d.pridatAutomaticky();
+        } else {
+            vybrat({QStringLiteral("2401"), QStringLiteral("2403")});
+            d.pridat();
+        }
+        ASSERT_TRUE(ulozit(d)) << chyby().join('|').toStdString();
+        if (c.bezSplatnosti)
+            db.exec(QStringLiteral("UPDATE tbUpomFakt SET FaktDatumSplat = NULL, FaktDatSplStr = NULL"));
+        QStringList riadky;
+        db::Query q = sqlcmd::openQuery(
+            db.conn(), CSQLCommand::instance().getTlacUponienka(QString::number(TFAddEditUpomienka::getUlozeneID())));
+        while (q.next())
+            riadky << q.asString(QStringLiteral("UlicaOdber")) + QStringLiteral(" | ")
+                          + q.asString(QStringLiteral("FaktCislo")) + QLatin1Char(' ')
+                          + q.asString(QStringLiteral("FaktDatSplStr"));
+        const QStringList vsetky{"Krátka 7/1200 | 2401 01.03.2024", "Krátka 7/1200 | 2402 02.03.2024",
+                                 "Krátka 7/1200 | 2403 03.03.2024"};
+        EXPECT_EQ(riadky, c.automaticky ? vsetky : (QStringList{vsetky[0], vsetky[2]}));
+    }
+}
+
 // Two users make first reminders of one customer at once: the save, judged
 // when it holds the write lock, refuses the invoices the other user's
 // reminder of the same number took meanwhile and names them; nothing is

@@ -127,8 +127,8 @@ TEST_F(VzajomZapocRozpisTest, TheTotalsFollowTheLines)
     EXPECT_FALSE(n->BitBtn_EditZav->isEnabled());
 }
 
-// The IČO: left empty it is refused and both sides are disabled; on Enter it
-// is looked up, an unknown one refused with "026".
+// The IČO: left empty it is refused and both sides are disabled; on Enter,
+// and on leaving the field, it is looked up, an unknown one refused with "026".
 TEST_F(VzajomZapocRozpisTest, TheIcoEnablesTheSidesAndFindsThePartner)
 {
     auto d = novy();
@@ -160,9 +160,13 @@ TEST_F(VzajomZapocRozpisTest, TheIcoEnablesTheSidesAndFindsThePartner)
         if (!*p.kod)
             d->Edit_Nazov->clear();
     }
-    // Leaving the field never looks the partner up.
+    // Leaving the field looks the partner up as Enter does.
     testsupport::leaveEdit(d->Edit_Ico, QStringLiteral("99999999"), d->Edit_Cislo);
+    EXPECT_EQ(kody(), QStringList{QStringLiteral("026")});
+    EXPECT_TRUE(d->Edit_Ico->hasFocus());
+    testsupport::leaveEdit(d->Edit_Ico, QStringLiteral("11111111"), d->Edit_Cislo);
     EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(d->Edit_Nazov->text(), QStringLiteral("abeceda a.s."));
 }
 
 // A save is refused with every value kept when the number is empty or taken,
@@ -243,20 +247,45 @@ TEST_F(VzajomZapocRozpisTest, APickedPartnerAloneIsNoChange)
     EXPECT_TRUE(d->BitBtn_Ulozit->isEnabled());
 }
 
-// A new offset without lines saves with empty totals; its typed IČO is looked
-// up at the save, so the partner is the one of that IČO.
-TEST_F(VzajomZapocRozpisTest, AnOffsetWithoutLinesSavesEmptyTotals)
+// An offset sets something off on both sides: one with a side empty is
+// refused before anything is written, with the side named and the focus on
+// its "Pridať"; no number is taken.
+TEST_F(VzajomZapocRozpisTest, AnOffsetWithAnEmptySideIsRefused)
 {
-    {
+    zavazok16();
+    const struct {
+        const char* name;
+        const char* pohladavka; // nullptr: none
+        const char* zavazok;
+        const char* chyba;
+    } cases[] = {
+        {"no lines", nullptr, nullptr, "10 Pohľadávky: zoznam je prázdny, pridajte aspoň jednu pohľadávku!"},
+        {"no payable", "15", nullptr, "10 Záväzky: zoznam je prázdny, pridajte aspoň jeden záväzok!"},
+        {"no receivable", nullptr, "16", "10 Pohľadávky: zoznam je prázdny, pridajte aspoň jednu pohľadávku!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto d = novy();
         d->Edit_Cislo->setText(QStringLiteral("1"));
-        d->Edit_Ico->setText(QStringLiteral("22222222"));
-        ASSERT_TRUE(ulozit(*d));
+        d->Edit_Ico->setText(QStringLiteral("1234"));
+        if (c.pohladavka) {
+            nasledujuciDoklad(c.pohladavka, "40");
+            d->BitBtn_PridatPoh->click();
+        }
+        if (c.zavazok) {
+            nasledujuciDoklad(c.zavazok, "40");
+            d->BitBtn_PridatZav->click();
+        }
+        kody();
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_EQ(kody(true), QStringList{QString::fromUtf8(c.chyba)});
+        EXPECT_TRUE((QString::fromUtf8(c.chyba).contains(QStringLiteral("Pohľadávky")) ? d->BitBtn_PridatPoh
+                                                                                       : d->BitBtn_PridatZav)
+                        ->hasFocus());
+        EXPECT_FALSE(TFVzajomZapocRozpis::getUlozil());
+        EXPECT_EQ(zapocty(), QStringList());
+        EXPECT_EQ(riadky(), QStringList());
     }
-    EXPECT_TRUE(TFVzajomZapocRozpis::getUlozil());
-    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 1 3 null null")});
-    EXPECT_EQ(TFVzajomZapocRozpis::getUlozeneID(), 1);
-    EXPECT_EQ(kody(), QStringList());
 }
 
 // Both sides are written with the offset: new lines under its ID, changed
@@ -439,16 +468,26 @@ TEST_F(VzajomZapocRozpisTest, TheSaveTakesOnlyWhatIsOpenAndEqualSides)
 // An invoice is set off once across offsets: offset 1, saved, takes 80 of
 // the issued invoice 0000000015 (120) and the whole received one (80); a
 // later offset may take only the 40 left of the first and nothing of the
-// second, whether an entry of the journal has settled offset 1 or not.
+// second, whether an entry of the journal has posted offset 1 or not. The
+// refusals name the offsets that take what is not posted yet.
 TEST_F(VzajomZapocRozpisTest, AnInvoiceIsSetOffOnceAcrossOffsets)
 {
     const struct {
         const char* name;
         bool zauctovany;
-        const char* zavazok; // the refusal of the received invoice
+        const char* pohladavka; // the refusal of 40.01 of the issued invoice
+        const char* zavazok;    // the refusal of the received invoice
+        const char* potom;      // the issued invoice once offset 2 is saved
     } cases[] = {
-        {"saved, not posted", false, "001 Záväzky - faktúra 0000000015: je už započítaná v inom zápočte!"},
-        {"posted", true, "001 Záväzky - faktúra 0000000015: je uhradená!"},
+        {"saved, not posted", false,
+         "001 Pohľadávky - faktúra 0000000015: započítaná suma 40.01 nie je v medziach neuhradenej sumy 40.00!"
+         " Iné zápočty z nej započítavajú: 0000000001 (80.00).",
+         "001 Záväzky - faktúra 0000000015: je už započítaná v zápočte 0000000001!",
+         "001 Pohľadávky - faktúra 0000000015: je už započítaná v zápočtoch 0000000001, 2!"},
+        {"posted", true,
+         "001 Pohľadávky - faktúra 0000000015: započítaná suma 40.01 nie je v medziach neuhradenej sumy 40.00!",
+         "001 Záväzky - faktúra 0000000015: je uhradená!",
+         "001 Pohľadávky - faktúra 0000000015: je už započítaná v zápočte 2!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -470,8 +509,7 @@ TEST_F(VzajomZapocRozpisTest, AnInvoiceIsSetOffOnceAcrossOffsets)
             auto d = novyPrvemu("2");
             nasledujuciDoklad("15", "40.01");
             d->BitBtn_PridatPoh->click();
-            EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 40.01"
-                                                             " nie je v medziach neuhradenej sumy 40.00!")});
+            EXPECT_EQ(kody(true), QStringList{QString::fromUtf8(c.pohladavka)});
             nasledujuciDoklad("15", "1");
             d->BitBtn_PridatZav->click();
             EXPECT_EQ(kody(true), QStringList{QString::fromUtf8(c.zavazok)});
@@ -488,8 +526,79 @@ TEST_F(VzajomZapocRozpisTest, AnInvoiceIsSetOffOnceAcrossOffsets)
         d->Edit_Ico->setText(QStringLiteral("1234"));
         nasledujuciDoklad("15", "0.01");
         d->BitBtn_PridatPoh->click();
-        EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: je už započítaná v inom"
-                                                         " zápočte!")});
+        EXPECT_EQ(kody(true), QStringList{QString::fromUtf8(c.potom)});
+    }
+}
+
+// A set-off booked in the journal and the offsets of the same invoices add
+// up, never beyond the invoice (100.00 issued, 100.00 received): booked
+// before any offset holds the pair, the journal's 40.00 is a set-off of its
+// own and leaves 60.00 for the offsets; booked after an offset, it posts
+// that offset and takes nothing more. Each entry posts at most what its
+// offset has left to post.
+TEST_F(VzajomZapocRozpisTest, AJournalSetOffAndTwoOffsetsOfOneInvoiceNeverPassIt)
+{
+    const auto zapocitat = [this](const char* cislo, const char* suma) {
+        auto d = novyPrvemu(cislo);
+        nasledujuciDoklad("30", suma);
+        d->BitBtn_PridatPoh->click();
+        nasledujuciDoklad("31", suma);
+        d->BitBtn_PridatZav->click();
+        const bool ulozeny = d->DBGrid_RozpisPoh->model()->rowCount() == 1 && ulozit(*d);
+        return QPair<bool, QStringList>{ulozeny, kody(true)};
+    };
+    const auto zapocetVDenniku = [this](int id, double suma) {
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
+                               " Pr_Fakt_FK, Ciastka, CezKniha) VALUES (?, 21, ?, '2024-03-10', 50, 31, 51, 30, ?, 21)"),
+                {id, id, suma});
+    };
+    const auto otvorena = [this] { return vzajomzapocet::faktura(db.conn(), 30, 0)->otvorena(); };
+    const QStringList viac{QStringLiteral("001 Pohľadávky - faktúra 0000000030: započítaná suma 60.00 nie je v"
+                                          " medziach neuhradenej sumy 20.00! Iné zápočty z nej započítavajú: 1 (40.00)."),
+                           QStringLiteral("001 Záväzky - faktúra 0000000031: započítaná suma 60.00 nie je v"
+                                          " medziach neuhradenej sumy 20.00! Iné zápočty z nej započítavajú: 1 (40.00).")};
+    const auto obeStrany = [](const QString& sprava) {
+        return QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000030: ") + sprava,
+                           QStringLiteral("001 Záväzky - faktúra 0000000031: ") + sprava};
+    };
+    const struct {
+        const char* name;
+        bool dennikNajprv; // the journal's set-off before the offsets
+        const char* nezauctovane; // the offsets not posted yet
+    } cases[] = {{"the journal first", true, "v zápočtoch 1, 2"}, {"the offset first", false, "v zápočte 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"tbUctovDennik", "tbVzajomZapocRozpis", "tbVzajomZapoc"})
+            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur WHERE ID >= 30"));
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
+                               " SumSDph) VALUES (30, 51, '0000000030', 1, '2024-03-05', '30', 100),"
+                               " (31, 50, '0000000031', 1, '2024-03-05', '31', 100)"));
+        if (c.dennikNajprv)
+            zapocetVDenniku(1, 40);
+        EXPECT_EQ(zapocitat("1", "40"), (QPair<bool, QStringList>{true, {}}));
+        if (c.dennikNajprv) {
+            EXPECT_EQ(zapocitat("2", "60"), (QPair<bool, QStringList>{false, viac}));
+            EXPECT_EQ(zapocitat("2", "20"), (QPair<bool, QStringList>{true, {}}));
+        } else {
+            // It posts offset 1.
+            zapocetVDenniku(1, 40);
+            EXPECT_EQ(zapocitat("2", "60"), (QPair<bool, QStringList>{true, {}}));
+        }
+        EXPECT_EQ(otvorena(), 0);
+        EXPECT_EQ(zapocitat("3", "0.01").second,
+                  obeStrany(QStringLiteral("je už započítaná %1!").arg(QString::fromUtf8(c.nezauctovane))));
+        // The offsets posted: the journal holds the whole invoice, nothing more.
+        zapocetVDenniku(2, c.dennikNajprv ? 40 : 60);
+        if (c.dennikNajprv)
+            zapocetVDenniku(3, 20);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = 30")).toDouble(), 100.0);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(coalesce(VzajomZapoc_FK, '-'), ' ') FROM"
+                                          " (SELECT VzajomZapoc_FK FROM tbUctovDennik ORDER BY ID)"))
+                      .toString(),
+                  c.dennikNajprv ? QStringLiteral("- 1 2") : QStringLiteral("1 2"));
+        EXPECT_EQ(otvorena(), 0);
+        EXPECT_EQ(zapocitat("3", "0.01").second, obeStrany(QStringLiteral("je uhradená!")));
     }
 }
 
@@ -517,7 +626,8 @@ TEST_F(VzajomZapocRozpisTest, TheEditedOffsetIsLeftOutOfTheOthers)
     };
     zmenit("90.01");
     EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 90.01"
-                                                     " nie je v medziach neuhradenej sumy 90.00!")});
+                                                     " nie je v medziach neuhradenej sumy 90.00! Iné zápočty z nej"
+                                                     " započítavajú: 0000000002 (30.00).")});
     zmenit("90");
     EXPECT_EQ(kody(), QStringList());
     EXPECT_EQ(d.Edit_CelkomPoh->text(), QStringLiteral("90.00"));
@@ -548,7 +658,8 @@ TEST_F(VzajomZapocRozpisTest, AnOffsetAnotherUserSavedMeanwhileIsCounted)
         EXPECT_TRUE(iny.saved());
     }
     EXPECT_EQ(kody(true), QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000015: započítaná suma 80.00"
-                                                     " nie je v medziach neuhradenej sumy 40.00!")});
+                                                     " nie je v medziach neuhradenej sumy 40.00! Iné zápočty z nej"
+                                                     " započítavajú: 0000000009 (80.00).")});
     EXPECT_EQ(zapocty(), QStringList{QStringLiteral("40 0000000009 1 80 80")});
     EXPECT_EQ(d->DBGrid_RozpisPoh->model()->rowCount(), 1);
     EXPECT_FALSE(TFVzajomZapocRozpis::getUlozil());
@@ -622,22 +733,35 @@ TEST_F(VzajomZapocRozpisTest, AKeptLineOfTheFormerPartnerIsRefused)
     EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 0000000001 1 80 80")});
 }
 
-// The agreement is dated by the offset's first save; later saves keep that
-// day, and an offset saved before it carried a date takes the day it is
-// saved again.
-TEST_F(VzajomZapocRozpisTest, TheOffsetIsDatedByItsFirstSave)
+// The agreement is dated by the offset's first save, on the day a new
+// document proposes: today's day in the open month, whatever month the
+// calendar shows. Later saves keep that day; an offset saved before it
+// carried a date takes the day of its next save.
+TEST_F(VzajomZapocRozpisTest, TheOffsetIsDatedInTheOpenMonthByItsFirstSave)
 {
     const auto datum = [this](int id) {
         const QVariantMap r = db.rows(QStringLiteral("SELECT Datum, DatStr FROM tbVzajomZapoc WHERE ID = ?"), {id}).value(0);
         return r.value("Datum").toString() + QLatin1Char(' ') + r.value("DatStr").toString();
     };
+    zavazok16();
+    // The calendar in December before the year, the books open in January.
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setClock([] { return QDate(2023, 12, 16); });
+    gv.setUctovanyMesiacID(1);
     {
         auto d = novyPrvemu("7");
-        ASSERT_TRUE(ulozit(*d));
+        nasledujuciDoklad("15", "40");
+        d->BitBtn_PridatPoh->click();
+        nasledujuciDoklad("16", "40");
+        d->BitBtn_PridatZav->click();
+        ASSERT_TRUE(ulozit(*d)) << kody(true).join('|').toStdString();
     }
-    EXPECT_EQ(datum(1), QStringLiteral("2024-03-14 14.03.2024"));
-    zapocet(2, "0000000002", 1);
-    CGlobalVar::instance().setClock([] { return QDate(2024, 4, 2); });
+    EXPECT_EQ(datum(1), QStringLiteral("2024-01-16 16.01.2024"));
+    zapocet(2, "0000000002", 1, 10, 10);
+    riadok(10, 2, 11, 51, "0000000020", 10);
+    riadok(11, 2, 20, 50, "0000000015", 10);
+    gv.setClock([] { return QDate(2024, 4, 2); });
+    gv.setUctovanyMesiacID(3);
     for (int id : {1, 2}) {
         TFVzajomZapocRozpis d;
         d.edit(QString::number(id), QStringLiteral("1"), QString(), QString(), QString::number(id));
@@ -645,8 +769,8 @@ TEST_F(VzajomZapocRozpisTest, TheOffsetIsDatedByItsFirstSave)
         d.Edit_Cislo->setText(QStringLiteral("1%1").arg(id));
         ASSERT_TRUE(ulozit(d)) << kody(true).join('|').toStdString();
     }
-    EXPECT_EQ(datum(1), QStringLiteral("2024-03-14 14.03.2024"));
-    EXPECT_EQ(datum(2), QStringLiteral("2024-04-02 02.04.2024"));
+    EXPECT_EQ(datum(1), QStringLiteral("2024-01-16 16.01.2024"));
+    EXPECT_EQ(datum(2), QStringLiteral("2024-03-02 02.03.2024"));
 }
 
 // P, E and V work the buttons of the side that has the focus; elsewhere they

@@ -6,8 +6,12 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 
+#include <QMap>
 #include <QObject>
+#include <QRegularExpression>
 #include <QPointer>
+
+#include <iostream>
 
 using upomienky::Faktura;
 
@@ -223,6 +227,61 @@ TEST_F(UpomienkyPonukaTest, TheDebtIsSummedOnlyOverAFullFill)
             EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(DISTINCT UpomID_FK) FROM %1").arg(t->sqlName())).toString(),
                       QStringLiteral("7"));
         EXPECT_EQ(kody(), c.ok ? QStringList() : QStringList{QStringLiteral("???")});
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every statement that reads or deletes reminders or their rows finds them
+// through an index: no plain scan, none repeated for each row of another
+// table, no index SQLite has to build for one run (a year holds thousands of
+// reminders).
+TEST_F(UpomienkyPonukaTest, EveryReminderStatementFindsItsRowsThroughAnIndex)
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const QString ico = QString::fromLatin1(kIco);
+    const struct {
+        const char* name;
+        db::Statement st;
+    } cases[] = {
+        {"the offer of a first reminder", sql.getUlozenePredosleAnoveUpomByObchPartAUpomCisl(ico, "0", "1")},
+        {"the offer of a later reminder", sql.getUlozeneUpomByObchPartAUpomCisl(ico, "1")},
+        {"the offer of a saved reminder", sql.getUlozeneUpomAVolnePoSplatnostiNeuhradeneFakturyByObchPart(ico, "1", "1", "1")},
+        {"the offer from the invoice book", sql.getPoSplatnostiNeuhradeneFakturyByObchByID2("101,102")},
+        {"the opening", sql.getTbUpomFakt("1")},
+        {"the print", sql.getTlacUponienka("1")},
+        {"a row deleted", sql.getDeleteFromTbUpomFaktBy("1", "2401")},
+        {"the rows deleted", sql.getDeleteFromTbUpomFaktByUpomID_FK("1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Statement plan = c.st;
+        plan.sql = QStringLiteral("EXPLAIN QUERY PLAN ") + plan.sql;
+        // Each step with its parent: a step inside a correlated subquery
+        // runs once per row of the step above.
+        QMap<int, QPair<int, QString>> kroky;
+        QStringList poradie;
+        db::Query q = sqlcmd::openQuery(db.conn(), plan);
+        while (q.next()) {
+            kroky.insert(q.asInt(QStringLiteral("id")), {q.asInt(QStringLiteral("parent")), q.asString(QStringLiteral("detail"))});
+            poradie << q.asString(QStringLiteral("detail"));
+        }
+        const QString text = poradie.join(QStringLiteral(" | "));
+        EXPECT_FALSE(text.contains(QLatin1String("AUTOMATIC"))) << text.toStdString();
+        static const QRegularExpression scan(QStringLiteral("^SCAN (tbUpomFakt|u|upfk|up|d)( |$)"));
+        for (auto it = kroky.cbegin(); it != kroky.cend(); ++it) {
+            if (!scan.match(it->second).hasMatch() || it->second == QLatin1String("SCAN d"))
+                continue;
+            bool koreloval = false;
+            for (int r = it->first; kroky.contains(r); r = kroky.value(r).first)
+                koreloval = koreloval || kroky.value(r).second.startsWith(QLatin1String("CORRELATED"));
+            EXPECT_TRUE(it->second.contains(QLatin1String("INDEX")) && !koreloval)
+                << it->second.toStdString() << " in " << text.toStdString();
+        }
+        if (qEnvironmentVariableIsSet("PLANY"))
+            std::cout << c.name << ": " << text.toStdString() << "\n";
     }
 }
 

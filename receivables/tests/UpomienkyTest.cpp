@@ -219,6 +219,7 @@ TEST_F(UpomienkyListTest, AnOlderFileGetsTheInvoiceColumnWhenTheRemindersOpen)
     db.exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_Fakt_FK"));
     db.exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_FaktCislo"));
     db.exec(QStringLiteral("CREATE UNIQUE INDEX ix_tbUpomFakt_UpomID_FK_FaktCislo ON tbUpomFakt (UpomID_FK, FaktCislo)"));
+    db.exec(QStringLiteral("DROP INDEX ix_tbUpomFakt_Fakt_FK"));
     db.exec(QStringLiteral("ALTER TABLE tbUpomFakt DROP COLUMN Fakt_FK"));
     db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
     {

@@ -144,14 +144,19 @@ TEST_F(VzajomZapocTest, NewOffsetsComeInAboveTheLastId)
         auto* d = qobject_cast<TFVzajomZapocRozpis*>(&dlg);
         ASSERT_NE(d, nullptr);
         d->Edit_Cislo->setText(QStringLiteral("0000000005"));
-        d->Edit_Ico->setText(QStringLiteral("11111111"));
+        d->Edit_Ico->setText(QStringLiteral("1234"));
+        nasledujuciDoklad("20", "5");
+        d->BitBtn_PridatPoh->click();
+        nasledujuciDoklad("15", "5");
+        d->BitBtn_PridatZav->click();
         ulozit(*d);
     });
+    vybrana = 11;
     f.BitBtn_Pridat->click();
     EXPECT_EQ(stlpec(f, "Cislo").size(), 5);
     EXPECT_EQ(f.currentValue(QStringLiteral("Cislo")).toString(), QStringLiteral("0000000005"));
-    EXPECT_EQ(f.currentValue(QStringLiteral("Nazov")).toString(), QStringLiteral("abeceda a.s."));
-    EXPECT_EQ(f.currentValue(QStringLiteral("SumPoh")).toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(f.currentValue(QStringLiteral("Nazov")).toString(), QStringLiteral("Alfa O'Neil s.r.o."));
+    EXPECT_EQ(f.currentValue(QStringLiteral("SumPoh")).toString(), QStringLiteral("5.00"));
 }
 
 // An edit refreshes that offset's row; the editor gets the row's values.

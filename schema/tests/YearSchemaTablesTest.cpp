@@ -53,7 +53,7 @@ const std::vector<TableCase>& tableCases()
          "ID:I Dennik_FK:I Cislo:I Datum:D DatStr:M Popis:T200 PredkTyp_FK:M Uct_UctOsn_FK:I Pr_UctOsn_FK:I HS:T3"
          " Ciastka:F FaktKnih:I VarSymb:T11 Fakt_FK:I Pr_FaktKnih:I Pr_VarSymb:M Pr_Fakt_FK:I RozpPlan_FK:I"
          " RozpPlanPopis:M Plnenie:F CezKniha:I OldYear:L UctNaMesiac_FK:I ModifyDate:S Dr:I UctOsn_FK:I MaDat:F"
-         " Dal:F UctKnih:T4"},
+         " Dal:F UctKnih:T4 VzajomZapoc_FK:I"},
         {"tbPredkontacie", "ID:I Typ:M Popis:M Uct_UctOsn_FK:I Pr_UctOsn_FK:I"},
         {"tbHospStred", "ID:I Kod:T3 Nazov:T200 ModifyDate:S"},
         {"tbCiselnUOPod", "SU:T3 Nazov:T100 Druh:T1"},
@@ -244,7 +244,11 @@ TEST_F(YearSchemaTablesTest, IndexesOfTheAccessPaths)
         {"tbKnihFaktur", "ObchPartn_FK"},              {"tbKnihFaktur", "Cislo"},
         {"tbRozpisDPH", "TableID,TableInID"},          {"tbPokladna", "DennikCislo"},
         {"tbPokladna", "DatumZauct"},                  {"tbObchPart", "Ico"},
-        {"tbRozpocUcty", "SyntUcet,AnalyUcet"},
+        {"tbRozpocUcty", "SyntUcet,AnalyUcet"},       {"tbUpomFakt", "UpomID_FK"},
+        {"tbUpomFakt", "Fakt_FK"},                    {"tbUpomFakt", "FaktCislo"},
+        {"tbUpomFakt", "AddedFromUpomID"},            {"tbUpomienka", "IcoOdber,Cislo"},
+        {"tbVzajomZapocRozpis", "VzajomZapoc_FK_PK"}, {"tbVzajomZapocRozpis", "Fakt_FK"},
+        {"tbUctovDennik", "VzajomZapoc_FK"},
     };
     for (const Ix& ix : wanted) {
         SCOPED_TRACE(std::string(ix.table) + " " + ix.columns);
@@ -303,6 +307,7 @@ TEST_F(YearSchemaTablesTest, AnOlderFilesReminderRowsGetTheirInvoice)
     exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_Fakt_FK"));
     exec(QStringLiteral("DROP INDEX ux_tbUpomFakt_FaktCislo"));
     exec(QStringLiteral("CREATE UNIQUE INDEX ix_tbUpomFakt_UpomID_FK_FaktCislo ON tbUpomFakt (UpomID_FK, FaktCislo)"));
+    exec(QStringLiteral("DROP INDEX ix_tbUpomFakt_Fakt_FK"));
     exec(QStringLiteral("ALTER TABLE tbUpomFakt DROP COLUMN Fakt_FK"));
     // Indexes of a column the file lacks wait for its upgrade.
     EXPECT_EQ(yearschema::doplnitIndexy(conn), 0);
