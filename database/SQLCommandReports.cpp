@@ -247,7 +247,7 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
                                    .arg(suau),
                                {}, {}};
     // The entries are found through the account indexes of the journal (the
-    // date kept off its index), so only the group's rows are read. They are
+    // account's rows the outer loop), so only the group's rows are read. They are
     // sorted with what the order needs and joined with their account and
     // contra account afterwards, a row at a time, so that a first page reads
     // no more than it shows; the sort's LIMIT keeps its order in the
@@ -259,18 +259,18 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
         " FROM tbRozpocUcty ru, tbUctOsnova uo WHERE ru.ID = uo.RozpUct_FK AND %3 IS ?3),"
         " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
         " FloatToChar(0.00, 8, 2) AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
-        " FROM dd JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND +e.Datum >= ?1 AND +e.Datum < ?2"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
         " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
         " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, FloatToChar(0.00, 8, 2),"
         " FloatToChar(e.Ciastka, 8, 2), e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
-        " FROM dd JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND +e.Datum >= ?1 AND +e.Datum < ?2"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
         " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
         " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
         " WHERE CAST(dd.PocStav AS REAL) <> 0"
         " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID"
-        " AND +e.Datum >= ?1 AND +e.Datum < ?2)"
+        " AND e.Datum >= ?1 AND e.Datum < ?2)"
         " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID"
-        " AND +e.Datum >= ?1 AND +e.Datum < ?2)"
+        " AND e.Datum >= ?1 AND e.Datum < ?2)"
         " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT -1)"
         " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
         " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
