@@ -247,13 +247,13 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
                                    .arg(suau),
                                {}, {}};
     // The entries are found through the account indexes of the journal (the
-    // account's rows the outer loop), so only the group's rows are read. They are
-    // sorted with what the order needs and joined with their account and
-    // contra account afterwards, a row at a time, so that a first page reads
-    // no more than it shows; the sort's LIMIT keeps its order in the
-    // subquery, and CROSS JOIN keeps the sorted rows the outer loop. An
-    // account without entries in the period has one row of its own when it
-    // has an opening balance.
+    // group's accounts are the outer loop), so only the group's rows are
+    // read. They are sorted with what the order needs and joined with their
+    // account and contra account afterwards, a row at a time, so that a
+    // first page reads no more than it shows; the sort's LIMIT keeps its
+    // order in the subquery, and CROSS JOIN keeps the sorted rows the outer
+    // loop. An account without entries in the period has one row of its own
+    // when it has an opening balance.
     const QString rows = QStringLiteral(
         "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2"
         " FROM tbRozpocUcty ru, tbUctOsnova uo WHERE ru.ID = uo.RozpUct_FK AND %3 IS ?3),"
