@@ -290,8 +290,10 @@ void TFAddEditObchodnePartnery::applyCountryRule()
 
 void TFAddEditObchodnePartnery::showIbanInfo()
 {
-    Label_IbanInfo->setVisible(!Edit_Account->text().isEmpty() || !Edit_Code->text().isEmpty()
-                               || !Edit_Iban->text().isEmpty());
+    // The rule is told while the bank data are being typed; a valid IBAN
+    // needs no red line.
+    const bool pise = !Edit_Account->text().isEmpty() || !Edit_Code->text().isEmpty() || !Edit_Iban->text().isEmpty();
+    Label_IbanInfo->setVisible(pise && !CIBAN::CheckIBAN(Edit_Iban->text(), false));
 }
 
 // ---- exit checks --------------------------------------------------------------------------

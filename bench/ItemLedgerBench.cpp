@@ -7,9 +7,22 @@
 // the whole PDF against stepping all the rows by one statement that sorts
 // them all.
 //
-//   ratio     first page (or whole PDF) time / bare query time; neither has a
-//             goal of its own: the page also reads and compiles the template
-//             and lays out its page, which no query does
+// The first page is measured twice over, each time until the page is laid
+// out (the preview keeps the report while it shows it). Warm
+// (BM_ItemLedgerWarmFirstPage): the first pages after one untimed first page
+// of the process, against the least query (goal: ratio within 2). First of
+// a process (BM_ItemLedgerFirstPageOfProcess): the first page of a fresh
+// process, which also pays what a process does once (the template's first
+// read, the statements' first compile, the first pages of the year read),
+// against the least a fresh process does for the same page: the least query
+// (the layout measures none of the page's texts: none of them stretches).
+// Each side runs in child processes of its own, alternating, on the same
+// year; no goal.
+//
+//   ratio     first page (or whole PDF) time / bare time; the whole PDF
+//             has no goal of its own: it also reads and compiles the
+//             template and lays out its pages, which no query does
+//   page_ms, query_ms (bare_ms), rows, pages
 //
 // And the memory of the whole PDF of a year of 200,000 entries (about 7,000
 // pages) against that of a year of 20,000 entries (about 700 pages), each
@@ -105,15 +118,54 @@ std::unique_ptr<report::Report> ledgerReport(db::Connection& conn)
     return r;
 }
 
+// The first account's rows of the period, the least way, every value read.
+qint64 firstAccountRows(db::Connection& conn)
+{
+    const QVariant ucet = sqlcmd::scalar(
+        conn, {QStringLiteral("SELECT uo.ID FROM tbRozpocUcty rp JOIN tbUctOsnova uo ON uo.RozpUct_FK = rp.ID"
+                              " ORDER BY rp.SyntUcet || '/' || rp.AnalyUcet LIMIT 1"),
+               {}, {}});
+    db::Query q(conn, QStringLiteral(
+                          "SELECT e.Cislo, e.Datum, e.Popis, e.Ciastka, 0, pr.SyntUcet, pr.AnalyUcet, e.Dennik_FK"
+                          " FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Pr_UctOsn_FK"
+                          " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
+                          " WHERE e.Uct_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3"
+                          " UNION ALL SELECT e.Cislo, e.Datum, e.Popis, 0, e.Ciastka, pr.SyntUcet, pr.AnalyUcet,"
+                          " e.Dennik_FK FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Uct_UctOsn_FK"
+                          " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
+                          " WHERE e.Pr_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3 ORDER BY 1"));
+    q.bindAll({ucet, QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
+    qint64 rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < 8; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    return rows;
+}
+
+// The time to the first page of the preview (ns), -1 when there is none.
+// The preview keeps the report while it is shown: freeing it is not timed.
+qint64 firstPage(db::Connection& conn)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto r = ledgerReport(conn);
+    auto doc = r->layout();
+    const bool ok = doc->ensurePage(0);
+    const qint64 ns = timer.nsecsElapsed();
+    return ok ? ns : -1;
+}
+
 struct Fixture {
     QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("WivoDB2024.add"));
     db::Connection conn;
     db::Statement ledger;
 
     Fixture()
     {
         registerProgramSqlFunctions();
-        const QString path = dir.filePath(QStringLiteral("WivoDB2024.add"));
         createYear(path, kEntries);
         conn.open(path);
         ledger = ledgerStatement();
@@ -131,53 +183,29 @@ struct Fixture {
         return rows;
     }
 
-    // The first account's rows of the period, the least way.
     qint64 firstAccount(qint64* elapsedNs)
     {
         QElapsedTimer timer;
         timer.start();
-        const QVariant ucet = sqlcmd::scalar(
-            conn, {QStringLiteral("SELECT uo.ID FROM tbRozpocUcty rp JOIN tbUctOsnova uo ON uo.RozpUct_FK = rp.ID"
-                                  " ORDER BY rp.SyntUcet || '/' || rp.AnalyUcet LIMIT 1"),
-                   {}, {}});
-        db::Query q(conn, QStringLiteral(
-                              "SELECT e.Cislo, e.Datum, e.Popis, e.Ciastka, 0, pr.SyntUcet, pr.AnalyUcet, e.Dennik_FK"
-                              " FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Pr_UctOsn_FK"
-                              " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
-                              " WHERE e.Uct_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3"
-                              " UNION ALL SELECT e.Cislo, e.Datum, e.Popis, 0, e.Ciastka, pr.SyntUcet, pr.AnalyUcet,"
-                              " e.Dennik_FK FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Uct_UctOsn_FK"
-                              " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
-                              " WHERE e.Pr_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3 ORDER BY 1"));
-        q.bindAll({ucet, QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
-        qint64 rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < 8; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
+        const qint64 rows = firstAccountRows(conn);
         *elapsedNs += timer.nsecsElapsed();
         return rows;
     }
 
-    std::unique_ptr<report::Report> report() { return ledgerReport(conn); }
-
     int firstPage(qint64* elapsedNs)
     {
-        QElapsedTimer timer;
-        timer.start();
-        auto r = report();
-        auto doc = r->layout();
-        const bool ok = doc->ensurePage(0);
-        *elapsedNs += timer.nsecsElapsed();
-        return ok ? 1 : 0;
+        const qint64 ns = ::firstPage(conn);
+        if (ns < 0)
+            return 0;
+        *elapsedNs += ns;
+        return 1;
     }
 
     int wholePdf(qint64* elapsedNs)
     {
         QElapsedTimer timer;
         timer.start();
-        auto r = report();
+        auto r = ledgerReport(conn);
         auto doc = r->layout();
         doc->layoutAll();
         report::writePdf(*doc, dir.filePath(QStringLiteral("HlavnaKnihaPolozkova.pdf")));
@@ -192,9 +220,13 @@ Fixture& fixture()
     return f;
 }
 
-void BM_ItemLedgerFirstPageToQueryRatio(benchmark::State& state)
+void BM_ItemLedgerWarmFirstPage(benchmark::State& state)
 {
     Fixture& f = fixture();
+    // The process's first page (and first query) is the other benchmark's.
+    qint64 untimed = 0;
+    f.firstPage(&untimed);
+    f.firstAccount(&untimed);
     qint64 pageNs = 0, bareNs = 0, rows = 0;
     for (auto _ : state) {
         if (f.firstPage(&pageNs) != 1)
@@ -208,7 +240,67 @@ void BM_ItemLedgerFirstPageToQueryRatio(benchmark::State& state)
     state.counters["query_ms"] = double(bareNs) / 1e6 / double(state.iterations());
     state.counters["ratio"] = bareNs > 0 ? double(pageNs) / double(bareNs) : 0.0;
 }
-BENCHMARK(BM_ItemLedgerFirstPageToQueryRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ItemLedgerWarmFirstPage)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// ---- the first page of a process, each side in children of its own ----
+
+const char* const kFirstPageFlag = "--first-page-of";
+
+// The child: "page" the first page of the year's ledger, "bare" the least
+// query; prints the time in ms. The connection is open before either side
+// starts.
+int firstPageChild(const QString& what, const QString& yearPath)
+{
+    registerProgramSqlFunctions();
+    db::Connection conn;
+    conn.open(yearPath);
+    qint64 ns = -1;
+    if (what == QLatin1String("page")) {
+        ns = firstPage(conn);
+    } else {
+        QElapsedTimer timer;
+        timer.start();
+        if (firstAccountRows(conn) > 0)
+            ns = timer.nsecsElapsed();
+    }
+    if (ns < 0)
+        return 3;
+    std::printf("%.3f\n", double(ns) / 1e6);
+    return 0;
+}
+
+double runFirstPageChild(const QString& what)
+{
+    const Fixture& f = fixture();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kFirstPageFlag), what, f.path});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+void BM_ItemLedgerFirstPageOfProcess(benchmark::State& state)
+{
+    double pageMs = 0, bareMs = 0;
+    for (auto _ : state) {
+        const double page = runFirstPageChild(QStringLiteral("page"));
+        const double bare = runFirstPageChild(QStringLiteral("bare"));
+        if (page < 0 || bare < 0) {
+            state.SkipWithError("a child failed");
+            return;
+        }
+        pageMs += page;
+        bareMs += bare;
+        state.SetIterationTime(page / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["page_ms"] = pageMs / n;
+    state.counters["bare_ms"] = bareMs / n;
+    state.counters["ratio"] = bareMs > 0 ? pageMs / bareMs : 0.0;
+}
+BENCHMARK(BM_ItemLedgerFirstPageOfProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ItemLedgerPdfToQueryRatio(benchmark::State& state)
 {
@@ -321,6 +413,12 @@ BENCHMARK(BM_ItemLedgerPdfPeakMemoryRatio)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv)
 {
     // Fonts and the PDF writer need an application; no window is shown.
+    if (argc == 4 && qstrcmp(argv[1], kFirstPageFlag) == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return firstPageChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     if (argc == 5 && qstrcmp(argv[1], kChildFlag) == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -41,6 +41,11 @@ std::atomic<bool> kontrolaBezProblemov{false};
 const QString kRocnaUzavierka = QStringLiteral("Ročná uzávierka");
 const QString kHlavicka = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma");
 const QString kNeuspesna = QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!");
+// The check runs before the closing, which the user may still continue:
+// what it found is not the closing's failure.
+const QString kProblemy = QStringLiteral(" Upozornenie! Kontrola účtovných kníh našla problémy!!!");
+const QString kCoDalej = QStringLiteral(" Závierka ešte neprebehla: doklady zaúčtujte a kontrolu spustite znova,");
+const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačidlom „Pokračovať“.");
 // A line break inside a protocol entry: a line feed and a carriage return.
 const QString kZlom = QStringLiteral("\n\r");
 
@@ -171,13 +176,15 @@ void TMyThread::pass()
             zavierkaUspesna = false;
             memoLineColor = 1;
             textStyle = 1;
-            line(kNeuspesna);
+            line(kProblemy);
             if (suNezauctovane && suCiastocne)
                 line(QStringLiteral(" Máte nezaúčtované a čiastočne zaúčtované doklady!!"));
             else if (suNezauctovane)
                 line(QStringLiteral(" Máte nezaúčtované doklady!! "));
             else
                 line(QStringLiteral(" Máte čiastočne zaúčtované doklady!! "));
+            line(kCoDalej);
+            line(kCoDalej2);
         }
     } else {
         memoLineColor = 1;

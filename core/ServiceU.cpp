@@ -951,7 +951,7 @@ void CService::VersionInformation(QStringList& ListBox, const QList<int>& whatIC
         {"InternalName", QStringLiteral("Vnútorne meno"), exeName},
         {"LegalCopyright", QStringLiteral("Copyright"), QString()},
         {"LegalTradeMarks", QStringLiteral("TradeMarks"), QString()},
-        {"OriginalFilename", QStringLiteral("Origináln; meno"), exeName},
+        {"OriginalFilename", QStringLiteral("Originálne meno"), exeName},
         {"ProductName", QStringLiteral("Obchodné meno"), QStringLiteral(MARLIT_PRODUCT_NAME)},
         {"ProductVersion", QStringLiteral("Verzia"), version},
         {"Comments", QStringLiteral("Komentáre"), QString()},
@@ -967,8 +967,8 @@ void CService::VersionInformation(QStringList& ListBox, const QList<int>& whatIC
             continue;
         for (int asked : whatICanGetInform)
             if (asked == i)
-                ListBox << StringPad(entries[i - 1].label, QStringLiteral(" "), 14, true)
-                        + QStringLiteral(" = ") + value;
+                // Padded to 14 characters; a longer label stays whole.
+                ListBox << entries[i - 1].label.leftJustified(14, QLatin1Char(' ')) + QStringLiteral(" = ") + value;
     }
     // The list is shown sorted.
     std::stable_sort(ListBox.begin(), ListBox.end(), [](const QString& a, const QString& b) {

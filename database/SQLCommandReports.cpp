@@ -246,25 +246,36 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
                                               " WHERE ru.ID = uo.RozpUct_FK GROUP BY 1 ORDER BY 1")
                                    .arg(suau),
                                {}, {}};
-    // The entries are found through the account indexes of the journal, so
-    // only the group's rows are read and sorted.
+    // The entries are found through the account indexes of the journal (the
+    // group's accounts are the outer loop), so only the group's rows are
+    // read. They are sorted with what the order needs and joined with their
+    // account and contra account afterwards, a row at a time, so that a
+    // first page reads no more than it shows; the sort's LIMIT keeps its
+    // order in the subquery, and CROSS JOIN keeps the sorted rows the outer
+    // loop. An account without entries in the period has one row of its own
+    // when it has an opening balance.
     const QString rows = QStringLiteral(
         "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2"
         " FROM tbRozpocUcty ru, tbUctOsnova uo WHERE ru.ID = uo.RozpUct_FK AND %3 IS ?3),"
-        " acc AS (SELECT uo.ID, rp.SyntUcet || '/' || rp.AnalyUcet AS suau FROM tbUctOsnova uo, tbRozpocUcty rp"
-        " WHERE uo.RozpUct_FK = rp.ID),"
         " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
-        " FloatToChar(0.00, 8, 2) AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID FROM tbUctovDennik e"
-        " WHERE e.Uct_UctOsn_FK IN (SELECT osnID FROM dd) AND e.Datum >= ?1 AND e.Datum < ?2"
+        " FloatToChar(0.00, 8, 2) AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
+        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
         " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, FloatToChar(0.00, 8, 2),"
-        " FloatToChar(e.Ciastka, 8, 2), e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID FROM tbUctovDennik e"
-        " WHERE e.Pr_UctOsn_FK IN (SELECT osnID FROM dd) AND e.Datum >= ?1 AND e.Datum < ?2)"
-        " SELECT d.osnID, d.Cislo, d.Datum, d.Popis,"
-        " CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat, d.Dal, pr.suau AS pruct,"
-        " dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK, dd.PocStav2"
-        " FROM dd LEFT JOIN d ON d.osnID = dd.osnID LEFT JOIN acc pr ON pr.ID = d.prID"
-        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(d.MaDat AS REAL) <> 0 OR CAST(d.Dal AS REAL) <> 0"
-        " ORDER BY d.Cislo, dd.osnID, d.Datum, d.Popis, d.MaDat, d.Dal, d.prID, d.Dennik_FK, d.strana, d.ID")
+        " FloatToChar(e.Ciastka, 8, 2), e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
+        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
+        " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
+        " WHERE CAST(dd.PocStav AS REAL) <> 0"
+        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID"
+        " AND e.Datum >= ?1 AND e.Datum < ?2)"
+        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID"
+        " AND e.Datum >= ?1 AND e.Datum < ?2)"
+        " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT -1)"
+        " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
+        " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
+        " dd.PocStav2 FROM d CROSS JOIN dd ON dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
+        " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK")
                              .arg(openingText(), pocStav2, suau);
     return {groups, {rows, {*od, *doo}, {}}};
 }

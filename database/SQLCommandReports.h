@@ -248,10 +248,11 @@ public:
     // The issued invoice id of book kniha as its prints show it, one row:
     // the invoice, its partner (op) and the organisation from zakladParam
     // (the master's record: Dodavetel, Ico_1, Dic_1, IcDph, ObchRegist,
-    // Ulica_1, Psc_1, Obec_1, Account, Code, Iban, Bic, TypOrganKod,
-    // TypOrganNazov) with the name of its bank (Nazov); SumBezDph is the total
-    // with VAT, DennikCisloID the book and the ID joined as text. An invoice
-    // without partner or bank still has its row. No number: no statement.
+    // Ulica_1 (the street with its house number), Psc_1, Obec_1, Account,
+    // Code, Iban, Bic, TypOrganKod, TypOrganNazov) with the name of its bank
+    // (Nazov); SumBezDph is the total with VAT, DennikCisloID the book and
+    // the ID joined as text. An invoice without partner or bank still has
+    // its row. No number: no statement.
     db::Statement getTlacVyslaFakturaHlavicka(const QString& id, const QVariantMap& zakladParam,
                                               const QString& kniha) const;
     // The invoice's lines ordered by ID with DennikFakIDFK (book and invoice

@@ -1,5 +1,7 @@
 #include "SQLCommandReports.h"
 
+#include "ServiceU.h"
+
 #include <optional>
 
 using sqlcmd::wholeNumber;
@@ -12,6 +14,12 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaHlavicka(const QString& id, 
     if (!faktura || !dennik)
         return {};
     const auto zp = [&zakladParam](const char* name) { return zakladParam.value(QLatin1String(name)); };
+    // The street with its house number, as the reminder prints it: a number
+    // not given leaves no "/" or blank behind.
+    QStringList ulica{zp("Ulica").toString().trimmed(),
+                      CService::cisloDomu(zp("OrientacneCislo").toString(), zp("SupisneCislo").toString())};
+    ulica.removeAll(QString());
+    const QVariant ulicaSCislom = ulica.isEmpty() ? QVariant() : QVariant(ulica.join(QLatin1Char(' ')));
     // The organisation lives in the master database: its values are bound.
     // Left joins: the payment code needs only the IBAN, so an invoice whose
     // partner or bank is gone still prints. The total is the stored one,
@@ -32,7 +40,7 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaHlavicka(const QString& id, 
                 " LEFT JOIN tbBankUstav bu ON bu.ID = ?"
                 " WHERE kf.DennikCislo = ? AND kf.ID = ?"),
             {zp("Account"), zp("Code"), zp("Nazov"), zp("Ico"), zp("Dic"), zp("IcDph"), zp("ObchRegist"),
-             zp("Ulica"), zp("Psc"), zp("Obec"), zp("TypOrganKod"), zp("TypOrganNazov"), zp("Iban"), zp("Bic"),
+             ulicaSCislom, zp("Psc"), zp("Obec"), zp("TypOrganKod"), zp("TypOrganNazov"), zp("Iban"), zp("Bic"),
              zp("BankUst_FK"), *dennik, *faktura},
             {}};
 }
@@ -51,8 +59,9 @@ db::Statement SQLCommandReports::getTlacVyslaFakturaRozpis(const QString& id, co
                       " FloatToChar(j.SumaDPH, 8, 2) AS SumaDPH, FloatToChar(CentyDesatinne(j.CenaBezDPH) / 100.0, 8, 4)"
                       " AS CenaBezDPH,"
                       " FloatToChar(j.SumaDPH, 8, 3) AS SumaDPH2, j.Druh, j.PovrchUpr, ")
-            + (platca ? QStringLiteral("FloatToChar(j.JednotkovaCena, 8, 2)")
-                      : QStringLiteral("FloatToChar(coalesce(j.JednotkovaCena, 0) + coalesce(j.SumaDPH, 0), 8, 2)"))
+            // Four places, as the unit price is kept: the print shows the decimals it has.
+            + (platca ? QStringLiteral("FloatToChar(j.JednotkovaCena, 8, 4)")
+                      : QStringLiteral("FloatToChar(coalesce(j.JednotkovaCena, 0) + coalesce(j.SumaDPH, 0), 8, 4)"))
             + QStringLiteral(" AS CelkovaCena, j.PrenesDanPov");
     } else {
         columns = QStringLiteral("j.ID, j.FakturaID_FK, j.NazovPolozky, FloatToChar(j.Mnozstvo, 8, 2) AS Mnozstvo,"

@@ -383,6 +383,14 @@ void TFAddEditJednotliveRozpisy::typDane()
 {
     TextyJednotky t = texty();
     const bool nula = danTyp() == QLatin1String("00");
+    if (nula && !sadzbaTypu00_) {
+        sadzbaPredTypom00_ = t.sadzba;
+        sadzbaTypu00_ = true;
+    } else if (!nula && sadzbaTypu00_) {
+        // Stepping through the types past 00 gives no line a 0 % rate.
+        t.sadzba = sadzbaPredTypom00_;
+        sadzbaTypu00_ = false;
+    }
     if (nula)
         t.sadzba = QStringLiteral("0");
     pravidla_.pravidloV(t);

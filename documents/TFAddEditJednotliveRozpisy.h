@@ -85,4 +85,8 @@ private:
     QString tbName_;
     qint64 id_ = 0;
     qint64 fakturaID_ = -1;
+    // Type 00 puts in 0 %; the rate the line had before comes back with
+    // another type.
+    bool sadzbaTypu00_ = false;
+    QString sadzbaPredTypom00_;
 };

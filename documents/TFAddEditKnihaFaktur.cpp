@@ -378,6 +378,7 @@ void TFAddEditKnihaFaktur::setID(int /*id*/, int DennikCislo)
     try {
         setKniha(DennikCislo, false);
         stateInsert = true;
+        ponuknuty = true;
         id = -1;
         setIdknihFaktur();
         setCisloFaktura();
@@ -412,6 +413,7 @@ void TFAddEditKnihaFaktur::setEdit(
 {
     try {
         setKniha(DennikCislo, true);
+        ponuknuty = false;
         zauctovanyPriOtvoreni = !EditDatumZauctText.trimmed().isEmpty();
         stateInsert = !zauctovanyPriOtvoreni;
         Edit_SumBezDph->setEnabled(!zauctovanyPriOtvoreni);
@@ -457,6 +459,7 @@ void TFAddEditKnihaFaktur::setduplovat(
     try {
         setKniha(DennikCislo, true);
         stateInsert = true;
+        ponuknuty = false;
         id = -1;
         setIdknihFaktur();
         naplnitPolia({QString(), EditDatumZaknihavanieText, EditDatumVystavText, QString(), EditVarSymbText_,
@@ -791,6 +794,8 @@ void TFAddEditKnihaFaktur::zmenaRozpisu()
     // A new document counts as changed, a read-only one never; a breakdown
     // changed or saved in its form counts as a change of the document.
     setNewRecord(!readOnly && (id == -1 || ZoznamRozpisDPHChanged || ulozilRozpisDPH));
+    // A new document nobody has touched closes without the question.
+    setOfferedRecord(!readOnly && id == -1 && ponuknuty && !ZoznamRozpisDPHChanged && !ulozilRozpisDPH);
     if (readOnly)
         BitBtn_Ulozit->setEnabled(false);
 }
@@ -887,6 +892,8 @@ bool TFAddEditKnihaFaktur::ulozitUdaje()
     // From here on the form shows the saved document.
     id = int(ulozene);
     idknihFaktur = int(ulozene);
+    ponuknuty = false;
+    setOfferedRecord(false);
     CGlobalVar::instance().setLastPrFaktDt(CService::parseDate(Edit_DatumZaknihavania->text()));
 
     // What follows is done with the document saved: a failure is shown and

@@ -185,6 +185,7 @@ private:
     RozpisDPHDokladu::Sumy gloSumy;
     bool readOnly = false;
     bool zauctovanyPriOtvoreni = false; // the loaded posting date was set
+    bool ponuknuty = false;             // a new document: only the editor's proposals
     QString EditVarSymbText;            // the loaded symbol: its change goes to the journal
     QString navrhnuteCislo;             // the number the editor proposed (none typed or loaded)
     QString partnerIco;                 // the IČO shown when the partner was chosen

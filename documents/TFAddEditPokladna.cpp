@@ -602,6 +602,8 @@ void TFAddEditPokladna::CheckBox_NezdanPolozkaClick()
 void TFAddEditPokladna::zmenaRozpisu()
 {
     setNewRecord(rezim != Rezim::Editovat || ZoznamRozpisDPHChanged || ulozilRozpisDPH);
+    // A new document nobody has touched closes without the question.
+    setOfferedRecord(rezim == Rezim::Pridat && !ZoznamRozpisDPHChanged && !ulozilRozpisDPH);
 }
 
 // ---- the save ---------------------------------------------------------------------------------------------
@@ -686,6 +688,7 @@ bool TFAddEditPokladna::ulozitUdaje()
     }
     idForm = int(ulozene);
     rezim = Rezim::Editovat; // saved: a second save updates it
+    setOfferedRecord(false);
 
     CGlobalVar& gv = CGlobalVar::instance();
     gv.setLastPklDt(CService::parseDate(Edit_DatumZaknihavania->text()));

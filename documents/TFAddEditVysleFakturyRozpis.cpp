@@ -785,6 +785,8 @@ void TFAddEditVysleFakturyRozpis::zmena()
     const bool zmenene = jednotky_->hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod()
         || jednotky_->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod();
     setNewRecord(!readOnly && (stateInsert || zmenene));
+    // A new document nobody has touched closes without the question.
+    setOfferedRecord(!readOnly && vstup == Vstup::Novy && !zmenene);
     if (readOnly)
         BitBtn_Ulozit->setEnabled(false);
     else if (Timer_ChangedRecord->isActive())
@@ -1249,6 +1251,7 @@ bool TFAddEditVysleFakturyRozpis::ulozitUdaje()
     idknihFaktur = int(ulozene);
     fakturaID = idknihFaktur;
     vstup = Vstup::Edit;
+    setOfferedRecord(false);
     CGlobalVar::instance().setLastVysFaktDt(CService::parseDate(Edit_DatumVystav->text()));
 
     // What follows is done with the document saved: a failure is shown and

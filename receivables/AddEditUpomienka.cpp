@@ -440,7 +440,10 @@ void TFAddEditUpomienka::zmenaFaktur()
 {
     // "Dlh celkom" follows the list, and a changed list is a change.
     prepocitatDlh();
-    setNewRecord(newUpom || faktChanged());
+    const bool zmenene = faktChanged();
+    setNewRecord(newUpom || zmenene);
+    // A new reminder nobody has touched closes without the question.
+    setOfferedRecord(newUpom && !zmenene);
     Timer_ChangedRecordTimer();
 }
 

@@ -77,6 +77,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -163,10 +164,31 @@ public:
         painter->fillRect(option.rect, back);
         painter->setPen(text);
         painter->setFont(option.font);
-        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
+        // A panel narrowed below its line shows where the line goes on.
+        const QString riadok = QFontMetrics(option.font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                                     Qt::ElideRight, option.rect.width());
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, riadok);
         painter->restore();
     }
 };
+
+// The version lines whole in the list's width: its font steps down from the
+// default size, to 7 points at the least.
+void prisposobitPismoVerzie(QListWidget* list)
+{
+    QFont font(QStringLiteral("Arial"));
+    const int sirka = list->width() - 2 * list->frameWidth();
+    for (qreal velkost = font.pointSizeF(); velkost >= 7; velkost -= 0.5) {
+        font.setPointSizeF(velkost);
+        const QFontMetrics metrics(font);
+        int najsirsi = 0;
+        for (int i = 0; i < list->count(); ++i)
+            najsirsi = qMax(najsirsi, metrics.horizontalAdvance(list->item(i)->text()));
+        if (najsirsi <= sirka)
+            break;
+    }
+    list->setFont(font);
+}
 
 } // namespace
 
@@ -749,6 +771,7 @@ void TForm1::setFormComponents()
 
         Panel_ApplicationInform->setGeometry(0, infoTop, tv, 60);
         ListBox_ApplicationInform->setGeometry(0, 0, tv, 60);
+        prisposobitPismoVerzie(ListBox_ApplicationInform);
         Panel_TV->setGeometry(0, 0, tv, infoTop);
         CategoryButtons1->setGeometry(0, 0, qMax(0, tv - 5), infoTop);
 
@@ -1102,6 +1125,7 @@ void TForm1::nacitatVerziu()
     CService::VersionInformation(lines, {2, 3, 5, 7, 8});
     ListBox_ApplicationInform->clear();
     ListBox_ApplicationInform->addItems(lines);
+    prisposobitPismoVerzie(ListBox_ApplicationInform);
 }
 
 // ---- Connecting the organisation's databases --------------------------------

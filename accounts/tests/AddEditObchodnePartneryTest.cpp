@@ -415,6 +415,8 @@ TEST_F(AddEditObchodnePartneryTest, ThePairMustFitTheCountrysLength)
         typeAndLeave(d.Edit_Code, QLatin1String(c.code), d.Edit_Nazov);
         EXPECT_EQ(db.takeShown(), c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
         EXPECT_EQ(d.Edit_Iban->text(), QLatin1String(c.iban));
+        // The line goes once the IBAN built is valid; it stays while there is none.
+        EXPECT_EQ(d.Label_IbanInfo->isVisible(), *c.iban == '\0');
     }
 }
 
@@ -429,7 +431,8 @@ TEST_F(AddEditObchodnePartneryTest, LeavingAValidIbanSplitsIt)
     EXPECT_EQ(db.takeShown(), QStringList());
     EXPECT_EQ(d.ComboBox_CountryCodes->currentText(), QStringLiteral("SK"));
     EXPECT_EQ(d.Label_IbanInfo->text(), QStringLiteral("IBAN štátu 'SK' musí obsahovať 24 znakov!"));
-    EXPECT_TRUE(d.Label_IbanInfo->isVisible());
+    // A valid IBAN needs no red line.
+    EXPECT_FALSE(d.Label_IbanInfo->isVisible());
     EXPECT_EQ(d.Edit_Code->text(), QStringLiteral("1100"));
     EXPECT_EQ(d.Edit_Account->text(), kSampleAccount);
     EXPECT_TRUE(d.Edit_Bic->text().isEmpty());
@@ -439,6 +442,7 @@ TEST_F(AddEditObchodnePartneryTest, LeavingAValidIbanSplitsIt)
     EXPECT_EQ(db.takeShown(),
               QStringList{box(QStringLiteral("IBAN: ") + ui::formTexts().errorText(13), "013")});
     EXPECT_TRUE(d.Edit_Iban->hasFocus());
+    EXPECT_TRUE(d.Label_IbanInfo->isVisible());
 }
 
 // With SK selected a foreign IBAN's account part must pass the Slovak

@@ -31,6 +31,10 @@ const QString kRocna = QStringLiteral("Ročná uzávierka");
 const QString kHlavicka = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma");
 const QString kNeuspesna = QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!");
 const QString kUspesna = QStringLiteral(" Závierka prebehla úspešne!!!");
+// What a check that lists documents says: the closing has not run yet.
+const QString kProblemy = QStringLiteral(" Upozornenie! Kontrola účtovných kníh našla problémy!!!");
+const QString kCoDalej = QStringLiteral(" Závierka ešte neprebehla: doklady zaúčtujte a kontrolu spustite znova,");
+const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačidlom „Pokračovať“.");
 
 // "Bola spustená:" and the pass's start, "hh:mm:ss dd.MM.yyyy".
 const QRegularExpression kSpustena(QStringLiteral("^Bola spustená:\\d\\d:\\d\\d:\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}$"));
@@ -268,13 +272,17 @@ TEST_F(UzavierkaFormTest, PostedBooksPassAndTheColumnsAreWritten)
     EXPECT_TRUE(db.takeShownKinds().isEmpty());
 }
 
-// One unposted cash receipt: its line, the failure lines; the verdict the
+// One unposted cash receipt: its line, the warning lines (the closing has
+// not run, so nothing says it failed); the verdict the
 // pass gave unless the user continues or cancels, read after the form is
 // freed, and whether the user continued over listed problems.
 TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
 {
     const QString riadok = QStringLiteral("    P01   P2024001 15.01.2024   P2024001  12.50");
-    const QList<Riadok> neuspech{{kNeuspesna, 1, 1}, {QStringLiteral(" Máte nezaúčtované doklady!! "), 1, 1}};
+    const QList<Riadok> neuspech{{kProblemy, 1, 1},
+                                 {QStringLiteral(" Máte nezaúčtované doklady!! "), 1, 1},
+                                 {kCoDalej, 1, 1},
+                                 {kCoDalej2, 1, 1}};
     const QList<Riadok> uspech{{kUspesna, 0, 1}};
     enum class Koniec { Pokracovat, Prerusit, Escape, Zatvorit };
     using V = uzavierka::VysledokKontroly;
@@ -329,8 +337,8 @@ TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
     }
 }
 
-// The line after the failure names what is left: unposted documents, partly
-// posted ones or both.
+// The line after the warning names what is left: unposted documents, partly
+// posted ones or both; the last says what to do.
 TEST_F(UzavierkaFormTest, TheFailureLineNamesWhatIsLeft)
 {
     const QString nezauctovany = QStringLiteral("    P01   P2024001 15.01.2024   P2024001  12.50");
@@ -365,7 +373,10 @@ TEST_F(UzavierkaFormTest, TheFailureLineNamesWhatIsLeft)
 
         expectProtocol(*form, protokolKontroly(kMesacna, c.nezauct ? QStringList{nezauctovany} : QStringList(),
                                                c.ciastocne ? QStringList{ciastocny} : QStringList(),
-                                               {{kNeuspesna, 1, 1}, {QString::fromUtf8(c.riadok), 1, 1}}));
+                                               {{kProblemy, 1, 1},
+                                                {QString::fromUtf8(c.riadok), 1, 1},
+                                                {kCoDalej, 1, 1},
+                                                {kCoDalej2, 1, 1}}));
         EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
         EXPECT_EQ(form->ciastocneZauctovane().riadky.size(), c.ciastocne ? 1 : 0);
     }

@@ -164,10 +164,13 @@ TEST(ServiceFiles, ProgramInformation)
     EXPECT_EQ(CService::GetAppVersion(), "1.1.2.3");
 
     QStringList lines{"stale"};
-    CService::VersionInformation(lines, {3, 3, 9, 1});
-    // The file version twice, the product version, and nothing for the
-    // company, which the program does not state.
-    EXPECT_EQ(lines, QStringList({QString::fromUtf8("Súbor verzia   = 1.1.2.3"),
+    CService::VersionInformation(lines, {3, 3, 9, 1, 7});
+    // The file version twice, the product version, the file name under its
+    // whole label (longer than the others' 14 characters), and nothing for
+    // the company, which the program does not state.
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_EQ(lines, QStringList({QString::fromUtf8("Originálne meno = ") + exe,
+                                  QString::fromUtf8("Súbor verzia   = 1.1.2.3"),
                                   QString::fromUtf8("Súbor verzia   = 1.1.2.3"),
                                   QString::fromUtf8("Verzia         = 1.1.2.3")}));
 

@@ -8,6 +8,8 @@
 #include "GlobalVarU.h"
 #include "ControlTempTableU.h"
 #include "JednotkyFaktury.h"
+#include "ListForm.h"
+#include "MessageService.h"
 #include "SettingsU.h"
 #include "WorkTableU.h"
 
@@ -183,6 +185,49 @@ TEST_F(AddEditJednotliveRozpisyTest, TheTypeDecidesTheRateButtonAndTheReverseCha
     EXPECT_EQ(d->DBText1->text(), d->DBLookupComboBox1->currentData().toString());
 }
 
+// The rate picker of a new line opens on the default rate: the 0 % that
+// type 00 puts in while the user steps through the types to another one is
+// not the line's rate, and goes with the type. A line's own rate stays.
+TEST_F(AddEditJednotliveRozpisyTest, TheRatePickerOfANewLineOpensOnTheDefaultRate)
+{
+    CSettings::write(settings::ImpSadDph, QStringLiteral("10"));
+    db.exec(QStringLiteral("INSERT INTO tbSadzDph (ID, Typ, Popis, Sadzba, AktivInactiv) VALUES"
+                           " (43, 3, 'nulová', 0, 1)"));
+    const struct {
+        const char* name;
+        bool novy;
+        QStringList typy; // chosen in turn
+        QString pole;     // the rate field then
+        double picker;
+    } cases[] = {
+        {"new line", true, {"01"}, "", 10},
+        {"new line, through type 00", true, {"00", "01"}, "", 10},
+        {"new line, type 00 kept", true, {"01", "00"}, "0", 0},
+        {"stored line, through type 00", false, {"00", "01"}, "20", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = editor(c.novy);
+        for (const QString& typ : c.typy)
+            vybratTyp(*d, typ.toLatin1().constData());
+        EXPECT_EQ(d->Edit_SadzbaDPH->text(), c.pole);
+        QVariant sadzba;
+        ui::MessageService::instance().pushDialogHandler([&sadzba](QDialog& dialog) {
+            auto* picker = dialog.findChild<ui::ListForm*>();
+            if (picker)
+                sadzba = picker->currentValue(QStringLiteral("Sadzba"));
+            dialog.reject();
+            return dialog.result();
+        });
+        if (d->BitBtn_Dph->isEnabled())
+            d->BitBtn_Dph->click();
+        else
+            ui::MessageService::instance().clearQueues();
+        if (c.typy.last() != QLatin1String("00"))
+            EXPECT_EQ(sadzba.toDouble(), c.picker);
+    }
+}
+
 TEST_F(AddEditJednotliveRozpisyTest, TypeZeroSavesRateZeroAndTheReverseCharge)
 {
     auto d = editor(false);
@@ -349,3 +394,4 @@ TEST_F(AddEditJednotliveRozpisyTest, TheSaveChecksInTurnWithTheirCodes)
 }
 
 } // namespace
+

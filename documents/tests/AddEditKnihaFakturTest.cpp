@@ -604,6 +604,24 @@ INSTANTIATE_TEST_SUITE_P(AddEditKnihaFaktur, KnihaFakturCloseTest,
                                            Zatvorenie{"Abort", ui::Answer::Abort, false, 0},
                                            Zatvorenie{"Yes", ui::Answer::Yes, true, 1}));
 
+// A new invoice or credit note nobody has touched: "Uložiť" stays enabled,
+// "Koniec" closes it without the question and nothing is written.
+TEST_F(AddEditKnihaFakturTest, KoniecOnAnUntouchedNewDocumentAsksNothing)
+{
+    for (int kniha : {50, 52}) {
+        SCOPED_TRACE(kniha);
+        TFAddEditKnihaFaktur d;
+        d.setID(-1, kniha);
+        testsupport::showActive(&d);
+        d.Timer_ChangedRecordTimer();
+        EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+        EXPECT_TRUE(koniec(d, std::nullopt));
+        EXPECT_TRUE(db.takeShown().isEmpty());
+        EXPECT_EQ(pocetFaktur(), 0);
+        EXPECT_EQ(cislovanie(kniha), QStringLiteral("0000000041"));
+    }
+}
+
 TEST_F(AddEditKnihaFakturTest, AnOldYearInvoiceIsReadOnlyAndClosesWithoutAQuestion)
 {
     Faktura f;

@@ -535,6 +535,34 @@ TEST_F(AddEditPokladnaTest, AFailingUntaxedSaveKeepsTheRowsOfTheEditor)
               QStringLiteral("21"));
 }
 
+// A new cash document nobody has touched closes on "Koniec" without the
+// question; one whose purpose was typed asks.
+TEST_F(AddEditPokladnaTest, KoniecOnAnUntouchedNewDocumentAsksNothing)
+{
+    for (bool napisane : {false, true}) {
+        SCOPED_TRACE(napisane ? "typed" : "untouched");
+        TFAddEditPokladna d;
+        d.add(QString::number(kPokladna), QStringLiteral("P01"), 0, 50);
+        testsupport::showActive(&d);
+        d.Timer_ChangedRecordTimer();
+        EXPECT_TRUE(d.BitBtn_Ulozit->isEnabled());
+        if (napisane) {
+            d.Edit_Ucel->setText(QStringLiteral("Tržba"));
+            db.messages().service().pushAnswer(ui::Answer::No);
+        }
+        db.takeShown();
+        QObject ctx;
+        bool zatvoreny = false;
+        QObject::connect(&d, &QDialog::finished, &ctx, [&zatvoreny] { zatvoreny = true; });
+        d.BitBtn_Cancel->click();
+        EXPECT_TRUE(zatvoreny);
+        EXPECT_EQ(db.takeShown(), napisane ? QStringList{QStringLiteral("question: Skutočne zmeniť údaje?")}
+                                           : QStringList());
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbPokladna")).toInt(), 0);
+    }
+}
+
 TEST_F(AddEditPokladnaTest, KoniecAnsweredNoWritesNothing)
 {
     Doklad doklad;

@@ -1034,6 +1034,49 @@ TEST_F(VysleFakturyTest, KoniecAfterAddingALineAsksAndNoLeavesTheDatabaseAsItWas
               pred);
 }
 
+// "Koniec" on a new document nobody has touched closes it without the
+// question and writes nothing; "Uložiť" stays enabled. A field typed into
+// it asks again.
+TEST_F(VysleFakturyTest, KoniecOnAnUntouchedNewDocumentAsksNothing)
+{
+    const struct {
+        const char* name;
+        int kniha;
+        bool zalohova;
+        bool napisane;
+    } cases[] = {
+        {"invoice", 51, false, false},
+        {"credit note", 53, false, false},
+        {"advance invoice", 51, true, false},
+        {"invoice, a field typed", 51, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList zobrazene;
+        bool zatvoreny = false;
+        vKnihe(c.kniha, c.zalohova, pridat, [&](Editor& e) {
+            testsupport::showActive(&e);
+            e.Timer_ChangedRecordTimer();
+            EXPECT_TRUE(e.BitBtn_Ulozit->isEnabled());
+            if (c.napisane)
+                e.Edit_Popis->setText(QStringLiteral("Tovar"));
+            db.takeShown();
+            if (c.napisane)
+                db.messages().service().pushAnswer(ui::Answer::No);
+            QObject ctx;
+            QObject::connect(&e, &QDialog::finished, &ctx, [&zatvoreny] { zatvoreny = true; });
+            e.BitBtn_Cancel->click();
+            zobrazene = db.takeShown();
+        });
+        EXPECT_TRUE(zatvoreny);
+        EXPECT_EQ(zobrazene, c.napisane ? QStringList{QStringLiteral("question: Skutočne zmeniť údaje?")}
+                                        : QStringList());
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+        EXPECT_EQ(pocet(QStringLiteral("tbKnihFaktur")), 0);
+        EXPECT_EQ(pocet(QStringLiteral("tbJednotkyPreRozpis")), 0);
+    }
+}
+
 // ---- hand-off ----------------------------------------------------------------------------------------------
 
 TEST_F(VysleFakturyTest, TheJournalGetsTheDocumentOfItsBook)

@@ -693,9 +693,10 @@ bool isValidFormat(const QString& format)
         return format.size() > 2;
     if (format.size() < 2 || (format.at(0) != QLatin1Char('n') && format.at(0) != QLatin1Char('f')))
         return false;
+    const QString digits = format.endsWith(QLatin1Char('+')) ? format.mid(1, format.size() - 2) : format.mid(1);
     bool ok = false;
-    const int decimals = format.mid(1).toInt(&ok);
-    return ok && decimals >= 0 && decimals <= 9 && format.size() == 2;
+    const int decimals = digits.toInt(&ok);
+    return ok && decimals >= 0 && decimals <= 9 && digits.size() == 1;
 }
 
 QString formatValue(const QVariant& value, const QString& format)
@@ -714,7 +715,16 @@ QString formatValue(const QVariant& value, const QString& format)
     if (!toNumber(value, number))
         return toText(value);
     const bool grouped = format.at(0) == QLatin1Char('n');
-    return decimalText(number, format.mid(1).toInt(), grouped ? QLatin1Char(',') : QLatin1Char('.'), grouped);
+    int decimals = format.mid(1, 1).toInt();
+    if (format.endsWith(QLatin1Char('+'))) {
+        // The decimals the value has, up to 9, but never fewer than asked.
+        const QString all = decimalText(number, 9, QLatin1Char('.'), false);
+        int used = 9;
+        while (used > decimals && all.at(all.size() - 1 - (9 - used)) == QLatin1Char('0'))
+            --used;
+        decimals = used;
+    }
+    return decimalText(number, decimals, grouped ? QLatin1Char(',') : QLatin1Char('.'), grouped);
 }
 
 } // namespace report::detail

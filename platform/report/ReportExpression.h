@@ -101,7 +101,7 @@ bool isTrue(const QVariant& value);
 bool toNumber(const QVariant& value, double& number);
 // The text shown for a value without a format.
 QString toText(const QVariant& value);
-// Whether a format is one of "n<d>", "f<d>", "d:<pattern>".
+// Whether a format is one of "n<d>", "f<d>" (either with "+"), "d:<pattern>".
 bool isValidFormat(const QString& format);
 // A value as a text object shows it with a format (empty: none).
 QString formatValue(const QVariant& value, const QString& format);

@@ -571,7 +571,7 @@ private:
         o.stretch = a.flag(QStringLiteral("stretch"));
         o.format = a.text(QStringLiteral("format"));
         if (a.has(QStringLiteral("format")) && !detail::isValidFormat(o.format))
-            fault(a.at(), QStringLiteral("neznámy formát „%1“ (n2, f2, d:dd.MM.yyyy)").arg(o.format));
+            fault(a.at(), QStringLiteral("neznámy formát „%1“ (n2, n2+, f2, d:dd.MM.yyyy)").arg(o.format));
     }
 
     // A template of sheets has nothing but sheets, all on one data set, each

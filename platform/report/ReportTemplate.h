@@ -73,9 +73,10 @@
 //       ("[[" is a literal "["). format applies to every bracketed value:
 //       "n<d>" a number with d decimals, a space between thousands and a
 //       decimal comma (1 234,50); "f<d>" d decimals with a point, no
-//       grouping (1234.50); "d:<pattern>" a date (Qt's pattern, such as
-//       dd.MM.yyyy). A value that is not a number (a date) is shown as it
-//       is. Texts such as "12.50" from the queries count as numbers.
+//       grouping (1234.50); either with "+" ("n2+") at least d decimals
+//       and more as the value has them (12,50; 12,345); "d:<pattern>" a
+//       date (Qt's pattern, such as dd.MM.yyyy). A value that is not a
+//       number (a date) is shown as it is. Texts such as "12.50" from the queries count as numbers.
 //       font: family, size in points, then any of bold, italic, underline.
 //       stretch: the object grows to fit its wrapped text and the band with
 //       it (only downwards; objects below move by the same amount).

@@ -537,8 +537,11 @@ QString EditorDialog::currentValue(QWidget* control) const
 
 bool EditorDialog::isChanged() const
 {
-    if (newRecord_)
-        return true;
+    return newRecord_ || valuesChanged();
+}
+
+bool EditorDialog::valuesChanged() const
+{
     for (const QPointer<QWidget>& w : watched_)
         if (w && currentValue(w.data()) != initial_.value(w.data()))
             return true;
@@ -615,7 +618,9 @@ void EditorDialog::requestClose(bool withSave)
     if (closing_)
         return;
     bool close = false;
-    guarded([&] { close = closeAllowed(this, withSave, isChanged(), [this] { return checkAndSave(); }); },
+    // Nothing typed into an offered record: there is nothing to lose.
+    const bool changed = offered_ ? valuesChanged() : isChanged();
+    guarded([&] { close = closeAllowed(this, withSave, changed, [this] { return checkAndSave(); }); },
             location("requestClose"));
     if (close)
         finish();

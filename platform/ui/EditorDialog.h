@@ -169,7 +169,7 @@ bool closeAllowed(QDialog* dialog, bool withSave, bool changed, const std::funct
 //  - "Uložiť": full check, then save; stays open when either fails.
 //  - otherwise, when changed: confirmation text 10 + "?" with Yes, No, Abort;
 //    Yes checks and saves (stays open on failure), No closes, Abort stays.
-//  - unchanged: closes at once.
+//  - unchanged (a new record the form only proposed included): closes at once.
 // Keys: the first Esc parks the focus on Panel_Main without checking the
 // field, a second Esc closes; Enter/Down and Up move between edits, Enter/
 // Right and Left between combo boxes, Enter/Right on check boxes, and, with
@@ -219,6 +219,10 @@ protected:
     // A new record counts as changed.
     void setNewRecord(bool isNew) { newRecord_ = isNew; }
     bool newRecord() const { return newRecord_; }
+    // A new record that holds only what the form proposed ("Uložiť" stays
+    // enabled as for any new record): closing it asks nothing until a
+    // watched value differs from the proposal.
+    void setOfferedRecord(bool offered) { offered_ = offered; }
     // Remembers the watched controls' values as the initial ones and starts
     // the change timer (the preparation calls insert/edit end with it).
     void startChangeTimer(int intervalMs = 100);
@@ -243,6 +247,7 @@ protected:
 private:
     bool checkAndSave();
     bool runFullCheck();
+    bool valuesChanged() const;
     void finish();
     bool handleKey(QWidget* control, QKeyEvent* event);
     void escape(QWidget* focus);
@@ -254,6 +259,7 @@ private:
     QList<QPointer<QWidget>> watched_;
     QHash<QWidget*, QString> initial_;
     bool newRecord_ = false;
+    bool offered_ = false;
     bool saved_ = false;
     bool closing_ = false;
     bool buttonNavigation_ = false;

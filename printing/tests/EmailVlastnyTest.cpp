@@ -11,6 +11,7 @@
 #include "SendCustomEmailU.h"
 #include "SmtpTestServer.h"
 #include "TempProgramFolder.h"
+#include "WaitLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,10 @@ namespace {
 
 const QString kPassword = QString::fromUtf8(SmtpTestServer::kPassword);
 const QString kUser = QString::fromUtf8(SmtpTestServer::kUser);
+// The connect and reply timeouts against the local server: the tests' wait
+// limit, as a loaded machine may delay the server; a short one only where
+// the timeout itself is what a test looks at.
+const int kLimitS = testsupport::kWaitLimitMs / 1000;
 const QByteArray kPdf = QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n") + QByteArray(2000, '\x07') + "\n%%EOF\n";
 
 class EmailVlastnyTest : public ::testing::Test {
@@ -62,7 +67,7 @@ public:
         if (!previous)
             previous = std::move(old);
         mail::sessionPasswords().clear();
-        CSendCustomEmail::setTimeouts(5, 5);
+        CSendCustomEmail::setTimeouts(kLimitS, kLimitS);
     }
 
     std::unique_ptr<SmtpTestServer> server(SmtpTestServer::Mode mode = SmtpTestServer::Mode::StartTls)
@@ -215,13 +220,13 @@ TEST_F(EmailVlastnyTest, FailuresAreShownAndTheFormStaysOpen)
         {"silent server", SmtpTestServer::Mode::Silent,
          [](EmailVlastnyTest& t, SmtpTestServer& s, TFEmailVlastny&) {
              t.account(s);
-             CSendCustomEmail::setTimeouts(5, 1);
+             CSendCustomEmail::setTimeouts(kLimitS, 1);
          },
          "imeout"},
         {"Prerušiť", SmtpTestServer::Mode::Silent,
          [](EmailVlastnyTest& t, SmtpTestServer& s, TFEmailVlastny&) {
              t.account(s);
-             CSendCustomEmail::setTimeouts(60, 60);
+             CSendCustomEmail::setTimeouts(kLimitS, kLimitS);
              ui::MessageService::instance().pushDialogHandler([](QDialog& d) {
                  d.findChild<QPushButton*>(QStringLiteral("BitBtn_Prerusit"))->click();
                  return int(QDialog::Rejected);
@@ -286,7 +291,7 @@ TEST_F(EmailVlastnyTest, FailuresAreShownAndTheFormStaysOpen)
         SCOPED_TRACE(c.name);
         messages.service().clearShown();
         messages.service().clearQueues();
-        CSendCustomEmail::setTimeouts(5, 5);
+        CSendCustomEmail::setTimeouts(kLimitS, kLimitS);
         QFile::remove(folder.filePath(QStringLiteral("Email/connSettings.ini")));
         keyring->clear();
         auto s = server(c.mode);

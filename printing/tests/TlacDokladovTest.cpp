@@ -228,6 +228,42 @@ TEST_F(FakturaTest, QrInvoiceOfAPayerShowsItsDataAndPaymentCodeAndDropsItsTable)
     EXPECT_EQ(tabulkyQr(), QStringList());
 }
 
+// The supplier's street prints with its house number, and a unit price with
+// the decimals it has (3 × 12.345 is 37.04, beside 12,345, not 12,35), in
+// every print of an issued invoice, the first customer firm's included.
+TEST_F(FakturaTest, TheSuppliersStreetHasItsNumberAndAUnitPriceItsDecimals)
+{
+    DM_AdsMaster().saveZakladParam({{QStringLiteral("Ulica"), QStringLiteral("Hlavná")},
+                                    {QStringLiteral("OrientacneCislo"), QStringLiteral("12")}});
+    db.exec(QStringLiteral(
+        "INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav, DatumDodania, DatumSplat, SumSDph,"
+        " SumBezDph, SumaDph, ObchPartn_FK, Popis, Zalohova, Storno, OldYear) VALUES (13, 51, '2024013', '2024013',"
+        " '2024-01-13', '2024-01-13', '2024-01-27', 44.45, 37.04, 7.41, 3, 'Tovar', 0, 0, 0)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo, JednotkovaCena, SadzbaDPH,"
+        " SumaDPH, CenaBezDPH, PrenesDanPov) VALUES (3, 13, 'Tovar C', 3, 12.345, 20, 7.41, 37.04, 0)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH, SadzbaDPHID, DanTyp,"
+        " PrenesDanPov) VALUES (3, 51, 13, 37.04, 20, 7.41, 1, '01', 0)"));
+    const struct {
+        const char* kluc;
+        bool platca;
+        bool firma;
+    } cases[] = {{"VyslaFaktura", true, false}, {"VyslaFaktura", false, false}, {"VysFakQrCod", true, false},
+                 {"VysFakQrCod", false, false}, {"VyslaFaktura", true, true},  {"VysFakQrCod", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kluc) + (c.platca ? " platca" : " neplatca") + (c.firma ? " firma" : ""));
+        CGlobalVar::instance().setIsPlatcaDPH(c.platca);
+        CGlobalVar::instance().setTxtIco(c.firma ? QStringLiteral("50417293") : QStringLiteral("12345678"));
+        const Nahlad n = nahlad(QString::fromLatin1(c.kluc), {QStringLiteral("13"), QStringLiteral("51")});
+        ASSERT_TRUE(n.ukazany) << ukazane();
+        for (const char* text : {"Hlavná 12", "12,345", "37,04"})
+            EXPECT_TRUE(n.texty.contains(QString::fromUtf8(text))) << text << "\n" << n.text().toStdString();
+        EXPECT_FALSE(n.texty.contains(QStringLiteral("12,35"))) << n.text().toStdString();
+    }
+    CGlobalVar::instance().setTxtIco(QStringLiteral("12345678"));
+}
+
 struct KlucPrint {
     const char* kluc;
     bool platca;
@@ -962,6 +998,56 @@ TEST(SablonyDokladovTest, EveryInvoiceTemplateTitlesEachKindOfDocumentAsWhatItIs
                 vytlacene << item.text;
             EXPECT_EQ(vytlacene, d.ocakavane);
         }
+    }
+    EXPECT_EQ(pocet, 16);
+}
+
+// Every invoice template prints a unit price with the decimals it has, at
+// least two: its unit-price objects, laid out as written, show the query's
+// four places "12.3450" as 12,345 and "12.5000" as 12,50.
+TEST(SablonyDokladovTest, EveryInvoiceTemplatePrintsTheUnitPriceWithItsDecimals)
+{
+    QDirIterator it(kDist + QStringLiteral("/DefReporty"), {QStringLiteral("VyslaFaktura*.xml"),
+                                                            QStringLiteral("VysFakQrCod*.xml"),
+                                                            QStringLiteral("Rep_Vysla*.xml")},
+                    QDir::Files);
+    int pocet = 0;
+    while (it.hasNext()) {
+        it.next();
+        ++pocet;
+        SCOPED_TRACE(it.fileName().toStdString());
+        QFile f(it.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray sablona = f.readAll();
+        QString xml = QStringLiteral("<report name=\"Ceny\"><page size=\"A4\" orientation=\"portrait\""
+                                     " margins=\"10 10 10 10\"/><band type=\"masterData\" height=\"10\""
+                                     " dataset=\"frxDBDataset2\">");
+        int najdene = 0;
+        for (const report::TemplateBand& b : report::Template::parse(sablona, it.fileName()).bands)
+            for (const report::TemplateObject& o : b.objects) {
+                const QString text = o.content.trimmed();
+                if (o.type != report::ObjectType::Text
+                    || (text != QLatin1String("[frxDBDataset2.JednotkovaCena]")
+                        && text != QLatin1String("[frxDBDataset2.CelkovaCena]")))
+                    continue;
+                ++najdene;
+                xml += QStringLiteral("<text x=\"0\" y=\"0\" w=\"50\" h=\"5\" format=\"%1\">%2</text>")
+                           .arg(o.format.toHtmlEscaped(), text.toHtmlEscaped());
+            }
+        xml += QStringLiteral("</band></report>");
+        EXPECT_EQ(najdene, 1);
+        report::Report rep;
+        rep.loadFromText(xml.toUtf8());
+        rep.setDataSet(QStringLiteral("frxDBDataset2"),
+                       std::make_unique<report::TableDataSet>(
+                           QStringList{"JednotkovaCena", "CelkovaCena"},
+                           QList<QVariantList>{{"12.3450", "12.3450"}, {"12.5000", "12.5000"}}));
+        const std::shared_ptr<report::Document> doc = rep.layout();
+        ASSERT_TRUE(doc->ensurePage(0));
+        QStringList vytlacene;
+        for (const report::PageItem& item : doc->page(0).items)
+            vytlacene << item.text;
+        EXPECT_EQ(vytlacene, (QStringList{"12,345", "12,50"}));
     }
     EXPECT_EQ(pocet, 16);
 }

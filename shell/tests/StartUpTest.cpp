@@ -4,8 +4,10 @@
 #include "GlobalVarU.h"
 #include "ProgramInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
@@ -119,6 +121,30 @@ TEST_F(StartUpTest, NextStartConnectsTheStoredOrganisation)
     form.Timer_ZakladNastavenTimer();
     EXPECT_EQ(menuMask(form), kParametersComplete);
     EXPECT_FALSE(form.Timer_ZakladNastaven->isActive());
+}
+
+// The info panel's version lines show whole: each label as it is spelt,
+// and each line within the panel's width.
+TEST_F(StartUpTest, TheInfoPanelShowsItsLinesWhole)
+{
+    addUser(QStringLiteral("admin"), kHeslo);
+    addOrganisation(QStringLiteral("12345678"), QStringLiteral("Firma"), 2025);
+    storeConnectPath(masterPath(QStringLiteral("12345678")));
+    script(Answers{});
+
+    TForm1 form;
+    form.priSpusteniProgramu();
+    form.show();
+
+    const QListWidget* list = form.ListBox_ApplicationInform;
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Originálne meno = ") + exe)) << lines.join('|').toStdString();
+    const QFontMetrics metrics(list->font());
+    for (const QString& line : std::as_const(lines))
+        EXPECT_LE(metrics.horizontalAdvance(line), list->viewport()->width()) << line.toStdString();
 }
 
 // A stored connection path in Windows form (drive letter, backslashes), with

@@ -152,7 +152,11 @@ TEST_F(UzavierkaKontrolaTest, TheClosingSaysWhenTheProtocolListedProblems)
 
         form->Uzvierka1->trigger();
 
-        EXPECT_EQ(protokol.contains(QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!")), c.nezauctovany)
+        // The check ran before the closing: it warns, it never says the closing failed.
+        EXPECT_EQ(protokol.contains(QStringLiteral(" Upozornenie! Kontrola účtovných kníh našla problémy!!!")),
+                  c.nezauctovany)
+            << protokol.join('\n').toStdString();
+        EXPECT_FALSE(protokol.contains(QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!")))
             << protokol.join('\n').toStdString();
         ASSERT_FALSE(shownKinds().isEmpty());
         EXPECT_EQ(shownKinds().last(), QLatin1String(c.druh)) << shownKinds().join(' ').toStdString();

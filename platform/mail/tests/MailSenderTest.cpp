@@ -1,5 +1,6 @@
 #include "MailSender.h"
 #include "SmtpTestServer.h"
+#include "WaitLimit.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -41,8 +42,10 @@ protected:
         a.user = QString::fromUtf8(SmtpTestServer::kUser);
         a.password = QString::fromUtf8(SmtpTestServer::kPassword);
         a.caFile = server.caFile();
-        a.connectTimeoutSeconds = 5;
-        a.replyTimeoutSeconds = 5;
+        // The local server may be slow on a loaded machine: the tests' wait
+        // limit; a short reply time only where the timeout is tested.
+        a.connectTimeoutSeconds = testsupport::kWaitLimitMs / 1000;
+        a.replyTimeoutSeconds = testsupport::kWaitLimitMs / 1000;
         return a;
     }
 

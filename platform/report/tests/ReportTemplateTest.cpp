@@ -201,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
               4, "porovnanie tu nie je povolené"},
         Fault{"UnknownFormat", withBands("<band type=\"title\" height=\"5\">\n<text x=\"0\" y=\"0\" w=\"5\" h=\"5\" format=\"x2\">a</text></band>"),
               4, "neznámy formát „x2“"},
+        Fault{"PlusWithoutDecimals", withBands("<band type=\"title\" height=\"5\">\n<text x=\"0\" y=\"0\" w=\"5\" h=\"5\" format=\"n+\">a</text></band>"),
+              4, "neznámy formát „n+“"},
         Fault{"UnknownFontStyle", withBands("<band type=\"title\" height=\"5\">\n<text x=\"0\" y=\"0\" w=\"5\" h=\"5\" font=\"DejaVu Sans,9,heavy\">a</text></band>"),
               4, "neznámy štýl písma „heavy“"},
         Fault{"BadColour", withBands("<band type=\"title\" height=\"5\">\n<rect x=\"0\" y=\"0\" w=\"5\" h=\"5\" color=\"black\"/></band>"),
