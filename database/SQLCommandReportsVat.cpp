@@ -11,22 +11,19 @@ using sqlcmd::reports::periodBounds;
 using sqlcmd::reports::types;
 using sqlcmd::reports::vatSelect;
 
-// Where the VAT types of each layout differ. The input side reads the
-// documents posted in the period; the output side the invoices booked and
-// the cash receipts posted in it, as the return takes them.
+// Where the VAT types of each layout differ. Both sides read the documents
+// posted in the period, by their posting date, as the return and the
+// control statement take them, so that the overview adds up to the return.
 struct VatLayout {
     bool output;
     QStringList invoiceBaseOnly;  // types whose amount is the base alone ('Z'), invoices
     QStringList cashBaseOnly;     // the same for the cash documents
     QStringList reverseCharge;    // types of the reverse-charge block ('P')
     QString zeroRateType;         // output: the only type kept at the rate 0
-    QString reverseChargeDate;    // the invoice date limiting the reverse-charge block
     QString order;
 };
 
 const QString kNoTax = QStringLiteral("00");
-const QString kPosted = QStringLiteral("DatumZauct");
-const QString kBooked = QStringLiteral("DatumZaknihovania");
 const QString kOrderBase = QStringLiteral("Typ, DanT");
 const QString kOrder2025 = QStringLiteral("Typ, DanT, Kniha, Cislo");
 
@@ -73,15 +70,15 @@ db::Statement vatOverview(const VatLayout& layout, const QString& obFrom, const 
 
     QStringList blocks;
     if (!layout.output) {
-        auto received = [&](const QString& dateColumn, const QString& extra) {
+        auto received = [&](const QString& extra) {
             return QStringLiteral("(SELECT fakt.DennikCislo, fakt.ID, iif(fakt.DennikCislo = 50, 'FaP', 'DoP') AS Kniha,"
                                   " fakt.Cislo, GetDateInCHAR(fakt.DatumZauct) AS Zauctovane FROM tbKnihFaktur fakt"
                                   " WHERE %1 AND fakt.DennikCislo IN (50, 52) AND %2%3) AS doc")
-                .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.") + dateColumn), extra);
+                .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.DatumZauct")), extra);
         };
         const QString join = QStringLiteral(" ON v.TableID = doc.DennikCislo AND v.TableInID = doc.ID");
         // Received invoices and credit notes.
-        blocks << block(received(kPosted, {}) + QStringLiteral(" LEFT JOIN (")
+        blocks << block(received({}) + QStringLiteral(" LEFT JOIN (")
                             + vatSelect(baseOnly(layout.invoiceBaseOnly), sideRows, false) + QStringLiteral(") AS v")
                             + join,
                         nonZeroRate, true);
@@ -99,35 +96,31 @@ db::Statement vatOverview(const VatLayout& layout, const QString& obFrom, const 
                                        " AND EXISTS (SELECT 1 FROM tbRozpisDPH rdph WHERE rdph.TableID = fakt.DennikCislo"
                                        " AND rdph.TableInID = fakt.ID AND %1)")
                                        .arg(reverseRows);
-        blocks << block(received(layout.reverseChargeDate, hasReverse) + QStringLiteral(" LEFT JOIN (")
+        blocks << block(received(hasReverse) + QStringLiteral(" LEFT JOIN (")
                             + vatSelect(reverseClass, reverseRows, false) + QStringLiteral(") AS v") + join,
                         nonZeroRate, true);
     } else {
         // The VAT rows carry the document conditions; the documents give
         // the book's mark, the number and the posting date.
-        auto invoiceRows = [&](const QString& dateColumn) {
-            return QStringLiteral("rdph.TableID BETWEEN 50 AND 53 AND EXISTS (SELECT 1 FROM tbKnihFaktur fakt"
-                                  " WHERE fakt.ID = rdph.TableInID AND fakt.DennikCislo = rdph.TableID AND %1 AND %2)")
-                .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.") + dateColumn));
-        };
-        auto invoices = [&](const QString& dateColumn) {
-            return QStringLiteral(" LEFT JOIN (SELECT fakt.DennikCislo, fakt.ID, zfakt.Znak AS Kniha, fakt.Cislo,"
-                                  " GetDateInCHAR(fakt.DatumZauct) AS Zauctovane FROM tbKnihFaktur fakt"
-                                  " JOIN tbZoznamKnihaFaktur zfakt ON zfakt.Cislo = fakt.DennikCislo WHERE %1 AND %2) AS doc"
-                                  " ON doc.DennikCislo = v.TableID AND doc.ID = v.TableInID")
-                .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.") + dateColumn));
-        };
+        const QString invoiceRows =
+            QStringLiteral("rdph.TableID BETWEEN 50 AND 53 AND EXISTS (SELECT 1 FROM tbKnihFaktur fakt"
+                           " WHERE fakt.ID = rdph.TableInID AND fakt.DennikCislo = rdph.TableID AND %1 AND %2)")
+                .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.DatumZauct")));
+        const QString invoices =
+            QStringLiteral(" LEFT JOIN (SELECT fakt.DennikCislo, fakt.ID, zfakt.Znak AS Kniha, fakt.Cislo,"
+                           " GetDateInCHAR(fakt.DatumZauct) AS Zauctovane FROM tbKnihFaktur fakt"
+                           " JOIN tbZoznamKnihaFaktur zfakt ON zfakt.Cislo = fakt.DennikCislo WHERE %1 AND %2) AS doc"
+                           " ON doc.DennikCislo = v.TableID AND doc.ID = v.TableInID")
+                .arg(kValidInvoice, inPeriod(QStringLiteral("fakt.DatumZauct")));
         const QString keptRate =
             QStringLiteral("%1 OR (v.SadzdbaDane = 0 AND v.DanTyp = %2)").arg(nonZeroRate, p.code(layout.zeroRateType));
         // Issued and received invoices without reverse charge.
         const QString ownCharge = QStringLiteral(" AND coalesce(rdph.PrenesDanPov, 0) = 0 AND ");
         blocks << block(QStringLiteral("(")
-                            + vatSelect(baseOnly(layout.invoiceBaseOnly), sideRows + ownCharge + invoiceRows(kBooked),
-                                        true)
-                            + QStringLiteral(") AS v") + invoices(kBooked),
+                            + vatSelect(baseOnly(layout.invoiceBaseOnly), sideRows + ownCharge + invoiceRows, true)
+                            + QStringLiteral(") AS v") + invoices,
                         keptRate, true);
-        // Cash receipts: posted, by their posting date, as the return and the
-        // control statement take them.
+        // Cash receipts.
         const QString receipt =
             QStringLiteral("coalesce(pk.Prijem, 0) = 1 AND %1").arg(inPeriod(QStringLiteral("pk.DatumZauct")));
         const QString receiptRows =
@@ -143,10 +136,8 @@ db::Statement vatOverview(const VatLayout& layout, const QString& obFrom, const 
                         nonZeroRate, false);
         // Reverse charge.
         blocks << block(QStringLiteral("(")
-                            + vatSelect(reverseClass,
-                                        reverseRows + QStringLiteral(" AND ") + invoiceRows(layout.reverseChargeDate),
-                                        true)
-                            + QStringLiteral(") AS v") + invoices(layout.reverseChargeDate),
+                            + vatSelect(reverseClass, reverseRows + QStringLiteral(" AND ") + invoiceRows, true)
+                            + QStringLiteral(") AS v") + invoices,
                         keptRate, true);
     }
     st.sql = blocks.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY ") + layout.order;
@@ -154,17 +145,17 @@ db::Statement vatOverview(const VatLayout& layout, const QString& obFrom, const 
 }
 
 const VatLayout kInputBase{false, types({"05", "07", "16", "17"}), types({"05", "07", "16", "17"}),
-                           types({"09"}), QString(), kPosted, kOrderBase};
+                           types({"09"}), QString(), kOrderBase};
 const VatLayout kInput2021{false, types({"05", "07", "14", "15"}), types({"05", "07", "16", "17"}),
-                           types({"09"}), QString(), kPosted, kOrderBase};
+                           types({"09"}), QString(), kOrderBase};
 const VatLayout kInput2025{false, types({"05", "07", "14", "15"}), types({"05", "05a", "07", "16", "17"}),
-                           types({"09", "09a", "09b"}), QString(), kBooked, kOrder2025};
+                           types({"09", "09a", "09b"}), QString(), kOrder2025};
 const VatLayout kOutputBase{true, types({"05", "07", "16", "17"}), types({"05", "07", "16", "17"}),
-                            types({"09"}), QStringLiteral("16"), kBooked, kOrderBase};
+                            types({"09"}), QStringLiteral("16"), kOrderBase};
 const VatLayout kOutput2021{true, types({"05", "07", "14", "15"}), types({"05", "07", "14", "15"}),
-                            types({"09"}), QStringLiteral("14"), kBooked, kOrderBase};
+                            types({"09"}), QStringLiteral("14"), kOrderBase};
 const VatLayout kOutput2025{true, types({"05", "05a", "07", "14", "15"}), types({"05", "05a", "07", "14", "15"}),
-                            types({"09", "09a", "09b"}), QStringLiteral("14"), kBooked, kOrder2025};
+                            types({"09", "09a", "09b"}), QStringLiteral("14"), kOrder2025};
 
 } // namespace
 

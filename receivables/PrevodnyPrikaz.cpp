@@ -17,11 +17,13 @@
 #include "MessageService.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "Refusal.h"
 #include "SQLCommandU.h"
 #include "SaveFile.h"
 #include "ServiceU.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
+#include "XmlExportDialog.h"
 #include "XmlSchema.h"
 #include "XmlText.h"
 
@@ -517,9 +519,9 @@ void TFPrevodnyPrikaz::nacitatPriecinok()
         ini::IniFile(CGlobalVar::instance().getDialogIniFile()).readString(kSection, kKey).trimmed();
     if (priecinok.isEmpty()) {
         // Beside the program, not wherever the process was started.
+        // One that cannot be made is named on "Potvrdiť", with what to do.
         priecinok = QDir(platform::programFolder()).filePath(QStringLiteral("HromadnyPrikazXML"));
-        if (!QDir().mkpath(priecinok))
-            throw platform::InOutError(QStringLiteral("Priečinok \"%1\" sa nedá vytvoriť").arg(priecinok));
+        QDir().mkpath(priecinok);
     }
     EditCestaKSuboreXMLText = priecinok;
     zobrazitPriecinok();
@@ -805,17 +807,18 @@ bool TFPrevodnyPrikaz::generateXML()
         QString priecinok = EditCestaKSuboreXMLText;
         if (QDir::isRelativePath(priecinok))
             priecinok = QDir(platform::programFolder()).absoluteFilePath(priecinok);
-        if (!QFileInfo(priecinok).isDir())
-            throw platform::InOutError(QStringLiteral("Priečinok \"%1\" neexistuje").arg(priecinok));
         const QString cesta = QDir(priecinok).filePath(
             EditMenoSuboruXmlText + QLatin1Char('_')
             + CGlobalVar::instance().now().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss")) + QStringLiteral(".xml"));
-        // Complete or not at all: the bank must never get half an order.
+        // Complete or not at all: the bank must never get half an order. A
+        // folder that does not take the file is the user's to change.
         platform::SaveFile file(cesta);
         if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
-            throw platform::InOutError(
-                QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(cesta, file.errorString()));
+            nedaSaZapisat(cesta);
         return true;
+    } catch (const platform::Refusal& e) {
+        showErrorBox(e.message(), QString(), this);
+        return false;
     } catch (const std::exception& e) {
         showErrorBox(wrappedMessage(e, location("generateXML")), QStringLiteral("???"), this);
         return false;

@@ -229,9 +229,9 @@ TEST_F(VatReportsTest, InputOverviewPerLayout)
 
 TEST_F(VatReportsTest, OutputOverviewPerLayout)
 {
-    // Issued and received invoices by booking date, cash receipts by posting
-    // date (P1, issued in March, is posted in April); a zero-rate row stays
-    // only with the layout's zero-rate type.
+    // Invoices and cash receipts by posting date (P1, issued in March, is
+    // posted in April); a zero-rate row stays only with the layout's
+    // zero-rate type.
     const QStringList common{
         "FaP|F1|1|T|100.00|20.00|120.00",    "FaP|F1|1|Z|200.00|40.00|200.00",
         "FaP|F2|1|P|500.00|100.00|500.00",   "FaV|V1|1|T|1000.00|200.00|1200.00",
@@ -290,10 +290,11 @@ TEST_F(VatReportsTest, PostingDateShownAndPeriodStartIncludedEndExcluded)
     EXPECT_DOUBLE_EQ(receipt->value(QStringLiteral("SadzdbaDane")).toDouble(), 20.0);
 }
 
-// A cash receipt issued in one month and posted in the next, and one never
-// posted: the output overview of every layout shows in each month what the
-// return sums for it, to the cent.
-TEST_F(VatReportsTest, OutputOverviewOfCashReceiptsEqualsTheReturn)
+// A cash receipt issued in one month and posted in the next, an issued
+// invoice booked in one month and posted in the next, and a receipt and an
+// invoice never posted: the output overview of every layout shows in each
+// month what the return sums for it, to the cent.
+TEST_F(VatReportsTest, OutputOverviewOfReceiptsAndInvoicesEqualsTheReturn)
 {
     year.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
     year.exec(QStringLiteral("DELETE FROM tbPokladna"));
@@ -307,12 +308,22 @@ TEST_F(VatReportsTest, OutputOverviewOfCashReceiptsEqualsTheReturn)
                              " VALUES (3, ?, 1, 'R3', '2024-04-12')"),
               {kCash});
     vat(kCash, 3, "01", 1, 20, 70, 14);
+    invoice(1, 51, "I1", "2024-04-05", "2024-03-25");
+    vat(51, 1, "01", 1, 20, 200.005, 40.001);
+    vat(51, 1, "03", 2, 10, 50, 5);
+    year.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, OldYear, Zalohova,"
+                             " Storno) VALUES (2, 51, 'I2', '2024-04-15', 0, 0, 0)"));
+    vat(51, 2, "01", 1, 20, 90, 18);
 
-    const QString months[][2] = {{kMarch, kApril}, {kApril, kMay}};
-    for (const auto& m : months) {
-        SCOPED_TRACE(m[0].toStdString());
+    struct Month {
+        QString from, to;
+        QStringList cisla;
+    };
+    const Month months[] = {{kMarch, kApril, {}}, {kApril, kMay, {"I1", "R1", "R2"}}};
+    for (const Month& m : months) {
+        SCOPED_TRACE(m.from.toStdString());
         double zaklad = 0, dan = 0;
-        for (const QVariantMap& r : year.rows(sql.getSumyRozpisDPHPodlaDanTyp(m[0], m[1]))) {
+        for (const QVariantMap& r : year.rows(sql.getSumyRozpisDPHPodlaDanTyp(m.from, m.to))) {
             zaklad += r.value(QStringLiteral("ZakladDane")).toDouble();
             dan += r.value(QStringLiteral("SumaDPH")).toDouble();
         }
@@ -320,31 +331,45 @@ TEST_F(VatReportsTest, OutputOverviewOfCashReceiptsEqualsTheReturn)
             SCOPED_TRACE(o.name);
             double zakladVypis = 0, danVypis = 0;
             QStringList cisla;
-            for (const QVariantMap& r : year.rows((sql.*o.method)(m[0], m[1]))) {
+            for (const QVariantMap& r : year.rows((sql.*o.method)(m.from, m.to))) {
                 zakladVypis += r.value(QStringLiteral("ZakladDane")).toDouble();
                 danVypis += r.value(QStringLiteral("SumaDPH")).toDouble();
                 cisla << r.value(QStringLiteral("Cislo")).toString();
             }
             EXPECT_NEAR(zakladVypis, zaklad, 0.005);
             EXPECT_NEAR(danVypis, dan, 0.005);
-            EXPECT_FALSE(cisla.contains(QStringLiteral("R3")));
+            cisla.removeDuplicates();
+            EXPECT_EQ(sorted(cisla), m.cisla);
         }
     }
     EXPECT_TRUE(year.rows(sql.getTlacRozpisDPHNaVystupe2021(kMarch, kApril)).isEmpty());
 }
 
-TEST_F(VatReportsTest, ReverseChargeBlockOf2025ReadsTheBookingDate)
+// The reverse-charge invoice F2 booked in February and posted in March:
+// every layout of both sides lists it in March, where the return takes its
+// tax, and nowhere in February.
+TEST_F(VatReportsTest, ReverseChargeBlockReadsThePostingDate)
 {
     year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZaknihovania = '2024-02-28' WHERE ID = 3"));
     auto f2 = [&](const Overview& o, const QString& from, const QString& to) {
         return overview(o, from, to).filter(QStringLiteral("|F2|"));
     };
     const QString february = QStringLiteral("01.02.2024");
-    EXPECT_EQ(f2(kInput[0], kMarch, kApril),
-              QStringList({"FaP|F2|1|P|500.00|100.00|500.00", "FaP|F2|1|T|500.00|100.00|600.00"}));
-    EXPECT_EQ(f2(kInput[2], kMarch, kApril), QStringList({"FaP|F2|1|T|500.00|100.00|600.00"}));
-    EXPECT_EQ(f2(kInput[0], february, kMarch), QStringList());
-    EXPECT_EQ(f2(kInput[2], february, kMarch), QStringList({"FaP|F2|1|P|500.00|100.00|500.00"}));
+    const QStringList reverse{"FaP|F2|1|P|500.00|100.00|500.00"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f2(kInput[i], kMarch, kApril), reverse + QStringList{"FaP|F2|1|T|500.00|100.00|600.00"});
+        EXPECT_EQ(f2(kOutput[i], kMarch, kApril), reverse);
+        EXPECT_EQ(f2(kInput[i], february, kMarch), QStringList());
+        EXPECT_EQ(f2(kOutput[i], february, kMarch), QStringList());
+    }
+    auto returnTax = [&](const QString& from, const QString& to) {
+        const QList<QVariantMap> rows =
+            year.rows(sql.getSumFromRospisDPHByDanTyp(QStringLiteral("SumaDPH"), QStringLiteral("09"), from, to));
+        return rows.isEmpty() ? QVariant() : rows.front().value(QStringLiteral("ii"));
+    };
+    EXPECT_DOUBLE_EQ(returnTax(kMarch, kApril).toDouble(), 100.0);
+    EXPECT_TRUE(returnTax(february, kMarch).isNull());
 }
 
 TEST_F(VatReportsTest, ProtocolSumsPerDocumentAndType)

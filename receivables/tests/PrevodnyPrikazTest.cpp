@@ -507,22 +507,53 @@ TEST_F(PrevodnyPrikazTest, AllFaultsInOneBox)
     EXPECT_TRUE(subory(vychodzi()).isEmpty());
 }
 
-TEST_F(PrevodnyPrikazTest, FolderThatIsGoneShowsTheErrorAndWritesNothing)
+// A folder that does not take the file: the Slovak sentence naming the file,
+// why and what to do, no location, no "???", nothing logged; the form stays
+// open and nothing is written.
+TEST_F(PrevodnyPrikazTest, UnwritableFolderAsksForAnotherFolderAndStaysOpen)
 {
     partner(1, QStringLiteral("Alfa"), QStringLiteral("SK0809000000000123123123"));
     faktura({1, QStringLiteral("1"), 1, 10, QStringLiteral("1"), QString(), QString()});
+    db.folder().writeFile(QStringLiteral("subor.txt"), "obsah");
+    const QString obsadene = db.folder().filePath(QStringLiteral("Obsadene"));
+    ASSERT_TRUE(QDir().mkpath(QDir(obsadene).filePath(kSubor)));
     const QString gone = db.folder().filePath(QStringLiteral("nie/je"));
-    ini::IniFile(CGlobalVar::instance().getDialogIniFile()).writeString(QStringLiteral("lastdirHromPrik"),
-                                                                        QStringLiteral("value"), gone);
-    auto f = form({1});
-    f->BitBtn_Ulozit->click();
-    const QStringList shown = db.takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral(" >>TFPrevodnyPrikaz.generateXML"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:???")));
+    const QString subor = db.folder().filePath(QStringLiteral("subor.txt"));
+    const struct {
+        const char* name;
+        QString ulozeny; // the folder stored; empty: the default one
+        QString priecinok;
+        QString preco;
+    } cases[] = {
+        {"gone", gone, gone, QStringLiteral("priečinok \"%1\" neexistuje").arg(gone)},
+        {"a file", subor, subor, QStringLiteral("\"%1\" nie je priečinok").arg(subor)},
+        {"name taken by a folder", obsadene, obsadene, QStringLiteral("na jeho mieste je priečinok")},
+        // The default folder cannot be made: the form opens all the same.
+        {"default not made", QString(), vychodzi(), QStringLiteral("\"%1\" nie je priečinok").arg(vychodzi())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ini::IniFile(CGlobalVar::instance().getDialogIniFile())
+            .writeString(QStringLiteral("lastdirHromPrik"), QStringLiteral("value"), c.ulozeny);
+        if (c.ulozeny.isEmpty())
+            db.folder().writeFile(QStringLiteral("HromadnyPrikazXML"), "obsah");
+        auto f = form({1});
+        EXPECT_EQ(db.takeShown(), QStringList());
+        EXPECT_EQ(f->Edit_CestaKSuboreXML->toolTip(), QDir::toNativeSeparators(c.priecinok));
+        f->BitBtn_Ulozit->click();
+        const QString cesta = QDir(c.priecinok).filePath(kSubor);
+        EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: Súbor \"") + cesta
+                                              + QStringLiteral("\" sa nedá zapísať: ") + c.preco
+                                              + QStringLiteral(". Zvoľte iný priečinok (tlačidlo vedľa cesty) a súbor"
+                                                               " uložte znova.")});
+        EXPECT_FALSE(QFileInfo(cesta).isFile());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_NE(f->result(), QDialog::Accepted);
+    }
     EXPECT_FALSE(QFileInfo::exists(gone));
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_EQ(bytesOf(subor), "obsah");
+    EXPECT_EQ(QDir(obsadene).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{kSubor});
+    EXPECT_FALSE(QFileInfo::exists(db.folder().filePath(QStringLiteral("ErrorLogFile.log"))));
 }
 
 // Nothing loaded: the table is gone and "Potvrdiť" says why.
