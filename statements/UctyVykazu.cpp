@@ -39,7 +39,7 @@ db::Statement dotazUctov(int doMesiac, const QStringList& triedy)
     return st;
 }
 
-void citatUcet(const db::Query& q, Ucet& u)
+void citatZostatok(const db::Query& q, Ucet& u)
 {
     u.synNull = q.isNull(0);
     u.syn = q.asString(0);
@@ -49,6 +49,11 @@ void citatUcet(const db::Query& q, Ucet& u)
     u.obratDal = q.asDouble(3);
     u.pocMaDat = q.asDouble(4);
     u.pocDal = q.asDouble(5);
+}
+
+void citatUcet(const db::Query& q, Ucet& u)
+{
+    citatZostatok(q, u);
     u.synCislo = q.asInt64(6);
     u.anaCislo = q.asInt64(7);
     u.anaNeprazdny = q.asInt64(8) != 0;
@@ -72,17 +77,6 @@ db::Statement dotazZostatkov(int doMesiac)
                 .arg(ma.join(QStringLiteral(" + ")), dal.join(QStringLiteral(" + ")))};
 }
 
-void citatZostatok(const db::Query& q, Ucet& u)
-{
-    u.synNull = q.isNull(0);
-    u.syn = q.asString(0);
-    u.anaNull = q.isNull(1);
-    u.ana = q.asString(1);
-    u.obratMaDat = q.asDouble(2);
-    u.obratDal = q.asDouble(3);
-    u.pocMaDat = q.asDouble(4);
-    u.pocDal = q.asDouble(5);
-}
 
 qint64 cisloTextu(QStringView text)
 {

@@ -931,6 +931,30 @@ TEST_F(DokladPdfTest, EveryDocumentTemplateWritesAPdfWithItsNumbers)
 
 // ---- figures on cents, credit notes and advance invoices ------------------------------------
 
+// The sixteen templates of an issued invoice, credit note or advance invoice.
+QFileInfoList sablonyFaktur()
+{
+    return QDir(kDist + QStringLiteral("/DefReporty"))
+        .entryInfoList({QStringLiteral("VyslaFaktura*.xml"), QStringLiteral("VysFakQrCod*.xml"),
+                        QStringLiteral("Rep_Vysla*.xml")},
+                       QDir::Files, QDir::Name);
+}
+
+// The texts of a report's first page, laid out, in their order.
+QStringList textyPrvejStrany(report::Report& rep)
+{
+    const std::shared_ptr<report::Document> doc = rep.layout();
+    QStringList texty;
+    if (!doc->ensurePage(0)) {
+        ADD_FAILURE() << "no first page";
+        return texty;
+    }
+    for (const report::PageItem& item : doc->page(0).items)
+        texty << item.text;
+    return texty;
+}
+
+
 // Every invoice template is valid, and a payer's says whether the document
 // is a tax document. Each of its titles, laid out with its own condition and
 // text for an invoice (its advance flag 0 or empty), a credit note and an
@@ -949,16 +973,10 @@ TEST(SablonyDokladovTest, EveryInvoiceTemplateTitlesEachKindOfDocumentAsWhatItIs
         {"dobropis", {53, 0, "2024050", "2024012"}, {"Dobropis č. 2024050", "Opravná faktúra k faktúre č. 2024012"}},
         {"zálohová faktúra", {51, 1, "2024100", QVariant()}, {"Zálohová faktúra č. 2024100"}},
     };
-    QDirIterator it(kDist + QStringLiteral("/DefReporty"), {QStringLiteral("VyslaFaktura*.xml"),
-                                                            QStringLiteral("VysFakQrCod*.xml"),
-                                                            QStringLiteral("Rep_Vysla*.xml")},
-                    QDir::Files);
-    int pocet = 0;
-    while (it.hasNext()) {
-        it.next();
-        ++pocet;
-        SCOPED_TRACE(it.fileName().toStdString());
-        QFile f(it.filePath());
+    const QFileInfoList sablony = sablonyFaktur();
+    for (const QFileInfo& subor : sablony) {
+        SCOPED_TRACE(subor.fileName().toStdString());
+        QFile f(subor.filePath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString sablona = QString::fromUtf8(f.readAll());
         EXPECT_EQ(report::checkTemplate(sablona.toUtf8()), QStringList());
@@ -969,7 +987,7 @@ TEST(SablonyDokladovTest, EveryInvoiceTemplateTitlesEachKindOfDocumentAsWhatItIs
                                      " margins=\"10 10 10 10\"/><band type=\"masterData\" height=\"60\""
                                      " dataset=\"frxDBDataset1\">");
         int najdene = 0;
-        for (const report::TemplateBand& b : report::Template::parse(sablona.toUtf8(), it.fileName()).bands)
+        for (const report::TemplateBand& b : report::Template::parse(sablona.toUtf8(), subor.fileName()).bands)
             for (const report::TemplateObject& o : b.objects) {
                 const QString text = o.content.trimmed();
                 if (o.type != report::ObjectType::Text
@@ -991,15 +1009,10 @@ TEST(SablonyDokladovTest, EveryInvoiceTemplateTitlesEachKindOfDocumentAsWhatItIs
                            std::make_unique<report::TableDataSet>(
                                QStringList{"DennikCislo", "Zalohova", "Cislo", "CisloDokladu"},
                                QList<QVariantList>{d.riadok}));
-            const std::shared_ptr<report::Document> doc = rep.layout();
-            ASSERT_TRUE(doc->ensurePage(0));
-            QStringList vytlacene;
-            for (const report::PageItem& item : doc->page(0).items)
-                vytlacene << item.text;
-            EXPECT_EQ(vytlacene, d.ocakavane);
+            EXPECT_EQ(textyPrvejStrany(rep), d.ocakavane);
         }
     }
-    EXPECT_EQ(pocet, 16);
+    EXPECT_EQ(sablony.size(), 16);
 }
 
 // Every invoice template prints a unit price with the decimals it has, at
@@ -1007,23 +1020,17 @@ TEST(SablonyDokladovTest, EveryInvoiceTemplateTitlesEachKindOfDocumentAsWhatItIs
 // four places "12.3450" as 12,345 and "12.5000" as 12,50.
 TEST(SablonyDokladovTest, EveryInvoiceTemplatePrintsTheUnitPriceWithItsDecimals)
 {
-    QDirIterator it(kDist + QStringLiteral("/DefReporty"), {QStringLiteral("VyslaFaktura*.xml"),
-                                                            QStringLiteral("VysFakQrCod*.xml"),
-                                                            QStringLiteral("Rep_Vysla*.xml")},
-                    QDir::Files);
-    int pocet = 0;
-    while (it.hasNext()) {
-        it.next();
-        ++pocet;
-        SCOPED_TRACE(it.fileName().toStdString());
-        QFile f(it.filePath());
+    const QFileInfoList sablony = sablonyFaktur();
+    for (const QFileInfo& subor : sablony) {
+        SCOPED_TRACE(subor.fileName().toStdString());
+        QFile f(subor.filePath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray sablona = f.readAll();
         QString xml = QStringLiteral("<report name=\"Ceny\"><page size=\"A4\" orientation=\"portrait\""
                                      " margins=\"10 10 10 10\"/><band type=\"masterData\" height=\"10\""
                                      " dataset=\"frxDBDataset2\">");
         int najdene = 0;
-        for (const report::TemplateBand& b : report::Template::parse(sablona, it.fileName()).bands)
+        for (const report::TemplateBand& b : report::Template::parse(sablona, subor.fileName()).bands)
             for (const report::TemplateObject& o : b.objects) {
                 const QString text = o.content.trimmed();
                 if (o.type != report::ObjectType::Text
@@ -1042,14 +1049,9 @@ TEST(SablonyDokladovTest, EveryInvoiceTemplatePrintsTheUnitPriceWithItsDecimals)
                        std::make_unique<report::TableDataSet>(
                            QStringList{"JednotkovaCena", "CelkovaCena"},
                            QList<QVariantList>{{"12.3450", "12.3450"}, {"12.5000", "12.5000"}}));
-        const std::shared_ptr<report::Document> doc = rep.layout();
-        ASSERT_TRUE(doc->ensurePage(0));
-        QStringList vytlacene;
-        for (const report::PageItem& item : doc->page(0).items)
-            vytlacene << item.text;
-        EXPECT_EQ(vytlacene, (QStringList{"12,345", "12,50"}));
+        EXPECT_EQ(textyPrvejStrany(rep), (QStringList{"12,345", "12,50"}));
     }
-    EXPECT_EQ(pocet, 16);
+    EXPECT_EQ(sablony.size(), 16);
 }
 
 class DokladyTest : public DokladPdfTest {
