@@ -677,11 +677,6 @@ Chyba chybaZoSchemy(const xml::SchemaError& e, const QList<QList<QStringList>>& 
             QStringLiteral("riadok %1: %2").arg(e.line).arg(e.message), QString()};
 }
 
-[[noreturn]] void nedaSaZapisat(const QString& cesta, const QString& preco)
-{
-    throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2").arg(cesta, preco));
-}
-
 } // namespace
 
 void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QList<WorkTable*>& tabulky,
@@ -720,7 +715,7 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError())
-        nedaSaZapisat(cesta, QStringLiteral("XML"));
+        throw platform::InOutError(QStringLiteral("Súbor \"%1\" sa nedá zapísať: XML").arg(cesta));
 
     // What the office would refuse is not written.
     if (verzia.root == QLatin1String("KVDPH_2016"))
@@ -744,7 +739,7 @@ void zapisatXml(const VerziaXml& verzia, const HlavickaXml& hlavicka, const QLis
     // whole; a folder that does not take it is the user's to change.
     platform::SaveFile subor(cesta);
     if (!subor.open(QIODevice::WriteOnly) || subor.write(dokument) != dokument.size() || !subor.commit())
-        ::nedaSaZapisat(cesta);
+        nedaSaZapisat(cesta);
 }
 
 } // namespace kvdph
