@@ -543,9 +543,13 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                     CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
                 QList<uctkniha::Preplatok> preplatky; // one for each document
                 for (const uctkniha::Uhrada& u : uctkniha::ulozeneUhrady(conn, globIdListString)) {
-                    if (const auto zakaz = uctkniha::zakazVrateniaDobropisu(u.cezKniha, u.faktKnih, u.faktId,
-                                                                             u.prFaktKnih, u.prFaktId))
+                    if (auto zakaz = uctkniha::zakazVrateniaDobropisu(u.cezKniha, u.faktKnih, u.faktId,
+                                                                       u.prFaktKnih, u.prFaktId)) {
+                        // Several entries are written: the refusal names the one's document.
+                        const int doklad = zakaz->strana == uctkniha::Strana::MaDat ? u.faktId : u.prFaktId;
+                        zakaz->chyba.sprava.prepend(uctkniha::menoDokladu(conn, doklad));
                         throw Odmietnutie{*zakaz};
+                    }
                     const auto p = uctkniha::uhradaDokladu(conn, u);
                     if (!p || !p->nadmerna())
                         continue;

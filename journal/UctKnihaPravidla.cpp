@@ -589,18 +589,23 @@ bool odsuhlasenyPreplatok(const Preplatok& p, const QList<Preplatok>& odsuhlasen
     return false;
 }
 
-QString otazkaPreplatku(db::Connection& conn, const Preplatok& p)
+QString menoDokladu(db::Connection& conn, int dokladId)
 {
     QString doklad;
     db::Query q(conn, QStringLiteral("SELECT DennikCislo, Cislo, VarSymb FROM tbKnihFaktur WHERE ID = ?"));
-    q.bind(0, p.dokladId);
+    q.bind(0, dokladId);
     if (q.next()) {
         doklad = znakKnihy(q.asInt(0)) + QStringLiteral(" č. ") + q.asString(1);
         if (const QString vs = q.asString(2); !vs.isEmpty())
             doklad += QStringLiteral(", Var. symbol ") + vs;
         doklad += QStringLiteral(": ");
     }
-    return doklad + textPreplatku(p) + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?");
+    return doklad;
+}
+
+QString otazkaPreplatku(db::Connection& conn, const Preplatok& p)
+{
+    return menoDokladu(conn, p.dokladId) + textPreplatku(p) + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?");
 }
 
 QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList)

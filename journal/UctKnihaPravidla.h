@@ -217,6 +217,9 @@ double otvorenaSuma(const Preplatok& p);
 // Whether the user has agreed to this overpayment already: one of the
 // agreed ones is of the same document and the payments go no further.
 bool odsuhlasenyPreplatok(const Preplatok& p, const QList<Preplatok>& odsuhlasene);
+// A document named by its book, number and symbol, as a message begins
+// ("FaV č. 2024030, Var. symbol 0002024030: "); empty when it is not stored.
+QString menoDokladu(db::Connection& conn, int dokladId);
 // The question asked before an overpayment is saved: the document named
 // by its book, number and symbol ("FaV č. 2024030, Var. symbol
 // 0002024030: "), textPreplatku and "\nUložiť záznam aj s nadmernou

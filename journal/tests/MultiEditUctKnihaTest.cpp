@@ -557,7 +557,8 @@ TEST_F(MultiEditUctKnihaTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefu
     EXPECT_FALSE(stlacit(d, d.BitBtn_Ulozit));
     const QStringList boxy = db.takeShown();
     ASSERT_EQ(boxy.size(), 1);
-    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral("ErrorBox: Vrátenie vystaveného dobropisu sa na strane MáDať")))
+    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral(
+        "ErrorBox: DoV č. 2024040, Var. symbol 0002024040: Vrátenie vystaveného dobropisu sa na strane MáDať")))
         << boxy[0].toStdString();
     EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("001"))) << boxy[0].toStdString();
     EXPECT_EQ(QApplication::focusWidget(), d.Edit_VarSymb);
