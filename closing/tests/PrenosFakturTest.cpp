@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
+#include "SQLCommandU.h"
 #include "YearDbFixture.h"
 
 #include <QMap>
@@ -328,7 +329,8 @@ TEST_F(PrenosFakturTest, InvoicePaidSinceGoesWithItsRowsAndTheOthersStay)
 // A carried invoice paid in the next year and then in the closed year too:
 // a repeated carry-over keeps it with its rows, since the next year's
 // payment names it, carries the closed year's payment beside it (so its
-// paid amount shows the double payment) and names it; an invoice paid since
+// paid amount, and the next year's progress check, show the double
+// payment) and names it; an invoice paid since
 // that nothing of the next year names still goes.
 TEST_F(PrenosFakturTest, InvoiceTheNextYearPaysIsKeptAndNamed)
 {
@@ -364,6 +366,13 @@ TEST_F(PrenosFakturTest, InvoiceTheNextYearPaysIsKeptAndNamed)
                         {fa}),
                   4);
         EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fa, QStringLiteral("Uhrada")).toDouble(), 1600);
+        // The next year's progress check lists it as paid beyond its total.
+        QStringList preplatene;
+        db::Query q = sqlcmd::openQuery(
+            novy.conn(), CSQLCommand::instance().getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka());
+        while (q.next())
+            preplatene << q.asString(QStringLiteral("Cislo")) + QLatin1Char(' ') + q.asString(QStringLiteral("Ciastka"));
+        EXPECT_EQ(preplatene, QStringList{"2024000101 1600.00"});
         // No entry names a document that is gone.
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik u WHERE u.FaktKnih BETWEEN 50 AND 53"
                                        " AND u.Fakt_FK IS NOT NULL AND NOT EXISTS (SELECT 1 FROM tbKnihFaktur k"
