@@ -136,7 +136,8 @@ public:
     bool run()
     {
         faktury_ = druh(QStringLiteral("tbKnihFaktur"), QStringLiteral("tbFaMatch"), kStrazFaktura, QString());
-        polozky_ = druh(QStringLiteral("tbJednotkyPreRozpis"), QStringLiteral("tbJRMatch"), kStrazPolozka, kRiadkyPolozky);
+        polozky_ =
+            druh(QStringLiteral("tbJednotkyPreRozpis"), QStringLiteral("tbJRMatch"), kStrazPolozka, kRiadkyPolozky);
         rozpisy_ = druh(QStringLiteral("tbRozpisDPH"), QStringLiteral("tbRDPHMatch"), kStrazRozpis, kRiadkyRozpisu);
         dennik_ = druh(QStringLiteral("tbUctovDennik"), QStringLiteral("tbUCTMatch"), kStrazDennik, kRiadkyDennika);
         nacitajPartnerov();

@@ -102,11 +102,12 @@ QString riadokProtokolu(const Uzavierka::Zoznam& zoznam, const QVariantList& ria
 // two sides have left (lines less the entries marked with it), by number.
 db::Statement nezauctovaneZapocty()
 {
+    const auto zauctovaneNa = [](const char* strana) {
+        return zapoctydennika::zauctovaneSql(QStringLiteral("r.z"), QLatin1String(strana), QStringLiteral("r.f"),
+                                             QStringLiteral("NULL"));
+    };
     const QString zauctovane = QStringLiteral("CASE WHEN r.k IN (50, 52) THEN %1 ELSE %2 END")
-                                   .arg(zapoctydennika::zauctovaneSql(QStringLiteral("r.z"), QStringLiteral("Fakt_FK"),
-                                                                      QStringLiteral("r.f"), QStringLiteral("NULL")),
-                                        zapoctydennika::zauctovaneSql(QStringLiteral("r.z"), QStringLiteral("Pr_Fakt_FK"),
-                                                                      QStringLiteral("r.f"), QStringLiteral("NULL")));
+                                   .arg(zauctovaneNa("Fakt_FK"), zauctovaneNa("Pr_Fakt_FK"));
     return {QStringLiteral(
                 "WITH r AS (SELECT zr.VzajomZapoc_FK_PK AS z, zr.DennikCislo AS k, zr.Fakt_FK AS f,"
                 " total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)) AS l FROM tbVzajomZapocRozpis zr"
