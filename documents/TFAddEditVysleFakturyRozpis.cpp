@@ -1031,10 +1031,15 @@ bool TFAddEditVysleFakturyRozpis::controllDanTyp()
 {
     if (!CGlobalVar::instance().getIsPlatcaDPH())
         return true;
-    for (const QVariantMap& r : jednotky_->rozpis().riadky())
+    const QList<QVariantMap> riadky = jednotky_->rozpis().riadky();
+    for (const QVariantMap& r : riadky)
         if (r.value(QStringLiteral("DanTyp")).toString().trimmed().isEmpty())
             return chyba(QStringLiteral("Daň typ: ") + err(1) + QStringLiteral("\"!!!"), QStringLiteral("001"),
                          nullptr);
+    // A type the return of the document's period does not have yet lands in no row of it.
+    const QString mimoObdobia = typMimoObdobia(riadky, denObdobiaDokladu(Edit_DatumZauct->text()));
+    if (!mimoObdobia.isEmpty())
+        return chyba(mimoObdobia, QStringLiteral("056"), nullptr);
     return true;
 }
 
