@@ -353,10 +353,9 @@ QDate denObdobiaDokladu(const QString& datumZauct)
     if (zauctovany.isValid())
         return zauctovany;
     const CGlobalVar& gv = CGlobalVar::instance();
-    bool ok = false;
-    const int rok = gv.getUctovanyRok().trimmed().toInt(&ok);
+    const int rok = gv.getUctovanyRokByInteger();
     const int mesiac = gv.getUctovanyMesiacID();
-    if (!ok || mesiac < 1 || mesiac > 12)
+    if (rok <= 0 || mesiac < 1 || mesiac > 12)
         return {};
     return QDate(rok, mesiac, 1);
 }

@@ -30,11 +30,20 @@ VariantaKontrol variantaKontrol(int uctovanyRok, int mesiacID)
     return VariantaKontrol::Do06_2025;
 }
 
+namespace {
+
+// The period's first day; invalid without bounds.
+QDate prvyDen(const Obdobie& obdobie)
+{
+    const QDate od = QDate::fromString(obdobie.od, QStringLiteral("dd.MM.yyyy"));
+    return od.isValid() ? od : QDate::fromString(obdobie.od, Qt::ISODate);
+}
+
+} // namespace
+
 VariantaKontrol variantaKontrol(const Obdobie& obdobie, VariantaKontrol bezObdobia)
 {
-    QDate od = QDate::fromString(obdobie.od, QStringLiteral("dd.MM.yyyy"));
-    if (!od.isValid())
-        od = QDate::fromString(obdobie.od, Qt::ISODate);
+    const QDate od = prvyDen(obdobie);
     return od.isValid() ? variantaKontrol(od.year(), od.month()) : bezObdobia;
 }
 
@@ -94,11 +103,6 @@ QString operaciaKontroly(Kontrola kontrola)
 
 namespace {
 
-QString percenta(const QVariant& sadzba)
-{
-    return QString::number(sadzba.toDouble()) + QStringLiteral(" %");
-}
-
 // What to mend on one line: its type and rate, and the type that fits.
 QString popisRiadku(Kontrola kontrola, datamodule::RozlozenieSadzieb rozlozenie, const QDate& od,
                     const NajdenyRiadok& r)
@@ -107,11 +111,10 @@ QString popisRiadku(Kontrola kontrola, datamodule::RozlozenieSadzieb rozlozenie,
     QString text = typ.isEmpty() ? QStringLiteral("bez typu DPH") : QStringLiteral("typ ") + typ;
     if (kontrola == Kontrola::BezDph)
         return text + QStringLiteral(" bez DPH – patrí typ 00");
-    bool ok = false;
-    const double sadzba = r.sadzba.isNull() ? 0 : r.sadzba.toDouble(&ok);
-    const bool sSadzbou = ok && !r.sadzba.toString().trimmed().isEmpty();
+    bool sSadzbou = false;
+    const double sadzba = r.sadzba.isNull() ? 0 : r.sadzba.toDouble(&sSadzbou);
     if (sSadzbou)
-        text += QStringLiteral(", ") + percenta(r.sadzba);
+        text += QStringLiteral(", %1 %").arg(sadzba);
     const bool platny = datamodule::typPlatny(rozlozenie, typ);
     if (!platny)
         text += QStringLiteral(", platí až od 7/2025");
@@ -224,11 +227,9 @@ bool KontrolyDanTyp::skontrolovat(Kontrola kontrola, VariantaKontrol varianta, c
         polozka->setVisible(s.pocet > 0);
     if (s.pocet > 0) {
         const int kod = kodKontroly(kontrola);
-        QDate od = QDate::fromString(obdobie.od, QStringLiteral("dd.MM.yyyy"));
-        if (!od.isValid())
-            od = QDate::fromString(obdobie.od, Qt::ISODate);
         const QAction* polozka = polozky_[static_cast<int>(kontrola)];
-        showErrorBox(textKontroly(kontrola, varianta, od, riadky, polozka ? polozka->text() : klucTlaceKontroly(kontrola)),
+        showErrorBox(textKontroly(kontrola, varianta, prvyDen(obdobie), riadky,
+                                  polozka ? polozka->text() : klucTlaceKontroly(kontrola)),
                      QStringLiteral("%1").arg(kod, 3, 10, QLatin1Char('0')), owner_);
     }
     return s.pocet == 0;

@@ -5,6 +5,7 @@
 
 #include "KontrolyDanTyp.h"
 #include "StranyDph2025.h"
+#include "VypocetDph2025.h"
 
 #include "ControlTempTableU.h"
 #include "EditorDialog.h"
@@ -166,6 +167,12 @@ TEST(DanPriTla2025Kontroly, TheNewestVariantFromJuly2025)
     };
     for (const auto& p : pripady)
         EXPECT_EQ(dpdph::variantaKontrol(p.rok, p.mesiac), p.varianta) << p.rok << "/" << p.mesiac;
+    // The period being filed decides; without one, the variant given.
+    EXPECT_EQ(dpdph::variantaKontrol(dpdph::obdobie(2025, QString(), QStringLiteral("2")), VariantaKontrol::Od07_2025),
+              VariantaKontrol::Do06_2025);
+    EXPECT_EQ(dpdph::variantaKontrol(dpdph::obdobie(2025, QString(), QStringLiteral("3")), VariantaKontrol::Do06_2025),
+              VariantaKontrol::Od07_2025);
+    EXPECT_EQ(dpdph::variantaKontrol(dpdph::Obdobie(), VariantaKontrol::Od07_2025), VariantaKontrol::Od07_2025);
 }
 
 TEST_F(DanPriTla2025TlacTest, EachVariantAllowsTheTypesOfItsLayouts)
@@ -336,6 +343,53 @@ TEST_F(DanPriTla2025TlacTest, AStoredLineOfATypeNotYetInForceIsNamedByThePeriods
     spustit(*form, "la1");
     EXPECT_EQ(kody(db.takeShown()), QStringList());
     EXPECT_EQ(n.pocet, 1);
+}
+
+// What each check's box says of a line: its type and rate, whether the
+// type is in force in the period, and the type that fits.
+TEST(DanPriTla2025Kontroly, TheBoxNamesTheDocumentTheLinesTypeAndRateAndTheTypeThatFits)
+{
+    using dpdph::Kontrola;
+    using dpdph::VariantaKontrol;
+    const struct {
+        Kontrola kontrola;
+        VariantaKontrol varianta;
+        QDate od;
+        dpdph::NajdenyRiadok riadok;
+        const char* text;
+    } pripady[] = {
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do06_2025, QDate(2025, 3, 1),
+         {3, 50, QStringLiteral("FaP"), QStringLiteral("P3"), QStringLiteral("01"), 23, true, false},
+         "FaP P3: typ 01, 23 % – patrí typ 07"},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do06_2025, QDate(2025, 3, 1),
+         {3, 50, QStringLiteral("FaP"), QStringLiteral("P3"), QStringLiteral("05a"), 19, true, false},
+         "FaP P3: typ 05a, 19 %, platí až od 7/2025 – patrí typ 05"},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Od07_2025, QDate(2025, 7, 1),
+         {3, 50, QStringLiteral("FaP"), QStringLiteral("P3"), QStringLiteral("05"), 19, true, false},
+         "FaP P3: typ 05, 19 % – patrí typ 05a"},
+        // A received domestic document is held to the input types, which no rate tells.
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, QDate(2024, 5, 1),
+         {4, 50, QStringLiteral("FaP"), QStringLiteral("P4"), QStringLiteral("01"), 20, false, false},
+         "FaP P4: typ 01, 20 %"},
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, QDate(2024, 5, 1),
+         {4, 50, QStringLiteral("FaP"), QStringLiteral("P4"), QStringLiteral("09b"), 5, false, true},
+         "FaP P4: typ 09b, 5 %, platí až od 7/2025 – patrí typ 09"},
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, QDate(2024, 5, 1),
+         {1, 31, QStringLiteral("P01"), QStringLiteral("0000000001"), QStringLiteral("01a"), QVariant(), false, false},
+         "P01 0000000001: typ 01a, platí až od 7/2025 – patrí typ 01"},
+        {Kontrola::BezDph, VariantaKontrol::Od07_2025, QDate(2025, 7, 1),
+         {5, 52, QString(), QStringLiteral("D5"), QStringLiteral("20"), 0, false, false},
+         "52 D5: typ 20 bez DPH – patrí typ 00"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.text);
+        const QStringList r =
+            dpdph::textKontroly(p.kontrola, p.varianta, p.od, {p.riadok}, QStringLiteral("Tlač-Zoznam")).split('\n');
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_EQ(r[0], CErrorText::instance().getErrorMsg(dpdph::kodKontroly(p.kontrola)) + QStringLiteral("!!!"));
+        EXPECT_EQ(r[1], QString::fromUtf8(p.text));
+        EXPECT_EQ(r[2], QStringLiteral("Zoznam je v „Tlač-Zoznam“."));
+    }
 }
 
 // The box names eight documents, each once with its lines, and says how many
