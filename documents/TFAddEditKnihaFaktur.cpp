@@ -723,9 +723,12 @@ bool TFAddEditKnihaFaktur::controllDanTyp()
                                          QStringLiteral("23a"), QStringLiteral("23b"), QStringLiteral("23c")};
     const bool zahranicna = CheckBox_Zahran->isChecked();
     // A type the return of the document's period does not have yet lands in
-    // no row of it: named before the rules of the document's kind.
+    // no row of it: named before the rules of the document's kind, when the
+    // rows were entered or changed here (a posted document's rows cannot be
+    // changed here; the return's check names them).
     const QDate den = denObdobiaDokladu(Edit_DatumZauct->text());
-    const QString mimoObdobia = typMimoObdobia(riadky, den);
+    const QString mimoObdobia =
+        rozpis->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() ? typMimoObdobia(riadky, den) : QString();
     if (!mimoObdobia.isEmpty())
         return chyba(mimoObdobia, zahranicna ? QStringLiteral("055") : QStringLiteral("056"), nullptr);
     // From July 2025 an acquisition at 19 % has a type of its own.

@@ -523,6 +523,20 @@ TEST_F(AddEditKnihaFakturTest, AForeignInvoiceOfJuly2025TakesType05a)
     EXPECT_EQ(db.value(QStringLiteral("SELECT DanTyp FROM tbRozpisDPH")).toString(), QStringLiteral("05a"));
 }
 
+// A stored invoice whose row has a type of July 2025 is saved again with
+// another description: the rows it keeps are the return check's to name.
+TEST_F(AddEditKnihaFakturTest, AStoredRowOfATypeNotYetInForceDoesNotHoldUpAnotherChange)
+{
+    Faktura f;
+    vlozit(db, f);
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET DanTyp = '22a'"));
+    TFAddEditKnihaFaktur e;
+    otvorit(e, f);
+    e.Edit_Popis->setText(QStringLiteral("Iný tovar"));
+    ASSERT_TRUE(ulozit(e)) << kody(true).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT DanTyp FROM tbRozpisDPH")).toString(), QStringLiteral("22a"));
+}
+
 // The catalogue texts the editor joins read as sentences.
 TEST_F(AddEditKnihaFakturTest, TheCatalogueTextsAreInPlace)
 {
