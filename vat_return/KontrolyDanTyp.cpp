@@ -162,9 +162,11 @@ QString textKontroly(Kontrola kontrola, VariantaKontrol varianta, const QDate& o
             popisy << popis;
     }
     QString text = CErrorText::instance().getErrorMsg(kodKontroly(kontrola)) + QStringLiteral("!!!\n");
-    for (qsizetype i = 0; i < doklady.size() && i < kDokladovVHlaseni; ++i)
-        text += doklady[i].nazov + QStringLiteral(": ") + doklady[i].popisy.join(QStringLiteral("; "))
-            + QLatin1Char('\n');
+    for (qsizetype i = 0; i < doklady.size() && i < kDokladovVHlaseni; ++i) {
+        const QStringList& popisy = doklady[i].popisy;
+        text += doklady[i].nazov + QStringLiteral(": ") + popisy.mid(0, kRiadkovDokladuVHlaseni).join(QStringLiteral("; "))
+            + (popisy.size() > kRiadkovDokladuVHlaseni ? QStringLiteral("; …") : QString()) + QLatin1Char('\n');
+    }
     const QString zoznam = QString(polozka).remove(QLatin1Char('&'));
     if (doklady.size() > kDokladovVHlaseni)
         text += QStringLiteral("… a ďalšie doklady (%1); všetky sú v zozname „%2“.\n")

@@ -69,16 +69,19 @@ struct NajdenyRiadok {
     bool zahranicne = false;
     bool prenesDanPov = false;
 };
-// How many documents the error box names; the print lists them all.
+// How many documents the error box names, and how many different lines of
+// each; the print lists them all.
 constexpr int kDokladovVHlaseni = 8;
+constexpr int kRiadkovDokladuVHlaseni = 3;
 // The error box text of a check that found lines in the period that begins
 // on od: the check's catalogue text + "!!!", then a line per document (book
 // and number, at most kDokladovVHlaseni of them, in the order found) with
-// its lines: the type and rate, "platí až od 7/2025" for a type the period's
-// layout does not have yet, and the type that fits where the type's kind and
-// the rate tell it (datamodule::typPreSadzbu; 00 for a line without VAT);
-// then how many documents more there are and the check print's item, whose
-// list has them all.
+// its different lines (at most kRiadkovDokladuVHlaseni, then "…"): the type
+// and rate, "platí až od 7/2025" for a type the period's layout does not
+// have yet, and the type that fits where the type's kind and the rate tell
+// it (datamodule::typPreSadzbu; 00 for a line without VAT); then how many
+// documents more there are and the check print's item, whose list has them
+// all.
 QString textKontroly(Kontrola kontrola, VariantaKontrol varianta, const QDate& od,
                      const QList<NajdenyRiadok>& riadky, const QString& polozka);
 

@@ -403,12 +403,16 @@ TEST(DanPriTla2025Kontroly, TheBoxNamesEightDocumentsAndCountsTheRest)
     riadky.insert(1, {1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("01a"), 5, false, false});
     riadky.insert(2, {1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("01"), 23, false, false});
     riadky.append({1, 31, QString(), QStringLiteral("0000000001"), QStringLiteral("03"), 5, false, false});
+    // Two more lines of F1: three are named, then "…".
+    riadky.append({1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("03"), 19, false, false});
+    riadky.append({1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("03"), 5, false, false});
     const QString text = dpdph::textKontroly(dpdph::Kontrola::Tuzemske, dpdph::VariantaKontrol::Od07_2025,
                                              QDate(2025, 7, 1), riadky, QStringLiteral("Tlač-&Tuzemské"));
     const QStringList r = text.split(QLatin1Char('\n'));
     ASSERT_EQ(r.size(), 11) << text.toStdString();
     EXPECT_EQ(r[0], CErrorText::instance().getErrorMsg(56) + QStringLiteral("!!!"));
-    EXPECT_EQ(r[1], QStringLiteral("FaV F1: typ 01, 23 % – patrí typ 03; typ 01a, 5 % – patrí typ 01"));
+    EXPECT_EQ(r[1], QStringLiteral("FaV F1: typ 01, 23 % – patrí typ 03; typ 01a, 5 % – patrí typ 01;"
+                                   " typ 03, 19 % – patrí typ 01a; …"));
     EXPECT_EQ(r[8], QStringLiteral("FaV F8: typ 01, 23 % – patrí typ 03"));
     EXPECT_EQ(r[9], QStringLiteral("… a ďalšie doklady (3); všetky sú v zozname „Tlač-Tuzemské“."));
     EXPECT_EQ(r[10], QString());
