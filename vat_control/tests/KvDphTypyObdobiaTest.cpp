@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kPokladna = 31; // the seeded cash book
@@ -145,24 +147,22 @@ protected:
         const QDate od(o.rok, o.mesiac, 1);
         const kvdph::Profil profil =
             o.rok >= 2025 ? kvdph::profil2025(kvdph::variant2025(o.rok, o.mesiac)) : kvdph::profil2023();
-        sekcie.nacitat(od.toString(QStringLiteral("dd.MM.yyyy")), od.addMonths(1).toString(QStringLiteral("dd.MM.yyyy")),
-                       profil);
+        const QString format = QStringLiteral("dd.MM.yyyy");
+        sekcie.nacitat(od.toString(format), od.addMonths(1).toString(format), profil);
     }
 
-    // A section's base and tax in cents, as its table holds them.
+    // A section's base and tax in cents, as its table holds them (D.1 at
+    // both rates).
     QPair<qint64, qint64> sekcia(const QString& kod)
     {
-        const QString tabulka = sekcie.tabulka(kod)->sqlName();
-        if (kod == QLatin1String("D1")) {
-            const QVariantMap r = db.rows(QStringLiteral("SELECT total(ZakladDaneZaklad) + total(ZakladDaneZnizena) AS z,"
-                                                         " total(SumaDaneZaklad) + total(SumaDaneZnizena) AS d FROM %1")
-                                              .arg(tabulka))
-                                      .value(0);
-            return {centy(CService::sumaText(r.value("z").toDouble())), centy(CService::sumaText(r.value("d").toDouble()))};
-        }
+        const QString sucty = kod == QLatin1String("D1")
+            ? QStringLiteral("total(ZakladDaneZaklad) + total(ZakladDaneZnizena) AS z,"
+                             " total(SumaDaneZaklad) + total(SumaDaneZnizena) AS d")
+            : QStringLiteral("total(ZakladDane) AS z, total(SumaDane) AS d");
         const QVariantMap r =
-            db.rows(QStringLiteral("SELECT total(ZakladDane) AS z, total(SumaDane) AS d FROM %1").arg(tabulka)).value(0);
-        return {centy(CService::sumaText(r.value("z").toDouble())), centy(CService::sumaText(r.value("d").toDouble()))};
+            db.rows(QStringLiteral("SELECT %1 FROM %2").arg(sucty, sekcie.tabulka(kod)->sqlName())).value(0);
+        return {centy(CService::sumaText(r.value(QStringLiteral("z")).toDouble())),
+                centy(CService::sumaText(r.value(QStringLiteral("d")).toDouble()))};
     }
 
     // Whether the period's type check (foreign for the foreign document,
