@@ -495,6 +495,46 @@ bool kodPevnehoUctu(const Rozlozenie& rozlozenie, const QString& riadok, const Q
     return !clenyPrijimaju(rozlozenie.clenyRiadkov.value(r), k) && lenPevneUcty(rozlozenie.pevneUcty.value(r), k);
 }
 
+QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody)
+{
+    const QStringList mimo = kodyMimoClenov(rozlozenie, riadok, kody);
+    if (mimo.isEmpty())
+        return {};
+    const QString r = klucRiadku(riadok);
+    const QString berie = uctyRiadku(rozlozenie, riadok);
+    if (berie.isEmpty())
+        return QStringLiteral("Riadok %1 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť")
+            .arg(r.isEmpty() ? riadok : r);
+    const QStringList pevne = rozlozenie.pevneUcty.value(r);
+    QStringList polozky;
+    for (const QString& kod : mimo) {
+        // A range the row reads always but for some: those stop it.
+        const Vyber v = vyberKodu(kod);
+        QStringList bez;
+        bool nejakyPevny = false;
+        if (v.druh == Vyber::Druh::SyntRozsah && v.od <= v.po && v.po - v.od <= 999)
+            for (qint64 i = v.od; i <= v.po; ++i) {
+                const QString u = trojmiestny(i);
+                if (pevne.contains(u))
+                    nejakyPevny = true;
+                else
+                    bez << u;
+            }
+        if (!nejakyPevny || bez.isEmpty()) {
+            polozky << kod;
+            continue;
+        }
+        constexpr int kNajviac = 5;
+        const bool dalsie = bez.size() > kNajviac;
+        bez = bez.mid(0, kNajviac);
+        polozky << QStringLiteral("%1 (rozsah obsahuje aj %2 %3%4)")
+                       .arg(kod, bez.size() == 1 ? QStringLiteral("účet") : QStringLiteral("účty"),
+                            bez.join(QStringLiteral(", ")), dalsie ? QStringLiteral(" a ďalšie") : QString());
+    }
+    return QStringLiteral("Riadok %1 súvahy nezapočíta účty %2. Riadku možno priradiť len účty: %3")
+        .arg(r, polozky.join(QStringLiteral(", ")), berie);
+}
+
 QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
 {
     const QString r = klucRiadku(riadok);
@@ -554,33 +594,37 @@ QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
 
 namespace {
 
-// Which rows could take a synthetic account's balance through a code, from
-// one pass over a layout's terms: three-digit terms and the accounts rows
-// read always by account, groups by their two digits.
+// Which rows could take a synthetic account's balance through a code on
+// their own side, from one pass over a layout's terms: three-digit terms
+// and the accounts rows read always by account, groups by their two digits.
 class IndexRiadkov {
 public:
-    explicit IndexRiadkov(const Rozlozenie& r) : podpisane_(r.obojstrannePodpisane)
+    explicit IndexRiadkov(const Rozlozenie& r)
     {
         for (auto it = r.clenyRiadkov.cbegin(); it != r.clenyRiadkov.cend(); ++it)
             for (const Rozlozenie::ClenRiadku& c : *it)
                 if (c.ucet.size() == 3)
-                    ucty_[c.ucet].append({it.key(), c.strana, {}});
+                    ucty_[c.ucet].append({it.key(), c.kladna, {}});
                 else if (c.ucet.size() == 2)
-                    skupiny_[c.ucet].append({it.key(), QChar(), c.vylucene});
+                    skupiny_[c.ucet].append({it.key(), c.kladna, c.vylucene});
+        // Read always, whatever the side ("+/- 261"); not those read only
+        // in place of another account.
         for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it)
             for (const QString& u : *it)
-                ucty_[u].append({it.key(), QChar(), {}});
+                if (!r.nahradneUcty.value(it.key()).contains(u))
+                    ucty_[u].append({it.key(), QChar(), {}});
     }
 
     QStringList riadky(const QString& syn, double zostatok) const
     {
         const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
+        const auto naStrane = [&](QChar kladna) { return kladna.isNull() || kladna == strana; };
         QStringList out;
         for (const Clen& c : ucty_.value(syn))
-            if (c.strana.isNull() || podpisane_ || c.strana == strana)
+            if (naStrane(c.kladna))
                 out << c.riadok;
         for (const Clen& c : skupiny_.value(syn.left(2)))
-            if (kodPatri(syn, syn.left(2), c.vylucene))
+            if (naStrane(c.kladna) && kodPatri(syn, syn.left(2), c.vylucene))
                 out << c.riadok;
         out.removeDuplicates();
         out.sort();
@@ -590,10 +634,9 @@ public:
 private:
     struct Clen {
         QString riadok;
-        QChar strana;
+        QChar kladna; // null: read always
         QString vylucene;
     };
-    bool podpisane_;
     QHash<QString, QList<Clen>> ucty_;
     QHash<QString, QList<Clen>> skupiny_;
 };
@@ -691,6 +734,59 @@ struct Sumy::Impl {
             it = m.insert(syn, indexRiadkov->riadky(syn, zostatok));
         }
         return *it;
+    }
+
+    // The rows that have codes, in order.
+    std::optional<QStringList> riadkySKodmi;
+
+    // The stored codes that left an analytic account's balance out: those
+    // of the rows that take it by default (they replaced the default), and
+    // codes selecting it whose terms take only the other side.
+    QList<KodyRiadku> kodyZostatku(const Analytika& a, bool konecnyStav)
+    {
+        if (!riadkySKodmi) {
+            QStringList r;
+            for (auto it = kody.cbegin(); it != kody.cend(); ++it)
+                if (!it->isEmpty())
+                    r << it.key();
+            r.sort();
+            riadkySKodmi = r;
+        }
+        const QChar strana = stranaAnalytiky(a.konecny, a.stlpec(konecnyStav));
+        QList<KodyRiadku> out;
+        for (const QString& r : std::as_const(*riadkySKodmi)) {
+            const QStringList& kodyRiadku = *kody.constFind(r);
+            const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
+            bool predvoleny = false;
+            for (const Rozlozenie::ClenRiadku& c : cleny)
+                if (c.ucet == a.ucet.syn)
+                    predvoleny = predvoleny
+                        || (c.strana.isNull()
+                                ? indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneUcty) != -1
+                                : c.strana == strana
+                                    && indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneObojstranneUcty) != -1);
+            if (predvoleny)
+                out.append({r, kodyRiadku, QChar()});
+            for (const QString& kod : kodyRiadku) {
+                const Vyber v = vyberKodu(kod);
+                if (!v.obsahuje(a.ucet))
+                    continue;
+                QChar ina;
+                for (const Rozlozenie::ClenRiadku& c : cleny) {
+                    if (!kodPatri(kod, c.ucet, c.vylucene))
+                        continue;
+                    const QChar s = c.strana.isNull() ? QChar() : stranaKodu(v, c.strana);
+                    if (s.isNull() || s == strana) {
+                        ina = QChar();
+                        break;
+                    }
+                    ina = s;
+                }
+                if (!ina.isNull())
+                    out.append({r, {kod}, ina});
+            }
+        }
+        return out;
     }
 
     void zaznamenat(const QString& riadok, const QString& clen, const QVector<int>& zoznam, bool konecnyStav)
@@ -1155,11 +1251,15 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1)
                 continue;
-            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, a.nazov, {}};
+            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, a.nazov, {}, {}, false};
             if (pocet == 0) {
                 n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
-                if (n.mozneRiadky.isEmpty() && d->mozneRiadky(a.ucet.syn, -zostatok).isEmpty())
-                    bezRiadku[a.ucet.syn] += zostatok;
+                if (n.mozneRiadky.isEmpty()) {
+                    n.inaStrana = !d->mozneRiadky(a.ucet.syn, -zostatok).isEmpty();
+                    if (!n.inaStrana)
+                        bezRiadku[a.ucet.syn] += zostatok;
+                }
+                n.kody = d->kodyZostatku(a, konecnyStav);
             }
             if (pocet > 0)
                 for (int c : vzate.at(i))
@@ -1399,15 +1499,22 @@ Rozlozenie rozlozenie2015()
                 for (const char* text : {p.brutto, p.korekcia}) {
                     if (!text)
                         continue;
-                    for (const Clen& c : cleny(text))
+                    for (const Clen& c : cleny(text)) {
+                        const QChar strana = c.plus ? QLatin1Char('A') : QLatin1Char('P');
                         if (c.druh == 'S')
-                            out.append({c.ucet, c.vylucene, QChar()});
+                            out.append({c.ucet, c.vylucene, QChar(), strana});
                         else if (c.druh == 'O')
-                            out.append({c.ucet, c.vylucene, c.plus ? QLatin1Char('A') : QLatin1Char('P')});
-                        else if (c.druh == 'F')
-                            pevne << c.ucet << (c.nahrada.isEmpty() ? QStringList() : QStringList{c.nahrada});
+                            out.append({c.ucet, c.vylucene, strana, strana});
+                        else if (c.druh == 'F') {
+                            pevne << c.ucet;
+                            if (!c.nahrada.isEmpty()) {
+                                pevne << c.nahrada;
+                                r.nahradneUcty[kluc] << c.nahrada;
+                            }
+                        }
                         else if (c.druh == 'D')
                             pevne << kDanoveUcty;
+                    }
                 }
                 if (pevne.isEmpty())
                     r.pevneUcty.remove(kluc);
