@@ -76,6 +76,20 @@ QString kodyZostatku(const QList<KodyRiadku>& kody, bool minulyRok)
     return out.join(QStringLiteral("; "));
 }
 
+// Whether two balances get the same advice.
+bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
+{
+    if (a.mozneRiadky != b.mozneRiadky || a.inaStrana != b.inaStrana || a.kody.size() != b.kody.size())
+        return false;
+    if (a.inaStrana && (a.zostatok < 0) != (b.zostatok < 0))
+        return false;
+    for (qsizetype i = 0; i < a.kody.size(); ++i)
+        if (a.kody.at(i).riadok != b.kody.at(i).riadok || a.kody.at(i).strana != b.kody.at(i).strana
+            || a.kody.at(i).kody != b.kody.at(i).kody)
+            return false;
+    return true;
+}
+
 QString mozneRiadky(const Nezapocitany& n)
 {
     const QStringList& riadky = n.mozneRiadky;
@@ -197,8 +211,9 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     };
 
     bool dajuSaPriradit = false;
-    // Balances of one account follow one another: their rows are said once.
-    QStringList posledne;
+    // Balances of one account follow one another: their advice is made once.
+    const Nezapocitany* posledny = nullptr;
+    bool posledneMinulyRok = false;
     QString posledneText;
     bool prvy = true;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
@@ -208,18 +223,14 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             if (prvy)
                 cast(QStringLiteral("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:"));
             prvy = false;
-            if (!n.kody.isEmpty() || n.inaStrana) {
-                pridatRiadok(out, n, s,
-                             n.kody.isEmpty() ? mozneRiadky(n)
-                                              : kodyZostatku(n.kody, s.kodyMinulehoRoka) + QLatin1String("; ")
-                                                    + mozneRiadky(n));
-            } else {
-                if (posledneText.isEmpty() || n.mozneRiadky != posledne) {
-                    posledne = n.mozneRiadky;
-                    posledneText = mozneRiadky(n);
-                }
-                pridatRiadok(out, n, s, posledneText);
+            if (posledneText.isEmpty() || !rovnakeRady(*posledny, n) || s.kodyMinulehoRoka != posledneMinulyRok) {
+                posledny = &n;
+                posledneMinulyRok = s.kodyMinulehoRoka;
+                posledneText = mozneRiadky(n);
+                if (!n.kody.isEmpty())
+                    posledneText = kodyZostatku(n.kody, s.kodyMinulehoRoka) + QLatin1String("; ") + posledneText;
             }
+            pridatRiadok(out, n, s, posledneText);
             dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty() || !n.kody.isEmpty();
         }
     prvy = true;

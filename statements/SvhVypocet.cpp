@@ -736,56 +736,132 @@ struct Sumy::Impl {
         return *it;
     }
 
-    // The rows that have codes, in order.
-    std::optional<QStringList> riadkySKodmi;
+    // The stored codes that left a balance out, worked out once per fill:
+    // per synthetic account and side the rows that take it by default and
+    // have codes of their own, and every code a term admits with the side
+    // it limits a balance of each side to (null: it takes it).
+    struct KodRiadku {
+        QString riadok;
+        QString kod;
+        Vyber vyber;
+        QChar ina[2]; // for a debit and a credit balance
+    };
+    bool kodyRiadkovHotove = false;
+    QList<KodRiadku> kodyRiadkov;            // in row order
+    QHash<QString, QVector<int>> kodyPodlaSynt; // a synthetic account's codes
+    QVector<int> kodyRozsahov;               // ranges of synthetic accounts
+    // An account's rows with codes that take it by default, in row order,
+    // with the side of the term (null: whole).
+    QHash<QString, QList<std::pair<QString, QChar>>> predvoleneRiadky;
 
-    // The stored codes that left an analytic account's balance out: those
-    // of the rows that take it by default (they replaced the default), and
-    // codes selecting it whose terms take only the other side.
-    QList<KodyRiadku> kodyZostatku(const Analytika& a, bool konecnyStav)
+    void nacitajKodyRiadkov()
     {
-        if (!riadkySKodmi) {
-            QStringList r;
-            for (auto it = kody.cbegin(); it != kody.cend(); ++it)
-                if (!it->isEmpty())
-                    r << it.key();
-            r.sort();
-            riadkySKodmi = r;
-        }
-        const QChar strana = stranaAnalytiky(a.konecny, a.stlpec(konecnyStav));
-        QList<KodyRiadku> out;
-        for (const QString& r : std::as_const(*riadkySKodmi)) {
-            const QStringList& kodyRiadku = *kody.constFind(r);
+        if (kodyRiadkovHotove)
+            return;
+        kodyRiadkovHotove = true;
+        QStringList riadky;
+        for (auto it = kody.cbegin(); it != kody.cend(); ++it)
+            if (!it->isEmpty())
+                riadky << it.key();
+        riadky.sort();
+        for (const QString& r : std::as_const(riadky)) {
             const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
-            bool predvoleny = false;
+            // The accounts the row takes by default, which its codes replaced.
             for (const Rozlozenie::ClenRiadku& c : cleny)
-                if (c.ucet == a.ucet.syn)
-                    predvoleny = predvoleny
-                        || (c.strana.isNull()
-                                ? indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneUcty) != -1
-                                : c.strana == strana
-                                    && indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneObojstranneUcty) != -1);
-            if (predvoleny)
-                out.append({r, kodyRiadku, QChar()});
-            for (const QString& kod : kodyRiadku) {
-                const Vyber v = vyberKodu(kod);
-                if (!v.obsahuje(a.ucet))
+                if (c.strana.isNull() ? indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneUcty) != -1
+                                      : indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneObojstranneUcty) != -1)
+                    predvoleneRiadky[c.ucet].append({r, c.strana});
+            for (const QString& kod : *kody.constFind(r)) {
+                KodRiadku k{r, kod, vyberKodu(kod), {}};
+                if (k.vyber.druh == Vyber::Druh::Nic)
                     continue;
-                QChar ina;
-                for (const Rozlozenie::ClenRiadku& c : cleny) {
-                    if (!kodPatri(kod, c.ucet, c.vylucene))
-                        continue;
-                    const QChar s = c.strana.isNull() ? QChar() : stranaKodu(v, c.strana);
-                    if (s.isNull() || s == strana) {
-                        ina = QChar();
-                        break;
+                for (int i = 0; i < 2; ++i) {
+                    const QChar strana = i == 0 ? QLatin1Char('A') : QLatin1Char('P');
+                    for (const Rozlozenie::ClenRiadku& c : cleny) {
+                        if (!kodPatri(kod, c.ucet, c.vylucene))
+                            continue;
+                        const QChar s = c.strana.isNull() ? QChar() : stranaKodu(k.vyber, c.strana);
+                        if (s.isNull() || s == strana) {
+                            k.ina[i] = QChar();
+                            break;
+                        }
+                        k.ina[i] = s;
                     }
-                    ina = s;
                 }
-                if (!ina.isNull())
-                    out.append({r, {kod}, ina});
+                if (k.ina[0].isNull() && k.ina[1].isNull())
+                    continue;
+                const int index = int(kodyRiadkov.size());
+                if (k.vyber.druh == Vyber::Druh::SyntRozsah)
+                    kodyRozsahov << index;
+                else
+                    kodyPodlaSynt[k.vyber.su] << index;
+                kodyRiadkov << k;
             }
         }
+    }
+
+    // Per synthetic account and side: the rows with codes that take its
+    // balance by default, with the codes that select the whole account but
+    // take only the other side, by row; and the codes of single analytic
+    // accounts that may, judged per account.
+    struct KodySynt {
+        QList<KodyRiadku> spolocne;
+        QVector<int> analyticke;
+    };
+    QHash<QString, KodySynt> kodySynt[2];
+
+    const KodySynt& kodySyntetickeho(const Analytika& a, int s)
+    {
+        QHash<QString, KodySynt>& m = kodySynt[s];
+        const QString& syn = a.ucet.syn;
+        auto it = m.constFind(syn);
+        if (it != m.cend())
+            return *it;
+        const QChar strana = s == 1 ? QLatin1Char('P') : QLatin1Char('A');
+        KodySynt out;
+        QString predosly;
+        for (const auto& [riadok, stranaTermu] : predvoleneRiadky.value(syn))
+            if ((stranaTermu.isNull() || stranaTermu == strana) && riadok != predosly) {
+                out.spolocne.append({riadok, *kody.constFind(riadok), QChar()});
+                predosly = riadok;
+            }
+        QVector<int> kandidati = kodyPodlaSynt.value(syn) + kodyRozsahov;
+        std::sort(kandidati.begin(), kandidati.end());
+        for (int i : std::as_const(kandidati)) {
+            const KodRiadku& k = kodyRiadkov.at(i);
+            if (k.ina[s].isNull())
+                continue;
+            if (k.vyber.druh == Vyber::Druh::Synt || k.vyber.druh == Vyber::Druh::SyntRozsah) {
+                if (k.vyber.obsahuje(a.ucet))
+                    out.spolocne.append({k.riadok, {k.kod}, k.ina[s]});
+            } else {
+                out.analyticke << i;
+            }
+        }
+        // A row's default first, then its codes.
+        std::stable_sort(out.spolocne.begin(), out.spolocne.end(),
+                         [](const KodyRiadku& x, const KodyRiadku& y) { return x.riadok < y.riadok; });
+        return *m.insert(syn, out);
+    }
+
+    // The stored codes that left an analytic account's balance out, by row:
+    // those of the rows that take it by default (they replaced the
+    // default), and codes selecting it whose terms take only the other side.
+    QList<KodyRiadku> kodyZostatku(const Analytika& a, bool konecnyStav)
+    {
+        nacitajKodyRiadkov();
+        const int s = stranaAnalytiky(a.konecny, a.stlpec(konecnyStav)) == QLatin1Char('P') ? 1 : 0;
+        const KodySynt& k = kodySyntetickeho(a, s);
+        QList<KodyRiadku> out = k.spolocne;
+        const qsizetype spolocnych = out.size();
+        for (int i : k.analyticke) {
+            const KodRiadku& kod = kodyRiadkov.at(i);
+            if (kod.vyber.obsahuje(a.ucet))
+                out.append({kod.riadok, {kod.kod}, kod.ina[s]});
+        }
+        if (spolocnych > 0 && out.size() > spolocnych)
+            std::stable_sort(out.begin(), out.end(),
+                             [](const KodyRiadku& x, const KodyRiadku& y) { return x.riadok < y.riadok; });
         return out;
     }
 
