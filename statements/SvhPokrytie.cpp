@@ -95,7 +95,7 @@ QString mozneRiadky(const Nezapocitany& n)
     const QStringList& riadky = n.mozneRiadky;
     if (riadky.isEmpty() && n.inaStrana)
         return QStringLiteral("zostatok %1 nemôže započítať žiadny riadok súvahy")
-            .arg(n.zostatok < 0 ? QStringLiteral("Dal") : QStringLiteral("MD"));
+            .arg(strany(n.zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')));
     if (riadky.isEmpty())
         return QStringLiteral("nemôže ho započítať žiadny riadok súvahy");
     if (riadky.size() == 1)

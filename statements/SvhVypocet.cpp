@@ -1587,8 +1587,7 @@ Rozlozenie rozlozenie2015()
                                 pevne << c.nahrada;
                                 r.nahradneUcty[kluc] << c.nahrada;
                             }
-                        }
-                        else if (c.druh == 'D')
+                        } else if (c.druh == 'D')
                             pevne << kDanoveUcty;
                     }
                 }

@@ -154,11 +154,6 @@ QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double 
 // aj účet 344)"). Empty when the row takes every code.
 QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody);
 
-// An account's balance that the statement counts in no row, or in more
-// than one: the analytic account ("391/000", the synthetic account alone
-// when the chart row has no analytic part), its debit minus credit and the
-// rows whose terms took it (none, or two and more; a row twice when two of
-// its terms did).
 // A row's stored codes that bear on a balance no row counts: the row takes
 // the account by default and its codes replaced that default (strana
 // null), or a code names the account but takes only the other side's
@@ -168,6 +163,11 @@ struct KodyRiadku {
     QStringList kody;
     QChar strana;
 };
+// An account's balance that the statement counts in no row, or in more
+// than one: the analytic account ("391/000", the synthetic account alone
+// when the chart row has no analytic part), its debit minus credit and the
+// rows whose terms took it (none, or two and more; a row twice when two of
+// its terms did).
 struct Nezapocitany {
     QString ucet;
     double zostatok = 0.0;
@@ -241,8 +241,8 @@ public:
     // classes 0 to 4 but 431 whose balance in the column is not zero to the
     // cent and that no term took, or more than one did, in account order,
     // with its name. Not listed are only the balances of a synthetic account
-    // that no row can take (riadkyUctu: none) when they net to zero (395
-    // with both sides).
+    // that no row can take on either side (riadkyUctu: none) when they net
+    // to zero (395 with both sides).
     QList<Nezapocitany> nezapocitane(bool konecnyStav);
     // The result of the period as the books hold it: credit minus debit of
     // the accounts of classes 5 and 6 and of 431 and 710 in the column.
