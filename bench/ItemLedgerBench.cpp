@@ -1,11 +1,15 @@
 // The item ledger ("Hlavná kniha - položková") of a year with 80,000 journal
 // entries (160,000 rows: each entry on its debit and its credit account),
 // through the shipped template, in the same run: the time to the first page
-// of the preview against the least query for that page (the first account
-// by its number and its entries of the period on either side, with the
-// contra account's number, in the order of their number), and the time to
-// the whole PDF against stepping all the rows by one statement that sorts
-// them all.
+// of the preview against the least query for the rows that page shows, and
+// the time to the whole PDF against stepping all the rows by one statement
+// that sorts them all.
+//
+// The least query for the first page: the first account by its number with
+// its name and opening balance, its entries of the period on either side
+// sorted by their number and cut at the rows the page shows (those the
+// page's layout read of its data, 53), only those joined with their contra
+// account's number.
 //
 // The first page is measured twice over, each time until the page is laid
 // out (the preview keeps the report while it shows it). Warm
@@ -17,7 +21,7 @@
 // against the least a fresh process does for the same page: the least query
 // (the layout measures none of the page's texts: none of them stretches).
 // Each side runs in child processes of its own, alternating, on the same
-// year; no goal.
+// year (goal: ratio within 3).
 //
 //   ratio     first page (or whole PDF) time / bare time; the whole PDF
 //             has no goal of its own: it also reads and compiles the
@@ -118,23 +122,29 @@ std::unique_ptr<report::Report> ledgerReport(db::Connection& conn)
     return r;
 }
 
-// The first account's rows of the period, the least way, every value read.
-qint64 firstAccountRows(db::Connection& conn)
+// The rows the first page shows, the least way, every value read: the
+// first account by its number, its entries of the period on either side
+// sorted by their number and cut at the page's rows, and only those joined
+// with their contra account's number.
+qint64 firstPageRows(db::Connection& conn, qint64 pageRows)
 {
-    const QVariant ucet = sqlcmd::scalar(
-        conn, {QStringLiteral("SELECT uo.ID FROM tbRozpocUcty rp JOIN tbUctOsnova uo ON uo.RozpUct_FK = rp.ID"
-                              " ORDER BY rp.SyntUcet || '/' || rp.AnalyUcet LIMIT 1"),
-               {}, {}});
+    db::Query prvy(conn, QStringLiteral("SELECT uo.ID, uo.NazovPolozky, uo.MaDat, uo.Dal FROM tbRozpocUcty rp"
+                                        " JOIN tbUctOsnova uo ON uo.RozpUct_FK = rp.ID"
+                                        " ORDER BY rp.SyntUcet || '/' || rp.AnalyUcet LIMIT 1"));
+    if (!prvy.next())
+        return 0;
+    const QVariant ucet = prvy.value(0);
+    for (int c = 1; c < 4; ++c)
+        benchmark::DoNotOptimize(prvy.value(c));
     db::Query q(conn, QStringLiteral(
-                          "SELECT e.Cislo, e.Datum, e.Popis, e.Ciastka, 0, pr.SyntUcet, pr.AnalyUcet, e.Dennik_FK"
-                          " FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Pr_UctOsn_FK"
-                          " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
-                          " WHERE e.Uct_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3"
-                          " UNION ALL SELECT e.Cislo, e.Datum, e.Popis, 0, e.Ciastka, pr.SyntUcet, pr.AnalyUcet,"
-                          " e.Dennik_FK FROM tbUctovDennik e JOIN tbUctOsnova po ON po.ID = e.Uct_UctOsn_FK"
-                          " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
-                          " WHERE e.Pr_UctOsn_FK = ?1 AND e.Datum >= ?2 AND e.Datum < ?3 ORDER BY 1"));
-    q.bindAll({ucet, QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
+                          "SELECT e.Cislo, e.Datum, e.Popis, e.MaDat, e.Dal, pr.SyntUcet, pr.AnalyUcet, e.Dennik_FK"
+                          " FROM (SELECT Cislo, Datum, Popis, Ciastka AS MaDat, 0 AS Dal, Pr_UctOsn_FK AS prID,"
+                          " Dennik_FK FROM tbUctovDennik WHERE Uct_UctOsn_FK = ?1 AND Datum >= ?2 AND Datum < ?3"
+                          " UNION ALL SELECT Cislo, Datum, Popis, 0, Ciastka, Uct_UctOsn_FK, Dennik_FK"
+                          " FROM tbUctovDennik WHERE Pr_UctOsn_FK = ?1 AND Datum >= ?2 AND Datum < ?3"
+                          " ORDER BY 1 LIMIT ?4) e"
+                          " CROSS JOIN tbUctOsnova po ON po.ID = e.prID JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"));
+    q.bindAll({ucet, QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01"), pageRows});
     qint64 rows = 0;
     while (q.next()) {
         for (int c = 0; c < 8; ++c)
@@ -146,7 +156,8 @@ qint64 firstAccountRows(db::Connection& conn)
 
 // The time to the first page of the preview (ns), -1 when there is none.
 // The preview keeps the report while it is shown: freeing it is not timed.
-qint64 firstPage(db::Connection& conn)
+// rowsRead: the rows the page read of its data.
+qint64 firstPage(db::Connection& conn, qint64* rowsRead = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -154,6 +165,8 @@ qint64 firstPage(db::Connection& conn)
     auto doc = r->layout();
     const bool ok = doc->ensurePage(0);
     const qint64 ns = timer.nsecsElapsed();
+    if (rowsRead)
+        *rowsRead = r->dataSet(QStringLiteral("frxDBDataset1"))->position();
     return ok ? ns : -1;
 }
 
@@ -183,11 +196,20 @@ struct Fixture {
         return rows;
     }
 
-    qint64 firstAccount(qint64* elapsedNs)
+    // The rows the first page reads, from a page laid out once.
+    qint64 pageRows()
     {
+        if (pageRows_ == 0)
+            ::firstPage(conn, &pageRows_);
+        return pageRows_;
+    }
+
+    qint64 pageBare(qint64* elapsedNs)
+    {
+        const qint64 n = pageRows();
         QElapsedTimer timer;
         timer.start();
-        const qint64 rows = firstAccountRows(conn);
+        const qint64 rows = firstPageRows(conn, n);
         *elapsedNs += timer.nsecsElapsed();
         return rows;
     }
@@ -200,6 +222,8 @@ struct Fixture {
         *elapsedNs += ns;
         return 1;
     }
+
+    qint64 pageRows_ = 0;
 
     int wholePdf(qint64* elapsedNs)
     {
@@ -226,14 +250,14 @@ void BM_ItemLedgerWarmFirstPage(benchmark::State& state)
     // The process's first page (and first query) is the other benchmark's.
     qint64 untimed = 0;
     f.firstPage(&untimed);
-    f.firstAccount(&untimed);
+    f.pageBare(&untimed);
     qint64 pageNs = 0, bareNs = 0, rows = 0;
     for (auto _ : state) {
         if (f.firstPage(&pageNs) != 1)
             state.SkipWithError("no first page");
-        rows = f.firstAccount(&bareNs);
-        if (rows == 0)
-            state.SkipWithError("the first account has no entries");
+        rows = f.pageBare(&bareNs);
+        if (rows != f.pageRows())
+            state.SkipWithError("the first account has fewer entries than the page shows");
     }
     state.counters["rows"] = double(rows);
     state.counters["page_ms"] = double(pageNs) / 1e6 / double(state.iterations());
@@ -247,9 +271,9 @@ BENCHMARK(BM_ItemLedgerWarmFirstPage)->Unit(benchmark::kMillisecond)->Iterations
 const char* const kFirstPageFlag = "--first-page-of";
 
 // The child: "page" the first page of the year's ledger, "bare" the least
-// query; prints the time in ms. The connection is open before either side
-// starts.
-int firstPageChild(const QString& what, const QString& yearPath)
+// query for the page's rows (pageRows of them); prints the time in ms. The
+// connection is open before either side starts.
+int firstPageChild(const QString& what, const QString& yearPath, qint64 pageRows)
 {
     registerProgramSqlFunctions();
     db::Connection conn;
@@ -260,7 +284,7 @@ int firstPageChild(const QString& what, const QString& yearPath)
     } else {
         QElapsedTimer timer;
         timer.start();
-        if (firstAccountRows(conn) > 0)
+        if (firstPageRows(conn, pageRows) == pageRows)
             ns = timer.nsecsElapsed();
     }
     if (ns < 0)
@@ -271,9 +295,10 @@ int firstPageChild(const QString& what, const QString& yearPath)
 
 double runFirstPageChild(const QString& what)
 {
-    const Fixture& f = fixture();
+    Fixture& f = fixture();
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kFirstPageFlag), what, f.path});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kFirstPageFlag), what, f.path, QString::number(f.pageRows())});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
     bool ok = false;
@@ -413,11 +438,12 @@ BENCHMARK(BM_ItemLedgerPdfPeakMemoryRatio)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv)
 {
     // Fonts and the PDF writer need an application; no window is shown.
-    if (argc == 4 && qstrcmp(argv[1], kFirstPageFlag) == 0) {
+    if (argc == 5 && qstrcmp(argv[1], kFirstPageFlag) == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return firstPageChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return firstPageChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              QByteArray(argv[4]).toLongLong());
     }
     if (argc == 5 && qstrcmp(argv[1], kChildFlag) == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

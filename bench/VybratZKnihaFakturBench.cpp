@@ -17,13 +17,18 @@
 // (receivables of partner 7, about ten open invoices, one half set off by a
 // posted offset): what the line may take worked out
 // (vzajomzapocet::otvoreneFaktury) and the picker opened with those IDs
-// alone until every row it lists has its values read, against the picker
-// opened on the whole book until its first rows are read
-// (BM_VybratZKnihaFakturFirstRows' picker side). The year also holds 2,000
-// received invoices and 1,000 offsets of partners 1 to 1,000, every other
-// one posted by a set-off entry.
-//   ratio      offset picker / whole-book picker, both measured in one run
+// alone until every row it lists has its values read, against the least
+// query for the same rows: the partner's issued invoices of the book
+// through the partner's index, those its payments leave open (no offset of
+// partner 7 is left unposted), with the columns the picker shows and their
+// paid amounts and latest payment summed through the payments' index. The
+// year also holds 2,000 received invoices and 1,000 offsets of partners 1
+// to 1,000, every other one posted by a set-off entry.
+//   ratio      offset picker / least query, both measured in one run
 //              (goal: within 3)
+//   book_ratio offset picker / the picker opened on the whole book until
+//              its first rows are read (BM_VybratZKnihaFakturFirstRows'
+//              picker side; no goal)
 //
 // BM_VybratZKnihaFakturGrowth: the whole list, opened, the rest of the book
 // waited for (the picker completes it once the event loop runs) and every
@@ -146,7 +151,7 @@ struct Fixture {
     // The picker of an offset's line on partner 7's receivables: the
     // invoices the line may take, then the picker with them alone, every row
     // read.
-    qint64 zapocet(benchmark::State& state)
+    qint64 zapocet(benchmark::State& state, int* listed = nullptr)
     {
         QElapsedTimer timer;
         timer.start();
@@ -166,6 +171,39 @@ struct Fixture {
         benchmark::DoNotOptimize(paid);
         if (rows != int(ids.size()) || rows < 5 || form->currentRow() != rows - 1)
             state.SkipWithError("the offset's picker does not list what the line may take");
+        if (listed)
+            *listed = rows;
+        return ns;
+    }
+
+    // Partner kPartner's open invoices of book 51, with the columns the
+    // picker shows and the sums and latest entry of their payments; rows:
+    // how many the offset's picker lists.
+    qint64 bareZapocet(benchmark::State& state, int rows)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        db::Query q(db.conn(),
+                    QStringLiteral(
+                        "SELECT d.ID, d.Cislo, d.DatumVystav, d.DatVyhot, d.DatumSplat, d.DatumZauct, d.SumSDph,"
+                        " d.VarSymb, d.KonsSymb, d.CisloObjednavky, d.Popis, op.Nazov, op.Ico, op.Obec, d.SpecSymb,"
+                        " SUM(ud.Ciastka), MAX(ud.Datum), MAX(ud.Cislo), MAX(ud.Dennik_FK)"
+                        " FROM tbKnihFaktur d LEFT JOIN tbObchPart op ON op.ID = d.ObchPartn_FK"
+                        " LEFT JOIN tbUctovDennik ud ON ud.Pr_FaktKnih = 51 AND ud.Pr_Fakt_FK = d.ID"
+                        " AND ud.CezKniha NOT IN (50, 51, 52, 53)"
+                        " WHERE d.ObchPartn_FK = ? AND d.DennikCislo = 51 AND d.Storno = 0 AND d.Zalohova = 0"
+                        " AND round(d.SumSDph - d.Uhrada, 2) <> 0"
+                        " GROUP BY d.ID"));
+        q.bind(0, kPartner);
+        int n = 0;
+        while (q.next()) {
+            for (int c = 0; c < 19; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++n;
+        }
+        const qint64 ns = timer.nsecsElapsed();
+        if (n != rows)
+            state.SkipWithError("the least query does not give the offset picker's rows");
         return ns;
     }
 
@@ -228,14 +266,20 @@ void BM_VybratZKnihaFakturOffsetFirstRows(benchmark::State& state)
 {
     Fixture& f = fixture();
     qint64 zapocetNs = 0;
+    qint64 bareNs = 0;
     qint64 knihaNs = 0;
+    int rows = 0;
     for (auto _ : state) {
-        zapocetNs += f.zapocet(state);
+        zapocetNs += f.zapocet(state, &rows);
+        bareNs += f.bareZapocet(state, rows);
         knihaNs += f.picker(state, 51, kInvoices, false);
     }
+    state.counters["rows"] = rows;
     state.counters["offset_ms"] = bench::ms(zapocetNs, state);
+    state.counters["bare_ms"] = bench::ms(bareNs, state);
     state.counters["book_ms"] = bench::ms(knihaNs, state);
-    state.counters["ratio"] = knihaNs > 0 ? double(zapocetNs) / double(knihaNs) : 0.0;
+    state.counters["ratio"] = bareNs > 0 ? double(zapocetNs) / double(bareNs) : 0.0;
+    state.counters["book_ratio"] = knihaNs > 0 ? double(zapocetNs) / double(knihaNs) : 0.0;
     checkMessages(state);
 }
 BENCHMARK(BM_VybratZKnihaFakturOffsetFirstRows)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -846,15 +846,9 @@ bool TVykazRiadkyPage::BeforePost()
                                                  gv.getDatumSplatnostSuvaha2015())
             == QLatin1String("TFSuvaha");
         const svh::Rozlozenie r = rozlozenie2013 ? svh2013::rozlozenie2013() : svh::rozlozenie2015();
-        const QStringList mimo = svh::kodyMimoClenov(r, riadok, pridelenieSUAUItems(ucty));
-        if (!mimo.isEmpty()) {
-            const QString berie = svh::uctyRiadku(r, riadok);
-            const QString text = berie.isEmpty()
-                ? QStringLiteral("Riadok %1 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť")
-                      .arg(riadok)
-                : QStringLiteral("Riadok %1 súvahy nezapočíta účty %2. Riadku možno priradiť len účty: %3")
-                      .arg(riadok, mimo.join(QStringLiteral(", ")), berie);
-            showErrorBox(text + QStringLiteral("!!"), QStringLiteral("046"), this);
+        const QString odmietnutie = svh::odmietnutieKodov(r, riadok, pridelenieSUAUItems(ucty));
+        if (!odmietnutie.isEmpty()) {
+            showErrorBox(odmietnutie + QStringLiteral("!!"), QStringLiteral("046"), this);
             return false;
         }
     }

@@ -52,8 +52,50 @@ QString rozsahy(const QStringList& riadky)
     return out.join(QStringLiteral(", "));
 }
 
-QString mozneRiadky(const QStringList& riadky)
+QString strany(QChar strana)
 {
+    return strana == QLatin1Char('P') ? QStringLiteral("Dal") : QStringLiteral("MD");
+}
+
+// The stored codes that left a balance out: "riadok 073 má kód 221001",
+// "kód 221 riadku 057 započíta len zostatky MD".
+QString kodyZostatku(const QList<KodyRiadku>& kody, bool minulyRok)
+{
+    QStringList out;
+    for (const KodyRiadku& k : kody) {
+        const QString zoznam = k.kody.join(QStringLiteral(", "));
+        if (k.strana.isNull())
+            out << QStringLiteral("riadok %1 má%2 %3 %4")
+                       .arg(k.riadok, minulyRok ? QStringLiteral(" v databáze minulého roka") : QString(),
+                            k.kody.size() == 1 ? QStringLiteral("kód") : QStringLiteral("kódy"), zoznam);
+        else
+            out << QStringLiteral("kód %1 riadku %2%3 započíta len zostatky %4")
+                       .arg(zoznam, k.riadok, minulyRok ? QStringLiteral(" v databáze minulého roka") : QString(),
+                            strany(k.strana));
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+// Whether two balances get the same advice.
+bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
+{
+    if (a.mozneRiadky != b.mozneRiadky || a.inaStrana != b.inaStrana || a.kody.size() != b.kody.size())
+        return false;
+    if (a.inaStrana && (a.zostatok < 0) != (b.zostatok < 0))
+        return false;
+    for (qsizetype i = 0; i < a.kody.size(); ++i)
+        if (a.kody.at(i).riadok != b.kody.at(i).riadok || a.kody.at(i).strana != b.kody.at(i).strana
+            || a.kody.at(i).kody != b.kody.at(i).kody)
+            return false;
+    return true;
+}
+
+QString mozneRiadky(const Nezapocitany& n)
+{
+    const QStringList& riadky = n.mozneRiadky;
+    if (riadky.isEmpty() && n.inaStrana)
+        return QStringLiteral("zostatok %1 nemôže započítať žiadny riadok súvahy")
+            .arg(strany(n.zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')));
     if (riadky.isEmpty())
         return QStringLiteral("nemôže ho započítať žiadny riadok súvahy");
     if (riadky.size() == 1)
@@ -139,6 +181,7 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
     StlpecPokrytia s;
     s.nazov = nazov;
     s.boxVysledku = boxVysledku;
+    s.kodyMinulehoRoka = kodyMinulehoRoka;
     s.ucty = sumy.nezapocitane(konecnyStav);
     s.vysledokUctov = sumy.vysledokUctov(konecnyStav);
     pokrytie.stlpce << s;
@@ -168,8 +211,9 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     };
 
     bool dajuSaPriradit = false;
-    // Balances of one account follow one another: their rows are said once.
-    QStringList posledne;
+    // Balances of one account follow one another: their advice is made once.
+    const Nezapocitany* posledny = nullptr;
+    bool posledneMinulyRok = false;
     QString posledneText;
     bool prvy = true;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
@@ -179,12 +223,15 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             if (prvy)
                 cast(QStringLiteral("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:"));
             prvy = false;
-            if (posledneText.isEmpty() || n.mozneRiadky != posledne) {
-                posledne = n.mozneRiadky;
-                posledneText = mozneRiadky(n.mozneRiadky);
+            if (posledneText.isEmpty() || !rovnakeRady(*posledny, n) || s.kodyMinulehoRoka != posledneMinulyRok) {
+                posledny = &n;
+                posledneMinulyRok = s.kodyMinulehoRoka;
+                posledneText = mozneRiadky(n);
+                if (!n.kody.isEmpty())
+                    posledneText = kodyZostatku(n.kody, s.kodyMinulehoRoka) + QLatin1String("; ") + posledneText;
             }
             pridatRiadok(out, n, s, posledneText);
-            dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty();
+            dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty() || !n.kody.isEmpty();
         }
     prvy = true;
     for (const StlpecPokrytia& s : pokrytie.stlpce)

@@ -17,6 +17,7 @@ struct StlpecPokrytia {
     QString boxVysledku; // the result row's box of the column: "Edit_100Bezne"
     QList<Nezapocitany> ucty;
     double vysledokUctov = 0.0;
+    bool kodyMinulehoRoka = false; // its codes are last year's database's
 };
 
 struct Pokrytie {
@@ -31,7 +32,9 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
                   const QString& boxVysledku, bool kodyMinulehoRoka = false);
 
 // The protocol the user reads: the balances no row counts with their name,
-// column, side (MD, Dal) and amount and the rows that could take them, and
+// column, side (MD, Dal) and amount, the stored codes that left them out
+// ("riadok 073 má kód 221001") and the rows that could take them on their
+// side, and
 // by how much they move the result row; those counted more than once with
 // their rows; the codes their rows ignore with what those rows take; for
 // each column whose result row (as the boxes now show it) differs from the

@@ -495,6 +495,46 @@ bool kodPevnehoUctu(const Rozlozenie& rozlozenie, const QString& riadok, const Q
     return !clenyPrijimaju(rozlozenie.clenyRiadkov.value(r), k) && lenPevneUcty(rozlozenie.pevneUcty.value(r), k);
 }
 
+QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody)
+{
+    const QStringList mimo = kodyMimoClenov(rozlozenie, riadok, kody);
+    if (mimo.isEmpty())
+        return {};
+    const QString r = klucRiadku(riadok);
+    const QString berie = uctyRiadku(rozlozenie, riadok);
+    if (berie.isEmpty())
+        return QStringLiteral("Riadok %1 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť")
+            .arg(r.isEmpty() ? riadok : r);
+    const QStringList pevne = rozlozenie.pevneUcty.value(r);
+    QStringList polozky;
+    for (const QString& kod : mimo) {
+        // A range the row reads always but for some: those stop it.
+        const Vyber v = vyberKodu(kod);
+        QStringList bez;
+        bool nejakyPevny = false;
+        if (v.druh == Vyber::Druh::SyntRozsah && v.od <= v.po && v.po - v.od <= 999)
+            for (qint64 i = v.od; i <= v.po; ++i) {
+                const QString u = trojmiestny(i);
+                if (pevne.contains(u))
+                    nejakyPevny = true;
+                else
+                    bez << u;
+            }
+        if (!nejakyPevny || bez.isEmpty()) {
+            polozky << kod;
+            continue;
+        }
+        constexpr int kNajviac = 5;
+        const bool dalsie = bez.size() > kNajviac;
+        bez = bez.mid(0, kNajviac);
+        polozky << QStringLiteral("%1 (rozsah obsahuje aj %2 %3%4)")
+                       .arg(kod, bez.size() == 1 ? QStringLiteral("účet") : QStringLiteral("účty"),
+                            bez.join(QStringLiteral(", ")), dalsie ? QStringLiteral(" a ďalšie") : QString());
+    }
+    return QStringLiteral("Riadok %1 súvahy nezapočíta účty %2. Riadku možno priradiť len účty: %3")
+        .arg(r, polozky.join(QStringLiteral(", ")), berie);
+}
+
 QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
 {
     const QString r = klucRiadku(riadok);
@@ -554,33 +594,37 @@ QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
 
 namespace {
 
-// Which rows could take a synthetic account's balance through a code, from
-// one pass over a layout's terms: three-digit terms and the accounts rows
-// read always by account, groups by their two digits.
+// Which rows could take a synthetic account's balance through a code on
+// their own side, from one pass over a layout's terms: three-digit terms
+// and the accounts rows read always by account, groups by their two digits.
 class IndexRiadkov {
 public:
-    explicit IndexRiadkov(const Rozlozenie& r) : podpisane_(r.obojstrannePodpisane)
+    explicit IndexRiadkov(const Rozlozenie& r)
     {
         for (auto it = r.clenyRiadkov.cbegin(); it != r.clenyRiadkov.cend(); ++it)
             for (const Rozlozenie::ClenRiadku& c : *it)
                 if (c.ucet.size() == 3)
-                    ucty_[c.ucet].append({it.key(), c.strana, {}});
+                    ucty_[c.ucet].append({it.key(), c.kladna, {}});
                 else if (c.ucet.size() == 2)
-                    skupiny_[c.ucet].append({it.key(), QChar(), c.vylucene});
+                    skupiny_[c.ucet].append({it.key(), c.kladna, c.vylucene});
+        // Read always, whatever the side ("+/- 261"); not those read only
+        // in place of another account.
         for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it)
             for (const QString& u : *it)
-                ucty_[u].append({it.key(), QChar(), {}});
+                if (!r.nahradneUcty.value(it.key()).contains(u))
+                    ucty_[u].append({it.key(), QChar(), {}});
     }
 
     QStringList riadky(const QString& syn, double zostatok) const
     {
         const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
+        const auto naStrane = [&](QChar kladna) { return kladna.isNull() || kladna == strana; };
         QStringList out;
         for (const Clen& c : ucty_.value(syn))
-            if (c.strana.isNull() || podpisane_ || c.strana == strana)
+            if (naStrane(c.kladna))
                 out << c.riadok;
         for (const Clen& c : skupiny_.value(syn.left(2)))
-            if (kodPatri(syn, syn.left(2), c.vylucene))
+            if (naStrane(c.kladna) && kodPatri(syn, syn.left(2), c.vylucene))
                 out << c.riadok;
         out.removeDuplicates();
         out.sort();
@@ -590,10 +634,9 @@ public:
 private:
     struct Clen {
         QString riadok;
-        QChar strana;
+        QChar kladna; // null: read always
         QString vylucene;
     };
-    bool podpisane_;
     QHash<QString, QList<Clen>> ucty_;
     QHash<QString, QList<Clen>> skupiny_;
 };
@@ -691,6 +734,135 @@ struct Sumy::Impl {
             it = m.insert(syn, indexRiadkov->riadky(syn, zostatok));
         }
         return *it;
+    }
+
+    // The stored codes that left a balance out, worked out once per fill:
+    // per synthetic account and side the rows that take it by default and
+    // have codes of their own, and every code a term admits with the side
+    // it limits a balance of each side to (null: it takes it).
+    struct KodRiadku {
+        QString riadok;
+        QString kod;
+        Vyber vyber;
+        QChar ina[2]; // for a debit and a credit balance
+    };
+    bool kodyRiadkovHotove = false;
+    QList<KodRiadku> kodyRiadkov;            // in row order
+    QHash<QString, QVector<int>> kodyPodlaSynt; // a synthetic account's codes
+    QVector<int> kodyRozsahov;               // ranges of synthetic accounts
+    // An account's rows with codes that take it by default, in row order,
+    // with the side of the term (null: whole).
+    QHash<QString, QList<std::pair<QString, QChar>>> predvoleneRiadky;
+
+    void nacitajKodyRiadkov()
+    {
+        if (kodyRiadkovHotove)
+            return;
+        kodyRiadkovHotove = true;
+        QStringList riadky;
+        for (auto it = kody.cbegin(); it != kody.cend(); ++it)
+            if (!it->isEmpty())
+                riadky << it.key();
+        riadky.sort();
+        for (const QString& r : std::as_const(riadky)) {
+            const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
+            // The accounts the row takes by default, which its codes replaced.
+            for (const Rozlozenie::ClenRiadku& c : cleny)
+                if (c.strana.isNull() ? indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneUcty) != -1
+                                      : indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneObojstranneUcty) != -1)
+                    predvoleneRiadky[c.ucet].append({r, c.strana});
+            for (const QString& kod : *kody.constFind(r)) {
+                KodRiadku k{r, kod, vyberKodu(kod), {}};
+                if (k.vyber.druh == Vyber::Druh::Nic)
+                    continue;
+                for (int i = 0; i < 2; ++i) {
+                    const QChar strana = i == 0 ? QLatin1Char('A') : QLatin1Char('P');
+                    for (const Rozlozenie::ClenRiadku& c : cleny) {
+                        if (!kodPatri(kod, c.ucet, c.vylucene))
+                            continue;
+                        const QChar s = c.strana.isNull() ? QChar() : stranaKodu(k.vyber, c.strana);
+                        if (s.isNull() || s == strana) {
+                            k.ina[i] = QChar();
+                            break;
+                        }
+                        k.ina[i] = s;
+                    }
+                }
+                if (k.ina[0].isNull() && k.ina[1].isNull())
+                    continue;
+                const int index = int(kodyRiadkov.size());
+                if (k.vyber.druh == Vyber::Druh::SyntRozsah)
+                    kodyRozsahov << index;
+                else
+                    kodyPodlaSynt[k.vyber.su] << index;
+                kodyRiadkov << k;
+            }
+        }
+    }
+
+    // Per synthetic account and side: the rows with codes that take its
+    // balance by default, with the codes that select the whole account but
+    // take only the other side, by row; and the codes of single analytic
+    // accounts that may, judged per account.
+    struct KodySynt {
+        QList<KodyRiadku> spolocne;
+        QVector<int> analyticke;
+    };
+    QHash<QString, KodySynt> kodySynt[2];
+
+    const KodySynt& kodySyntetickeho(const Analytika& a, int s)
+    {
+        QHash<QString, KodySynt>& m = kodySynt[s];
+        const QString& syn = a.ucet.syn;
+        auto it = m.constFind(syn);
+        if (it != m.cend())
+            return *it;
+        const QChar strana = s == 1 ? QLatin1Char('P') : QLatin1Char('A');
+        KodySynt out;
+        QString predosly;
+        for (const auto& [riadok, stranaTermu] : predvoleneRiadky.value(syn))
+            if ((stranaTermu.isNull() || stranaTermu == strana) && riadok != predosly) {
+                out.spolocne.append({riadok, *kody.constFind(riadok), QChar()});
+                predosly = riadok;
+            }
+        QVector<int> kandidati = kodyPodlaSynt.value(syn) + kodyRozsahov;
+        std::sort(kandidati.begin(), kandidati.end());
+        for (int i : std::as_const(kandidati)) {
+            const KodRiadku& k = kodyRiadkov.at(i);
+            if (k.ina[s].isNull())
+                continue;
+            if (k.vyber.druh == Vyber::Druh::Synt || k.vyber.druh == Vyber::Druh::SyntRozsah) {
+                if (k.vyber.obsahuje(a.ucet))
+                    out.spolocne.append({k.riadok, {k.kod}, k.ina[s]});
+            } else {
+                out.analyticke << i;
+            }
+        }
+        // A row's default first, then its codes.
+        std::stable_sort(out.spolocne.begin(), out.spolocne.end(),
+                         [](const KodyRiadku& x, const KodyRiadku& y) { return x.riadok < y.riadok; });
+        return *m.insert(syn, out);
+    }
+
+    // The stored codes that left an analytic account's balance out, by row:
+    // those of the rows that take it by default (they replaced the
+    // default), and codes selecting it whose terms take only the other side.
+    QList<KodyRiadku> kodyZostatku(const Analytika& a, bool konecnyStav)
+    {
+        nacitajKodyRiadkov();
+        const int s = stranaAnalytiky(a.konecny, a.stlpec(konecnyStav)) == QLatin1Char('P') ? 1 : 0;
+        const KodySynt& k = kodySyntetickeho(a, s);
+        QList<KodyRiadku> out = k.spolocne;
+        const qsizetype spolocnych = out.size();
+        for (int i : k.analyticke) {
+            const KodRiadku& kod = kodyRiadkov.at(i);
+            if (kod.vyber.obsahuje(a.ucet))
+                out.append({kod.riadok, {kod.kod}, kod.ina[s]});
+        }
+        if (spolocnych > 0 && out.size() > spolocnych)
+            std::stable_sort(out.begin(), out.end(),
+                             [](const KodyRiadku& x, const KodyRiadku& y) { return x.riadok < y.riadok; });
+        return out;
     }
 
     void zaznamenat(const QString& riadok, const QString& clen, const QVector<int>& zoznam, bool konecnyStav)
@@ -1155,11 +1327,15 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1)
                 continue;
-            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, a.nazov, {}};
+            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, a.nazov, {}, {}, false};
             if (pocet == 0) {
                 n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
-                if (n.mozneRiadky.isEmpty() && d->mozneRiadky(a.ucet.syn, -zostatok).isEmpty())
-                    bezRiadku[a.ucet.syn] += zostatok;
+                if (n.mozneRiadky.isEmpty()) {
+                    n.inaStrana = !d->mozneRiadky(a.ucet.syn, -zostatok).isEmpty();
+                    if (!n.inaStrana)
+                        bezRiadku[a.ucet.syn] += zostatok;
+                }
+                n.kody = d->kodyZostatku(a, konecnyStav);
             }
             if (pocet > 0)
                 for (int c : vzate.at(i))
@@ -1399,15 +1575,21 @@ Rozlozenie rozlozenie2015()
                 for (const char* text : {p.brutto, p.korekcia}) {
                     if (!text)
                         continue;
-                    for (const Clen& c : cleny(text))
+                    for (const Clen& c : cleny(text)) {
+                        const QChar strana = c.plus ? QLatin1Char('A') : QLatin1Char('P');
                         if (c.druh == 'S')
-                            out.append({c.ucet, c.vylucene, QChar()});
+                            out.append({c.ucet, c.vylucene, QChar(), strana});
                         else if (c.druh == 'O')
-                            out.append({c.ucet, c.vylucene, c.plus ? QLatin1Char('A') : QLatin1Char('P')});
-                        else if (c.druh == 'F')
-                            pevne << c.ucet << (c.nahrada.isEmpty() ? QStringList() : QStringList{c.nahrada});
-                        else if (c.druh == 'D')
+                            out.append({c.ucet, c.vylucene, strana, strana});
+                        else if (c.druh == 'F') {
+                            pevne << c.ucet;
+                            if (!c.nahrada.isEmpty()) {
+                                pevne << c.nahrada;
+                                r.nahradneUcty[kluc] << c.nahrada;
+                            }
+                        } else if (c.druh == 'D')
                             pevne << kDanoveUcty;
+                    }
                 }
                 if (pevne.isEmpty())
                     r.pevneUcty.remove(kluc);

@@ -105,6 +105,10 @@ struct Rozlozenie {
         QString ucet;
         QString vylucene;
         QChar strana;
+        // The balance the term shows as a positive amount of its column:
+        // 'A' a debit (gross of an asset row), 'P' a credit (correction,
+        // equity and liabilities).
+        QChar kladna;
     };
     // The terms of each row ("RRR") through which codes count. A default
     // account and every term that reads its account whatever the codes say
@@ -121,6 +125,9 @@ struct Rozlozenie {
     // neither replaces the row's defaults nor takes the account from
     // another row.
     QHash<QString, QStringList> pevneUcty;
+    // Of those, the accounts a row reads only in place of another that
+    // shows 0.00 (491 beside 411): no code brings them in.
+    QHash<QString, QStringList> nahradneUcty;
 };
 
 // The codes of a row that it cannot take: none of its terms admits them and
@@ -135,12 +142,27 @@ bool kodPevnehoUctu(const Rozlozenie& rozlozenie, const QString& riadok, const Q
 // 261"; a group stands whole where the row takes its excluded accounts too.
 // Empty for a row that takes no codes.
 QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok);
-// The rows that could take an analytic account's balance through a code
-// ("030", "139"), in order: a term admits its code (a two-sided term of the
-// layout without signed terms only a balance on its side: debit 'A',
-// credit 'P'), or the row reads the account always.
+// The rows that could take an analytic account's balance through its code
+// on their own side ("030", "139"), in order: a term admits the code and
+// shows the balance as a positive amount (a debit in an asset row's gross,
+// a credit in a correction or a liability row), or the row reads the
+// account always.
 QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double zostatok);
+// The refusal of a row's codes that it cannot take (kodyMimoClenov), for
+// the user: which codes and what the row takes; a range of accounts that
+// the row reads always but for some names those ("341-347 (rozsah obsahuje
+// aj účet 344)"). Empty when the row takes every code.
+QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody);
 
+// A row's stored codes that bear on a balance no row counts: the row takes
+// the account by default and its codes replaced that default (strana
+// null), or a code names the account but takes only the other side's
+// balances (strana 'A' debit, 'P' credit).
+struct KodyRiadku {
+    QString riadok;
+    QStringList kody;
+    QChar strana;
+};
 // An account's balance that the statement counts in no row, or in more
 // than one: the analytic account ("391/000", the synthetic account alone
 // when the chart row has no analytic part), its debit minus credit and the
@@ -152,6 +174,8 @@ struct Nezapocitany {
     QStringList riadky;
     QString nazov;           // the chart's name of the account
     QStringList mozneRiadky; // one no row counts: the rows that could (riadkyUctu)
+    QList<KodyRiadku> kody;  // one no row counts: the codes that left it out
+    bool inaStrana = false;  // no row takes it on its side, some on the other
 };
 // A stored code that its row cannot take (kodyMimoClenov).
 struct KodMimoRiadku {
@@ -217,8 +241,8 @@ public:
     // classes 0 to 4 but 431 whose balance in the column is not zero to the
     // cent and that no term took, or more than one did, in account order,
     // with its name. Not listed are only the balances of a synthetic account
-    // that no row can take (riadkyUctu: none) when they net to zero (395
-    // with both sides).
+    // that no row can take on either side (riadkyUctu: none) when they net
+    // to zero (395 with both sides).
     QList<Nezapocitany> nezapocitane(bool konecnyStav);
     // The result of the period as the books hold it: credit minus debit of
     // the accounts of classes 5 and 6 and of 431 and 710 in the column.

@@ -524,23 +524,28 @@ svh::Rozlozenie rozlozenie2013()
             const auto pridat = [&](const char* text, QChar strana) {
                 if (!text)
                     return;
-                for (const Clen& c : cleny(text))
+                for (const Clen& c : cleny(text)) {
+                    // A subtracted term shows the other side's balance as positive.
+                    const QChar kladna =
+                        c.odcitat ? (strana == QLatin1Char('A') ? QLatin1Char('P') : QLatin1Char('A')) : strana;
                     if (c.druh == 'S')
-                        out.append({c.ucet, c.vylucene, QChar()});
+                        out.append({c.ucet, c.vylucene, QChar(), kladna});
                     else if (c.druh == 'O')
-                        out.append({c.ucet, c.vylucene, strana});
+                        out.append({c.ucet, c.vylucene, strana, kladna});
                     else
                         pevne << c.ucet;
+                }
             };
-            // The sides the fill gives two-sided terms: gross 'A', correction
-            // and liabilities 'P'.
+            // The sides the fill gives its terms: gross 'A' (debit minus
+            // credit), correction and liabilities 'P' (credit minus debit).
             pridat(riadok.brutto, jeAktivum(riadok.riadok) ? QLatin1Char('A') : QLatin1Char('P'));
             pridat(riadok.korekcia, QLatin1Char('P'));
             if (!pevne.isEmpty())
                 r.pevneUcty.insert(kluc, pevne);
         }
-        r.pevneUcty.insert(QStringLiteral("%1").arg(kZakladneImanie, 3, 10, QLatin1Char('0')),
-                           {QStringLiteral("411"), QStringLiteral("491")});
+        const QString imanie = QStringLiteral("%1").arg(kZakladneImanie, 3, 10, QLatin1Char('0'));
+        r.pevneUcty.insert(imanie, {QStringLiteral("411"), QStringLiteral("491")});
+        r.nahradneUcty.insert(imanie, {QStringLiteral("491")});
         return r;
     }();
     return rozlozenie;

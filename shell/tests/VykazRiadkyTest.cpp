@@ -256,6 +256,9 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
         {"a code its row does not take", "139", "Bankové úvery", "221,311",
          "Riadok 139 súvahy nezapočíta účty 311. Riadku možno priradiť len účty: 221 so zostatkom Dal; 23x; "
          "46x!!Kód riešenia:046"},
+        {"a range its row reads always but for one account", "063", "Daňové pohľadávky", "341-347",
+         "Riadok 063 súvahy nezapočíta účty 341-347 (rozsah obsahuje aj účet 344). Riadku možno priradiť len účty: "
+         "341; 342; 343; 345; 346; 347; 391!!Kód riešenia:046"},
     };
     auto p = page("SVH");
     for (const Case& c : cases) {

@@ -65,8 +65,22 @@ TEST(SvhPokrytieTest, TheHeadingSaysWhatHappenedAndTheListWhereABalanceMayGo)
     const svh::Nezapocitany dvakrat{QStringLiteral("221/001"), 80.0,
                                     {QStringLiteral("073"), QStringLiteral("073")}, QString(), {}};
     const svh::Nezapocitany zuctovanie{QStringLiteral("395/001"), 25.0, {}, u8("Vnútorné zúčtovanie"), {}};
+    const svh::Nezapocitany precerpanie{QStringLiteral("221/002"), -500.0, {}, u8("Bankové účty"),
+                                        {QStringLiteral("139")},
+                                        {{QStringLiteral("073"), {QStringLiteral("221002")}, QLatin1Char('A')},
+                                         {QStringLiteral("139"), {QStringLiteral("461200"), QStringLiteral("311")}, {}}},
+                                        false};
+    const svh::Nezapocitany preplatok{QStringLiteral("311/002"), -50.0, {}, u8("Odberatelia"), {},
+                                      {{QStringLiteral("057"), {QStringLiteral("391")}, {}}}, true};
     const Case cases[] = {
         {"nothing to name", {}, {}, "100.00", QString(), {}, {}},
+        {"balances left out by codes", {precerpanie, preplatok}, {}, "650.00", u8(kLenVynechane),
+         {u8("  221/002 (Bankové účty): bežné obdobie, zostatok Dal 500.00; kód 221002 riadku 073 započíta len "
+             "zostatky MD; riadok 139 má kódy 461200, 311; môže ho započítať riadok 139\n"),
+          u8("  311/002 (Odberatelia): bežné obdobie, zostatok Dal 50.00; riadok 057 má kód 391; zostatok Dal "
+             "nemôže započítať žiadny riadok súvahy"),
+          u8(kRada)},
+         {u8("ručne")}},
         {"a balance left out", {opravky}, {}, "160.00", u8(kLenVynechane),
          {u8("Zostatky účtov, ktoré nezapočítava žiadny riadok súvahy:\n  391/000 (Opravné položky k pohľadávkam): "
              "bežné obdobie, zostatok Dal 60.00; môžu ho započítať riadky 040, 043–045, 047"),

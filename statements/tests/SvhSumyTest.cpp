@@ -694,11 +694,11 @@ TEST_F(SvhSumyTest, BalancesLeftOutAreNamedWhateverTheyNetTo)
         QStringList nazvane; // "account side rows"
     };
     const Case cases[] = {
-        {"a bank account and an overdraft", {}, {lat("221/002 -500 030,139"), lat("221/003 500 030,073")}},
+        {"a bank account and an overdraft", {}, {lat("221/002 -500 139"), lat("221/003 500 030,073")}},
         {"395 netting to zero", {{"395", "001", 25}, {"395", "002", 0, 25}},
-         {lat("221/002 -500 030,139"), lat("221/003 500 030,073")}},
+         {lat("221/002 -500 139"), lat("221/003 500 030,073")}},
         {"395 with a balance", {{"395", "001", 25}, {"601", "001", 0, 25}},
-         {lat("221/002 -500 030,139"), lat("221/003 500 030,073"), lat("395/001 25 ")}},
+         {lat("221/002 -500 139"), lat("221/003 500 030,073"), lat("395/001 25 ")}},
     };
     for (const Case& c : cases) {
         testsupport::YearDb rok;
@@ -721,4 +721,166 @@ TEST_F(SvhSumyTest, BalancesLeftOutAreNamedWhateverTheyNetTo)
         const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, true);
         EXPECT_EQ(rozdiel, vysvetlene) << c.nazov;
     }
+}
+
+namespace {
+
+// One balance the codes leave out, as the fill names it.
+struct Vynechany {
+    QString ucet;
+    double zostatok;
+    QStringList mozne;
+    QString kody; // "row:codes" of what left it out, "; " apart
+};
+
+QString kodyText(const QList<svh::KodyRiadku>& kody)
+{
+    QStringList out;
+    for (const svh::KodyRiadku& k : kody)
+        out << k.riadok + QLatin1Char(':') + k.kody.join(QLatin1Char(','))
+                + (k.strana.isNull() ? QString() : QStringLiteral(" len ") + k.strana);
+    return out.join(QStringLiteral("; "));
+}
+
+QList<Vynechany> vynechane(svh::Sumy& sumy)
+{
+    QList<Vynechany> out;
+    for (const svh::Nezapocitany& n : sumy.nezapocitane(true))
+        if (n.riadky.isEmpty())
+            out << Vynechany{n.ucet, n.zostatok, n.mozneRiadky, kodyText(n.kody)};
+    return out;
+}
+
+} // namespace
+
+// The rows offered for a balance show it as a positive amount of their
+// column; the accounts a row reads always, whatever their side; not one a
+// row reads only in place of another.
+TEST_F(SvhSumyTest, TheRowsOfferedForABalanceAreThoseOfItsSide)
+{
+    const struct {
+        const char* ucet;
+        double zostatok;
+        QStringList riadky;
+    } cases[] = {
+        {"221", -1, {lat("139")}},
+        {"221", 1, {lat("030"), lat("073")}},
+        {"316", -1, {lat("107"), lat("127")}},
+        {"316", 1, {lat("043"), lat("044"), lat("045"), lat("046"), lat("055"), lat("056"), lat("057"), lat("058")}},
+        {"391", -1, {lat("040"), lat("043"), lat("044"), lat("045"), lat("047"), lat("048"), lat("049"), lat("051"),
+                     lat("055"), lat("056"), lat("057"), lat("059"), lat("060"), lat("061"), lat("062"), lat("063"),
+                     lat("065")}},
+        {"311", -1, {}},
+        {"261", -1, {lat("073")}},
+        {"411", -1, {lat("082")}},
+        {"491", -1, {}},
+    };
+    const svh::Rozlozenie r = svh::rozlozenie2015();
+    for (const auto& c : cases)
+        EXPECT_EQ(svh::riadkyUctu(r, lat(c.ucet), c.zostatok), c.riadky) << c.ucet << " " << c.zostatok;
+}
+
+// Codes that leave out a bank account, an overdraft and 316 on each side:
+// each is offered only the rows that show it on its own side, with the
+// code that took it out of its default row, and following any offered row
+// with the account's code puts it there on its side, the totals with it.
+TEST_F(SvhSumyTest, FollowingAnOfferedRowPutsTheBalanceOnItsSide)
+{
+    const QList<Ucet> kniha{
+        {"221", "001", 1000}, {"221", "002", 0, 500}, {"221", "003", 500}, {"316", "001", 80},
+        {"316", "002", 0, 60}, {"316", "003", 20},    {"316", "004", 0, 40}, {"461", "200", 0, 300},
+        {"411", "000", 0, 700},
+    };
+    const QList<Pravidlo> pravidla{{"073", "221001"}, {"139", "461200"}, {"058", "316001"}, {"107", "316002"}};
+    const auto naplnit = [&](const QList<Pravidlo>& p, QList<Vynechany>* out) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(kniha);
+        k.pravidla(p);
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        *out = vynechane(sumy);
+        for (const bool bezne : {true, false}) {
+            const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, bezne);
+            EXPECT_EQ(rozdiel, vysvetlene);
+        }
+        return t;
+    };
+    const QStringList pohladavky{lat("043"), lat("044"), lat("045"), lat("046"),
+                                 lat("055"), lat("056"), lat("057"), lat("058")};
+    const QList<Vynechany> ocakavane{
+        {lat("221/002"), -500, {lat("139")}, lat("139:461200")},
+        {lat("221/003"), 500, {lat("030"), lat("073")}, lat("073:221001")},
+        {lat("316/003"), 20, pohladavky, lat("058:316001")},
+        {lat("316/004"), -40, {lat("107"), lat("127")}, lat("107:316002")},
+    };
+    QList<Vynechany> pred;
+    const Texty t = naplnit(pravidla, &pred);
+    ASSERT_EQ(pred.size(), ocakavane.size());
+    for (int i = 0; i < pred.size(); ++i) {
+        EXPECT_EQ(pred[i].ucet, ocakavane[i].ucet);
+        EXPECT_EQ(pred[i].zostatok, ocakavane[i].zostatok) << pred[i].ucet.toStdString();
+        EXPECT_EQ(pred[i].mozne, ocakavane[i].mozne) << pred[i].ucet.toStdString();
+        EXPECT_EQ(pred[i].kody, ocakavane[i].kody) << pred[i].ucet.toStdString();
+    }
+    // Assets 221/001 and 316/001; liabilities 139, 107 and 411.
+    EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat("1080.00"));
+    EXPECT_EQ(t.value(lat("Edit_101Bezne")), lat("360.00"));
+
+    for (const Vynechany& v : ocakavane)
+        for (const QString& riadok : v.mozne) {
+            const std::string pripad = (v.ucet + lat(" in ") + riadok).toStdString();
+            const QString kod = QString(v.ucet).remove(QLatin1Char('/'));
+            QList<Pravidlo> p = pravidla;
+            QByteArray kody = kod.toLatin1();
+            const QByteArray r = riadok.toLatin1();
+            for (const Pravidlo& x : pravidla)
+                if (lat(x.first) == riadok)
+                    kody = QByteArray(x.second) + ',' + kody;
+            p.removeIf([&](const Pravidlo& x) { return lat(x.first) == riadok; });
+            p.append(Pravidlo{r.constData(), kody.constData()});
+            QList<Vynechany> po;
+            const Texty tPo = naplnit(p, &po);
+            EXPECT_EQ(po.size(), pred.size() - 1) << pripad;
+            for (const Vynechany& x : po)
+                EXPECT_NE(x.ucet, v.ucet) << pripad;
+            const bool aktivum = svh::jeAktivum(riadok.toInt());
+            const QString box = svh::nazovBoxu(riadok.toInt(), aktivum ? lat("Brutto") : lat("Bezne"));
+            EXPECT_EQ(svh::hodnota(tPo.value(box)) - svh::hodnota(t.value(box)), std::abs(v.zostatok)) << pripad;
+            EXPECT_EQ(aktivum, v.zostatok > 0) << pripad;
+            EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), svh::format00(1080 + std::max(v.zostatok, 0.0))) << pripad;
+            EXPECT_EQ(tPo.value(lat("Edit_101Bezne")), svh::format00(360 + std::max(-v.zostatok, 0.0))) << pripad;
+        }
+}
+
+// A code that takes only the other side of a balance it names is listed
+// beside that balance; a range that its row reads always but for an account
+// is refused naming that account.
+TEST_F(SvhSumyTest, ACodeThatTakesNothingOfABalanceIsNamedAndARangeNamesWhatStopsIt)
+{
+    Kniha k(year);
+    k.ucty({{"221", "001", 1000}, {"221", "002", 0, 500}, {"411", "000", 0, 500}});
+    k.pravidla({{"073", "221001,221002"}, {"139", "461200"}});
+    svh::Sumy sumy(year.conn(), lat("12"));
+    naplnitVsetko(sumy);
+    const QList<Vynechany> v = vynechane(sumy);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v[0].ucet, lat("221/002"));
+    EXPECT_EQ(v[0].kody, lat("073:221002 len A; 139:461200"));
+    EXPECT_TRUE(sumy.kodyMimoClenov().isEmpty());
+
+    const svh::Rozlozenie r = svh::rozlozenie2015();
+    EXPECT_EQ(svh::odmietnutieKodov(r, lat("063"), {lat("341-347")}),
+              QString::fromUtf8("Riadok 063 súvahy nezapočíta účty 341-347 (rozsah obsahuje aj účet 344). "
+                                "Riadku možno priradiť len účty: ")
+                  + svh::uctyRiadku(r, lat("063")));
+    EXPECT_TRUE(svh::odmietnutieKodov(r, lat("063"), {lat("341-343"), lat("391")}).isEmpty());
+    EXPECT_TRUE(svh::odmietnutieKodov(r, lat("139"), {lat("200-239")})
+                    .contains(QString::fromUtf8("200-239 (rozsah obsahuje aj účty 200, 201, 202, 203, 204 a ďalšie)")));
+    EXPECT_EQ(svh::odmietnutieKodov(r, lat("139"), {lat("221"), lat("311")}),
+              QString::fromUtf8("Riadok 139 súvahy nezapočíta účty 311. Riadku možno priradiť len účty: 221 so "
+                                "zostatkom Dal; 23x; 46x"));
+    EXPECT_EQ(svh::odmietnutieKodov(r, lat("100"), {lat("431")}),
+              QString::fromUtf8("Riadok 100 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť"));
 }

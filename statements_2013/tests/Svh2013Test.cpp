@@ -749,7 +749,7 @@ TEST(Svh2013PokrytieTest, BalancesLeftOutAreNamedWhateverTheyNetTo)
     QStringList nazvane;
     for (const svh::Nezapocitany& n : p.stlpce[0].ucty)
         nazvane << QStringLiteral("%1 %2 %3").arg(n.ucet).arg(n.zostatok).arg(n.mozneRiadky.join(QLatin1Char(',')));
-    EXPECT_EQ(nazvane, (QStringList{lat("221/002 -500 057,058,120"), lat("221/003 500 057,058,120")}));
+    EXPECT_EQ(nazvane, (QStringList{lat("221/002 -500 120"), lat("221/003 500 057,058")}));
     const auto [rozdiel, vysvetlene] = rozdielVysledku(p.stlpce[0], t);
     EXPECT_EQ(rozdiel, 0);
     EXPECT_EQ(vysvetlene, 0);
@@ -792,4 +792,149 @@ TEST(Svh2013PokrytieTest, ACodeOfAnAccountItsRowAlwaysCountsChangesNothing)
         EXPECT_EQ(t.value(lat("Edit_029Brutto")), lat("15.00")) << pripad;
         EXPECT_EQ(t.value(lat("Edit_120Bezne")), c.bezPevnych ? lat("550.00") : lat("250.00")) << pripad;
     }
+}
+
+namespace {
+
+// The balances a fill leaves out: "account balance rows | codes".
+QStringList vynechane(const svh::StlpecPokrytia& s)
+{
+    QStringList out;
+    for (const svh::Nezapocitany& n : s.ucty) {
+        if (!n.riadky.isEmpty())
+            continue;
+        QStringList kody;
+        for (const svh::KodyRiadku& k : n.kody)
+            kody << k.riadok + QLatin1Char(':') + k.kody.join(QLatin1Char(','))
+                    + (k.strana.isNull() ? QString() : QStringLiteral(" len ") + k.strana);
+        out << QStringLiteral("%1 %2 %3 | %4")
+                   .arg(n.ucet)
+                   .arg(n.zostatok)
+                   .arg(n.mozneRiadky.join(QLatin1Char(',')), kody.join(QStringLiteral("; ")));
+    }
+    return out;
+}
+
+} // namespace
+
+// The rows offered for a balance show it as a positive amount of their
+// column, signed two-sided terms too.
+TEST(Svh2013PokrytieTest, TheRowsOfferedForABalanceAreThoseOfItsSide)
+{
+    const struct {
+        const char* ucet;
+        double zostatok;
+        QStringList riadky;
+    } cases[] = {
+        {"221", -1, {lat("120")}},
+        {"221", 1, {lat("057"), lat("058")}},
+        {"316", -1, {lat("096"), lat("108")}},
+        {"316", 1, {lat("039"), lat("040"), lat("047"), lat("048")}},
+        {"311", -1, {}},
+        {"411", -1, {lat("069")}},
+        {"491", -1, {}},
+    };
+    const svh::Rozlozenie r = svh2013::rozlozenie2013();
+    for (const auto& c : cases)
+        EXPECT_EQ(svh::riadkyUctu(r, lat(c.ucet), c.zostatok), c.riadky) << c.ucet << " " << c.zostatok;
+}
+
+// Codes that leave out a bank account, an overdraft and 316 on each side:
+// each is offered only the rows that show it on its own side (signed
+// two-sided terms too), with the code that took it out of its default row,
+// and following any offered row with the account's code puts it there on
+// its side, the totals with it.
+TEST(Svh2013PokrytieTest, FollowingAnOfferedRowPutsTheBalanceOnItsSide)
+{
+    const std::vector<std::pair<const char*, std::pair<double, double>>> kniha{
+        {"221/001", {1000, 0}}, {"221/002", {0, 500}}, {"221/003", {500, 0}}, {"316/001", {80, 0}},
+        {"316/002", {0, 60}},   {"316/003", {20, 0}},  {"316/004", {0, 40}},  {"461/200", {0, 300}},
+        {"411/000", {0, 700}},
+    };
+    const std::vector<std::pair<const char*, const char*>> pravidla{
+        {"057", "221001"}, {"120", "461200"}, {"048", "316001"}, {"096", "316002"}};
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi(kniha, pravidla, p);
+    ASSERT_EQ(p.stlpce.size(), 1);
+    EXPECT_EQ(vynechane(p.stlpce[0]), (QStringList{lat("221/002 -500 120 | 120:461200"),
+                                                   lat("221/003 500 057,058 | 057:221001"),
+                                                   lat("316/003 20 039,040,047,048 | 048:316001"),
+                                                   lat("316/004 -40 096,108 | 096:316002")}));
+    // Assets 221/001 and 316/001; liabilities 120 and 096 (and 411).
+    EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat("1080.00"));
+    EXPECT_EQ(t.value(lat("Edit_088Bezne")), lat("360.00"));
+
+    for (const svh::Nezapocitany& n : p.stlpce[0].ucty)
+        for (const QString& riadok : n.mozneRiadky) {
+            const std::string pripad = (n.ucet + lat(" in ") + riadok).toStdString();
+            std::vector<std::pair<const char*, const char*>> nove;
+            QByteArray kody = QString(n.ucet).remove(QLatin1Char('/')).toLatin1();
+            const QByteArray r = riadok.toLatin1();
+            for (const auto& x : pravidla) {
+                if (lat(x.first) == riadok)
+                    kody = QByteArray(x.second) + ',' + kody;
+                else
+                    nove.push_back(x);
+            }
+            nove.emplace_back(r.constData(), kody.constData());
+            svh::Pokrytie po;
+            const Texty tPo = naplnitSKodmi(kniha, nove, po);
+            ASSERT_EQ(po.stlpce.size(), 1);
+            EXPECT_EQ(po.stlpce[0].ucty.size(), p.stlpce[0].ucty.size() - 1) << pripad;
+            for (const svh::Nezapocitany& x : po.stlpce[0].ucty)
+                EXPECT_NE(x.ucet, n.ucet) << pripad;
+            const bool aktivum = svh2013::jeAktivum(riadok.toInt());
+            const QString box = svh2013::nazovBoxu(riadok.toInt(), aktivum ? lat("Brutto") : lat("Bezne"));
+            EXPECT_EQ(svh2013::centy(tPo.value(box)) - svh2013::centy(t.value(box)), qRound64(std::abs(n.zostatok) * 100))
+                << pripad;
+            EXPECT_EQ(aktivum, n.zostatok > 0) << pripad;
+            EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), svh2013::format00(1080 + std::max(n.zostatok, 0.0))) << pripad;
+            EXPECT_EQ(tPo.value(lat("Edit_088Bezne")), svh2013::format00(360 + std::max(-n.zostatok, 0.0))) << pripad;
+            const auto [rozdiel, vysvetlene] = rozdielVysledku(po.stlpce[0], tPo);
+            EXPECT_EQ(rozdiel, vysvetlene) << pripad;
+        }
+}
+
+// A three-digit code of a two-sided row takes that side alone: given to an
+// asset row, 221 leaves the overdraft out and is named beside it.
+TEST(Svh2013PokrytieTest, ACodeThatTakesNothingOfABalanceIsNamedBesideIt)
+{
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi({{"221/001", {1000, 0}}, {"221/002", {0, 500}}, {"411/000", {0, 500}}},
+                                  {{"057", "221"}, {"120", "461200"}}, p);
+    ASSERT_EQ(p.stlpce.size(), 1);
+    EXPECT_EQ(vynechane(p.stlpce[0]), QStringList{lat("221/002 -500 120 | 057:221 len A; 120:461200")});
+    EXPECT_TRUE(svh::textPokrytia(p, t).contains(
+        QString::fromUtf8("kód 221 riadku 057 započíta len zostatky MD; riadok 120 má kód 461200; môže ho "
+                          "započítať riadok 120")));
+}
+
+// Last year's database's codes are marked as such: one its row ignores and
+// one that left a balance of the previous column out, beside this year's.
+TEST_F(Svh2013Test, LastYearsCodesAreMarkedAsSuch)
+{
+    kniha.ucet("411/001", 0, 100);
+    kniha.ucet("311/001", 100, 0);
+    kniha.pravidlo("093", "461");
+    knihaMinula.ucet("221/002", 0, 50);
+    knihaMinula.ucet("311/001", 50, 0);
+    knihaMinula.pravidlo("093", "461");
+    knihaMinula.pravidlo("120", "461200");
+    ulozitMinulyRok();
+    Texty t = hlavicka();
+    svh::Pokrytie p;
+    svh2013::naplnit(rok.conn(), cestaMinuly, t, {}, &p);
+    QStringList kody;
+    for (const svh::KodMimoRiadku& k : p.kody)
+        kody << k.riadok + QLatin1Char(':') + k.kod + (k.minulyRok ? lat(" minuly") : QString());
+    EXPECT_EQ(kody, (QStringList{lat("093:461"), lat("093:461 minuly")}));
+    ASSERT_EQ(p.stlpce.size(), 2);
+    EXPECT_FALSE(p.stlpce[0].kodyMinulehoRoka);
+    EXPECT_TRUE(p.stlpce[1].kodyMinulehoRoka);
+    const QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("\n  riadok 093: 461; ")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("\n  riadok 093 (priradenie v databáze minulého roka): 461; ")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("predchádzajúce obdobie, zostatok Dal 50.00; riadok 120 má v "
+                                                "databáze minulého roka kód 461200; môže ho započítať riadok 120")))
+        << text.toStdString();
 }
