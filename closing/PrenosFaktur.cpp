@@ -5,6 +5,7 @@
 #include "DbTransaction.h"
 #include "SQLCommandPrenos.h"
 #include "UzavierkaTbUctovDennikU.h"
+#include "YearSchemaU.h"
 
 #include <QDate>
 #include <QHash>
@@ -134,6 +135,9 @@ public:
         prenestFaktury();
         prenestPolozky();
         prenestRozpisy();
+        // The next year's own marks of which entry posts which offset, by
+        // this program's rule: a carried entry is never a posting there.
+        yearschema::doplnitZapoctyDennika(novy_);
         prenestDennik(false);
         prenestDennik(true);
         zmazNespracovane(dennik_, spracovaneRiadky_);
