@@ -66,14 +66,11 @@ TEST_F(VzajomZapocPlanyTest, EveryStatementOfTheMarksFindsItsRowsThroughAnIndex)
     // Triggers of an earlier version made anew, then an older file's upgrade.
     db.exec(QStringLiteral("DROP TRIGGER trg_tbUctovDennik_zapocet_ins"));
     zachytit(QStringLiteral("earlier triggers made anew"), [&] { yearschema::doplnitZapoctyDennika(conn); });
-    for (const char* sql : {"DROP TRIGGER trg_tbUctovDennik_zapocet_ins", "DROP TRIGGER trg_tbUctovDennik_zapocet_upd",
-                            "DROP TRIGGER trg_tbVzajomZapoc_zapocet_del", "DROP INDEX ix_tbUctovDennik_VzajomZapoc_FK",
-                            "ALTER TABLE tbUctovDennik DROP COLUMN VzajomZapoc_FK"})
-        db.exec(QString::fromLatin1(sql));
+    starsiSubor();
     db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
                            " Pr_Fakt_FK, Ciastka, CezKniha) VALUES (1, 21, 1, '2024-03-10', 50, 20, 51, 10, 40, 21)"));
     zachytit(QStringLiteral("an older file's upgrade"), [&] { yearschema::doplnitZapoctyDennika(conn); });
-    ASSERT_TRUE(zapoctydennika::maZnacky(conn));
+    ASSERT_TRUE(maZnacky());
 
     static const QRegularExpression scan(
         QStringLiteral("^SCAN (zu|u|o|zr|zr1|zr2|zz|kf|tbUctovDennik|tbVzajomZapoc|tbVzajomZapocRozpis|tbKnihFaktur)( |$)"));
