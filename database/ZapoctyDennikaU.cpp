@@ -93,17 +93,19 @@ QString znackaSql(const QString& novy, const QString& stary)
                                novy + QStringLiteral(".Pr_Fakt_FK")));
 }
 
-QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem)
+QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem,
+                      bool kazdaZnacka)
 {
-    // A mark counts while its offset still holds both invoices of the entry.
+    const QString drziObe =
+        kazdaZnacka ? QString()
+                    : QStringLiteral(" AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr1 WHERE zr1.Fakt_FK = zu.Fakt_FK"
+                                     " AND zr1.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK)"
+                                     " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr2 WHERE zr2.Fakt_FK = zu.Pr_Fakt_FK"
+                                     " AND zr2.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK)");
     return QStringLiteral(
                "(SELECT total(CAST(ROUND(RoundD(zu.Ciastka, 2) * 100) AS INTEGER)) FROM tbUctovDennik zu"
-               " WHERE zu.VzajomZapoc_FK = %1 AND +zu.%2 = %3 AND +zu.ID IS NOT %4 AND %5"
-               " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr1 WHERE zr1.Fakt_FK = zu.Fakt_FK"
-               " AND zr1.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK)"
-               " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr2 WHERE zr2.Fakt_FK = zu.Pr_Fakt_FK"
-               " AND zr2.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK))")
-        .arg(zapocet, strana, faktura, okrem, zapoctovyZaznamSql(QStringLiteral("zu")));
+               " WHERE zu.VzajomZapoc_FK = %1 AND +zu.%2 = %3 AND +zu.ID IS NOT %4 AND %5%6)")
+        .arg(zapocet, strana, faktura, okrem, zapoctovyZaznamSql(QStringLiteral("zu")), drziObe);
 }
 
 QString nezauctovaneSql(const QString& kf, const QString& okrem)

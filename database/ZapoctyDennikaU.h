@@ -52,8 +52,10 @@ QString znackaSql(const QString& novy, const QString& stary);
 // A scalar subquery: what offset zapocet has posted of invoice faktura
 // named on side strana of the entries ("Fakt_FK" for a received invoice,
 // "Pr_Fakt_FK" for an issued one), entry okrem left out, in cents. It reads
-// the offset's entries by their mark.
-QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem);
+// the offset's entries by their mark. A mark counts while the offset holds
+// both invoices of its entry; with kazdaZnacka every mark counts.
+QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem,
+                      bool kazdaZnacka = false);
 
 // A scalar subquery: what the offsets other than okrem set off of invoice
 // kf (the alias of a tbKnihFaktur row) and have not posted yet, in cents.

@@ -235,22 +235,19 @@ QList<Prezauctovana> prezauctovane(db::Connection& conn, int zapocet, const QMap
     const QMap<int, qint64> teraz = riadkyZapoctu(conn, zapocet);
     // The lines of all its offsets, and what their set-offs posted: this
     // offset's entries whether or not it still holds both their invoices.
-    const QString platna = QStringLiteral(
-        "(zu.VzajomZapoc_FK = :z OR (EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr1 WHERE zr1.Fakt_FK = zu.Fakt_FK"
-        " AND zr1.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK) AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr2"
-        " WHERE zr2.Fakt_FK = zu.Pr_Fakt_FK AND zr2.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK)))");
-    const QString zauctovane = QStringLiteral(
-        "(SELECT total(CAST(ROUND(RoundD(zu.Ciastka, 2) * 100) AS INTEGER)) FROM tbUctovDennik zu"
-        " WHERE zu.VzajomZapoc_FK IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = kf.ID"
-        " UNION SELECT :z) AND +zu.%1 = kf.ID AND %2 AND %3)");
+    const auto zauctovane = [](const QString& strana) {
+        return QStringLiteral("(SELECT total(zo.p) FROM (SELECT %1 AS p FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = kf.ID"
+                              " AND zr.VzajomZapoc_FK_PK IS NOT :z GROUP BY zr.VzajomZapoc_FK_PK) zo) + %2")
+            .arg(zapoctydennika::zauctovaneSql(QStringLiteral("zr.VzajomZapoc_FK_PK"), strana, QStringLiteral("kf.ID"),
+                                               QStringLiteral("NULL")),
+                 zapoctydennika::zauctovaneSql(QStringLiteral(":z"), strana, QStringLiteral("kf.ID"),
+                                               QStringLiteral("NULL"), true));
+    };
     db::Query q(conn, QStringLiteral("SELECT kf.DennikCislo, kf.Cislo, (SELECT total(CAST(ROUND(coalesce(zr.Zapocitane,"
                                      " 0) * 100) AS INTEGER)) FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = kf.ID),"
                                      " CASE WHEN kf.DennikCislo = 50 THEN %1 ELSE %2 END"
                                      " FROM tbKnihFaktur kf WHERE kf.ID = :f")
-                          .arg(zauctovane.arg(QStringLiteral("Fakt_FK"),
-                                              zapoctydennika::zapoctovyZaznamSql(QStringLiteral("zu")), platna),
-                               zauctovane.arg(QStringLiteral("Pr_Fakt_FK"),
-                                              zapoctydennika::zapoctovyZaznamSql(QStringLiteral("zu")), platna)));
+                          .arg(zauctovane(QStringLiteral("Fakt_FK")), zauctovane(QStringLiteral("Pr_Fakt_FK"))));
     for (auto it = predtym.cbegin(); it != predtym.cend(); ++it) {
         const qint64 nove = teraz.value(it.key(), 0);
         const bool znizena = it.value() > 0 ? nove < it.value() : it.value() < 0 && nove > it.value();
