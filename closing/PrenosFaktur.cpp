@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "SQLCommandPrenos.h"
+#include "ServiceU.h"
 #include "UzavierkaTbUctovDennikU.h"
 #include "YearSchemaU.h"
 
@@ -67,6 +68,15 @@ const QString kStrazRozpis = QStringLiteral(
     "EXISTS (SELECT 1 FROM tbKnihFaktur k WHERE k.ID = tbRozpisDPH.TableInID AND k.DennikCislo = tbRozpisDPH.TableID "
     "AND coalesce(k.OldYear, 0) = 1)");
 
+// The next year's rows of a carried invoice (its ID ?1) of each kind.
+const QString kRiadkyPolozky = QStringLiteral("SELECT ID FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?1");
+const QString kRiadkyRozpisu = QStringLiteral(
+    "SELECT r.ID FROM tbKnihFaktur k JOIN tbRozpisDPH r ON r.TableID = k.DennikCislo AND r.TableInID = k.ID "
+    "WHERE k.ID = ?1");
+const QString kRiadkyDennika = QStringLiteral(
+    "SELECT u.ID FROM tbKnihFaktur k JOIN tbUctovDennik u ON (u.FaktKnih = k.DennikCislo AND u.Fakt_FK = k.ID) "
+    "OR (u.Pr_FaktKnih = k.DennikCislo AND u.Pr_Fakt_FK = k.ID) WHERE k.ID = ?1 AND coalesce(u.OldYear, 0) = 1");
+
 QString marks(qsizetype n)
 {
     QStringList m;
@@ -109,6 +119,7 @@ struct Druh {
     QString tabulka;
     QString match;
     QString straz;
+    QString riadkyFaktury;
     QHash<qint64, qint64> mapa;
     qint64 dalsieId = 1;
     db::Query pridajMatch;
@@ -118,17 +129,18 @@ struct Druh {
 
 class Prenos {
 public:
-    Prenos(db::Connection& novy, const QString& schema, const QList<int>& roky, bool zakaznik)
-        : novy_(novy), schema_(schema), roky_(roky), zakaznik_(zakaznik)
+    Prenos(db::Connection& novy, const QString& schema, const QList<int>& roky, bool zakaznik, QStringList* ponechane)
+        : novy_(novy), schema_(schema), roky_(roky), zakaznik_(zakaznik), ponechaneTexty_(ponechane)
     {
     }
 
     bool run()
     {
-        faktury_ = druh(QStringLiteral("tbKnihFaktur"), QStringLiteral("tbFaMatch"), kStrazFaktura);
-        polozky_ = druh(QStringLiteral("tbJednotkyPreRozpis"), QStringLiteral("tbJRMatch"), kStrazPolozka);
-        rozpisy_ = druh(QStringLiteral("tbRozpisDPH"), QStringLiteral("tbRDPHMatch"), kStrazRozpis);
-        dennik_ = druh(QStringLiteral("tbUctovDennik"), QStringLiteral("tbUCTMatch"), kStrazDennik);
+        faktury_ = druh(QStringLiteral("tbKnihFaktur"), QStringLiteral("tbFaMatch"), kStrazFaktura, QString());
+        polozky_ =
+            druh(QStringLiteral("tbJednotkyPreRozpis"), QStringLiteral("tbJRMatch"), kStrazPolozka, kRiadkyPolozky);
+        rozpisy_ = druh(QStringLiteral("tbRozpisDPH"), QStringLiteral("tbRDPHMatch"), kStrazRozpis, kRiadkyRozpisu);
+        dennik_ = druh(QStringLiteral("tbUctovDennik"), QStringLiteral("tbUCTMatch"), kStrazDennik, kRiadkyDennika);
         nacitajPartnerov();
         nacitajUcty();
 
@@ -158,12 +170,13 @@ private:
 
     // Brings a match table to one row per oldID (the lowest ID kept; the rows
     // of the others removed with them), makes that a unique index, and reads it.
-    Druh druh(const QString& tabulka, const QString& match, const QString& straz)
+    Druh druh(const QString& tabulka, const QString& match, const QString& straz, const QString& riadkyFaktury)
     {
         Druh d;
         d.tabulka = tabulka;
         d.match = match;
         d.straz = straz;
+        d.riadkyFaktury = riadkyFaktury;
         {
             db::Query zle(novy_, QStringLiteral("SELECT m.ID, m.newID FROM %1 m WHERE m.oldID IS NULL OR m.ID NOT IN "
                                                 "(SELECT min(ID) FROM %1 WHERE oldID IS NOT NULL GROUP BY oldID)")
@@ -203,12 +216,14 @@ private:
     }
 
     // Removes the carried rows whose old row was not carried this time, with
-    // their match rows. Returns how many match rows went.
+    // their match rows; the rows of a kept invoice stay. Returns how many
+    // match rows went.
     int zmazNespracovane(Druh& d, const QSet<qint64>& spracovane)
     {
+        const QSet<qint64> chranene = riadkyPonechanych(d);
         QList<qint64> stare;
         for (auto it = d.mapa.cbegin(); it != d.mapa.cend(); ++it)
-            if (!spracovane.contains(it.key()))
+            if (!spracovane.contains(it.key()) && !chranene.contains(it.value()))
                 stare << it.key();
         std::sort(stare.begin(), stare.end());
         for (qint64 oldId : stare) {
@@ -218,6 +233,21 @@ private:
             d.mapa.remove(oldId);
         }
         return int(stare.size());
+    }
+
+    // The next year's rows of this kind that belong to a kept invoice.
+    QSet<qint64> riadkyPonechanych(const Druh& d)
+    {
+        QSet<qint64> out;
+        if (ponechane_.isEmpty() || d.riadkyFaktury.isEmpty())
+            return out;
+        db::Query q(novy_, d.riadkyFaktury);
+        for (qint64 faktura : std::as_const(ponechane_)) {
+            q.bind(0, faktura);
+            while (q.next())
+                out.insert(q.asInt64(0));
+        }
+        return out;
     }
 
     void zmazRiadok(Druh& d, qint64 id)
@@ -345,13 +375,16 @@ private:
             }
         }
 
-        // Paid since (or no longer chosen): removed with their lines and VAT rows.
+        // Paid since (or no longer chosen): removed with their lines and VAT
+        // rows, unless the next year's entries name them.
         QList<qint64> stare;
         for (auto it = faktury_.mapa.cbegin(); it != faktury_.mapa.cend(); ++it)
             if (!otvorene.contains(it.key()))
                 stare << it.key();
         std::sort(stare.begin(), stare.end());
         for (qint64 oldId : stare) {
+            if (ponechat(faktury_.mapa.value(oldId), oldId))
+                continue;
             zmazFakturu(faktury_.mapa.value(oldId));
             faktury_.zmazMatch.bind(0, oldId);
             faktury_.zmazMatch.execute();
@@ -366,10 +399,12 @@ private:
             while (s.next())
                 siroty << s.asInt64(0);
         }
-        for (qint64 id : siroty)
+        for (qint64 id : siroty) {
+            if (ponechat(id, 0))
+                continue;
             zmazFakturu(id);
-        if (!siroty.isEmpty())
             zmenene_ = true;
+        }
 
         // The carried invoices the next year still has: only these take
         // lines, VAT rows and journal rows.
@@ -382,6 +417,65 @@ private:
         for (auto it = faktury_.mapa.cbegin(); it != faktury_.mapa.cend(); ++it)
             if (nove.contains(it.value()))
                 zive_.insert(it.key(), it.value());
+    }
+
+    // Whether the carried invoice id of the next year (carried from oldId, 0
+    // when not known) stays there because its entries name it: a payment
+    // booked in the next year would otherwise name a document that is gone.
+    // A kept invoice is named in ponechaneTexty_.
+    bool ponechat(qint64 id, qint64 oldId)
+    {
+        if (!faktura_.isPrepared()) {
+            faktura_.prepare(novy_, QStringLiteral("SELECT k.DennikCislo, coalesce(z.Znak, k.DennikCislo), k.Cislo,"
+                                                   " k.VarSymb, k.SumSDph FROM tbKnihFaktur k LEFT JOIN"
+                                                   " tbZoznamKnihaFaktur z ON z.Cislo = k.DennikCislo"
+                                                   " WHERE k.ID = ? AND coalesce(k.OldYear, 0) = 1"));
+            // Each side on its document index.
+            zaznamy_.prepare(novy_, QStringLiteral("SELECT Dennik_FK, Cislo, Ciastka FROM tbUctovDennik"
+                                                   " WHERE ((FaktKnih = ?1 AND Fakt_FK = ?2)"
+                                                   " OR (Pr_FaktKnih = ?1 AND Pr_Fakt_FK = ?2))"
+                                                   " AND coalesce(OldYear, 0) = 0 ORDER BY Dennik_FK, Cislo, ID"));
+            staraFaktura_.prepare(novy_, QStringLiteral("SELECT SumSDph, coalesce(Uhrada, 0) FROM %1 WHERE ID = ?")
+                                             .arg(stary("tbKnihFaktur")));
+        }
+        faktura_.bind(0, id);
+        if (!faktura_.next())
+            return false;
+        const QVariant kniha = faktura_.value(0);
+        const QString vs = faktura_.asString(3).trimmed();
+        const QString doklad = QStringLiteral("%1 %2 (%3%4)")
+                                   .arg(faktura_.asString(1), faktura_.asString(2),
+                                        vs.isEmpty() ? QString() : QStringLiteral("VS %1, ").arg(vs),
+                                        CService::sumaText(faktura_.asDouble(4)));
+        faktura_.reset();
+        QStringList zaznamy;
+        zaznamy_.bindAll(QVariantList{kniha, id});
+        while (zaznamy_.next())
+            zaznamy << QStringLiteral("denník %1 zápis %2 (%3)")
+                           .arg(zaznamy_.asString(0), zaznamy_.asString(1), CService::sumaText(zaznamy_.asDouble(2)));
+        if (zaznamy.isEmpty())
+            return false;
+
+        const QString rok = QString::number(roky_.value(0));
+        const QString novyRok = QString::number(roky_.value(0) + 1);
+        QString stav = QStringLiteral("v roku %1 sa už nenachádza").arg(rok);
+        if (oldId > 0) {
+            staraFaktura_.bind(0, oldId);
+            if (staraFaktura_.next())
+                stav = QStringLiteral("v roku %1 uhradené %2 z %3")
+                           .arg(rok, CService::sumaText(staraFaktura_.asDouble(1)),
+                                CService::sumaText(staraFaktura_.asDouble(0)));
+            staraFaktura_.reset();
+        }
+        ponechane_.insert(id);
+        // Its payments in the closed year still follow it, so that its paid
+        // amount shows a second payment.
+        if (oldId > 0)
+            knihaFaktury_.insert(oldId, kniha.toInt());
+        if (ponechaneTexty_)
+            *ponechaneTexty_ << QStringLiteral("%1: %2, v roku %3 ju uvádza %4")
+                                    .arg(doklad, stav, novyRok, zaznamy.join(QStringLiteral(", ")));
+        return true;
     }
 
     // A carried invoice of the next year with its lines and VAT rows.
@@ -582,7 +676,10 @@ private:
     QString schema_;
     QList<int> roky_;
     bool zakaznik_;
+    QStringList* ponechaneTexty_;
     bool zmenene_ = false;
+    QSet<qint64> ponechane_;               // carried invoices kept although no longer carried (new IDs)
+    db::Query faktura_, zaznamy_, staraFaktura_;
 
     Druh faktury_, polozky_, rozpisy_, dennik_;
     QHash<qint64, int> knihaFaktury_;      // carried invoice (old ID) -> its book
@@ -612,12 +709,15 @@ void doplnitStlpceRozpisu(db::Connection& novy)
 }
 
 bool prenestNezaplateneFaktury(db::Connection& novy, const QString& schema, const QList<int>& roky,
-                               bool zakaznik50417293)
+                               bool zakaznik50417293, QStringList* ponechane)
 {
     // A savepoint inside the caller's transaction: all of it or nothing.
     db::Transaction tx(novy);
-    const bool zmenene = Prenos(novy, schema, roky, zakaznik50417293).run();
+    QStringList texty;
+    const bool zmenene = Prenos(novy, schema, roky, zakaznik50417293, &texty).run();
     tx.commit();
+    if (ponechane)
+        *ponechane << texty;
     return zmenene;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,9 @@ struct Vysledok {
     // An invoice was added to the next year or removed from it (December of
     // the next year was then opened again).
     bool faktury = false;
+    // The carried invoices kept in the next year because its entries name
+    // them, though the closed year no longer carries them: one line each.
+    QStringList ponechaneFaktury;
 };
 
 // Fills the next year's database (novy, open) from the closed year's

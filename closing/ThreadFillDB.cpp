@@ -69,7 +69,7 @@ TThreadFillDB::Prenos prenosUdajov()
             return prenosSlot();
     }
     return [](db::Connection& novy, const QString& staryPath, bool dbExsist, const prenos::Volby& volby) {
-        prenos::prenestDoNovehoRoka(novy, staryPath, dbExsist, volby);
+        return prenos::prenestDoNovehoRoka(novy, staryPath, dbExsist, volby);
     };
 }
 
@@ -189,9 +189,12 @@ void TMyThread::Execute()
     if (!novy || !novy->isOpen())
         throw Exception(QStringLiteral("Databáza nového roka nie je pripojená"));
 
-    prenosUdajov()(*novy, staryPath, dbExsist, volby);
+    const prenos::Vysledok vysledok = prenosUdajov()(*novy, staryPath, dbExsist, volby);
     prenosUspesny = true;
-    Synchronize([this] { CloseForm(true); });
+    Synchronize([this, &vysledok] {
+        form->ponechaneFaktury_ = vysledok.ponechaneFaktury;
+        CloseForm(true);
+    });
 }
 
 void TMyThread::HandleException(std::exception_ptr failure)
@@ -445,7 +448,19 @@ bool TThreadFillDB::prenos(QWidget* owner, db::Connection& novyRok, bool dbExsis
     TThreadFillDB form(owner);
     form.setNovyRokAdsConn(novyRok, dbExsist);
     form.vykonat();
-    return getPrenosUspesny();
+    const bool uspech = getPrenosUspesny();
+    if (uspech && !form.ponechaneFaktury_.isEmpty()) {
+        const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+        ui::MessageService::instance().warning(
+            owner, QApplication::applicationDisplayName(),
+            QStringLiteral("Faktúry prenesené do roku %2 sa z roku %1 už neprenášajú (sú tam uhradené alebo ich rok "
+                           "nie je vybraný), no zápisy roku %2 ich uvádzajú, preto v roku %2 zostali. Ak zápis roku %2 "
+                           "uhrádza faktúru, ktorú rok %1 už uhradil, je uhradená dvakrát: úhradu opravte.")
+                    .arg(rok)
+                    .arg(rok + 1)
+                + QLatin1Char('\n') + form.ponechaneFaktury_.join(QLatin1Char('\n')));
+    }
+    return uspech;
 }
 
 void TThreadFillDB::setHodiny(std::function<QDateTime()> h)

@@ -1,4 +1,5 @@
 #pragma once
+#include "PrenosNovyRok.h"
 #include "ProgressDialog.h"
 #include "Worker.h"
 
@@ -14,7 +15,6 @@ class QLabel;
 class QTimer;
 class TThreadFillDB;
 namespace db { class Connection; }
-namespace prenos { struct Volby; }
 namespace ui { class WaitCursor; }
 
 namespace ThreadFillDB {
@@ -76,15 +76,17 @@ public:
     // The whole step of the year closing: the form with the connection,
     // shown modally through the message service (kind "TThreadFillDB"); the
     // transfer has run to its end when it returns, also when the service
-    // hands the window back at once. Returns the verdict.
+    // hands the window back at once. Carried invoices the next year keeps
+    // because its entries name them are named in a warning. Returns the
+    // verdict.
     static bool prenos(QWidget* owner, db::Connection& novyRok, bool dbExsist);
 
     // The clock of the elapsed time; empty restores the system clock.
     static void setHodiny(std::function<QDateTime()> hodiny);
 
     // What the worker runs; empty restores the transfer into the next year.
-    using Prenos = std::function<void(db::Connection& novy, const QString& staryPath, bool dbExsist,
-                                      const ::prenos::Volby& volby)>;
+    using Prenos = std::function<::prenos::Vysledok(db::Connection& novy, const QString& staryPath, bool dbExsist,
+                                                    const ::prenos::Volby& volby)>;
     static void setPrenosUdajov(Prenos prenos);
 
     // ---- controls -----------------------------------------------------------
@@ -128,6 +130,8 @@ private:
     ThreadFillDB::TMyThread* myThread = nullptr;
     db::Connection* novyRok_ = nullptr;
     bool dbExsist_ = false;
+    // What the transfer kept in the next year, to be named once it has ended.
+    QStringList ponechaneFaktury_;
     QDateTime startTime_;
     int krok_ = 0;
     bool ukoncene_ = false;

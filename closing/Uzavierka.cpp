@@ -13,6 +13,8 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "WindowPlacement.h"
+#include "YearSchemaU.h"
+#include "ZapoctyDennikaU.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -46,6 +48,10 @@ const QString kNeuspesna = QStringLiteral(" Chyba! Závierka prebehla neúspešn
 const QString kProblemy = QStringLiteral(" Upozornenie! Kontrola účtovných kníh našla problémy!!!");
 const QString kCoDalej = QStringLiteral(" Závierka ešte neprebehla: doklady zaúčtujte a kontrolu spustite znova,");
 const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačidlom „Pokračovať“.");
+// A clean check is no closing either: the user may still press "Prerušiť".
+const QString kBezProblemov = QStringLiteral(" Kontrola účtovných kníh nenašla problémy.");
+const QString kPokracovat = QStringLiteral(" Závierka ešte neprebehla: spustí ju tlačidlo „Pokračovať“.");
+const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 // A line break inside a protocol entry: a line feed and a carriage return.
 const QString kZlom = QStringLiteral("\n\r");
 
@@ -88,6 +94,41 @@ QString riadokProtokolu(const Uzavierka::Zoznam& zoznam, const QVariantList& ria
     return QStringLiteral("    ") + pole(zoznam, riadok, "CUD") + QStringLiteral("   ") + pole(zoznam, riadok, "Cislo")
         + QStringLiteral(" ") + pole(zoznam, riadok, "DatumZaknihovania") + QStringLiteral("   ")
         + pole(zoznam, riadok, "VarSymb") + QStringLiteral("  ") + pole(zoznam, riadok, "Suma");
+}
+
+// The mutual offsets with something left to post: the carry-over takes
+// only the invoices, so what an offset sets off and no entry has posted by
+// the year's end is lost with the year. Per offset, the larger of what its
+// two sides have left (lines less the entries marked with it), by number.
+db::Statement nezauctovaneZapocty()
+{
+    const auto zauctovaneNa = [](const char* strana) {
+        return zapoctydennika::zauctovaneSql(QStringLiteral("r.z"), QLatin1String(strana), QStringLiteral("r.f"),
+                                             QStringLiteral("NULL"));
+    };
+    const QString zauctovane = QStringLiteral("CASE WHEN r.k IN (50, 52) THEN %1 ELSE %2 END")
+                                   .arg(zauctovaneNa("Fakt_FK"), zauctovaneNa("Pr_Fakt_FK"));
+    return {QStringLiteral(
+                "WITH r AS (SELECT zr.VzajomZapoc_FK_PK AS z, zr.DennikCislo AS k, zr.Fakt_FK AS f,"
+                " total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)) AS l FROM tbVzajomZapocRozpis zr"
+                " GROUP BY zr.VzajomZapoc_FK_PK, zr.DennikCislo, zr.Fakt_FK),"
+                " zo AS (SELECT r.z, r.k, r.l, %1 AS p FROM r),"
+                " o AS (SELECT z, total(iif(k IN (50, 52), zv, 0)) AS zav, total(iif(k IN (50, 52), 0, zv)) AS poh"
+                " FROM (SELECT z, k, CASE WHEN l > 0 THEN max(0, l - p) WHEN l < 0 THEN min(0, l - p) ELSE 0 END AS zv"
+                " FROM zo) GROUP BY z)"
+                " SELECT zz.ID, zz.Cislo, GetDateInCHAR(zz.Datum) AS Datum, op.Nazov,"
+                " FloatToChar(max(abs(o.zav), abs(o.poh)) / 100.0, 8, 2) AS Suma"
+                " FROM o JOIN tbVzajomZapoc zz ON zz.ID = o.z LEFT JOIN tbObchPart op ON op.ID = zz.ObchPartn_FK"
+                " WHERE o.zav <> 0 OR o.poh <> 0 ORDER BY zz.Cislo, zz.ID")
+                .arg(zauctovane),
+            {},
+            {}};
+}
+
+QString riadokZapoctu(const Uzavierka::Zoznam& zoznam, const QVariantList& riadok)
+{
+    return QStringLiteral("    ") + pole(zoznam, riadok, "Cislo") + QStringLiteral(" ") + pole(zoznam, riadok, "Datum")
+        + QStringLiteral("   ") + pole(zoznam, riadok, "Nazov") + QStringLiteral("  ") + pole(zoznam, riadok, "Suma");
 }
 
 // An amount as the general floating-point format writes it.
@@ -164,14 +205,35 @@ void TMyThread::pass()
             line(QString::fromUtf8(cast.pocet) + QString::number(cast.zoznam.riadky.size()));
         }
 
+        // At the year's end an offset not posted is named as a document is.
+        Zoznam zapocty;
+        if (title == kRocnaUzavierka) {
+            if (!zapoctydennika::maZnacky(connection))
+                yearschema::doplnitZapoctyDennika(connection);
+            textStyle = 1;
+            line(QStringLiteral("Nezaúčtované vzájomné zápočty"));
+            memoLineColor = 2;
+            textStyle = 0;
+            line(kHlavickaZapoctov);
+            zoznam(connection, nezauctovaneZapocty(), zapocty);
+            textStyle = 2;
+            for (const QVariantList& riadok : std::as_const(zapocty.riadky))
+                line(riadokZapoctu(zapocty, riadok));
+            memoLineColor = 0;
+            textStyle = 4;
+            line(QStringLiteral("Počet nezaúčtovaných vzájomných zápočtov: ") + QString::number(zapocty.riadky.size()));
+        }
+
         const bool suNezauctovane = !nezauctovane.riadky.isEmpty();
         const bool suCiastocne = !ciastocne.riadky.isEmpty();
-        if (!suNezauctovane && !suCiastocne) {
+        const bool suZapocty = !zapocty.riadky.isEmpty();
+        if (!suNezauctovane && !suCiastocne && !suZapocty) {
             memoLineColor = 0;
             textStyle = 1;
             zavierkaUspesna = true;
             kontrolaBezProblemov = true;
-            line(QStringLiteral(" Závierka prebehla úspešne!!!"));
+            line(kBezProblemov);
+            line(kPokracovat);
         } else {
             zavierkaUspesna = false;
             memoLineColor = 1;
@@ -181,8 +243,10 @@ void TMyThread::pass()
                 line(QStringLiteral(" Máte nezaúčtované a čiastočne zaúčtované doklady!!"));
             else if (suNezauctovane)
                 line(QStringLiteral(" Máte nezaúčtované doklady!! "));
-            else
+            else if (suCiastocne)
                 line(QStringLiteral(" Máte čiastočne zaúčtované doklady!! "));
+            if (suZapocty)
+                line(QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "));
             line(kCoDalej);
             line(kCoDalej2);
         }

@@ -717,4 +717,83 @@ QList<SadzbyTypu> sadzbyTypov(RozlozenieSadzieb rozlozenie, const QDate& den)
             {QStringLiteral("07"), {s.zakladna}}};
 }
 
+RozlozenieSadzieb rozlozenieSadzieb(const QDate& den)
+{
+    return den >= QDate(2025, 7, 1) ? RozlozenieSadzieb::Od07_2025 : RozlozenieSadzieb::Do06_2025;
+}
+
+const QList<TypOd07_2025>& typyOd07_2025()
+{
+    static const QList<TypOd07_2025> typy = [] {
+        QList<TypOd07_2025> t = {{QStringLiteral("01a"), QStringLiteral("01")},
+                                 {QStringLiteral("05a"), QStringLiteral("05")},
+                                 {QStringLiteral("09a"), QStringLiteral("09")},
+                                 {QStringLiteral("09b"), QStringLiteral("09")}};
+        for (const char* typ : {"11a", "11b", "11c", "11d", "11e", "20a", "22a", "23a", "23b", "23c"})
+            t.append({QString::fromLatin1(typ), QString()});
+        return t;
+    }();
+    return typy;
+}
+
+bool typPlatny(RozlozenieSadzieb rozlozenie, const QString& typ)
+{
+    if (rozlozenie == RozlozenieSadzieb::Od07_2025)
+        return true;
+    for (const TypOd07_2025& t : typyOd07_2025())
+        if (t.typ == typ)
+            return false;
+    return true;
+}
+
+QString riadokTypu(RozlozenieSadzieb rozlozenie, const QString& typ)
+{
+    if (rozlozenie == RozlozenieSadzieb::Od07_2025)
+        return typ;
+    for (const TypOd07_2025& t : typyOd07_2025())
+        if (t.typ == typ)
+            return t.predtym;
+    return typ;
+}
+
+QStringList typyRiadku(RozlozenieSadzieb rozlozenie, const QString& riadok)
+{
+    QStringList typy{riadok};
+    if (rozlozenie == RozlozenieSadzieb::Od07_2025)
+        return typy;
+    for (const TypOd07_2025& t : typyOd07_2025())
+        if (t.predtym == riadok)
+            typy << t.typ;
+    return typy;
+}
+
+QString typPreSadzbu(RozlozenieSadzieb rozlozenie, const QDate& den, const QString& typ, double sadzba)
+{
+    static const QList<QStringList> druhy = {
+        {QStringLiteral("01"), QStringLiteral("01a"), QStringLiteral("03")},
+        {QStringLiteral("05"), QStringLiteral("05a"), QStringLiteral("07")},
+        {QStringLiteral("09"), QStringLiteral("09a"), QStringLiteral("09b")},
+    };
+    const QList<SadzbyTypu> viazane = sadzbyTypov(rozlozenie, den);
+    const SadzbyDph platne = sadzbyDph(den);
+    const bool platna = sadzba == platne.zakladna || platne.znizene.contains(sadzba);
+    for (const QStringList& druh : druhy) {
+        if (!druh.contains(typ))
+            continue;
+        if (!platna)
+            return {};
+        for (const QString& t : druh) {
+            if (!typPlatny(rozlozenie, t))
+                continue;
+            const auto it = std::find_if(viazane.cbegin(), viazane.cend(),
+                                         [&t](const SadzbyTypu& v) { return v.typ == t; });
+            // A type bound to no rate takes every rate (09 before July 2025).
+            if (it == viazane.cend() || it->sadzby.contains(sadzba))
+                return t;
+        }
+        return {};
+    }
+    return {};
+}
+
 } // namespace datamodule

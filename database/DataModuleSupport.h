@@ -144,4 +144,34 @@ struct SadzbyTypu {
 // period that begins on den. The other types take any rate.
 QList<SadzbyTypu> sadzbyTypov(RozlozenieSadzieb rozlozenie, const QDate& den);
 
+// The layout of the return whose period begins on den.
+RozlozenieSadzieb rozlozenieSadzieb(const QDate& den);
+
+// A type whose rows came with the layout from July 2025. Before July 2025
+// it is in force in no period: its lines land in the rows of the type
+// predtym, the one that took that kind of supply at every reduced rate (01a
+// with 01, 05a with 05) or at any rate (09a and 09b with 09); predtym is
+// empty where no earlier row takes them (11a to 11e, 20a, 22a, 23a to 23c).
+struct TypOd07_2025 {
+    QString typ;
+    QString predtym;
+};
+const QList<TypOd07_2025>& typyOd07_2025();
+
+// Whether the type is in force in the layout (every type is from July 2025).
+bool typPlatny(RozlozenieSadzieb rozlozenie, const QString& typ);
+// The type whose rows take a line of type typ in the layout: typ itself, or
+// before July 2025 the earlier row of a type of July 2025 ("01" for "01a");
+// empty where no row takes it.
+QString riadokTypu(RozlozenieSadzieb rozlozenie, const QString& typ);
+// The types whose lines the rows of type riadok take in the layout: riadok,
+// and before July 2025 the types of July 2025 that land there ("01" takes
+// "01" and "01a").
+QStringList typyRiadku(RozlozenieSadzieb rozlozenie, const QString& riadok);
+// The type of typ's kind (a supply 01, 01a, 03; an acquisition 05, 05a, 07;
+// a reverse charge 09, 09a, 09b) that the layout has for a line at rate
+// sadzba in the period that begins on den; empty for a type of no such kind
+// and for a rate no type of the kind takes (one no longer in force).
+QString typPreSadzbu(RozlozenieSadzieb rozlozenie, const QDate& den, const QString& typ, double sadzba);
+
 } // namespace datamodule

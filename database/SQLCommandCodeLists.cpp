@@ -837,6 +837,22 @@ Condition wrongRate(datamodule::RozlozenieSadzieb layout, const QVariant& from)
     return c;
 }
 
+// The lines of a type that the layout does not have yet (a type of July 2025
+// in a period before it): no row of the period's return is theirs.
+Condition notInForce(datamodule::RozlozenieSadzieb layout)
+{
+    Condition c;
+    QStringList marks;
+    for (const datamodule::TypOd07_2025& t : datamodule::typyOd07_2025())
+        if (!datamodule::typPlatny(layout, t.typ)) {
+            marks << QStringLiteral("?");
+            c.values << t.typ;
+        }
+    c.sql = marks.isEmpty() ? QStringLiteral("0")
+                            : QStringLiteral("%1 IN (%2)").arg(kDanTyp, marks.join(QStringLiteral(", ")));
+    return c;
+}
+
 // The invoice-book documents the return sums, posted in [?, ?).
 const QString kSummedInvoice = QStringLiteral(" AND coalesce(fakt.Zalohova, 0) = 0 AND coalesce(fakt.Storno, 0) = 0"
                                               " AND coalesce(fakt.OldYear, 0) = 0"
@@ -855,8 +871,19 @@ db::Statement controllDanTyp(const QString& documentCondition, const Condition& 
     const QVariant fromDate = sqlcmd::toValue(from, Kind::Date);
     const QVariant toDate = sqlcmd::toValue(to, Kind::Date);
     db::Statement st;
+    // The book's mark and the line's rate and flags, by which a refusal
+    // names the document and what to mend.
+    const QString invoiceBook =
+        QStringLiteral("(SELECT zkf.Znak FROM tbZoznamKnihaFaktur zkf WHERE zkf.Cislo = fakt.DennikCislo LIMIT 1)");
+    const QString invoiceLine = QStringLiteral(", rpdph.SadzdbaDane, coalesce(fakt.Zahranicne, 0),"
+                                               " coalesce(rpdph.PrenesDanPov, 0), ")
+        + invoiceBook;
     QString sql = QStringLiteral("SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo, rpdph.DanTyp, fakt.DatumVystav,"
-                                 " rpdph.ID AS riadok"
+                                 " rpdph.ID AS riadok, rpdph.SadzdbaDane AS Sadzba,"
+                                 " coalesce(fakt.Zahranicne, 0) AS Zahranicne,"
+                                 " coalesce(rpdph.PrenesDanPov, 0) AS PrenesDanPov, ")
+        + invoiceBook
+        + QStringLiteral(" AS Kniha"
                                  " FROM tbKnihFaktur fakt"
                                  " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo"
                                  " AND rpdph.TableInID = fakt.ID"
@@ -869,22 +896,27 @@ db::Statement controllDanTyp(const QString& documentCondition, const Condition& 
     st.positional << lineCondition.values << fromDate << toDate;
     if (others) {
         sql += QStringLiteral(" UNION ALL"
-                              " SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo, rpdph.DanTyp, fakt.DatumVystav, rpdph.ID"
-                              " FROM tbKnihFaktur fakt"
+                              " SELECT fakt.ID, fakt.Cislo, fakt.DennikCislo, rpdph.DanTyp, fakt.DatumVystav, rpdph.ID")
+            + invoiceLine
+            + QStringLiteral(" FROM tbKnihFaktur fakt"
                               " JOIN tbRozpisDPH rpdph ON rpdph.TableID = fakt.DennikCislo"
                               " AND rpdph.TableInID = fakt.ID"
                               " WHERE NOT (fakt.DennikCislo IN (50, 52) AND (")
             + kForeign + QStringLiteral(" OR coalesce(rpdph.PrenesDanPov, 0) = 0)) AND ") + others->sql
             + kSummedInvoice;
         sql += QStringLiteral(" UNION ALL"
-                              " SELECT pk.ID, pk.Cislo, pk.DennikCislo, rpdph.DanTyp, pk.DatumVystav, rpdph.ID"
+                              " SELECT pk.ID, pk.Cislo, pk.DennikCislo, rpdph.DanTyp, pk.DatumVystav, rpdph.ID,"
+                              " rpdph.SadzdbaDane, 0, coalesce(rpdph.PrenesDanPov, 0),"
+                              " (SELECT zpkl.Znak FROM tbZoznamPokladna zpkl WHERE zpkl.Cislo = pk.DennikCislo LIMIT 1)"
                               " FROM tbPokladna pk"
                               " JOIN tbRozpisDPH rpdph ON rpdph.TableID = pk.DennikCislo AND rpdph.TableInID = pk.ID"
                               " WHERE ")
             + others->sql + QStringLiteral(" AND pk.DatumZauct >= ? AND pk.DatumZauct < ?");
         st.positional << others->values << fromDate << toDate << others->values << fromDate << toDate;
     }
-    st.sql = QStringLiteral("SELECT ID, Cislo, DennikCislo, DanTyp, DatumVystav FROM (") + sql
+    st.sql = QStringLiteral("SELECT ID, Cislo, DennikCislo, DanTyp, DatumVystav, Sadzba, Zahranicne, PrenesDanPov,"
+                            " Kniha FROM (")
+        + sql
         + QStringLiteral(") ORDER BY Cislo, ID, DennikCislo, riadok");
     return st;
 }
@@ -912,12 +944,13 @@ db::Statement foreignCheck(const char* types, datamodule::RozlozenieSadzieb layo
 }
 
 // The received domestic documents are held to the input types; the other
-// documents the return sums to the rates of their types.
+// documents the return sums to the rates of their types and to the types
+// the period's layout has.
 db::Statement domesticCheck(const char* types, datamodule::RozlozenieSadzieb layout, const QString& from,
                             const QString& to)
 {
     return controllDanTyp(kDomesticNoReverseCharge, withVat(typeNotIn(types)), from, to,
-                          wrongRate(layout, sqlcmd::toValue(from, Kind::Date)));
+                          anyOf(wrongRate(layout, sqlcmd::toValue(from, Kind::Date)), notInForce(layout)));
 }
 
 } // namespace

@@ -216,7 +216,10 @@ public:
     db::Statement deleteFromtbDruhByID(const QString& ID) const;
 
     // --- VAT-type checks of received invoices and credit notes ------------------------
-    // Columns ID, Cislo, DennikCislo, DanTyp, DatumVystav: one row per
+    // Columns ID, Cislo, DennikCislo, DanTyp, DatumVystav, and the line's
+    // Sadzba (SadzdbaDane), Zahranicne and PrenesDanPov (0 for none; a cash
+    // document is never foreign) and the book's mark Kniha (Znak of its book
+    // list, null without one): one row per
     // breakdown line whose VAT type does not fit its document, among the
     // documents the VAT return sums: posted (DatumZauct) from
     // UctNaMesiac_FKFrom (inclusive) to UctNaMesiac_FKTo (exclusive), both ISO
@@ -229,7 +232,10 @@ public:
     // either: the foreign check names those of the foreign received
     // documents, the domestic check those of every other document the return
     // sums (issued invoices and credit notes, received ones with reverse
-    // charge, cash documents); a line without a rate is not judged.
+    // charge, cash documents); a line without a rate is not judged. The
+    // domestic check of a layout before July 2025 also names a line of those
+    // documents whose type that layout does not have yet
+    // (datamodule::typyOd07_2025), with or without VAT.
     db::Statement getControllDanTyp0705(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
     db::Statement getControllDanTyp070505a(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;
     db::Statement getControllDanTyp2225(const QString& UctNaMesiac_FKFrom, const QString& UctNaMesiac_FKTo) const;

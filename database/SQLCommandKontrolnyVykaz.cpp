@@ -1,4 +1,5 @@
 #include "SQLCommandKontrolnyVykaz.h"
+#include "DataModuleSupport.h"
 #include "SQLCommandReportsInternal.h"
 
 #include <QHash>
@@ -49,6 +50,18 @@ struct Period {
         return QStringLiteral("%1 >= %2 AND %1 < %3").arg(column, from, to);
     }
 };
+
+// The types whose lines the members before 2025 take: those of the return's
+// rows of the layout before July 2025 with the types of July 2025 that land in
+// them (01a with 01, 05a with 05, 09a and 09b with 09), so that the statement
+// takes every line the return sums.
+QStringList rowTypes(std::initializer_list<const char*> rows)
+{
+    QStringList out;
+    for (const char* row : rows)
+        out << datamodule::typyRiadku(datamodule::RozlozenieSadzieb::Do06_2025, QString::fromLatin1(row));
+    return out;
+}
 
 // ---- invoices per document and rate (A.1, A.2, B.1, C.1, C.2) ------------------
 
@@ -281,12 +294,12 @@ db::Statement salesFrame(const QString& tmFrom, const QString& tmTo, const QStri
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA1(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})));
+    return invoiceFrame(tmFrom, tmTo, a1(rowTypes({"01", "03"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, a1(types({"01", "03"})));
+    return invoiceFrame(tmFrom, tmTo, a1(rowTypes({"01", "03"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableA12025(const QString& tmFrom, const QString& tmTo) const
@@ -306,12 +319,12 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableA22021(const QString& tm
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB1(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})));
+    return invoiceFrame(tmFrom, tmTo, b1(rowTypes({"05", "07"}), rowTypes({"09"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return invoiceFrame(tmFrom, tmTo, b1(types({"05", "07"}), types({"09"})));
+    return invoiceFrame(tmFrom, tmTo, b1(rowTypes({"05", "07"}), rowTypes({"09"})));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableB12025(const QString& tmFrom, const QString& tmTo) const
@@ -396,12 +409,12 @@ db::Statement SQLKontrolnyVykazCommands::getSelectbTableC22021(const QString& tm
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD1(const QString& tmFrom, const QString& tmTo) const
 {
-    return salesFrame(tmFrom, tmTo, types({"01"}));
+    return salesFrame(tmFrom, tmTo, rowTypes({"01"}));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12021(const QString& tmFrom, const QString& tmTo) const
 {
-    return salesFrame(tmFrom, tmTo, types({"01"}));
+    return salesFrame(tmFrom, tmTo, rowTypes({"01"}));
 }
 
 db::Statement SQLKontrolnyVykazCommands::getSelectbTableD12025(const QString& tmFrom, const QString& tmTo) const

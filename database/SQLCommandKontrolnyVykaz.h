@@ -11,6 +11,11 @@
 // VAT return rounds its rows; the base variant and the 2025 A.1 leave the
 // sums to the writer.
 //
+// A.1, B.1 and D.1 of the members before 2025 take the lines of a type of
+// July 2025 with those of the type whose row of the return takes them (01a
+// with 01, 05a with 05, 09a and 09b with 09), as the 2025 members and the
+// return do: no line the return sums is left out.
+//
 // Invoice members take tbKnihFaktur rows of the section's book that are
 // neither advance, cancelled nor carried over (Zalohova, Storno, oldYear) and
 // have a partner (its DicDph comes as column Ico). Cash members read

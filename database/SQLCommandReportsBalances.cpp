@@ -143,9 +143,11 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // paying side (p1), or on its posted side when they offset two documents
     // of the side (p2); p1 and p2 give the sum of each entry's cents and the
     // date of its last one, each read in the order of its document index.
-    // zauct holds the posted amount of each document. N: the days from the
-    // due date to the last payment, or to today while nothing is paid. The
-    // invoice's payment lines are read through the same indexes and go with
+    // zauct holds the posted amount of each document. DniPoSpl: the days
+    // from the due date to the last payment, or to today while nothing is
+    // paid. N, which the days filter reads: the days to the last payment, 0
+    // while nothing is paid, so that the defaults (0 to 0) list every unpaid
+    // invoice however long overdue. The invoice's payment lines are read through the same indexes and go with
     // it, in the order of their entries where nothing else tells them apart.
     const QString books = QLatin1String(side.books);
     const QString postedAmount = QStringLiteral("z.Suma");
@@ -174,7 +176,8 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
                  " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
                  " round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2) AS Uhradene,"
-                 " CAST(julianday(coalesce(%10, ?)) - julianday(kf.DatumSplat) AS INTEGER) AS N"
+                 " CAST(julianday(coalesce(%10, ?)) - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl,"
+                 " CAST(julianday(coalesce(%10, kf.DatumSplat)) - julianday(kf.DatumSplat) AS INTEGER) AS N"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
                  " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
                  " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
@@ -184,7 +187,7 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " v AS MATERIALIZED (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%9)"
                  " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
                  " DatumZaknihovania, Nazov, '%11' AS salUct FROM ("
-                 "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.N AS DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
+                 "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
                  " v.MaDat, v.Dal, v.Popis, v.ICO, v.DatumZaknihovania, v.Nazov, v.faktID, 0 AS Riadok, NULL AS Zapis"
                  " FROM v"
                  " UNION ALL %12"

@@ -412,6 +412,7 @@ bool JednotkyFaktury::pridat()
                 throw;
             }
         }
+        poZmene();
         return true;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("pridat"));
@@ -428,6 +429,7 @@ bool JednotkyFaktury::Edit(qint64 id)
         // A line whose VAT row is gone (removed in the breakdown form) changes alone.
         if (const qint64 rozpisID = rozpisDPHID(id))
             rozpis_.upravitRiadok(rozpisID, hodnotyPreRozpis(id));
+        poZmene();
         return true;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("Edit"));
@@ -441,9 +443,11 @@ bool JednotkyFaktury::vymazatJednotku(qint64 id)
             return false;
         if (const qint64 rozpisID = rozpisDPHID(id))
             rozpis_.vymazatRiadok(rozpisID);
-        return connection().execute(
-                   {QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(jednotky_->sqlName()), {id}, {}})
+        const bool vymazana =
+            connection().execute({QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(jednotky_->sqlName()), {id}, {}})
             > 0;
+        poZmene();
+        return vymazana;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("vymazatJednotku"));
     }
@@ -459,6 +463,7 @@ void JednotkyFaktury::nastavitPrenesDanPov(qint64 id, bool prenesDanPov)
                               {}});
         if (const qint64 rozpisID = rozpisDPHID(id))
             rozpis_.upravitRiadok(rozpisID, {{QStringLiteral("PrenesDanPov"), logicky(prenesDanPov)}});
+        poZmene();
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("nastavitPrenesDanPov"));
     }
@@ -490,6 +495,18 @@ JednotkyFaktury::Sucty JednotkyFaktury::setVypocitaneUdaje() const
         rethrowWrapped(e, location("setVypocitaneUdaje"));
     }
     return s;
+}
+
+void JednotkyFaktury::poZmene()
+{
+    // The header adds the lines on cents and the return sums the VAT rows:
+    // once a line changes, the stored lines that kept a part of a cent and
+    // their VAT rows take cents as well, so that both agree. An untouched
+    // document keeps what it stores.
+    if (!hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod())
+        return;
+    cenyNaCenty(jednotky_);
+    zakladyNaCenty(rozpis_.zoznam());
 }
 
 bool JednotkyFaktury::hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod() const

@@ -20,8 +20,9 @@ class WorkTable;
 // its reverse-charge flag act on that row only. An opened document's lines
 // and VAT rows keep what they store, a price without VAT with a part of a
 // cent included, so that a save of lines nobody changed writes the same
-// figures; a copied line is new and takes its price (and its VAT row's
-// base) on cents, as the line editor gives every line it saves.
+// figures; once a line is added, changed or removed, every line and VAT row
+// takes its price (base) on cents, as a copied line does and as the line
+// editor gives every line it saves.
 class JednotkyFaktury {
 public:
     // Runs the line editor on line id of the shared table (novy: a line just
@@ -127,6 +128,10 @@ public:
 
 private:
     void prepojit();
+    // After a line was added, changed or removed: when the lines differ
+    // from the as-loaded copy, every line's price and every VAT row's base
+    // on cents.
+    void poZmene();
     void novaTabulka(const QString& name);
     bool spustitEditor(qint64 id, bool novy);
     // The line's values its VAT row takes.

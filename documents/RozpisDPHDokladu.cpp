@@ -1,6 +1,7 @@
 #include "RozpisDPHDokladu.h"
 
 #include "ControlTempTableU.h"
+#include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -11,6 +12,8 @@
 #include "ServiceU.h"
 #include "PlatformErrors.h"
 #include "WorkTableU.h"
+
+#include <optional>
 
 namespace {
 
@@ -342,6 +345,44 @@ void RozpisDPHDokladu::zatvorit()
     }
     worktable::dropAndDelete(zoznam_);
     worktable::dropAndDelete(povod_);
+}
+
+QDate denObdobiaDokladu(const QString& datumZauct)
+{
+    const QDate zauctovany = QDate::fromString(datumZauct.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (zauctovany.isValid())
+        return zauctovany;
+    const CGlobalVar& gv = CGlobalVar::instance();
+    const int rok = gv.getUctovanyRokByInteger();
+    const int mesiac = gv.getUctovanyMesiacID();
+    if (rok <= 0 || mesiac < 1 || mesiac > 12)
+        return {};
+    return QDate(rok, mesiac, 1);
+}
+
+QString typMimoObdobia(const QList<QVariantMap>& riadky, const QDate& den)
+{
+    if (!den.isValid())
+        return {};
+    const datamodule::RozlozenieSadzieb rozlozenie = datamodule::rozlozenieSadzieb(den);
+    for (const QVariantMap& r : riadky) {
+        const QString typ = r.value(QStringLiteral("DanTyp")).toString().trimmed();
+        if (typ.isEmpty() || datamodule::typPlatny(rozlozenie, typ))
+            continue;
+        const std::optional<qint64> sadzba =
+            CService::desatinnyText(r.value(QStringLiteral("SadzdbaDane")).toString(), 2);
+        QString nahrada;
+        if (sadzba)
+            nahrada = datamodule::typPreSadzbu(rozlozenie, den, typ, double(*sadzba) / 100.0);
+        if (nahrada.isEmpty())
+            nahrada = datamodule::riadokTypu(rozlozenie, typ);
+        const QString obdobie = den.toString(QStringLiteral("MM/yyyy"));
+        return nahrada.isEmpty()
+            ? QStringLiteral("Typ DPH %1 platí až od 7/2025; v priznaní za %2 zvoľte iný typ DPH!!!").arg(typ, obdobie)
+            : QStringLiteral("Typ DPH %1 platí až od 7/2025; v priznaní za %2 zvoľte typ %3!!!")
+                  .arg(typ, obdobie, nahrada);
+    }
+    return {};
 }
 
 void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDokladu::Sumy& sumy)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -98,6 +99,18 @@ private:
     QPointer<WorkTable> zoznam_;
     QPointer<WorkTable> povod_;
 };
+
+// The day whose period's return takes a document's lines: its posting date
+// ("dd.MM.yyyy") when it is posted, else the first day of the open month, in
+// which its posting will be; no day without either.
+QDate denObdobiaDokladu(const QString& datumZauct);
+// The refusal of the first of the rows (as RozpisDPHDokladu::riadky gives
+// them) whose VAT type the return of den's period does not have yet (a type
+// of July 2025 before it): its text, naming the type and the type to choose
+// for the row's kind and rate (datamodule::typPreSadzbu, else the row that
+// took that type's lines, datamodule::riadokTypu), ending "!!!"; empty when
+// every type is in force or there is no day.
+QString typMimoObdobia(const QList<QVariantMap>& riadky, const QDate& den);
 
 // Leaves a document's values for the journal's posting in CGlobalVar: every
 // posting value cleared first (CGlobalVar::clearPostingValues), then the

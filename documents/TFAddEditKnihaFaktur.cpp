@@ -1,6 +1,7 @@
 #include "TFAddEditKnihaFaktur.h"
 
 #include "CislovanieDokladovU.h"
+#include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
@@ -721,12 +722,23 @@ bool TFAddEditKnihaFaktur::controllDanTyp()
                                          QStringLiteral("22"),  QStringLiteral("22a"), QStringLiteral("23"),
                                          QStringLiteral("23a"), QStringLiteral("23b"), QStringLiteral("23c")};
     const bool zahranicna = CheckBox_Zahran->isChecked();
+    // A type the return of the document's period does not have yet lands in
+    // no row of it: named before the rules of the document's kind, when the
+    // rows were entered or changed here (a posted document's rows cannot be
+    // changed here; the return's check names them).
+    const QDate den = denObdobiaDokladu(Edit_DatumZauct->text());
+    const QString mimoObdobia =
+        rozpis->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod() ? typMimoObdobia(riadky, den) : QString();
+    if (!mimoObdobia.isEmpty())
+        return chyba(mimoObdobia, zahranicna ? QStringLiteral("055") : QStringLiteral("056"), nullptr);
+    // From July 2025 an acquisition at 19 % has a type of its own.
+    const bool s05a = den.isValid() && datamodule::typPlatny(datamodule::rozlozenieSadzieb(den), QStringLiteral("05a"));
     for (const QVariantMap& r : riadky) {
         const QString typ = r.value(QStringLiteral("DanTyp")).toString().trimmed();
         if (zahranicna) {
             if (gloSumy.prenesDanPov)
                 return chyba(err(68) + QStringLiteral("!!!"), QStringLiteral("068"), nullptr);
-            if (typ != QLatin1String("05") && typ != QLatin1String("07"))
+            if (typ != QLatin1String("05") && typ != QLatin1String("07") && !(s05a && typ == QLatin1String("05a")))
                 return chyba(err(55) + QStringLiteral("!!!"), QStringLiteral("055"), nullptr);
             continue;
         }

@@ -459,8 +459,15 @@ bool TFAddEditPokladna::controllDanTyp()
     const QList<QVariantMap> riadky = rozpis->riadky();
     if (!CGlobalVar::instance().getIsPlatcaDPH() && riadky.isEmpty())
         return true;
+    // A type the return of the document's period does not have yet lands in
+    // no row of it, on a receipt as on a payment: named when the rows were
+    // entered or changed here; rows stored before are the return check's.
+    if (rozpis->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod())
+        if (const QString mimoObdobia = typMimoObdobia(riadky, denObdobiaDokladu(Edit_DatumZauct->text()));
+            !mimoObdobia.isEmpty())
+            return chyba(mimoObdobia, QStringLiteral("056"), nullptr);
     if (ComboBox_PrijemVydaj->currentIndex() == 0)
-        return true; // receipts carry any type
+        return true; // receipts carry any type in force
     static const QStringList tuzemske = {QStringLiteral("20"),  QStringLiteral("20a"), QStringLiteral("21"),
                                          QStringLiteral("22"),  QStringLiteral("22a"), QStringLiteral("23"),
                                          QStringLiteral("23a"), QStringLiteral("23b"), QStringLiteral("23c")};

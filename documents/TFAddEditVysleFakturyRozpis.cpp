@@ -1031,10 +1031,19 @@ bool TFAddEditVysleFakturyRozpis::controllDanTyp()
 {
     if (!CGlobalVar::instance().getIsPlatcaDPH())
         return true;
-    for (const QVariantMap& r : jednotky_->rozpis().riadky())
+    const QList<QVariantMap> riadky = jednotky_->rozpis().riadky();
+    for (const QVariantMap& r : riadky)
         if (r.value(QStringLiteral("DanTyp")).toString().trimmed().isEmpty())
             return chyba(QStringLiteral("Daň typ: ") + err(1) + QStringLiteral("\"!!!"), QStringLiteral("001"),
                          nullptr);
+    // A type the return of the document's period does not have yet lands in
+    // no row of it: named when the lines were entered or changed here; lines
+    // stored before are the return check's.
+    if (jednotky_->hasonlitasAdsTableJednotkyPreRozpisAdsTableJednotkyPreRozpisPovod()
+        || jednotky_->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod())
+        if (const QString mimoObdobia = typMimoObdobia(riadky, denObdobiaDokladu(Edit_DatumZauct->text()));
+            !mimoObdobia.isEmpty())
+            return chyba(mimoObdobia, QStringLiteral("056"), nullptr);
     return true;
 }
 

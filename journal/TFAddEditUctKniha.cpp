@@ -1107,20 +1107,24 @@ bool TFAddEditUctKniha::IsFakturaExsistWithVarSymbol(const Strana& s, bool uloze
     if (faktury.isEmpty())
         return true;
     if (faktury.size() == 1) {
-        // A symbol changed in the edit links its invoice and takes its amount.
+        // A symbol changed in the edit links its invoice; leaving the symbol
+        // also proposes the invoice's amount, where the user sees it. A save
+        // stores the amount shown, however the symbol was left.
         const uctkniha::Faktura& f = faktury.first();
         if (enableFormNezauctovaneUdaje) {
             enableFormNezauctovaneUdaje = false;
             setDoklad(s, f.id);
-            if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(), f.sumSDph, f.sumBezDph))
-                nastavitCiastku(ciastkaNaUhradu(s, *c));
+            if (!ulozenie)
+                if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(), f.sumSDph, f.sumBezDph))
+                    nastavitCiastku(ciastkaNaUhradu(s, *c));
         } else if (*s.doklad != f.id) {
             // The link follows the book and symbol shown: a side that was
             // briefly no invoice account has lost it, the amount stays.
             setDoklad(s, f.id);
         }
-        if (!zmiesane(Edit_Ciastka))
-            nastavitCiastku(sumaZTextu(Edit_Ciastka->text()).value_or(0));
+        // Only a number is written out: any other text is refused by the save.
+        if (const auto suma = sumaZTextu(Edit_Ciastka->text()); suma && !zmiesane(Edit_Ciastka))
+            nastavitCiastku(*suma);
         return false;
     }
     if (viac_) {
@@ -1267,7 +1271,7 @@ bool TFAddEditUctKniha::controllPrepojenieDokladu()
 
 bool TFAddEditUctKniha::controllVrateniaDobropisu()
 {
-    // The multiple edit leaves the documents of its entries as they are.
+    // The multiple edit judges each of its entries as it writes them.
     if (viac_ || bezUcty())
         return true;
     // A side keeps its document only on an account that carries one, as the save decides.
@@ -1822,42 +1826,17 @@ bool TFAddEditUctKniha::ulozitUdaje()
     platba.faktId = doklad;
     platba.prFaktKnih = prKniha;
     platba.prFaktId = prDoklad;
-    struct Preplatenie {
-        uctkniha::Preplatok p;
-    };
-    for (;;) {
-        try {
-            // The entry, the accounts made for its lines and the lines: all or nothing.
-            sqlcmd::runOperation(connection(), [&](db::Connection& conn) {
-                if (!bez) {
-                    const auto p = uctkniha::uhradaDokladu(conn, platba);
-                    // Asked once for a document's figure: only one further past its total asks again.
-                    const bool potvrdena = p && potvrdenaUhrada_ && potvrdenaUhrada_->dokladId == p->dokladId
-                                           && !p->dalej(p->uhradene, potvrdenaUhrada_->uhradene);
-                    if (p && p->nadmerna() && !potvrdena)
-                        throw Preplatenie{*p};
-                }
-                TDM_AdsConn::instance().adsConnExecute2(zaznam);
-                for (const uctkniha::DanovyRiadok& r : riadky)
-                    uctkniha::setPredkontacneUcty(r, zapisany);
-            });
-            break;
-        } catch (const Preplatenie& e) {
-            // Nothing is written while the user decides: the question waits
-            // outside the write.
-            const QString text = uctkniha::textPreplatku(e.p);
-            if (Label_NadmernaUhrada) {
-                Label_NadmernaUhrada->setText(text);
-                Label_NadmernaUhrada->show();
-            }
-            if (ui::MessageService::instance().question(this, windowTitle(),
-                                                        text + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?"),
-                                                        {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)
-                != ui::Answer::Yes)
-                return false;
-            potvrdenaUhrada_ = e.p;
-        }
-    }
+    // The entry, the accounts made for its lines and the lines: all or nothing.
+    const bool zapisane = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
+        if (!bez)
+            if (const auto p = uctkniha::uhradaDokladu(conn, platba))
+                overit({*p});
+        TDM_AdsConn::instance().adsConnExecute2(zaznam);
+        for (const uctkniha::DanovyRiadok& r : riadky)
+            uctkniha::setPredkontacneUcty(r, zapisany);
+    });
+    if (!zapisane)
+        return false;
 
     // Written: only now does the posting count.
     gv.setGlobalZauctovZakladDane(zaklad);
@@ -1877,6 +1856,43 @@ bool TFAddEditUctKniha::ulozitUdaje()
         ui::formTexts().showErrorBox(this, ui::failureText(e, location("ulozitUdaje")), QStringLiteral("???"));
     }
     return true;
+}
+
+bool TFAddEditUctKniha::zapisatSPreplatkami(
+    const std::function<void(db::Connection&, const OverenieUhrad& overit)>& zapis)
+{
+    struct Neodsuhlasene {
+        QList<uctkniha::Preplatok> preplatky;
+    };
+    const OverenieUhrad overit = [this](const QList<uctkniha::Preplatok>& uhrady) {
+        QList<uctkniha::Preplatok> nove;
+        for (const uctkniha::Preplatok& p : uhrady)
+            if (p.nadmerna() && !uctkniha::odsuhlasenyPreplatok(p, potvrdeneUhrady_))
+                nove << p;
+        if (!nove.isEmpty())
+            throw Neodsuhlasene{nove};
+    };
+    for (;;) {
+        try {
+            sqlcmd::runOperation(connection(), [&](db::Connection& conn) { zapis(conn, overit); });
+            return true;
+        } catch (const Neodsuhlasene& e) {
+            // Nothing is written while the user decides: the questions wait
+            // outside the write, which runs again once all are agreed to.
+            for (const uctkniha::Preplatok& p : e.preplatky) {
+                if (Label_NadmernaUhrada) {
+                    Label_NadmernaUhrada->setText(uctkniha::textPreplatku(p));
+                    Label_NadmernaUhrada->show();
+                }
+                if (ui::MessageService::instance().question(this, windowTitle(),
+                                                            uctkniha::otazkaPreplatku(connection(), p),
+                                                            {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)
+                    != ui::Answer::Yes)
+                    return false;
+            }
+            potvrdeneUhrady_ << e.preplatky;
+        }
+    }
 }
 
 void TFAddEditUctKniha::zatvorene()

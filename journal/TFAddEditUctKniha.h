@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -280,6 +281,14 @@ protected:
     // refused (the box is shown): a deduction whose credit account is not
     // in the chart.
     std::optional<QList<uctkniha::DanovyRiadok>> danoveRiadky();
+    // Writes, in one transaction, what zapis writes; zapis hands the
+    // payments of the documents its entries pay to overit, before or after
+    // its writes. An overpayment the user has not agreed to ends the write
+    // undone and is asked, outside it, one question for each document:
+    // "Nie" ends with false and nothing written, "Áno" to every one writes
+    // again.
+    using OverenieUhrad = std::function<void(const QList<uctkniha::Preplatok>&)>;
+    bool zapisatSPreplatkami(const std::function<void(db::Connection&, const OverenieUhrad& overit)>& zapis);
     void zatvorene();
 
     QString DennikFK = QStringLiteral("-1");
@@ -297,9 +306,9 @@ protected:
     bool CheckBox_BezUctyChanged = false;
     bool enableFormNezauctovaneUdaje = false;
     bool firstInsertDanUcty = false;
-    // The overpayment the user agreed to save (the document and the figures
-    // asked about); none yet.
-    std::optional<uctkniha::Preplatok> potvrdenaUhrada_;
+    // The overpayments the user agreed to save (the documents and the
+    // figures asked about).
+    QList<uctkniha::Preplatok> potvrdeneUhrady_;
     QString globalActiveContrcolFormName;
     QString VarSymbEdit;   // Edit_VarSymb's text when it was entered
     QString PrVarSymbEdit; // Edit_PrVarSymb's text when it was entered

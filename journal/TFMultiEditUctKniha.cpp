@@ -529,14 +529,44 @@ bool TFMultiEditUctKniha::ulozitUdaje()
         z.Pr_FaktKnih = ak(Edit_PrFaktKniha, cisloNaZapis(Pr_FaktKnih, prvy_.prFaktKnih));
         z.Pr_VarSymb = ak(Edit_PrVarSymb, Edit_PrVarSymb->text());
         z.Pr_Fakt_FK = ak(Edit_PrVarSymb, cisloNaZapis(Pr_FaktKnih_FKForm, prvy_.prFakt));
+        struct Odmietnutie {
+            uctkniha::Zakaz zakaz;
+        };
         // All listed entries or none; what they hold already is read under
-        // the write's own lock, so nobody changes an entry in between.
-        sqlcmd::runOperation(connection(), [&](db::Connection& conn) {
-            vynechatNezmenene(conn, z, globIdListString);
-            TDM_AdsConn::instance().adsConnExecute2(
-                CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
-        });
-        return true;
+        // the write's own lock, so nobody changes an entry in between. The
+        // entries are judged as written, each as the single editor judges
+        // it, and every other listed entry counted with its new values.
+        try {
+            return zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
+                vynechatNezmenene(conn, z, globIdListString);
+                TDM_AdsConn::instance().adsConnExecute2(
+                    CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
+                QList<uctkniha::Preplatok> preplatky; // one for each document
+                for (const uctkniha::Uhrada& u : uctkniha::ulozeneUhrady(conn, globIdListString)) {
+                    if (auto zakaz = uctkniha::zakazVrateniaDobropisu(u.cezKniha, u.faktKnih, u.faktId,
+                                                                       u.prFaktKnih, u.prFaktId)) {
+                        // Several entries are written: the refusal names the one's document.
+                        const int doklad = zakaz->strana == uctkniha::Strana::MaDat ? u.faktId : u.prFaktId;
+                        zakaz->chyba.sprava.prepend(uctkniha::menoDokladu(conn, doklad));
+                        throw Odmietnutie{*zakaz};
+                    }
+                    const auto p = uctkniha::uhradaDokladu(conn, u);
+                    if (!p || !p->nadmerna())
+                        continue;
+                    const auto ten = std::find_if(preplatky.begin(), preplatky.end(), [&p](const auto& q) {
+                        return q.dokladId == p->dokladId;
+                    });
+                    if (ten == preplatky.end())
+                        preplatky << *p;
+                    else if (p->dalej(p->uhradene, ten->uhradene))
+                        *ten = *p;
+                }
+                overit(preplatky);
+            });
+        } catch (const Odmietnutie& o) {
+            chyba(o.zakaz.chyba, o.zakaz.strana == uctkniha::Strana::MaDat ? Edit_VarSymb : Edit_PrVarSymb);
+            return false;
+        }
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("ulozitUdaje"));
     }

@@ -15,7 +15,10 @@ namespace db { class Query; }
 // the entries share and stays empty where they differ (mixed); the save
 // writes, into every listed entry, only the fields that are not mixed, in
 // one statement. The cost centre, the journal, the budget and the
-// carry-over mark stay with each entry.
+// carry-over mark stay with each entry. The written entries are judged as
+// the entry editor judges one: an overpaid document is asked about, a
+// refund the payment rule would not count is refused, and nothing stays
+// written unless all pass.
 class TFMultiEditUctKniha : public TFAddEditUctKniha {
     Q_OBJECT
 public:

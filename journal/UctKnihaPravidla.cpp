@@ -581,4 +581,55 @@ double otvorenaSuma(const Preplatok& p)
     return otvorena < 0 ? otvorena : 0;
 }
 
+bool odsuhlasenyPreplatok(const Preplatok& p, const QList<Preplatok>& odsuhlasene)
+{
+    for (const Preplatok& o : odsuhlasene)
+        if (o.dokladId == p.dokladId && !p.dalej(p.uhradene, o.uhradene))
+            return true;
+    return false;
+}
+
+QString menoDokladu(db::Connection& conn, int dokladId)
+{
+    QString doklad;
+    db::Query q(conn, QStringLiteral("SELECT DennikCislo, Cislo, VarSymb FROM tbKnihFaktur WHERE ID = ?"));
+    q.bind(0, dokladId);
+    if (q.next()) {
+        doklad = znakKnihy(q.asInt(0)) + QStringLiteral(" č. ") + q.asString(1);
+        if (const QString vs = q.asString(2); !vs.isEmpty())
+            doklad += QStringLiteral(", Var. symbol ") + vs;
+        doklad += QStringLiteral(": ");
+    }
+    return doklad;
+}
+
+QString otazkaPreplatku(db::Connection& conn, const Preplatok& p)
+{
+    return menoDokladu(conn, p.dokladId) + textPreplatku(p) + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?");
+}
+
+QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList)
+{
+    db::Statement st{QStringLiteral("SELECT ID, CezKniha, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka"
+                                    " FROM tbUctovDennik WHERE ID IN (%1) AND (Fakt_FK > 0 OR Pr_Fakt_FK > 0)"
+                                    " ORDER BY ID"),
+                     {},
+                     {}};
+    st.sql = st.sql.arg(sqlcmd::idListPlaceholders(idList, st.positional));
+    db::Query q = sqlcmd::openQuery(conn, st);
+    QList<Uhrada> out;
+    while (q.next()) {
+        Uhrada u;
+        u.idZaznamu = q.asInt(0);
+        u.cezKniha = q.asInt(1);
+        u.faktKnih = q.asInt(2);
+        u.faktId = q.asInt(3);
+        u.prFaktKnih = q.asInt(4);
+        u.prFaktId = q.asInt(5);
+        u.ciastka = q.asDouble(6);
+        out << u;
+    }
+    return out;
+}
+
 } // namespace uctkniha

@@ -214,5 +214,20 @@ QString textPreplatku(const Preplatok& p);
 // other stored payments (p taken with no amount in the editor), in cents;
 // 0 when nothing is (the payments reach the total, or pass it).
 double otvorenaSuma(const Preplatok& p);
+// Whether the user has agreed to this overpayment already: one of the
+// agreed ones is of the same document and the payments go no further.
+bool odsuhlasenyPreplatok(const Preplatok& p, const QList<Preplatok>& odsuhlasene);
+// A document named by its book, number and symbol, as a message begins
+// ("FaV č. 2024030, Var. symbol 0002024030: "); empty when it is not stored.
+QString menoDokladu(db::Connection& conn, int dokladId);
+// The question asked before an overpayment is saved: the document named
+// by its book, number and symbol ("FaV č. 2024030, Var. symbol
+// 0002024030: "), textPreplatku and "\nUložiť záznam aj s nadmernou
+// úhradou?".
+QString otazkaPreplatku(db::Connection& conn, const Preplatok& p);
+// The listed entries ("12,15") that name a document on either side, as
+// stored, in the order of their IDs: each as the checks see it when it is
+// edited (its own ID and amount).
+QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList);
 
 } // namespace uctkniha

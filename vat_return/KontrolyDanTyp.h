@@ -2,8 +2,11 @@
 #include "DbQuery.h"
 #include "DbStatement.h"
 
+#include <QDate>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 
@@ -20,8 +23,8 @@ namespace dpdph {
 struct Obdobie;
 
 // Which SQL the VAT-type checks run: the types allowed changed with the
-// return's layouts. Every layout passes its own; the current one takes it
-// from variantaKontrol.
+// return's layouts. The layouts up to 2020 pass their own; the others that
+// of the period being filed (variantaKontrol), not of the open month.
 enum class VariantaKontrol {
     Do2020,    // layouts up to 2020: domestic 22 to 25; foreign 07, 05
     Do06_2025, // 2021 up to June 2025: domestic 20 to 23; foreign 07, 05
@@ -31,6 +34,9 @@ enum class VariantaKontrol {
 // The variant of an accounting year and its open month: the newest for 2025
 // from July on and for every year from 2026.
 VariantaKontrol variantaKontrol(int uctovanyRok, int mesiacID);
+// The variant of the period being filed, by its first day; bezObdobia when
+// the period has no bounds.
+VariantaKontrol variantaKontrol(const Obdobie& obdobie, VariantaKontrol bezObdobia);
 
 // What a check without a period says.
 extern const QString kChybaObdobia;
@@ -52,6 +58,33 @@ int kodKontroly(Kontrola kontrola);
 // "controllDanTyp2023", "controllDanTyp00"), for the failure's location.
 QString operaciaKontroly(Kontrola kontrola);
 
+// A line a check found, as its query gives it.
+struct NajdenyRiadok {
+    qint64 doklad = 0;
+    int dennik = 0;
+    QString kniha; // the book's mark; empty: the book's number stands for it
+    QString cislo;
+    QString danTyp;
+    QVariant sadzba; // null: the line has no rate
+    bool zahranicne = false;
+    bool prenesDanPov = false;
+};
+// How many documents the error box names, and how many different lines of
+// each; the print lists them all.
+constexpr int kDokladovVHlaseni = 8;
+constexpr int kRiadkovDokladuVHlaseni = 3;
+// The error box text of a check that found lines in the period that begins
+// on od: the check's catalogue text + "!!!", then a line per document (book
+// and number, at most kDokladovVHlaseni of them, in the order found) with
+// its different lines (at most kRiadkovDokladuVHlaseni, then "…"): the type
+// and rate, "platí až od 7/2025" for a type the period's layout does not
+// have yet, and the type that fits where the type's kind and the rate tell
+// it (datamodule::typPreSadzbu; 00 for a line without VAT); then how many
+// documents more there are and the check print's item, whose list has them
+// all.
+QString textKontroly(Kontrola kontrola, VariantaKontrol varianta, const QDate& od,
+                     const QList<NajdenyRiadok>& riadky, const QString& polozka);
+
 // The VAT-type checks of one return form: their queries (kept with the rows
 // they found, for the check prints), the menu items of the check prints and
 // those prints' tables, dropped when the next print of the check replaces them.
@@ -65,8 +98,8 @@ public:
     KontrolyDanTyp& operator=(const KontrolyDanTyp&) = delete;
 
     // Runs one check over the period on the year connection: its item is
-    // visible exactly when it finds rows, and then the error box says so
-    // (the code's text + "!!!", code "055"...). True when none are found.
+    // visible exactly when it finds rows, and then the error box names them
+    // (textKontroly, code "055"...). True when none are found.
     // A failing query is raised as platform::PlainException
     // "<class> - <message>>><form>.<operation>". Without a period (no month
     // or quarter, month 0 among them) nothing is read: the item is hidden and

@@ -346,7 +346,9 @@ bool TFDanPriTla2025::controllEditByPage(QLineEdit* edit, QWidget* next)
 
 dpdph::VariantaKontrol TFDanPriTla2025::variantaKontrol() const
 {
-    return dpdph::variantaKontrol(rokCislo(), CGlobalVar::instance().getUctovanyMesiacID());
+    // The types of the period being filed, which may be another than the open month.
+    return dpdph::variantaKontrol(obdobieFormulara(),
+                                  dpdph::variantaKontrol(rokCislo(), CGlobalVar::instance().getUctovanyMesiacID()));
 }
 
 void TFDanPriTla2025::tlacDanovePriznanie()

@@ -298,8 +298,11 @@ bool TFDanPriznRozlozenie::controllR31R33()
 
 dpdph::VariantaKontrol TFDanPriznRozlozenie::variantaKontrol() const
 {
-    // The layouts keep the VAT types of their own time.
-    return rozlozenie_.rok >= 2021 ? dpdph::VariantaKontrol::Do06_2025 : dpdph::VariantaKontrol::Do2020;
+    // The layouts before 2021 keep the VAT types of their own time; the 2021
+    // one takes those of the period being filed.
+    if (rozlozenie_.rok < 2021)
+        return dpdph::VariantaKontrol::Do2020;
+    return dpdph::variantaKontrol(obdobieFormulara(), dpdph::VariantaKontrol::Do06_2025);
 }
 
 bool TFDanPriznRozlozenie::kontrolaHlavicky()

@@ -1,5 +1,6 @@
 #include "VypocetDphRozlozenia.h"
 
+#include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "ExceptionU.h"
@@ -59,8 +60,13 @@ void VypocetDphRozlozenia::fillTabSheet2(db::Connection& conn, const Obdobie& ob
         for (const RiadokRozlozenia& r : rozlozenie_.riadky) {
             if (r.danTyp.isEmpty())
                 continue;
-            const QPair<double, double> typ = s.value(r.danTyp);
-            double v = r.stlpec == Stlpec::ZakladDane ? typ.first : typ.second;
+            // The rows of these layouts take the lines of the types of July
+            // 2025 whose supplies they held (01a with 01).
+            double v = 0.0;
+            for (const QString& t : datamodule::typyRiadku(datamodule::RozlozenieSadzieb::Do06_2025, r.danTyp)) {
+                const QPair<double, double> typ = s.value(t);
+                v += r.stlpec == Stlpec::ZakladDane ? typ.first : typ.second;
+            }
             if (r.bezZnamienka)
                 v = std::fabs(v);
             napis(r.nazov, riadokText(v));

@@ -13,7 +13,9 @@ namespace dpdph {
 
 // Page 2 of a two-page return: its rows summed from the VAT breakdowns of
 // the period (tax and base in full: these layouts never halve OdpDan), the
-// derived rows and the balance, all as the layout table gives them.
+// derived rows and the balance, all as the layout table gives them. A row
+// also sums the types of July 2025 that land in it (datamodule::typyRiadku:
+// 01a in 01, 05a in 05, 09a and 09b in 09).
 // Main thread.
 class VypocetDphRozlozenia {
 public:

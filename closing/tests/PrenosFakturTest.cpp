@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
+#include "SQLCommandU.h"
 #include "YearDbFixture.h"
 #include "ZapoctyDennikaU.h"
 
@@ -38,16 +39,17 @@ protected:
         }
     }
 
-    bool carry() { return carryInto(novy, zakaznik); }
+    bool carry(QStringList* ponechane = nullptr) { return carryInto(novy, zakaznik, ponechane); }
 
     // Attaches the closed year, carries in one transaction, detaches.
-    bool carryInto(testsupport::YearDb& dalsi, bool zakaznik50417293)
+    bool carryInto(testsupport::YearDb& dalsi, bool zakaznik50417293, QStringList* ponechane = nullptr)
     {
         db::Connection& c = dalsi.conn();
         c.attach(stary.databasePath(), QStringLiteral("stary"));
         try {
             db::Transaction tx(c);
-            const bool zmenene = prenos::prenestNezaplateneFaktury(c, QStringLiteral("stary"), roky, zakaznik50417293);
+            const bool zmenene =
+                prenos::prenestNezaplateneFaktury(c, QStringLiteral("stary"), roky, zakaznik50417293, ponechane);
             tx.commit();
             c.detach(QStringLiteral("stary"));
             return zmenene;
@@ -323,6 +325,63 @@ TEST_F(PrenosFakturTest, InvoicePaidSinceGoesWithItsRowsAndTheOthersStay)
     EXPECT_EQ(match("tbJRMatch").value(2), jr.value(2));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik")), 3);
+}
+
+// A carried invoice paid in the next year and then in the closed year too:
+// a repeated carry-over keeps it with its rows, since the next year's
+// payment names it, carries the closed year's payment beside it (so its
+// paid amount, and the next year's progress check, show the double
+// payment) and names it; an invoice paid since
+// that nothing of the next year names still goes.
+TEST_F(PrenosFakturTest, InvoiceTheNextYearPaysIsKeptAndNamed)
+{
+    scenario();
+    stary.exec(QStringLiteral("UPDATE tbKnihFaktur SET VarSymb = 'VS101' WHERE ID = 101"));
+    ASSERT_TRUE(carry());
+    const qint64 fa = noveId(101);
+    ASSERT_GT(fa, 0);
+    // The rest, 600, paid in the next year's bank journal.
+    novy.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                             " Pr_UctOsn_FK, CezKniha, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, OldYear)"
+                             " VALUES (100, 2, 7, '2025-01-10', 'Úhrada', 1, 3, 2, 600, 50, ?, 2, 0, 0)"),
+              {fa});
+    // Then paid again in the closed year; the issued 500 paid there too.
+    entry(2, 0, 600, 50, 101, 2, 0);
+    entry(2, 0, 500, 2, 0, 51, 111);
+    const qint64 fv = noveId(111);
+
+    const QString naming = QStringLiteral("FaP 2024000101 (VS VS101, 1000.00): v roku 2024 uhradené 1000.00 z 1000.00,"
+                                          " v roku 2025 ju uvádza denník 2 zápis 7 (600.00)");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QStringList ponechane;
+        EXPECT_EQ(carry(&ponechane), run == 1);
+        EXPECT_EQ(ponechane, QStringList{naming});
+
+        EXPECT_EQ(noveId(101), fa);
+        EXPECT_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fa, QStringLiteral("OldYear")).toInt(), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"), {fa}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH WHERE TableInID = ?"), {fa}), 1);
+        // Its posting, the two payments of the closed year and the next year's.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ?1 OR Pr_Fakt_FK = ?1"),
+                        {fa}),
+                  4);
+        EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fa, QStringLiteral("Uhrada")).toDouble(), 1600);
+        // The next year's progress check lists it as paid beyond its total.
+        QStringList preplatene;
+        db::Query q = sqlcmd::openQuery(
+            novy.conn(), CSQLCommand::instance().getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka());
+        while (q.next())
+            preplatene << q.asString(QStringLiteral("Cislo")) + QLatin1Char(' ') + q.asString(QStringLiteral("Ciastka"));
+        EXPECT_EQ(preplatene, QStringList{"2024000101 1600.00"});
+        // No entry names a document that is gone.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik u WHERE u.FaktKnih BETWEEN 50 AND 53"
+                                       " AND u.Fakt_FK IS NOT NULL AND NOT EXISTS (SELECT 1 FROM tbKnihFaktur k"
+                                       " WHERE k.ID = u.Fakt_FK AND k.DennikCislo = u.FaktKnih)")),
+                  0);
+        EXPECT_EQ(noveId(111), 0);
+        EXPECT_TRUE(novy.cell(QStringLiteral("tbKnihFaktur"), fv, QStringLiteral("ID")).isNull());
+    }
 }
 
 TEST_F(PrenosFakturTest, InvoiceTheUserDeletedIsNotCarriedAgainNorItsIdTaken)

@@ -62,6 +62,7 @@ protected:
         TThreadFillDB::setPrenosUdajov([pocet](db::Connection&, const QString&, bool, const prenos::Volby&) {
             if (pocet)
                 ++*pocet;
+            return prenos::Vysledok{};
         });
     }
 
@@ -105,6 +106,7 @@ TEST_F(ThreadFillDBTest, TheTransferRunsOnceWhileTheWindowWaits)
         ++pocet;
         QMetaObject::invokeMethod(&zacal, &QEventLoop::quit, Qt::QueuedConnection);
         uvolnit.wait();
+        return prenos::Vysledok{};
     });
     const auto pustit = [&] {
         if (!uvolnene)
@@ -217,6 +219,33 @@ TEST_F(ThreadFillDBTest, TheStepRunsTheTransferToItsEnd)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// Invoices the transfer kept in the next year because its entries name them
+// are named once it has ended, after the window; the verdict stays true.
+TEST_F(ThreadFillDBTest, KeptInvoicesAreNamedAfterTheTransfer)
+{
+    CGlobalVar::instance().setUctovanyRok(QStringLiteral("2024"));
+    const QStringList ponechane{QStringLiteral("FaP 1 (10.00): v roku 2024 uhradené 10.00 z 10.00, v roku 2025 ju"
+                                               " uvádza denník 2 zápis 7 (10.00)")};
+    TThreadFillDB::setPrenosUdajov([&](db::Connection&, const QString&, bool, const prenos::Volby&) {
+        prenos::Vysledok v;
+        v.ponechaneFaktury = ponechane;
+        return v;
+    });
+
+    EXPECT_TRUE(TThreadFillDB::prenos(nullptr, novy.conn(), true));
+
+    const QList<ui::ShownMessage> shown = db.messages().shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0).kind, QStringLiteral("TThreadFillDB"));
+    EXPECT_EQ(shown.at(1).kind, QStringLiteral("warning"));
+    EXPECT_EQ(shown.at(1).text,
+              QStringLiteral("Faktúry prenesené do roku 2025 sa z roku 2024 už neprenášajú (sú tam uhradené alebo ich"
+                             " rok nie je vybraný), no zápisy roku 2025 ich uvádzajú, preto v roku 2025 zostali. Ak"
+                             " zápis roku 2025 uhrádza faktúru, ktorú rok 2024 už uhradil, je uhradená dvakrát:"
+                             " úhradu opravte.\n")
+                  + ponechane.first());
+}
+
 // A transfer that fails shows its message once in the error box, the window
 // closes and the verdict is false, also after a successful run; the real
 // transfer failing at its first step leaves the next database as it was.
@@ -231,14 +260,16 @@ TEST_F(ThreadFillDBTest, AFailingTransferIsShownOnceAndGivesFalse)
     } cases[] = {
         {"the transfer throws",
          [] {
-             TThreadFillDB::setPrenosUdajov([](db::Connection&, const QString&, bool, const prenos::Volby&) {
+             TThreadFillDB::setPrenosUdajov([](db::Connection&, const QString&, bool, const prenos::Volby&)
+                                                -> prenos::Vysledok {
                  throw Exception(QStringLiteral("Chyba pri prenose"));
              });
          },
          "Chyba pri prenose"},
         {"not the program's exception",
          [] {
-             TThreadFillDB::setPrenosUdajov([](db::Connection&, const QString&, bool, const prenos::Volby&) {
+             TThreadFillDB::setPrenosUdajov([](db::Connection&, const QString&, bool, const prenos::Volby&)
+                                                -> prenos::Vysledok {
                  throw std::runtime_error("disk full");
              });
          },

@@ -30,11 +30,11 @@ const QString kMesacna = QStringLiteral("Mesačná uzávierka");
 const QString kRocna = QStringLiteral("Ročná uzávierka");
 const QString kHlavicka = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma");
 const QString kNeuspesna = QStringLiteral(" Chyba! Závierka prebehla neúspešne!!!");
-const QString kUspesna = QStringLiteral(" Závierka prebehla úspešne!!!");
 // What a check that lists documents says: the closing has not run yet.
 const QString kProblemy = QStringLiteral(" Upozornenie! Kontrola účtovných kníh našla problémy!!!");
 const QString kCoDalej = QStringLiteral(" Závierka ešte neprebehla: doklady zaúčtujte a kontrolu spustite znova,");
 const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačidlom „Pokračovať“.");
+const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 
 // "Bola spustená:" and the pass's start, "hh:mm:ss dd.MM.yyyy".
 const QRegularExpression kSpustena(QStringLiteral("^Bola spustená:\\d\\d:\\d\\d:\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}$"));
@@ -57,6 +57,10 @@ struct Riadok {
     int color;
     int style;
 };
+
+// What a clean check says: nothing is closed until "Pokračovať".
+const QList<Riadok> kUspech{{QStringLiteral(" Kontrola účtovných kníh nenašla problémy."), 0, 1},
+                            {QStringLiteral(" Závierka ešte neprebehla: spustí ju tlačidlo „Pokračovať“."), 0, 1}};
 
 class UzavierkaFormTest : public testsupport::FormTest {
 protected:
@@ -125,10 +129,11 @@ protected:
         }
     }
 
-    // The protocol of a pass past the year check, its lists as given, ending
-    // with the verdict lines given.
+    // The protocol of a pass past the year check, its lists as given (the
+    // offsets only in the year's), ending with the verdict lines given.
     static QList<Riadok> protokolKontroly(const QString& title, const QStringList& nezauct,
-                                          const QStringList& ciastocne, const QList<Riadok>& verdikt)
+                                          const QStringList& ciastocne, const QList<Riadok>& verdikt,
+                                          const QStringList& zapocty = {})
     {
         QList<Riadok> out{{title, 0, 1},
                           {QStringLiteral("Protokol č.1 o kontrole účtovných kníh"), 0, 1},
@@ -143,6 +148,13 @@ protected:
         for (const QString& r : ciastocne)
             out.append({r, 2, 2});
         out.append({QStringLiteral("Počet čiastočne zaúčtovaných dokladov: %1").arg(ciastocne.size()), 0, 4});
+        if (title == kRocna) {
+            out.append({QStringLiteral("Nezaúčtované vzájomné zápočty"), 0, 1});
+            out.append({kHlavickaZapoctov, 2, 1});
+            for (const QString& r : zapocty)
+                out.append({r, 2, 2});
+            out.append({QStringLiteral("Počet nezaúčtovaných vzájomných zápočtov: %1").arg(zapocty.size()), 0, 4});
+        }
         return out + verdikt + koniec();
     }
 
@@ -241,7 +253,7 @@ TEST_F(UzavierkaFormTest, PostedBooksPassAndTheColumnsAreWritten)
 
     spustit(*form);
 
-    expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, {{kUspesna, 0, 1}}));
+    expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, kUspech));
     EXPECT_FALSE(form->RE_LegendaZavierke->isAnimating());
     EXPECT_TRUE(TFUzavierka::getZavierkaUspesna());
     EXPECT_TRUE(form->BitBtn_Ulozit->isEnabled());
@@ -283,7 +295,6 @@ TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
                                  {QStringLiteral(" Máte nezaúčtované doklady!! "), 1, 1},
                                  {kCoDalej, 1, 1},
                                  {kCoDalej2, 1, 1}};
-    const QList<Riadok> uspech{{kUspesna, 0, 1}};
     enum class Koniec { Pokracovat, Prerusit, Escape, Zatvorit };
     using V = uzavierka::VysledokKontroly;
     const struct {
@@ -313,7 +324,7 @@ TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
         if (c.nezauctovany)
             expectProtocol(*form, protokolKontroly(kMesacna, {riadok}, {}, neuspech));
         else
-            expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, uspech));
+            expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, kUspech));
         // The user decides after reading the protocol.
         EXPECT_TRUE(form->BitBtn_Ulozit->isEnabled());
         switch (c.koniec) {
@@ -382,6 +393,77 @@ TEST_F(UzavierkaFormTest, TheFailureLineNamesWhatIsLeft)
     }
 }
 
+// At the year's end the check names each mutual offset that its entries
+// have not posted in full, with what is left, as it names unposted
+// documents: the carry-over takes invoices, not offsets. A month's check
+// leaves them out; once posted, the year's check is clean.
+TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
+{
+    db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (7, 'Alfa s.r.o.', '11111111')"));
+    // Offset ID, number, date, partner; its payable (book 50) and receivable
+    // (book 51), each set off for the amount.
+    const struct {
+        int id;
+        const char *cislo, *datum;
+        QVariant partner;
+        int zavazok, pohladavka;
+        double suma;
+    } zapocty[] = {
+        {1, "Z1", "2024-06-01", 7, 11, 21, 60},
+        {2, "Z2", "2024-06-01", 7, 12, 22, 40},
+        {3, "Z3", "2024-06-02", QVariant(), 13, 23, 30},
+    };
+    int riadok = 0;
+    for (const auto& z : zapocty) {
+        db.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, Datum, SumPoh, SumZav)"
+                               " VALUES (?, ?, ?, ?, ?, ?)"),
+                {z.id, QString::fromLatin1(z.cislo), z.partner, QString::fromLatin1(z.datum), z.suma, z.suma});
+        for (const auto& [kniha, faktura] : {std::pair{50, z.zavazok}, std::pair{51, z.pohladavka}})
+            db.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo,"
+                                   " Zapocitane) VALUES (?, ?, ?, ?, ?)"),
+                    {++riadok, z.id, faktura, kniha, z.suma});
+    }
+    // A set-off entry of a bank journal posting part of an offset.
+    int zapis = 0;
+    const auto zauctovat = [&](int zapocet, int zavazok, int pohladavka, double ciastka) {
+        ++zapis;
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka, FaktKnih,"
+                               " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, VzajomZapoc_FK)"
+                               " VALUES (?, 2, 2, ?, '2024-06-05', ?, 50, ?, 51, ?, ?)"),
+                {zapis, zapis, ciastka, zavazok, pohladavka, zapocet});
+    };
+    zauctovat(1, 11, 21, 60);
+    zauctovat(2, 12, 22, 15);
+
+    {
+        auto form = formular(kRocna);
+        spustit(*form);
+        expectProtocol(*form, protokolKontroly(kRocna, {}, {},
+                                               {{kProblemy, 1, 1},
+                                                {QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "), 1, 1},
+                                                {kCoDalej, 1, 1},
+                                                {kCoDalej2, 1, 1}},
+                                               {QStringLiteral("    Z2 01.06.2024   Alfa s.r.o.  25.00"),
+                                                QStringLiteral("    Z3 02.06.2024     30.00")}));
+        EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
+        form->BitBtn_Ulozit->click();
+        form.reset();
+        EXPECT_EQ(TFUzavierka::getVysledokKontroly(), uzavierka::VysledokKontroly::SProblemami);
+    }
+    {
+        auto form = formular(kMesacna);
+        spustit(*form);
+        expectProtocol(*form, protokolKontroly(kMesacna, {}, {}, kUspech));
+    }
+
+    zauctovat(2, 12, 22, 25);
+    zauctovat(3, 13, 23, 30);
+    auto form = formular(kRocna);
+    spustit(*form);
+    expectProtocol(*form, protokolKontroly(kRocna, {}, {}, kUspech));
+    EXPECT_TRUE(TFUzavierka::getZavierkaUspesna());
+}
+
 // The year check makes the closing accounts the chart lacks, once; a budget
 // row left without its chart row is used again.
 TEST_F(UzavierkaFormTest, TheYearCheckCreatesTheMissingClosingAccountsOnce)
@@ -447,7 +529,7 @@ TEST_F(UzavierkaFormTest, TheYearCheckToleratesLessThanHalfACent)
         EXPECT_EQ(form->Provan1->isEnabled(), c.passes);
         EXPECT_TRUE(form->Spusti1->isEnabled());
         if (c.passes) {
-            expectProtocol(*form, protokolKontroly(kRocna, {}, {}, {{kUspesna, 0, 1}}));
+            expectProtocol(*form, protokolKontroly(kRocna, {}, {}, kUspech));
             continue;
         }
         expectProtocol(*form,
@@ -479,7 +561,7 @@ TEST_F(UzavierkaFormTest, SpustitTwiceRunsOnePass)
     form->startThread();
     form->waitForPass();
 
-    const QList<Riadok> jeden = protokolKontroly(kMesacna, {}, {}, {{kUspesna, 0, 1}});
+    const QList<Riadok> jeden = protokolKontroly(kMesacna, {}, {}, kUspech);
     expectProtocol(*form, jeden);
 
     spustit(*form);

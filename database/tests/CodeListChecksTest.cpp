@@ -137,7 +137,8 @@ TEST_F(CodeListChecks, EachCheckListsTheLinesThatDoNotFitTheirDocument)
 // would land in that other row: the foreign check names those of foreign
 // received documents, the domestic check those of every other document the
 // return sums. Rates of an earlier period (a correction), 0 and no rate are
-// not judged.
+// not judged. A line of a type its period's layout does not have yet is
+// named whatever its rate.
 TEST_F(CodeListChecks, ALineWhoseRateCannotBelongToItsTypeIsNamed)
 {
     struct Case {
@@ -173,7 +174,14 @@ TEST_F(CodeListChecks, ALineWhoseRateCannotBelongToItsTypeIsNamed)
           {"A9", 50, 1, 0, "07", 20, false},
           {"B1", 50, 0, 1, "09", 10, false},
           {"B2", 51, 0, 0, "01", 0, false},
-          {"B3", 51, 0, 0, "01", QVariant(), false}}},
+          {"B3", 51, 0, 0, "01", QVariant(), false},
+          // Types of July 2025, which the return of March 2024 does not have
+          // yet, at any rate or none.
+          {"B4", 51, 0, 0, "01a", 10, true},
+          {"B5", 31, 0, 0, "01a", 10, true},
+          {"B6", 50, 0, 1, "09b", 5, true},
+          {"B7", 50, 1, 0, "05a", 10, true},
+          {"B8", 53, 0, 0, "20a", QVariant(), true}}},
         {"2025-07-10",
          "2025-07-01",
          "2025-08-01",

@@ -207,14 +207,15 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
          {{"A12021",
            {doc("3|51|F1", "8.00|0.80|10.00"), doc("2|51|F10", "7.00|1.40|20.00"), doc("1|51|F2", "50.00|5.00|10.00"),
             doc("1|51|F2", "110.00|22.00|20.00")}}}},
-        {"01a counts in A.1 from 2025 only",
+        // The earlier members take 01a with 01, whose row of the return takes it.
+        {"01a counts in A.1 in every member",
          [this] {
              faktura(1, 51, "F1");
              riadok(51, 1, "01a", 40, 4, 2);
              riadok(51, 1, "03", 100, 20);
          },
-         {{"A1", {doc("1|51|F1", "100.00|20.00|20.00")}},
-          {"A12021", {doc("1|51|F1", "100.00|20.00|20.00")}},
+         {{"A1", {doc("1|51|F1", "40.00|4.00|10.00"), doc("1|51|F1", "100.00|20.00|20.00")}},
+          {"A12021", {doc("1|51|F1", "40.00|4.00|10.00"), doc("1|51|F1", "100.00|20.00|20.00")}},
           {"A12025", {doc("1|51|F1", "40.00|4.00|10.00"), doc("1|51|F1", "100.00|20.00|20.00")}}}},
         // Every variant gives the sum's cents, rounded once on the decimal
         // value (0.005 + 0.005 is 0.01, 100.005 is 100.01), as the file does.
@@ -253,7 +254,7 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
           {"B312021", {"-|-"}},
           {"B322021", {"SK1|14999.98|3000.00|P1"}},
           {"B322025", {"SK1|14999.98|3000.00|3000.00|P1"}}}},
-        {"B.1: two selections give two rows; 09 needs the reverse-charge flag; 09a from 2025",
+        {"B.1: two selections give two rows; 09 and 09a need the reverse-charge flag",
          [this] {
              faktura(1, 50, "F1");
              riadok(50, 1, "05", 100, 20);
@@ -265,9 +266,9 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
              set("tbKnihFaktur", 2, "CisloDokladu", QStringLiteral("  "));
              riadok(50, 2, "07", 10, 2);
          },
-         {{"B1", {doc("1|50|DF1", "100.00|20.00|20.00"), doc("1|50|DF1", "200.00|40.00|20.00"),
+         {{"B1", {doc("1|50|DF1", "100.00|20.00|20.00"), doc("1|50|DF1", "500.00|100.00|20.00"),
                   doc("2|50|VSF2", "10.00|2.00|20.00")}},
-          {"B12021", {doc("1|50|DF1", "100.00|20.00|20.00"), doc("1|50|DF1", "200.00|40.00|20.00"),
+          {"B12021", {doc("1|50|DF1", "100.00|20.00|20.00"), doc("1|50|DF1", "500.00|100.00|20.00"),
                       doc("2|50|VSF2", "10.00|2.00|20.00")}},
           {"B12025", {doc("1|50|DF1", "100.00|20.00|20.00"), doc("1|50|DF1", "500.00|100.00|20.00"),
                       doc("2|50|VSF2", "10.00|2.00|20.00")}}}},
@@ -373,7 +374,7 @@ TEST_F(KontrolnyVykazQueryTest, SectionsPerMember)
              riadok(kUnlisted, 3, "03", 10, 2);
              riadok(kUnlisted, 3, "22", 1000, 200);
          },
-         {{"D12021", {"187.00|110.00|22.00|50.00|5.00"}}, {"D12025", {"220.00|110.00|22.00|80.00|8.00"}}}},
+         {{"D12021", {"220.00|110.00|22.00|80.00|8.00"}}, {"D12025", {"220.00|110.00|22.00|80.00|8.00"}}}},
         {"nothing in the period: one row of nulls for B.3.1 and D.1, no rows elsewhere",
          [this] {
              faktura(1, 51, "F1", "2025-02-10");

@@ -413,28 +413,56 @@ TEST_P(PartnerStatementTest, InvoiceOfNothingCountsAsPaid)
 
 TEST_P(PartnerStatementTest, DaysAfterTheDueDate)
 {
-    // Days: 001 5, 002 -2, 003 40 (unpaid, to today), 004 6, 006 -10.
+    // The filter counts the days from the due date to the last payment: 001
+    // 5, 002 -2, 006 -10; the unpaid 003 and 004 count 0 however overdue.
     struct Case {
         const char *od, *doo;
         QStringList invoices;
     };
     const Case cases[] = {
-        {"0", "30", {"001", "002", "006", "004"}},
+        {"0", "0", {"002", "006", "003", "004"}},
+        {"0", "30", {"001", "002", "006", "003", "004"}},
+        {"5", "5", {"001", "002", "006"}},
         {"10", "30", {"002", "006"}},
-        {"30", "100", {"002", "006", "003"}},
+        {"30", "100", {"002", "006"}},
         {"0", "-5", {"006"}},
-        {"-3", "5", {"001", "002", "006"}},
+        {"-3", "5", {"001", "002", "006", "003", "004"}},
+        {"1", "-1", {"002", "006"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.od << ".." << c.doo);
         EXPECT_EQ(invoices({.dniOd = c.od, .dniDo = c.doo}), c.invoices);
     }
-    EXPECT_EQ(table(statement({.dniOd = "30", .ico = "22222222"}), {"Cislo", "DniPoSpl", "Datum"}),
-              (Table{{"003", "40", "NULL"}}));
-    // The unpaid days count to the day given as today: on 1 March 003 is
-    // 10 days overdue and the credit note not yet due.
-    EXPECT_EQ(table(statement({.dniOd = "30", .ico = "22222222", .dnes = QDate(2024, 3, 1)}), {"Cislo", "DniPoSpl"}),
-              (Table{{"004", "-24"}}));
+    // The days shown of an unpaid invoice still count to the day given as
+    // today: on 31 March 003 is 40 days overdue and the credit note 6, on 1
+    // March 003 is 10 days overdue and the credit note not yet due.
+    EXPECT_EQ(table(statement({.dniDo = "0", .ico = "22222222"}), {"Cislo", "DniPoSpl", "Datum"}),
+              (Table{{"003", "40", "NULL"}, {"004", "6", "NULL"}}));
+    EXPECT_EQ(table(statement({.dniDo = "0", .ico = "22222222", .dnes = QDate(2024, 3, 1)}), {"Cislo", "DniPoSpl"}),
+              (Table{{"003", "10"}, {"004", "-24"}}));
+}
+
+// At the dialog's defaults (every state, 0 to 0 days) a partner's statement
+// lists every unpaid invoice, overdue or not, so that it adds up to what the
+// partner owes.
+TEST_P(PartnerStatementTest, TheDefaultsListWhatIsOwed)
+{
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (9, 'Gama s.r.o.', '33333333')"));
+    invoice(7, side().invoiceBook, 9, 123, "2024-04-15");
+    invoice(8, side().invoiceBook, 9, 45.56, "2024-02-10");
+    invoice(9, side().invoiceBook, 9, 10, "2024-03-01");
+    pay(9, side().invoiceBook, 14, 10, "2024-03-01");
+
+    const Table rows = table(statement({.dniDo = "0", .ico = "33333333"}), {"Cislo", "CUD", "MaDat", "Dal"});
+    QStringList listed;
+    double owed = 0;
+    for (const QStringList& r : rows) {
+        if (r[1].toInt() >= 50)
+            listed << r[0];
+        owed += side().customers ? r[2].toDouble() - r[3].toDouble() : r[3].toDouble() - r[2].toDouble();
+    }
+    EXPECT_EQ(listed, (QStringList{"007", "008", "009"}));
+    EXPECT_NEAR(owed, 168.56, 1e-9);
 }
 
 TEST_P(PartnerStatementTest, InvalidArgumentsGiveAnEmptyStatement)

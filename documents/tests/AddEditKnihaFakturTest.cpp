@@ -451,6 +451,22 @@ INSTANTIATE_TEST_SUITE_P(
                      d.CheckBox_Zahran->setChecked(true);
                  },
                  "", {}, "Edit_SpoluVEuro", "100.00"},
+        // Types of July 2025 in the return of March 2025, which has no row of them.
+        Kontrola{"ForeignOfType05aBeforeJuly2025",
+                 [](TFAddEditKnihaFaktur& d, testsupport::FormDb& db) {
+                     db.exec(QStringLiteral("UPDATE temp.%1 SET DanTyp = '05a'")
+                                 .arg(db::quoteIdentifier(CGlobalVar::instance().getTempZoznamRozpisDPHAdsTableName())));
+                     d.CheckBox_Zahran->setChecked(true);
+                 },
+                 "055",
+                 [] { return QStringLiteral("Typ DPH 05a platí až od 7/2025; v priznaní za 03/2025 zvoľte typ 05!!!"); }},
+        Kontrola{"DomesticOfType22aBeforeJuly2025",
+                 [](TFAddEditKnihaFaktur& d, testsupport::FormDb& db) {
+                     pridatRiadok(db, {901, "25.00", "5.00", "22a"});
+                     d.Edit_SumBezDph->setText("125");
+                 },
+                 "056",
+                 [] { return QStringLiteral("Typ DPH 22a platí až od 7/2025; v priznaní za 03/2025 zvoľte iný typ DPH!!!"); }},
         Kontrola{"DomesticVatOfAWrongType",
                  [](TFAddEditKnihaFaktur& d, testsupport::FormDb& db) {
                      pridatRiadok(db, {901, "25.00", "5.00", "03"});
@@ -487,6 +503,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "10", [] { return QStringLiteral("Špecifikačný symbol ") + err(10) + QStringLiteral(" a 10 miestné!!"); }},
         Kontrola{"ConstantSymbolPadded", [](TFAddEditKnihaFaktur& d, auto&) { d.Edit_KonsSymb->setText("8"); }, "",
                  {}, "Edit_KonsSymb", "0008"}));
+
+// From July 2025 an acquisition at 19 % has its type 05a: a foreign invoice
+// of that month saves with it.
+TEST_F(AddEditKnihaFakturTest, AForeignInvoiceOfJuly2025TakesType05a)
+{
+    CGlobalVar& gv = CGlobalVar::instance();
+    gv.setUctovanyMesiac(QStringLiteral("7"));
+    gv.setUctovanyMesiacID(7);
+    gv.setClock([] { return QDate(2025, 7, 15); });
+    db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = 7)"));
+    auto d = nova();
+    d->Edit_DatumZaknihavania->setText(QStringLiteral("10.07.2025"));
+    d->Edit_DatumVystav->setText(QStringLiteral("10.07.2025"));
+    db.exec(QStringLiteral("UPDATE temp.%1 SET DanTyp = '05a', SadzdbaDane = 19")
+                .arg(db::quoteIdentifier(gv.getTempZoznamRozpisDPHAdsTableName())));
+    d->CheckBox_Zahran->setChecked(true);
+    ASSERT_TRUE(ulozit(*d)) << kody(true).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT DanTyp FROM tbRozpisDPH")).toString(), QStringLiteral("05a"));
+}
+
+// A stored invoice whose row has a type of July 2025 is saved again with
+// another description: the rows it keeps are the return check's to name.
+TEST_F(AddEditKnihaFakturTest, AStoredRowOfATypeNotYetInForceDoesNotHoldUpAnotherChange)
+{
+    Faktura f;
+    vlozit(db, f);
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET DanTyp = '22a'"));
+    TFAddEditKnihaFaktur e;
+    otvorit(e, f);
+    e.Edit_Popis->setText(QStringLiteral("Iný tovar"));
+    ASSERT_TRUE(ulozit(e)) << kody(true).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT DanTyp FROM tbRozpisDPH")).toString(), QStringLiteral("22a"));
+}
 
 // The catalogue texts the editor joins read as sentences.
 TEST_F(AddEditKnihaFakturTest, TheCatalogueTextsAreInPlace)

@@ -395,6 +395,17 @@ INSTANTIATE_TEST_SUITE_P(
                      rozpis(d, db, {{901, "100.00", "0.00", "20"}});
                  },
                  "057", [] { return err(57) + QStringLiteral("!!!"); }},
+        // Types of July 2025 in the return of March 2025, which has no row of them.
+        Kontrola{"ReceiptOfType01aBeforeJuly2025",
+                 [](TFAddEditPokladna& d, auto& db) { rozpis(d, db, {{901, "100.00", "20.00", "01a"}}); }, "056",
+                 [] { return QStringLiteral("Typ DPH 01a platí až od 7/2025; v priznaní za 03/2025 zvoľte typ 01!!!"); }},
+        Kontrola{"PaymentOfType23aBeforeJuly2025",
+                 [](TFAddEditPokladna& d, auto& db) {
+                     vydaj(d);
+                     rozpis(d, db, {{901, "100.00", "20.00", "23a"}});
+                 },
+                 "056",
+                 [] { return QStringLiteral("Typ DPH 23a platí až od 7/2025; v priznaní za 03/2025 zvoľte iný typ DPH!!!"); }},
         Kontrola{"ReceiptWithAnyVatType",
                  [](TFAddEditPokladna& d, auto& db) { rozpis(d, db, {{901, "100.00", "20.00", "05"}}); }, ""},
         Kontrola{"ReceiptWithDeductibleRow",

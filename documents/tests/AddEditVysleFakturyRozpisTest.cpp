@@ -15,7 +15,9 @@
 #include "FormOpeners.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
+#include "SQLCommandU.h"
 #include "SecondUser.h"
+#include "ServiceU.h"
 #include "SettingsU.h"
 #include "WorkTableU.h"
 
@@ -721,6 +723,28 @@ TEST_F(VysleFakturyTest, AnEmptyRequiredFieldIsNamed)
     }
 }
 
+// A 19 % sale typed 01a while the open month is March 2025: the return of
+// March has no row of 01a, the save names the type to choose; typed 01 it saves.
+TEST_F(VysleFakturyTest, ALineOfATypeNotYetInForceInThePeriodIsRefused)
+{
+    bool ulozene = true;
+    vKnihe(51, false, pridat, [&](Editor& e) {
+        vyplnit(e, false);
+        linky.push_back({"Skrutky", 2, 50, 19, 19, 100, "01a"});
+        e.BitBtn_Pridat->click();
+        ulozene = ulozit(e);
+        EXPECT_EQ(db.takeShown().filter(QRegularExpression(QStringLiteral("^ErrorBox: "))),
+                  QStringList{QStringLiteral("ErrorBox: Typ DPH 01a platí až od 7/2025; v priznaní za 03/2025 zvoľte"
+                                             " typ 01!!!Kód riešenia:056")});
+        EXPECT_FALSE(ulozene);
+        linky.push_back({"Skrutky", 2, 50, 19, 19, 100, "01"});
+        e.BitBtn_Edit->click();
+        ulozene = ulozit(e);
+    });
+    EXPECT_TRUE(ulozene) << db.takeShown().join('|').toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT DanTyp FROM tbRozpisDPH")).toString(), QStringLiteral("01"));
+}
+
 // ---- checks -----------------------------------------------------------------------------------------------
 
 struct Kontrola {
@@ -1380,8 +1404,9 @@ TEST_F(CentyTest, ADocumentStoredWithPartsOfACentKeepsItsFiguresUntilItsLinesCha
     EXPECT_EQ(zaklady(30), QStringLiteral("49.975 100.005 918.85 409.13"));
     EXPECT_EQ(zakladyDph(30), QStringLiteral("49.975 100.005 918.85 409.13"));
 
-    // Not posted, a line added: only the new line is on cents by its own
-    // rule, the totals add every line on cents as the print shows them.
+    // Not posted, a line added: every line and VAT row takes cents with the
+    // new one, so that the totals, which add the lines on cents as the print
+    // shows them, and the VAT rows the return sums agree.
     db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL WHERE ID = 30"));
     zadania.assign(std::begin(kZadania), std::begin(kZadania) + 1);
     vKnihe(51, false, upravit, [&](Editor& e) {
@@ -1396,8 +1421,42 @@ TEST_F(CentyTest, ADocumentStoredWithPartsOfACentKeepsItsFiguresUntilItsLinesCha
     EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 1527.95);
     EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 331.07);
     EXPECT_DOUBLE_EQ(f["SumSDph"].toDouble(), 1859.02);
-    EXPECT_EQ(zaklady(30), QStringLiteral("49.975 100.005 918.85 409.13 49.98"));
-    EXPECT_EQ(zakladyDph(30), QStringLiteral("49.975 100.005 918.85 409.13 49.98"));
+    EXPECT_EQ(zaklady(30), QStringLiteral("49.98 100.01 918.85 409.13 49.98"));
+    EXPECT_EQ(zakladyDph(30), QStringLiteral("49.98 100.01 918.85 409.13 49.98"));
+}
+
+// The same stored invoice corrected: the quantity of one line changed. Its
+// header, the VAT rows and the return's sum of the period take the lines on
+// cents alike; opened and saved untouched it moved nothing.
+TEST_F(CentyTest, ACorrectedDocumentStoredWithPartsOfACentAgreesWithItsVatRowsAndTheReturn)
+{
+    vlozitStary(30);
+    zadania.assign({{"Montáž", "11", "91,885", 44}});
+    bool ulozeny = false;
+    QStringList vEditore;
+    vKnihe(51, false, upravit, [&](Editor& e) {
+        e.DBGrid_JednotkyPreRozpis->selectRow(2);
+        e.BitBtn_Edit->click();
+        vEditore = sucty(e);
+        ulozeny = ulozit(e);
+    }, 30);
+    ASSERT_TRUE(ulozeny) << db.takeShown().join('|').toStdString();
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(zaklady(30), QStringLiteral("49.98 100.01 1010.74 409.13"));
+    EXPECT_EQ(zakladyDph(30), QStringLiteral("49.98 100.01 1010.74 409.13"));
+    EXPECT_EQ(vEditore, QStringList({"1569.86", "342.70", "1912.56", "1569.86", "342.70", "1912.56"}));
+    const QVariantMap f = faktura(QStringLiteral("ID = 30"));
+    EXPECT_DOUBLE_EQ(f["SumBezDph"].toDouble(), 1569.86);
+    EXPECT_DOUBLE_EQ(f["SumaDph"].toDouble(), 342.70);
+
+    // Posted in March, the return's base of its type is the header's.
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2025-03-10' WHERE ID = 30"));
+    const db::Statement st =
+        CSQLCommand::instance().getSumyRozpisDPHPodlaDanTyp(QStringLiteral("01.03.2025"), QStringLiteral("01.04.2025"));
+    const QList<QVariantMap> sumy = db.rows(st.sql, st.positional);
+    ASSERT_EQ(sumy.size(), 1);
+    EXPECT_EQ(CService::sumaText(sumy[0].value(QStringLiteral("ZakladDane")).toDouble()), QStringLiteral("1569.86"));
+    EXPECT_EQ(CService::sumaText(sumy[0].value(QStringLiteral("SumaDPH")).toDouble()), QStringLiteral("342.70"));
 }
 
 } // namespace vyslefakturytest

@@ -184,6 +184,32 @@ TEST_F(AutoFaktPreSorvikTest, FieldChecks)
     }
 }
 
+// The issue date is the date of the invoices' journal entries, so it keeps
+// to the open month even in January of the first year, where a document's
+// own date may be earlier; the delivery date is not held to the month.
+TEST_F(AutoFaktPreSorvikTest, InJanuaryOfTheFirstYearTheIssueDateKeepsToTheOpenMonth)
+{
+    roky_.reset();
+    roky_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2024, 2024);
+    const CGlobalVar& gv = CGlobalVar::instance();
+    ASSERT_EQ(gv.getUctovanyMesiacID(), 1);
+    ASSERT_EQ(gv.getUctovanyRok(), QStringLiteral("2024"));
+    TFAutoFaktPreSorvik f;
+    testsupport::showActive(&f);
+    db.takeShown();
+    testsupport::leaveEdit(f.Edit_DatumVystav, QStringLiteral("16.12.2023"), f.Edit_DatumSplat);
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + err(29) + QStringLiteral(" ")
+                                          + gv.getUctovanyMesiac() + QStringLiteral(".") + gv.getUctovanyRok()
+                                          + QStringLiteral("!!Kód riešenia:028")});
+    TFAutoFaktPreSorvik g;
+    g.Edit_DatumVystav->setText(QStringLiteral("15.01.2024"));
+    testsupport::showActive(&g);
+    testsupport::leaveEdit(g.Edit_DatumDodania, QStringLiteral("16.12.2023"), g.Edit_DatumSplat);
+    const QStringList shown = db.takeShown();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(g.Edit_DatumDodania->text(), QStringLiteral("16.12.2023"));
+}
+
 // The check before a run stops at the first fault with its code.
 TEST_F(AutoFaktPreSorvikTest, CheckBeforeARun)
 {

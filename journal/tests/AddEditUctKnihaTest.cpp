@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -550,8 +551,9 @@ TEST_F(AddEditUctKnihaTest, PaymentsAboveTheInvoiceTotalShowTheWarningAndStillSa
     db.takeShown();
     db.messages().service().pushAnswer(ui::Answer::Yes);
     EXPECT_TRUE(ulozit(d));
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("question: Nadmerná úhrada Suma dokladu: 100.00 Uhradené: "
-                                                         "110.00!!\nUložiť záznam aj s nadmernou úhradou?")});
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("question: FaP č. 30, Var. symbol 900: Nadmerná úhrada Suma"
+                                                         " dokladu: 100.00 Uhradené: 110.00!!\nUložiť záznam aj s"
+                                                         " nadmernou úhradou?")});
     EXPECT_EQ(zaznamy().size(), 3);
 }
 
@@ -609,7 +611,8 @@ TEST_F(UhradaFakturyTest, ThePickerFillsWhatIsOpenAndAnOverpaymentAsksBeforeItIs
     // The whole total typed over it overpays: the warning, then the question.
     opustit(d.Edit_Ciastka, QStringLiteral("1799.53"), d.Edit_Popis);
     EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
-    const QString otazka = QStringLiteral("Nadmerná úhrada Suma dokladu: 1799.53 Uhradené: 2799.53!!\n"
+    const QString otazka = QStringLiteral("FaV č. 2024030, Var. symbol 0002024030: Nadmerná úhrada Suma dokladu:"
+                                          " 1799.53 Uhradené: 2799.53!!\n"
                                           "Uložiť záznam aj s nadmernou úhradou?");
     db.takeShown();
     db.messages().service().pushAnswer(ui::Answer::No);
@@ -688,7 +691,8 @@ TEST_F(UhradaFakturyTest, TwoUsersPayingOneInvoiceTheSecondIsAsked)
 
     db.messages().service().pushAnswer(ui::Answer::No);
     EXPECT_FALSE(ulozit(d));
-    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma dokladu: 1799.53 Uhradené: 2599.06!!\n"
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("FaV č. 2024030, Var. symbol 0002024030: Nadmerná úhrada Suma"
+                                                   " dokladu: 1799.53 Uhradené: 2599.06!!\n"
                                                    "Uložiť záznam aj s nadmernou úhradou?")});
     EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
     EXPECT_EQ(zaznamy(QStringLiteral("ID NOT IN (1, 50)")).size(), 0);
@@ -715,7 +719,8 @@ TEST_F(UhradaFakturyTest, APaymentSavedWhileTheSaveWaitsForTheLockIsCounted)
         EXPECT_FALSE(ulozit(d));
         EXPECT_TRUE(iny.saved());
     }
-    EXPECT_EQ(otazky(), QStringList{QStringLiteral("Nadmerná úhrada Suma dokladu: 1799.53 Uhradené: 2599.06!!\n"
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("FaV č. 2024030, Var. symbol 0002024030: Nadmerná úhrada Suma"
+                                                   " dokladu: 1799.53 Uhradené: 2599.06!!\n"
                                                    "Uložiť záznam aj s nadmernou úhradou?")});
     EXPECT_EQ(zaznamy(QStringLiteral("ID NOT IN (1, 50)")).size(), 0);
     EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
@@ -758,7 +763,8 @@ TEST_F(UhradaFakturyTest, ACreditNoteIsOpenBelowZeroAndARefundBeyondItIsAsked)
     db.takeShown();
     db.messages().service().pushAnswer(ui::Answer::No);
     EXPECT_FALSE(ulozit(d));
-    EXPECT_EQ(otazky(), QStringList{text + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?")});
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("DoV č. 2024040, Var. symbol 0002024040: ") + text
+                                    + QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?")});
     EXPECT_DOUBLE_EQ(vratene(), -100);
 
     // What is open is refunded without a question.
@@ -784,7 +790,8 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedFurtherThanTheAgreedOverpaymentIsAs
                               {QString::fromLatin1(vyberfaktury::kSumBezDph), -100.0}};
     });
     const auto otazka = [](const char* uhradene) {
-        return QStringLiteral("Nadmerná úhrada Suma dokladu: -120.00 Uhradené: %1!!\n"
+        return QStringLiteral("DoV č. 2024040, Var. symbol 0002024040: Nadmerná úhrada Suma dokladu: -120.00"
+                              " Uhradené: %1!!\n"
                               "Uložiť záznam aj s nadmernou úhradou?")
             .arg(QLatin1String(uhradene));
     };
@@ -1423,6 +1430,85 @@ TEST_F(AddEditUctKnihaTest, ATypedMarkNamesTheBookOfTheSymbol)
     EXPECT_TRUE(kody().isEmpty());
     EXPECT_EQ(d.getFaktKnih_FKForm(), 40);
     EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("240.00"));
+}
+
+// A symbol typed and left by Tab goes onto its "..." button, where its
+// check waits: the save links the invoice and stores the amount the field
+// shows, typed after the symbol, never the invoice's own.
+TEST_F(AddEditUctKnihaTest, ATypedSymbolLeftByTabKeepsTheAmountTypedAfterIt)
+{
+    static constexpr int kPrijata = 40;
+    static constexpr int kDobropis = 41;
+    faktura(kPrijata, 50, QStringLiteral("40"), QStringLiteral("2024001"), QStringLiteral("2024-01-05"), 240, 200);
+    faktura(kDobropis, 53, QStringLiteral("2024041"), QStringLiteral("0002024041"), QStringLiteral("2024-01-05"), -120,
+            -100);
+    struct Strana {
+        const char* su;
+        const char* znak; // "" no document
+        const char* vs;
+    };
+    const Strana banka{"221", "", ""};
+    const struct {
+        const char* name;
+        Strana md, d;
+        const char* ciastka;
+        const char* odmietnutie; // the beginning of the refusal; nullptr saved
+        int fakt, prFakt;        // the documents the entry links
+    } pripady[] = {
+        {"a payment of a received invoice", {"321", "FaP", "2024001"}, banka, "40", nullptr, kPrijata, 0},
+        {"a set-off of a received and an issued invoice", {"321", "FaP", "2024001"}, {"311", "FaV", "123"}, "40",
+         nullptr, kPrijata, F51},
+        {"a credit note refunded on the side that does not count", {"311", "DoV", "2024041"}, banka, "24.60",
+         "Vrátenie vystaveného dobropisu sa na strane MáDať", 0, 0},
+    };
+    for (const auto& k : pripady) {
+        SCOPED_TRACE(k.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        // 100.00 of the credit note refunded already: what it would propose differs from what is typed.
+        zaznam({1, 21, 1, U221, U311, 0, 0, 53, kDobropis, -100, 0});
+        TFAddEditUctKniha d(nullptr);
+        novy(d);
+        ukazat(d);
+        ucty(d, k.md.su, k.d.su);
+        for (const auto& [strana, vs, tlacidlo] : {std::tuple{&k.md, d.Edit_VarSymb, d.BitBtn_VarSymbUct},
+                                                   std::tuple{&k.d, d.Edit_PrVarSymb, d.BitBtn_VarSymbPrUct}}) {
+            if (!*strana->znak)
+                continue;
+            (vs == d.Edit_VarSymb ? d.Edit_FaktKniha : d.Edit_PrFaktKniha)->setText(QString::fromLatin1(strana->znak));
+            opustitKlavesnicou(vs, QString::fromLatin1(strana->vs), tlacidlo);
+            ASSERT_EQ(fokus(), tlacidlo->objectName());
+        }
+        opustit(d.Edit_Ciastka, QString::fromLatin1(k.ciastka), d.Edit_Popis);
+        const QString ciastka = QString::number(QString::fromLatin1(k.ciastka).toDouble(), 'f', 2);
+        ASSERT_EQ(d.Edit_Ciastka->text(), ciastka);
+        db.takeShown();
+
+        d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+        const bool ulozene = ulozit(d);
+        const QStringList shown = db.takeShown();
+        EXPECT_EQ(d.Edit_Ciastka->text(), ciastka);
+        const QList<QVariantMap> nove = zaznamy(QStringLiteral("ID <> 1"));
+        if (k.odmietnutie) {
+            EXPECT_FALSE(ulozene);
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: ") + QString::fromUtf8(k.odmietnutie)))
+                << shown[0].toStdString();
+            EXPECT_TRUE(nove.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(ulozene) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(nove.size(), 1);
+        EXPECT_DOUBLE_EQ(nove[0]["Ciastka"].toDouble(), 40);
+        EXPECT_EQ(nove[0]["Fakt_FK"].toInt(), k.fakt);
+        EXPECT_EQ(nove[0]["Pr_Fakt_FK"].toInt(), k.prFakt);
+        // The invoices are paid, and set off, by what was typed.
+        for (const int id : {k.fakt, k.prFakt})
+            if (id)
+                EXPECT_DOUBLE_EQ(
+                    db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {id}).toDouble(), 40)
+                    << id;
+    }
 }
 
 // ---- what a new bookkeeper met --------------------------------------------------------------------------

@@ -431,6 +431,142 @@ TEST_F(MultiEditUctKnihaTest, EditingBankPaymentsKeepsTheirInvoicesPaid)
                       }));
 }
 
+// ---- judged as the entry editor judges one ----------------------------------------------------------
+
+struct PreplatokPripad {
+    const char* name;
+    std::vector<Zaznam> zaznamy;
+    const char* ciastka;              // typed for all of them
+    QStringList otazky;               // asked by the first save, in order
+    std::vector<ui::Answer> odpovede; // the answers to them
+    bool ulozene;                     // the first save writes
+};
+
+void PrintTo(const PreplatokPripad& c, std::ostream* os) { *os << c.name; }
+
+class MultiEditUctKnihaPreplatokTest : public MultiEditUctKnihaTest,
+                                       public ::testing::WithParamInterface<PreplatokPripad> {};
+
+const QString kUlozit = QStringLiteral("\nUložiť záznam aj s nadmernou úhradou?");
+
+QString otazka(const char* doklad, const char* suma, const char* uhradene)
+{
+    return QString::fromUtf8(doklad) + QStringLiteral(": Nadmerná úhrada Suma dokladu: ") + QLatin1String(suma)
+           + QStringLiteral(" Uhradené: ") + QLatin1String(uhradene) + QStringLiteral("!!") + kUlozit;
+}
+
+// A new amount of bank payments asks once for each document it overpays,
+// naming it, with the other edited entries counted at the new amount; "Nie"
+// to any of the questions writes nothing and keeps the dialog, "Áno" to all
+// of them writes.
+TEST_P(MultiEditUctKnihaPreplatokTest, AnOverpaidDocumentIsAskedAndNoWritesNothing)
+{
+    const PreplatokPripad& c = GetParam();
+    ulozit(c.zaznamy);
+    const QStringList pred = stav();
+    const auto uhrady = [this] {
+        return db.value(QStringLiteral("SELECT group_concat(Uhrada, ',') FROM"
+                                       " (SELECT ifnull(Uhrada, 0) AS Uhrada FROM tbKnihFaktur ORDER BY ID)"))
+            .toString();
+    };
+    const QString uhradyPred = uhrady();
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    napisat(d.Edit_Ciastka, QString::fromLatin1(c.ciastka), d.Edit_Popis);
+    db.takeShown();
+    for (const ui::Answer a : c.odpovede)
+        db.messages().service().pushAnswer(a);
+
+    const bool closed = stlacit(d, d.BitBtn_Ulozit);
+    QStringList otazky;
+    for (const QString& q : c.otazky)
+        otazky << QStringLiteral("question: ") + q;
+    EXPECT_EQ(db.takeShown(), otazky);
+    EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+    EXPECT_EQ(closed, c.ulozene);
+    if (!c.ulozene) {
+        EXPECT_EQ(stav(), pred);
+        EXPECT_EQ(uhrady(), uhradyPred);
+        // Agreed to every question, the same save writes.
+        for (qsizetype i = 0; i < c.otazky.size(); ++i)
+            db.messages().service().pushAnswer(ui::Answer::Yes);
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+        EXPECT_EQ(db.takeShown().size(), c.otazky.size());
+    }
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Ciastka) FROM tbUctovDennik")).toString(),
+              QString::fromLatin1(c.ciastka) + QStringLiteral(".0,") + QString::fromLatin1(c.ciastka)
+                  + QStringLiteral(".0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preplatky, MultiEditUctKnihaPreplatokTest,
+    ::testing::Values(
+        // 123 of 120 and 456 of 60, paid 100 and 50.
+        PreplatokPripad{"OneOfTwoInvoicesOverpaidNo",
+                        {platba("0000000123", F123, 100), platba("456", F456, 50)},
+                        "120",
+                        {otazka("FaP č. 6, Var. symbol 456", "60.00", "120.00")},
+                        {ui::Answer::No},
+                        false},
+        PreplatokPripad{"OneOfTwoInvoicesOverpaidYes",
+                        {platba("0000000123", F123, 100), platba("456", F456, 50)},
+                        "120",
+                        {otazka("FaP č. 6, Var. symbol 456", "60.00", "120.00")},
+                        {ui::Answer::Yes},
+                        true},
+        PreplatokPripad{"BothOverpaidTheSecondRefused",
+                        {platba("0000000123", F123, 100), platba("456", F456, 50)},
+                        "130",
+                        {otazka("FaP č. 5, Var. symbol 0000000123", "120.00", "130.00"),
+                         otazka("FaP č. 6, Var. symbol 456", "60.00", "130.00")},
+                        {ui::Answer::Yes, ui::Answer::No},
+                        false},
+        // Both pay 123: asked once, with both new amounts.
+        PreplatokPripad{"OneInvoicePaidTwiceIsAskedOnce",
+                        {platba("0000000123", F123, 50), platba("0000000123", F123, 60)},
+                        "70",
+                        {otazka("FaP č. 5, Var. symbol 0000000123", "120.00", "140.00")},
+                        {ui::Answer::No},
+                        false},
+        PreplatokPripad{"WithinTheTotalNothingIsAsked",
+                        {platba("0000000123", F123, 50), platba("0000000123", F123, 60)},
+                        "60",
+                        {},
+                        {},
+                        true}),
+    [](const ::testing::TestParamInfo<PreplatokPripad>& info) { return std::string(info.param.name); });
+
+// Two bank refunds of an issued invoice (debit 311) given a credit note's
+// book and symbol would refund it on the side that pays nothing of it:
+// refused as the entry editor refuses it, nothing written.
+TEST_F(MultiEditUctKnihaTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefused)
+{
+    static constexpr int kDobropis = 20;
+    faktura(kDobropis, 53, "2024040", "0002024040", -120);
+    const Zaznam vratenie{.uct = U311, .ciastka = 10, .faktKnih = "51", .vs = "0000000123", .fakt = F51};
+    ulozit({vratenie, vratenie});
+    const QStringList pred = stav();
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    napisat(d.Edit_FaktKniha, QStringLiteral("DoV"), d.Edit_VarSymb);
+    napisat(d.Edit_VarSymb, QStringLiteral("2024040"), d.Edit_Popis);
+    EXPECT_EQ(kody(), QStringList());
+
+    EXPECT_FALSE(stlacit(d, d.BitBtn_Ulozit));
+    const QStringList boxy = db.takeShown();
+    ASSERT_EQ(boxy.size(), 1);
+    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral(
+        "ErrorBox: DoV č. 2024040, Var. symbol 0002024040: Vrátenie vystaveného dobropisu sa na strane MáDať")))
+        << boxy[0].toStdString();
+    EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("001"))) << boxy[0].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit_VarSymb);
+    EXPECT_EQ(stav(), pred);
+    EXPECT_EQ(
+        db.value(QStringLiteral("SELECT ifnull(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"), {kDobropis}).toDouble(), 0);
+}
+
 // ---- a symbol typed on an invoice side -------------------------------------------------------------
 
 struct SymbolPripad {

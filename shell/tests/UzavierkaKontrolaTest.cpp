@@ -94,7 +94,10 @@ TEST_F(UzavierkaKontrolaTest, MonthElevenIsClosedAfterTheCheck)
         EXPECT_EQ(shownKinds(), c.zobrazene);
         EXPECT_EQ(titulok, QStringLiteral("Mesačná uzávierka"));
         ASSERT_FALSE(protokol.isEmpty());
-        EXPECT_TRUE(protokol.contains(QStringLiteral(" Závierka prebehla úspešne!!!")))
+        // The check's protocol never says the closing ran: "Prerušiť" closes nothing.
+        EXPECT_TRUE(protokol.contains(QStringLiteral(" Kontrola účtovných kníh nenašla problémy.")))
+            << protokol.join('\n').toStdString();
+        EXPECT_FALSE(protokol.contains(QStringLiteral(" Závierka prebehla úspešne!!!")))
             << protokol.join('\n').toStdString();
         EXPECT_EQ(protokol.last(), QStringLiteral("Koniec"));
         if (c.odpovede.size() == 1)

@@ -144,12 +144,15 @@ TEST_F(KvDphClenoviaSekcieTest, SectionsOfEachMember)
         ASSERT_NE(clen, nullptr);
         sekcie.nacitat(kOd, kDo, clen->profil());
 
-        // A.1: "01a" is no part of it; the 0.004 lines summed as stored, the
-        // sum rounded once to the cent (never each line first: that would
-        // round twice).
+        // A.1: the 0.004 lines summed as stored, the sum rounded once to the
+        // cent (never each line first: that would round twice); a line of
+        // "01a" with the reduced rate of "01", whose row of the return takes it.
         const QList<QVariantMap> a1 = riadky(QStringLiteral("A1"));
-        ASSERT_EQ(a1.size(), 1);
+        ASSERT_EQ(a1.size(), 2);
         EXPECT_EQ(a1[0].value(QStringLiteral("CisloFakt")).toString(), QStringLiteral("F1"));
+        EXPECT_EQ(a1[1].value(QStringLiteral("CisloFakt")).toString(), QStringLiteral("F2"));
+        EXPECT_NEAR(a1[1].value(QStringLiteral("ZakladDane")).toDouble(), 50.0, 1e-9);
+        EXPECT_EQ(a1[1].value(QStringLiteral("SadzbaDane")).toInt(), 10);
         EXPECT_NEAR(a1[0].value(QStringLiteral("ZakladDane")).toDouble(), k.a1Zaklad, 1e-9);
         // Shown as the grid shows it.
         EXPECT_EQ(worktable::formatFloat(a1[0].value(QStringLiteral("ZakladDane")).toDouble(), QStringLiteral("#0.00")),
@@ -177,12 +180,12 @@ TEST_F(KvDphClenoviaSekcieTest, SectionsOfEachMember)
         EXPECT_EQ(b32[0].value(QStringLiteral("IcDph")).toString(), QStringLiteral("2020222222"));
         EXPECT_NEAR(b32[0].value(QStringLiteral("SumaDane")).toDouble(), 3000.0, 1e-9);
 
-        // D.1: the reduced rate of "01" alone, not "01a".
+        // D.1: the reduced rate of "01" and of "01a", as row 01 of the return.
         const QList<QVariantMap> d1 = riadky(QStringLiteral("D1"));
         ASSERT_EQ(d1.size(), 1);
-        EXPECT_NEAR(d1[0].value(QStringLiteral("ZakladDaneZnizena")).toDouble(), 40.0, 1e-9);
-        EXPECT_NEAR(d1[0].value(QStringLiteral("SumaDaneZnizena")).toDouble(), 4.0, 1e-9);
-        EXPECT_NEAR(d1[0].value(QStringLiteral("Obrat")).toDouble(), 164.0, 1e-9);
+        EXPECT_NEAR(d1[0].value(QStringLiteral("ZakladDaneZnizena")).toDouble(), 90.0, 1e-9);
+        EXPECT_NEAR(d1[0].value(QStringLiteral("SumaDaneZnizena")).toDouble(), 9.0, 1e-9);
+        EXPECT_NEAR(d1[0].value(QStringLiteral("Obrat")).toDouble(), 219.0, 1e-9);
 
         for (const char* kod : {"C1", "C2"}) {
             const WorkTable* t = sekcie.tabulka(QString::fromLatin1(kod));

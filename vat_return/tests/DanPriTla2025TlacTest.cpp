@@ -5,6 +5,7 @@
 
 #include "KontrolyDanTyp.h"
 #include "StranyDph2025.h"
+#include "VypocetDph2025.h"
 
 #include "ControlTempTableU.h"
 #include "EditorDialog.h"
@@ -166,6 +167,12 @@ TEST(DanPriTla2025Kontroly, TheNewestVariantFromJuly2025)
     };
     for (const auto& p : pripady)
         EXPECT_EQ(dpdph::variantaKontrol(p.rok, p.mesiac), p.varianta) << p.rok << "/" << p.mesiac;
+    // The period being filed decides; without one, the variant given.
+    EXPECT_EQ(dpdph::variantaKontrol(dpdph::obdobie(2025, QString(), QStringLiteral("2")), VariantaKontrol::Od07_2025),
+              VariantaKontrol::Do06_2025);
+    EXPECT_EQ(dpdph::variantaKontrol(dpdph::obdobie(2025, QString(), QStringLiteral("3")), VariantaKontrol::Do06_2025),
+              VariantaKontrol::Od07_2025);
+    EXPECT_EQ(dpdph::variantaKontrol(dpdph::Obdobie(), VariantaKontrol::Od07_2025), VariantaKontrol::Od07_2025);
 }
 
 TEST_F(DanPriTla2025TlacTest, EachVariantAllowsTheTypesOfItsLayouts)
@@ -278,7 +285,10 @@ TEST_F(DanPriTla2025TlacTest, AnIssuedLineAtARateItsTypeCannotHaveBlocksThePrint
     auto form = pripravit();
     Nahlad& n = zachytitNahlady();
     spustit(*form, "la1");
-    EXPECT_EQ(kody(db.takeShown()), QStringList{QStringLiteral("056")});
+    // The box names the document, the line's type and rate and the type that fits.
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(56)
+                                          + QStringLiteral("!!!\nFaV 7: typ 01, 23 % – patrí typ 03\n"
+                                                           "Zoznam je v „Tlač-Tuzemské“.\nKód riešenia:056")});
     EXPECT_EQ(n.pocet, 0);
     ASSERT_TRUE(form->findChild<QAction*>(QStringLiteral("laTuzemsk1"))->isVisible());
     spustit(*form, "laTuzemsk1");
@@ -292,6 +302,120 @@ TEST_F(DanPriTla2025TlacTest, AnIssuedLineAtARateItsTypeCannotHaveBlocksThePrint
     spustit(*form, "la1");
     EXPECT_EQ(kody(db.takeShown()), QStringList());
     EXPECT_EQ(n.pocet, 2);
+}
+
+// Lines stored in May 2025 with types of July 2025 (a 19 % sale typed 01a on
+// an invoice and on a cash receipt, a 19 % reverse charge typed 09a), the
+// second quarter filed in the 2025 form while the open month is September:
+// the period's check names each document with what to choose; the same
+// types in July pass.
+TEST_F(DanPriTla2025TlacTest, AStoredLineOfATypeNotYetInForceIsNamedByThePeriodsCheck)
+{
+    CGlobalVar::instance().setUctovanyRok(QStringLiteral("2025"));
+    CGlobalVar::instance().setUctovanyMesiacID(9);
+    katalog();
+    faktura(5, QStringLiteral("2025-05-10"), QStringLiteral("01a"), 300, 57);
+    db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, DatumVystav, DatumZauct)"
+                           " VALUES (1, 31, 1, '0000000004', '2025-05-12', '2025-05-12')"));
+    db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, DanTyp, ZakladDane, SumaDPH, OdpDan)"
+                           " VALUES (100, 31, 1, '01a', 30, 5.7, 0)"));
+    prijata(6, 50, false, QStringLiteral("2025-05-14"), QStringLiteral("2025-05-14"), QStringLiteral("09a"), 38, 1);
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET SadzdbaDane = 19"));
+    faktura(8, QStringLiteral("2025-07-10"), QStringLiteral("01a"), 100, 19);
+    db.exec(QStringLiteral("UPDATE tbRozpisDPH SET SadzdbaDane = 19 WHERE TableInID = 8"));
+    auto form = pripravit();
+    zvolit(form->ComboBox_ZdaObdStvRok, QStringLiteral("2"));
+    ASSERT_EQ(form->ComboBox_ZdaObdStvRok->currentText(), QStringLiteral("2"));
+    db.takeShown();
+
+    Nahlad& n = zachytitNahlady();
+    spustit(*form, "la1");
+    EXPECT_EQ(n.pocet, 0);
+    const QStringList shown = db.takeShown();
+    ASSERT_EQ(kody(shown), QStringList{QStringLiteral("056")});
+    const QStringList riadky = shown.value(0).split(QLatin1Char('\n'));
+    EXPECT_EQ(riadky.mid(1, 3), (QStringList{QStringLiteral("P01 0000000004: typ 01a, 19 %, platí až od 7/2025 – patrí typ 01"),
+                                            QStringLiteral("FaV 5: typ 01a, 19 %, platí až od 7/2025 – patrí typ 01"),
+                                            QStringLiteral("FaP P006: typ 09a, 19 %, platí až od 7/2025 – patrí typ 09")}))
+        << shown.value(0).toStdString();
+
+    zvolit(form->ComboBox_ZdaObdMes, QStringLiteral("07"));
+    spustit(*form, "la1");
+    EXPECT_EQ(kody(db.takeShown()), QStringList());
+    EXPECT_EQ(n.pocet, 1);
+}
+
+// What each check's box says of a line: its type and rate, whether the
+// type is in force in the period, and the type that fits.
+TEST(DanPriTla2025Kontroly, TheBoxNamesTheDocumentTheLinesTypeAndRateAndTheTypeThatFits)
+{
+    using dpdph::Kontrola;
+    using dpdph::VariantaKontrol;
+    const struct {
+        Kontrola kontrola;
+        VariantaKontrol varianta;
+        QDate od;
+        dpdph::NajdenyRiadok riadok;
+        const char* text;
+    } pripady[] = {
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do06_2025, QDate(2025, 3, 1),
+         {3, 50, QStringLiteral("FaP"), QStringLiteral("P3"), QStringLiteral("01"), 23, true, false},
+         "FaP P3: typ 01, 23 % – patrí typ 07"},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Do06_2025, QDate(2025, 3, 1),
+         {3, 50, QStringLiteral("FaP"), QStringLiteral("P3"), QStringLiteral("05a"), 19, true, false},
+         "FaP P3: typ 05a, 19 %, platí až od 7/2025 – patrí typ 05"},
+        {Kontrola::ZoZahranicia, VariantaKontrol::Od07_2025, QDate(2025, 7, 1),
+         {3, 50, QStringLiteral("FaP"), QStringLiteral("P3"), QStringLiteral("05"), 19, true, false},
+         "FaP P3: typ 05, 19 % – patrí typ 05a"},
+        // A received domestic document is held to the input types, which no rate tells.
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, QDate(2024, 5, 1),
+         {4, 50, QStringLiteral("FaP"), QStringLiteral("P4"), QStringLiteral("01"), 20, false, false},
+         "FaP P4: typ 01, 20 %"},
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, QDate(2024, 5, 1),
+         {4, 50, QStringLiteral("FaP"), QStringLiteral("P4"), QStringLiteral("09b"), 5, false, true},
+         "FaP P4: typ 09b, 5 %, platí až od 7/2025 – patrí typ 09"},
+        {Kontrola::Tuzemske, VariantaKontrol::Do06_2025, QDate(2024, 5, 1),
+         {1, 31, QStringLiteral("P01"), QStringLiteral("0000000001"), QStringLiteral("01a"), QVariant(), false, false},
+         "P01 0000000001: typ 01a, platí až od 7/2025 – patrí typ 01"},
+        {Kontrola::BezDph, VariantaKontrol::Od07_2025, QDate(2025, 7, 1),
+         {5, 52, QString(), QStringLiteral("D5"), QStringLiteral("20"), 0, false, false},
+         "52 D5: typ 20 bez DPH – patrí typ 00"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.text);
+        const QStringList r =
+            dpdph::textKontroly(p.kontrola, p.varianta, p.od, {p.riadok}, QStringLiteral("Tlač-Zoznam")).split('\n');
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_EQ(r[0], CErrorText::instance().getErrorMsg(dpdph::kodKontroly(p.kontrola)) + QStringLiteral("!!!"));
+        EXPECT_EQ(r[1], QString::fromUtf8(p.text));
+        EXPECT_EQ(r[2], QStringLiteral("Zoznam je v „Tlač-Zoznam“."));
+    }
+}
+
+// The box names eight documents, each once with its lines, and says how many
+// more the list holds.
+TEST(DanPriTla2025Kontroly, TheBoxNamesEightDocumentsAndCountsTheRest)
+{
+    QList<dpdph::NajdenyRiadok> riadky;
+    for (int i = 1; i <= 10; ++i)
+        riadky.append({i, 51, QStringLiteral("FaV"), QStringLiteral("F%1").arg(i), QStringLiteral("01"), 23, false,
+                       false});
+    riadky.insert(1, {1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("01a"), 5, false, false});
+    riadky.insert(2, {1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("01"), 23, false, false});
+    riadky.append({1, 31, QString(), QStringLiteral("0000000001"), QStringLiteral("03"), 5, false, false});
+    // Two more lines of F1: three are named, then "…".
+    riadky.append({1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("03"), 19, false, false});
+    riadky.append({1, 51, QStringLiteral("FaV"), QStringLiteral("F1"), QStringLiteral("03"), 5, false, false});
+    const QString text = dpdph::textKontroly(dpdph::Kontrola::Tuzemske, dpdph::VariantaKontrol::Od07_2025,
+                                             QDate(2025, 7, 1), riadky, QStringLiteral("Tlač-&Tuzemské"));
+    const QStringList r = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(r.size(), 11) << text.toStdString();
+    EXPECT_EQ(r[0], CErrorText::instance().getErrorMsg(56) + QStringLiteral("!!!"));
+    EXPECT_EQ(r[1], QStringLiteral("FaV F1: typ 01, 23 % – patrí typ 03; typ 01a, 5 % – patrí typ 01;"
+                                   " typ 03, 19 % – patrí typ 01a; …"));
+    EXPECT_EQ(r[8], QStringLiteral("FaV F8: typ 01, 23 % – patrí typ 03"));
+    EXPECT_EQ(r[9], QStringLiteral("… a ďalšie doklady (3); všetky sú v zozname „Tlač-Tuzemské“."));
+    EXPECT_EQ(r[10], QString());
 }
 
 TEST_F(DanPriTla2025TlacTest, TheCheckPrintListsTheFoundDocumentsAndReplacesItsTable)

@@ -763,11 +763,12 @@ TEST_F(DanPriTla2025Test, WithoutAPeriodTheChecksAskForOne)
     for (const char* nazov : {"laZozahraniia1", "laTuzemsk1", "laBezDPH1"})
         EXPECT_FALSE(form->findChild<QAction*>(QString::fromLatin1(nazov))->isVisible()) << nazov;
 
-    // A month chosen, the checks run over it.
+    // A month chosen, the checks run over it and name the document.
     form->ComboBox_ZdaObdMes->setCurrentText(QStringLiteral("07"));
     form->findChild<QAction*>(QStringLiteral("ExportdoXML1"))->trigger();
     EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(56)
-                                   + QStringLiteral("!!!Kód riešenia:056")});
+                                   + QStringLiteral("!!!\nFaP P001: typ 24\nZoznam je v „Tlač-Tuzemské“.\n"
+                                                    "Kód riešenia:056")});
 }
 
 TEST_F(DanPriTla2025Test, ChangedPeriodRefillsWhenPage2Or3IsShown)

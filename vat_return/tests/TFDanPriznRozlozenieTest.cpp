@@ -507,7 +507,8 @@ TEST_F(DanPriznRozlozenieTest, TheDomesticCheckFollowsTheLayoutAndItsListGoesWit
             odpovedatXml(riadok);
         form->ExportdoXML1->trigger();
         const QString chyba056 = QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(56)
-            + QStringLiteral("!!!Kód riešenia:056");
+            + QStringLiteral("!!!\nFaP P001: typ %1\nZoznam je v „Tlač-Tuzemské“.\nKód riešenia:056")
+                  .arg(QString::fromLatin1(c.danTyp));
         EXPECT_EQ(chyby(), c.chyba ? QStringList{chyba056} : QStringList());
         EXPECT_EQ(form->laTuzemsk1->isVisible(), c.chyba);
         EXPECT_EQ(riadok.isEmpty(), c.chyba);
