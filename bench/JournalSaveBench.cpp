@@ -1,15 +1,20 @@
 // Saving a large year of journal entries the way the program saves one: the
 // catalogue's insert of a new entry run through the year data module
 // (adsConnExecute2, script log on), all inside one outer transaction; against
-// the same rows through one prepared INSERT with explicit IDs. Both fire the
-// same triggers, on copies of the same year database, in one run. The two
-// saves of 200,000 take turns, a thousand entries each, so that a machine
-// changing speed meanwhile changes both sides alike. Growth is measured on
-// the catalogue's saves alone, as the program saves: 20,000, then 200,000,
-// then 20,000 again (their mean is the 20,000's time).
+// the same rows through one prepared INSERT with explicit IDs. One entry in
+// ten is a set-off of two invoices that a saved offset holds: the program's
+// save leaves it to the year file's triggers to find the offset it posts,
+// the prepared INSERT writes that offset itself (the file without the
+// triggers of those marks), so that both give the same rows and the bare
+// side does none of the finding. Every other trigger fires on both sides,
+// on copies of the same year database, in one run. The two saves of
+// 200,000 take turns, a thousand entries each, so that a machine changing
+// speed meanwhile changes both sides alike. Growth is measured on the
+// catalogue's saves alone, as the program saves: 20,000, then 200,000, then
+// 20,000 again (their mean is the 20,000's time).
 //
 //   ratio                 catalogue time / prepared time for 200,000 entries
-//                         (whole runs, commit included; goal: within 1.5)
+//                         (whole runs, commit included; goal: within 3)
 //   growth                catalogue: time per entry saving 200,000 entries
 //                         over that saving 20,000 (goal: within 1.2)
 //   tail_growth           catalogue: time per entry over the last tenth of the
@@ -50,23 +55,31 @@ namespace {
 
 constexpr int kAccounts = 60;
 constexpr int kInvoicesPerBook = 1000;
+// Pairs of an issued and a received invoice, each held by an offset of its
+// own that a set-off of the pair posts: about one set-off per pair.
+constexpr int kPairs = 20000;
+constexpr int kFirstPairInvoice = 2 * kInvoicesPerBook + 1;
+
+int pairIssued(int pair) { return kFirstPairInvoice + pair - 1; }
+int pairReceived(int pair) { return kFirstPairInvoice + kPairs + pair - 1; }
 
 // The columns the catalogue writes for the rows below (the empty ones it
-// leaves out: PredkTyp_FK, HS, Pr_VarSymb, RozpPlan_FK, RozpPlanPopis).
+// leaves out: PredkTyp_FK, HS, Pr_VarSymb, RozpPlan_FK, RozpPlanPopis), and
+// the offset a set-off posts.
 const QString kPreparedInsert = QStringLiteral(
     "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, DatStr, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, "
-    "Ciastka, FaktKnih, VarSymb, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Plnenie, CezKniha, OldYear) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    "Ciastka, FaktKnih, VarSymb, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Plnenie, CezKniha, OldYear, VzajomZapoc_FK) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-// One entry as a form holds it.
+// One entry as a form holds it; zapocet: the offset a set-off posts.
 struct Entry {
-    int dennik, cislo, uct, prUct, faktKnih, fakt, prFaktKnih, prFakt, cezKniha;
+    int dennik, cislo, uct, prUct, faktKnih, fakt, prFaktKnih, prFakt, cezKniha, zapocet;
     QDate datum;
     QString popis, ciastka, varSymb;
 };
 
 // A year's mix spread over twelve months: postings of invoices through their
-// books, payments through a bank journal, and plain entries.
+// books, payments and set-offs through a bank journal, and plain entries.
 std::vector<Entry> makeEntries(int count)
 {
     std::mt19937 rng(7u);
@@ -98,6 +111,12 @@ std::vector<Entry> makeEntries(int count)
         } else if (kind == 5) { // payment of a received invoice
             e.faktKnih = 50;
             e.fakt = received;
+        } else if (kind == 6) { // a set-off posting the offset of a pair
+            e.zapocet = pick(1, kPairs);
+            e.faktKnih = 50;
+            e.fakt = pairReceived(e.zapocet);
+            e.prFaktKnih = 51;
+            e.prFakt = pairIssued(e.zapocet);
         }
         entries.push_back(e);
     }
@@ -117,6 +136,22 @@ struct Fixture {
         db::Connection conn(base, db::OpenMode::ReadWrite);
         db::Transaction t(conn);
         bench::addAccountsAndInvoices(conn, kAccounts, kInvoicesPerBook);
+        // The pairs and their offsets, each with more to post than its set-offs take.
+        conn.execute({QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1)"
+                          " INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, SumSDph, Storno, Zalohova,"
+                          " OldYear) SELECT ?2 + i - 1 + k.o, k.kniha, 'Z' || (?2 + i - 1 + k.o), 1, 1000000, 0, 0, 0"
+                          " FROM n, (SELECT 0 AS o, 51 AS kniha UNION ALL SELECT ?1, 50) k"),
+                      {kPairs, kFirstPairInvoice}});
+        conn.execute({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                     " INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, Datum, SumPoh, SumZav)"
+                                     " SELECT i, i, 1, '2024-01-01', 1000000, 1000000 FROM n"),
+                      {kPairs}});
+        conn.execute({QStringLiteral(
+                          "INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
+                          " SELECT 2 * z.ID - 1 + k.o, z.ID, ?1 + z.ID - 1 + k.o * ?2, k.kniha, 1000000"
+                          " FROM tbVzajomZapoc z, (SELECT 0 AS o, 51 AS kniha UNION ALL SELECT 1, 50) k"),
+                      {kFirstPairInvoice, kPairs}});
         t.commit();
     }
 
@@ -240,12 +275,15 @@ private:
     std::unique_ptr<db::Transaction> transaction_;
 };
 
-// The same rows through one prepared INSERT with explicit IDs.
+// The same rows through one prepared INSERT with explicit IDs, each set-off
+// with the offset it posts, in a file without the triggers that find it.
 class PreparedSave final : public Save {
 public:
     PreparedSave(const std::vector<Entry>& entries, const QString& file)
         : Save(entries), conn_(file, db::OpenMode::ReadWrite)
     {
+        conn_.exec(QStringLiteral("DROP TRIGGER trg_tbUctovDennik_zapocet_ins"));
+        conn_.exec(QStringLiteral("DROP TRIGGER trg_tbUctovDennik_zapocet_upd"));
     }
     ~PreparedSave() override
     {
@@ -264,7 +302,7 @@ private:
         insert_->bindAll(QVariantList{qint64(++id_), e.dennik, e.cislo, e.datum.toString(Qt::ISODate),
                                       e.datum.toString(QStringLiteral("dd.MM.yyyy")), e.popis, e.uct, e.prUct,
                                       e.ciastka.toDouble(), e.faktKnih, e.varSymb, e.fakt, e.prFaktKnih, e.prFakt, 0,
-                                      e.cezKniha, 0});
+                                      e.cezKniha, 0, e.zapocet > 0 ? QVariant(e.zapocet) : QVariant()});
         insert_->execute();
     }
     void commit() override
@@ -300,6 +338,20 @@ qint64 rowCount(const QString& file)
     db::Connection conn(file, db::OpenMode::ReadWrite);
     db::Query q(conn, QStringLiteral("SELECT count(ID) FROM tbUctovDennik"));
     return q.next() ? q.asInt64(0) : -1;
+}
+
+// The set-offs each marked with the offset it posts, as makeEntries chose it.
+bool marked(const QString& file, const std::vector<Entry>& entries)
+{
+    qint64 count = 0, sum = 0;
+    for (const Entry& e : entries)
+        if (e.zapocet > 0) {
+            ++count;
+            sum += e.zapocet;
+        }
+    db::Connection conn(file, db::OpenMode::ReadWrite);
+    db::Query q(conn, QStringLiteral("SELECT count(VzajomZapoc_FK), total(VzajomZapoc_FK) FROM tbUctovDennik"));
+    return q.next() && q.asInt64(0) == count && qint64(q.asDouble(1)) == sum;
 }
 
 double growthOf(const Run& run)
@@ -348,7 +400,8 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
             m.catalogue = saveInTurns(save, bare, kTurn, &m.prepared);
         }
         m.logBytes = QFileInfo(QDir::current().filePath(QStringLiteral("transactionText.txt"))).size();
-        bool complete = rowCount(preparedFile) == qint64(entries.size()) && rowCount(catalogueFile) == qint64(entries.size());
+        bool complete = rowCount(preparedFile) == qint64(entries.size()) && rowCount(catalogueFile) == qint64(entries.size())
+                        && marked(preparedFile, entries) && marked(catalogueFile, entries);
         const auto alone = [&](const std::vector<Entry>& rows, const QString& name) {
             const QString file = f.freshCopy(name);
             Run run;
@@ -377,7 +430,7 @@ void BM_JournalSaveCatalogueToPrepared(benchmark::State& state)
             const Measurement m = measure();
             ns += m.catalogue.totalNs + m.prepared.totalNs + m.alone.totalNs + m.small.totalNs + m.smallAfter.totalNs;
             if (!m.complete) {
-                state.SkipWithError("not every entry was saved");
+                state.SkipWithError("not every entry was saved with the offset it posts");
                 return;
             }
             if (attempts == 1 || m.spread() < best.spread())

@@ -6,6 +6,7 @@
 #include "SQLCommandPrenos.h"
 #include "ServiceU.h"
 #include "UzavierkaTbUctovDennikU.h"
+#include "YearSchemaU.h"
 
 #include <QDate>
 #include <QHash>
@@ -146,6 +147,9 @@ public:
         prenestFaktury();
         prenestPolozky();
         prenestRozpisy();
+        // The next year's own marks of which entry posts which offset, by
+        // this program's rule: a carried entry is never a posting there.
+        yearschema::doplnitZapoctyDennika(novy_);
         prenestDennik(false);
         prenestDennik(true);
         zmazNespracovane(dennik_, spracovaneRiadky_);

@@ -27,6 +27,23 @@ QString zvysokSql(const QString& zapocet, const QString& strana, const QString& 
     return QStringLiteral("(%1 - %2) * %1 > 0").arg(riadky, zauctovaneSql(zapocet, strana, faktura, okrem));
 }
 
+// What is left of lines l once p of it is posted: on the lines' side of zero.
+QString zvysokRiadkovSql(const QString& l, const QString& p)
+{
+    return QStringLiteral("CASE WHEN %1 > 0 THEN max(0, %1 - %2) WHEN %1 < 0 THEN min(0, %1 - %2) ELSE 0 END")
+        .arg(l, p);
+}
+
+qint64 zvysok(qint64 riadky, qint64 zauctovane)
+{
+    const qint64 z = riadky - zauctovane;
+    if (riadky > 0)
+        return z > 0 ? z : 0;
+    if (riadky < 0)
+        return z < 0 ? z : 0;
+    return 0;
+}
+
 qint64 centy(double suma)
 {
     return qint64(std::llround(suma * 100.0));
@@ -36,45 +53,75 @@ qint64 centy(double suma)
 
 QString zapoctovyZaznamSql(const QString& u)
 {
-    return QStringLiteral("%1.FaktKnih = 50 AND %1.Pr_FaktKnih = 51 AND %1.Fakt_FK IS NOT NULL"
-                          " AND %1.Pr_Fakt_FK IS NOT NULL AND NOT (%1.CezKniha BETWEEN 50 AND 53)")
+    // "+" keeps the planner off the invoice indexes for these filters.
+    return QStringLiteral("coalesce(+%1.FaktKnih = 50 AND +%1.Pr_FaktKnih = 51 AND NOT (+%1.CezKniha BETWEEN 50 AND 53)"
+                          " AND coalesce(+%1.OldYear, 0) = 0, 0)")
         .arg(u);
 }
 
-QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka)
+QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka,
+                          const QString& zapisany)
 {
+    // An offset dated after the day an older file's entry was written was
+    // saved after it.
+    const QString predZaznamom =
+        zapisany.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND (zz.Datum IS NULL OR %1 IS NULL OR zz.Datum <= %1)").arg(zapisany);
     return QStringLiteral("(SELECT zz.ID FROM tbVzajomZapoc zz"
                           " WHERE zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = %1)"
                           " AND zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = %2)"
-                          " AND %3 AND %4 ORDER BY zz.ID LIMIT 1)")
+                          "%5 AND %3 AND %4 ORDER BY zz.ID LIMIT 1)")
         .arg(zavazok, pohladavka, zvysokSql(QStringLiteral("zz.ID"), QStringLiteral("Fakt_FK"), zavazok, id),
-             zvysokSql(QStringLiteral("zz.ID"), QStringLiteral("Pr_Fakt_FK"), pohladavka, id));
+             zvysokSql(QStringLiteral("zz.ID"), QStringLiteral("Pr_Fakt_FK"), pohladavka, id), predZaznamom);
 }
 
-QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem)
+QString inyZapocetSql(const QString& novy, const QString& stary)
 {
-    // A mark counts while its offset still holds both invoices of the entry.
+    return QStringLiteral("(%1.FaktKnih IS NOT %2.FaktKnih OR %1.Fakt_FK IS NOT %2.Fakt_FK"
+                          " OR %1.Pr_FaktKnih IS NOT %2.Pr_FaktKnih OR %1.Pr_Fakt_FK IS NOT %2.Pr_Fakt_FK"
+                          " OR %3 <> %4)")
+        .arg(novy, stary, zapoctovyZaznamSql(novy), zapoctovyZaznamSql(stary));
+}
+
+QString znackaSql(const QString& novy, const QString& stary)
+{
+    return QStringLiteral("CASE WHEN NOT %2 THEN NULL WHEN %1.ID IS NOT NULL AND NOT %3 THEN %1.VzajomZapoc_FK"
+                          " ELSE %4 END")
+        .arg(stary, zapoctovyZaznamSql(novy), inyZapocetSql(novy, stary),
+             zapocetZaznamuSql(novy + QStringLiteral(".ID"), novy + QStringLiteral(".Fakt_FK"),
+                               novy + QStringLiteral(".Pr_Fakt_FK")));
+}
+
+QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem,
+                      bool kazdaZnacka)
+{
+    const QString drziObe =
+        kazdaZnacka ? QString()
+                    : QStringLiteral(" AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr1 WHERE zr1.Fakt_FK = zu.Fakt_FK"
+                                     " AND zr1.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK)"
+                                     " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr2 WHERE zr2.Fakt_FK = zu.Pr_Fakt_FK"
+                                     " AND zr2.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK)");
     return QStringLiteral(
                "(SELECT total(CAST(ROUND(RoundD(zu.Ciastka, 2) * 100) AS INTEGER)) FROM tbUctovDennik zu"
-               " WHERE zu.VzajomZapoc_FK = %1 AND zu.%2 = %3 AND zu.ID IS NOT %4 AND %5"
-               " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr1 WHERE zr1.Fakt_FK = zu.Fakt_FK"
-               " AND zr1.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK)"
-               " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr2 WHERE zr2.Fakt_FK = zu.Pr_Fakt_FK"
-               " AND zr2.VzajomZapoc_FK_PK = zu.VzajomZapoc_FK))")
-        .arg(zapocet, strana, faktura, okrem, zapoctovyZaznamSql(QStringLiteral("zu")));
+               " WHERE zu.VzajomZapoc_FK = %1 AND +zu.%2 = %3 AND +zu.ID IS NOT %4 AND %5%6)")
+        .arg(zapocet, strana, faktura, okrem, zapoctovyZaznamSql(QStringLiteral("zu")), drziObe);
 }
 
 QString nezauctovaneSql(const QString& kf, const QString& okrem)
 {
+    // The lines and the postings of all the offsets together: what an entry
+    // posts beyond its own offset is a posting of the others.
     const QString id = kf + QStringLiteral(".ID");
     return QStringLiteral(
-               "(SELECT total(CASE WHEN zo.l > 0 THEN max(0, zo.l - zo.p) WHEN zo.l < 0 THEN min(0, zo.l - zo.p)"
-               " ELSE 0 END) FROM (SELECT total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)) AS l,"
+               "(SELECT %6 FROM (SELECT total(zo.l) AS l, total(zo.p) AS p FROM"
+               " (SELECT total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)) AS l,"
                " CASE WHEN %1.DennikCislo IN (50, 52) THEN %3 ELSE %4 END AS p"
                " FROM tbVzajomZapocRozpis zr JOIN tbVzajomZapoc zz ON zz.ID = zr.VzajomZapoc_FK_PK"
-               " WHERE zr.Fakt_FK = %2 AND zz.ID IS NOT %5 GROUP BY zz.ID) zo)")
+               " WHERE zr.Fakt_FK = %2 AND zz.ID IS NOT %5 GROUP BY zz.ID) zo) zs)")
         .arg(kf, id, zauctovaneSql(QStringLiteral("zz.ID"), QStringLiteral("Fakt_FK"), id, QStringLiteral("NULL")),
-             zauctovaneSql(QStringLiteral("zz.ID"), QStringLiteral("Pr_Fakt_FK"), id, QStringLiteral("NULL")), okrem);
+             zauctovaneSql(QStringLiteral("zz.ID"), QStringLiteral("Pr_Fakt_FK"), id, QStringLiteral("NULL")), okrem,
+             zvysokRiadkovSql(QStringLiteral("zs.l"), QStringLiteral("zs.p")));
 }
 
 bool maZnacky(db::Connection& conn)
@@ -87,41 +134,33 @@ bool maZnacky(db::Connection& conn)
 
 qint64 nezauctovane(db::Connection& conn, int kniha, int doklad, const Zaznam& z)
 {
-    if ((kniha != 50 && kniha != 51) || doklad <= 0 || !maZnacky(conn))
+    if ((kniha != 50 && kniha != 51) || doklad <= 0)
         return 0;
+    if (!maZnacky(conn)) {
+        db::Query q(conn, QStringLiteral("SELECT total(CAST(ROUND(coalesce(Zapocitane, 0) * 100) AS INTEGER))"
+                                         " FROM tbVzajomZapocRozpis WHERE Fakt_FK = ?"));
+        q.bindAll(QVariantList{doklad});
+        return q.next() ? zvysok(std::llround(q.value(0).toDouble()), 0) : 0;
+    }
     const QVariant id = z.id > 0 ? QVariant(z.id) : QVariant();
 
-    // The offset the entry will post: a stored entry keeps its mark while it
-    // names the same documents, as the triggers keep it.
+    // The offset the entry will post, by the triggers' rule: the entry as it
+    // will be written (n) in place of the stored one (o).
     QVariant znacka;
-    const bool zapoctovy = z.faktKnih == 50 && z.prFaktKnih == 51 && z.faktId > 0 && z.prFaktId > 0
-                           && !(z.cezKniha >= 50 && z.cezKniha <= 53);
-    if (zapoctovy) {
-        bool ponechana = false;
-        if (z.id > 0) {
-            db::Query q(conn, QStringLiteral("SELECT VzajomZapoc_FK FROM tbUctovDennik WHERE ID = :id"
-                                             " AND FaktKnih IS :fk AND Fakt_FK IS :f AND Pr_FaktKnih IS :pk"
-                                             " AND Pr_Fakt_FK IS :pf AND CezKniha IS :c"));
-            q.bindAll(QVariantMap{{QStringLiteral(":id"), z.id},
-                                  {QStringLiteral(":fk"), z.faktKnih},
-                                  {QStringLiteral(":f"), z.faktId},
-                                  {QStringLiteral(":pk"), z.prFaktKnih},
-                                  {QStringLiteral(":pf"), z.prFaktId},
-                                  {QStringLiteral(":c"), z.cezKniha}});
-            if (q.next()) {
-                ponechana = true;
-                znacka = q.value(0);
-            }
-        }
-        if (!ponechana) {
-            db::Query q(conn, QStringLiteral("SELECT ")
-                                  + zapocetZaznamuSql(QStringLiteral(":id"), QStringLiteral(":y"), QStringLiteral(":x")));
-            q.bindAll(QVariantMap{{QStringLiteral(":id"), id},
-                                  {QStringLiteral(":y"), z.faktId},
-                                  {QStringLiteral(":x"), z.prFaktId}});
-            if (q.next())
-                znacka = q.value(0);
-        }
+    {
+        db::Query q(conn, QStringLiteral("SELECT %1 FROM (SELECT :id AS ID, :fk AS FaktKnih, :f AS Fakt_FK,"
+                                         " :pk AS Pr_FaktKnih, :pf AS Pr_Fakt_FK, :c AS CezKniha,"
+                                         " (SELECT OldYear FROM tbUctovDennik WHERE ID = :id) AS OldYear) n"
+                                         " LEFT JOIN tbUctovDennik o ON o.ID = n.ID")
+                              .arg(znackaSql(QStringLiteral("n"), QStringLiteral("o"))));
+        q.bindAll(QVariantMap{{QStringLiteral(":id"), id},
+                              {QStringLiteral(":fk"), z.faktKnih},
+                              {QStringLiteral(":f"), z.faktId},
+                              {QStringLiteral(":pk"), z.prFaktKnih},
+                              {QStringLiteral(":pf"), z.prFaktId},
+                              {QStringLiteral(":c"), z.cezKniha}});
+        if (q.next())
+            znacka = q.value(0);
     }
     const bool naStrane = kniha == 50 ? z.faktKnih == 50 && z.faktId == doklad
                                       : z.prFaktKnih == 51 && z.prFaktId == doklad;
@@ -134,19 +173,14 @@ qint64 nezauctovane(db::Connection& conn, int kniha, int doklad, const Zaznam& z
                           .arg(zauctovaneSql(QStringLiteral("zz.ID"), strana, QStringLiteral(":d"),
                                              QStringLiteral(":id"))));
     q.bindAll(QVariantMap{{QStringLiteral(":d"), doklad}, {QStringLiteral(":id"), id}});
-    qint64 spolu = 0;
+    qint64 riadky = 0, zauctovane = 0;
     while (q.next()) {
-        const qint64 riadky = std::llround(q.value(1).toDouble());
-        qint64 zauctovane = std::llround(q.value(2).toDouble());
+        riadky += std::llround(q.value(1).toDouble());
+        zauctovane += std::llround(q.value(2).toDouble());
         if (!znacka.isNull() && q.value(0).toLongLong() == znacka.toLongLong())
             zauctovane += tento;
-        const qint64 zvysok = riadky - zauctovane;
-        if (riadky > 0 && zvysok > 0)
-            spolu += zvysok;
-        else if (riadky < 0 && zvysok < 0)
-            spolu += zvysok;
     }
-    return spolu;
+    return zvysok(riadky, zauctovane);
 }
 
 } // namespace zapoctydennika

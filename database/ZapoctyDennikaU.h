@@ -11,25 +11,51 @@ class Connection;
 // against an issued one (credit side, book 51) posts the oldest saved offset
 // that holds both invoices and still has something of both to post; it
 // carries that offset in tbUctovDennik.VzajomZapoc_FK (the year file's
-// triggers set it). A set-off booked while no offset had the pair to post is
-// a set-off of its own, and so is one whose offset no longer holds both
-// invoices. What an offset has posted is already in the invoices' paid
-// amount (Uhrada): only the rest of it counts beside the journal, so that
-// the journal's set-offs and the offsets add up.
+// triggers set it).
+//
+// The mark is given when the entry is written, by one rule for a new entry,
+// a corrected one and an older file's one-time marks: only an offset saved
+// before the entry can be its posting; a correction that keeps the entry's
+// invoices keeps its mark; an entry whose invoices change, or that becomes a
+// set-off, is judged again as a new one. A set-off booked while no offset
+// had the pair to post is a set-off of its own, and so is one whose offset
+// no longer holds both invoices, and every entry carried over from the year
+// before. What an offset has posted is already in the invoices' paid amount
+// (Uhrada): only the rest of it counts beside the journal, so that the
+// journal's set-offs and the offsets add up. What an entry posts beyond its
+// offset counts towards the invoice's other offsets.
 namespace zapoctydennika {
 
-// The condition (on entry alias u) of a set-off an offset may post.
+// The condition (on entry u: an alias, NEW or OLD) of a set-off an offset
+// may post; 1 or 0, never NULL. Its terms take no index, so that the
+// statement's lookup by the mark or by the invoice is the one it uses.
 QString zapoctovyZaznamSql(const QString& u);
 
 // A scalar subquery: the offset that entry id (NULL for a new one), setting
-// off received invoice zavazok against issued invoice pohladavka, posts;
-// NULL when none. The arguments are SQL expressions (NEW.ID, :id, ...).
-QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka);
+// off received invoice zavazok against issued invoice pohladavka, posts
+// when it is written now; NULL when none. zapisany is the day the entry was
+// written ("yyyy-MM-dd"), for an older file's entries; empty: every saved
+// offset was there. The arguments are SQL expressions (NEW.ID, :id, ...).
+QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka,
+                          const QString& zapisany = QString());
+
+// Whether entry novy names other invoices than entry stary, or only one of
+// them is a set-off (both aliases, NEW and OLD in a trigger).
+QString inyZapocetSql(const QString& novy, const QString& stary);
+
+// The mark entry novy carries once written in place of stored entry stary
+// (its alias; stary.ID NULL for a new entry): none for what is no set-off,
+// stary's for a correction that keeps its invoices, otherwise the offset a
+// new entry would post.
+QString znackaSql(const QString& novy, const QString& stary);
 
 // A scalar subquery: what offset zapocet has posted of invoice faktura
 // named on side strana of the entries ("Fakt_FK" for a received invoice,
-// "Pr_Fakt_FK" for an issued one), entry okrem left out, in cents.
-QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem);
+// "Pr_Fakt_FK" for an issued one), entry okrem left out, in cents. It reads
+// the offset's entries by their mark. A mark counts while the offset holds
+// both invoices of its entry; with kazdaZnacka every mark counts.
+QString zauctovaneSql(const QString& zapocet, const QString& strana, const QString& faktura, const QString& okrem,
+                      bool kazdaZnacka = false);
 
 // A scalar subquery: what the offsets other than okrem set off of invoice
 // kf (the alias of a tbKnihFaktur row) and have not posted yet, in cents.
@@ -49,7 +75,8 @@ struct Zaznam {
 
 // What offsets set off of invoice doklad (of book kniha) beyond what they
 // have posted, in cents, once zaznam is saved: the entry posts the offset
-// it will be marked with. 0 for a file without the marks.
+// it will be marked with. A file without the marks knows of no posting:
+// every offset counts whole.
 qint64 nezauctovane(db::Connection& conn, int kniha, int doklad, const Zaznam& zaznam);
 
 } // namespace zapoctydennika

@@ -824,6 +824,8 @@ std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieStrany
 
 std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieZapoctu(db::Connection& conn) const
 {
+    if (auto o = vzajomzapocet::neupravenySubor(conn))
+        return o;
     for (const Strana* s : {&poh_, &zav_})
         if (auto o = odmietnutieStrany(conn, *s))
             return o;
@@ -846,6 +848,22 @@ std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieZapoct
 }
 
 // ---- the save ------------------------------------------------------------------------------------------
+
+void TFVzajomZapocRozpis::upozornitNaZauctovanie(const QList<vzajomzapocet::Prezauctovana>& faktury)
+{
+    if (faktury.isEmpty())
+        return;
+    // As the invoice editors say it of a document whose total fell below its postings.
+    QString text = err(65);
+    for (const vzajomzapocet::Prezauctovana& f : faktury)
+        text += vzajomzapocet::predpona(f.kniha, f.cislo) + QStringLiteral("Započítané: ")
+                + vzajomzapocet::sumaText(f.zapocitane) + QStringLiteral(" Zaúčtované: ")
+                + vzajomzapocet::sumaText(f.zauctovane) + QStringLiteral("!! ");
+    ui::MessageService::instance().warning(
+        this, windowTitle(),
+        text + QStringLiteral("Zápočet je uložený, jeho zaúčtovanie však už zápočtu nezodpovedá: opravte zápisy"
+                              " zápočtu v účtovnom denníku."));
+}
 
 QString TFVzajomZapocRozpis::datumZapoctu(db::Connection& conn, int id) const
 {
@@ -895,6 +913,7 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
             vzajomzapocet::Odmietnutie o;
         };
         QString navrh;
+        QList<vzajomzapocet::Prezauctovana> prezauctovane;
         try {
             db::Transaction tx(conn);
             // The number once more, where the write sees every other user's save.
@@ -906,6 +925,7 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
                 // user may have paid or offset an invoice since it was taken.
                 if (const auto o = odmietnutieZapoctu(conn))
                     throw Odmietnuty{*o};
+                const QMap<int, qint64> predtym = vzajomzapocet::riadkyZapoctu(conn, nova ? 0 : id);
                 const db::Statement hlavicka = sql.getInsertIntoTbVzajomZapoc(
                     nova ? QString() : QString::number(id), Edit_Cislo->text(), QString::number(globObchPartnFK),
                     datumZapoctu(conn, nova ? 0 : id), Edit_CelkomPoh->text(), Edit_CelkomZav->text());
@@ -915,6 +935,7 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
                 const QString idText = QString::number(id);
                 zapisatStranu(poh_, idText);
                 zapisatStranu(zav_, idText);
+                prezauctovane = vzajomzapocet::prezauctovane(conn, id, predtym);
                 tx.commit();
             }
         } catch (const Odmietnuty& e) {
@@ -928,6 +949,7 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
         globVzajomZapocId = id;
         s_ulozeneId = id;
         s_ulozil = true;
+        upozornitNaZauctovanie(prezauctovane);
         return true;
     } catch (const std::exception& e) {
         // Nothing was written; the editor stays open with what the user typed.

@@ -247,6 +247,10 @@ bool TFAddEditVzjZpPohZav::IsFakturaExsistWithCislo(const QString& cislo)
 
 int TFAddEditVzjZpPohZav::vybratZKnihy(int odId)
 {
+    if (const auto o = vzajomzapocet::neupravenySubor(connection())) {
+        ukazatOdmietnutie(*o);
+        return 0;
+    }
     // Only the book's invoices the line may take: a paid one, or one the
     // other offsets have taken whole, is not offered.
     QStringList otvorene;
@@ -272,6 +276,8 @@ int TFAddEditVzjZpPohZav::vybratFakturu(int odId)
 
 std::optional<vzajomzapocet::Odmietnutie> TFAddEditVzjZpPohZav::odmietnutie(int faktId)
 {
+    if (auto o = vzajomzapocet::neupravenySubor(connection()))
+        return o;
     const auto f = vzajomzapocet::faktura(connection(), faktId, zapocet());
     if (!f)
         return vzajomzapocet::Odmietnutie{err(37) + QStringLiteral("!"), QStringLiteral("037")};
@@ -332,13 +338,17 @@ bool TFAddEditVzjZpPohZav::controllZapoc()
     // no more than is open on its invoice now.
     if (knihFaktID <= 0 || (!stateInsert && knihFaktID == nacitanaFaktura_ && DBEdit_Zapoc->text() == nacitanaSuma_))
         return true;
-    const auto f = vzajomzapocet::faktura(connection(), knihFaktID, zapocet());
-    if (!f)
-        return true;
-    const auto o = vzajomzapocet::odmietnutieSumy(*f, vzajomzapocet::centy(DBEdit_Zapoc->text().toDouble()));
-    if (!o)
-        return true;
-    ukazatOdmietnutie({vzajomzapocet::predpona(f->kniha, f->cislo) + o->sprava, o->kod});
+    std::optional<vzajomzapocet::Odmietnutie> o = vzajomzapocet::neupravenySubor(connection());
+    if (!o) {
+        const auto f = vzajomzapocet::faktura(connection(), knihFaktID, zapocet());
+        if (!f)
+            return true;
+        o = vzajomzapocet::odmietnutieSumy(*f, vzajomzapocet::centy(DBEdit_Zapoc->text().toDouble()));
+        if (!o)
+            return true;
+        o->sprava = vzajomzapocet::predpona(f->kniha, f->cislo) + o->sprava;
+    }
+    ukazatOdmietnutie(*o);
     DBEdit_Zapoc->setFocus(Qt::OtherFocusReason);
     ui::FieldChecks::setEditState(DBEdit_Zapoc, ui::FieldEdit::State::Failed);
     return false;

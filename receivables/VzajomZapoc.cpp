@@ -10,7 +10,9 @@
 #include "ExceptionU.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
+#include "MessageService.h"
 #include "SQLCommandU.h"
+#include "VzajomZapocPravidla.h"
 #include "WorkTableMerge.h"
 
 #include <QAction>
@@ -164,6 +166,16 @@ TFVzajomZapoc::~TFVzajomZapoc()
 
 int TFVzajomZapoc::execModal(QWidget* owner)
 {
+    // The offsets are judged by which entry posts which of them: a file
+    // whose start-up could not record it yet gets it now, or stays closed.
+    if (!vzajomzapocet::pripravitSubor(connection())) {
+        ui::MessageService::instance().warning(
+            owner, windowTitle(),
+            QStringLiteral("Vzájomné zápočty sa teraz nedajú otvoriť: súbor roka práve zapisuje iný používateľ a"
+                           " zápisy denníka v ňom treba najprv doplniť o väzbu na zápočty. Skúste ich otvoriť"
+                           " znova o chvíľu."));
+        return QDialog::Rejected;
+    }
     zoznamdokladov::maximalizovat(*this);
     return ui::ListForm::execModal(owner);
 }

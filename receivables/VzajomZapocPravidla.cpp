@@ -1,11 +1,14 @@
 #include "VzajomZapocPravidla.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbQuery.h"
+#include "PlatformErrors.h"
 #include "YearSchemaU.h"
 #include "ZapoctyDennikaU.h"
 
 #include <QStringList>
+#include <QVariantMap>
 #include <QVariantList>
 
 #include <cmath>
@@ -83,14 +86,39 @@ QList<InyZapocet> ineZapocty(db::Connection& conn, const Faktura& f, int zapocet
     return out;
 }
 
-// A file that does not record yet which offset an entry posts gets it first.
-void pripravit(db::Connection& conn)
+const QString kNeupravenySubor =
+    QStringLiteral("Zápočty sa teraz nedajú posúdiť: súbor roka ešte treba doplniť o väzbu zápisov denníka na"
+                   " zápočty a práve doň zapisuje iný používateľ. Zatvorte vzájomné zápočty a otvorte ich znova"
+                   " o chvíľu.");
+
+// The rule reads the marks: a file without them is only read, never
+// upgraded by a lookup.
+void overitZnacky(db::Connection& conn)
 {
     if (!zapoctydennika::maZnacky(conn))
-        yearschema::doplnitZapoctyDennika(conn);
+        throw platform::PlainException(kNeupravenySubor);
 }
 
 } // namespace
+
+std::optional<Odmietnutie> neupravenySubor(db::Connection& conn)
+{
+    if (zapoctydennika::maZnacky(conn))
+        return std::nullopt;
+    return Odmietnutie{kNeupravenySubor, QStringLiteral("001")};
+}
+
+bool pripravitSubor(db::Connection& conn)
+{
+    try {
+        yearschema::doplnitZapoctyDennika(conn);
+        return true;
+    } catch (const db::Error& e) {
+        if (!e.isBusy())
+            throw;
+    }
+    return false;
+}
 
 qint64 Faktura::otvorena() const
 {
@@ -101,7 +129,7 @@ std::optional<Faktura> faktura(db::Connection& conn, int id, int zapocet)
 {
     if (id <= 0)
         return std::nullopt;
-    pripravit(conn);
+    overitZnacky(conn);
     Faktura f;
     {
         db::Query q(conn, dotaz(QStringLiteral("kf.ID = :id")));
@@ -117,7 +145,7 @@ std::optional<Faktura> faktura(db::Connection& conn, int id, int zapocet)
 
 QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zapocet)
 {
-    pripravit(conn);
+    overitZnacky(conn);
     // Only what payments leave open, or what this offset's own entries have
     // paid, can be open for it.
     QString podmienka = QStringLiteral("kf.DennikCislo = :kniha AND coalesce(kf.Storno, 0) = 0"
@@ -183,6 +211,62 @@ std::optional<Odmietnutie> odmietnutieSumy(const Faktura& f, qint64 suma)
     if (!ine.isEmpty())
         sprava += QStringLiteral(" Iné zápočty z nej započítavajú: %1.").arg(ine.join(QStringLiteral(", ")));
     return Odmietnutie{sprava, QStringLiteral("001")};
+}
+
+QMap<int, qint64> riadkyZapoctu(db::Connection& conn, int zapocet)
+{
+    QMap<int, qint64> out;
+    if (zapocet <= 0)
+        return out;
+    db::Query q(conn, QStringLiteral("SELECT Fakt_FK, total(CAST(ROUND(coalesce(Zapocitane, 0) * 100) AS INTEGER))"
+                                     " FROM tbVzajomZapocRozpis WHERE VzajomZapoc_FK_PK = ? AND Fakt_FK IS NOT NULL"
+                                     " GROUP BY Fakt_FK"));
+    q.bindAll(QVariantList{zapocet});
+    while (q.next())
+        out.insert(q.asInt(0), std::llround(q.value(1).toDouble()));
+    return out;
+}
+
+QList<Prezauctovana> prezauctovane(db::Connection& conn, int zapocet, const QMap<int, qint64>& predtym)
+{
+    QList<Prezauctovana> out;
+    if (zapocet <= 0 || predtym.isEmpty() || !zapoctydennika::maZnacky(conn))
+        return out;
+    const QMap<int, qint64> teraz = riadkyZapoctu(conn, zapocet);
+    // The lines of all its offsets, and what their set-offs posted: this
+    // offset's entries whether or not it still holds both their invoices.
+    const auto zauctovane = [](const QString& strana) {
+        return QStringLiteral("(SELECT total(zo.p) FROM (SELECT %1 AS p FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = kf.ID"
+                              " AND zr.VzajomZapoc_FK_PK IS NOT :z GROUP BY zr.VzajomZapoc_FK_PK) zo) + %2")
+            .arg(zapoctydennika::zauctovaneSql(QStringLiteral("zr.VzajomZapoc_FK_PK"), strana, QStringLiteral("kf.ID"),
+                                               QStringLiteral("NULL")),
+                 zapoctydennika::zauctovaneSql(QStringLiteral(":z"), strana, QStringLiteral("kf.ID"),
+                                               QStringLiteral("NULL"), true));
+    };
+    db::Query q(conn, QStringLiteral("SELECT kf.DennikCislo, kf.Cislo, (SELECT total(CAST(ROUND(coalesce(zr.Zapocitane,"
+                                     " 0) * 100) AS INTEGER)) FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = kf.ID),"
+                                     " CASE WHEN kf.DennikCislo = 50 THEN %1 ELSE %2 END"
+                                     " FROM tbKnihFaktur kf WHERE kf.ID = :f")
+                          .arg(zauctovane(QStringLiteral("Fakt_FK")), zauctovane(QStringLiteral("Pr_Fakt_FK"))));
+    for (auto it = predtym.cbegin(); it != predtym.cend(); ++it) {
+        const qint64 nove = teraz.value(it.key(), 0);
+        const bool znizena = it.value() > 0 ? nove < it.value() : it.value() < 0 && nove > it.value();
+        if (!znizena)
+            continue;
+        q.bindAll(QVariantMap{{QStringLiteral(":f"), it.key()}, {QStringLiteral(":z"), zapocet}});
+        if (!q.next())
+            continue;
+        Prezauctovana p;
+        p.kniha = q.asInt(0);
+        p.cislo = q.asString(1);
+        p.zapocitane = std::llround(q.value(2).toDouble());
+        p.zauctovane = std::llround(q.value(3).toDouble());
+        q.reset();
+        const bool nad = p.zapocitane >= 0 ? p.zauctovane > p.zapocitane : p.zauctovane < p.zapocitane;
+        if (nad && (p.kniha == 50 || p.kniha == 51))
+            out << p;
+    }
+    return out;
 }
 
 QString predpona(int kniha, const QString& cislo)

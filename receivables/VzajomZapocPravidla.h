@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -51,8 +52,17 @@ qint64 centy(double suma);
 // "150.00", "-0.56".
 QString sumaText(qint64 centy);
 
+// A file that does not record yet which offset an entry posts (its upgrade
+// at the start waited for another user's write): its offsets cannot be
+// judged, and the refusal says so. None for a file that records it.
+std::optional<Odmietnutie> neupravenySubor(db::Connection& conn);
+// Gives the file that record when it lacks it (a write); false when another
+// user is writing meanwhile. Throws db::Error for any other failure.
+bool pripravitSubor(db::Connection& conn);
+
 // The invoice with that ID, the offset zapocet (0: a new one) left out of
-// the other offsets; none when there is none.
+// the other offsets; none when there is none. They only read: a file without
+// the record is refused with platform::PlainException.
 std::optional<Faktura> faktura(db::Connection& conn, int id, int zapocet);
 // The invoices of book kniha that a line of offset zapocet with the partner
 // may take (partner <= 0: of any partner), by ID.
@@ -65,6 +75,23 @@ std::optional<Odmietnutie> odmietnutie(const Faktura& f, int kniha, int partner)
 // Whether centy may be set off against it: on the side of its open amount
 // and no more than that (0 always may).
 std::optional<Odmietnutie> odmietnutieSumy(const Faktura& f, qint64 centy);
+
+// The lines of offset zapocet as stored, in cents by invoice ID.
+QMap<int, qint64> riadkyZapoctu(db::Connection& conn, int zapocet);
+
+// An invoice whose offsets now set off less than the set-offs posting them
+// have posted.
+struct Prezauctovana {
+    int kniha = 0;
+    QString cislo;
+    qint64 zapocitane = 0; // set off by all its offsets, in cents
+    qint64 zauctovane = 0; // posted by their entries, in cents
+};
+// Of the invoices whose lines offset zapocet lowered or dropped (from
+// predtym to what is stored now), those its entries and the entries of the
+// other offsets now post beyond what the offsets set off. An entry of the
+// offset counts even where the offset no longer holds its invoices.
+QList<Prezauctovana> prezauctovane(db::Connection& conn, int zapocet, const QMap<int, qint64>& predtym);
 
 // "Pohľadávky - faktúra 0000000015: " for book 51, "Záväzky - ..." for 50.
 QString predpona(int kniha, const QString& cislo);

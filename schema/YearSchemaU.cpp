@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <mutex>
 
@@ -727,29 +728,33 @@ QStringList makeViewSql()
 }
 
 // The offset an entry posts (zapoctydennika): chosen when a set-off is
-// written or comes to name other documents, and forgotten with its offset,
-// whose ID a later offset may take.
+// written, kept by a correction that keeps its invoices, chosen again when
+// it comes to name other invoices or becomes a set-off, dropped when it is
+// none; forgotten with its offset, whose ID a later offset may take.
+const char* const kZapoctoveTriggery[] = {"trg_tbUctovDennik_zapocet_ins", "trg_tbUctovDennik_zapocet_upd",
+                                         "trg_tbVzajomZapoc_zapocet_del"};
+
 QStringList zapoctoveTriggery()
 {
-    const QString volba =
-        zapoctydennika::zapocetZaznamuSql(QStringLiteral("NEW.ID"), QStringLiteral("NEW.Fakt_FK"),
-                                          QStringLiteral("NEW.Pr_Fakt_FK"));
+    const QString ins = quoteIdentifier(QString::fromLatin1(kZapoctoveTriggery[0]));
+    const QString upd = quoteIdentifier(QString::fromLatin1(kZapoctoveTriggery[1]));
+    const QString del = quoteIdentifier(QString::fromLatin1(kZapoctoveTriggery[2]));
+    const QString novy = QStringLiteral("NEW");
     return {
-        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tbUctovDennik FOR EACH ROW WHEN NEW.VzajomZapoc_FK IS NULL"
-                       " AND %2 BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = %3 WHERE ID = NEW.ID; END")
-            .arg(triggerName(QStringLiteral("tbUctovDennik"), "zapocet_ins"),
-                 zapoctydennika::zapoctovyZaznamSql(QStringLiteral("NEW")), volba),
-        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha"
-                       " ON tbUctovDennik FOR EACH ROW WHEN NEW.FaktKnih IS NOT OLD.FaktKnih"
-                       " OR NEW.Fakt_FK IS NOT OLD.Fakt_FK OR NEW.Pr_FaktKnih IS NOT OLD.Pr_FaktKnih"
-                       " OR NEW.Pr_Fakt_FK IS NOT OLD.Pr_Fakt_FK OR NEW.CezKniha IS NOT OLD.CezKniha"
-                       " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = CASE WHEN %2 THEN %3 END"
-                       " WHERE ID = NEW.ID; END")
-            .arg(triggerName(QStringLiteral("tbUctovDennik"), "zapocet_upd"),
-                 zapoctydennika::zapoctovyZaznamSql(QStringLiteral("NEW")), volba),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tbUctovDennik FOR EACH ROW"
+                       " WHEN NEW.VzajomZapoc_FK IS NOT NULL OR %2"
+                       " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = CASE WHEN %2 THEN %3 END WHERE ID = NEW.ID; END")
+            .arg(ins, zapoctydennika::zapoctovyZaznamSql(novy),
+                 zapoctydennika::zapocetZaznamuSql(QStringLiteral("NEW.ID"), QStringLiteral("NEW.Fakt_FK"),
+                                                   QStringLiteral("NEW.Pr_Fakt_FK"))),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear"
+                       " ON tbUctovDennik FOR EACH ROW WHEN %2 OR (NEW.VzajomZapoc_FK IS NOT NULL AND NOT %3)"
+                       " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = %4 WHERE ID = NEW.ID; END")
+            .arg(upd, zapoctydennika::inyZapocetSql(novy, QStringLiteral("OLD")),
+                 zapoctydennika::zapoctovyZaznamSql(novy), zapoctydennika::znackaSql(novy, QStringLiteral("OLD"))),
         QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tbVzajomZapoc FOR EACH ROW"
                        " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = NULL WHERE VzajomZapoc_FK = OLD.ID; END")
-            .arg(triggerName(QStringLiteral("tbVzajomZapoc"), "zapocet_del")),
+            .arg(del),
     };
 }
 
@@ -1127,48 +1132,68 @@ bool doplnitZapoctyDennika(db::Connection& conn)
     for (const IndexDef& ix : indexDefs())
         if (ix.columns.contains(QLatin1String("VzajomZapoc_FK")) || ix.table == QLatin1String("tbVzajomZapocRozpis"))
             indexy << &ix;
-    const auto chyba = [&conn, &indexy] {
-        QSet<QString> mena;
-        db::Query q(conn, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('index', 'trigger')"));
+    const QStringList triggery = zapoctoveTriggery();
+    // The column, each trigger as this program makes it, and the indexes.
+    const auto aktualne = [&conn, &indexy, &triggery] {
+        if (!zapoctydennika::maZnacky(conn))
+            return false;
+        QHash<QString, QString> objekty;
+        db::Query q(conn, QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type IN ('index', 'trigger')"));
         while (q.next())
-            mena.insert(q.asString(0).toLower());
-        bool chyba = !mena.contains(QStringLiteral("trg_tbuctovdennik_zapocet_ins"))
-                     || !mena.contains(QStringLiteral("trg_tbuctovdennik_zapocet_upd"))
-                     || !mena.contains(QStringLiteral("trg_tbvzajomzapoc_zapocet_del"));
+            objekty.insert(q.asString(0).toLower(), q.isNull(1) ? QString() : q.asString(1));
+        for (int i = 0; i < triggery.size(); ++i)
+            if (objekty.value(QString::fromLatin1(kZapoctoveTriggery[i]).toLower()) != triggery.at(i))
+                return false;
         for (const IndexDef* ix : indexy)
-            chyba = chyba || !mena.contains(ix->name.toLower());
-        return chyba;
+            if (!objekty.contains(ix->name.toLower()))
+                return false;
+        return true;
     };
     // Read first: a current file takes no write lock.
-    if (zapoctydennika::maZnacky(conn) && !chyba())
+    if (aktualne())
         return false;
     db::Transaction transaction(conn);
     // Another user may have upgraded it since the read.
+    if (aktualne())
+        return false;
     const bool novyStlpec = !zapoctydennika::maZnacky(conn);
     if (novyStlpec)
         conn.exec(QStringLiteral("ALTER TABLE tbUctovDennik ADD COLUMN VzajomZapoc_FK INTEGER"));
-    for (const QString& sql : zapoctoveTriggery()) {
-        QString s = sql;
-        conn.exec(s.replace(QStringLiteral("CREATE TRIGGER "), QStringLiteral("CREATE TRIGGER IF NOT EXISTS ")));
+    for (int i = 0; i < triggery.size(); ++i) {
+        conn.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdentifier(QString::fromLatin1(kZapoctoveTriggery[i])));
+        conn.exec(triggery.at(i));
     }
     for (const IndexDef* ix : indexy)
         conn.exec(createIndexSql(*ix, true));
     if (novyStlpec) {
-        // The set-offs booked so far, oldest first, as the triggers would
-        // have marked them.
+        // The set-offs booked so far, in the order they were written, as the
+        // triggers would have marked them. The file does not record when an
+        // offset was saved: its date (the day of its first save) stands for
+        // it, and an entry last written on an earlier day was there before.
         QList<QVariantList> zaznamy;
         {
-            db::Query q(conn, QStringLiteral("SELECT ID, Fakt_FK, Pr_Fakt_FK FROM tbUctovDennik u WHERE %1 ORDER BY ID")
+            db::Query q(conn, QStringLiteral("SELECT u.ID, u.Fakt_FK, u.Pr_Fakt_FK, substr(u.ModifyDate, 1, 10)"
+                                             " FROM tbUctovDennik u WHERE u.FaktKnih = 50 AND %1 ORDER BY u.ID")
                                   .arg(zapoctydennika::zapoctovyZaznamSql(QStringLiteral("u"))));
             while (q.next())
-                zaznamy << QVariantList{q.value(0), q.value(1), q.value(2)};
+                zaznamy << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
         }
-        const QString volba = zapoctydennika::zapocetZaznamuSql(QStringLiteral(":id"), QStringLiteral(":y"),
-                                                                QStringLiteral(":x"));
-        for (const QVariantList& z : zaznamy)
-            conn.execute({QStringLiteral("UPDATE tbUctovDennik SET VzajomZapoc_FK = %1 WHERE ID = :id").arg(volba),
-                          {},
-                          {{QStringLiteral(":id"), z.at(0)}, {QStringLiteral(":y"), z.at(1)}, {QStringLiteral(":x"), z.at(2)}}});
+        db::Query oznacit(conn, QStringLiteral("UPDATE tbUctovDennik SET VzajomZapoc_FK = %1 WHERE ID = :id")
+                                    .arg(zapoctydennika::zapocetZaznamuSql(QStringLiteral(":id"), QStringLiteral(":y"),
+                                                                           QStringLiteral(":x"), QStringLiteral(":d"))));
+        for (const QVariantList& z : std::as_const(zaznamy)) {
+            oznacit.bindAll(QVariantMap{{QStringLiteral(":id"), z.at(0)},
+                                        {QStringLiteral(":y"), z.at(1)},
+                                        {QStringLiteral(":x"), z.at(2)},
+                                        {QStringLiteral(":d"), z.at(3)}});
+            oznacit.execute();
+        }
+    } else {
+        // Marks the earlier triggers left on what is no set-off of the year
+        // (an entry carried over from the year before).
+        conn.exec(QStringLiteral("UPDATE tbUctovDennik SET VzajomZapoc_FK = NULL WHERE VzajomZapoc_FK IS NOT NULL"
+                                 " AND NOT %1")
+                      .arg(zapoctydennika::zapoctovyZaznamSql(QStringLiteral("tbUctovDennik"))));
     }
     transaction.commit();
     return true;

@@ -100,9 +100,10 @@ bool klucUpomienokPodlaCisla(db::Connection& conn);
 // Gives an older file the record of which offset a journal entry posts
 // (tbUctovDennik.VzajomZapoc_FK, its triggers and indexes): the set-offs
 // already in the journal are marked once, in the order they were entered,
-// each with the oldest offset that holds both its invoices and has them
-// left to post. One transaction; a file that has it all is only read. True
-// when the file was changed. Throws db::Error.
+// as the triggers would have marked them. A file whose triggers are not
+// those of this program gets them anew, and loses the marks on what is no
+// set-off of the year. One transaction; a file that has it all is only
+// read. True when the file was changed. Throws db::Error.
 bool doplnitZapoctyDennika(db::Connection& conn);
 
 // The schema of createSchema and the seed rows of a new organisation, built

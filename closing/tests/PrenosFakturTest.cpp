@@ -8,6 +8,7 @@
 #include "DbTransaction.h"
 #include "SQLCommandU.h"
 #include "YearDbFixture.h"
+#include "ZapoctyDennikaU.h"
 
 #include <QMap>
 #include <QStringList>
@@ -521,6 +522,43 @@ TEST_F(PrenosFakturTest, AFailureLeavesTheNextYearAsItWas)
 
     EXPECT_THROW(carry(), db::Error);
     EXPECT_EQ(snapshot().toStdString(), pred.toStdString());
+}
+
+// A pair set off in part in the closed year, carried, then set off further
+// in an offset of the next year: carried again after one more set-off in the
+// closed year, no carried entry becomes a posting of the next year's offset,
+// which still counts whole beside what the closed year paid.
+TEST_F(PrenosFakturTest, CarriedSetOffsAreNoPostingOfTheNextYearsOffset)
+{
+    invoice(101, 50, 100);
+    entry(50, 50, 100, 0, 0, 50, 101);
+    invoice(111, 51, 100);
+    entry(51, 51, 100, 51, 111, 0, 0);
+    entry(3, 0, 30, 50, 101, 51, 111); // a set-off of the two
+    ASSERT_TRUE(carry());
+    const qint64 prijata = noveId(101), vydana = noveId(111);
+    ASSERT_GT(prijata, 0);
+    ASSERT_GT(vydana, 0);
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, Datum, SumPoh, SumZav)"
+                             " VALUES (1, '1', 1, '2025-01-10', 20, 20)"));
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
+                             " VALUES (1, 1, ?, 51, 20), (2, 1, ?, 50, 20)"),
+              {vydana, prijata});
+
+    entry(3, 0, 10, 50, 101, 51, 111);
+    carry();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE OldYear = 1 AND FaktKnih = 50"
+                                   " AND Pr_FaktKnih = 51")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE VzajomZapoc_FK IS NOT NULL")), 0);
+    // Each invoice: 40 paid in the closed year, 20 set off and not posted, 40 open.
+    for (const qint64 id : {prijata, vydana}) {
+        EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), id, QStringLiteral("Uhrada")).toDouble(), 40);
+        EXPECT_EQ(count(QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = ?")
+                            .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral("NULL"))),
+                        {id}),
+                  2000);
+    }
 }
 
 } // namespace

@@ -638,6 +638,29 @@ TEST_F(UctKnihaPravidlaTest, OffsetsNotPostedYetCountAndASetOffIsJudgedOnBothSid
     }
 }
 
+// One set-off of 100.00 posting both offsets of a pair (60.00 and 40.00) of
+// invoices of 100.00 counts against both: the invoices are paid whole, not
+// past their total; a cent more is asked about.
+TEST_F(UctKnihaPravidlaTest, ASetOffPostingTwoOffsetsOfAPairCountsAgainstBoth)
+{
+    faktura(30, 51, QStringLiteral("30"), {}, {}, 100, 100);
+    faktura(20, 50, QStringLiteral("20"), {}, {}, 100, 100);
+    db.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, SumPoh, SumZav)"
+                           " VALUES (1, '1', 1, 60, 60), (2, '2', 1, 40, 40)"));
+    db.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
+                           " VALUES (1, 1, 30, 51, 60), (2, 1, 20, 50, 60), (3, 2, 30, 51, 40), (4, 2, 20, 50, 40)"));
+    for (const double ciastka : {100.0, 100.01}) {
+        SCOPED_TRACE(ciastka);
+        Uhrada u;
+        u.cezKniha = 21, u.faktKnih = 50, u.faktId = 20, u.prFaktKnih = 51, u.prFaktId = 30, u.ciastka = ciastka;
+        const std::optional<Preplatok> p = uhradaDokladu(db.conn(), u);
+        ASSERT_TRUE(p);
+        EXPECT_DOUBLE_EQ(p->suma, 100);
+        EXPECT_DOUBLE_EQ(p->uhradene, ciastka);
+        EXPECT_EQ(p->nadmerna(), ciastka > 100);
+    }
+}
+
 // A credit note's total is below zero: its refunds overpay it below that,
 // and what is open on it stays below zero.
 TEST_F(UctKnihaPravidlaTest, ACreditNoteIsOverpaidAndOpenBelowZero)

@@ -79,6 +79,47 @@ protected:
                        .join(QLatin1Char(' '));
         return out;
     }
+    // Partner 1's issued invoice 0000000030 and received 0000000031, each of 100.
+    void parFaktur()
+    {
+        for (const char* t : {"tbUctovDennik", "tbVzajomZapocRozpis", "tbVzajomZapoc"})
+            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur WHERE ID >= 30"));
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
+                               " SumSDph) VALUES (30, 51, '0000000030', 1, '2024-03-05', '30', 100),"
+                               " (31, 50, '0000000031', 1, '2024-03-05', '31', 100)"));
+    }
+    // A new offset numbered cislo setting off suma of the pair: whether it
+    // was saved, and the error boxes shown.
+    QPair<bool, QStringList> zapocitat(const char* cislo, const char* suma)
+    {
+        auto d = novyPrvemu(cislo);
+        nasledujuciDoklad("30", suma);
+        d->BitBtn_PridatPoh->click();
+        nasledujuciDoklad("31", suma);
+        d->BitBtn_PridatZav->click();
+        const bool ulozeny = d->DBGrid_RozpisPoh->model()->rowCount() == 1 && ulozit(*d);
+        return {ulozeny, kody(true)};
+    }
+    // A set-off of the pair booked in the bank journal 21, as the journal stores it.
+    void zapocetVDenniku(int id, double suma)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
+                               " Pr_Fakt_FK, Ciastka, CezKniha) VALUES (?, 21, ?, '2024-03-10', 50, 31, 51, 30, ?, 21)"),
+                {id, id, suma});
+    }
+    // The entries' offsets by ID, "-" for none.
+    QString znacky()
+    {
+        return db.value(QStringLiteral("SELECT group_concat(coalesce(VzajomZapoc_FK, '-'), ' ') FROM"
+                                       " (SELECT VzajomZapoc_FK FROM tbUctovDennik ORDER BY ID)"))
+            .toString();
+    }
+    static QStringList obeStrany(const QString& sprava)
+    {
+        return {QStringLiteral("001 Pohľadávky - faktúra 0000000030: ") + sprava,
+                QStringLiteral("001 Záväzky - faktúra 0000000031: ") + sprava};
+    }
     static void vybratRiadok(ui::ListGrid* grid, int row)
     {
         grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 4),
@@ -538,29 +579,11 @@ TEST_F(VzajomZapocRozpisTest, AnInvoiceIsSetOffOnceAcrossOffsets)
 // offset has left to post.
 TEST_F(VzajomZapocRozpisTest, AJournalSetOffAndTwoOffsetsOfOneInvoiceNeverPassIt)
 {
-    const auto zapocitat = [this](const char* cislo, const char* suma) {
-        auto d = novyPrvemu(cislo);
-        nasledujuciDoklad("30", suma);
-        d->BitBtn_PridatPoh->click();
-        nasledujuciDoklad("31", suma);
-        d->BitBtn_PridatZav->click();
-        const bool ulozeny = d->DBGrid_RozpisPoh->model()->rowCount() == 1 && ulozit(*d);
-        return QPair<bool, QStringList>{ulozeny, kody(true)};
-    };
-    const auto zapocetVDenniku = [this](int id, double suma) {
-        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
-                               " Pr_Fakt_FK, Ciastka, CezKniha) VALUES (?, 21, ?, '2024-03-10', 50, 31, 51, 30, ?, 21)"),
-                {id, id, suma});
-    };
     const auto otvorena = [this] { return vzajomzapocet::faktura(db.conn(), 30, 0)->otvorena(); };
     const QStringList viac{QStringLiteral("001 Pohľadávky - faktúra 0000000030: započítaná suma 60.00 nie je v"
                                           " medziach neuhradenej sumy 20.00! Iné zápočty z nej započítavajú: 1 (40.00)."),
                            QStringLiteral("001 Záväzky - faktúra 0000000031: započítaná suma 60.00 nie je v"
                                           " medziach neuhradenej sumy 20.00! Iné zápočty z nej započítavajú: 1 (40.00).")};
-    const auto obeStrany = [](const QString& sprava) {
-        return QStringList{QStringLiteral("001 Pohľadávky - faktúra 0000000030: ") + sprava,
-                           QStringLiteral("001 Záväzky - faktúra 0000000031: ") + sprava};
-    };
     const struct {
         const char* name;
         bool dennikNajprv; // the journal's set-off before the offsets
@@ -568,12 +591,7 @@ TEST_F(VzajomZapocRozpisTest, AJournalSetOffAndTwoOffsetsOfOneInvoiceNeverPassIt
     } cases[] = {{"the journal first", true, "v zápočtoch 1, 2"}, {"the offset first", false, "v zápočte 2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* t : {"tbUctovDennik", "tbVzajomZapocRozpis", "tbVzajomZapoc"})
-            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur WHERE ID >= 30"));
-        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
-                               " SumSDph) VALUES (30, 51, '0000000030', 1, '2024-03-05', '30', 100),"
-                               " (31, 50, '0000000031', 1, '2024-03-05', '31', 100)"));
+        parFaktur();
         if (c.dennikNajprv)
             zapocetVDenniku(1, 40);
         EXPECT_EQ(zapocitat("1", "40"), (QPair<bool, QStringList>{true, {}}));
@@ -593,13 +611,77 @@ TEST_F(VzajomZapocRozpisTest, AJournalSetOffAndTwoOffsetsOfOneInvoiceNeverPassIt
         if (c.dennikNajprv)
             zapocetVDenniku(3, 20);
         EXPECT_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = 30")).toDouble(), 100.0);
-        EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(coalesce(VzajomZapoc_FK, '-'), ' ') FROM"
-                                          " (SELECT VzajomZapoc_FK FROM tbUctovDennik ORDER BY ID)"))
-                      .toString(),
-                  c.dennikNajprv ? QStringLiteral("- 1 2") : QStringLiteral("1 2"));
+        EXPECT_EQ(znacky(), c.dennikNajprv ? QStringLiteral("- 1 2") : QStringLiteral("1 2"));
         EXPECT_EQ(otvorena(), 0);
         EXPECT_EQ(zapocitat("3", "0.01").second, obeStrany(QStringLiteral("je uhradená!")));
     }
+}
+
+// The journal's 40.00 booked before any offset, then an offset of the other
+// 60.00: the entry corrected afterwards, as the journal's editor writes it
+// (the book it is made through by the editor's rule) or as the multiple
+// edit writes it, stays a set-off of its own, and no further offset of the
+// invoices is taken.
+TEST_F(VzajomZapocRozpisTest, ACorrectedSetOffOfItsOwnLeavesNoRoomForAnotherOffset)
+{
+    const struct {
+        const char* name;
+        const char* oprava;
+    } cases[] = {
+        {"the journal's editor", "UPDATE tbUctovDennik SET Popis = 'Oprava', Ciastka = 40, FaktKnih = 50, Fakt_FK = 31,"
+                                 " Pr_FaktKnih = 51, Pr_Fakt_FK = 30, CezKniha = 0, OldYear = 0 WHERE ID = 1"},
+        {"the multiple edit", "UPDATE tbUctovDennik SET Popis = 'Oprava', Ciastka = 40, FaktKnih = 50, Fakt_FK = 31,"
+                              " Pr_FaktKnih = 51, Pr_Fakt_FK = 30 WHERE ID IN (1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        parFaktur();
+        zapocetVDenniku(1, 40);
+        ASSERT_EQ(zapocitat("1", "60"), (QPair<bool, QStringList>{true, {}}));
+        db.exec(QString::fromUtf8(c.oprava));
+        EXPECT_EQ(znacky(), QStringLiteral("-"));
+        EXPECT_EQ(zapocitat("2", "40"), (QPair<bool, QStringList>{false, obeStrany(QStringLiteral("je už započítaná v zápočte 1!"))}));
+        EXPECT_EQ(pocet(QStringLiteral("SELECT count(*) FROM tbVzajomZapoc")), 1);
+    }
+}
+
+// A posted offset lowered below what its set-off posted is saved, and the
+// save says so, as the invoice editors say it of a document; lowered no
+// further than what is posted, or not lowered, it says nothing.
+TEST_F(VzajomZapocRozpisTest, AnOffsetLoweredBelowItsPostingSaysSo)
+{
+    parFaktur();
+    ASSERT_EQ(zapocitat("1", "60"), (QPair<bool, QStringList>{true, {}}));
+    zapocetVDenniku(1, 50);
+    ASSERT_EQ(znacky(), QStringLiteral("1"));
+    const auto zmenit = [this](const char* suma) {
+        TFVzajomZapocRozpis d;
+        d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("60"), QStringLiteral("60"), QStringLiteral("1"));
+        testsupport::showActive(&d);
+        for (QPushButton* b : {d.BitBtn_EditPoh, d.BitBtn_EditZav}) {
+            testsupport::answerDialog([suma](QDialog& dlg) {
+                auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+                ASSERT_NE(e, nullptr);
+                e->DBEdit_Zapoc->setText(QString::fromLatin1(suma));
+                ulozit(*e);
+            });
+            b->click();
+        }
+        const bool ulozeny = ulozit(d);
+        return QPair<bool, QStringList>{ulozeny, db.takeShown().filter(QStringLiteral("warning: "))};
+    };
+    EXPECT_EQ(zmenit("50"), (QPair<bool, QStringList>{true, {}}));
+    const QString text = QStringLiteral("warning: ") + err(65)
+                         + QStringLiteral("Pohľadávky - faktúra 0000000030: Započítané: 40.00 Zaúčtované: 50.00!!"
+                                          " Záväzky - faktúra 0000000031: Započítané: 40.00 Zaúčtované: 50.00!!"
+                                          " Zápočet je uložený, jeho zaúčtovanie však už zápočtu nezodpovedá:"
+                                          " opravte zápisy zápočtu v účtovnom denníku.");
+    const auto ulozene = zmenit("40");
+    EXPECT_TRUE(ulozene.first);
+    ASSERT_EQ(ulozene.second.size(), 1);
+    EXPECT_TRUE(ulozene.second.first().startsWith(text)) << ulozene.second.first().toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT SumPoh FROM tbVzajomZapoc WHERE ID = 1")).toDouble(), 40.0);
+    EXPECT_EQ(zmenit("45"), (QPair<bool, QStringList>{true, {}}));
 }
 
 // The offset being edited does not count against itself: its own line may

@@ -331,4 +331,30 @@ TEST_F(PrijatelnaFakturaTest, TheAmountIsNoMoreThanWhatIsOpen)
     }
 }
 
+// A file whose start-up could not record yet which entry posts which offset,
+// because another user was writing: looking an invoice up only reads, and
+// the line is refused with a sentence that says why, nothing written.
+TEST_F(AddEditVzjZpPohZavTest, ALookupInAFileNotUpgradedOnlyReads)
+{
+    starsiSubor();
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+    db::Connection iny(db.conn().path());
+    iny.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const QString sprava = QStringLiteral("001 Zápočty sa teraz nedajú posúdiť: súbor roka ešte treba doplniť o väzbu"
+                                          " zápisov denníka na zápočty a práve doň zapisuje iný používateľ. Zatvorte"
+                                          " vzájomné zápočty a otvorte ich znova o chvíľu.");
+    auto d = novy();
+    testsupport::leaveEdit(d->DBEdit_Cislo, QStringLiteral("15"), d->DBEdit_Zapoc);
+    EXPECT_EQ(kody(true), QStringList{sprava});
+    vybrana = 10;
+    d->BitBtn_FaktVybr->click();
+    EXPECT_EQ(kody(true), QStringList{sprava});
+    EXPECT_EQ(pickerArgs, QStringList());
+    EXPECT_FALSE(ulozit(*d));
+    EXPECT_EQ(riadky(), QStringList());
+    EXPECT_FALSE(maZnacky());
+    iny.exec(QStringLiteral("ROLLBACK"));
+    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "ControlTempTableU.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "QueryPlan.h"
 
 #include <QMap>
 #include <QObject>
@@ -255,31 +256,12 @@ TEST_F(UpomienkyPonukaTest, EveryReminderStatementFindsItsRowsThroughAnIndex)
         {"a row deleted", sql.getDeleteFromTbUpomFaktBy("1", "2401")},
         {"the rows deleted", sql.getDeleteFromTbUpomFaktByUpomID_FK("1")},
     };
+    // "SCAN d" alone is the list of IDs given.
+    static const QRegularExpression scan(QStringLiteral("^SCAN (tbUpomFakt|u|upfk|up)( |$)|^SCAN d "));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db::Statement plan = c.st;
-        plan.sql = QStringLiteral("EXPLAIN QUERY PLAN ") + plan.sql;
-        // Each step with its parent: a step inside a correlated subquery
-        // runs once per row of the step above.
-        QMap<int, QPair<int, QString>> kroky;
-        QStringList poradie;
-        db::Query q = sqlcmd::openQuery(db.conn(), plan);
-        while (q.next()) {
-            kroky.insert(q.asInt(QStringLiteral("id")), {q.asInt(QStringLiteral("parent")), q.asString(QStringLiteral("detail"))});
-            poradie << q.asString(QStringLiteral("detail"));
-        }
-        const QString text = poradie.join(QStringLiteral(" | "));
-        EXPECT_FALSE(text.contains(QLatin1String("AUTOMATIC"))) << text.toStdString();
-        static const QRegularExpression scan(QStringLiteral("^SCAN (tbUpomFakt|u|upfk|up|d)( |$)"));
-        for (auto it = kroky.cbegin(); it != kroky.cend(); ++it) {
-            if (!scan.match(it->second).hasMatch() || it->second == QLatin1String("SCAN d"))
-                continue;
-            bool koreloval = false;
-            for (int r = it->first; kroky.contains(r); r = kroky.value(r).first)
-                koreloval = koreloval || kroky.value(r).second.startsWith(QLatin1String("CORRELATED"));
-            EXPECT_TRUE(it->second.contains(QLatin1String("INDEX")) && !koreloval)
-                << it->second.toStdString() << " in " << text.toStdString();
-        }
+        const QString text = testsupport::planText(testsupport::queryPlan(db.conn(), c.st));
+        EXPECT_EQ(testsupport::slowPlanSteps(db.conn(), c.st, scan), QStringList()) << text.toStdString();
         if (qEnvironmentVariableIsSet("PLANY"))
             std::cout << c.name << ": " << text.toStdString() << "\n";
     }

@@ -4,6 +4,9 @@
 
 #include "VzajomZapocTestSupport.h"
 
+#include "DbConnection.h"
+#include "VzajomZapocPravidla.h"
+
 #include "IniFile.h"
 #include "MessageService.h"
 #include "WorkTableModel.h"
@@ -233,6 +236,32 @@ TEST_F(VzajomZapocTest, WidthsAreKept)
                        {QStringLiteral("#TempVzajomZapoc")})
                   .toInt(),
               0);
+}
+
+// A file whose start-up could not record yet which entry posts which offset,
+// because another user was writing: the offsets do not open, the user is
+// told why; once the other user is done they get the record and open.
+TEST_F(VzajomZapocTest, AnOlderFileGetsItsRecordWhenTheOffsetsOpen)
+{
+    starsiSubor();
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+    {
+        db::Connection iny(db.conn().path());
+        iny.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        TFVzajomZapoc f;
+        EXPECT_EQ(f.execModal(nullptr), int(QDialog::Rejected));
+        const QStringList shown = db.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("warning: Vzájomné zápočty sa teraz nedajú otvoriť: súbor"
+                                                            " roka práve zapisuje iný používateľ")))
+            << shown.first().toStdString();
+        EXPECT_FALSE(maZnacky());
+        iny.exec(QStringLiteral("ROLLBACK"));
+    }
+    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
+    EXPECT_TRUE(vzajomzapocet::pripravitSubor(db.conn()));
+    EXPECT_TRUE(maZnacky());
+    EXPECT_EQ(vzajomzapocet::neupravenySubor(db.conn()), std::nullopt);
 }
 
 } // namespace

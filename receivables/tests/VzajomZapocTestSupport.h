@@ -80,6 +80,21 @@ protected:
                                " DatumVystav, VarSymb, Zapocitane, SumSDph) VALUES (?, ?, ?, ?, ?, '2024-03-05', 'VS', ?, 500)"),
                 {id, zapocet, fakt, kniha, QString::fromLatin1(cislo), zapocitane});
     }
+    // The year file as the program made it before it recorded which entry
+    // posts which offset.
+    void starsiSubor()
+    {
+        for (const char* sql : {"DROP TRIGGER trg_tbUctovDennik_zapocet_ins", "DROP TRIGGER trg_tbUctovDennik_zapocet_upd",
+                                "DROP TRIGGER trg_tbVzajomZapoc_zapocet_del", "DROP INDEX ix_tbUctovDennik_VzajomZapoc_FK",
+                                "ALTER TABLE tbUctovDennik DROP COLUMN VzajomZapoc_FK"})
+            db.exec(QString::fromLatin1(sql));
+    }
+    bool maZnacky()
+    {
+        return pocet(QStringLiteral("SELECT count(*) FROM pragma_table_info('tbUctovDennik')"
+                                    " WHERE name = 'VzajomZapoc_FK'"))
+               == 1;
+    }
     int pocet(const QString& sql)
     {
         return db.value(sql).toInt();

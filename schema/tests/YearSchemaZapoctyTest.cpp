@@ -1,11 +1,18 @@
 // Which offset a journal entry posts: the triggers mark a set-off with the
-// oldest offset that holds both its invoices and has them left to post, and
-// an older file gets the marks once.
+// oldest offset that holds both its invoices and has them left to post when
+// it is written, a correction keeps the mark while it keeps the invoices,
+// and an older file gets the marks once, as the triggers would have given
+// them.
 #include "YearSchemaTestSupport.h"
 
 #include "ZapoctyDennikaU.h"
 
+#include <QMap>
+
 #include <functional>
+#include <ostream>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -21,20 +28,47 @@ public:
         zapocet(2, 60);
     }
     // An offset setting off invoice 1 against invoice 2.
-    void zapocet(int id, double suma)
+    void zapocet(int id, double suma, const QVariant& datum = QVariant())
     {
-        exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, SumPoh, SumZav) VALUES (?, ?, 1, ?, ?)"),
-             {id, QString::number(id), suma, suma});
+        exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, Datum, SumPoh, SumZav)"
+                            " VALUES (?, ?, 1, ?, ?, ?)"),
+             {id, QString::number(id), datum, suma, suma});
         exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
                             " VALUES (?, ?, 1, 51, ?), (?, ?, 2, 50, ?)"),
              {2 * id - 1, id, suma, 2 * id, id, suma});
     }
     // A set-off of received invoice prijata against issued invoice 1.
-    void zaznam(int id, int prijata, double suma, int cezKniha = 21)
+    void zaznam(int id, int prijata, double suma, int cezKniha = 21, int oldYear = 0)
     {
         exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
-                            " Pr_Fakt_FK, Ciastka, CezKniha, OldYear) VALUES (?, 21, ?, '2024-03-10', 50, ?, 51, 1, ?, ?, 0)"),
-             {id, id, prijata, suma, cezKniha});
+                            " Pr_Fakt_FK, Ciastka, CezKniha, OldYear) VALUES (?, 21, ?, '2024-03-10', 50, ?, 51, 1, ?, ?, ?)"),
+             {id, id, prijata, suma, cezKniha, oldYear});
+    }
+    // The file as the program made it before it recorded the marks.
+    void starsiSubor()
+    {
+        for (const char* sql : {"DROP TRIGGER trg_tbUctovDennik_zapocet_ins", "DROP TRIGGER trg_tbUctovDennik_zapocet_upd",
+                                "DROP TRIGGER trg_tbVzajomZapoc_zapocet_del", "DROP INDEX ix_tbUctovDennik_VzajomZapoc_FK",
+                                "DROP INDEX ix_tbVzajomZapocRozpis_Fakt_FK",
+                                "DROP INDEX ix_tbVzajomZapocRozpis_VzajomZapoc_FK_PK",
+                                "ALTER TABLE tbUctovDennik DROP COLUMN VzajomZapoc_FK"})
+            exec(QString::fromLatin1(sql));
+        ASSERT_FALSE(zapoctydennika::maZnacky(conn));
+    }
+    // What the offsets set off of invoice 1 and have not posted, in cents.
+    double nezauctovane1()
+    {
+        return number(QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = 1")
+                          .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral("NULL"))));
+    }
+    // The triggers and indexes of the marks the file holds.
+    int objektyZnaciek()
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('trg_tbUctovDennik_zapocet_ins',"
+                                     " 'trg_tbUctovDennik_zapocet_upd', 'trg_tbVzajomZapoc_zapocet_del',"
+                                     " 'ix_tbUctovDennik_VzajomZapoc_FK', 'ix_tbVzajomZapocRozpis_Fakt_FK',"
+                                     " 'ix_tbVzajomZapocRozpis_VzajomZapoc_FK_PK')"))
+            .toInt();
     }
     // The entries' offsets by ID, "-" for none.
     QString znacky()
@@ -101,13 +135,7 @@ TEST_F(ZapoctyDennikaTest, WhatTheOffsetsHaveNotPostedYet)
 // the set-offs already booked are marked once in the order they were entered.
 TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
 {
-    for (const char* sql : {"DROP TRIGGER trg_tbUctovDennik_zapocet_ins", "DROP TRIGGER trg_tbUctovDennik_zapocet_upd",
-                            "DROP TRIGGER trg_tbVzajomZapoc_zapocet_del", "DROP INDEX ix_tbUctovDennik_VzajomZapoc_FK",
-                            "DROP INDEX ix_tbVzajomZapocRozpis_Fakt_FK",
-                            "DROP INDEX ix_tbVzajomZapocRozpis_VzajomZapoc_FK_PK",
-                            "ALTER TABLE tbUctovDennik DROP COLUMN VzajomZapoc_FK"})
-        exec(QString::fromLatin1(sql));
-    ASSERT_FALSE(zapoctydennika::maZnacky(conn));
+    starsiSubor();
     zaznam(1, 2, 40);
     zaznam(2, 2, 60);
     zaznam(3, 2, 10);
@@ -118,12 +146,7 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
     EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(znacky(), QStringLiteral("1 2 - -"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('trg_tbUctovDennik_zapocet_ins',"
-                                    " 'trg_tbUctovDennik_zapocet_upd', 'trg_tbVzajomZapoc_zapocet_del',"
-                                    " 'ix_tbUctovDennik_VzajomZapoc_FK', 'ix_tbVzajomZapocRozpis_Fakt_FK',"
-                                    " 'ix_tbVzajomZapocRozpis_VzajomZapoc_FK_PK')"))
-                  .toInt(),
-              6);
+    EXPECT_EQ(objektyZnaciek(), 6);
     EXPECT_FALSE(yearschema::doplnitZapoctyDennika(conn));
     exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = 2"));
     zaznam(5, 2, 10);
@@ -138,6 +161,153 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
     EXPECT_EQ(znacky(), QStringLiteral("1 - - 2"));
     zaznam(6, 2, 50);
     EXPECT_EQ(znacky(), QStringLiteral("1 - - 2 2"));
+}
+
+// The order: a set-off booked before any offset, an offset of the
+// same invoices, corrections. An entry keeps its meaning while it keeps its
+// invoices; one whose invoices change, or that becomes a set-off, is judged
+// as a new one; what is carried over from the year before posts nothing.
+TEST_F(ZapoctyDennikaTest, AnEntryKeepsItsMarkWhileItKeepsItsInvoices)
+{
+    exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
+    exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
+    const struct {
+        const char* name;
+        std::function<void(ZapoctyDennikaTest&)> krok;
+        const char* znacky;
+        double nezauctovane; // of invoice 1, in cents
+    } kroky[] = {
+        {"a set-off before any offset is one of its own", [](auto& t) { t.zaznam(1, 2, 40); }, "-", 0},
+        {"an offset of the rest saved later", [](auto& t) { t.zapocet(3, 60); }, "-", 6000},
+        {"corrected as the journal's editor writes it",
+         [](auto& t) {
+             t.exec(QStringLiteral("UPDATE tbUctovDennik SET Popis = 'Oprava', Ciastka = 40, FaktKnih = 50,"
+                                   " Fakt_FK = 2, Pr_FaktKnih = 51, Pr_Fakt_FK = 1, CezKniha = 0, OldYear = 0"
+                                   " WHERE ID = 1"));
+         },
+         "-", 6000},
+        {"corrected as the multiple edit writes it",
+         [](auto& t) {
+             t.exec(QStringLiteral("UPDATE tbUctovDennik SET Popis = 'Oprava 2', Ciastka = 40, FaktKnih = 50,"
+                                   " Fakt_FK = 2, Pr_FaktKnih = 51, Pr_Fakt_FK = 1 WHERE ID IN (1)"));
+         },
+         "-", 6000},
+        {"a set-off after the offset posts it", [](auto& t) { t.zaznam(2, 2, 50); }, "- 3", 1000},
+        {"its invoices changed: judged again",
+         [](auto& t) { t.exec(QStringLiteral("UPDATE tbUctovDennik SET Fakt_FK = 3 WHERE ID = 2")); }, "- -", 6000},
+        {"back on the offset's invoices: judged as a new one",
+         [](auto& t) { t.exec(QStringLiteral("UPDATE tbUctovDennik SET Fakt_FK = 2 WHERE ID = 2")); }, "- 3", 1000},
+        {"made through an invoice book: no set-off",
+         [](auto& t) { t.exec(QStringLiteral("UPDATE tbUctovDennik SET CezKniha = 51 WHERE ID = 2")); }, "- -", 6000},
+        {"a set-off again",
+         [](auto& t) { t.exec(QStringLiteral("UPDATE tbUctovDennik SET CezKniha = 0 WHERE ID = 2")); }, "- 3", 1000},
+        {"carried over from the year before",
+         [](auto& t) { t.exec(QStringLiteral("UPDATE tbUctovDennik SET OldYear = 1 WHERE ID = 2")); }, "- -", 6000},
+        {"a carried set-off written", [](auto& t) { t.zaznam(3, 2, 50, 0, 1); }, "- - -", 6000},
+    };
+    for (const auto& k : kroky) {
+        SCOPED_TRACE(k.name);
+        k.krok(*this);
+        EXPECT_EQ(znacky(), QString::fromLatin1(k.znacky));
+        EXPECT_EQ(nezauctovane1(), k.nezauctovane);
+    }
+}
+
+// One entry of 100.00 posting two offsets of a pair (60.00 and 40.00 of
+// invoices of 100.00): what it posts beyond the first counts towards the
+// second, so that nothing of either is left to count beside it.
+TEST_F(ZapoctyDennikaTest, AnEntryPostingTwoOffsetsCountsAgainstBoth)
+{
+    const zapoctydennika::Zaznam novy{0, 50, 2, 51, 1, 21, 100};
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, novy), 0);
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 50, 2, novy), 0);
+    // A smaller one leaves the rest of both.
+    const zapoctydennika::Zaznam mensi{0, 50, 2, 51, 1, 21, 30};
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, mensi), 7000);
+    zaznam(1, 2, 100);
+    EXPECT_EQ(znacky(), QStringLiteral("1"));
+    EXPECT_EQ(nezauctovane1(), 0);
+    // The edited entry counts once.
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, {1, 50, 2, 51, 1, 0, 100}), 0);
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, {1, 50, 2, 51, 1, 0, 90}), 1000);
+}
+
+// An older file is marked as the triggers marked the same history: the set-
+// off booked before the offset was saved stays one of its own, though the
+// offset is there when the file is upgraded. The file records no time of an
+// offset's save: its date, the day of its first save, stands for it.
+TEST_F(ZapoctyDennikaTest, AnOlderFileIsMarkedAsTheTriggersMarkedIt)
+{
+    exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
+    exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
+    // The history, in the order it was written; each entry with its day.
+    QMap<int, QString> dni;
+    const auto zapis = [&](int id, int prijata, double suma, const char* den, int cezKniha = 21, int oldYear = 0) {
+        zaznam(id, prijata, suma, cezKniha, oldYear);
+        dni.insert(id, QString::fromLatin1(den));
+    };
+    zapis(1, 2, 40, "2024-03-01");       // before any offset
+    zapocet(3, 60, QStringLiteral("2024-03-05"));
+    zapis(2, 2, 60, "2024-03-06");       // posts offset 3
+    zapis(3, 3, 10, "2024-03-06");       // an invoice no offset holds
+    zapis(4, 2, 5, "2024-03-06", 0, 1);  // carried over
+    zapocet(4, 30, QStringLiteral("2024-03-07"));
+    zapis(5, 2, 20, "2024-03-08");       // offset 3 is posted: posts offset 4
+    zapis(6, 2, 10, "2024-03-08", 51);   // through the invoice book
+    const QString triggery = znacky();
+    EXPECT_EQ(triggery, QStringLiteral("- 3 - - 4 -"));
+
+    // The same rows in a file from before the marks, each entry last written on its day.
+    starsiSubor();
+    for (auto it = dni.cbegin(); it != dni.cend(); ++it)
+        exec(QStringLiteral("UPDATE tbUctovDennik SET ModifyDate = ? WHERE ID = ?"),
+             {it.value() + QStringLiteral(" 10:00:00.000"), it.key()});
+    yearschema::doplnitIndexy(conn);
+    EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
+    EXPECT_EQ(znacky(), triggery);
+}
+
+// A step of the upgrade that fails leaves nothing of the upgrade behind:
+// no column, no trigger, no index; the next connect tries it whole again.
+TEST_F(ZapoctyDennikaTest, AFailedUpgradeLeavesTheFileAsItWas)
+{
+    starsiSubor();
+    zaznam(1, 2, 40);
+    exec(QStringLiteral("CREATE TRIGGER zlyhanie BEFORE UPDATE ON tbUctovDennik BEGIN SELECT RAISE(ABORT, 'zlyhanie'); END"));
+    EXPECT_THROW(yearschema::doplnitZapoctyDennika(conn), db::Error);
+    EXPECT_FALSE(zapoctydennika::maZnacky(conn));
+    EXPECT_EQ(objektyZnaciek(), 0);
+
+    exec(QStringLiteral("DROP TRIGGER zlyhanie"));
+    EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
+    EXPECT_EQ(znacky(), QStringLiteral("1"));
+}
+
+// A file whose triggers an earlier version made gets this program's ones,
+// and the marks those left on carried entries go; the others stay. A
+// current file is only read.
+TEST_F(ZapoctyDennikaTest, EarlierTriggersAreMadeAnew)
+{
+    exec(QStringLiteral("DROP TRIGGER trg_tbUctovDennik_zapocet_ins"));
+    exec(QStringLiteral("CREATE TRIGGER trg_tbUctovDennik_zapocet_ins AFTER INSERT ON tbUctovDennik FOR EACH ROW"
+                        " WHEN NEW.VzajomZapoc_FK IS NULL AND NEW.FaktKnih = 50 AND NEW.Pr_FaktKnih = 51"
+                        " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = %1 WHERE ID = NEW.ID; END")
+             .arg(zapoctydennika::zapocetZaznamuSql(QStringLiteral("NEW.ID"), QStringLiteral("NEW.Fakt_FK"),
+                                                    QStringLiteral("NEW.Pr_Fakt_FK"))));
+    zaznam(1, 2, 30);
+    zaznam(2, 2, 5, 0, 1);
+    ASSERT_EQ(znacky(), QStringLiteral("1 1"));
+
+    EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
+    EXPECT_EQ(znacky(), QStringLiteral("1 -"));
+    zaznam(3, 2, 5, 0, 1);
+    EXPECT_EQ(znacky(), QStringLiteral("1 - -"));
+
+    const qint64 zmeny = scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    const QVariant verzia = scalar(QStringLiteral("PRAGMA schema_version"));
+    EXPECT_FALSE(yearschema::doplnitZapoctyDennika(conn));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), zmeny);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA schema_version")), verzia);
 }
 
 } // namespace
