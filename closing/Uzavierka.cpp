@@ -99,28 +99,17 @@ QString riadokProtokolu(const Uzavierka::Zoznam& zoznam, const QVariantList& ria
 // The mutual offsets with something left to post: the carry-over takes
 // only the invoices, so what an offset sets off and no entry has posted by
 // the year's end is lost with the year. Per offset, the larger of what its
-// two sides have left (lines less the entries marked with it), by number.
+// two sides have left, by number.
 db::Statement nezauctovaneZapocty()
 {
-    const auto zauctovaneNa = [](const char* strana) {
-        return zapoctydennika::zauctovaneSql(QStringLiteral("r.z"), QLatin1String(strana), QStringLiteral("r.f"),
-                                             QStringLiteral("NULL"));
-    };
-    const QString zauctovane = QStringLiteral("CASE WHEN r.k IN (50, 52) THEN %1 ELSE %2 END")
-                                   .arg(zauctovaneNa("Fakt_FK"), zauctovaneNa("Pr_Fakt_FK"));
     return {QStringLiteral(
-                "WITH r AS (SELECT zr.VzajomZapoc_FK_PK AS z, zr.DennikCislo AS k, zr.Fakt_FK AS f,"
-                " total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)) AS l FROM tbVzajomZapocRozpis zr"
-                " GROUP BY zr.VzajomZapoc_FK_PK, zr.DennikCislo, zr.Fakt_FK),"
-                " zo AS (SELECT r.z, r.k, r.l, %1 AS p FROM r),"
-                " o AS (SELECT z, total(iif(k IN (50, 52), zv, 0)) AS zav, total(iif(k IN (50, 52), 0, zv)) AS poh"
-                " FROM (SELECT z, k, CASE WHEN l > 0 THEN max(0, l - p) WHEN l < 0 THEN min(0, l - p) ELSE 0 END AS zv"
-                " FROM zo) GROUP BY z)"
+                "WITH o AS (SELECT z, total(iif(k IN (50, 52), zv, 0)) AS zav, total(iif(k IN (50, 52), 0, zv)) AS poh"
+                " FROM (%1) GROUP BY z)"
                 " SELECT zz.ID, zz.Cislo, GetDateInCHAR(zz.Datum) AS Datum, op.Nazov,"
                 " FloatToChar(max(abs(o.zav), abs(o.poh)) / 100.0, 8, 2) AS Suma"
                 " FROM o JOIN tbVzajomZapoc zz ON zz.ID = o.z LEFT JOIN tbObchPart op ON op.ID = zz.ObchPartn_FK"
                 " WHERE o.zav <> 0 OR o.poh <> 0 ORDER BY zz.Cislo, zz.ID")
-                .arg(zauctovane),
+                .arg(zapoctydennika::zvysokZapoctovSql()),
             {},
             {}};
 }
@@ -208,6 +197,9 @@ void TMyThread::pass()
         // At the year's end an offset not posted is named as a document is.
         Zoznam zapocty;
         if (title == kRocnaUzavierka) {
+            // An older file whose start-up could not record which entries
+            // post which offset gets the record now, as the check's other
+            // upkeep (the closing accounts) is written.
             if (!zapoctydennika::maZnacky(connection))
                 yearschema::doplnitZapoctyDennika(connection);
             textStyle = 1;

@@ -124,6 +124,29 @@ QString nezauctovaneSql(const QString& kf, const QString& okrem)
              zvysokRiadkovSql(QStringLiteral("zs.l"), QStringLiteral("zs.p")));
 }
 
+QString zvysokZapoctovSql()
+{
+    const auto zauctovaneNa = [](const char* strana) {
+        return zauctovaneSql(QStringLiteral("r.z"), QLatin1String(strana), QStringLiteral("r.f"),
+                             QStringLiteral("NULL"));
+    };
+    // rz: what the offset's own entries left of the invoice; lf: what all
+    // the invoice's offsets left together; novsie: rz of the newer offsets.
+    return QStringLiteral(
+               "SELECT z, k, f, CASE WHEN rz > 0 THEN max(0, min(rz, lf - novsie))"
+               " WHEN rz < 0 THEN min(0, max(rz, lf - novsie)) ELSE 0 END AS zv FROM"
+               " (SELECT z, k, f, rz, %4 AS lf,"
+               " coalesce(sum(rz) OVER (PARTITION BY f ORDER BY z DESC ROWS BETWEEN UNBOUNDED PRECEDING"
+               " AND 1 PRECEDING), 0) AS novsie FROM"
+               " (SELECT z, k, f, %3 AS rz, sum(l) OVER (PARTITION BY f) AS sl, sum(p) OVER (PARTITION BY f) AS sp"
+               " FROM (SELECT r.z, r.k, r.f, r.l, CASE WHEN r.k IN (50, 52) THEN %1 ELSE %2 END AS p FROM"
+               " (SELECT zr.VzajomZapoc_FK_PK AS z, zr.DennikCislo AS k, zr.Fakt_FK AS f,"
+               " total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)) AS l FROM tbVzajomZapocRozpis zr"
+               " GROUP BY zr.VzajomZapoc_FK_PK, zr.DennikCislo, zr.Fakt_FK) r)))")
+        .arg(zauctovaneNa("Fakt_FK"), zauctovaneNa("Pr_Fakt_FK"), zvysokRiadkovSql(QStringLiteral("l"), QStringLiteral("p")),
+             zvysokRiadkovSql(QStringLiteral("sl"), QStringLiteral("sp")));
+}
+
 bool maZnacky(db::Connection& conn)
 {
     for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbUctovDennik")))

@@ -61,6 +61,14 @@ QString zauctovaneSql(const QString& zapocet, const QString& strana, const QStri
 // kf (the alias of a tbKnihFaktur row) and have not posted yet, in cents.
 QString nezauctovaneSql(const QString& kf, const QString& okrem);
 
+// A query of what each offset has left to post of each of its invoices,
+// in cents (columns z: the offset, k: the invoice's book, f: the invoice,
+// zv: what is left). It follows the rule of nezauctovaneSql: what an
+// invoice's offsets have left together is what they set off less what all
+// their entries posted; it stays with the newest offsets first, each up to
+// what its own entries left of it.
+QString zvysokZapoctovSql();
+
 // Whether the year file keeps the marks (older files get them on connect).
 bool maZnacky(db::Connection& conn);
 

@@ -412,6 +412,9 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
         {1, "Z1", "2024-06-01", 7, 11, 21, 60},
         {2, "Z2", "2024-06-01", 7, 12, 22, 40},
         {3, "Z3", "2024-06-02", QVariant(), 13, 23, 30},
+        // Two offsets of one pair, both posted by one entry.
+        {4, "Z4", "2024-06-03", 7, 14, 24, 60},
+        {5, "Z5", "2024-06-03", 7, 14, 24, 40},
     };
     int riadok = 0;
     for (const auto& z : zapocty) {
@@ -434,6 +437,7 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
     };
     zauctovat(1, 11, 21, 60);
     zauctovat(2, 12, 22, 15);
+    zauctovat(4, 14, 24, 100);
 
     {
         auto form = formular(kRocna);
@@ -462,6 +466,32 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
     spustit(*form);
     expectProtocol(*form, protokolKontroly(kRocna, {}, {}, kUspech));
     EXPECT_TRUE(TFUzavierka::getZavierkaUspesna());
+}
+
+// An older file whose start-up could not record which entries post which
+// offset: the year check makes the record before it judges the offsets.
+TEST_F(UzavierkaFormTest, TheYearCheckOfAnOlderFileRecordsThePostingsFirst)
+{
+    db.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, Datum, SumPoh, SumZav)"
+                           " VALUES (1, 'Z1', '2024-06-01', 50, 50)"));
+    db.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
+                           " VALUES (1, 1, 11, 50, 50), (2, 1, 21, 51, 50)"));
+    for (const char* sql : {"DROP TRIGGER trg_tbUctovDennik_zapocet_ins", "DROP TRIGGER trg_tbUctovDennik_zapocet_upd",
+                            "DROP TRIGGER trg_tbVzajomZapoc_zapocet_del", "DROP INDEX ix_tbUctovDennik_VzajomZapoc_FK",
+                            "ALTER TABLE tbUctovDennik DROP COLUMN VzajomZapoc_FK"})
+        db.exec(QString::fromLatin1(sql));
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka, FaktKnih,"
+                           " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, ModifyDate)"
+                           " VALUES (1, 2, 2, 1, '2024-06-05', 20, 50, 11, 51, 21, '2024-06-05 10:00:00.000')"));
+    auto form = formular(kRocna);
+    spustit(*form);
+    expectProtocol(*form, protokolKontroly(kRocna, {}, {},
+                                           {{kProblemy, 1, 1},
+                                            {QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "), 1, 1},
+                                            {kCoDalej, 1, 1},
+                                            {kCoDalej2, 1, 1}},
+                                           {QStringLiteral("    Z1 01.06.2024     30.00")}));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT VzajomZapoc_FK FROM tbUctovDennik WHERE ID = 1")).toInt(), 1);
 }
 
 // The year check makes the closing accounts the chart lacks, once; a budget
