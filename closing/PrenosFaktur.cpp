@@ -376,7 +376,7 @@ private:
         }
 
         // Paid since (or no longer chosen): removed with their lines and VAT
-        // rows, unless the next year's entries name them.
+        // rows, unless the next year's entries or offsets name them.
         QList<qint64> stare;
         for (auto it = faktury_.mapa.cbegin(); it != faktury_.mapa.cend(); ++it)
             if (!otvorene.contains(it.key()))
@@ -420,8 +420,9 @@ private:
     }
 
     // Whether the carried invoice id of the next year (carried from oldId, 0
-    // when not known) stays there because its entries name it: a payment
-    // booked in the next year would otherwise name a document that is gone.
+    // when not known) stays there because its entries or offsets name it: a
+    // payment or an offset of the next year would otherwise name a document
+    // that is gone.
     // A kept invoice is named in ponechaneTexty_.
     bool ponechat(qint64 id, qint64 oldId)
     {
@@ -435,6 +436,10 @@ private:
                                                    " WHERE ((FaktKnih = ?1 AND Fakt_FK = ?2)"
                                                    " OR (Pr_FaktKnih = ?1 AND Pr_Fakt_FK = ?2))"
                                                    " AND coalesce(OldYear, 0) = 0 ORDER BY Dennik_FK, Cislo, ID"));
+            zapocty_.prepare(novy_, QStringLiteral("SELECT zz.Cislo, zr.Zapocitane FROM tbVzajomZapocRozpis zr"
+                                                   " JOIN tbVzajomZapoc zz ON zz.ID = zr.VzajomZapoc_FK_PK"
+                                                   " WHERE zr.Fakt_FK = ?2 AND zr.DennikCislo = ?1"
+                                                   " ORDER BY zz.Cislo, zz.ID, zr.ID"));
             staraFaktura_.prepare(novy_, QStringLiteral("SELECT SumSDph, coalesce(Uhrada, 0) FROM %1 WHERE ID = ?")
                                              .arg(stary("tbKnihFaktur")));
         }
@@ -453,6 +458,11 @@ private:
         while (zaznamy_.next())
             zaznamy << QStringLiteral("denník %1 zápis %2 (%3)")
                            .arg(zaznamy_.asString(0), zaznamy_.asString(1), CService::sumaText(zaznamy_.asDouble(2)));
+        // An offset of the next year sets it off, posted or not.
+        zapocty_.bindAll(QVariantList{kniha, id});
+        while (zapocty_.next())
+            zaznamy << QStringLiteral("vzájomný zápočet č. %1 (%2)")
+                           .arg(zapocty_.asString(0), CService::sumaText(zapocty_.asDouble(1)));
         if (zaznamy.isEmpty())
             return false;
 
@@ -679,7 +689,7 @@ private:
     QStringList* ponechaneTexty_;
     bool zmenene_ = false;
     QSet<qint64> ponechane_;               // carried invoices kept although no longer carried (new IDs)
-    db::Query faktura_, zaznamy_, staraFaktura_;
+    db::Query faktura_, zaznamy_, zapocty_, staraFaktura_;
 
     Druh faktury_, polozky_, rozpisy_, dennik_;
     QHash<qint64, int> knihaFaktury_;      // carried invoice (old ID) -> its book

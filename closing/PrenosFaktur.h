@@ -12,10 +12,11 @@ namespace prenos {
 // rows and journal rows: new IDs in novy, old and new IDs kept in tbFaMatch,
 // tbJRMatch, tbRDPHMatch and tbUCTMatch, so that a repeated run updates what
 // it carried before and removes what has been paid since. A carried invoice
-// that entries of novy name (a payment booked there) is never removed: it
-// keeps its lines, VAT rows and carried journal rows, its payments in the
-// closed year are carried as before, and ponechane (when given) gets one
-// line naming it, what the closed year paid and the entries that name it.
+// that entries or offsets of novy name (a payment booked there) is never
+// removed: it keeps its lines, VAT rows and carried journal rows, its
+// payments in the closed year are carried as before, and ponechane (when
+// given) gets one line naming it, what the closed year paid and the entries
+// and offsets that name it.
 // Runs inside the caller's transaction. Returns whether an invoice was
 // added to novy or removed from it.
 bool prenestNezaplateneFaktury(db::Connection& novy, const QString& schema, const QList<int>& roky,

@@ -454,8 +454,9 @@ bool TThreadFillDB::prenos(QWidget* owner, db::Connection& novyRok, bool dbExsis
         ui::MessageService::instance().warning(
             owner, QApplication::applicationDisplayName(),
             QStringLiteral("Faktúry prenesené do roku %2 sa z roku %1 už neprenášajú (sú tam uhradené alebo ich rok "
-                           "nie je vybraný), no zápisy roku %2 ich uvádzajú, preto v roku %2 zostali. Ak zápis roku %2 "
-                           "uhrádza faktúru, ktorú rok %1 už uhradil, je uhradená dvakrát: úhradu opravte.")
+                           "nie je vybraný), no zápisy alebo vzájomné zápočty roku %2 ich uvádzajú, preto v roku %2 "
+                           "zostali. Ak zápis alebo zápočet roku %2 uhrádza faktúru, ktorú rok %1 už uhradil, je "
+                           "uhradená dvakrát: úhradu opravte.")
                     .arg(rok)
                     .arg(rok + 1)
                 + QLatin1Char('\n') + form.ponechaneFaktury_.join(QLatin1Char('\n')));

@@ -384,6 +384,32 @@ TEST_F(PrenosFakturTest, InvoiceTheNextYearPaysIsKeptAndNamed)
     }
 }
 
+// An offset of the next year that sets off a carried invoice keeps it there
+// too, posted or not, and is named beside it.
+TEST_F(PrenosFakturTest, InvoiceAnOffsetOfTheNextYearHoldsIsKeptAndNamed)
+{
+    scenario();
+    ASSERT_TRUE(carry());
+    const qint64 fv = noveId(111);
+    ASSERT_GT(fv, 0);
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, Datum, SumPoh, SumZav)"
+                             " VALUES (1, 'Z7', '2025-01-10', 200, 200)"));
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
+                             " VALUES (1, 1, ?, 51, 200)"),
+              {fv});
+    // Paid in full in the closed year afterwards.
+    entry(2, 0, 500, 2, 0, 51, 111);
+
+    QStringList ponechane;
+    carry(&ponechane);
+    EXPECT_EQ(noveId(111), fv);
+    EXPECT_EQ(ponechane, QStringList{QStringLiteral("FaV 2024000111 (500.00): v roku 2024 uhradené 500.00 z 500.00,"
+                                                    " v roku 2025 ju uvádza vzájomný zápočet č. Z7 (200.00)")});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbVzajomZapocRozpis zr WHERE NOT EXISTS"
+                                   " (SELECT 1 FROM tbKnihFaktur k WHERE k.ID = zr.Fakt_FK)")),
+              0);
+}
+
 TEST_F(PrenosFakturTest, InvoiceTheUserDeletedIsNotCarriedAgainNorItsIdTaken)
 {
     scenario();

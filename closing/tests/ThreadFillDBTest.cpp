@@ -240,9 +240,9 @@ TEST_F(ThreadFillDBTest, KeptInvoicesAreNamedAfterTheTransfer)
     EXPECT_EQ(shown.at(1).kind, QStringLiteral("warning"));
     EXPECT_EQ(shown.at(1).text,
               QStringLiteral("Faktúry prenesené do roku 2025 sa z roku 2024 už neprenášajú (sú tam uhradené alebo ich"
-                             " rok nie je vybraný), no zápisy roku 2025 ich uvádzajú, preto v roku 2025 zostali. Ak"
-                             " zápis roku 2025 uhrádza faktúru, ktorú rok 2024 už uhradil, je uhradená dvakrát:"
-                             " úhradu opravte.\n")
+                             " rok nie je vybraný), no zápisy alebo vzájomné zápočty roku 2025 ich uvádzajú, preto v"
+                             " roku 2025 zostali. Ak zápis alebo zápočet roku 2025 uhrádza faktúru, ktorú rok 2024 už"
+                             " uhradil, je uhradená dvakrát: úhradu opravte.\n")
                   + ponechane.first());
 }
 
