@@ -58,6 +58,12 @@ struct Riadok {
     int style;
 };
 
+// What a year check says of offsets left to post.
+const QList<Riadok> kZapoctyProblem{{kProblemy, 1, 1},
+                                    {QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "), 1, 1},
+                                    {kCoDalej, 1, 1},
+                                    {kCoDalej2, 1, 1}};
+
 // What a clean check says: nothing is closed until "Pokračovať".
 const QList<Riadok> kUspech{{QStringLiteral(" Kontrola účtovných kníh nenašla problémy."), 0, 1},
                             {QStringLiteral(" Závierka ešte neprebehla: spustí ju tlačidlo „Pokračovať“."), 0, 1}};
@@ -443,10 +449,7 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
         auto form = formular(kRocna);
         spustit(*form);
         expectProtocol(*form, protokolKontroly(kRocna, {}, {},
-                                               {{kProblemy, 1, 1},
-                                                {QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "), 1, 1},
-                                                {kCoDalej, 1, 1},
-                                                {kCoDalej2, 1, 1}},
+                                               kZapoctyProblem,
                                                {QStringLiteral("    Z2 01.06.2024   Alfa s.r.o.  25.00"),
                                                 QStringLiteral("    Z3 02.06.2024     30.00")}));
         EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
@@ -486,10 +489,7 @@ TEST_F(UzavierkaFormTest, TheYearCheckOfAnOlderFileRecordsThePostingsFirst)
     auto form = formular(kRocna);
     spustit(*form);
     expectProtocol(*form, protokolKontroly(kRocna, {}, {},
-                                           {{kProblemy, 1, 1},
-                                            {QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "), 1, 1},
-                                            {kCoDalej, 1, 1},
-                                            {kCoDalej2, 1, 1}},
+                                           kZapoctyProblem,
                                            {QStringLiteral("    Z1 01.06.2024     30.00")}));
     EXPECT_EQ(db.value(QStringLiteral("SELECT VzajomZapoc_FK FROM tbUctovDennik WHERE ID = 1")).toInt(), 1);
 }
