@@ -625,6 +625,15 @@ bool isTrue(const QVariant& value)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
+namespace {
+
+// Digits whose integer is exact in a double, and the exact powers of ten.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+} // namespace
+
 bool toNumber(const QVariant& value, double& number)
 {
     switch (value.typeId()) {
@@ -638,23 +647,39 @@ bool toNumber(const QVariant& value, double& number)
         return std::isfinite(number);
     case QMetaType::QString: {
         // Only plain decimals: sign, digits, one point (as the queries give them).
-        const QString text = value.toString().trimmed();
-        int i = 0;
-        if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        const QStringView text = QStringView(*static_cast<const QString*>(value.constData())).trimmed();
+        qsizetype i = 0;
+        const bool negative = !text.isEmpty() && text.at(0) == QLatin1Char('-');
+        if (negative || (!text.isEmpty() && text.at(0) == QLatin1Char('+')))
             ++i;
         int digits = 0;
+        int decimals = 0;
         bool point = false;
+        quint64 mantissa = 0;
         for (; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                ++digits;
-            else if (c == QLatin1Char('.') && !point)
+            const char16_t c = text.at(i).unicode();
+            if (c >= u'0' && c <= u'9') {
+                if (++digits <= kExactDigits)
+                    mantissa = mantissa * 10 + (c - u'0');
+                if (point)
+                    ++decimals;
+            } else if (c == u'.' && !point) {
                 point = true;
-            else
+            } else {
                 return false;
+            }
         }
         if (digits == 0)
             return false;
+        // A short decimal with digits on both sides of its point is the
+        // quotient of two exact doubles, which the division rounds as a
+        // decimal parser does (a page of amounts reads thousands of them).
+        if (digits <= kExactDigits && (!point || (decimals > 0 && decimals < digits))) {
+            number = double(mantissa) / kPowersOfTen[decimals];
+            if (negative)
+                number = -number;
+            return true;
+        }
         bool ok = false;
         number = text.toDouble(&ok);
         return ok;

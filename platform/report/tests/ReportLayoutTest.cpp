@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
 #include <qrencode.h>
 
 using report::Document;
@@ -653,6 +656,38 @@ TEST(LayoutTest, ADateTextShowsAsTheDateParserReadsIt)
                 }
             }
     EXPECT_EQ(checked, 6 * 14 * 33 * 2);
+}
+
+// Amounts written as texts are read without the number parser where they
+// are short plain decimals; each must be the double the parser gives.
+TEST(LayoutTest, AnAmountTextReadsAsTheNumberParserReadsIt)
+{
+    QStringList texts = {"0",     "-0.00",  "+5",          "007.50",           " 12.30 ", "1.005", "0.1",
+                         "-0.07", "12.",    ".5",          "123456789012.34",  "999999999999999",
+                         "1234567890123456", "12345678901234.56", "0.000000000000001", "9007199254740993"};
+    // Every cent amount of a wide range, on both signs.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const qint64 cents = qint64(seed >> 20) % 100000000000000LL;
+        const QString text = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+        texts << text << QLatin1Char('-') + text;
+        texts << QString::number(cents % 1000000) + QLatin1Char('.') + QString::number(qint64(seed % 1000));
+    }
+    for (const QString& text : texts) {
+        bool ok = false;
+        const double parsed = text.trimmed().toDouble(&ok);
+        double read = 0;
+        ASSERT_EQ(report::detail::toNumber(text, read), ok) << text.toStdString();
+        if (ok) {
+            ASSERT_EQ(read, parsed) << text.toStdString();
+            ASSERT_EQ(std::signbit(read), std::signbit(parsed)) << text.toStdString();
+        }
+    }
+    for (const char* bad : {"", "-", "1.2.3", "1,50", "1e5", "abc", "- 1"}) {
+        double read = 0;
+        EXPECT_FALSE(report::detail::toNumber(QString::fromLatin1(bad), read)) << bad;
+    }
 }
 
 TEST(LayoutTest, AQrCodeHasTheModulesOfLibqrencode)
