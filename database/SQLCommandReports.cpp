@@ -253,20 +253,21 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
     // first page reads no more than it shows; the sort's LIMIT keeps its
     // order in the subquery, and CROSS JOIN keeps the sorted rows the outer
     // loop. An account without entries in the period has one row of its own
-    // when it has an opening balance.
+    // when it has an opening balance. Whether an account has one is worked
+    // out once, and an entry of nothing is left out as it is read (its side's
+    // amount is the text the row shows), not before the sort.
     const QString rows = QStringLiteral(
-        "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2"
+        "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2,"
+        " CAST(%1 AS REAL) <> 0 AS sPocStavom"
         " FROM tbRozpocUcty ru, tbUctOsnova uo WHERE ru.ID = uo.RozpUct_FK AND %3 IS ?3),"
         " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
-        " FloatToChar(0.00, 8, 2) AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
+        " '0.00' AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
         " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
-        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
-        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, FloatToChar(0.00, 8, 2),"
-        " FloatToChar(e.Ciastka, 8, 2), e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
+        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, '0.00', FloatToChar(e.Ciastka, 8, 2),"
+        " e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
         " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
-        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
         " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
-        " WHERE CAST(dd.PocStav AS REAL) <> 0"
+        " WHERE dd.sPocStavom"
         " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID"
         " AND e.Datum >= ?1 AND e.Datum < ?2)"
         " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID"
@@ -275,7 +276,8 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
         " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
         " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
         " dd.PocStav2 FROM d CROSS JOIN dd ON dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
-        " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK")
+        " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
+        " WHERE dd.sPocStavom OR CAST(d.MaDat AS REAL) <> 0 OR CAST(d.Dal AS REAL) <> 0")
                              .arg(openingText(), pocStav2, suau);
     return {groups, {rows, {*od, *doo}, {}}};
 }
