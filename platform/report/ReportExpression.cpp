@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace report::detail {
 
@@ -354,36 +356,59 @@ int compareValues(const QVariant& left, const QVariant& right)
     return toText(left).compare(toText(right));
 }
 
-// round(|value| * 10^decimals) as a digit string, from the value's 15
-// significant digits.
-QString scaledDigits(double value, int decimals)
+// round(|value| * 10^decimals) as digits into out (room for 340: a double
+// has at most 309 digits before its point), from the value's 15 significant
+// digits; their count. Written in a buffer: a page of amounts formats
+// hundreds of them.
+int scaledDigits(double value, int decimals, char* out)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::abs(value));
-    const QString text = QString::fromLatin1(buffer);
-    const int e = int(text.indexOf(QLatin1Char('e')));
-    QString mantissa = text.left(e);
-    mantissa.remove(QLatin1Char('.'));
-    const int exponent = text.mid(e + 1).toInt();
+    const char* const e = std::strchr(buffer, 'e');
+    char mantissa[32];
+    int size = 0;
+    for (const char* p = buffer; p < e && size < int(sizeof mantissa); ++p)
+        if (*p != '.')
+            mantissa[size++] = *p;
+    const int exponent = std::atoi(e + 1);
     const int shift = exponent - 14 + decimals;
-    if (shift >= 0)
-        return mantissa + QString(shift, QLatin1Char('0'));
-    const int drop = -shift;
-    if (drop > mantissa.size())
-        return QStringLiteral("0");
-    QString kept = mantissa.left(mantissa.size() - drop);
-    if (mantissa.at(mantissa.size() - drop) >= QLatin1Char('5')) {
-        int i = int(kept.size()) - 1;
-        while (i >= 0 && kept.at(i) == QLatin1Char('9'))
-            kept[i--] = QLatin1Char('0');
-        if (i < 0)
-            kept.prepend(QLatin1Char('1'));
-        else
-            kept[i] = QChar(kept.at(i).unicode() + 1);
+    if (shift >= 0) {
+        std::memcpy(out, mantissa, size_t(size));
+        std::memset(out + size, '0', size_t(shift));
+        return size + shift;
     }
-    while (kept.size() > 1 && kept.at(0) == QLatin1Char('0'))
-        kept.remove(0, 1);
-    return kept.isEmpty() ? QStringLiteral("0") : kept;
+    const int drop = -shift;
+    if (drop > size) {
+        out[0] = '0';
+        return 1;
+    }
+    // Room for a carry into a new first digit.
+    char* const kept = out + 1;
+    int length = size - drop;
+    std::memcpy(kept, mantissa, size_t(length));
+    char* first = kept;
+    if (mantissa[length] >= '5') {
+        int i = length - 1;
+        while (i >= 0 && kept[i] == '9')
+            kept[i--] = '0';
+        if (i < 0) {
+            first = out;
+            *first = '1';
+            ++length;
+        } else {
+            ++kept[i];
+        }
+    }
+    while (length > 1 && *first == '0') {
+        ++first;
+        --length;
+    }
+    if (length == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    std::memmove(out, first, size_t(length));
+    return length;
 }
 
 namespace {
@@ -448,17 +473,31 @@ QString decimalText(double value, int decimals, QChar point, bool groupThousands
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    QString digits = scaledDigits(value, decimals);
-    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
-    if (digits.size() < decimals + 1)
-        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
-    QString whole = digits.left(digits.size() - decimals);
-    if (groupThousands)
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(' '));
-    QString text = (value < 0 && !zero) ? QStringLiteral("-") + whole : whole;
-    if (decimals > 0)
-        text += point + digits.right(decimals);
+    // The digits, at least one before the point.
+    char digits[400];
+    char* d = digits + decimals + 1;
+    int size = scaledDigits(value, decimals, d);
+    const bool zero = std::all_of(d, d + size, [](char c) { return c == '0'; });
+    if (size < decimals + 1) {
+        const int pad = decimals + 1 - size;
+        d -= pad;
+        std::memset(d, '0', size_t(pad));
+        size += pad;
+    }
+    const int whole = size - decimals;
+    QString text;
+    text.reserve(1 + whole + whole / 3 + 1 + decimals);
+    if (value < 0 && !zero)
+        text += QLatin1Char('-');
+    for (int i = 0; i < whole; ++i) {
+        if (groupThousands && i > 0 && (whole - i) % 3 == 0)
+            text += QLatin1Char(' ');
+        text += QLatin1Char(d[i]);
+    }
+    if (decimals > 0) {
+        text += point;
+        text += QLatin1String(d + whole, decimals);
+    }
     return text;
 }
 
@@ -734,7 +773,19 @@ QString formatValue(const QVariant& value, const QString& format)
         if (value.typeId() == QMetaType::QDateTime)
             return slovak.toString(value.toDateTime(), pattern);
         const QDate date = toDate(value);
-        return date.isValid() ? slovak.toString(date, pattern) : toText(value);
+        if (!date.isValid())
+            return toText(value);
+        // The usual pattern written out: the locale's formatter is slow, and
+        // long forms have a date a row.
+        if (const int y = date.year(); y >= 1000 && y <= 9999 && pattern == u"dd.MM.yyyy") {
+            const int d = date.day();
+            const int m = date.month();
+            const char text[10] = {char('0' + d / 10), char('0' + d % 10), '.', char('0' + m / 10), char('0' + m % 10),
+                                   '.', char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                                   char('0' + y % 10)};
+            return QString::fromLatin1(text, 10);
+        }
+        return slovak.toString(date, pattern);
     }
     double number = 0;
     if (!toNumber(value, number))
