@@ -476,7 +476,34 @@ QString decimalText(double value, int decimals, QChar point, bool groupThousands
     // The digits, at least one before the point.
     char digits[400];
     char* d = digits + decimals + 1;
-    int size = scaledDigits(value, decimals, d);
+    int size = 0;
+    const double magnitude = std::abs(value);
+    const double cents = std::nearbyint(magnitude * 100);
+    if (cents < 1e15 && cents / 100 == magnitude && decimals <= 9) {
+        // The double nearest a whole number of cents: its 15 significant
+        // digits are those of the cents (it lies far closer to them than
+        // half a unit of the 15th digit), so printf is not needed.
+        quint64 n = quint64(cents);
+        if (decimals == 0)
+            n = (n + 50) / 100;
+        else if (decimals == 1)
+            n = (n + 5) / 10;
+        char* end = d + 40;
+        char* p = end;
+        do {
+            *--p = char('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        size = int(end - p);
+        std::memmove(d, p, size_t(size));
+        // Whole cents have zeros beyond them (none after a zero itself).
+        if (decimals > 2 && !(size == 1 && d[0] == '0')) {
+            std::memset(d + size, '0', size_t(decimals - 2));
+            size += decimals - 2;
+        }
+    } else {
+        size = scaledDigits(value, decimals, d);
+    }
     const bool zero = std::all_of(d, d + size, [](char c) { return c == '0'; });
     if (size < decimals + 1) {
         const int pad = decimals + 1 - size;
