@@ -821,10 +821,13 @@ private:
         }
 
         // Objects below a stretched one move down with it; top to bottom, so
-        // that a move passes on through a chain of stretched objects.
-        std::stable_sort(built.begin(), built.end(), [](const Built& a, const Built& b) {
+        // that a move passes on through a chain of stretched objects (a band
+        // of one row is in that order already).
+        const auto above = [](const Built& a, const Built& b) {
             return a.box.top() < b.box.top() || (a.box.top() == b.box.top() && a.box.bottom() < b.box.bottom());
-        });
+        };
+        if (!std::is_sorted(built.begin(), built.end(), above))
+            std::stable_sort(built.begin(), built.end(), above);
         double oldBottom = 0;
         double newBottom = 0;
         for (int i = 0; i < built.size(); ++i) {
