@@ -7,9 +7,11 @@
 //
 // The least query for the first page: the first account by its number with
 // its name and opening balance, its entries of the period on either side
-// sorted by their number and cut at the rows the page shows (those the
-// page's layout read of its data, 53), only those joined with their contra
-// account's number.
+// sorted by their number alone and cut at the rows the page shows (those the
+// page's layout read of its data, 53), only those read whole and joined with
+// their contra account's number. The days are compared as the texts they
+// are (a DATE column's numeric affinity would try each bound as a number on
+// every entry).
 //
 // The first page is measured twice over, each time until the page is laid
 // out (the preview keeps the report while it shows it). Warm
@@ -124,8 +126,8 @@ std::unique_ptr<report::Report> ledgerReport(db::Connection& conn)
 
 // The rows the first page shows, the least way, every value read: the
 // first account by its number, its entries of the period on either side
-// sorted by their number and cut at the page's rows, and only those joined
-// with their contra account's number.
+// sorted by their number and cut at the page's rows, and only those read
+// whole and joined with their contra account's number.
 qint64 firstPageRows(db::Connection& conn, qint64 pageRows)
 {
     db::Query prvy(conn, QStringLiteral("SELECT uo.ID, uo.NazovPolozky, uo.MaDat, uo.Dal FROM tbRozpocUcty rp"
@@ -137,13 +139,15 @@ qint64 firstPageRows(db::Connection& conn, qint64 pageRows)
     for (int c = 1; c < 4; ++c)
         benchmark::DoNotOptimize(prvy.value(c));
     db::Query q(conn, QStringLiteral(
-                          "SELECT e.Cislo, e.Datum, e.Popis, e.MaDat, e.Dal, pr.SyntUcet, pr.AnalyUcet, e.Dennik_FK"
-                          " FROM (SELECT Cislo, Datum, Popis, Ciastka AS MaDat, 0 AS Dal, Pr_UctOsn_FK AS prID,"
-                          " Dennik_FK FROM tbUctovDennik WHERE Uct_UctOsn_FK = ?1 AND Datum >= ?2 AND Datum < ?3"
-                          " UNION ALL SELECT Cislo, Datum, Popis, 0, Ciastka, Uct_UctOsn_FK, Dennik_FK"
-                          " FROM tbUctovDennik WHERE Pr_UctOsn_FK = ?1 AND Datum >= ?2 AND Datum < ?3"
-                          " ORDER BY 1 LIMIT ?4) e"
-                          " CROSS JOIN tbUctOsnova po ON po.ID = e.prID JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"));
+                          "SELECT e.Cislo, e.Datum, e.Popis, iif(k.strana = 1, e.Ciastka, 0), iif(k.strana = 2, e.Ciastka, 0),"
+                          " pr.SyntUcet, pr.AnalyUcet, e.Dennik_FK"
+                          " FROM (SELECT Cislo, ID, 1 AS strana FROM tbUctovDennik"
+                          " WHERE Uct_UctOsn_FK = ?1 AND +Datum >= ?2 AND +Datum < ?3"
+                          " UNION ALL SELECT Cislo, ID, 2 FROM tbUctovDennik"
+                          " WHERE Pr_UctOsn_FK = ?1 AND +Datum >= ?2 AND +Datum < ?3 ORDER BY 1 LIMIT ?4) k"
+                          " CROSS JOIN tbUctovDennik e ON e.ID = k.ID"
+                          " CROSS JOIN tbUctOsnova po ON po.ID = iif(k.strana = 1, e.Pr_UctOsn_FK, e.Uct_UctOsn_FK)"
+                          " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"));
     q.bindAll({ucet, QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01"), pageRows});
     qint64 rows = 0;
     while (q.next()) {

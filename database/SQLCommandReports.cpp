@@ -44,6 +44,10 @@ const QString kRemainderSides = QStringLiteral(
 // Accounts in their number order.
 const QString kAccountOrder = QStringLiteral(" ORDER BY d.SyntUcet, d.AnalyUcet");
 
+// The item ledger's first batch of an account's rows: more than its page
+// shows, so that the first page needs no more of a long account.
+constexpr int kPrvychRiadkovUctu = 64;
+
 // The month number of the dialog's text when it lies in first..12, else -1.
 int monthNumber(const QString& text, int first)
 {
@@ -241,8 +245,11 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
     const QString suau = QStringLiteral("ru.SyntUcet || '/' || ru.AnalyUcet");
 
     // Several accounts may share a number (or have none): a group is the
-    // number, matched with IS so that a null one is a group too.
-    const db::Statement groups{QStringLiteral("SELECT %1 AS suau FROM tbRozpocUcty ru, tbUctOsnova uo"
+    // number, matched with IS so that a null one is a group too. The group
+    // names its accounts, so that its rows find them by their IDs instead of
+    // working out every account's number again.
+    const db::Statement groups{QStringLiteral("SELECT %1 AS suau, json_group_array(uo.ID) AS ucty"
+                                              " FROM tbRozpocUcty ru, tbUctOsnova uo"
                                               " WHERE ru.ID = uo.RozpUct_FK GROUP BY 1 ORDER BY 1")
                                    .arg(suau),
                                {}, {}};
@@ -253,31 +260,38 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
     // first page reads no more than it shows; the sort's LIMIT keeps its
     // order in the subquery, and CROSS JOIN keeps the sorted rows the outer
     // loop. An account without entries in the period has one row of its own
-    // when it has an opening balance.
+    // when it has an opening balance. Whether an account has one is worked
+    // out once; an entry of nothing is one whose amount shows as 0.00, less
+    // than half a cent either way (FloatToChar's rounding, tested without
+    // making the text). The days are compared as the values they are (a
+    // function's result has no affinity, so the DATE column's numeric one
+    // does not try each bound as a number on every entry). A group is sorted
+    // a page's rows at a time at first (LIMIT ?5 OFFSET ?6).
     const QString rows = QStringLiteral(
-        "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2"
-        " FROM tbRozpocUcty ru, tbUctOsnova uo WHERE ru.ID = uo.RozpUct_FK AND %3 IS ?3),"
+        "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2,"
+        " CAST(%1 AS REAL) <> 0 AS sPocStavom"
+        " FROM tbUctOsnova uo JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
+        " WHERE uo.ID IN (SELECT value FROM json_each(?4)) AND %3 IS ?3),"
         " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
-        " FloatToChar(0.00, 8, 2) AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
-        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
-        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
-        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, FloatToChar(0.00, 8, 2),"
-        " FloatToChar(e.Ciastka, 8, 2), e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
-        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND e.Datum >= ?1 AND e.Datum < ?2"
-        " WHERE CAST(dd.PocStav AS REAL) <> 0 OR CAST(FloatToChar(e.Ciastka, 8, 2) AS REAL) <> 0"
+        " '0.00' AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND %4"
+        " WHERE dd.sPocStavom OR e.Ciastka >= 0.005 OR e.Ciastka <= -0.005"
+        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, '0.00', FloatToChar(e.Ciastka, 8, 2),"
+        " e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND %4"
+        " WHERE dd.sPocStavom OR e.Ciastka >= 0.005 OR e.Ciastka <= -0.005"
         " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
-        " WHERE CAST(dd.PocStav AS REAL) <> 0"
-        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID"
-        " AND e.Datum >= ?1 AND e.Datum < ?2)"
-        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID"
-        " AND e.Datum >= ?1 AND e.Datum < ?2)"
-        " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT -1)"
+        " WHERE dd.sPocStavom"
+        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID AND %4)"
+        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID AND %4)"
+        " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT ?5 OFFSET ?6)"
         " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
         " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
         " dd.PocStav2 FROM d CROSS JOIN dd ON dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
         " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK")
-                             .arg(openingText(), pocStav2, suau);
-    return {groups, {rows, {*od, *doo}, {}}};
+                             .arg(openingText(), pocStav2, suau,
+                                  QStringLiteral("coalesce(e.Datum, NULL) >= ?1 AND coalesce(e.Datum, NULL) < ?2"));
+    return {groups, {rows, {*od, *doo}, {}}, kPrvychRiadkovUctu};
 }
 
 namespace sqlcmd::reports {

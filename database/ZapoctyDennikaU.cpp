@@ -1,9 +1,12 @@
 #include "ZapoctyDennikaU.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbQuery.h"
 
 #include <QVariantMap>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -149,10 +152,17 @@ QString zvysokZapoctovSql()
 
 bool maZnacky(db::Connection& conn)
 {
-    for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbUctovDennik")))
-        if (c.name.compare(QLatin1String("VzajomZapoc_FK"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    // A statement naming the column runs only where the column is; the
+    // connection keeps it prepared, so the offsets' rules ask for it cheaply.
+    try {
+        db::Query q(conn, QStringLiteral("SELECT VzajomZapoc_FK FROM tbUctovDennik WHERE ID = 0 LIMIT 0"));
+        q.next();
+        return true;
+    } catch (const db::Error& e) {
+        if (e.primaryCode() != SQLITE_ERROR)
+            throw;
+        return false;
+    }
 }
 
 qint64 nezauctovane(db::Connection& conn, int kniha, int doklad, const Zaznam& z)

@@ -411,11 +411,14 @@ void TFVybratZKnihaFaktur::createAdsTableKnihaFaktur()
         vPamati = false;
         const ui::WaitCursor presypacie;
         db::Connection& conn = connection();
-        // The documents a caller allows are few: all of them at once.
-        if (platnaKniha(globalDennikCislo) && !doklady_ && drzatPrveRiadky()) {
+        // The documents a caller allows are few: all of them at once, held
+        // like a large book's first rows until an order or a filter needs
+        // the table.
+        if (platnaKniha(globalDennikCislo) && drzatPrveRiadky()) {
             Label_BezKnihy->setVisible(false);
             nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
-            zvysokKnihy();
+            if (!celyZoznam)
+                zvysokKnihy();
             return;
         }
         CControlTempTable& ctt = CControlTempTable::instance();
@@ -453,7 +456,8 @@ bool TFVybratZKnihaFaktur::drzatPrveRiadky()
     std::optional<QVector<QVector<QVariant>>> riadky =
         tabulka->heldRows(dotazKnihy(true), WorkTablesInvoices::knihaFakturRules());
     bool ukazane = false;
-    if (riadky && riadky->size() >= kPrvychRiadkov) {
+    // A smaller book is whole: its table is made at once.
+    if (riadky && (doklady_ || riadky->size() >= kPrvychRiadkov)) {
         AdsTableKnihaFaktur = tabulka;
         setDBGridKnihaFaktur(&*riadky, &ukazane);
     }
@@ -463,7 +467,7 @@ bool TFVybratZKnihaFaktur::drzatPrveRiadky()
         return false;
     }
     vPamati = true;
-    celyZoznam = false;
+    celyZoznam = doklady_.has_value();
     return true;
 }
 
@@ -486,14 +490,16 @@ db::Statement TFVybratZKnihaFaktur::dotazKnihy(bool prveRiadky) const
 
 void TFVybratZKnihaFaktur::nacitatZvysok()
 {
-    if (celyZoznam || !AdsTableKnihaFaktur || !model())
+    if ((celyZoznam && !vPamati) || !AdsTableKnihaFaktur || !model())
         return;
     const ui::WaitCursor presypacie;
     // The row the user stands on stays current, the last row the last.
     const bool posledny = currentRow() == model()->rowCount() - 1;
     const QVariant id = currentValue(QStringLiteral("ID"));
     if (vPamati) {
-        // The table is made with the whole book and takes the rows' place.
+        // The table is made with the whole book (or the documents allowed)
+        // and takes the rows' place.
+        const bool doplnena = !celyZoznam;
         vPamati = false;
         celyZoznam = true;
         worktable::guarded(worktable::Failure::ErrorBox, QStringLiteral("CControlTempTable.CreateAdsTableKnihaFaktur>> "),
@@ -511,7 +517,8 @@ void TFVybratZKnihaFaktur::nacitatZvysok()
         else if (!id.isNull())
             locate(QStringLiteral("ID"), id);
         nemameVzoznamDennikaDanuVysluPolozku = !hasRows();
-        emit nacitane();
+        if (doplnena)
+            emit nacitane();
         return;
     }
     {

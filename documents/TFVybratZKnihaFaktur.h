@@ -83,13 +83,15 @@ protected:
 
 private:
     void createAdsTableKnihaFaktur();
-    // A large book's last documents shown from memory, their table made with
-    // the whole book (nacitatZvysok); false when the book is smaller or
-    // its rows cannot be held (then the table is filled at once).
+    // A large book's last documents, or the documents a caller allows,
+    // shown from memory, their table made when the whole book comes or an
+    // order or a filter needs it (nacitatZvysok); false when the book is
+    // smaller or its rows cannot be held (then the table is filled at once).
     bool drzatPrveRiadky();
     // The book's query: its last kPrvychRiadkov documents, or all of them.
     db::Statement dotazKnihy(bool prveRiadky) const;
-    // The whole book in place of the first rows, the current row kept.
+    // The whole book in place of the first rows (the table in place of the
+    // rows held), the current row kept.
     void nacitatZvysok();
     // The rest of the book after the first rows: at once for a preset
     // document among the older ones, else on the event loop's next turn.

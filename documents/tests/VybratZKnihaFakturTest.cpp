@@ -505,6 +505,40 @@ TEST_F(VybratZVelkejKnihyTest, TheDocumentsACallerAllowsAreListedAtOnce)
     EXPECT_EQ(r.value(QString::fromLatin1(vyberfaktury::kID)).toInt(), 120);
 }
 
+// The documents a caller allows are shown from memory; an order or a filter
+// makes their table, of them alone, and keeps to them.
+TEST_F(VybratZVelkejKnihyTest, TheDocumentsACallerAllowsAreOrderedAndFilteredAmongThemselves)
+{
+    velkaKniha();
+    const QString tabulka = CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName();
+    const auto maTabulku = [&] { return db.conn().tables(QStringLiteral("temp")).contains(tabulka, Qt::CaseInsensitive); };
+    auto form = std::make_unique<TFVybratZKnihaFaktur>();
+    int nacitane = 0;
+    QObject::connect(form.get(), &TFVybratZKnihaFaktur::nacitane, [&nacitane] { ++nacitane; });
+    form->obmedzitNaDoklady(QStringLiteral("120,3,70,15"));
+    form->vybratZknihyFaktur(51, 70, QStringLiteral("( Zalohova = False)"));
+    EXPECT_FALSE(maTabulku());
+    EXPECT_TRUE(form->jeCelyZoznam());
+    EXPECT_EQ(ids(*form), (QList<int>{3, 15, 70, 120}));
+    EXPECT_EQ(form->currentValue(QStringLiteral("ID")).toInt(), 70);
+    // Celkom: 100 + ID; the order by the total keeps the row.
+    form->ComboBox_FilterBy->setCurrentIndex(1);
+    EXPECT_TRUE(maTabulku());
+    EXPECT_EQ(form->currentOrder(), 1);
+    EXPECT_EQ(ids(*form), (QList<int>{3, 15, 70, 120}));
+    EXPECT_EQ(form->currentValue(QStringLiteral("ID")).toInt(), 70);
+    form->ComboBox_FilterBy->setCurrentIndex(0);
+    form->Edit_Filter->setText(QStringLiteral("000000001"));
+    EXPECT_EQ(ids(*form), QList<int>{15});
+    form->Edit_Filter->clear();
+    EXPECT_EQ(ids(*form), (QList<int>{3, 15, 70, 120}));
+    EXPECT_TRUE(form->jeCelyZoznam());
+    EXPECT_EQ(nacitane, 0) << "nothing joins the documents allowed";
+    // Their payments as the table has them.
+    ASSERT_TRUE(form->locate(QStringLiteral("ID"), 70));
+    EXPECT_DOUBLE_EQ(form->currentValue(QStringLiteral("Uhrada")).toDouble(), 20.25 + 7.5 + 3);
+}
+
 // The journal entry editor opens the picker by name and links the invoice
 // picked in it.
 class VybratZKnihaFakturZoZapisuTest : public VybratZKnihaFakturTest {

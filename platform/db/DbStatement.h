@@ -32,9 +32,14 @@ struct Statement {
 // A listing read in groups: `groups` lists them in order and `rows` runs
 // once for each, the group row's values bound after its own values. A long
 // listing that one statement would sort whole is then held a group at a time.
+// With firstRows set, `rows` takes two more values after the group's, the
+// count and the offset of the rows it gives (LIMIT and OFFSET of its sort):
+// a group is read first up to firstRows rows, and the rest of it only when
+// those are used up, so that a first page sorts no more than it shows.
 struct GroupedStatement {
     Statement groups = {};
     Statement rows = {};
+    int firstRows = 0;
 };
 
 // Statements run together, in order, in one transaction.

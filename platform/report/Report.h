@@ -46,6 +46,14 @@ struct PageItem {
     int sourceLine = 0;           // out the page (line: for a failure)
 };
 
+} // namespace report
+
+// Its members all move by their bytes: a page's list of items grows without
+// moving each item.
+Q_DECLARE_TYPEINFO(report::PageItem, Q_RELOCATABLE_TYPE);
+
+namespace report {
+
 // Stands in a laid-out text for the page count while it is not known yet.
 inline constexpr QChar kTotalPagesMark = QChar(0xE000);
 

@@ -164,25 +164,42 @@ private:
 
 } // namespace
 
+bool GroupedQueryDataSet::readGroup(qint64 offset, qint64 count)
+{
+    QVariantList values = statement_.rows.positional;
+    values += group_;
+    if (statement_.firstRows > 0)
+        values << count << offset;
+    rows_->bindAll(values);
+    batch_ = count >= 0;
+    // The group's rows are read (and sorted) by its first step; the pages
+    // of a large year read for it would otherwise stay cached.
+    const CacheBound bound(connection_, kGroupCacheKiB);
+    return rows_->next();
+}
+
 bool GroupedQueryDataSet::fetch()
 {
-    if (inGroup_ && rows_->next())
-        return true;
+    if (inGroup_) {
+        if (rows_->next()) {
+            ++readInGroup_;
+            return true;
+        }
+        // A whole first batch: the rest of the group follows it.
+        if (batch_ && readInGroup_ == statement_.firstRows && readGroup(readInGroup_, -1)) {
+            ++readInGroup_;
+            return true;
+        }
+    }
     inGroup_ = false;
     while (groups_->next()) {
-        QVariantList values = statement_.rows.positional;
+        group_.clear();
         for (int i = 0; i < groups_->columnCount(); ++i)
-            values.append(groups_->value(i));
-        rows_->bindAll(values);
-        // The group's rows are read (and sorted) by its first step; the
-        // pages of a large year read for it would otherwise stay cached.
-        bool any = false;
-        {
-            const CacheBound bound(connection_, kGroupCacheKiB);
-            any = rows_->next();
-        }
-        if (any) {
+            group_.append(groups_->value(i));
+        readInGroup_ = 0;
+        if (readGroup(0, statement_.firstRows > 0 ? statement_.firstRows : -1)) {
             inGroup_ = true;
+            readInGroup_ = 1;
             return true;
         }
     }
@@ -194,6 +211,8 @@ void GroupedQueryDataSet::restart()
     rows_->reset();
     groups_->reset();
     inGroup_ = false;
+    readInGroup_ = 0;
+    batch_ = false;
 }
 
 QVariant GroupedQueryDataSet::value(int field) const

@@ -97,7 +97,8 @@ private:
 };
 
 // The rows of a grouped statement: each group's rows in the order of the
-// groups, one group's query open at a time. Groups without rows add none.
+// groups, one group's query open at a time, a first batch of a group before
+// the rest when the statement asks for it. Groups without rows add none.
 // A group's rows are read under a small page cache (the connection's own is
 // restored after), so a read through a whole large year does not keep the
 // year's pages in memory.
@@ -121,8 +122,14 @@ private:
     std::unique_ptr<db::Query> groups_;
     std::unique_ptr<db::Query> rows_;
     QStringList fields_;
+    // Runs rows_ for the current group from row `offset` on, `count` rows
+    // (-1: all); false when it gives none.
+    bool readGroup(qint64 offset, qint64 count);
     // Whether rows_ holds a group's cursor.
     bool inGroup_ = false;
+    QVariantList group_;     // the current group's values
+    qint64 readInGroup_ = 0; // its rows read so far
+    bool batch_ = false;     // rows_ gives a first batch, the rest may follow
 };
 
 // The rows of a detail that are read a master row at a time: for each master

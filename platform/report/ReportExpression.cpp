@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace report::detail {
 
@@ -354,36 +356,59 @@ int compareValues(const QVariant& left, const QVariant& right)
     return toText(left).compare(toText(right));
 }
 
-// round(|value| * 10^decimals) as a digit string, from the value's 15
-// significant digits.
-QString scaledDigits(double value, int decimals)
+// round(|value| * 10^decimals) as digits into out (room for 340: a double
+// has at most 309 digits before its point), from the value's 15 significant
+// digits; their count. Written in a buffer: a page of amounts formats
+// hundreds of them.
+int scaledDigits(double value, int decimals, char* out)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::abs(value));
-    const QString text = QString::fromLatin1(buffer);
-    const int e = int(text.indexOf(QLatin1Char('e')));
-    QString mantissa = text.left(e);
-    mantissa.remove(QLatin1Char('.'));
-    const int exponent = text.mid(e + 1).toInt();
+    const char* const e = std::strchr(buffer, 'e');
+    char mantissa[32];
+    int size = 0;
+    for (const char* p = buffer; p < e && size < int(sizeof mantissa); ++p)
+        if (*p != '.')
+            mantissa[size++] = *p;
+    const int exponent = std::atoi(e + 1);
     const int shift = exponent - 14 + decimals;
-    if (shift >= 0)
-        return mantissa + QString(shift, QLatin1Char('0'));
-    const int drop = -shift;
-    if (drop > mantissa.size())
-        return QStringLiteral("0");
-    QString kept = mantissa.left(mantissa.size() - drop);
-    if (mantissa.at(mantissa.size() - drop) >= QLatin1Char('5')) {
-        int i = int(kept.size()) - 1;
-        while (i >= 0 && kept.at(i) == QLatin1Char('9'))
-            kept[i--] = QLatin1Char('0');
-        if (i < 0)
-            kept.prepend(QLatin1Char('1'));
-        else
-            kept[i] = QChar(kept.at(i).unicode() + 1);
+    if (shift >= 0) {
+        std::memcpy(out, mantissa, size_t(size));
+        std::memset(out + size, '0', size_t(shift));
+        return size + shift;
     }
-    while (kept.size() > 1 && kept.at(0) == QLatin1Char('0'))
-        kept.remove(0, 1);
-    return kept.isEmpty() ? QStringLiteral("0") : kept;
+    const int drop = -shift;
+    if (drop > size) {
+        out[0] = '0';
+        return 1;
+    }
+    // Room for a carry into a new first digit.
+    char* const kept = out + 1;
+    int length = size - drop;
+    std::memcpy(kept, mantissa, size_t(length));
+    char* first = kept;
+    if (mantissa[length] >= '5') {
+        int i = length - 1;
+        while (i >= 0 && kept[i] == '9')
+            kept[i--] = '0';
+        if (i < 0) {
+            first = out;
+            *first = '1';
+            ++length;
+        } else {
+            ++kept[i];
+        }
+    }
+    while (length > 1 && *first == '0') {
+        ++first;
+        --length;
+    }
+    if (length == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    std::memmove(out, first, size_t(length));
+    return length;
 }
 
 namespace {
@@ -448,17 +473,58 @@ QString decimalText(double value, int decimals, QChar point, bool groupThousands
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    QString digits = scaledDigits(value, decimals);
-    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
-    if (digits.size() < decimals + 1)
-        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
-    QString whole = digits.left(digits.size() - decimals);
-    if (groupThousands)
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(' '));
-    QString text = (value < 0 && !zero) ? QStringLiteral("-") + whole : whole;
-    if (decimals > 0)
-        text += point + digits.right(decimals);
+    // The digits, at least one before the point.
+    char digits[400];
+    char* d = digits + decimals + 1;
+    int size = 0;
+    const double magnitude = std::abs(value);
+    const double cents = std::nearbyint(magnitude * 100);
+    if (cents < 1e15 && cents / 100 == magnitude && decimals <= 9) {
+        // The double nearest a whole number of cents: its 15 significant
+        // digits are those of the cents (it lies far closer to them than
+        // half a unit of the 15th digit), so printf is not needed.
+        quint64 n = quint64(cents);
+        if (decimals == 0)
+            n = (n + 50) / 100;
+        else if (decimals == 1)
+            n = (n + 5) / 10;
+        char* end = d + 40;
+        char* p = end;
+        do {
+            *--p = char('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        size = int(end - p);
+        std::memmove(d, p, size_t(size));
+        // Whole cents have zeros beyond them (none after a zero itself).
+        if (decimals > 2 && !(size == 1 && d[0] == '0')) {
+            std::memset(d + size, '0', size_t(decimals - 2));
+            size += decimals - 2;
+        }
+    } else {
+        size = scaledDigits(value, decimals, d);
+    }
+    const bool zero = std::all_of(d, d + size, [](char c) { return c == '0'; });
+    if (size < decimals + 1) {
+        const int pad = decimals + 1 - size;
+        d -= pad;
+        std::memset(d, '0', size_t(pad));
+        size += pad;
+    }
+    const int whole = size - decimals;
+    QString text;
+    text.reserve(1 + whole + whole / 3 + 1 + decimals);
+    if (value < 0 && !zero)
+        text += QLatin1Char('-');
+    for (int i = 0; i < whole; ++i) {
+        if (groupThousands && i > 0 && (whole - i) % 3 == 0)
+            text += QLatin1Char(' ');
+        text += QLatin1Char(d[i]);
+    }
+    if (decimals > 0) {
+        text += point;
+        text += QLatin1String(d + whole, decimals);
+    }
     return text;
 }
 
@@ -625,6 +691,15 @@ bool isTrue(const QVariant& value)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
+namespace {
+
+// Digits whose integer is exact in a double, and the exact powers of ten.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+} // namespace
+
 bool toNumber(const QVariant& value, double& number)
 {
     switch (value.typeId()) {
@@ -638,23 +713,39 @@ bool toNumber(const QVariant& value, double& number)
         return std::isfinite(number);
     case QMetaType::QString: {
         // Only plain decimals: sign, digits, one point (as the queries give them).
-        const QString text = value.toString().trimmed();
-        int i = 0;
-        if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        const QStringView text = QStringView(*static_cast<const QString*>(value.constData())).trimmed();
+        qsizetype i = 0;
+        const bool negative = !text.isEmpty() && text.at(0) == QLatin1Char('-');
+        if (negative || (!text.isEmpty() && text.at(0) == QLatin1Char('+')))
             ++i;
         int digits = 0;
+        int decimals = 0;
         bool point = false;
+        quint64 mantissa = 0;
         for (; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                ++digits;
-            else if (c == QLatin1Char('.') && !point)
+            const char16_t c = text.at(i).unicode();
+            if (c >= u'0' && c <= u'9') {
+                if (++digits <= kExactDigits)
+                    mantissa = mantissa * 10 + (c - u'0');
+                if (point)
+                    ++decimals;
+            } else if (c == u'.' && !point) {
                 point = true;
-            else
+            } else {
                 return false;
+            }
         }
         if (digits == 0)
             return false;
+        // A short decimal with digits on both sides of its point is the
+        // quotient of two exact doubles, which the division rounds as a
+        // decimal parser does (a page of amounts reads thousands of them).
+        if (digits <= kExactDigits && (!point || (decimals > 0 && decimals < digits))) {
+            number = double(mantissa) / kPowersOfTen[decimals];
+            if (negative)
+                number = -number;
+            return true;
+        }
         bool ok = false;
         number = text.toDouble(&ok);
         return ok;
@@ -709,7 +800,19 @@ QString formatValue(const QVariant& value, const QString& format)
         if (value.typeId() == QMetaType::QDateTime)
             return slovak.toString(value.toDateTime(), pattern);
         const QDate date = toDate(value);
-        return date.isValid() ? slovak.toString(date, pattern) : toText(value);
+        if (!date.isValid())
+            return toText(value);
+        // The usual pattern written out: the locale's formatter is slow, and
+        // long forms have a date a row.
+        if (const int y = date.year(); y >= 1000 && y <= 9999 && pattern == u"dd.MM.yyyy") {
+            const int d = date.day();
+            const int m = date.month();
+            const char text[10] = {char('0' + d / 10), char('0' + d % 10), '.', char('0' + m / 10), char('0' + m % 10),
+                                   '.', char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                                   char('0' + y % 10)};
+            return QString::fromLatin1(text, 10);
+        }
+        return slovak.toString(date, pattern);
     }
     double number = 0;
     if (!toNumber(value, number))

@@ -771,6 +771,7 @@ private:
             double shift = 0; // moved down by stretched objects above it
         };
         QList<Built> built;
+        built.reserve(band.objects.size());
         for (const CompiledObject& o : band.objects) {
             const TemplateObject& s = o.source;
             if (!visible(o.visible, s.lineNumber))
@@ -816,14 +817,17 @@ private:
                 break;
             }
             }
-            built.append(b);
+            built.append(std::move(b));
         }
 
         // Objects below a stretched one move down with it; top to bottom, so
-        // that a move passes on through a chain of stretched objects.
-        std::stable_sort(built.begin(), built.end(), [](const Built& a, const Built& b) {
+        // that a move passes on through a chain of stretched objects (a band
+        // of one row is in that order already).
+        const auto above = [](const Built& a, const Built& b) {
             return a.box.top() < b.box.top() || (a.box.top() == b.box.top() && a.box.bottom() < b.box.bottom());
-        });
+        };
+        if (!std::is_sorted(built.begin(), built.end(), above))
+            std::stable_sort(built.begin(), built.end(), above);
         double oldBottom = 0;
         double newBottom = 0;
         for (int i = 0; i < built.size(); ++i) {
@@ -836,6 +840,7 @@ private:
         }
         Instance instance;
         instance.height = band.source.height + std::max(0.0, newBottom - oldBottom);
+        instance.items.reserve(built.size());
         for (Built& b : built) {
             b.item.rect.translate(0, b.shift);
             b.item.lineEnd += QPointF(0, b.shift);
@@ -850,9 +855,10 @@ private:
 
     bool fits(double height) const { return y_ + height <= limit_ + 1e-9; }
 
-    void put(const Instance& instance, double y)
+    // The instance's items go onto the page (an instance is placed once).
+    void put(Instance&& instance, double y)
     {
-        for (PageItem item : instance.items) {
+        for (PageItem& item : instance.items) {
             item.rect.translate(0, y);
             if (item.type == ObjectType::Line)
                 item.lineEnd += QPointF(0, y);
@@ -866,9 +872,10 @@ private:
         const CompiledBand& band = bands_[size_t(index)];
         if (!visible(band.visible, band.source.lineNumber))
             return;
-        const Instance instance = build(band);
-        put(instance, y_);
-        y_ += instance.height;
+        Instance instance = build(band);
+        const double height = instance.height;
+        put(std::move(instance), y_);
+        y_ += height;
     }
 
     void beginPage()
@@ -905,9 +912,10 @@ private:
             height += footers.last().height;
         }
         double y = bottom_ - height;
-        for (const Instance& footer : footers) {
-            put(footer, y);
-            y += footer.height;
+        for (Instance& footer : footers) {
+            const double footerHeight = footer.height;
+            put(std::move(footer), y);
+            y += footerHeight;
         }
         pageFinished(std::exchange(page_, Page()));
     }
@@ -965,8 +973,9 @@ private:
             if (movedOn)
                 for (int header : band.headers)
                     placeFixed(header);
-            put(instance, y_);
-            y_ += instance.height;
+            const double height = instance.height;
+            put(std::move(instance), y_);
+            y_ += height;
             bodyPlaced_ = true;
         }
         if (slot >= 0)

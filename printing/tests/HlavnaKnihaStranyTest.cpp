@@ -216,5 +216,46 @@ TEST_F(HlavnaKnihaStranyTest, RowsByAccountAsTheSortingStatementGivesThem)
                     .rows.sql.isEmpty());
 }
 
+// An entry shows when its amount shows as more than 0.00: half a cent either
+// way rounds away from zero, anything less is left out (on an account with
+// no opening balance), exactly as the one statement's texts decide.
+TEST_F(HlavnaKnihaStranyTest, AnEntryOfLessThanHalfACentIsLeftOutAsItsTextShowsIt)
+{
+    year.exec(QStringLiteral("DELETE FROM tbUctovDennik; DELETE FROM tbUctOsnova; DELETE FROM tbRozpocUcty"));
+    year.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (1, '211', '000'), (2, '311', '000')"));
+    year.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, MaDat, Dal) VALUES"
+                             " (10, 1, 'A', 0, 0), (11, 2, 'B', 0, 0)"));
+    const QList<double> amounts = {0.005, -0.005, 0.004999999999999999, -0.004999999999999999, 0.0049, 0.0051,
+                                   1e-300, 0.0, -0.0, 0.01, -0.015, 0.00500000000000001, 1e15, -1e15};
+    for (int i = 0; i < amounts.size(); ++i)
+        year.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                                 " Pr_UctOsn_FK, Ciastka) VALUES (?, 1, ?, '2024-03-01', 'x', 10, 11, ?)"),
+                  {i + 1, i + 1, amounts[i]});
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const QString od = QStringLiteral("01.01.2024"), po = QStringLiteral("01.01.2025");
+    report::QueryDataSet sorted(year.conn(), sql.getObratovaProtiuctovaPredvaha(od, po, QStringLiteral("0")));
+    report::GroupedQueryDataSet grouped(year.conn(),
+                                        sql.getObratovaProtiuctovaPredvahaPoUctoch(od, po, QStringLiteral("0")));
+    QStringList shown;
+    int rows = 0;
+    while (sorted.next()) {
+        ASSERT_TRUE(grouped.next()) << "row " << rows;
+        for (int f = 0; f < sorted.fieldNames().size(); ++f)
+            ASSERT_EQ(grouped.value(f), sorted.value(f)) << "row " << rows << " " << sorted.fieldNames()[f].toStdString();
+        shown << sorted.value(5).toString() + QLatin1Char('/') + sorted.value(6).toString();
+        ++rows;
+    }
+    EXPECT_FALSE(grouped.next());
+    // The debit sides on 211, then the credit sides on 311.
+    const QStringList debits = {"0.01", "-0.01", "0.01", "0.01", "-0.01", "0.01", "1000000000000000.00",
+                                "-1000000000000000.00"};
+    QStringList expected;
+    for (const QString& d : debits)
+        expected << d + QStringLiteral("/0.00");
+    for (const QString& d : debits)
+        expected << QStringLiteral("0.00/") + d;
+    EXPECT_EQ(shown, expected);
+}
+
 } // namespace
 

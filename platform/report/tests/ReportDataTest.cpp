@@ -171,6 +171,32 @@ TEST_F(QueryDataSetTest, GroupedSetReadsEachGroupsRowsInTheGroupsOrder)
     EXPECT_FALSE(data.next());
 }
 
+// A group read a first batch at a time gives the rows of the whole read: a
+// full batch is followed by the rest of its group, a short one ends it.
+TEST_F(QueryDataSetTest, AGroupsFirstBatchIsFollowedByItsRest)
+{
+    connection.exec("CREATE TABLE tbRiadky(Skupina INTEGER, Poradie INTEGER)");
+    // Groups of 0 (none), 1, 2, 3 and 5 rows, inserted out of their order.
+    connection.exec("INSERT INTO tbRiadky VALUES (5, 4), (1, 1), (3, 3), (5, 2), (2, 2), (3, 1), (5, 5), (2, 1),"
+                    " (5, 1), (3, 2), (5, 3)");
+    const QString rows = "SELECT Skupina, Poradie FROM (SELECT * FROM tbRiadky WHERE Skupina = ?1"
+                         " ORDER BY Poradie LIMIT %1) ORDER BY Poradie";
+    const db::Statement groups{"SELECT DISTINCT Skupina FROM tbRiadky UNION SELECT 4 ORDER BY 1", {}, {}};
+    report::GroupedQueryDataSet whole(connection, {groups, {rows.arg("-1"), {}, {}}});
+    const QList<QVariantList> expected = readAll(whole);
+    ASSERT_EQ(expected.size(), 11);
+    for (int batch : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(batch);
+        report::GroupedQueryDataSet data(connection, {groups, {rows.arg("?2 OFFSET ?3"), {}, {}}, batch});
+        EXPECT_EQ(readAll(data), expected);
+        EXPECT_EQ(data.position(), 11);
+        data.rewind();
+        EXPECT_EQ(readAll(data), expected) << "rewound";
+        std::unique_ptr<DataSet> other = data.clone();
+        EXPECT_EQ(readAll(*other), expected) << "cloned";
+    }
+}
+
 TEST_F(QueryDataSetTest, AKeyedQueryGivesTheRowsOfEachSelectedKeyOnly)
 {
     report::KeyedQueryDataSet data(connection,

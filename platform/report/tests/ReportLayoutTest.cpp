@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
 #include <qrencode.h>
 
 using report::Document;
@@ -635,9 +638,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LayoutTest, ADateTextShowsAsTheDateParserReadsIt)
 {
     const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
-    const QString pattern = QStringLiteral("d.M.yyyy");
     int checked = 0;
-    for (const char* year : {"0000", "0001", "1999", "2024", "2025", "9999"})
+    for (const QString pattern : {QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yyyy")})
+    for (const char* year : {"0000", "0001", "0999", "1000", "1999", "2024", "2025", "9999"})
         for (int month = 0; month <= 13; ++month)
             for (int day = 0; day <= 32; ++day) {
                 const QString y = QString::fromLatin1(year);
@@ -649,10 +652,103 @@ TEST(LayoutTest, ADateTextShowsAsTheDateParserReadsIt)
                     const QDate parsed = QDate::fromString(text, format);
                     const QString expected = parsed.isValid() ? slovak.toString(parsed, pattern) : text;
                     ASSERT_EQ(report::detail::formatValue(text, "d:" + pattern), expected) << text.toStdString();
+                    if (parsed.isValid())
+                        ASSERT_EQ(report::detail::formatValue(parsed, "d:" + pattern), expected)
+                            << text.toStdString();
                     ++checked;
                 }
             }
-    EXPECT_EQ(checked, 6 * 14 * 33 * 2);
+    EXPECT_EQ(checked, 2 * 8 * 14 * 33 * 2);
+}
+
+// What a number format shows: the value's 15 significant digits as printf
+// writes them, rounded half up at the format's decimals, thousands grouped
+// with a space; the way the formats have always read them.
+QString expectedNumber(double value, int decimals, bool grouped)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::abs(value));
+    const QString printed = QString::fromLatin1(buffer);
+    const int e = int(printed.indexOf(QLatin1Char('e')));
+    QString mantissa = printed.left(e);
+    mantissa.remove(QLatin1Char('.'));
+    const int shift = printed.mid(e + 1).toInt() - 14 + decimals;
+    QString digits;
+    if (shift >= 0) {
+        digits = mantissa + QString(shift, QLatin1Char('0'));
+    } else if (-shift > mantissa.size()) {
+        digits = QStringLiteral("0");
+    } else {
+        // Half up on the decimal digits, then no leading zeros.
+        qint64 kept = mantissa.left(mantissa.size() + shift).toLongLong();
+        if (mantissa.at(mantissa.size() + shift) >= QLatin1Char('5'))
+            ++kept;
+        digits = QString::number(kept);
+    }
+    const bool zero = digits.count(QLatin1Char('0')) == digits.size();
+    digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    QString whole = digits.left(digits.size() - decimals);
+    for (int i = int(whole.size()) - 3; grouped && i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(' '));
+    QString text = (value < 0 && !zero ? QStringLiteral("-") : QString()) + whole;
+    if (decimals > 0)
+        text += (grouped ? QLatin1Char(',') : QLatin1Char('.')) + digits.right(decimals);
+    return text;
+}
+
+TEST(LayoutTest, ANumberFormatShowsTheValuesFifteenDigitsRoundedHalfUp)
+{
+    QList<double> values = {0.0, -0.0, 0.005, -0.005, 1.005, 2.675, 0.125, 0.5, 9.995, 99999.995, 1e15,
+                            123456789.125, -1234567.891, 1e-7, 5e-10, 999999999999.995, 0.045, 1e300, -2.5e-300};
+    std::uint64_t seed = 987654321;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double cents = double(qint64(seed >> 24) % 10000000000LL) / 100.0;
+        const double any = double(qint64(seed >> 11)) / double(1ULL << (seed % 60));
+        values << cents << -cents << cents / 3 << any << -any;
+    }
+    for (const double v : values)
+        for (const char* format : {"n0", "n2", "f2", "f3", "n9", "f0"}) {
+            const int decimals = format[1] - '0';
+            const bool grouped = format[0] == 'n';
+            ASSERT_EQ(report::detail::formatValue(v, QString::fromLatin1(format)), expectedNumber(v, decimals, grouped))
+                << v << " " << format;
+        }
+    EXPECT_EQ(report::detail::formatValue(1234567.891, QStringLiteral("n2")), QStringLiteral("1 234 567,89"));
+    EXPECT_EQ(report::detail::formatValue(-0.004, QStringLiteral("f2")), QStringLiteral("0.00"));
+    EXPECT_EQ(report::detail::formatValue(QStringLiteral("1.005"), QStringLiteral("f2")), QStringLiteral("1.01"));
+}
+
+// Amounts written as texts are read without the number parser where they
+// are short plain decimals; each must be the double the parser gives.
+TEST(LayoutTest, AnAmountTextReadsAsTheNumberParserReadsIt)
+{
+    QStringList texts = {"0",     "-0.00",  "+5",          "007.50",           " 12.30 ", "1.005", "0.1",
+                         "-0.07", "12.",    ".5",          "123456789012.34",  "999999999999999",
+                         "1234567890123456", "12345678901234.56", "0.000000000000001", "9007199254740993"};
+    // Every cent amount of a wide range, on both signs.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const qint64 cents = qint64(seed >> 20) % 100000000000000LL;
+        const QString text = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+        texts << text << QLatin1Char('-') + text;
+        texts << QString::number(cents % 1000000) + QLatin1Char('.') + QString::number(qint64(seed % 1000));
+    }
+    for (const QString& text : texts) {
+        bool ok = false;
+        const double parsed = text.trimmed().toDouble(&ok);
+        double read = 0;
+        ASSERT_EQ(report::detail::toNumber(text, read), ok) << text.toStdString();
+        if (ok) {
+            ASSERT_EQ(read, parsed) << text.toStdString();
+            ASSERT_EQ(std::signbit(read), std::signbit(parsed)) << text.toStdString();
+        }
+    }
+    for (const char* bad : {"", "-", "1.2.3", "1,50", "1e5", "abc", "- 1"}) {
+        double read = 0;
+        EXPECT_FALSE(report::detail::toNumber(QString::fromLatin1(bad), read)) << bad;
+    }
 }
 
 TEST(LayoutTest, AQrCodeHasTheModulesOfLibqrencode)
