@@ -147,8 +147,9 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // from the due date to the last payment, or to today while nothing is
     // paid. N, which the days filter reads: the days to the last payment, 0
     // while nothing is paid, so that the defaults (0 to 0) list every unpaid
-    // invoice however long overdue. The invoice's payment lines are read through the same indexes and go with
-    // it, in the order of their entries where nothing else tells them apart.
+    // invoice however long overdue. The invoice's payment lines are read
+    // through the same indexes and go with it, in the order of their entries
+    // where nothing else tells them apart.
     const QString books = QLatin1String(side.books);
     const QString postedAmount = QStringLiteral("z.Suma");
     const QString paidAmount = QStringLiteral("printf('%.2f', RoundD(u.Ciastka, 2))");

@@ -146,7 +146,8 @@ QString zvysokZapoctovSql()
                " (SELECT zr.VzajomZapoc_FK_PK AS z, zr.DennikCislo AS k, zr.Fakt_FK AS f,"
                " total(CAST(ROUND(coalesce(zr.Zapocitane, 0) * 100) AS INTEGER)) AS l FROM tbVzajomZapocRozpis zr"
                " GROUP BY zr.VzajomZapoc_FK_PK, zr.DennikCislo, zr.Fakt_FK) r)))")
-        .arg(zauctovaneNa("Fakt_FK"), zauctovaneNa("Pr_Fakt_FK"), zvysokRiadkovSql(QStringLiteral("l"), QStringLiteral("p")),
+        .arg(zauctovaneNa("Fakt_FK"), zauctovaneNa("Pr_Fakt_FK"),
+             zvysokRiadkovSql(QStringLiteral("l"), QStringLiteral("p")),
              zvysokRiadkovSql(QStringLiteral("sl"), QStringLiteral("sp")));
 }
 
