@@ -17,6 +17,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -387,6 +389,31 @@ double debet(const Ucet& u, bool konecnyStav)
 
 namespace {
 
+// A short text as a hash key. Qt's own string hash costs here far more than
+// the few characters of an account or a row number are worth, and a fill
+// looks such keys up thousands of times.
+size_t hashTextu(QStringView text, size_t seed) noexcept
+{
+    size_t h = seed ^ size_t(14695981039346656037ULL);
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= size_t(1099511628211ULL);
+    }
+    return h;
+}
+
+struct Kluc {
+    QString text;
+    Kluc() = default;
+    Kluc(const QString& t) : text(t) {} // NOLINT: a text is a key as it is
+    bool operator==(const Kluc& o) const { return text == o.text; }
+};
+
+size_t qHash(const Kluc& k, size_t seed = 0) noexcept
+{
+    return hashTextu(k.text, seed);
+}
+
 // An analytic account's key: a null analytic part apart from a blank one.
 struct KlucAnalytiky {
     QString syn;
@@ -399,7 +426,7 @@ struct KlucAnalytiky {
 
 size_t qHash(const KlucAnalytiky& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.syn, k.ana, k.anaNull);
+    return hashTextu(k.ana, hashTextu(k.syn, seed)) ^ size_t(k.anaNull);
 }
 
 QString nazovAnalytiky(const Ucet& u)
@@ -655,6 +682,7 @@ namespace {
 struct Analytika {
     Ucet ucet;
     QString nazov;
+    int nazovOd = 0, nazovDlzka = 0; // or the bytes of Impl::nazvy it is made of
     double konecny = 0;
     double pociatok = 0;
     bool suvahovy = false;
@@ -675,7 +703,7 @@ struct Sumy::Impl {
     db::Connection& rok; // the balances
     Rozlozenie rozlozenie;
     int doMesiac = 12;
-    QHash<QString, QStringList> kody; // "057" -> the row's codes
+    QHash<Kluc, QStringList> kody; // "057" -> the row's codes
     int dotazy = 0;
 
     // The chart from one read: its analytic accounts in the order of their
@@ -687,8 +715,9 @@ struct Sumy::Impl {
     QList<Analytika> analytiky;
     double vysledok[2] = {0.0, 0.0};
     QHash<KlucAnalytiky, int> indexAnalytiky; // -> index + 1
-    QHash<QString, QVector<int>> podlaSynt; // synthetic account -> its analytic accounts
-    QHash<QString, QVector<int>> vybery;    // Vyber::kluc -> its analytic accounts
+    bool indexHotovy = false;
+    QHash<Kluc, QVector<int>> podlaSynt; // synthetic account -> its analytic accounts
+    QHash<Kluc, QVector<int>> vybery;    // Vyber::kluc -> its analytic accounts
 
     // A selection's part that a term takes: its debit minus credit and the
     // analytic accounts it took.
@@ -696,14 +725,14 @@ struct Sumy::Impl {
         double suma = 0.0;
         QVector<int> analytiky;
     };
-    QHash<QString, Cast> pamat;
+    QHash<Kluc, Cast> pamat;
 
     // Per column (0 previous, 1 current): for each analytic account the
     // terms (indices into cleny, "riadok\tterm", and riadkyClenov) that
     // took it.
     QStringList cleny;
     QStringList riadkyClenov;
-    QHash<QString, int> indexClena;
+    QHash<Kluc, int> indexClena;
     QVector<QVarLengthArray<int, 2>> vzate[2];
     std::optional<QList<KodMimoRiadku>> kodyMimo;
 
@@ -716,17 +745,17 @@ struct Sumy::Impl {
         std::array<double, 26> a{};
     };
     bool mesiaceNacitane = false;
-    QHash<QString, QVector<Mesacny>> mesiace; // by synthetic account
+    QHash<Kluc, QVector<Mesacny>> mesiace; // by synthetic account
 
     QString trail(const QString& operacia) const { return rozlozenie.formular + operacia; }
 
     // The rows that could take a balance of a synthetic account, by side.
     std::optional<IndexRiadkov> indexRiadkov;
-    QHash<QString, QStringList> mozne[2];
+    QHash<Kluc, QStringList> mozne[2];
 
     const QStringList& mozneRiadky(const QString& syn, double zostatok)
     {
-        QHash<QString, QStringList>& m = mozne[zostatok < 0 ? 1 : 0];
+        QHash<Kluc, QStringList>& m = mozne[zostatok < 0 ? 1 : 0];
         auto it = m.constFind(syn);
         if (it == m.cend()) {
             if (!indexRiadkov)
@@ -748,11 +777,11 @@ struct Sumy::Impl {
     };
     bool kodyRiadkovHotove = false;
     QList<KodRiadku> kodyRiadkov;            // in row order
-    QHash<QString, QVector<int>> kodyPodlaSynt; // a synthetic account's codes
+    QHash<Kluc, QVector<int>> kodyPodlaSynt; // a synthetic account's codes
     QVector<int> kodyRozsahov;               // ranges of synthetic accounts
     // An account's rows with codes that take it by default, in row order,
     // with the side of the term (null: whole).
-    QHash<QString, QList<std::pair<QString, QChar>>> predvoleneRiadky;
+    QHash<Kluc, QList<std::pair<QString, QChar>>> predvoleneRiadky;
 
     void nacitajKodyRiadkov()
     {
@@ -762,7 +791,7 @@ struct Sumy::Impl {
         QStringList riadky;
         for (auto it = kody.cbegin(); it != kody.cend(); ++it)
             if (!it->isEmpty())
-                riadky << it.key();
+                riadky << it.key().text;
         riadky.sort();
         for (const QString& r : std::as_const(riadky)) {
             const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
@@ -808,11 +837,11 @@ struct Sumy::Impl {
         QList<KodyRiadku> spolocne;
         QVector<int> analyticke;
     };
-    QHash<QString, KodySynt> kodySynt[2];
+    QHash<Kluc, KodySynt> kodySynt[2];
 
     const KodySynt& kodySyntetickeho(const Analytika& a, int s)
     {
-        QHash<QString, KodySynt>& m = kodySynt[s];
+        QHash<Kluc, KodySynt>& m = kodySynt[s];
         const QString& syn = a.ucet.syn;
         auto it = m.constFind(syn);
         if (it != m.cend())
@@ -901,7 +930,7 @@ struct Sumy::Impl {
                       + QStringLiteral(" FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
                                        " WHERE rp.SyntUcet IS NOT NULL"),
                   {}});
-        QHash<QString, QVector<Mesacny>> nove;
+        QHash<Kluc, QVector<Mesacny>> nove;
         while (q.next()) {
             Mesacny m;
             m.ucet.synNull = false;
@@ -948,7 +977,7 @@ struct Sumy::Impl {
             return;
         narokyNacitane = true;
         for (auto it = kody.cbegin(); it != kody.cend(); ++it) {
-            const auto clenyIt = rozlozenie.clenyRiadkov.constFind(it.key());
+            const auto clenyIt = rozlozenie.clenyRiadkov.constFind(it.key().text);
             if (clenyIt == rozlozenie.clenyRiadkov.cend())
                 continue;
             for (const QString& kod : it.value()) {
@@ -1016,7 +1045,115 @@ struct Sumy::Impl {
         return false;
     }
 
-    int analytika(const Ucet& u) const { return indexAnalytiky.value(KlucAnalytiky(u), 0) - 1; }
+    // Made at the first look-up: only the month terms ask by account.
+    int analytika(const Ucet& u)
+    {
+        if (!indexHotovy) {
+            indexAnalytiky.reserve(analytiky.size());
+            for (int i = 0; i < analytiky.size(); ++i)
+                indexAnalytiky.insert(KlucAnalytiky(analytiky.at(i).ucet), i + 1);
+            indexHotovy = true;
+        }
+        return indexAnalytiky.value(KlucAnalytiky(u), 0) - 1;
+    }
+
+    // The account a chart row names: its texts and the numbers they cast to
+    // are made once per distinct text, since a chart repeats its synthetic
+    // accounts and analytic numbers on many rows.
+    struct TextUctu {
+        QString text;
+        qint64 cislo = 0;
+        bool neprazdny = false; // more than blanks
+        bool vysledkovy = false;
+        bool suvahovy = false;
+        int syntIndex = -1; // its place in the synthetic accounts, once one
+    };
+    struct TextyUctov {
+        QList<TextUctu> texty;
+        QHash<Kluc, int> podlaTextu;
+        // A text column's UTF-8 of up to seven bytes packed with its length
+        // into a number: hashing a number is what a row can afford.
+        QHash<quint64, int> podlaBajtov;
+
+        int pridat(const QString& text)
+        {
+            const auto it = podlaTextu.constFind(text);
+            if (it != podlaTextu.cend())
+                return *it;
+            TextUctu t;
+            t.text = text;
+            t.cislo = vykazy::cisloTextu(text);
+            for (const QChar c : text)
+                if (c != QLatin1Char(' ')) {
+                    t.neprazdny = true;
+                    break;
+                }
+            t.vysledkovy = jeVysledkovy(text);
+            t.suvahovy = jeSuvahovy(text);
+            texty.append(t);
+            return *podlaTextu.insert(text, int(texty.size()) - 1);
+        }
+
+        // -1 for NULL.
+        int stlpca(const db::Query& q, sqlite3_stmt* st, int stlpec)
+        {
+            const int typ = sqlite3_column_type(st, stlpec);
+            if (typ == SQLITE_NULL)
+                return -1;
+            if (typ != SQLITE_TEXT)
+                return pridat(q.asString(stlpec));
+            const auto* data = reinterpret_cast<const unsigned char*>(sqlite3_column_text(st, stlpec));
+            const int dlzka = sqlite3_column_bytes(st, stlpec);
+            if (dlzka > 7)
+                return pridat(QString::fromUtf8(reinterpret_cast<const char*>(data), dlzka));
+            quint64 kluc = quint64(dlzka) << 56;
+            for (int i = 0; i < dlzka; ++i)
+                kluc |= quint64(data[i]) << (8 * i);
+            const auto it = podlaBajtov.constFind(kluc);
+            if (it != podlaBajtov.cend())
+                return *it;
+            const int i = pridat(QString::fromUtf8(reinterpret_cast<const char*>(data), dlzka));
+            podlaBajtov.insert(kluc, i);
+            return i;
+        }
+    };
+
+    // A balance column as Query::asDouble reads it.
+    static double cislo(const db::Query& q, sqlite3_stmt* st, int stlpec)
+    {
+        switch (sqlite3_column_type(st, stlpec)) {
+        case SQLITE_NULL:
+            return 0.0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(st, stlpec);
+        default:
+            return q.asDouble(stlpec);
+        }
+    }
+
+    // The chart's names as read, UTF-8 one after another: an account's name
+    // is made a text only when a list names the account.
+    QByteArray nazvy;
+
+    QString nazov(const Analytika& a) const
+    {
+        if (a.nazovDlzka == 0)
+            return a.nazov;
+        return QString::fromUtf8(nazvy.constData() + a.nazovOd, a.nazovDlzka).trimmed();
+    }
+
+    // Whether a name has a character other than a blank: a byte below 128
+    // of none is one.
+    static bool maZnak(const char* data, int dlzka)
+    {
+        for (int i = 0; i < dlzka; ++i) {
+            const unsigned char c = static_cast<unsigned char>(data[i]);
+            if (c < 0x80 && c != ' ' && (c < 0x09 || c > 0x0d))
+                return true;
+        }
+        return false;
+    }
 
     // Every chart row from one read: the selections are summed from it, so
     // a fill costs one pass over the chart however many rows and codes it
@@ -1028,36 +1165,78 @@ struct Sumy::Impl {
         ++dotazy;
         db::Query q = sqlcmd::openQuery(rok, vykazy::dotazZostatkov(doMesiac));
         QList<Analytika> noveAnalytiky;
-        QHash<KlucAnalytiky, int> novyIndex;
-        QHash<QString, QVector<int>> novePodlaSynt;
+        QByteArray noveNazvy;
+        // (synthetic text, analytic text or -1 for NULL) -> index + 1
+        QHash<quint64, int> novyIndex;
+        QList<QVector<int>> analytikySynt;
+        TextyUctov texty;
         double noveVysledky[2] = {0.0, 0.0};
-        Ucet u;
         while (q.next()) {
-            vykazy::citatZostatok(q, u);
-            if (u.synNull)
+            sqlite3_stmt* st = q.handle();
+            const int syn = texty.stlpca(q, st, 0);
+            if (syn < 0)
                 continue;
+            const int ana = texty.stlpca(q, st, 1);
+            Ucet u;
+            u.obratMaDat = cislo(q, st, 2);
+            u.obratDal = cislo(q, st, 3);
+            u.pocMaDat = cislo(q, st, 4);
+            u.pocDal = cislo(q, st, 5);
             const double k = debet(u, true);
             const double p = debet(u, false);
-            if (jeVysledkovy(u.syn)) {
+            if (texty.texty.at(syn).vysledkovy) {
                 noveVysledky[0] -= p;
                 noveVysledky[1] -= k;
             }
             // One look-up: the index is kept one up, 0 is a new account.
-            int& index = novyIndex[KlucAnalytiky(u)];
+            int& index = novyIndex[(quint64(quint32(syn)) << 32) | quint32(ana)];
             if (index == 0) {
                 index = int(noveAnalytiky.size()) + 1;
-                novePodlaSynt[u.syn].append(index - 1);
-                vykazy::doplnitCisla(u);
-                noveAnalytiky.append({u, QString(), 0.0, 0.0, jeSuvahovy(u.syn)});
+                TextUctu& s = texty.texty[syn];
+                if (s.syntIndex < 0) {
+                    s.syntIndex = int(analytikySynt.size());
+                    analytikySynt.append(QVector<int>());
+                }
+                analytikySynt[s.syntIndex].append(index - 1);
+                u.synNull = false;
+                u.syn = s.text;
+                u.synCislo = s.cislo;
+                u.anaNull = ana < 0;
+                if (ana >= 0) {
+                    const TextUctu& a = texty.texty.at(ana);
+                    u.ana = a.text;
+                    u.anaCislo = a.cislo;
+                    u.anaNeprazdny = a.neprazdny;
+                }
+                noveAnalytiky.append({u, QString(), 0, 0, 0.0, 0.0, s.suvahovy});
             }
             Analytika& a = noveAnalytiky[index - 1];
             a.konecny += k;
             a.pociatok += p;
-            if (a.nazov.isEmpty() && !q.isNull(vykazy::kStlpecNazvu))
-                a.nazov = q.asString(vykazy::kStlpecNazvu).trimmed();
+            if (a.nazov.isEmpty() && a.nazovDlzka == 0) {
+                const int typ = sqlite3_column_type(st, vykazy::kStlpecNazvu);
+                if (typ == SQLITE_TEXT) {
+                    const char* data = reinterpret_cast<const char*>(sqlite3_column_text(st, vykazy::kStlpecNazvu));
+                    const int dlzka = sqlite3_column_bytes(st, vykazy::kStlpecNazvu);
+                    if (maZnak(data, dlzka)) {
+                        a.nazovOd = int(noveNazvy.size());
+                        a.nazovDlzka = dlzka;
+                        noveNazvy.append(data, dlzka);
+                    } else {
+                        a.nazov = QString::fromUtf8(data, dlzka).trimmed();
+                    }
+                } else if (typ != SQLITE_NULL) {
+                    a.nazov = q.asString(vykazy::kStlpecNazvu).trimmed();
+                }
+            }
         }
+        QHash<Kluc, QVector<int>> novePodlaSynt;
+        novePodlaSynt.reserve(analytikySynt.size());
+        for (const TextUctu& t : std::as_const(texty.texty))
+            if (t.syntIndex >= 0)
+                novePodlaSynt.insert(t.text, analytikySynt.at(t.syntIndex));
         analytiky = std::move(noveAnalytiky);
-        indexAnalytiky = std::move(novyIndex);
+        nazvy = std::move(noveNazvy);
         podlaSynt = std::move(novePodlaSynt);
         vysledok[0] = noveVysledky[0];
         vysledok[1] = noveVysledky[1];
@@ -1316,7 +1495,7 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
         const QVector<QVarLengthArray<int, 2>>& vzate = d->vzate[konecnyStav ? 1 : 0];
         QList<Nezapocitany> out;
         // The balances of accounts no row can take, by synthetic account.
-        QHash<QString, double> bezRiadku;
+        QHash<Kluc, double> bezRiadku;
         for (int i = 0; i < d->analytiky.size(); ++i) {
             const Analytika& a = d->analytiky.at(i);
             if (!a.suvahovy)
@@ -1327,7 +1506,7 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1)
                 continue;
-            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, a.nazov, {}, {}, false};
+            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, d->nazov(a), {}, {}, false};
             if (pocet == 0) {
                 n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
                 if (n.mozneRiadky.isEmpty()) {
@@ -1369,7 +1548,9 @@ double Sumy::vysledokUctov(bool konecnyStav)
 QList<KodMimoRiadku> Sumy::kodyMimoClenov() const
 {
     if (!d->kodyMimo) {
-        QStringList riadky = d->kody.keys();
+        QStringList riadky;
+        for (auto it = d->kody.cbegin(); it != d->kody.cend(); ++it)
+            riadky << it.key().text;
         riadky.sort();
         QList<KodMimoRiadku> out;
         for (const QString& r : std::as_const(riadky)) {
