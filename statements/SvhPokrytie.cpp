@@ -18,7 +18,7 @@ namespace {
 
 QString suma(double v)
 {
-    return CService::sumaText(v);
+    return format00(v);
 }
 
 // A line of the list: "  221/002 (Bankové účty): bežné obdobie, zostatok

@@ -298,7 +298,17 @@ QString stlpecPredch(int riadok)
 
 QString nazovBoxu(int riadok, const QString& stlpec)
 {
-    return QStringLiteral("Edit_%1").arg(riadok, 3, 10, QLatin1Char('0')) + stlpec;
+    if (riadok < 0 || riadok > 999)
+        return QStringLiteral("Edit_%1").arg(riadok, 3, 10, QLatin1Char('0')) + stlpec;
+    // Made for every box a fill writes or a sum reads: one allocation.
+    QString out;
+    out.reserve(8 + stlpec.size());
+    out += QLatin1String("Edit_");
+    out += QChar(u'0' + riadok / 100);
+    out += QChar(u'0' + riadok / 10 % 10);
+    out += QChar(u'0' + riadok % 10);
+    out += stlpec;
+    return out;
 }
 
 int riadokMena(const QString& nazov)
@@ -331,12 +341,49 @@ int stranaRiadku(int riadok)
 
 double hodnota(const QString& text)
 {
+    // The texts the fill writes, "-123.45": whole cents below 1e13 divided
+    // by 100 are exactly the double their text reads as.
+    const qsizetype n = text.size();
+    const qsizetype zaciatok = n > 0 && text.at(0) == QLatin1Char('-') ? 1 : 0;
+    if (n - zaciatok >= 4 && n - zaciatok <= 16 && text.at(n - 3) == QLatin1Char('.')) {
+        qint64 centy = 0;
+        bool cisla = true;
+        for (qsizetype i = zaciatok; i < n && cisla; ++i) {
+            if (i == n - 3)
+                continue;
+            const char16_t c = text.at(i).unicode();
+            cisla = c >= u'0' && c <= u'9';
+            centy = centy * 10 + (c - u'0');
+        }
+        if (cisla) {
+            const double v = double(centy) / 100.0;
+            return zaciatok ? -v : v;
+        }
+    }
     return double(vzs::hodnota(text));
 }
 
 QString format00(double value)
 {
-    return CService::sumaText(value);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return CService::sumaText(value);
+    // sumaText's cents, written without its several temporary texts.
+    const qint64 centy = CService::centyDesatinne(value);
+    quint64 a = centy < 0 ? quint64(-centy) : quint64(centy);
+    char16_t t[24];
+    int i = 24;
+    t[--i] = char16_t(u'0' + a % 10);
+    a /= 10;
+    t[--i] = char16_t(u'0' + a % 10);
+    a /= 10;
+    t[--i] = u'.';
+    do {
+        t[--i] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (centy < 0)
+        t[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(t + i), 24 - i);
 }
 
 // ---- sum rows ----------------------------------------------------------------
@@ -1811,9 +1858,12 @@ double sucetClenov(const QList<Clen>& cleny, const QString& riadok, Sumy& sumy, 
     return double(s);
 }
 
-// An amount as it shows: rounded as format00 writes it.
+// An amount as it shows: rounded as format00 writes it, which is the
+// double of its cents' decimal value.
 double naZobrazenie(double v)
 {
+    if (std::fabs(v) < 1e15)
+        return CService::naCentyDesatinne(v);
     return hodnota(format00(v));
 }
 
