@@ -224,21 +224,6 @@ const QStringList kPredvoleneObojstranneUcty{
 const QStringList kDanoveUcty{QStringLiteral("341"), QStringLiteral("342"), QStringLiteral("343"),
                               QStringLiteral("345"), QStringLiteral("346"), QStringLiteral("347")};
 
-// The index of the first entry of the row that lists the account (case
-// ignored), -1 when none does.
-int indexOfPredvolenyUcet(const QString& riadok, const QString& ucet, const QStringList& tabulka)
-{
-    for (int i = 0; i < tabulka.size(); ++i) {
-        const QString& e = tabulka.at(i);
-        if (e.left(3) != riadok)
-            continue;
-        for (const QString& u : e.mid(4).split(QLatin1Char(',')))
-            if (u.compare(ucet, Qt::CaseInsensitive) == 0)
-                return i;
-    }
-    return -1;
-}
-
 // A row number as the rules key it: three digits, 001 to 145 (" 57 " is
 // 057); empty for any other text.
 QString klucRiadku(const QString& text)
@@ -461,6 +446,58 @@ size_t qHash(const Kluc& k, size_t seed = 0) noexcept
     return hashTextu(k.text, seed);
 }
 
+// A selection as a key: what Vyber::kluc tells apart, without making its
+// text for every term.
+struct KlucVyberu {
+    Vyber::Druh druh = Vyber::Druh::Nic;
+    QString su, au;
+    qint64 od = 0, po = 0;
+
+    explicit KlucVyberu(const Vyber& v) : druh(v.druh)
+    {
+        switch (druh) {
+        case Vyber::Druh::Nic:
+            break;
+        case Vyber::Druh::Synt:
+            su = v.su;
+            break;
+        case Vyber::Druh::Analyt:
+            su = v.su;
+            au = v.au;
+            break;
+        case Vyber::Druh::SyntRozsah:
+            od = v.od;
+            po = v.po;
+            break;
+        case Vyber::Druh::AnalytRozsah:
+            su = v.su;
+            od = v.od;
+            po = v.po;
+            break;
+        }
+    }
+    bool operator==(const KlucVyberu&) const = default;
+};
+
+size_t qHash(const KlucVyberu& k, size_t seed = 0) noexcept
+{
+    return qHashMulti(hashTextu(k.au, hashTextu(k.su, seed)), int(k.druh), k.od, k.po);
+}
+
+// A term's part of a selection as a key (Sumy::Impl::cast).
+struct KlucCasti {
+    KlucVyberu vyber;
+    QChar strana;
+    bool bezNarokov = false;
+    bool konecnyStav = false;
+    bool operator==(const KlucCasti&) const = default;
+};
+
+size_t qHash(const KlucCasti& k, size_t seed = 0) noexcept
+{
+    return qHashMulti(qHash(k.vyber, seed), k.strana.unicode(), k.bezNarokov, k.konecnyStav);
+}
+
 // An analytic account's key: a null analytic part apart from a blank one.
 struct KlucAnalytiky {
     QString syn;
@@ -614,31 +651,36 @@ QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
     const QString r = klucRiadku(riadok);
     // Accounts taken whole, two-sided ones by their sides, and groups with
     // the accounts their terms leave out (those every term of the group does).
-    QSet<QString> cele;
+    // A row has a few: lists, not sets.
+    const auto pridat = [](QStringList& zoznam, const QString& u) {
+        if (!zoznam.contains(u))
+            zoznam << u;
+    };
+    QStringList cele;
     for (const QString& u : rozlozenie.pevneUcty.value(r))
-        cele.insert(u);
+        pridat(cele, u);
     QMap<QString, QSet<QChar>> strany;
-    QMap<QString, QSet<QString>> skupiny;
+    QMap<QString, QStringList> skupiny;
     for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r)) {
         if (c.ucet.size() == 2) {
-            QSet<QString> vylucene;
+            QStringList vylucene;
             for (const QStringView v : QStringView(c.vylucene).tokenize(QLatin1Char(','), Qt::SkipEmptyParts))
-                vylucene.insert(v.trimmed().toString());
+                pridat(vylucene, v.trimmed().toString());
             auto it = skupiny.find(c.ucet);
             if (it == skupiny.end())
                 skupiny.insert(c.ucet, vylucene);
             else
-                it->intersect(vylucene);
+                it->removeIf([&](const QString& v) { return !vylucene.contains(v); });
         } else if (c.ucet.size() == 3) {
             if (c.strana.isNull())
-                cele.insert(c.ucet);
+                pridat(cele, c.ucet);
             else
                 strany[c.ucet].insert(c.strana);
         }
     }
     for (auto it = strany.cbegin(); it != strany.cend(); ++it)
         if (it->size() > 1)
-            cele.insert(it.key());
+            pridat(cele, it.key());
     QMap<QString, QString> polozky; // by the digits they begin with
     for (auto it = skupiny.cbegin(); it != skupiny.cend(); ++it) {
         QStringList okrem;
@@ -683,10 +725,12 @@ public:
                     skupiny_[c.ucet].append({it.key(), c.kladna, c.vylucene});
         // Read always, whatever the side ("+/- 261"); not those read only
         // in place of another account.
-        for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it)
+        for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it) {
+            const QStringList nahradne = r.nahradneUcty.value(it.key());
             for (const QString& u : *it)
-                if (!r.nahradneUcty.value(it.key()).contains(u))
+                if (!nahradne.contains(u))
                     ucty_[u].append({it.key(), QChar(), {}});
+        }
     }
 
     QStringList riadky(const QString& syn, double zostatok) const
@@ -711,8 +755,8 @@ private:
         QChar kladna; // null: read always
         QString vylucene;
     };
-    QHash<QString, QList<Clen>> ucty_;
-    QHash<QString, QList<Clen>> skupiny_;
+    QHash<Kluc, QList<Clen>> ucty_;
+    QHash<Kluc, QList<Clen>> skupiny_;
 };
 
 } // namespace
@@ -764,7 +808,7 @@ struct Sumy::Impl {
     QHash<KlucAnalytiky, int> indexAnalytiky; // -> index + 1
     bool indexHotovy = false;
     QHash<Kluc, QVector<int>> podlaSynt; // synthetic account -> its analytic accounts
-    QHash<Kluc, QVector<int>> vybery;    // Vyber::kluc -> its analytic accounts
+    QHash<KlucVyberu, QVector<int>> vybery; // a selection -> its analytic accounts
 
     // A selection's part that a term takes: its debit minus credit and the
     // analytic accounts it took.
@@ -772,7 +816,7 @@ struct Sumy::Impl {
         double suma = 0.0;
         QVector<int> analytiky;
     };
-    QHash<Kluc, Cast> pamat;
+    QHash<KlucCasti, Cast> pamat;
 
     // Per column (0 previous, 1 current): for each analytic account the
     // terms (indices into cleny, "riadok\tterm", and riadkyClenov) that
@@ -795,6 +839,33 @@ struct Sumy::Impl {
     QHash<Kluc, QVector<Mesacny>> mesiace; // by synthetic account
 
     QString trail(const QString& operacia) const { return rozlozenie.formular + operacia; }
+
+    // The default tables split once ("RRR-acc,acc,..."): asked for every
+    // term of a row without codes.
+    struct Predvolene {
+        QString riadok;
+        QStringList ucty;
+    };
+    std::optional<QList<Predvolene>> predvolene[2];
+
+    // Whether the row's entry of the default table (the two-sided one)
+    // lists the account, case ignored.
+    bool predvoleny(const QString& riadok, const QString& ucet, bool obojstranny)
+    {
+        std::optional<QList<Predvolene>>& tabulka = predvolene[obojstranny ? 1 : 0];
+        if (!tabulka) {
+            tabulka.emplace();
+            for (const QString& e :
+                 obojstranny ? rozlozenie.predvoleneObojstranneUcty : rozlozenie.predvoleneUcty)
+                tabulka->append({e.left(3), e.mid(4).split(QLatin1Char(','))});
+        }
+        for (const Predvolene& p : std::as_const(*tabulka))
+            if (p.riadok == riadok)
+                for (const QString& u : p.ucty)
+                    if (u.compare(ucet, Qt::CaseInsensitive) == 0)
+                        return true;
+        return false;
+    }
 
     // The rows that could take a balance of a synthetic account, by side.
     std::optional<IndexRiadkov> indexRiadkov;
@@ -844,8 +915,7 @@ struct Sumy::Impl {
             const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
             // The accounts the row takes by default, which its codes replaced.
             for (const Rozlozenie::ClenRiadku& c : cleny)
-                if (c.strana.isNull() ? indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneUcty) != -1
-                                      : indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneObojstranneUcty) != -1)
+                if (predvoleny(r, c.ucet, !c.strana.isNull()))
                     predvoleneRiadky[c.ucet].append({r, c.strana});
             for (const QString& kod : *kody.constFind(r)) {
                 KodRiadku k{r, kod, vyberKodu(kod), {}};
@@ -1294,7 +1364,7 @@ struct Sumy::Impl {
     const QVector<int>& vyber(const Vyber& v)
     {
         nacitaj();
-        const QString k = v.kluc();
+        const KlucVyberu k(v);
         auto it = vybery.constFind(k);
         if (it != vybery.cend())
             return *it;
@@ -1318,8 +1388,7 @@ struct Sumy::Impl {
     {
         if (v.druh == Vyber::Druh::Nic)
             return {};
-        const QString k = v.kluc() + QLatin1Char('|') + (strana.isNull() ? QChar(QLatin1Char('-')) : strana)
-            + (bezNarokov ? QStringLiteral("X") : QString()) + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
+        const KlucCasti k{KlucVyberu(v), strana, bezNarokov, konecnyStav};
         const auto it = pamat.constFind(k);
         if (it != pamat.cend())
             return *it;
@@ -1358,7 +1427,7 @@ struct Sumy::Impl {
                     s += c.suma;
                     zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
                 }
-        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, rozlozenie.predvoleneObojstranneUcty) != -1) {
+        } else if (ucet.size() == 3 && predvoleny(r, ucet, true)) {
             const Cast c = cast(vyberKodu(ucet), strana, true, konecnyStav);
             s = c.suma;
             zaznamenat(r, clen, c.analytiky, konecnyStav);
@@ -1428,7 +1497,7 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
                     s += c.suma;
                     d->zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
                 }
-        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneUcty) != -1) {
+        } else if (ucet.size() == 3 && d->predvoleny(r, ucet, false)) {
             const Impl::Cast c = d->cast(vyberKodu(ucet), QChar(), true, konecnyStav);
             s = c.suma;
             d->zaznamenat(r, clen, c.analytiky, konecnyStav);
