@@ -85,13 +85,21 @@ const QHash<int, QList<int>>& sucty()
 constexpr int kVysledok = 100;
 const QList<int> kOdpocetVysledku{81, 85, 86, 87, 90, 93, 97, 101, 141};
 
+// CService::naCentyDesatinne through centy.
+double naCentyDesatinne(double v)
+{
+    const qint64 c = centy(v);
+    // The division is rounded once: the double nearest to the cents' decimal value.
+    return c == 0 ? 0.0 : double(c) / 100.0;
+}
+
 // A box as it shows after leaving it: its value rounded as format00 writes it.
 double zobrazene(const Texty& texty, const QString& nazov)
 {
     const double v = hodnota(texty.value(nazov));
     // The cents' decimal value as a double is what its text reads back as.
     if (std::fabs(v) < 1e15)
-        return CService::naCentyDesatinne(v);
+        return naCentyDesatinne(v);
     return hodnota(format00(v));
 }
 
@@ -348,12 +356,29 @@ double hodnota(const QString& text)
     return double(vzs::hodnota(text));
 }
 
+qint64 centy(double value)
+{
+    // Below 1e12 the service doubts its rounding only within a seventh of a
+    // cent of a half cent; elsewhere it rounds a hundred times the amount to
+    // the nearest whole, which needs no count of the digits (a logarithm).
+    const double a = std::fabs(value);
+    if (a < 1e12) {
+        const double x = a * 100.0;
+        const double zlomok = x - std::floor(x);
+        if (std::fabs(zlomok - 0.5) > 0.25) {
+            const qint64 c = qint64(std::floor(x)) + (zlomok > 0.5 ? 1 : 0);
+            return value < 0 ? -c : c;
+        }
+    }
+    return CService::centyDesatinne(value);
+}
+
 QString format00(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15)
         return CService::sumaText(value);
     // sumaText's cents, written without its several temporary texts.
-    const qint64 centy = CService::centyDesatinne(value);
+    const qint64 centy = svh::centy(value);
     quint64 a = centy < 0 ? quint64(-centy) : quint64(centy);
     char16_t t[24];
     int i = 24;
@@ -1295,10 +1320,18 @@ struct Sumy::Impl {
                 continue;
             const int ana = texty.stlpca(q, st, 1);
             Ucet u;
-            u.obratMaDat = cislo(q, st, 2);
-            u.obratDal = cislo(q, st, 3);
-            u.pocMaDat = cislo(q, st, 4);
-            u.pocDal = cislo(q, st, 5);
+            // The opening sides are cast to REAL, the turnovers of two and
+            // more months are sums: numbers either way; a single month's
+            // column may hold a text.
+            if (doMesiac > 1) {
+                u.obratMaDat = sqlite3_column_double(st, 2);
+                u.obratDal = sqlite3_column_double(st, 3);
+            } else {
+                u.obratMaDat = cislo(q, st, 2);
+                u.obratDal = cislo(q, st, 3);
+            }
+            u.pocMaDat = sqlite3_column_double(st, 4);
+            u.pocDal = sqlite3_column_double(st, 5);
             const double k = debet(u, true);
             const double p = debet(u, false);
             if (texty.texty.at(syn).vysledkovy) {
@@ -1932,7 +1965,7 @@ double sucetClenov(const QList<Clen>& cleny, const QString& riadok, Sumy& sumy, 
 double naZobrazenie(double v)
 {
     if (std::fabs(v) < 1e15)
-        return CService::naCentyDesatinne(v);
+        return naCentyDesatinne(v);
     return hodnota(format00(v));
 }
 

@@ -113,8 +113,21 @@ TEST(SvhHodnota, BoxTextsAsTheServiceWritesAndReadsThem)
                               9.99e12,    -9.99e12,   999999999999999.0,        1e15,       -1e15,
                               1e20,       std::numeric_limits<double>::infinity(),
                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    for (const double v : hodnoty)
+    for (const double v : hodnoty) {
         EXPECT_EQ(svh::format00(v), CService::sumaText(v)) << v;
+        EXPECT_EQ(svh::centy(v), CService::centyDesatinne(v)) << v;
+    }
+    // Amounts near and at half cents, of every size the quick path takes
+    // and just past it.
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double znamienko = i % 2 ? -1.0 : 1.0;
+        const double cele = std::floor(std::pow(10.0, rng.bounded(15)) * rng.generateDouble());
+        const double okraj = std::nextafter(1e12, i % 3 ? 0.0 : 1e13);
+        for (const double zlomok : {0.5, 0.25, 0.2500001, 0.75, 0.7499999, 0.0, rng.generateDouble()})
+            for (const double x : {(cele + zlomok) / 100.0, okraj + zlomok / 100.0})
+                ASSERT_EQ(svh::centy(znamienko * x), CService::centyDesatinne(znamienko * x)) << x;
+    }
 
     const char* const texty[] = {"0.00",           "-0.00",           "12.34",          "-12.34",
                                  "007.50",         "9999999999999.99", "-9999999999999.99", "99999999999999.99",
