@@ -1669,12 +1669,14 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 for (int c : vzate.at(i))
                     n.riadky << d->riadkyClenov.at(c);
             n.riadky.sort();
-            out << n;
+            out << std::move(n);
         }
         // Those change nothing when they net to zero (395 with both sides).
         out.removeIf([&](const Nezapocitany& n) {
+            if (!n.riadky.isEmpty() || bezRiadku.isEmpty())
+                return false;
             const auto it = bezRiadku.constFind(n.ucet.left(3));
-            return n.riadky.isEmpty() && it != bezRiadku.cend() && CService::naCenty(*it) == 0;
+            return it != bezRiadku.cend() && CService::naCenty(*it) == 0;
         });
         std::sort(out.begin(), out.end(),
                   [](const Nezapocitany& a, const Nezapocitany& b) { return a.ucet < b.ucet; });
