@@ -18,7 +18,7 @@ namespace {
 
 QString suma(double v)
 {
-    return CService::sumaText(v);
+    return format00(v);
 }
 
 // A line of the list: "  221/002 (Bankové účty): bežné obdobie, zostatok
@@ -130,7 +130,7 @@ qint64 vplyvZostatkov(const StlpecPokrytia& s)
 {
     qint64 vplyv = 0;
     for (const Nezapocitany& n : s.ucty) {
-        const qint64 centy = CService::centyDesatinne(n.zostatok);
+        const qint64 centy = svh::centy(n.zostatok);
         vplyv += n.riadky.isEmpty() ? -centy : centy * (n.riadky.size() - 1);
     }
     return vplyv;
@@ -139,8 +139,7 @@ qint64 vplyvZostatkov(const StlpecPokrytia& s)
 // The result row as the boxes show it and the books' result, in cents.
 std::pair<qint64, qint64> vysledky(const StlpecPokrytia& s, const Texty& texty)
 {
-    return {CService::centyDesatinne(hodnota(texty.value(s.boxVysledku))),
-            CService::centyDesatinne(s.vysledokUctov)};
+    return {centy(hodnota(texty.value(s.boxVysledku))), centy(s.vysledokUctov)};
 }
 
 bool nezapocitava(const Pokrytie& p)
@@ -234,6 +233,9 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty() || !n.kody.isEmpty();
         }
     prvy = true;
+    // Accounts of one synthetic account mostly go to the same rows.
+    const QStringList* predosleRiadky = nullptr;
+    QString predoslyText;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
             if (n.riadky.isEmpty())
@@ -241,7 +243,11 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             if (prvy)
                 cast(QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:"));
             prvy = false;
-            pridatRiadok(out, n, s, riadkyViackrat(n.riadky));
+            if (!predosleRiadky || *predosleRiadky != n.riadky) {
+                predosleRiadky = &n.riadky;
+                predoslyText = riadkyViackrat(n.riadky);
+            }
+            pridatRiadok(out, n, s, predoslyText);
         }
 
     // The ignored codes of a row in one line, last year's apart.

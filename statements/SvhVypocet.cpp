@@ -17,6 +17,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -83,13 +85,21 @@ const QHash<int, QList<int>>& sucty()
 constexpr int kVysledok = 100;
 const QList<int> kOdpocetVysledku{81, 85, 86, 87, 90, 93, 97, 101, 141};
 
+// CService::naCentyDesatinne through centy.
+double naCentyDesatinne(double v)
+{
+    const qint64 c = centy(v);
+    // The division is rounded once: the double nearest to the cents' decimal value.
+    return c == 0 ? 0.0 : double(c) / 100.0;
+}
+
 // A box as it shows after leaving it: its value rounded as format00 writes it.
 double zobrazene(const Texty& texty, const QString& nazov)
 {
     const double v = hodnota(texty.value(nazov));
     // The cents' decimal value as a double is what its text reads back as.
     if (std::fabs(v) < 1e15)
-        return CService::naCentyDesatinne(v);
+        return naCentyDesatinne(v);
     return hodnota(format00(v));
 }
 
@@ -222,21 +232,6 @@ const QStringList kPredvoleneObojstranneUcty{
 const QStringList kDanoveUcty{QStringLiteral("341"), QStringLiteral("342"), QStringLiteral("343"),
                               QStringLiteral("345"), QStringLiteral("346"), QStringLiteral("347")};
 
-// The index of the first entry of the row that lists the account (case
-// ignored), -1 when none does.
-int indexOfPredvolenyUcet(const QString& riadok, const QString& ucet, const QStringList& tabulka)
-{
-    for (int i = 0; i < tabulka.size(); ++i) {
-        const QString& e = tabulka.at(i);
-        if (e.left(3) != riadok)
-            continue;
-        for (const QString& u : e.mid(4).split(QLatin1Char(',')))
-            if (u.compare(ucet, Qt::CaseInsensitive) == 0)
-                return i;
-    }
-    return -1;
-}
-
 // A row number as the rules key it: three digits, 001 to 145 (" 57 " is
 // 057); empty for any other text.
 QString klucRiadku(const QString& text)
@@ -296,7 +291,17 @@ QString stlpecPredch(int riadok)
 
 QString nazovBoxu(int riadok, const QString& stlpec)
 {
-    return QStringLiteral("Edit_%1").arg(riadok, 3, 10, QLatin1Char('0')) + stlpec;
+    if (riadok < 0 || riadok > 999)
+        return QStringLiteral("Edit_%1").arg(riadok, 3, 10, QLatin1Char('0')) + stlpec;
+    // Made for every box a fill writes or a sum reads: one allocation.
+    QString out;
+    out.reserve(8 + stlpec.size());
+    out += QLatin1String("Edit_");
+    out += QChar(u'0' + riadok / 100);
+    out += QChar(u'0' + riadok / 10 % 10);
+    out += QChar(u'0' + riadok % 10);
+    out += stlpec;
+    return out;
 }
 
 int riadokMena(const QString& nazov)
@@ -329,12 +334,66 @@ int stranaRiadku(int riadok)
 
 double hodnota(const QString& text)
 {
+    // The texts the fill writes, "-123.45": whole cents below 1e13 divided
+    // by 100 are exactly the double their text reads as.
+    const qsizetype n = text.size();
+    const qsizetype zaciatok = n > 0 && text.at(0) == QLatin1Char('-') ? 1 : 0;
+    if (n - zaciatok >= 4 && n - zaciatok <= 16 && text.at(n - 3) == QLatin1Char('.')) {
+        qint64 centy = 0;
+        bool cisla = true;
+        for (qsizetype i = zaciatok; i < n && cisla; ++i) {
+            if (i == n - 3)
+                continue;
+            const char16_t c = text.at(i).unicode();
+            cisla = c >= u'0' && c <= u'9';
+            centy = centy * 10 + (c - u'0');
+        }
+        if (cisla) {
+            const double v = double(centy) / 100.0;
+            return zaciatok ? -v : v;
+        }
+    }
     return double(vzs::hodnota(text));
+}
+
+qint64 centy(double value)
+{
+    // Below 1e12 the service doubts its rounding only within a seventh of a
+    // cent of a half cent; elsewhere it rounds a hundred times the amount to
+    // the nearest whole, which needs no count of the digits (a logarithm).
+    const double a = std::fabs(value);
+    if (a < 1e12) {
+        const double x = a * 100.0;
+        const double zlomok = x - std::floor(x);
+        if (std::fabs(zlomok - 0.5) > 0.25) {
+            const qint64 c = qint64(std::floor(x)) + (zlomok > 0.5 ? 1 : 0);
+            return value < 0 ? -c : c;
+        }
+    }
+    return CService::centyDesatinne(value);
 }
 
 QString format00(double value)
 {
-    return CService::sumaText(value);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return CService::sumaText(value);
+    // sumaText's cents, written without its several temporary texts.
+    const qint64 centy = svh::centy(value);
+    quint64 a = centy < 0 ? quint64(-centy) : quint64(centy);
+    char16_t t[24];
+    int i = 24;
+    t[--i] = char16_t(u'0' + a % 10);
+    a /= 10;
+    t[--i] = char16_t(u'0' + a % 10);
+    a /= 10;
+    t[--i] = u'.';
+    do {
+        t[--i] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (centy < 0)
+        t[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(t + i), 24 - i);
 }
 
 // ---- sum rows ----------------------------------------------------------------
@@ -387,6 +446,83 @@ double debet(const Ucet& u, bool konecnyStav)
 
 namespace {
 
+// A short text as a hash key. Qt's own string hash costs here far more than
+// the few characters of an account or a row number are worth, and a fill
+// looks such keys up thousands of times.
+size_t hashTextu(QStringView text, size_t seed) noexcept
+{
+    size_t h = seed ^ size_t(14695981039346656037ULL);
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= size_t(1099511628211ULL);
+    }
+    return h;
+}
+
+struct Kluc {
+    QString text;
+    Kluc() = default;
+    Kluc(const QString& t) : text(t) {} // NOLINT: a text is a key as it is
+    bool operator==(const Kluc& o) const { return text == o.text; }
+};
+
+size_t qHash(const Kluc& k, size_t seed = 0) noexcept
+{
+    return hashTextu(k.text, seed);
+}
+
+// A selection as a key: what Vyber::kluc tells apart, without making its
+// text for every term.
+struct KlucVyberu {
+    Vyber::Druh druh = Vyber::Druh::Nic;
+    QString su, au;
+    qint64 od = 0, po = 0;
+
+    explicit KlucVyberu(const Vyber& v) : druh(v.druh)
+    {
+        switch (druh) {
+        case Vyber::Druh::Nic:
+            break;
+        case Vyber::Druh::Synt:
+            su = v.su;
+            break;
+        case Vyber::Druh::Analyt:
+            su = v.su;
+            au = v.au;
+            break;
+        case Vyber::Druh::SyntRozsah:
+            od = v.od;
+            po = v.po;
+            break;
+        case Vyber::Druh::AnalytRozsah:
+            su = v.su;
+            od = v.od;
+            po = v.po;
+            break;
+        }
+    }
+    bool operator==(const KlucVyberu&) const = default;
+};
+
+size_t qHash(const KlucVyberu& k, size_t seed = 0) noexcept
+{
+    return qHashMulti(hashTextu(k.au, hashTextu(k.su, seed)), int(k.druh), k.od, k.po);
+}
+
+// A term's part of a selection as a key (Sumy::Impl::cast).
+struct KlucCasti {
+    KlucVyberu vyber;
+    QChar strana;
+    bool bezNarokov = false;
+    bool konecnyStav = false;
+    bool operator==(const KlucCasti&) const = default;
+};
+
+size_t qHash(const KlucCasti& k, size_t seed = 0) noexcept
+{
+    return qHashMulti(qHash(k.vyber, seed), k.strana.unicode(), k.bezNarokov, k.konecnyStav);
+}
+
 // An analytic account's key: a null analytic part apart from a blank one.
 struct KlucAnalytiky {
     QString syn;
@@ -399,7 +535,7 @@ struct KlucAnalytiky {
 
 size_t qHash(const KlucAnalytiky& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.syn, k.ana, k.anaNull);
+    return hashTextu(k.ana, hashTextu(k.syn, seed)) ^ size_t(k.anaNull);
 }
 
 QString nazovAnalytiky(const Ucet& u)
@@ -540,31 +676,36 @@ QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
     const QString r = klucRiadku(riadok);
     // Accounts taken whole, two-sided ones by their sides, and groups with
     // the accounts their terms leave out (those every term of the group does).
-    QSet<QString> cele;
+    // A row has a few: lists, not sets.
+    const auto pridat = [](QStringList& zoznam, const QString& u) {
+        if (!zoznam.contains(u))
+            zoznam << u;
+    };
+    QStringList cele;
     for (const QString& u : rozlozenie.pevneUcty.value(r))
-        cele.insert(u);
+        pridat(cele, u);
     QMap<QString, QSet<QChar>> strany;
-    QMap<QString, QSet<QString>> skupiny;
+    QMap<QString, QStringList> skupiny;
     for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r)) {
         if (c.ucet.size() == 2) {
-            QSet<QString> vylucene;
+            QStringList vylucene;
             for (const QStringView v : QStringView(c.vylucene).tokenize(QLatin1Char(','), Qt::SkipEmptyParts))
-                vylucene.insert(v.trimmed().toString());
+                pridat(vylucene, v.trimmed().toString());
             auto it = skupiny.find(c.ucet);
             if (it == skupiny.end())
                 skupiny.insert(c.ucet, vylucene);
             else
-                it->intersect(vylucene);
+                it->removeIf([&](const QString& v) { return !vylucene.contains(v); });
         } else if (c.ucet.size() == 3) {
             if (c.strana.isNull())
-                cele.insert(c.ucet);
+                pridat(cele, c.ucet);
             else
                 strany[c.ucet].insert(c.strana);
         }
     }
     for (auto it = strany.cbegin(); it != strany.cend(); ++it)
         if (it->size() > 1)
-            cele.insert(it.key());
+            pridat(cele, it.key());
     QMap<QString, QString> polozky; // by the digits they begin with
     for (auto it = skupiny.cbegin(); it != skupiny.cend(); ++it) {
         QStringList okrem;
@@ -609,10 +750,12 @@ public:
                     skupiny_[c.ucet].append({it.key(), c.kladna, c.vylucene});
         // Read always, whatever the side ("+/- 261"); not those read only
         // in place of another account.
-        for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it)
+        for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it) {
+            const QStringList nahradne = r.nahradneUcty.value(it.key());
             for (const QString& u : *it)
-                if (!r.nahradneUcty.value(it.key()).contains(u))
+                if (!nahradne.contains(u))
                     ucty_[u].append({it.key(), QChar(), {}});
+        }
     }
 
     QStringList riadky(const QString& syn, double zostatok) const
@@ -637,8 +780,8 @@ private:
         QChar kladna; // null: read always
         QString vylucene;
     };
-    QHash<QString, QList<Clen>> ucty_;
-    QHash<QString, QList<Clen>> skupiny_;
+    QHash<Kluc, QList<Clen>> ucty_;
+    QHash<Kluc, QList<Clen>> skupiny_;
 };
 
 } // namespace
@@ -655,6 +798,7 @@ namespace {
 struct Analytika {
     Ucet ucet;
     QString nazov;
+    int nazovOd = 0, nazovDlzka = 0; // or the bytes of Impl::nazvy it is made of
     double konecny = 0;
     double pociatok = 0;
     bool suvahovy = false;
@@ -675,7 +819,7 @@ struct Sumy::Impl {
     db::Connection& rok; // the balances
     Rozlozenie rozlozenie;
     int doMesiac = 12;
-    QHash<QString, QStringList> kody; // "057" -> the row's codes
+    QHash<Kluc, QStringList> kody; // "057" -> the row's codes
     int dotazy = 0;
 
     // The chart from one read: its analytic accounts in the order of their
@@ -687,8 +831,9 @@ struct Sumy::Impl {
     QList<Analytika> analytiky;
     double vysledok[2] = {0.0, 0.0};
     QHash<KlucAnalytiky, int> indexAnalytiky; // -> index + 1
-    QHash<QString, QVector<int>> podlaSynt; // synthetic account -> its analytic accounts
-    QHash<QString, QVector<int>> vybery;    // Vyber::kluc -> its analytic accounts
+    bool indexHotovy = false;
+    QHash<Kluc, QVector<int>> podlaSynt; // synthetic account -> its analytic accounts
+    QHash<KlucVyberu, QVector<int>> vybery; // a selection -> its analytic accounts
 
     // A selection's part that a term takes: its debit minus credit and the
     // analytic accounts it took.
@@ -696,14 +841,14 @@ struct Sumy::Impl {
         double suma = 0.0;
         QVector<int> analytiky;
     };
-    QHash<QString, Cast> pamat;
+    QHash<KlucCasti, Cast> pamat;
 
     // Per column (0 previous, 1 current): for each analytic account the
     // terms (indices into cleny, "riadok\tterm", and riadkyClenov) that
     // took it.
     QStringList cleny;
     QStringList riadkyClenov;
-    QHash<QString, int> indexClena;
+    QHash<Kluc, int> indexClena;
     QVector<QVarLengthArray<int, 2>> vzate[2];
     std::optional<QList<KodMimoRiadku>> kodyMimo;
 
@@ -716,17 +861,44 @@ struct Sumy::Impl {
         std::array<double, 26> a{};
     };
     bool mesiaceNacitane = false;
-    QHash<QString, QVector<Mesacny>> mesiace; // by synthetic account
+    QHash<Kluc, QVector<Mesacny>> mesiace; // by synthetic account
 
     QString trail(const QString& operacia) const { return rozlozenie.formular + operacia; }
 
+    // The default tables split once ("RRR-acc,acc,..."): asked for every
+    // term of a row without codes.
+    struct Predvolene {
+        QString riadok;
+        QStringList ucty;
+    };
+    std::optional<QList<Predvolene>> predvolene[2];
+
+    // Whether the row's entry of the default table (the two-sided one)
+    // lists the account, case ignored.
+    bool predvoleny(const QString& riadok, const QString& ucet, bool obojstranny)
+    {
+        std::optional<QList<Predvolene>>& tabulka = predvolene[obojstranny ? 1 : 0];
+        if (!tabulka) {
+            tabulka.emplace();
+            for (const QString& e :
+                 obojstranny ? rozlozenie.predvoleneObojstranneUcty : rozlozenie.predvoleneUcty)
+                tabulka->append({e.left(3), e.mid(4).split(QLatin1Char(','))});
+        }
+        for (const Predvolene& p : std::as_const(*tabulka))
+            if (p.riadok == riadok)
+                for (const QString& u : p.ucty)
+                    if (u.compare(ucet, Qt::CaseInsensitive) == 0)
+                        return true;
+        return false;
+    }
+
     // The rows that could take a balance of a synthetic account, by side.
     std::optional<IndexRiadkov> indexRiadkov;
-    QHash<QString, QStringList> mozne[2];
+    QHash<Kluc, QStringList> mozne[2];
 
     const QStringList& mozneRiadky(const QString& syn, double zostatok)
     {
-        QHash<QString, QStringList>& m = mozne[zostatok < 0 ? 1 : 0];
+        QHash<Kluc, QStringList>& m = mozne[zostatok < 0 ? 1 : 0];
         auto it = m.constFind(syn);
         if (it == m.cend()) {
             if (!indexRiadkov)
@@ -748,11 +920,11 @@ struct Sumy::Impl {
     };
     bool kodyRiadkovHotove = false;
     QList<KodRiadku> kodyRiadkov;            // in row order
-    QHash<QString, QVector<int>> kodyPodlaSynt; // a synthetic account's codes
+    QHash<Kluc, QVector<int>> kodyPodlaSynt; // a synthetic account's codes
     QVector<int> kodyRozsahov;               // ranges of synthetic accounts
     // An account's rows with codes that take it by default, in row order,
     // with the side of the term (null: whole).
-    QHash<QString, QList<std::pair<QString, QChar>>> predvoleneRiadky;
+    QHash<Kluc, QList<std::pair<QString, QChar>>> predvoleneRiadky;
 
     void nacitajKodyRiadkov()
     {
@@ -762,14 +934,13 @@ struct Sumy::Impl {
         QStringList riadky;
         for (auto it = kody.cbegin(); it != kody.cend(); ++it)
             if (!it->isEmpty())
-                riadky << it.key();
+                riadky << it.key().text;
         riadky.sort();
         for (const QString& r : std::as_const(riadky)) {
             const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
             // The accounts the row takes by default, which its codes replaced.
             for (const Rozlozenie::ClenRiadku& c : cleny)
-                if (c.strana.isNull() ? indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneUcty) != -1
-                                      : indexOfPredvolenyUcet(r, c.ucet, rozlozenie.predvoleneObojstranneUcty) != -1)
+                if (predvoleny(r, c.ucet, !c.strana.isNull()))
                     predvoleneRiadky[c.ucet].append({r, c.strana});
             for (const QString& kod : *kody.constFind(r)) {
                 KodRiadku k{r, kod, vyberKodu(kod), {}};
@@ -808,11 +979,11 @@ struct Sumy::Impl {
         QList<KodyRiadku> spolocne;
         QVector<int> analyticke;
     };
-    QHash<QString, KodySynt> kodySynt[2];
+    QHash<Kluc, KodySynt> kodySynt[2];
 
     const KodySynt& kodySyntetickeho(const Analytika& a, int s)
     {
-        QHash<QString, KodySynt>& m = kodySynt[s];
+        QHash<Kluc, KodySynt>& m = kodySynt[s];
         const QString& syn = a.ucet.syn;
         auto it = m.constFind(syn);
         if (it != m.cend())
@@ -901,7 +1072,7 @@ struct Sumy::Impl {
                       + QStringLiteral(" FROM tbUctOsnova uo JOIN tbRozpocUcty rp ON uo.RozpUct_FK = rp.ID"
                                        " WHERE rp.SyntUcet IS NOT NULL"),
                   {}});
-        QHash<QString, QVector<Mesacny>> nove;
+        QHash<Kluc, QVector<Mesacny>> nove;
         while (q.next()) {
             Mesacny m;
             m.ucet.synNull = false;
@@ -948,7 +1119,7 @@ struct Sumy::Impl {
             return;
         narokyNacitane = true;
         for (auto it = kody.cbegin(); it != kody.cend(); ++it) {
-            const auto clenyIt = rozlozenie.clenyRiadkov.constFind(it.key());
+            const auto clenyIt = rozlozenie.clenyRiadkov.constFind(it.key().text);
             if (clenyIt == rozlozenie.clenyRiadkov.cend())
                 continue;
             for (const QString& kod : it.value()) {
@@ -1016,7 +1187,115 @@ struct Sumy::Impl {
         return false;
     }
 
-    int analytika(const Ucet& u) const { return indexAnalytiky.value(KlucAnalytiky(u), 0) - 1; }
+    // Made at the first look-up: only the month terms ask by account.
+    int analytika(const Ucet& u)
+    {
+        if (!indexHotovy) {
+            indexAnalytiky.reserve(analytiky.size());
+            for (int i = 0; i < analytiky.size(); ++i)
+                indexAnalytiky.insert(KlucAnalytiky(analytiky.at(i).ucet), i + 1);
+            indexHotovy = true;
+        }
+        return indexAnalytiky.value(KlucAnalytiky(u), 0) - 1;
+    }
+
+    // The account a chart row names: its texts and the numbers they cast to
+    // are made once per distinct text, since a chart repeats its synthetic
+    // accounts and analytic numbers on many rows.
+    struct TextUctu {
+        QString text;
+        qint64 cislo = 0;
+        bool neprazdny = false; // more than blanks
+        bool vysledkovy = false;
+        bool suvahovy = false;
+        int syntIndex = -1; // its place in the synthetic accounts, once one
+    };
+    struct TextyUctov {
+        QList<TextUctu> texty;
+        QHash<Kluc, int> podlaTextu;
+        // A text column's UTF-8 of up to seven bytes packed with its length
+        // into a number: hashing a number is what a row can afford.
+        QHash<quint64, int> podlaBajtov;
+
+        int pridat(const QString& text)
+        {
+            const auto it = podlaTextu.constFind(text);
+            if (it != podlaTextu.cend())
+                return *it;
+            TextUctu t;
+            t.text = text;
+            t.cislo = vykazy::cisloTextu(text);
+            for (const QChar c : text)
+                if (c != QLatin1Char(' ')) {
+                    t.neprazdny = true;
+                    break;
+                }
+            t.vysledkovy = jeVysledkovy(text);
+            t.suvahovy = jeSuvahovy(text);
+            texty.append(t);
+            return *podlaTextu.insert(text, int(texty.size()) - 1);
+        }
+
+        // -1 for NULL.
+        int stlpca(const db::Query& q, sqlite3_stmt* st, int stlpec)
+        {
+            const int typ = sqlite3_column_type(st, stlpec);
+            if (typ == SQLITE_NULL)
+                return -1;
+            if (typ != SQLITE_TEXT)
+                return pridat(q.asString(stlpec));
+            const auto* data = reinterpret_cast<const unsigned char*>(sqlite3_column_text(st, stlpec));
+            const int dlzka = sqlite3_column_bytes(st, stlpec);
+            if (dlzka > 7)
+                return pridat(QString::fromUtf8(reinterpret_cast<const char*>(data), dlzka));
+            quint64 kluc = quint64(dlzka) << 56;
+            for (int i = 0; i < dlzka; ++i)
+                kluc |= quint64(data[i]) << (8 * i);
+            const auto it = podlaBajtov.constFind(kluc);
+            if (it != podlaBajtov.cend())
+                return *it;
+            const int i = pridat(QString::fromUtf8(reinterpret_cast<const char*>(data), dlzka));
+            podlaBajtov.insert(kluc, i);
+            return i;
+        }
+    };
+
+    // A balance column as Query::asDouble reads it.
+    static double cislo(const db::Query& q, sqlite3_stmt* st, int stlpec)
+    {
+        switch (sqlite3_column_type(st, stlpec)) {
+        case SQLITE_NULL:
+            return 0.0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(st, stlpec);
+        default:
+            return q.asDouble(stlpec);
+        }
+    }
+
+    // The chart's names as read, UTF-8 one after another: an account's name
+    // is made a text only when a list names the account.
+    QByteArray nazvy;
+
+    QString nazov(const Analytika& a) const
+    {
+        if (a.nazovDlzka == 0)
+            return a.nazov;
+        return QString::fromUtf8(nazvy.constData() + a.nazovOd, a.nazovDlzka).trimmed();
+    }
+
+    // Whether a name has a character other than a blank: a byte below 128
+    // of none is one.
+    static bool maZnak(const char* data, int dlzka)
+    {
+        for (int i = 0; i < dlzka; ++i) {
+            const unsigned char c = static_cast<unsigned char>(data[i]);
+            if (c < 0x80 && c != ' ' && (c < 0x09 || c > 0x0d))
+                return true;
+        }
+        return false;
+    }
 
     // Every chart row from one read: the selections are summed from it, so
     // a fill costs one pass over the chart however many rows and codes it
@@ -1028,36 +1307,86 @@ struct Sumy::Impl {
         ++dotazy;
         db::Query q = sqlcmd::openQuery(rok, vykazy::dotazZostatkov(doMesiac));
         QList<Analytika> noveAnalytiky;
-        QHash<KlucAnalytiky, int> novyIndex;
-        QHash<QString, QVector<int>> novePodlaSynt;
+        QByteArray noveNazvy;
+        // (synthetic text, analytic text or -1 for NULL) -> index + 1
+        QHash<quint64, int> novyIndex;
+        QList<QVector<int>> analytikySynt;
+        TextyUctov texty;
         double noveVysledky[2] = {0.0, 0.0};
-        Ucet u;
         while (q.next()) {
-            vykazy::citatZostatok(q, u);
-            if (u.synNull)
+            sqlite3_stmt* st = q.handle();
+            const int syn = texty.stlpca(q, st, 0);
+            if (syn < 0)
                 continue;
+            const int ana = texty.stlpca(q, st, 1);
+            Ucet u;
+            // The opening sides are cast to REAL, the turnovers of two and
+            // more months are sums: numbers either way; a single month's
+            // column may hold a text.
+            if (doMesiac > 1) {
+                u.obratMaDat = sqlite3_column_double(st, 2);
+                u.obratDal = sqlite3_column_double(st, 3);
+            } else {
+                u.obratMaDat = cislo(q, st, 2);
+                u.obratDal = cislo(q, st, 3);
+            }
+            u.pocMaDat = sqlite3_column_double(st, 4);
+            u.pocDal = sqlite3_column_double(st, 5);
             const double k = debet(u, true);
             const double p = debet(u, false);
-            if (jeVysledkovy(u.syn)) {
+            if (texty.texty.at(syn).vysledkovy) {
                 noveVysledky[0] -= p;
                 noveVysledky[1] -= k;
             }
             // One look-up: the index is kept one up, 0 is a new account.
-            int& index = novyIndex[KlucAnalytiky(u)];
+            int& index = novyIndex[(quint64(quint32(syn)) << 32) | quint32(ana)];
             if (index == 0) {
                 index = int(noveAnalytiky.size()) + 1;
-                novePodlaSynt[u.syn].append(index - 1);
-                vykazy::doplnitCisla(u);
-                noveAnalytiky.append({u, QString(), 0.0, 0.0, jeSuvahovy(u.syn)});
+                TextUctu& s = texty.texty[syn];
+                if (s.syntIndex < 0) {
+                    s.syntIndex = int(analytikySynt.size());
+                    analytikySynt.append(QVector<int>());
+                }
+                analytikySynt[s.syntIndex].append(index - 1);
+                u.synNull = false;
+                u.syn = s.text;
+                u.synCislo = s.cislo;
+                u.anaNull = ana < 0;
+                if (ana >= 0) {
+                    const TextUctu& a = texty.texty.at(ana);
+                    u.ana = a.text;
+                    u.anaCislo = a.cislo;
+                    u.anaNeprazdny = a.neprazdny;
+                }
+                noveAnalytiky.append({u, QString(), 0, 0, 0.0, 0.0, s.suvahovy});
             }
             Analytika& a = noveAnalytiky[index - 1];
             a.konecny += k;
             a.pociatok += p;
-            if (a.nazov.isEmpty() && !q.isNull(vykazy::kStlpecNazvu))
-                a.nazov = q.asString(vykazy::kStlpecNazvu).trimmed();
+            if (a.nazov.isEmpty() && a.nazovDlzka == 0) {
+                const int typ = sqlite3_column_type(st, vykazy::kStlpecNazvu);
+                if (typ == SQLITE_TEXT) {
+                    const char* data = reinterpret_cast<const char*>(sqlite3_column_text(st, vykazy::kStlpecNazvu));
+                    const int dlzka = sqlite3_column_bytes(st, vykazy::kStlpecNazvu);
+                    if (maZnak(data, dlzka)) {
+                        a.nazovOd = int(noveNazvy.size());
+                        a.nazovDlzka = dlzka;
+                        noveNazvy.append(data, dlzka);
+                    } else {
+                        a.nazov = QString::fromUtf8(data, dlzka).trimmed();
+                    }
+                } else if (typ != SQLITE_NULL) {
+                    a.nazov = q.asString(vykazy::kStlpecNazvu).trimmed();
+                }
+            }
         }
+        QHash<Kluc, QVector<int>> novePodlaSynt;
+        novePodlaSynt.reserve(analytikySynt.size());
+        for (const TextUctu& t : std::as_const(texty.texty))
+            if (t.syntIndex >= 0)
+                novePodlaSynt.insert(t.text, analytikySynt.at(t.syntIndex));
         analytiky = std::move(noveAnalytiky);
-        indexAnalytiky = std::move(novyIndex);
+        nazvy = std::move(noveNazvy);
         podlaSynt = std::move(novePodlaSynt);
         vysledok[0] = noveVysledky[0];
         vysledok[1] = noveVysledky[1];
@@ -1068,7 +1397,7 @@ struct Sumy::Impl {
     const QVector<int>& vyber(const Vyber& v)
     {
         nacitaj();
-        const QString k = v.kluc();
+        const KlucVyberu k(v);
         auto it = vybery.constFind(k);
         if (it != vybery.cend())
             return *it;
@@ -1092,8 +1421,7 @@ struct Sumy::Impl {
     {
         if (v.druh == Vyber::Druh::Nic)
             return {};
-        const QString k = v.kluc() + QLatin1Char('|') + (strana.isNull() ? QChar(QLatin1Char('-')) : strana)
-            + (bezNarokov ? QStringLiteral("X") : QString()) + (konecnyStav ? QStringLiteral("K") : QStringLiteral("P"));
+        const KlucCasti k{KlucVyberu(v), strana, bezNarokov, konecnyStav};
         const auto it = pamat.constFind(k);
         if (it != pamat.cend())
             return *it;
@@ -1132,7 +1460,7 @@ struct Sumy::Impl {
                     s += c.suma;
                     zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
                 }
-        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, rozlozenie.predvoleneObojstranneUcty) != -1) {
+        } else if (ucet.size() == 3 && predvoleny(r, ucet, true)) {
             const Cast c = cast(vyberKodu(ucet), strana, true, konecnyStav);
             s = c.suma;
             zaznamenat(r, clen, c.analytiky, konecnyStav);
@@ -1202,7 +1530,7 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
                     s += c.suma;
                     d->zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
                 }
-        } else if (ucet.size() == 3 && indexOfPredvolenyUcet(r, ucet, d->rozlozenie.predvoleneUcty) != -1) {
+        } else if (ucet.size() == 3 && d->predvoleny(r, ucet, false)) {
             const Impl::Cast c = d->cast(vyberKodu(ucet), QChar(), true, konecnyStav);
             s = c.suma;
             d->zaznamenat(r, clen, c.analytiky, konecnyStav);
@@ -1316,7 +1644,7 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
         const QVector<QVarLengthArray<int, 2>>& vzate = d->vzate[konecnyStav ? 1 : 0];
         QList<Nezapocitany> out;
         // The balances of accounts no row can take, by synthetic account.
-        QHash<QString, double> bezRiadku;
+        QHash<Kluc, double> bezRiadku;
         for (int i = 0; i < d->analytiky.size(); ++i) {
             const Analytika& a = d->analytiky.at(i);
             if (!a.suvahovy)
@@ -1327,7 +1655,7 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1)
                 continue;
-            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, a.nazov, {}, {}, false};
+            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, d->nazov(a), {}, {}, false};
             if (pocet == 0) {
                 n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
                 if (n.mozneRiadky.isEmpty()) {
@@ -1341,12 +1669,14 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 for (int c : vzate.at(i))
                     n.riadky << d->riadkyClenov.at(c);
             n.riadky.sort();
-            out << n;
+            out << std::move(n);
         }
         // Those change nothing when they net to zero (395 with both sides).
         out.removeIf([&](const Nezapocitany& n) {
+            if (!n.riadky.isEmpty() || bezRiadku.isEmpty())
+                return false;
             const auto it = bezRiadku.constFind(n.ucet.left(3));
-            return n.riadky.isEmpty() && it != bezRiadku.cend() && CService::naCenty(*it) == 0;
+            return it != bezRiadku.cend() && CService::naCenty(*it) == 0;
         });
         std::sort(out.begin(), out.end(),
                   [](const Nezapocitany& a, const Nezapocitany& b) { return a.ucet < b.ucet; });
@@ -1369,7 +1699,9 @@ double Sumy::vysledokUctov(bool konecnyStav)
 QList<KodMimoRiadku> Sumy::kodyMimoClenov() const
 {
     if (!d->kodyMimo) {
-        QStringList riadky = d->kody.keys();
+        QStringList riadky;
+        for (auto it = d->kody.cbegin(); it != d->kody.cend(); ++it)
+            riadky << it.key().text;
         riadky.sort();
         QList<KodMimoRiadku> out;
         for (const QString& r : std::as_const(riadky)) {
@@ -1630,9 +1962,12 @@ double sucetClenov(const QList<Clen>& cleny, const QString& riadok, Sumy& sumy, 
     return double(s);
 }
 
-// An amount as it shows: rounded as format00 writes it.
+// An amount as it shows: rounded as format00 writes it, which is the
+// double of its cents' decimal value.
 double naZobrazenie(double v)
 {
+    if (std::fabs(v) < 1e15)
+        return naCentyDesatinne(v);
     return hodnota(format00(v));
 }
 

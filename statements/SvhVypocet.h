@@ -55,6 +55,9 @@ int stranaRiadku(int riadok);
 double hodnota(const QString& text);
 // "0.00" (CService::sumaText: half away from zero); never "-0.00".
 QString format00(double value);
+// An amount in whole cents as CService::centyDesatinne counts them (format00
+// writes them); quick for an amount that lies near whole cents.
+qint64 centy(double value);
 
 // One sum row's operation (setSumRiadok<r>, row 100 setVysledokRiadok100):
 // reads its terms' texts as format00 shows them (so 0.004 + 0.004 adds

@@ -1,5 +1,8 @@
 #include "SvhVypocet.h"
 
+#include "ServiceU.h"
+#include "VzsVypocet.h"
+
 #include <QRandomGenerator>
 #include <QSet>
 #include <QString>
@@ -8,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <utility>
 
@@ -97,6 +102,44 @@ TEST(SvhHodnota, TextAsNumberAndAmountsAsZeroPointZeroZero)
         EXPECT_EQ(svh::format00(svh::hodnota(lat(c.text))), lat(c.format)) << c.text;
     }
     EXPECT_EQ(svh::format00(-0.0), lat("0.00"));
+}
+
+// The boxes' texts are written and read on a path of their own: it must
+// give what the amount service and the plain number reading give, to the bit.
+TEST(SvhHodnota, BoxTextsAsTheServiceWritesAndReadsThem)
+{
+    const double hodnoty[] = {0.0,        -0.0,       0.005,      -0.005,       0.004999,   2.675,
+                              -2.675,     1.005,      123456.785, -99.995,      1e-300,     0.1 + 0.2,
+                              9.99e12,    -9.99e12,   999999999999999.0,        1e15,       -1e15,
+                              1e20,       std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (const double v : hodnoty) {
+        EXPECT_EQ(svh::format00(v), CService::sumaText(v)) << v;
+        EXPECT_EQ(svh::centy(v), CService::centyDesatinne(v)) << v;
+    }
+    // Amounts near and at half cents, of every size the quick path takes
+    // and just past it.
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double znamienko = i % 2 ? -1.0 : 1.0;
+        const double cele = std::floor(std::pow(10.0, rng.bounded(15)) * rng.generateDouble());
+        const double okraj = std::nextafter(1e12, i % 3 ? 0.0 : 1e13);
+        for (const double zlomok : {0.5, 0.25, 0.2500001, 0.75, 0.7499999, 0.0, rng.generateDouble()})
+            for (const double x : {(cele + zlomok) / 100.0, okraj + zlomok / 100.0})
+                ASSERT_EQ(svh::centy(znamienko * x), CService::centyDesatinne(znamienko * x)) << x;
+    }
+
+    const char* const texty[] = {"0.00",           "-0.00",           "12.34",          "-12.34",
+                                 "007.50",         "9999999999999.99", "-9999999999999.99", "99999999999999.99",
+                                 "0.1",            "1.005",           "-.50",           ".50",
+                                 "1.-5",           "- 1.00",          "1.00 ",          "+1.00",
+                                 "1e3",            "",                "-",              "12,50"};
+    for (const char* t : texty) {
+        const double a = svh::hodnota(lat(t));
+        const double b = double(vzs::hodnota(lat(t)));
+        EXPECT_EQ(a, b) << t;
+        EXPECT_EQ(std::signbit(a), std::signbit(b)) << t;
+    }
 }
 
 // ---- sum rows ------------------------------------------------------------------
