@@ -38,6 +38,70 @@ sqlite3_stmt* prepareSingle(sqlite3* db, const QString& sql)
     return stmt;
 }
 
+// True when a '*' of the text stands for a table's columns ("SELECT *",
+// "t.*", ", *", "RETURNING *"): such a statement's columns follow the
+// schema. A product or count(*) is no such star; quoted runs and comments
+// are skipped, and a star whose place is unclear counts as columns.
+bool hasColumnStar(const QString& sql)
+{
+    if (!sql.contains(QLatin1Char('*')))
+        return false;
+    enum class Before { Other, OpenParen, Operand };
+    Before before = Before::Other;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+                   || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype end = sql.indexOf(close, i + 1);
+            // A doubled quote stays inside the run.
+            while (end >= 0 && close != QLatin1Char(']') && end + 1 < n && sql[end + 1] == close)
+                end = sql.indexOf(close, end + 2);
+            i = end < 0 ? n : end + 1;
+            before = Before::Operand;
+        } else if (isWordChar(c)) {
+            qsizetype end = i + 1;
+            while (end < n && isWordChar(sql[end]))
+                ++end;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            // The words a column list follows; any other word ends an operand.
+            before = Before::Operand;
+            for (const char* keyword : {"SELECT", "DISTINCT", "ALL", "RETURNING"})
+                if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+                    before = Before::Other;
+            i = end;
+        } else if (c == QLatin1Char('*')) {
+            if (before != Before::Operand && before != Before::OpenParen)
+                return true;
+            before = Before::Other;
+            ++i;
+        } else {
+            // A placeholder is an operand; its name, if any, follows as a word.
+            if (c == QLatin1Char('('))
+                before = Before::OpenParen;
+            else if (c == QLatin1Char(')') || c == QLatin1Char('?'))
+                before = Before::Operand;
+            else
+                before = Before::Other;
+            ++i;
+        }
+    }
+    return false;
+}
+
 QString doubleText(double v)
 {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
@@ -130,7 +194,7 @@ void Query::prepare(const Connection& connection, const QString& sql)
     sqlite3* db = connection.handle();
     // A cached statement prepared before a change of the schema would show
     // the columns of "*" as they were until its next step.
-    const bool cacheable = db && connection.cache_ && !sql.contains(QLatin1Char('*'));
+    const bool cacheable = db && connection.cache_ && !hasColumnStar(sql);
     if (cacheable) {
         detail::ConnectionLock lock(db);
         stmt_ = connection.cache_->take(sql);

@@ -37,7 +37,8 @@ class Connection;
 //
 // The statement comes from the connection's statement cache and goes back to
 // it, reset, when the query is destroyed or prepared again; SQL text with a
-// '*' is prepared afresh, since its columns follow the current schema.
+// '*' for a table's columns ("SELECT *", "t.*") is prepared afresh, since
+// its columns follow the current schema.
 class Query {
 public:
     Query() = default;
