@@ -48,6 +48,7 @@ bool hasColumnStar(const QString& sql)
         return false;
     enum class Before { Other, OpenParen, Operand };
     Before before = Before::Other;
+    QStringView word; // the last word, while nothing but blanks and comments followed it
     const qsizetype n = sql.size();
     qsizetype i = 0;
     const auto isWordChar = [](QChar c) {
@@ -72,21 +73,24 @@ bool hasColumnStar(const QString& sql)
                 end = sql.indexOf(close, end + 2);
             i = end < 0 ? n : end + 1;
             before = Before::Operand;
+            word = {};
         } else if (isWordChar(c)) {
             qsizetype end = i + 1;
             while (end < n && isWordChar(sql[end]))
                 ++end;
-            const QStringView word = QStringView(sql).mid(i, end - i);
-            // The words a column list follows; any other word ends an operand.
+            word = QStringView(sql).mid(i, end - i);
             before = Before::Operand;
-            for (const char* keyword : {"SELECT", "DISTINCT", "ALL", "RETURNING"})
-                if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
-                    before = Before::Other;
             i = end;
         } else if (c == QLatin1Char('*')) {
+            // The words a column list follows; any other word ends an operand.
+            if (before == Before::Operand && !word.isEmpty())
+                for (const char* keyword : {"SELECT", "DISTINCT", "ALL", "RETURNING"})
+                    if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+                        return true;
             if (before != Before::Operand && before != Before::OpenParen)
                 return true;
             before = Before::Other;
+            word = {};
             ++i;
         } else {
             // A placeholder is an operand; its name, if any, follows as a word.
@@ -96,6 +100,7 @@ bool hasColumnStar(const QString& sql)
                 before = Before::Operand;
             else
                 before = Before::Other;
+            word = {};
             ++i;
         }
     }
@@ -155,6 +160,7 @@ Query::Query(Query&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
       cache_(std::move(other.cache_)), sql_(std::move(other.sql_)),
       state_(std::exchange(other.state_, State::Ready)), columnIndex_(std::move(other.columnIndex_)),
+      exactIndex_(std::move(other.exactIndex_)), indexed_(std::exchange(other.indexed_, false)),
       reprepares_(other.reprepares_)
 {
 }
@@ -169,6 +175,8 @@ Query& Query::operator=(Query&& other) noexcept
         sql_ = std::move(other.sql_);
         state_ = std::exchange(other.state_, State::Ready);
         columnIndex_ = std::move(other.columnIndex_);
+        exactIndex_ = std::move(other.exactIndex_);
+        indexed_ = std::exchange(other.indexed_, false);
         reprepares_ = other.reprepares_;
     }
     return *this;
@@ -185,6 +193,8 @@ void Query::finalize()
     db_ = nullptr;
     state_ = State::Ready;
     columnIndex_.clear();
+    exactIndex_.clear();
+    indexed_ = false;
 }
 
 void Query::prepare(const Connection& connection, const QString& sql)
@@ -209,14 +219,28 @@ void Query::prepare(const Connection& connection, const QString& sql)
 
 void Query::indexColumns()
 {
+    // Made when a column is first asked for by name: many queries never are.
     columnIndex_.clear();
+    exactIndex_.clear();
+    indexed_ = false;
     reprepares_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
-    const int count = sqlite3_column_count(stmt_);
+}
+
+void Query::buildColumnIndex() const
+{
+    const int count = stmt_ ? sqlite3_column_count(stmt_) : 0;
+    columnIndex_.reserve(count);
+    exactIndex_.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString key = QString::fromUtf8(sqlite3_column_name(stmt_, i)).toCaseFolded();
-        if (!columnIndex_.contains(key))
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
+        const QString key = name.toCaseFolded();
+        const int first = columnIndex_.value(key, i);
+        if (first == i)
             columnIndex_.insert(key, i);
+        if (!exactIndex_.contains(name))
+            exactIndex_.insert(name, first);
     }
+    indexed_ = true;
 }
 
 void Query::fail() const
@@ -345,6 +369,12 @@ QStringList Query::columnNames() const
 
 int Query::columnIndex(const QString& name) const
 {
+    if (!indexed_)
+        buildColumnIndex();
+    // A name written as the statement names it is found without folding.
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.cend())
+        return exact.value();
     return columnIndex_.value(name.toCaseFolded(), -1);
 }
 
