@@ -38,6 +38,7 @@ double vybranaSumaBezDph = 0;
 
 const QString kWidthFile = QStringLiteral("TbVybratZKnihaFakturColmunwidth.ini");
 const QColor kCervena(255, 0, 0); // carried over from the year before
+const QString kTextCollation = QStringLiteral("SLOVAK");
 
 QString location(const char* method)
 {
@@ -181,6 +182,34 @@ const Poradie kPoradia[] = {
 };
 constexpr int kVolby = 4; // the orders of the filter choice
 
+// The grid's columns for a book (bitKnihy): every column of the work
+// table, those the book does not show hidden.
+QList<ui::ListColumn> stlpceKnihy(unsigned kniha)
+{
+    QList<ui::ListColumn> columns;
+    columns.reserve(int(std::size(kStlpce)));
+    for (int i = 0; i < int(std::size(kStlpce)); ++i) {
+        ui::ListColumn c;
+        c.field = QString::fromLatin1(kStlpce[i].field);
+        c.title = titul(i);
+        c.hidden = (kStlpce[i].knihy & kniha) == 0;
+        if (kStlpce[i].right)
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        columns << c;
+    }
+    return columns;
+}
+
+// The columns of rows held for the book's work table, as the table declares them.
+QList<ui::WorkTableModel::HeldColumn> drzaneStlpce(const WorkTable& tabulka)
+{
+    QList<ui::WorkTableModel::HeldColumn> held;
+    held.reserve(tabulka.columns().size());
+    for (const WorkColumn& c : tabulka.columns())
+        held << ui::WorkTableModel::HeldColumn{c.name, tabulka.declaredTypeOf(c), tabulka.collationOf(c)};
+    return held;
+}
+
 bool platnaKniha(int kniha)
 {
     return kniha >= 50 && kniha <= 53;
@@ -296,6 +325,15 @@ TFVybratZKnihaFaktur::TFVybratZKnihaFaktur(QWidget* parent)
     connect(grid(), &ui::ListGrid::titleClicked, this, [this] { Label_Filter->setText(QStringLiteral("Filter podľa:")); });
     grid()->setItemDelegate(new FarbaDelegate(this, grid()->itemDelegate(), grid()));
     setWindowState(windowState() | Qt::WindowMaximized);
+
+    // The grid set up once for the rows a fill holds: the fill then only
+    // hands them over and hides what its book does not show.
+    WorkTable tabulka(connection(), CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName(),
+                      WorkTablesInvoices::knihaFakturColumns());
+    tabulka.setTextCollation(kTextCollation);
+    drzane_ = drzaneStlpce(tabulka);
+    setColumns(stlpceKnihy(Ziadna));
+    prepareHeldRows(connection(), tabulka.tableName(), drzane_);
 }
 
 TFVybratZKnihaFaktur::~TFVybratZKnihaFaktur()
@@ -452,7 +490,7 @@ bool TFVybratZKnihaFaktur::drzatPrveRiadky()
     // made anew compiles again every statement of the connection.
     auto* tabulka = new WorkTable(connection(), CGlobalVar::instance().getTempVybratKnihaFakturAdsTableName(),
                                   WorkTablesInvoices::knihaFakturColumns(), this);
-    tabulka->setTextCollation(QStringLiteral("SLOVAK"));
+    tabulka->setTextCollation(kTextCollation);
     std::optional<QVector<QVector<QVariant>>> riadky =
         tabulka->heldRows(dotazKnihy(true), WorkTablesInvoices::knihaFakturRules());
     bool ukazane = false;
@@ -536,25 +574,10 @@ void TFVybratZKnihaFaktur::nacitatZvysok()
 
 void TFVybratZKnihaFaktur::setDBGridKnihaFaktur(QVector<QVector<QVariant>>* drzane, bool* ukazane)
 {
-    const unsigned kniha = bitKnihy(globalDennikCislo);
-    QList<ui::ListColumn> columns;
-    for (int i = 0; i < int(std::size(kStlpce)); ++i) {
-        ui::ListColumn c;
-        c.field = QString::fromLatin1(kStlpce[i].field);
-        c.title = titul(i);
-        c.hidden = (kStlpce[i].knihy & kniha) == 0;
-        if (kStlpce[i].right)
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        columns << c;
-    }
-    setColumns(columns);
+    setColumns(stlpceKnihy(bitKnihy(globalDennikCislo)));
     chooseOrder(0);
     if (drzane) {
-        QList<ui::WorkTableModel::HeldColumn> held;
-        for (const WorkColumn& c : AdsTableKnihaFaktur->columns())
-            held << ui::WorkTableModel::HeldColumn{c.name, AdsTableKnihaFaktur->declaredTypeOf(c),
-                                                  AdsTableKnihaFaktur->collationOf(c)};
-        *ukazane = attachHeldRows(connection(), AdsTableKnihaFaktur->tableName(), held, std::move(*drzane));
+        *ukazane = attachHeldRows(connection(), AdsTableKnihaFaktur->tableName(), drzane_, std::move(*drzane));
         if (!*ukazane)
             return;
     } else {

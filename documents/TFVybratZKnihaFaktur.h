@@ -111,4 +111,5 @@ private:
     bool vPamati = false; // the rows shown are held in memory, the table not made yet
     int naplnenie = 0; // counts the fills: a pending rest belongs to the last one
     std::optional<QString> doklady_; // the IDs a caller allows, as a JSON array; none: the whole book
+    QList<ui::WorkTableModel::HeldColumn> drzane_; // the book's table's columns, for the rows held
 };

@@ -38,6 +38,75 @@ sqlite3_stmt* prepareSingle(sqlite3* db, const QString& sql)
     return stmt;
 }
 
+// True when a '*' of the text stands for a table's columns ("SELECT *",
+// "t.*", ", *", "RETURNING *"): such a statement's columns follow the
+// schema. A product or count(*) is no such star; quoted runs and comments
+// are skipped, and a star whose place is unclear counts as columns.
+bool hasColumnStar(const QString& sql)
+{
+    if (!sql.contains(QLatin1Char('*')))
+        return false;
+    enum class Before { Other, OpenParen, Operand };
+    Before before = Before::Other;
+    QStringView word; // the last word, while nothing but blanks and comments followed it
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+                   || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype end = sql.indexOf(close, i + 1);
+            // A doubled quote stays inside the run.
+            while (end >= 0 && close != QLatin1Char(']') && end + 1 < n && sql[end + 1] == close)
+                end = sql.indexOf(close, end + 2);
+            i = end < 0 ? n : end + 1;
+            before = Before::Operand;
+            word = {};
+        } else if (isWordChar(c)) {
+            qsizetype end = i + 1;
+            while (end < n && isWordChar(sql[end]))
+                ++end;
+            word = QStringView(sql).mid(i, end - i);
+            before = Before::Operand;
+            i = end;
+        } else if (c == QLatin1Char('*')) {
+            // The words a column list follows; any other word ends an operand.
+            if (before == Before::Operand && !word.isEmpty())
+                for (const char* keyword : {"SELECT", "DISTINCT", "ALL", "RETURNING"})
+                    if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+                        return true;
+            if (before != Before::Operand && before != Before::OpenParen)
+                return true;
+            before = Before::Other;
+            word = {};
+            ++i;
+        } else {
+            // A placeholder is an operand; its name, if any, follows as a word.
+            if (c == QLatin1Char('('))
+                before = Before::OpenParen;
+            else if (c == QLatin1Char(')') || c == QLatin1Char('?'))
+                before = Before::Operand;
+            else
+                before = Before::Other;
+            word = {};
+            ++i;
+        }
+    }
+    return false;
+}
+
 QString doubleText(double v)
 {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
@@ -91,6 +160,7 @@ Query::Query(Query&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
       cache_(std::move(other.cache_)), sql_(std::move(other.sql_)),
       state_(std::exchange(other.state_, State::Ready)), columnIndex_(std::move(other.columnIndex_)),
+      exactIndex_(std::move(other.exactIndex_)), indexed_(std::exchange(other.indexed_, false)),
       reprepares_(other.reprepares_)
 {
 }
@@ -105,6 +175,8 @@ Query& Query::operator=(Query&& other) noexcept
         sql_ = std::move(other.sql_);
         state_ = std::exchange(other.state_, State::Ready);
         columnIndex_ = std::move(other.columnIndex_);
+        exactIndex_ = std::move(other.exactIndex_);
+        indexed_ = std::exchange(other.indexed_, false);
         reprepares_ = other.reprepares_;
     }
     return *this;
@@ -121,6 +193,8 @@ void Query::finalize()
     db_ = nullptr;
     state_ = State::Ready;
     columnIndex_.clear();
+    exactIndex_.clear();
+    indexed_ = false;
 }
 
 void Query::prepare(const Connection& connection, const QString& sql)
@@ -130,7 +204,7 @@ void Query::prepare(const Connection& connection, const QString& sql)
     sqlite3* db = connection.handle();
     // A cached statement prepared before a change of the schema would show
     // the columns of "*" as they were until its next step.
-    const bool cacheable = db && connection.cache_ && !sql.contains(QLatin1Char('*'));
+    const bool cacheable = db && connection.cache_ && !hasColumnStar(sql);
     if (cacheable) {
         detail::ConnectionLock lock(db);
         stmt_ = connection.cache_->take(sql);
@@ -145,14 +219,28 @@ void Query::prepare(const Connection& connection, const QString& sql)
 
 void Query::indexColumns()
 {
+    // Made when a column is first asked for by name: many queries never are.
     columnIndex_.clear();
+    exactIndex_.clear();
+    indexed_ = false;
     reprepares_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
-    const int count = sqlite3_column_count(stmt_);
+}
+
+void Query::buildColumnIndex() const
+{
+    const int count = stmt_ ? sqlite3_column_count(stmt_) : 0;
+    columnIndex_.reserve(count);
+    exactIndex_.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString key = QString::fromUtf8(sqlite3_column_name(stmt_, i)).toCaseFolded();
-        if (!columnIndex_.contains(key))
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
+        const QString key = name.toCaseFolded();
+        const int first = columnIndex_.value(key, i);
+        if (first == i)
             columnIndex_.insert(key, i);
+        if (!exactIndex_.contains(name))
+            exactIndex_.insert(name, first);
     }
+    indexed_ = true;
 }
 
 void Query::fail() const
@@ -281,6 +369,12 @@ QStringList Query::columnNames() const
 
 int Query::columnIndex(const QString& name) const
 {
+    if (!indexed_)
+        buildColumnIndex();
+    // A name written as the statement names it is found without folding.
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.cend())
+        return exact.value();
     return columnIndex_.value(name.toCaseFolded(), -1);
 }
 

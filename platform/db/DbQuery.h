@@ -37,7 +37,8 @@ class Connection;
 //
 // The statement comes from the connection's statement cache and goes back to
 // it, reset, when the query is destroyed or prepared again; SQL text with a
-// '*' is prepared afresh, since its columns follow the current schema.
+// '*' for a table's columns ("SELECT *", "t.*") is prepared afresh, since
+// its columns follow the current schema.
 class Query {
 public:
     Query() = default;
@@ -108,6 +109,7 @@ private:
 
     void finalize();
     void indexColumns();
+    void buildColumnIndex() const;
     void makeReady();
     int requireColumn(int column) const;
     int requireColumn(const QString& name) const;
@@ -118,7 +120,9 @@ private:
     std::shared_ptr<detail::StatementCache> cache_; // null: finalized after use
     QString sql_;
     State state_ = State::Ready;
-    QHash<QString, int> columnIndex_; // case-folded name -> first column with it
+    mutable QHash<QString, int> columnIndex_; // case-folded name -> first column with it
+    mutable QHash<QString, int> exactIndex_;  // a column's own name -> what columnIndex_ gives for it
+    mutable bool indexed_ = false;
     int reprepares_ = 0;              // the engine's count when columnIndex_ was made
 };
 

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -526,7 +527,12 @@ void ListForm::setIndexFile(const QString& indexFile)
 void ListForm::setColumns(const QList<ListColumn>& columns)
 {
     columns_ = columns;
-    if (model_)
+    QSet<QString> folded;
+    for (const ListColumn& lc : columns_)
+        folded.insert(lc.field.toCaseFolded());
+    columnsDistinct_ = folded.size() == columns_.size();
+    // A prepared grid takes the columns with its rows.
+    if (model_ && !prepared_)
         applyColumns();
 }
 
@@ -693,12 +699,52 @@ void ListForm::attachTable(db::Connection& connection, const QString& tableName)
     showModel(order);
 }
 
-bool ListForm::attachHeldRows(db::Connection& connection, const QString& tableName,
-                              const QList<WorkTableModel::HeldColumn>& columns, QVector<QVector<QVariant>> rows)
+void ListForm::prepareHeldRows(db::Connection& connection, const QString& tableName,
+                               const QList<WorkTableModel::HeldColumn>& columns)
 {
     if (model_)
         detachTable();
     const int order = currentOrder_ >= 0 ? currentOrder_ : defaultOrder_;
+    std::unique_ptr<WorkTableModel> held = WorkTableModel::ofHeldRows(
+        connection, tableName, columns, {}, order >= 0 ? orders_[order].terms : QList<OrderTerm>(), this);
+    if (!held)
+        return;
+    connection_ = &connection;
+    tableName_ = tableName;
+    indexMade_ = QList<bool>(orders_.size(), false);
+    model_ = held.release();
+    applyTitles();
+    QHeaderView* header = grid_->horizontalHeader();
+    const bool headerShown = !header->isHidden();
+    header->hide();
+    grid_->setModel(model_);
+    applySections();
+    header->setVisible(headerShown);
+    grid_->layOutHeaders();
+    prepared_ = true;
+    preparedColumns_ = columns;
+    preparedLayout_ = columns_;
+    updateButtons();
+}
+
+bool ListForm::attachHeldRows(db::Connection& connection, const QString& tableName,
+                              const QList<WorkTableModel::HeldColumn>& columns, QVector<QVector<QVariant>> rows)
+{
+    const int order = currentOrder_ >= 0 ? currentOrder_ : defaultOrder_;
+    const QList<OrderTerm> terms = order >= 0 ? orders_[order].terms : QList<OrderTerm>();
+    // The grid prepared for these columns: the model in it takes the rows.
+    if (prepared_ && model_ && connection_ == &connection && tableName_ == tableName && preparedColumns_ == columns) {
+        prepared_ = false;
+        if (!model_->setHeldRows(std::move(rows), terms)) {
+            detachTable();
+            return false;
+        }
+        indexMade_ = QList<bool>(orders_.size(), false);
+        showModel(order, true);
+        return true;
+    }
+    if (model_)
+        detachTable();
     std::unique_ptr<WorkTableModel> held = WorkTableModel::ofHeldRows(
         connection, tableName, columns, std::move(rows), order >= 0 ? orders_[order].terms : QList<OrderTerm>(), this);
     if (!held)
@@ -727,11 +773,31 @@ bool ListForm::withTable()
     return !model_ || !model_->holdsRows();
 }
 
-void ListForm::showModel(int order)
+namespace {
+
+// The same titles, alignments and widths: only the hidden columns may differ.
+bool sameLayout(const QList<ListColumn>& a, const QList<ListColumn>& b)
 {
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].field != b[i].field || a[i].title != b[i].title || a[i].alignment != b[i].alignment
+            || a[i].width != b[i].width || a[i].titleChars != b[i].titleChars)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void ListForm::showModel(int order, bool inGrid)
+{
+    // The model prepared in the grid keeps the titles and widths it was
+    // given, unless the form's columns have other ones by now.
+    const bool laidOut = inGrid && sameLayout(columns_, preparedLayout_);
     // The titles named and the columns hidden before the title row's height
     // is worked out: the header then measures only the titles it shows.
-    applyTitles();
+    if (!laidOut)
+        applyTitles();
     QHeaderView* header = grid_->horizontalHeader();
     const bool headerShown = !header->isHidden();
     header->hide();
@@ -740,8 +806,12 @@ void ListForm::showModel(int order)
             header->setVisible(headerShown);
             grid_->layOutHeaders();
         });
-        grid_->setModel(model_);
-        applySections();
+        if (!inGrid)
+            grid_->setModel(model_);
+        if (laidOut)
+            applyHidden();
+        else
+            applySections();
         if (!widthsRead_) {
             widthsRead_ = true;
             readColumnWidths(grid_, widthFile_);
@@ -765,6 +835,15 @@ void ListForm::showModel(int order)
 
 QVector<const ListColumn*> ListForm::listColumns() const
 {
+    // The form's columns named as the model's, one to one: each is its own.
+    QVector<const ListColumn*> same(model_->columnCount(), nullptr);
+    bool oneToOne = columnsDistinct_ && columns_.size() == same.size();
+    for (int c = 0; oneToOne && c < same.size(); ++c) {
+        oneToOne = columns_[c].field == model_->fieldName(c);
+        same[c] = &columns_[c];
+    }
+    if (oneToOne)
+        return same;
     // By the field's name in any case; the first of a name counts.
     QHash<QString, const ListColumn*> named;
     named.reserve(columns_.size());
@@ -819,6 +898,13 @@ void ListForm::applySections()
     }
 }
 
+void ListForm::applyHidden()
+{
+    const QVector<const ListColumn*> columns = listColumns();
+    for (int c = 0; c < columns.size(); ++c)
+        grid_->setColumnHidden(c, columns[c] ? columns[c]->hidden : !columns_.isEmpty());
+}
+
 void ListForm::detachTable()
 {
     if (!model_)
@@ -828,6 +914,7 @@ void ListForm::detachTable()
         keptWidths_ << (grid_->isColumnHidden(c) ? grid_->designWidth(c) : grid_->columnWidth(c));
     WorkTableModel* model = model_;
     model_ = nullptr;
+    prepared_ = false;
     connection_ = nullptr;
     grid_->setModel(nullptr);
     delete model;

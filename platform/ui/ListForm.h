@@ -261,6 +261,14 @@ protected:
     // order or a refresh first asks tableNeeded() for it.
     bool attachHeldRows(db::Connection& connection, const QString& tableName,
                         const QList<WorkTableModel::HeldColumn>& columns, QVector<QVector<QVariant>> rows);
+    // The grid made ready ahead of the first rows (when the form is built):
+    // a model of these held columns, without rows, in the grid with the
+    // titles and widths of the form's columns. The next attachHeldRows of
+    // the same table and columns hands its rows to that model and only
+    // hides the columns the form's columns then hide (the width file is
+    // read as on any first attach); a setColumns in between is taken then.
+    void prepareHeldRows(db::Connection& connection, const QString& tableName,
+                         const QList<WorkTableModel::HeldColumn>& columns);
     // Forgets the model (before the subclass drops its table).
     void detachTable();
     // Rows were added or changed in the work table: reads them again and
@@ -331,9 +339,11 @@ private:
     void applyColumns();
     void applyTitles();   // the model's titles and alignments
     void applySections(); // the grid's widths and hidden columns
+    void applyHidden();   // the grid's hidden columns alone
     QVector<const ListColumn*> listColumns() const; // the form's column of each model column, null where none
-    // The model just made shown in the grid, in the order given.
-    void showModel(int order);
+    // The model just made shown in the grid, in the order given; inGrid:
+    // the prepared model, already the grid's, took its rows.
+    void showModel(int order, bool inGrid = false);
     // A held model gets its table from the form first; false when it still holds its rows.
     bool withTable();
     void setCurrentRow(int row);
@@ -368,6 +378,7 @@ private:
     TlacoveZostavy tlacoveZostavy_;
     QStringList tlacParametre_;
     QList<ListColumn> columns_;
+    bool columnsDistinct_ = true; // no two of columns_ name one field
     QList<ListOrder> orders_;
     QList<bool> indexMade_;
     int defaultOrder_ = 0;
@@ -382,6 +393,9 @@ private:
     bool startsAtLastRow_ = false;
     QPointer<QDialog> dialog_;
     QList<int> keptWidths_;          // widths of the last table, for the next attach
+    bool prepared_ = false;          // model_ is the grid's prepared model, waiting for its rows
+    QList<WorkTableModel::HeldColumn> preparedColumns_;
+    QList<ListColumn> preparedLayout_; // the columns its titles and widths were applied from
     QObject* keyHook_ = nullptr;     // application-wide key filter while key preview is on
     QObject* searchFocusHook_ = nullptr;
 };

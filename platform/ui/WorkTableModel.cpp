@@ -73,22 +73,39 @@ std::unique_ptr<WorkTableModel> WorkTableModel::ofHeldRows(db::Connection& conne
         f.kind = display::kindOfDeclaredType(c.type);
         m->fields_.append(f);
     }
+    QVector<int> terms;
+    if (!m->heldTerms(rows, order, terms))
+        return nullptr;
+    m->holdRows(std::move(rows), order, terms);
+    m->setParent(parent);
+    return m;
+}
+
+bool WorkTableModel::heldTerms(const QVector<QVector<QVariant>>& rows, const QList<OrderTerm>& order,
+                               QVector<int>& terms) const
+{
     // The order the table's index gives: SLOVAK_KEY, the text in the SLOVAK
     // collation, the rowid (the rows' own order); a null first.
-    QVector<int> terms;
+    terms.clear();
     for (const OrderTerm& t : order) {
-        const int c = m->fieldIndex(t.column);
-        if (c < 0 || t.numeric || t.descending || !m->keyed(c))
-            return nullptr;
+        const int c = fieldIndex(t.column);
+        if (c < 0 || t.numeric || t.descending || !keyed(c))
+            return false;
         terms << c;
     }
     for (const QVector<QVariant>& row : rows) {
-        if (row.size() != m->fields_.size())
-            return nullptr;
+        if (row.size() != fields_.size())
+            return false;
         for (int c : terms)
             if (!row[c].isNull() && row[c].typeId() != QMetaType::QString)
-                return nullptr;
+                return false;
     }
+    return true;
+}
+
+void WorkTableModel::holdRows(QVector<QVector<QVariant>> rows, const QList<OrderTerm>& order,
+                              const QVector<int>& terms)
+{
     QVector<int> shown(rows.size());
     // Each row's keys once: -1 for a null, which comes first.
     QVector<qint64> keys(rows.size() * terms.size());
@@ -114,17 +131,29 @@ std::unique_ptr<WorkTableModel> WorkTableModel::ofHeldRows(db::Connection& conne
         }
         return false;
     });
-    m->order_ = order;
-    m->sortColumn_ = terms.isEmpty() ? -1 : terms.first();
-    m->rowids_.reserve(shown.size());
+    order_ = order;
+    sortColumn_ = terms.isEmpty() ? -1 : terms.first();
+    rowids_.clear();
+    blocks_.clear();
+    lookupBuilt_ = false;
+    rowids_.reserve(shown.size());
     for (int i = 0; i < shown.size(); ++i) {
-        m->rowids_.append(shown[i] + 1);
+        rowids_.append(shown[i] + 1);
         if (i % kBlockRows == 0)
-            m->blocks_.insert(i / kBlockRows, {});
-        m->blocks_[i / kBlockRows].append(std::move(rows[shown[i]]));
+            blocks_.insert(i / kBlockRows, {});
+        blocks_[i / kBlockRows].append(std::move(rows[shown[i]]));
     }
-    m->setParent(parent);
-    return m;
+}
+
+bool WorkTableModel::setHeldRows(QVector<QVector<QVariant>> rows, const QList<OrderTerm>& order)
+{
+    QVector<int> terms;
+    if (!held_ || !heldTerms(rows, order, terms))
+        return false;
+    beginResetModel();
+    holdRows(std::move(rows), order, terms);
+    endResetModel();
+    return true;
 }
 
 void WorkTableModel::requireTable() const

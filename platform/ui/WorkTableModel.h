@@ -52,6 +52,7 @@ public:
         QString name;
         QString type;
         QString collation;
+        bool operator==(const HeldColumn&) const = default;
     };
     // Rows held in memory before their work table is made, each with the
     // values of the columns as the table will store them, shown in the order
@@ -67,6 +68,11 @@ public:
                                                       QVector<QVector<QVariant>> rows,
                                                       const QList<OrderTerm>& order, QObject* parent = nullptr);
     bool holdsRows() const { return held_; }
+    // The rows a model of held rows shows replaced by these, as ofHeldRows
+    // orders them (a reset of the model; its columns, titles and formats
+    // stay). False, and nothing changed, for a model over its table or
+    // rows ofHeldRows would refuse.
+    bool setHeldRows(QVector<QVector<QVariant>> rows, const QList<OrderTerm>& order);
 
     db::Connection& connection() const { return connection_; }
     const QString& tableName() const { return tableName_; }
@@ -259,6 +265,9 @@ private:
 
     struct Held {};
     WorkTableModel(db::Connection& connection, const QString& tableName, Held, QObject* parent);
+    // The columns of the order's terms, when the rows can be held in it.
+    bool heldTerms(const QVector<QVector<QVariant>>& rows, const QList<OrderTerm>& order, QVector<int>& terms) const;
+    void holdRows(QVector<QVector<QVariant>> rows, const QList<OrderTerm>& order, const QVector<int>& terms);
     // The rows are held in memory: what reads the table is refused.
     void requireTable() const;
     void readColumns();

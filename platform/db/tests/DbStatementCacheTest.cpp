@@ -91,8 +91,8 @@ TEST_F(StatementCacheTest, AScriptRepeatingAStatementPreparesItOnce)
     for (int i = 0; i < 20; ++i)
         script.append({kInsert, {QStringLiteral("s%1").arg(i), i}});
     EXPECT_EQ(c.runScript(script), 20);
+    EXPECT_EQ(preparedStatements(c), before + 1);
     EXPECT_EQ(count(c, "t"), 20);
-    EXPECT_EQ(preparedStatements(c), before + 1); // the count(*) of a query is not kept
 }
 
 TEST_F(StatementCacheTest, AFailedRunLeavesTheNextRunsIntact)
@@ -144,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "ALTER TABLE t RENAME COLUMN name TO old; ALTER TABLE t ADD COLUMN name TEXT",
                      "SELECT coalesce(name, '-') FROM t ORDER BY id", {"-", "-", "-", "after"}},
         SchemaChange{"IndexAdded", "CREATE INDEX t_n ON t(n)", "SELECT name FROM t WHERE n > 1 ORDER BY n DESC",
-                     {"after", "before", "r2"}}),
+                     {"after", "before", "r2"}},
+        SchemaChange{"ProductAfterOtherColumnOrder",
+                     "DROP TABLE t; CREATE TABLE t(n INTEGER, extra TEXT, name TEXT, id INTEGER PRIMARY KEY)",
+                     "SELECT name || (n * 10) FROM t ORDER BY id", {"after60"}}),
     [](const ::testing::TestParamInfo<SchemaChange>& info) { return std::string(info.param.name); });
 
 TEST_F(StatementCacheTest, ATableDroppedBetweenRunsFailsAndWorksAgainOnceItIsBack)
@@ -171,6 +174,39 @@ TEST_F(StatementCacheTest, ColumnsOfAStarFollowAnAddedColumn)
     EXPECT_EQ(q.columnNames(), (QStringList{"id", "name", "n", "note"}));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asString("note"), "d");
+}
+
+// Only a star for a table's columns keeps a text out of the cache.
+TEST_F(StatementCacheTest, AStarForColumnsIsPreparedAfreshAndAProductIsCached)
+{
+    insertRows(2);
+    const struct {
+        const char* sql;
+        bool cached;
+    } cases[] = {
+        {"SELECT * FROM t", false},
+        {"select distinct * from t", false},
+        {"SELECT ALL\n*\nFROM t", false},
+        {"SELECT t.* FROM t", false},
+        {"SELECT n, * FROM t", false},
+        {"SELECT x.n FROM (SELECT /* all */ * FROM t) x", false},
+        {"SELECT -- all of them\n * FROM t", false},
+        {"SELECT n * 2 FROM t", true},
+        {"SELECT n*2, (n + 1) * ?, count(*) FROM t GROUP BY n", true},
+        {"SELECT '*', \"n\" * 3, [n]*4 FROM t /* not * */", true},
+        {"SELECT total(CAST(ROUND(n * 100) AS INTEGER)) FROM t WHERE n * :k > 0", true},
+    };
+    for (const auto& k : cases) {
+        const QString sql = QString::fromUtf8(k.sql);
+        const int before = preparedStatements(c);
+        {
+            db::Query q(c, sql);
+            if (q.parameterCount() > 0)
+                q.bind(0, 1);
+            EXPECT_TRUE(q.next()) << k.sql;
+        }
+        EXPECT_EQ(preparedStatements(c) - before, k.cached ? 1 : 0) << k.sql;
+    }
 }
 
 TEST_F(StatementCacheTest, ColumnNamesAreReadAgainWhenTheEngineRepreparesAfterTheQueryWasMade)

@@ -264,6 +264,55 @@ TEST_F(WorkTableModelTest, HeldRowsShowAsTheirTableWould)
               nullptr);
 }
 
+// Rows handed to a model made without any show as a model made with them:
+// one reset, the same order and values; rows it would refuse, or a model
+// over its table, change nothing.
+TEST_F(WorkTableModelTest, HeldRowsHandedOverShowAsAModelMadeWithThem)
+{
+    const QList<ui::OrderTerm> byName{ui::OrderTerm{QStringLiteral("Nazov")}};
+    const QList<ui::WorkTableModel::HeldColumn> columns{
+        {QStringLiteral("ID"), QStringLiteral("INTEGER"), QString()},
+        {QStringLiteral("Nazov"), QStringLiteral("CHAR(20) COLLATE SLOVAK"), QStringLiteral("SLOVAK")}};
+    const QVector<QVector<QVariant>> rows{{6, QStringLiteral("Čaj")}, {7, QVariant()}, {8, QStringLiteral("čaj")},
+                                          {9, QStringLiteral("chlieb")}, {10, QStringLiteral("cesto")}};
+    std::unique_ptr<ui::WorkTableModel> made =
+        ui::WorkTableModel::ofHeldRows(conn, QStringLiteral("#TempHeld"), columns, rows, byName);
+    std::unique_ptr<ui::WorkTableModel> handed =
+        ui::WorkTableModel::ofHeldRows(conn, QStringLiteral("#TempHeld"), columns, {}, byName);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(handed->rowCount(), 0);
+    int resets = 0;
+    QObject::connect(handed.get(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+
+    EXPECT_TRUE(handed->setHeldRows(rows, byName));
+    EXPECT_EQ(resets, 1);
+    ASSERT_EQ(handed->rowCount(), made->rowCount());
+    for (int r = 0; r < made->rowCount(); ++r)
+        for (int c = 0; c < made->columnCount(); ++c)
+            EXPECT_EQ(handed->value(r, c), made->value(r, c)) << r << ", " << c;
+    EXPECT_EQ(handed->sortColumn(), made->sortColumn());
+    EXPECT_EQ(handed->locateValue(QStringLiteral("ID"), 9), made->locateValue(QStringLiteral("ID"), 9));
+
+    const struct {
+        const char* name;
+        QVector<QVector<QVariant>> rows;
+        QList<ui::OrderTerm> order;
+    } refused[] = {
+        {"a row of another width", {{1}}, byName},
+        {"a number in the text term", {{1, 5}}, byName},
+        {"a descending term", rows, {ui::OrderTerm{QStringLiteral("Nazov"), false, true}}},
+    };
+    for (const auto& k : refused) {
+        EXPECT_FALSE(handed->setHeldRows(k.rows, k.order)) << k.name;
+        EXPECT_EQ(resets, 1) << k.name;
+        EXPECT_EQ(handed->rowCount(), made->rowCount()) << k.name;
+    }
+
+    ui::WorkTableModel table(conn, QStringLiteral("#TempGrid"));
+    EXPECT_FALSE(table.setHeldRows(rows, {}));
+}
+
 // ---- orders of terms, alignment, look-ups --------------------------------------------
 
 class WorkTableOrderTest : public WorkTableModelTest {
