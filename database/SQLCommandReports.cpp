@@ -266,20 +266,24 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
     // making the text). The days are compared as the values they are (a
     // function's result has no affinity, so the DATE column's numeric one
     // does not try each bound as a number on every entry). A group is sorted
-    // a page's rows at a time at first (LIMIT ?5 OFFSET ?6).
+    // a page's rows at a time at first (LIMIT ?5 OFFSET ?6). Every read of a
+    // group is spared a temporary table where it can be: the accounts are
+    // joined from the group's list (an IN list is an index built per read),
+    // and the rows find their account among the group's few by a scan (+)
+    // rather than an automatic index built per read.
     const QString rows = QStringLiteral(
         "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2,"
         " CAST(%1 AS REAL) <> 0 AS sPocStavom"
-        " FROM tbUctOsnova uo JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
-        " WHERE uo.ID IN (SELECT value FROM json_each(?4)) AND %3 IS ?3),"
+        " FROM json_each(?4) j CROSS JOIN tbUctOsnova uo ON uo.ID = j.value JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
+        " WHERE %3 IS ?3),"
         " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
         " '0.00' AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
         " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND %4"
-        " WHERE dd.sPocStavom OR e.Ciastka >= 0.005 OR e.Ciastka <= -0.005"
+        " WHERE e.Ciastka >= 0.005 OR e.Ciastka <= -0.005 OR dd.sPocStavom"
         " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, '0.00', FloatToChar(e.Ciastka, 8, 2),"
         " e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
         " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND %4"
-        " WHERE dd.sPocStavom OR e.Ciastka >= 0.005 OR e.Ciastka <= -0.005"
+        " WHERE e.Ciastka >= 0.005 OR e.Ciastka <= -0.005 OR dd.sPocStavom"
         " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
         " WHERE dd.sPocStavom"
         " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID AND %4)"
@@ -287,7 +291,7 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
         " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT ?5 OFFSET ?6)"
         " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
         " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
-        " dd.PocStav2 FROM d CROSS JOIN dd ON dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
+        " dd.PocStav2 FROM d CROSS JOIN dd ON +dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
         " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK")
                              .arg(openingText(), pocStav2, suau,
                                   QStringLiteral("coalesce(e.Datum, NULL) >= ?1 AND coalesce(e.Datum, NULL) < ?2"));
