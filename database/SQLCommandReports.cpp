@@ -3,6 +3,10 @@
 
 #include <QStringList>
 
+#include <array>
+#include <mutex>
+#include <utility>
+
 namespace {
 
 const QString kSlovakMonths[12] = {
@@ -115,6 +119,76 @@ QString periodAccounts(const QString& accounts, const QString& maDatNaMes, const
                           " WHERE uo.RozpUct_FK = rp.ID AND (%7)")
         .arg(amount(QStringLiteral("MaDat")), amount(QStringLiteral("Dal")), yearToDate(12, sqlcmd::maDatColumn),
              yearToDate(12, sqlcmd::dalColumn), maDatNaMes, dalNaMes, accounts);
+}
+
+// The item ledger's texts by account for a month count (k, -1: none): the
+// groups and a group's rows.
+std::pair<QString, QString> ledgerByAccountTexts(int k)
+{
+    const QString pocStav2 = k >= 0 ? sqlcmd::reports::balanceAfter(k) : QStringLiteral("NULL");
+    const QString suau = QStringLiteral("ru.SyntUcet || '/' || ru.AnalyUcet");
+
+    // Several accounts may share a number (or have none): a group is the
+    // number, matched with IS so that a null one is a group too. The group
+    // names its accounts, so that its rows find them by their IDs instead of
+    // working out every account's number again.
+    const QString groups = QStringLiteral("SELECT %1 AS suau, json_group_array(uo.ID) AS ucty"
+                                          " FROM tbRozpocUcty ru, tbUctOsnova uo"
+                                          " WHERE ru.ID = uo.RozpUct_FK GROUP BY 1 ORDER BY 1")
+                               .arg(suau);
+    // The entries are found through the account indexes of the journal (the
+    // group's accounts are the outer loop), so only the group's rows are
+    // read. They are sorted with what the order needs and joined with their
+    // account and contra account afterwards, a row at a time, so that a
+    // first page reads no more than it shows; the sort's LIMIT keeps its
+    // order in the subquery, and CROSS JOIN keeps the sorted rows the outer
+    // loop. An account without entries in the period has one row of its own
+    // when it has an opening balance. Whether an account has one is worked
+    // out once; an entry of nothing is one whose amount shows as 0.00, less
+    // than half a cent either way (FloatToChar's rounding, tested without
+    // making the text). The days are compared as the values they are (a
+    // function's result has no affinity, so the DATE column's numeric one
+    // does not try each bound as a number on every entry). A group is sorted
+    // a page's rows at a time at first (LIMIT ?5 OFFSET ?6). Every read of a
+    // group is spared a temporary table where it can be: the accounts are
+    // joined from the group's list, which names each once (an IN list is an
+    // index built per read), and the rows find their account among the
+    // group's few by a scan (+) rather than an automatic index built per read.
+    const QString rows = QStringLiteral(
+        "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2,"
+        " CAST(%1 AS REAL) <> 0 AS sPocStavom"
+        " FROM json_each(?4) j CROSS JOIN tbUctOsnova uo ON uo.ID = j.value JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
+        " WHERE %3 IS ?3),"
+        " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
+        " '0.00' AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND %4"
+        " WHERE e.Ciastka >= 0.005 OR e.Ciastka <= -0.005 OR dd.sPocStavom"
+        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, '0.00', FloatToChar(e.Ciastka, 8, 2),"
+        " e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND %4"
+        " WHERE e.Ciastka >= 0.005 OR e.Ciastka <= -0.005 OR dd.sPocStavom"
+        " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
+        " WHERE dd.sPocStavom"
+        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID AND %4)"
+        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID AND %4)"
+        " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT ?5 OFFSET ?6)"
+        " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
+        " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
+        " dd.PocStav2 FROM d CROSS JOIN dd ON +dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
+        " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK")
+                             .arg(openingText(), pocStav2, suau,
+                                  QStringLiteral("coalesce(e.Datum, NULL) >= ?1 AND coalesce(e.Datum, NULL) < ?2"));
+    return {groups, rows};
+}
+
+// The texts depend on the month count alone: each is built once a process.
+const std::pair<QString, QString>& ledgerByAccount(int k)
+{
+    static std::array<std::once_flag, 14> once;
+    static std::array<std::pair<QString, QString>, 14> texts;
+    const size_t i = size_t(k + 1);
+    std::call_once(once[i], [k, i] { texts[i] = ledgerByAccountTexts(k); });
+    return texts[i];
 }
 
 } // namespace
@@ -240,58 +314,8 @@ db::GroupedStatement SQLCommandReports::getObratovaProtiuctovaPredvahaPoUctoch(c
     const std::optional<QVariant> doo = sqlcmd::dateOrNone(dtDo);
     if (!od || !doo)
         return {};
-    const int k = monthNumber(parMonth, 0);
-    const QString pocStav2 = k >= 0 ? sqlcmd::reports::balanceAfter(k) : QStringLiteral("NULL");
-    const QString suau = QStringLiteral("ru.SyntUcet || '/' || ru.AnalyUcet");
-
-    // Several accounts may share a number (or have none): a group is the
-    // number, matched with IS so that a null one is a group too. The group
-    // names its accounts, so that its rows find them by their IDs instead of
-    // working out every account's number again.
-    const db::Statement groups{QStringLiteral("SELECT %1 AS suau, json_group_array(uo.ID) AS ucty"
-                                              " FROM tbRozpocUcty ru, tbUctOsnova uo"
-                                              " WHERE ru.ID = uo.RozpUct_FK GROUP BY 1 ORDER BY 1")
-                                   .arg(suau),
-                               {}, {}};
-    // The entries are found through the account indexes of the journal (the
-    // group's accounts are the outer loop), so only the group's rows are
-    // read. They are sorted with what the order needs and joined with their
-    // account and contra account afterwards, a row at a time, so that a
-    // first page reads no more than it shows; the sort's LIMIT keeps its
-    // order in the subquery, and CROSS JOIN keeps the sorted rows the outer
-    // loop. An account without entries in the period has one row of its own
-    // when it has an opening balance. Whether an account has one is worked
-    // out once; an entry of nothing is one whose amount shows as 0.00, less
-    // than half a cent either way (FloatToChar's rounding, tested without
-    // making the text). The days are compared as the values they are (a
-    // function's result has no affinity, so the DATE column's numeric one
-    // does not try each bound as a number on every entry). A group is sorted
-    // a page's rows at a time at first (LIMIT ?5 OFFSET ?6).
-    const QString rows = QStringLiteral(
-        "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2,"
-        " CAST(%1 AS REAL) <> 0 AS sPocStavom"
-        " FROM tbUctOsnova uo JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
-        " WHERE uo.ID IN (SELECT value FROM json_each(?4)) AND %3 IS ?3),"
-        " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
-        " '0.00' AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
-        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND %4"
-        " WHERE dd.sPocStavom OR e.Ciastka >= 0.005 OR e.Ciastka <= -0.005"
-        " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, '0.00', FloatToChar(e.Ciastka, 8, 2),"
-        " e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
-        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND %4"
-        " WHERE dd.sPocStavom OR e.Ciastka >= 0.005 OR e.Ciastka <= -0.005"
-        " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
-        " WHERE dd.sPocStavom"
-        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID AND %4)"
-        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID AND %4)"
-        " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT ?5 OFFSET ?6)"
-        " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
-        " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
-        " dd.PocStav2 FROM d CROSS JOIN dd ON dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
-        " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK")
-                             .arg(openingText(), pocStav2, suau,
-                                  QStringLiteral("coalesce(e.Datum, NULL) >= ?1 AND coalesce(e.Datum, NULL) < ?2"));
-    return {groups, {rows, {*od, *doo}, {}}, kPrvychRiadkovUctu};
+    const auto& [groups, rows] = ledgerByAccount(monthNumber(parMonth, 0));
+    return {{groups, {}, {}}, {rows, {*od, *doo}, {}}, kPrvychRiadkovUctu};
 }
 
 namespace sqlcmd::reports {

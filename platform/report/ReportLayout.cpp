@@ -162,6 +162,9 @@ struct SetSlot {
     QString name;
     std::shared_ptr<DataSet> set;
     QStringList fields;
+    // The fields the layout refers to (by its expressions, links and keys),
+    // in order; only these are read of a row, the others stay null.
+    std::vector<int> used;
     Role role = Role::Single;
     bool roleTaken = false;
     QVariantList row;                             // Single: its first row
@@ -441,9 +444,13 @@ private:
 
     int fieldOf(int slot, const QString& field, int line)
     {
-        const int index = slots_[size_t(slot)].set->fieldIndex(field);
+        SetSlot& s = slots_[size_t(slot)];
+        const int index = s.set->fieldIndex(field);
         if (index < 0)
-            fail(line, QStringLiteral("neznáme pole „%1.%2“").arg(slots_[size_t(slot)].name, field));
+            fail(line, QStringLiteral("neznáme pole „%1.%2“").arg(s.name, field));
+        const auto at = std::lower_bound(s.used.begin(), s.used.end(), index);
+        if (at == s.used.end() || *at != index)
+            s.used.insert(at, index);
         return index;
     }
 
@@ -1008,9 +1015,9 @@ private:
         if (!slot.set->next())
             return false;
         row.clear();
-        row.reserve(slot.fields.size());
-        for (int i = 0; i < slot.fields.size(); ++i)
-            row.append(slot.set->value(i));
+        row.resize(slot.fields.size());
+        for (int i : slot.used)
+            row[i] = slot.set->value(i);
         return true;
     }
 

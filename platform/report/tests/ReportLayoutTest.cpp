@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -193,6 +194,39 @@ TEST(LayoutTest, PageOneOfALongListingReadsOnlyItsRows)
     EXPECT_EQ(data->reads, 10000);
     EXPECT_EQ(document->pageCount(), 182);
     EXPECT_EQ(texts(*document, 181).last(), "10000");
+}
+
+// A row brings the fields the template refers to, however it refers to
+// them (a text, a group's condition, a band's condition, a sum); a field it
+// never names is not read at all.
+TEST(LayoutTest, ARowReadsTheFieldsTheTemplateNamesAndNoOther)
+{
+    class FieldCountingSet : public TableDataSet {
+    public:
+        using TableDataSet::TableDataSet;
+        QVariant value(int field) const override
+        {
+            ++asked[field];
+            return TableDataSet::value(field);
+        }
+        mutable QMap<int, int> asked;
+    };
+    Report report;
+    report.loadFromText(R"(<report>
+  <band type="groupHeader" height="5" condition="frxDBDataset1.G"><text x="0" y="0" w="50" h="5">Skupina</text></band>
+  <band type="masterData" dataset="frxDBDataset1" height="5" visible="frxDBDataset1.V &lt;&gt; ''">
+    <text x="0" y="0" w="50" h="5">[frxDBDataset1.T]</text>
+  </band>
+  <band type="summary" height="5"><text x="0" y="0" w="50" h="5" format="n2">[SUM(frxDBDataset1.S)]</text></band>
+</report>)");
+    auto set = std::make_unique<FieldCountingSet>(
+        QStringList{"G", "X", "V", "T", "S"},
+        QList<QVariantList>{{1, "x", "a", "r1", 1.5}, {1, "x", "", "r2", 2}, {2, "x", "b", "r3", 3}});
+    FieldCountingSet* data = set.get();
+    report.setDataSet("frxDBDataset1", std::move(set));
+    auto document = laidOut(report);
+    EXPECT_EQ(allTexts(*document), QStringList({"Skupina", "r1", "Skupina", "r3", "6,50"}));
+    EXPECT_EQ(data->asked.keys(), QList<int>({0, 2, 3, 4})) << "X (field 1) is named nowhere";
 }
 
 TEST(LayoutTest, EachInvoiceIsFollowedByItsLinesAndTheirSum)
