@@ -107,6 +107,30 @@ bool hasColumnStar(const QString& sql)
     return false;
 }
 
+// Whether a text has a column star, as hasColumnStar tells, remembered for
+// the last few texts of this thread: a statement run again and again is
+// then matched, not scanned (a long one holding a product is scanned to
+// its end).
+bool hasColumnStarKept(const QString& sql)
+{
+    if (!sql.contains(QLatin1Char('*')))
+        return false;
+    struct Known {
+        QString sql;
+        bool star = false;
+    };
+    constexpr int kKnown = 8;
+    thread_local Known known[kKnown];
+    thread_local int next = 0;
+    for (const Known& k : known)
+        if (k.sql.size() == sql.size() && (k.sql.constData() == sql.constData() || k.sql == sql))
+            return k.star;
+    const bool star = hasColumnStar(sql);
+    known[next] = Known{sql, star};
+    next = (next + 1) % kKnown;
+    return star;
+}
+
 QString doubleText(double v)
 {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
@@ -145,6 +169,33 @@ bool parseTimestamp(const QString& raw, QDate& date, QTime& time)
 }
 
 } // namespace
+
+QString foldedName(const QString& name)
+{
+    // The names of the schema are ASCII: folded letter by letter, a name
+    // without capitals shared as it is.
+    const QChar* p = name.constData();
+    const qsizetype n = name.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            break;
+    }
+    if (i == n)
+        return name;
+    QString folded(n, Qt::Uninitialized);
+    char16_t* q = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype j = 0; j < n; ++j) {
+        const char16_t u = p[j].unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        q[j] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    }
+    return folded;
+}
 
 Query::Query(const Connection& connection, const QString& sql)
 {
@@ -204,7 +255,7 @@ void Query::prepare(const Connection& connection, const QString& sql)
     sqlite3* db = connection.handle();
     // A cached statement prepared before a change of the schema would show
     // the columns of "*" as they were until its next step.
-    const bool cacheable = db && connection.cache_ && !hasColumnStar(sql);
+    const bool cacheable = db && connection.cache_ && !hasColumnStarKept(sql);
     if (cacheable) {
         detail::ConnectionLock lock(db);
         stmt_ = connection.cache_->take(sql);
@@ -233,7 +284,7 @@ void Query::buildColumnIndex() const
     exactIndex_.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
-        const QString key = name.toCaseFolded();
+        const QString key = foldedName(name);
         const int first = columnIndex_.value(key, i);
         if (first == i)
             columnIndex_.insert(key, i);
@@ -375,7 +426,7 @@ int Query::columnIndex(const QString& name) const
     const auto exact = exactIndex_.constFind(name);
     if (exact != exactIndex_.cend())
         return exact.value();
-    return columnIndex_.value(name.toCaseFolded(), -1);
+    return columnIndex_.value(foldedName(name), -1);
 }
 
 int Query::requireColumn(int column) const

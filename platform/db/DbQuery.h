@@ -126,6 +126,9 @@ private:
     int reprepares_ = 0;              // the engine's count when columnIndex_ was made
 };
 
+// A name as QString::toCaseFolded gives it, the ASCII ones without its tables.
+QString foldedName(const QString& name);
+
 // An engine value as Query::value gives a column's, for a caller that reads
 // a statement's cells itself while it holds the connection.
 QVariant valueOf(sqlite3_value* value);

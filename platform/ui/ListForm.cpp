@@ -529,7 +529,7 @@ void ListForm::setColumns(const QList<ListColumn>& columns)
     columns_ = columns;
     QSet<QString> folded;
     for (const ListColumn& lc : columns_)
-        folded.insert(lc.field.toCaseFolded());
+        folded.insert(db::foldedName(lc.field));
     columnsDistinct_ = folded.size() == columns_.size();
     // A prepared grid takes the columns with its rows.
     if (model_ && !prepared_)
@@ -848,11 +848,11 @@ QVector<const ListColumn*> ListForm::listColumns() const
     QHash<QString, const ListColumn*> named;
     named.reserve(columns_.size());
     for (const ListColumn& lc : columns_)
-        if (const QString key = lc.field.toCaseFolded(); !named.contains(key))
+        if (const QString key = db::foldedName(lc.field); !named.contains(key))
             named.insert(key, &lc);
     QVector<const ListColumn*> of(model_->columnCount(), nullptr);
     for (int c = 0; c < of.size(); ++c)
-        of[c] = named.value(model_->fieldName(c).toCaseFolded(), nullptr);
+        of[c] = named.value(db::foldedName(model_->fieldName(c)), nullptr);
     return of;
 }
 
@@ -900,9 +900,12 @@ void ListForm::applySections()
 
 void ListForm::applyHidden()
 {
+    // Only the columns that change are touched: the header works each one
+    // out anew even when it stays as it is.
     const QVector<const ListColumn*> columns = listColumns();
     for (int c = 0; c < columns.size(); ++c)
-        grid_->setColumnHidden(c, columns[c] ? columns[c]->hidden : !columns_.isEmpty());
+        if (const bool hide = columns[c] ? columns[c]->hidden : !columns_.isEmpty(); grid_->isColumnHidden(c) != hide)
+            grid_->setColumnHidden(c, hide);
 }
 
 void ListForm::detachTable()

@@ -196,6 +196,21 @@ TEST_F(DbTest, ColumnsAreFoundByNameWithoutRegardToCase)
     EXPECT_THROW(q.asInt(0), db::Error);
 }
 
+// Names fold as QString::toCaseFolded folds them, ASCII or not, and a
+// column is found by any case of its name.
+TEST_F(DbTest, NamesFoldAsTextFolds)
+{
+    for (const char* name : {"", "id", "ID", "NazovFirmy", "A_b$9 Z", "@[`{", "Čísla", "ŽLTÝ kôň", "Straße", "ǅ"}) {
+        const QString text = QString::fromUtf8(name);
+        EXPECT_EQ(db::foldedName(text), text.toCaseFolded()) << name;
+    }
+    Connection c = create();
+    Query q(c, QStringLiteral("SELECT 1 AS Čísla, 2 AS Suma"));
+    EXPECT_EQ(q.columnIndex(QStringLiteral("čÍSLA")), 0);
+    EXPECT_EQ(q.columnIndex(QStringLiteral("SUMA")), 1);
+    EXPECT_EQ(q.columnIndex(QStringLiteral("Cisla")), -1);
+}
+
 TEST_F(DbTest, PrepareTakesExactlyOneValidStatement)
 {
     Connection c = create();
