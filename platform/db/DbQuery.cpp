@@ -212,7 +212,7 @@ Query::Query(Query&& other) noexcept
       cache_(std::move(other.cache_)), sql_(std::move(other.sql_)),
       state_(std::exchange(other.state_, State::Ready)), columnIndex_(std::move(other.columnIndex_)),
       exactIndex_(std::move(other.exactIndex_)), indexed_(std::exchange(other.indexed_, false)),
-      reprepares_(other.reprepares_)
+      scans_(std::exchange(other.scans_, 0)), reprepares_(other.reprepares_)
 {
 }
 
@@ -228,6 +228,7 @@ Query& Query::operator=(Query&& other) noexcept
         columnIndex_ = std::move(other.columnIndex_);
         exactIndex_ = std::move(other.exactIndex_);
         indexed_ = std::exchange(other.indexed_, false);
+        scans_ = std::exchange(other.scans_, 0);
         reprepares_ = other.reprepares_;
     }
     return *this;
@@ -274,6 +275,7 @@ void Query::indexColumns()
     columnIndex_.clear();
     exactIndex_.clear();
     indexed_ = false;
+    scans_ = 0;
     reprepares_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
 
@@ -418,8 +420,46 @@ QStringList Query::columnNames() const
     return names;
 }
 
+int Query::scanColumns(const QString& name) const
+{
+    const QChar* n = name.constData();
+    const qsizetype length = name.size();
+    for (qsizetype j = 0; j < length; ++j)
+        if (n[j].unicode() >= 0x80)
+            return kUndecided;
+    const auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u; };
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i) {
+        const char* column = sqlite3_column_name(stmt_, i);
+        const char* c = column ? column : "";
+        qsizetype j = 0;
+        bool ascii = true;
+        bool same = true;
+        for (; c[j]; ++j) {
+            const auto b = static_cast<unsigned char>(c[j]);
+            if (b >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (same && (j >= length || lower(b) != lower(n[j].unicode())))
+                same = false;
+        }
+        // A name of other letters may still fold to this one.
+        if (ascii ? same && j == length : foldedName(QString::fromUtf8(c)) == foldedName(name))
+            return i;
+    }
+    return -1;
+}
+
 int Query::columnIndex(const QString& name) const
 {
+    // The first names asked for are looked for column by column: a
+    // statement asked for a name or two does not index all its columns.
+    if (!indexed_ && scans_ < kScans) {
+        ++scans_;
+        if (const int found = scanColumns(name); found != kUndecided)
+            return found;
+    }
     if (!indexed_)
         buildColumnIndex();
     // A name written as the statement names it is found without folding.

@@ -204,11 +204,19 @@ TEST_F(DbTest, NamesFoldAsTextFolds)
         const QString text = QString::fromUtf8(name);
         EXPECT_EQ(db::foldedName(text), text.toCaseFolded()) << name;
     }
+    // The first column of a name, whichever way and in whatever order the
+    // names are asked for.
     Connection c = create();
-    Query q(c, QStringLiteral("SELECT 1 AS Čísla, 2 AS Suma"));
-    EXPECT_EQ(q.columnIndex(QStringLiteral("čÍSLA")), 0);
-    EXPECT_EQ(q.columnIndex(QStringLiteral("SUMA")), 1);
-    EXPECT_EQ(q.columnIndex(QStringLiteral("Cisla")), -1);
+    const QString sql = QString::fromUtf8("SELECT 1 AS ID, 2 AS Nazov, 3 AS id, 4 AS Čísla, 5 AS \"\u212Ax\", 6 AS Suma");
+    const QList<QPair<const char*, int>> names{{"id", 0},  {"KX", 4}, {"NAZOV", 1},    {"Cisla", -1}, {"čÍSLA", 3},
+                                               {"Suma", 5}, {"", -1},   {"Nazov ", -1}, {"ID", 0},     {"nAzOv", 1}};
+    for (bool backwards : {false, true}) {
+        Query q(c, sql);
+        for (int k = 0; k < names.size(); ++k) {
+            const auto& [name, column] = names[backwards ? names.size() - 1 - k : k];
+            EXPECT_EQ(q.columnIndex(QString::fromUtf8(name)), column) << name << (backwards ? " backwards" : "");
+        }
+    }
 }
 
 TEST_F(DbTest, PrepareTakesExactlyOneValidStatement)
