@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <cmath>
+#include <sqlite3.h>
 
 namespace vzajomzapocet {
 
@@ -150,9 +151,10 @@ std::optional<Faktura> faktura(db::Connection& conn, int id, int zapocet)
     return f;
 }
 
-QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zapocet)
+namespace {
+
+QList<int> otvoreneFakturyZoZnaciek(db::Connection& conn, int kniha, int partner, int zapocet)
 {
-    overitZnacky(conn);
     // Only what payments leave open, or what this offset's own entries have
     // paid, can be open for it.
     const auto text = [](bool sPartnerom) {
@@ -180,6 +182,22 @@ QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zap
     }
     return out;
 }
+
+} // namespace
+
+QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zapocet)
+{
+    // The query reads the marks itself: a file without them fails it, and
+    // only then is it told apart from another failure.
+    try {
+        return otvoreneFakturyZoZnaciek(conn, kniha, partner, zapocet);
+    } catch (const db::Error& e) {
+        if (e.primaryCode() == SQLITE_ERROR)
+            overitZnacky(conn);
+        throw;
+    }
+}
+
 
 std::optional<Odmietnutie> odmietnutie(const Faktura& f, int kniha, int partner)
 {
