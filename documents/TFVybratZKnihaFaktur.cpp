@@ -184,7 +184,7 @@ constexpr int kVolby = 4; // the orders of the filter choice
 
 // The grid's columns for a book (bitKnihy): every column of the work
 // table, those the book does not show hidden.
-QList<ui::ListColumn> stlpceKnihy(unsigned kniha)
+QList<ui::ListColumn> zostavitStlpce(unsigned kniha)
 {
     QList<ui::ListColumn> columns;
     columns.reserve(int(std::size(kStlpce)));
@@ -198,6 +198,16 @@ QList<ui::ListColumn> stlpceKnihy(unsigned kniha)
         columns << c;
     }
     return columns;
+}
+
+QList<ui::ListColumn> stlpceKnihy(unsigned kniha)
+{
+    // Spelled once per book: every picker shows a book's columns alike.
+    static std::optional<QList<ui::ListColumn>> spelled[Vsetky + 1];
+    std::optional<QList<ui::ListColumn>>& kept = spelled[kniha & Vsetky];
+    if (!kept)
+        kept = zostavitStlpce(kniha & Vsetky);
+    return *kept;
 }
 
 // The columns of rows held for the book's work table, as the table declares them.

@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <cmath>
+#include <sqlite3.h>
 
 namespace vzajomzapocet {
 
@@ -41,27 +42,34 @@ QString dotaz(const QString& podmienka)
                                                                    QStringLiteral("kf.ID"), QStringLiteral("NULL")),
                                      zapoctydennika::zauctovaneSql(QStringLiteral(":z"), QStringLiteral("Pr_Fakt_FK"),
                                                                    QStringLiteral("kf.ID"), QStringLiteral("NULL")));
+    // An invoice no offset names has nothing in other offsets: the sums
+    // over its offsets are not worked out for it.
     return QStringLiteral(
                "SELECT kf.ID, kf.DennikCislo, kf.Cislo, kf.ObchPartn_FK, coalesce(kf.Storno, 0) AS Storno,"
                " coalesce(kf.Zalohova, 0) AS Zalohova, coalesce(kf.SumSDph, 0) AS SumSDph,"
-               " coalesce(kf.Uhrada, 0) AS Uhrada, %2 AS VlastneZauctovane, %3 AS VInychZapoctoch"
+               " coalesce(kf.Uhrada, 0) AS Uhrada, %2 AS VlastneZauctovane,"
+               " CASE WHEN EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zx WHERE zx.Fakt_FK = kf.ID) THEN %3 ELSE 0 END"
+               " AS VInychZapoctoch"
                " FROM tbKnihFaktur kf WHERE %1 ORDER BY kf.ID")
         .arg(podmienka, vlastne, zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral(":z")));
 }
 
+// The columns of dotaz, in its order.
+enum Stlpec { kId, kKniha, kCislo, kPartner, kStorno, kZalohova, kSuma, kUhrada, kVlastne, kVInych };
+
 Faktura precitat(const db::Query& q)
 {
     Faktura f;
-    f.id = q.asInt(QStringLiteral("ID"));
-    f.kniha = q.asInt(QStringLiteral("DennikCislo"));
-    f.cislo = q.asString(QStringLiteral("Cislo"));
-    f.partner = q.isNull(QStringLiteral("ObchPartn_FK")) ? 0 : q.asInt(QStringLiteral("ObchPartn_FK"));
-    f.storno = q.asInt(QStringLiteral("Storno")) != 0;
-    f.zalohova = q.asInt(QStringLiteral("Zalohova")) != 0;
-    f.suma = centy(q.asDouble(QStringLiteral("SumSDph")));
-    f.uhrada = centy(q.asDouble(QStringLiteral("Uhrada")));
-    f.vlastneZauctovane = std::llround(q.asDouble(QStringLiteral("VlastneZauctovane")));
-    f.vInychZapoctoch = std::llround(q.asDouble(QStringLiteral("VInychZapoctoch")));
+    f.id = q.asInt(kId);
+    f.kniha = q.asInt(kKniha);
+    f.cislo = q.asString(kCislo);
+    f.partner = q.isNull(kPartner) ? 0 : q.asInt(kPartner);
+    f.storno = q.asInt(kStorno) != 0;
+    f.zalohova = q.asInt(kZalohova) != 0;
+    f.suma = centy(q.asDouble(kSuma));
+    f.uhrada = centy(q.asDouble(kUhrada));
+    f.vlastneZauctovane = std::llround(q.asDouble(kVlastne));
+    f.vInychZapoctoch = std::llround(q.asDouble(kVInych));
     return f;
 }
 
@@ -143,22 +151,28 @@ std::optional<Faktura> faktura(db::Connection& conn, int id, int zapocet)
     return f;
 }
 
-QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zapocet)
+namespace {
+
+QList<int> otvoreneFakturyZoZnaciek(db::Connection& conn, int kniha, int partner, int zapocet)
 {
-    overitZnacky(conn);
     // Only what payments leave open, or what this offset's own entries have
     // paid, can be open for it.
-    QString podmienka = QStringLiteral("kf.DennikCislo = :kniha AND coalesce(kf.Storno, 0) = 0"
-                                       " AND coalesce(kf.Zalohova, 0) = 0"
-                                       " AND (RoundD(coalesce(kf.SumSDph, 0) - coalesce(kf.Uhrada, 0), 2) <> 0"
-                                       " OR kf.ID IN (SELECT iif(:kniha IN (50, 52), Fakt_FK, Pr_Fakt_FK)"
-                                       " FROM tbUctovDennik WHERE VzajomZapoc_FK = :z))");
+    const auto text = [](bool sPartnerom) {
+        return dotaz(QStringLiteral("kf.DennikCislo = :kniha AND coalesce(kf.Storno, 0) = 0"
+                                    " AND coalesce(kf.Zalohova, 0) = 0"
+                                    " AND (RoundD(coalesce(kf.SumSDph, 0) - coalesce(kf.Uhrada, 0), 2) <> 0"
+                                    " OR kf.ID IN (SELECT iif(:kniha IN (50, 52), Fakt_FK, Pr_Fakt_FK)"
+                                    " FROM tbUctovDennik WHERE VzajomZapoc_FK = :z))")
+                     + (sPartnerom ? QStringLiteral(" AND kf.ObchPartn_FK = :p") : QString()));
+    };
+    // The same two texts every time: spelled once, so that a statement kept
+    // for one is found by it at once.
+    static const QString kVsetky = text(false);
+    static const QString kPartnera = text(true);
     QVariantMap hodnoty{{QStringLiteral(":kniha"), kniha}, {QStringLiteral(":z"), zapocet}};
-    if (partner > 0) {
-        podmienka += QStringLiteral(" AND kf.ObchPartn_FK = :p");
+    if (partner > 0)
         hodnoty.insert(QStringLiteral(":p"), partner);
-    }
-    db::Query q(conn, dotaz(podmienka));
+    db::Query q(conn, partner > 0 ? kPartnera : kVsetky);
     q.bindAll(hodnoty);
     QList<int> out;
     while (q.next()) {
@@ -168,6 +182,22 @@ QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zap
     }
     return out;
 }
+
+} // namespace
+
+QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zapocet)
+{
+    // The query reads the marks itself: a file without them fails it, and
+    // only then is it told apart from another failure.
+    try {
+        return otvoreneFakturyZoZnaciek(conn, kniha, partner, zapocet);
+    } catch (const db::Error& e) {
+        if (e.primaryCode() == SQLITE_ERROR)
+            overitZnacky(conn);
+        throw;
+    }
+}
+
 
 std::optional<Odmietnutie> odmietnutie(const Faktura& f, int kniha, int partner)
 {

@@ -1440,12 +1440,104 @@ bool WorkTable::sqlOfRules(const db::Query& source, const QList<FillRule>& rules
     return true;
 }
 
+namespace {
+
+// What held steps are worked out from on the select's side: its columns'
+// names and declared types as the engine gives them, one after another.
+QByteArray selectShape(sqlite3_stmt* stmt)
+{
+    QByteArray shape;
+    const int count = stmt ? sqlite3_column_count(stmt) : 0;
+    shape.reserve(count * 24);
+    for (int i = 0; i < count; ++i) {
+        shape.append(sqlite3_column_name(stmt, i)).append('\0');
+        if (const char* declared = sqlite3_column_decltype(stmt, i))
+            shape.append(declared).append('\0');
+        else
+            shape.append('\1');
+    }
+    return shape;
+}
+
+// The same names and types: what held steps read of a table's columns.
+bool sameColumnTypes(const QList<WorkColumn>& a, const QList<WorkColumn>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].type != b[i].type || a[i].name != b[i].name)
+            return false;
+    return true;
+}
+
+// The same in all that held steps read of the rules (a computed rule's
+// function is called from the rules given, not kept).
+bool sameRuleShapes(const QList<FillRule>& a, const QList<FillRule>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    // One list shared with the kept copy holds what that copy holds.
+    if (a.constData() == b.constData())
+        return true;
+    for (int i = 0; i < a.size(); ++i) {
+        const FillRule& x = a[i];
+        const FillRule& y = b[i];
+        if (x.kind != y.kind || x.sourceKind != y.sourceKind || bool(x.compute) != bool(y.compute)
+            || x.writtenAs.isEmpty() != y.writtenAs.isEmpty() || x.sql.isEmpty() != y.sql.isEmpty()
+            || x.target != y.target || x.source != y.source)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool WorkTable::heldSteps(const db::Query& source, const QList<FillRule>& rules, QVector<HeldStep>& steps) const
 {
     // The rules sqlOfRules gives an SQL form, but none written through SQL
     // of their own: their values are the conversions the fill's SQL runs.
     if (rules.isEmpty())
         return false;
+    // A list opened again reads the same statement into the same table by
+    // the same rules: the steps are kept for them, since working them out
+    // folds every name of both sides.
+    struct Kept {
+        QByteArray shape;
+        QList<WorkColumn> columns;
+        QList<FillRule> rules;
+        bool held;
+        QVector<HeldStep> steps;
+    };
+    static QMutex keptMutex;
+    static std::vector<Kept> kept; // the last used first
+    constexpr size_t kKept = 8;
+    const QByteArray shape = selectShape(source.handle());
+    {
+        QMutexLocker lock(&keptMutex);
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i].shape != shape || !sameColumnTypes(kept[i].columns, columns_)
+                || !sameRuleShapes(kept[i].rules, rules))
+                continue;
+            std::rotate(kept.begin(), kept.begin() + i, kept.begin() + i + 1);
+            steps = kept.front().steps;
+            return kept.front().held;
+        }
+    }
+    QVector<HeldStep> found;
+    const bool held = workOutHeldSteps(source, rules, found);
+    QMutexLocker lock(&keptMutex);
+    kept.insert(kept.begin(), Kept{shape, columns_, rules, held, found});
+    if (kept.size() > kKept)
+        kept.pop_back();
+    steps = std::move(found);
+    return held;
+}
+
+bool WorkTable::workOutHeldSteps(const db::Query& source, const QList<FillRule>& rules,
+                                 QVector<HeldStep>& steps) const
+{
     const SelectColumns select(source);
     // The table's columns by their folded names, the first of a name as columnIndex finds it.
     QHash<QString, int> targets;

@@ -273,6 +273,7 @@ private:
     // The steps of the rules over the source's columns; false when a rule
     // has no SQL form or is written through SQL of its own.
     bool heldSteps(const db::Query& source, const QList<FillRule>& rules, QVector<HeldStep>& steps) const;
+    bool workOutHeldSteps(const db::Query& source, const QList<FillRule>& rules, QVector<HeldStep>& steps) const;
     int updateRows(db::Query& source, const QList<FillRule>& rules, const QString& keyColumn, bool all,
                    const std::function<void(int changed)>& afterRow = {});
     void indexKey(const QString& keyColumn) const;

@@ -107,6 +107,30 @@ bool hasColumnStar(const QString& sql)
     return false;
 }
 
+// Whether a text has a column star, as hasColumnStar tells, remembered for
+// the last few texts of this thread: a statement run again and again is
+// then matched, not scanned (a long one holding a product is scanned to
+// its end).
+bool hasColumnStarKept(const QString& sql)
+{
+    if (!sql.contains(QLatin1Char('*')))
+        return false;
+    struct Known {
+        QString sql;
+        bool star = false;
+    };
+    constexpr int kKnown = 8;
+    thread_local Known known[kKnown];
+    thread_local int next = 0;
+    for (const Known& k : known)
+        if (k.sql.size() == sql.size() && (k.sql.constData() == sql.constData() || k.sql == sql))
+            return k.star;
+    const bool star = hasColumnStar(sql);
+    known[next] = Known{sql, star};
+    next = (next + 1) % kKnown;
+    return star;
+}
+
 QString doubleText(double v)
 {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
@@ -146,6 +170,33 @@ bool parseTimestamp(const QString& raw, QDate& date, QTime& time)
 
 } // namespace
 
+QString foldedName(const QString& name)
+{
+    // The names of the schema are ASCII: folded letter by letter, a name
+    // without capitals shared as it is.
+    const QChar* p = name.constData();
+    const qsizetype n = name.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            break;
+    }
+    if (i == n)
+        return name;
+    QString folded(n, Qt::Uninitialized);
+    char16_t* q = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype j = 0; j < n; ++j) {
+        const char16_t u = p[j].unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        q[j] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    }
+    return folded;
+}
+
 Query::Query(const Connection& connection, const QString& sql)
 {
     prepare(connection, sql);
@@ -161,7 +212,7 @@ Query::Query(Query&& other) noexcept
       cache_(std::move(other.cache_)), sql_(std::move(other.sql_)),
       state_(std::exchange(other.state_, State::Ready)), columnIndex_(std::move(other.columnIndex_)),
       exactIndex_(std::move(other.exactIndex_)), indexed_(std::exchange(other.indexed_, false)),
-      reprepares_(other.reprepares_)
+      scans_(std::exchange(other.scans_, 0)), reprepares_(other.reprepares_)
 {
 }
 
@@ -177,6 +228,7 @@ Query& Query::operator=(Query&& other) noexcept
         columnIndex_ = std::move(other.columnIndex_);
         exactIndex_ = std::move(other.exactIndex_);
         indexed_ = std::exchange(other.indexed_, false);
+        scans_ = std::exchange(other.scans_, 0);
         reprepares_ = other.reprepares_;
     }
     return *this;
@@ -204,7 +256,7 @@ void Query::prepare(const Connection& connection, const QString& sql)
     sqlite3* db = connection.handle();
     // A cached statement prepared before a change of the schema would show
     // the columns of "*" as they were until its next step.
-    const bool cacheable = db && connection.cache_ && !hasColumnStar(sql);
+    const bool cacheable = db && connection.cache_ && !hasColumnStarKept(sql);
     if (cacheable) {
         detail::ConnectionLock lock(db);
         stmt_ = connection.cache_->take(sql);
@@ -223,6 +275,7 @@ void Query::indexColumns()
     columnIndex_.clear();
     exactIndex_.clear();
     indexed_ = false;
+    scans_ = 0;
     reprepares_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
 
@@ -233,7 +286,7 @@ void Query::buildColumnIndex() const
     exactIndex_.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
-        const QString key = name.toCaseFolded();
+        const QString key = foldedName(name);
         const int first = columnIndex_.value(key, i);
         if (first == i)
             columnIndex_.insert(key, i);
@@ -367,15 +420,53 @@ QStringList Query::columnNames() const
     return names;
 }
 
+int Query::scanColumns(const QString& name) const
+{
+    const QChar* n = name.constData();
+    const qsizetype length = name.size();
+    for (qsizetype j = 0; j < length; ++j)
+        if (n[j].unicode() >= 0x80)
+            return kUndecided;
+    const auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u; };
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i) {
+        const char* column = sqlite3_column_name(stmt_, i);
+        const char* c = column ? column : "";
+        qsizetype j = 0;
+        bool ascii = true;
+        bool same = true;
+        for (; c[j]; ++j) {
+            const auto b = static_cast<unsigned char>(c[j]);
+            if (b >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (same && (j >= length || lower(b) != lower(n[j].unicode())))
+                same = false;
+        }
+        // A name of other letters may still fold to this one.
+        if (ascii ? same && j == length : foldedName(QString::fromUtf8(c)) == foldedName(name))
+            return i;
+    }
+    return -1;
+}
+
 int Query::columnIndex(const QString& name) const
 {
+    // The first names asked for are looked for column by column: a
+    // statement asked for a name or two does not index all its columns.
+    if (!indexed_ && scans_ < kScans) {
+        ++scans_;
+        if (const int found = scanColumns(name); found != kUndecided)
+            return found;
+    }
     if (!indexed_)
         buildColumnIndex();
     // A name written as the statement names it is found without folding.
     const auto exact = exactIndex_.constFind(name);
     if (exact != exactIndex_.cend())
         return exact.value();
-    return columnIndex_.value(name.toCaseFolded(), -1);
+    return columnIndex_.value(foldedName(name), -1);
 }
 
 int Query::requireColumn(int column) const

@@ -110,6 +110,11 @@ private:
     void finalize();
     void indexColumns();
     void buildColumnIndex() const;
+    // The first column whose name folds as name does, -1 for none, looked
+    // for column by column; kUndecided for a name that is not ASCII.
+    int scanColumns(const QString& name) const;
+    static constexpr int kUndecided = -2;
+    static constexpr int kScans = 4; // names looked for so before the columns are indexed
     void makeReady();
     int requireColumn(int column) const;
     int requireColumn(const QString& name) const;
@@ -123,8 +128,12 @@ private:
     mutable QHash<QString, int> columnIndex_; // case-folded name -> first column with it
     mutable QHash<QString, int> exactIndex_;  // a column's own name -> what columnIndex_ gives for it
     mutable bool indexed_ = false;
+    mutable int scans_ = 0;
     int reprepares_ = 0;              // the engine's count when columnIndex_ was made
 };
+
+// A name as QString::toCaseFolded gives it, the ASCII ones without its tables.
+QString foldedName(const QString& name);
 
 // An engine value as Query::value gives a column's, for a caller that reads
 // a statement's cells itself while it holds the connection.

@@ -7,6 +7,9 @@
 #include "MessageService.h"
 #include "ProgramInfo.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -524,13 +527,42 @@ void ListForm::setIndexFile(const QString& indexFile)
     indexFile_ = indexFile;
 }
 
+namespace {
+
+// Whether no two fields are one name in other cases. ASCII names are told
+// apart by a hash of their small letters; a hash two share, or a name of
+// other letters, is settled by the folded names.
+bool distinctFields(const QList<ListColumn>& columns)
+{
+    std::vector<quint64> hashes;
+    hashes.reserve(columns.size());
+    bool ascii = true;
+    for (const ListColumn& lc : columns) {
+        quint64 h = 14695981039346656037ULL;
+        for (const QChar ch : lc.field) {
+            char16_t u = ch.unicode();
+            ascii = ascii && u < 0x80;
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + (u'a' - u'A'));
+            h = (h ^ u) * 1099511628211ULL;
+        }
+        hashes.push_back(h);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    if (ascii && std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end())
+        return true;
+    QSet<QString> folded;
+    for (const ListColumn& lc : columns)
+        folded.insert(db::foldedName(lc.field));
+    return folded.size() == columns.size();
+}
+
+} // namespace
+
 void ListForm::setColumns(const QList<ListColumn>& columns)
 {
     columns_ = columns;
-    QSet<QString> folded;
-    for (const ListColumn& lc : columns_)
-        folded.insert(lc.field.toCaseFolded());
-    columnsDistinct_ = folded.size() == columns_.size();
+    columnsDistinct_ = distinctFields(columns_);
     // A prepared grid takes the columns with its rows.
     if (model_ && !prepared_)
         applyColumns();
@@ -848,11 +880,11 @@ QVector<const ListColumn*> ListForm::listColumns() const
     QHash<QString, const ListColumn*> named;
     named.reserve(columns_.size());
     for (const ListColumn& lc : columns_)
-        if (const QString key = lc.field.toCaseFolded(); !named.contains(key))
+        if (const QString key = db::foldedName(lc.field); !named.contains(key))
             named.insert(key, &lc);
     QVector<const ListColumn*> of(model_->columnCount(), nullptr);
     for (int c = 0; c < of.size(); ++c)
-        of[c] = named.value(model_->fieldName(c).toCaseFolded(), nullptr);
+        of[c] = named.value(db::foldedName(model_->fieldName(c)), nullptr);
     return of;
 }
 
@@ -900,9 +932,12 @@ void ListForm::applySections()
 
 void ListForm::applyHidden()
 {
+    // Only the columns that change are touched: the header works each one
+    // out anew even when it stays as it is.
     const QVector<const ListColumn*> columns = listColumns();
     for (int c = 0; c < columns.size(); ++c)
-        grid_->setColumnHidden(c, columns[c] ? columns[c]->hidden : !columns_.isEmpty());
+        if (const bool hide = columns[c] ? columns[c]->hidden : !columns_.isEmpty(); grid_->isColumnHidden(c) != hide)
+            grid_->setColumnHidden(c, hide);
 }
 
 void ListForm::detachTable()

@@ -74,8 +74,10 @@ public:
     int designWidth(int column) const;
     // Enter acts (activatedRow) or is only swallowed.
     void setEnterActivates(bool on) { enterActivates_ = on; }
-    // The headers' sizes and places worked out again (a header shown again).
-    void layOutHeaders() { updateGeometries(); }
+    // The headers' sizes and places worked out again (a header shown again),
+    // with the layout a new model or its reset left pending: done now, the
+    // geometry is not worked out a second time when a row is first shown.
+    void layOutHeaders() { doItemsLayout(); }
 
 signals:
     void titleClicked(int column);

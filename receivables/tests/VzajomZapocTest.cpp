@@ -9,6 +9,7 @@
 
 #include "IniFile.h"
 #include "MessageService.h"
+#include "PlatformErrors.h"
 #include "WorkTableModel.h"
 
 #include <QAction>
@@ -236,6 +237,28 @@ TEST_F(VzajomZapocTest, WidthsAreKept)
                        {QStringLiteral("#TempVzajomZapoc")})
                   .toInt(),
               0);
+}
+
+// What a line may take: the open invoices of the book and partner, those
+// set off whole in another offset left out; a file without the record of
+// which entry posts which offset refuses to judge, with the reason.
+TEST_F(VzajomZapocTest, TheInvoicesALineMayTakeOrWhyTheyCannotBeJudged)
+{
+    zapocet(5, "0000000005", 1);
+    riadok(1, 5, 11, 51, "0000000020", 200);
+    EXPECT_EQ(vzajomzapocet::otvoreneFaktury(db.conn(), 51, 1, 0), (QList<int>{10, 12}));
+    EXPECT_EQ(vzajomzapocet::otvoreneFaktury(db.conn(), 51, 1, 5), (QList<int>{10, 11, 12}));
+    EXPECT_EQ(vzajomzapocet::otvoreneFaktury(db.conn(), 51, 0, 0), (QList<int>{10, 12}));
+    EXPECT_EQ(vzajomzapocet::otvoreneFaktury(db.conn(), 51, 2, 0), QList<int>());
+    starsiSubor();
+    for (int partner : {1, 0}) {
+        try {
+            vzajomzapocet::otvoreneFaktury(db.conn(), 51, partner, 0);
+            ADD_FAILURE() << "judged without the record, partner " << partner;
+        } catch (const platform::PlainException& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Zápočty sa teraz nedajú posúdiť"))) << e.message().toStdString();
+        }
+    }
 }
 
 // A file whose start-up could not record yet which entry posts which offset,

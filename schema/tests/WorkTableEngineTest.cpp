@@ -557,6 +557,65 @@ TEST_F(WorkTableEngine, FillFromASelectWritesWhatTheRowByRowFillWrites)
     EXPECT_FALSE(whole.heldRows({QStringLiteral("SELECT * FROM nowhere"), {}, {}}, {copy("ID")}));
 }
 
+// Rows held for one select, table and rules are read by their own steps,
+// whatever was held before: another column order, schema, column type,
+// rule or function gives its own values.
+TEST_F(WorkTableEngine, RowsHeldForAnotherSelectTableOrRulesAreTheirOwn)
+{
+    conn().exec(QStringLiteral("CREATE TEMP TABLE two (A, B TEXT); INSERT INTO two VALUES (1, 'x');"));
+    const QList<WorkColumn> texts{wcString("P", 5), wcString("Q", 5)};
+    const QList<WorkColumn> number{wcInteger("P"), wcString("Q", 5)};
+    const auto function = [](const char* name, QString (*f)(const QString&)) {
+        return computedSql(computed(QString::fromLatin1(name),
+                                    [f](const SourceRow& r) -> std::optional<QString> { return f(r.text("B")); }),
+                           QStringLiteral("B"));
+    };
+    const FillRule upper = function("Q", [](const QString& b) { return b.toUpper(); });
+    const FillRule twice = function("Q", [](const QString& b) { return b + b; });
+    const QList<FillRule> byName{copy("P", "A"), copy("Q", "B")};
+    struct Case {
+        const char* what;
+        const char* before; // run first
+        const QList<WorkColumn>& columns;
+        const char* select;
+        QList<FillRule> rules;
+        QVariantList expected;
+    } cases[] = {
+        {"as written", "", texts, "SELECT A, B FROM two", byName, {"1", "x"}},
+        {"the same again", "", texts, "SELECT A, B FROM two", byName, {"1", "x"}},
+        {"columns swapped", "", texts, "SELECT B AS A, A AS B FROM two", byName, {"x", "1"}},
+        {"rules swapped", "", texts, "SELECT A, B FROM two", {copy("P", "B"), copy("Q", "A")}, {"x", "1"}},
+        {"another type", "", number, "SELECT A, B FROM two", byName, {qint64(1), "x"}},
+        {"a function", "", texts, "SELECT A, B FROM two", {copy("P", "A"), upper}, {"1", "X"}},
+        {"another function", "", texts, "SELECT A, B FROM two", {copy("P", "A"), twice}, {"1", "xx"}},
+        {"every column", "", texts, "SELECT * FROM two", byName, {"1", "x"}},
+        {"the schema changed",
+         "DROP TABLE two; CREATE TEMP TABLE two (B TEXT, A); INSERT INTO two VALUES ('y', 2);",
+         texts, "SELECT * FROM two", byName, {"2", "y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.before)
+            conn().exec(QString::fromLatin1(c.before));
+        const WorkTable t(conn(), QStringLiteral("#TempHeld"), c.columns);
+        const std::optional<QVector<QVector<QVariant>>> held =
+            t.heldRows({QString::fromLatin1(c.select), {}, {}}, c.rules);
+        ASSERT_TRUE(held.has_value());
+        ASSERT_EQ(held->size(), 1);
+        const QVector<QVariant>& row = held->front();
+        ASSERT_EQ(row.size(), c.expected.size());
+        for (int i = 0; i < row.size(); ++i) {
+            EXPECT_EQ(row[i], c.expected[i]) << i;
+            EXPECT_EQ(row[i].typeId(), c.expected[i].typeId()) << i;
+        }
+    }
+    // A rule the steps refuse stays refused, and does not spoil the next.
+    const WorkTable t(conn(), QStringLiteral("#TempHeld"), texts);
+    EXPECT_FALSE(t.heldRows({QStringLiteral("SELECT A, B FROM two"), {}, {}}, {copy("P", "A"), fixedText("Q", "z")}));
+    EXPECT_FALSE(t.heldRows({QStringLiteral("SELECT A, B FROM two"), {}, {}}, {copy("P", "A"), copy("Q", "C")}));
+    EXPECT_TRUE(t.heldRows({QStringLiteral("SELECT A, B FROM two"), {}, {}}, byName));
+}
+
 // A value the statement cannot convert: the fill goes row by row and fails
 // as fill fails, the rows before the failure kept.
 TEST_F(WorkTableEngine, FillFromASelectFailsAsTheRowByRowFill)

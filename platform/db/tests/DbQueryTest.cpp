@@ -196,6 +196,29 @@ TEST_F(DbTest, ColumnsAreFoundByNameWithoutRegardToCase)
     EXPECT_THROW(q.asInt(0), db::Error);
 }
 
+// Names fold as QString::toCaseFolded folds them, ASCII or not, and a
+// column is found by any case of its name.
+TEST_F(DbTest, NamesFoldAsTextFolds)
+{
+    for (const char* name : {"", "id", "ID", "NazovFirmy", "A_b$9 Z", "@[`{", "Čísla", "ŽLTÝ kôň", "Straße", "ǅ"}) {
+        const QString text = QString::fromUtf8(name);
+        EXPECT_EQ(db::foldedName(text), text.toCaseFolded()) << name;
+    }
+    // The first column of a name, whichever way and in whatever order the
+    // names are asked for.
+    Connection c = create();
+    const QString sql = QString::fromUtf8("SELECT 1 AS ID, 2 AS Nazov, 3 AS id, 4 AS Čísla, 5 AS \"\u212Ax\", 6 AS Suma");
+    const QList<QPair<const char*, int>> names{{"id", 0},  {"KX", 4}, {"NAZOV", 1},    {"Cisla", -1}, {"čÍSLA", 3},
+                                               {"Suma", 5}, {"", -1},   {"Nazov ", -1}, {"ID", 0},     {"nAzOv", 1}};
+    for (bool backwards : {false, true}) {
+        Query q(c, sql);
+        for (int k = 0; k < names.size(); ++k) {
+            const auto& [name, column] = names[backwards ? names.size() - 1 - k : k];
+            EXPECT_EQ(q.columnIndex(QString::fromUtf8(name)), column) << name << (backwards ? " backwards" : "");
+        }
+    }
+}
+
 TEST_F(DbTest, PrepareTakesExactlyOneValidStatement)
 {
     Connection c = create();
