@@ -13,6 +13,7 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
+#include "StlpceKnihy.h"
 #include "WaitCursor.h"
 #include "WorkTableMerge.h"
 
@@ -56,29 +57,10 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-// The books that show a column.
-enum : unsigned { K50 = 1, K51 = 2, K52 = 4, K53 = 8, Vsetky = 15, Ziadna = 0 };
-
-unsigned bitKnihy(int kniha)
-{
-    switch (kniha) {
-    case 50: return K50;
-    case 51: return K51;
-    case 52: return K52;
-    case 53: return K53;
-    default: return Ziadna;
-    }
-}
+using namespace stlpceknihy;
 
 // The sixty grid columns in the order of the work table; the blanks of the
 // titles give the columns their widths.
-struct Stlpec {
-    const char* field;
-    const char* title; // nullptr: the field's name
-    unsigned knihy;    // the books that show it
-    bool right = false;
-};
-
 const Stlpec kStlpce[] = {
     {"SelectZoznam", "    ", Ziadna},
     {"ID", nullptr, Ziadna},
@@ -145,16 +127,12 @@ constexpr int kStlpecSumSDph = 13;
 
 int stlpec(const char* field)
 {
-    for (int i = 0; i < int(std::size(kStlpce)); ++i)
-        if (qstrcmp(kStlpce[i].field, field) == 0)
-            return i;
-    return -1;
+    return stlpceknihy::stlpec(kStlpce, std::size(kStlpce), field);
 }
 
 QString titul(int column)
 {
-    const Stlpec& s = kStlpce[column];
-    return s.title ? QString::fromUtf8(s.title) : QString::fromLatin1(s.field);
+    return stlpceknihy::titul(kStlpce[column]);
 }
 
 // The orders: the items of the sort menu in its order, then those chosen
@@ -543,17 +521,7 @@ void TFKnihaFaktur::createAdsTableKnihaFaktur()
 void TFKnihaFaktur::setDBGridKnihaFaktur()
 {
     const unsigned kniha = bitKnihy(globalDennikCislo);
-    QList<ui::ListColumn> columns;
-    for (int i = 0; i < int(std::size(kStlpce)); ++i) {
-        ui::ListColumn c;
-        c.field = QString::fromLatin1(kStlpce[i].field);
-        c.title = titul(i);
-        c.hidden = (kStlpce[i].knihy & kniha) == 0;
-        if (kStlpce[i].right)
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        columns << c;
-    }
-    setColumns(columns);
+    setColumns(stlpceknihy::stlpce(kStlpce, std::size(kStlpce), kniha));
     // A full load is in the number order.
     chooseOrder(kPoradieCislo);
     attachTable(connection(), AdsTableKnihaFaktur->tableName());

@@ -9,6 +9,7 @@
 #include "GlobalVarU.h"
 #include "SQLCommandU.h"
 #include "SettingsU.h"
+#include "StlpceKnihy.h"
 #include "VyberFaktury.h"
 #include "WaitCursor.h"
 #include "WorkTableMerge.h"
@@ -50,30 +51,11 @@ db::Connection& connection()
     return TDM_AdsConn::instance().getAdsConnection();
 }
 
-// The books that show a column.
-enum : unsigned { K50 = 1, K51 = 2, K52 = 4, K53 = 8, Vsetky = 15, Ziadna = 0 };
-
-unsigned bitKnihy(int kniha)
-{
-    switch (kniha) {
-    case 50: return K50;
-    case 51: return K51;
-    case 52: return K52;
-    case 53: return K53;
-    default: return Ziadna;
-    }
-}
+using namespace stlpceknihy;
 
 // The sixty columns of the invoice-book work table with the invoice book's
 // titles (their blanks give the widths) and the books the picker shows
 // them for.
-struct Stlpec {
-    const char* field;
-    const char* title; // nullptr: the field's name
-    unsigned knihy;
-    bool right = false;
-};
-
 const Stlpec kStlpce[] = {
     {"SelectZoznam", "    ", Ziadna},
     {"ID", nullptr, Ziadna},
@@ -139,16 +121,12 @@ const Stlpec kStlpce[] = {
 
 int stlpec(const char* field)
 {
-    for (int i = 0; i < int(std::size(kStlpce)); ++i)
-        if (qstrcmp(kStlpce[i].field, field) == 0)
-            return i;
-    return -1;
+    return stlpceknihy::stlpec(kStlpce, std::size(kStlpce), field);
 }
 
 QString titul(int column)
 {
-    const Stlpec& s = kStlpce[column];
-    return s.title ? QString::fromUtf8(s.title) : QString::fromLatin1(s.field);
+    return stlpceknihy::titul(kStlpce[column]);
 }
 
 // The orders: first the four of the filter choice (in its order), then those
@@ -184,29 +162,13 @@ constexpr int kVolby = 4; // the orders of the filter choice
 
 // The grid's columns for a book (bitKnihy): every column of the work
 // table, those the book does not show hidden.
-QList<ui::ListColumn> zostavitStlpce(unsigned kniha)
-{
-    QList<ui::ListColumn> columns;
-    columns.reserve(int(std::size(kStlpce)));
-    for (int i = 0; i < int(std::size(kStlpce)); ++i) {
-        ui::ListColumn c;
-        c.field = QString::fromLatin1(kStlpce[i].field);
-        c.title = titul(i);
-        c.hidden = (kStlpce[i].knihy & kniha) == 0;
-        if (kStlpce[i].right)
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        columns << c;
-    }
-    return columns;
-}
-
 QList<ui::ListColumn> stlpceKnihy(unsigned kniha)
 {
     // Spelled once per book: every picker shows a book's columns alike.
     static std::optional<QList<ui::ListColumn>> spelled[Vsetky + 1];
     std::optional<QList<ui::ListColumn>>& kept = spelled[kniha & Vsetky];
     if (!kept)
-        kept = zostavitStlpce(kniha & Vsetky);
+        kept = stlpceknihy::stlpce(kStlpce, std::size(kStlpce), kniha & Vsetky);
     return *kept;
 }
 
