@@ -267,6 +267,15 @@ namespace {
 // product's could tip it, and is then made on the stack.
 qint64 centyZTextu(double a)
 {
+    // Below 1e12 the text's rounding and the product's stay within a seventh
+    // of a cent: a hundred times the amount a quarter cent or more from a
+    // half cent is rounded without counting its digits (a logarithm).
+    if (a < 1e12) {
+        const double x = a * 100.0;
+        const double zlomok = x - std::floor(x);
+        if (std::fabs(zlomok - 0.5) > 0.25)
+            return qint64(std::floor(x)) + (zlomok > 0.5 ? 1 : 0);
+    }
     const int celeCifry = a >= 1.0 ? int(std::floor(std::log10(a))) + 1 : 1;
     const int presnost = qBound(3, 15 - celeCifry, 15);
     // Half a unit of the text's last digit, in cents, by its decimals 2 to 15.

@@ -198,7 +198,6 @@ QList<int> otvoreneFaktury(db::Connection& conn, int kniha, int partner, int zap
     }
 }
 
-
 std::optional<Odmietnutie> odmietnutie(const Faktura& f, int kniha, int partner)
 {
     if (f.kniha != kniha)

@@ -85,21 +85,13 @@ const QHash<int, QList<int>>& sucty()
 constexpr int kVysledok = 100;
 const QList<int> kOdpocetVysledku{81, 85, 86, 87, 90, 93, 97, 101, 141};
 
-// CService::naCentyDesatinne through centy.
-double naCentyDesatinne(double v)
-{
-    const qint64 c = centy(v);
-    // The division is rounded once: the double nearest to the cents' decimal value.
-    return c == 0 ? 0.0 : double(c) / 100.0;
-}
-
 // A box as it shows after leaving it: its value rounded as format00 writes it.
 double zobrazene(const Texty& texty, const QString& nazov)
 {
     const double v = hodnota(texty.value(nazov));
     // The cents' decimal value as a double is what its text reads back as.
     if (std::fabs(v) < 1e15)
-        return naCentyDesatinne(v);
+        return CService::naCentyDesatinne(v);
     return hodnota(format00(v));
 }
 
@@ -358,18 +350,6 @@ double hodnota(const QString& text)
 
 qint64 centy(double value)
 {
-    // Below 1e12 the service doubts its rounding only within a seventh of a
-    // cent of a half cent; elsewhere it rounds a hundred times the amount to
-    // the nearest whole, which needs no count of the digits (a logarithm).
-    const double a = std::fabs(value);
-    if (a < 1e12) {
-        const double x = a * 100.0;
-        const double zlomok = x - std::floor(x);
-        if (std::fabs(zlomok - 0.5) > 0.25) {
-            const qint64 c = qint64(std::floor(x)) + (zlomok > 0.5 ? 1 : 0);
-            return value < 0 ? -c : c;
-        }
-    }
     return CService::centyDesatinne(value);
 }
 
@@ -1967,7 +1947,7 @@ double sucetClenov(const QList<Clen>& cleny, const QString& riadok, Sumy& sumy, 
 double naZobrazenie(double v)
 {
     if (std::fabs(v) < 1e15)
-        return naCentyDesatinne(v);
+        return CService::naCentyDesatinne(v);
     return hodnota(format00(v));
 }
 

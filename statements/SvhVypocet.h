@@ -56,7 +56,7 @@ double hodnota(const QString& text);
 // "0.00" (CService::sumaText: half away from zero); never "-0.00".
 QString format00(double value);
 // An amount in whole cents as CService::centyDesatinne counts them (format00
-// writes them); quick for an amount that lies near whole cents.
+// writes them).
 qint64 centy(double value);
 
 // One sum row's operation (setSumRiadok<r>, row 100 setVysledokRiadok100):

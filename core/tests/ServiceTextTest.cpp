@@ -98,6 +98,34 @@ TEST(ServiceCents, StatutoryAmountsRoundTheDecimalValueHalfAwayFromZero)
     EXPECT_EQ(CService::sumaText(-HUGE_VAL), "0.00");
 }
 
+// Amounts of every size up to 1e12, most of them far from a half cent: the
+// cents are those of the amount's text at 15 significant digits, rounded
+// half away from zero.
+TEST(ServiceCents, AreThoseOfTheFifteenDigitText)
+{
+    const auto zTextu = [](double v) {
+        const QString t = QString::number(std::fabs(v), 'f', qBound(3, 15 - (std::fabs(v) >= 1.0
+                                                                     ? int(std::floor(std::log10(std::fabs(v)))) + 1
+                                                                     : 1), 15));
+        const qsizetype bodka = t.indexOf(QLatin1Char('.'));
+        qint64 centy = t.left(bodka).toLongLong() * 100 + t.mid(bodka + 1, 2).toLongLong();
+        if (t.at(bodka + 3) >= QLatin1Char('5'))
+            ++centy;
+        return v < 0 ? -centy : centy;
+    };
+    quint64 x = 88172645463325252ULL;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        // Whole cents, a fraction of a cent, and a scale from 1e-3 to 1e12.
+        const double v = double(qint64(x % 2000001) - 1000000) / 100.0 * std::pow(10.0, double(x % 11) - 1)
+            + double((x >> 20) % 1000) / 100000.0;
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << v);
+        ASSERT_EQ(CService::centyDesatinne(v), zTextu(v));
+    }
+}
+
 TEST(ServiceDecimalText, ReadsTypedAmountsAsDecimalsAndRoundsHalfAwayFromZero)
 {
     const struct {
