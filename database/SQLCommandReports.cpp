@@ -154,30 +154,61 @@ std::pair<QString, QString> ledgerByAccountTexts(int k)
     // joined from the group's list, which names each once (an IN list is an
     // index built per read), and the rows find their account among the
     // group's few by a scan (+) rather than an automatic index built per read.
+    //
+    // The order breaks ties of a number on an account by the row's texts,
+    // which are dear to work out for every entry of a long account. So the
+    // first batch is cut by number and account alone (k, one row more than
+    // the batch): when the row after the batch starts a number of its own
+    // (c: the last row of k, alone on its number and account), the batch
+    // holds whole numbers, the same rows the full order puts first, so only
+    // the rows of k are read whole and sorted fully; that last row sorts
+    // after them and the LIMIT leaves it out. When a number runs across the
+    // batch's edge, and for the rest of a group, every row is sorted fully
+    // (c.cely). The count over k scans its few rows (+) rather than index
+    // them.
+    const QString period =
+        QStringLiteral("coalesce(e.Datum, NULL) >= ?1 AND coalesce(e.Datum, NULL) < ?2");
+    const QString shows = QStringLiteral("(e.Ciastka >= 0.005 OR e.Ciastka <= -0.005 OR dd.sPocStavom)");
+    const QString noEntries = QStringLiteral(
+        "dd.sPocStavom AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID AND %1)"
+        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID AND %1)")
+                                  .arg(period);
     const QString rows = QStringLiteral(
         "WITH dd AS (SELECT uo.ID AS osnID, %3 AS suau, %1 AS PocStav, uo.NazovPolozky, %2 AS PocStav2,"
         " CAST(%1 AS REAL) <> 0 AS sPocStavom"
         " FROM json_each(?4) j CROSS JOIN tbUctOsnova uo ON uo.ID = j.value JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"
         " WHERE %3 IS ?3),"
-        " d AS (SELECT e.Uct_UctOsn_FK AS osnID, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2) AS MaDat,"
-        " '0.00' AS Dal, e.Pr_UctOsn_FK AS prID, e.Dennik_FK, 1 AS strana, e.ID, dd.osnID AS ucet"
-        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND %4"
-        " WHERE e.Ciastka >= 0.005 OR e.Ciastka <= -0.005 OR dd.sPocStavom"
+        " k AS MATERIALIZED (SELECT e.Cislo, dd.osnID AS ucet, 1 AS strana, e.ID"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND %4 WHERE %5"
+        " UNION ALL SELECT e.Cislo, dd.osnID, 2, e.ID"
+        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND %4 WHERE %5"
+        " UNION ALL SELECT NULL, dd.osnID, NULL, NULL FROM dd WHERE %6"
+        " ORDER BY 1, 2 LIMIT iif(?6 = 0 AND ?5 >= 0, ?5 + 1, 0)),"
+        " c AS MATERIALIZED (SELECT ?6 > 0 OR ?5 < 0 OR n.n > ?5"
+        " AND (SELECT count(*) FROM k WHERE +Cislo IS m.Cislo AND +ucet IS m.ucet) > 1 AS cely"
+        " FROM (SELECT count(*) AS n FROM k) n LEFT JOIN (SELECT Cislo, ucet FROM k ORDER BY 1 DESC, 2 DESC LIMIT 1) m),"
+        " d AS (SELECT CASE kk.strana WHEN 1 THEN e.Uct_UctOsn_FK WHEN 2 THEN e.Pr_UctOsn_FK END AS osnID,"
+        " e.Cislo, e.Datum, e.Popis,"
+        " CASE kk.strana WHEN 1 THEN FloatToChar(e.Ciastka, 8, 2) WHEN 2 THEN '0.00' END AS MaDat,"
+        " CASE kk.strana WHEN 1 THEN '0.00' WHEN 2 THEN FloatToChar(e.Ciastka, 8, 2) END AS Dal,"
+        " CASE kk.strana WHEN 1 THEN e.Pr_UctOsn_FK WHEN 2 THEN e.Uct_UctOsn_FK END AS prID,"
+        " e.Dennik_FK, kk.strana, e.ID, kk.ucet"
+        " FROM c CROSS JOIN k kk LEFT JOIN tbUctovDennik e ON e.ID = kk.ID"
+        " WHERE NOT c.cely"
+        " UNION ALL SELECT e.Uct_UctOsn_FK, e.Cislo, e.Datum, e.Popis, FloatToChar(e.Ciastka, 8, 2), '0.00',"
+        " e.Pr_UctOsn_FK, e.Dennik_FK, 1, e.ID, dd.osnID"
+        " FROM c CROSS JOIN dd CROSS JOIN tbUctovDennik e ON e.Uct_UctOsn_FK = dd.osnID AND %4 WHERE c.cely AND %5"
         " UNION ALL SELECT e.Pr_UctOsn_FK, e.Cislo, e.Datum, e.Popis, '0.00', FloatToChar(e.Ciastka, 8, 2),"
         " e.Uct_UctOsn_FK, e.Dennik_FK, 2, e.ID, dd.osnID"
-        " FROM dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND %4"
-        " WHERE e.Ciastka >= 0.005 OR e.Ciastka <= -0.005 OR dd.sPocStavom"
-        " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID FROM dd"
-        " WHERE dd.sPocStavom"
-        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Uct_UctOsn_FK = dd.osnID AND %4)"
-        " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik e WHERE e.Pr_UctOsn_FK = dd.osnID AND %4)"
+        " FROM c CROSS JOIN dd CROSS JOIN tbUctovDennik e ON e.Pr_UctOsn_FK = dd.osnID AND %4 WHERE c.cely AND %5"
+        " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, dd.osnID"
+        " FROM c CROSS JOIN dd WHERE c.cely AND %6"
         " ORDER BY 2, 11, 3, 4, 5, 6, 7, 8, 9, 10 LIMIT ?5 OFFSET ?6)"
         " SELECT d.osnID, d.Cislo, d.Datum, d.Popis, CASE WHEN d.osnID IS NOT NULL THEN dd.suau END AS uct, d.MaDat,"
         " d.Dal, pr.SyntUcet || '/' || pr.AnalyUcet AS pruct, dd.NazovPolozky, dd.suau, dd.PocStav, d.Dennik_FK,"
         " dd.PocStav2 FROM d CROSS JOIN dd ON +dd.osnID = d.ucet LEFT JOIN tbUctOsnova po ON po.ID = d.prID"
         " LEFT JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK")
-                             .arg(openingText(), pocStav2, suau,
-                                  QStringLiteral("coalesce(e.Datum, NULL) >= ?1 AND coalesce(e.Datum, NULL) < ?2"));
+                             .arg(openingText(), pocStav2, suau, period, shows, noEntries);
     return {groups, rows};
 }
 

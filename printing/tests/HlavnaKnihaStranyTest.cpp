@@ -170,7 +170,10 @@ TEST_F(HlavnaKnihaStranyTest, RtfHasEveryPageInOrder)
 // order, where many rows tie: the same number and day on an account, several
 // accounts of one number, accounts without a number or with numbers that
 // sort apart only with their '/', entries on one account on both sides,
-// zero amounts, entries outside the period or on no account.
+// zero amounts, entries outside the period or on no account. The numbers
+// run in patterns that put an account's first batch of rows (64) on whole
+// numbers and across one: a few numbers shared by many rows, numbers of a
+// few rows each, and numbers of their own.
 TEST_F(HlavnaKnihaStranyTest, RowsByAccountAsTheSortingStatementGivesThem)
 {
     year.exec(QStringLiteral("DELETE FROM tbUctovDennik; DELETE FROM tbUctOsnova; DELETE FROM tbRozpocUcty"));
@@ -181,36 +184,42 @@ TEST_F(HlavnaKnihaStranyTest, RowsByAccountAsTheSortingStatementGivesThem)
                              " (10, 1, 'A', 0, 0), (11, 2, 'B', 5, 0), (12, 3, 'C', 0, 0), (13, 4, 'D', 0, 3),"
                              " (14, 5, 'E', 0, 0), (15, 6, 'F', 0, 0), (16, 7, 'G', 0, 0), (17, 8, 'H', 0, 0),"
                              " (18, 1, 'I', 0, 0), (19, 99, 'J', 1, 0)"));
-    // IDs scattered against the order of the days, so that neither stands
-    // in for the other.
-    year.exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)"
-        " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka)"
-        " SELECT (i * 7919) % 100003, 1 + i % 2, nullif(i % 4, 3),"
-        " nullif(CASE i % 6 WHEN 0 THEN '2024-01-05' WHEN 1 THEN '2024-01-05' WHEN 2 THEN '2024-02-01'"
-        " WHEN 3 THEN '2023-12-31' WHEN 4 THEN '2025-01-01' END, NULL),"
-        " CASE i % 5 WHEN 0 THEN 'a' WHEN 1 THEN 'b' WHEN 2 THEN 'a' WHEN 3 THEN NULL ELSE 'Z' END,"
-        " CASE (i * 3) % 11 WHEN 9 THEN 77 WHEN 10 THEN NULL ELSE 10 + (i * 3) % 11 END,"
-        " CASE (i * 5) % 11 WHEN 9 THEN 77 WHEN 10 THEN NULL ELSE 10 + (i * 5) % 11 END,"
-        " CASE i % 7 WHEN 0 THEN 0 WHEN 1 THEN 1.5 WHEN 2 THEN -2 WHEN 3 THEN 10 WHEN 4 THEN NULL ELSE 0.0 END"
-        " FROM n"));
     const CSQLCommand& sql = CSQLCommand::instance();
-    for (const char* month : {"0", "x"}) {
-        SCOPED_TRACE(month);
-        const QString od = QStringLiteral("01.01.2024"), po = QStringLiteral("01.01.2025");
-        report::QueryDataSet sorted(year.conn(), sql.getObratovaProtiuctovaPredvaha(od, po, QLatin1String(month)));
-        report::GroupedQueryDataSet grouped(year.conn(),
-                                            sql.getObratovaProtiuctovaPredvahaPoUctoch(od, po, QLatin1String(month)));
-        ASSERT_EQ(grouped.fieldNames(), sorted.fieldNames());
-        int rows = 0;
-        while (sorted.next()) {
-            ASSERT_TRUE(grouped.next()) << "row " << rows;
-            for (int f = 0; f < sorted.fieldNames().size(); ++f)
-                ASSERT_EQ(grouped.value(f), sorted.value(f)) << "row " << rows << " " << sorted.fieldNames()[f].toStdString();
-            ++rows;
+    for (const char* number : {"nullif(i % 4, 3)", "i / 3", "nullif(i / 7, 20)", "1000 - i"}) {
+        SCOPED_TRACE(number);
+        // IDs scattered against the order of the days and the numbers, so
+        // that neither stands in for the other.
+        year.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        year.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)"
+            " INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka)"
+            " SELECT (i * 7919) % 100003, 1 + i % 2, %1,"
+            " nullif(CASE i % 6 WHEN 0 THEN '2024-01-05' WHEN 1 THEN '2024-01-05' WHEN 2 THEN '2024-02-01'"
+            " WHEN 3 THEN '2023-12-31' WHEN 4 THEN '2025-01-01' END, NULL),"
+            " CASE i % 5 WHEN 0 THEN 'a' WHEN 1 THEN 'b' WHEN 2 THEN 'a' WHEN 3 THEN NULL ELSE 'Z' END,"
+            " CASE (i * 3) % 11 WHEN 9 THEN 77 WHEN 10 THEN NULL ELSE 10 + (i * 3) % 11 END,"
+            " CASE (i * 5) % 11 WHEN 9 THEN 77 WHEN 10 THEN NULL ELSE 10 + (i * 5) % 11 END,"
+            " CASE i % 7 WHEN 0 THEN 0 WHEN 1 THEN 1.5 WHEN 2 THEN -2 WHEN 3 THEN 10 WHEN 4 THEN NULL ELSE 0.0 END"
+            " FROM n")
+                      .arg(QLatin1String(number)));
+        for (const char* month : {"0", "x"}) {
+            SCOPED_TRACE(month);
+            const QString od = QStringLiteral("01.01.2024"), po = QStringLiteral("01.01.2025");
+            report::QueryDataSet sorted(year.conn(), sql.getObratovaProtiuctovaPredvaha(od, po, QLatin1String(month)));
+            report::GroupedQueryDataSet grouped(
+                year.conn(), sql.getObratovaProtiuctovaPredvahaPoUctoch(od, po, QLatin1String(month)));
+            ASSERT_EQ(grouped.fieldNames(), sorted.fieldNames());
+            int rows = 0;
+            while (sorted.next()) {
+                ASSERT_TRUE(grouped.next()) << "row " << rows;
+                for (int f = 0; f < sorted.fieldNames().size(); ++f)
+                    ASSERT_EQ(grouped.value(f), sorted.value(f))
+                        << "row " << rows << " " << sorted.fieldNames()[f].toStdString();
+                ++rows;
+            }
+            EXPECT_FALSE(grouped.next());
+            EXPECT_GT(rows, 200);
         }
-        EXPECT_FALSE(grouped.next());
-        EXPECT_GT(rows, 200);
     }
     EXPECT_TRUE(sql.getObratovaProtiuctovaPredvahaPoUctoch(QString(), QStringLiteral("01.01.2025"), QStringLiteral("0"))
                     .rows.sql.isEmpty());
