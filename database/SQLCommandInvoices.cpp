@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QStringView>
 #include <QStringList>
+#include <QHash>
+
+#include <mutex>
 
 using sqlcmd::Col;
 using sqlcmd::Kind;
@@ -107,6 +110,9 @@ QString flagCondition(const QString& condition, const QString& column, QVariantM
 // With pocet above 0 the documents are the last pocet by number, with
 // doklady (a JSON array of IDs) those documents; either way their payments
 // are read for them alone through the journal's invoice indexes.
+QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
+                        const QString* doklady);
+
 db::Statement invoiceGrid(const QString& own, const QString& other, int book1, int book2,
                           const QString& DennikCislo, const QString& lastId, const QString& witholdyera,
                           const QString* Zalohova, bool insertEdit, int pocet = 0,
@@ -116,6 +122,41 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
     st.named.insert(QStringLiteral(":book"), sqlcmd::toValue(DennikCislo, Kind::Number));
     st.named.insert(QStringLiteral(":b1"), book1);
     st.named.insert(QStringLiteral(":b2"), book2);
+
+    QString where = QStringLiteral("kf.Storno = 0 AND kf.DennikCislo = :book");
+    if (Zalohova)
+        where += flagCondition(*Zalohova, QStringLiteral("Zalohova"), st.named);
+    where += flagCondition(witholdyera, QStringLiteral("OldYear"), st.named);
+    if (!lastId.isEmpty()) {
+        where += insertEdit ? QStringLiteral(" AND kf.ID > :lastId") : QStringLiteral(" AND kf.ID = :lastId");
+        st.named.insert(QStringLiteral(":lastId"), sqlcmd::toValue(lastId, Kind::Number));
+    }
+    if (doklady)
+        st.named.insert(QStringLiteral(":doklady"), *doklady);
+    else if (pocet > 0)
+        st.named.insert(QStringLiteral(":pocet"), pocet);
+
+    // A grid's query is built at each open, mostly of the same few shapes:
+    // each text is written once.
+    static std::mutex mutex;
+    static QHash<QString, QString> texts;
+    const QString key = own + QLatin1Char('|') + other + QLatin1Char('|')
+                        + QLatin1Char(doklady ? 'd' : pocet > 0 ? 'p' : 'a') + where;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto it = texts.constFind(key);
+    if (it == texts.cend()) {
+        if (texts.size() >= 64)
+            texts.clear();
+        it = texts.insert(key, invoiceGridText(own, other, where, pocet, doklady));
+    }
+    st.sql = *it;
+    return st;
+}
+
+// The grid's text for the conditions `where` on the documents (kf).
+QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
+                        const QString* doklady)
+{
 
     // Entries posted through an invoice book are the documents' own postings.
     static const QString outside = QStringLiteral(
@@ -155,15 +196,6 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
         QStringLiteral("OrientacneCislo"), QStringLiteral("SupisneCislo"), QStringLiteral("Psc"),
         QStringLiteral("Obec"), QStringLiteral("Bic"), QStringLiteral("Iban")};
 
-    QString where = QStringLiteral("kf.Storno = 0 AND kf.DennikCislo = :book");
-    if (Zalohova)
-        where += flagCondition(*Zalohova, QStringLiteral("Zalohova"), st.named);
-    where += flagCondition(witholdyera, QStringLiteral("OldYear"), st.named);
-    if (!lastId.isEmpty()) {
-        where += insertEdit ? QStringLiteral(" AND kf.ID > :lastId") : QStringLiteral(" AND kf.ID = :lastId");
-        st.named.insert(QStringLiteral(":lastId"), sqlcmd::toValue(lastId, Kind::Number));
-    }
-
     if (pocet > 0 || doklady) {
         // The number's index walked from the end, or the listed IDs looked
         // up: the book and the flags are tested on the rows they give (the
@@ -171,14 +203,11 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
         // are read, not the whole book sorted.
         QString limited = where;
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
-        if (doklady) {
+        if (doklady)
             limited = QStringLiteral("kf.ID IN (SELECT value FROM json_each(:doklady)) AND ") + limited;
-            st.named.insert(QStringLiteral(":doklady"), *doklady);
-        } else {
+        else
             limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
-            st.named.insert(QStringLiteral(":pocet"), pocet);
-        }
-        st.sql = QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
+        return QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
                                 " pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
                                 " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%3) GROUP BY Kniha, Doklad)"
                                 " SELECT d.%4, op.%5, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
@@ -187,13 +216,12 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
                                 " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
                      .arg(docCols.join(QStringLiteral(", kf.")), limited, payments,
                           docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")));
-        return st;
     }
 
     // NOT INDEXED keeps SQLite off the book's index (the ID stays a rowid
     // look-up): without statistics it would guess a handful of documents and
     // rescan the payments for each one instead of indexing them once.
-    st.sql = QStringLiteral("WITH pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
+    return QStringLiteral("WITH pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
                             " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%1) GROUP BY Kniha, Doklad)"
                             " SELECT d.%2, op.%3, pay.Ciastka AS Uhrada, pay.Cislo AS UctCislo, pay.Dennik_FK,"
                             " pay.Datum"
@@ -202,7 +230,6 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
                             " LEFT JOIN pay ON pay.Kniha = d.DennikCislo AND pay.Doklad = d.ID")
                  .arg(payments, docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")),
                       docCols.join(QStringLiteral(", kf.")), where);
-    return st;
 }
 
 // The columns of a document in the order of the save.
