@@ -90,16 +90,41 @@ QList<int> flagValues(const QString& condition, const QString& column)
 }
 
 // " AND kf.<column> IN (:<column>0, ...)" with the values bound by name.
+// The few condition texts of the grids come again at each open: each is
+// read once.
 QString flagCondition(const QString& condition, const QString& column, QVariantMap& named)
 {
-    const QList<int> values = flagValues(condition, column);
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i) {
-        const QString name = QStringLiteral(":%1%2").arg(column).arg(i);
-        marks << name;
-        named.insert(name, values[i]);
+    struct Read {
+        QString text;
+        QList<std::pair<QString, int>> marks;
+    };
+    static std::mutex mutex;
+    static QHash<QString, Read> read;
+    const QString key = column + QLatin1Char('|') + condition;
+    Read r;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto it = read.constFind(key);
+        if (it != read.cend())
+            r = *it;
     }
-    return QStringLiteral(" AND kf.%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+    if (r.text.isEmpty()) {
+        const QList<int> values = flagValues(condition, column);
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i) {
+            const QString name = QStringLiteral(":%1%2").arg(column).arg(i);
+            marks << name;
+            r.marks.append({name, values[i]});
+        }
+        r.text = QStringLiteral(" AND kf.%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (read.size() >= 64)
+            read.clear();
+        read.insert(key, r);
+    }
+    for (const auto& [name, value] : r.marks)
+        named.insert(name, value);
+    return r.text;
 }
 
 // The grid of one invoice book. own is the prefix of the side on which the
