@@ -5,14 +5,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <mutex>
+
 #include <pwd.h>
 #include <unistd.h>
 
 namespace platform {
 
-QString programFolder()
+namespace {
+
+QString findProgramFolder(const QString& home)
 {
-    const QString home = qEnvironmentVariable("MARLIT_HOME");
     if (!home.isEmpty())
         return QDir::cleanPath(QDir(home).absolutePath());
     if (QCoreApplication::instance())
@@ -20,9 +23,38 @@ QString programFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
+} // namespace
+
+QString programFolder()
+{
+    // Asked for at every settings or column-width read: the answer is kept
+    // while the variable and the application stay what they were. A relative
+    // home depends on the working folder and is worked out each time.
+    const QString home = qEnvironmentVariable("MARLIT_HOME");
+    if (!home.isEmpty() && !QDir::isAbsolutePath(home))
+        return findProgramFolder(home);
+    const bool withApp = QCoreApplication::instance() != nullptr;
+    static std::mutex mutex;
+    static bool known = false;
+    static QString knownHome;
+    static bool knownWithApp = false;
+    static QString folder;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!known || knownHome != home || knownWithApp != withApp) {
+        folder = findProgramFolder(home);
+        knownHome = home;
+        knownWithApp = withApp;
+        known = true;
+    }
+    return folder;
+}
+
 QString programPath(const QString& relative)
 {
-    return QDir(programFolder()).filePath(relative);
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative))
+        return QDir(programFolder()).filePath(relative);
+    const QString folder = programFolder();
+    return folder.endsWith(QLatin1Char('/')) ? folder + relative : folder + QLatin1Char('/') + relative;
 }
 
 QString programVersion()
