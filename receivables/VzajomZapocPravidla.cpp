@@ -34,14 +34,19 @@ namespace {
 
 // The invoices the condition picks (tbKnihFaktur kf) with what the rule
 // needs: :z is the offset left out of the others, the one being edited.
-QString dotaz(const QString& podmienka)
+// The text for an offset not yet saved (sUlozenym false: :z is 0 or less)
+// leaves out the sums over its own entries, which it has none of.
+QString dotaz(const QString& podmienka, bool sUlozenym = true)
 {
-    const QString vlastne = QStringLiteral("CASE WHEN :z > 0 THEN CASE WHEN kf.DennikCislo IN (50, 52) THEN %1"
-                                           " ELSE %2 END ELSE 0 END")
-                                .arg(zapoctydennika::zauctovaneSql(QStringLiteral(":z"), QStringLiteral("Fakt_FK"),
-                                                                   QStringLiteral("kf.ID"), QStringLiteral("NULL")),
-                                     zapoctydennika::zauctovaneSql(QStringLiteral(":z"), QStringLiteral("Pr_Fakt_FK"),
-                                                                   QStringLiteral("kf.ID"), QStringLiteral("NULL")));
+    const QString vlastne = !sUlozenym ? QStringLiteral("0")
+                                       : QStringLiteral("CASE WHEN :z > 0 THEN CASE WHEN kf.DennikCislo IN (50, 52)"
+                                                        " THEN %1 ELSE %2 END ELSE 0 END")
+                                             .arg(zapoctydennika::zauctovaneSql(
+                                                      QStringLiteral(":z"), QStringLiteral("Fakt_FK"),
+                                                      QStringLiteral("kf.ID"), QStringLiteral("NULL")),
+                                                  zapoctydennika::zauctovaneSql(
+                                                      QStringLiteral(":z"), QStringLiteral("Pr_Fakt_FK"),
+                                                      QStringLiteral("kf.ID"), QStringLiteral("NULL")));
     // An invoice no offset names has nothing in other offsets: the sums
     // over its offsets are not worked out for it.
     return QStringLiteral(
@@ -157,22 +162,23 @@ QList<int> otvoreneFakturyZoZnaciek(db::Connection& conn, int kniha, int partner
 {
     // Only what payments leave open, or what this offset's own entries have
     // paid, can be open for it.
-    const auto text = [](bool sPartnerom) {
+    const auto text = [](bool sPartnerom, bool sUlozenym) {
         return dotaz(QStringLiteral("kf.DennikCislo = :kniha AND coalesce(kf.Storno, 0) = 0"
                                     " AND coalesce(kf.Zalohova, 0) = 0"
                                     " AND (RoundD(coalesce(kf.SumSDph, 0) - coalesce(kf.Uhrada, 0), 2) <> 0"
                                     " OR kf.ID IN (SELECT iif(:kniha IN (50, 52), Fakt_FK, Pr_Fakt_FK)"
                                     " FROM tbUctovDennik WHERE VzajomZapoc_FK = :z))")
-                     + (sPartnerom ? QStringLiteral(" AND kf.ObchPartn_FK = :p") : QString()));
+                         + (sPartnerom ? QStringLiteral(" AND kf.ObchPartn_FK = :p") : QString()),
+                     sUlozenym);
     };
-    // The same two texts every time: spelled once, so that a statement kept
-    // for one is found by it at once.
-    static const QString kVsetky = text(false);
-    static const QString kPartnera = text(true);
+    // The same four texts every time: spelled once, so that a statement
+    // kept for one is found by it at once.
+    static const QString kTexty[2][2] = {{text(false, false), text(false, true)},
+                                         {text(true, false), text(true, true)}};
     QVariantMap hodnoty{{QStringLiteral(":kniha"), kniha}, {QStringLiteral(":z"), zapocet}};
     if (partner > 0)
         hodnoty.insert(QStringLiteral(":p"), partner);
-    db::Query q(conn, partner > 0 ? kPartnera : kVsetky);
+    db::Query q(conn, kTexty[partner > 0 ? 1 : 0][zapocet > 0 ? 1 : 0]);
     q.bindAll(hodnoty);
     QList<int> out;
     while (q.next()) {

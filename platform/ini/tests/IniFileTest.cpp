@@ -301,6 +301,31 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileKeepEachOthersWrites)
     EXPECT_EQ(reread.keys(QStringLiteral("A")), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
 }
 
+// A file read again shows what it holds now, whoever changed it and however
+// little: the same size written over at once, replaced by another file,
+// removed, or written by this class.
+TEST_F(IniFileTest, AFileReadAgainShowsItsContentOfNow)
+{
+    const auto value = [this] { return IniFile(path).readString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("-")); };
+    writeBytes(path, "[A]\r\nk=1\r\n");
+    EXPECT_EQ(value(), QStringLiteral("1"));
+    EXPECT_EQ(value(), QStringLiteral("1"));
+    writeBytes(path, "[A]\r\nk=2\r\n");
+    EXPECT_EQ(value(), QStringLiteral("2"));
+
+    const QString other = dir.filePath(QStringLiteral("other.ini"));
+    writeBytes(other, "[A]\r\nk=3\r\n");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    EXPECT_EQ(value(), QStringLiteral("3"));
+
+    IniFile(path).writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("4"));
+    EXPECT_EQ(value(), QStringLiteral("4"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(value(), QStringLiteral("-"));
+}
+
 TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeysOrSections)
 {
     IniFile ini(path);
