@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "FileStamp.h"
 #include "PlatformErrors.h"
 #include "TextFile.h"
 
@@ -7,14 +8,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <QFile>
 #include <QHash>
 
 #include <cmath>
 #include <mutex>
 #include <optional>
-
-#include <sys/stat.h>
 
 namespace ini {
 
@@ -63,31 +61,6 @@ const QString& IniFile::fileName() const
 
 namespace {
 
-// What tells one state of a file from another: a write changes its change
-// time (which no one can set) if nothing else.
-struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const Stamp& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
-               && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
-               && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
-std::optional<Stamp> stampOf(const QString& fileName)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
 std::mutex keptMutex;
 
 } // namespace
@@ -99,12 +72,12 @@ void IniFile::load(bool throwWhenUnreadable)
     // Settings and column widths are read at every open of a form: a file
     // read once is kept while it stays as it was.
     struct Kept {
-        Stamp stamp;
+        platform::FileStamp stamp;
         QStringList leading;
         QList<Section> sections;
     };
     static QHash<QString, Kept> kept;
-    const std::optional<Stamp> stamp = stampOf(fileName_);
+    const std::optional<platform::FileStamp> stamp = platform::fileStamp(fileName_);
     if (stamp) {
         const std::lock_guard<std::mutex> lock(keptMutex);
         const auto it = kept.constFind(fileName_);

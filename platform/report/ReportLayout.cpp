@@ -407,6 +407,9 @@ private:
 
     void pageFinished(Page&& page)
     {
+        // A page kept holds no more room than its items take.
+        if (page.items.capacity() > page.items.size() + 64)
+            page.items.squeeze();
         const int index = emitted_++;
         if (index >= discardBelow_)
             finished_.emplace_back(index, std::move(page));
@@ -692,6 +695,17 @@ private:
         }
         env_.rows.assign(slots_.size(), nullptr);
         env_.accumulators = &accumulators_;
+
+        // A page's items as many as a page of master rows holds, so that
+        // its list is not grown item by item.
+        int perPage = 0;
+        for (const CompiledBand& band : bands_) {
+            int times = 1;
+            if (band.source.type == BandType::MasterData && band.source.height > 0)
+                times = qBound(1, int((bottom_ - top_) / band.source.height), 1000);
+            perPage += int(band.objects.size()) * times;
+        }
+        itemsHint_ = qMin(perPage, 20000);
     }
 
     CompiledObject compileObject(const TemplateObject& o, const AccumulatorScope& scope)
@@ -891,6 +905,7 @@ private:
         pageBegun(pageNumber_ - 1);
         env_.page = pageNumber_;
         page_ = Page();
+        page_.items.reserve(itemsHint_);
         page_.sizeMm = setup_.reportTemplate.pageSize;
         page_.background = background_;
         for (size_t i = 0; i < accumulators_.size(); ++i)
@@ -1358,6 +1373,7 @@ private:
     std::vector<int> groupHeaders_;
     std::vector<QList<int>> groupFooters_;
     double left_ = 0, top_ = 0, bottom_ = 0, footerReserve_ = 0;
+    int itemsHint_ = 0; // of a page: reserved at its start
 
     bool setsLoaded_ = false;
     Phase phase_ = Phase::Start;

@@ -1,4 +1,6 @@
 #include "ReportTemplate.h"
+
+#include "FileStamp.h"
 #include "ReportExpression.h"
 #include "ReportLayout.h"
 
@@ -681,31 +683,44 @@ Template Template::parse(const QByteArray& xml, const QString& fileName)
 
 Template Template::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TemplateError(QStringLiteral("%1: šablóna sa nedá načítať: %2").arg(path, file.errorString()));
-    const QByteArray xml = file.readAll();
     // A form's print loads the same file every time, and parsing it is a
-    // good part of opening the print. The parse is kept for the same bytes
-    // only, so a file saved again is read anew whatever its time stamp.
+    // good part of opening the print. The parse is kept for the same bytes;
+    // while the file keeps its stamp (its times to the nanosecond, the
+    // change time among them, size and inode) it is not even read again,
+    // and a file saved again is compared by its bytes.
     struct Entry {
+        platform::FileStamp stamp;
         QByteArray xml;
         Template parsed;
     };
     static constexpr qsizetype kMaxEntries = 32;
     static QMutex mutex;
     static QHash<QString, Entry> cache;
-    {
+    const std::optional<platform::FileStamp> stamp = platform::fileStamp(path);
+    if (stamp) {
         const QMutexLocker lock(&mutex);
         auto it = cache.constFind(path);
-        if (it != cache.cend() && it->xml == xml)
+        if (it != cache.cend() && it->stamp == *stamp)
             return it->parsed;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TemplateError(QStringLiteral("%1: šablóna sa nedá načítať: %2").arg(path, file.errorString()));
+    const QByteArray xml = file.readAll();
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = cache.find(path);
+        if (it != cache.end() && it->xml == xml) {
+            // The stamp taken before the read: a change since shows at the next load.
+            it->stamp = stamp.value_or(platform::FileStamp{});
+            return it->parsed;
+        }
     }
     Template parsed = parse(xml, path);
     const QMutexLocker lock(&mutex);
     if (cache.size() >= kMaxEntries && !cache.contains(path))
         cache.clear();
-    cache.insert(path, Entry{xml, parsed});
+    cache.insert(path, Entry{stamp.value_or(platform::FileStamp{}), xml, parsed});
     return parsed;
 }
 
