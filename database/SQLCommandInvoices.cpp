@@ -89,6 +89,9 @@ QList<int> flagValues(const QString& condition, const QString& column)
     }
 }
 
+QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
+                        const QString* doklady);
+
 // " AND kf.<column> IN (:<column>0, ...)" with the values bound by name.
 // The few condition texts of the grids come again at each open: each is
 // read once.
@@ -135,9 +138,6 @@ QString flagCondition(const QString& condition, const QString& column, QVariantM
 // With pocet above 0 the documents are the last pocet by number, with
 // doklady (a JSON array of IDs) those documents; either way their payments
 // are read for them alone through the journal's invoice indexes.
-QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
-                        const QString* doklady);
-
 db::Statement invoiceGrid(const QString& own, const QString& other, int book1, int book2,
                           const QString& DennikCislo, const QString& lastId, const QString& witholdyera,
                           const QString* Zalohova, bool insertEdit, int pocet = 0,
@@ -182,7 +182,6 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
 QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
                         const QString* doklady)
 {
-
     // Entries posted through an invoice book are the documents' own postings.
     static const QString outside = QStringLiteral(
         "NOT (ud.CezKniha = 50) AND NOT (ud.CezKniha = 51) AND NOT (ud.CezKniha = 52) AND NOT (ud.CezKniha = 53)");

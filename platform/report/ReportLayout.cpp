@@ -407,12 +407,13 @@ private:
 
     void pageFinished(Page&& page)
     {
+        const int index = emitted_++;
+        if (index < discardBelow_)
+            return;
         // A page kept holds no more room than its items take.
         if (page.items.capacity() > page.items.size() + 64)
             page.items.squeeze();
-        const int index = emitted_++;
-        if (index >= discardBelow_)
-            finished_.emplace_back(index, std::move(page));
+        finished_.emplace_back(index, std::move(page));
     }
 
     [[noreturn]] void fail(int line, const QString& message) const
@@ -705,7 +706,7 @@ private:
                 times = qBound(1, int((bottom_ - top_) / band.source.height), 1000);
             perPage += int(band.objects.size()) * times;
         }
-        itemsHint_ = qMin(perPage, 20000);
+        itemsHint_ = qMin(perPage, 4096);
     }
 
     CompiledObject compileObject(const TemplateObject& o, const AccumulatorScope& scope)
