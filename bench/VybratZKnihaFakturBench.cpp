@@ -25,7 +25,7 @@
 // year also holds 2,000 received invoices and 1,000 offsets of partners 1
 // to 1,000, every other one posted by a set-off entry.
 //   ratio      offset picker / least query, both measured in one run
-//              (goal: within 3)
+//              after one untimed round of each (goal: within 3)
 //   book_ratio offset picker / the picker opened on the whole book until
 //              its first rows are read (BM_VybratZKnihaFakturFirstRows'
 //              picker side; no goal)
@@ -269,6 +269,10 @@ void BM_VybratZKnihaFakturOffsetFirstRows(benchmark::State& state)
     qint64 bareNs = 0;
     qint64 knihaNs = 0;
     int rows = 0;
+    // The process's first offset picker pays what a process does once (its
+    // statements compiled, its titles measured): one round untimed.
+    f.zapocet(state, &rows);
+    f.bareZapocet(state, rows);
     for (auto _ : state) {
         zapocetNs += f.zapocet(state, &rows);
         bareNs += f.bareZapocet(state, rows);

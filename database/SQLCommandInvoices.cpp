@@ -193,7 +193,7 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     };
     // The documents' own keys, for the payments of a few documents only.
     const auto ofDocs = [&](const QString& keySide) {
-        return pocet > 0 || doklady ? QStringLiteral(" AND ud.%1Fakt_FK IN (SELECT ID FROM d)").arg(keySide) : QString();
+        return pocet > 0 ? QStringLiteral(" AND ud.%1Fakt_FK IN (SELECT ID FROM d)").arg(keySide) : QString();
     };
     const QString payments =
         part(own, QStringLiteral("ud.%1FaktKnih = :book AND NOT (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own))
@@ -220,17 +220,38 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         QStringLiteral("OrientacneCislo"), QStringLiteral("SupisneCislo"), QStringLiteral("Psc"),
         QStringLiteral("Obec"), QStringLiteral("Bic"), QStringLiteral("Iban")};
 
-    if (pocet > 0 || doklady) {
-        // The number's index walked from the end, or the listed IDs looked
-        // up: the book and the flags are tested on the rows they give (the
-        // unary + keeps the book's index out), so only the documents shown
-        // are read, not the whole book sorted.
+    if (doklady) {
+        // The listed documents by their IDs, each joined with the journal
+        // entries that pay it through either invoice index at once: no set
+        // of documents or payments is built for a few rows. An entry naming
+        // the document on both sides counts twice, once on each, as the
+        // book's payments count it. The sums go by ID alone; the document
+        // and its partner are read whole after them.
         QString limited = where;
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
-        if (doklady)
-            limited = QStringLiteral("kf.ID IN (SELECT value FROM json_each(:doklady)) AND ") + limited;
-        else
-            limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
+        const QString ownPaid =
+            QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND ud.%2FaktKnih IS NOT NULL").arg(own, other);
+        const QString otherPaid =
+            QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND ud.%2FaktKnih IN (:b1, :b2)").arg(other, own);
+        return QStringLiteral("SELECT d.%1, op.%2, p.Uhrada, p.UctCislo, p.Dennik_FK, p.Datum"
+                              " FROM (SELECT kf.ID AS Doklad,"
+                              " SUM(CAST(ud.Ciastka AS REAL) * (iif(%3, 1, 0) + iif(%4, 1, 0))) AS Uhrada,"
+                              " MAX(ud.Cislo) AS UctCislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
+                              " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON ((%3) OR (%4)) AND %5"
+                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %6 GROUP BY kf.ID) p"
+                              " CROSS JOIN tbKnihFaktur d ON d.ID = p.Doklad"
+                              " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
+            .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
+                 outside, limited);
+    }
+    if (pocet > 0) {
+        // The number's index walked from the end: the book and the flags are
+        // tested on the rows it gives (the unary + keeps the book's index
+        // out), so only the documents shown are read, not the whole book
+        // sorted.
+        QString limited = where;
+        limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
+        limited += QStringLiteral(" ORDER BY kf.Cislo DESC LIMIT :pocet");
         return QStringLiteral("WITH d AS (SELECT kf.%1 FROM tbKnihFaktur kf WHERE %2),"
                                 " pay AS (SELECT Kniha, Doklad, SUM(Ciastka) AS Ciastka, MAX(Cislo) AS Cislo,"
                                 " MAX(Dennik_FK) AS Dennik_FK, MAX(Datum) AS Datum FROM (%3) GROUP BY Kniha, Doklad)"

@@ -18,8 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -371,14 +369,18 @@ ui::FormResult TFVybratZKnihaFaktur::otvorit(QWidget* owner, const QStringList& 
 
 void TFVybratZKnihaFaktur::obmedzitNaDoklady(const QString& ids)
 {
-    QJsonArray doklady;
-    for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    // The whole numbers among them, written as a JSON array.
+    QString doklady = QStringLiteral("[");
+    for (const QStringView id : QStringView(ids).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const qint64 v = id.trimmed().toLongLong(&ok);
-        if (ok)
-            doklady.append(v);
+        if (!ok)
+            continue;
+        if (doklady.size() > 1)
+            doklady += QLatin1Char(',');
+        doklady += QString::number(v);
     }
-    doklady_ = QString::fromUtf8(QJsonDocument(doklady).toJson(QJsonDocument::Compact));
+    doklady_ = doklady + QLatin1Char(']');
 }
 
 void TFVybratZKnihaFaktur::vybratZknihyFaktur(int DennikCislo, int id, const QString& zalohova)
@@ -547,7 +549,9 @@ void TFVybratZKnihaFaktur::nacitatZvysok()
 void TFVybratZKnihaFaktur::setDBGridKnihaFaktur(QVector<QVector<QVariant>>* drzane, bool* ukazane)
 {
     setColumns(stlpceKnihy(bitKnihy(globalDennikCislo)));
-    chooseOrder(0);
+    // Held rows come in the first order with the attach itself.
+    if (!drzane || currentOrder() > 0)
+        chooseOrder(0);
     if (drzane) {
         *ukazane = attachHeldRows(connection(), AdsTableKnihaFaktur->tableName(), drzane_, std::move(*drzane));
         if (!*ukazane)

@@ -161,13 +161,15 @@ namespace {
 QList<int> otvoreneFakturyZoZnaciek(db::Connection& conn, int kniha, int partner, int zapocet)
 {
     // Only what payments leave open, or what this offset's own entries have
-    // paid, can be open for it.
+    // paid, can be open for it. An offset not yet saved has no entries.
     const auto text = [](bool sPartnerom, bool sUlozenym) {
+        const QString vlastne = sUlozenym ? QStringLiteral(" OR kf.ID IN (SELECT iif(:kniha IN (50, 52), Fakt_FK,"
+                                                           " Pr_Fakt_FK) FROM tbUctovDennik WHERE VzajomZapoc_FK = :z)")
+                                          : QString();
         return dotaz(QStringLiteral("kf.DennikCislo = :kniha AND coalesce(kf.Storno, 0) = 0"
                                     " AND coalesce(kf.Zalohova, 0) = 0"
-                                    " AND (RoundD(coalesce(kf.SumSDph, 0) - coalesce(kf.Uhrada, 0), 2) <> 0"
-                                    " OR kf.ID IN (SELECT iif(:kniha IN (50, 52), Fakt_FK, Pr_Fakt_FK)"
-                                    " FROM tbUctovDennik WHERE VzajomZapoc_FK = :z))")
+                                    " AND (RoundD(coalesce(kf.SumSDph, 0) - coalesce(kf.Uhrada, 0), 2) <> 0%1)")
+                             .arg(vlastne)
                          + (sPartnerom ? QStringLiteral(" AND kf.ObchPartn_FK = :p") : QString()),
                      sUlozenym);
     };

@@ -448,6 +448,54 @@ TEST_F(InvoiceGridTest, TheBooksLastDocumentsComeAsTheWholeGridGivesThem)
     }
 }
 
+TEST_F(InvoiceGridTest, TheDocumentsNamedComeAsTheWholeGridGivesThem)
+{
+    for (int i = 11; i <= 13; ++i)
+        run(saveDoc(doc(QString::number(i), QStringLiteral("51"), QString::number(i)), false));
+    addEntry(11, 51, 11, QVariant(), QVariant(), 51, 11, QStringLiteral("2024-03-05"), 120.0);
+    addEntry(12, 0, QVariant(), 51, 11, 1, 3, QStringLiteral("2024-03-08"), 50.0);
+    addEntry(14, 53, 2, 51, 11, 3, 2, QStringLiteral("2024-03-12"), 15.0);
+    addEntry(15, 51, 11, 53, 2, 3, 8, QStringLiteral("2024-03-11"), 5.0);
+    // A document named on both sides of one entry, a bank payment, and an
+    // entry whose other side is not filled in.
+    addEntry(17, 51, 12, 51, 12, 4, 9, QStringLiteral("2024-03-14"), 7.0);
+    addEntry(18, 50, 1, 50, 1, 4, 10, QStringLiteral("2024-03-16"), 2.5);
+    addEntry(19, 0, QVariant(), 51, 12, 1, 11, QStringLiteral("2024-03-18"), 4.0);
+    addEntry(20, QVariant(), QVariant(), 50, 2, 1, 12, QStringLiteral("2024-03-18"), 6.0);
+
+    const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
+    const QString bezZaloh = QStringLiteral("( Zalohova = False)");
+    const auto byId = [&](const db::Statement& st) {
+        QMap<int, QVariantMap> out;
+        for (const QVariantMap& r : rows(st))
+            out.insert(r.value(QStringLiteral("ID")).toInt(), r);
+        return out;
+    };
+    const struct {
+        const char* kniha;
+        const char* doklady;
+        QList<int> listed; // the documents of the book among them
+    } cases[] = {{"50", "[1,2,3,4,5,11]", {1, 2, 4, 5}}, {"51", "[12,11,1,99]", {11, 12}}, {"51", "[]", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kniha) + " " + c.doklady);
+        const QString kniha = QString::fromLatin1(c.kniha);
+        const QMap<int, QVariantMap> cely =
+            byId(kniha == QLatin1String("50") ? cmd.getTbKnihaFakturByFakturDobropPrij(kniha, {}, vsetky, bezZaloh, true)
+                                              : cmd.getTbKnihaFakturByFakturDobropVystav(kniha, {}, vsetky, bezZaloh, true));
+        const QMap<int, QVariantMap> doklady =
+            byId(cmd.getTbKnihaFakturDoklady(kniha, vsetky, bezZaloh, QString::fromLatin1(c.doklady)));
+        EXPECT_EQ(doklady.keys(), c.listed);
+        for (int id : c.listed)
+            EXPECT_EQ(doklady.value(id), cely.value(id)) << id;
+    }
+    // Both sides of the same entry count, as the whole grid counts them.
+    EXPECT_DOUBLE_EQ(byId(cmd.getTbKnihaFakturDoklady(QStringLiteral("51"), vsetky, bezZaloh, QStringLiteral("[12]")))
+                         .value(12)
+                         .value(QStringLiteral("Uhrada"))
+                         .toDouble(),
+                     7.0 + 7.0 + 4.0);
+}
+
 TEST_F(InvoiceGridTest, ConditionTextsOtherThanFlagTestsAreRefused)
 {
     const QString bad[] = {

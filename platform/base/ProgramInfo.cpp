@@ -51,7 +51,8 @@ QString programFolder()
 
 QString programPath(const QString& relative)
 {
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative))
+    // Absolute as QDir takes it here: from the root, or a resource.
+    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')) || relative.startsWith(QLatin1Char(':')))
         return QDir(programFolder()).filePath(relative);
     const QString folder = programFolder();
     return folder.endsWith(QLatin1Char('/')) ? folder + relative : folder + QLatin1Char('/') + relative;

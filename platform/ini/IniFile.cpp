@@ -87,7 +87,8 @@ void IniFile::load(bool throwWhenUnreadable)
             return;
         }
     }
-    if (!QFileInfo::exists(fileName_))
+    // No file to read (a read needs no second look: it keeps the defaults).
+    if (!stamp && (!throwWhenUnreadable || !QFileInfo::exists(fileName_)))
         return;
     QString text;
     try {

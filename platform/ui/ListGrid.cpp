@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <list>
 #include <optional>
 
 namespace ui {
@@ -153,29 +154,23 @@ protected:
         QFont f = own.isValid() && own.canConvert<QFont>() ? qvariant_cast<QFont>(own) : font();
         f.setBold(true);
         const QString text = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
-        const QStyle* s = style();
-        const int dpi = logicalDpiY();
-        const bool sorted = isSortIndicatorShown();
-        if (!(f == keyedFont_) || s != keyedStyle_ || dpi != keyedDpi_ || sorted != keyedSorted_) {
-            keyedFont_ = f;
-            keyedStyle_ = s;
-            keyedDpi_ = dpi;
-            keyedSorted_ = sorted;
-            context_ = f.key() + QLatin1Char('\n') + QString::number(quintptr(s), 16) + QLatin1Char(' ')
-                + QLatin1String(s->metaObject()->className()) + QLatin1Char(' ') + QString::number(dpi)
-                + QLatin1Char(' ') + QString::number(int(o)) + QLatin1Char(sorted ? 's' : '-');
+        TitleSizes& sizes = titleSizes(f, style(), logicalDpiY(), o, isSortIndicatorShown());
+        std::optional<QSize>* kept = text.isNull() ? &sizes.ofNull : nullptr;
+        if (!kept) {
+            const auto it = sizes.ofText.constFind(text);
+            if (it != sizes.ofText.constEnd())
+                return *it;
+        } else if (*kept) {
+            return **kept;
         }
-        QString key = context_;
-        key += QLatin1Char(text.isNull() ? 'n' : 't');
-        key += text;
-        static QHash<QString, QSize> sizes;
-        const auto it = sizes.constFind(key);
-        if (it != sizes.constEnd())
-            return *it;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        if (sizes.size() >= 4096) // titles of every grid fit many times over
-            sizes.clear();
-        sizes.insert(key, size);
+        if (kept) {
+            *kept = size;
+        } else {
+            if (sizes.ofText.size() >= 4096) // titles of every grid fit many times over
+                sizes.ofText.clear();
+            sizes.ofText.insert(text, size);
+        }
         return size;
     }
 
@@ -191,13 +186,40 @@ private:
         return x < grip || sectionSize(logical) - x <= grip;
     }
 
+    // The titles measured in one font, style, resolution and orientation.
+    struct TitleSizes {
+        QFont font;
+        const QStyle* style;
+        QByteArray styleClass; // another style may come at the same address
+        int dpi;
+        Qt::Orientation orientation;
+        bool sorted;
+        QHash<QString, QSize> ofText;
+        std::optional<QSize> ofNull;
+    };
+
+    // Every grid's titles are measured alike: the kept sizes of each way
+    // of measuring are shared, the last one used found first.
+    static TitleSizes& titleSizes(const QFont& font, const QStyle* style, int dpi, Qt::Orientation orientation,
+                                  bool sorted)
+    {
+        static std::list<TitleSizes> kept;
+        const char* styleClass = style->metaObject()->className();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->style == style && it->dpi == dpi && it->orientation == orientation && it->sorted == sorted
+                && it->font == font && it->styleClass == styleClass) {
+                if (it != kept.begin())
+                    kept.splice(kept.begin(), kept, it);
+                return kept.front();
+            }
+        }
+        if (kept.size() >= 8)
+            kept.pop_back();
+        kept.push_front(TitleSizes{font, style, QByteArray(styleClass), dpi, orientation, sorted, {}, {}});
+        return kept.front();
+    }
+
     ListGrid* grid_;
-    // What the last title was measured in, spelled once for the keys.
-    mutable QFont keyedFont_;
-    mutable const QStyle* keyedStyle_ = nullptr;
-    mutable int keyedDpi_ = 0;
-    mutable bool keyedSorted_ = false;
-    mutable QString context_;
 };
 
 // Cells with column lines and no row lines. The current row is the one drawn
