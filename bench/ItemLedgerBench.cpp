@@ -7,11 +7,15 @@
 //
 // The least query for the first page: the first account by its number with
 // its name and opening balance, its entries of the period on either side
-// sorted by their number alone and cut at the rows the page shows (those the
-// page's layout read of its data, 53), only those read whole and joined with
-// their contra account's number. The days are compared as the texts they
-// are (a DATE column's numeric affinity would try each bound as a number on
-// every entry).
+// sorted by their number alone and cut one row after the rows the page shows
+// (those the page's layout read of its data, 53), so that the last number
+// shown is whole (each entry of the first account is on both its sides: no
+// number has more than two rows); only those read whole, joined with their
+// contra account's number and sorted as the page sorts the rows of a number
+// (by the row's texts), the page's rows kept. That these are the page's rows
+// in its order is checked once, untimed. The days are compared as the texts
+// they are (a DATE column's numeric affinity would try each bound as a
+// number on every entry).
 //
 // The first page is measured twice over, each time until the page is laid
 // out (the preview keeps the report while it shows it). Warm
@@ -126,9 +130,11 @@ std::unique_ptr<report::Report> ledgerReport(db::Connection& conn)
 
 // The rows the first page shows, the least way, every value read: the
 // first account by its number, its entries of the period on either side
-// sorted by their number and cut at the page's rows, and only those read
-// whole and joined with their contra account's number.
-qint64 firstPageRows(db::Connection& conn, qint64 pageRows)
+// sorted by their number and cut after the page's rows at a whole number,
+// only those read whole, joined with their contra account's number and
+// sorted as the page sorts a number's rows. keys: each row's number, sides,
+// contra account and journal, for the check.
+qint64 firstPageRows(db::Connection& conn, qint64 pageRows, QStringList* keys = nullptr)
 {
     db::Query prvy(conn, QStringLiteral("SELECT uo.ID, uo.NazovPolozky, uo.MaDat, uo.Dal FROM tbRozpocUcty rp"
                                         " JOIN tbUctOsnova uo ON uo.RozpUct_FK = rp.ID"
@@ -144,18 +150,46 @@ qint64 firstPageRows(db::Connection& conn, qint64 pageRows)
                           " FROM (SELECT Cislo, ID, 1 AS strana FROM tbUctovDennik"
                           " WHERE Uct_UctOsn_FK = ?1 AND +Datum >= ?2 AND +Datum < ?3"
                           " UNION ALL SELECT Cislo, ID, 2 FROM tbUctovDennik"
-                          " WHERE Pr_UctOsn_FK = ?1 AND +Datum >= ?2 AND +Datum < ?3 ORDER BY 1 LIMIT ?4) k"
+                          " WHERE Pr_UctOsn_FK = ?1 AND +Datum >= ?2 AND +Datum < ?3 ORDER BY 1 LIMIT ?4 + 1) k"
                           " CROSS JOIN tbUctovDennik e ON e.ID = k.ID"
                           " CROSS JOIN tbUctOsnova po ON po.ID = iif(k.strana = 1, e.Pr_UctOsn_FK, e.Uct_UctOsn_FK)"
-                          " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"));
+                          " JOIN tbRozpocUcty pr ON pr.ID = po.RozpUct_FK"
+                          " ORDER BY e.Cislo, e.Datum, e.Popis, iif(k.strana = 1, FloatToChar(e.Ciastka, 8, 2), '0.00'),"
+                          " iif(k.strana = 2, FloatToChar(e.Ciastka, 8, 2), '0.00'), po.ID, e.Dennik_FK, k.strana, e.ID"
+                          " LIMIT ?4"));
     q.bindAll({ucet, QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01"), pageRows});
     qint64 rows = 0;
     while (q.next()) {
         for (int c = 0; c < 8; ++c)
             benchmark::DoNotOptimize(q.value(c));
+        if (keys)
+            *keys << QStringLiteral("%1 %2 %3 %4/%5 %6")
+                         .arg(q.value(0).toString())
+                         .arg(q.value(3).toDouble(), 0, 'f', 2)
+                         .arg(q.value(4).toDouble(), 0, 'f', 2)
+                         .arg(q.value(5).toString(), q.value(6).toString(), q.value(7).toString());
         ++rows;
     }
     return rows;
+}
+
+// The same for the first rows the report's data gives, as the page shows them.
+QStringList pageKeys(db::Connection& conn, qint64 pageRows)
+{
+    report::GroupedQueryDataSet rows(conn, ledgerGroups());
+    const int cislo = rows.fieldIndex(QStringLiteral("Cislo"));
+    const int maDat = rows.fieldIndex(QStringLiteral("MaDat"));
+    const int dal = rows.fieldIndex(QStringLiteral("Dal"));
+    const int pruct = rows.fieldIndex(QStringLiteral("pruct"));
+    const int dennik = rows.fieldIndex(QStringLiteral("Dennik_FK"));
+    QStringList keys;
+    while (keys.size() < pageRows && rows.next())
+        keys << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(rows.value(cislo).toString())
+                    .arg(rows.value(maDat).toDouble(), 0, 'f', 2)
+                    .arg(rows.value(dal).toDouble(), 0, 'f', 2)
+                    .arg(rows.value(pruct).toString(), rows.value(dennik).toString());
+    return keys;
 }
 
 // The time to the first page of the preview (ns), -1 when there is none.
@@ -200,12 +234,18 @@ struct Fixture {
         return rows;
     }
 
-    // The rows the first page reads, from a page laid out once.
+    // The rows the first page reads, from a page laid out once; 0 when the
+    // least query does not give them.
     qint64 pageRows()
     {
-        if (pageRows_ == 0)
+        if (pageRows_ == 0) {
             ::firstPage(conn, &pageRows_);
-        return pageRows_;
+            QStringList bare;
+            firstPageRows(conn, pageRows_, &bare);
+            if (bare != pageKeys(conn, pageRows_))
+                pageRows_ = -1;
+        }
+        return qMax<qint64>(pageRows_, 0);
     }
 
     qint64 pageBare(qint64* elapsedNs)
@@ -260,7 +300,9 @@ void BM_ItemLedgerWarmFirstPage(benchmark::State& state)
         if (f.firstPage(&pageNs) != 1)
             state.SkipWithError("no first page");
         rows = f.pageBare(&bareNs);
-        if (rows != f.pageRows())
+        if (f.pageRows() == 0)
+            state.SkipWithError("the least query does not give the page's rows in its order");
+        else if (rows != f.pageRows())
             state.SkipWithError("the first account has fewer entries than the page shows");
     }
     state.counters["rows"] = double(rows);

@@ -141,8 +141,8 @@ constexpr int kGroupCacheKiB = 2048;
 // The connection's page cache bounded for a while, and restored.
 class CacheBound {
 public:
-    CacheBound(const db::Connection& connection, int kib)
-        : connection_(connection), saved_(connection.cacheSize())
+    CacheBound(const db::Connection& connection, int kib, int saved)
+        : connection_(connection), saved_(saved)
     {
         connection_.setCacheSize(-kib);
     }
@@ -174,7 +174,9 @@ bool GroupedQueryDataSet::readGroup(qint64 offset, qint64 count)
     batch_ = count >= 0;
     // The group's rows are read (and sorted) by its first step; the pages
     // of a large year read for it would otherwise stay cached.
-    const CacheBound bound(connection_, kGroupCacheKiB);
+    if (!cacheSize_)
+        cacheSize_ = connection_.cacheSize();
+    const CacheBound bound(connection_, kGroupCacheKiB, *cacheSize_);
     return rows_->next();
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -130,6 +131,9 @@ private:
     QVariantList group_;     // the current group's values
     qint64 readInGroup_ = 0; // its rows read so far
     bool batch_ = false;     // rows_ gives a first batch, the rest may follow
+    // The connection's page cache as the first group found it, given back
+    // after each group.
+    std::optional<int> cacheSize_;
 };
 
 // The rows of a detail that are read a master row at a time: for each master

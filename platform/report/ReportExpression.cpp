@@ -795,10 +795,10 @@ QString formatValue(const QVariant& value, const QString& format)
     if (format.isEmpty())
         return toText(value);
     if (format.startsWith(QLatin1String("d:"))) {
-        const QString pattern = format.mid(2);
+        const QStringView pattern = QStringView(format).mid(2);
         static const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
         if (value.typeId() == QMetaType::QDateTime)
-            return slovak.toString(value.toDateTime(), pattern);
+            return slovak.toString(value.toDateTime(), pattern.toString());
         const QDate date = toDate(value);
         if (!date.isValid())
             return toText(value);
@@ -812,13 +812,14 @@ QString formatValue(const QVariant& value, const QString& format)
                                    char('0' + y % 10)};
             return QString::fromLatin1(text, 10);
         }
-        return slovak.toString(date, pattern);
+        return slovak.toString(date, pattern.toString());
     }
     double number = 0;
     if (!toNumber(value, number))
         return toText(value);
     const bool grouped = format.at(0) == QLatin1Char('n');
-    int decimals = format.mid(1, 1).toInt();
+    const char16_t digit = format.size() > 1 ? format.at(1).unicode() : u'0';
+    int decimals = digit >= u'0' && digit <= u'9' ? digit - u'0' : 0;
     if (format.endsWith(QLatin1Char('+'))) {
         // The decimals the value has, up to 9, but never fewer than asked.
         const QString all = decimalText(number, 9, QLatin1Char('.'), false);

@@ -798,18 +798,12 @@ private:
             const TemplateObject& s = o.source;
             if (!visible(o.visible, s.lineNumber))
                 continue;
-            Built b;
-            b.box = s.rect.normalized();
+            // Made with the object's font at once: a default font is the
+            // application's, fetched under its lock.
+            Built b{PageItem{s.type, s.rect.translated(left_, 0), QString(), s.font, s.align, s.frameSides,
+                             s.frameWidth, s.wrap, s.color, s.fill},
+                    s.rect.normalized()};
             PageItem& item = b.item;
-            item.type = s.type;
-            item.rect = s.rect.translated(left_, 0);
-            item.font = s.font;
-            item.align = s.align;
-            item.frameSides = s.frameSides;
-            item.frameWidth = s.frameWidth;
-            item.wrap = s.wrap;
-            item.color = s.color;
-            item.fill = s.fill;
             switch (s.type) {
             case ObjectType::Text:
                 item.text = textOf(o);
