@@ -354,6 +354,10 @@ double runFirstPageChild(const QString& what)
 
 void BM_ItemLedgerFirstPageOfProcess(benchmark::State& state)
 {
+    if (fixture().pageRows() == 0) {
+        state.SkipWithError("the least query does not give the page's rows in its order");
+        return;
+    }
     double pageMs = 0, bareMs = 0;
     for (auto _ : state) {
         const double page = runFirstPageChild(QStringLiteral("page"));
