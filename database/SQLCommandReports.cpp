@@ -1,6 +1,8 @@
 #include "SQLCommandReports.h"
 #include "SQLCommandReportsInternal.h"
 
+#include "DataModuleSupport.h"
+
 #include <QStringList>
 
 #include <array>
@@ -402,6 +404,14 @@ QStringList types(std::initializer_list<const char*> codes)
     QStringList out;
     for (const char* c : codes)
         out << QString::fromLatin1(c);
+    return out;
+}
+
+QStringList typesUpToJune2025(std::initializer_list<const char*> rows)
+{
+    QStringList out;
+    for (const char* r : rows)
+        out << datamodule::typyRiadku(datamodule::RozlozenieSadzieb::Do06_2025, QString::fromLatin1(r));
     return out;
 }
 

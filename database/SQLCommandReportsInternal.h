@@ -40,6 +40,10 @@ bool periodBounds(const QString& from, const QString& to, QVariant& isoFrom, QVa
 
 // VAT type codes as a list.
 QStringList types(std::initializer_list<const char*> codes);
+// The types whose lines the given rows of the return up to June 2025 take:
+// each row's own type and the types of July 2025 that land in it ("05"
+// takes "05a", "09" takes "09a" and "09b"), as the return counts them.
+QStringList typesUpToJune2025(std::initializer_list<const char*> rows);
 
 // Invoices that count (alias fakt): neither old-year, advance nor cancelled.
 extern const QString kValidInvoice;

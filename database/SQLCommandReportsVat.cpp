@@ -9,6 +9,7 @@ using sqlcmd::reports::kValidInvoice;
 using sqlcmd::reports::Params;
 using sqlcmd::reports::periodBounds;
 using sqlcmd::reports::types;
+using sqlcmd::reports::typesUpToJune2025;
 using sqlcmd::reports::vatSelect;
 
 // Where the VAT types of each layout differ. Both sides read the documents
@@ -144,16 +145,22 @@ db::Statement vatOverview(const VatLayout& layout, const QString& obFrom, const 
     return st;
 }
 
-const VatLayout kInputBase{false, types({"05", "07", "16", "17"}), types({"05", "07", "16", "17"}),
-                           types({"09"}), QString(), kOrderBase};
-const VatLayout kInput2021{false, types({"05", "07", "14", "15"}), types({"05", "07", "16", "17"}),
-                           types({"09"}), QString(), kOrderBase};
-const VatLayout kInput2025{false, types({"05", "07", "14", "15"}), types({"05", "05a", "07", "16", "17"}),
+// The layouts up to June 2025 take a stored type of July 2025 where the
+// return puts it (05a with 05, 09a and 09b with 09).
+const VatLayout kInputBase{false, typesUpToJune2025({"05", "07", "16", "17"}),
+                           typesUpToJune2025({"05", "07", "16", "17"}), typesUpToJune2025({"09"}), QString(),
+                           kOrderBase};
+const VatLayout kInput2021{false, typesUpToJune2025({"05", "07", "14", "15"}),
+                           typesUpToJune2025({"05", "07", "16", "17"}), typesUpToJune2025({"09"}), QString(),
+                           kOrderBase};
+const VatLayout kInput2025{false, types({"05", "05a", "07", "14", "15"}), types({"05", "05a", "07", "16", "17"}),
                            types({"09", "09a", "09b"}), QString(), kOrder2025};
-const VatLayout kOutputBase{true, types({"05", "07", "16", "17"}), types({"05", "07", "16", "17"}),
-                            types({"09"}), QStringLiteral("16"), kOrderBase};
-const VatLayout kOutput2021{true, types({"05", "07", "14", "15"}), types({"05", "07", "14", "15"}),
-                            types({"09"}), QStringLiteral("14"), kOrderBase};
+const VatLayout kOutputBase{true, typesUpToJune2025({"05", "07", "16", "17"}),
+                            typesUpToJune2025({"05", "07", "16", "17"}), typesUpToJune2025({"09"}),
+                            QStringLiteral("16"), kOrderBase};
+const VatLayout kOutput2021{true, typesUpToJune2025({"05", "07", "14", "15"}),
+                            typesUpToJune2025({"05", "07", "14", "15"}), typesUpToJune2025({"09"}),
+                            QStringLiteral("14"), kOrderBase};
 const VatLayout kOutput2025{true, types({"05", "05a", "07", "14", "15"}), types({"05", "05a", "07", "14", "15"}),
                             types({"09", "09a", "09b"}), QStringLiteral("14"), kOrder2025};
 

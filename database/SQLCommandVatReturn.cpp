@@ -9,6 +9,7 @@ using sqlcmd::reports::kValidInvoice;
 using sqlcmd::reports::Params;
 using sqlcmd::reports::periodBounds;
 using sqlcmd::reports::types;
+using sqlcmd::reports::typesUpToJune2025;
 using sqlcmd::reports::vatSelect;
 
 // What the laws change: the types whose lines count as foreign ('Z') and
@@ -18,8 +19,9 @@ struct InputLayout {
     QStringList reverseCharge;
 };
 
-const InputLayout kBase{types({"05", "07", "16", "17"}), types({"09"})};
-const InputLayout k2021{types({"05", "07", "14", "15"}), types({"09"})};
+// Up to June 2025 a stored type of July 2025 counts where the return puts it.
+const InputLayout kBase{typesUpToJune2025({"05", "07", "16", "17"}), typesUpToJune2025({"09"})};
+const InputLayout k2021{typesUpToJune2025({"05", "07", "14", "15"}), typesUpToJune2025({"09"})};
 const InputLayout k2025{types({"05", "05a", "07", "14", "15"}), types({"09", "09a", "09b"})};
 
 // The lines of the documents of `doc` (DennikCislo, ID, Kniha, Cislo) from

@@ -71,52 +71,70 @@ QString logicky(const QVariant& v)
     return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// A copied line stored with a part of a cent in its price without VAT (as
-// lines were once computed) is a new line: it takes whole cents, the figure
-// its print and its sums use. An opened document keeps what it stores.
+// A copied line stored with a part of a cent in its price without VAT or its
+// VAT (as lines were once computed) is a new line: it takes whole cents, the
+// figures its print and its sums use. An opened document keeps what it stores.
 void cenyNaCenty(WorkTable* tb)
 {
     if (!worktable::isOpen(tb))
         return;
-    QList<QPair<qint64, double>> zmeny;
+    struct Zmena {
+        qint64 id;
+        QVariant cena, dph;
+    };
+    const auto naCenty = [](const QVariant& v) {
+        return v.isNull() ? v : QVariant(CService::naCentyDesatinne(v.toDouble()));
+    };
+    QList<Zmena> zmeny;
     {
-        db::Query q(connection(), QStringLiteral("SELECT ID, CenaBezDPH FROM %1 WHERE CenaBezDPH IS NOT NULL")
-                                      .arg(tb->sqlName()));
+        db::Query q(connection(), QStringLiteral("SELECT ID, CenaBezDPH, SumaDPH FROM %1").arg(tb->sqlName()));
         while (q.next()) {
-            const double cena = q.value(1).toDouble();
-            const double naCenty = CService::naCentyDesatinne(cena);
-            if (naCenty != cena)
-                zmeny.append({q.asInt64(0), naCenty});
+            const QVariant cena = q.value(1), dph = q.value(2);
+            const QVariant cena2 = naCenty(cena), dph2 = naCenty(dph);
+            if (cena2 != cena || dph2 != dph)
+                zmeny.append({q.asInt64(0), cena2, dph2});
         }
     }
-    for (const auto& [id, cena] : zmeny)
-        connection().execute({QStringLiteral("UPDATE %1 SET CenaBezDPH = ?, SpoluDPH = ? + COALESCE(SumaDPH, 0)"
-                                             " WHERE ID = ?")
+    for (const Zmena& z : zmeny)
+        connection().execute({QStringLiteral("UPDATE %1 SET CenaBezDPH = ?, SumaDPH = ?,"
+                                             " SpoluDPH = COALESCE(?, 0) + COALESCE(?, 0) WHERE ID = ?")
                                   .arg(tb->sqlName()),
-                              {cena, cena, id},
+                              {z.cena, z.dph, z.cena, z.dph, z.id},
                               {}});
 }
 
-// The same for the tax bases of the VAT rows, which the work table holds as texts.
+// The same for the tax bases and the VAT of the VAT rows, which the work
+// table holds as texts.
 void zakladyNaCenty(WorkTable* tb)
 {
     if (!worktable::isOpen(tb))
         return;
-    QList<QPair<qint64, QString>> zmeny;
+    // A text that is no amount stays as it is.
+    const auto naCenty = [](const QVariant& v) {
+        const double d = suma(v);
+        return std::isnan(d) ? v : QVariant(worktable::numberText(CService::naCentyDesatinne(d)));
+    };
+    struct Zmena {
+        qint64 id;
+        QVariant zaklad, dph;
+    };
+    QList<Zmena> zmeny;
     {
-        db::Query q(connection(), QStringLiteral("SELECT ID, ZakladDane FROM %1").arg(tb->sqlName()));
+        db::Query q(connection(), QStringLiteral("SELECT ID, ZakladDane, SumaDPH FROM %1").arg(tb->sqlName()));
         while (q.next()) {
-            const double zaklad = suma(q.value(1));
-            if (std::isnan(zaklad))
-                continue;
-            const double naCenty = CService::naCentyDesatinne(zaklad);
-            if (naCenty != zaklad)
-                zmeny.append({q.asInt64(0), worktable::numberText(naCenty)});
+            const QVariant zaklad = naCenty(q.value(1)), dph = naCenty(q.value(2));
+            const auto ina = [](const QVariant& a, const QVariant& b) {
+                const double x = suma(a), y = suma(b);
+                return !(std::isnan(x) && std::isnan(y)) && x != y;
+            };
+            if (ina(zaklad, q.value(1)) || ina(dph, q.value(2)))
+                zmeny.append({q.asInt64(0), zaklad, dph});
         }
     }
-    for (const auto& [id, zaklad] : zmeny)
-        connection().execute(
-            {QStringLiteral("UPDATE %1 SET ZakladDane = ? WHERE ID = ?").arg(tb->sqlName()), {zaklad, id}, {}});
+    for (const Zmena& z : zmeny)
+        connection().execute({QStringLiteral("UPDATE %1 SET ZakladDane = ?, SumaDPH = ? WHERE ID = ?").arg(tb->sqlName()),
+                              {z.zaklad, z.dph, z.id},
+                              {}});
 }
 
 } // namespace

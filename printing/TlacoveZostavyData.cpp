@@ -115,12 +115,13 @@ QString otvoreneObdobie()
 }
 
 // The input VAT beside the VAT return for the period from..to (to
-// excluded), by the law of the accounting year and the open month.
+// excluded), by the law of the period's first month.
 db::Statement kontrolaDphNaVstupe(const QString& from, const QString& to)
 {
     const CSQLCommand& sql = CSQLCommand::instance();
-    const CGlobalVar& gv = CGlobalVar::instance();
-    switch (tlac::rozlozenieDph(gv.getUctovanyRok(), gv.getUctovanyMesiacID())) {
+    const QDate od = CService::parseDate(from);
+    const QString rok = od.isValid() ? QString::number(od.year()) : CGlobalVar::instance().getUctovanyRok();
+    switch (tlac::rozlozenieDph(rok, od.isValid() ? od.month() : 1)) {
     case tlac::RozpisDphRozlozenie::Zakladne:
         return sql.getDanPriznanieVedlaDanNaVstupe(from, to);
     case tlac::RozpisDphRozlozenie::Od2021:
@@ -135,7 +136,7 @@ db::Statement kontrolaDphNaVstupe(const QString& from, const QString& to)
 
 namespace tlac {
 
-RozpisDphRozlozenie rozlozenieDph(const QString& rok, int otvorenyMesiac)
+RozpisDphRozlozenie rozlozenieDph(const QString& rok, int mesiacObdobia)
 {
     bool ok = false;
     int r = rok.trimmed().toInt(&ok);
@@ -143,7 +144,7 @@ RozpisDphRozlozenie rozlozenieDph(const QString& rok, int otvorenyMesiac)
         r = 2013;
     if (r < 2021)
         return RozpisDphRozlozenie::Zakladne;
-    if (r < 2025 || (r == 2025 && otvorenyMesiac <= 6))
+    if (r < 2025 || (r == 2025 && mesiacObdobia <= 6))
         return RozpisDphRozlozenie::Od2021;
     return RozpisDphRozlozenie::Od2025;
 }
@@ -309,10 +310,10 @@ tlac::Udaje TFTlacoveZostavy::udajeDph(const QString& key) const
     const QString to = posledny.isValid() ? datum(posledny.addMonths(1)) : QString();
 
     const CSQLCommand& sql = CSQLCommand::instance();
-    const CGlobalVar& gv = CGlobalVar::instance();
     const bool vstup = key == QLatin1String("PrehladDPHDPHnaVstupe");
     db::Statement st;
-    switch (tlac::rozlozenieDph(gv.getUctovanyRok(), gv.getUctovanyMesiacID())) {
+    // The types of the months chosen, as their return takes them.
+    switch (tlac::rozlozenieDph(rok, od)) {
     case tlac::RozpisDphRozlozenie::Zakladne:
         st = vstup ? sql.getTlacRozpisDPHNaVstupe(from, to) : sql.getTlacRozpisDPHNaVystupe(from, to);
         break;

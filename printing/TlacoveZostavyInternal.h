@@ -69,10 +69,11 @@ struct Udaje {
 };
 
 // The layout of the VAT breakdown, and of the VAT return check, for the
-// accounting year rok (an integer text, 2013 when it is none) and the open
-// month: base before 2021, 2021 up to June 2025, 2025 from July 2025 on.
+// period that begins in month mesiacObdobia of year rok (an integer text,
+// 2013 when it is none): base before 2021, 2021 up to June 2025, 2025 from
+// July 2025 on. The period decides, as for the return, not the open month.
 enum class RozpisDphRozlozenie { Zakladne, Od2021, Od2025 };
-RozpisDphRozlozenie rozlozenieDph(const QString& rok, int otvorenyMesiac);
+RozpisDphRozlozenie rozlozenieDph(const QString& rok, int mesiacObdobia);
 
 // A text read as an amount ("20.00", " 5.25"); 0 when it is no finite number.
 double suma(const QString& text);

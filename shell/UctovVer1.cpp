@@ -17,6 +17,7 @@
 #include "HromadnaTlacOznacenych.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "OtvoreniePriznania.h"
 #include "ProgramInfo.h"
 #include "ProgressCreateNewDBU.h"
 #include "RokZakVkniFak.h"
@@ -26,11 +27,9 @@
 #include "TFCiselnikDruh.h"
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFCiselnikUctOsnPod.h"
-#include "TFDanPriTla2025.h"
 #include "TFDanPrizn.h"
 #include "TFDanPrizn2018.h"
 #include "TFDanPrizn2020.h"
-#include "TFDanPrizn2021.h"
 #include "TFKonVykDph2025.h"
 #include "TFKontrolVykazDanPridHodn.h"
 #include "TFKontrolVykazDanPridHodn2021.h"
@@ -365,14 +364,14 @@ void TForm1::registrovatFormulare()
         TFCiselnikDruh form(owner);
         form.execModal(owner);
     });
-    // The VAT return of the 2025 layout; the open period decides whether
-    // the item opens it.
-    setFormOpener(QStringLiteral("TFDanPriTla2025"), [](QWidget* owner, const QStringList&) {
-        TFDanPriTla2025 form(owner);
-        form.execModal();
-    });
+    // The VAT return of the 2025 layout and of 2021 to June 2025: the open
+    // month decides which one the item opens; a period of the other one
+    // chosen in the form opens that one.
+    setFormOpener(QStringLiteral("TFDanPriTla2025"),
+                  [](QWidget* owner, const QStringList&) { dpdph::otvoritPriznanie(owner, true); });
     // The VAT return of the layouts before July 2025.
-    setFormOpener(QStringLiteral("TFDanPrizn2021"), [](QWidget* o, const QStringList&) { TFDanPrizn2021(o).execModal(); });
+    setFormOpener(QStringLiteral("TFDanPrizn2021"),
+                  [](QWidget* owner, const QStringList&) { dpdph::otvoritPriznanie(owner, false); });
     setFormOpener(QStringLiteral("TFDanPrizn2020"), [](QWidget* o, const QStringList&) { TFDanPrizn2020(o).execModal(); });
     setFormOpener(QStringLiteral("TFDanPrizn2018"), [](QWidget* o, const QStringList&) { TFDanPrizn2018(o).execModal(); });
     setFormOpener(QStringLiteral("TFDanPrizn"), [](QWidget* o, const QStringList&) { TFDanPrizn(o).execModal(); });

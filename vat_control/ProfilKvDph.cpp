@@ -34,4 +34,12 @@ const Profil& profilDo2020()
     return p;
 }
 
+QString xmlRootObdobia(const Profil& profil, int uctovanyRok, int obdobieMesiac)
+{
+    if (profil.dotazy != Dotazy::Od2021)
+        return profil.xmlRoot;
+    return uctovanyRok > 2023 || (uctovanyRok == 2023 && obdobieMesiac > 6) ? profil2023().xmlRoot
+                                                                            : profil2021().xmlRoot;
+}
+
 } // namespace kvdph

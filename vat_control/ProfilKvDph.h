@@ -33,4 +33,10 @@ const Profil& profil2021();
 // The member up to 2020.
 const Profil& profilDo2020();
 
+// The root element the export writes for a period (obdobieMesiac: its first
+// month). The members of 2021 and 2023 differ only in it, so it follows the
+// period, not the member the open month chose: the 2016 schema up to June
+// 2023, the 2023 one from July 2023.
+QString xmlRootObdobia(const Profil& profil, int uctovanyRok, int obdobieMesiac);
+
 } // namespace kvdph

@@ -664,7 +664,9 @@ void TFKonVykDph2025::ExportdoXMLeDane1Click()
             for (const QString& kod : kvdph::kodySekcii())
                 tabulky << tabulka(kod);
             TFKontVykDPHCreateXML dialog(this);
-            dialog.setParams(texty, tabulky, kvdph::verziaXml(profil_.xmlRoot), sekcie_->dokladyB32());
+            const QString koren = kvdph::xmlRootObdobia(
+                profil_, uctovanyRok(2013), kvdph::obdobieMesiac(Edit_Mesiac->text(), Edit_Stvrtrok->text()));
+            dialog.setParams(texty, tabulky, kvdph::verziaXml(koren), sekcie_->dokladyB32());
             dialog.execModal();
         },
         location("ExportdoXMLeDane1Click"));

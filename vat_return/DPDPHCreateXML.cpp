@@ -472,7 +472,7 @@ int TFDPDPHCreateXML::verzia(int rok, int mes)
     if (rok >= 2026)
         return 4;
     if (rok == 2025)
-        return mes >= 6 ? 4 : 3;
+        return mes >= 7 ? 4 : 3;
     if (rok >= 2021)
         return 3;
     if (rok >= 2018)

@@ -20,10 +20,11 @@ public:
     explicit TFDPDPHCreateXML(QWidget* parent = nullptr);
     ~TFDPDPHCreateXML() override;
 
-    // The table stays the caller's; year and month choose the version.
+    // The table stays the caller's; the year and the first month of the
+    // period filed choose the version.
     void setParams(WorkTable* tableStr1, int parRok, int parMes);
 
-    // The layout version for a year and month: 4 from June 2025 and from
+    // The layout version for a year and month: 4 from July 2025 and from
     // 2026, 3 from 2021, 2 from 2018, 1 before.
     static int verzia(int rok, int mes);
 

@@ -15,6 +15,7 @@
 #include "GlobalVarU.h"
 #include "MessageService.h"
 #include "PlatformErrors.h"
+#include "RozlozenieDph.h"
 #include "ProgramInfo.h"
 #include "ServiceU.h"
 #include "TlacFormulara.h"
@@ -829,6 +830,37 @@ bool FormularDanPriznania::controllBeforeTlac()
 bool FormularDanPriznania::navrh() const
 {
     return !CheckBox5->isHidden() && CheckBox5->isChecked();
+}
+
+void FormularDanPriznania::nastavitObdobie(const QString& mesiac, const QString& stvrtrok)
+{
+    nastavenyMesiac_ = mesiac;
+    nastavenyStvrtrok_ = stvrtrok;
+}
+
+bool FormularDanPriznania::nastaveneObdobie(QString& mesiac, QString& stvrtrok) const
+{
+    if (nastavenyMesiac_.isEmpty() && nastavenyStvrtrok_.isEmpty())
+        return false;
+    mesiac = nastavenyMesiac_;
+    stvrtrok = nastavenyStvrtrok_;
+    return true;
+}
+
+bool FormularDanPriznania::ponuknutInyFormular(const QString& mesiac, const QString& stvrtrok, bool od07)
+{
+    const QString rok = QString::number(rokCislo());
+    const QString obdobie = mesiac.isEmpty() ? stvrtrok + QStringLiteral(". štvrťrok ") + rok
+                                             : dpdph::doplnenyMesiac(mesiac) + QLatin1Char('/') + rok;
+    const QString tlacivo = od07 ? QStringLiteral("platnom od 1. júla 2025") : QStringLiteral("platnom do 30. júna 2025");
+    const QString text = QStringLiteral("Zdaňovacie obdobie %1 sa podáva na tlačive daňového priznania %2."
+                                        " Otvoriť toto tlačivo pre obdobie %1?")
+                             .arg(obdobie, tlacivo);
+    if (ui::MessageService::instance().question(this, QStringLiteral("Daňové priznanie"), text) != ui::Answer::Yes)
+        return false;
+    inyFormular_ = {true, mesiac.isEmpty() ? QString() : dpdph::doplnenyMesiac(mesiac), mesiac.isEmpty() ? stvrtrok : QString()};
+    closeDanPriznanie();
+    return true;
 }
 
 void FormularDanPriznania::poKontrolach(void (FormularDanPriznania::*krok)(), const char* method)

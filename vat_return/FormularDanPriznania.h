@@ -63,6 +63,18 @@ public:
     bool imagesLoaded() const { return chybajuciObrazok_.isEmpty(); }
     const QString& chybajuciObrazok() const { return chybajuciObrazok_; }
     bool isFormActivated() const { return formActivated_; }
+
+    // The period the form opens with instead of the open month: a month
+    // "01"-"12" or a quarter "1"-"4" (the other one empty).
+    void nastavitObdobie(const QString& mesiac, const QString& stvrtrok);
+    // A period the user chose that the other layout of the year files; set
+    // when the form closed so that the layout of that period opens with it.
+    struct InyFormular {
+        bool ziadany = false;
+        QString mesiac;
+        QString stvrtrok;
+    };
+    const InyFormular& inyFormular() const { return inyFormular_; }
     bool isPeriodChanged() const { return periodChanged_; }
     // The INI file of the organisation and accounting year, shared by the
     // layouts.
@@ -205,6 +217,11 @@ protected:
     // period shown (refilled first when it changed).
     void poKontrolach(void (FormularDanPriznania::*krok)(), const char* method);
     bool navrh() const;
+    // The period set before opening; false when none was.
+    bool nastaveneObdobie(QString& mesiac, QString& stvrtrok) const;
+    // A period of the other layout (od07: that layout is the one from July
+    // 2025): asks whether to file it there; yes closes this form for it.
+    bool ponuknutInyFormular(const QString& mesiac, const QString& stvrtrok, bool od07);
     bool kontrolaStrany1(QLineEdit* edit, QWidget* next);
     bool pravidlo(bool passes, const QString& label, const QList<QLineEdit*>& fields, QWidget* focus, bool sprava);
     bool doplnitDatum(QLineEdit* edit, const QString& label, bool sprava);
@@ -252,6 +269,9 @@ private:
     std::unique_ptr<dpdph::KontrolyDanTyp> kontroly_;
 
     QString imageYear_;
+    QString nastavenyMesiac_;
+    QString nastavenyStvrtrok_;
+    InyFormular inyFormular_;
     QString chybajuciObrazok_;
     QString EditZdanDtMesText;
     QString EditZdanStvrtRokText;

@@ -309,12 +309,10 @@ const Rozlozenie* rozlozeniePreRok(int uctovanyRok, int mesiacID)
     return nullptr;
 }
 
-QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, int mesiacID,
-                    const std::function<bool(const QString& rok)>& jeObrazok)
+QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, const std::function<bool(const QString& rok)>& jeObrazok)
 {
-    int posledny = uctovanyRok;
-    if (r.rok == 2021 && uctovanyRok == 2025 && mesiacID <= 6)
-        posledny = 2024;
+    // The images of 2025 on are of the layout from July 2025.
+    const int posledny = r.rok == 2021 ? qMin(uctovanyRok, 2024) : uctovanyRok;
     QString rok = r.zaciatokObrazkov;
     for (int a = 2013; a <= posledny; ++a) {
         const QString y = QString::number(a);
@@ -324,17 +322,16 @@ QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, int mesiacID,
     return rok;
 }
 
-QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, int mesiacID)
+QString rokObrazkov(const Rozlozenie& r, int uctovanyRok)
 {
-    return rokObrazkov(r, uctovanyRok, mesiacID, [](const QString& y) {
+    return rokObrazkov(r, uctovanyRok, [](const QString& y) {
         return QFileInfo::exists(platform::programPath(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(y)));
     });
 }
 
-QString rokSablony(const Rozlozenie& r, int uctovanyRok, int mesiacID,
-                   const std::function<bool(const QString& rok)>& jeObrazok)
+QString rokSablony(const Rozlozenie& r, int uctovanyRok, const std::function<bool(const QString& rok)>& jeObrazok)
 {
-    return r.rokSablony.isEmpty() ? rokObrazkov(r, uctovanyRok, mesiacID, jeObrazok) : r.rokSablony;
+    return r.rokSablony.isEmpty() ? rokObrazkov(r, uctovanyRok, jeObrazok) : r.rokSablony;
 }
 
 QString doplnenyMesiac(const QString& mesiac)

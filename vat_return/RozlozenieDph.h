@@ -109,16 +109,14 @@ const Rozlozenie& rozlozenieDo2018();
 const Rozlozenie* rozlozeniePreRok(int uctovanyRok, int mesiacID);
 
 // The image year: the newest year from 2013 up to the accounting year with
-// a page-1 image (for the 2021 layout 2025 counts as 2024 while the open
-// month is 6 or below), else zaciatokObrazkov. jeObrazok tells whether a
-// year's page-1 image exists.
-QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, int mesiacID,
-                    const std::function<bool(const QString& rok)>& jeObrazok);
+// a page-1 image (for the 2021 layout up to 2024: it files 2025 only up to
+// June, and the images from 2025 are of the later layout), else
+// zaciatokObrazkov. jeObrazok tells whether a year's page-1 image exists.
+QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, const std::function<bool(const QString& rok)>& jeObrazok);
 // The same, looking for Images/dpdph/<y>/<y>_DanPrizn-Str1.jpg in the program folder.
-QString rokObrazkov(const Rozlozenie& r, int uctovanyRok, int mesiacID);
+QString rokObrazkov(const Rozlozenie& r, int uctovanyRok);
 // The prefix year of the return's template: the fixed year or the image year.
-QString rokSablony(const Rozlozenie& r, int uctovanyRok, int mesiacID,
-                   const std::function<bool(const QString& rok)>& jeObrazok);
+QString rokSablony(const Rozlozenie& r, int uctovanyRok, const std::function<bool(const QString& rok)>& jeObrazok);
 
 // The period pair of page 1.
 // A month of one character padded to two ("3" -> "03").

@@ -252,11 +252,11 @@ void TFDanPriTla2025::vytvoritOvladace()
         connect(c, &QCheckBox::clicked, this, [this, c] { skupinaDruhPlatitela(c); });
 }
 
-QString TFDanPriTla2025::rokObrazkov(int uctovanyRok, int mesiacID)
+QString TFDanPriTla2025::rokObrazkov(int uctovanyRok)
 {
-    const int posledny = uctovanyRok == 2025 ? (mesiacID > 6 ? 2025 : 2024) : uctovanyRok;
+    // The images of earlier years are of the layouts before July 2025.
     QString rok = QStringLiteral("2025");
-    for (int a = 2013; a <= posledny; ++a) {
+    for (int a = 2026; a <= uctovanyRok; ++a) {
         const QString r = QString::number(a);
         if (QFileInfo::exists(platform::programPath(QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(r))))
             rok = r;
@@ -266,8 +266,7 @@ QString TFDanPriTla2025::rokObrazkov(int uctovanyRok, int mesiacID)
 
 QString TFDanPriTla2025::urcitRokObrazkov() const
 {
-    const CGlobalVar& gv = CGlobalVar::instance();
-    return rokObrazkov(gv.getUctovanyRokByInteger(), gv.getUctovanyMesiacID());
+    return rokObrazkov(CGlobalVar::instance().getUctovanyRokByInteger());
 }
 
 bool TFDanPriTla2025::jeRiadok(const QString& name, int to) const
@@ -361,7 +360,8 @@ void TFDanPriTla2025::exportDoXML()
 {
     WorkTable* table = naplnitTabulkuPriznania(Edit_DPIDStr3, Edit_DicStr3);
     TFDPDPHCreateXML dialog(this);
-    dialog.setParams(table, rokCislo(), CGlobalVar::instance().getUctovanyMesiacID());
+    // The version of the period filed, as the rows are.
+    dialog.setParams(table, rokCislo(), dpdph::mesiacObdobia(obdobieFormulara()));
     dialog.execModal();
 }
 

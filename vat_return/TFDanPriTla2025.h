@@ -28,10 +28,10 @@ public:
     explicit TFDanPriTla2025(QWidget* parent = nullptr);
     ~TFDanPriTla2025() override;
 
-    // The year whose page images the form shows: the newest year from 2013
-    // up to the accounting year (2025 counts as 2024 while the open month is
-    // 6 or below) with a page-1 image, else 2025.
-    static QString rokObrazkov(int uctovanyRok, int mesiacID);
+    // The year whose page images the form shows: the newest year from 2025
+    // up to the accounting year with a page-1 image, else 2025 (the images
+    // of earlier years belong to the layouts before July 2025).
+    static QString rokObrazkov(int uctovanyRok);
 
     // ---- controls of this layout ------------------------------------------
     QWidget* TabSheet3 = nullptr;

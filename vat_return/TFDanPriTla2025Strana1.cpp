@@ -30,14 +30,22 @@ void vybrat(QComboBox* combo, const QString& text)
 
 void TFDanPriTla2025::naplnitObdobie()
 {
+    // The period handed over by the other layout, else the open month; in
+    // 2025 a month before July is not this layout's: July stands for it.
+    QString mesiac;
+    QString stvrtrok;
+    if (!nastaveneObdobie(mesiac, stvrtrok)) {
+        const int id = CGlobalVar::instance().getUctovanyMesiacID();
+        if (id >= 1 && id <= 12)
+            mesiac = CService::fillOustartText(QStringLiteral("0"), QString::number(jeRok2025() ? qMax(id, 7) : id), 2);
+    }
     {
         const QSignalBlocker blocker(ComboBox_ZdaObdMes);
         ComboBox_ZdaObdMes->clear();
         ComboBox_ZdaObdMes->addItem(QString());
         for (int m = 1; m <= 12; ++m)
             ComboBox_ZdaObdMes->addItem(CService::fillOustartText(QStringLiteral("0"), QString::number(m), 2));
-        const int id = CGlobalVar::instance().getUctovanyMesiacID();
-        ComboBox_ZdaObdMes->setCurrentIndex(id >= 1 && id <= 12 ? id : 0);
+        ComboBox_ZdaObdMes->setCurrentIndex(qMax(0, ComboBox_ZdaObdMes->findText(mesiac)));
     }
     {
         const QSignalBlocker blocker(ComboBox_ZdaObdStvRok);
@@ -45,7 +53,7 @@ void TFDanPriTla2025::naplnitObdobie()
         ComboBox_ZdaObdStvRok->addItem(QString());
         for (int q = 1; q <= 4; ++q)
             ComboBox_ZdaObdStvRok->addItem(QString::number(q));
-        ComboBox_ZdaObdStvRok->setCurrentIndex(0);
+        ComboBox_ZdaObdStvRok->setCurrentIndex(mesiac.isEmpty() ? qMax(0, ComboBox_ZdaObdStvRok->findText(stvrtrok)) : 0);
     }
 }
 
@@ -150,14 +158,18 @@ void TFDanPriTla2025::saveToIni()
 
 void TFDanPriTla2025::ComboBox_ZdaObdMesChange()
 {
-    // Exactly one of month and quarter; in 2025 the return starts with July.
+    // Exactly one of month and quarter. In 2025 this layout files the
+    // periods from July; an earlier one is offered in its own layout.
     const bool rok2025 = jeRok2025();
     if (ComboBox_ZdaObdMes->currentIndex() <= 0) {
-        vybrat(ComboBox_ZdaObdStvRok, rok2025 ? QStringLiteral("2") : QStringLiteral("1"));
+        vybrat(ComboBox_ZdaObdStvRok, rok2025 ? QStringLiteral("3") : QStringLiteral("1"));
         return;
     }
-    if (rok2025 && ComboBox_ZdaObdMes->currentText() < QLatin1String("07"))
+    if (rok2025 && ComboBox_ZdaObdMes->currentText() < QLatin1String("07")) {
+        if (ponuknutInyFormular(ComboBox_ZdaObdMes->currentText(), QString(), false))
+            return;
         vybrat(ComboBox_ZdaObdMes, QStringLiteral("07"));
+    }
     vybrat(ComboBox_ZdaObdStvRok, QString());
 }
 
@@ -168,8 +180,11 @@ void TFDanPriTla2025::ComboBox_ZdaObdStvRokChange()
         vybrat(ComboBox_ZdaObdMes, rok2025 ? QStringLiteral("07") : QStringLiteral("01"));
         return;
     }
-    if (rok2025 && ComboBox_ZdaObdStvRok->currentText() == QLatin1String("1"))
-        vybrat(ComboBox_ZdaObdStvRok, QStringLiteral("2"));
+    if (rok2025 && ComboBox_ZdaObdStvRok->currentText() < QLatin1String("3")) {
+        if (ponuknutInyFormular(QString(), ComboBox_ZdaObdStvRok->currentText(), false))
+            return;
+        vybrat(ComboBox_ZdaObdStvRok, QStringLiteral("3"));
+    }
     vybrat(ComboBox_ZdaObdMes, QString());
 }
 

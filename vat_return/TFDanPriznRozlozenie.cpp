@@ -157,7 +157,7 @@ void TFDanPriznRozlozenie::vytvoritOvladace()
 
 QString TFDanPriznRozlozenie::urcitRokObrazkov() const
 {
-    return dpdph::rokObrazkov(rozlozenie_, rokCislo(), CGlobalVar::instance().getUctovanyMesiacID());
+    return dpdph::rokObrazkov(rozlozenie_, rokCislo());
 }
 
 bool TFDanPriznRozlozenie::jeRiadok(const QString& name, int to) const
@@ -172,10 +172,27 @@ bool TFDanPriznRozlozenie::jeRiadok(const QString& name, int to) const
 
 void TFDanPriznRozlozenie::naplnitObdobie()
 {
-    // The open month; the quarter keeps its text.
+    // The period handed over by the other layout; else the open month, the
+    // quarter keeping its text, unless the month is filed in the later
+    // layout (2025 from July).
+    QString mesiac;
+    QString stvrtrok;
+    if (nastaveneObdobie(mesiac, stvrtrok)) {
+        Edit_ZdanDtMes->setText(mesiac);
+        Edit_ZdanStvrtRok->setText(stvrtrok);
+        return;
+    }
     const int id = CGlobalVar::instance().getUctovanyMesiacID();
-    Edit_ZdanDtMes->setText(id >= 1 && id <= 12 ? CService::fillOustartText(QStringLiteral("0"), QString::number(id), 2)
-                                                : QString());
+    mesiac = id >= 1 && id <= 12 ? CService::fillOustartText(QStringLiteral("0"), QString::number(id), 2) : QString();
+    Edit_ZdanDtMes->setText(obdobieNeskorsieho(mesiac, QString()) ? QString() : mesiac);
+}
+
+bool TFDanPriznRozlozenie::obdobieNeskorsieho(const QString& mesiac, const QString& stvrtrok) const
+{
+    if (rozlozenie_.rok != 2021 || rokCislo() < 2025)
+        return false;
+    const int prvy = dpdph::mesiacObdobia(dpdph::obdobiePary(rokCislo(), mesiac, stvrtrok));
+    return rokCislo() > 2025 || prvy >= 7;
 }
 
 dpdph::Obdobie TFDanPriznRozlozenie::obdobieFormulara() const
@@ -265,6 +282,16 @@ bool TFDanPriznRozlozenie::controllZdanObdobie(bool priOdchode, QLineEdit* opust
         ok = pravidlo(dpdph::platneObdobie(Edit_ZdanDtMes->text(), Edit_ZdanStvrtRok->text()),
                       QStringLiteral("Mesiac alebo Štvrťrok: "), {Edit_ZdanDtMes, Edit_ZdanStvrtRok}, Edit_ZdanDtMes,
                       true);
+        // A period of the later layout is never filled in this one.
+        if (ok && obdobieNeskorsieho(Edit_ZdanDtMes->text(), Edit_ZdanStvrtRok->text())) {
+            ok = false;
+            if (!ponuknutInyFormular(Edit_ZdanDtMes->text(), Edit_ZdanStvrtRok->text(), true)) {
+                if (PageControl1->currentIndex() == 0)
+                    Edit_ZdanDtMes->setFocus(Qt::OtherFocusReason);
+                for (QLineEdit* e : {static_cast<QLineEdit*>(Edit_ZdanDtMes), static_cast<QLineEdit*>(Edit_ZdanStvrtRok)})
+                    ui::FieldChecks::setEditState(e, ui::FieldEdit::State::Failed);
+            }
+        }
     } else {
         for (QLineEdit* e : {static_cast<QLineEdit*>(Edit_ZdanDtMes), static_cast<QLineEdit*>(Edit_ZdanStvrtRok)})
             if (!e->hasFocus())
@@ -329,8 +356,7 @@ WorkTable* TFDanPriznRozlozenie::naplnitTabulkuPriznania()
 void TFDanPriznRozlozenie::tlacDanovePriznanie()
 {
     WorkTable* table = naplnitTabulkuPriznania();
-    const QString rok = dpdph::rokSablony(rozlozenie_, rokCislo(), CGlobalVar::instance().getUctovanyMesiacID(),
-                                          [](const QString& y) {
+    const QString rok = dpdph::rokSablony(rozlozenie_, rokCislo(), [](const QString& y) {
                                               return QFileInfo::exists(platform::programPath(
                                                   QStringLiteral("Images/dpdph/%1/%1_DanPrizn-Str1.jpg").arg(y)));
                                           });
@@ -342,6 +368,6 @@ void TFDanPriznRozlozenie::exportDoXML()
     WorkTable* table = naplnitTabulkuPriznania();
     TFDPDPHCreateXML dialog(this);
     // The layout's year chooses the writer, whatever the accounting year.
-    dialog.setParams(table, rozlozenie_.xmlRok, CGlobalVar::instance().getUctovanyMesiacID());
+    dialog.setParams(table, rozlozenie_.xmlRok, dpdph::mesiacObdobia(obdobieFormulara()));
     dialog.execModal();
 }

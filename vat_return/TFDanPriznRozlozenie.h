@@ -61,6 +61,8 @@ private:
     void vytvoritOvladace();
     bool controllZdanObdobie(bool priOdchode, QLineEdit* opusteny = nullptr, QWidget* next = nullptr);
     bool controllR31R33();
+    // A period the layout from July 2025 files (the 2021 layout in 2025).
+    bool obdobieNeskorsieho(const QString& mesiac, const QString& stvrtrok) const;
     WorkTable* naplnitTabulkuPriznania();
 
     const dpdph::Rozlozenie& rozlozenie_;

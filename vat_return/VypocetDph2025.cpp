@@ -125,6 +125,12 @@ Obdobie obdobie(int rok, const QString& mesiac, const QString& stvrtrok)
     return {};
 }
 
+int mesiacObdobia(const Obdobie& obdobie)
+{
+    const QDate od = QDate::fromString(obdobie.od, QStringLiteral("dd.MM.yyyy"));
+    return od.isValid() ? od.month() : 0;
+}
+
 double cislo(const QString& text)
 {
     bool ok = false;

@@ -20,6 +20,8 @@ struct Obdobie {
 // The bounds of month mesiac ("01"-"12") of year rok, else of quarter
 // stvrtrok ("1"-"4"); empty bounds when neither is one of those.
 Obdobie obdobie(int rok, const QString& mesiac, const QString& stvrtrok);
+// The first month of the period (1-12); 0 when it has no bounds.
+int mesiacObdobia(const Obdobie& obdobie);
 
 // The amount rows of a return as its form shows them, by the edits' object
 // names ("Edit_r01", "Edit_r11a", "Edit_DPIDStr2", ...). The form reads and

@@ -214,11 +214,10 @@ TEST_F(VatReportsTest, InputOverviewPerLayout)
         "FaP|F2|1|P|500.00|100.00|500.00",  "FaP|F2|1|T|500.00|100.00|600.00",
         "P01|V2|2|T|10.00|1.00|11.00",
     };
-    const QStringList base = common + QStringList{"FaP|F1|2|Z|20.00|2.00|20.00", "P01|V2|1|Z|80.00|16.00|96.00",
-                                                  "P01|V2|1|T|40.00|8.00|48.00"};
-    const QStringList y2021 = common + QStringList{"FaP|F1|2|T|20.00|2.00|22.00", "P01|V2|1|Z|80.00|16.00|96.00",
-                                                   "P01|V2|1|T|40.00|8.00|48.00"};
-    // 05a joins 05 as base-only in the cash block: one row per rate and class.
+    // 05a joins 05 as base-only in the cash block in every layout, as every
+    // return takes it as an acquisition: one row per rate and class.
+    const QStringList base = common + QStringList{"FaP|F1|2|Z|20.00|2.00|20.00", "P01|V2|1|Z|120.00|24.00|144.00"};
+    const QStringList y2021 = common + QStringList{"FaP|F1|2|T|20.00|2.00|22.00", "P01|V2|1|Z|120.00|24.00|144.00"};
     const QStringList y2025 = common + QStringList{"FaP|F1|2|T|20.00|2.00|22.00", "P01|V2|1|Z|120.00|24.00|144.00"};
     const QStringList expected[] = {base, y2021, y2025};
     for (int i = 0; i < 3; ++i) {
@@ -236,9 +235,10 @@ TEST_F(VatReportsTest, OutputOverviewPerLayout)
         "FaP|F1|1|T|100.00|20.00|120.00",    "FaP|F1|1|Z|200.00|40.00|200.00",
         "FaP|F2|1|P|500.00|100.00|500.00",   "FaV|V1|1|T|1000.00|200.00|1200.00",
     };
-    const QStringList base = common + QStringList{"FaP|F1|2|Z|20.00|2.00|20.00", "FaV|V1|2|T|60.00|6.00|66.00",
+    // 05a is an acquisition (base only) in every layout.
+    const QStringList base = common + QStringList{"FaP|F1|2|Z|20.00|2.00|20.00", "FaV|V1|2|Z|60.00|6.00|60.00",
                                                   "FaV|V1|4|Z|400.00|0.00|400.00"};
-    const QStringList y2021 = common + QStringList{"FaP|F1|2|T|20.00|2.00|22.00", "FaV|V1|2|T|60.00|6.00|66.00",
+    const QStringList y2021 = common + QStringList{"FaP|F1|2|T|20.00|2.00|22.00", "FaV|V1|2|Z|60.00|6.00|60.00",
                                                    "FaV|V1|4|Z|300.00|0.00|300.00"};
     const QStringList y2025 = common + QStringList{"FaP|F1|2|T|20.00|2.00|22.00", "FaV|V1|2|Z|60.00|6.00|60.00",
                                                    "FaV|V1|4|Z|300.00|0.00|300.00"};

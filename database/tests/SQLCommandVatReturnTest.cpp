@@ -185,12 +185,14 @@ TEST_F(VatReturnInputTest, EdgeCasesPerMember)
              vat(50, 1, "09", 1, 300, 60, true);
          },
          all(r09)},
-        {"reverse charge 09a only from 2025",
+        // A stored type of July 2025 goes where the return puts it: with 09
+        // (and 05a with 05) in the members before.
+        {"reverse charge 09a in every member",
          [this] {
              invoice(1, 50, "F3", "2024-03-14");
              vat(50, 1, "09a", 1, 200, 40, true);
          },
-         per(r09a, r09a, r09a + QStringList{"FaP|F3|200.00|40.00|F3|09a|200.00|40.00|P"})},
+         all(r09a + QStringList{"FaP|F3|200.00|40.00|F3|09a|200.00|40.00|P"})},
         {"an output-only type: no row, and not in the input type's total",
          [this] {
              invoice(1, 50, "F5", "2024-03-15");
@@ -206,9 +208,9 @@ TEST_F(VatReturnInputTest, EdgeCasesPerMember)
              vat(50, 1, "14", 1, 30, 6);
              vat(50, 1, "16", 1, 40, 8);
          },
-         per({"FaP|F6|10.00|2.00|F6|05|10.00|2.00|Z", "FaP|F6|20.00|4.00|F6|05a|20.00|4.00|T",
+         per({"FaP|F6|10.00|2.00|F6|05|10.00|2.00|Z", "FaP|F6|20.00|4.00|F6|05a|20.00|4.00|Z",
               "FaP|F6|30.00|6.00|F6|14|30.00|6.00|T", "FaP|F6|40.00|8.00|F6|16|40.00|8.00|Z"},
-             {"FaP|F6|10.00|2.00|F6|05|10.00|2.00|Z", "FaP|F6|20.00|4.00|F6|05a|20.00|4.00|T",
+             {"FaP|F6|10.00|2.00|F6|05|10.00|2.00|Z", "FaP|F6|20.00|4.00|F6|05a|20.00|4.00|Z",
               "FaP|F6|30.00|6.00|F6|14|30.00|6.00|Z", "FaP|F6|40.00|8.00|F6|16|40.00|8.00|T"},
              {"FaP|F6|10.00|2.00|F6|05|10.00|2.00|Z", "FaP|F6|20.00|4.00|F6|05a|20.00|4.00|Z",
               "FaP|F6|30.00|6.00|F6|14|30.00|6.00|Z", "FaP|F6|40.00|8.00|F6|16|40.00|8.00|T"})},

@@ -1255,8 +1255,9 @@ protected:
     }
 
     // A document stored before prices were taken on cents: bases 49.975 and
-    // 100.005 in its lines and VAT rows, its sums added from them.
-    void vlozitStary(int id)
+    // 100.005 in its lines and VAT rows, its sums added from them; with
+    // dphVCentoch false also their VAT in parts of a cent (9.495, 23.005).
+    void vlozitStary(int id, bool dphVCentoch = true)
     {
         db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumZaknihovania,"
                                " DatumVystav, DatumDodania, DatVyhot, DatumSplat, SumBezDph, SumaDph, SumSDph,"
@@ -1265,13 +1266,17 @@ protected:
                                " '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-25', 1477.96, 321.57,"
                                " 1799.53, ?, 'Tovar', 'prevodom', 'Ján Kováč', 'Fakturujeme Vám', 0, 0, 0, 0, 0)"),
                 {id, kPlatca});
-        const struct {
+        struct {
             const char* nazov;
             double mnozstvo, cena, sadzba, dph, bezDph;
         } linky[] = {{"Skrutky", 2.5, 19.99, 19, 9.50, 49.975},
                      {"Matice", 1.5, 66.67, 23, 23.00, 100.005},
                      {"Montáž", 10, 91.885, 23, 211.34, 918.85},
                      {"Doprava", 1, 409.13, 19, 77.73, 409.13}};
+        if (!dphVCentoch) {
+            linky[0].dph = 9.495;
+            linky[1].dph = 23.005;
+        }
         int n = 0;
         for (const auto& l : linky) {
             ++n;
@@ -1298,6 +1303,32 @@ protected:
                                        " tbJednotkyPreRozpis WHERE FakturaID_FK = ? ORDER BY ID)"),
                         {id})
             .toString();
+    }
+    QString dphLiniek(int id)
+    {
+        return db.value(QStringLiteral("SELECT group_concat(SumaDPH, ' ') FROM (SELECT SumaDPH FROM"
+                                       " tbJednotkyPreRozpis WHERE FakturaID_FK = ? ORDER BY ID)"),
+                        {id})
+            .toString();
+    }
+    QString dphRozpisu(int id)
+    {
+        return db.value(QStringLiteral("SELECT group_concat(SumaDPH, ' ') FROM (SELECT SumaDPH FROM tbRozpisDPH"
+                                       " WHERE TableID = 51 AND TableInID = ? ORDER BY ID)"),
+                        {id})
+            .toString();
+    }
+    // The return's base and VAT of the document's type in March 2025, as it
+    // shows them.
+    QStringList priznanieMarec()
+    {
+        const db::Statement st = CSQLCommand::instance().getSumyRozpisDPHPodlaDanTyp(QStringLiteral("01.03.2025"),
+                                                                                     QStringLiteral("01.04.2025"));
+        const QList<QVariantMap> sumy = db.rows(st.sql, st.positional);
+        if (sumy.size() != 1)
+            return {};
+        return {CService::sumaText(sumy[0].value(QStringLiteral("ZakladDane")).toDouble()),
+                CService::sumaText(sumy[0].value(QStringLiteral("SumaDPH")).toDouble())};
     }
     QString zakladyDph(int id)
     {
@@ -1457,6 +1488,76 @@ TEST_F(CentyTest, ACorrectedDocumentStoredWithPartsOfACentAgreesWithItsVatRowsAn
     ASSERT_EQ(sumy.size(), 1);
     EXPECT_EQ(CService::sumaText(sumy[0].value(QStringLiteral("ZakladDane")).toDouble()), QStringLiteral("1569.86"));
     EXPECT_EQ(CService::sumaText(sumy[0].value(QStringLiteral("SumaDPH")).toDouble()), QStringLiteral("342.70"));
+}
+
+// A document stored with its lines' VAT in parts of a cent (9.495, 23.005)
+// corrected: one line's quantity changed, or one line removed. Every line's
+// VAT and every VAT row's VAT take cents with the prices and bases, so the
+// editor, the stored header and the return of the period show one figure;
+// saved untouched it keeps its parts of a cent.
+TEST_F(CentyTest, ACorrectedDocumentWithItsVatInPartsOfACentStoresWhatItsEditorShows)
+{
+    const struct {
+        const char* meno;
+        bool vymazat; // the second line removed, else the third's quantity changed
+        const char* zaklady;
+        const char* dph;
+        QStringList sucty;
+    } pripady[] = {
+        {"quantity changed", false, "49.98 100.01 1010.74 409.13", "9.5 23.01 232.47 77.73",
+         {"1569.86", "342.71", "1912.57", "1569.86", "342.71", "1912.57"}},
+        {"line removed", true, "49.98 918.85 409.13", "9.5 211.34 77.73",
+         {"1377.96", "298.57", "1676.53", "1377.96", "298.57", "1676.53"}},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.meno);
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        db.exec(QStringLiteral("DELETE FROM tbJednotkyPreRozpis"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        vlozitStary(30, false);
+
+        // Saved untouched: the parts of a cent stay.
+        bool ulozeny = false;
+        vKnihe(51, false, upravit, [&](Editor& e) {
+            e.Edit_Popis->setText(QStringLiteral("Tovar a montáž"));
+            ulozeny = ulozit(e);
+        }, 30);
+        ASSERT_TRUE(ulozeny) << db.takeShown().join('|').toStdString();
+        EXPECT_EQ(dphLiniek(30), QStringLiteral("9.495 23.005 211.34 77.73"));
+        EXPECT_EQ(dphRozpisu(30), QStringLiteral("9.495 23.005 211.34 77.73"));
+        EXPECT_DOUBLE_EQ(faktura(QStringLiteral("ID = 30"))["SumaDph"].toDouble(), 321.57);
+
+        if (!c.vymazat)
+            zadania.assign({{"Montáž", "11", "91,885", 44}});
+        QStringList vEditore;
+        vKnihe(51, false, upravit, [&](Editor& e) {
+            if (c.vymazat) {
+                e.DBGrid_JednotkyPreRozpis->selectRow(1);
+                db.messages().service().pushAnswer(ui::Answer::Yes);
+                e.BitBtn_Vymazat->click();
+            } else {
+                e.DBGrid_JednotkyPreRozpis->selectRow(2);
+                e.BitBtn_Edit->click();
+            }
+            vEditore = sucty(e);
+            ulozeny = ulozit(e);
+        }, 30);
+        ASSERT_TRUE(ulozeny) << db.takeShown().join('|').toStdString();
+        EXPECT_TRUE(zadania.empty());
+        EXPECT_EQ(vEditore, c.sucty);
+        EXPECT_EQ(zaklady(30), QLatin1String(c.zaklady));
+        EXPECT_EQ(zakladyDph(30), QLatin1String(c.zaklady));
+        EXPECT_EQ(dphLiniek(30), QLatin1String(c.dph));
+        EXPECT_EQ(dphRozpisu(30), QLatin1String(c.dph));
+        const QVariantMap f = faktura(QStringLiteral("ID = 30"));
+        EXPECT_EQ(CService::sumaText(f["SumBezDph"].toDouble()), c.sucty[3]);
+        EXPECT_EQ(CService::sumaText(f["SumaDph"].toDouble()), c.sucty[4]);
+        EXPECT_EQ(CService::sumaText(f["SumSDph"].toDouble()), c.sucty[5]);
+
+        // Posted in March: the return's base and VAT are the header's.
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2025-03-10' WHERE ID = 30"));
+        EXPECT_EQ(priznanieMarec(), QStringList({c.sucty[3], c.sucty[4]}));
+    }
 }
 
 } // namespace vyslefakturytest

@@ -350,7 +350,9 @@ TEST_F(TlacoveZostavyUdajeTest, ThePeriodTypedIsThePeriodPrinted)
 
 // ---- VAT layout by year ----------------------------------------------------------------------
 
-TEST_F(TlacoveZostavyUdajeTest, VatLayoutFollowsTheYearAndInTwentyTwentyFiveTheOpenMonth)
+// The layout of the period's first month, as its return takes it, whatever
+// month is open.
+TEST_F(TlacoveZostavyUdajeTest, VatLayoutFollowsTheYearAndTheMonthOfThePeriod)
 {
     const struct {
         const char* rok;
@@ -364,52 +366,57 @@ TEST_F(TlacoveZostavyUdajeTest, VatLayoutFollowsTheYearAndInTwentyTwentyFiveTheO
     for (const auto& c : cases)
         EXPECT_EQ(tlac::rozlozenieDph(QString::fromLatin1(c.rok), c.mesiac), c.rozlozenie) << c.rok << " " << c.mesiac;
 
-    // The dialog takes the getter of the accounting year, whatever months are chosen.
+    // The dialog takes the member of the months chosen, whatever month is open.
     const CSQLCommand& sql = CSQLCommand::instance();
     const struct {
         const char* rok;
-        int mesiac;
+        int otvoreny;
+        int od, po; // the months chosen
         db::Statement ocakavany;
     } dialog[] = {
-        {"2025", 6, sql.getTlacRozpisDPHNaVstupe2021("01.01.2025", "01.03.2025")},
-        {"2025", 7, sql.getTlacRozpisDPHNaVstupe2025("01.01.2025", "01.03.2025")},
-        {"2020", 3, sql.getTlacRozpisDPHNaVstupe("01.01.2020", "01.03.2020")},
+        {"2025", 12, 1, 2, sql.getTlacRozpisDPHNaVstupe2021("01.01.2025", "01.03.2025")},
+        {"2025", 9, 4, 6, sql.getTlacRozpisDPHNaVstupe2021("01.04.2025", "01.07.2025")},
+        {"2025", 3, 7, 8, sql.getTlacRozpisDPHNaVstupe2025("01.07.2025", "01.09.2025")},
+        {"2020", 3, 1, 2, sql.getTlacRozpisDPHNaVstupe("01.01.2020", "01.03.2020")},
     };
     for (const auto& c : dialog) {
         CGlobalVar::instance().setUctovanyRok(QString::fromLatin1(c.rok));
-        CGlobalVar::instance().setUctovanyMesiacID(c.mesiac);
+        CGlobalVar::instance().setUctovanyMesiacID(c.otvoreny);
         auto d = otvor(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"));
         d->RadioButton_DPHnaVstupe->setChecked(true);
-        d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(0);
-        d->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(1);
+        d->Edit_DPHnaVstupeVystupeRok->setText(QString::fromLatin1(c.rok));
+        d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(c.od - 1);
+        d->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(c.po - 1);
         const db::Statement st = d->getSqlCommandByinitIndicataor(d->iniFileIndicator);
         ASSERT_FALSE(c.ocakavany.sql.isEmpty());
-        EXPECT_EQ(st.sql, c.ocakavany.sql) << c.rok << " " << c.mesiac;
-        EXPECT_EQ(st.positional, c.ocakavany.positional) << c.rok << " " << c.mesiac;
+        EXPECT_EQ(st.sql, c.ocakavany.sql) << c.rok << " " << c.od;
+        EXPECT_EQ(st.positional, c.ocakavany.positional) << c.rok << " " << c.od;
     }
 
     // The VAT return check takes the member of the same law for the caller's period.
-    const QStringList obdobie{QStringLiteral("01.03.2025"), QStringLiteral("01.04.2025")};
+    const QStringList marec{QStringLiteral("01.03.2025"), QStringLiteral("01.04.2025")};
+    const QStringList jul{QStringLiteral("01.07.2025"), QStringLiteral("01.08.2025")};
+    const QStringList rok2020{QStringLiteral("01.03.2020"), QStringLiteral("01.04.2020")};
     const struct {
         const char* rok;
-        int mesiac;
+        int otvoreny;
+        QStringList obdobie;
         db::Statement ocakavany;
     } kontrola[] = {
-        {"2020", 12, sql.getDanPriznanieVedlaDanNaVstupe(obdobie[0], obdobie[1])},
-        {"2021", 1, sql.getDanPriznanieVedlaDanNaVstupe2021(obdobie[0], obdobie[1])},
-        {"2025", 6, sql.getDanPriznanieVedlaDanNaVstupe2021(obdobie[0], obdobie[1])},
-        {"2025", 7, sql.getDanPriznanieVedlaDanNaVstupe2025(obdobie[0], obdobie[1])},
-        {"2026", 1, sql.getDanPriznanieVedlaDanNaVstupe2025(obdobie[0], obdobie[1])},
-        {"abc", 9, sql.getDanPriznanieVedlaDanNaVstupe(obdobie[0], obdobie[1])},
+        {"2020", 12, rok2020, sql.getDanPriznanieVedlaDanNaVstupe(rok2020[0], rok2020[1])},
+        {"2025", 9, marec, sql.getDanPriznanieVedlaDanNaVstupe2021(marec[0], marec[1])},
+        {"2025", 3, marec, sql.getDanPriznanieVedlaDanNaVstupe2021(marec[0], marec[1])},
+        {"2025", 3, jul, sql.getDanPriznanieVedlaDanNaVstupe2025(jul[0], jul[1])},
+        {"2025", 12, jul, sql.getDanPriznanieVedlaDanNaVstupe2025(jul[0], jul[1])},
     };
     for (const auto& c : kontrola) {
         CGlobalVar::instance().setUctovanyRok(QString::fromLatin1(c.rok));
-        CGlobalVar::instance().setUctovanyMesiacID(c.mesiac);
-        auto d = otvor(QStringLiteral("DanPriznanieVedlaDanNaVstupe"), obdobie);
+        CGlobalVar::instance().setUctovanyMesiacID(c.otvoreny);
+        auto d = otvor(QStringLiteral("DanPriznanieVedlaDanNaVstupe"), c.obdobie);
         const db::Statement st = d->getSqlCommandByinitIndicataor(d->iniFileIndicator);
         ASSERT_FALSE(c.ocakavany.sql.isEmpty());
-        EXPECT_EQ(st.sql, c.ocakavany.sql) << c.rok << " " << c.mesiac;
-        EXPECT_EQ(st.positional, c.ocakavany.positional) << c.rok << " " << c.mesiac;
+        EXPECT_EQ(st.sql, c.ocakavany.sql) << c.rok << " " << c.obdobie.join(' ').toStdString();
+        EXPECT_EQ(st.positional, c.ocakavany.positional) << c.rok << " " << c.obdobie.join(' ').toStdString();
     }
     // The three members differ in their text.
     EXPECT_NE(kontrola[0].ocakavany.positional, kontrola[1].ocakavany.positional);

@@ -375,6 +375,42 @@ TEST_F(KvDphClenoviaFormTest, JunesMonthComesBackInJulysMember)
     EXPECT_EQ(form.getTmTo(), QStringLiteral("01.07.2023"));
 }
 
+// The file follows the period in its header, not the member the open month
+// chose: June 2023 in the 2016 schema, July 2023 in the 2023 one, from
+// either member.
+TEST_F(KvDphClenoviaFormTest, TheFileOf2023IsInTheSchemaOfItsPeriod)
+{
+    const struct {
+        int otvoreny;
+        const char* mesiac;
+        const char* stvrtrok;
+        const char* root;
+    } cases[] = {
+        {7, "06", "", "KVDPH_2016"}, {7, "", "2", "KVDPH_2016"}, {7, "07", "", "KVDPH_2023"},
+        {6, "07", "", "KVDPH_2023"}, {6, "", "3", "KVDPH_2023"}, {6, "05", "", "KVDPH_2016"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mesiac) + c.stvrtrok + " / " + std::to_string(c.otvoreny));
+        obdobie(2023, c.otvoreny);
+        std::unique_ptr<TFKonVykDph2025> form;
+        if (c.otvoreny >= 7)
+            form = std::make_unique<TFKontrolVykazDanPridHodn2023>();
+        else
+            form = std::make_unique<TFKontrolVykazDanPridHodn2021>();
+        testsupport::showActive(form.get());
+        QCoreApplication::processEvents();
+        form->Edit_Stat->setText(QStringLiteral("Slovensko"));
+        form->Edit_Mesiac->setText(QString::fromLatin1(c.mesiac));
+        form->Edit_Stvrtrok->setText(QString::fromLatin1(c.stvrtrok));
+        form->Button1Click();
+        db.takeShown();
+        ASSERT_FALSE(exportovat(*form).isEmpty()) << chyby().join('|').toStdString();
+        const testsupport::XmlElement doc = testsupport::readXml(db.folder().filePath(QStringLiteral("kvdph.xml")));
+        EXPECT_EQ(doc.name, QString::fromLatin1(c.root));
+        form->Koniec1Click();
+    }
+}
+
 // A failing build names the member in its trail.
 TEST_F(KvDphClenoviaFormTest, AFailureNamesTheMember)
 {

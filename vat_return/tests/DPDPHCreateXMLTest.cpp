@@ -249,11 +249,13 @@ protected:
 
 // ---- versions ------------------------------------------------------------------------
 
+// The month is the first of the period filed: June 2025 is of the layout up
+// to June, July on of the later one.
 TEST(DPDPHCreateXMLVerzia, YearAndMonthChooseTheVersion)
 {
     const struct {
         int rok, mes, verzia;
-    } cases[] = {{2027, 1, 4}, {2026, 1, 4}, {2025, 12, 4}, {2025, 6, 4}, {2025, 5, 3}, {2025, 1, 3},
+    } cases[] = {{2027, 1, 4}, {2026, 1, 4}, {2025, 12, 4}, {2025, 7, 4}, {2025, 6, 3}, {2025, 5, 3}, {2025, 1, 3},
                  {2024, 12, 3}, {2021, 1, 3}, {2020, 12, 2}, {2018, 1, 2}, {2017, 12, 1}, {2015, 3, 1},
                  {2013, 1, 1}};
     for (const auto& k : cases)

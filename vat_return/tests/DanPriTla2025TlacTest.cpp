@@ -5,6 +5,7 @@
 
 #include "KontrolyDanTyp.h"
 #include "StranyDph2025.h"
+#include "TFDanPrizn2021.h"
 #include "VypocetDph2025.h"
 
 #include "ControlTempTableU.h"
@@ -306,9 +307,9 @@ TEST_F(DanPriTla2025TlacTest, AnIssuedLineAtARateItsTypeCannotHaveBlocksThePrint
 
 // Lines stored in May 2025 with types of July 2025 (a 19 % sale typed 01a on
 // an invoice and on a cash receipt, a 19 % reverse charge typed 09a), the
-// second quarter filed in the 2025 form while the open month is September:
-// the period's check names each document with what to choose; the same
-// types in July pass.
+// second quarter chosen in the 2025 form while the open month is September:
+// it is filed in the layout up to June, whose check names each document
+// with what to choose; the same types in July pass.
 TEST_F(DanPriTla2025TlacTest, AStoredLineOfATypeNotYetInForceIsNamedByThePeriodsCheck)
 {
     CGlobalVar::instance().setUctovanyRok(QStringLiteral("2025"));
@@ -323,13 +324,20 @@ TEST_F(DanPriTla2025TlacTest, AStoredLineOfATypeNotYetInForceIsNamedByThePeriods
     db.exec(QStringLiteral("UPDATE tbRozpisDPH SET SadzdbaDane = 19"));
     faktura(8, QStringLiteral("2025-07-10"), QStringLiteral("01a"), 100, 19);
     db.exec(QStringLiteral("UPDATE tbRozpisDPH SET SadzdbaDane = 19 WHERE TableInID = 8"));
+    obrazky(db.folder(), 2021, Qt::white, {1, 2});
     auto form = pripravit();
     zvolit(form->ComboBox_ZdaObdStvRok, QStringLiteral("2"));
-    ASSERT_EQ(form->ComboBox_ZdaObdStvRok->currentText(), QStringLiteral("2"));
+    ASSERT_TRUE(form->inyFormular().ziadany);
+    TFDanPrizn2021 skorsi;
+    skorsi.nastavitObdobie(form->inyFormular().mesiac, form->inyFormular().stvrtrok);
+    testsupport::showActive(&skorsi);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(skorsi.Edit_ZdanStvrtRok->text(), QStringLiteral("2"));
+    skorsi.Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
     db.takeShown();
 
     Nahlad& n = zachytitNahlady();
-    spustit(*form, "la1");
+    skorsi.findChild<QAction*>(QStringLiteral("la1"))->trigger();
     EXPECT_EQ(n.pocet, 0);
     const QStringList shown = db.takeShown();
     ASSERT_EQ(kody(shown), QStringList{QStringLiteral("056")});
@@ -339,6 +347,7 @@ TEST_F(DanPriTla2025TlacTest, AStoredLineOfATypeNotYetInForceIsNamedByThePeriods
                                             QStringLiteral("FaP P006: typ 09a, 19 %, platí až od 7/2025 – patrí typ 09")}))
         << shown.value(0).toStdString();
 
+    form = pripravit();
     zvolit(form->ComboBox_ZdaObdMes, QStringLiteral("07"));
     spustit(*form, "la1");
     EXPECT_EQ(kody(db.takeShown()), QStringList());

@@ -399,36 +399,36 @@ TEST(RozlozenieDph, XmlYearChoosesTheVersion)
     }
 }
 
-// The image year and the template year.
+// The image year and the template year: the accounting year's, never an
+// image of the layout from July 2025 for the 2021 layout, whatever month is open.
 TEST(RozlozenieDph, ImageAndTemplateYear)
 {
     struct Case {
         const Rozlozenie* r;
         int rok;
-        int mesiac;
         QStringList obrazky;
         const char* rokObrazkov;
         const char* rokSablony;
     } cases[] = {
-        {&rozlozenie2018(), 2019, 3, {"2018"}, "2018", "2018"},
-        {&rozlozenie2018(), 2019, 3, {"2018", "2019"}, "2019", "2019"},
-        {&rozlozenie2018(), 2019, 3, {"2018", "2020"}, "2018", "2018"},
-        {&rozlozenie2018(), 2019, 3, {}, "2013", "2013"},
-        {&rozlozenieDo2018(), 2017, 3, {}, "2013", "2013"},
-        {&rozlozenieDo2018(), 2012, 3, {"2013"}, "2013", "2013"},
-        {&rozlozenieDo2018(), 2016, 3, {"2014", "2017"}, "2014", "2014"},
-        {&rozlozenie2020(), 2020, 3, {}, "2020", "2020"},
-        {&rozlozenie2020(), 2020, 3, {"2018"}, "2018", "2020"},
-        {&rozlozenie2021(), 2025, 5, {"2021", "2024", "2025"}, "2024", "2021"},
-        {&rozlozenie2021(), 2025, 6, {"2021", "2025"}, "2021", "2021"},
-        {&rozlozenie2021(), 2023, 12, {}, "2021", "2021"},
-        {&rozlozenie2021(), 2022, 1, {"2018", "2023"}, "2018", "2021"},
+        {&rozlozenie2018(), 2019, {"2018"}, "2018", "2018"},
+        {&rozlozenie2018(), 2019, {"2018", "2019"}, "2019", "2019"},
+        {&rozlozenie2018(), 2019, {"2018", "2020"}, "2018", "2018"},
+        {&rozlozenie2018(), 2019, {}, "2013", "2013"},
+        {&rozlozenieDo2018(), 2017, {}, "2013", "2013"},
+        {&rozlozenieDo2018(), 2012, {"2013"}, "2013", "2013"},
+        {&rozlozenieDo2018(), 2016, {"2014", "2017"}, "2014", "2014"},
+        {&rozlozenie2020(), 2020, {}, "2020", "2020"},
+        {&rozlozenie2020(), 2020, {"2018"}, "2018", "2020"},
+        {&rozlozenie2021(), 2025, {"2021", "2024", "2025"}, "2024", "2021"},
+        {&rozlozenie2021(), 2025, {"2021", "2025"}, "2021", "2021"},
+        {&rozlozenie2021(), 2023, {}, "2021", "2021"},
+        {&rozlozenie2021(), 2022, {"2018", "2023"}, "2018", "2021"},
     };
     for (const Case& c : cases) {
         const auto je = [&c](const QString& rok) { return c.obrazky.contains(rok); };
-        EXPECT_EQ(rokObrazkov(*c.r, c.rok, c.mesiac, je), c.rokObrazkov)
+        EXPECT_EQ(rokObrazkov(*c.r, c.rok, je), c.rokObrazkov)
             << qPrintable(meno(*c.r)) << " " << c.rok << " " << qPrintable(c.obrazky.join(','));
-        EXPECT_EQ(rokSablony(*c.r, c.rok, c.mesiac, je), c.rokSablony)
+        EXPECT_EQ(rokSablony(*c.r, c.rok, je), c.rokSablony)
             << qPrintable(meno(*c.r)) << " " << c.rok << " " << qPrintable(c.obrazky.join(','));
     }
 }

@@ -464,13 +464,13 @@ TEST_P(StranyRozlozeniaRokTest, TheFormsYearsFindTheShippedFiles)
     };
     const Rozlozenie& r = c.rozlozenie();
     ASSERT_EQ(dpdph::rozlozeniePreRok(c.uctovanyRok, c.mesiacID), &r);
-    const QString obrazky = dpdph::rokObrazkov(r, c.uctovanyRok, c.mesiacID, jeObrazok);
+    const QString obrazky = dpdph::rokObrazkov(r, c.uctovanyRok, jeObrazok);
     EXPECT_EQ(obrazky, QString::fromLatin1(c.obrazky));
     for (int strana = 1; strana <= 2; ++strana)
         EXPECT_EQ(
             QImageReader(obrazok(kDist + QStringLiteral("/Images/dpdph/") + obrazky, obrazky.toInt(), strana)).size(),
             velkost(strana));
-    const QString prefix = dpdph::rokSablony(r, c.uctovanyRok, c.mesiacID, jeObrazok);
+    const QString prefix = dpdph::rokSablony(r, c.uctovanyRok, jeObrazok);
     EXPECT_EQ(prefix, QString::fromLatin1(c.sablona));
     EXPECT_TRUE(QFileInfo::exists(kDist + QStringLiteral("/DefReporty/") + prefix + QLatin1Char('_') + hodnotaKluca()));
 }

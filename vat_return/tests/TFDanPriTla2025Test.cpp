@@ -179,6 +179,7 @@ struct ObdobieCase {
     QList<QPair<bool, const char*>> volby; // (month box?, item chosen)
     const char* mesiac;
     const char* stvrtrok;
+    bool otazka = false; // a period of the earlier layout: offered there, declined
 };
 
 void PrintTo(const ObdobieCase& c, std::ostream* os) { *os << c.name; }
@@ -190,20 +191,26 @@ TEST_P(DanPriTla2025ObdobieTest, ExactlyOneOfMonthAndQuarter)
     const ObdobieCase& c = GetParam();
     CGlobalVar::instance().setUctovanyRok(QString::number(c.rok));
     auto form = otvorit();
+    if (c.otazka)
+        db.messages().service().pushAnswer(ui::Answer::No);
     for (const auto& [mesiac, polozka] : c.volby)
         zvolit(mesiac ? form->ComboBox_ZdaObdMes : form->ComboBox_ZdaObdStvRok, QString::fromLatin1(polozka));
     EXPECT_EQ(form->ComboBox_ZdaObdMes->currentText(), QString::fromLatin1(c.mesiac));
     EXPECT_EQ(form->ComboBox_ZdaObdStvRok->currentText(), QString::fromLatin1(c.stvrtrok));
+    EXPECT_EQ(druhy().contains(QStringLiteral("question")), c.otazka);
+    EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+    EXPECT_FALSE(form->inyFormular().ziadany);
     EXPECT_TRUE(chyby().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DanPriTla2025ObdobieTest,
-    ::testing::Values(ObdobieCase{"Y2025MonthBeforeJuly", 2025, {{true, "03"}}, "07", ""},
+    ::testing::Values(ObdobieCase{"Y2025MonthBeforeJuly", 2025, {{true, "03"}}, "07", "", true},
                       ObdobieCase{"Y2025LaterMonth", 2025, {{false, "3"}, {true, "09"}}, "09", ""},
-                      ObdobieCase{"Y2025FirstQuarter", 2025, {{false, "1"}}, "", "2"},
+                      ObdobieCase{"Y2025FirstQuarter", 2025, {{false, "1"}}, "", "3", true},
+                      ObdobieCase{"Y2025SecondQuarter", 2025, {{false, "2"}}, "", "3", true},
                       ObdobieCase{"Y2025NoQuarter", 2025, {{false, "3"}, {false, ""}}, "07", ""},
-                      ObdobieCase{"Y2025NoMonth", 2025, {{true, ""}}, "", "2"},
+                      ObdobieCase{"Y2025NoMonth", 2025, {{true, ""}}, "", "3"},
                       ObdobieCase{"Y2026NoMonth", 2026, {{true, ""}}, "", "1"},
                       ObdobieCase{"Y2026NoQuarter", 2026, {{false, "3"}, {false, ""}}, "01", ""},
                       ObdobieCase{"Y2026Month", 2026, {{true, "03"}}, "03", ""},
