@@ -86,7 +86,8 @@ inline QString nezauctovane()
 // Documents with an own posting whose posted amount P (every entry naming
 // them on their own side, each to the cent; of a credit note 53 only the
 // negative ones, of a 52 those of zero and more) differs from the total:
-// only a shortfall for the closing, an excess too for the progress check.
+// a shortfall, and with ajPreplatok an excess too (the closing and the
+// progress check).
 inline QString ciastocneZauctovane(bool ajPreplatok)
 {
     const QString rozdiel = QStringLiteral("round(abs(d.Suma), 2) - round(abs(p.P), 2)");

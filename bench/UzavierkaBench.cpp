@@ -1,12 +1,12 @@
 // One check pass of the closing over a year of 80,000 journal entries,
 // 15,000 invoices (books 50 to 53), 5,000 cash documents and 2,000
-// accounts: both lists of the year closing (unposted and partly posted
-// documents) read in full, then the three year-end column scripts (12, 13,
-// 14) in one transaction; against the least work that gives the same: the
-// least SELECTs of both lists' rows (KontrolyRokaBare.h), read in full, and
-// the same year-end columns written by plain UPDATEs (the year's balance
-// from the chart row's own columns, then the two copies of the columns), in
-// the same run.
+// accounts: both lists of the year closing (unposted documents and those
+// posted below or above their total) read in full, then the three year-end
+// column scripts (12, 13, 14) in one transaction; against the least work
+// that gives the same: the least SELECTs of both lists' rows
+// (KontrolyRokaBare.h), read in full, and the same year-end columns written
+// by plain UPDATEs (the year's balance from the chart row's own columns,
+// then the two copies of the columns), in the same run.
 //
 // A sixth of the invoices is unposted and a sixth posted in part; a tenth of
 // the cash documents is unposted and a tenth posted in part; two thirds of
@@ -75,7 +75,7 @@ struct Fixture {
 
         const CSQLCommand& sql = CSQLCommand::instance();
         unposted = sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur();
-        partlyPosted = sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur();
+        partlyPosted = sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka();
         scripts = sql.getCount12Mounth() + sql.getCount13Mounth() + sql.getCount14Mounth();
     }
 
@@ -212,7 +212,7 @@ void BM_UzavierkaCheckPassToBareRatio(benchmark::State& state)
     Fixture& f = fixture();
     const db::Statement bare[] = {
         {bench::kontroly::nezauctovane(), {}, {}},
-        {bench::kontroly::ciastocneZauctovane(false), {}, {}},
+        {bench::kontroly::ciastocneZauctovane(true), {}, {}},
     };
     QStringList maDat, dal;
     for (int m = 1; m <= 12; ++m) {

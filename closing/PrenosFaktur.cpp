@@ -7,6 +7,7 @@
 #include "ServiceU.h"
 #include "UzavierkaTbUctovDennikU.h"
 #include "YearSchemaU.h"
+#include "ZapoctyDennikaU.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 namespace prenos {
 
@@ -129,8 +131,10 @@ struct Druh {
 
 class Prenos {
 public:
-    Prenos(db::Connection& novy, const QString& schema, const QList<int>& roky, bool zakaznik, QStringList* ponechane)
-        : novy_(novy), schema_(schema), roky_(roky), zakaznik_(zakaznik), ponechaneTexty_(ponechane)
+    Prenos(db::Connection& novy, const QString& schema, const QList<int>& roky, bool zakaznik, QStringList* ponechane,
+           QStringList* preplatene)
+        : novy_(novy), schema_(schema), roky_(roky), zakaznik_(zakaznik), ponechaneTexty_(ponechane),
+          preplateneTexty_(preplatene)
     {
     }
 
@@ -153,6 +157,7 @@ public:
         prenestDennik(false);
         prenestDennik(true);
         zmazNespracovane(dennik_, spracovaneRiadky_);
+        pomenovat();
         return zmenene_;
     }
 
@@ -419,18 +424,64 @@ private:
                 zive_.insert(it.key(), it.value());
     }
 
-    // Whether the carried invoice id of the next year (carried from oldId, 0
-    // when not known) stays there because its entries or offsets name it: a
-    // payment or an offset of the next year would otherwise name a document
-    // that is gone.
-    // A kept invoice is named in ponechaneTexty_.
-    bool ponechat(qint64 id, qint64 oldId)
+    // The invoice id of the next year as the warning names it ("FaP 2024000101
+    // (VS 101, 1000.00)") and its book; empty when it is no carried invoice.
+    QString doklad(qint64 id, QVariant* kniha = nullptr)
     {
-        if (!faktura_.isPrepared()) {
+        if (!faktura_.isPrepared())
             faktura_.prepare(novy_, QStringLiteral("SELECT k.DennikCislo, coalesce(z.Znak, k.DennikCislo), k.Cislo,"
                                                    " k.VarSymb, k.SumSDph FROM tbKnihFaktur k LEFT JOIN"
                                                    " tbZoznamKnihaFaktur z ON z.Cislo = k.DennikCislo"
                                                    " WHERE k.ID = ? AND coalesce(k.OldYear, 0) = 1"));
+        faktura_.bind(0, id);
+        if (!faktura_.next())
+            return {};
+        if (kniha)
+            *kniha = faktura_.value(0);
+        const QString vs = faktura_.asString(3).trimmed();
+        const QString text = QStringLiteral("%1 %2 (%3%4)")
+                                 .arg(faktura_.asString(1), faktura_.asString(2),
+                                      vs.isEmpty() ? QString() : QStringLiteral("VS %1, ").arg(vs),
+                                      CService::sumaText(faktura_.asDouble(4)));
+        faktura_.reset();
+        return text;
+    }
+
+    // The reminders of the next year whose invoice rows name the invoice
+    // (its book, ID and number): by its ID, or by its number where a row
+    // names no invoice, as the reminders themselves match them.
+    QStringList upomienky(const QVariant& kniha, qint64 id)
+    {
+        if (!upomienky_.isPrepared()) {
+            bool maFakt = false;
+            for (const db::ColumnInfo& c : novy_.columns(QStringLiteral("tbUpomFakt")))
+                maFakt = maFakt || c.name.compare(QLatin1String("Fakt_FK"), Qt::CaseInsensitive) == 0;
+            const QString podlaCisla = QStringLiteral("u.FaktCislo = (SELECT k.Cislo FROM tbKnihFaktur k"
+                                                      " WHERE k.ID = ?2) AND ?1 IN (51, 53)");
+            upomienky_.prepare(
+                novy_, QStringLiteral("SELECT up.Nazov, up.Cislo FROM tbUpomienka up WHERE up.ID IN"
+                                      " (SELECT u.UpomID_FK FROM tbUpomFakt u WHERE %1) ORDER BY up.ID")
+                           .arg(maFakt ? QStringLiteral("u.Fakt_FK = ?2 OR (u.Fakt_FK IS NULL AND %1)").arg(podlaCisla)
+                                       : podlaCisla));
+        }
+        QStringList out;
+        upomienky_.bindAll(QVariantList{kniha, id});
+        while (upomienky_.next()) {
+            const QString nazov = upomienky_.asString(0).trimmed();
+            out << (nazov.isEmpty() ? QStringLiteral("upomienka č. %1").arg(upomienky_.asString(1))
+                                    : QStringLiteral("upomienka „%1“").arg(nazov));
+        }
+        return out;
+    }
+
+    // Whether the carried invoice id of the next year (carried from oldId, 0
+    // when not known) stays there because its entries, offsets or reminders
+    // name it: a payment, an offset or a reminder of the next year would
+    // otherwise name a document that is gone, or one that takes its ID.
+    // A kept invoice is named once the run has ended.
+    bool ponechat(qint64 id, qint64 oldId)
+    {
+        if (!zaznamy_.isPrepared()) {
             // Each side on its document index.
             zaznamy_.prepare(novy_, QStringLiteral("SELECT Dennik_FK, Cislo, Ciastka FROM tbUctovDennik"
                                                    " WHERE ((FaktKnih = ?1 AND Fakt_FK = ?2)"
@@ -443,16 +494,10 @@ private:
             staraFaktura_.prepare(novy_, QStringLiteral("SELECT SumSDph, coalesce(Uhrada, 0) FROM %1 WHERE ID = ?")
                                              .arg(stary("tbKnihFaktur")));
         }
-        faktura_.bind(0, id);
-        if (!faktura_.next())
+        QVariant kniha;
+        const QString dokl = doklad(id, &kniha);
+        if (dokl.isEmpty())
             return false;
-        const QVariant kniha = faktura_.value(0);
-        const QString vs = faktura_.asString(3).trimmed();
-        const QString doklad = QStringLiteral("%1 %2 (%3%4)")
-                                   .arg(faktura_.asString(1), faktura_.asString(2),
-                                        vs.isEmpty() ? QString() : QStringLiteral("VS %1, ").arg(vs),
-                                        CService::sumaText(faktura_.asDouble(4)));
-        faktura_.reset();
         QStringList zaznamy;
         zaznamy_.bindAll(QVariantList{kniha, id});
         while (zaznamy_.next())
@@ -463,11 +508,11 @@ private:
         while (zapocty_.next())
             zaznamy << QStringLiteral("vzájomný zápočet č. %1 (%2)")
                            .arg(zapocty_.asString(0), CService::sumaText(zapocty_.asDouble(1)));
+        zaznamy << upomienky(kniha, id);
         if (zaznamy.isEmpty())
             return false;
 
         const QString rok = QString::number(roky_.value(0));
-        const QString novyRok = QString::number(roky_.value(0) + 1);
         QString stav = QStringLiteral("v roku %1 sa už nenachádza").arg(rok);
         if (oldId > 0) {
             staraFaktura_.bind(0, oldId);
@@ -482,10 +527,100 @@ private:
         // amount shows a second payment.
         if (oldId > 0)
             knihaFaktury_.insert(oldId, kniha.toInt());
-        if (ponechaneTexty_)
-            *ponechaneTexty_ << QStringLiteral("%1: %2, v roku %3 ju uvádza %4")
-                                    .arg(doklad, stav, novyRok, zaznamy.join(QStringLiteral(", ")));
+        ponechaneRiadky_.append({id, dokl, stav, zaznamy.join(QStringLiteral(", "))});
         return true;
+    }
+
+    // ---- invoices paid twice ---------------------------------------------------------
+
+    // What the two years pay on a carried invoice of the next year, by the
+    // rule the next year keeps its paid amount by: the carried entries (the
+    // closed year's payments), the next year's own entries, and what the
+    // next year's offsets set off and no entry has posted yet.
+    struct Uhrady {
+        double stary = 0;
+        double novy = 0;
+        double zapocty = 0;
+        double suma = 0;
+        double spolu() const { return stary + novy + zapocty; }
+        // Both years pay on it, and together beyond its total.
+        bool nadmerne() const
+        {
+            return std::abs(stary) > 0.005 && std::abs(novy + zapocty) > 0.005
+                   && std::abs(spolu()) - CService::RoundD(std::abs(suma), 2) > 0.005;
+        }
+    };
+
+    Uhrady uhrady(qint64 id)
+    {
+        Uhrady u;
+        if (!sumaFaktury_.isPrepared()) {
+            sumaFaktury_.prepare(novy_, QStringLiteral("SELECT DennikCislo, coalesce(SumSDph, 0) FROM tbKnihFaktur"
+                                                       " WHERE ID = ?"));
+            const CUzavierkaTbUctovDennik& sql = CUzavierkaTbUctovDennik::instance();
+            const QString roky = QStringLiteral(
+                "SELECT total(iif(coalesce(OldYear, 0) = 1, RoundD(Ciastka, 2), 0)),"
+                " total(iif(coalesce(OldYear, 0) = 1, 0, RoundD(Ciastka, 2))) FROM (%1)");
+            uhradyVydanych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5153(QString(), 0).sql));
+            uhradyPrijatych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5052(QString(), 0).sql));
+            nezauctovaneZapocty_.prepare(
+                novy_, QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = ?")
+                           .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral("NULL"))));
+        }
+        sumaFaktury_.bind(0, id);
+        if (!sumaFaktury_.next())
+            return u;
+        const int kniha = sumaFaktury_.asInt(0);
+        u.suma = sumaFaktury_.asDouble(1);
+        sumaFaktury_.reset();
+        db::Query& q = kniha == 51 || kniha == 53 ? uhradyVydanych_ : uhradyPrijatych_;
+        q.bind(0, id);
+        if (q.next()) {
+            u.stary = q.asDouble(0);
+            u.novy = q.asDouble(1);
+        }
+        q.reset();
+        nezauctovaneZapocty_.bind(0, id);
+        if (nezauctovaneZapocty_.next())
+            u.zapocty = nezauctovaneZapocty_.asDouble(0) / 100.0;
+        nezauctovaneZapocty_.reset();
+        return u;
+    }
+
+    QString textUhrad(const Uhrady& u) const
+    {
+        const QString rok = QString::number(roky_.value(0));
+        const QString novyRok = QString::number(roky_.value(0) + 1);
+        QString novy = CService::sumaText(u.novy + u.zapocty);
+        if (std::abs(u.zapocty) > 0.005)
+            novy += QStringLiteral(" (z toho nezaúčtované vzájomné zápočty %1)").arg(CService::sumaText(u.zapocty));
+        return QStringLiteral("v roku %1 uhradené %2 a v roku %3 uhradené %4, spolu %5 z %6")
+            .arg(rok, CService::sumaText(u.stary), novyRok, novy, CService::sumaText(u.spolu()),
+                 CService::sumaText(u.suma));
+    }
+
+    // The kept invoices, each with what the two years pay on it where they
+    // pay it twice; then every other carried invoice the two years together
+    // pay beyond its total.
+    void pomenovat()
+    {
+        const QString novyRok = QString::number(roky_.value(0) + 1);
+        for (const Ponechana& p : std::as_const(ponechaneRiadky_)) {
+            const Uhrady u = uhrady(p.id);
+            if (ponechaneTexty_)
+                *ponechaneTexty_ << QStringLiteral("%1: %2, v roku %3 ju uvádza %4")
+                                        .arg(p.doklad, u.nadmerne() ? textUhrad(u) : p.stav, novyRok, p.zaznamy);
+        }
+        QList<qint64> prenesene;
+        for (auto it = zive_.cbegin(); it != zive_.cend(); ++it)
+            if (!ponechane_.contains(it.value()))
+                prenesene << it.value();
+        std::sort(prenesene.begin(), prenesene.end());
+        for (qint64 id : prenesene) {
+            const Uhrady u = uhrady(id);
+            if (u.nadmerne() && preplateneTexty_)
+                *preplateneTexty_ << doklad(id) + QStringLiteral(": ") + textUhrad(u);
+        }
     }
 
     // A carried invoice of the next year with its lines and VAT rows.
@@ -687,9 +822,16 @@ private:
     QList<int> roky_;
     bool zakaznik_;
     QStringList* ponechaneTexty_;
+    QStringList* preplateneTexty_;
     bool zmenene_ = false;
     QSet<qint64> ponechane_;               // carried invoices kept although no longer carried (new IDs)
-    db::Query faktura_, zaznamy_, zapocty_, staraFaktura_;
+    struct Ponechana {
+        qint64 id;
+        QString doklad, stav, zaznamy;
+    };
+    QList<Ponechana> ponechaneRiadky_;     // in the order they were kept
+    db::Query faktura_, zaznamy_, zapocty_, staraFaktura_, upomienky_;
+    db::Query sumaFaktury_, uhradyVydanych_, uhradyPrijatych_, nezauctovaneZapocty_;
 
     Druh faktury_, polozky_, rozpisy_, dennik_;
     QHash<qint64, int> knihaFaktury_;      // carried invoice (old ID) -> its book
@@ -719,15 +861,17 @@ void doplnitStlpceRozpisu(db::Connection& novy)
 }
 
 bool prenestNezaplateneFaktury(db::Connection& novy, const QString& schema, const QList<int>& roky,
-                               bool zakaznik50417293, QStringList* ponechane)
+                               bool zakaznik50417293, QStringList* ponechane, QStringList* preplatene)
 {
     // A savepoint inside the caller's transaction: all of it or nothing.
     db::Transaction tx(novy);
-    QStringList texty;
-    const bool zmenene = Prenos(novy, schema, roky, zakaznik50417293, &texty).run();
+    QStringList texty, dvakrat;
+    const bool zmenene = Prenos(novy, schema, roky, zakaznik50417293, &texty, &dvakrat).run();
     tx.commit();
     if (ponechane)
         *ponechane << texty;
+    if (preplatene)
+        *preplatene << dvakrat;
     return zmenene;
 }
 

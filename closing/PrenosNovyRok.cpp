@@ -157,8 +157,8 @@ Vysledok prenestDoNovehoRoka(db::Connection& novy, const QString& staryPath, boo
     krok(14, dbExsist, [&] { novy.execute(SQLPrenosCommands::pociatocneStavy(s)); });
     // 15 to 20: the open invoices with their items, VAT rows and entries.
     krok(15, true, [&] {
-        vysledok.faktury =
-            prenestNezaplateneFaktury(novy, s, volby.roky, volby.zakaznik50417293, &vysledok.ponechaneFaktury);
+        vysledok.faktury = prenestNezaplateneFaktury(novy, s, volby.roky, volby.zakaznik50417293,
+                                                     &vysledok.ponechaneFaktury, &vysledok.preplateneFaktury);
     });
     for (int cislo = 16; cislo <= 20; ++cislo)
         krok(cislo, false, {});

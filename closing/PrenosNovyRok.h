@@ -37,9 +37,13 @@ struct Vysledok {
     // An invoice was added to the next year or removed from it (December of
     // the next year was then opened again).
     bool faktury = false;
-    // The carried invoices kept in the next year because its entries name
-    // them, though the closed year no longer carries them: one line each.
+    // The carried invoices kept in the next year because its entries,
+    // offsets or reminders name them, though the closed year no longer
+    // carries them: one line each.
     QStringList ponechaneFaktury;
+    // The other carried invoices that both years pay, together beyond their
+    // total: one line each.
+    QStringList preplateneFaktury;
 };
 
 // Fills the next year's database (novy, open) from the closed year's

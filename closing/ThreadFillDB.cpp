@@ -193,6 +193,7 @@ void TMyThread::Execute()
     prenosUspesny = true;
     Synchronize([this, &vysledok] {
         form->ponechaneFaktury_ = vysledok.ponechaneFaktury;
+        form->preplateneFaktury_ = vysledok.preplateneFaktury;
         CloseForm(true);
     });
 }
@@ -449,17 +450,25 @@ bool TThreadFillDB::prenos(QWidget* owner, db::Connection& novyRok, bool dbExsis
     form.setNovyRokAdsConn(novyRok, dbExsist);
     form.vykonat();
     const bool uspech = getPrenosUspesny();
-    if (uspech && !form.ponechaneFaktury_.isEmpty()) {
+    if (uspech && (!form.ponechaneFaktury_.isEmpty() || !form.preplateneFaktury_.isEmpty())) {
         const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
-        ui::MessageService::instance().warning(
-            owner, QApplication::applicationDisplayName(),
-            QStringLiteral("Faktúry prenesené do roku %2 sa z roku %1 už neprenášajú (sú tam uhradené alebo ich rok "
-                           "nie je vybraný), no zápisy alebo vzájomné zápočty roku %2 ich uvádzajú, preto v roku %2 "
-                           "zostali. Ak zápis alebo zápočet roku %2 uhrádza faktúru, ktorú rok %1 už uhradil, je "
-                           "uhradená dvakrát: úhradu opravte.")
-                    .arg(rok)
-                    .arg(rok + 1)
-                + QLatin1Char('\n') + form.ponechaneFaktury_.join(QLatin1Char('\n')));
+        QStringList casti;
+        if (!form.ponechaneFaktury_.isEmpty())
+            casti << QStringLiteral("Faktúry prenesené do roku %2 sa z roku %1 už neprenášajú (sú tam uhradené alebo ich "
+                                    "rok nie je vybraný), no zápisy, vzájomné zápočty alebo upomienky roku %2 ich "
+                                    "uvádzajú, preto v roku %2 zostali. Ak zápis alebo zápočet roku %2 uhrádza faktúru, "
+                                    "ktorú rok %1 už uhradil, je uhradená dvakrát: úhradu opravte.")
+                         .arg(rok)
+                         .arg(rok + 1)
+                         + QLatin1Char('\n') + form.ponechaneFaktury_.join(QLatin1Char('\n'));
+        if (!form.preplateneFaktury_.isEmpty())
+            casti << QStringLiteral("Faktúry prenesené do roku %2 uhrádza rok %1 aj rok %2 a spolu sú uhradené nad svoju "
+                                    "sumu: úhradu opravte.")
+                         .arg(rok)
+                         .arg(rok + 1)
+                         + QLatin1Char('\n') + form.preplateneFaktury_.join(QLatin1Char('\n'));
+        ui::MessageService::instance().warning(owner, QApplication::applicationDisplayName(),
+                                               casti.join(QStringLiteral("\n\n")));
     }
     return uspech;
 }

@@ -130,8 +130,10 @@ private:
     ThreadFillDB::TMyThread* myThread = nullptr;
     db::Connection* novyRok_ = nullptr;
     bool dbExsist_ = false;
-    // What the transfer kept in the next year, to be named once it has ended.
+    // What the transfer kept in the next year and the carried invoices both
+    // years pay beyond their total, to be named once it has ended.
     QStringList ponechaneFaktury_;
+    QStringList preplateneFaktury_;
     QDateTime startTime_;
     int krok_ = 0;
     bool ukoncene_ = false;

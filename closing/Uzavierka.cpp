@@ -176,8 +176,10 @@ void TMyThread::pass()
         } casti[] = {
             {"Nezaúčtované doklady", "Počet nezaúčtovaných dokladov: ", nezauctovane,
              sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()},
+            // Posted below or above the total: a total lowered after its
+            // posting leaves the books as wrong as one raised.
             {"Čiastočne zaúčtované doklady", "Počet čiastočne zaúčtovaných dokladov: ", ciastocne,
-             sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur()},
+             sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka()},
         };
         for (const auto& cast : casti) {
             textStyle = 1;

@@ -127,9 +127,9 @@ QString unpostedInvoices(int book)
 
 // --- partly posted -------------------------------------------------------------
 
-// Whether the posted amount P of a document d differs from its total: for
-// the year closing only a shortfall counts, for the year-progress check an
-// excess too. Both amounts are compared rounded to the cent, without sign.
+// Whether the posted amount P of a document d differs from its total: a
+// shortfall, and with excessToo an excess too (the closing's check and the
+// year-progress check). Both amounts are compared rounded to the cent, without sign.
 QString postedDiffers(bool excessToo)
 {
     const QString diff = QStringLiteral("RoundD(abs(d.SumSDph), 2) - RoundD(abs(d.P), 2)");

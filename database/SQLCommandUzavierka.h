@@ -41,15 +41,16 @@ public:
     // the posted amount P is the sum of every entry naming them on their
     // posting side (any journal, each entry once, amounts rounded to the
     // cent; of book 53 only negative amounts, of book 52 only those of zero
-    // and more). Listed when round(|SumSDph|, 2) exceeds round(|P|, 2) (the
-    // year closing). The four parts in the order issued, received, cash
-    // receipts, cash expenses.
+    // and more). Listed when round(|SumSDph|, 2) exceeds round(|P|, 2). The
+    // four parts in the order issued, received, cash receipts, cash
+    // expenses.
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaV() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaP() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaPrijem() const;
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaVydaj() const;
-    // The same with any difference, an excess too (the year-progress check).
+    // The same with any difference, an excess too (the year-progress check
+    // and the closing's check).
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaVFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaPFromKontrolaPriebehuRoka() const;

@@ -6,11 +6,14 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
+#include "GlobalVarU.h"
 #include "SQLCommandU.h"
+#include "ServiceU.h"
 #include "YearDbFixture.h"
 #include "ZapoctyDennikaU.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -39,17 +42,21 @@ protected:
         }
     }
 
-    bool carry(QStringList* ponechane = nullptr) { return carryInto(novy, zakaznik, ponechane); }
+    bool carry(QStringList* ponechane = nullptr, QStringList* preplatene = nullptr)
+    {
+        return carryInto(novy, zakaznik, ponechane, preplatene);
+    }
 
     // Attaches the closed year, carries in one transaction, detaches.
-    bool carryInto(testsupport::YearDb& dalsi, bool zakaznik50417293, QStringList* ponechane = nullptr)
+    bool carryInto(testsupport::YearDb& dalsi, bool zakaznik50417293, QStringList* ponechane = nullptr,
+                   QStringList* preplatene = nullptr)
     {
         db::Connection& c = dalsi.conn();
         c.attach(stary.databasePath(), QStringLiteral("stary"));
         try {
             db::Transaction tx(c);
-            const bool zmenene =
-                prenos::prenestNezaplateneFaktury(c, QStringLiteral("stary"), roky, zakaznik50417293, ponechane);
+            const bool zmenene = prenos::prenestNezaplateneFaktury(c, QStringLiteral("stary"), roky, zakaznik50417293,
+                                                                   ponechane, preplatene);
             tx.commit();
             c.detach(QStringLiteral("stary"));
             return zmenene;
@@ -350,8 +357,9 @@ TEST_F(PrenosFakturTest, InvoiceTheNextYearPaysIsKeptAndNamed)
     entry(2, 0, 500, 2, 0, 51, 111);
     const qint64 fv = noveId(111);
 
-    const QString naming = QStringLiteral("FaP 2024000101 (VS VS101, 1000.00): v roku 2024 uhradené 1000.00 z 1000.00,"
-                                          " v roku 2025 ju uvádza denník 2 zápis 7 (600.00)");
+    const QString naming = QStringLiteral("FaP 2024000101 (VS VS101, 1000.00): v roku 2024 uhradené 1000.00 a v roku"
+                                          " 2025 uhradené 600.00, spolu 1600.00 z 1000.00, v roku 2025 ju uvádza denník 2"
+                                          " zápis 7 (600.00)");
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         QStringList ponechane;
@@ -403,11 +411,152 @@ TEST_F(PrenosFakturTest, InvoiceAnOffsetOfTheNextYearHoldsIsKeptAndNamed)
     QStringList ponechane;
     carry(&ponechane);
     EXPECT_EQ(noveId(111), fv);
-    EXPECT_EQ(ponechane, QStringList{QStringLiteral("FaV 2024000111 (500.00): v roku 2024 uhradené 500.00 z 500.00,"
-                                                    " v roku 2025 ju uvádza vzájomný zápočet č. Z7 (200.00)")});
+    EXPECT_EQ(ponechane, QStringList{QStringLiteral("FaV 2024000111 (500.00): v roku 2024 uhradené 500.00 a v roku 2025"
+                                                    " uhradené 200.00 (z toho nezaúčtované vzájomné zápočty 200.00),"
+                                                    " spolu 700.00 z 500.00, v roku 2025 ju uvádza vzájomný zápočet"
+                                                    " č. Z7 (200.00)")});
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbVzajomZapocRozpis zr WHERE NOT EXISTS"
                                    " (SELECT 1 FROM tbKnihFaktur k WHERE k.ID = zr.Fakt_FK)")),
               0);
+}
+
+// A reminder of the next year names a carried invoice by its ID. Paid since
+// in the closed year, the invoice stays in the next year, paid, and is
+// named, so that its ID never goes to another invoice: the reminder still
+// prints its own customer's street, the next reminder takes nothing over
+// from it, and another customer's overdue invoice that a later re-closing
+// carries gets an ID of its own and is offered for a reminder.
+TEST_F(PrenosFakturTest, InvoiceAReminderOfTheNextYearNamesIsKeptAndNamed)
+{
+    CGlobalVar::instance().setClock([] { return QDate(2025, 2, 3); });
+    const auto hodiny = qScopeGuard([] { CGlobalVar::instance().setClock({}); });
+    stary.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico, Ulica, OrientacneCislo, Obec) VALUES"
+                              " (1, 'Alfa s.r.o.', '11111111', 'Hlavná', '1', 'Nitra'),"
+                              " (2, 'Beta s.r.o.', '22222222', 'Krátka', '7', 'Senec')"));
+    invoice(111, 51, 500, "2024-03-04", 0, 1);
+    entry(51, 51, 500, 51, 111, 0, 0);
+    ASSERT_TRUE(carry());
+    const qint64 fa = noveId(111);
+    ASSERT_GT(fa, 0);
+    novy.exec(QStringLiteral("INSERT INTO tbUpomienka (ID, Nazov, Cislo, NazovOdber, IcoOdber)"
+                             " VALUES (1, 'Upomienka 1/2025', 1, 'Alfa s.r.o.', '11111111')"));
+    novy.exec(QStringLiteral("INSERT INTO tbUpomFakt (UpomID_FK, FaktCislo, FaktSumSDph, FaktUhrada, FaktDatumSplat,"
+                             " Fakt_FK) VALUES (1, '2024000111', 500, 0, '2024-04-04', ?)"),
+              {fa});
+
+    // Paid in full in the closed year; then another customer's invoice.
+    entry(2, 0, 500, 2, 0, 51, 111);
+    QStringList ponechane;
+    carry(&ponechane);
+    EXPECT_EQ(ponechane, QStringList{QStringLiteral("FaV 2024000111 (500.00): v roku 2024 uhradené 500.00 z 500.00,"
+                                                    " v roku 2025 ju uvádza upomienka „Upomienka 1/2025“")});
+    invoice(112, 51, 1230, "2024-03-04", 0, 2);
+    entry(51, 51, 1230, 51, 112, 0, 0);
+    ponechane.clear();
+    EXPECT_TRUE(carry(&ponechane));
+    EXPECT_EQ(ponechane.size(), 1);
+
+    EXPECT_EQ(noveId(111), fa);
+    const qint64 fb = noveId(112);
+    ASSERT_GT(fb, 0);
+    EXPECT_NE(fb, fa);
+    const QVariantMap kept = novy.rows(QStringLiteral("SELECT k.Cislo, k.SumSDph, k.Uhrada, op.Ico FROM tbKnihFaktur k"
+                                                      " JOIN tbObchPart op ON op.ID = k.ObchPartn_FK WHERE k.ID = ?"),
+                                       {fa})
+                                 .value(0);
+    EXPECT_EQ(kept.value("Cislo").toString(), QStringLiteral("2024000111"));
+    EXPECT_EQ(kept.value("Ico").toString(), QStringLiteral("11111111"));
+    EXPECT_DOUBLE_EQ(kept.value("Uhrada").toDouble(), 500);
+    // Every reminder row names an invoice of the reminder's customer.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUpomFakt u JOIN tbUpomienka up ON up.ID = u.UpomID_FK"
+                                   " LEFT JOIN tbKnihFaktur k ON k.ID = u.Fakt_FK LEFT JOIN tbObchPart op"
+                                   " ON op.ID = k.ObchPartn_FK WHERE op.Ico IS NOT up.IcoOdber")),
+              0);
+
+    const CSQLCommand& sql = CSQLCommand::instance();
+    // The print: the reminder's own customer's street.
+    {
+        db::Query q = sqlcmd::openQuery(novy.conn(), sql.getTlacUponienka(QStringLiteral("1")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.asString(QStringLiteral("UlicaOdber")), QStringLiteral("Hlavná 1"));
+        EXPECT_EQ(q.asString(QStringLiteral("FaktCislo")), QStringLiteral("2024000111"));
+        EXPECT_FALSE(q.next());
+    }
+    // The next reminder of the first customer: nothing of the paid invoice.
+    {
+        db::Query q = sqlcmd::openQuery(novy.conn(),
+                                        sql.getUlozeneUpomByObchPartAUpomCisl(QStringLiteral("11111111"),
+                                                                              QStringLiteral("1")));
+        EXPECT_FALSE(q.next());
+    }
+    // The second customer's overdue invoice is offered with its amounts.
+    {
+        const QString beta = novy.value(QStringLiteral("SELECT ID FROM tbObchPart WHERE Ico = '22222222'")).toString();
+        db::Query q = sqlcmd::openQuery(
+            novy.conn(), sql.getUlozeneUpomAVolnePoSplatnostiNeuhradeneFakturyByObchPart(
+                             QStringLiteral("22222222"), QStringLiteral("1"), beta, QStringLiteral("0")));
+        QStringList ponuka;
+        while (q.next())
+            ponuka << QStringLiteral("%1 %2 %3 %4")
+                          .arg(q.asString(QStringLiteral("Fakt_FK")), q.asString(QStringLiteral("Cislo")),
+                               CService::sumaText(q.asDouble(QStringLiteral("SumSDph"))),
+                               CService::sumaText(q.asDouble(QStringLiteral("Uhrada"))));
+        EXPECT_EQ(ponuka, QStringList{QStringLiteral("%1 2024000112 1230.00 0.00").arg(fb)});
+    }
+}
+
+// A carried invoice stays carried while the closed year leaves part of it
+// open, though the next year may have paid it already: every one the two
+// years together pay beyond its total is named with what each year pays
+// (an offset of the next year not yet posted counts) and the sum, as its
+// paid amount in the next year shows. What only one year pays, or both
+// within the total, is not named.
+TEST_F(PrenosFakturTest, InvoiceBothYearsPayBeyondItsTotalIsNamed)
+{
+    scenario();
+    invoice(112, 51, 2460);
+    entry(51, 51, 2460, 51, 112, 0, 0);
+    ASSERT_TRUE(carry());
+    const qint64 fp = noveId(101), fv = noveId(111), fz = noveId(112);
+    // The next year pays the received invoice its rest of 600 and the issued
+    // 2,460 in full; its offset, not posted yet, sets off the issued 500.
+    novy.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                             " Pr_UctOsn_FK, CezKniha, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, OldYear)"
+                             " VALUES (100, 2, 7, '2025-01-10', 'Úhrada', 1, 3, 2, 600, 50, ?1, 2, 0, 0),"
+                             " (101, 2, 8, '2025-01-12', 'Úhrada', 3, 2, 2, 2460, 2, 0, 51, ?2, 0)"),
+              {fp, fz});
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, Datum, SumPoh, SumZav)"
+                             " VALUES (1, 'Z7', '2025-01-10', 500, 500)"));
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
+                             " VALUES (1, 1, ?, 51, 500)"),
+              {fv});
+    QStringList preplatene;
+    carry(nullptr, &preplatene);
+    EXPECT_TRUE(preplatene.isEmpty()) << preplatene.join('\n').toStdString();
+
+    // The closed year then pays part of each again, leaving each open.
+    entry(2, 0, 100, 50, 101, 2, 0);
+    entry(2, 0, 100, 2, 0, 51, 111);
+    entry(2, 0, 460, 2, 0, 51, 112);
+    const QStringList naming{
+        QStringLiteral("FaP 2024000101 (1000.00): v roku 2024 uhradené 500.00 a v roku 2025 uhradené 600.00,"
+                       " spolu 1100.00 z 1000.00"),
+        QStringLiteral("FaV 2024000111 (500.00): v roku 2024 uhradené 100.00 a v roku 2025 uhradené 500.00 (z toho"
+                       " nezaúčtované vzájomné zápočty 500.00), spolu 600.00 z 500.00"),
+        QStringLiteral("FaV 2024000112 (2460.00): v roku 2024 uhradené 460.00 a v roku 2025 uhradené 2460.00,"
+                       " spolu 2920.00 z 2460.00")};
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QStringList ponechane;
+        preplatene.clear();
+        carry(&ponechane, &preplatene);
+        EXPECT_TRUE(ponechane.isEmpty());
+        EXPECT_EQ(preplatene, naming);
+        EXPECT_EQ(noveId(101), fp);
+        EXPECT_EQ(noveId(112), fz);
+        EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fp, QStringLiteral("Uhrada")).toDouble(), 1100);
+        EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), fz, QStringLiteral("Uhrada")).toDouble(), 2920);
+    }
 }
 
 TEST_F(PrenosFakturTest, InvoiceTheUserDeletedIsNotCarriedAgainNorItsIdTaken)
@@ -580,6 +729,62 @@ TEST_F(PrenosFakturTest, CarriedSetOffsAreNoPostingOfTheNextYearsOffset)
     // Each invoice: 40 paid in the closed year, 20 set off and not posted, 40 open.
     for (const qint64 id : {prijata, vydana}) {
         EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), id, QStringLiteral("Uhrada")).toDouble(), 40);
+        EXPECT_EQ(count(QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = ?")
+                            .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral("NULL"))),
+                        {id}),
+                  2000);
+    }
+}
+
+// A next year made by an earlier version keeps the earlier texts of the
+// triggers that mark which offset an entry posts, which marked a carried
+// set-off too: the carry-over gives the file this program's triggers before
+// it writes the closed year's entries, so that none of them becomes a
+// posting of the next year's offset.
+TEST_F(PrenosFakturTest, CarryOverIntoAnOlderNextYearBringsItsTriggersUpToDate)
+{
+    invoice(101, 50, 100);
+    entry(50, 50, 100, 0, 0, 50, 101);
+    invoice(111, 51, 100);
+    entry(51, 51, 100, 51, 111, 0, 0);
+    ASSERT_TRUE(carry());
+    const qint64 prijata = noveId(101), vydana = noveId(111);
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, ObchPartn_FK, Datum, SumPoh, SumZav)"
+                             " VALUES (1, '1', 1, '2025-01-10', 20, 20)"));
+    novy.exec(QStringLiteral("INSERT INTO tbVzajomZapocRozpis (ID, VzajomZapoc_FK_PK, Fakt_FK, DennikCislo, Zapocitane)"
+                             " VALUES (1, 1, ?, 51, 20), (2, 1, ?, 50, 20)"),
+              {vydana, prijata});
+    const QString triggery = QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'trigger'"
+                                            " AND name LIKE '%zapocet%' ORDER BY name");
+    QStringList aktualne;
+    for (const QVariantMap& r : novy.rows(triggery))
+        aktualne << r.first().toString();
+    ASSERT_EQ(aktualne.size(), 3);
+    // The earlier text of the insert trigger: any set-off, carried or not,
+    // posts the first offset that holds its two invoices.
+    novy.exec(QStringLiteral("DROP TRIGGER trg_tbUctovDennik_zapocet_ins"));
+    novy.exec(QStringLiteral(
+        "CREATE TRIGGER trg_tbUctovDennik_zapocet_ins AFTER INSERT ON tbUctovDennik FOR EACH ROW"
+        " WHEN NEW.VzajomZapoc_FK IS NULL AND NEW.FaktKnih = 50 AND NEW.Pr_FaktKnih = 51 AND NEW.Fakt_FK IS NOT NULL"
+        " AND NEW.Pr_Fakt_FK IS NOT NULL AND NOT (NEW.CezKniha BETWEEN 50 AND 53)"
+        " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = (SELECT zz.ID FROM tbVzajomZapoc zz"
+        " WHERE zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = NEW.Fakt_FK)"
+        " AND zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = NEW.Pr_Fakt_FK)"
+        " ORDER BY zz.ID LIMIT 1) WHERE ID = NEW.ID; END"));
+
+    entry(3, 0, 30, 50, 101, 51, 111); // a set-off of the two in the closed year
+    carry();
+    QStringList po;
+    for (const QVariantMap& r : novy.rows(triggery))
+        po << r.first().toString();
+    EXPECT_EQ(po.join(QLatin1Char('\n')).toStdString(), aktualne.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE OldYear = 1 AND FaktKnih = 50"
+                                   " AND Pr_FaktKnih = 51")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE VzajomZapoc_FK IS NOT NULL")), 0);
+    // The offset still has all of its 20 to post beside the 30 paid.
+    for (const qint64 id : {prijata, vydana}) {
+        EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), id, QStringLiteral("Uhrada")).toDouble(), 30);
         EXPECT_EQ(count(QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = ?")
                             .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral("NULL"))),
                         {id}),

@@ -219,31 +219,55 @@ TEST_F(ThreadFillDBTest, TheStepRunsTheTransferToItsEnd)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-// Invoices the transfer kept in the next year because its entries name them
-// are named once it has ended, after the window; the verdict stays true.
-TEST_F(ThreadFillDBTest, KeptInvoicesAreNamedAfterTheTransfer)
+// Invoices the transfer kept in the next year because its entries, offsets
+// or reminders name them, and the carried ones both years pay beyond their
+// total, are named once it has ended, after the window, each kind under its
+// own explanation; the verdict stays true.
+TEST_F(ThreadFillDBTest, KeptAndDoublePaidInvoicesAreNamedAfterTheTransfer)
 {
     CGlobalVar::instance().setUctovanyRok(QStringLiteral("2024"));
-    const QStringList ponechane{QStringLiteral("FaP 1 (10.00): v roku 2024 uhradené 10.00 z 10.00, v roku 2025 ju"
-                                               " uvádza denník 2 zápis 7 (10.00)")};
-    TThreadFillDB::setPrenosUdajov([&](db::Connection&, const QString&, bool, const prenos::Volby&) {
-        prenos::Vysledok v;
-        v.ponechaneFaktury = ponechane;
-        return v;
-    });
+    const QString ponechana = QStringLiteral("FaP 1 (10.00): v roku 2024 uhradené 10.00 z 10.00, v roku 2025 ju"
+                                             " uvádza denník 2 zápis 7 (10.00)");
+    const QString preplatena = QStringLiteral("FaV 2 (20.00): v roku 2024 uhradené 5.00 a v roku 2025 uhradené"
+                                              " 20.00, spolu 25.00 z 20.00");
+    const QString oPonechanych =
+        QStringLiteral("Faktúry prenesené do roku 2025 sa z roku 2024 už neprenášajú (sú tam uhradené alebo ich"
+                       " rok nie je vybraný), no zápisy, vzájomné zápočty alebo upomienky roku 2025 ich uvádzajú,"
+                       " preto v roku 2025 zostali. Ak zápis alebo zápočet roku 2025 uhrádza faktúru, ktorú rok 2024"
+                       " už uhradil, je uhradená dvakrát: úhradu opravte.\n")
+        + ponechana;
+    const QString oPreplatenych = QStringLiteral("Faktúry prenesené do roku 2025 uhrádza rok 2024 aj rok 2025 a spolu"
+                                                 " sú uhradené nad svoju sumu: úhradu opravte.\n")
+                                  + preplatena;
+    const struct {
+        const char* name;
+        bool ponechane, preplatene;
+        QString text;
+    } cases[] = {
+        {"kept", true, false, oPonechanych},
+        {"paid twice", false, true, oPreplatenych},
+        {"both", true, true, oPonechanych + QStringLiteral("\n\n") + oPreplatenych},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.messages().service().clearShown();
+        TThreadFillDB::setPrenosUdajov([&](db::Connection&, const QString&, bool, const prenos::Volby&) {
+            prenos::Vysledok v;
+            if (c.ponechane)
+                v.ponechaneFaktury << ponechana;
+            if (c.preplatene)
+                v.preplateneFaktury << preplatena;
+            return v;
+        });
 
-    EXPECT_TRUE(TThreadFillDB::prenos(nullptr, novy.conn(), true));
+        EXPECT_TRUE(TThreadFillDB::prenos(nullptr, novy.conn(), true));
 
-    const QList<ui::ShownMessage> shown = db.messages().shown();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.at(0).kind, QStringLiteral("TThreadFillDB"));
-    EXPECT_EQ(shown.at(1).kind, QStringLiteral("warning"));
-    EXPECT_EQ(shown.at(1).text,
-              QStringLiteral("Faktúry prenesené do roku 2025 sa z roku 2024 už neprenášajú (sú tam uhradené alebo ich"
-                             " rok nie je vybraný), no zápisy alebo vzájomné zápočty roku 2025 ich uvádzajú, preto v"
-                             " roku 2025 zostali. Ak zápis alebo zápočet roku 2025 uhrádza faktúru, ktorú rok 2024 už"
-                             " uhradil, je uhradená dvakrát: úhradu opravte.\n")
-                  + ponechane.first());
+        const QList<ui::ShownMessage> shown = db.messages().shown();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown.at(0).kind, QStringLiteral("TThreadFillDB"));
+        EXPECT_EQ(shown.at(1).kind, QStringLiteral("warning"));
+        EXPECT_EQ(shown.at(1).text, c.text);
+    }
 }
 
 // A transfer that fails shows its message once in the error box, the window

@@ -399,6 +399,69 @@ TEST_F(UzavierkaFormTest, TheFailureLineNamesWhatIsLeft)
     }
 }
 
+// The check names every document whose posting differs from its total: a
+// total lowered below what is posted as well as one raised above it, of
+// issued and received invoices and of cash receipts and expenses. Only a
+// document posted at its total leaves the check clean.
+TEST_F(UzavierkaFormTest, TheCheckNamesEveryDocumentPostedOtherThanItsTotal)
+{
+    const QList<Riadok> ciastocne{{kProblemy, 1, 1},
+                                  {QStringLiteral(" Máte čiastočne zaúčtované doklady!! "), 1, 1},
+                                  {kCoDalej, 1, 1},
+                                  {kCoDalej2, 1, 1}};
+    enum Doklad { Vydana, Prijata, Prijem, Vydaj };
+    const struct {
+        const char* name;
+        Doklad doklad;
+        double suma;        // the document's total now
+        const char* riadok; // its protocol line; empty: not listed
+    } cases[] = {
+        {"issued, posted at its total", Vydana, 100, ""},
+        {"issued, total lowered", Vydana, 31, "    FaV   2024000007 05.03.2024   VS7  31.00"},
+        {"issued, total raised", Vydana, 130, "    FaV   2024000007 05.03.2024   VS7  130.00"},
+        {"received, posted at its total", Prijata, 100, ""},
+        {"received, total lowered", Prijata, 31, "    FaP   2024000007 05.03.2024   VS7  31.00"},
+        {"received, total raised", Prijata, 130, "    FaP   2024000007 05.03.2024   VS7  130.00"},
+        {"cash receipt, posted at its total", Prijem, 100, ""},
+        {"cash receipt, total lowered", Prijem, 31, "    P01   P2024007 05.03.2024   P2024007  31.00"},
+        {"cash receipt, total raised", Prijem, 130, "    P01   P2024007 05.03.2024   P2024007  130.00"},
+        {"cash expense, total lowered", Vydaj, 31, "    P01   P2024007 05.03.2024   P2024007  31.00"},
+        {"cash expense, total raised", Vydaj, 130, "    P01   P2024007 05.03.2024   P2024007  130.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"tbUctovDennik", "tbKnihFaktur", "tbPokladna"})
+            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        // Posted through its book for 100.00 on its own side.
+        const bool faktura = c.doklad == Vydana || c.doklad == Prijata;
+        const int kniha = c.doklad == Vydana ? 51 : c.doklad == Prijata ? 50 : 31;
+        const bool maDat = c.doklad == Vydana || c.doklad == Prijem;
+        if (faktura)
+            db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumVystav,"
+                                   " VarSymb, SumSDph, SumBezDph) VALUES (7, ?, '2024000007', '2024-03-05',"
+                                   " '2024-03-05', 'VS7', ?, ?)"),
+                    {kniha, c.suma, c.suma});
+        else
+            db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Ucel, DatumVystav,"
+                                   " DatumZauct, SumaBezDph, SumSDph, SumaDph) VALUES (7, 31, ?, 'P2024007', 'Tržba',"
+                                   " '2024-03-05', '2024-03-05', ?, ?, 0)"),
+                    {c.doklad == Prijem ? 1 : 0, c.suma, c.suma});
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka, FaktKnih,"
+                               " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK) VALUES (1, ?1, ?1, 1, '2024-03-05', 100, ?2, ?3, ?4, ?5)"),
+                {kniha, maDat ? QVariant(kniha) : QVariant(0), maDat ? QVariant(7) : QVariant(0),
+                 maDat ? QVariant(0) : QVariant(kniha), maDat ? QVariant(0) : QVariant(7)});
+        auto form = formular(kRocna);
+
+        spustit(*form);
+
+        const bool listed = *c.riadok;
+        expectProtocol(*form, protokolKontroly(kRocna, {}, listed ? QStringList{QString::fromUtf8(c.riadok)} : QStringList(),
+                                               listed ? ciastocne : kUspech));
+        EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), !listed);
+        EXPECT_EQ(form->ciastocneZauctovane().riadky.size(), listed ? 1 : 0);
+    }
+}
+
 // At the year's end the check names each mutual offset that its entries
 // have not posted in full, with what is left, as it names unposted
 // documents: the carry-over takes invoices, not offsets. A month's check

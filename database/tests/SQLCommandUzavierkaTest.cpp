@@ -170,7 +170,7 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
 {
     struct Case {
         const char* doc;
-        const char* lists; // N unposted, C partly posted (closing), K partly posted (year progress),
+        const char* lists; // N unposted, C posted short of the total, K posted short or in excess,
                            // U unpaid, H partly paid, Z wrongly posted, W wrongly paid
         const char* ciastka = "";
         const char* why = "";
@@ -178,7 +178,7 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
     const Case cases[] = {
         {"FaP 101", "U", "", "120.00 posted 100 + 20"},
         {"FaP 102", "CKU", "100.00", "posted 100 of 120"},
-        {"FaP 103", "KU", "150.00", "posted 150 of 120: an excess, for the year-progress check only"},
+        {"FaP 103", "KU", "150.00", "posted 150 of 120: an excess, not short"},
         {"DoV 104", "U", "", "-50 posted -50, the +10 not counted"},
         {"FaV 105", "U", "", "journal 51 is no payment, even through the bank"},
         {"FaV 106", "", "", "paid in full"},
