@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-namespace db { class Query; }
+namespace db {
+class Connection;
+class Query;
+} // namespace db
 
 // "Editácia- Účtovný denník": several journal entries changed at once, with
 // the entry editor's fields, checks and pickers. A field shows the value
@@ -85,6 +88,17 @@ private:
     // A book or document number to write: a common null stays null.
     static QString cisloNaZapis(int cislo, const QString& povodne);
     void odmietnut(const QString& sprava);
+    // A refusal of the save: its box and the field it is about.
+    struct Odmietnutie {
+        uctkniha::Chyba chyba;
+        QWidget* pole = nullptr;
+    };
+    // The sides the save writes (their account, book or symbol), judged in
+    // every listed entry as written, as the entry editor judges its own
+    // save: a side whose account carries no document loses the book, symbol
+    // and document the entry kept; anything it refuses is thrown as an
+    // Odmietnutie naming the entry.
+    void posuditStrany(db::Connection& conn, bool maDatZapis, bool dalZapis);
 
     QString globIdListString;
     bool nacitane_ = false;

@@ -566,15 +566,16 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         Uhrada u;
         std::optional<std::pair<double, double>> expected; // total, paid
     } cases[] = {
-        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 50.0}},
-        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 45.0}},
+        // Credit note 21 offset against it (entry 5) pays it too.
+        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 55.0}},
+        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 50.0}},
         {"received credit note against the invoice", uhrada(52, 21, 50, 20, 1), std::pair{30.0, 6.0}},
-        {"issued invoice", uhrada(0, 0, 51, 30, 60), std::pair{200.0, 210.0}},
+        {"issued invoice", uhrada(0, 0, 51, 30, 60), std::pair{200.0, 217.0}},
         {"issued credit note against the invoice", uhrada(51, 30, 53, 31, 2), std::pair{20.0, 12.0}},
-        {"amount rounded to cents", uhrada(0, 0, 51, 30, 0.004), std::pair{200.0, 150.0}},
+        {"amount rounded to cents", uhrada(0, 0, 51, 30, 0.004), std::pair{200.0, 157.0}},
         {"made through an invoice book", uhrada(50, 20, 0, 0, 10, -1, 50), std::nullopt},
         {"made through book 53", uhrada(0, 0, 51, 30, 10, -1, 53), std::nullopt},
-        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 50.0}},
+        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 55.0}},
         {"no document", uhrada(0, 0, 0, 0, 10), std::nullopt},
         {"received book without a document", uhrada(50, 0, 0, 0, 10), std::nullopt},
         {"issued book without a document", uhrada(0, 0, 51, 0, 10), std::nullopt},
@@ -592,6 +593,32 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         EXPECT_DOUBLE_EQ(p->suma, k.expected->first);
         EXPECT_DOUBLE_EQ(p->uhradene, k.expected->second);
     }
+}
+
+// Two set-offs of one issued invoice against two received ones: each pays
+// its own received invoice, never the other's, though both name the issued
+// one.
+TEST_F(UctKnihaPravidlaTest, AnEntryOfTheCounterDocumentPaysNothingOfIt)
+{
+    faktura(20, 50, QStringLiteral("20"), {}, {}, 60, 60);   // received
+    faktura(21, 50, QStringLiteral("21"), {}, {}, 60, 60);   // received
+    faktura(30, 51, QStringLiteral("30"), {}, {}, 200, 200); // issued, set off against both
+    Zaznam z{1};
+    z.faktKnih = 50, z.faktId = 21, z.prFaktKnih = 51, z.prFaktId = 30, z.ciastka = 60;
+    zaznam(z);
+    Uhrada u;
+    u.cezKniha = 21, u.faktKnih = 50, u.faktId = 20, u.prFaktKnih = 51, u.prFaktId = 30, u.ciastka = 60;
+    std::optional<Preplatok> p = uhradaDokladu(db.conn(), u);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->dokladId, 20);
+    EXPECT_DOUBLE_EQ(p->uhradene, 60);
+    EXPECT_FALSE(p->nadmerna());
+    // The issued one takes both: 120 of 200.
+    u.ciastka = 60.01;
+    p = uhradaDokladu(db.conn(), u);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->dokladId, 20);
+    EXPECT_TRUE(p->nadmerna());
 }
 
 // What a saved offset sets off and no entry has posted yet counts as paid;
