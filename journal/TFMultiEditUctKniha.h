@@ -19,9 +19,11 @@ class Query;
 // writes, into every listed entry, only the fields that are not mixed, in
 // one statement. The cost centre, the journal, the budget and the
 // carry-over mark stay with each entry. The written entries are judged as
-// the entry editor judges one: an overpaid document is asked about, a
-// refund the payment rule would not count is refused, and nothing stays
-// written unless all pass.
+// the entry editor judges one: a side whose account, book or symbol changes
+// keeps no book or document its account does not carry and none that no
+// longer fits it, an overpaid document is asked about, a refund the
+// payment rule would not count is refused, and nothing stays written
+// unless all pass.
 class TFMultiEditUctKniha : public TFAddEditUctKniha {
     Q_OBJECT
 public:

@@ -512,6 +512,72 @@ TEST_F(UctKnihaPravidlaTest, AnInvoiceIsPostedOnceThroughItsBook)
     }
 }
 
+// ---- an entry written whole ---------------------------------------------------------------------
+
+// What the entry editor's save refuses of an entry the multiple edit
+// writes: a side it writes keeps a document only of its own book on an
+// account that carries one; a side it does not write is not judged.
+TEST_F(UctKnihaPravidlaTest, AWrittenEntryIsJudgedAsTheEntryEditorSavesIt)
+{
+    faktura(20, 50, QStringLiteral("20"), QStringLiteral("20"), {});
+    faktura(30, 51, QStringLiteral("30"), QStringLiteral("30"), {});
+    db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Cislo) VALUES (4, 31, '5')"));
+    EXPECT_TRUE(nesieDoklad(db.conn(), QStringLiteral("311"), QStringLiteral("000")));
+    EXPECT_TRUE(nesieDoklad(db.conn(), QStringLiteral("211"), QStringLiteral("000")));
+    EXPECT_FALSE(nesieDoklad(db.conn(), QStringLiteral("221"), QStringLiteral("000")));
+
+    const StranaZapisu fap{QStringLiteral("321"), QStringLiteral("000"), 50, QStringLiteral("20"), 20};
+    const StranaZapisu banka{QStringLiteral("221"), QStringLiteral("000"), 0, {}, 0};
+    const struct {
+        const char* name;
+        int cezKniha;
+        int uctId, prUctId;
+        StranaZapisu maDat, dal;
+        bool maDatZapis, dalZapis;
+        const char* kod; // "" passes
+        Strana strana;
+        Pole pole;
+    } pripady[] = {
+        {"a payment of its invoice", 0, 4, 2, fap, banka, true, true, "", Strana::MaDat, Pole::Ucet},
+        {"321 over an issued invoice", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 51, QStringLiteral("30"), 30}, banka, true, false, "039",
+         Strana::MaDat, Pole::Kniha},
+        {"no book on an invoice account", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 0, {}, 0}, banka, true, false, "039", Strana::MaDat,
+         Pole::Kniha},
+        {"a document of another book", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 52, QStringLiteral("20"), 20}, banka, true, false, "044",
+         Strana::MaDat, Pole::VarSymb},
+        {"no document", 0, 4, 2, {QStringLiteral("321"), QStringLiteral("000"), 50, {}, 0}, banka, true, false, "062",
+         Strana::MaDat, Pole::VarSymb},
+        {"a cash desk's document", 31, 4, 1, fap,
+         {QStringLiteral("211"), QStringLiteral("000"), 31, QStringLiteral("5"), 4}, false, true, "", Strana::Dal,
+         Pole::Ucet},
+        {"a document of another cash desk", 32, 4, 1, fap,
+         {QStringLiteral("211"), QStringLiteral("000"), 32, QStringLiteral("5"), 4}, false, true, "044", Strana::Dal,
+         Pole::VarSymb},
+        {"the cash account without its document", 0, 4, 1, fap,
+         {QStringLiteral("211"), QStringLiteral("000"), 0, {}, 0}, false, true, "063", Strana::Dal, Pole::VarSymb},
+        {"one account on both sides", 0, 2, 2, banka, banka, true, false, "032", Strana::Dal, Pole::Ucet},
+        {"321 through the received invoices' book", 50, 4, 2, fap, banka, false, true, "058", Strana::MaDat,
+         Pole::Ucet},
+        {"a side not written is not judged", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 51, QStringLiteral("30"), 30}, banka, false, true, "",
+         Strana::MaDat, Pole::Ucet},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.name);
+        const auto o = odmietnutieZapisu(db.conn(), p.cezKniha, p.uctId, p.prUctId, p.maDat, p.dal, p.maDatZapis,
+                                         p.dalZapis);
+        ASSERT_EQ(o.has_value(), *p.kod != 0);
+        if (!o)
+            continue;
+        EXPECT_EQ(o->chyba.kod, QLatin1String(p.kod));
+        EXPECT_EQ(o->strana, p.strana);
+        EXPECT_EQ(o->pole, p.pole);
+    }
+}
+
 // ---- overpayment -------------------------------------------------------------------------------
 
 TEST_F(UctKnihaPravidlaTest, TwoEqualPaymentsCountTwice)
