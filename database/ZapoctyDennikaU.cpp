@@ -65,12 +65,12 @@ QString zapoctovyZaznamSql(const QString& u)
 QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka,
                           const QString& zapisany)
 {
-    // An offset dated after the day an older file's entry was written was
-    // saved after it.
+    // An older file's entry was written after an offset only when the
+    // offset is dated before the day of the entry's write. Without either
+    // date, or on the same day, the order cannot be told: the entry stays a
+    // set-off of its own, so the offset still counts whole beside it.
     const QString predZaznamom =
-        zapisany.isEmpty()
-            ? QString()
-            : QStringLiteral(" AND (zz.Datum IS NULL OR %1 IS NULL OR zz.Datum <= %1)").arg(zapisany);
+        zapisany.isEmpty() ? QString() : QStringLiteral(" AND date(zz.Datum) < date(%1)").arg(zapisany);
     return QStringLiteral("(SELECT zz.ID FROM tbVzajomZapoc zz"
                           " WHERE zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = %1)"
                           " AND zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = %2)"
@@ -79,6 +79,10 @@ QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QStri
              zvysokSql(QStringLiteral("zz.ID"), QStringLiteral("Pr_Fakt_FK"), pohladavka, id), predZaznamom);
 }
 
+namespace {
+
+// Whether entry novy names other invoices than entry stary, or only one of
+// them is a set-off (both aliases, NEW and OLD in a trigger).
 QString inyZapocetSql(const QString& novy, const QString& stary)
 {
     return QStringLiteral("(%1.FaktKnih IS NOT %2.FaktKnih OR %1.Fakt_FK IS NOT %2.Fakt_FK"
@@ -86,6 +90,8 @@ QString inyZapocetSql(const QString& novy, const QString& stary)
                           " OR %3 <> %4)")
         .arg(novy, stary, zapoctovyZaznamSql(novy), zapoctovyZaznamSql(stary));
 }
+
+} // namespace
 
 QString znackaSql(const QString& novy, const QString& stary)
 {

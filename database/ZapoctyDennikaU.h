@@ -34,19 +34,18 @@ QString zapoctovyZaznamSql(const QString& u);
 // A scalar subquery: the offset that entry id (NULL for a new one), setting
 // off received invoice zavazok against issued invoice pohladavka, posts
 // when it is written now; NULL when none. zapisany is the day the entry was
-// written ("yyyy-MM-dd"), for an older file's entries; empty: every saved
-// offset was there. The arguments are SQL expressions (NEW.ID, :id, ...).
+// written ("yyyy-MM-dd"), for an older file's entries: only an offset dated
+// before that day was there (an undated one, or an entry without the day,
+// gives none); empty: every saved offset was there. The arguments are SQL
+// expressions (NEW.ID, :id, ...).
 QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka,
                           const QString& zapisany = QString());
 
-// Whether entry novy names other invoices than entry stary, or only one of
-// them is a set-off (both aliases, NEW and OLD in a trigger).
-QString inyZapocetSql(const QString& novy, const QString& stary);
-
 // The mark entry novy carries once written in place of stored entry stary
 // (its alias; stary.ID NULL for a new entry): none for what is no set-off,
-// stary's for a correction that keeps its invoices, otherwise the offset a
-// new entry would post.
+// stary's for a correction that keeps its invoices (neither names other
+// invoices, both are set-offs), otherwise the offset a new entry would
+// post. The update trigger and the journal's prediction both read it.
 QString znackaSql(const QString& novy, const QString& stary);
 
 // A scalar subquery: what offset zapocet has posted of invoice faktura

@@ -76,8 +76,8 @@ int cisloPola(const db::Query& q, int stlpec)
 // (the same value by the column's own conversion, texts to the letter):
 // such a column changes nothing but would still rewrite its indexes. A
 // change that would write nothing new stays whole, so that the entries are
-// still updated (and stamped) as saved.
-void vynechatNezmenene(db::Connection& conn, SQLJournalCommands::ZmenaUctovDennika& zmena, const QString& idList)
+// still updated (and stamped) as saved; then the result is false.
+bool vynechatNezmenene(db::Connection& conn, SQLJournalCommands::ZmenaUctovDennika& zmena, const QString& idList)
 {
     using Zmena = SQLJournalCommands::ZmenaUctovDennika;
     using Pole = std::optional<QString> Zmena::*;
@@ -103,13 +103,13 @@ void vynechatNezmenene(db::Connection& conn, SQLJournalCommands::ZmenaUctovDenni
         const qsizetype od = st.sql.indexOf(set) + set.size();
         const qsizetype po = st.sql.indexOf(where, od);
         if (od < set.size() || po < 0)
-            return; // not the expected form: the change stays whole
+            return true; // not the expected form: the change stays whole
         QStringList ine;
         int hodnota = 0;
         for (const QString& p : st.sql.mid(od, po - od).split(QStringLiteral(", "))) {
             const qsizetype i = p.indexOf(je);
             if (i <= 0)
-                return;
+                return true;
             ine << p.left(i) + QStringLiteral(" IS NOT ") + p.mid(i + je.size()) + QStringLiteral(" COLLATE BINARY");
             if (p.endsWith(QLatin1Char('?')))
                 kontrola.positional << st.positional.at(hodnota++);
@@ -118,21 +118,22 @@ void vynechatNezmenene(db::Connection& conn, SQLJournalCommands::ZmenaUctovDenni
         kandidati << pole;
     }
     if (kandidati.isEmpty())
-        return;
+        return true;
     kontrola.sql = QStringLiteral("SELECT %1 FROM tbUctovDennik WHERE ID IN (%2)")
                        .arg(rozdiely.join(QStringLiteral(", ")),
                             sqlcmd::idListPlaceholders(idList, kontrola.positional));
     db::Query q = sqlcmd::openQuery(conn, kontrola);
     if (!q.next())
-        return;
+        return true;
     QList<Pole> rovnake;
     for (int i = 0; i < kandidati.size(); ++i)
         if (!q.isNull(i) && q.asInt64(i) == 0)
             rovnake << kandidati.at(i);
     if (rovnake.size() == kandidati.size())
-        return;
+        return false;
     for (const Pole pole : std::as_const(rovnake))
         (zmena.*pole).reset();
+    return true;
 }
 
 QString textDatumu(const QDate& datum)
@@ -503,6 +504,72 @@ QString TFMultiEditUctKniha::cisloNaZapis(int cislo, const QString& povodne)
     return QString::number(cislo);
 }
 
+void TFMultiEditUctKniha::posuditStrany(db::Connection& conn, bool maDatZapis, bool dalZapis)
+{
+    QList<qint64> bezDokladu[2]; // the debit, the credit sides saved without their document
+    {
+        db::Query q = sqlcmd::openQuery(conn, CSQLCommand::instance().getUctovDennikByID(globIdListString));
+        const auto text = [&q](const char* stlpec) {
+            const QString n = QLatin1String(stlpec);
+            return q.isNull(n) ? QString() : q.asString(n).trimmed();
+        };
+        const auto cislo = [&text](const char* stlpec) { return text(stlpec).toInt(); };
+        QHash<QString, bool> nesie; // by account
+        const auto nesieDoklad = [&](const QString& su, const QString& au) {
+            const QString kluc = su + QLatin1Char('/') + au;
+            auto it = nesie.find(kluc);
+            if (it == nesie.end())
+                it = nesie.insert(kluc, uctkniha::nesieDoklad(conn, su, au));
+            return *it;
+        };
+        while (q.next()) {
+            const qint64 id = q.asInt64(QStringLiteral("ID"));
+            uctkniha::StranaZapisu strany[2] = {
+                {text("Uct_SyntUcet"), text("Uct_AnalyUcet"), cislo("FaktKnih"), text("VarSymb"), cislo("Fakt_FK")},
+                {text("Pr_SyntUcet"), text("Pr_AnalyUcet"), cislo("Pr_FaktKnih"), text("Pr_VarSymb"),
+                 cislo("Pr_Fakt_FK")}};
+            const bool zapis[2] = {maDatZapis, dalZapis};
+            for (int i = 0; i < 2; ++i) {
+                uctkniha::StranaZapisu& s = strany[i];
+                // What the entry keeps of a side whose account no longer
+                // carries a document is saved without it, as the entry
+                // editor saves it.
+                if (!zapis[i] || nesieDoklad(s.su, s.au))
+                    continue;
+                if (s.kniha != 0 || s.doklad != 0 || !s.varSymb.isEmpty())
+                    bezDokladu[i] << id;
+                s.kniha = 0;
+                s.doklad = 0;
+                s.varSymb.clear();
+            }
+            if (auto o = uctkniha::odmietnutieZapisu(conn, cislo("CezKniha"), cislo("Uct_UctOsn_FK"),
+                                                     cislo("Pr_UctOsn_FK"), strany[0], strany[1], maDatZapis,
+                                                     dalZapis)) {
+                const bool md = o->strana == uctkniha::Strana::MaDat;
+                QWidget* pole = o->pole == uctkniha::Pole::Ucet    ? (md ? Edit_SU : Edit_SUPrt)
+                                : o->pole == uctkniha::Pole::Kniha ? (md ? Edit_FaktKniha : Edit_PrFaktKniha)
+                                                                   : (md ? Edit_VarSymb : Edit_PrVarSymb);
+                // Several entries are written: the refusal names the one.
+                o->chyba.sprava.prepend(QStringLiteral("Zápis č. %1 (ID %2): ").arg(text("Cislo")).arg(id));
+                throw Odmietnutie{o->chyba, pole};
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (bezDokladu[i].isEmpty())
+            continue;
+        QStringList ids;
+        for (const qint64 id : std::as_const(bezDokladu[i]))
+            ids << QString::number(id);
+        SQLJournalCommands::ZmenaUctovDennika bez;
+        (i == 0 ? bez.FaktKnih : bez.Pr_FaktKnih) = QStringLiteral("0");
+        (i == 0 ? bez.VarSymb : bez.Pr_VarSymb) = QString();
+        (i == 0 ? bez.Fakt_FK : bez.Pr_Fakt_FK) = QStringLiteral("0");
+        TDM_AdsConn::instance().adsConnExecute2(
+            CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(bez, ids.join(QLatin1Char(','))));
+    }
+}
+
 bool TFMultiEditUctKniha::ulozitUdaje()
 {
     try {
@@ -529,18 +596,23 @@ bool TFMultiEditUctKniha::ulozitUdaje()
         z.Pr_FaktKnih = ak(Edit_PrFaktKniha, cisloNaZapis(Pr_FaktKnih, prvy_.prFaktKnih));
         z.Pr_VarSymb = ak(Edit_PrVarSymb, Edit_PrVarSymb->text());
         z.Pr_Fakt_FK = ak(Edit_PrVarSymb, cisloNaZapis(Pr_FaktKnih_FKForm, prvy_.prFakt));
-        struct Odmietnutie {
-            uctkniha::Zakaz zakaz;
-        };
         // All listed entries or none; what they hold already is read under
         // the write's own lock, so nobody changes an entry in between. The
         // entries are judged as written, each as the single editor judges
         // it, and every other listed entry counted with its new values.
         try {
             return zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
-                vynechatNezmenene(conn, z, globIdListString);
+                const bool noveHodnoty = vynechatNezmenene(conn, z, globIdListString);
+                // A side whose account, book or symbol the save changes is
+                // judged whole in every entry, with what each keeps of the rest.
+                const bool maDatZapis =
+                    noveHodnoty && (z.Uct_UctOsn_FK || z.FaktKnih || z.VarSymb || z.Fakt_FK);
+                const bool dalZapis =
+                    noveHodnoty && (z.Pr_UctOsn_FK || z.Pr_FaktKnih || z.Pr_VarSymb || z.Pr_Fakt_FK);
                 TDM_AdsConn::instance().adsConnExecute2(
                     CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
+                if (maDatZapis || dalZapis)
+                    posuditStrany(conn, maDatZapis, dalZapis);
                 QList<uctkniha::Preplatok> preplatky; // one for each document
                 for (const uctkniha::Uhrada& u : uctkniha::ulozeneUhrady(conn, globIdListString)) {
                     if (auto zakaz = uctkniha::zakazVrateniaDobropisu(u.cezKniha, u.faktKnih, u.faktId,
@@ -548,7 +620,8 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                         // Several entries are written: the refusal names the one's document.
                         const int doklad = zakaz->strana == uctkniha::Strana::MaDat ? u.faktId : u.prFaktId;
                         zakaz->chyba.sprava.prepend(uctkniha::menoDokladu(conn, doklad));
-                        throw Odmietnutie{*zakaz};
+                        throw Odmietnutie{zakaz->chyba,
+                                          zakaz->strana == uctkniha::Strana::MaDat ? Edit_VarSymb : Edit_PrVarSymb};
                     }
                     const auto p = uctkniha::uhradaDokladu(conn, u);
                     if (!p || !p->nadmerna())
@@ -564,7 +637,7 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                 overit(preplatky);
             });
         } catch (const Odmietnutie& o) {
-            chyba(o.zakaz.chyba, o.zakaz.strana == uctkniha::Strana::MaDat ? Edit_VarSymb : Edit_PrVarSymb);
+            chyba(o.chyba, o.pole);
             return false;
         }
     } catch (const std::exception& e) {

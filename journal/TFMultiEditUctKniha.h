@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-namespace db { class Query; }
+namespace db {
+class Connection;
+class Query;
+} // namespace db
 
 // "Editácia- Účtovný denník": several journal entries changed at once, with
 // the entry editor's fields, checks and pickers. A field shows the value
@@ -16,9 +19,11 @@ namespace db { class Query; }
 // writes, into every listed entry, only the fields that are not mixed, in
 // one statement. The cost centre, the journal, the budget and the
 // carry-over mark stay with each entry. The written entries are judged as
-// the entry editor judges one: an overpaid document is asked about, a
-// refund the payment rule would not count is refused, and nothing stays
-// written unless all pass.
+// the entry editor judges one: a side whose account, book or symbol changes
+// keeps no book or document its account does not carry and none that no
+// longer fits it, an overpaid document is asked about, a refund the
+// payment rule would not count is refused, and nothing stays written
+// unless all pass.
 class TFMultiEditUctKniha : public TFAddEditUctKniha {
     Q_OBJECT
 public:
@@ -85,6 +90,17 @@ private:
     // A book or document number to write: a common null stays null.
     static QString cisloNaZapis(int cislo, const QString& povodne);
     void odmietnut(const QString& sprava);
+    // A refusal of the save: its box and the field it is about.
+    struct Odmietnutie {
+        uctkniha::Chyba chyba;
+        QWidget* pole = nullptr;
+    };
+    // The sides the save writes (their account, book or symbol), judged in
+    // every listed entry as written, as the entry editor judges its own
+    // save: a side whose account carries no document loses the book, symbol
+    // and document the entry kept; anything it refuses is thrown as an
+    // Odmietnutie naming the entry.
+    void posuditStrany(db::Connection& conn, bool maDatZapis, bool dalZapis);
 
     QString globIdListString;
     bool nacitane_ = false;

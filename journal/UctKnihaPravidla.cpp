@@ -12,6 +12,7 @@
 #include "ZapoctyDennikaU.h"
 
 #include <QStringList>
+#include <QVariantMap>
 
 #include <array>
 #include <cstdlib>
@@ -462,6 +463,68 @@ std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int fakt
     return std::nullopt;
 }
 
+// ---- an entry written whole ---------------------------------------------------------
+
+bool nesieDoklad(db::Connection& conn, const QString& su, const QString& au)
+{
+    const qint64 cislo = kladneCislo(su).value_or(0);
+    return cislo == 311 || cislo == 321 || cislo == 211 || jeUcetFaktur(conn, su, au);
+}
+
+namespace {
+
+std::optional<OdmietnutieZapisu> odmietnutieStrany(db::Connection& conn, const StranaZapisu& s, Strana strana)
+{
+    const QString bang = QStringLiteral("!!");
+    const bool faktury = jeUcetFaktur(conn, s.su, s.au);
+    const bool pokladna = !faktury && jeUcetPokladne(s.su);
+    if (faktury) {
+        if (!jeKnihaFaktur(s.kniha)) {
+            if (auto c = kontrola311321(s.su, 0))
+                return OdmietnutieZapisu{*c, strana, Pole::Kniha};
+            return OdmietnutieZapisu{chyba(1, bang), strana, Pole::Kniha};
+        }
+        if (s.doklad <= 0 || s.varSymb.trimmed().isEmpty())
+            return OdmietnutieZapisu{chyba(62, bang), strana, Pole::VarSymb};
+        // The document a symbol kept from before names stays only in its own book.
+        if (prvaHodnota(conn, QStringLiteral("SELECT ID FROM tbKnihFaktur WHERE ID = ? AND DennikCislo = ?"),
+                        {s.doklad, s.kniha})
+                .isNull())
+            return OdmietnutieZapisu{chyba(44, bang), strana, Pole::VarSymb};
+    } else if (pokladna) {
+        if (s.kniha <= 0 || s.doklad <= 0 || s.varSymb.trimmed().isEmpty())
+            return OdmietnutieZapisu{chyba(63, bang), strana, Pole::VarSymb};
+        if (prvaHodnota(conn, QStringLiteral("SELECT ID FROM tbPokladna WHERE ID = ? AND DennikCislo = ?"),
+                        {s.doklad, s.kniha})
+                .isNull())
+            return OdmietnutieZapisu{chyba(44, bang), strana, Pole::VarSymb};
+    }
+    if (auto c = kontrola311321(s.su, s.kniha))
+        return OdmietnutieZapisu{*c, strana, Pole::Kniha};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<OdmietnutieZapisu> odmietnutieZapisu(db::Connection& conn, int cezKniha, int uctId, int prUctId,
+                                                   const StranaZapisu& maDat, const StranaZapisu& dal,
+                                                   bool maDatZapis, bool dalZapis)
+{
+    if (maDatZapis)
+        if (auto o = odmietnutieStrany(conn, maDat, Strana::MaDat))
+            return o;
+    if (dalZapis)
+        if (auto o = odmietnutieStrany(conn, dal, Strana::Dal))
+            return o;
+    if (!maDatZapis && !dalZapis)
+        return std::nullopt;
+    if (auto c = rovnakyUcet(uctId, prUctId, QString::number(maDat.kniha), QString::number(dal.kniha)))
+        return OdmietnutieZapisu{*c, Strana::Dal, Pole::Ucet};
+    if (auto z = zakazPreKnihu(cezKniha, maDat.su, dal.su))
+        return OdmietnutieZapisu{z->chyba, z->strana, Pole::Ucet};
+    return std::nullopt;
+}
+
 // ---- overpayment ---------------------------------------------------------------------
 
 namespace {
@@ -515,33 +578,26 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
         return std::nullopt;
 
     // The document's own side names it with any counter-book; the other side
-    // only against a book of the same kind (an offset of documents).
+    // only against a book of the same kind (an offset of documents), as its
+    // paid amount counts them: the entry's counter-document is no part of it.
     const int dokladId = prijata ? u.faktId : u.prFaktId;
-    const int protiKniha = prijata ? u.prFaktKnih : u.faktKnih;
-    const int protiId = prijata ? u.prFaktId : u.faktId;
-    const QString kniha = prijata ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
+    const int kniha = prijata ? u.faktKnih : u.prFaktKnih;
+    const QString knihaStlpec = prijata ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
     const QString fakt = prijata ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
     const QString protiKnihaStlpec = prijata ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
     const QString protiFakt = prijata ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
     const QString rovnakyDruh = prijata ? QStringLiteral("(50, 52)") : QStringLiteral("(51, 53)");
-
-    QString where = QStringLiteral("(%1 = ? AND %2 = ? AND %3 IS NOT NULL)").arg(kniha, fakt, protiKnihaStlpec);
-    QVariantList values{prijata ? u.faktKnih : u.prFaktKnih, dokladId};
-    if (protiKniha != 0) {
-        where = QStringLiteral("(%1 OR (%2 = ? AND %3 = ? AND %4 IN %5))")
-                    .arg(where, protiKnihaStlpec, protiFakt, kniha, rovnakyDruh);
-        values << protiKniha << protiId;
-    }
-    values << u.idZaznamu;
+    const QString where = QStringLiteral("((%1 = :k AND %2 = :d AND %3 IS NOT NULL) OR (%3 = :k AND %4 = :d AND %1 IN %5))")
+                              .arg(knihaStlpec, fakt, protiKnihaStlpec, protiFakt, rovnakyDruh);
 
     // Each stored entry once: two payments of the same amount are two payments.
-    const double ulozene = prvaHodnota(conn,
-                                       QStringLiteral("SELECT COALESCE(SUM(Ciastka), 0) FROM tbUctovDennik WHERE ")
-                                           + where
-                                           + QStringLiteral(" AND COALESCE(CezKniha, 0) NOT BETWEEN 50 AND 53"
-                                                            " AND COALESCE(OldYear, 0) = 0 AND ID <> ?"),
-                                       values)
-                               .toDouble();
+    db::Query q(conn, QStringLiteral("SELECT COALESCE(SUM(Ciastka), 0) FROM tbUctovDennik WHERE ") + where
+                          + QStringLiteral(" AND COALESCE(CezKniha, 0) NOT BETWEEN 50 AND 53"
+                                           " AND COALESCE(OldYear, 0) = 0 AND ID <> :id"));
+    q.bindAll(QVariantMap{{QStringLiteral(":k"), kniha},
+                          {QStringLiteral(":d"), dokladId},
+                          {QStringLiteral(":id"), u.idZaznamu}});
+    const double ulozene = q.next() ? q.asDouble(0) : 0;
     const double suma =
         prvaHodnota(conn, QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {dokladId}).toDouble();
 

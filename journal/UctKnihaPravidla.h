@@ -177,6 +177,40 @@ bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat,
 // "001". Nothing for any other entry.
 std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int faktId, int prFaktKnih, int prFaktId);
 
+// ---- an entry written whole ---------------------------------------------------------
+
+// Whether a side's account carries a document, as the entry editor's save
+// keeps one: 311, 321, 211 or an invoice account. Any other side is saved
+// without its book, symbol and document.
+bool nesieDoklad(db::Connection& conn, const QString& su, const QString& au);
+
+// One side of an entry as it is written.
+struct StranaZapisu {
+    QString su, au; // its account
+    int kniha = 0;  // FaktKnih or Pr_FaktKnih
+    QString varSymb;
+    int doklad = 0; // Fakt_FK or Pr_Fakt_FK
+};
+// The field of a side a refusal is about.
+enum class Pole { Ucet, Kniha, VarSymb };
+struct OdmietnutieZapisu {
+    Chyba chyba;
+    Strana strana;
+    Pole pole;
+};
+// What the entry editor's save refuses of an entry written without it (the
+// multiple edit), on the sides whose account, book or symbol the write
+// sets (maDatZapis, dalZapis), each given with what nesieDoklad leaves of
+// it: on an invoice account a book 50-53 (error 1, or 39 for 311 and 321)
+// and an invoice of that book (62 without a document, 44 when the document
+// is no invoice of the book); on the cash account a cash document of the
+// side's book (63, 44); on 311 and 321 the book of their kind (39); then,
+// for the two, one account on both sides (32) and the accounts the entry's
+// invoice book may not use (58-61). Nothing when the entry passes.
+std::optional<OdmietnutieZapisu> odmietnutieZapisu(db::Connection& conn, int cezKniha, int uctId, int prUctId,
+                                                   const StranaZapisu& maDat, const StranaZapisu& dal,
+                                                   bool maDatZapis, bool dalZapis);
+
 // ---- overpayment ---------------------------------------------------------------------
 
 // The entry as the overpayment check sees it.
@@ -204,6 +238,10 @@ struct Preplatok {
 // with a document), when it is not made through an invoice book: the document's
 // total and what its payments come to, each stored entry counted once (the
 // edited one skipped) plus the amount in the editor, both rounded to cents.
+// The payments are the entries its paid amount (Uhrada) counts: those that
+// name it on its paying side against any book, or on the other side against
+// a document of its kind; an entry of the edited one's counter-document
+// pays nothing of it.
 // The received document is the debit-side one, the issued the credit-side
 // one. Nothing when the entry pays no document.
 std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u);

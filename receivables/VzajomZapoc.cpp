@@ -11,6 +11,7 @@
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
+#include "SQLCommandBase.h"
 #include "SQLCommandU.h"
 #include "VzajomZapocPravidla.h"
 #include "WorkTableMerge.h"
@@ -305,18 +306,29 @@ void TFVzajomZapoc::editovat()
 
 void TFVzajomZapoc::vymazat()
 {
+    struct Zauctovany {
+        vzajomzapocet::Odmietnutie o;
+    };
     try {
         // The offset goes with its lines: left behind they would come back
-        // in a later offset of the same ID.
-        const bool deleted = deleteCurrentRow([] { return false; },
-                                              [this] {
-                                                  TDM_AdsConn::instance().adsConnExecute2(
-                                                      CSQLCommand::instance().getDeleteTbVzajomZapoc(
-                                                          currentValue(kId).toString()));
-                                              },
-                                              kId);
+        // in a later offset of the same ID. One the journal posts stays: its
+        // entries are corrected first. Both are judged in the delete's own
+        // write, so that nobody posts it in between.
+        const bool deleted = deleteCurrentRow(
+            [] { return false; },
+            [this] {
+                const QString id = currentValue(kId).toString();
+                sqlcmd::runOperation(connection(), [&id](db::Connection& conn) {
+                    if (auto o = vzajomzapocet::odmietnutieVymazania(conn, id.toInt()))
+                        throw Zauctovany{*o};
+                    TDM_AdsConn::instance().adsConnExecute2(CSQLCommand::instance().getDeleteTbVzajomZapoc(id));
+                });
+            },
+            kId);
         if (deleted)
             CGlobalVar::instance().setLastIDTbVzajomZapoc();
+    } catch (const Zauctovany& z) {
+        ui::formTexts().showErrorBox(this, z.o.sprava, z.o.kod);
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, location("BitBtn_VymazatClick"));
     }

@@ -306,6 +306,40 @@ QList<Prezauctovana> prezauctovane(db::Connection& conn, int zapocet, const QMap
     return out;
 }
 
+std::optional<Odmietnutie> odmietnutieVymazania(db::Connection& conn, int zapocet)
+{
+    if (zapocet <= 0 || !zapoctydennika::maZnacky(conn))
+        return std::nullopt;
+    // The entries whose mark counts, as zauctovaneSql counts them.
+    db::Query q(conn, QStringLiteral("SELECT coalesce(d.Cislo, u.Dennik_FK), u.Cislo, u.DatStr, u.Ciastka, zz.Cislo"
+                                     " FROM tbUctovDennik u JOIN tbVzajomZapoc zz ON zz.ID = u.VzajomZapoc_FK"
+                                     " LEFT JOIN tbZoznDennik d ON d.ID = u.Dennik_FK"
+                                     " WHERE u.VzajomZapoc_FK = :z AND %1"
+                                     " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr1 WHERE zr1.Fakt_FK = u.Fakt_FK"
+                                     " AND zr1.VzajomZapoc_FK_PK = :z)"
+                                     " AND EXISTS (SELECT 1 FROM tbVzajomZapocRozpis zr2 WHERE zr2.Fakt_FK = u.Pr_Fakt_FK"
+                                     " AND zr2.VzajomZapoc_FK_PK = :z)"
+                                     " ORDER BY d.Cislo, u.Dennik_FK, u.Cislo, u.ID")
+                          .arg(zapoctydennika::zapoctovyZaznamSql(QStringLiteral("u"))));
+    q.bindAll(QVariantMap{{QStringLiteral(":z"), zapocet}});
+    QString cislo;
+    QStringList zaznamy;
+    while (q.next()) {
+        cislo = q.asString(4);
+        const QString datum = q.isNull(2) ? QString() : q.asString(2).trimmed();
+        zaznamy << QStringLiteral("denník %1 zápis %2%3 (%4)")
+                       .arg(q.asString(0), q.asString(1),
+                            datum.isEmpty() ? QString() : QStringLiteral(" z ") + datum,
+                            sumaText(centy(q.asDouble(3))));
+    }
+    if (zaznamy.isEmpty())
+        return std::nullopt;
+    return Odmietnutie{QStringLiteral("Zmazanie nebolo úspešné!! Vzájomný zápočet č. %1 je zaúčtovaný v účtovnom"
+                                      " denníku: %2. Najprv tieto zápisy opravte alebo vymažte.")
+                           .arg(cislo, zaznamy.join(QStringLiteral(", "))),
+                       QStringLiteral("027")};
+}
+
 QString predpona(int kniha, const QString& cislo)
 {
     return (kniha == 50 ? QStringLiteral("Záväzky") : QStringLiteral("Pohľadávky")) + QStringLiteral(" - faktúra ")

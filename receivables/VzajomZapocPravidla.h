@@ -93,6 +93,14 @@ struct Prezauctovana {
 // offset counts even where the offset no longer holds its invoices.
 QList<Prezauctovana> prezauctovane(db::Connection& conn, int zapocet, const QMap<int, qint64>& predtym);
 
+// Why offset zapocet may not be deleted: journal entries post it (they
+// carry its mark while it holds both their invoices), and its delete would
+// leave their set-offs counted beside what the other offsets still set
+// off. The message names the offset and each entry ("denník 021 zápis 7 z
+// 10.03.2024 (100.00)"); correcting or deleting them lets it go. None for
+// an offset nothing posts, or a file without the record.
+std::optional<Odmietnutie> odmietnutieVymazania(db::Connection& conn, int zapocet);
+
 // "Pohľadávky - faktúra 0000000015: " for book 51, "Záväzky - ..." for 50.
 QString predpona(int kniha, const QString& cislo);
 

@@ -747,11 +747,12 @@ QStringList zapoctoveTriggery()
             .arg(ins, zapoctydennika::zapoctovyZaznamSql(novy),
                  zapoctydennika::zapocetZaznamuSql(QStringLiteral("NEW.ID"), QStringLiteral("NEW.Fakt_FK"),
                                                    QStringLiteral("NEW.Pr_Fakt_FK"))),
+        // Every write of a set-off, or of an entry that was one, takes its
+        // mark from the rule the journal's prediction reads.
         QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear"
-                       " ON tbUctovDennik FOR EACH ROW WHEN %2 OR (NEW.VzajomZapoc_FK IS NOT NULL AND NOT %3)"
-                       " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = %4 WHERE ID = NEW.ID; END")
-            .arg(upd, zapoctydennika::inyZapocetSql(novy, QStringLiteral("OLD")),
-                 zapoctydennika::zapoctovyZaznamSql(novy), zapoctydennika::znackaSql(novy, QStringLiteral("OLD"))),
+                       " ON tbUctovDennik FOR EACH ROW WHEN %2 OR NEW.VzajomZapoc_FK IS NOT NULL"
+                       " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = %3 WHERE ID = NEW.ID; END")
+            .arg(upd, zapoctydennika::zapoctovyZaznamSql(novy), zapoctydennika::znackaSql(novy, QStringLiteral("OLD"))),
         QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tbVzajomZapoc FOR EACH ROW"
                        " BEGIN UPDATE tbUctovDennik SET VzajomZapoc_FK = NULL WHERE VzajomZapoc_FK = OLD.ID; END")
             .arg(del),
@@ -1169,7 +1170,9 @@ bool doplnitZapoctyDennika(db::Connection& conn)
         // The set-offs booked so far, in the order they were written, as the
         // triggers would have marked them. The file does not record when an
         // offset was saved: its date (the day of its first save) stands for
-        // it, and an entry last written on an earlier day was there before.
+        // it, and an entry last written on an earlier day was there before;
+        // one written on a later day came after it. Where the order cannot
+        // be told (no date, the same day) the entry posts nothing.
         QList<QVariantList> zaznamy;
         {
             db::Query q(conn, QStringLiteral("SELECT u.ID, u.Fakt_FK, u.Pr_Fakt_FK, substr(u.ModifyDate, 1, 10)"

@@ -298,6 +298,29 @@ INSTANTIATE_TEST_SUITE_P(
                false,
                {"1|7|10.01.2024|Starý|null|4|2|60.00|null|50|0000000123|10|0|null|0",
                 "2|7|10.01.2024|Starý|null|4|2|60.00|null|50|0000000123|10|0|null|0"}},
+        // The side's account now carries no document: the books and
+        // symbols the entries kept go with it, as the entry editor saves it.
+        Pripad{"AnAccountWithoutDocumentsTakesTheKeptOnesAway",
+               {platba("0000000123", F123, 120), platba("456", F456, 60)},
+               {"Edit_PredkTyp", "Edit_VarSymb", "Edit_Ciastka"},
+               {{"Edit_SU", "518"}, {"Edit_AU", "000"}},
+               {},
+               {},
+               false,
+               {"1|7|10.01.2024|Starý|null|5|2|120.00|null|0|null|0|0|null|0",
+                "2|7|10.01.2024|Starý|null|5|2|60.00|null|0|null|0|0|null|0"}},
+        // 321 set over an issued invoice the second entry keeps: refused,
+        // naming the entry, until the account fits both.
+        Pripad{"AKeptBookThatDoesNotFitTheNewAccountIsRefused",
+               {platba("0000000123", F123, 120),
+                Zaznam{.uct = U311, .ciastka = 120, .faktKnih = "51", .vs = "0000000123", .fakt = F51}},
+               {"Edit_PredkTyp", "Edit_SU", "Edit_FaktKniha", "Edit_VarSymb"},
+               {{"Edit_SU", "321"}, {"Edit_AU", "000"}},
+               {"039"},
+               {{"Edit_SU", "518"}, {"Edit_AU", "000"}},
+               false,
+               {"1|7|10.01.2024|Starý|null|5|2|120.00|null|0|null|0|0|null|0",
+                "2|7|10.01.2024|Starý|null|5|2|120.00|null|0|null|0|0|null|0"}},
         Pripad{"UnchangedButMixedStillAsks",
                {Zaznam{.ciastka = 100}, Zaznam{.ciastka = 20}},
                {"Edit_PredkTyp", "Edit_Ciastka"},
@@ -565,6 +588,88 @@ TEST_F(MultiEditUctKnihaTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefu
     EXPECT_EQ(stav(), pred);
     EXPECT_EQ(
         db.value(QStringLiteral("SELECT ifnull(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"), {kDobropis}).toDouble(), 0);
+}
+
+// The two bank entries: a payment of an issued invoice and the
+// refund of a credit note (its negative credit), set together to MáDať 311
+// DoV / Dal 221, 12.30. Dal 221 carries no document, so neither keeps its
+// own: each would refund the credit note on the side that pays nothing of
+// it, and the save is refused as the entry editor refuses it, nothing
+// written, the credit note not paid.
+TEST_F(MultiEditUctKnihaTest, AHybridOfTwoPaymentsIsRefused)
+{
+    static constexpr int kFaktura = 21, kDobropis = 22;
+    faktura(kFaktura, 51, "2026000004", "2026000004", 12.30);
+    faktura(kDobropis, 53, "2026000008", "2026000008", -12.30);
+    ulozit({Zaznam{.uct = U221, .prUct = U311, .ciastka = 12.30, .prFaktKnih = "51", .prVs = "2026000004",
+                   .prFakt = kFaktura},
+            Zaznam{.uct = U221, .prUct = U311, .ciastka = -12.30, .prFaktKnih = "53", .prVs = "2026000008",
+                   .prFakt = kDobropis}});
+    const QStringList pred = stav();
+    const auto uhrady = [this] {
+        return db.value(QStringLiteral("SELECT group_concat(ifnull(Uhrada, 0), ',') FROM"
+                                       " (SELECT Uhrada FROM tbKnihFaktur WHERE ID IN (21, 22) ORDER BY ID)"))
+            .toString();
+    };
+    ASSERT_EQ(uhrady(), QStringLiteral("12.3,-12.3"));
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    EXPECT_EQ(d.zmiesanePolia(), (QStringList{"Edit_PredkTyp", "Edit_PrFaktKniha", "Edit_PrVarSymb", "Edit_Ciastka"}));
+    napisat(d.Edit_SU, QStringLiteral("311"), d.Edit_AU);
+    napisat(d.Edit_AU, QStringLiteral("000"), d.Edit_FaktKniha);
+    napisat(d.Edit_FaktKniha, QStringLiteral("DoV"), d.Edit_VarSymb);
+    napisat(d.Edit_VarSymb, QStringLiteral("2026000008"), d.Edit_SUPrt);
+    napisat(d.Edit_SUPrt, QStringLiteral("221"), d.Edit_AUPrt);
+    napisat(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
+    napisat(d.Edit_Ciastka, QStringLiteral("12.30"), d.Edit_Popis);
+    kody();
+
+    EXPECT_FALSE(stlacit(d, d.BitBtn_Ulozit));
+    const QStringList boxy = db.takeShown();
+    ASSERT_EQ(boxy.size(), 1);
+    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral(
+        "ErrorBox: DoV č. 2026000008, Var. symbol 2026000008: Vrátenie vystaveného dobropisu sa na strane MáDať")))
+        << boxy[0].toStdString();
+    EXPECT_EQ(stav(), pred);
+    EXPECT_EQ(uhrady(), QStringLiteral("12.3,-12.3"));
+}
+
+// Two set-offs of one issued invoice against two received ones (60.00
+// each), set to their full 60.00: each received invoice is paid by its own
+// entry once, whatever the other entry sets off against the same issued
+// invoice; no question. A cent more asks once for each, counting it once.
+TEST_F(MultiEditUctKnihaTest, TheQuestionCountsEachEntryOnce)
+{
+    static constexpr int kA = 21, kB = 22;
+    faktura(kA, 50, "21", "21", 60);
+    faktura(kB, 50, "22", "22", 60);
+    const auto zapocet = [](const char* vs, int fakt) {
+        return Zaznam{.uct = U321, .prUct = U311, .ciastka = 30, .faktKnih = "50", .vs = vs, .fakt = fakt,
+                      .prFaktKnih = "51", .prVs = "0000000123", .prFakt = F51};
+    };
+    for (const char* ciastka : {"60", "60.01"}) {
+        SCOPED_TRACE(ciastka);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        ulozit({zapocet("21", kA), zapocet("22", kB)});
+        TFMultiEditUctKniha d(nullptr);
+        d.setIdListString(QStringLiteral("1,2"));
+        testsupport::showActive(&d);
+        napisat(d.Edit_Ciastka, QString::fromLatin1(ciastka), d.Edit_Popis);
+        db.takeShown();
+        const bool cent = QLatin1String(ciastka) == QLatin1String("60.01");
+        if (cent)
+            for (int i = 0; i < 2; ++i)
+                db.messages().service().pushAnswer(ui::Answer::Yes);
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+        const QStringList otazky = cent ? QStringList{QStringLiteral("question: ")
+                                                          + otazka("FaP č. 21, Var. symbol 21", "60.00", "60.01"),
+                                                      QStringLiteral("question: ")
+                                                          + otazka("FaP č. 22, Var. symbol 22", "60.00", "60.01")}
+                                        : QStringList();
+        EXPECT_EQ(db.takeShown(), otazky);
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+    }
 }
 
 // ---- a symbol typed on an invoice side -------------------------------------------------------------

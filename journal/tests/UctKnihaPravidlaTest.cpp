@@ -512,6 +512,72 @@ TEST_F(UctKnihaPravidlaTest, AnInvoiceIsPostedOnceThroughItsBook)
     }
 }
 
+// ---- an entry written whole ---------------------------------------------------------------------
+
+// What the entry editor's save refuses of an entry the multiple edit
+// writes: a side it writes keeps a document only of its own book on an
+// account that carries one; a side it does not write is not judged.
+TEST_F(UctKnihaPravidlaTest, AWrittenEntryIsJudgedAsTheEntryEditorSavesIt)
+{
+    faktura(20, 50, QStringLiteral("20"), QStringLiteral("20"), {});
+    faktura(30, 51, QStringLiteral("30"), QStringLiteral("30"), {});
+    db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Cislo) VALUES (4, 31, '5')"));
+    EXPECT_TRUE(nesieDoklad(db.conn(), QStringLiteral("311"), QStringLiteral("000")));
+    EXPECT_TRUE(nesieDoklad(db.conn(), QStringLiteral("211"), QStringLiteral("000")));
+    EXPECT_FALSE(nesieDoklad(db.conn(), QStringLiteral("221"), QStringLiteral("000")));
+
+    const StranaZapisu fap{QStringLiteral("321"), QStringLiteral("000"), 50, QStringLiteral("20"), 20};
+    const StranaZapisu banka{QStringLiteral("221"), QStringLiteral("000"), 0, {}, 0};
+    const struct {
+        const char* name;
+        int cezKniha;
+        int uctId, prUctId;
+        StranaZapisu maDat, dal;
+        bool maDatZapis, dalZapis;
+        const char* kod; // "" passes
+        Strana strana;
+        Pole pole;
+    } pripady[] = {
+        {"a payment of its invoice", 0, 4, 2, fap, banka, true, true, "", Strana::MaDat, Pole::Ucet},
+        {"321 over an issued invoice", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 51, QStringLiteral("30"), 30}, banka, true, false, "039",
+         Strana::MaDat, Pole::Kniha},
+        {"no book on an invoice account", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 0, {}, 0}, banka, true, false, "039", Strana::MaDat,
+         Pole::Kniha},
+        {"a document of another book", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 52, QStringLiteral("20"), 20}, banka, true, false, "044",
+         Strana::MaDat, Pole::VarSymb},
+        {"no document", 0, 4, 2, {QStringLiteral("321"), QStringLiteral("000"), 50, {}, 0}, banka, true, false, "062",
+         Strana::MaDat, Pole::VarSymb},
+        {"a cash desk's document", 31, 4, 1, fap,
+         {QStringLiteral("211"), QStringLiteral("000"), 31, QStringLiteral("5"), 4}, false, true, "", Strana::Dal,
+         Pole::Ucet},
+        {"a document of another cash desk", 32, 4, 1, fap,
+         {QStringLiteral("211"), QStringLiteral("000"), 32, QStringLiteral("5"), 4}, false, true, "044", Strana::Dal,
+         Pole::VarSymb},
+        {"the cash account without its document", 0, 4, 1, fap,
+         {QStringLiteral("211"), QStringLiteral("000"), 0, {}, 0}, false, true, "063", Strana::Dal, Pole::VarSymb},
+        {"one account on both sides", 0, 2, 2, banka, banka, true, false, "032", Strana::Dal, Pole::Ucet},
+        {"321 through the received invoices' book", 50, 4, 2, fap, banka, false, true, "058", Strana::MaDat,
+         Pole::Ucet},
+        {"a side not written is not judged", 0, 4, 2,
+         {QStringLiteral("321"), QStringLiteral("000"), 51, QStringLiteral("30"), 30}, banka, false, true, "",
+         Strana::MaDat, Pole::Ucet},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.name);
+        const auto o = odmietnutieZapisu(db.conn(), p.cezKniha, p.uctId, p.prUctId, p.maDat, p.dal, p.maDatZapis,
+                                         p.dalZapis);
+        ASSERT_EQ(o.has_value(), *p.kod != 0);
+        if (!o)
+            continue;
+        EXPECT_EQ(o->chyba.kod, QLatin1String(p.kod));
+        EXPECT_EQ(o->strana, p.strana);
+        EXPECT_EQ(o->pole, p.pole);
+    }
+}
+
 // ---- overpayment -------------------------------------------------------------------------------
 
 TEST_F(UctKnihaPravidlaTest, TwoEqualPaymentsCountTwice)
@@ -566,15 +632,16 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         Uhrada u;
         std::optional<std::pair<double, double>> expected; // total, paid
     } cases[] = {
-        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 50.0}},
-        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 45.0}},
+        // Credit note 21 offset against it (entry 5) pays it too.
+        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 55.0}},
+        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 50.0}},
         {"received credit note against the invoice", uhrada(52, 21, 50, 20, 1), std::pair{30.0, 6.0}},
-        {"issued invoice", uhrada(0, 0, 51, 30, 60), std::pair{200.0, 210.0}},
+        {"issued invoice", uhrada(0, 0, 51, 30, 60), std::pair{200.0, 217.0}},
         {"issued credit note against the invoice", uhrada(51, 30, 53, 31, 2), std::pair{20.0, 12.0}},
-        {"amount rounded to cents", uhrada(0, 0, 51, 30, 0.004), std::pair{200.0, 150.0}},
+        {"amount rounded to cents", uhrada(0, 0, 51, 30, 0.004), std::pair{200.0, 157.0}},
         {"made through an invoice book", uhrada(50, 20, 0, 0, 10, -1, 50), std::nullopt},
         {"made through book 53", uhrada(0, 0, 51, 30, 10, -1, 53), std::nullopt},
-        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 50.0}},
+        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 55.0}},
         {"no document", uhrada(0, 0, 0, 0, 10), std::nullopt},
         {"received book without a document", uhrada(50, 0, 0, 0, 10), std::nullopt},
         {"issued book without a document", uhrada(0, 0, 51, 0, 10), std::nullopt},
@@ -592,6 +659,32 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         EXPECT_DOUBLE_EQ(p->suma, k.expected->first);
         EXPECT_DOUBLE_EQ(p->uhradene, k.expected->second);
     }
+}
+
+// Two set-offs of one issued invoice against two received ones: each pays
+// its own received invoice, never the other's, though both name the issued
+// one.
+TEST_F(UctKnihaPravidlaTest, AnEntryOfTheCounterDocumentPaysNothingOfIt)
+{
+    faktura(20, 50, QStringLiteral("20"), {}, {}, 60, 60);   // received
+    faktura(21, 50, QStringLiteral("21"), {}, {}, 60, 60);   // received
+    faktura(30, 51, QStringLiteral("30"), {}, {}, 200, 200); // issued, set off against both
+    Zaznam z{1};
+    z.faktKnih = 50, z.faktId = 21, z.prFaktKnih = 51, z.prFaktId = 30, z.ciastka = 60;
+    zaznam(z);
+    Uhrada u;
+    u.cezKniha = 21, u.faktKnih = 50, u.faktId = 20, u.prFaktKnih = 51, u.prFaktId = 30, u.ciastka = 60;
+    std::optional<Preplatok> p = uhradaDokladu(db.conn(), u);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->dokladId, 20);
+    EXPECT_DOUBLE_EQ(p->uhradene, 60);
+    EXPECT_FALSE(p->nadmerna());
+    // The issued one takes both: 120 of 200.
+    u.ciastka = 60.01;
+    p = uhradaDokladu(db.conn(), u);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->dokladId, 20);
+    EXPECT_TRUE(p->nadmerna());
 }
 
 // What a saved offset sets off and no entry has posted yet counts as paid;

@@ -200,6 +200,60 @@ TEST_F(VzajomZapocTest, DeletingAnOffsetDeletesItsLines)
     EXPECT_EQ(pocet(QStringLiteral("SELECT COUNT(*) FROM tbVzajomZapocRozpis")), 1);
 }
 
+// Two offsets of one pair (50.00 and 30.00) and one bank entry of 80.00
+// posting both: the entry carries the first one's mark, and what it posts
+// beyond counts towards the second. Deleting the first would leave the
+// entry a set-off of its own beside the second's 30.00, 110.00 against
+// 80.00: it is refused, naming the entry, and nothing changes. Once the
+// entry is gone the offset goes; the second, which no entry carries, goes
+// at once.
+TEST_F(VzajomZapocTest, AnOffsetTheJournalPostsStaysUntilItsEntriesGo)
+{
+    db.exec(QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov) VALUES (21, '021', 'Banka')"));
+    zapocet(1, "0000000001", 1, 50, 50);
+    riadok(1, 1, 10, 51, "0000000015", 50);
+    riadok(2, 1, 20, 50, "0000000015", 50);
+    zapocet(2, "0000000002", 1, 30, 30);
+    riadok(3, 2, 10, 51, "0000000015", 30);
+    riadok(4, 2, 20, 50, "0000000015", 30);
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, DatStr, FaktKnih, Fakt_FK,"
+                           " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear)"
+                           " VALUES (5, 21, 7, '2024-03-10', '10.03.2024', 50, 20, 51, 10, 80, 0, 0)"));
+    ASSERT_EQ(pocet(QStringLiteral("SELECT VzajomZapoc_FK FROM tbUctovDennik WHERE ID = 5")), 1);
+    const auto stav = [this] {
+        return db.value(QStringLiteral("SELECT (SELECT group_concat(ID) FROM tbVzajomZapoc) || '/'"
+                                       " || (SELECT count(*) FROM tbVzajomZapocRozpis) || '/'"
+                                       " || (SELECT ifnull(group_concat(VzajomZapoc_FK), '-') FROM tbUctovDennik)"))
+            .toString();
+    };
+    TFVzajomZapoc f;
+    ASSERT_TRUE(f.locate(QStringLiteral("Id"), 1));
+    db.takeShown();
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    f.BitBtn_Vymazat->click();
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral(
+                              "027 Zmazanie nebolo úspešné!! Vzájomný zápočet č. 0000000001 je zaúčtovaný v účtovnom"
+                              " denníku: denník 021 zápis 7 z 10.03.2024 (80.00). Najprv tieto zápisy opravte alebo"
+                              " vymažte.")});
+    EXPECT_EQ(stav(), QStringLiteral("1,2/4/1"));
+    EXPECT_EQ(stlpec(f, "Cislo"), (QStringList{"0000000001", "0000000002"}));
+
+    // The second offset no entry carries.
+    ASSERT_TRUE(f.locate(QStringLiteral("Id"), 2));
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    f.BitBtn_Vymazat->click();
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(stav(), QStringLiteral("1/2/1"));
+
+    db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = 5"));
+    ASSERT_TRUE(f.locate(QStringLiteral("Id"), 1));
+    db.messages().service().pushAnswer(ui::Answer::Yes);
+    f.BitBtn_Vymazat->click();
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(stlpec(f, "Cislo"), QStringList());
+    EXPECT_EQ(pocet(QStringLiteral("SELECT count(*) FROM tbVzajomZapocRozpis")), 0);
+}
+
 // "Tlač" hands the print dialog the report key, its caption and the offset's ID.
 TEST_F(VzajomZapocTest, TlacPrintsTheCurrentOffset)
 {

@@ -136,6 +136,8 @@ TEST_F(ZapoctyDennikaTest, WhatTheOffsetsHaveNotPostedYet)
 TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
 {
     starsiSubor();
+    // Saved on a day before the entries were written.
+    exec(QStringLiteral("UPDATE tbVzajomZapoc SET Datum = '2024-01-02'"));
     zaznam(1, 2, 40);
     zaznam(2, 2, 60);
     zaznam(3, 2, 10);
@@ -267,11 +269,82 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileIsMarkedAsTheTriggersMarkedIt)
     EXPECT_EQ(znacky(), triggery);
 }
 
+// Where an older file cannot tell whether an entry was written before or
+// after an offset (the offset saved undated by an earlier version, or dated
+// the day the entry was written, or the entry without its day), the entry
+// posts nothing: the offset still counts whole beside it, so that a further
+// set-off of the invoices is asked about rather than let through.
+TEST_F(ZapoctyDennikaTest, AnOlderFileLeavesEntriesOfAnUnknownOrderTheirOwn)
+{
+    const struct {
+        const char* name;
+        QVariant datumZapoctu; // of offset 3 (60.00)
+        QVariant zapisany;     // the entry's last write
+        const char* znacky;
+        double nezauctovane; // of invoice 1, in cents
+    } pripady[] = {
+        {"offset without a date", QVariant(), QStringLiteral("2024-03-06 10:00:00.000"), "-", 6000},
+        {"offset of the entry's day", QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06 23:59:00.000"), "-",
+         6000},
+        {"entry without its day", QStringLiteral("2024-03-05"), QVariant(), "-", 6000},
+        {"offset of an earlier day", QStringLiteral("2024-03-05"), QStringLiteral("2024-03-06 00:01:00.000"), "3",
+         1000},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.name);
+        exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
+        exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
+        zapocet(3, 60, p.datumZapoctu);
+        zaznam(1, 2, 50);
+        starsiSubor();
+        exec(QStringLiteral("UPDATE tbUctovDennik SET ModifyDate = ? WHERE ID = 1"), {p.zapisany});
+        yearschema::doplnitIndexy(conn);
+        EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
+        EXPECT_EQ(znacky(), QString::fromLatin1(p.znacky));
+        EXPECT_EQ(nezauctovane1(), p.nezauctovane);
+    }
+}
+
+// A correction that keeps an entry's invoices keeps its mark by the rule
+// the journal's prediction reads: a set-off of its own stays one though an
+// offset of its invoices has been saved since, in the prediction before
+// the write and in the mark the write leaves.
+TEST_F(ZapoctyDennikaTest, ACorrectionKeepsItsMarkInTheTriggerAsInThePrediction)
+{
+    exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
+    exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
+    zaznam(1, 2, 40);
+    zapocet(3, 60);
+    ASSERT_EQ(znacky(), QStringLiteral("-"));
+    const zapoctydennika::Zaznam oprava{1, 50, 2, 51, 1, 21, 45};
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, oprava), 6000);
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 50, 2, oprava), 6000);
+    for (const char* sql : {"UPDATE tbUctovDennik SET Ciastka = 45, FaktKnih = 50, Fakt_FK = 2, Pr_FaktKnih = 51,"
+                            " Pr_Fakt_FK = 1, CezKniha = 21, OldYear = 0 WHERE ID = 1",
+                            "UPDATE tbUctovDennik SET CezKniha = 0 WHERE ID = 1"}) {
+        SCOPED_TRACE(sql);
+        exec(QString::fromLatin1(sql));
+        EXPECT_EQ(znacky(), QStringLiteral("-"));
+        EXPECT_EQ(nezauctovane1(), 6000);
+    }
+    // Named anew, it is judged as a new one, in both.
+    const zapoctydennika::Zaznam nova{1, 50, 3, 51, 1, 0, 45};
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, nova), 6000);
+    exec(QStringLiteral("UPDATE tbUctovDennik SET Fakt_FK = 3 WHERE ID = 1"));
+    const zapoctydennika::Zaznam spat{1, 50, 2, 51, 1, 0, 45};
+    EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, spat), 1500);
+    exec(QStringLiteral("UPDATE tbUctovDennik SET Fakt_FK = 2 WHERE ID = 1"));
+    EXPECT_EQ(znacky(), QStringLiteral("3"));
+    EXPECT_EQ(nezauctovane1(), 1500);
+}
+
 // A step of the upgrade that fails leaves nothing of the upgrade behind:
 // no column, no trigger, no index; the next connect tries it whole again.
 TEST_F(ZapoctyDennikaTest, AFailedUpgradeLeavesTheFileAsItWas)
 {
     starsiSubor();
+    exec(QStringLiteral("UPDATE tbVzajomZapoc SET Datum = '2024-01-02'"));
     zaznam(1, 2, 40);
     exec(QStringLiteral("CREATE TRIGGER zlyhanie BEFORE UPDATE ON tbUctovDennik BEGIN SELECT RAISE(ABORT, 'zlyhanie'); END"));
     EXPECT_THROW(yearschema::doplnitZapoctyDennika(conn), db::Error);
