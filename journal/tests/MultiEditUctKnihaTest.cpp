@@ -590,7 +590,7 @@ TEST_F(MultiEditUctKnihaTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefu
         db.value(QStringLiteral("SELECT ifnull(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"), {kDobropis}).toDouble(), 0);
 }
 
-// The two bank entries: a payment of an issued invoice and the
+// Two bank entries: a payment of an issued invoice and the
 // refund of a credit note (its negative credit), set together to MáDať 311
 // DoV / Dal 221, 12.30. Dal 221 carries no document, so neither keeps its
 // own: each would refund the credit note on the side that pays nothing of

@@ -165,7 +165,7 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
     EXPECT_EQ(znacky(), QStringLiteral("1 - - 2 2"));
 }
 
-// The order: a set-off booked before any offset, an offset of the
+// The order: a set-off booked before any offset, an offset of the
 // same invoices, corrections. An entry keeps its meaning while it keeps its
 // invoices; one whose invoices change, or that becomes a set-off, is judged
 // as a new one; what is carried over from the year before posts nothing.
