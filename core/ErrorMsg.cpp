@@ -1,4 +1,5 @@
 #include "ErrorMsg.h"
+#include "DbError.h"
 #include "ExceptionU.h"
 #include "MessageService.h"
 
@@ -100,6 +101,13 @@ void TFErrorMsg::FormCreate()
 void TFErrorMsg::setLabelErrorMsg(const QString& msg, const QString& msgCode)
 {
     logFailure_.clear();
+    if (db::isBusyFailure(msg)) {
+        // Another user's write outlasted the wait: no fault of the program,
+        // and the engine's text tells the user nothing.
+        text_ = db::busyMessage();
+        fitToText();
+        return;
+    }
     if (msgCode == QStringLiteral("???"))
         logFailure_ = appendProgramErrorLog(msg);
     // A refusal that no catalogue code names is shown without a code.

@@ -22,7 +22,8 @@ public:
     explicit TFErrorMsg(QWidget* parent = nullptr);
 
     // Label text is msg + "Kód riešenia:" + msgCode, or msg alone for an
-    // empty msgCode; only "???" is logged.
+    // empty msgCode; only "???" is logged. A msg that carries a wait for
+    // another user's write that ran out shows db::busyMessage() alone.
     void setLabelErrorMsg(const QString& msg, const QString& msgCode);
     // The whole text set last, as given (the label may shorten a long word).
     const QString& text() const { return text_; }

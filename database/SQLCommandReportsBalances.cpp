@@ -145,11 +145,13 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // date of its last one, each read in the order of its document index.
     // zauct holds the posted amount of each document. DniPoSpl: the days
     // from the due date to the last payment, or to today while nothing is
-    // paid. N, which the days filter reads: the days to the last payment, 0
-    // while nothing is paid, so that the defaults (0 to 0) list every unpaid
-    // invoice however long overdue. The invoice's payment lines are read
-    // through the same indexes and go with it, in the order of their entries
-    // where nothing else tells them apart.
+    // paid. N, which the days filter reads: the days to the last payment of
+    // a settled invoice (paid to the cent); 0 while anything of it is open,
+    // unpaid, paid in part or overpaid, since its delay is not final. So the
+    // defaults (0 to 0) list every invoice with an open rest however long
+    // overdue, and add up to what the books hold. The invoice's payment
+    // lines are read through the same indexes and go with it, in the order
+    // of their entries where nothing else tells them apart.
     const QString books = QLatin1String(side.books);
     const QString postedAmount = QStringLiteral("z.Suma");
     const QString paidAmount = QStringLiteral("printf('%.2f', RoundD(u.Ciastka, 2))");
@@ -178,7 +180,9 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
                  " round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2) AS Uhradene,"
                  " CAST(julianday(coalesce(%10, ?)) - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl,"
-                 " CAST(julianday(coalesce(%10, kf.DatumSplat)) - julianday(kf.DatumSplat) AS INTEGER) AS N"
+                 " iif(round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2)"
+                 " = round(coalesce(CAST(z.Suma AS REAL), 0), 2),"
+                 " CAST(julianday(coalesce(%10, kf.DatumSplat)) - julianday(kf.DatumSplat) AS INTEGER), 0) AS N"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
                  " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
                  " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"

@@ -2,6 +2,7 @@
 
 #include "CislovanieDokladovU.h"
 #include "DataModule_Ads.h"
+#include "DbError.h"
 #include "DbTransaction.h"
 #include "ProgramInfo.h"
 #include "SQLCommandBase.h"
@@ -355,11 +356,13 @@ void TAutoFakt::Execute()
 
 void TAutoFakt::HandleException(std::exception_ptr failure)
 {
-    const QString sprava = ui::failureText(failure);
-    Synchronize([this, sprava] {
+    const bool caka = db::isBusyFailure(failure);
+    const QString sprava = caka ? db::busyMessage() : ui::failureText(failure);
+    const QString kod = caka ? QString() : QStringLiteral("???");
+    Synchronize([this, sprava, kod] {
         odovzdatPosledny();
         if (naChybu)
-            naChybu(sprava);
+            naChybu(sprava, kod);
     });
 }
 

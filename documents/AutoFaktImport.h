@@ -119,7 +119,9 @@ public:
     std::function<void(const Stav&)> naStav;
     std::function<void(const QStringList&)> naOdmietnutie;
     std::function<void()> naKoniec;
-    std::function<void(const QString&)> naChybu;
+    // kod: "???" for a fault, empty when another user's write outlasted the
+    // wait (the message says so).
+    std::function<void(const QString& sprava, const QString& kod)> naChybu;
 
     // The invoices written by the run, and those of its file (0 before the
     // file is read).

@@ -766,9 +766,9 @@ void TFAutoFaktPreSorvik::Button1Click()
             ui::MessageService::instance().information(this, windowTitle(),
                                                        QStringLiteral("Import bol prerušený. ") + suhrnZastavenia());
     };
-    worker_->naChybu = [this](const QString& sprava) {
+    worker_->naChybu = [this](const QString& sprava, const QString& kod) {
         koniecBehu(false);
-        showErrorBox(sprava + QStringLiteral("\n") + suhrnZastavenia(), QStringLiteral("???"), this);
+        showErrorBox(sprava + QStringLiteral("\n") + suhrnZastavenia(), kod, this);
     };
     Button1->setText(QStringLiteral("Prerušiť"));
     startTm_ = hodiny_();
@@ -807,9 +807,10 @@ QString TFAutoFaktPreSorvik::suhrnZastavenia() const
     const int spolu = worker_ ? worker_->spolu() : 0;
     QString t = QStringLiteral("Zapísané faktúry: %1 z %2 (zostávajú v knihe).").arg(zapisane).arg(spolu);
     if (zapisane < spolu)
-        t += QStringLiteral(" Prvá nezapísaná je faktúra %1 (IČO %2).")
+        t += QStringLiteral(" Prvá nezapísaná je faktúra %1 (IČO %2). Nezapísané faktúry: %3.")
                  .arg(zapisane + 1)
-                 .arg(worker_->ico(zapisane + 1));
+                 .arg(worker_->ico(zapisane + 1))
+                 .arg(spolu - zapisane);
     if (zaloha_.isEmpty())
         t += QStringLiteral(" Stav pred importom obsahuje záloha urobená pred ním.");
     else

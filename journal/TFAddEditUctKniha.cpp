@@ -650,7 +650,7 @@ void TFAddEditUctKniha::setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int De
 void TFAddEditUctKniha::setDennikFromPokladna(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloDokladu,
                                               const QString& zoDna, const QString& faktKniha,
                                               const QString& varSymbol, bool prijemVydaj,
-                                              const QString& parActiveContrcolFormName)
+                                              const QString& parActiveContrcolFormName, bool parFirstInsertDanUcty)
 {
     try {
         const bool ucelAkoPopis = CSettings::readBool(settings::DopPokUceZuctKni);
@@ -678,7 +678,7 @@ void TFAddEditUctKniha::setDennikFromPokladna(int id, int FaktKnih_FK, int Denni
         FaktKnih_FKFormFirst = FaktKnih_FKForm;
         Pr_FaktKnih_FKFormFirst = Pr_FaktKnih_FKForm;
         DennikFK = QString::number(DennikFKTemp);
-        firstInsertDanUcty = true;
+        firstInsertDanUcty = parFirstInsertDanUcty;
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDennikFromPokladna"));

@@ -60,7 +60,11 @@ public:
     // prijemVydaj true for a receipt.
     void setDennikFromPokladna(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloDokladu,
                                const QString& zoDna, const QString& faktKniha, const QString& varSymbol,
-                               bool prijemVydaj, const QString& parActiveContrcolFormName);
+                               bool prijemVydaj, const QString& parActiveContrcolFormName,
+                               bool parFirstInsertDanUcty = true);
+    // Whether this entry may still write the document's VAT lines: false
+    // once it has written them (or was never allowed to).
+    bool getFirstInsertDanUcty() const { return firstInsertDanUcty; }
     // Editing an entry while the journal posts an invoice or a cash document:
     // as editUctovnaKniha, the book DennikFKTemp taken as it is.
     void editUctovnaKnihaFromKnihaFaktur(

@@ -589,11 +589,13 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
 void TFUctKniha::BitBtn_PridatClick()
 {
     if (fromKnihaFaktur || fromPokladna) {
-        // The user's own entry of the document: its VAT lines are the loop's.
+        // The user's own entry of the document writes its VAT lines only
+        // while no entry has written them: after a loop left unfinished
+        // they are still due, after a finished one they are not again.
         if (fromKnihaFaktur)
-            addEntryFromKnihaFaktur(false);
+            addEntryFromKnihaFaktur(danoveRiadkyNezapisane_);
         else
-            addEntryFromPokladna();
+            addEntryFromPokladna(danoveRiadkyNezapisane_);
         poZmene(BitBtn_Pridat);
         return;
     }

@@ -179,7 +179,7 @@ private:
     // True when the work table holds an entry numbered like the document.
     bool jeDokladVDenniku(const QString& cisloDokladu) const;
     void addEntryFromKnihaFaktur(bool parFirstInsertDanUcty);
-    void addEntryFromPokladna();
+    void addEntryFromPokladna(bool parFirstInsertDanUcty);
     void setFormPosition(int formTop);
     void umiestnitOkno(QWidget* okno);
     void sledovatOkno();
@@ -220,6 +220,10 @@ private:
     int formTop_ = 0;              // the top the opener asked for ...
     bool umiestnit_ = false;       // ... when it asked
     bool zauctovanieBezi_ = false; // one posting loop at a time
+    // The document had no posting when its loop began and no editor has
+    // written its VAT lines since: the next entry that completes its base
+    // writes them, "Pridať"'s as well as the loop's.
+    bool danoveRiadkyNezapisane_ = false;
     bool aktivovany_ = false;      // the window's first activation started the loop
     QPointer<QDialog> okno_;       // the dialog the form is shown in modally
 };

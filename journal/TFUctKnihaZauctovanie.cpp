@@ -233,11 +233,12 @@ void TFUctKniha::zauctovat()
     gv.setGlobalZauctovZakladDane(0);
     if (jeDokladVDenniku(fromKnihaFaktur ? cisloFaktura : cisloDokladuform))
         return; // posted already
+    danoveRiadkyNezapisane_ = !gv.getIsPlatcaDPH() || fromPokladna || jeKnihaFaktur(dennikCisloForm);
     const auto pridat = [this] {
         if (fromKnihaFaktur)
             addEntryFromKnihaFaktur(true);
         else
-            addEntryFromPokladna();
+            addEntryFromPokladna(true);
     };
     if (!gv.getIsPlatcaDPH()) {
         pridat();
@@ -296,17 +297,22 @@ void TFUctKniha::addEntryFromKnihaFaktur(bool parFirstInsertDanUcty)
                                         knihaZnakForm, varSymbol, globalActiveContrcolFormName,
                                         parFirstInsertDanUcty);
         editor.execModal();
+        if (parFirstInsertDanUcty && !editor.getFirstInsertDanUcty())
+            danoveRiadkyNezapisane_ = false;
     }
     setAdsTableUctDennik();
 }
 
-void TFUctKniha::addEntryFromPokladna()
+void TFUctKniha::addEntryFromPokladna(bool parFirstInsertDanUcty)
 {
     {
         TFAddEditUctKniha editor(this);
         editor.setDennikFromPokladna(-1, FaktKnih_FKForm, dennikCisloForm, cisloDokladuform, zoDna, knihaZnakForm,
-                                     varSymbol, globalPrijemVydajPokladna, globalActiveContrcolFormName);
+                                     varSymbol, globalPrijemVydajPokladna, globalActiveContrcolFormName,
+                                     parFirstInsertDanUcty);
         editor.execModal();
+        if (parFirstInsertDanUcty && !editor.getFirstInsertDanUcty())
+            danoveRiadkyNezapisane_ = false;
     }
     setAdsTableUctDennik();
 }

@@ -3,6 +3,8 @@
 #include "Uzavierka.h"
 
 #include "DataModule_AdsMaster.h"
+#include "DbConnection.h"
+#include "DbError.h"
 #include "FormTestFixture.h"
 #include "MasterSchemaU.h"
 #include "ProtocolView.h"
@@ -731,6 +733,31 @@ TEST_F(UzavierkaFormTest, AFailingPassShowsTheErrorAndStopsTheProtocol)
     EXPECT_FALSE(form->BitBtn_Ulozit->isEnabled());
     EXPECT_TRUE(form->Spusti1->isEnabled());
     EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
+}
+
+// Another user's write outlasts the wait of the year check: the box says so
+// in a sentence of its own, no engine text, trail or code; nothing is
+// written, and once the other user is done the check runs.
+TEST_F(UzavierkaFormTest, TheYearCheckWaitingForAnotherUsersWriteSaysSo)
+{
+    auto form = formular(kRocna);
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 20"));
+    {
+        db::Connection iny(db.conn().path(), db::OpenMode::ReadWrite);
+        iny.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        spustit(*form);
+        iny.exec(QStringLiteral("ROLLBACK"));
+    }
+    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + db::busyMessage()});
+    EXPECT_TRUE(zaverecneUcty().isEmpty());
+    EXPECT_FALSE(TFUzavierka::getZavierkaUspesna());
+    EXPECT_TRUE(form->Spusti1->isEnabled());
+
+    spustit(*form);
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    EXPECT_EQ(zaverecneUcty().size(), 4);
+    EXPECT_TRUE(TFUzavierka::getZavierkaUspesna());
 }
 
 // ---- the prints ------------------------------------------------------------------------

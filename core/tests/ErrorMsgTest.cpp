@@ -47,6 +47,9 @@ TEST_F(ErrorBox, LabelTextAndOnlyUnexpectedFailuresAreLogged)
         {"Chyba!!", "", "Chyba!!", ""}, // a refusal no catalogue code names
         {"Chyba", "???", "ChybaKód riešenia:???", "05.03.2024 14:07:09 - Chyba\r\n"},
         {"a <b> c", "???", "a <b> cKód riešenia:???", "05.03.2024 14:07:09 - a <b> c\r\n"},
+        // Another user's write outlasted the wait: the sentence alone, no fault logged.
+        {"Error 0005: database is locked\nSQL: BEGIN IMMEDIATE - EDatabaseError >>TFUzavierka", "???",
+         "Iný používateľ práve zapisuje do databázy. Počkajte chvíľu a skúste to znova.", ""},
     };
     QByteArray expectedLog;
     for (const auto& c : cases) {

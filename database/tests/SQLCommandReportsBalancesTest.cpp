@@ -413,8 +413,9 @@ TEST_P(PartnerStatementTest, InvoiceOfNothingCountsAsPaid)
 
 TEST_P(PartnerStatementTest, DaysAfterTheDueDate)
 {
-    // The filter counts the days from the due date to the last payment: 001
-    // 5, 002 -2, 006 -10; the unpaid 003 and 004 count 0 however overdue.
+    // The filter counts the days from the due date to the last payment of a
+    // paid invoice: 001 5, 006 -10; the partly paid 002 (its payment 2 days
+    // early) and the unpaid 003 and 004 count 0 however overdue.
     struct Case {
         const char *od, *doo;
         QStringList invoices;
@@ -422,12 +423,12 @@ TEST_P(PartnerStatementTest, DaysAfterTheDueDate)
     const Case cases[] = {
         {"0", "0", {"002", "006", "003", "004"}},
         {"0", "30", {"001", "002", "006", "003", "004"}},
-        {"5", "5", {"001", "002", "006"}},
-        {"10", "30", {"002", "006"}},
-        {"30", "100", {"002", "006"}},
+        {"5", "5", {"001", "006"}},
+        {"10", "30", {"006"}},
+        {"30", "100", {"006"}},
         {"0", "-5", {"006"}},
         {"-3", "5", {"001", "002", "006", "003", "004"}},
-        {"1", "-1", {"002", "006"}},
+        {"1", "-1", {"006"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.od << ".." << c.doo);
@@ -443,15 +444,26 @@ TEST_P(PartnerStatementTest, DaysAfterTheDueDate)
 }
 
 // At the dialog's defaults (every state, 0 to 0 days) a partner's statement
-// lists every unpaid invoice, overdue or not, so that it adds up to what the
-// partner owes.
+// lists every invoice with an open rest, overdue or not, paid in part late
+// too, so that it adds up to what the books hold for the partner.
 TEST_P(PartnerStatementTest, TheDefaultsListWhatIsOwed)
 {
     year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (9, 'Gama s.r.o.', '33333333')"));
+    // not yet due; unpaid and overdue; paid on time; paid late; paid in part
+    // late (the rest open); paid in part twice, the last late; overpaid late.
     invoice(7, side().invoiceBook, 9, 123, "2024-04-15");
     invoice(8, side().invoiceBook, 9, 45.56, "2024-02-10");
     invoice(9, side().invoiceBook, 9, 10, "2024-03-01");
     pay(9, side().invoiceBook, 14, 10, "2024-03-01");
+    invoice(10, side().invoiceBook, 9, 50, "2024-03-01");
+    pay(10, side().invoiceBook, 15, 50, "2024-03-20");
+    invoice(11, side().invoiceBook, 9, 191.40, "2024-03-05");
+    pay(11, side().invoiceBook, 16, 29.20, "2024-03-12");
+    invoice(12, side().invoiceBook, 9, 100, "2024-03-10");
+    pay(12, side().invoiceBook, 17, 30, "2024-03-01");
+    pay(12, side().invoiceBook, 18, 30, "2024-03-25");
+    invoice(13, side().invoiceBook, 9, 20, "2024-03-05");
+    pay(13, side().invoiceBook, 19, 25, "2024-03-15");
 
     const Table rows = table(statement({.dniDo = "0", .ico = "33333333"}), {"Cislo", "CUD", "MaDat", "Dal"});
     QStringList listed;
@@ -461,8 +473,16 @@ TEST_P(PartnerStatementTest, TheDefaultsListWhatIsOwed)
             listed << r[0];
         owed += side().customers ? r[2].toDouble() - r[3].toDouble() : r[3].toDouble() - r[2].toDouble();
     }
-    EXPECT_EQ(listed, (QStringList{"007", "008", "009"}));
-    EXPECT_NEAR(owed, 168.56, 1e-9);
+    EXPECT_EQ(listed, (QStringList{"007", "008", "009", "011", "012", "013"}));
+    // The partner's balance in the books: its invoices on the partner
+    // account less their payments.
+    const double books = year.value(QStringLiteral(
+        "SELECT round(total(iif(u.Uct_UctOsn_FK = ?, u.Ciastka, -u.Ciastka)) * ?, 2) FROM tbUctovDennik u"
+        " JOIN tbKnihFaktur kf ON kf.ID = coalesce(nullif(u.Fakt_FK, 0), u.Pr_Fakt_FK)"
+        " WHERE kf.ObchPartn_FK = 9 AND ? IN (u.Uct_UctOsn_FK, u.Pr_UctOsn_FK)"),
+        {partnerAccount, side().customers ? 1 : -1, partnerAccount}).toDouble();
+    EXPECT_NEAR(books, 123 + 45.56 + 162.20 + 40 - 5, 1e-9);
+    EXPECT_NEAR(owed, books, 1e-9);
 }
 
 TEST_P(PartnerStatementTest, InvalidArgumentsGiveAnEmptyStatement)

@@ -5,6 +5,8 @@
 #include "AutoFaktTestSupport.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
 #include "ErrorTextU.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -333,7 +336,8 @@ TEST_F(AutoFaktPreSorvikTest, ASecondPressInterruptsAfterTheInvoiceInProgress)
     // the backup that holds the state before the run.
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("information: Import bol prerušený. Zapísané faktúry: 1 z 3"
                                                          " (zostávajú v knihe). Prvá nezapísaná je faktúra 2"
-                                                         " (IČO 123456). Stav pred importom obsahuje záloha %1.")
+                                                         " (IČO 123456). Nezapísané faktúry: 2. Stav pred importom"
+                                                         " obsahuje záloha %1.")
                                               .arg(QDir::toNativeSeparators(zaloha))});
 }
 
@@ -360,30 +364,75 @@ TEST_F(AutoFaktPreSorvikTest, TheLabelsShowTheInvoiceThatWaitsInItsWrite)
     EXPECT_EQ(f->Label_Zaknih->text(), "Zaknihovanie: Dokončené");
 }
 
-// Another user holds the year's write lock longer than the program waits:
-// the run stops before its first invoice and says so, with how far it got.
+// Another user holds the year's write lock longer than the program waits,
+// from the start or once the first invoice is written: the run stops before
+// the invoice that waited, and the box says in a sentence that another user
+// is writing, how many invoices were written (each whole) and how many not.
 TEST_F(AutoFaktPreSorvikTest, ALockAnotherUserHoldsStopsTheRunAndItIsTold)
 {
-    auto f = vyplneny(tri());
-    testsupport::showActive(f.get());
-    db.takeShown();
-    db::Connection inyProgram(db.conn().path(), db::OpenMode::ReadWrite);
-    inyProgram.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    db.exec(QStringLiteral("PRAGMA busy_timeout = 20"));
-    f->Button1->click();
-    ui::waitServingEvents(f->worker());
-    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
-    inyProgram.exec(QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(faktur(), 0);
-    EXPECT_EQ(stav(db).last(), "2024000001");
-    const QStringList shown = db.takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith("ErrorBox: ")) << shown.first().toStdString();
-    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("\nZapísané faktúry: 0 z 3 (zostávajú v knihe). Prvá nezapísaná"
-                                                      " je faktúra 1 (IČO 123456). Stav pred importom obsahuje záloha"
-                                                      " urobená pred ním.Kód riešenia:???")))
-        << shown.first().toStdString();
-    EXPECT_EQ(f->Button1->text(), "Prerušiť");
+    const struct {
+        const char* what;
+        int poFakturach; // the other user takes the lock once this many are written
+        QStringList stav;
+        const char* suhrn;
+    } cases[] = {
+        {"from the start", 0,
+         {"tbKnihFaktur=0", "tbJednotkyPreRozpis=0", "tbRozpisDPH=0", "tbUctovDennik=0", "2024000001"},
+         "Zapísané faktúry: 0 z 3 (zostávajú v knihe). Prvá nezapísaná je faktúra 1 (IČO 123456)."
+         " Nezapísané faktúry: 3."},
+        {"after the first invoice", 1,
+         {"tbKnihFaktur=1", "tbJednotkyPreRozpis=1", "tbRozpisDPH=1", "tbUctovDennik=2", "2024000002"},
+         "Zapísané faktúry: 1 z 3 (zostávajú v knihe). Prvá nezapísaná je faktúra 2 (IČO 123456)."
+         " Nezapísané faktúry: 2."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik; DELETE FROM tbRozpisDPH; DELETE FROM tbJednotkyPreRozpis;"
+                               " DELETE FROM tbKnihFaktur; UPDATE tbZoznamKnihaFaktur SET Cislovanie = '2024000001'"
+                               " WHERE Cislo = 51"));
+        ASSERT_EQ(stav(db).last(), "2024000001");
+        auto f = vyplneny(tri());
+        testsupport::showActive(f.get());
+        db.takeShown();
+        db::Connection inyProgram(db.conn().path(), db::OpenMode::ReadWrite);
+        // Called after each commit of the run's connection, once its write
+        // lock is free: the other user takes it before the next invoice.
+        struct Hak {
+            db::Connection* iny;
+            sqlite3* beh;
+            int poFakturach;
+            bool zamknute = false;
+        } hak{&inyProgram, db.conn().handle(), c.poFakturach};
+        const auto poZapise = [](void* p, sqlite3*, const char*, int) -> int {
+            auto* h = static_cast<Hak*>(p);
+            db::Query pocet(*h->iny, QStringLiteral("SELECT COUNT(*) FROM tbKnihFaktur"));
+            if (!h->zamknute && pocet.next() && pocet.value(0).toInt() == h->poFakturach) {
+                pocet.reset();
+                h->iny->exec(QStringLiteral("BEGIN IMMEDIATE"));
+                sqlite3_busy_timeout(h->beh, 20);
+                h->zamknute = true;
+            }
+            return SQLITE_OK;
+        };
+        if (c.poFakturach == 0) {
+            inyProgram.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            db.exec(QStringLiteral("PRAGMA busy_timeout = 20"));
+            hak.zamknute = true;
+        } else {
+            sqlite3_wal_hook(db.conn().handle(), poZapise, &hak);
+        }
+        f->Button1->click();
+        ui::waitServingEvents(f->worker());
+        sqlite3_wal_autocheckpoint(db.conn().handle(), 1000);
+        db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
+        EXPECT_TRUE(hak.zamknute);
+        inyProgram.exec(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(stav(db), c.stav);
+        EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + db::busyMessage() + QStringLiteral("\n")
+                                              + QString::fromUtf8(c.suhrn)
+                                              + QStringLiteral(" Stav pred importom obsahuje záloha urobená pred ním.")});
+        EXPECT_EQ(f->Button1->text(), "Prerušiť");
+    }
 }
 
 // A chosen file is read for its count on a thread of its own, so that the

@@ -116,7 +116,7 @@ inline Beh spustit(const QString& path, const autofakt::Hodnoty& h, bool prerusi
     w.setXmlFilePath(path);
     w.setHodnoty(h);
     w.naOdmietnutie = [&b](const QStringList& c) { b.odmietnutie = c; };
-    w.naChybu = [&b](const QString& m) { b.chyba = m; };
+    w.naChybu = [&b](const QString& m, const QString&) { b.chyba = m; };
     w.naKoniec = [&b] { b.koniec = true; };
     if (prerusitHned)
         w.setPrerusit();

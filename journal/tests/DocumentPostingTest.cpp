@@ -451,6 +451,79 @@ TEST_F(DocumentPostingTest, AddAndEditOpenTheEditorOnTheDocument)
     EXPECT_EQ(driver.finish(), QDate(2024, 1, 18));
 }
 
+// The document's loop editor closed unsaved, the user posts it with
+// "Pridať": the entry that completes its base writes its VAT lines, and the
+// next "Pridať" finds nothing left to post.
+TEST_F(DocumentPostingTest, AddAfterAnUnfinishedLoopPostsTheDocumentWhole)
+{
+    const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
+    QList<Otvorenie> otvorenia;
+    zavriet(&otvorenia);
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(vydana, platca(200, 40));
+    driver.activate();
+    ASSERT_EQ(otvorenia.size(), 1);
+    EXPECT_TRUE(riadky(51).isEmpty());
+
+    ulozit(&otvorenia, "311", "602", "200");
+    form.BitBtn_Pridat->click();
+    ASSERT_EQ(otvorenia.size(), 2);
+    EXPECT_EQ(otvorenia[1].ciastka, QStringLiteral("200.00"));
+    EXPECT_EQ(riadky(51), (QStringList{"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0"}));
+
+    zavriet(&otvorenia);
+    form.BitBtn_Pridat->click();
+    ASSERT_EQ(otvorenia.size(), 3);
+    EXPECT_EQ(otvorenia[2].ciastka, QStringLiteral("0.00"));
+    EXPECT_EQ(editory(), 3);
+    EXPECT_TRUE(form.controlaZauctovanieCiastky());
+    EXPECT_TRUE(chyby().isEmpty());
+}
+
+// Once an entry of the document has written its VAT lines, a further entry
+// added with "Pridať" writes them no second time, invoice or cash document.
+TEST_F(DocumentPostingTest, AddAfterAFinishedLoopWritesNoSecondVatLine)
+{
+    struct Case {
+        const char* name;
+        std::function<TFUctKniha&(PostingDriver&)> otvorit;
+        int dennik;
+        const char *su, *suPrt;
+        QStringList riadky;
+    };
+    const Case cases[] = {
+        {"issued invoice",
+         [](PostingDriver& d) -> TFUctKniha& {
+             return d.open(Invoice{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"}, platca(200, 40));
+         },
+         51, "311", "602",
+         {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0", "311/000 602/000 5.00 51:11 0:0"}},
+        {"cash receipt",
+         [](PostingDriver& d) -> TFUctKniha& {
+             HandOff h = platca(50, 10);
+             h.prijem = true;
+             return d.open(kPrijem, h);
+         },
+         31, "211", "602",
+         {"211/000 602/000 50.00 31:20 0:0", "211/000 343/001 10.00 31:20 0:0", "211/000 602/000 5.00 31:20 0:0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        CGlobalVar::instance().setGlobalZauctovZakladDane(0);
+        QList<Otvorenie> otvorenia;
+        ulozit(&otvorenia, c.su, c.suPrt, c.dennik == 51 ? "200" : "50");
+        PostingDriver driver;
+        TFUctKniha& form = c.otvorit(driver);
+        driver.activate();
+        ulozit(&otvorenia, c.su, c.suPrt, "5");
+        form.BitBtn_Pridat->click();
+        EXPECT_EQ(otvorenia.size(), 2);
+        EXPECT_EQ(editory(), 2);
+        EXPECT_EQ(riadky(c.dennik), c.riadky);
+    }
+}
+
 struct Vymazanie {
     const char* name;
     int cisloZaznamu;

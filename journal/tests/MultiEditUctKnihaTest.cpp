@@ -5,6 +5,8 @@
 #include "TFMultiEditUctKniha.h"
 
 #include "DataModule_Ads.h"
+#include "DbConnection.h"
+#include "DbError.h"
 #include "FormOpeners.h"
 #include "FormTestFixture.h"
 #include "FormTexts.h"
@@ -752,6 +754,37 @@ TEST_F(MultiEditUctKnihaTest, ABadOrStaleIdListLoadsAndWritesNothing)
         EXPECT_TRUE(stlacit(d, d.BitBtn_Cancel));
         db.takeShown();
     }
+}
+
+// Another user's write outlasts the wait of the save: the box says so in a
+// sentence of its own, nothing is written, the dialog stays; once the other
+// user is done the same save goes through.
+TEST_F(MultiEditUctKnihaTest, AnotherUsersHeldWriteIsToldInASentence)
+{
+    ulozit({Zaznam{}, Zaznam{}});
+    const QStringList pred = stav();
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    napisat(d.Edit_Popis, QStringLiteral("Nový popis"), d.Edit_Cislo);
+    db.takeShown();
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 20"));
+    bool zatvorene = false;
+    {
+        db::Connection iny(db.conn().path(), db::OpenMode::ReadWrite);
+        iny.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        zatvorene = stlacit(d, d.BitBtn_Ulozit);
+        iny.exec(QStringLiteral("ROLLBACK"));
+    }
+    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::Connection::busyTimeoutMs()));
+    EXPECT_FALSE(zatvorene);
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + db::busyMessage()});
+    EXPECT_EQ(stav(), pred);
+
+    EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Popis, ',') FROM tbUctovDennik")).toString(),
+              QStringLiteral("Nový popis,Nový popis"));
 }
 
 // ---- through the journal --------------------------------------------------------------------------

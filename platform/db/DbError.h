@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace db {
 
 // A failure of the database engine or of its use through this layer.
@@ -33,5 +35,17 @@ private:
     QString engineMessage_;
     QString sql_;
 };
+
+// A wait for another connection's write lock (SQLITE_BUSY) that ran out
+// the busy timeout: another user is writing. Also seen through the message
+// of an exception that wrapped such a failure's text into its own, as the
+// program's error trails do. SQLITE_LOCKED is not one: without a shared
+// cache it is a conflict within one connection, no other user's write.
+bool isBusyFailure(const std::exception& e);
+bool isBusyFailure(std::exception_ptr failure);
+bool isBusyFailure(const QString& text);
+// The sentence the user reads where such a wait ended: that another user is
+// writing and to try again; no engine text, SQL or class name.
+QString busyMessage();
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "MessageService.h"
 
+#include "DbError.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
@@ -154,8 +156,12 @@ Answer MessageService::question(QWidget* parent, const QString& title, const QSt
 }
 
 Answer MessageService::box(int icon, QWidget* parent, const QString& kind, const QString& title,
-                           const QString& text, const QList<Answer>& buttons, Answer defaultAnswer)
+                           const QString& shownText, const QList<Answer>& buttons, Answer defaultAnswer)
 {
+    // A failure that only waited too long for another user's write is told
+    // as such, never with the engine's text.
+    const QString text =
+        kind != QLatin1String("question") && db::isBusyFailure(shownText) ? db::busyMessage() : shownText;
     {
         std::lock_guard lock(mutex_);
         if (scripted_) {

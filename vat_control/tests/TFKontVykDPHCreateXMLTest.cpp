@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -65,10 +66,16 @@ protected:
     {
         return dialog(tabulky(), root);
     }
-    std::unique_ptr<TFKontVykDPHCreateXML> dialog(const QList<WorkTable*>& t, const QString& root)
+    // cakajuce: "Uložiť" keeps waiting for its timer however long showing the
+    // dialog takes (its timer restarted, before any event, with an interval
+    // no run reaches).
+    std::unique_ptr<TFKontVykDPHCreateXML> dialog(const QList<WorkTable*>& t, const QString& root,
+                                                  bool cakajuce = false)
     {
         testsupport::installSchemas(db.folder().path());
         auto d = std::make_unique<TFKontVykDPHCreateXML>();
+        if (cakajuce)
+            d->Timer1->start(std::chrono::hours(1));
         d->setParams(kHlavicka, t, kvdph::verziaXml(root));
         testsupport::showActive(d.get());
         return d;
@@ -147,7 +154,8 @@ TEST_F(TFKontVykDPHCreateXMLTest, ChoosingAFileSavesAtOnce)
     QDir(db.folder().path()).mkpath(QStringLiteral("Stare"));
     QDir(db.folder().path()).mkpath(QStringLiteral("Dane"));
     storePath(file(QStringLiteral("Stare/kvdph.xml")));
-    auto d = dialog();
+    auto d = dialog(tabulky(), QStringLiteral("KVDPH_2025"), true);
+    ASSERT_TRUE(d->Timer1->isActive());
     ASSERT_FALSE(d->Button2->isEnabled());
 
     const QString chosen = file(QStringLiteral("Dane/kv_marec"));

@@ -155,3 +155,59 @@ TEST_F(DbTest, AReadTransactionKeepsOneViewForAllItsReads)
     t.commit();
     EXPECT_EQ(ids(other), "1,2,3,4");
 }
+
+// A write that waited out another connection's held write is told by one
+// sentence, also when a caller wrapped the failure's text into its own;
+// other failures, a table locked within one connection included, are not.
+TEST_F(DbTest, AWaitForAnotherWriterIsToldByOneSentence)
+{
+    Connection conn = create();
+    conn.exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    Connection other(file(QStringLiteral("test.db")));
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    conn.exec(QStringLiteral("PRAGMA busy_timeout = 10"));
+    std::exception_ptr failure;
+    try {
+        Transaction t(conn);
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isBusy());
+        failure = std::current_exception();
+    }
+    other.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(db::isBusyFailure(failure));
+
+    QString wrapped;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        wrapped = platform::exceptionMessage(e) + QStringLiteral(" - EDatabaseError >>TFMultiEditUctKniha.ulozitUdaje");
+    }
+    const struct {
+        const char* what;
+        QString text;
+        bool busy;
+    } cases[] = {
+        {"wrapped", wrapped, true},
+        {"wrapped twice", QStringLiteral("Exception - ") + wrapped + QStringLiteral(" Kód riešenia:???"), true},
+        {"a snapshot grown old", db::Error(517, QStringLiteral("database is locked")).message(), true},
+        {"a table locked within the connection", db::Error(6, QStringLiteral("database table is locked")).message(),
+         false},
+        {"another failure", db::Error(1, QStringLiteral("no such table: x")).message(), false},
+        {"a code of more digits ending like it", QStringLiteral("Error 00261: recovery"), true},
+        {"no failure text", QStringLiteral("Chyba 0005: nič"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(db::isBusyFailure(c.text), c.busy) << c.text.toStdString();
+        EXPECT_EQ(db::isBusyFailure(platform::PlainException(c.text)), c.busy);
+    }
+    EXPECT_FALSE(db::isBusyFailure(std::exception_ptr()));
+    EXPECT_FALSE(db::isBusyFailure(db::Error(6, QStringLiteral("database table is locked"))));
+
+    const QString sentence = db::busyMessage();
+    EXPECT_TRUE(sentence.contains(QStringLiteral("Iný používateľ práve zapisuje")));
+    EXPECT_TRUE(sentence.contains(QStringLiteral("skúste to znova")));
+    for (const char* internal : {"SQL", "Error", "???", "locked", "EDatabaseError"})
+        EXPECT_FALSE(sentence.contains(QLatin1String(internal))) << internal;
+}

@@ -1,5 +1,7 @@
 #include "MessageService.h"
 
+#include "DbError.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -76,6 +78,25 @@ TEST(MessageService, ScriptedBoxesGiveQueuedAnswersThenTheDefaultAndRecordThem)
     }
     EXPECT_EQ(shown[0].title, QStringLiteral("Otázka"));
     EXPECT_EQ(s.pendingAnswers(), 0);
+}
+
+// A box whose text carries a write that waited out another user's shows the
+// sentence that says so instead of the engine's text; a question keeps its own.
+TEST(MessageService, AWaitForAnotherUsersWriteIsShownAsASentence)
+{
+    ScriptedMessages scripted;
+    auto& s = MessageService::instance();
+    const QString failure = QStringLiteral("Krok 3: Error 0005: database is locked\nSQL: BEGIN IMMEDIATE - EDatabaseError");
+    s.information(nullptr, QString(), failure);
+    s.warning(nullptr, QString(), failure);
+    s.error(nullptr, QString(), failure);
+    s.question(nullptr, QString(), failure);
+    s.error(nullptr, QString(), QStringLiteral("Error 0001: no such table: x"));
+    QStringList texts;
+    for (const ShownMessage& m : s.shown())
+        texts << m.text;
+    const QString sentence = db::busyMessage();
+    EXPECT_EQ(texts, (QStringList{sentence, sentence, sentence, failure, QStringLiteral("Error 0001: no such table: x")}));
 }
 
 TEST(MessageService, AnAnswerThatIsNoButtonOfTheBoxIsATestFault)
