@@ -1,5 +1,7 @@
 #include "ReportHeap.h"
 
+#include <mutex>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -8,10 +10,15 @@ namespace report::detail {
 
 void keepHeapTopForReports()
 {
+    // Once: mallopt consolidates the heap's free lists every time it is
+    // called. A PDF written later sets its own thresholds while it writes
+    // and leaves this one behind (ReportOutput.cpp).
+    static std::once_flag once;
+    std::call_once(once, [] {
 #if defined(__GLIBC__)
-    // Set at every layout: a PDF written meanwhile sets its own while it writes.
-    mallopt(M_TRIM_THRESHOLD, kTrimForReports);
+        mallopt(M_TRIM_THRESHOLD, kTrimForReports);
 #endif
+    });
 }
 
 } // namespace report::detail
