@@ -14,7 +14,7 @@
 // 20,000 again (their mean is the 20,000's time).
 //
 //   ratio                 catalogue time / prepared time for 200,000 entries
-//                         (whole runs, commit included; goal: within 3)
+//                         (whole runs, commit included; goal: within 1.5)
 //   growth                catalogue: time per entry saving 200,000 entries
 //                         over that saving 20,000 (goal: within 1.2)
 //   tail_growth           catalogue: time per entry over the last tenth of the

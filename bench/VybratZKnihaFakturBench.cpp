@@ -25,7 +25,10 @@
 // year also holds 2,000 received invoices and 1,000 offsets of partners 1
 // to 1,000, every other one posted by a set-off entry.
 //   ratio      offset picker / least query, both measured in one run
-//              after one untimed round of each (goal: within 3)
+//              after one untimed round of each, in which the least query
+//              is checked to give the picker's rows (invoice, number,
+//              total, paid, latest payment's number and journal, partner)
+//              in its order (goal: within 3)
 //   book_ratio offset picker / the picker opened on the whole book until
 //              its first rows are read (BM_VybratZKnihaFakturFirstRows'
 //              picker side; no goal)
@@ -150,8 +153,9 @@ struct Fixture {
 
     // The picker of an offset's line on partner 7's receivables: the
     // invoices the line may take, then the picker with them alone, every row
-    // read.
-    qint64 zapocet(benchmark::State& state, int* listed = nullptr)
+    // read. keys: each row's invoice, amounts, latest payment and partner,
+    // for the check.
+    qint64 zapocet(benchmark::State& state, int* listed = nullptr, QStringList* keys = nullptr)
     {
         QElapsedTimer timer;
         timer.start();
@@ -173,13 +177,32 @@ struct Fixture {
             state.SkipWithError("the offset's picker does not list what the line may take");
         if (listed)
             *listed = rows;
+        if (keys)
+            for (int r = 0; r < rows; ++r) {
+                const auto v = [&](const char* field) { return m->value(r, QString::fromLatin1(field)); };
+                *keys << rowKey({v("ID"), v("Cislo"), v("SumSDph"), v("Uhrada"), v("UctCislo"), v("Dennik_FK"),
+                                 v("Nazov"), v("Ico")});
+            }
         return ns;
+    }
+
+    // A row as the check compares it: amounts to the cent, texts trimmed.
+    static QString rowKey(const QVariantList& values)
+    {
+        QStringList out;
+        for (const QVariant& v : values) {
+            bool number = false;
+            const double d = v.toString().trimmed().toDouble(&number);
+            const bool amount = v.typeId() == QMetaType::Double || (number && v.toString().contains(QLatin1Char('.')));
+            out << (amount ? QString::number(d, 'f', 2) : v.toString().trimmed());
+        }
+        return out.join(QLatin1Char('|'));
     }
 
     // Partner kPartner's open invoices of book 51, with the columns the
     // picker shows and the sums and latest entry of their payments; rows:
     // how many the offset's picker lists.
-    qint64 bareZapocet(benchmark::State& state, int rows)
+    qint64 bareZapocet(benchmark::State& state, int rows, QStringList* keys = nullptr)
     {
         QElapsedTimer timer;
         timer.start();
@@ -199,6 +222,9 @@ struct Fixture {
         while (q.next()) {
             for (int c = 0; c < 19; ++c)
                 benchmark::DoNotOptimize(q.value(c));
+            if (keys)
+                *keys << rowKey({q.value(0), q.value(1), q.value(6), q.value(15), q.value(17), q.value(18),
+                                 q.value(11), q.value(12)});
             ++n;
         }
         const qint64 ns = timer.nsecsElapsed();
@@ -270,9 +296,15 @@ void BM_VybratZKnihaFakturOffsetFirstRows(benchmark::State& state)
     qint64 knihaNs = 0;
     int rows = 0;
     // The process's first offset picker pays what a process does once (its
-    // statements compiled, its titles measured): one round untimed.
-    f.zapocet(state, &rows);
-    f.bareZapocet(state, rows);
+    // statements compiled, its titles measured): one round untimed, in which
+    // the least query is checked to give the picker's rows in its order.
+    QStringList pickerRows, bareRows;
+    f.zapocet(state, &rows, &pickerRows);
+    f.bareZapocet(state, rows, &bareRows);
+    if (pickerRows != bareRows) {
+        state.SkipWithError("the least query does not give the offset picker's rows in its order");
+        return;
+    }
     for (auto _ : state) {
         zapocetNs += f.zapocet(state, &rows);
         bareNs += f.bareZapocet(state, rows);

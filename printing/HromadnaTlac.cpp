@@ -315,7 +315,7 @@ std::optional<qint64> TFTlacoveZostavyHromadnaTlac::vypocitatPocet()
     return pocet;
 }
 
-bool TFTlacoveZostavyHromadnaTlac::checkCislo(QComboBox* box, const QString& prefix)
+bool TFTlacoveZostavyHromadnaTlac::checkCislo(QComboBox* box, const QString& prefix, bool recount)
 {
     const QString cislo = box->currentText().trimmed();
     const CErrorText& texty = CErrorText::instance();
@@ -342,18 +342,19 @@ bool TFTlacoveZostavyHromadnaTlac::checkCislo(QComboBox* box, const QString& pre
         box->setFocus();
         return false;
     }
-    vypocitatPocet();
+    if (recount)
+        vypocitatPocet();
     return true;
 }
 
-bool TFTlacoveZostavyHromadnaTlac::checkOd()
+bool TFTlacoveZostavyHromadnaTlac::checkOd(bool recount)
 {
-    return checkCislo(ComboBox_FaktCisloOd, QStringLiteral("Od: ("));
+    return checkCislo(ComboBox_FaktCisloOd, QStringLiteral("Od: ("), recount);
 }
 
-bool TFTlacoveZostavyHromadnaTlac::checkDo()
+bool TFTlacoveZostavyHromadnaTlac::checkDo(bool recount)
 {
-    return checkCislo(ComboBox_FaktCisloDo, QStringLiteral("Do: ("));
+    return checkCislo(ComboBox_FaktCisloDo, QStringLiteral("Do: ("), recount);
 }
 
 bool TFTlacoveZostavyHromadnaTlac::checkPoradie()
@@ -398,7 +399,8 @@ void TFTlacoveZostavyHromadnaTlac::Button1Click()
     ui::guardHandler(
         this,
         [this] {
-            if (!checkOd() || !checkDo() || !checkPoradie())
+            // The range is counted once, after both numbers passed.
+            if (!checkOd(false) || !checkDo(false) || !checkPoradie())
                 return;
             if (vypocitatPocet().value_or(0) == 0) {
                 ui::MessageService::instance().information(this, QApplication::applicationDisplayName(),

@@ -40,8 +40,9 @@ public:
     void selectAllFaktur();
 
     // The tests of the boxes and of their order: the error box and false on a failure.
-    bool checkOd();
-    bool checkDo();
+    // recount: the count label is brought up to date after a number that passes.
+    bool checkOd(bool recount = true);
+    bool checkDo(bool recount = true);
     bool checkPoradie();
     // The invoices of the range; nullopt when a bound is no number. Shown in Label_PocetZost.
     std::optional<qint64> vypocitatPocet();
@@ -86,7 +87,7 @@ protected:
 
 private:
     friend class ThreadTlacoveZostavyHromadnaTlac;
-    bool checkCislo(QComboBox* box, const QString& prefix);
+    bool checkCislo(QComboBox* box, const QString& prefix, bool recount);
     void setBezi(bool bezi);
     void nacitatRozsah(QString& od, QString& po) const;
     void ulozitRozsah() const;

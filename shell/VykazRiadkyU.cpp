@@ -700,9 +700,12 @@ bool TVykazRiadkyPage::ensureEditing()
     const int row = currentRow();
     if (model_->isEditing() && model_->editRow() == row)
         return true;
-    // Typing into an empty page starts a new row.
-    if (row < 0)
+    // Typing into an empty page starts a new row; the focus stays in the
+    // field typed into, so the rest of what is typed goes there too.
+    if (row < 0) {
+        const QScopedValueRollback<bool> typed(insertByTyping_, true);
         return insertRow();
+    }
     if (!model_->edit(row))
         return false;
     updateNavigator();
@@ -788,7 +791,7 @@ void TVykazRiadkyPage::Memo_UctyChange()
 
 bool TVykazRiadkyPage::BeforeInsert()
 {
-    if (!isCurrentPage_ || isCurrentPage_())
+    if (!insertByTyping_ && (!isCurrentPage_ || isCurrentPage_()))
         Memo_Text->setFocus(Qt::OtherFocusReason);
     return true;
 }

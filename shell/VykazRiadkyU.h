@@ -125,8 +125,9 @@ public:
     explicit TVykazRiadkyPage(const QString& VykazZnak, QWidget* parent = nullptr);
     ~TVykazRiadkyPage() override;
 
-    // The page is the one the dialog shows (an insert then puts the focus
-    // into the caption); without it the page counts as shown.
+    // The page is the one the dialog shows (an insert from the navigator
+    // then puts the focus into the caption); without it the page counts as
+    // shown.
     void setIsCurrentPage(std::function<bool()> isCurrentPage) { isCurrentPage_ = std::move(isCurrentPage); }
 
     // The load of the kind: its rows in a new work table (the previous one
@@ -190,6 +191,7 @@ private:
 
     QString znak_;
     std::function<bool()> isCurrentPage_;
+    bool insertByTyping_ = false; // the insert a keystroke into an empty page starts
     WorkTable* table_ = nullptr;
     ui::WorkTableModel* model_ = nullptr;
 };

@@ -90,6 +90,31 @@ bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
     return true;
 }
 
+// The code that names the balance's account alone: "221002" for 221/002;
+// the synthetic account where the chart row has no analytic part of three
+// digits.
+QString kodUctu(const QString& ucet)
+{
+    const auto cislice = [](QStringView t) {
+        for (const QChar c : t)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        return true;
+    };
+    const QStringView u(ucet);
+    if (u.size() == 7 && u.at(3) == QLatin1Char('/') && cislice(u.left(3)) && cislice(u.mid(4)))
+        return u.left(3).toString() + u.mid(4).toString();
+    return u.left(3).toString();
+}
+
+// The code to give a row offered for the balance.
+QString kodRady(const Nezapocitany& n)
+{
+    if (n.mozneRiadky.isEmpty())
+        return {};
+    return QStringLiteral(" (kód %1)").arg(kodUctu(n.ucet));
+}
+
 QString mozneRiadky(const Nezapocitany& n)
 {
     const QStringList& riadky = n.mozneRiadky;
@@ -155,21 +180,57 @@ bool viackrat(const Pokrytie& p)
 {
     for (const StlpecPokrytia& s : p.stlpce)
         for (const Nezapocitany& n : s.ucty)
-            if (!n.riadky.isEmpty())
+            if (n.riadky.size() > 1)
                 return true;
     return false;
 }
 
+bool naOpacnejStrane(const Pokrytie& p)
+{
+    for (const StlpecPokrytia& s : p.stlpce)
+        for (const Nezapocitany& n : s.ucty)
+            if (n.naOpacnejStrane())
+                return true;
+    return false;
+}
+
+// Whether the list has a section on the column's result row.
+bool ukazujeVysledok(const StlpecPokrytia& s, const Texty& texty)
+{
+    const auto [vRiadku, vUctoch] = vysledky(s, texty);
+    return vplyvZostatkov(s) != 0 || vRiadku != vUctoch;
+}
+
 // A result row that differs from the books by more than the named balances
-// explain: an amount typed into a row.
+// and the books' own imbalance explain: an amount typed into a row.
 bool zadanaSuma(const Pokrytie& p, const Texty& texty)
 {
     for (const StlpecPokrytia& s : p.stlpce) {
         const auto [vRiadku, vUctoch] = vysledky(s, texty);
-        if (vRiadku - vUctoch != vplyvZostatkov(s))
+        if (vRiadku - vUctoch != vplyvZostatkov(s) + centy(s.nevyrovnanie))
             return true;
     }
     return false;
+}
+
+// The causes of books that do not balance, for the heading: opening
+// balances, turnovers of the balance and result accounts.
+QStringList nevyrovnaneKnihy(const Pokrytie& p, const Texty& texty)
+{
+    bool pociatok = false;
+    bool obraty = false;
+    for (const StlpecPokrytia& s : p.stlpce) {
+        if (!ukazujeVysledok(s, texty))
+            continue;
+        pociatok = pociatok || centy(s.nevyrovnaniePociatku) != 0;
+        obraty = obraty || centy(s.nevyrovnanie) != centy(s.nevyrovnaniePociatku);
+    }
+    QStringList out;
+    if (pociatok)
+        out << QStringLiteral("počiatočné stavy účtov nie sú vyrovnané");
+    if (obraty)
+        out << QStringLiteral("obraty účtov tried 0 až 6 a účtu 710 sa nevyrovnávajú");
+    return out;
 }
 
 } // namespace
@@ -183,6 +244,8 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
     s.kodyMinulehoRoka = kodyMinulehoRoka;
     s.ucty = sumy.nezapocitane(konecnyStav);
     s.vysledokUctov = sumy.vysledokUctov(konecnyStav);
+    s.nevyrovnanie = sumy.nevyrovnanie(konecnyStav);
+    s.nevyrovnaniePociatku = sumy.nevyrovnaniePociatku();
     pokrytie.stlpce << s;
     for (KodMimoRiadku k : sumy.kodyMimoClenov()) {
         k.minulyRok = kodyMinulehoRoka;
@@ -229,8 +292,24 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 if (!n.kody.isEmpty())
                     posledneText = kodyZostatku(n.kody, s.kodyMinulehoRoka) + QLatin1String("; ") + posledneText;
             }
-            pridatRiadok(out, n, s, posledneText);
+            pridatRiadok(out, n, s, posledneText + kodRady(n));
             dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty() || !n.kody.isEmpty();
+        }
+    prvy = true;
+    bool opacna = false;
+    for (const StlpecPokrytia& s : pokrytie.stlpce)
+        for (const Nezapocitany& n : s.ucty) {
+            if (!n.naOpacnejStrane())
+                continue;
+            if (!opacna)
+                cast(QStringLiteral("Zostatky účtov, ktoré riadok súvahy započítava na opačnej strane:"));
+            opacna = true;
+            const KodyRiadku& k = n.opacnaStrana;
+            pridatRiadok(out, n, s,
+                         QStringLiteral("kód %1 riadku %2%3 ho odpočíta od zostatkov %4; %5%6")
+                             .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
+                                  s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString(),
+                                  strany(k.strana), mozneRiadky(n), kodRady(n)));
         }
     prvy = true;
     // Accounts of one synthetic account mostly go to the same rows.
@@ -238,7 +317,7 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     QString predoslyText;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
-            if (n.riadky.isEmpty())
+            if (n.riadky.size() < 2)
                 continue;
             if (prvy)
                 cast(QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:"));
@@ -284,14 +363,30 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
         if (vplyv != 0)
             t += QStringLiteral(" Uvedené zostatky menia riadok %1 o %2.")
                      .arg(pokrytie.riadokVysledku, suma(double(vplyv) / 100.0));
+        const qint64 pociatok = centy(s.nevyrovnaniePociatku);
+        const qint64 obraty = centy(s.nevyrovnanie) - pociatok;
+        if (pociatok != 0)
+            t += QStringLiteral(" Počiatočné stavy účtov nie sú vyrovnané (strana MD mínus strana Dal %1): "
+                                "menia riadok %2 o %1.")
+                     .arg(suma(double(pociatok) / 100.0), pokrytie.riadokVysledku);
+        if (obraty != 0)
+            t += QStringLiteral(" Obraty účtov tried 0 až 6 a účtu 710 sa nevyrovnávajú (účtovanie s účtami 701, 702 "
+                                "alebo tried 8 a 9): menia riadok %2 o %1.")
+                     .arg(suma(double(obraty) / 100.0), pokrytie.riadokVysledku);
         cast(t);
     }
     if (out.isEmpty())
         return {};
     // Only where a row can take what is named.
-    if (dajuSaPriradit || !pokrytie.kody.isEmpty())
-        cast(QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
-                            "účty priradené riadku nahrádzajú jeho predvolené účty."));
+    if (dajuSaPriradit || opacna || !pokrytie.kody.isEmpty()) {
+        QString rada = QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
+                                      "účty priradené riadku nahrádzajú jeho predvolené účty.");
+        if (opacna)
+            rada += QStringLiteral(" Kód, ktorým riadok odpočíta zostatok opačnej strany, nahraďte v tom riadku "
+                                   "analytickými účtami so zostatkom strany riadku; zostatok opačnej strany potom "
+                                   "započíta riadok uvedený pri ňom.");
+        cast(rada);
+    }
     return out;
 }
 
@@ -300,10 +395,16 @@ QString nadpisPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     QStringList vety;
     if (nezapocitava(pokrytie))
         vety << QStringLiteral("Súvaha nezapočítava niektoré zostatky účtov.");
+    if (naOpacnejStrane(pokrytie))
+        vety << QStringLiteral("Súvaha započítava niektoré zostatky účtov na opačnej strane.");
     if (viackrat(pokrytie))
         vety << QStringLiteral("Súvaha započítava niektoré zostatky účtov viackrát.");
     if (!pokrytie.kody.isEmpty())
         vety << QStringLiteral("Riadky súvahy majú priradené účty, ktoré nezapočítajú.");
+    const QStringList nevyrovnane = nevyrovnaneKnihy(pokrytie, texty);
+    if (!nevyrovnane.isEmpty())
+        vety << QStringLiteral("Riadok %1 sa líši od výsledku hospodárenia podľa účtov, lebo %2.")
+                    .arg(pokrytie.riadokVysledku, nevyrovnane.join(QStringLiteral(" a ")));
     if (zadanaSuma(pokrytie, texty))
         vety << QStringLiteral("Riadok %1 sa líši od výsledku hospodárenia podľa účtov o sumy zadané ručne.")
                     .arg(pokrytie.riadokVysledku);

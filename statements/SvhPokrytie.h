@@ -18,6 +18,10 @@ struct StlpecPokrytia {
     QList<Nezapocitany> ucty;
     double vysledokUctov = 0.0;
     bool kodyMinulehoRoka = false; // its codes are last year's database's
+    // What the books themselves leave between the result row and their
+    // result (Sumy::nevyrovnanie): all of it, and its opening balances' part.
+    double nevyrovnanie = 0.0;
+    double nevyrovnaniePociatku = 0.0;
 };
 
 struct Pokrytie {
@@ -34,17 +38,20 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
 // The protocol the user reads: the balances no row counts with their name,
 // column, side (MD, Dal) and amount, the stored codes that left them out
 // ("riadok 073 má kód 221001") and the rows that could take them on their
-// side, and
-// by how much they move the result row; those counted more than once with
-// their rows; the codes their rows ignore with what those rows take; for
-// each column whose result row (as the boxes now show it) differs from the
-// books' result, both and the difference. Empty when there is nothing to
-// name.
+// side with the code to give them ("kód 221003"), and by how much they
+// move the result row; those a row's code takes on the other side with
+// that row and code, and the rows of their own side; those counted more
+// than once with their rows; the codes their rows ignore with what those
+// rows take; for each column whose result row (as the boxes now show it)
+// differs from the books' result, both, the difference and what of it the
+// named balances and books that do not balance make. Empty when there is
+// nothing to name.
 QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty);
 // What happened, one sentence per cause in this order: balances left out,
-// balances counted more than once, codes ignored, and a result row that
-// differs from the books by more than the named balances explain (an
-// amount typed). Empty when textPokrytia is.
+// balances on the other side, balances counted more than once, codes
+// ignored, books that do not balance (their opening balances, or their
+// turnovers), and a result row that differs from the books by more than
+// those explain (an amount typed). Empty when textPokrytia is.
 QString nadpisPokrytia(const Pokrytie& pokrytie, const Texty& texty);
 
 // Shows the protocol whole in a dialog (kind "Pokrytie": the heading above

@@ -622,33 +622,53 @@ QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, co
         return QStringLiteral("Riadok %1 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť")
             .arg(r.isEmpty() ? riadok : r);
     const QStringList pevne = rozlozenie.pevneUcty.value(r);
+    const QList<Rozlozenie::ClenRiadku> cleny = rozlozenie.clenyRiadkov.value(r);
+    const auto zoznam = [](QStringList ucty) {
+        constexpr int kNajviac = 5;
+        const bool dalsie = ucty.size() > kNajviac;
+        ucty = ucty.mid(0, kNajviac);
+        return QStringLiteral("%1 %2%3")
+            .arg(ucty.size() == 1 ? QStringLiteral("účet") : QStringLiteral("účty"), ucty.join(QStringLiteral(", ")),
+                 dalsie ? QStringLiteral(" a ďalšie") : QString());
+    };
     QStringList polozky;
+    QStringList vety;
     for (const QString& kod : mimo) {
-        // A range the row reads always but for some: those stop it.
+        // A range the row reads always but for some: those stop it, either
+        // as accounts the row does not take, or as accounts it takes only
+        // by a code of their own, which a range of accounts read always
+        // cannot be.
         const Vyber v = vyberKodu(kod);
         QStringList bez;
-        bool nejakyPevny = false;
+        QStringList vlastnymKodom;
+        QStringList vzdy;
         if (v.druh == Vyber::Druh::SyntRozsah && v.od <= v.po && v.po - v.od <= 999)
             for (qint64 i = v.od; i <= v.po; ++i) {
                 const QString u = trojmiestny(i);
                 if (pevne.contains(u))
-                    nejakyPevny = true;
+                    vzdy << u;
+                else if (clenyPrijimaju(cleny, u))
+                    vlastnymKodom << u;
                 else
                     bez << u;
             }
-        if (!nejakyPevny || bez.isEmpty()) {
+        if (vzdy.isEmpty() || (bez.isEmpty() && vlastnymKodom.isEmpty())) {
             polozky << kod;
-            continue;
+        } else if (!bez.isEmpty()) {
+            polozky << QStringLiteral("%1 (rozsah obsahuje aj %2)").arg(kod, zoznam(bez));
+        } else {
+            const QString ine = vlastnymKodom.size() == 1
+                ? QStringLiteral("účtom %1, ktorý riadok započíta len ako samostatný kód").arg(vlastnymKodom.first())
+                : QStringLiteral("účtami %1, ktoré riadok započíta len ako samostatné kódy")
+                      .arg(vlastnymKodom.join(QStringLiteral(", ")));
+            vety << QStringLiteral("Riadok %1 súvahy neprijme rozsah %2: spája účty, ktoré riadok započítava vždy "
+                                   "(%3), s %4.")
+                        .arg(r, kod, vzdy.join(QStringLiteral(", ")), ine);
         }
-        constexpr int kNajviac = 5;
-        const bool dalsie = bez.size() > kNajviac;
-        bez = bez.mid(0, kNajviac);
-        polozky << QStringLiteral("%1 (rozsah obsahuje aj %2 %3%4)")
-                       .arg(kod, bez.size() == 1 ? QStringLiteral("účet") : QStringLiteral("účty"),
-                            bez.join(QStringLiteral(", ")), dalsie ? QStringLiteral(" a ďalšie") : QString());
     }
-    return QStringLiteral("Riadok %1 súvahy nezapočíta účty %2. Riadku možno priradiť len účty: %3")
-        .arg(r, polozky.join(QStringLiteral(", ")), berie);
+    if (!polozky.isEmpty())
+        vety.prepend(QStringLiteral("Riadok %1 súvahy nezapočíta účty %2.").arg(r, polozky.join(QStringLiteral(", "))));
+    return vety.join(QLatin1Char(' ')) + QStringLiteral(" Riadku možno priradiť len účty: ") + berie;
 }
 
 QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok)
@@ -800,6 +820,9 @@ struct Sumy::Impl {
     Rozlozenie rozlozenie;
     int doMesiac = 12;
     QHash<Kluc, QStringList> kody; // "057" -> the row's codes
+    // The codes as stored, of the rows where some were passed over (a code
+    // of an account the row always reads): "139" -> 231, 461200.
+    QHash<Kluc, QStringList> ulozeneKody;
     int dotazy = 0;
 
     // The chart from one read: its analytic accounts in the order of their
@@ -810,6 +833,8 @@ struct Sumy::Impl {
     bool nacitane = false;
     QList<Analytika> analytiky;
     double vysledok[2] = {0.0, 0.0};
+    // Debit minus credit of classes 0 to 6 and 710: the opening, the end.
+    double rovnovaha[2] = {0.0, 0.0};
     QHash<KlucAnalytiky, int> indexAnalytiky; // -> index + 1
     bool indexHotovy = false;
     QHash<Kluc, QVector<int>> podlaSynt; // synthetic account -> its analytic accounts
@@ -824,10 +849,12 @@ struct Sumy::Impl {
     QHash<KlucCasti, Cast> pamat;
 
     // Per column (0 previous, 1 current): for each analytic account the
-    // terms (indices into cleny, "riadok\tterm", and riadkyClenov) that
-    // took it.
+    // terms (indices into cleny, "riadok\tterm", riadkyClenov, kodyClenov
+    // and kladnaClenov) that took it.
     QStringList cleny;
     QStringList riadkyClenov;
+    QStringList kodyClenov;       // the row's code a term took it by; empty: none
+    QVector<QChar> kladnaClenov;  // the side the term shows as positive ('A', 'P')
     QHash<Kluc, int> indexClena;
     QVector<QVarLengthArray<int, 2>> vzate[2];
     std::optional<QList<KodMimoRiadku>> kodyMimo;
@@ -870,6 +897,21 @@ struct Sumy::Impl {
                     if (u.compare(ucet, Qt::CaseInsensitive) == 0)
                         return true;
         return false;
+    }
+
+    // The accounts the layout splits by side: a two-sided term names them.
+    std::optional<QSet<QString>> obojstranne;
+
+    bool jeObojstranny(const QString& syn)
+    {
+        if (!obojstranne) {
+            obojstranne.emplace();
+            for (const QList<Rozlozenie::ClenRiadku>& cleny : std::as_const(rozlozenie.clenyRiadkov))
+                for (const Rozlozenie::ClenRiadku& c : cleny)
+                    if (!c.strana.isNull() && c.ucet.size() == 3)
+                        obojstranne->insert(c.ucet);
+        }
+        return obojstranne->contains(syn);
     }
 
     // The rows that could take a balance of a synthetic account, by side.
@@ -973,7 +1015,9 @@ struct Sumy::Impl {
         QString predosly;
         for (const auto& [riadok, stranaTermu] : predvoleneRiadky.value(syn))
             if ((stranaTermu.isNull() || stranaTermu == strana) && riadok != predosly) {
-                out.spolocne.append({riadok, *kody.constFind(riadok), QChar()});
+                // The row's codes as the user stored them, those passed over too.
+                const auto ulozene = ulozeneKody.constFind(riadok);
+                out.spolocne.append({riadok, ulozene != ulozeneKody.cend() ? *ulozene : *kody.constFind(riadok), QChar()});
                 predosly = riadok;
             }
         QVector<int> kandidati = kodyPodlaSynt.value(syn) + kodyRozsahov;
@@ -1016,7 +1060,8 @@ struct Sumy::Impl {
         return out;
     }
 
-    void zaznamenat(const QString& riadok, const QString& clen, const QVector<int>& zoznam, bool konecnyStav)
+    void zaznamenat(const QString& riadok, const QString& clen, const QVector<int>& zoznam, bool konecnyStav,
+                    QChar kladna = QChar(), const QString& kod = QString())
     {
         if (zoznam.isEmpty())
             return;
@@ -1026,6 +1071,8 @@ struct Sumy::Impl {
             it = indexClena.insert(k, int(cleny.size()));
             cleny << k;
             riadkyClenov << riadok;
+            kodyClenov << kod;
+            kladnaClenov << kladna;
         }
         QVector<QVarLengthArray<int, 2>>& v = vzate[konecnyStav ? 1 : 0];
         if (v.size() < analytiky.size())
@@ -1293,6 +1340,7 @@ struct Sumy::Impl {
         QList<QVector<int>> analytikySynt;
         TextyUctov texty;
         double noveVysledky[2] = {0.0, 0.0};
+        double novaRovnovaha[2] = {0.0, 0.0};
         while (q.next()) {
             sqlite3_stmt* st = q.handle();
             const int syn = texty.stlpca(q, st, 0);
@@ -1317,6 +1365,10 @@ struct Sumy::Impl {
             if (texty.texty.at(syn).vysledkovy) {
                 noveVysledky[0] -= p;
                 noveVysledky[1] -= k;
+            }
+            if (texty.texty.at(syn).vysledkovy || texty.texty.at(syn).suvahovy) {
+                novaRovnovaha[0] += p;
+                novaRovnovaha[1] += k;
             }
             // One look-up: the index is kept one up, 0 is a new account.
             int& index = novyIndex[(quint64(quint32(syn)) << 32) | quint32(ana)];
@@ -1370,6 +1422,8 @@ struct Sumy::Impl {
         podlaSynt = std::move(novePodlaSynt);
         vysledok[0] = noveVysledky[0];
         vysledok[1] = noveVysledky[1];
+        rovnovaha[0] = novaRovnovaha[0];
+        rovnovaha[1] = novaRovnovaha[1];
         nacitane = true;
     }
 
@@ -1438,7 +1492,8 @@ struct Sumy::Impl {
                     const Vyber v = vyberKodu(kodyRiadku.at(i));
                     const Cast c = cast(v, stranaKodu(v, strana), false, konecnyStav);
                     s += c.suma;
-                    zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
+                    zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav, strana,
+                               kodyRiadku.at(i));
                 }
         } else if (ucet.size() == 3 && predvoleny(r, ucet, true)) {
             const Cast c = cast(vyberKodu(ucet), strana, true, konecnyStav);
@@ -1484,7 +1539,9 @@ Sumy::Sumy(db::Connection& pravidla, db::Connection& zostatky, const QString& do
                 continue;
             // A code naming only accounts its row reads always is passed over.
             QStringList kody = vzs::kodyPridelenia(q.isNull(1) ? QString() : q.asString(1));
-            kody.removeIf([&](const QString& k) { return kodPevnehoUctu(d->rozlozenie, riadok, k); });
+            const QStringList ulozene = kody;
+            if (kody.removeIf([&](const QString& k) { return kodPevnehoUctu(d->rozlozenie, riadok, k); }) > 0)
+                d->ulozeneKody.insert(riadok, ulozene);
             d->kody.insert(riadok, kody);
         }
     } catch (const std::exception& e) {
@@ -1508,7 +1565,8 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
                 if (kodPatri(kody.at(i), ucet, vylucene)) {
                     const Impl::Cast c = d->cast(vyberKodu(kody.at(i)), QChar(), false, konecnyStav);
                     s += c.suma;
-                    d->zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav);
+                    d->zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav,
+                                  maDatMinusDal ? QLatin1Char('A') : QLatin1Char('P'), kody.at(i));
                 }
         } else if (ucet.size() == 3 && d->predvoleny(r, ucet, false)) {
             const Impl::Cast c = d->cast(vyberKodu(ucet), QChar(), true, konecnyStav);
@@ -1633,9 +1691,27 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             if (zostatok == 0)
                 continue;
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
-            if (pocet == 1)
+            if (pocet == 1) {
+                // Named only when a code took it on the other side of an
+                // account the layout splits by side, and another row could
+                // take it on its own.
+                const int c = vzate.at(i).front();
+                const QString& kod = d->kodyClenov.at(c);
+                const QChar kladna = d->kladnaClenov.at(c);
+                const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
+                if (kod.isEmpty() || kladna.isNull() || kladna == strana || !d->jeObojstranny(a.ucet.syn))
+                    continue;
+                const QString& riadok = d->riadkyClenov.at(c);
+                QStringList mozne = d->mozneRiadky(a.ucet.syn, zostatok);
+                mozne.removeAll(riadok);
+                if (mozne.isEmpty())
+                    continue;
+                Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {riadok}, d->nazov(a), mozne, {}, false,
+                               {riadok, {kod}, kladna}};
+                out << std::move(n);
                 continue;
-            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, d->nazov(a), {}, {}, false};
+            }
+            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, d->nazov(a), {}, {}, false, {}};
             if (pocet == 0) {
                 n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
                 if (n.mozneRiadky.isEmpty()) {
@@ -1674,6 +1750,21 @@ double Sumy::vysledokUctov(bool konecnyStav)
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
+}
+
+double Sumy::nevyrovnanie(bool konecnyStav)
+{
+    try {
+        d->nacitaj();
+        return CService::naCenty(d->rovnovaha[konecnyStav ? 1 : 0]);
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
+    }
+}
+
+double Sumy::nevyrovnaniePociatku()
+{
+    return nevyrovnanie(false);
 }
 
 QList<KodMimoRiadku> Sumy::kodyMimoClenov() const

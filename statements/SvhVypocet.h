@@ -153,8 +153,10 @@ QString uctyRiadku(const Rozlozenie& rozlozenie, const QString& riadok);
 QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double zostatok);
 // The refusal of a row's codes that it cannot take (kodyMimoClenov), for
 // the user: which codes and what the row takes; a range of accounts that
-// the row reads always but for some names those ("341-347 (rozsah obsahuje
-// aj účet 344)"). Empty when the row takes every code.
+// the row reads always but for some names those it does not take
+// ("341-347 (rozsah obsahuje aj účet 344)" on row 063), or, when it takes
+// them by a code of their own, says that the range mixes the two (344 on
+// row 133). Empty when the row takes every code.
 QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody);
 
 // A row's stored codes that bear on a balance no row counts: the row takes
@@ -166,19 +168,27 @@ struct KodyRiadku {
     QStringList kody;
     QChar strana;
 };
-// An account's balance that the statement counts in no row, or in more
-// than one: the analytic account ("391/000", the synthetic account alone
-// when the chart row has no analytic part), its debit minus credit and the
-// rows whose terms took it (none, or two and more; a row twice when two of
-// its terms did).
+// An account's balance that the statement counts in no row, in more than
+// one, or in one on the other side: the analytic account ("391/000", the
+// synthetic account alone when the chart row has no analytic part), its
+// debit minus credit and the rows whose terms took it (none, or two and
+// more; a row twice when two of its terms did; the one row of a balance on
+// the other side).
 struct Nezapocitany {
     QString ucet;
     double zostatok = 0.0;
     QStringList riadky;
     QString nazov;           // the chart's name of the account
-    QStringList mozneRiadky; // one no row counts: the rows that could (riadkyUctu)
+    QStringList mozneRiadky; // one no row counts, or one on the other side:
+                             // the rows that could take it on its side (riadkyUctu)
     QList<KodyRiadku> kody;  // one no row counts: the codes that left it out
     bool inaStrana = false;  // no row takes it on its side, some on the other
+    // A balance of an account the layout splits by side (221, 316, ...)
+    // that a row's code takes on the other side, netted with that side's
+    // balances (a credit subtracted in an asset row): the row, the code and
+    // the side the row shows ('A' MD, 'P' Dal). Empty otherwise.
+    KodyRiadku opacnaStrana;
+    bool naOpacnejStrane() const { return !opacnaStrana.riadok.isEmpty(); }
 };
 // A stored code that its row cannot take (kodyMimoClenov).
 struct KodMimoRiadku {
@@ -242,14 +252,22 @@ public:
 
     // After the terms of a column were taken: every analytic account of
     // classes 0 to 4 but 431 whose balance in the column is not zero to the
-    // cent and that no term took, or more than one did, in account order,
-    // with its name. Not listed are only the balances of a synthetic account
-    // that no row can take on either side (riadkyUctu: none) when they net
-    // to zero (395 with both sides).
+    // cent and that no term took, or more than one did, or that one row's
+    // code took on the other side while another row could take it on its
+    // own (Nezapocitany::opacnaStrana), in account order, with its name.
+    // Not listed are only the balances of a synthetic account that no row
+    // can take on either side (riadkyUctu: none) when they net to zero (395
+    // with both sides).
     QList<Nezapocitany> nezapocitane(bool konecnyStav);
     // The result of the period as the books hold it: credit minus debit of
     // the accounts of classes 5 and 6 and of 431 and 710 in the column.
     double vysledokUctov(bool konecnyStav);
+    // By how much the books themselves leave the result row apart from that
+    // result: debit minus credit of every account of classes 0 to 6 and of
+    // 710 in the column (zero when the books balance), and the part of it
+    // that their opening balances make.
+    double nevyrovnanie(bool konecnyStav);
+    double nevyrovnaniePociatku();
     // The stored codes that no term of their row admits, by row.
     QList<KodMimoRiadku> kodyMimoClenov() const;
 

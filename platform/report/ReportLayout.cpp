@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 #include "ReportExpression.h"
+#include "ReportHeap.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -1550,6 +1551,7 @@ private:
 
 std::shared_ptr<Document> startLayout(LayoutSetup setup)
 {
+    keepHeapTopForReports();
     return std::make_shared<LayoutDocument>(std::move(setup));
 }
 

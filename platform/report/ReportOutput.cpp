@@ -1,5 +1,7 @@
 #include "ReportOutput.h"
 
+#include "ReportHeap.h"
+
 #include "PlatformErrors.h"
 #include "Report.h"
 #include "SaveFile.h"
@@ -28,8 +30,9 @@ namespace {
 // it allocates and frees again. With glibc's own trimming each page grows
 // the heap by them and gives them back to the system, which costs more
 // than the page itself. While pages are written the freed top of the heap
-// is kept (its untouched pages take no memory); afterwards it is given back
-// and both thresholds are glibc's starting values again (fixed from then on).
+// is kept (its untouched pages take no memory); afterwards it is given back,
+// the mmap threshold is glibc's starting value again (fixed from then on)
+// and the trim threshold the one reports keep (ReportHeap.h).
 class KeptHeapTop {
 public:
     KeptHeapTop()
@@ -68,7 +71,7 @@ private:
     static constexpr int kMmapWhileWriting = 32 * 1024 * 1024;
     static constexpr int kTrimWhileWriting = 96 * 1024 * 1024;
     static constexpr int kMmapDefault = 128 * 1024;
-    static constexpr int kTrimDefault = 128 * 1024;
+    static constexpr int kTrimDefault = detail::kTrimForReports;
 };
 
 constexpr double kMmPerPoint = 25.4 / 72.0; // 0.3528 mm

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -523,6 +524,42 @@ TEST_F(VykazDialog, TheSignatureButtonOpensItsDialog)
     const QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("TFElectricSign: "))) << shown.first().toStdString();
+}
+
+// What a user types goes to the widget that has the focus, key by key:
+// "139" typed into the empty first row's number stays the row's number
+// whole, and the caption and the accounts go where Tab takes them.
+TEST_F(VykazDialog, ARowNumberTypedIntoTheEmptyFirstRowIsKeptWhole)
+{
+    const auto klaves = [](QChar c) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        const int key = c == QLatin1Char('\t') ? int(Qt::Key_Tab)
+            : c.unicode() < 128                 ? int(QChar(c).toUpper().unicode())
+                                                : int(Qt::Key_unknown);
+        const QString text = c == QLatin1Char('\t') ? QString() : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &release);
+    };
+    TFZakladneNastavenia d;
+    d.TVDblClick(d.TV->topLevelItem(5)); // "Súvaha"
+    d.show();
+    QApplication::setActiveWindow(&d);
+    TVykazRiadkyPage& p = *d.VykazSVH;
+    ASSERT_EQ(p.rowCount(), 0);
+    p.Edit_RiadokCislo->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), p.Edit_RiadokCislo);
+    for (const QChar c : QString::fromUtf8("139\tBankové úvery\t221,461200"))
+        klaves(c);
+    EXPECT_EQ(p.Edit_RiadokCislo->text(), QStringLiteral("139"));
+    EXPECT_EQ(p.Memo_Text->toPlainText(), QString::fromUtf8("Bankové úvery"));
+    EXPECT_EQ(QApplication::focusWidget(), p.Memo_Ucty);
+    click(p, TVykazNavigator::Post);
+    EXPECT_TRUE(errorBoxes().isEmpty());
+    EXPECT_EQ(stored(), QStringList{QString::fromUtf8("1 SVH 139 Bankové úvery 221,461200")});
+    d.BitBtn_Cancel->click();
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST(SvhPokrytieTest, TheHeadingSaysWhatHappenedAndTheListWhereABalanceMayGo)
         {"nothing to name", {}, {}, "100.00", QString(), {}, {}},
         {"balances left out by codes", {precerpanie, preplatok}, {}, "650.00", u8(kLenVynechane),
          {u8("  221/002 (Bankové účty): bežné obdobie, zostatok Dal 500.00; kód 221002 riadku 073 započíta len "
-             "zostatky MD; riadok 139 má kódy 461200, 311; môže ho započítať riadok 139\n"),
+             "zostatky MD; riadok 139 má kódy 461200, 311; môže ho započítať riadok 139 (kód 221002)\n"),
           u8("  311/002 (Odberatelia): bežné obdobie, zostatok Dal 50.00; riadok 057 má kód 391; zostatok Dal "
              "nemôže započítať žiadny riadok súvahy"),
           u8(kRada)},

@@ -1,5 +1,7 @@
 #include "SvhVypocet.h"
 
+#include "SvhPokrytie.h"
+
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "PlatformErrors.h"
@@ -883,4 +885,148 @@ TEST_F(SvhSumyTest, ACodeThatTakesNothingOfABalanceIsNamedAndARangeNamesWhatStop
                                 "zostatkom Dal; 23x; 46x"));
     EXPECT_EQ(svh::odmietnutieKodov(r, lat("100"), {lat("431")}),
               QString::fromUtf8("Riadok 100 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť"));
+    // Row 133 takes 344 by a code: what stops the range is that it mixes
+    // that account with those the row reads always.
+    EXPECT_EQ(svh::odmietnutieKodov(r, lat("133"), {lat("341-347")}),
+              QString::fromUtf8("Riadok 133 súvahy neprijme rozsah 341-347: spája účty, ktoré riadok započítava "
+                                "vždy (341, 342, 343, 345, 346, 347), s účtom 344, ktorý riadok započíta len ako "
+                                "samostatný kód. Riadku možno priradiť len účty: 34x"));
+    EXPECT_TRUE(svh::odmietnutieKodov(r, lat("133"), {lat("344")}).isEmpty());
+}
+
+// The row that takes a balance by default names its codes as stored, those
+// of accounts it reads always too.
+TEST_F(SvhSumyTest, ARowsWholeStoredCodeIsNamedBesideTheBalanceItLeftOut)
+{
+    Kniha k(year);
+    k.ucty({{"221", "001", 1000}, {"221", "002", 0, 500}, {"231", "000", 0, 100}, {"461", "200", 0, 300},
+            {"411", "000", 0, 100}});
+    k.pravidla({{"139", "231,461200"}});
+    svh::Sumy sumy(year.conn(), lat("12"));
+    naplnitVsetko(sumy);
+    const QList<Vynechany> v = vynechane(sumy);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v[0].ucet, lat("221/002"));
+    EXPECT_EQ(v[0].kody, lat("139:231,461200"));
+}
+
+// The smallest books of a bank account and an overdraft, and 316 on both
+// sides: a synthetic code given to a row offered for a debit balance takes
+// the credit ones too, subtracting them from the row's debits. The totals
+// fall by them and each is named with that row and code and the row of its
+// own side; following the advice (the analytic accounts) keeps the totals.
+TEST_F(SvhSumyTest, ASyntheticCodeOnAnOfferedRowNamesTheBalancesItNetsOrKeepsTheTotals)
+{
+    struct Case {
+        const char* nazov;
+        QList<Pravidlo> pravidla;
+        const char* aktiva;
+        QStringList nazvane; // "account row:code side | rows of its side"
+    };
+    const Case cases[] = {
+        {"no codes", {}, "1400.00", {}},
+        {"030 given 221", {{"030", "221"}}, "1100.00", {lat("221/002 030:221 A | 139")}},
+        {"043 given 316", {{"043", "316"}}, "1150.00", {lat("316/002 043:316 A | 107,127")}},
+        {"both", {{"030", "221"}, {"043", "316"}}, "850.00",
+         {lat("221/002 030:221 A | 139"), lat("316/002 043:316 A | 107,127")}},
+        {"030 given the debit analytic account", {{"030", "221001"}}, "1400.00", {}},
+        {"and 139 the credit one", {{"030", "221001"}, {"139", "221002"}}, "1400.00", {}},
+        {"043 given the debit analytic account", {{"043", "316001"}}, "1400.00", {}},
+        // Taken twice is named as such, not as netted.
+        {"030 given 221 and 139 its credit analytic account", {{"030", "221"}, {"139", "221002"}}, "1100.00",
+         {lat("221/002 030,139")}},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty({{"221", "001", 1000}, {"221", "002", 0, 300}, {"316", "001", 400}, {"316", "002", 0, 250},
+                {"411", "000", 0, 850}});
+        k.pravidla(c.pravidla);
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat(c.aktiva)) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_079Bezne")), lat(c.aktiva)) << c.nazov;
+        QStringList nazvane;
+        for (const svh::Nezapocitany& n : sumy.nezapocitane(true))
+            nazvane << (n.naOpacnejStrane()
+                            ? QStringLiteral("%1 %2:%3 %4 | %5")
+                                  .arg(n.ucet, n.opacnaStrana.riadok, n.opacnaStrana.kody.join(QLatin1Char(',')),
+                                       QString(n.opacnaStrana.strana), n.mozneRiadky.join(QLatin1Char(',')))
+                            : n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(',')));
+        EXPECT_EQ(nazvane, c.nazvane) << c.nazov;
+        for (const bool bezne : {true, false}) {
+            const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, bezne);
+            EXPECT_EQ(rozdiel, vysvetlene) << c.nazov;
+        }
+    }
+
+    // The window: the row and code that take it there, and the code to give.
+    Kniha k(year);
+    k.ucty({{"221", "001", 1000}, {"221", "002", 0, 300}, {"411", "000", 0, 700}});
+    k.pravidla({{"030", "221"}});
+    svh::Sumy sumy(year.conn(), lat("12"));
+    const Texty t = naplnitVsetko(sumy);
+    svh::Pokrytie p;
+    svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_100Bezne"));
+    EXPECT_EQ(svh::nadpisPokrytia(p, t), QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."));
+    const QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(
+        "Zostatky účtov, ktoré riadok súvahy započítava na opačnej strane:\n  221/002 (Účet 2): bežné obdobie, "
+        "zostatok Dal 300.00; kód 221 riadku 030 ho odpočíta od zostatkov MD; môže ho započítať riadok 139 "
+        "(kód 221002)\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Kód, ktorým riadok odpočíta zostatok opačnej strany, nahraďte")));
+    EXPECT_FALSE(text.contains(QString::fromUtf8("riadok 100 je")));
+}
+
+// Books whose own balances do not add up (opening balances, or turnovers
+// against 701) move row 100 off the books' result: the heading names that
+// cause, and says an amount was typed only when one was.
+TEST_F(SvhSumyTest, BooksThatDoNotBalanceAreNamedAsTheCause)
+{
+    const QString pociatok = QString::fromUtf8(
+        "Riadok 100 sa líši od výsledku hospodárenia podľa účtov, lebo počiatočné stavy účtov nie sú vyrovnané.");
+    const QString obraty = QString::fromUtf8("Riadok 100 sa líši od výsledku hospodárenia podľa účtov, lebo obraty "
+                                             "účtov tried 0 až 6 a účtu 710 sa nevyrovnávajú.");
+    const QString zadane =
+        QString::fromUtf8("Riadok 100 sa líši od výsledku hospodárenia podľa účtov o sumy zadané ručne.");
+    struct Case {
+        const char* nazov;
+        QList<Ucet> ucty;
+        const char* riadok100; // typed over the fill; null: as filled
+        QString nadpis;
+        QStringList vText;
+    };
+    const Case cases[] = {
+        {"opening balances 1000 against 900", {{"221", "001", 1000}, {"411", "000", 0, 900}}, nullptr, pociatok,
+         {QString::fromUtf8("Bežné obdobie: riadok 100 je 100.00, výsledok hospodárenia podľa účtov tried 5 a 6 a "
+                            "účtov 431 a 710 je 0.00, rozdiel 100.00. Počiatočné stavy účtov nie sú vyrovnané "
+                            "(strana MD mínus strana Dal 100.00): menia riadok 100 o 100.00."),
+          QString::fromUtf8("Predchádzajúce obdobie: riadok 100 je 100.00")}},
+        {"and an amount typed", {{"221", "001", 1000}, {"411", "000", 0, 900}}, "150.00",
+         pociatok + QLatin1Char(' ') + zadane, {QString::fromUtf8("rozdiel 150.00.")}},
+        {"balanced books with an amount typed", {{"221", "001", 1000}, {"411", "000", 0, 1000}}, "150.00", zadane,
+         {}},
+        {"a posting against 701", {{"221", "001", 0, 0, 3, 500, 0}, {"701", "000", 0, 0, 3, 0, 500}}, nullptr, obraty,
+         {QString::fromUtf8("Obraty účtov tried 0 až 6 a účtu 710 sa nevyrovnávajú (účtovanie s účtami 701, 702 "
+                            "alebo tried 8 a 9): menia riadok 100 o 500.00.")}},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(c.ucty);
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        Texty t = naplnitVsetko(sumy);
+        if (c.riadok100)
+            t[lat("Edit_100Bezne")] = lat(c.riadok100);
+        svh::Pokrytie p;
+        svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_100Bezne"));
+        svh::pridatStlpec(p, sumy, false, QString::fromUtf8("predchádzajúce obdobie"), lat("Edit_100Predch"));
+        EXPECT_EQ(svh::nadpisPokrytia(p, t), c.nadpis) << c.nazov;
+        const QString text = svh::textPokrytia(p, t);
+        for (const QString& v : c.vText)
+            EXPECT_TRUE(text.contains(v)) << c.nazov << ": " << v.toStdString() << "\n" << text.toStdString();
+    }
 }

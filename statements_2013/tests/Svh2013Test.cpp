@@ -909,6 +909,58 @@ TEST(Svh2013PokrytieTest, ACodeThatTakesNothingOfABalanceIsNamedBesideIt)
                           "započítať riadok 120")));
 }
 
+// The smallest books of a bank account and an overdraft, and 316 on both
+// sides: a synthetic code given to a row offered for a debit balance takes
+// the credit ones too; each is named with that row and code and the row of
+// its own side, and following the advice keeps the totals.
+TEST(Svh2013PokrytieTest, ASyntheticCodeOnAnOfferedRowNamesTheBalancesItNetsOrKeepsTheTotals)
+{
+    const std::vector<std::pair<const char*, std::pair<double, double>>> kniha{
+        {"221/001", {1000, 0}}, {"221/002", {0, 300}}, {"316/001", {400, 0}}, {"316/002", {0, 250}},
+        {"411/000", {0, 850}}};
+    struct Case {
+        const char* nazov;
+        std::vector<std::pair<const char*, const char*>> pravidla;
+        const char* aktiva;
+        QStringList nazvane; // "account row:code side | rows of its side"
+    };
+    const Case cases[] = {
+        {"no codes", {}, "1400.00", {}},
+        {"058 given 221", {{"058", "221"}}, "1100.00", {lat("221/002 058:221 A | 120")}},
+        {"039 given 316", {{"039", "316"}}, "1150.00", {lat("316/002 039:316 A | 096,108")}},
+        {"058 given the debit analytic account", {{"058", "221001"}}, "1400.00", {}},
+        {"039 given the debit analytic account", {{"039", "316001"}}, "1400.00", {}},
+    };
+    for (const Case& c : cases) {
+        svh::Pokrytie p;
+        const Texty t = naplnitSKodmi(kniha, c.pravidla, p);
+        ASSERT_EQ(p.stlpce.size(), 1) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat(c.aktiva)) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_066Bezne")), lat(c.aktiva)) << c.nazov;
+        QStringList nazvane;
+        for (const svh::Nezapocitany& n : p.stlpce[0].ucty)
+            nazvane << (n.naOpacnejStrane()
+                            ? QStringLiteral("%1 %2:%3 %4 | %5")
+                                  .arg(n.ucet, n.opacnaStrana.riadok, n.opacnaStrana.kody.join(QLatin1Char(',')),
+                                       QString(n.opacnaStrana.strana), n.mozneRiadky.join(QLatin1Char(',')))
+                            : n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(',')));
+        EXPECT_EQ(nazvane, c.nazvane) << c.nazov;
+        const auto [rozdiel, vysvetlene] = rozdielVysledku(p.stlpce[0], t);
+        EXPECT_EQ(rozdiel, 0) << c.nazov;
+        EXPECT_EQ(vysvetlene, 0) << c.nazov;
+        EXPECT_EQ(svh::nadpisPokrytia(p, t),
+                  c.nazvane.isEmpty() ? QString()
+                                      : QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."))
+            << c.nazov;
+    }
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi(kniha, {{"058", "221"}}, p);
+    EXPECT_TRUE(svh::textPokrytia(p, t).contains(
+        QString::fromUtf8("bežné obdobie, zostatok Dal 300.00; kód 221 riadku 058 ho odpočíta od zostatkov MD; môže "
+                          "ho započítať riadok 120 (kód 221002)\n")))
+        << svh::textPokrytia(p, t).toStdString();
+}
+
 // Last year's database's codes are marked as such: one its row ignores and
 // one that left a balance of the previous column out, beside this year's.
 TEST_F(Svh2013Test, LastYearsCodesAreMarkedAsSuch)
