@@ -3,6 +3,7 @@
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
 #include "FileOps.h"
@@ -21,6 +22,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace zaloha {
 
@@ -131,7 +134,53 @@ bool jeUplnyArchiv(const QString& archiv)
     }
 }
 
+// What changes on the disk whenever a database's data change: the file
+// itself (a file put in its place is another one), its size and time of
+// change (a checkpoint writes it), and its -wal's size (a commit not yet
+// checkpointed). Read by stat, never by opening the file.
+QString odtlacokSuboru(const QString& subor)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(subor).constData(), &st) != 0)
+        return QStringLiteral("chýba");
+    struct stat wal {};
+    const qint64 velkostWal =
+        ::stat(QFile::encodeName(subor + QStringLiteral("-wal")).constData(), &wal) == 0 ? qint64(wal.st_size) : 0;
+    return QStringLiteral("%1:%2:%3:%4.%5:%6")
+        .arg(qulonglong(st.st_dev))
+        .arg(qulonglong(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(qint64(st.st_mtim.tv_sec))
+        .arg(qint64(st.st_mtim.tv_nsec))
+        .arg(velkostWal);
+}
+
+bool jeSpolocnik(const QString& meno)
+{
+    return meno.endsWith(QStringLiteral("-wal")) || meno.endsWith(QStringLiteral("-shm"))
+        || meno.endsWith(QStringLiteral("-journal"));
+}
+
 } // namespace
+
+StavDatabaz zistitStavDatabaz(const QString& organizacia)
+{
+    StavDatabaz stav;
+    const QDir koren(organizacia);
+    QDirIterator it(organizacia, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cesta = it.next();
+        if (jeSpolocnik(cesta) || !it.fileInfo().isFile() || it.fileInfo().isSymLink() || !db::hasDatabaseHeader(cesta))
+            continue;
+        const QString relativna = koren.relativeFilePath(cesta);
+        if (db::isFileInUse(cesta))
+            stav.obsadene << relativna;
+        else
+            stav.odtlacky.insert(relativna, odtlacokSuboru(cesta));
+    }
+    stav.obsadene.sort();
+    return stav;
+}
 
 QString nazovArchivu(const QString& rok)
 {
@@ -328,7 +377,7 @@ QString skontrolovatStrom(const QString& strom, const QString& ico)
 }
 
 Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene, const Odpojit& odpojit,
-               const Pripojit& pripojit)
+               const Pripojit& pripojit, const StavDatabaz& pred)
 {
     Vymena v;
 
@@ -336,7 +385,7 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
     const auto pripojitZnova = [&v, &pripojit] {
         const QString znova = pripojitPovodne(pripojit);
         if (!znova.isEmpty())
-            v.dovod += QStringLiteral("; ") + znova;
+            v.dovod += (v.dovod.isEmpty() ? QString() : QStringLiteral("; ")) + znova;
         return v;
     };
     // The live data back in their place from aside, then connected.
@@ -350,6 +399,14 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
     };
 
     odpojitBezpecne(odpojit);
+    // Checked with this program's connections closed and released before the
+    // rename: a check still open would remove its -wal by the old name, from
+    // the folder renamed in.
+    const StavDatabaz teraz = zistitStavDatabaz(zivy);
+    if (!teraz.obsadene.isEmpty() || teraz.odtlacky != pred.odtlacky) {
+        v.inyPouzivatel = true;
+        return pripojitZnova();
+    }
     if (const int chyba = platform::renameNoReplace(zivy, odlozene)) {
         v.dovod = QStringLiteral("pôvodné údaje sa nepodarilo odložiť (%1)").arg(platform::systemErrorText(chyba));
         return pripojitZnova();
