@@ -3,6 +3,7 @@
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "DbFileReader.h"
 #include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
@@ -13,6 +14,7 @@
 #include "ServiceU.h"
 #include "ZipArchive.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -135,9 +137,10 @@ bool jeUplnyArchiv(const QString& archiv)
 }
 
 // What changes on the disk whenever a database's data change: the file
-// itself (a file put in its place is another one), its size and time of
-// change (a checkpoint writes it), and its -wal's size (a commit not yet
-// checkpointed). Read by stat, never by opening the file.
+// itself (a file put in its place is another one), its size, time of change
+// and bytes (a checkpoint writes them), and its -wal's size (a commit not yet
+// checkpointed). The bytes are read through SQLite's file layer, the rest by
+// stat.
 QString odtlacokSuboru(const QString& subor)
 {
     struct stat st {};
@@ -146,13 +149,24 @@ QString odtlacokSuboru(const QString& subor)
     struct stat wal {};
     const qint64 velkostWal =
         ::stat(QFile::encodeName(subor + QStringLiteral("-wal")).constData(), &wal) == 0 ? qint64(wal.st_size) : 0;
-    return QStringLiteral("%1:%2:%3:%4.%5:%6")
+    QCryptographicHash obsah(QCryptographicHash::Sha1);
+    try {
+        const db::FileReader citac(subor);
+        constexpr qint64 kKus = 1 << 20;
+        const qint64 velkost = citac.size();
+        for (qint64 od = 0; od < velkost; od += kKus)
+            obsah.addData(citac.read(od, kKus));
+    } catch (const db::Error&) {
+        return QStringLiteral("nečitateľný");
+    }
+    return QStringLiteral("%1:%2:%3:%4.%5:%6:%7")
         .arg(qulonglong(st.st_dev))
         .arg(qulonglong(st.st_ino))
         .arg(qint64(st.st_size))
         .arg(qint64(st.st_mtim.tv_sec))
         .arg(qint64(st.st_mtim.tv_nsec))
-        .arg(velkostWal);
+        .arg(velkostWal)
+        .arg(QString::fromLatin1(obsah.result().toHex()));
 }
 
 bool jeSpolocnik(const QString& meno)
