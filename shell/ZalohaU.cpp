@@ -137,8 +137,8 @@ bool jeUplnyArchiv(const QString& archiv)
 }
 
 // What changes on the disk whenever a database's data change: the file
-// itself (a file put in its place is another one), its size, time of change
-// and bytes (a checkpoint writes them), and its -wal's size (a commit not yet
+// itself (a file put in its place is another one), its size and bytes (a
+// checkpoint writes them), and its -wal's size (a commit not yet
 // checkpointed). The bytes are read through SQLite's file layer, the rest by
 // stat.
 QString odtlacokSuboru(const QString& subor)
@@ -159,12 +159,10 @@ QString odtlacokSuboru(const QString& subor)
     } catch (const db::Error&) {
         return QStringLiteral("nečitateľný");
     }
-    return QStringLiteral("%1:%2:%3:%4.%5:%6:%7")
+    return QStringLiteral("%1:%2:%3:%4:%5")
         .arg(qulonglong(st.st_dev))
         .arg(qulonglong(st.st_ino))
         .arg(qint64(st.st_size))
-        .arg(qint64(st.st_mtim.tv_sec))
-        .arg(qint64(st.st_mtim.tv_nsec))
         .arg(velkostWal)
         .arg(QString::fromLatin1(obsah.result().toHex()));
 }
@@ -413,9 +411,9 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
     };
 
     odpojitBezpecne(odpojit);
-    // Checked with this program's connections closed and released before the
-    // rename: a check still open would remove its -wal by the old name, from
-    // the folder renamed in.
+    // Checked with this program's connections closed, and let go before the
+    // rename: a check still open then would, on closing, remove the -wal of
+    // the path it opened, which by then names a file of the restored folder.
     const StavDatabaz teraz = zistitStavDatabaz(zivy);
     if (!teraz.obsadene.isEmpty() || teraz.odtlacky != pred.odtlacky) {
         v.inyPouzivatel = true;

@@ -132,9 +132,9 @@ struct StavDatabaz {
     // another user works in the organisation.
     QStringList obsadene;
     // Every database by relative path, with what changes whenever its data
-    // change on the disk: the file's identity, size, time of change and a
-    // hash of its bytes, and the size of its -wal. Taken after the check of
-    // that file, which leaves a free file without a -wal.
+    // change on the disk: the file's identity, size and a hash of its bytes,
+    // and the size of its -wal. Taken after the check of that file, which
+    // leaves a free file without a -wal.
     QMap<QString, QString> odtlacky;
 };
 
