@@ -2,6 +2,7 @@
 
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
+#include "DbFileUse.h"
 #include "DbTransaction.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
@@ -47,6 +48,15 @@ void refuseExisting(const QString& target)
     if (fi.exists() || fi.isSymLink())
         throw Exception(QStringLiteral("Databáza %1 už existuje. Existujúca databáza sa neprepisuje.")
                             .arg(target));
+}
+
+// A temporary file of the same name that a connection holds is another
+// user's creation of this database, under way: neither removed as a
+// leftover nor taken over.
+void refuseInProgress(const QString& temp)
+{
+    if (db::isFileInUse(temp))
+        throw Exception(datamodule::inyPouzivatelText(QStringLiteral("Vytvorenie databázy")));
 }
 
 [[noreturn]] void copyFailed(const QString& templateFile, const QString& target, const std::exception& e)
@@ -171,6 +181,7 @@ void TMyThread::createUctDB()
     // once the database is complete, so a crash never leaves a half-made
     // year that would block the next start.
     const QString temp = temporaryDatabasePath(target);
+    refuseInProgress(temp);
     stepLine(QStringLiteral("Kopírovanie databázu!!"));
     try {
         templatedb::ensureTemplate(templateFile, templatedb::TemplateKind::Year);
@@ -254,6 +265,7 @@ void TMyThread::createMaster()
     stepLine(QStringLiteral("Vytvorenie priečinok:") + newFolder + QStringLiteral("!!"));
     pause();
     refuseExisting(target);
+    refuseInProgress(temporaryDatabasePath(target));
     CService::MakeDir(newFolder);
     advance(3);
 

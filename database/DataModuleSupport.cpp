@@ -474,6 +474,13 @@ void openCheckedDatabase(db::Connection& connection, const QString& fileName, co
     }
 }
 
+QString inyPouzivatelText(const QString& akcia)
+{
+    return QStringLiteral("V organizácii práve pracuje iný používateľ. %1 spustite, až keď ostatní používatelia "
+                          "organizáciu opustia.")
+        .arg(akcia);
+}
+
 void reindexTable(db::Connection& connection, const QString& table)
 {
     // Qualified, so that a name is never taken for a collation's.

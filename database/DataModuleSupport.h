@@ -73,6 +73,11 @@ const QStringList& usersDatabaseTables();
 void openCheckedDatabase(db::Connection& connection, const QString& fileName, const QStringList& requiredTables);
 // What the user reads when the file is refused: the file and what to do.
 QString refusalMessage(const db::Error& error, const QString& fileName);
+// Why a step that replaces or removes a database file of an organisation
+// does not go ahead while another connection has it open
+// (db::isFileInUse): that another user works in the organisation, and when
+// to run the step (akcia, in the accusative: "Obnovu údajov") again.
+QString inyPouzivatelText(const QString& akcia);
 
 // REINDEX of one table of the main schema. Throws db::Error.
 void reindexTable(db::Connection& connection, const QString& table);

@@ -3,6 +3,7 @@
 #include "DataModule_AdsMaster.h"
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
+#include "DbFileUse.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "ErrorMsg.h"
@@ -84,7 +85,9 @@ private:
 
 // A next year's database made by this closing: unless kept, it goes with its
 // -wal, -shm and journal and with its folder when nothing else is left in
-// it, so that a closing tried again is a first transfer.
+// it, so that a closing tried again is a first transfer. One that another
+// user has open by then (their own closing took it up) stays for them: a
+// closing tried again transfers into it as into an existing one.
 class NovaDatabaza {
 public:
     explicit NovaDatabaza(QString path)
@@ -95,6 +98,12 @@ public:
     {
         if (path_.isEmpty())
             return;
+        if (db::isFileInUse(path_)) {
+            appendProgramErrorLog(QStringLiteral("TForm1.ShowRocnaUzavierka: súbor ") + path_
+                                  + QStringLiteral(" zostáva: ")
+                                  + datamodule::inyPouzivatelText(QStringLiteral("Ročnú uzávierku")));
+            return;
+        }
         removeDatabaseFiles(path_);
         QDir().rmdir(QFileInfo(path_).absolutePath());
         if (QFileInfo::exists(path_))

@@ -1,6 +1,7 @@
 #include "UctovVer1.h"
 
 #include "ArchivaciaU.h"
+#include "DataModuleSupport.h"
 #include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
@@ -16,6 +17,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <optional>
 
 // Backup and restore of the organisation's data.
 
@@ -54,6 +57,17 @@ void odmietnutObnovu(QWidget* parent, const QString& dovod)
     showErrorBox(QStringLiteral("Obnova údajov zlyhala: ") + dovod
                      + QStringLiteral(", pôvodné údaje zostali bez zmeny!!"),
                  kKodObnovy, parent);
+}
+
+// A restore refused because another user works in the organisation; a
+// failed connect of the live data afterwards is told beside it.
+void odmietnutPreInehoPouzivatela(QWidget* parent, const QString& chybaPripojenia)
+{
+    QString text = datamodule::inyPouzivatelText(QStringLiteral("Obnovu údajov"));
+    if (!chybaPripojenia.isEmpty())
+        text += QStringLiteral(" Obnova údajov zlyhala: ") + chybaPripojenia
+            + QStringLiteral(", pôvodné údaje zostali bez zmeny!!");
+    showErrorBox(text, kKodObnovy, parent);
 }
 
 enum class DruhZalohy { Zaloha, PredObnovou };
@@ -166,55 +180,101 @@ bool TForm1::obnovaUdajov()
             return false;
         }
 
-        // Nothing of the live data is touched before their archive has been
-        // checked: a failed packing has been shown by the archive window.
-        // Data that could not be connected may be damaged: the year in the
-        // safety archive's name is not read from them.
-        const QString bezpecnostne = platform::programPath(QStringLiteral("ZalohaPriObnove"));
-        if (!QDir().mkpath(bezpecnostne))
-            throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(bezpecnostne));
-        const QString rok = suDatabazyPripojene() ? gv.getUctovanyRok() : zaloha::rokArchivu(archiv);
-        QString bezpecnostna;
-        if (!zalohovatDo(this, bezpecnostne, DruhZalohy::PredObnovou, rok, &bezpecnostna))
-            return false;
-
-        // Unpacked beside the live folder, so that the swap is a rename. The
-        // working folder records the safety archive for a start-up that finds
-        // this restore cut off.
+        // From here to the swap this program holds none of the organisation's
+        // files: only so can it tell whether another user has one open, and
+        // the safety archive then holds all there is. Data that could not be
+        // connected may be damaged: the year in the safety archive's name is
+        // not read from them.
+        const bool pripojene = suDatabazyPripojene();
+        const QString rok = pripojene ? gv.getUctovanyRok() : zaloha::rokArchivu(archiv);
         const QString organizacia = zaloha::priecinokOrganizacie();
-        const QString koren = QFileInfo(organizacia).absolutePath();
-        zaloha::PracovnyPriecinok rozbalene(koren, QStringLiteral(".obnova-"));
-        rozbalene.zapisatBezpecnostnuZalohu(bezpecnostna);
-        if (!TFArchivacia::rozbalit(this, archiv, rozbalene.udaje(), ico,
-                                    [ico](const QString& entry) { return zaloha::nepovolenaPolozka(entry, ico); }))
-            return false;
-        const QString novy = QDir(rozbalene.udaje()).filePath(ico);
-        const QString dovod = zaloha::skontrolovatStrom(novy, ico);
-        if (!dovod.isEmpty()) {
-            odmietnutObnovu(this, dovod);
-            return false;
-        }
+        const auto pripojit = [this] {
+            if (!pripojenieMasterDatabazeUctDatabaze())
+                return false;
+            setMenuState(MenuState::Connected);
+            return true;
+        };
+        odmietnutPripojenie();
+        // Refused before the swap: the live data connected again as they were;
+        // why that failed, empty when it did not.
+        const auto vratit = [&]() -> QString {
+            if (!pripojene)
+                return QString();
+            try {
+                if (pripojit())
+                    return QString();
+                return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť");
+            } catch (const std::exception& e) {
+                return QStringLiteral("pôvodné údaje sa nepodarilo znova pripojiť (%1)")
+                    .arg(platform::exceptionMessage(e));
+            }
+        };
+        const auto vratitAOznamit = [&] {
+            const QString chyba = vratit();
+            if (!chyba.isEmpty())
+                odmietnutObnovu(this, chyba);
+        };
 
-        const zaloha::Vymena vymena = zaloha::vymenit(
-            organizacia, novy, zaloha::odlozenyPriecinok(koren, ico, rozbalene.pripona()),
-            [this] { odmietnutPripojenie(); },
-            [this] {
-                if (!pripojenieMasterDatabazeUctDatabaze())
-                    return false;
-                setMenuState(MenuState::Connected);
-                return true;
-            });
-        if (vymena.obnovene) {
+        std::optional<zaloha::Vymena> vymena;
+        QString bezpecnostna;
+        try {
+            const zaloha::StavDatabaz stav = zaloha::zistitStavDatabaz(organizacia);
+            if (!stav.obsadene.isEmpty()) {
+                odmietnutPreInehoPouzivatela(this, vratit());
+                return false;
+            }
+
+            // Nothing of the live data is touched before their archive has
+            // been checked: a failed packing has been shown by the archive
+            // window.
+            const QString bezpecnostne = platform::programPath(QStringLiteral("ZalohaPriObnove"));
+            if (!QDir().mkpath(bezpecnostne))
+                throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(bezpecnostne));
+            if (!zalohovatDo(this, bezpecnostne, DruhZalohy::PredObnovou, rok, &bezpecnostna)) {
+                vratitAOznamit();
+                return false;
+            }
+
+            // Unpacked beside the live folder, so that the swap is a rename.
+            // The working folder records the safety archive for a start-up
+            // that finds this restore cut off.
+            const QString koren = QFileInfo(organizacia).absolutePath();
+            zaloha::PracovnyPriecinok rozbalene(koren, QStringLiteral(".obnova-"));
+            rozbalene.zapisatBezpecnostnuZalohu(bezpecnostna);
+            if (!TFArchivacia::rozbalit(this, archiv, rozbalene.udaje(), ico, [ico](const QString& entry) {
+                    return zaloha::nepovolenaPolozka(entry, ico);
+                })) {
+                vratitAOznamit();
+                return false;
+            }
+            const QString novy = QDir(rozbalene.udaje()).filePath(ico);
+            const QString dovod = zaloha::skontrolovatStrom(novy, ico);
+            if (!dovod.isEmpty()) {
+                const QString chyba = vratit();
+                odmietnutObnovu(this, chyba.isEmpty() ? dovod : dovod + QStringLiteral("; ") + chyba);
+                return false;
+            }
+
+            vymena = zaloha::vymenit(organizacia, novy, zaloha::odlozenyPriecinok(koren, ico, rozbalene.pripona()),
+                                     [this] { odmietnutPripojenie(); }, pripojit, stav);
+        } catch (const std::exception&) {
+            if (!vymena)
+                vratit();
+            throw;
+        }
+        if (vymena->obnovene) {
             oznamitVysledok(this, QStringLiteral("Obnova údajov prebehla úspešne. Údaje sú obnovené z archívu %1."
                                                  " Údaje pred obnovou sú uložené v archíve %2.")
                                       .arg(QDir::toNativeSeparators(archiv), QDir::toNativeSeparators(bezpecnostna)));
             return true;
         }
-        if (vymena.povodneNaMieste)
-            odmietnutObnovu(this, vymena.dovod);
+        if (vymena->inyPouzivatel)
+            odmietnutPreInehoPouzivatela(this, vymena->dovod);
+        else if (vymena->povodneNaMieste)
+            odmietnutObnovu(this, vymena->dovod);
         else
-            showErrorBox(QStringLiteral("Obnova údajov zlyhala: ") + vymena.dovod
-                             + QStringLiteral(", pôvodné údaje sú v priečinku ") + vymena.odlozene
+            showErrorBox(QStringLiteral("Obnova údajov zlyhala: ") + vymena->dovod
+                             + QStringLiteral(", pôvodné údaje sú v priečinku ") + vymena->odlozene
                              + QStringLiteral("!!"),
                          kKodObnovy, this);
         return false;

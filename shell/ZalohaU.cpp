@@ -3,6 +3,8 @@
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "DbFileReader.h"
+#include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
 #include "FileOps.h"
@@ -12,6 +14,7 @@
 #include "ServiceU.h"
 #include "ZipArchive.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,6 +24,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace zaloha {
 
@@ -131,7 +136,63 @@ bool jeUplnyArchiv(const QString& archiv)
     }
 }
 
+// What changes on the disk whenever a database's data change: the file
+// itself (a file put in its place is another one), its size and bytes (a
+// checkpoint writes them), and its -wal's size (a commit not yet
+// checkpointed). The bytes are read through SQLite's file layer, the rest by
+// stat.
+QString odtlacokSuboru(const QString& subor)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(subor).constData(), &st) != 0)
+        return QStringLiteral("chýba");
+    struct stat wal {};
+    const qint64 velkostWal =
+        ::stat(QFile::encodeName(subor + QStringLiteral("-wal")).constData(), &wal) == 0 ? qint64(wal.st_size) : 0;
+    QCryptographicHash obsah(QCryptographicHash::Sha1);
+    try {
+        const db::FileReader citac(subor);
+        constexpr qint64 kKus = 1 << 20;
+        const qint64 velkost = citac.size();
+        for (qint64 od = 0; od < velkost; od += kKus)
+            obsah.addData(citac.read(od, kKus));
+    } catch (const db::Error&) {
+        return QStringLiteral("nečitateľný");
+    }
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(qulonglong(st.st_dev))
+        .arg(qulonglong(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(velkostWal)
+        .arg(QString::fromLatin1(obsah.result().toHex()));
+}
+
+bool jeSpolocnik(const QString& meno)
+{
+    return meno.endsWith(QStringLiteral("-wal")) || meno.endsWith(QStringLiteral("-shm"))
+        || meno.endsWith(QStringLiteral("-journal"));
+}
+
 } // namespace
+
+StavDatabaz zistitStavDatabaz(const QString& organizacia)
+{
+    StavDatabaz stav;
+    const QDir koren(organizacia);
+    QDirIterator it(organizacia, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cesta = it.next();
+        if (jeSpolocnik(cesta) || !it.fileInfo().isFile() || it.fileInfo().isSymLink() || !db::hasDatabaseHeader(cesta))
+            continue;
+        const QString relativna = koren.relativeFilePath(cesta);
+        if (db::isFileInUse(cesta))
+            stav.obsadene << relativna;
+        else
+            stav.odtlacky.insert(relativna, odtlacokSuboru(cesta));
+    }
+    stav.obsadene.sort();
+    return stav;
+}
 
 QString nazovArchivu(const QString& rok)
 {
@@ -328,7 +389,7 @@ QString skontrolovatStrom(const QString& strom, const QString& ico)
 }
 
 Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene, const Odpojit& odpojit,
-               const Pripojit& pripojit)
+               const Pripojit& pripojit, const StavDatabaz& pred)
 {
     Vymena v;
 
@@ -336,7 +397,7 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
     const auto pripojitZnova = [&v, &pripojit] {
         const QString znova = pripojitPovodne(pripojit);
         if (!znova.isEmpty())
-            v.dovod += QStringLiteral("; ") + znova;
+            v.dovod += (v.dovod.isEmpty() ? QString() : QStringLiteral("; ")) + znova;
         return v;
     };
     // The live data back in their place from aside, then connected.
@@ -350,6 +411,14 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
     };
 
     odpojitBezpecne(odpojit);
+    // Checked with this program's connections closed, and let go before the
+    // rename: a check still open then would, on closing, remove the -wal of
+    // the path it opened, which by then names a file of the restored folder.
+    const StavDatabaz teraz = zistitStavDatabaz(zivy);
+    if (!teraz.obsadene.isEmpty() || teraz.odtlacky != pred.odtlacky) {
+        v.inyPouzivatel = true;
+        return pripojitZnova();
+    }
     if (const int chyba = platform::renameNoReplace(zivy, odlozene)) {
         v.dovod = QStringLiteral("pôvodné údaje sa nepodarilo odložiť (%1)").arg(platform::systemErrorText(chyba));
         return pripojitZnova();

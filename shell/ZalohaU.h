@@ -2,6 +2,7 @@
 #include "FileOps.h"
 #include "PlatformErrors.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -123,6 +124,24 @@ QString zabalit(const QString& pracovny, const QString& ciel, const QString& naz
 // master's active year must have its database in the folder.
 QString skontrolovatStrom(const QString& strom, const QString& ico);
 
+// The databases of an organisation folder (every file in it with the
+// SQLite header, at any depth) as a restore finds them once this program's
+// own connections to them are closed.
+struct StavDatabaz {
+    // Those another connection has open (db::isFileInUse), by relative path:
+    // another user works in the organisation.
+    QStringList obsadene;
+    // Every database by relative path, with what changes whenever its data
+    // change on the disk: the file's identity, size and a hash of its bytes,
+    // and the size of its -wal. Taken after the check of that file, which
+    // leaves a free file without a -wal.
+    QMap<QString, QString> odtlacky;
+};
+
+// The state of the databases of the folder organizacia, each checked and
+// then stamped. The caller's connections to them must be closed.
+StavDatabaz zistitStavDatabaz(const QString& organizacia);
+
 // The data modules' disconnect and the window's connect.
 using Odpojit = std::function<void()>;
 using Pripojit = std::function<bool()>;
@@ -130,17 +149,25 @@ using Pripojit = std::function<bool()>;
 struct Vymena {
     bool obnovene = false;        // the restored data are in place and connected
     bool povodneNaMieste = true;  // the live data are in place (the same as before)
+    // Not swapped: another user has a database of the live folder open, or
+    // changed one since pred was taken; dovod then tells only a failed
+    // connect of the live data.
+    bool inyPouzivatel = false;
     QString dovod;                // why not restored: a short Slovak text
     QString odlozene;             // where the live data are when not in place
 };
 
 // Puts the folder novy in the place of the live folder zivy (all on one
-// file system): disconnect, zivy renamed aside to odlozene (which must not
-// exist), novy renamed in, connect. A connect that fails or throws:
-// disconnect, the restored folder moved back to novy, zivy back in its
-// place, connect again. The aside folder is removed after a good connect.
+// file system): disconnect; the live databases checked again, right before
+// the rename: when another connection has one open, or its data changed since
+// pred (a user who worked and left meanwhile, whose work the safety archive
+// made since pred lacks), nothing is moved and the live data are connected
+// again. Then zivy renamed aside to odlozene (which must not exist), novy
+// renamed in, connect. A connect that fails or throws: disconnect, the
+// restored folder moved back to novy, zivy back in its place, connect again.
+// The aside folder is removed after a good connect.
 Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene, const Odpojit& odpojit,
-               const Pripojit& pripojit);
+               const Pripojit& pripojit, const StavDatabaz& pred);
 
 // How vymenit connects the restored data: the hook is given the window's
 // connect and returns its verdict. Empty (the default): the connect itself.

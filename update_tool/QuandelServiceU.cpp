@@ -1,4 +1,6 @@
 #include "QuandelServiceU.h"
+#include "DbFileUse.h"
+#include "DbFolderSnapshot.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
 #include "SaveFile.h"
@@ -6,6 +8,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -21,6 +24,28 @@ QString slashes(const QString& path)
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
+}
+
+// Whether path, or a file below it, is a database that another connection
+// has open: replaced or removed, it would go from under its user, whose
+// later saves would land in a file nobody reads.
+bool databazaVPouzivani(const QString& path)
+{
+    const auto vPouzivani = [](const QString& subor) {
+        return db::hasDatabaseHeader(subor) && db::isFileInUse(subor);
+    };
+    const QFileInfo fi(path);
+    if (fi.isSymLink())
+        return false;
+    if (fi.isFile())
+        return vPouzivani(path);
+    if (!fi.isDir())
+        return false;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (vPouzivani(it.next()))
+            return true;
+    return false;
 }
 
 // Copies src to target, folders with their content. visited holds the
@@ -134,6 +159,8 @@ void CKiszolgalo::MakeDir(const QString& Dir)
 
 bool CKiszolgalo::DeleteDirectory(const QString& aDirectoryName, bool aContent)
 {
+    if (aContent && databazaVPouzivani(slashes(aDirectoryName)))
+        return false;
     return CService::DeleteDirectory(aDirectoryName, aContent);
 }
 
@@ -203,6 +230,8 @@ bool CKiszolgalo::CopyFolder(const QString& fromDir, const QString& toDir, QWidg
             return false;
         if (src.canonicalFilePath() == dst.canonicalFilePath())
             return true;
+        if (databazaVPouzivani(dst.absoluteFilePath()))
+            return false;
         const QString temp = platform::unusedPath(dst.absolutePath(), QLatin1Char('.') + dst.fileName() + QLatin1Char('.'));
         platform::copyNewFile(src.absoluteFilePath(), temp);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(dst.absoluteFilePath()).constData())

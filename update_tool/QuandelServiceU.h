@@ -28,7 +28,8 @@ public:
     // nothing.
     static void MakeDir(const QString& Dir);
     // With aContent the folder's files and sub-folders first; then the folder;
-    // true when it is gone.
+    // true when it is gone. A folder holding a database that another
+    // connection has open (db::isFileInUse) is left whole: false.
     static bool DeleteDirectory(const QString& aDirectoryName, bool aContent);
     // " Verzia: " + the tool's version; the tool carries none, so the text
     // given stays (empty).
@@ -50,7 +51,8 @@ public:
     // ---- the tool's own ------------------------------------------------------
     // Copies the single file fromDir to the file path toDir, replacing what is
     // there only once the copy is complete. True when it was copied; false
-    // also when toDir is a folder. Raises nothing.
+    // also when toDir is a folder, or a database that another connection has
+    // open (it stays theirs). Raises nothing.
     static bool CopyFolder(const QString& fromDir, const QString& toDir, QWidget* form1 = nullptr);
     // The file version of sFileName; files carry none here, so always empty.
     static QString GetVersion(const QString& sFileName);

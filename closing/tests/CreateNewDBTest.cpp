@@ -222,6 +222,41 @@ TEST_F(CreateNewDB, AFailureAfterTheCopyRemovesTheHalfMadeDatabaseSoThatARetryWo
     EXPECT_EQ(column(target, QStringLiteral("SELECT Ico FROM tbOrg")), QVariantList{QStringLiteral("12345678")});
 }
 
+// Another user's creation of the same database, under way (its temporary
+// file held open and written): refused with the sentence that says so, and
+// what they write stays. Once they are gone, a leftover is removed as ever.
+TEST_F(CreateNewDB, ACreationAnotherUserHasUnderWayIsLeftToThem)
+{
+    for (const char* kind : {"UctDB", "Master"}) {
+        SCOPED_TRACE(kind);
+        scripted.service().clearShown();
+        const QString target = targetOf(QString::fromLatin1(kind));
+        const QString temp = target + QStringLiteral(".tmp");
+        QDir().mkpath(QFileInfo(temp).absolutePath());
+        {
+            db::Connection ich(temp, db::OpenMode::Create);
+            ich.exec(QStringLiteral("CREATE TABLE Ich (ID INTEGER); BEGIN IMMEDIATE; INSERT INTO Ich VALUES (1)"));
+
+            EXPECT_FALSE(TProgressCreateNewDB::createDatabase(nullptr, QString::fromLatin1(kind),
+                                                              QStringLiteral("2024")));
+
+            const QList<ui::ShownMessage> shown = errors();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral(
+                "V organizácii práve pracuje iný používateľ. Vytvorenie databázy spustite, až keď ostatní "
+                "používatelia organizáciu opustia.")))
+                << shown[0].text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(target));
+            ich.exec(QStringLiteral("INSERT INTO Ich VALUES (2); COMMIT"));
+        }
+        EXPECT_EQ(column(temp, QStringLiteral("SELECT count(*) FROM Ich")), QVariantList{2});
+
+        EXPECT_TRUE(TProgressCreateNewDB::createDatabase(nullptr, QString::fromLatin1(kind), QStringLiteral("2024")));
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_FALSE(QFileInfo::exists(temp));
+    }
+}
+
 TEST_F(CreateNewDB, TheOrganisationsWithATemplateOfTheirOwnGetIt)
 {
     installYearTemplate(QStringLiteral("Default50417293"), QStringLiteral("CREATE TABLE Marker (ID INTEGER)"));

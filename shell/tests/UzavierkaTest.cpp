@@ -3,6 +3,7 @@
 
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
+#include "DbHolder.h"
 #include "ErrorTextU.h"
 #include "GlobalVarU.h"
 #include "TemplateDatabaseU.h"
@@ -13,6 +14,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -388,6 +390,63 @@ TEST_F(UzavierkaTest, YearClosingIntoAnExistingDatabase)
                 EXPECT_EQ(r.uzatv, 1) << r.id;
         EXPECT_TRUE(form->suDatabazyPripojene());
     }
+}
+
+// A closing that stops after it made the next year's database removes it,
+// unless another user has it open by then (another closing took it up, a
+// process of its own): it stays, what they save there lands, and the closing
+// tried again transfers into it as into an existing one.
+TEST_F(UzavierkaTest, YearClosingLeavesTheNextYearToAnotherUserWhoOpenedIt)
+{
+    spustit(12);
+    kroky.registrovat();
+    const QString novy = yearPath(kIco, 2025);
+    const QList<RokRow> rokyBefore = roky();
+    const QString ulozit =
+        QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (%1, '0100', 'iný používateľ %1')");
+    const auto jeho = [&](int id) {
+        db::Connection c(novy);
+        db::Query q(c, QStringLiteral("SELECT count(*) FROM tbKonSymb WHERE ID = ?"));
+        q.bindAll({id});
+        return q.next() ? q.asInt(0) : -1;
+    };
+    testsupport::DbHolder iny(QStringLiteral(DB_HOLDER_PATH));
+    uzavierka::KrokyUzavierky::instance().setPrenos([&](QWidget*, db::Connection& novyRok, bool) {
+        EXPECT_EQ(iny.start(novyRok.path()), QStringLiteral("open"));
+        EXPECT_EQ(iny.run(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("ok"));
+        EXPECT_EQ(iny.run(ulozit.arg(100)), QStringLiteral("ok"));
+        return false;
+    });
+
+    form->Uzvierka1->trigger();
+
+    EXPECT_TRUE(chyby().isEmpty()) << chyby().join('\n').toStdString();
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(novy));
+    EXPECT_EQ(roky(), rokyBefore);
+    EXPECT_EQ(pripojenyRok(), yearPath(kIco, 2024));
+    QFile log(folder.filePath(QStringLiteral("ErrorLogFile.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(novy + QStringLiteral(" zostáva: V organizácii práve pracuje iný používateľ. Ročnú "
+                                                    "uzávierku spustite, až keď ostatní používatelia organizáciu "
+                                                    "opustia.")));
+    EXPECT_EQ(iny.run(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+    EXPECT_EQ(iny.run(ulozit.arg(101)), QStringLiteral("ok"));
+    EXPECT_TRUE(iny.finish());
+    EXPECT_EQ(jeho(100), 1);
+    EXPECT_EQ(jeho(101), 1);
+
+    kroky.log.clear();
+    kroky.registrovat();
+    messages.service().clearShown();
+    form->Uzvierka1->trigger();
+
+    EXPECT_EQ(kroky.log.value(3), QStringLiteral("TThreadFillDB true"));
+    EXPECT_EQ(informacie(), QStringList{rocnaUzavierka(2024)});
+    EXPECT_EQ(pripojenyRok(), novy);
+    EXPECT_EQ(jeho(100), 1);
+    EXPECT_EQ(jeho(101), 1);
 }
 
 // A declined step stops the year's closing there: no later step, nothing

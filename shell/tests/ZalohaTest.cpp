@@ -1,6 +1,7 @@
 #include "StartUpSupport.h"
 
 #include "ArchivaciaU.h"
+#include "DbHolder.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "ZalohaU.h"
@@ -20,6 +21,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include <sys/wait.h>
@@ -787,6 +789,208 @@ TEST_F(ZalohaTest, RestoreRefusesAnArchiveWithAnyOtherEntry)
         else
             EXPECT_NE(citat(naMieste), p.obsah);
     }
+}
+
+// ---- Another user in the organisation ----------------------------------------
+
+const QString kInyPouzivatel = QStringLiteral("V organizácii práve pracuje iný používateľ. Obnovu údajov spustite, "
+                                              "až keď ostatní používatelia organizáciu opustia.");
+
+// Another user working in a database file: another copy of the program (a
+// process of its own, db_holder) or another connection of this process.
+class InyPouzivatel {
+public:
+    explicit InyPouzivatel(bool vProcese)
+        : vProcese_(vProcese)
+    {
+    }
+
+    QString start(const QString& databaza)
+    {
+        if (vProcese_) {
+            proces_ = std::make_unique<testsupport::DbHolder>(QStringLiteral(DB_HOLDER_PATH));
+            return proces_->start(databaza);
+        }
+        spojenie_ = std::make_unique<db::Connection>(databaza);
+        return QStringLiteral("open");
+    }
+
+    QString run(const QString& sql)
+    {
+        if (proces_)
+            return proces_->run(sql);
+        try {
+            spojenie_->exec(sql);
+            return QStringLiteral("ok");
+        } catch (const std::exception& e) {
+            return QStringLiteral("error ") + platform::exceptionMessage(e);
+        }
+    }
+
+    bool finish()
+    {
+        spojenie_.reset();
+        return !proces_ || proces_->finish();
+    }
+
+private:
+    bool vProcese_;
+    std::unique_ptr<testsupport::DbHolder> proces_;
+    std::unique_ptr<db::Connection> spojenie_;
+};
+
+struct InyPripad {
+    const char* nazov;
+    bool vProcese;     // else a connection of this process
+    bool master;       // else the year 2024
+    bool zapisuje;     // inside a write transaction when the restore runs
+    bool pocasZalohy;  // comes while the safety archive is made, else is there before
+    bool odchadza;     // works and leaves while the safety archive is made
+};
+
+void PrintTo(const InyPripad& c, std::ostream* os)
+{
+    *os << c.nazov;
+}
+
+class ZalohaInyPouzivatelTest : public ZalohaTest, public ::testing::WithParamInterface<InyPripad> {};
+
+// A restore while another user works in the organisation is refused with the
+// sentence that says so, and nothing of anybody is lost: the live data stay
+// in place and connected, the other user's commit and later saves land in
+// the file a new connection reads. Found before the safety archive is made
+// when the other user is there already; right before the swap when they
+// came, or worked and left, while it was made. Once they have left, the
+// restore goes ahead and its safety archive holds their work.
+TEST_P(ZalohaInyPouzivatelTest, RestoreIsRefusedAndNothingIsLost)
+{
+    const InyPripad c = GetParam();
+    TForm1 form;
+    pripojit(form, {2024});
+    const QString archiv = zalohovat(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    DM_AdsConn().adsConnExecute2(
+        db::Statement{QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (5, '0558', 'po zálohe')")});
+    const QString subor = c.master ? masterPath(kIco) : yearPath(kIco, 2024);
+    const QString rok = yearPath(kIco, 2024);
+    const QString bezpecnostne = folder.filePath(QStringLiteral("ZalohaPriObnove"));
+    QDir().mkpath(bezpecnostne);
+    // What the other user saves in the year, and a row no other save touches
+    // in the master.
+    const QString ulozit = c.master
+        ? QStringLiteral("UPDATE UctRok SET Rok = Rok WHERE ID = 1")
+        : QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (100, '0100', 'iný používateľ')");
+
+    InyPouzivatel iny(c.vProcese);
+    const auto zacat = [&] {
+        ASSERT_EQ(iny.start(subor), QStringLiteral("open"));
+        if (c.zapisuje)
+            ASSERT_EQ(iny.run(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("ok"));
+        ASSERT_EQ(iny.run(ulozit), QStringLiteral("ok"));
+        if (c.odchadza)
+            ASSERT_TRUE(iny.finish());
+    };
+    messages.service().clearShown();
+    vybratArchiv(archiv);
+    if (c.pocasZalohy) {
+        messages.service().pushDialogHandler([&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("FArchivacia"));
+            zacat();
+            return int(QDialog::Accepted);
+        });
+    } else {
+        zacat();
+    }
+
+    EXPECT_FALSE(form.obnovaUdajov());
+
+    const QStringList chyby = errorBoxes();
+    ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+    EXPECT_TRUE(chyby[0].startsWith(kInyPouzivatel)) << chyby[0].toStdString();
+    EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:074"))) << chyby[0].toStdString();
+    EXPECT_FALSE(chyby[0].contains(QStringLiteral("zlyhala"))) << chyby[0].toStdString();
+    EXPECT_TRUE(informacie().isEmpty());
+    EXPECT_EQ(obsah(bezpecnostne).size(), c.pocasZalohy ? 1 : 0);
+    EXPECT_TRUE(obsah(folder.path(), {QStringLiteral("Database2*")}).isEmpty());
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+    EXPECT_TRUE(form.suDatabazyPripojene());
+    ASSERT_TRUE(DM_AdsConn().getAdsConnection().isOpen());
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))), 1);
+
+    // The other user goes on: the commit and a later save land where everyone reads.
+    if (!c.odchadza) {
+        if (c.zapisuje)
+            EXPECT_EQ(iny.run(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+        if (!c.master)
+            EXPECT_EQ(iny.run(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (101, '0101', "
+                                             "'neskôr')")),
+                      QStringLiteral("ok"));
+        EXPECT_TRUE(iny.finish());
+    }
+    const int jeho = c.master ? 0 : 1;
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("iný používateľ"))), jeho);
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("neskôr"))), c.master || c.odchadza ? 0 : 1);
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("po zálohe"))), 1);
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("iný používateľ"))), jeho);
+
+    // Everyone gone: the restore goes ahead, its safety archive holds it all.
+    QDir(bezpecnostne).removeRecursively();
+    messages.service().clearShown();
+    vybratArchiv(archiv);
+    ASSERT_TRUE(form.obnovaUdajov()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("po zálohe"))), 0);
+    const QStringList bezpecnostneArchivy = obsah(bezpecnostne);
+    ASSERT_EQ(bezpecnostneArchivy.size(), 1);
+    QTemporaryDir rozbalene;
+    zip::extract(bezpecnostne + QLatin1Char('/') + bezpecnostneArchivy[0], rozbalene.path(), kIco);
+    const QString bezpecnyRok = rozbalene.filePath(QStringLiteral("12345678/WivoDB2024/WivoDB2024.add"));
+    EXPECT_EQ(pocet(bezpecnyRok, markery(QStringLiteral("iný používateľ"))), jeho);
+    EXPECT_EQ(pocet(bezpecnyRok, markery(QStringLiteral("po zálohe"))), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zaloha, ZalohaInyPouzivatelTest,
+    ::testing::Values(InyPripad{"ProcessHoldsTheYear", true, false, false, false, false},
+                      InyPripad{"ProcessWritesTheYear", true, false, true, false, false},
+                      InyPripad{"ConnectionWritesTheYear", false, false, true, false, false},
+                      InyPripad{"ProcessHoldsTheMaster", true, true, false, false, false},
+                      InyPripad{"ProcessComesDuringTheSafetyArchive", true, false, false, true, false},
+                      InyPripad{"ConnectionWritesDuringTheSafetyArchive", false, false, true, true, false},
+                      InyPripad{"ProcessWorksAndLeavesDuringTheSafetyArchive", true, false, false, true, true}),
+    [](const auto& info) { return std::string(info.param.nazov); });
+
+// Refused for another user, and the live data cannot be connected again
+// afterwards (the master was made read-only): the message says both.
+TEST_F(ZalohaTest, RefusalForAnotherUserKeepsTheWordsOfAFailedConnect)
+{
+    TForm1 form;
+    pripojit(form, {2024});
+    const QString archiv = zalohovat(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    testsupport::DbHolder iny(QStringLiteral(DB_HOLDER_PATH));
+    ASSERT_EQ(iny.start(yearPath(kIco, 2024)), QStringLiteral("open"));
+    const QFile::Permissions prava = QFile::permissions(masterPath(kIco));
+    ASSERT_TRUE(QFile::setPermissions(masterPath(kIco), QFile::ReadOwner | QFile::ReadGroup));
+    messages.service().clearShown();
+    vybratArchiv(archiv);
+
+    EXPECT_FALSE(form.obnovaUdajov());
+
+    ASSERT_TRUE(QFile::setPermissions(masterPath(kIco), prava));
+    const QStringList chyby = errorBoxes();
+    ASSERT_FALSE(chyby.isEmpty());
+    EXPECT_TRUE(chyby.last().startsWith(kInyPouzivatel + QStringLiteral(" Obnova údajov zlyhala: pôvodné údaje sa "
+                                                                          "nepodarilo znova pripojiť")))
+        << chyby.join('\n').toStdString();
+    EXPECT_TRUE(chyby.last().endsWith(QStringLiteral("Kód riešenia:074"))) << chyby.last().toStdString();
+    EXPECT_FALSE(form.suDatabazyPripojene());
+    EXPECT_EQ(iny.run(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (100, '0100', 'iný')")),
+              QStringLiteral("ok"));
+    EXPECT_TRUE(iny.finish());
+    EXPECT_EQ(pocet(yearPath(kIco, 2024), markery(QStringLiteral("iný"))), 1);
+    EXPECT_EQ(pocet(yearPath(kIco, 2024), markery(QStringLiteral("rok 2024"))), 1);
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+    ASSERT_TRUE(form.pripojenieMasterDatabazeUctDatabaze());
 }
 
 // ---- Leftovers of runs cut off -----------------------------------------------

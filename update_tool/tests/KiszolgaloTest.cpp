@@ -1,3 +1,6 @@
+#include "DbConnection.h"
+#include "DbHolder.h"
+#include "DbQuery.h"
 #include "ExceptionU.h"
 #include "PlatformErrors.h"
 #include "QuandelServiceU.h"
@@ -8,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -289,4 +294,56 @@ TEST_F(KiszolgaloFiles, DeleteDirectoryAndMakeDir)
     EXPECT_TRUE(CKiszolgalo::DeleteDirectory(folder.filePath("tempDir"), true));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("tempDir")));
     EXPECT_FALSE(CKiszolgalo::DeleteDirectory(folder.filePath("tempDir"), true));
+}
+
+// A year database another user has open, a copy of the program in a process
+// of its own or a connection inside a write: neither replaced by a copy nor
+// removed with its folder; the other user's commit and later save land in the
+// file a new connection reads. Once they are gone, both go ahead.
+TEST_F(KiszolgaloFiles, ADatabaseAnotherUserHasOpenIsNeitherReplacedNorRemoved)
+{
+    const QString rok = folder.filePath("Database/Ver10/12345678/WivoDB2024/WivoDB2024.add");
+    folder.writeFile("novy.add", "SQLite format 3 iný obsah");
+    const auto riadky = [&rok] {
+        db::Connection c(rok);
+        db::Query q(c, QStringLiteral("SELECT count(*) FROM Data"));
+        return q.next() ? q.asInt(0) : -1;
+    };
+    for (const bool vProcese : {true, false}) {
+        SCOPED_TRACE(vProcese ? "process" : "connection");
+        QDir().mkpath(QFileInfo(rok).absolutePath());
+        QFile::remove(rok);
+        db::Connection(rok, db::OpenMode::Create).exec(QStringLiteral("CREATE TABLE Data (ID INTEGER)"));
+        testsupport::DbHolder proces(QStringLiteral(DB_HOLDER_PATH));
+        std::unique_ptr<db::Connection> spojenie;
+        const auto run = [&](const QString& sql) {
+            if (vProcese)
+                return proces.run(sql);
+            spojenie->exec(sql);
+            return QStringLiteral("ok");
+        };
+        if (vProcese)
+            ASSERT_EQ(proces.start(rok), QStringLiteral("open"));
+        else
+            spojenie = std::make_unique<db::Connection>(rok);
+        ASSERT_EQ(run(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("ok"));
+        ASSERT_EQ(run(QStringLiteral("INSERT INTO Data VALUES (1)")), QStringLiteral("ok"));
+
+        EXPECT_FALSE(CKiszolgalo::CopyFolder(folder.filePath("novy.add"), rok));
+        EXPECT_FALSE(CKiszolgalo::DeleteDirectory(folder.filePath("Database"), true));
+
+        EXPECT_EQ(run(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+        EXPECT_EQ(run(QStringLiteral("INSERT INTO Data VALUES (2)")), QStringLiteral("ok"));
+        EXPECT_EQ(riadky(), 2);
+        spojenie.reset();
+        ASSERT_TRUE(proces.finish());
+        EXPECT_EQ(riadky(), 2);
+        EXPECT_EQ(QDir(folder.filePath("Database/Ver10/12345678/WivoDB2024")).entryList({".*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+
+        EXPECT_TRUE(CKiszolgalo::CopyFolder(folder.filePath("novy.add"), rok));
+        EXPECT_EQ(folder.readFile("Database/Ver10/12345678/WivoDB2024/WivoDB2024.add"), "SQLite format 3 iný obsah");
+        EXPECT_TRUE(CKiszolgalo::DeleteDirectory(folder.filePath("Database"), true));
+        EXPECT_FALSE(QFileInfo::exists(rok));
+    }
 }

@@ -4,6 +4,7 @@
 // whether the file is still locked.
 #include "DbError.h"
 #include "DbFileReader.h"
+#include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbTestSupport.h"
 #include "WaitLimit.h"
@@ -123,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 db::Error);
                    EXPECT_FALSE(other.isOpen());
                }},
+        Action{"isFileInUse", [](const QString& file, const QString&) { EXPECT_TRUE(db::isFileInUse(file)); }},
         Action{"hasDatabaseHeader", [](const QString& file, const QString&) { EXPECT_TRUE(db::hasDatabaseHeader(file)); }},
         Action{"fileReader",
                [](const QString& file, const QString&) {

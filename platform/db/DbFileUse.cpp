@@ -1,0 +1,41 @@
+#include "DbFileUse.h"
+
+#include "DbInternal.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace db {
+
+bool isFileInUse(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+#ifdef SQLITE_OPEN_EXRESCODE
+    flags |= SQLITE_OPEN_EXRESCODE;
+#endif
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(detail::plainFilePath(path).toUtf8().constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 0);
+        // In exclusive locking mode the first read of a WAL database takes the
+        // file's exclusive lock (the WAL index then lives in this
+        // connection's memory); any other connection's shared lock refuses it.
+        rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            rc = sqlite3_extended_errcode(db);
+    }
+    // Another connection of this process to the file keeps its locks: SQLite
+    // holds this descriptor until the last lock on the file goes.
+    sqlite3_close_v2(db);
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+} // namespace db
