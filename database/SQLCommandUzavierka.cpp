@@ -509,6 +509,12 @@ QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QSt
     return paid;
 }
 
+QString SQLUzavierkaCommands::zaplateneZoZaznamov(const QString& alias, const QString& zaznamy)
+{
+    return zaplateneNaFakture(alias).replace(QStringLiteral("FROM tbUctovDennik uzd"),
+                                             QStringLiteral("FROM %1 uzd").arg(zaznamy));
+}
+
 QString SQLUzavierkaCommands::maUhraduFaktura(const QString& alias)
 {
     const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;

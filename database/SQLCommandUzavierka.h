@@ -104,6 +104,12 @@ public:
     // and such a U computed once (a column of an inner select).
     static QString zaplateneNaFakture(const QString& alias, const QString& schema = QString());
     static QString otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene);
+    // U of the invoice under the alias counted over the entries zaznamy in
+    // place of the journal: a sub-select in parentheses with the columns
+    // FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha and Ciastka (the
+    // journal less an entry being edited, or that entry as it is to be
+    // saved), so that a question about a payment counts what Uhrada will.
+    static QString zaplateneZoZaznamov(const QString& alias, const QString& zaznamy);
     // Whether any entry counts in U (1/0), so that an invoice never paid can
     // be told from one paid to 0.
     static QString maUhraduFaktura(const QString& alias);
