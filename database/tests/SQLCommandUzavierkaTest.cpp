@@ -360,6 +360,11 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
             EXPECT_EQ(found, std::strchr(c.lists, mark) != nullptr);
         }
     }
+    // The editor's warning after a save judges one document the same way.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'K') ? 1 : 0);
+    }
 }
 
 // ---- the open rule ---------------------------------------------------------------
