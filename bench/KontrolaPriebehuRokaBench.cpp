@@ -80,8 +80,6 @@ struct Fixture {
                 // Own postings: none for a tenth, 60 % for a tenth, the full amount for the rest.
                 const int state = i % 10;
                 const auto post = [&](double amount) {
-                    if (book == 52)
-                        amount = -amount;
                     if (issued)
                         entry(e, book, book, amount, book, i, 0, 0, datum);
                     else

@@ -84,14 +84,15 @@ inline QString nezauctovane()
 }
 
 // Documents with an own posting whose posted amount P (every entry naming
-// them on their own side, each to the cent; of a credit note 53 only the
-// negative ones, of a 52 those of zero and more) differs from the total:
-// a shortfall, and with ajPreplatok an excess too (the closing and the
-// progress check).
+// them on their own side, each to the cent; of a credit note, 52 or 53, only
+// the negative ones) differs from the total, both with their signs: a
+// shortfall in the direction of the total's sign, and with ajPreplatok an
+// excess too (the closing and the progress check).
 inline QString ciastocneZauctovane(bool ajPreplatok)
 {
-    const QString rozdiel = QStringLiteral("round(abs(d.Suma), 2) - round(abs(p.P), 2)");
-    const QString lisi = ajPreplatok ? QStringLiteral("abs(%1) > 0.005").arg(rozdiel) : rozdiel + QStringLiteral(" > 0.005");
+    const QString rozdiel = QStringLiteral("(round(d.Suma, 2) - round(p.P, 2))");
+    const QString lisi = ajPreplatok ? QStringLiteral("abs%1 > 0.005").arg(rozdiel)
+                                     : QStringLiteral("iif(d.Suma < 0, -%1, %1) > 0.005").arg(rozdiel);
     // The entries of a side summed per document of the books given.
     const auto sucty = [](const Strana& s, const QString& knihy, const QString& dobropis, const QString& znamienko) {
         return QStringLiteral("(SELECT u.%1 AS Kniha, u.%2 AS Doklad,"
@@ -116,7 +117,7 @@ inline QString ciastocneZauctovane(bool ajPreplatok)
     return QStringList{
         dokladFaktury.arg(sucty(kMaDat, QStringLiteral("51, 53"), QStringLiteral("53"), QStringLiteral("< 0")),
                           QStringLiteral("51, 53"), kPlatna, kNieZalohova, lisi),
-        dokladFaktury.arg(sucty(kDal, QStringLiteral("50, 52"), QStringLiteral("52"), QStringLiteral(">= 0")),
+        dokladFaktury.arg(sucty(kDal, QStringLiteral("50, 52"), QStringLiteral("52"), QStringLiteral("< 0")),
                           QStringLiteral("50, 52"), kPlatna, kNieZalohova, lisi),
         dokladPokladne.arg(sucty(kMaDat, pokladne, QStringLiteral("NULL"), QStringLiteral(">= 0")), prijem(true), lisi),
         dokladPokladne.arg(sucty(kDal, pokladne, QStringLiteral("NULL"), QStringLiteral(">= 0")), prijem(false), lisi),
@@ -159,10 +160,11 @@ inline QString neuhradene()
 // Invoices with a payment or offset whose paid amount U (the paying side's
 // entries not made through an invoice book, and the own side's offsets
 // against a document of its kind, each to the cent, summed in one grouped
-// pass each) is not their total: open or overpaid.
-inline QString ciastocneUhradene()
+// pass each) is not their total: open or overpaid; with lenNadmerne
+// overpaid alone (the closing's check).
+inline QString ciastocneUhradene(bool lenNadmerne = false)
 {
-    const auto cast = [](bool vystavene) {
+    const auto cast = [lenNadmerne](bool vystavene) {
         const QString knihy = vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52");
         const Strana& platiaca = vystavene ? kDal : kMaDat;
         const Strana& vlastnaStrana = ina(platiaca);
@@ -178,14 +180,15 @@ inline QString ciastocneUhradene()
                               " LEFT JOIN %3 ON p2.Kniha = kf.DennikCislo AND p2.Doklad = kf.ID"
                               " WHERE kf.DennikCislo IN (%4) AND %5 AND %6"
                               " AND (p1.Kniha IS NOT NULL OR p2.Kniha IS NOT NULL)"
-                              " AND (%7 - abs(%1) > 0.005 OR abs(%1) - %7 > 0.005)")
+                              " AND (%8abs(%1) - %7 > 0.005)")
             .arg(u,
                  sucet.arg(QLatin1String(platiaca.kniha), QLatin1String(platiaca.doklad), knihy,
                            QLatin1String(vlastnaStrana.kniha) + QStringLiteral(" IS NOT NULL"), QStringLiteral("p1")),
                  sucet.arg(QLatin1String(vlastnaStrana.kniha), QLatin1String(vlastnaStrana.doklad), knihy,
                            QLatin1String(platiaca.kniha) + QStringLiteral(" IN (") + knihy + QLatin1Char(')'),
                            QStringLiteral("p2")),
-                 knihy, kPlatna, kNieZalohova, suma);
+                 knihy, kPlatna, kNieZalohova, suma)
+            .arg(lenNadmerne ? QString() : suma + QStringLiteral(" - abs(") + u + QStringLiteral(") > 0.005 OR "));
     };
     return cast(true) + QStringLiteral(" UNION ALL ") + cast(false);
 }

@@ -1,20 +1,22 @@
 // One check pass of the closing over a year of 80,000 journal entries,
 // 15,000 invoices (books 50 to 53), 5,000 cash documents and 2,000
-// accounts: both lists of the year closing (unposted documents and those
-// posted below or above their total) read in full, then the three year-end
-// column scripts (12, 13, 14) in one transaction; against the least work
-// that gives the same: the least SELECTs of both lists' rows
-// (KontrolyRokaBare.h), read in full, and the same year-end columns written
-// by plain UPDATEs (the year's balance from the chart row's own columns,
-// then the two copies of the columns), in the same run.
+// accounts: the three lists of the closing's check (unposted documents,
+// those posted other than their total, invoices paid beyond it) read in
+// full, then the three year-end column scripts (12, 13, 14) in one
+// transaction; against the least work that gives the same: the least
+// SELECTs of the three lists' rows (KontrolyRokaBare.h), read in full, and
+// the same year-end columns written by plain UPDATEs (the year's balance
+// from the chart row's own columns, then the two copies of the columns), in
+// the same run.
 //
 // A sixth of the invoices is unposted and a sixth posted in part; a tenth of
 // the cash documents is unposted and a tenth posted in part; two thirds of
-// the invoices are paid through the bank journal.
+// the invoices are paid through the bank journal, some of them beyond
+// their total.
 //
 //   ratio       check pass time / bare time (goal: within 3)
 //   check_ms, bare_ms, lists_ms, scripts_ms, bare_lists_ms
-//   unposted, partly_posted   rows of the two lists
+//   unposted, partly_posted, overpaid   rows of the three lists
 #include "KontrolyRokaBare.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -60,6 +62,7 @@ struct Fixture {
     db::Connection conn;
     db::Statement unposted;
     db::Statement partlyPosted;
+    db::Statement overpaid;
     db::Script scripts;
     qint64 entries = 0;
 
@@ -76,6 +79,7 @@ struct Fixture {
         const CSQLCommand& sql = CSQLCommand::instance();
         unposted = sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur();
         partlyPosted = sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka();
+        overpaid = sql.getNadmerneUhradeneUdajeAllKnihaFaktur();
         scripts = sql.getCount12Mounth() + sql.getCount13Mounth() + sql.getCount14Mounth();
     }
 
@@ -132,10 +136,7 @@ struct Fixture {
                 const int state = i % 6;
                 const int uct = issued ? accountOf(0) : accountOf(3);
                 const int prUct = issued ? accountOf(2) : accountOf(1);
-                // Received credit notes are posted with amounts of zero and more.
                 const auto post = [&](double amount) {
-                    if (book == 52)
-                        amount = -amount;
                     if (issued)
                         entry(e, book, book, amount, uct, prUct, book, i, 0, 0, datum);
                     else
@@ -150,9 +151,10 @@ struct Fixture {
                     post(sum);
                 }
                 // Payments through the bank journal for two thirds, half of an
-                // invoice for every fifth of those.
+                // invoice for every fifth of those, a tenth beyond it for
+                // every seventh.
                 if (i % 3 != 0) {
-                    const double paid = i % 5 == 0 ? sum / 2 : sum;
+                    const double paid = i % 5 == 0 ? sum / 2 : i % 7 == 0 ? sum * 1.1 : sum;
                     if (issued)
                         entry(e, 2, 0, paid, accountOf(5), accountOf(0), 0, 0, book, i, datum);
                     else
@@ -213,6 +215,7 @@ void BM_UzavierkaCheckPassToBareRatio(benchmark::State& state)
     const db::Statement bare[] = {
         {bench::kontroly::nezauctovane(), {}, {}},
         {bench::kontroly::ciastocneZauctovane(true), {}, {}},
+        {bench::kontroly::ciastocneUhradene(true), {}, {}},
     };
     QStringList maDat, dal;
     for (int m = 1; m <= 12; ++m) {
@@ -231,12 +234,14 @@ void BM_UzavierkaCheckPassToBareRatio(benchmark::State& state)
         {QStringLiteral("UPDATE tbUctOsnova SET MaDat13 = Dal12, Dal13 = MaDat12") + trieda.arg(700), {}, {}},
         {QStringLiteral("UPDATE tbUctOsnova SET MaDat14 = Dal13, Dal14 = MaDat13") + trieda.arg(500), {}, {}},
     };
-    qint64 listsNs = 0, scriptsNs = 0, bareNs = 0, bareListsNs = 0, unposted = 0, partly = 0, bareRows = 0;
+    qint64 listsNs = 0, scriptsNs = 0, bareNs = 0, bareListsNs = 0, unposted = 0, partly = 0, overpaid = 0,
+           bareRows = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
         unposted = f.read(f.unposted);
         partly = f.read(f.partlyPosted);
+        overpaid = f.read(f.overpaid);
         listsNs += timer.nsecsElapsed();
 
         timer.start();
@@ -246,19 +251,21 @@ void BM_UzavierkaCheckPassToBareRatio(benchmark::State& state)
         timer.start();
         const qint64 bareUnposted = f.read(bare[0]);
         const qint64 barePartly = f.read(bare[1]);
+        const qint64 bareOverpaid = f.read(bare[2]);
         bareListsNs += timer.nsecsElapsed();
         f.conn.runScript(bareScripts);
         bareNs += timer.nsecsElapsed();
-        if (bareUnposted != unposted || barePartly != partly)
+        if (bareUnposted != unposted || barePartly != partly || bareOverpaid != overpaid)
             state.SkipWithError("the bare lists see other rows");
-        bareRows = bareUnposted + barePartly;
+        bareRows = bareUnposted + barePartly + bareOverpaid;
     }
-    if (unposted == 0 || partly == 0 || bareRows == 0)
+    if (unposted == 0 || partly == 0 || overpaid == 0 || bareRows == 0)
         state.SkipWithError("the lists are empty");
     const double n = double(state.iterations());
     const qint64 checkNs = listsNs + scriptsNs;
     state.counters["unposted"] = double(unposted);
     state.counters["partly_posted"] = double(partly);
+    state.counters["overpaid"] = double(overpaid);
     state.counters["bare_rows"] = double(bareRows);
     state.counters["lists_ms"] = double(listsNs) / 1e6 / n;
     state.counters["scripts_ms"] = double(scriptsNs) / 1e6 / n;

@@ -51,6 +51,7 @@ const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačid
 // A clean check is no closing either: the user may still press "Prerušiť".
 const QString kBezProblemov = QStringLiteral(" Kontrola účtovných kníh nenašla problémy.");
 const QString kPokracovat = QStringLiteral(" Závierka ešte neprebehla: spustí ju tlačidlo „Pokračovať“.");
+const QString kHlavickaUhrad = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Úhrada");
 const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 // A line break inside a protocol entry: a line feed and a carriage return.
 const QString kZlom = QStringLiteral("\n\r");
@@ -112,6 +113,12 @@ db::Statement nezauctovaneZapocty()
                 .arg(zapoctydennika::zvysokZapoctovSql()),
             {},
             {}};
+}
+
+// An overpaid invoice's line: the document's line and what it is paid.
+QString riadokUhrady(const Uzavierka::Zoznam& zoznam, const QVariantList& riadok)
+{
+    return riadokProtokolu(zoznam, riadok) + QStringLiteral("  ") + pole(zoznam, riadok, "Ciastka");
 }
 
 QString riadokZapoctu(const Uzavierka::Zoznam& zoznam, const QVariantList& riadok)
@@ -196,6 +203,22 @@ void TMyThread::pass()
             line(QString::fromUtf8(cast.pocet) + QString::number(cast.zoznam.riadky.size()));
         }
 
+        // An invoice paid beyond its total leaves its account's balance off
+        // by the excess, and nothing carries it into the next year.
+        Zoznam preplatene;
+        textStyle = 1;
+        line(QStringLiteral("Nadmerne uhradené doklady"));
+        memoLineColor = 2;
+        textStyle = 0;
+        line(kHlavickaUhrad);
+        zoznam(connection, sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), preplatene);
+        textStyle = 2;
+        for (const QVariantList& riadok : std::as_const(preplatene.riadky))
+            line(riadokUhrady(preplatene, riadok));
+        memoLineColor = 0;
+        textStyle = 4;
+        line(QStringLiteral("Počet nadmerne uhradených dokladov: ") + QString::number(preplatene.riadky.size()));
+
         // At the year's end an offset not posted is named as a document is.
         Zoznam zapocty;
         if (title == kRocnaUzavierka) {
@@ -220,8 +243,9 @@ void TMyThread::pass()
 
         const bool suNezauctovane = !nezauctovane.riadky.isEmpty();
         const bool suCiastocne = !ciastocne.riadky.isEmpty();
+        const bool suPreplatene = !preplatene.riadky.isEmpty();
         const bool suZapocty = !zapocty.riadky.isEmpty();
-        if (!suNezauctovane && !suCiastocne && !suZapocty) {
+        if (!suNezauctovane && !suCiastocne && !suPreplatene && !suZapocty) {
             memoLineColor = 0;
             textStyle = 1;
             zavierkaUspesna = true;
@@ -239,6 +263,8 @@ void TMyThread::pass()
                 line(QStringLiteral(" Máte nezaúčtované doklady!! "));
             else if (suCiastocne)
                 line(QStringLiteral(" Máte čiastočne zaúčtované doklady!! "));
+            if (suPreplatene)
+                line(QStringLiteral(" Máte nadmerne uhradené doklady!! "));
             if (suZapocty)
                 line(QStringLiteral(" Máte nezaúčtované vzájomné zápočty!! "));
             line(kCoDalej);

@@ -129,27 +129,31 @@ QString unpostedInvoices(int book)
 
 // Whether the posted amount P of a document d differs from its total: a
 // shortfall, and with excessToo an excess too (the closing's check and the
-// year-progress check). Both amounts are compared rounded to the cent, without sign.
+// year-progress check). Both amounts are compared rounded to the cent and
+// with their signs: a posting of the opposite sign is no posting of the
+// total, however equal the figures look without sign. A credit note's
+// shortfall lies above its (negative) total.
 QString postedDiffers(bool excessToo)
 {
-    const QString diff = QStringLiteral("RoundD(abs(d.SumSDph), 2) - RoundD(abs(d.P), 2)");
-    return excessToo ? QStringLiteral("abs(%1) > 0.005").arg(diff) : diff + QStringLiteral(" > 0.005");
+    const QString diff = QStringLiteral("(RoundD(d.SumSDph, 2) - RoundD(d.P, 2))");
+    if (excessToo)
+        return QStringLiteral("abs%1 > 0.005").arg(diff);
+    return QStringLiteral("iif(d.SumSDph < 0, -%1, %1) > 0.005").arg(diff);
 }
 
 // Documents with at least one own posting (an entry of the book's journal
 // made through the book, naming the document and its book on its own side)
 // and their posted amount P: every entry naming them on that side, of any
-// journal, each once. Of a book-53 credit note only the negative amounts
-// count, of a book-52 one only those of zero and more.
+// journal, each once. Of a credit note (52, 53) only the negative amounts
+// count, the sign its posting has.
 QString postedInvoices(int first)
 {
     const Side& s = ownSide(first);
     const int creditNote = first + 2;
-    const QString amounts = creditNote == 53 ? QStringLiteral("uzd.Ciastka < 0") : QStringLiteral("uzd.Ciastka >= 0");
     const QString named = names(s, QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"));
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
                           "%1 AS P from tbKnihFaktur kf where kf.DennikCislo in (%2, %3) and %4 and %5 and %6")
-        .arg(entrySum(named + QStringLiteral(" AND (kf.DennikCislo <> %1 OR %2)").arg(creditNote).arg(amounts)))
+        .arg(entrySum(named + QStringLiteral(" AND (kf.DennikCislo <> %1 OR uzd.Ciastka < 0)").arg(creditNote)))
         .arg(first)
         .arg(creditNote)
         .arg(kNotCancelled, kNotAdvance,
@@ -248,21 +252,24 @@ QString overpaidCondition(const QString& sumSDph, const QString& paid)
 }
 
 // Invoices not cancelled nor advance invoices with at least one payment or
-// offset whose paid amount U differs from the total: open or overpaid.
-// "LIMIT -1 OFFSET 0" keeps SQLite from merging the inner select into the
-// outer one, which would sum the payments anew for each use of U.
-QString partlyPaid(bool vystavene)
+// offset whose paid amount U differs from the total: open or overpaid, or
+// with onlyOverpaid overpaid alone. "LIMIT -1 OFFSET 0" keeps SQLite from
+// merging the inner select into the outer one, which would sum the payments
+// anew for each use of U.
+QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
 {
     const QString inner =
         QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
                        "%1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 and %4 and %5 LIMIT -1 OFFSET 0")
             .arg(paidOn(QStringLiteral("kf"), vystavene), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
                  kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf"), vystavene));
+    const QString overpaid = overpaidCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U"));
     return QStringLiteral("select %1, d.SumSDph, FloatToChar(abs(d.U), 8, 2) AS Ciastka from (%2) d "
-                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where (%3 or %4)")
+                          "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
         .arg(invoiceColumns(QStringLiteral("d")), inner,
-             openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")),
-             overpaidCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")));
+             onlyOverpaid ? overpaid
+                          : QStringLiteral("(%1 or %2)")
+                                .arg(openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")), overpaid));
 }
 
 // An invoice of book b is unpaid when no entry outside the journals 50 to 53
@@ -472,6 +479,11 @@ db::Statement SQLUzavierkaCommands::getCiastocneUhradeneUdajeAllFaPFromKontrolaP
     return query(partlyPaid(false));
 }
 
+db::Statement SQLUzavierkaCommands::getNadmerneUhradeneUdajeAllKnihaFaktur() const
+{
+    return query(ordered({partlyPaid(true, true), partlyPaid(false, true)}, QStringLiteral("Cislo, CUD, ID")));
+}
+
 db::Statement SQLUzavierkaCommands::getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj() const
 {
     return query(ordered({wronglyPostedCash(true), wronglyPostedCash(false), wronglyPostedInvoices(50),
@@ -495,6 +507,12 @@ QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QSt
     if (!schema.isEmpty())
         paid.replace(QStringLiteral("FROM tbUctovDennik uzd"), QStringLiteral("FROM %1.tbUctovDennik uzd").arg(schema));
     return paid;
+}
+
+QString SQLUzavierkaCommands::zaplateneZoZaznamov(const QString& alias, const QString& zaznamy)
+{
+    return zaplateneNaFakture(alias).replace(QStringLiteral("FROM tbUctovDennik uzd"),
+                                             QStringLiteral("FROM %1 uzd").arg(zaznamy));
 }
 
 QString SQLUzavierkaCommands::maUhraduFaktura(const QString& alias)

@@ -11,8 +11,8 @@
 // of tbUctOsnova; the balances closed against 702 and 710; the closing
 // overview; the month switch and the invoice-month rebuild; and the table of
 // the monthly turnover columns. Logical flags are read as coalesce(x, 0);
-// amounts are compared rounded to two decimals and without sign, so credit
-// notes are checked like invoices.
+// amounts are compared rounded to two decimals: a posted amount with its
+// sign, a paid amount without sign.
 class SQLUzavierkaCommands {
 public:
     // --- year-run checks -------------------------------------------------------
@@ -40,10 +40,11 @@ public:
     // at least one own posting in their book's journal through their book;
     // the posted amount P is the sum of every entry naming them on their
     // posting side (any journal, each entry once, amounts rounded to the
-    // cent; of book 53 only negative amounts, of book 52 only those of zero
-    // and more). Listed when round(|SumSDph|, 2) exceeds round(|P|, 2). The
-    // four parts in the order issued, received, cash receipts, cash
-    // expenses.
+    // cent; of a credit note, book 52 or 53, only the negative amounts).
+    // Listed when round(P, 2) falls short of round(SumSDph, 2) in the
+    // direction of the total's sign (a posting of the opposite sign falls
+    // short of it too). The four parts in the order issued, received, cash
+    // receipts, cash expenses.
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaV() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaP() const;
@@ -75,6 +76,9 @@ public:
     db::Statement getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocneUhradeneUdajeAllFaVFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka() const;
+    // Of those, the invoices paid in excess alone (the closing's check):
+    // issued and received, ordered by Cislo, CUD, ID.
+    db::Statement getNadmerneUhradeneUdajeAllKnihaFaktur() const;
     // Posted on the wrong side: an own posting naming the document on its
     // paying side. Paid on the wrong side: an entry that is no own posting
     // (Dennik_FK <> CezKniha), outside the book's journal and no offset
@@ -100,6 +104,12 @@ public:
     // and such a U computed once (a column of an inner select).
     static QString zaplateneNaFakture(const QString& alias, const QString& schema = QString());
     static QString otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene);
+    // U of the invoice under the alias counted over the entries zaznamy in
+    // place of the journal: a sub-select in parentheses with the columns
+    // FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha and Ciastka (the
+    // journal less an entry being edited, or that entry as it is to be
+    // saved), so that a question about a payment counts what Uhrada will.
+    static QString zaplateneZoZaznamov(const QString& alias, const QString& zaznamy);
     // Whether any entry counts in U (1/0), so that an invoice never paid can
     // be told from one paid to 0.
     static QString maUhraduFaktura(const QString& alias);

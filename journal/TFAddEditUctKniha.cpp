@@ -1829,8 +1829,11 @@ bool TFAddEditUctKniha::ulozitUdaje()
     // The entry, the accounts made for its lines and the lines: all or nothing.
     const bool zapisane = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
         if (!bez)
-            if (const auto p = uctkniha::uhradaDokladu(conn, platba))
+            if (auto p = uctkniha::uhradaDokladu(conn, platba)) {
+                // Asked only where this save raises what the document is paid.
+                p->povodne = uctkniha::uhradeneDokladu(conn, p->dokladId).value_or(0);
                 overit({*p});
+            }
         TDM_AdsConn::instance().adsConnExecute2(zaznam);
         for (const uctkniha::DanovyRiadok& r : riadky)
             uctkniha::setPredkontacneUcty(r, zapisany);
@@ -1867,7 +1870,7 @@ bool TFAddEditUctKniha::zapisatSPreplatkami(
     const OverenieUhrad overit = [this](const QList<uctkniha::Preplatok>& uhrady) {
         QList<uctkniha::Preplatok> nove;
         for (const uctkniha::Preplatok& p : uhrady)
-            if (p.nadmerna() && !uctkniha::odsuhlasenyPreplatok(p, potvrdeneUhrady_))
+            if (p.zvysuje() && !uctkniha::odsuhlasenyPreplatok(p, potvrdeneUhrady_))
                 nove << p;
         if (!nove.isEmpty())
             throw Neodsuhlasene{nove};

@@ -287,8 +287,10 @@ protected:
     std::optional<QList<uctkniha::DanovyRiadok>> danoveRiadky();
     // Writes, in one transaction, what zapis writes; zapis hands the
     // payments of the documents its entries pay to overit, before or after
-    // its writes. An overpayment the user has not agreed to ends the write
-    // undone and is asked, outside it, one question for each document:
+    // its writes, each with what the document was paid before them. An
+    // overpayment the save raises (Preplatok::zvysuje) that the user has not
+    // agreed to ends the write undone and is asked, outside it, one
+    // question for each document:
     // "Nie" ends with false and nothing written, "Áno" to every one writes
     // again.
     using OverenieUhrad = std::function<void(const QList<uctkniha::Preplatok>&)>;

@@ -9,6 +9,7 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 
+#include <QHash>
 #include <QPushButton>
 #include <QTimer>
 
@@ -609,6 +610,20 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                     noveHodnoty && (z.Uct_UctOsn_FK || z.FaktKnih || z.VarSymb || z.Fakt_FK);
                 const bool dalZapis =
                     noveHodnoty && (z.Pr_UctOsn_FK || z.Pr_FaktKnih || z.Pr_VarSymb || z.Pr_Fakt_FK);
+                // What the documents are paid before the write: only a save
+                // that raises it past a total asks. Only the sides and the
+                // amount change a payment (an account may drop a side's
+                // document); a save of neither asks nothing.
+                const bool platby = maDatZapis || dalZapis || (noveHodnoty && z.Ciastka);
+                QHash<int, double> povodne;
+                if (platby) {
+                    QList<int> doklady{FaktKnih_FKForm, Pr_FaktKnih_FKForm};
+                    for (const uctkniha::Uhrada& u : uctkniha::ulozeneUhrady(conn, globIdListString))
+                        doklady << u.faktId << u.prFaktId;
+                    for (const int d : std::as_const(doklady))
+                        if (d > 0 && !povodne.contains(d))
+                            povodne.insert(d, uctkniha::uhradeneDokladu(conn, d).value_or(0));
+                }
                 TDM_AdsConn::instance().adsConnExecute2(
                     CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
                 if (maDatZapis || dalZapis)
@@ -623,9 +638,12 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                         throw Odmietnutie{zakaz->chyba,
                                           zakaz->strana == uctkniha::Strana::MaDat ? Edit_VarSymb : Edit_PrVarSymb};
                     }
-                    const auto p = uctkniha::uhradaDokladu(conn, u);
+                    if (!platby)
+                        continue;
+                    auto p = uctkniha::uhradaDokladu(conn, u);
                     if (!p || !p->nadmerna())
                         continue;
+                    p->povodne = povodne.value(p->dokladId, 0);
                     const auto ten = std::find_if(preplatky.begin(), preplatky.end(), [&p](const auto& q) {
                         return q.dokladId == p->dokladId;
                     });

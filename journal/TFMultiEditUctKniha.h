@@ -21,7 +21,8 @@ class Query;
 // carry-over mark stay with each entry. The written entries are judged as
 // the entry editor judges one: a side whose account, book or symbol changes
 // keeps no book or document its account does not carry and none that no
-// longer fits it, an overpaid document is asked about, a refund the
+// longer fits it, a document the save pays further past its total is asked
+// about (one it leaves as paid as it was is not), a refund the
 // payment rule would not count is refused, and nothing stays written
 // unless all pass.
 class TFMultiEditUctKniha : public TFAddEditUctKniha {

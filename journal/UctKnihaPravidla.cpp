@@ -534,27 +534,43 @@ zapoctydennika::Zaznam zaznamZapoctu(const Uhrada& u)
     return {u.idZaznamu, u.faktKnih, u.faktId, u.prFaktKnih, u.prFaktId, u.cezKniha, u.ciastka};
 }
 
-// The issued invoice on the credit side of a set-off (debit 50, credit 51):
-// its total and what it is paid and set off, this entry included.
-Preplatok vydanaZapoctu(db::Connection& conn, const Uhrada& u)
+// What document dokladId is paid, by the rule the year keeps its paid
+// amount (tbKnihFaktur.Uhrada) with: every stored entry but the edited one,
+// carried ones too, plus the edited entry as it is to be saved (none, or
+// one read as stored: the year as it stands), plus what saved offsets set
+// off of it and no entry has posted yet. Nothing when the year has no such
+// document.
+std::optional<Preplatok> zaplatene(db::Connection& conn, int dokladId, const Uhrada* zaznam)
 {
-    // Uhrada's rule: named on the credit side against any document, or on
-    // the debit side against an issued credit note; this entry once.
-    const double ulozene =
-        prvaHodnota(conn,
-                    QStringLiteral("SELECT COALESCE(SUM(Ciastka), 0) FROM tbUctovDennik WHERE ((Pr_FaktKnih = 51"
-                                   " AND Pr_Fakt_FK = ? AND FaktKnih IS NOT NULL) OR (FaktKnih = 51 AND Fakt_FK = ?"
-                                   " AND Pr_FaktKnih IN (51, 53))) AND COALESCE(CezKniha, 0) NOT BETWEEN 50 AND 53"
-                                   " AND COALESCE(OldYear, 0) = 0 AND ID <> ?"),
-                    {u.prFaktId, u.prFaktId, u.idZaznamu})
-            .toDouble();
-    const double suma =
-        prvaHodnota(conn, QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {u.prFaktId}).toDouble();
-    const qint64 zapocty = zapoctydennika::nezauctovane(conn, 51, u.prFaktId, zaznamZapoctu(u));
+    const Uhrada* u = zaznam && !zaznam->ulozena ? zaznam : nullptr;
+    const QString ulozene = QStringLiteral("(SELECT * FROM tbUctovDennik WHERE ID IS NOT :id)");
+    const QString tento = QStringLiteral("(SELECT :fk AS FaktKnih, :f AS Fakt_FK, :pk AS Pr_FaktKnih,"
+                                         " :pf AS Pr_Fakt_FK, :c AS CezKniha, :ciastka AS Ciastka)");
+    db::Query q(conn, QStringLiteral("SELECT kf.DennikCislo, coalesce(kf.SumSDph, 0), RoundD(%1 + %2, 2)"
+                                     " FROM tbKnihFaktur kf WHERE kf.ID = :d")
+                          .arg(SQLUzavierkaCommands::zaplateneZoZaznamov(QStringLiteral("kf"), ulozene),
+                               SQLUzavierkaCommands::zaplateneZoZaznamov(QStringLiteral("kf"), tento)));
+    const auto hodnota = [u](int v) { return u ? QVariant(v) : QVariant(); };
+    q.bindAll(QVariantMap{{QStringLiteral(":d"), dokladId},
+                          {QStringLiteral(":id"), u && u->idZaznamu > 0 ? QVariant(u->idZaznamu) : QVariant()},
+                          {QStringLiteral(":fk"), hodnota(u ? u->faktKnih : 0)},
+                          {QStringLiteral(":f"), hodnota(u ? u->faktId : 0)},
+                          {QStringLiteral(":pk"), hodnota(u ? u->prFaktKnih : 0)},
+                          {QStringLiteral(":pf"), hodnota(u ? u->prFaktId : 0)},
+                          {QStringLiteral(":c"), hodnota(u ? u->cezKniha : 0)},
+                          {QStringLiteral(":ciastka"), u ? QVariant(u->ciastka) : QVariant()}});
+    if (!q.next())
+        return std::nullopt;
+    const int kniha = q.asInt(0);
     Preplatok p;
-    p.dokladId = u.prFaktId;
-    p.suma = CService::Rounder(suma, 2);
-    p.uhradene = CService::Rounder(ulozene + u.ciastka + double(zapocty) / 100.0, 2);
+    p.dokladId = dokladId;
+    p.suma = CService::Rounder(q.asDouble(1), 2);
+    const double platby = q.asDouble(2);
+    // The entry posts the offset it will be marked with; the year as stored
+    // is judged with no entry about to be saved.
+    const qint64 zapocty =
+        zapoctydennika::nezauctovane(conn, kniha, dokladId, zaznam ? zaznamZapoctu(*zaznam) : zapoctydennika::Zaznam{});
+    p.uhradene = CService::Rounder(platby + double(zapocty) / 100.0, 2);
     return p;
 }
 
@@ -577,46 +593,29 @@ std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
     if (!prijata && !vydana)
         return std::nullopt;
 
-    // The document's own side names it with any counter-book; the other side
-    // only against a book of the same kind (an offset of documents), as its
-    // paid amount counts them: the entry's counter-document is no part of it.
     const int dokladId = prijata ? u.faktId : u.prFaktId;
-    const int kniha = prijata ? u.faktKnih : u.prFaktKnih;
-    const QString knihaStlpec = prijata ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
-    const QString fakt = prijata ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
-    const QString protiKnihaStlpec = prijata ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
-    const QString protiFakt = prijata ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
-    const QString rovnakyDruh = prijata ? QStringLiteral("(50, 52)") : QStringLiteral("(51, 53)");
-    const QString where = QStringLiteral("((%1 = :k AND %2 = :d AND %3 IS NOT NULL) OR (%3 = :k AND %4 = :d AND %1 IN %5))")
-                              .arg(knihaStlpec, fakt, protiKnihaStlpec, protiFakt, rovnakyDruh);
-
-    // Each stored entry once: two payments of the same amount are two payments.
-    db::Query q(conn, QStringLiteral("SELECT COALESCE(SUM(Ciastka), 0) FROM tbUctovDennik WHERE ") + where
-                          + QStringLiteral(" AND COALESCE(CezKniha, 0) NOT BETWEEN 50 AND 53"
-                                           " AND COALESCE(OldYear, 0) = 0 AND ID <> :id"));
-    q.bindAll(QVariantMap{{QStringLiteral(":k"), kniha},
-                          {QStringLiteral(":d"), dokladId},
-                          {QStringLiteral(":id"), u.idZaznamu}});
-    const double ulozene = q.next() ? q.asDouble(0) : 0;
-    const double suma =
-        prvaHodnota(conn, QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?"), {dokladId}).toDouble();
-
-    // What saved offsets set off of it and no entry has posted yet counts as paid.
-    const qint64 zapocty =
-        zapoctydennika::nezauctovane(conn, prijata ? u.faktKnih : u.prFaktKnih, dokladId, zaznamZapoctu(u));
-
-    Preplatok p;
-    p.dokladId = dokladId;
-    p.suma = CService::Rounder(suma, 2);
-    p.uhradene = CService::Rounder(ulozene + u.ciastka + double(zapocty) / 100.0, 2);
+    auto p = zaplatene(conn, dokladId, &u);
+    if (!p) {
+        // A document the year no longer has: its payments, this one alone.
+        p = Preplatok{};
+        p->dokladId = dokladId;
+        p->uhradene = CService::Rounder(u.ciastka, 2);
+    }
     // A set-off settles the issued invoice on its credit side as well: when
     // that one goes past its total, it is the one asked about.
-    if (prijata && u.faktKnih == 50 && u.prFaktKnih == 51 && u.prFaktId > 0 && !p.nadmerna()) {
-        const Preplatok vydana = vydanaZapoctu(conn, u);
-        if (vydana.nadmerna())
-            return vydana;
+    if (prijata && u.faktKnih == 50 && u.prFaktKnih == 51 && u.prFaktId > 0 && !p->nadmerna()) {
+        if (const auto vydanaZapoctu = zaplatene(conn, u.prFaktId, &u); vydanaZapoctu && vydanaZapoctu->nadmerna())
+            return vydanaZapoctu;
     }
     return p;
+}
+
+std::optional<double> uhradeneDokladu(db::Connection& conn, int dokladId)
+{
+    const auto p = zaplatene(conn, dokladId, nullptr);
+    if (!p)
+        return std::nullopt;
+    return p->uhradene;
 }
 
 QString textPreplatku(const Preplatok& p)
@@ -683,6 +682,7 @@ QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList)
         u.prFaktKnih = q.asInt(4);
         u.prFaktId = q.asInt(5);
         u.ciastka = q.asDouble(6);
+        u.ulozena = true;
         out << u;
     }
     return out;

@@ -220,16 +220,22 @@ struct Uhrada {
     int prFaktKnih = 0, prFaktId = 0; // credit-side document
     int idZaznamu = -1;               // the edited entry; -1 for a new one
     double ciastka = 0;               // the amount in the editor
+    bool ulozena = false;             // read as stored (ulozeneUhrady): counted as the year holds it
 };
 struct Preplatok {
     double suma = 0;     // the document's total with VAT
     double uhradene = 0; // the payments, this one included
     int dokladId = 0;    // the document paid
+    double povodne = 0;  // what it was paid before the save (uhradeneDokladu)
     // The payments pass the total: a credit note's (below zero) when they
     // go further below it.
     bool nadmerna() const { return dalej(uhradene, suma); }
     // Whether paid amount a goes further than b in the document's direction.
     bool dalej(double a, double b) const { return suma < 0 ? a < b : a > b; }
+    // What the user is asked about: the save takes the payments past the
+    // total and further than they were. A save that leaves what the
+    // document is paid as it was, or lowers it, asks nothing.
+    bool zvysuje() const { return nadmerna() && dalej(uhradene, povodne); }
 };
 // The payment an entry makes of a received document (debit 50 with a
 // document, or debit 52 with a document against credit 50 with one) or of
@@ -238,13 +244,17 @@ struct Preplatok {
 // with a document), when it is not made through an invoice book: the document's
 // total and what its payments come to, each stored entry counted once (the
 // edited one skipped) plus the amount in the editor, both rounded to cents.
-// The payments are the entries its paid amount (Uhrada) counts: those that
-// name it on its paying side against any book, or on the other side against
-// a document of its kind; an entry of the edited one's counter-document
-// pays nothing of it.
-// The received document is the debit-side one, the issued the credit-side
-// one. Nothing when the entry pays no document.
+// The payments are the entries its paid amount (Uhrada) counts, by the same
+// rule (SQLUzavierkaCommands::zaplateneNaFakture), the entries carried from
+// the year before among them, and what saved offsets set off of it and no
+// entry has posted. The received document is the debit-side one, the
+// issued the credit-side one. Nothing when the entry pays no document.
+// povodne stays 0, as if nothing were paid before: the caller that knows
+// the year before the save sets it (uhradeneDokladu).
 std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u);
+// What document dokladId is paid as the year stands, by the rule of
+// uhradaDokladu; nothing when there is no such document.
+std::optional<double> uhradeneDokladu(db::Connection& conn, int dokladId);
 // "Nadmerná úhrada Suma dokladu: 100.00 Uhradené: 110.00!!" when the
 // payments exceed the total; empty otherwise.
 QString textPreplatku(const Preplatok& p);

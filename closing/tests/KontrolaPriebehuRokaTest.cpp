@@ -472,6 +472,27 @@ TEST_F(KontrolaPriebehuRokaTest, TheProtocolListsEachDocument)
     EXPECT_TRUE(db.takeShownKinds().isEmpty());
 }
 
+// A posting whose sign is opposite to its document's total is no posting of
+// it: an issued invoice of 369.00 posted with -300.00 and -69.00 is listed
+// with what is posted; one posted at its total is not.
+TEST_F(KontrolaPriebehuRokaTest, APostingOfTheOppositeSignIsListed)
+{
+    lenVolby({QStringLiteral("CiastZauct")});
+    const qint64 obratena = faktura(51, QStringLiteral("F2024006"), 369);
+    zapis(51, 51, -300, 51, obratena, 0, 0);
+    zapis(51, 51, -69, 51, obratena, 0, 0);
+    zauctovana(QStringLiteral("F2024007"), 369);
+    TFKontrolaPriebehuRoka f;
+
+    spustit(f);
+
+    expectProtocol(f, uvod()
+                          + zoznam("Čiastočne (nadmerne) zaúčtované doklady", kHlavicka2,
+                                   {QStringLiteral("    FaV   F2024006 10.02.2024   4006         369.00        -369.00")},
+                                   "Počet čiastočne (nadmerne) zaúčtovaných dokladov: ")
+                          + koniec());
+}
+
 // Only the lists chosen are run; with none, the opening lines and "Koniec"
 // and nothing to print. A second run is written below the first.
 TEST_F(KontrolaPriebehuRokaTest, OnlyTheChosenListsRunAndRunsAppend)

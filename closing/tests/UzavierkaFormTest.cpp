@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,7 @@ const QString kNeuspesna = QStringLiteral(" Chyba! Závierka prebehla neúspešn
 const QString kProblemy = QStringLiteral(" Upozornenie! Kontrola účtovných kníh našla problémy!!!");
 const QString kCoDalej = QStringLiteral(" Závierka ešte neprebehla: doklady zaúčtujte a kontrolu spustite znova,");
 const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačidlom „Pokračovať“.");
+const QString kHlavickaUhrad = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Úhrada");
 const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 
 // "Bola spustená:" and the pass's start, "hh:mm:ss dd.MM.yyyy".
@@ -141,7 +143,7 @@ protected:
     // offsets only in the year's), ending with the verdict lines given.
     static QList<Riadok> protokolKontroly(const QString& title, const QStringList& nezauct,
                                           const QStringList& ciastocne, const QList<Riadok>& verdikt,
-                                          const QStringList& zapocty = {})
+                                          const QStringList& zapocty = {}, const QStringList& preplatene = {})
     {
         QList<Riadok> out{{title, 0, 1},
                           {QStringLiteral("Protokol č.1 o kontrole účtovných kníh"), 0, 1},
@@ -156,6 +158,11 @@ protected:
         for (const QString& r : ciastocne)
             out.append({r, 2, 2});
         out.append({QStringLiteral("Počet čiastočne zaúčtovaných dokladov: %1").arg(ciastocne.size()), 0, 4});
+        out.append({QStringLiteral("Nadmerne uhradené doklady"), 0, 1});
+        out.append({kHlavickaUhrad, 2, 1});
+        for (const QString& r : preplatene)
+            out.append({r, 2, 2});
+        out.append({QStringLiteral("Počet nadmerne uhradených dokladov: %1").arg(preplatene.size()), 0, 4});
         if (title == kRocna) {
             out.append({QStringLiteral("Nezaúčtované vzájomné zápočty"), 0, 1});
             out.append({kHlavickaZapoctov, 2, 1});
@@ -461,6 +468,119 @@ TEST_F(UzavierkaFormTest, TheCheckNamesEveryDocumentPostedOtherThanItsTotal)
                                                listed ? ciastocne : kUspech));
         EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), !listed);
         EXPECT_EQ(form->ciastocneZauctovane().riadky.size(), listed ? 1 : 0);
+    }
+}
+
+// An issued invoice of 369.00 posted through its book with -300.00 and
+// -69.00 looks posted in full without sign; it is named, in the month's
+// check as in the year's, with what is posted, and so is a received one
+// posted below zero. Posted at its total (a received credit note with its
+// negative amount too), each leaves the check clean.
+TEST_F(UzavierkaFormTest, TheCheckNamesAPostingOfTheOppositeSign)
+{
+    const QList<Riadok> ciastocne{{kProblemy, 1, 1},
+                                  {QStringLiteral(" Máte čiastočne zaúčtované doklady!! "), 1, 1},
+                                  {kCoDalej, 1, 1},
+                                  {kCoDalej2, 1, 1}};
+    const struct {
+        const char* name;
+        int kniha;
+        double suma;
+        std::vector<double> zapisy; // posted through its book on its own side
+        const char* riadok;         // its protocol line; empty: not listed
+    } cases[] = {
+        {"issued, posted below zero", 51, 369, {-300, -69}, "    FaV   2024000007 05.03.2024   VS7  369.00"},
+        {"issued, posted at its total", 51, 369, {300, 69}, ""},
+        {"received, posted below zero", 50, 120, {-120}, "    FaP   2024000007 05.03.2024   VS7  120.00"},
+        {"received credit note, posted at its total", 52, -40, {-40}, ""},
+        {"issued credit note, posted above zero", 53, -40, {40}, "    DoV   2024000007 05.03.2024   VS7  -40.00"},
+    };
+    for (const QString& title : {kMesacna, kRocna}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((title + QStringLiteral(": ") + QString::fromUtf8(c.name)).toStdString());
+            for (const char* t : {"tbUctovDennik", "tbKnihFaktur"})
+                db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+            db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumVystav,"
+                                   " VarSymb, SumSDph, SumBezDph) VALUES (7, ?, '2024000007', '2024-03-05',"
+                                   " '2024-03-05', 'VS7', ?, ?)"),
+                    {c.kniha, c.suma, c.suma});
+            const bool maDat = c.kniha == 51 || c.kniha == 53;
+            int id = 0;
+            for (const double ciastka : c.zapisy)
+                db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka,"
+                                       " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
+                                       " VALUES (?1, ?2, ?2, 1, '2024-03-05', ?3, ?4, ?5, ?6, ?7)"),
+                        {++id, c.kniha, ciastka, maDat ? c.kniha : 0, maDat ? 7 : 0, maDat ? 0 : c.kniha,
+                         maDat ? 0 : 7});
+            auto form = formular(title);
+
+            spustit(*form);
+
+            const bool listed = *c.riadok;
+            expectProtocol(*form, protokolKontroly(title, {},
+                                                   listed ? QStringList{QString::fromUtf8(c.riadok)} : QStringList(),
+                                                   listed ? ciastocne : kUspech));
+            EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), !listed);
+        }
+    }
+}
+
+// An invoice paid beyond its total (1,330.00 of 1,230.00) is named by the
+// check, the month's and the year's, as the year-progress check names it,
+// with what it is paid: its account's balance is off by the excess. Paid
+// at its total or in part, it is not; a received one and a credit note
+// refunded beyond its total are named as well.
+TEST_F(UzavierkaFormTest, TheCheckNamesAnOverpaidInvoice)
+{
+    const QList<Riadok> preplatene{{kProblemy, 1, 1},
+                                   {QStringLiteral(" Máte nadmerne uhradené doklady!! "), 1, 1},
+                                   {kCoDalej, 1, 1},
+                                   {kCoDalej2, 1, 1}};
+    const struct {
+        const char* name;
+        int kniha;
+        double suma;
+        std::vector<double> uhrady; // bank payments on its paying side
+        const char* riadok;         // its protocol line; empty: not listed
+    } cases[] = {
+        {"issued, paid beyond its total", 51, 1230, {1230, 100},
+         "    FaV   2024000007 05.03.2024   VS7  1230.00  1330.00"},
+        {"issued, paid in full", 51, 1230, {1000, 230}, ""},
+        {"issued, paid in part", 51, 1230, {1000}, ""},
+        {"received, paid beyond its total", 50, 80, {80.01}, "    FaP   2024000007 05.03.2024   VS7  80.00  80.01"},
+        {"issued credit note, refunded beyond it", 53, -40, {-50},
+         "    DoV   2024000007 05.03.2024   VS7  -40.00  50.00"},
+    };
+    for (const QString& title : {kMesacna, kRocna}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((title + QStringLiteral(": ") + QString::fromUtf8(c.name)).toStdString());
+            for (const char* t : {"tbUctovDennik", "tbKnihFaktur"})
+                db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+            db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumVystav,"
+                                   " VarSymb, SumSDph, SumBezDph) VALUES (7, ?, '2024000007', '2024-03-05',"
+                                   " '2024-03-05', 'VS7', ?, ?)"),
+                    {c.kniha, c.suma, c.suma});
+            // Posted at its total through its book.
+            const bool vydana = c.kniha == 51 || c.kniha == 53;
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka,"
+                                   " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
+                                   " VALUES (1, ?1, ?1, 1, '2024-03-05', ?2, ?3, ?4, ?5, ?6)"),
+                    {c.kniha, c.suma, vydana ? c.kniha : 0, vydana ? 7 : 0, vydana ? 0 : c.kniha, vydana ? 0 : 7});
+            int id = 1;
+            for (const double ciastka : c.uhrady)
+                db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, CezKniha, Cislo, Datum, Ciastka,"
+                                       " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
+                                       " VALUES (?1, 2, 0, ?1, '2024-03-06', ?2, ?3, ?4, ?5, ?6)"),
+                        {++id, ciastka, vydana ? 0 : c.kniha, vydana ? 0 : 7, vydana ? c.kniha : 0, vydana ? 7 : 0});
+            auto form = formular(title);
+
+            spustit(*form);
+
+            const bool listed = *c.riadok;
+            expectProtocol(*form, protokolKontroly(title, {}, {}, listed ? preplatene : kUspech, {},
+                                                   listed ? QStringList{QString::fromUtf8(c.riadok)} : QStringList()));
+            EXPECT_EQ(TFUzavierka::getZavierkaUspesna(), !listed);
+        }
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
     struct Case {
         const char* doc;
         const char* lists; // N unposted, C posted short of the total, K posted short or in excess,
-                           // U unpaid, H partly paid, Z wrongly posted, W wrongly paid
+                           // U unpaid, H partly paid, O overpaid, Z wrongly posted, W wrongly paid
         const char* ciastka = "";
         const char* why = "";
     };
@@ -186,7 +186,7 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"FaV 108", "H", "60.00", "60 paid"},
         {"FaV 109", "H", "30.00", "30 offset, nothing paid"},
         {"FaV 110", "", "", "offset in full"},
-        {"FaV 111", "H", "120.00", "overpaid"},
+        {"FaV 111", "HO", "120.00", "overpaid"},
         {"FaP 112", "", "", "cancelled"},
         {"FaZ 113", "", "", "book 54"},
         {"FaV 114", "U", "", "advance invoice"},
@@ -205,6 +205,7 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {'K', sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka()},
         {'U', sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
         {'H', sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
+        {'O', sql.getNadmerneUhradeneUdajeAllKnihaFaktur()},
         {'Z', sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj()},
         {'W', sql.getZleUhradeneUdajeFaPFaVDoPDoV()},
     };
@@ -249,6 +250,7 @@ TEST_F(YearChecksTest, ListsGiveTheirColumnsAndTheirOrder)
         {"unpaid", sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), base,
          "FaP 101, DoV 104, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaV 105, FaV 114, FaV 116"},
         {"partly paid", sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), withAmounts, ""},
+        {"overpaid", sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), withAmounts, "FaV 111"},
         {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201"},
         {"wrongly paid", sql.getZleUhradeneUdajeFaPFaVDoPDoV(), base, "FaP 115, FaP 117"},
     };
@@ -306,6 +308,62 @@ TEST_F(YearChecksTest, ComposedListsAreTheirPartsInOrder)
             fromParts << keys(p);
         EXPECT_EQ(listed(c.whole), fromParts.join(QStringLiteral(", ")).toStdString());
         EXPECT_EQ(c.whole.sql.count(QStringLiteral("\nunion all \n")), c.parts.size() - 1);
+    }
+}
+
+// ---- the sign of a posting ------------------------------------------------------------
+
+class PostingSignTest : public ChecksFixture {};
+
+// A posting counts with its sign: one of the sign opposite to its document's
+// total is named, however equal the figures look without sign. A document
+// posted at its total, credit notes too, is named by neither list.
+TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
+{
+    struct Case {
+        Invoice doc;
+        QList<Entry> entries;
+        const char* lists; // C posted short of the total, K posted other than the total
+        const char* ciastka;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 51, 369}, {{51, 51, -300, 51, 1}, {51, 51, -69, 51, 1}}, "CK", "-369.00", "issued, posted negative"},
+        {{2, 51, 369}, {{51, 51, 300, 51, 2}, {51, 51, 69, 51, 2}}, "", "", "issued, posted at its total"},
+        {{3, 50, 120}, {{50, 50, -120, 0, 0, 50, 3}}, "CK", "-120.00", "received, posted negative"},
+        {{4, 53, -50}, {{53, 53, -50, 53, 4}}, "", "", "issued credit note posted at its total"},
+        {{5, 53, -50}, {{53, 53, 50, 53, 5}}, "CK", "0.00", "issued credit note posted positive"},
+        {{6, 52, -40}, {{52, 52, -40, 0, 0, 52, 6}}, "", "", "received credit note posted at its total"},
+        {{7, 52, -40}, {{52, 52, 40, 0, 0, 52, 7}}, "CK", "0.00", "received credit note posted positive"},
+        {{8, 51, 100}, {{51, 51, 130, 51, 8}}, "K", "130.00", "issued, posted above its total"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        for (const Entry& e : c.entries)
+            entry(e);
+    }
+    const QList<QPair<char, db::Statement>> lists = {
+        {'C', sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur()},
+        {'K', sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka()},
+    };
+    for (const auto& [mark, st] : lists) {
+        SCOPED_TRACE(std::string(1, mark));
+        const QList<QVariantMap> rows = year.rows(st);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.why);
+            bool found = false;
+            for (const QVariantMap& r : rows)
+                if (r.value(QStringLiteral("ID")).toInt() == c.doc.id) {
+                    found = true;
+                    EXPECT_EQ(r.value(QStringLiteral("Ciastka")).toString().toStdString(), c.ciastka);
+                }
+            EXPECT_EQ(found, std::strchr(c.lists, mark) != nullptr);
+        }
+    }
+    // The editor's warning after a save judges one document the same way.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'K') ? 1 : 0);
     }
 }
 

@@ -669,6 +669,78 @@ TEST_F(UhradaFakturyTest, AnEditedPaymentIsOpenByItsOwnAmount)
     EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
 }
 
+// The 1 000 paid from the bank was paid in the closed year and carried over
+// with the invoice: it counts as the invoice's paid amount counts it. The
+// picker fills what is left, and the whole total typed over it is asked
+// with all that is then paid.
+TEST_F(UhradaFakturyTest, ThePaymentCarriedFromTheClosedYearCounts)
+{
+    db.exec(QStringLiteral("UPDATE tbUctovDennik SET OldYear = 1 WHERE ID = 1"));
+    ASSERT_DOUBLE_EQ(uhrada(), 1000);
+    TFAddEditUctKniha d(nullptr);
+    zaplatit(d);
+    EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("799.53"));
+
+    opustit(d.Edit_Ciastka, QStringLiteral("1799.53"), d.Edit_Popis);
+    EXPECT_EQ(d.Label_NadmernaUhrada->text(),
+              QStringLiteral("Nadmerná úhrada Suma dokladu: 1799.53 Uhradené: 2799.53!!"));
+    db.takeShown();
+    db.messages().service().pushAnswer(ui::Answer::No);
+    EXPECT_FALSE(ulozit(d));
+    EXPECT_EQ(otazky(), QStringList{QStringLiteral("FaV č. 2024030, Var. symbol 0002024030: Nadmerná úhrada Suma"
+                                                   " dokladu: 1799.53 Uhradené: 2799.53!!\n"
+                                                   "Uložiť záznam aj s nadmernou úhradou?")});
+    EXPECT_DOUBLE_EQ(uhrada(), 1000);
+}
+
+// A second payment of 1 000 saved with the overpayment agreed to (2 000 of
+// 1 799.53): opened again, a save that leaves what the invoice is paid as
+// it is, or lowers it, asks nothing; one that raises it asks again.
+TEST_F(UhradaFakturyTest, OnlyASaveThatRaisesWhatIsPaidAsks)
+{
+    const struct {
+        const char* name;
+        const char* popis;
+        const char* ciastka;
+        const char* uhradene; // asked with this paid amount; empty: nothing asked
+        double uhrada;
+    } pripady[] = {
+        {"the text", "Oprava", "1000", "", 2000},
+        {"a lower amount, still overpaid", "Úhrada", "900", "", 1900},
+        {"a higher amount", "Úhrada", "1100", "2100.00", 2100},
+    };
+    for (const auto& k : pripady) {
+        SCOPED_TRACE(k.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID <> 1"));
+        zaznam({2, 21, 2, U221, U311, 0, 0, 51, kFaktura, 1000, 0});
+        ASSERT_DOUBLE_EQ(uhrada(), 2000);
+        TFAddEditUctKniha d(nullptr);
+        d.editUctovnaKniha(QStringLiteral("2"), QStringLiteral("15.01.2024"), QStringLiteral("Úhrada"), QString(),
+                           QString(), QString(), QStringLiteral("FaV"), QStringLiteral("0002024030"),
+                           QStringLiteral("221"), QStringLiteral("000"), QStringLiteral("311"), QStringLiteral("000"),
+                           QString(), QStringLiteral("1000"), QString(), QString(), 2, 21, 0, 0, 51, kFaktura,
+                           QStringLiteral("TFUctKniha"));
+        ukazat(d);
+        opustit(d.Edit_Popis, QString::fromUtf8(k.popis), d.Edit_Ciastka);
+        opustit(d.Edit_Ciastka, QString::fromLatin1(k.ciastka), d.Edit_Popis);
+        // The warning still says what the books will hold.
+        EXPECT_FALSE(d.Label_NadmernaUhrada->isHidden());
+        db.takeShown();
+        const bool opytane = *k.uhradene;
+        if (opytane)
+            db.messages().service().pushAnswer(ui::Answer::Yes);
+        EXPECT_TRUE(ulozit(d));
+        EXPECT_EQ(otazky(), opytane ? QStringList{QStringLiteral("FaV č. 2024030, Var. symbol 0002024030: Nadmerná"
+                                                                 " úhrada Suma dokladu: 1799.53 Uhradené: %1!!\n"
+                                                                 "Uložiť záznam aj s nadmernou úhradou?")
+                                                      .arg(QLatin1String(k.uhradene))}
+                                    : QStringList());
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+        EXPECT_DOUBLE_EQ(uhrada(), k.uhrada);
+        db.messages().service().clearQueues();
+    }
+}
+
 // Two users pay the same invoice: the second save sees the first one's payment.
 TEST_F(UhradaFakturyTest, TwoUsersPayingOneInvoiceTheSecondIsAsked)
 {

@@ -30,7 +30,7 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Chart rows (ID = tbRozpocUcty ID).
-enum Ucet { U211 = 1, U221, U311, U321, U518, U602 };
+enum Ucet { U211 = 1, U221, U311, U321, U518, U602, U395 };
 
 // Received invoices of book 50 and an issued one of book 51.
 enum Faktura { F123 = 10, F456, F789a, F789b, F51 };
@@ -68,7 +68,8 @@ protected:
         const struct {
             int id;
             const char* su;
-        } ucty[] = {{U211, "211"}, {U221, "221"}, {U311, "311"}, {U321, "321"}, {U518, "518"}, {U602, "602"}};
+        } ucty[] = {{U211, "211"}, {U221, "221"}, {U311, "311"}, {U321, "321"},
+                    {U518, "518"}, {U602, "602"}, {U395, "395"}};
         for (const auto& u : ucty) {
             db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, '000')"),
                     {u.id, QString::fromLatin1(u.su)});
@@ -561,6 +562,86 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         true}),
     [](const ::testing::TestParamInfo<PreplatokPripad>& info) { return std::string(info.param.name); });
+
+// Payments of invoice 123 (120.00) carried from the closed year count as its
+// paid amount counts them: 50.00 carried and the two edited payments set to
+// 40.00 each come to 130.00, asked about; 35.00 each come to its total.
+TEST_F(MultiEditUctKnihaTest, TheQuestionCountsThePaymentsCarriedFromTheClosedYear)
+{
+    for (const char* ciastka : {"40", "35"}) {
+        SCOPED_TRACE(ciastka);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        ulozit({platba("0000000123", F123, 50), platba("0000000123", F123, 30), platba("0000000123", F123, 30)});
+        db.exec(QStringLiteral("UPDATE tbUctovDennik SET OldYear = 1 WHERE ID = 1"));
+        ASSERT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {int(F123)}).toDouble(),
+                         110);
+        TFMultiEditUctKniha d(nullptr);
+        d.setIdListString(QStringLiteral("2,3"));
+        testsupport::showActive(&d);
+        napisat(d.Edit_Ciastka, QString::fromLatin1(ciastka), d.Edit_Popis);
+        db.takeShown();
+        const bool nad = QLatin1String(ciastka) == QLatin1String("40");
+        if (nad)
+            db.messages().service().pushAnswer(ui::Answer::No);
+
+        EXPECT_EQ(stlacit(d, d.BitBtn_Ulozit), !nad);
+        EXPECT_EQ(db.takeShown(), nad ? QStringList{QStringLiteral("question: ")
+                                                    + otazka("FaP č. 5, Var. symbol 0000000123", "120.00", "130.00")}
+                                      : QStringList());
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {int(F123)}).toDouble(),
+                         nad ? 110 : 120);
+    }
+}
+
+// Two payments of invoice 123 (120.00) saved at 100.00 and 50.00, the
+// overpayment agreed to then: an edit that leaves what the invoice is paid
+// as it is (the other side's account, the text), or lowers it, asks
+// nothing; one that raises it past the total asks again.
+TEST_F(MultiEditUctKnihaTest, OnlyAnEditThatRaisesWhatIsPaidAsks)
+{
+    const struct {
+        const char* name;
+        ui::FieldEdit* TFAddEditUctKniha::*pole;
+        const char* text;
+        const char* uhradene; // asked with this paid amount; empty: nothing asked
+        double uhrada;        // the invoice's paid amount afterwards
+    } pripady[] = {
+        {"the other side's account", &TFAddEditUctKniha::Edit_SUPrt, "395", "", 150},
+        {"the text", &TFAddEditUctKniha::Edit_Popis, "Oprava", "", 150},
+        {"a lower amount, still overpaid", &TFAddEditUctKniha::Edit_Ciastka, "70", "", 140},
+        {"a higher amount", &TFAddEditUctKniha::Edit_Ciastka, "80", "160.00", 160},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        ulozit({platba("0000000123", F123, 100), platba("0000000123", F123, 50)});
+        TFMultiEditUctKniha d(nullptr);
+        d.setIdListString(QStringLiteral("1,2"));
+        testsupport::showActive(&d);
+        ui::FieldEdit* pole = d.*c.pole;
+        napisat(pole, QString::fromLatin1(c.text), pole == d.Edit_Popis ? d.Edit_Cislo : d.Edit_Popis);
+        if (pole == d.Edit_SUPrt)
+            napisat(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Popis);
+        EXPECT_EQ(kody(), QStringList());
+        const bool opytane = *c.uhradene;
+        if (opytane)
+            db.messages().service().pushAnswer(ui::Answer::Yes);
+
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+        EXPECT_EQ(db.takeShown(), opytane ? QStringList{QStringLiteral("question: ")
+                                                        + otazka("FaP č. 5, Var. symbol 0000000123", "120.00",
+                                                                 c.uhradene)}
+                                          : QStringList());
+        EXPECT_EQ(db.messages().service().pendingAnswers(), 0);
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {int(F123)}).toDouble(),
+                         c.uhrada);
+        if (pole == d.Edit_SUPrt)
+            EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Pr_UctOsn_FK) FROM tbUctovDennik")).toString(),
+                      QStringLiteral("7,7"));
+        db.messages().service().clearQueues();
+    }
+}
 
 // Two bank refunds of an issued invoice (debit 311) given a credit note's
 // book and symbol would refund it on the side that pays nothing of it:

@@ -613,7 +613,7 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
     };
     platba(1, 50, 20, 0, 0, 40);                   // bank payment of 20
     platba(2, 50, 20, 0, 0, 1000, 50);             // made through the invoice book
-    platba(3, 50, 20, 0, 0, 1000, 0, true);        // carried over from the old year
+    platba(3, 50, 20, 0, 0, 1000, 0, true);        // carried over from the old year: paid all the same
     platba(4, 50, 20, QVariant(), QVariant(), 1000); // no credit book
     platba(5, 52, 21, 50, 20, 5);                  // credit note 21 offset against invoice 20
     platba(6, 0, 0, 51, 30, 150);                  // receipt for invoice 30
@@ -632,16 +632,17 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         Uhrada u;
         std::optional<std::pair<double, double>> expected; // total, paid
     } cases[] = {
-        // Credit note 21 offset against it (entry 5) pays it too.
-        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 55.0}},
-        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 50.0}},
+        // Credit note 21 offset against it (entry 5) pays it too, and so
+        // does the payment carried over (entry 3).
+        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 1055.0}},
+        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 1050.0}},
         {"received credit note against the invoice", uhrada(52, 21, 50, 20, 1), std::pair{30.0, 6.0}},
         {"issued invoice", uhrada(0, 0, 51, 30, 60), std::pair{200.0, 217.0}},
         {"issued credit note against the invoice", uhrada(51, 30, 53, 31, 2), std::pair{20.0, 12.0}},
         {"amount rounded to cents", uhrada(0, 0, 51, 30, 0.004), std::pair{200.0, 157.0}},
         {"made through an invoice book", uhrada(50, 20, 0, 0, 10, -1, 50), std::nullopt},
         {"made through book 53", uhrada(0, 0, 51, 30, 10, -1, 53), std::nullopt},
-        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 55.0}},
+        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 1055.0}},
         {"no document", uhrada(0, 0, 0, 0, 10), std::nullopt},
         {"received book without a document", uhrada(50, 0, 0, 0, 10), std::nullopt},
         {"issued book without a document", uhrada(0, 0, 51, 0, 10), std::nullopt},
@@ -658,6 +659,66 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
             continue;
         EXPECT_DOUBLE_EQ(p->suma, k.expected->first);
         EXPECT_DOUBLE_EQ(p->uhradene, k.expected->second);
+    }
+}
+
+// The question counts what the document's paid amount (Uhrada, kept by the
+// year's triggers) counts, by the same rule: the payments carried from the
+// closed year too, each entry rounded to the cent, and none of the entries
+// the paid amount leaves out (made through an invoice book, without a
+// journal book, without a book on the other side). A carried invoice of
+// 1,000.00 with 400.00 paid in the closed year is paid 1,400.00 by a new
+// payment of 1,000.00.
+TEST_F(UctKnihaPravidlaTest, TheQuestionCountsWhatThePaidAmountCounts)
+{
+    faktura(20, 50, QStringLiteral("20"), {}, {}, 1000, 1000); // received, carried over
+    faktura(21, 52, QStringLiteral("21"), {}, {}, -100, -100); // received credit note
+    faktura(30, 51, QStringLiteral("30"), {}, {}, 1000, 1000); // issued, carried over
+    faktura(31, 53, QStringLiteral("31"), {}, {}, -100, -100); // issued credit note
+    const auto platba = [this](int id, QVariant faktKnih, QVariant faktId, QVariant prFaktKnih, QVariant prFaktId,
+                               double ciastka, QVariant cezKniha, bool oldYear) {
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Cislo, CezKniha, Dennik_FK, FaktKnih, Fakt_FK,"
+                               " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, OldYear, Datum) VALUES (?, 1, ?, 1, ?, ?, ?, ?, ?,"
+                               " ?, '2024-01-10')"),
+                {id, cezKniha, faktKnih, faktId, prFaktKnih, prFaktId, ciastka, oldYear ? 1 : 0});
+    };
+    platba(1, 50, 20, 0, 0, 250, 0, true);              // paid in the closed year, carried
+    platba(2, 50, 20, 0, 0, 150, 0, true);              // paid in the closed year, carried
+    platba(3, 50, 20, 0, 0, 33.333, 0, false);          // each entry to the cent
+    platba(4, 50, 20, 0, 0, 33.333, 0, false);
+    platba(5, 50, 20, 0, 0, 1000, 50, false);           // made through its book: no payment
+    platba(6, 50, 20, 0, 0, 1000, QVariant(), false);   // no journal book: no payment
+    platba(7, 50, 20, QVariant(), QVariant(), 1000, 0, false); // no book on the other side
+    platba(8, 52, 21, 50, 20, -5, 0, false);            // credit note set off against the invoice
+    platba(9, 0, 0, 51, 30, 400, 0, true);              // carried receipt
+    platba(10, 51, 30, 53, 31, -7, 0, false);           // invoice set off against the credit note
+    platba(11, 0, 0, 53, 31, -30, 0, true);             // carried refund
+    for (const int doklad : {20, 21, 30, 31}) {
+        SCOPED_TRACE(doklad);
+        const double uhrada =
+            db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {doklad}).toDouble();
+        EXPECT_EQ(uhradeneDokladu(db.conn(), doklad), std::optional<double>(uhrada));
+    }
+    EXPECT_EQ(uhradeneDokladu(db.conn(), 99), std::nullopt);
+
+    const struct {
+        const char* name;
+        Uhrada u;
+        double uhradene;
+        bool nadmerna;
+    } pripady[] = {
+        {"a new payment of the carried invoice", {0, 50, 20, 0, 0, -1, 1000}, 1461.66, true},
+        {"what is left of it", {0, 50, 20, 0, 0, -1, 538.34}, 1000, false},
+        {"a carried payment edited", {0, 50, 20, 0, 0, 1, 300}, 511.66, false},
+        {"a new receipt of the carried issued invoice", {0, 0, 0, 51, 30, -1, 1000}, 1393, true},
+        {"a new refund of the issued credit note", {0, 0, 0, 53, 31, -1, -80}, -117, true},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.name);
+        const auto r = uhradaDokladu(db.conn(), p.u);
+        ASSERT_TRUE(r);
+        EXPECT_DOUBLE_EQ(r->uhradene, p.uhradene);
+        EXPECT_EQ(r->nadmerna(), p.nadmerna);
     }
 }
 
