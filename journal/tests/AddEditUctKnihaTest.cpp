@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -1088,6 +1089,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Odchod>& info) { return std::string(info.param.name); });
 
 // Leaving the account picker for another field checks the side's account.
+// "Uložiť" clicked right after typing an analytic account ("An."), with the
+// mouse held as a hand holds it: the account's check runs between the press
+// and the release and moves on to the book; the click still saves, or its
+// one error box says why not. Either side, the click quick or held.
+TEST_F(AddEditUctKnihaTest, OneClickOnUlozitRightAfterTheAnalyticAccountSavesOrSaysWhyNot)
+{
+    const struct {
+        const char* pole;
+        const char* au;
+        bool held;
+        const char* kod; // "" saved
+    } cases[] = {
+        {"Edit_AU", "000", true, ""},    {"Edit_AUPrt", "000", true, ""}, {"Edit_AUPrt", "000", false, ""},
+        {"Edit_AUPrt", "7", true, "025"}, {"Edit_AU", "7", false, "025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pole << " " << c.au << (c.held ? " held" : " quick"));
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        TFAddEditUctKniha d(nullptr);
+        novy(d);
+        ukazat(d);
+        d.Edit_Popis->setText(QStringLiteral("Nákup"));
+        ucty(d, "518", "221");
+        d.Edit_Ciastka->setText(QStringLiteral("12.50"));
+        auto* an = d.findChild<QLineEdit*>(QLatin1String(c.pole));
+        an->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(an, QString::fromLatin1(c.au));
+        bool closed = false;
+        QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
+        if (c.held) {
+            testsupport::clickHeld(d.BitBtn_Ulozit);
+        } else {
+            QTest::mouseClick(d.BitBtn_Ulozit, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        const QString kod = QString::fromLatin1(c.kod);
+        EXPECT_EQ(kody(), kod.isEmpty() ? QStringList() : QStringList{kod});
+        EXPECT_EQ(closed, kod.isEmpty());
+        EXPECT_EQ(zaznamy().size(), kod.isEmpty() ? 1 : 0);
+    }
+}
+
 TEST_F(AddEditUctKnihaTest, LeavingTheAccountPickerChecksTheAccount)
 {
     TFAddEditUctKniha d(nullptr);

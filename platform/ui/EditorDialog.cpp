@@ -312,7 +312,7 @@ void FieldChecks::runExitCheck(QLineEdit* edit, QWidget* next, bool mouse)
 
 bool FieldChecks::runAll(const QString& location)
 {
-    ++generation_;
+    dropPending();
     inCheck_ = true;
     bool passed = true;
     QLineEdit* current = nullptr;
@@ -645,6 +645,8 @@ bool EditorDialog::controllBeforePost()
 
 bool EditorDialog::runFullCheck()
 {
+    // A field left by the click that saves is judged here, once.
+    checks_->dropPending();
     try {
         return controllBeforePost();
     } catch (const std::exception& e) {

@@ -78,6 +78,8 @@ public:
     void skipNext();
     // Stops every pending and future exit check (the dialog is closing).
     void stop();
+    // Drops the exit checks waiting to run: a full check takes their place.
+    void dropPending() { ++generation_; }
     // Every check in registration order (told no widget), stopping at the
     // first failure, which turns its edit red; an exception counts as failure
     // and is shown in the error box as <location> + ">> " + the exception's
