@@ -920,6 +920,39 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedW
     }
 }
 
+// A credit note refunded in cash: 211 names a cash document, so the entry is
+// made in the cash desk's journal; a bank journal has no cash document and
+// refuses 211 (063).
+TEST_F(UhradaFakturyTest, ACreditNoteRefundedInCashIsBookedInTheCashDesksJournal)
+{
+    static constexpr int kVydany = 40;
+    faktura(kVydany, 53, QStringLiteral("2024040"), QStringLiteral("0002024040"), QStringLiteral("2024-01-05"), -120,
+            -100);
+    const struct {
+        int dennik;
+        const char* kod; // "" saved
+        double uhradene;
+    } pripady[] = {{31, "", -50}, {21, "063", 0}};
+    for (const auto& k : pripady) {
+        SCOPED_TRACE(k.dennik);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID <> 1"));
+        TFAddEditUctKniha d(nullptr);
+        d.editUctovnaKniha(QStringLiteral("3"), QStringLiteral("15.01.2024"), QStringLiteral("Vrátenie"), QString(),
+                           QString(), QStringLiteral("5"), QStringLiteral("DoV"), QStringLiteral("0002024040"),
+                           QStringLiteral("211"), QStringLiteral("000"), QStringLiteral("311"), QStringLiteral("000"),
+                           QString(), QStringLiteral("-50"), QString(), QString(), -1, k.dennik, 0, 0, 53, kVydany,
+                           QStringLiteral("TFUctKniha"));
+        ukazat(d);
+        db.takeShown();
+        const bool ulozene = ulozit(d);
+        const QString kod = QString::fromLatin1(k.kod);
+        EXPECT_EQ(kody(), kod.isEmpty() ? QStringList() : QStringList{kod});
+        EXPECT_EQ(ulozene, kod.isEmpty());
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {kVydany}).toDouble(),
+                         k.uhradene);
+    }
+}
+
 // ---- the close protocol ----------------------------------------------------------------------
 
 TEST_F(AddEditUctKnihaTest, ANewEntryAsksBeforeClosingAndNoLeavesItUnsaved)
