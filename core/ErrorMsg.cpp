@@ -58,7 +58,8 @@ TFErrorMsg::TFErrorMsg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FErrorMsg"));
-    setWindowTitle(QStringLiteral("FErrorMsg"));
+    // No title bar shows it, but the task bar and the window list do.
+    setWindowTitle(QStringLiteral("Chyba"));
     setFixedSize(418, 145);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -139,7 +139,7 @@ void XmlExportDialog::BitBtn_PredkontClick()
 {
     try {
         const QString zvoleny = ui::ExportPath(CGlobalVar::instance().getDialogIniFile(), iniSection_, defaultName_)
-                                    .choose(this, titulok_, QStringLiteral("xml file (*.xml)"));
+                                    .choose(this, titulok_, QStringLiteral("xml súbor (*.xml)"));
         if (zvoleny.isEmpty())
             return;
         cestaStr = zvoleny;

@@ -143,15 +143,16 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // paying side (p1), or on its posted side when they offset two documents
     // of the side (p2); p1 and p2 give the sum of each entry's cents and the
     // date of its last one, each read in the order of its document index.
-    // zauct holds the posted amount of each document. DniPoSpl: the days
-    // from the due date to the last payment, or to today while nothing is
-    // paid. N, which the days filter reads: the days to the last payment of
-    // a settled invoice (paid to the cent); 0 while anything of it is open,
-    // unpaid, paid in part or overpaid, since its delay is not final. So the
-    // defaults (0 to 0) list every invoice with an open rest however long
-    // overdue, and add up to what the books hold. The invoice's payment
-    // lines are read through the same indexes and go with it, in the order
-    // of their entries where nothing else tells them apart.
+    // zauct holds the posted amount of each document. DniPoSpl, printed and
+    // filtered alike, counts from the due date: for an invoice paid in full
+    // (or beyond, or of nothing) to its last payment, for one with an open
+    // rest to the statement's day (dnes). The filter reads the days overdue:
+    // a negative count (not yet due, paid early) and no due date are 0 days;
+    // "Do" 0 sets no upper bound, so the defaults (0 to 0) list every invoice
+    // of the period and add up to what the books hold. The invoice's payment
+    // lines, each with its own days, are read through the same indexes and
+    // go with it, in the order of their entries where nothing else tells
+    // them apart.
     const QString books = QLatin1String(side.books);
     const QString postedAmount = QStringLiteral("z.Suma");
     const QString paidAmount = QStringLiteral("printf('%.2f', RoundD(u.Ciastka, 2))");
@@ -179,17 +180,16 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
                  " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
                  " round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2) AS Uhradene,"
-                 " CAST(julianday(coalesce(%10, ?)) - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl,"
-                 " iif(round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2)"
-                 " = round(coalesce(CAST(z.Suma AS REAL), 0), 2),"
-                 " CAST(julianday(coalesce(%10, kf.DatumSplat)) - julianday(kf.DatumSplat) AS INTEGER), 0) AS N"
+                 " CAST(julianday(iif(abs(round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2))"
+                 " >= abs(round(coalesce(CAST(z.Suma AS REAL), 0), 2)), coalesce(%10, kf.DatumSplat), ?))"
+                 " - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
                  " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
                  " LEFT JOIN p2 ON p2.Kniha = kf.DennikCislo AND p2.FaktID = kf.ID"
                  " LEFT JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = kf.DennikCislo"
                  " LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK"
                  " WHERE kf.Storno = 0 AND kf.DatumZaknihovania >= ? AND kf.DatumZaknihovania < ?%8),"
-                 " v AS MATERIALIZED (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%9)"
+                 " v AS MATERIALIZED (SELECT * FROM s WHERE max(coalesce(s.DniPoSpl, 0), 0) >= ?%9)"
                  " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
                  " DatumZaknihovania, Nazov, '%11' AS salUct FROM ("
                  "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
@@ -203,7 +203,8 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                       QLatin1String(side.payingId), books, side.postedOnDebit ? postedAmount : zero,
                       side.postedOnDebit ? zero : postedAmount,
                       allPartners ? QString() : QStringLiteral(" AND trim(op.Ico) = ?"),
-                      stateFilter(uhrad, ciastuhrad, neuhrad))
+                      (*daysTo == 0 ? QString() : QStringLiteral(" AND max(coalesce(s.DniPoSpl, 0), 0) <= ?"))
+                          + stateFilter(uhrad, ciastuhrad, neuhrad))
                  .arg(lastPayment, QLatin1String(side.account),
                       paymentLine.arg(QLatin1String(side.paying), QLatin1String(side.payingId),
                                       QStringLiteral("u.%1 IS NOT NULL").arg(QLatin1String(side.posted))),
@@ -215,7 +216,9 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
     if (!allPartners)
         st.positional << partner;
-    st.positional << *daysFrom << *daysTo;
+    st.positional << *daysFrom;
+    if (*daysTo != 0)
+        st.positional << *daysTo;
     return st;
 }
 

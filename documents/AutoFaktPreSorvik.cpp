@@ -603,6 +603,8 @@ bool TFAutoFaktPreSorvik::overitUcet(const Par& par, bool pohnut)
 
 bool TFAutoFaktPreSorvik::controllBeforePost()
 {
+    // The field left by the click that confirms is judged here, once.
+    checks_->dropPending();
     try {
         checkPredkTyp(nullptr, false);
         if (!checkDatumVystav(nullptr) || !checkDatumDodania(nullptr) || !checkDatumSplat(nullptr)

@@ -29,6 +29,17 @@ QString dveCislice(const QString& cislo)
     return cislo.rightJustified(2, QLatin1Char('0'));
 }
 
+// Nothing but a proposed beginning (of any number), or nothing at all.
+bool lenPredpona(const QString& nazov)
+{
+    if (nazov.isEmpty())
+        return true;
+    for (int cislo = 1; cislo <= 99; ++cislo)
+        if (nazov == TFAddEditZoznDennik::predponaNazvu(cislo))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TFAddEditZoznDennik::TFAddEditZoznDennik(QWidget* parent)
@@ -118,11 +129,14 @@ void TFAddEditZoznDennik::zobrazitUdaje(bool rozpoctom)
 
 bool TFAddEditZoznDennik::eventFilter(QObject* watched, QEvent* event)
 {
-    // Entering the name of a new journal starts it anew from the number;
-    // coming back from a message box or another window is no entry.
-    if (watched == Edit_Nazov && event->type() == QEvent::FocusIn && id == -1) {
+    // Entering the name of a new journal proposes its beginning by the
+    // number, which typing completes; a name typed already stays. Coming back
+    // from a message box or another window is no entry.
+    if (watched == Edit_Nazov && event->type() == QEvent::FocusIn) {
+        Edit_Nazov->setEntry(id == -1 ? ui::FieldEdit::Entry::CursorAtEnd : ui::FieldEdit::Entry::SelectAll);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (id == -1 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && lenPredpona(Edit_Nazov->text()))
             Edit_Nazov->setText(predponaNazvu(Edit_Cislo->text().toInt()));
     }
     return ui::EditorDialog::eventFilter(watched, event);

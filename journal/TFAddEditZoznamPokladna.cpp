@@ -29,6 +29,17 @@ bool vRozsahu(int cislo, const TarrayOfInteger& rozsah)
     return cislo >= rozsah[0] && cislo <= rozsah[1];
 }
 
+// Nothing but a proposed beginning (of any number), or nothing at all.
+bool lenPredpona(const QString& nazov)
+{
+    if (nazov.isEmpty())
+        return true;
+    for (int cislo = 1; cislo <= 99; ++cislo)
+        if (nazov == TFAddEditZoznamPokladna::predponaNazvu(cislo))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TFAddEditZoznamPokladna::TFAddEditZoznamPokladna(QWidget* parent)
@@ -89,11 +100,14 @@ void TFAddEditZoznamPokladna::editInot(int ID, const QString& Znak, const QStrin
 
 bool TFAddEditZoznamPokladna::eventFilter(QObject* watched, QEvent* event)
 {
-    // Entering the name of a new desk starts it anew from the number;
-    // coming back from a message box or another window is no entry.
-    if (watched == Edit_Nazov && event->type() == QEvent::FocusIn && insertMode) {
+    // Entering the name of a new desk proposes its beginning by the number,
+    // which typing completes; a name typed already stays. Coming back from a
+    // message box or another window is no entry.
+    if (watched == Edit_Nazov && event->type() == QEvent::FocusIn) {
+        Edit_Nazov->setEntry(insertMode ? ui::FieldEdit::Entry::CursorAtEnd : ui::FieldEdit::Entry::SelectAll);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (insertMode && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && lenPredpona(Edit_Nazov->text()))
             Edit_Nazov->setText(predponaNazvu(Edit_Cislo->text().toInt()));
     }
     return ui::EditorDialog::eventFilter(watched, event);

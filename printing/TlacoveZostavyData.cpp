@@ -3,6 +3,7 @@
 
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
+#include "EditorDialog.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -681,7 +682,9 @@ void TFTlacoveZostavy::tlacObratovaPredvahaFastRep(int mode)
 
 void TFTlacoveZostavy::tlacSaldoKontoFastRep(int mode)
 {
-    // A value typed without leaving its field has not been checked yet.
+    // A value typed without leaving its field (or left by this click) is
+    // checked here, once.
+    checks_->dropPending();
     if (!checkPosplatnostiOd() || !checkPosplatnostiDo() || !checkSaldokontoIco())
         return;
     try {

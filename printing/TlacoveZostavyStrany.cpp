@@ -511,21 +511,9 @@ void TFTlacoveZostavy::setPageDPHnaVstupeVystupe(const ini::IniFile& ini)
         RadioButton_DPHNaVystupe->setChecked(true);
     selectNumber(ComboBox_DPHnaVstupeVystupeOd, ini.readInteger(section, QStringLiteral("od"), 1));
     selectNumber(ComboBox_DPHnaVstupeVystupeDo, ini.readInteger(section, QStringLiteral("do"), 1));
-    // From July 2025 the VAT overviews have another layout: a range stays
-    // inside one half of that year.
-    if (gv.getUctovanyRokByInteger() == 2025) {
-        const int od = ComboBox_DPHnaVstupeVystupeOd->currentIndex() + 1;
-        const int open = gv.getUctovanyMesiacID();
-        int both = 0;
-        if (open >= 7 && od <= 7)
-            both = 7;
-        else if (open <= 6 && od >= 7)
-            both = 6;
-        if (both) {
-            ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(both - 1);
-            ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(both - 1);
-        }
-    }
+    // A remembered range keeps its first month; its end follows it into
+    // that month's layout.
+    ComboBox_DPHnaVstupeVystupeOdChange();
     setActivePage(TabSheet13);
 }
 
@@ -602,24 +590,19 @@ void TFTlacoveZostavy::RadioButton_DPHNaVystupeClick()
 
 namespace {
 
-// In the accounting year 2025 the VAT overview stays inside the half of the
-// year of the open month: a month chosen in the other half moves both combos
-// to July, or to firstHalf in the first half.
-void drzatPolrok(QComboBox* od, QComboBox* po, int zmeneny, int firstHalf)
+// The VAT overviews print one layout at a time (from July 2025 another):
+// the other combo comes toward the month the user chose until both months
+// are of one layout, whatever month is open.
+void drzatRozlozenie(const QString& rok, QComboBox* zmeneny, QComboBox* druhy)
 {
-    const CGlobalVar& gv = CGlobalVar::instance();
-    if (gv.getUctovanyRokByInteger() != 2025)
+    const int mesiac = zmeneny->currentIndex() + 1;
+    int druhyMesiac = druhy->currentIndex() + 1;
+    if (mesiac < 1 || druhyMesiac < 1)
         return;
-    const int open = gv.getUctovanyMesiacID();
-    int both = 0;
-    if (open >= 7 && zmeneny < 7)
-        both = 7;
-    else if (open <= 6 && zmeneny > 6)
-        both = firstHalf;
-    if (both) {
-        od->setCurrentIndex(both - 1);
-        po->setCurrentIndex(both - 1);
-    }
+    const tlac::RozpisDphRozlozenie rozlozenie = tlac::rozlozenieDph(rok, mesiac);
+    while (druhyMesiac != mesiac && tlac::rozlozenieDph(rok, druhyMesiac) != rozlozenie)
+        druhyMesiac += druhyMesiac < mesiac ? 1 : -1;
+    druhy->setCurrentIndex(druhyMesiac - 1);
 }
 
 } // namespace
@@ -630,7 +613,7 @@ void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeOdChange()
     QComboBox* po = ComboBox_DPHnaVstupeVystupeDo;
     if (od->currentIndex() > po->currentIndex())
         po->setCurrentIndex(od->currentIndex());
-    drzatPolrok(od, po, od->currentIndex() + 1, 1);
+    drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), od, po);
 }
 
 void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeDoChange()
@@ -639,7 +622,7 @@ void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeDoChange()
     QComboBox* po = ComboBox_DPHnaVstupeVystupeDo;
     if (po->currentIndex() < od->currentIndex())
         od->setCurrentIndex(po->currentIndex());
-    drzatPolrok(od, po, po->currentIndex() + 1, 6);
+    drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), po, od);
 }
 
 // Beside the page reads, over the same table of check boxes.

@@ -1108,6 +1108,8 @@ bool TFZakladneNastavenia::controllField(QWidget* edit, QWidget* focusNow)
 
 bool TFZakladneNastavenia::controllBeforePost()
 {
+    // The field left by the click that saves is judged here, once.
+    checks_->dropPending();
     try {
         QWidget* focus = QApplication::focusWidget();
         if (!checkIco() || !checkDic() || !checkIcDph())

@@ -2,7 +2,7 @@
 
 TFKontVykDPHCreateXML::TFKontVykDPHCreateXML(QWidget* parent)
     : XmlExportDialog(parent, QStringLiteral("TFKontVykDPHCreateXML"), QStringLiteral("lastdirKontVykDPH"),
-                      QStringLiteral("kvdph.xml"), QStringLiteral("Save your text or word file"))
+                      QStringLiteral("kvdph.xml"), QStringLiteral("Uložiť xml súbor"))
 {
 }
 

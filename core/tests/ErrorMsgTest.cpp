@@ -68,6 +68,7 @@ TEST_F(ErrorBox, TheFormAsTheProgramDrawsIt)
 {
     TFErrorMsg box;
     EXPECT_EQ(box.objectName(), "FErrorMsg");
+    EXPECT_EQ(box.windowTitle(), "Chyba");
     EXPECT_EQ(box.size(), QSize(418, 145));
     EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(box.palette().color(QPalette::Window), QColor(Qt::red));

@@ -323,7 +323,9 @@ TEST_P(PartnerStatementTest, InvoicesOfThePeriodEachFollowedByItsPayments)
                                             "Datum", "MaDat", "Dal", "Popis", "ICO", "DatumZaknihovania", "Nazov",
                                             "salUct"}));
     // The invoice's amount on its posting side, the payment on the other;
-    // a payment after the period still follows its invoice.
+    // a payment after the period still follows its invoice. The partly paid
+    // 002 counts its days to the statement's day, its payment line to the
+    // payment.
     const QString book = QString::number(side().invoiceBook);
     auto sides = [&](const char* posted, const char* paid) {
         return side().customers ? QStringList{str(posted), str(paid)} : QStringList{str(paid), str(posted)};
@@ -336,7 +338,7 @@ TEST_P(PartnerStatementTest, InvoicesOfThePeriodEachFollowedByItsPayments)
                       sides("100.00", "0.00"), {"11111111", "2024-03-01", "Alfa s.r.o.", str(side().salUct)}),
                   row({str(side().invoiceMark), "001", "VS1", "2024-03-10", "5", "2", "11", "2024-03-15"},
                       sides("0.00", "100.00"), {"11111111", "2024-03-01", "Alfa s.r.o.", str(side().salUct)}),
-                  row({str(side().invoiceMark), "002", "VS2", "2024-03-20", "-2", book, "2", "2024-03-18"},
+                  row({str(side().invoiceMark), "002", "VS2", "2024-03-20", "11", book, "2", "2024-03-18"},
                       sides("200.00", "0.00"), {"11111111", "2024-03-01", "Alfa s.r.o.", str(side().salUct)}),
                   row({str(side().invoiceMark), "002", "VS2", "2024-03-20", "-2", "2", "12", "2024-03-18"},
                       sides("0.00", "50.00"), {"11111111", "2024-03-01", "Alfa s.r.o.", str(side().salUct)}),
@@ -413,39 +415,95 @@ TEST_P(PartnerStatementTest, InvoiceOfNothingCountsAsPaid)
 
 TEST_P(PartnerStatementTest, DaysAfterTheDueDate)
 {
-    // The filter counts the days from the due date to the last payment of a
-    // paid invoice: 001 5, 006 -10; the partly paid 002 (its payment 2 days
-    // early) and the unpaid 003 and 004 count 0 however overdue.
+    // The days overdue: of the settled 001 5 and 006 none (paid 10 days
+    // early); of the open 002 11, 003 40 and the credit note 004 6, each to
+    // the statement's day. "Do" 0 sets no upper bound.
     struct Case {
         const char *od, *doo;
         QStringList invoices;
     };
     const Case cases[] = {
-        {"0", "0", {"002", "006", "003", "004"}},
-        {"0", "30", {"001", "002", "006", "003", "004"}},
-        {"5", "5", {"001", "006"}},
-        {"10", "30", {"006"}},
-        {"30", "100", {"006"}},
-        {"0", "-5", {"006"}},
-        {"-3", "5", {"001", "002", "006", "003", "004"}},
-        {"1", "-1", {"006"}},
+        {"0", "0", {"001", "002", "006", "003", "004"}},
+        {"1", "30", {"001", "002", "004"}},
+        {"5", "5", {"001"}},
+        {"10", "30", {"002"}},
+        {"30", "100", {"003"}},
+        {"31", "0", {"003"}},
+        {"0", "5", {"001", "006"}},
+        {"-3", "5", {"001", "006"}},
+        {"1", "-1", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.od << ".." << c.doo);
         EXPECT_EQ(invoices({.dniOd = c.od, .dniDo = c.doo}), c.invoices);
     }
-    // The days shown of an unpaid invoice still count to the day given as
-    // today: on 31 March 003 is 40 days overdue and the credit note 6, on 1
-    // March 003 is 10 days overdue and the credit note not yet due.
+    // An open invoice counts to the day given as the statement's: on 31
+    // March 003 is 40 days overdue and the credit note 6, on 1 March 003 is
+    // 10 days overdue and the credit note not yet due.
     EXPECT_EQ(table(statement({.dniDo = "0", .ico = "22222222"}), {"Cislo", "DniPoSpl", "Datum"}),
               (Table{{"003", "40", "NULL"}, {"004", "6", "NULL"}}));
     EXPECT_EQ(table(statement({.dniDo = "0", .ico = "22222222", .dnes = QDate(2024, 3, 1)}), {"Cislo", "DniPoSpl"}),
               (Table{{"003", "10"}, {"004", "-24"}}));
+    EXPECT_EQ(invoices({.dniOd = "1", .dniDo = "30", .ico = "22222222", .dnes = QDate(2024, 3, 1)}),
+              QStringList{"003"});
+}
+
+// One rule for the filter and the printed days, read from "Po splatnosti
+// (dní)": an invoice with an open rest counts from its due date to the
+// statement's day, one paid in full (or beyond) to its last payment; not
+// yet due and paid early are 0 days overdue. Each payment line prints the
+// days of its own payment.
+TEST_P(PartnerStatementTest, OverdueDaysOfOpenAndSettledInvoices)
+{
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (9, 'Gama s.r.o.', '33333333')"));
+    invoice(21, side().invoiceBook, 9, 100, "2024-03-11");      // open, overdue 20 days
+    invoice(22, side().invoiceBook, 9, 200, "2024-03-05");      // paid in part 7 days late, overdue 26
+    pay(22, side().invoiceBook, 31, 50, "2024-03-12");
+    invoice(23, side().invoiceBook, 9, 80, "2024-03-01");       // settled 15 days late
+    pay(23, side().invoiceBook, 32, 80, "2024-03-16");
+    invoice(24, side().invoiceBook, 9, 60, "2024-03-20");       // settled 16 days early
+    pay(24, side().invoiceBook, 33, 60, "2024-03-04");
+    invoice(25, side().invoiceBook, 9, 90, "2024-04-15");       // open, not yet due
+    invoice(26, side().invoiceBook, 9, 20, "2024-03-05");       // overpaid 10 days late
+    pay(26, side().invoiceBook, 34, 25, "2024-03-15");
+    invoice(27, side().invoiceBook, 9, 45.56, "2024-02-10");    // open, overdue 50 days
+    invoice(28, side().invoiceBook, 9, 30, "2024-03-01");
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumSplat = NULL WHERE ID = 28")); // no due date
+
+    // Every row at the defaults: the invoice's days, then each payment's.
+    const QString book = QString::number(side().invoiceBook);
+    const Table rows = table(statement({.dniDo = "0", .ico = "33333333"}), {"Cislo", "CUD", "DniPoSpl"});
+    EXPECT_EQ(rows, (Table{{"021", book, "20"},
+                           {"022", book, "26"}, {"022", "2", "7"},
+                           {"023", book, "15"}, {"023", "2", "15"},
+                           {"024", book, "-16"}, {"024", "2", "-16"},
+                           {"025", book, "-15"},
+                           {"026", book, "10"}, {"026", "2", "10"},
+                           {"027", book, "50"},
+                           {"028", book, "NULL"}}));
+
+    struct Case {
+        const char *od, *doo, *uhrad;
+        QStringList invoices;
+    };
+    const Case cases[] = {
+        {"0", "0", "Áno", {"021", "022", "023", "024", "025", "026", "027", "028"}},
+        {"1", "30", "Áno", {"021", "022", "023", "026"}},
+        {"1", "30", "Nie", {"021", "022"}},
+        {"0", "0", "Nie", {"021", "022", "025", "027", "028"}},
+        {"21", "30", "Áno", {"022"}},
+        {"31", "0", "Áno", {"027"}},
+        {"0", "9", "Áno", {"024", "025", "028"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.od << ".." << c.doo << " " << c.uhrad);
+        EXPECT_EQ(invoices({.uhrad = c.uhrad, .dniOd = c.od, .dniDo = c.doo, .ico = "33333333"}), c.invoices);
+    }
 }
 
 // At the dialog's defaults (every state, 0 to 0 days) a partner's statement
-// lists every invoice with an open rest, overdue or not, paid in part late
-// too, so that it adds up to what the books hold for the partner.
+// lists every invoice of the period, each with an open rest among them,
+// overdue or not, so that it adds up to what the books hold for the partner.
 TEST_P(PartnerStatementTest, TheDefaultsListWhatIsOwed)
 {
     year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (9, 'Gama s.r.o.', '33333333')"));
@@ -473,7 +531,7 @@ TEST_P(PartnerStatementTest, TheDefaultsListWhatIsOwed)
             listed << r[0];
         owed += side().customers ? r[2].toDouble() - r[3].toDouble() : r[3].toDouble() - r[2].toDouble();
     }
-    EXPECT_EQ(listed, (QStringList{"007", "008", "009", "011", "012", "013"}));
+    EXPECT_EQ(listed, (QStringList{"007", "008", "009", "010", "011", "012", "013"}));
     // The partner's balance in the books: its invoices on the partner
     // account less their payments.
     const double books = year.value(QStringLiteral(

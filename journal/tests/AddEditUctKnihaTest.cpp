@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -991,6 +992,39 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedW
     }
 }
 
+// A credit note refunded in cash: 211 names a cash document, so the entry is
+// made in the cash desk's journal; a bank journal has no cash document and
+// refuses 211 (063).
+TEST_F(UhradaFakturyTest, ACreditNoteRefundedInCashIsBookedInTheCashDesksJournal)
+{
+    static constexpr int kVydany = 40;
+    faktura(kVydany, 53, QStringLiteral("2024040"), QStringLiteral("0002024040"), QStringLiteral("2024-01-05"), -120,
+            -100);
+    const struct {
+        int dennik;
+        const char* kod; // "" saved
+        double uhradene;
+    } pripady[] = {{31, "", -50}, {21, "063", 0}};
+    for (const auto& k : pripady) {
+        SCOPED_TRACE(k.dennik);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID <> 1"));
+        TFAddEditUctKniha d(nullptr);
+        d.editUctovnaKniha(QStringLiteral("3"), QStringLiteral("15.01.2024"), QStringLiteral("Vrátenie"), QString(),
+                           QString(), QStringLiteral("5"), QStringLiteral("DoV"), QStringLiteral("0002024040"),
+                           QStringLiteral("211"), QStringLiteral("000"), QStringLiteral("311"), QStringLiteral("000"),
+                           QString(), QStringLiteral("-50"), QString(), QString(), -1, k.dennik, 0, 0, 53, kVydany,
+                           QStringLiteral("TFUctKniha"));
+        ukazat(d);
+        db.takeShown();
+        const bool ulozene = ulozit(d);
+        const QString kod = QString::fromLatin1(k.kod);
+        EXPECT_EQ(kody(), kod.isEmpty() ? QStringList() : QStringList{kod});
+        EXPECT_EQ(ulozene, kod.isEmpty());
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {kVydany}).toDouble(),
+                         k.uhradene);
+    }
+}
+
 // ---- the close protocol ----------------------------------------------------------------------
 
 TEST_F(AddEditUctKnihaTest, ANewEntryAsksBeforeClosingAndNoLeavesItUnsaved)
@@ -1160,6 +1194,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Odchod>& info) { return std::string(info.param.name); });
 
 // Leaving the account picker for another field checks the side's account.
+// "Uložiť" clicked right after typing an analytic account ("An."), with the
+// mouse held as a hand holds it: the account's check runs between the press
+// and the release and moves on to the book; the click still saves, or its
+// one error box says why not. Either side, the click quick or held.
+TEST_F(AddEditUctKnihaTest, OneClickOnUlozitRightAfterTheAnalyticAccountSavesOrSaysWhyNot)
+{
+    const struct {
+        const char* pole;
+        const char* au;
+        bool held;
+        const char* kod; // "" saved
+    } cases[] = {
+        {"Edit_AU", "000", true, ""},    {"Edit_AUPrt", "000", true, ""}, {"Edit_AUPrt", "000", false, ""},
+        {"Edit_AUPrt", "7", true, "025"}, {"Edit_AU", "7", false, "025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pole << " " << c.au << (c.held ? " held" : " quick"));
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        TFAddEditUctKniha d(nullptr);
+        novy(d);
+        ukazat(d);
+        d.Edit_Popis->setText(QStringLiteral("Nákup"));
+        ucty(d, "518", "221");
+        d.Edit_Ciastka->setText(QStringLiteral("12.50"));
+        auto* an = d.findChild<QLineEdit*>(QLatin1String(c.pole));
+        an->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(an, QString::fromLatin1(c.au));
+        bool closed = false;
+        QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
+        if (c.held) {
+            testsupport::clickHeld(d.BitBtn_Ulozit);
+        } else {
+            QTest::mouseClick(d.BitBtn_Ulozit, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        const QString kod = QString::fromLatin1(c.kod);
+        EXPECT_EQ(kody(), kod.isEmpty() ? QStringList() : QStringList{kod});
+        EXPECT_EQ(closed, kod.isEmpty());
+        EXPECT_EQ(zaznamy().size(), kod.isEmpty() ? 1 : 0);
+    }
+}
+
 TEST_F(AddEditUctKnihaTest, LeavingTheAccountPickerChecksTheAccount)
 {
     TFAddEditUctKniha d(nullptr);

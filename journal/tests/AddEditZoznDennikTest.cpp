@@ -12,10 +12,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -214,28 +216,91 @@ TEST_F(EditorTest, EnteringTheNameOfANewRowSetsItsPrefix)
                   QString::fromUtf8(c.prefix));
     }
 
-    // As the user does it: the prefix replaces what the name held.
-    TFAddEditZoznDennik d;
-    d.setID(-1);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    d.Edit_Nazov->setText(QStringLiteral("staré"));
-    d.Edit_Cislo->setFocus(Qt::TabFocusReason);
-    d.Edit_Cislo->setText(QStringLiteral("7"));
-    d.Edit_Nazov->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(d.Edit_Nazov->text(), QStringLiteral("Banka - "));
-    EXPECT_EQ(d.Edit_Cislo->text(), QStringLiteral("07"));
-    EXPECT_TRUE(db.takeShown().isEmpty());
-
-    // An existing journal keeps its name.
+    // An existing journal keeps its name, selected on entry.
     TFAddEditZoznDennik existing;
     existing.edit(1, QStringLiteral("5"), QStringLiteral("Banka - VÚB"), QStringLiteral("Nie"));
-    existing.show();
-    QApplication::setActiveWindow(&existing);
+    testsupport::showActive(&existing);
     existing.Edit_Nazov->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
     EXPECT_EQ(existing.Edit_Nazov->text(), QStringLiteral("Banka - VÚB"));
+    EXPECT_EQ(existing.Edit_Nazov->selectedText(), QStringLiteral("Banka - VÚB"));
     EXPECT_EQ(existing.Edit_Cislo->text(), QStringLiteral("05"));
+}
+
+// A new journal or cash desk as the user types it: entering the name puts
+// the prefix of the number there with the cursor after it, so that typing
+// completes it; a name typed stays when the field is entered again, and a
+// bare prefix follows a changed number.
+TEST_F(EditorTest, TheNameOfANewRowIsTypedAfterItsPrefix)
+{
+    const struct {
+        bool pokladna;
+        const char *cislo, *prefix, *typed, *otherCislo, *otherPrefix, *row;
+    } cases[] = {
+        {false, "7", "Banka - ", "Tatra", "51", "Faktúra vyšlá - ", "1 07 Banka - Tatra 0"},
+        {true, "36", "Pokladňa - ", "Centrum", "35", "Pokladňa - ", "2 P02 36 Pokladňa - Centrum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pokladna ? "desk" : "journal");
+        std::unique_ptr<ui::EditorDialog> dialog;
+        ui::FieldEdit* cislo = nullptr;
+        ui::FieldEdit* nazov = nullptr;
+        if (c.pokladna) {
+            auto* p = new TFAddEditZoznamPokladna;
+            p->insertInto();
+            cislo = p->Edit_Cislo;
+            nazov = p->Edit_Nazov;
+            dialog.reset(p);
+        } else {
+            auto* j = new TFAddEditZoznDennik;
+            j->setID(-1);
+            cislo = j->Edit_Cislo;
+            nazov = j->Edit_Nazov;
+            dialog.reset(j);
+        }
+        testsupport::showActive(dialog.get());
+        const auto enter = [](QWidget* w) {
+            w->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        };
+        const QString prefix = QString::fromUtf8(c.prefix);
+
+        // A bare prefix follows the number.
+        enter(cislo);
+        QTest::keyClicks(cislo, QString::fromLatin1(c.otherCislo));
+        enter(nazov);
+        EXPECT_EQ(nazov->text(), QString::fromUtf8(c.otherPrefix));
+        enter(cislo);
+        cislo->selectAll();
+        QTest::keyClicks(cislo, QString::fromLatin1(c.cislo));
+        enter(nazov);
+        EXPECT_EQ(nazov->text(), prefix);
+        EXPECT_FALSE(nazov->hasSelectedText());
+        EXPECT_EQ(nazov->cursorPosition(), prefix.size());
+        QTest::keyClicks(nazov, QString::fromUtf8(c.typed));
+        const QString name = prefix + QString::fromUtf8(c.typed);
+        EXPECT_EQ(nazov->text(), name);
+
+        // Entered again, by the keyboard or by a click into its start: kept,
+        // and typing goes on after it.
+        enter(cislo);
+        enter(nazov);
+        EXPECT_EQ(nazov->text(), name);
+        EXPECT_FALSE(nazov->hasSelectedText());
+        enter(cislo);
+        QTest::mouseClick(nazov, Qt::LeftButton, Qt::NoModifier, QPoint(2, nazov->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(nazov->hasFocus());
+        EXPECT_EQ(nazov->cursorPosition(), name.size());
+        QTest::keyClick(nazov, Qt::Key_Backspace);
+        QTest::keyClicks(nazov, QString::fromUtf8(c.typed).right(1));
+        EXPECT_EQ(nazov->text(), name);
+
+        testsupport::clickHeld(dialog->BitBtn_Ulozit);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(db.takeShown().isEmpty());
+        EXPECT_EQ(c.pokladna ? desks().last() : journals().last(), QString::fromUtf8(c.row));
+    }
 }
 
 // [rozpoctom] Value: missing or "False" hides the tick, anything else shows it.

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,27 @@ TEST_P(MultiEditUctKnihaPripadTest, ShowsSharedValuesAndWritesOnlyThose)
         EXPECT_EQ(kody(), QStringList());
     }
     EXPECT_EQ(stav(), c.stav);
+}
+
+// "Uložiť" clicked right after the analytic account is typed, the mouse held
+// a moment, as the first click after "000" in "An." was lost: one click
+// writes the entries.
+TEST_F(MultiEditUctKnihaTest, OneClickOnUlozitRightAfterTheAnalyticAccountSaves)
+{
+    ulozit({Zaznam{.uct = U518}, Zaznam{.uct = U602}});
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    napisat(d.Edit_SU, QStringLiteral("518"), d.Edit_AU);
+    d.Edit_AU->selectAll();
+    QTest::keyClicks(d.Edit_AU, QStringLiteral("000"));
+    bool closed = false;
+    QObject::connect(&d, &QDialog::finished, [&closed] { closed = true; });
+    testsupport::clickHeld(d.BitBtn_Ulozit);
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(stav(), (QStringList{"1|7|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0",
+                                   "2|7|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0"}));
 }
 
 Zaznam platba(const char* vs, int fakt, double ciastka)

@@ -5,6 +5,7 @@
 #include "MessageService.h"
 #include "PlatformErrors.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -73,6 +74,38 @@ bool isInnerPart(const QWidget* w)
         || qobject_cast<const QAbstractSpinBox*>(p);
 }
 
+// Watches a button the user is pressing while an exit check runs: another
+// window (a message box) or the mouse's release ends that press.
+class PressWatch : public QObject {
+public:
+    explicit PressWatch(QAbstractButton* button)
+        : button_(button)
+    {
+        if (button_)
+            button_->installEventFilter(this);
+    }
+    ~PressWatch() override
+    {
+        if (button_)
+            button_->removeEventFilter(this);
+    }
+    bool interrupted() const { return interrupted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            interrupted_ = true;
+        else if (event->type() == QEvent::FocusOut && !leavesField(static_cast<QFocusEvent*>(event)))
+            interrupted_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+    bool interrupted_ = false;
+};
+
 } // namespace
 
 // ---- FieldEdit ------------------------------------------------------------------------
@@ -98,8 +131,19 @@ void FieldEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     setState(State::Focused);
     // After the mouse press that gave the focus has placed the cursor.
-    if (leavesField(event))
+    if (!leavesField(event))
+        return;
+    if (entry_ == Entry::SelectAll) {
         QMetaObject::invokeMethod(this, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            deselect();
+            end(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void FieldEdit::focusOutEvent(QFocusEvent* event)
@@ -208,32 +252,53 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event)
             return QObject::eventFilter(watched, event);
         }
     }
-    // The check, and its error box, once the focus has arrived.
+    // The check, and its error box, once the focus has arrived; a full check
+    // (the save) meanwhile takes its place.
     QPointer<QLineEdit> left(edit);
     QPointer<QWidget> target(next);
-    const bool clicked = sparing_ && focus->reason() == Qt::MouseFocusReason;
+    const bool mouse = focus->reason() == Qt::MouseFocusReason;
+    const quint64 generation = generation_;
     QMetaObject::invokeMethod(
-        this, [this, left, target, clicked] { runExitCheck(left.data(), target.data(), clicked); },
+        this,
+        [this, left, target, mouse, generation] {
+            if (generation == generation_)
+                runExitCheck(left.data(), target.data(), mouse);
+        },
         Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
-void FieldChecks::runExitCheck(QLineEdit* edit, QWidget* next, bool clicked)
+void FieldChecks::runExitCheck(QLineEdit* edit, QWidget* next, bool mouse)
 {
     if (stopped_ || !edit || !checks_.contains(edit))
         return;
     const Check check = checks_.value(edit);
+    // A button the user is pressing (the press gave it the focus, its
+    // release has not come yet): a check that moves the focus would cancel
+    // the press, and the click would be lost without a word.
+    QPointer<QAbstractButton> pressed(mouse ? qobject_cast<QAbstractButton*>(next) : nullptr);
+    if (pressed && !pressed->isDown())
+        pressed = nullptr;
+    const PressWatch watch(pressed.data());
     bool passed = false;
     inCheck_ = true;
     const bool ran = guardHandler(dialog_, [&] { passed = check(next); });
     // A check that passes may move on (to the next field, to a picker); a
-    // control the user clicked keeps the focus all the same.
+    // control the user clicked keeps the focus all the same (with sparing
+    // exits), and so does a button being pressed, whose press goes on to
+    // its click. A failed check has said why in its error box.
+    const bool keepPress = pressed && !watch.interrupted();
     QPointer<QWidget> target(next);
     QWidget* now = QApplication::focusWidget();
-    if (ran && passed && clicked && target && now != target && target->window() == dialog_ && now
-        && now->window() == dialog_ && target->isEnabled() && target->isVisible()
-        && target->focusPolicy() != Qt::NoFocus)
+    if (ran && passed && ((sparing_ && mouse) || keepPress) && target && now != target
+        && target->window() == dialog_ && now && now->window() == dialog_ && target->isEnabled()
+        && target->isVisible() && target->focusPolicy() != Qt::NoFocus)
         target->setFocus(Qt::MouseFocusReason);
+    if (ran && passed && keepPress && pressed && pressed->hasFocus() && pressed->isEnabled() && !pressed->isDown())
+        pressed->setDown(true);
+    // A refusal ends the press as its error box does on the screen.
+    if (!(ran && passed) && pressed && pressed->isDown())
+        pressed->setDown(false);
     inCheck_ = false;
     if (ran && passed) {
         refused_.remove(edit);
@@ -247,6 +312,7 @@ void FieldChecks::runExitCheck(QLineEdit* edit, QWidget* next, bool clicked)
 
 bool FieldChecks::runAll(const QString& location)
 {
+    dropPending();
     inCheck_ = true;
     bool passed = true;
     QLineEdit* current = nullptr;
@@ -579,6 +645,8 @@ bool EditorDialog::controllBeforePost()
 
 bool EditorDialog::runFullCheck()
 {
+    // A field left by the click that saves is judged here, once.
+    checks_->dropPending();
     try {
         return controllBeforePost();
     } catch (const std::exception& e) {

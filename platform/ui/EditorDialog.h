@@ -23,9 +23,15 @@ class FieldEdit : public QLineEdit {
     Q_OBJECT
 public:
     enum class State { Normal, Focused, Failed };
+    // What entering the edit does to its text: select it all, so that typing
+    // replaces it, or put the cursor after it, so that typing completes it
+    // (a proposed beginning such as "Banka - ").
+    enum class Entry { SelectAll, CursorAtEnd };
     explicit FieldEdit(QWidget* parent = nullptr);
     void setState(State state);
     State state() const { return state_; }
+    void setEntry(Entry entry) { entry_ = entry; }
+    Entry entry() const { return entry_; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -33,6 +39,7 @@ protected:
 
 private:
     State state_ = State::Normal;
+    Entry entry_ = Entry::SelectAll;
 };
 
 // Exit checks and focus colours of a dialog's edits (FieldEdit or any
@@ -46,8 +53,12 @@ private:
 // comes first: an empty edit is judged when the record is saved, not when it
 // is left (unless registered with WhenEmpty::Check); an edit left unchanged
 // after its check refused it is not refused again until it changes; a check
-// that passes leaves the focus on the control the user clicked. Used by
-// EditorDialog and by dialogs with a layout of their own (the basic settings).
+// that passes leaves the focus on the control the user clicked. A button
+// whose press left the edit keeps that press through a passing check, so
+// that its release clicks it, whatever the check did with the focus; a
+// failing check's error box ends it. A full check (runAll) takes the place of
+// the exit checks still waiting. Used by EditorDialog and by dialogs with a
+// layout of their own (the basic settings).
 class FieldChecks : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +78,8 @@ public:
     void skipNext();
     // Stops every pending and future exit check (the dialog is closing).
     void stop();
+    // Drops the exit checks waiting to run: a full check takes their place.
+    void dropPending() { ++generation_; }
     // Every check in registration order (told no widget), stopping at the
     // first failure, which turns its edit red; an exception counts as failure
     // and is shown in the error box as <location> + ">> " + the exception's
@@ -78,7 +91,7 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void runExitCheck(QLineEdit* edit, QWidget* next, bool clicked);
+    void runExitCheck(QLineEdit* edit, QWidget* next, bool mouse);
 
     QDialog* dialog_;
     QList<QPointer<QLineEdit>> order_;
@@ -90,6 +103,7 @@ private:
     bool skip_ = false;
     bool stopped_ = false;
     bool inCheck_ = false; // a check runs: the focus it moves leaves no field
+    quint64 generation_ = 0; // a full check drops the exit checks queued before it
 };
 
 // Typing filters of the common fields; a paste obeys them too.

@@ -14,6 +14,7 @@
 #include "Report.h"
 #include "ReportWindows.h"
 #include "SQLCommandBase.h"
+#include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
 
@@ -423,37 +424,93 @@ TEST_F(TlacoveZostavyTest, InvalidRememberedValuesFallBackToTheDefaults)
     EXPECT_EQ(kniha->ComboBox_HlavknhMesDo->currentIndex(), -1);
 }
 
-TEST_F(TlacoveZostavyTest, VatOverviewOf2025StaysInTheHalfYearOfTheOpenMonth)
+// The VAT overviews of 2025 print the layout up to June or the one from
+// July: a range keeps to one, chosen by the months the user picks, whatever
+// month is open. The second quarter with September open, at opening and
+// when chosen.
+TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
 {
+    const CSQLCommand& sql = CSQLCommand::instance();
+    const db::Statement stvrtrok2 = sql.getTlacRozpisDPHNaVstupe2021("01.04.2025", "01.07.2025");
     CGlobalVar::instance().setUctovanyRok(QStringLiteral("2025"));
-    CGlobalVar::instance().setUctovanyMesiacID(9);
     ini::IniFile ini = tlacDate();
-    ini.writeString(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("od"), QStringLiteral("3"));
-    ini.writeString(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("do"), QStringLiteral("5"));
-    ini.writeString(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"), QStringLiteral("DPHnaVstupe"), QStringLiteral("-1"));
-    auto d = otvor(QStringLiteral("PrehladDPHDPHnaVstupeVystupe"));
-    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentText(), QStringLiteral("Júl"));
-    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentText(), QStringLiteral("Júl"));
-    EXPECT_EQ(d->Edit_DPHnaVstupeVystupeRok->text(), QStringLiteral("2025"));
-    EXPECT_TRUE(d->RadioButton_DPHnaVstupe->isChecked());
-    EXPECT_EQ(d->iniFileIndicator, QStringLiteral("PrehladDPHDPHnaVstupe"));
+    const QString section = QStringLiteral("PrehladDPHDPHnaVstupeVystupe");
+    ini.writeString(section, QStringLiteral("DPHnaVstupe"), QStringLiteral("-1"));
 
-    // Changing "do" before July pulls both back to July; after "od" in the
-    // same half it only follows.
-    d->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(3);
-    d->ComboBox_DPHnaVstupeVystupeDoChange();
-    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentIndex(), 6);
-    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 6);
-    d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(9);
-    d->ComboBox_DPHnaVstupeVystupeOdChange();
-    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 9);
+    // At opening: the remembered range, its end pulled into its first month's layout.
+    const struct {
+        const char *od, *po;
+        int open;
+        int expectedOd, expectedPo;
+    } opening[] = {
+        {"4", "6", 9, 4, 6}, {"4", "6", 12, 4, 6}, {"4", "6", 3, 4, 6}, {"3", "9", 9, 3, 6},
+        {"8", "2", 9, 8, 8}, {"7", "9", 2, 7, 9}, {"1", "1", 9, 1, 1},
+    };
+    for (const auto& c : opening) {
+        SCOPED_TRACE(testing::Message() << c.od << "-" << c.po << " open " << c.open);
+        CGlobalVar::instance().setUctovanyMesiacID(c.open);
+        ini.writeString(section, QStringLiteral("od"), QString::fromLatin1(c.od));
+        ini.writeString(section, QStringLiteral("do"), QString::fromLatin1(c.po));
+        auto d = otvor(section);
+        EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentIndex() + 1, c.expectedOd);
+        EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex() + 1, c.expectedPo);
+        EXPECT_EQ(d->Edit_DPHnaVstupeVystupeRok->text(), QStringLiteral("2025"));
+        EXPECT_EQ(d->iniFileIndicator, QStringLiteral("PrehladDPHDPHnaVstupe"));
+    }
+    CGlobalVar::instance().setUctovanyMesiacID(9);
+    ini.writeString(section, QStringLiteral("od"), QStringLiteral("4"));
+    ini.writeString(section, QStringLiteral("do"), QStringLiteral("6"));
+    auto stored = otvor(section);
+    const db::Statement st = stored->getSqlCommandByinitIndicataor(stored->iniFileIndicator);
+    EXPECT_EQ(st.sql, stvrtrok2.sql);
+    EXPECT_EQ(st.positional, stvrtrok2.positional);
 
-    // In the first half of 2025 "od" after June puts both on January.
-    CGlobalVar::instance().setUctovanyMesiacID(3);
-    d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(7);
-    d->ComboBox_DPHnaVstupeVystupeOdChange();
-    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentIndex(), 0);
-    EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 0);
+    // Chosen in the dialog: the other combo comes toward the month chosen
+    // until both are of one layout; within one layout it only follows.
+    enum Combo { Od, Do };
+    const struct {
+        int od, po; // before
+        Combo chosen;
+        int month;
+        int expectedOd, expectedPo;
+    } choices[] = {
+        {7, 7, Od, 4, 4, 6},   {7, 9, Do, 6, 6, 6},  {4, 6, Do, 9, 7, 9},   {1, 3, Od, 8, 8, 8},
+        {2, 6, Od, 5, 5, 6},   {7, 12, Do, 8, 7, 8}, {3, 5, Do, 12, 7, 12}, {9, 9, Od, 1, 1, 6},
+    };
+    for (int open : {3, 9, 12}) {
+        CGlobalVar::instance().setUctovanyMesiacID(open);
+        for (const auto& c : choices) {
+            SCOPED_TRACE(testing::Message() << c.od << "-" << c.po << (c.chosen == Od ? " od " : " do ") << c.month
+                                            << " open " << open);
+            auto d = otvor(section);
+            QComboBox* od = d->ComboBox_DPHnaVstupeVystupeOd;
+            QComboBox* po = d->ComboBox_DPHnaVstupeVystupeDo;
+            od->setCurrentIndex(c.od - 1);
+            po->setCurrentIndex(c.po - 1);
+            QComboBox* chosen = c.chosen == Od ? od : po;
+            chosen->setCurrentIndex(c.month - 1);
+            emit chosen->activated(c.month - 1);
+            EXPECT_EQ(od->currentIndex() + 1, c.expectedOd);
+            EXPECT_EQ(po->currentIndex() + 1, c.expectedPo);
+        }
+    }
+    auto d = otvor(section);
+    d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(6);
+    d->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(8);
+    d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(3);
+    emit d->ComboBox_DPHnaVstupeVystupeOd->activated(3);
+    const db::Statement chosen = d->getSqlCommandByinitIndicataor(d->iniFileIndicator);
+    EXPECT_EQ(chosen.sql, stvrtrok2.sql);
+    EXPECT_EQ(chosen.positional, stvrtrok2.positional);
+
+    // Another year has one layout: any range stays as chosen.
+    CGlobalVar::instance().setUctovanyRok(QStringLiteral("2024"));
+    auto rok2024 = otvor(section);
+    rok2024->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(0);
+    rok2024->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(11);
+    emit rok2024->ComboBox_DPHnaVstupeVystupeDo->activated(11);
+    EXPECT_EQ(rok2024->ComboBox_DPHnaVstupeVystupeOd->currentIndex(), 0);
+    EXPECT_EQ(rok2024->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 11);
 }
 
 TEST_F(TlacoveZostavyTest, RememberedFontSizeSelectsItsItemOrNine)

@@ -106,12 +106,13 @@ db::Statement plainPartnerStatement(bool customers, const QString& saldoOd, cons
                  " s AS (SELECT z.faktID, z.CUK, z.Cislo, z.VarSymb, z.DatumSplat, z.CUD, z.DokladCislo, z.Datum,"
                  " z.MaDat, z.Dal, z.Popis, z.ICO, z.DatumZaknihovania, z.Nazov,"
                  " round(coalesce(CAST(z.%3 AS REAL), 0), 2) AS Suma, d.Uhradene,"
-                 " CAST(julianday(coalesce(z.Datum, ?)) - julianday(z.DatumSplat) AS INTEGER) AS DniPoSpl,"
-                 " iif(d.Uhradene = round(coalesce(CAST(z.%3 AS REAL), 0), 2),"
-                 " CAST(julianday(coalesce(z.Datum, z.DatumSplat)) - julianday(z.DatumSplat) AS INTEGER), 0) AS N"
+                 " CASE WHEN abs(d.Uhradene) >= abs(round(coalesce(CAST(z.%3 AS REAL), 0), 2))"
+                 " THEN CAST(julianday(coalesce(z.Datum, z.DatumSplat)) - julianday(z.DatumSplat) AS INTEGER)"
+                 " ELSE CAST(julianday(?) - julianday(z.DatumSplat) AS INTEGER) END AS DniPoSpl"
                  " FROM %4 z JOIN d ON d.faktID = z.faktID"
                  " WHERE z.DatumZaknihovania >= ? AND z.DatumZaknihovania < ?%5),"
-                 " v AS (SELECT * FROM s WHERE (s.N >= ? OR s.N < 0) AND s.N <= ?%6)"
+                 " o AS (SELECT *, CASE WHEN DniPoSpl > 0 THEN DniPoSpl ELSE 0 END AS Oneskorenie FROM s),"
+                 " v AS (SELECT * FROM o AS s WHERE s.Oneskorenie >= ? AND (? = 0 OR s.Oneskorenie <= ?)%6)"
                  " SELECT CUK, Cislo, VarSymb, DatumSplat, DniPoSpl, CUD, DokladCislo, Datum, MaDat, Dal, Popis, ICO,"
                  " DatumZaknihovania, Nazov, '%7' AS salUct FROM ("
                  "SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat, v.DniPoSpl, v.CUD, v.DokladCislo, v.Datum,"
@@ -128,7 +129,7 @@ db::Statement plainPartnerStatement(bool customers, const QString& saldoOd, cons
     st.positional << dnes.toString(Qt::ISODate) << *dateOrNone(saldoOd) << *dateOrNone(saldoDo);
     if (!allPartners)
         st.positional << ico.trimmed();
-    st.positional << *wholeNumber(dniOd) << *wholeNumber(dniDo);
+    st.positional << *wholeNumber(dniOd) << *wholeNumber(dniDo) << *wholeNumber(dniDo);
     return st;
 }
 
@@ -255,7 +256,10 @@ TEST_F(ListingsCsvTest, PartnerStatementsPrintAsReadFromTheBalanceViews)
     const Case cases[] = {
         {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "-100000", "100000", "00000000", {2025, 1, 15}, 350},
         {"01.12.2023", "01.02.2025", "Áno", "Áno", "Áno", "-100000", "100000", "00000000", {2025, 1, 15}, 400},
-        {"01.01.2024", "01.01.2025", "Nie", "Áno", "Áno", "0", "30", "00000000", {2025, 1, 15}, 100},
+        {"01.01.2024", "01.01.2025", "Nie", "Áno", "Áno", "0", "30", "00000000", {2025, 1, 15}, 15},
+        {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "0", "0", "00000000", {2025, 1, 15}, 350},
+        {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "1", "30", "00000000", {2024, 6, 30}, 90},
+        {"01.01.2024", "01.01.2025", "Nie", "Áno", "Áno", "31", "0", "00000000", {2024, 10, 1}, 100},
         {"01.01.2024", "01.01.2025", "Áno", "Nie", "Nie", "-10", "10", "00000000", {2024, 12, 31}, 80},
         {"01.03.2024", "01.07.2024", "Nie", "Nie", "Áno", "-100000", "100000", "00000000", {2024, 6, 30}, 5},
         {"01.01.2024", "01.01.2025", "Ano", "", "x", "-100000", "100000", "11111111", {2025, 1, 15}, 80},

@@ -30,7 +30,7 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 const QString kSection = QStringLiteral("lastdirKontVykDPH");
-const QString kTitle = QStringLiteral("Save your text or word file");
+const QString kTitle = QStringLiteral("Uložiť xml súbor");
 
 QString iniPath() { return platform::programPath(QStringLiteral("INI/DialogInitialDir.ini")); }
 void storePath(const QString& path) { ini::IniFile(iniPath()).writeString(kSection, QStringLiteral("value"), path); }
@@ -173,7 +173,7 @@ TEST_F(TFKontVykDPHCreateXMLTest, ChoosingAFileSavesAtOnce)
     d->BitBtn_Predkont->click();
 
     EXPECT_EQ(folder, QFileInfo(file(QStringLiteral("Stare"))).absoluteFilePath());
-    EXPECT_EQ(filter, "xml file (*.xml)");
+    EXPECT_EQ(filter, "xml súbor (*.xml)");
     EXPECT_EQ(db.takeShown(), (QStringList{"SaveDialog: " + kTitle, "information: Uložený"}));
     EXPECT_EQ(storedPath(), chosen);
     EXPECT_EQ(d->cesta(), chosen + ".xml");

@@ -738,7 +738,7 @@ TEST_F(DPDPHCreateXMLTest, BrowseSavesAtOnce)
 
     EXPECT_EQ(title, "Uložiť xml súbor");
     EXPECT_EQ(folder, QFileInfo(file(QStringLiteral("Stare"))).absoluteFilePath());
-    EXPECT_EQ(filter, "xml file (*.xml)");
+    EXPECT_EQ(filter, "xml súbor (*.xml)");
     EXPECT_TRUE(suffix.isEmpty());
     EXPECT_TRUE(nonNative && noPrompt && save);
     EXPECT_EQ(db.takeShown(), (QStringList{"SaveDialog: Uložiť xml súbor", "information: Uložený"}));

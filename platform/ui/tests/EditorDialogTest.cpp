@@ -467,6 +467,61 @@ TEST_F(EditorDialogTest, AClickOnThePanelOrOnANoFocusButtonLeavesTheField)
     EXPECT_EQ(clicks, 1);
 }
 
+// "Uložiť" clicked right after typing into a field: the field's exit check
+// runs while the button is held (when the window system serves it between
+// the press and the release) or after the click. Either way one click saves,
+// or its one error box says why not, also when the passing check moves the
+// focus on (as the entry editor's analytic account moves it to the book).
+TEST_F(EditorDialogTest, OneClickOnUlozitAfterTypingSavesOrSaysWhyNot)
+{
+    struct Case {
+        const char* name;
+        bool sparing;
+        bool passes;
+        bool movesOn;
+        bool held; // the queued check runs between the press and the release
+    };
+    const Case cases[] = {
+        {"moves on, held", false, true, true, true},         {"moves on, quick", false, true, true, false},
+        {"moves on, held, sparing", true, true, true, true}, {"stays, held", false, true, false, true},
+        {"stays, held, sparing", true, true, false, true},   {"fails, held", false, false, false, true},
+        {"fails, quick", false, false, false, false},        {"fails, held, sparing", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.service().clearShown();
+        FixtureDialog d;
+        d.sparingExits(c.sparing);
+        d.prepare(false);
+        d.checkPasses = c.passes;
+        d.moveOnTo = c.movesOn ? d.ComboBox_Druh : nullptr;
+        showWithFocus(d, d.Edit_Poznamka);
+        int finished = 0;
+        QObject::connect(&d, &QDialog::finished, [&finished] { ++finished; });
+        QTest::keyClicks(d.Edit_Poznamka, QStringLiteral("000"));
+        ASSERT_TRUE(d.BitBtn_Ulozit->isEnabled());
+
+        QTest::mousePress(d.BitBtn_Ulozit, Qt::LeftButton);
+        if (c.held)
+            QCoreApplication::processEvents();
+        QTest::mouseRelease(d.BitBtn_Ulozit, Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        if (c.passes) {
+            EXPECT_EQ(finished, 1);
+            EXPECT_EQ(d.saveCalls, 1);
+            EXPECT_TRUE(d.isSaved());
+            EXPECT_TRUE(shownOf("ErrorBox").isEmpty());
+        } else {
+            EXPECT_EQ(finished, 0);
+            EXPECT_EQ(d.saveCalls, 0);
+            EXPECT_EQ(shownOf("ErrorBox"), QStringList{QStringLiteral("Poznámka!!|001")});
+            EXPECT_FALSE(d.BitBtn_Ulozit->isDown());
+            EXPECT_TRUE(d.isVisible());
+        }
+    }
+}
+
 TEST_F(EditorDialogTest, NoExitCheckRunsOnceTheDialogCloses)
 {
     FixtureDialog d;
