@@ -234,12 +234,13 @@ RozpisDPHDokladu::Sumy RozpisDPHDokladu::sumy() const
         s.zakladDane = CService::naCentyDesatinne(s.zakladDane);
         s.sumaDPH = CService::naCentyDesatinne(s.sumaDPH);
         s.sumaDphPdp = CService::naCentyDesatinne(s.sumaDphPdp);
-        // Half of the deductible VAT on cents, the other half the rest of it,
-        // so that the two halves the journal posts add up to that VAT.
-        const qint64 odpDanCenty = CService::centyDesatinne(odpDanDph);
-        const qint64 polovica = CService::centyDesatinne(double(odpDanCenty) / 200.0);
+        // Half of the deductible VAT on cents, the rest of the VAT outside
+        // reverse charge the other part, so that what the journal posts adds
+        // up to S - P, the VAT the header and the hand-off give.
+        const qint64 polovica = CService::centyDesatinne(double(CService::centyDesatinne(odpDanDph)) / 200.0);
         s.sumOdpDan = double(polovica) / 100.0;
-        s.sumDphPriZaUct = double(CService::centyDesatinne(s.sumDphPriZaUct) + odpDanCenty - polovica) / 100.0;
+        s.sumDphPriZaUct =
+            double(CService::centyDesatinne(s.sumaDPH) - CService::centyDesatinne(s.sumaDphPdp) - polovica) / 100.0;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("sumy"));
     }

@@ -71,8 +71,8 @@ public:
     };
     // Over the shared table, each sum rounded once to the cent as a decimal,
     // half away from zero (CService::naCentyDesatinne), as the return rounds
-    // the same rows: VAT rows of 74.785 give 74.79. O + E is exactly the VAT
-    // of the rows not under reverse charge. Zero sums when none is open.
+    // the same rows: VAT rows of 74.785 give 74.79. O + E is exactly S - P.
+    // Zero sums when none is open.
     Sumy sumy() const;
     // True when an amount on cents (a stored header figure) is a rounding to
     // the cent of an exact sum: no more than half a cent from it. A sum that
