@@ -1,14 +1,13 @@
 // The start-up's one-time upgrade of an older year file that does not record
 // yet which journal entry posts which mutual offset
-// (yearschema::doplnitZapoctyDennika): the column, its triggers and indexes,
-// and every set-off of the journal marked as the triggers would have marked
-// it. Each pair of invoices has an offset and two set-offs: one booked the
-// day before the offset was saved (a set-off of its own) and one after it
-// (the offset's posting), among three other entries each. The same upgrade
-// of a year with 10 times the pairs, entries and set-offs, in one run, each
-// on a fresh copy of its file; the sizes take turns, so that a machine
-// changing speed meanwhile changes both alike, and each size's quickest of
-// the repetitions counts.
+// (yearschema::doplnitZapoctyDennika): the column, its triggers and indexes.
+// The file cannot tell which entry was written after which offset, so no
+// set-off is marked. Each pair of invoices has an offset and two set-offs:
+// one last written the day before the offset was saved and one after it,
+// among three other entries each. The same upgrade of a year with 10 times
+// the pairs, entries and set-offs, in one run, each on a fresh copy of its
+// file; the sizes take turns, so that a machine changing speed meanwhile
+// changes both alike, and each size's quickest of the repetitions counts.
 //
 //   growth        time per set-off of the large year over that of the small
 //                 one (goal: within 1.1, i.e. 10 times the set-offs in no
@@ -79,7 +78,7 @@ QString olderYear(const QTemporaryDir& dir, int pairs)
                           " FROM n, (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3"
                           " UNION ALL SELECT 4) j ORDER BY 1"),
                   {pairs}});
-    // Each entry last written on its day: the set-off of its own before the offset.
+    // Each entry last written on its day: one set-off before the offset, one after it.
     conn.exec(QStringLiteral("UPDATE tbUctovDennik SET ModifyDate = CASE ID % 5 WHEN 1 THEN '2024-03-10 09:00:00.000'"
                              " ELSE '2024-03-20 09:00:00.000' END"));
     t.commit();
@@ -118,9 +117,9 @@ void BM_ZapoctyDennikaUpgradeGrowth(benchmark::State& state)
             qint64 markedSmall = 0, markedLarge = 0;
             const qint64 s = f.upgrade(f.small, &markedSmall);
             const qint64 l = f.upgrade(f.large, &markedLarge);
-            // Only the set-offs after the offsets post them.
-            if (markedSmall != kSmallPairs || markedLarge != 10 * kSmallPairs) {
-                state.SkipWithError("the upgrade did not mark as the triggers would have");
+            // No entry of an older file is shown to come after its offset.
+            if (markedSmall != 0 || markedLarge != 0) {
+                state.SkipWithError("the upgrade marked an entry of an unknown order");
                 return;
             }
             small = std::min(small, s);

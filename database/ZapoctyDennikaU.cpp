@@ -62,21 +62,14 @@ QString zapoctovyZaznamSql(const QString& u)
         .arg(u);
 }
 
-QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka,
-                          const QString& zapisany)
+QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka)
 {
-    // An older file's entry was written after an offset only when the
-    // offset is dated before the day of the entry's write. Without either
-    // date, or on the same day, the order cannot be told: the entry stays a
-    // set-off of its own, so the offset still counts whole beside it.
-    const QString predZaznamom =
-        zapisany.isEmpty() ? QString() : QStringLiteral(" AND date(zz.Datum) < date(%1)").arg(zapisany);
     return QStringLiteral("(SELECT zz.ID FROM tbVzajomZapoc zz"
                           " WHERE zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = %1)"
                           " AND zz.ID IN (SELECT zr.VzajomZapoc_FK_PK FROM tbVzajomZapocRozpis zr WHERE zr.Fakt_FK = %2)"
-                          "%5 AND %3 AND %4 ORDER BY zz.ID LIMIT 1)")
+                          " AND %3 AND %4 ORDER BY zz.ID LIMIT 1)")
         .arg(zavazok, pohladavka, zvysokSql(QStringLiteral("zz.ID"), QStringLiteral("Fakt_FK"), zavazok, id),
-             zvysokSql(QStringLiteral("zz.ID"), QStringLiteral("Pr_Fakt_FK"), pohladavka, id), predZaznamom);
+             zvysokSql(QStringLiteral("zz.ID"), QStringLiteral("Pr_Fakt_FK"), pohladavka, id));
 }
 
 namespace {

@@ -13,14 +13,15 @@ class Connection;
 // carries that offset in tbUctovDennik.VzajomZapoc_FK (the year file's
 // triggers set it).
 //
-// The mark is given when the entry is written, by one rule for a new entry,
-// a corrected one and an older file's one-time marks: only an offset saved
-// before the entry can be its posting; a correction that keeps the entry's
-// invoices keeps its mark; an entry whose invoices change, or that becomes a
-// set-off, is judged again as a new one. A set-off booked while no offset
-// had the pair to post is a set-off of its own, and so is one whose offset
-// no longer holds both invoices, and every entry carried over from the year
-// before. What an offset has posted is already in the invoices' paid amount
+// The mark is given when the entry is written, by one rule for a new entry
+// and a corrected one: only an offset saved before the entry can be its
+// posting; a correction that keeps the entry's invoices keeps its mark; an
+// entry whose invoices change, or that becomes a set-off, is judged again as
+// a new one. A set-off booked while no offset had the pair to post is a
+// set-off of its own, and so is one whose offset no longer holds both
+// invoices, every entry carried over from the year before, and every entry
+// of an older file that got the marks on connect (the file cannot tell
+// which entry was written after which offset). What an offset has posted is already in the invoices' paid amount
 // (Uhrada): only the rest of it counts beside the journal, so that the
 // journal's set-offs and the offsets add up. What an entry posts beyond its
 // offset counts towards the invoice's other offsets.
@@ -33,13 +34,9 @@ QString zapoctovyZaznamSql(const QString& u);
 
 // A scalar subquery: the offset that entry id (NULL for a new one), setting
 // off received invoice zavazok against issued invoice pohladavka, posts
-// when it is written now; NULL when none. zapisany is the day the entry was
-// written ("yyyy-MM-dd"), for an older file's entries: only an offset dated
-// before that day was there (an undated one, or an entry without the day,
-// gives none); empty: every saved offset was there. The arguments are SQL
-// expressions (NEW.ID, :id, ...).
-QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka,
-                          const QString& zapisany = QString());
+// when it is written now; NULL when none. The arguments are SQL expressions
+// (NEW.ID, :id, ...).
+QString zapocetZaznamuSql(const QString& id, const QString& zavazok, const QString& pohladavka);
 
 // The mark entry novy carries once written in place of stored entry stary
 // (its alias; stary.ID NULL for a new entry): none for what is no set-off,

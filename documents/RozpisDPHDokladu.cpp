@@ -226,13 +226,21 @@ RozpisDPHDokladu::Sumy RozpisDPHDokladu::sumy() const
                 s.sumDphPriZaUct += dph;
             }
         }
-        s.zakladDane = CService::naCenty(s.zakladDane);
-        s.sumaDPH = CService::naCenty(s.sumaDPH);
-        s.sumaDphPdp = CService::naCenty(s.sumaDphPdp);
-        // Half of the deductible VAT on cents, the other half the rest of it,
-        // so that the two halves the journal posts add up to that VAT.
-        s.sumOdpDan = CService::naCenty(odpDanDph / 2);
-        s.sumDphPriZaUct = CService::naCenty(s.sumDphPriZaUct + (CService::naCenty(odpDanDph) - s.sumOdpDan));
+        s.zakladDanePresne = s.zakladDane;
+        s.sumaDPHPresne = s.sumaDPH;
+        s.sumaDphPdpPresne = s.sumaDphPdp;
+        // Each sum rounded once, on its decimal value: a sum of rows that
+        // lies on a half cent goes away from zero, as the return takes it.
+        s.zakladDane = CService::naCentyDesatinne(s.zakladDane);
+        s.sumaDPH = CService::naCentyDesatinne(s.sumaDPH);
+        s.sumaDphPdp = CService::naCentyDesatinne(s.sumaDphPdp);
+        // Half of the deductible VAT on cents, the rest of the VAT outside
+        // reverse charge the other part, so that what the journal posts adds
+        // up to S - P, the VAT the header and the hand-off give.
+        const qint64 polovica = CService::centyDesatinne(double(CService::centyDesatinne(odpDanDph)) / 200.0);
+        s.sumOdpDan = double(polovica) / 100.0;
+        s.sumDphPriZaUct =
+            double(CService::centyDesatinne(s.sumaDPH) - CService::centyDesatinne(s.sumaDphPdp) - polovica) / 100.0;
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("sumy"));
     }
@@ -265,6 +273,12 @@ qint64 RozpisDPHDokladu::dalsieDocasneID(const WorkTable* tb)
         return -1;
     db::Query q(tb->connection(), QStringLiteral("SELECT MIN(COALESCE(MIN(ID), 0), 0) - 1 FROM %1").arg(tb->sqlName()));
     return q.next() ? q.asInt64(0) : -1;
+}
+
+bool RozpisDPHDokladu::jeZaokruhlenim(double naCentoch, double presna)
+{
+    // Half a cent, and what the addition of a few doubles may add to it.
+    return std::isfinite(naCentoch) && std::isfinite(presna) && std::fabs(naCentoch - presna) <= 0.005 + 1e-9;
 }
 
 QString RozpisDPHDokladu::nacitanyRiadok(const WorkTable* povod)
@@ -393,7 +407,7 @@ void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDo
     gv.setFaktZozahranicica(zahranicne);
     if (!gv.getIsPlatcaDPH())
         return;
-    gv.setGlobalSumaDPH(CService::naCenty(sumy.sumaDPH - sumy.sumaDphPdp));
+    gv.setGlobalSumaDPH(CService::naCentyDesatinne(sumy.sumaDPH - sumy.sumaDphPdp));
     gv.setGlobalSumaDphPdp(sumy.sumaDphPdp);
     gv.setGloSumDphPriZaUct(sumy.sumDphPriZaUct);
     gv.setGloSumOdpDan(sumy.sumOdpDan);

@@ -65,10 +65,20 @@ public:
         double sumDphPriZaUct = 0;  // E: the rest of that SumaDPH, plus the SumaDPH of the ordinary rows
         bool prenesDanPov = false;  // some row is reverse charge
         bool odpDan = false;        // some row (not reverse charge) has OdpDan
+        double zakladDanePresne = 0; // Z as the rows hold it, before rounding
+        double sumaDPHPresne = 0;    // S as the rows hold it
+        double sumaDphPdpPresne = 0; // P as the rows hold it
     };
-    // Over the shared table, each sum on cents (O + E is exactly the VAT of
-    // the rows not under reverse charge); zero sums when none is open.
+    // Over the shared table, each sum rounded once to the cent as a decimal,
+    // half away from zero (CService::naCentyDesatinne), as the return rounds
+    // the same rows: VAT rows of 74.785 give 74.79. O + E is exactly S - P.
+    // Zero sums when none is open.
     Sumy sumy() const;
+    // True when an amount on cents (a stored header figure) is a rounding to
+    // the cent of an exact sum: no more than half a cent from it. A sum that
+    // lies on a half cent has two such roundings; a figure stored by either
+    // rule is kept as it is.
+    static bool jeZaokruhlenim(double naCentoch, double presna);
     // The rows of the shared table in its order, field -> value (ZakladDane
     // and SumaDPH as their texts).
     QList<QVariantMap> riadky() const;

@@ -43,9 +43,11 @@ QString err(int n)
     return CErrorText::instance().getErrorMsg(n);
 }
 
+// On cents as a decimal, half away from zero: a typed 1.005 and a sum of
+// 74.785 go up.
 QString dvaDesatinne(double value)
 {
-    return QString::number(double(CService::RoundD(value, 2)), 'f', 2);
+    return CService::sumaText(value);
 }
 
 // A field's amount: empty or not a number counts as 0.
@@ -687,7 +689,14 @@ void TFAddEditKnihaFaktur::controllDPH(int /*mode*/)
         return;
     gloSumy = rozpis->sumy();
     // Mode 1 (loading) needs no baseline of its own: the change timer
-    // starts from the fields as loaded.
+    // starts from the fields as loaded. Rows nobody changed keep the VAT the
+    // document stores where it is a rounding of theirs (a sum on a half cent
+    // stored by the older binary rule), so an untouched document saves it back.
+    if (const std::optional<qint64> zobrazena = CService::desatinnyText(Edit_Dph->text(), 2);
+        zobrazena && !rozpis->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod()
+        && RozpisDPHDokladu::jeZaokruhlenim(double(*zobrazena) / 100.0,
+                                            gloSumy.sumaDPHPresne - gloSumy.sumaDphPdpPresne))
+        return;
     Edit_Dph->setText(dvaDesatinne(gloSumy.sumaDPH - gloSumy.sumaDphPdp));
 }
 
@@ -708,7 +717,10 @@ bool TFAddEditKnihaFaktur::controllZakladDaneSumBezDPH()
     if (!ok)
         castka = -1;
     // The sums controllBeforePost had controllDPH take.
-    if (dvaDesatinne(gloSumy.zakladDane) != dvaDesatinne(castka))
+    // The rows' base rounded once, or a figure stored by the other rounding
+    // of a sum that lies on a half cent.
+    if (dvaDesatinne(gloSumy.zakladDane) != dvaDesatinne(castka)
+        && !RozpisDPHDokladu::jeZaokruhlenim(castka, gloSumy.zakladDanePresne))
         return chyba(err(33), QStringLiteral("033"), nullptr);
     return true;
 }
@@ -744,7 +756,7 @@ bool TFAddEditKnihaFaktur::controllDanTyp()
         }
         bool ok = false;
         const double dph = r.value(QStringLiteral("SumaDPH")).toString().trimmed().toDouble(&ok);
-        const bool nulova = !ok || CService::RoundD(dph, 2) == 0;
+        const bool nulova = !ok || CService::centyDesatinne(dph) == 0;
         if (nulova) {
             if (typ != QLatin1String("00"))
                 return chyba(err(57) + QStringLiteral("!!!"), QStringLiteral("057"), nullptr);

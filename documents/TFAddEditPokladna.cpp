@@ -449,7 +449,12 @@ bool TFAddEditPokladna::controllZakladDaneSumBezDPH()
     if (!platcaBezNezdan())
         return true;
     const std::optional<qint64> zaklad = centy(Edit_SumaBezDph);
-    if (!zaklad || CService::centy(rozpis->sumy().zakladDane) != *zaklad)
+    // The rows' base rounded once, or a figure stored by the other rounding
+    // of a sum that lies on a half cent.
+    const RozpisDPHDokladu::Sumy sumy = rozpis->sumy();
+    if (!zaklad
+        || (CService::centyDesatinne(sumy.zakladDane) != *zaklad
+            && !RozpisDPHDokladu::jeZaokruhlenim(double(*zaklad) / 100.0, sumy.zakladDanePresne)))
         return chyba(err(33), QStringLiteral("033"), nullptr);
     return true;
 }
@@ -513,11 +518,16 @@ void TFAddEditPokladna::controllDPH()
     if (!platcaBezNezdan())
         return;
     gloSumy = rozpis->sumy();
-    // No rows: no VAT yet, which the full check asks for.
+    // No rows: no VAT yet, which the full check asks for. Rows nobody
+    // changed keep the VAT the document stores where it is a rounding of
+    // theirs (a sum on a half cent stored by the older binary rule), so an
+    // untouched document saves it back.
     if (gloSumy.riadkov == 0)
         Edit_Dph->clear();
-    else
-        Edit_Dph->setText(textCentov(CService::centy(gloSumy.sumaDPH)));
+    else if (const std::optional<qint64> zobrazena = centy(Edit_Dph);
+             !zobrazena || rozpis->hasonlitasZoznamRozpisDPHZoznamRozpisDPHPovod()
+             || !RozpisDPHDokladu::jeZaokruhlenim(double(*zobrazena) / 100.0, gloSumy.sumaDPHPresne))
+        Edit_Dph->setText(textCentov(CService::centyDesatinne(gloSumy.sumaDPH)));
 }
 
 void TFAddEditPokladna::setSpoluZaDoklad()

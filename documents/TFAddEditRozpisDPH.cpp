@@ -67,7 +67,7 @@ double cisloAleboNula(const QString& text)
 // The format "0.00": two decimals, halves away from zero.
 QString dveDesatinne(double v)
 {
-    return QString::number(CService::naCenty(v), 'f', 2);
+    return CService::sumaText(v);
 }
 
 QString logicky(bool b)

@@ -49,9 +49,10 @@ QString err(int n)
     return CErrorText::instance().getErrorMsg(n);
 }
 
+// On cents as a decimal, half away from zero: a sum of 74.785 shows 74.79.
 QString dvaDesatinne(double value)
 {
-    return QString::number(double(CService::RoundD(value, 2)), 'f', 2);
+    return CService::sumaText(value);
 }
 
 // A text's amount: empty or not a number counts as 0.
@@ -747,8 +748,10 @@ bool TFAddEditVysleFakturyRozpis::ulozeneSuctyPlatia(const JednotkyFaktury::Suct
     };
     const UlozeneSucty& u = *ulozeneSucty_;
     const double spolu = cislo(u.sumBezDph) + (CGlobalVar::instance().getIsPlatcaDPH() ? cislo(u.sumaDph) : 0.0);
+    // The VAT rows as they hold it: a sum on a half cent has two roundings,
+    // and a header stored with either is kept.
     return zaokruhlenie(u.sumBezDph, s.zakladPresne) && zaokruhlenie(u.sumaDph, s.dphPresne)
-        && zaokruhlenie(u.sumaDph, jednotky_->rozpis().sumy().sumaDPH) && zaokruhlenie(u.sumSDph, spolu);
+        && zaokruhlenie(u.sumaDph, jednotky_->rozpis().sumy().sumaDPHPresne) && zaokruhlenie(u.sumSDph, spolu);
 }
 
 void TFAddEditVysleFakturyRozpis::prepocitat()

@@ -178,7 +178,8 @@ constexpr int kPoradieCisloObjednavky = 11;
 
 QString suma(double v)
 {
-    return worktable::formatFloat(double(CService::RoundD(v, 2)), QStringLiteral("#0.00"));
+    // On cents as a decimal, half away from zero, as the editors show sums.
+    return CService::sumaText(v);
 }
 
 

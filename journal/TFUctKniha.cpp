@@ -589,9 +589,11 @@ bool TFUctKniha::obnovitZaznamy(const db::Statement& statement, const QVariant& 
 void TFUctKniha::BitBtn_PridatClick()
 {
     if (fromKnihaFaktur || fromPokladna) {
-        // The user's own entry of the document writes its VAT lines only
-        // while no entry has written them: after a loop left unfinished
-        // they are still due, after a finished one they are not again.
+        // The user's own entry of the document proposes what its base still
+        // lacks, by what its entries hold now (posted here, elsewhere or
+        // before this journal opened, corrected or deleted since), and
+        // writes its VAT lines only while none is posted.
+        zistitZauctovane();
         if (fromKnihaFaktur)
             addEntryFromKnihaFaktur(danoveRiadkyNezapisane_);
         else

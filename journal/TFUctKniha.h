@@ -173,6 +173,11 @@ private:
     void updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany);
     void updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany);
     void zauctovat();
+    // From what the document's entries have posted: the base posted
+    // (CGlobalVar::setGlobalZauctovZakladDane, never beyond the document's
+    // base), and whether the entry that completes it still writes the
+    // document's VAT lines (danoveRiadkyNezapisane_).
+    void zistitZauctovane();
     // An entry's number is the document's: the same text, or the same whole
     // number ("12" and "0000000012"); never a mere beginning of it.
     static bool jeCisloDokladu(const QString& cisloZaznamu, const QString& cisloDokladu);
@@ -220,9 +225,9 @@ private:
     int formTop_ = 0;              // the top the opener asked for ...
     bool umiestnit_ = false;       // ... when it asked
     bool zauctovanieBezi_ = false; // one posting loop at a time
-    // The document had no posting when its loop began and no editor has
-    // written its VAT lines since: the next entry that completes its base
-    // writes them, "Pridať"'s as well as the loop's.
+    // The document's base is not posted whole and none of its VAT lines is:
+    // the next entry that completes its base writes them, "Pridať"'s as
+    // well as the loop's.
     bool danoveRiadkyNezapisane_ = false;
     bool aktivovany_ = false;      // the window's first activation started the loop
     QPointer<QDialog> okno_;       // the dialog the form is shown in modally

@@ -14,6 +14,7 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TFAddEditUctKniha.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "WorkTableU.h"
 
 #include <QComboBox>
@@ -230,10 +231,10 @@ void TFUctKniha::FormActivate()
 void TFUctKniha::zauctovat()
 {
     CGlobalVar& gv = CGlobalVar::instance();
-    gv.setGlobalZauctovZakladDane(0);
+    // The loop goes on from what is posted already, wherever it was posted.
+    zistitZauctovane();
     if (jeDokladVDenniku(fromKnihaFaktur ? cisloFaktura : cisloDokladuform))
-        return; // posted already
-    danoveRiadkyNezapisane_ = !gv.getIsPlatcaDPH() || fromPokladna || jeKnihaFaktur(dennikCisloForm);
+        return; // posted already: "Pridať" adds what it lacks
     const auto pridat = [this] {
         if (fromKnihaFaktur)
             addEntryFromKnihaFaktur(true);
@@ -257,6 +258,30 @@ void TFUctKniha::zauctovat()
         }
     }
     BitBtn_Pridat->setFocus();
+}
+
+void TFUctKniha::zistitZauctovane()
+{
+    try {
+        CGlobalVar& gv = CGlobalVar::instance();
+        // Received documents are posted on the credit side, issued ones on
+        // the debit side; a cash receipt debits the cash account.
+        const bool dal = fromKnihaFaktur ? dennikCisloForm == 50 || dennikCisloForm == 52 : !globalPrijemVydajPokladna;
+        const uctkniha::ZauctovanieDokladu z =
+            uctkniha::zauctovanieDokladu(connection(), dennikCisloForm, FaktKnih_FKForm, dal, uctkniha::danoveUcty());
+        // Credit notes have negative amounts: what is posted beyond the base,
+        // or on its other side, leaves nothing to propose and takes nothing off.
+        const qint64 zaklad = CService::centy(gv.getGlobalZakladDane());
+        qint64 zauctovane = z.zaklad;
+        if (zaklad >= 0 ? zauctovane > zaklad : zauctovane < zaklad)
+            zauctovane = zaklad;
+        if (zaklad >= 0 ? zauctovane < 0 : zauctovane > 0)
+            zauctovane = 0;
+        gv.setGlobalZauctovZakladDane(double(zauctovane) / 100.0);
+        danoveRiadkyNezapisane_ = zauctovane != zaklad && z.danoveRiadky == 0;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("zistitZauctovane"));
+    }
 }
 
 bool TFUctKniha::jeCisloDokladu(const QString& cisloZaznamu, const QString& cisloDokladu)

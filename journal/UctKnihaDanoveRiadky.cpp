@@ -1,6 +1,7 @@
 #include "UctKnihaDanoveRiadky.h"
 
 #include "DataModule_Ads.h"
+#include "DbConnection.h"
 #include "DbQuery.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
@@ -214,6 +215,39 @@ void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z)
             QStringLiteral("False")));
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TFAddEditUctKniha.setPredkontacneUcty"));
+    }
+}
+
+ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 doklad, bool dal,
+                                      const DanoveUcty& u)
+{
+    try {
+        // The document's side and the account on the other side of each entry.
+        const QString strana = dal ? QStringLiteral("Pr_") : QString();
+        const QString druha = dal ? QStringLiteral("Uct_UctOsn_FK") : QStringLiteral("Pr_UctOsn_FK");
+        QVariantList ucty;
+        QStringList dphUcty;
+        for (const CisloUctu& c : dal ? QList<CisloUctu>{u.vstup, u.odpocet} : QList<CisloUctu>{u.vystup}) {
+            dphUcty << QStringLiteral("(r.SyntUcet = ? AND r.AnalyUcet = ?)");
+            ucty << c.su << c.au;
+        }
+        const QString danovy = QStringLiteral("coalesce(%1, 0)").arg(dphUcty.join(QStringLiteral(" OR ")));
+        db::Query q(conn, QStringLiteral("SELECT total(CASE WHEN %1 THEN 0 ELSE CAST(ROUND(RoundD(d.Ciastka, 2) * 100)"
+                                         " AS INTEGER) END), total(%1) FROM tbUctovDennik d"
+                                         " LEFT JOIN tbUctOsnova o ON o.ID = d.%2"
+                                         " LEFT JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK"
+                                         " WHERE d.%3FaktKnih = ? AND d.%3Fakt_FK = ?")
+                              .arg(danovy, druha, strana));
+        // The VAT accounts stand twice in the text.
+        q.bindAll(QVariantList{} << ucty << ucty << kniha << doklad);
+        ZauctovanieDokladu z;
+        if (q.next()) {
+            z.zaklad = std::llround(q.value(0).toDouble());
+            z.danoveRiadky = int(std::llround(q.value(1).toDouble()));
+        }
+        return z;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, QStringLiteral("TFUctKniha.zauctovanieDokladu"));
     }
 }
 

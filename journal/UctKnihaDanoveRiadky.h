@@ -4,6 +4,10 @@
 
 #include <optional>
 
+namespace db {
+class Connection;
+}
+
 // The VAT lines of a posted document: once the entries made for an invoice
 // (books 50-53) or a cash document have together reached its tax base, the
 // entry editor writes the document's VAT line and, as the document needs,
@@ -114,5 +118,18 @@ struct ZaznamRiadku {
 // Writes one line of the entry (its accounts made sure of first) as a new
 // journal row. Failures are raised with this function's location.
 void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z);
+
+// What the entries naming document doklad of book kniha on its side (dal:
+// the credit side, as a received invoice or a cash payment is posted) hold
+// of it. Its VAT lines are the entries whose other side is the VAT account
+// of that side (input VAT against the credit side, output VAT against the
+// debit side) or, against the credit side, the deduction account; every
+// other entry posts its base.
+struct ZauctovanieDokladu {
+    qint64 zaklad = 0;     // the base posted, in cents
+    int danoveRiadky = 0;  // VAT lines posted
+};
+ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 doklad, bool dal,
+                                      const DanoveUcty& u);
 
 } // namespace uctkniha

@@ -847,6 +847,20 @@ std::optional<vzajomzapocet::Odmietnutie> TFVzajomZapocRozpis::odmietnutieZapoct
                                       QStringLiteral("001")};
 }
 
+QMap<int, qint64> TFVzajomZapocRozpis::riadkyNaUlozenie() const
+{
+    QMap<int, qint64> out;
+    for (const Strana* s : {&poh_, &zav_}) {
+        db::Query q(s->rozpis->connection(),
+                    QStringLiteral("SELECT coalesce(Fakt_FK, 0), CAST(ROUND(coalesce(Zapocitane, 0) * 100) AS INTEGER)"
+                                   " FROM %1")
+                        .arg(s->rozpis->sqlName()));
+        while (q.next())
+            out[q.value(0).toInt()] += q.value(1).toLongLong();
+    }
+    return out;
+}
+
 // ---- the save ------------------------------------------------------------------------------------------
 
 void TFVzajomZapocRozpis::upozornitNaZauctovanie(const QList<vzajomzapocet::Prezauctovana>& faktury)
@@ -921,6 +935,11 @@ bool TFVzajomZapocRozpis::ulozitUdaje()
             if (cislovanie::drzitel(conn, cislovanie::zapocet(), cislo, nova ? 0 : id)) {
                 navrh = cislovanie::dalsiVolnyText(conn, cislovanie::zapocet(), cislo, nova ? 0 : id);
             } else {
+                // An offset the journal posts keeps its invoices and sums, as
+                // it is kept from deletion: judged in this write, so that
+                // nobody posts it in between.
+                if (const auto o = vzajomzapocet::odmietnutieZmeny(conn, nova ? 0 : id, riadkyNaUlozenie()))
+                    throw Odmietnuty{*o};
                 // Judged by what is stored at the moment of the write: another
                 // user may have paid or offset an invoice since it was taken.
                 if (const auto o = odmietnutieZapoctu(conn))

@@ -146,6 +146,8 @@ private:
     // the offset's partner and no more than is open on each, and both sides
     // equal to the cent. The refusal names the side and the invoice.
     std::optional<vzajomzapocet::Odmietnutie> odmietnutieZapoctu(db::Connection& conn) const;
+    // The lines of both sides as the save would store them: cents by invoice ID.
+    QMap<int, qint64> riadkyNaUlozenie() const;
     // After a save: the invoices its entries now post beyond what the offsets set off.
     void upozornitNaZauctovanie(const QList<vzajomzapocet::Prezauctovana>& faktury);
     std::optional<vzajomzapocet::Odmietnutie> odmietnutieStrany(db::Connection& conn, const Strana& s) const;

@@ -7,6 +7,7 @@
 #include "YearSchemaU.h"
 #include "ZapoctyDennikaU.h"
 
+#include <QPair>
 #include <QStringList>
 #include <QVariantMap>
 #include <QVariantList>
@@ -306,11 +307,13 @@ QList<Prezauctovana> prezauctovane(db::Connection& conn, int zapocet, const QMap
     return out;
 }
 
-std::optional<Odmietnutie> odmietnutieVymazania(db::Connection& conn, int zapocet)
+namespace {
+
+// The offset's number and the entries that post it ("denník 021 zápis 7 z
+// 10.03.2024 (100.00)"): those whose mark counts, as zauctovaneSql counts
+// them. Empty when none does.
+QPair<QString, QStringList> zauctovanie(db::Connection& conn, int zapocet)
 {
-    if (zapocet <= 0 || !zapoctydennika::maZnacky(conn))
-        return std::nullopt;
-    // The entries whose mark counts, as zauctovaneSql counts them.
     db::Query q(conn, QStringLiteral("SELECT coalesce(d.Cislo, u.Dennik_FK), u.Cislo, u.DatStr, u.Ciastka, zz.Cislo"
                                      " FROM tbUctovDennik u JOIN tbVzajomZapoc zz ON zz.ID = u.VzajomZapoc_FK"
                                      " LEFT JOIN tbZoznDennik d ON d.ID = u.Dennik_FK"
@@ -332,10 +335,46 @@ std::optional<Odmietnutie> odmietnutieVymazania(db::Connection& conn, int zapoce
                             datum.isEmpty() ? QString() : QStringLiteral(" z ") + datum,
                             sumaText(centy(q.asDouble(3))));
     }
+    return {cislo, zaznamy};
+}
+
+// The lines' sums by invoice without the invoices they set nothing off of.
+QMap<int, qint64> bezNul(const QMap<int, qint64>& riadky)
+{
+    QMap<int, qint64> out;
+    for (auto it = riadky.cbegin(); it != riadky.cend(); ++it)
+        if (it.key() > 0 && it.value() != 0)
+            out.insert(it.key(), it.value());
+    return out;
+}
+
+} // namespace
+
+std::optional<Odmietnutie> odmietnutieVymazania(db::Connection& conn, int zapocet)
+{
+    if (zapocet <= 0 || !zapoctydennika::maZnacky(conn))
+        return std::nullopt;
+    const auto [cislo, zaznamy] = zauctovanie(conn, zapocet);
     if (zaznamy.isEmpty())
         return std::nullopt;
     return Odmietnutie{QStringLiteral("Zmazanie nebolo úspešné!! Vzájomný zápočet č. %1 je zaúčtovaný v účtovnom"
                                       " denníku: %2. Najprv tieto zápisy opravte alebo vymažte.")
+                           .arg(cislo, zaznamy.join(QStringLiteral(", "))),
+                       QStringLiteral("027")};
+}
+
+std::optional<Odmietnutie> odmietnutieZmeny(db::Connection& conn, int zapocet, const QMap<int, qint64>& nove)
+{
+    if (zapocet <= 0 || !zapoctydennika::maZnacky(conn))
+        return std::nullopt;
+    if (bezNul(riadkyZapoctu(conn, zapocet)) == bezNul(nove))
+        return std::nullopt;
+    const auto [cislo, zaznamy] = zauctovanie(conn, zapocet);
+    if (zaznamy.isEmpty())
+        return std::nullopt;
+    return Odmietnutie{QStringLiteral("Uloženie nebolo úspešné!! Vzájomný zápočet č. %1 je zaúčtovaný v účtovnom"
+                                      " denníku: %2. Jeho faktúry ani započítané sumy sa nedajú zmeniť. Najprv tieto"
+                                      " zápisy opravte alebo vymažte.")
                            .arg(cislo, zaznamy.join(QStringLiteral(", "))),
                        QStringLiteral("027")};
 }

@@ -101,6 +101,18 @@ QList<Prezauctovana> prezauctovane(db::Connection& conn, int zapocet, const QMap
 // an offset nothing posts, or a file without the record.
 std::optional<Odmietnutie> odmietnutieVymazania(db::Connection& conn, int zapocet);
 
+// Why offset zapocet may not be saved with the lines nove (cents by invoice
+// ID, as its editor would store them): journal entries post it, as they
+// keep its delete (odmietnutieVymazania), and nove changes its set-off.
+// The set-off is which invoices it holds with a sum other than 0 and each
+// one's sum to the cent: another invoice, one dropped, or another sum
+// changes it; the number, the lines' order, a sum split over two lines of
+// the same invoice, the texts the lines copy from their invoices and a line
+// of 0.00 do not. The message names the offset and each entry; correcting
+// or deleting them lets the change go. None for an offset nothing posts, a
+// new one (zapocet <= 0), or a file without the record.
+std::optional<Odmietnutie> odmietnutieZmeny(db::Connection& conn, int zapocet, const QMap<int, qint64>& nove);
+
 // "Pohľadávky - faktúra 0000000015: " for book 51, "Záväzky - ..." for 50.
 QString predpona(int kniha, const QString& cislo);
 

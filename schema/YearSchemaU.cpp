@@ -1157,6 +1157,11 @@ bool doplnitZapoctyDennika(db::Connection& conn)
     // Another user may have upgraded it since the read.
     if (aktualne())
         return false;
+    // A file without the column gets it empty: the file keeps only an
+    // entry's last write and an offset's day in the open month, so no entry
+    // can be shown to have been written after an offset. Each set-off stays
+    // one of its own and each offset counts whole beside it: a further
+    // set-off of the invoices is refused rather than let past their total.
     const bool novyStlpec = !zapoctydennika::maZnacky(conn);
     if (novyStlpec)
         conn.exec(QStringLiteral("ALTER TABLE tbUctovDennik ADD COLUMN VzajomZapoc_FK INTEGER"));
@@ -1166,32 +1171,7 @@ bool doplnitZapoctyDennika(db::Connection& conn)
     }
     for (const IndexDef* ix : indexy)
         conn.exec(createIndexSql(*ix, true));
-    if (novyStlpec) {
-        // The set-offs booked so far, in the order they were written, as the
-        // triggers would have marked them. The file does not record when an
-        // offset was saved: its date (the day of its first save) stands for
-        // it, and an entry last written on an earlier day was there before;
-        // one written on a later day came after it. Where the order cannot
-        // be told (no date, the same day) the entry posts nothing.
-        QList<QVariantList> zaznamy;
-        {
-            db::Query q(conn, QStringLiteral("SELECT u.ID, u.Fakt_FK, u.Pr_Fakt_FK, substr(u.ModifyDate, 1, 10)"
-                                             " FROM tbUctovDennik u WHERE u.FaktKnih = 50 AND %1 ORDER BY u.ID")
-                                  .arg(zapoctydennika::zapoctovyZaznamSql(QStringLiteral("u"))));
-            while (q.next())
-                zaznamy << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
-        }
-        db::Query oznacit(conn, QStringLiteral("UPDATE tbUctovDennik SET VzajomZapoc_FK = %1 WHERE ID = :id")
-                                    .arg(zapoctydennika::zapocetZaznamuSql(QStringLiteral(":id"), QStringLiteral(":y"),
-                                                                           QStringLiteral(":x"), QStringLiteral(":d"))));
-        for (const QVariantList& z : std::as_const(zaznamy)) {
-            oznacit.bindAll(QVariantMap{{QStringLiteral(":id"), z.at(0)},
-                                        {QStringLiteral(":y"), z.at(1)},
-                                        {QStringLiteral(":x"), z.at(2)},
-                                        {QStringLiteral(":d"), z.at(3)}});
-            oznacit.execute();
-        }
-    } else {
+    if (!novyStlpec) {
         // Marks the earlier triggers left on what is no set-off of the year
         // (an entry carried over from the year before).
         conn.exec(QStringLiteral("UPDATE tbUctovDennik SET VzajomZapoc_FK = NULL WHERE VzajomZapoc_FK IS NOT NULL"

@@ -657,7 +657,9 @@ TEST_F(UzavierkaFormTest, TheYearCheckNamesOffsetsLeftToPost)
 }
 
 // An older file whose start-up could not record which entries post which
-// offset: the year check makes the record before it judges the offsets.
+// offset: the year check makes the record before it judges the offsets. The
+// file cannot tell that its set-off came after the offset: it stays one of
+// its own and the offset is left whole to post.
 TEST_F(UzavierkaFormTest, TheYearCheckOfAnOlderFileRecordsThePostingsFirst)
 {
     db.exec(QStringLiteral("INSERT INTO tbVzajomZapoc (ID, Cislo, Datum, SumPoh, SumZav)"
@@ -675,8 +677,8 @@ TEST_F(UzavierkaFormTest, TheYearCheckOfAnOlderFileRecordsThePostingsFirst)
     spustit(*form);
     expectProtocol(*form, protokolKontroly(kRocna, {}, {},
                                            kZapoctyProblem,
-                                           {QStringLiteral("    Z1 01.06.2024     30.00")}));
-    EXPECT_EQ(db.value(QStringLiteral("SELECT VzajomZapoc_FK FROM tbUctovDennik WHERE ID = 1")).toInt(), 1);
+                                           {QStringLiteral("    Z1 01.06.2024     50.00")}));
+    EXPECT_TRUE(db.value(QStringLiteral("SELECT VzajomZapoc_FK FROM tbUctovDennik WHERE ID = 1")).isNull());
 }
 
 // The year check makes the closing accounts the chart lacks, once; a budget

@@ -9,6 +9,7 @@
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
 #include "SecondUser.h"
+#include "ServiceU.h"
 #include "SettingsU.h"
 
 #include <QApplication>
@@ -621,6 +622,71 @@ TEST_F(AddEditKnihaFakturTest, AnEditSavesItsBreakdownAndDeletesTheRemovedRows)
               QStringLiteral("30:10 32:10"));
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT SumaDph FROM tbKnihFaktur WHERE ID = 10")).toDouble(), 16);
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = 10")).toDouble(), 116);
+}
+
+// A received invoice stored with parts of a cent in its VAT rows: bases
+// adding up to 344.845, VAT to 74.785. Its header, those sums rounded once
+// as decimals (344.85 / 74.79) or by the older binary rule (344.84 / 74.78),
+// opens as stored, passes the base check and is saved back as it was when
+// only the description changes. A row changed takes the decimal rule.
+TEST_F(AddEditKnihaFakturTest, AnUntouchedInvoiceWithHalfCentSumsKeepsItsFigures)
+{
+    const struct {
+        const char* name;
+        double zaklad, dph;
+        QStringList hlavicka; // base, VAT, total as shown
+    } pripady[] = {
+        {"stored by the decimal rule", 344.85, 74.79, {"344.85", "74.79", "419.64"}},
+        {"stored by the binary rule", 344.84, 74.78, {"344.84", "74.78", "419.62"}},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        Faktura f;
+        f.rozpis = false;
+        f.zaklad = c.zaklad;
+        f.dph = c.dph;
+        vlozit(db, f);
+        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH,"
+                               " SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan) VALUES"
+                               " (30, 50, 10, 33.345, 19, 6.335, 1, '21', 0, 0), (31, 50, 10, 23.025, 23, 5.295, 1, '21', 0, 0),"
+                               " (32, 50, 10, 208.5, 23, 47.955, 1, '21', 0, 0), (33, 50, 10, 79.975, 19, 15.2, 1, '21', 0, 0)"));
+        const auto hlavicka = [](TFAddEditKnihaFaktur& d) {
+            return QStringList{d.Edit_SumBezDph->text(), d.Edit_Dph->text(), d.Edit_SpoluVEuro->text()};
+        };
+        {
+            TFAddEditKnihaFaktur d;
+            otvorit(d, f);
+            EXPECT_EQ(hlavicka(d), c.hlavicka);
+            EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+            d.Edit_Popis->setText(QStringLiteral("Tovar a služby"));
+            ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_TRUE(kody().isEmpty());
+        const QVariantMap r = db.rows(QStringLiteral("SELECT * FROM tbKnihFaktur WHERE ID = 10")).value(0);
+        EXPECT_EQ(r["Popis"].toString(), QStringLiteral("Tovar a služby"));
+        EXPECT_EQ((QStringList{CService::sumaText(r["SumBezDph"].toDouble()), CService::sumaText(r["SumaDph"].toDouble()),
+                               CService::sumaText(r["SumSDph"].toDouble())}),
+                  c.hlavicka);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(SumaDPH, ' ') FROM (SELECT SumaDPH FROM tbRozpisDPH"
+                                          " ORDER BY ID)"))
+                      .toString(),
+                  QStringLiteral("6.335 5.295 47.955 15.2"));
+
+        // A row changed: the VAT is the rows' sum rounded once as a decimal.
+        TFAddEditKnihaFaktur d;
+        otvorit(d, f);
+        testsupport::answerDialog([&](QDialog&) {
+            db.exec(QStringLiteral("UPDATE temp.%1 SET SumaDPH = '15.21' WHERE ID = 33")
+                        .arg(db::quoteIdentifier(CGlobalVar::instance().getTempZoznamRozpisDPHAdsTableName())));
+        });
+        d.BitBtn_Dph->click();
+        EXPECT_EQ(d.Edit_Dph->text(), QStringLiteral("74.80"));
+        d.Edit_SumBezDph->setText(QStringLiteral("344.85"));
+        EXPECT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT SumaDph FROM tbKnihFaktur WHERE ID = 10")).toDouble(), 74.80);
+    }
 }
 
 // ---- closing ----------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "FormOpeners.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
+#include "ServiceU.h"
 #include "SecondUser.h"
 #include "SettingsU.h"
 #include "TFZoznamRozpisDPH.h"
@@ -593,6 +594,53 @@ TEST_F(AddEditPokladnaTest, KoniecAnsweredNoWritesNothing)
     EXPECT_TRUE(zatvoreny);
     EXPECT_EQ(db.rows(QStringLiteral("SELECT * FROM tbPokladna")), pred);
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbRozpisDPH")).toInt(), 1);
+}
+
+// A cash document stored with parts of a cent in its VAT rows (74.785 of VAT,
+// bases adding up to 344.845): its header, rounded once as a decimal or by
+// the older binary rule, opens as stored and is saved back as it was when
+// only the purpose changes.
+TEST_F(AddEditPokladnaTest, AnUntouchedDocumentWithHalfCentSumsKeepsItsFigures)
+{
+    const struct {
+        const char* name;
+        const char *zaklad, *dph, *spolu;
+    } pripady[] = {
+        {"stored by the decimal rule", "344.85", "74.79", "419.64"},
+        {"stored by the binary rule", "344.84", "74.78", "419.62"},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbPokladna"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH,"
+                               " SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan) VALUES"
+                               " (101, ?1, 10, 33.345, 19, 6.335, 1, '21', 0, 0), (102, ?1, 10, 23.025, 23, 5.295, 1, '21', 0, 0),"
+                               " (103, ?1, 10, 208.5, 23, 47.955, 1, '21', 0, 0), (104, ?1, 10, 79.975, 19, 15.2, 1, '21', 0, 0)"),
+                {kPokladna});
+        db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Ico, Firma, Ucel, DatumVystav,"
+                               " SumaBezDph, SumaDph, SumSDph, ObchPartn_FK) VALUES (10, ?, 0, '0000000005', '11223344',"
+                               " 'Dodávateľ s.r.o.', 'Nákup', '2025-03-10', ?, ?, ?, ?)"),
+                {kPokladna, QString::fromLatin1(c.zaklad).toDouble(), QString::fromLatin1(c.dph).toDouble(),
+                 QString::fromLatin1(c.spolu).toDouble(), kPartner});
+        const QStringList ulozene{QLatin1String(c.zaklad), QLatin1String(c.dph), QLatin1String(c.spolu)};
+        TFAddEditPokladna d;
+        d.edit(QString::number(kPokladna), QStringLiteral("10"), QStringLiteral("False"), QStringLiteral("0000000005"),
+               QStringLiteral("10.03.2025"), QString(), QStringLiteral("11223344"), QString(),
+               QStringLiteral("Dodávateľ s.r.o."), QString(), QStringLiteral("Nákup"), QLatin1String(c.zaklad),
+               QLatin1String(c.dph), QLatin1String(c.spolu), 0, 50, kPartner);
+        EXPECT_EQ((QStringList{d.Edit_SumaBezDph->text(), d.Edit_Dph->text(), d.Edit_SpoluZaDoklad->text()}), ulozene);
+        d.Timer_ChangedRecordTimer();
+        EXPECT_FALSE(d.BitBtn_Ulozit->isEnabled());
+        d.Edit_Ucel->setText(QStringLiteral("Nákup tovaru"));
+        ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(kody().isEmpty());
+        const QVariantMap r = db.rows(QStringLiteral("SELECT * FROM tbPokladna WHERE ID = 10")).value(0);
+        EXPECT_EQ(r["Ucel"].toString(), QStringLiteral("Nákup tovaru"));
+        EXPECT_EQ((QStringList{CService::sumaText(r["SumaBezDph"].toDouble()), CService::sumaText(r["SumaDph"].toDouble()),
+                               CService::sumaText(r["SumSDph"].toDouble())}),
+                  ulozene);
+    }
 }
 
 // ---- posted and duplicated documents ------------------------------------------------------------------

@@ -1560,4 +1560,78 @@ TEST_F(CentyTest, ACorrectedDocumentWithItsVatInPartsOfACentStoresWhatItsEditorS
     }
 }
 
+// An invoice stored by an earlier version with parts of a cent in its lines:
+// VAT 6.335 + 5.295 + 47.955 + 15.20 = 74.785, bases adding up to 344.85
+// (344.86 line by line on cents). Its header, 74.785 rounded once as a
+// decimal (74.79, as the return takes it) or by the older binary rule
+// (74.78), is what it opens showing and what a save of nothing but its
+// description writes back: base + VAT = total, lines and VAT rows as stored.
+TEST_F(CentyTest, AnUntouchedDocumentWithAHalfCentVatSumKeepsItsFigures)
+{
+    const struct {
+        const char* name;
+        double dph, spolu;
+        QStringList sucty;
+    } pripady[] = {
+        {"stored by the decimal rule", 74.79, 419.64, {"344.85", "74.79", "419.64", "344.85", "74.79", "419.64"}},
+        {"stored by the binary rule", 74.78, 419.63, {"344.85", "74.78", "419.63", "344.85", "74.78", "419.63"}},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        db.exec(QStringLiteral("DELETE FROM tbJednotkyPreRozpis"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumZaknihovania,"
+                               " DatumVystav, DatumDodania, DatVyhot, DatumSplat, SumBezDph, SumaDph, SumSDph,"
+                               " ObchPartn_FK, Popis, FormaUhrady, VystavilPriezviskoMeno, HoreText, Storno, Zalohova,"
+                               " OldYear, Zahranicne, Nezdanitelna) VALUES (30, 51, '0000000030', '0000000030',"
+                               " '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-25', 344.85, ?, ?, ?,"
+                               " 'Tovar', 'prevodom', 'Ján Kováč', 'Fakturujeme Vám', 0, 0, 0, 0, 0)"),
+                {c.dph, c.spolu, kPlatca});
+        const struct {
+            double sadzba, dph, bezDph;
+        } linky[] = {{19, 6.335, 33.345}, {23, 5.295, 23.025}, {23, 47.955, 208.5}, {19, 15.2, 79.98}};
+        int n = 0;
+        for (const auto& l : linky) {
+            ++n;
+            db.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo,"
+                                   " JednotkovaCena, SadzbaDPH, SumaDPH, CenaBezDPH, DanTyp, PrenesDanPov)"
+                                   " VALUES (?, 30, 'Tovar', 1, ?, ?, ?, ?, '01', 0)"),
+                    {300 + n, l.bezDph, l.sadzba, l.dph, l.bezDph});
+            db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, Popis, ZakladDane, SadzdbaDane,"
+                                   " SumaDPH, SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan)"
+                                   " VALUES (?, 51, 30, '', ?, ?, ?, ?, '01', 0, 0)"),
+                    {400 + n, l.bezDph, l.sadzba, l.dph, l.sadzba == 19 ? 43 : 44});
+        }
+
+        QStringList otvorene, predUlozenim;
+        bool ulozitZapnute = true;
+        bool ulozeny = false;
+        vKnihe(51, false, upravit, [&](Editor& e) {
+            otvorene = sucty(e);
+            ulozitZapnute = e.BitBtn_Ulozit->isEnabled();
+            e.Edit_Popis->setText(QStringLiteral("Tovar a montáž"));
+            predUlozenim = sucty(e);
+            ulozeny = ulozit(e);
+        }, 30);
+        ASSERT_TRUE(ulozeny) << db.takeShown().join('|').toStdString();
+        EXPECT_TRUE(kody().isEmpty());
+        EXPECT_FALSE(ulozitZapnute);
+        EXPECT_EQ(otvorene, c.sucty);
+        EXPECT_EQ(predUlozenim, c.sucty);
+        const QVariantMap f = faktura(QStringLiteral("ID = 30"));
+        EXPECT_EQ(f["Popis"].toString(), QStringLiteral("Tovar a montáž"));
+        EXPECT_EQ(CService::sumaText(f["SumBezDph"].toDouble()), c.sucty[3]);
+        EXPECT_EQ(CService::sumaText(f["SumaDph"].toDouble()), c.sucty[4]);
+        EXPECT_EQ(CService::sumaText(f["SumSDph"].toDouble()), c.sucty[5]);
+        EXPECT_EQ(dphLiniek(30), QStringLiteral("6.335 5.295 47.955 15.2"));
+        EXPECT_EQ(dphRozpisu(30), QStringLiteral("6.335 5.295 47.955 15.2"));
+        EXPECT_EQ(zaklady(30), QStringLiteral("33.345 23.025 208.5 79.98"));
+    }
+    // Posted in March, the return holds the header of the decimal rule.
+    db.exec(QStringLiteral("DELETE FROM tbKnihFaktur WHERE ID <> 30"));
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2025-03-10' WHERE ID = 30"));
+    EXPECT_EQ(priznanieMarec(), QStringList({"344.85", "74.79"}));
+}
+
 } // namespace vyslefakturytest

@@ -352,8 +352,13 @@ TEST_F(RozpisDPHDokladuTest, TheSumsAndTheHandOffToPosting)
          133.33, 26.67, 0, 0, 26.67, false, false, 26.67, 0, 26.67, 0, false, false},
         {"reverse charge", {{1, 50, 7, 100, 20, 20}, {2, 50, 7, 50, 20, 10, "09", true}}, true, false,
          150, 30, 10, 0, 20, true, false, 20, 10, 20, 0, true, false},
+        // 3.335 on cents as a decimal, half away from zero: the deductible half is 3.34.
         {"deductible halves add up to the row's VAT", {{1, 50, 7, 33.35, 20, 6.67, "21", false, true}}, true, false,
-         33.35, 6.67, 0, 3.33, 3.34, false, true, 6.67, 0, 3.34, 3.33, false, true},
+         33.35, 6.67, 0, 3.34, 3.33, false, true, 6.67, 0, 3.33, 3.34, false, true},
+        // Rows whose VAT adds up to a half cent: the sum goes up, as the return takes it.
+        {"a sum on a half cent", {{1, 50, 7, 33.345, 19, 6.335}, {2, 50, 7, 23.025, 23, 5.295},
+                                  {3, 50, 7, 208.5, 23, 47.955}, {4, 50, 7, 79.98, 19, 15.2}},
+         true, false, 344.85, 74.79, 0, 0, 74.79, false, false, 74.79, 0, 74.79, 0, false, false},
         {"a reverse-charge row is not halved", {{1, 50, 7, 50, 20, 10, "09", true, true}}, true, false,
          50, 10, 10, 0, 0, true, false, 0, 10, 0, 0, true, false},
         {"mixed", {{1, 50, 7, 100, 20, 20}, {2, 50, 7, 10, 20, 2, "21", false, true}, {3, 50, 7, 5, 20, 1, "09", true}},

@@ -294,12 +294,13 @@ TEST_F(DocumentPostingTest, AVatPayersInvoiceGetsEditorsUntilItsBaseIsPosted)
     EXPECT_TRUE(chyby().isEmpty());
     EXPECT_EQ(driver.finish(), QDate(2024, 1, 16));
 
-    // Opened again, it finds the invoice's number and posts nothing.
+    // Opened again, it finds the invoice's number and posts nothing: its
+    // base is posted.
     driver.open(kPrijata, platca(100, 20));
     EXPECT_EQ(TFUctKniha::getZauctovaneDna(), QDate(1900, 1, 1)); // reset by the new form
     driver.activate();
     EXPECT_EQ(editory(), 0);
-    EXPECT_DOUBLE_EQ(CGlobalVar::instance().getGlobalZauctovZakladDane(), 0);
+    EXPECT_DOUBLE_EQ(CGlobalVar::instance().getGlobalZauctovZakladDane(), 100);
     EXPECT_EQ(driver.finish(), QDate(1900, 1, 1));
 }
 
@@ -522,6 +523,102 @@ TEST_F(DocumentPostingTest, AddAfterAFinishedLoopWritesNoSecondVatLine)
         EXPECT_EQ(editory(), 2);
         EXPECT_EQ(riadky(c.dennik), c.riadky);
     }
+}
+
+// An invoice posted in part before its journal opened (200.00 + 40.00 VAT,
+// 120.00 of its base posted): "Pridať" proposes the 80.00 its base lacks,
+// and the entry that completes it writes the VAT line, so the invoice is
+// posted whole (240.00), never beyond. Posted in this journal, the loop
+// leaves it to "Pridať"; posted through another journal, the loop itself
+// proposes the rest. Each "Pridať" goes by what the entries hold then.
+TEST_F(DocumentPostingTest, AddOnAPartlyPostedInvoiceProposesWhatItLacks)
+{
+    const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
+    const struct {
+        const char* name;
+        int dennik;             // of the entry of 120.00
+        QStringList slucka;     // what the loop's editors opened with (each closed unsaved)
+    } cases[] = {
+        {"posted in this journal", 51, {}},
+        {"posted through the bank journal", 21, {"80.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
+        CGlobalVar::instance().setGlobalZauctovZakladDane(0);
+        zaznam({1, c.dennik, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 120, c.dennik == 51 ? 51 : 0});
+        QList<Otvorenie> otvorenia;
+        for (int i = 0; i < c.slucka.size(); ++i)
+            zavriet(&otvorenia);
+        PostingDriver driver;
+        TFUctKniha& form = driver.open(vydana, platca(200, 40));
+        driver.activate();
+        QStringList slucka;
+        for (const Otvorenie& o : otvorenia)
+            slucka << o.ciastka;
+        EXPECT_EQ(slucka, c.slucka);
+
+        otvorenia.clear();
+        ulozit(&otvorenia, "311", "602", "80");
+        form.BitBtn_Pridat->click();
+        ASSERT_EQ(otvorenia.size(), 1);
+        EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("80.00"));
+        EXPECT_EQ(riadky(51).mid(c.dennik == 51 ? 1 : 0),
+                  (QStringList{"311/000 602/000 80.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0"}));
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT SUM(Ciastka) FROM tbUctovDennik WHERE FaktKnih = 51"
+                                                 " AND Fakt_FK = ?"),
+                                  {int(F51)})
+                             .toDouble(),
+                         240);
+
+        // Nothing is left: "Pridať" proposes nothing and writes no second VAT line.
+        ulozit(&otvorenia, "311", "602", "0.01");
+        form.BitBtn_Pridat->click();
+        ASSERT_EQ(otvorenia.size(), 2);
+        EXPECT_EQ(otvorenia[1].ciastka, QStringLiteral("0.00"));
+        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Pr_UctOsn_FK <> ?"), {int(U602)})
+                      .toInt(),
+                  1);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE Ciastka = 0.01"));
+        EXPECT_TRUE(form.controlaZauctovanieCiastky());
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+}
+
+// An entry of the document deleted after its VAT line was written leaves a
+// base to post again, but no second VAT line; one corrected below the base
+// before the VAT line leaves the rest to "Pridať" with the VAT line.
+TEST_F(DocumentPostingTest, AddFollowsTheEntriesAsTheyAreNow)
+{
+    const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
+    zaznam({1, 21, 7, "2024-01-12", U311, U602, 51, F51, 0, 0, 150, QVariant()});
+    QList<Otvorenie> otvorenia;
+    zavriet(&otvorenia);
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(vydana, platca(200, 40));
+    driver.activate();
+    ASSERT_EQ(otvorenia.size(), 1);
+    EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("50.00"));
+
+    // Corrected elsewhere meanwhile: 100.00 is left.
+    db.exec(QStringLiteral("UPDATE tbUctovDennik SET Ciastka = 100 WHERE ID = 1"));
+    ulozit(&otvorenia, "311", "602", "100");
+    form.BitBtn_Pridat->click();
+    ASSERT_EQ(otvorenia.size(), 2);
+    EXPECT_EQ(otvorenia[1].ciastka, QStringLiteral("100.00"));
+    EXPECT_EQ(riadky(51), (QStringList{"311/000 602/000 100.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0"}));
+
+    // The other part deleted: its 100.00 is missing again, the VAT line is not.
+    db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = 1"));
+    ulozit(&otvorenia, "311", "602", "100");
+    form.BitBtn_Pridat->click();
+    ASSERT_EQ(otvorenia.size(), 3);
+    EXPECT_EQ(otvorenia[2].ciastka, QStringLiteral("100.00"));
+    EXPECT_EQ(riadky(51), (QStringList{"311/000 602/000 100.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0",
+                                       "311/000 602/000 100.00 51:11 0:0"}));
+    EXPECT_TRUE(form.controlaZauctovanieCiastky());
+    EXPECT_TRUE(chyby().isEmpty());
 }
 
 struct Vymazanie {

@@ -645,43 +645,203 @@ TEST_F(VzajomZapocRozpisTest, ACorrectedSetOffOfItsOwnLeavesNoRoomForAnotherOffs
     }
 }
 
-// A posted offset lowered below what its set-off posted is saved, and the
-// save says so, as the invoice editors say it of a document; lowered no
-// further than what is posted, or not lowered, it says nothing.
-TEST_F(VzajomZapocRozpisTest, AnOffsetLoweredBelowItsPostingSaysSo)
+// A year file from before the record of which entry posts which offset: the
+// journal's 40.00 of the pair booked on 10.03, the offset of the other 60.00
+// saved on 12.03, the entry corrected on 14.03. The file cannot say that
+// the entry came first; the upgrade leaves it a set-off of its own, so the
+// offset still counts whole beside it and no further offset of the pair is
+// taken: never 140.00 of 100.00.
+TEST_F(VzajomZapocRozpisTest, AnOlderFilesCorrectedSetOffLeavesNoRoomBeyondTheTotal)
 {
     parFaktur();
-    ASSERT_EQ(zapocitat("1", "60"), (QPair<bool, QStringList>{true, {}}));
-    zapocetVDenniku(1, 50);
-    ASSERT_EQ(znacky(), QStringLiteral("1"));
-    const auto zmenit = [this](const char* suma) {
-        TFVzajomZapocRozpis d;
-        d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("60"), QStringLiteral("60"), QStringLiteral("1"));
-        testsupport::showActive(&d);
-        for (QPushButton* b : {d.BitBtn_EditPoh, d.BitBtn_EditZav}) {
-            testsupport::answerDialog([suma](QDialog& dlg) {
-                auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
-                ASSERT_NE(e, nullptr);
-                e->DBEdit_Zapoc->setText(QString::fromLatin1(suma));
-                ulozit(*e);
-            });
-            b->click();
-        }
-        const bool ulozeny = ulozit(d);
-        return QPair<bool, QStringList>{ulozeny, db.takeShown().filter(QStringLiteral("warning: "))};
+    starsiSubor();
+    zapocetVDenniku(1, 40);
+    zapocet(1, "1", 1, 60, 60);
+    db.exec(QStringLiteral("UPDATE tbVzajomZapoc SET Datum = '2024-03-12' WHERE ID = 1"));
+    riadok(1, 1, 30, 51, "0000000030", 60);
+    riadok(2, 1, 31, 50, "0000000031", 60);
+    db.exec(QStringLiteral("UPDATE tbUctovDennik SET Popis = 'Oprava', ModifyDate = '2024-03-14 09:00:00.000'"
+                           " WHERE ID = 1"));
+    ASSERT_TRUE(vzajomzapocet::pripravitSubor(db.conn()));
+    EXPECT_EQ(znacky(), QStringLiteral("-"));
+    for (int f : {30, 31})
+        EXPECT_EQ(vzajomzapocet::faktura(db.conn(), f, 0)->otvorena(), 0) << f;
+    for (const char* suma : {"40", "0.01"}) {
+        SCOPED_TRACE(suma);
+        EXPECT_EQ(zapocitat("2", suma),
+                  (QPair<bool, QStringList>{false, obeStrany(QStringLiteral("je už započítaná v zápočte 1!"))}));
+    }
+    EXPECT_EQ(pocet(QStringLiteral("SELECT count(*) FROM tbVzajomZapoc")), 1);
+}
+
+// An offset the journal posts keeps which invoices it sets off and how much
+// of each, as it is kept from deletion: offset 1 sets off 60.00 of the issued
+// invoice 0000000030 and 40.00 of 0000000032 against 100.00 of the received
+// 0000000031, and an entry posts 60.00 of 30/31. A line swapped for another
+// invoice, a line removed, a sum changed: each save is refused with the
+// entries named, nothing is written, and no invoice is set off twice. The
+// number alone, or a sum split over two lines of the same invoice, changes
+// no set-off and saves.
+TEST_F(VzajomZapocRozpisTest, AnOffsetTheJournalPostsKeepsItsInvoicesAndSums)
+{
+    const QString odmietnutie = QStringLiteral(
+        "027 Uloženie nebolo úspešné!! Vzájomný zápočet č. 1 je zaúčtovaný v účtovnom denníku: denník 21 zápis 1"
+        " (60.00). Jeho faktúry ani započítané sumy sa nedajú zmeniť. Najprv tieto zápisy opravte alebo vymažte.");
+    const auto pripravit = [this] {
+        parFaktur();
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
+                               " SumSDph) VALUES (32, 51, '0000000032', 1, '2024-03-05', '32', 100),"
+                               " (33, 51, '0000000033', 1, '2024-03-05', '33', 100)"));
+        zapocet(1, "1", 1, 100, 100);
+        riadok(1, 1, 30, 51, "0000000030", 60);
+        riadok(2, 1, 32, 51, "0000000032", 40);
+        riadok(3, 1, 31, 50, "0000000031", 100);
+        zapocetVDenniku(1, 60);
+        ASSERT_EQ(znacky(), QStringLiteral("1"));
+        kody();
     };
-    EXPECT_EQ(zmenit("50"), (QPair<bool, QStringList>{true, {}}));
-    const QString text = QStringLiteral("warning: ") + err(65)
-                         + QStringLiteral("Pohľadávky - faktúra 0000000030: Započítané: 40.00 Zaúčtované: 50.00!!"
-                                          " Záväzky - faktúra 0000000031: Započítané: 40.00 Zaúčtované: 50.00!!"
-                                          " Zápočet je uložený, jeho zaúčtovanie však už zápočtu nezodpovedá:"
-                                          " opravte zápisy zápočtu v účtovnom denníku.");
-    const auto ulozene = zmenit("40");
-    EXPECT_TRUE(ulozene.first);
-    ASSERT_EQ(ulozene.second.size(), 1);
-    EXPECT_TRUE(ulozene.second.first().startsWith(text)) << ulozene.second.first().toStdString();
+    // As the list opens it, with the number stored.
+    const auto otvorit = [this] {
+        auto d = std::make_unique<TFVzajomZapocRozpis>();
+        d->edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"),
+                db.value(QStringLiteral("SELECT Cislo FROM tbVzajomZapoc WHERE ID = 1")).toString());
+        testsupport::showActive(d.get());
+        return d;
+    };
+    // Each set-off as stored, and what is open of each invoice, in cents.
+    const auto stav = [this] {
+        QStringList out = riadky();
+        for (int f : {30, 31, 32, 33})
+            out << QString::number(vzajomzapocet::faktura(db.conn(), f, 0)->otvorena());
+        return out;
+    };
+    const auto zmenitSumu = [](QPushButton* edit, const char* suma) {
+        testsupport::answerDialog([suma](QDialog& dlg) {
+            auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+            ASSERT_NE(e, nullptr);
+            e->DBEdit_Zapoc->setText(QString::fromLatin1(suma));
+            ulozit(*e);
+        });
+        edit->click();
+    };
+    const struct {
+        const char* name;
+        std::function<void(TFVzajomZapocRozpis&)> zmena;
+    } odmietnute[] = {
+        {"the posted invoice swapped for another",
+         [this](TFVzajomZapocRozpis& d) {
+             vybratRiadok(d.DBGrid_RozpisPoh, 0);
+             db.messages().service().pushAnswer(ui::Answer::Yes);
+             d.BitBtn_VymazatPoh->click();
+             nasledujuciDoklad("33", "60");
+             d.BitBtn_PridatPoh->click();
+         }},
+        {"a line removed, the other side lowered with it",
+         [this, zmenitSumu](TFVzajomZapocRozpis& d) {
+             vybratRiadok(d.DBGrid_RozpisPoh, 1);
+             db.messages().service().pushAnswer(ui::Answer::Yes);
+             d.BitBtn_VymazatPoh->click();
+             zmenitSumu(d.BitBtn_EditZav, "60");
+         }},
+        {"the posted sums lowered",
+         [zmenitSumu](TFVzajomZapocRozpis& d) {
+             vybratRiadok(d.DBGrid_RozpisPoh, 0);
+             zmenitSumu(d.BitBtn_EditPoh, "50");
+             zmenitSumu(d.BitBtn_EditZav, "90");
+         }},
+        {"an unposted line's sum moved to another invoice",
+         [zmenitSumu](TFVzajomZapocRozpis& d) {
+             vybratRiadok(d.DBGrid_RozpisPoh, 1);
+             zmenitSumu(d.BitBtn_EditPoh, "30");
+             nasledujuciDoklad("33", "10");
+             d.BitBtn_PridatPoh->click();
+         }},
+    };
+    for (const auto& c : odmietnute) {
+        SCOPED_TRACE(c.name);
+        pripravit();
+        const QStringList predtym = stav();
+        const QStringList zapoctyPredtym = zapocty();
+        auto d = otvorit();
+        c.zmena(*d);
+        EXPECT_EQ(kody(true), QStringList());
+        EXPECT_EQ(d->Edit_CelkomPoh->text(), d->Edit_CelkomZav->text());
+        EXPECT_FALSE(ulozit(*d));
+        EXPECT_EQ(kody(true), QStringList{odmietnutie});
+        EXPECT_EQ(stav(), predtym);
+        EXPECT_EQ(zapocty(), zapoctyPredtym);
+        // What it refused is still there to correct.
+        EXPECT_TRUE(d->isVisible());
+    }
+
+    // Another number, a posted line split in two: the set-off stays, the save goes.
+    pripravit();
+    const QStringList predtym = stav();
+    {
+        auto d = otvorit();
+        d->Edit_Cislo->setText(QStringLiteral("7"));
+        vybratRiadok(d->DBGrid_RozpisPoh, 0);
+        zmenitSumu(d->BitBtn_EditPoh, "45");
+        nasledujuciDoklad("30", "15");
+        d->BitBtn_PridatPoh->click();
+        ASSERT_TRUE(ulozit(*d)) << kody(true).join('|').toStdString();
+    }
+    EXPECT_EQ(kody(true), QStringList());
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 7 1 100 100")});
+    const QStringList potom = stav();
+    EXPECT_EQ(potom.mid(potom.size() - 4), predtym.mid(predtym.size() - 4));
+    EXPECT_EQ(pocet(QStringLiteral("SELECT count(*) FROM tbVzajomZapocRozpis WHERE Fakt_FK = 30")), 2);
+
+    // The entry deleted, the offset may change again.
+    db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+    {
+        auto d = otvorit();
+        vybratRiadok(d->DBGrid_RozpisPoh, 2);
+        db.messages().service().pushAnswer(ui::Answer::Yes);
+        d->BitBtn_VymazatPoh->click();
+        zmenitSumu(d->BitBtn_EditZav, "60");
+        ASSERT_TRUE(ulozit(*d)) << kody(true).join('|').toStdString();
+    }
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 7 1 60 60")});
+}
+
+// An offset changed by an earlier version after an entry posted it (the
+// entry's invoices no longer both in it) no longer counts that entry as its
+// posting and may change; lowered below what the entry posted of an invoice
+// it still holds, it is saved with the warning the invoice editors give.
+TEST_F(VzajomZapocRozpisTest, AnOffsetLoweredBelowAnEarlierPostingSaysSo)
+{
+    parFaktur();
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, ObchPartn_FK, DatumVystav, VarSymb,"
+                           " SumSDph) VALUES (34, 50, '0000000034', 1, '2024-03-05', '34', 100)"));
+    ASSERT_EQ(zapocitat("1", "60"), (QPair<bool, QStringList>{true, {}}));
+    // The entry posts 30 against 34: the offset held 34 when it was written.
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK, Pr_FaktKnih,"
+                           " Pr_Fakt_FK, Ciastka, CezKniha, VzajomZapoc_FK) VALUES (1, 21, 1, '2024-03-10', 50, 34, 51,"
+                           " 30, 50, 21, NULL)"));
+    db.exec(QStringLiteral("UPDATE tbUctovDennik SET VzajomZapoc_FK = 1 WHERE ID = 1"));
+    ASSERT_EQ(znacky(), QStringLiteral("1"));
+    TFVzajomZapocRozpis d;
+    d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("60"), QStringLiteral("60"), QStringLiteral("1"));
+    testsupport::showActive(&d);
+    for (QPushButton* b : {d.BitBtn_EditPoh, d.BitBtn_EditZav}) {
+        testsupport::answerDialog([](QDialog& dlg) {
+            auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+            ASSERT_NE(e, nullptr);
+            e->DBEdit_Zapoc->setText(QStringLiteral("40"));
+            ulozit(*e);
+        });
+        b->click();
+    }
+    ASSERT_TRUE(ulozit(d)) << kody(true).join('|').toStdString();
+    const QStringList varovania = db.takeShown().filter(QStringLiteral("warning: "));
+    ASSERT_EQ(varovania.size(), 1);
+    EXPECT_TRUE(varovania.first().startsWith(
+        QStringLiteral("warning: ") + err(65)
+        + QStringLiteral("Pohľadávky - faktúra 0000000030: Započítané: 40.00 Zaúčtované: 50.00!! Zápočet je uložený,"
+                         " jeho zaúčtovanie však už zápočtu nezodpovedá: opravte zápisy zápočtu v účtovnom denníku.")))
+        << varovania.first().toStdString();
     EXPECT_EQ(db.value(QStringLiteral("SELECT SumPoh FROM tbVzajomZapoc WHERE ID = 1")).toDouble(), 40.0);
-    EXPECT_EQ(zmenit("45"), (QPair<bool, QStringList>{true, {}}));
 }
 
 // The offset being edited does not count against itself: its own line may

@@ -1,8 +1,8 @@
 // Which offset a journal entry posts: the triggers mark a set-off with the
 // oldest offset that holds both its invoices and has them left to post when
 // it is written, a correction keeps the mark while it keeps the invoices,
-// and an older file gets the marks once, as the triggers would have given
-// them.
+// and an older file gets the column and the triggers once, its own set-offs
+// left unmarked.
 #include "YearSchemaTestSupport.h"
 
 #include "ZapoctyDennikaU.h"
@@ -64,7 +64,8 @@ public:
     // The triggers and indexes of the marks the file holds.
     int objektyZnaciek()
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('trg_tbUctovDennik_zapocet_ins',"
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger')"
+                                     " AND name IN ('trg_tbUctovDennik_zapocet_ins',"
                                      " 'trg_tbUctovDennik_zapocet_upd', 'trg_tbVzajomZapoc_zapocet_del',"
                                      " 'ix_tbUctovDennik_VzajomZapoc_FK', 'ix_tbVzajomZapocRozpis_Fakt_FK',"
                                      " 'ix_tbVzajomZapocRozpis_VzajomZapoc_FK_PK')"))
@@ -131,8 +132,9 @@ TEST_F(ZapoctyDennikaTest, WhatTheOffsetsHaveNotPostedYet)
     EXPECT_EQ(nezauctovane("NULL"), 0);
 }
 
-// An older file gets the column, its triggers and indexes in one step, and
-// the set-offs already booked are marked once in the order they were entered.
+// An older file gets the column, its triggers and indexes in one step, once;
+// the set-offs already booked stay their own, the ones written since are
+// marked by the triggers.
 TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
 {
     starsiSubor();
@@ -147,12 +149,13 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
     yearschema::doplnitIndexy(conn);
     EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(znacky(), QStringLiteral("1 2 - -"));
+    // The file cannot tell that they came after the offsets: they post none.
+    EXPECT_EQ(znacky(), QStringLiteral("- - - -"));
     EXPECT_EQ(objektyZnaciek(), 6);
     EXPECT_FALSE(yearschema::doplnitZapoctyDennika(conn));
     exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = 2"));
     zaznam(5, 2, 10);
-    EXPECT_EQ(znacky(), QStringLiteral("1 - - 2"));
+    EXPECT_EQ(znacky(), QStringLiteral("- - - 1"));
 
     // The update tool makes the program's triggers anew without these: the
     // next connect gives them back and leaves the marks as they are.
@@ -160,9 +163,9 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileGetsTheMarksOnce)
                             "DROP TRIGGER trg_tbVzajomZapoc_zapocet_del"})
         exec(QString::fromLatin1(sql));
     EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
-    EXPECT_EQ(znacky(), QStringLiteral("1 - - 2"));
+    EXPECT_EQ(znacky(), QStringLiteral("- - - 1"));
     zaznam(6, 2, 50);
-    EXPECT_EQ(znacky(), QStringLiteral("1 - - 2 2"));
+    EXPECT_EQ(znacky(), QStringLiteral("- - - 1 1"));
 }
 
 // The order: a set-off booked before any offset, an offset of the
@@ -234,61 +237,24 @@ TEST_F(ZapoctyDennikaTest, AnEntryPostingTwoOffsetsCountsAgainstBoth)
     EXPECT_EQ(zapoctydennika::nezauctovane(conn, 51, 1, {1, 50, 2, 51, 1, 0, 90}), 1000);
 }
 
-// An older file is marked as the triggers marked the same history: the set-
-// off booked before the offset was saved stays one of its own, though the
-// offset is there when the file is upgraded. The file records no time of an
-// offset's save: its date, the day of its first save, stands for it.
-TEST_F(ZapoctyDennikaTest, AnOlderFileIsMarkedAsTheTriggersMarkedIt)
-{
-    exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
-    exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
-    // The history, in the order it was written; each entry with its day.
-    QMap<int, QString> dni;
-    const auto zapis = [&](int id, int prijata, double suma, const char* den, int cezKniha = 21, int oldYear = 0) {
-        zaznam(id, prijata, suma, cezKniha, oldYear);
-        dni.insert(id, QString::fromLatin1(den));
-    };
-    zapis(1, 2, 40, "2024-03-01");       // before any offset
-    zapocet(3, 60, QStringLiteral("2024-03-05"));
-    zapis(2, 2, 60, "2024-03-06");       // posts offset 3
-    zapis(3, 3, 10, "2024-03-06");       // an invoice no offset holds
-    zapis(4, 2, 5, "2024-03-06", 0, 1);  // carried over
-    zapocet(4, 30, QStringLiteral("2024-03-07"));
-    zapis(5, 2, 20, "2024-03-08");       // offset 3 is posted: posts offset 4
-    zapis(6, 2, 10, "2024-03-08", 51);   // through the invoice book
-    const QString triggery = znacky();
-    EXPECT_EQ(triggery, QStringLiteral("- 3 - - 4 -"));
-
-    // The same rows in a file from before the marks, each entry last written on its day.
-    starsiSubor();
-    for (auto it = dni.cbegin(); it != dni.cend(); ++it)
-        exec(QStringLiteral("UPDATE tbUctovDennik SET ModifyDate = ? WHERE ID = ?"),
-             {it.value() + QStringLiteral(" 10:00:00.000"), it.key()});
-    yearschema::doplnitIndexy(conn);
-    EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
-    EXPECT_EQ(znacky(), triggery);
-}
-
-// Where an older file cannot tell whether an entry was written before or
-// after an offset (the offset saved undated by an earlier version, or dated
-// the day the entry was written, or the entry without its day), the entry
-// posts nothing: the offset still counts whole beside it, so that a further
-// set-off of the invoices is asked about rather than let through.
+// An older file records an entry's last write and an offset's day (its
+// first save, in the open month), never when an entry was first written: no
+// entry can be shown to have come after an offset, whatever the days say.
+// Every set-off stays one of its own, so each offset still counts whole
+// beside it and a further set-off of the invoices is asked about rather
+// than let through; what is written after the upgrade is marked as ever.
 TEST_F(ZapoctyDennikaTest, AnOlderFileLeavesEntriesOfAnUnknownOrderTheirOwn)
 {
     const struct {
         const char* name;
         QVariant datumZapoctu; // of offset 3 (60.00)
         QVariant zapisany;     // the entry's last write
-        const char* znacky;
-        double nezauctovane; // of invoice 1, in cents
     } pripady[] = {
-        {"offset without a date", QVariant(), QStringLiteral("2024-03-06 10:00:00.000"), "-", 6000},
-        {"offset of the entry's day", QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06 23:59:00.000"), "-",
-         6000},
-        {"entry without its day", QStringLiteral("2024-03-05"), QVariant(), "-", 6000},
-        {"offset of an earlier day", QStringLiteral("2024-03-05"), QStringLiteral("2024-03-06 00:01:00.000"), "3",
-         1000},
+        {"offset without a date", QVariant(), QStringLiteral("2024-03-06 10:00:00.000")},
+        {"offset of the entry's day", QStringLiteral("2024-03-06"), QStringLiteral("2024-03-06 23:59:00.000")},
+        {"entry without its day", QStringLiteral("2024-03-05"), QVariant()},
+        {"offset of an earlier day", QStringLiteral("2024-03-05"), QStringLiteral("2024-03-06 00:01:00.000")},
+        {"entry of an earlier day", QStringLiteral("2024-03-07"), QStringLiteral("2024-03-06 10:00:00.000")},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.name);
@@ -296,13 +262,49 @@ TEST_F(ZapoctyDennikaTest, AnOlderFileLeavesEntriesOfAnUnknownOrderTheirOwn)
         exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
         exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
         zapocet(3, 60, p.datumZapoctu);
-        zaznam(1, 2, 50);
         starsiSubor();
+        zaznam(1, 2, 50);
         exec(QStringLiteral("UPDATE tbUctovDennik SET ModifyDate = ? WHERE ID = 1"), {p.zapisany});
         yearschema::doplnitIndexy(conn);
         EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
-        EXPECT_EQ(znacky(), QString::fromLatin1(p.znacky));
-        EXPECT_EQ(nezauctovane1(), p.nezauctovane);
+        EXPECT_EQ(znacky(), QStringLiteral("-"));
+        EXPECT_EQ(nezauctovane1(), 6000);
+        // Written after the upgrade, a set-off posts the offset.
+        zaznam(2, 2, 20);
+        EXPECT_EQ(znacky(), QStringLiteral("- 3"));
+        EXPECT_EQ(nezauctovane1(), 4000);
+    }
+}
+
+// A set-off booked in the journal before the offset (10.03: 40.00 of the
+// pair of 100.00) and corrected after the offset was saved (its 60.00 on
+// 12.03; the entry last written 14.03): the older file does not say that
+// the entry was there first, yet it is no posting of the offset. Unmarked,
+// it is paid 40.00 beside the offset's whole 60.00: nothing of either
+// invoice is left for another set-off, never 140.00 of 100.00.
+TEST_F(ZapoctyDennikaTest, AnOlderFilesCorrectedJournalFirstSetOffLeavesNothingOpen)
+{
+    exec(QStringLiteral("DELETE FROM tbVzajomZapoc"));
+    exec(QStringLiteral("DELETE FROM tbVzajomZapocRozpis"));
+    starsiSubor();
+    zaznam(1, 2, 40);
+    zapocet(3, 60, QStringLiteral("2024-03-12"));
+    exec(QStringLiteral("UPDATE tbUctovDennik SET Popis = 'Oprava', ModifyDate = '2024-03-14 09:00:00.000'"
+                        " WHERE ID = 1"));
+    yearschema::doplnitIndexy(conn);
+    EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
+    EXPECT_EQ(znacky(), QStringLiteral("-"));
+    for (int faktura : {1, 2}) {
+        SCOPED_TRACE(faktura);
+        const double uhrada = number(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = %1").arg(faktura));
+        const double nezauctovane = number(QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = %2")
+                                               .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"),
+                                                                                    QStringLiteral("NULL")))
+                                               .arg(faktura));
+        EXPECT_DOUBLE_EQ(uhrada, 40);
+        EXPECT_DOUBLE_EQ(nezauctovane, 6000);
+        // The invoice's 100.00 less what is paid and what the offsets hold.
+        EXPECT_DOUBLE_EQ(10000 - uhrada * 100 - nezauctovane, 0);
     }
 }
 
@@ -346,14 +348,16 @@ TEST_F(ZapoctyDennikaTest, AFailedUpgradeLeavesTheFileAsItWas)
     starsiSubor();
     exec(QStringLiteral("UPDATE tbVzajomZapoc SET Datum = '2024-01-02'"));
     zaznam(1, 2, 40);
-    exec(QStringLiteral("CREATE TRIGGER zlyhanie BEFORE UPDATE ON tbUctovDennik BEGIN SELECT RAISE(ABORT, 'zlyhanie'); END"));
+    // A table under the name of an index the upgrade makes: its last step fails.
+    exec(QStringLiteral("CREATE TABLE ix_tbVzajomZapocRozpis_Fakt_FK (a)"));
     EXPECT_THROW(yearschema::doplnitZapoctyDennika(conn), db::Error);
     EXPECT_FALSE(zapoctydennika::maZnacky(conn));
     EXPECT_EQ(objektyZnaciek(), 0);
 
-    exec(QStringLiteral("DROP TRIGGER zlyhanie"));
+    exec(QStringLiteral("DROP TABLE ix_tbVzajomZapocRozpis_Fakt_FK"));
     EXPECT_TRUE(yearschema::doplnitZapoctyDennika(conn));
-    EXPECT_EQ(znacky(), QStringLiteral("1"));
+    EXPECT_EQ(znacky(), QStringLiteral("-"));
+    EXPECT_EQ(objektyZnaciek(), 6);
 }
 
 // A file whose triggers an earlier version made gets this program's ones,
