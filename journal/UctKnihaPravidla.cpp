@@ -450,14 +450,14 @@ std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int fakt
         return std::nullopt;
     if (faktKnih == 53 && faktId > 0 && prFaktKnih != 51 && prFaktKnih != 53)
         return Zakaz{{QStringLiteral("Vrátenie vystaveného dobropisu sa na strane MáDať do jeho úhrady nezapočíta."
-                                     " Zaúčtujte ho so zápornou čiastkou: MáDať 221 (alebo 211), Dal 311 s"
+                                     " Zaúčtujte ho so zápornou čiastkou: MáDať 221 (v denníku pokladne 211), Dal 311 s"
                                      " dobropisom (Účt. knh. DoV a Var. symbol dobropisu), napríklad -50.00!!"),
                       kod(1)},
                      Strana::MaDat};
     if (prFaktKnih == 52 && prFaktId > 0 && faktKnih != 50 && faktKnih != 52)
         return Zakaz{{QStringLiteral("Vrátenie prijatého dobropisu sa na strane Dal do jeho úhrady nezapočíta."
                                      " Zaúčtujte ho so zápornou čiastkou: MáDať 321 s dobropisom (Účt. knh. DoP a"
-                                     " Var. symbol dobropisu), Dal 221 (alebo 211), napríklad -50.00!!"),
+                                     " Var. symbol dobropisu), Dal 221 (v denníku pokladne 211), napríklad -50.00!!"),
                       kod(1)},
                      Strana::Dal};
     return std::nullopt;

@@ -927,11 +927,11 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedW
     faktura(kPrijaty, 52, QStringLiteral("41"), QStringLiteral("41"), QStringLiteral("2024-01-05"), -120, -100);
     const QString vydany = QStringLiteral(
         "Vrátenie vystaveného dobropisu sa na strane MáDať do jeho úhrady nezapočíta. Zaúčtujte ho so zápornou"
-        " čiastkou: MáDať 221 (alebo 211), Dal 311 s dobropisom (Účt. knh. DoV a Var. symbol dobropisu),"
+        " čiastkou: MáDať 221 (v denníku pokladne 211), Dal 311 s dobropisom (Účt. knh. DoV a Var. symbol dobropisu),"
         " napríklad -50.00!!");
     const QString prijaty = QStringLiteral(
         "Vrátenie prijatého dobropisu sa na strane Dal do jeho úhrady nezapočíta. Zaúčtujte ho so zápornou"
-        " čiastkou: MáDať 321 s dobropisom (Účt. knh. DoP a Var. symbol dobropisu), Dal 221 (alebo 211),"
+        " čiastkou: MáDať 321 s dobropisom (Účt. knh. DoP a Var. symbol dobropisu), Dal 221 (v denníku pokladne 211),"
         " napríklad -50.00!!");
     struct Strana {
         const char* su;
