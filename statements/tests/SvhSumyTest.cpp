@@ -479,10 +479,12 @@ std::pair<qint64, qint64> rozdielVysledku(svh::Sumy& sumy, const Texty& t, bool 
 // Each balance sheet account of the framework chart alone with a balance
 // (against a revenue or expense, so that the books balance), on either
 // side: in both columns it lands in exactly one leaf row and row 100 is the
-// books' result, or it is named with its balance and row 100 differs by it.
+// books' result, or it is named with its balance and row 100 differs by it,
+// or a row takes it on the other side and it is named so.
 TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
     int nazvane = 0;
+    QStringList opacne;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -504,6 +506,10 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
                     EXPECT_EQ(riadkySHodnotou(t, bezne).size(), 1) << pripad.toStdString() << ": "
                                                                    << riadkySHodnotou(t, bezne).join(',').toStdString();
                     EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
+                } else if (n.size() == 1 && n[0].naOpacnejStrane()) {
+                    opacne << pripad;
+                    EXPECT_EQ(n[0].riadky, riadkySHodnotou(t, bezne)) << pripad.toStdString();
+                    EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
                 } else {
                     ++nazvane;
                     ASSERT_EQ(n.size(), 1) << pripad.toStdString();
@@ -518,6 +524,11 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
     // The balances that need codes: 091, 092, 095, 096, 111, 131, 252, 351,
     // 391, 471, each side, each column; and 395, which no row can take.
     EXPECT_EQ(nazvane, 11 * 2 * 2);
+    // Split by side, taken whole by the row of the other side: 331 and 333
+    // always by row 131, 335 by default by row 065.
+    EXPECT_EQ(opacne, (QStringList{lat("331 debit, current"), lat("331 debit, previous"), lat("333 debit, current"),
+                                   lat("333 debit, previous"), lat("335 credit, current"),
+                                   lat("335 credit, previous")}));
 }
 
 // Ordinary books (a loan split into a long and a short analytic account, an
@@ -580,8 +591,9 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
          {}},
         {"311 coded on two rows: named with both", {}, {{"057", "311,391"}, {"043", "311"}},
          {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057")}},
+        // The range takes the debit balance to the liabilities: named so.
         {"the tax accounts coded as a range on 133 leave 063", {}, {{"057", "311,391"}, {"133", "340-349"}},
-         {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {}},
+         {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {lat("343/001 133")}},
         {"two codes of 057 taking 311: named twice in 057", {}, {{"057", "311,311000,391"}},
          {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057")}},
     };

@@ -596,6 +596,7 @@ std::pair<qint64, qint64> rozdielVysledku(const svh::StlpecPokrytia& s, const Te
 TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
     QStringList nazvane;
+    QStringList opacne;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -616,6 +617,10 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
             if (n.isEmpty()) {
                 EXPECT_EQ(riadkySHodnotou(t).size(), 1) << pripad << ": " << riadkySHodnotou(t).join(',').toStdString();
                 EXPECT_EQ(rozdiel, 0) << pripad;
+            } else if (n.size() == 1 && n[0].naOpacnejStrane()) {
+                opacne << syn + (debet ? lat(" MD") : lat(" D"));
+                EXPECT_EQ(n[0].riadky, riadkySHodnotou(t)) << pripad;
+                EXPECT_EQ(rozdiel, 0) << pripad;
             } else {
                 nazvane << syn + (debet ? lat(" MD") : lat(" D"));
                 ASSERT_EQ(n.size(), 1) << pripad;
@@ -632,6 +637,9 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
     for (const char* syn : {"067", "091", "092", "095", "096", "111", "131", "351", "391", "395"})
         ocakavane << lat(syn) + lat(" MD") << lat(syn) + lat(" D");
     EXPECT_EQ(nazvane, ocakavane);
+    // Split by side, taken whole by the row of the other side: 331 and 333
+    // always by row 113, 335 by default by row 054.
+    EXPECT_EQ(opacne, (QStringList{lat("331 MD"), lat("333 MD"), lat("335 D")}));
 }
 
 // The cases of the books with and without codes in this layout.
