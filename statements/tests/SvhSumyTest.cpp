@@ -1258,3 +1258,13 @@ TEST_F(SvhSumyTest, AnAccountThatChangesSideBetweenTheColumnsIsFollowedToARightS
     }
     EXPECT_EQ(konce, 2); // by row 030 and by row 073
 }
+
+// The accounts the current layout splits by side: every account that a
+// row of each side can take, but those a row deducts by design.
+TEST(SvhRozlozenieStrany, TheAccountsSplitBySideAreThoseRowsOfBothSidesTake)
+{
+    QStringList ucty = svh::rozlozenie2015().obojstranneUcty.values();
+    ucty.sort();
+    EXPECT_EQ(ucty.join(QLatin1Char(' ')),
+              lat("221 316 330 331 332 333 334 335 336 337 338 339 341 342 343 345 346 347 373 398 481"));
+}

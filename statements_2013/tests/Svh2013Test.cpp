@@ -1283,3 +1283,13 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightSta
                 p);
     EXPECT_TRUE(svh::textPokrytia(p, t).isEmpty()) << svh::textPokrytia(p, t).toStdString();
 }
+
+// The accounts the 2013 layout splits by side: every account that a row of
+// each side can take, but those a row deducts by design (252, 255, 353).
+TEST(Svh2013RozlozenieStrany, TheAccountsSplitBySideAreThoseRowsOfBothSidesTake)
+{
+    QStringList ucty = svh2013::rozlozenie2013().obojstranneUcty.values();
+    ucty.sort();
+    EXPECT_EQ(ucty.join(QLatin1Char(' ')),
+              lat("221 316 330 331 332 333 334 335 336 337 338 339 341 342 343 345 346 347 373 398 481"));
+}
