@@ -25,12 +25,20 @@ QString suma(double v)
 // Dal 150.00; " (the side as the books write it) and what follows.
 void pridatRiadok(QString& out, const Nezapocitany& n, const StlpecPokrytia& s, const QString& dalej)
 {
-    out += QLatin1String("\n  ") % n.ucet;
-    if (!n.nazov.isEmpty())
-        out += QLatin1String(" (") % n.nazov % QLatin1Char(')');
-    out += QLatin1String(": ") % s.nazov
-        % (n.zostatok >= 0 ? QLatin1String(", zostatok MD ") : QLatin1String(", zostatok Dal "))
-        % suma(std::abs(n.zostatok)) % QLatin1String("; ") % dalej;
+    // Appended piece by piece: the list is long and each line a few pieces.
+    out += QLatin1String("\n  ");
+    out += n.ucet;
+    if (!n.nazov.isEmpty()) {
+        out += QLatin1String(" (");
+        out += n.nazov;
+        out += QLatin1Char(')');
+    }
+    out += QLatin1String(": ");
+    out += s.nazov;
+    out += n.zostatok >= 0 ? QLatin1String(", zostatok MD ") : QLatin1String(", zostatok Dal ");
+    out += suma(std::abs(n.zostatok));
+    out += QLatin1String("; ");
+    out += dalej;
 }
 
 // "057 a 120"
@@ -338,7 +346,8 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
     s.vysledokUctov = sumy.vysledokUctov(konecnyStav);
     s.nevyrovnanie = sumy.nevyrovnanie(konecnyStav);
     s.nevyrovnaniePociatku = sumy.nevyrovnaniePociatku();
-    pokrytie.stlpce << s;
+    // Moved, so that weighing the advice below copies no list.
+    pokrytie.stlpce << std::move(s);
     for (KodMimoRiadku k : sumy.kodyMimoClenov()) {
         k.minulyRok = kodyMinulehoRoka;
         bool uz = false;
@@ -358,7 +367,7 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     qsizetype riadkov = 0;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         riadkov += s.ucty.size();
-    out.reserve(riadkov * 140 + pokrytie.kody.size() * 80 + 600);
+    out.reserve(riadkov * 200 + pokrytie.kody.size() * 80 + 600);
     const auto cast = [&](const QString& nadpis) {
         if (!out.isEmpty())
             out += QLatin1String("\n\n");

@@ -215,6 +215,14 @@ struct Nezapocitany {
     KodyRiadku opacnaStrana;
     bool naOpacnejStrane() const { return !opacnaStrana.riadok.isEmpty(); }
 };
+} // namespace svh
+
+// Grown in place: a fill may name many balances.
+Q_DECLARE_TYPEINFO(svh::KodyRiadku, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(svh::Nezapocitany, Q_RELOCATABLE_TYPE);
+
+namespace svh {
+
 // Whether a row takes a code of its by the side of each column's balance,
 // in every term that admits it (a two-sided term, or kodLenStranyClena),
 // so that one code serves both columns whatever side a balance is on.
