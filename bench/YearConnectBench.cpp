@@ -62,7 +62,7 @@ struct Fixture {
     }
 
     // A year of that many entries.
-    static void vytvorit(const QString& year, int kEntries)
+    static void vytvorit(const QString& year, int zapisov)
     {
         yearschema::createYearDatabase(year);
         {
@@ -85,7 +85,7 @@ struct Fixture {
                           " CASE i % 10 WHEN 0 THEN 51 WHEN 1 THEN 51 WHEN 2 THEN 50 WHEN 3 THEN 50"
                           " ELSE 1 + i % 5 END AS k"
                           " FROM (SELECT i, 1 + (i - 1) * 12 / %1 AS m FROM n))")
-                          .arg(kEntries)
+                          .arg(zapisov)
                           .arg(kAccounts)
                           .arg(kInvoicesPerBook));
             t.commit();
