@@ -10,15 +10,29 @@
 //               (goal: within 1.3)
 //   connect_ms, bare_ms   the two sides per iteration
 //   empty_ms    the connect of an empty year, for scale
+//
+// BM_LargeYearResident: what the process holds while a year of 500,000
+// entries is open and has been read whole (every page of its tables and
+// indexes through the connection, whose page cache keeps what it read, up
+// to its size): resident set with the allocator's free pages given back,
+// before the open and after the read (for the page cache's size; no goal
+// of its own).
+//   file_MB, rss_before_MB, rss_read_MB, rss_grown_MB
 #include "BenchYear.h"
 #include "DataModuleSupport.h"
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
+#include "DbQuery.h"
 #include "DbTransaction.h"
 #include "TempProgramFolder.h"
 #include "YearSchemaU.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -40,8 +54,17 @@ struct Fixture {
     {
         year = folder.filePath(QStringLiteral("WivoDB2024/WivoDB2024.add"));
         empty = folder.filePath(QStringLiteral("WivoDB2025/WivoDB2025.add"));
-        yearschema::createYearDatabase(year);
+        vytvorit(year, kEntries);
         yearschema::createYearDatabase(empty);
+        // Each file as a year in use: connected once.
+        for (const QString& file : {year, empty})
+            connect(file);
+    }
+
+    // A year of that many entries.
+    static void vytvorit(const QString& year, int zapisov)
+    {
+        yearschema::createYearDatabase(year);
         {
             db::Connection conn(year, db::OpenMode::ReadWrite);
             db::Transaction t(conn);
@@ -62,14 +85,11 @@ struct Fixture {
                           " CASE i % 10 WHEN 0 THEN 51 WHEN 1 THEN 51 WHEN 2 THEN 50 WHEN 3 THEN 50"
                           " ELSE 1 + i % 5 END AS k"
                           " FROM (SELECT i, 1 + (i - 1) * 12 / %1 AS m FROM n))")
-                          .arg(kEntries)
+                          .arg(zapisov)
                           .arg(kAccounts)
                           .arg(kInvoicesPerBook));
             t.commit();
         }
-        // Each file as a year in use: connected once.
-        for (const QString& file : {year, empty})
-            connect(file);
     }
 
     static void connect(const QString& file)
@@ -137,6 +157,44 @@ void BM_ConnectToBareOpenRatio(benchmark::State& state)
     state.counters["ratio"] = bareNs > 0 ? double(connectNs) / double(bareNs) : 0.0;
 }
 BENCHMARK(BM_ConnectToBareOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+double residentMB()
+{
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_LargeYearResident(benchmark::State& state)
+{
+    static testsupport::TempProgramFolder folder;
+    static const QString velky = [] {
+        const QString cesta = folder.filePath(QStringLiteral("WivoDB2023/WivoDB2023.add"));
+        Fixture::vytvorit(cesta, 500000);
+        return cesta;
+    }();
+    double pred = 0;
+    double precitany = 0;
+    for (auto _ : state) {
+        pred = residentMB();
+        db::Connection conn;
+        conn.openExisting(velky, db::OpenChecks{datamodule::yearDatabaseTables(), false});
+        // Every page of every table and index read through the connection.
+        db::Query q(conn, QStringLiteral("PRAGMA integrity_check"));
+        while (q.next())
+            benchmark::DoNotOptimize(q.value(0));
+        precitany = residentMB();
+        conn.close();
+    }
+    state.counters["file_MB"] = double(QFileInfo(velky).size()) / (1024.0 * 1024.0);
+    state.counters["rss_before_MB"] = pred;
+    state.counters["rss_read_MB"] = precitany;
+    state.counters["rss_grown_MB"] = precitany - pred;
+}
+BENCHMARK(BM_LargeYearResident)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -250,6 +250,8 @@ QString sekciaRiadku(int riadok)
 
 const QString kVzor = QStringLiteral("Vzor");
 const QString kVzorRok = QStringLiteral("Rok");
+const QString kVzorPredch = QStringLiteral("Predch");
+const QString kPredchZadane = QStringLiteral("zadane");
 
 // The current-period column a row stores: Netto2 of assets, Bezne of the rest.
 QString stlpecBezny(int riadok, const RiadkySuboru& vzor)
@@ -482,6 +484,36 @@ QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty, con
         const QString predch = stlpecPredchVzoru(r, vzor);
         if (tentoRok.valueExists(sekcia, predch))
             texty[nazovBoxu(r, predch)] = ulozenaSuma(tentoRok, sekcia, predch, r, neplatne);
+    }
+    return neplatne;
+}
+
+void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& predchZKnih)
+{
+    const RiadkySuboru& vzor = riadkySuboru2014();
+    ulozitRiadky(subor, texty, true, vzor);
+    subor.writeString(kVzor, kVzorPredch, kPredchZadane);
+    for (int r = kPrvyRiadok; r <= vzor.posledny; ++r) {
+        const QString predch = stlpecPredchVzoru(r, vzor);
+        const QString box = nazovBoxu(r, predch);
+        // Sums follow their rows.
+        const auto zKnih = predchZKnih.constFind(box);
+        if ((jeSucet(r) || (zKnih != predchZKnih.cend() && *zKnih == texty.value(box)))
+            && subor.valueExists(sekciaRiadku(r), predch))
+            subor.deleteKey(sekciaRiadku(r), predch);
+    }
+}
+
+QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty)
+{
+    if (tentoRok.readString(kVzor, kVzorPredch) == kPredchZadane)
+        return nacitatPredchOtvoreny(tentoRok, texty);
+    Texty ulozene = texty;
+    const QList<int> neplatne = nacitatPredchOtvoreny(tentoRok, ulozene);
+    for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
+        const QString box = nazovBoxu(r, stlpecPredch(r));
+        if (!jeSucet(r) && hodnota(texty.value(box)) == 0)
+            texty[box] = ulozene.value(box);
     }
     return neplatne;
 }

@@ -109,4 +109,16 @@ QList<int> nacitatPredchRok(const ini::IniFile& minulyRok, Texty& texty, const R
 QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty);
 QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty, const RiadkySuboru& vzor);
 
+// This layout's rows file while last year's database is missing: the
+// previous period only where its box differs from what the books gave it
+// (predchZKnih: the fill's previous-period boxes), since only such an
+// amount was typed; the keys of the others removed, and [Vzor] Predch
+// "zadane" marks the file as such.
+void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& predchZKnih);
+// The typed previous period back over the books' (nacitatPredchOtvoreny) from
+// a file so marked. A file written before holds every previous box as the
+// fill left it, the books' own among them, maybe of codes since changed: of
+// it only an amount where the books give 0 counts as typed.
+QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty);
+
 } // namespace svh

@@ -25,12 +25,28 @@ QString suma(double v)
 // Dal 150.00; " (the side as the books write it) and what follows.
 void pridatRiadok(QString& out, const Nezapocitany& n, const StlpecPokrytia& s, const QString& dalej)
 {
-    out += QLatin1String("\n  ") % n.ucet;
-    if (!n.nazov.isEmpty())
-        out += QLatin1String(" (") % n.nazov % QLatin1Char(')');
-    out += QLatin1String(": ") % s.nazov
-        % (n.zostatok >= 0 ? QLatin1String(", zostatok MD ") : QLatin1String(", zostatok Dal "))
-        % suma(std::abs(n.zostatok)) % QLatin1String("; ") % dalej;
+    // Appended piece by piece: the list is long and each line a few pieces.
+    out += QLatin1String("\n  ");
+    out += n.ucet;
+    if (!n.nazov.isEmpty()) {
+        out += QLatin1String(" (");
+        out += n.nazov;
+        out += QLatin1Char(')');
+    }
+    out += QLatin1String(": ");
+    out += s.nazov;
+    out += n.zostatok >= 0 ? QLatin1String(", zostatok MD ") : QLatin1String(", zostatok Dal ");
+    out += suma(std::abs(n.zostatok));
+    out += QLatin1String("; ");
+    out += dalej;
+}
+
+// "057 a 120"
+QString zoznamRiadkov(const QStringList& riadky)
+{
+    if (riadky.size() < 2)
+        return riadky.join(QString());
+    return riadky.mid(0, riadky.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" a ") + riadky.last();
 }
 
 // Rows in order, three and more in a row as a range: "040, 043–045, 047".
@@ -79,7 +95,8 @@ QString kodyZostatku(const QList<KodyRiadku>& kody, bool minulyRok)
 // Whether two balances get the same advice.
 bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
 {
-    if (a.mozneRiadky != b.mozneRiadky || a.inaStrana != b.inaStrana || a.kody.size() != b.kody.size())
+    if (a.mozneRiadky != b.mozneRiadky || a.inaStrana != b.inaStrana || a.kody.size() != b.kody.size()
+        || a.kodRady != b.kodRady)
         return false;
     if (a.inaStrana && (a.zostatok < 0) != (b.zostatok < 0))
         return false;
@@ -107,17 +124,33 @@ QString kodUctu(const QString& ucet)
     return u.left(3).toString();
 }
 
-// The code to give a row offered for the balance.
-QString kodRady(const Nezapocitany& n)
+// The code to give a row offered for the balance, in the database whose
+// codes the column reads: " (kód 221002)"; the synthetic account's code for
+// both rows, with the codes it replaces: " (obom kód 221; riadku 057
+// namiesto kódu 221001)".
+QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
 {
     if (n.mozneRiadky.isEmpty())
         return {};
-    return QStringLiteral(" (kód %1)").arg(kodUctu(n.ucet));
+    const QString databaza = s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString();
+    if (n.kodRady.isEmpty())
+        return QStringLiteral(" (kód %1%2)").arg(kodUctu(n.ucet), databaza);
+    QStringList namiesto;
+    for (const KodyRiadku& k : n.nahradit)
+        namiesto << QStringLiteral("riadku %1 namiesto %2 %3")
+                        .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kódu") : QStringLiteral("kódov"),
+                             k.kody.join(QStringLiteral(", ")));
+    return QStringLiteral(" (obom kód %1%2%3)")
+        .arg(n.kodRady, namiesto.isEmpty() ? QString() : QStringLiteral("; ") + namiesto.join(QStringLiteral(", ")),
+             databaza);
 }
 
 QString mozneRiadky(const Nezapocitany& n)
 {
     const QStringList& riadky = n.mozneRiadky;
+    // One code on a row of each side serves both columns.
+    if (!n.kodRady.isEmpty())
+        return QStringLiteral("v oboch obdobiach ho na svojej strane započítajú riadky ") + zoznamRiadkov(riadky);
     if (riadky.isEmpty() && n.inaStrana)
         return QStringLiteral("zostatok %1 nemôže započítať žiadny riadok súvahy")
             .arg(strany(n.zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')));
@@ -235,10 +268,77 @@ QStringList nevyrovnaneKnihy(const Pokrytie& p, const Texty& texty)
 
 } // namespace
 
+namespace {
+
+// "221004" for a code of the analytic accounts of syn, a range too, or syn
+// itself: what the synthetic account's code replaces in a row.
+bool kodUctuSynt(const QString& kod, const QString& syn)
+{
+    if (!kod.startsWith(syn))
+        return false;
+    if (kod.size() == 3 || kod.size() == 6)
+        return true;
+    return kod.size() == 10 && kod.at(6) == QLatin1Char('-');
+}
+
+// A balance whose analytic account lies on the other side in another
+// column: the rows that take its code there whole would net it there.
+void zosuladitRady(Pokrytie& pokrytie)
+{
+    const Rozlozenie& rozlozenie = pokrytie.rozlozenie;
+    for (qsizetype i = 0; i < pokrytie.stlpce.size(); ++i) {
+        StlpecPokrytia& s = pokrytie.stlpce[i];
+        for (Nezapocitany& n : s.ucty) {
+            const QString syn = n.ucet.left(3);
+            if (n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty() || !rozlozenie.obojstranneUcty.contains(syn))
+                continue;
+            const QString kod = kodUctu(n.ucet);
+            if (kod.size() != 6)
+                continue;
+            bool inaStrana = false;
+            for (qsizetype j = 0; j < pokrytie.stlpce.size(); ++j) {
+                const qint64 ine = centy(pokrytie.stlpce.at(j).zostatkyObojstrannych.value(n.ucet));
+                inaStrana = inaStrana || (j != i && ine != 0 && (ine < 0) != (n.zostatok < 0));
+            }
+            if (!inaStrana)
+                continue;
+            QStringList podlaStrany;
+            for (const QString& r : std::as_const(n.mozneRiadky))
+                if (kodPodlaStrany(rozlozenie, r, kod))
+                    podlaStrany << r;
+            if (!podlaStrany.isEmpty()) {
+                n.mozneRiadky = podlaStrany;
+                continue;
+            }
+            // Else the column's own database's code, unless the layout has
+            // a two-sided row of each side.
+            const QStringList riadky = obojstranneRiadky(rozlozenie, syn);
+            if (riadky.isEmpty())
+                continue;
+            n.mozneRiadky = riadky;
+            n.kodRady = syn;
+            n.nahradit.clear();
+            for (const QString& r : riadky) {
+                QStringList kody;
+                for (const QString& k : s.kodyRiadkov.value(r))
+                    if (kodUctuSynt(k, syn) && k != syn)
+                        kody << k;
+                if (!kody.isEmpty())
+                    n.nahradit.append({r, kody, QChar()});
+            }
+        }
+    }
+}
+
+} // namespace
+
 void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QString& nazov,
                   const QString& boxVysledku, bool kodyMinulehoRoka)
 {
     StlpecPokrytia s;
+    s.zostatkyObojstrannych = sumy.zostatkyObojstrannych(konecnyStav);
+    s.kodyRiadkov = sumy.ulozeneKody();
+    pokrytie.rozlozenie = sumy.rozlozenie();
     s.nazov = nazov;
     s.boxVysledku = boxVysledku;
     s.kodyMinulehoRoka = kodyMinulehoRoka;
@@ -246,7 +346,8 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
     s.vysledokUctov = sumy.vysledokUctov(konecnyStav);
     s.nevyrovnanie = sumy.nevyrovnanie(konecnyStav);
     s.nevyrovnaniePociatku = sumy.nevyrovnaniePociatku();
-    pokrytie.stlpce << s;
+    // Moved, so that weighing the advice below copies no list.
+    pokrytie.stlpce << std::move(s);
     for (KodMimoRiadku k : sumy.kodyMimoClenov()) {
         k.minulyRok = kodyMinulehoRoka;
         bool uz = false;
@@ -255,6 +356,7 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
         if (!uz)
             pokrytie.kody << k;
     }
+    zosuladitRady(pokrytie);
 }
 
 QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
@@ -265,7 +367,7 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     qsizetype riadkov = 0;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         riadkov += s.ucty.size();
-    out.reserve(riadkov * 140 + pokrytie.kody.size() * 80 + 600);
+    out.reserve(riadkov * 200 + pokrytie.kody.size() * 80 + 600);
     const auto cast = [&](const QString& nadpis) {
         if (!out.isEmpty())
             out += QLatin1String("\n\n");
@@ -292,11 +394,13 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 if (!n.kody.isEmpty())
                     posledneText = kodyZostatku(n.kody, s.kodyMinulehoRoka) + QLatin1String("; ") + posledneText;
             }
-            pridatRiadok(out, n, s, posledneText + kodRady(n));
+            pridatRiadok(out, n, s, posledneText + kodRady(n, s));
             dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty() || !n.kody.isEmpty();
         }
     prvy = true;
     bool opacna = false;
+    bool opacnaKodom = false;
+    bool opacnaBezKodu = false;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
             if (!n.naOpacnejStrane())
@@ -305,11 +409,16 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 cast(QStringLiteral("Zostatky účtov, ktoré riadok súvahy započítava na opačnej strane:"));
             opacna = true;
             const KodyRiadku& k = n.opacnaStrana;
+            // Without a code the row takes it by default or always.
+            const QString kto = k.kody.isEmpty()
+                ? QStringLiteral("riadok %1").arg(k.riadok)
+                : QStringLiteral("kód %1 riadku %2%3")
+                      .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
+                           s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString());
+            (k.kody.isEmpty() ? opacnaBezKodu : opacnaKodom) = true;
             pridatRiadok(out, n, s,
-                         QStringLiteral("kód %1 riadku %2%3 ho odpočíta od zostatkov %4; %5%6")
-                             .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
-                                  s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString(),
-                                  strany(k.strana), mozneRiadky(n), kodRady(n)));
+                         QStringLiteral("%1 ho odpočíta od zostatkov %2; %3%4")
+                             .arg(kto, strany(k.strana), mozneRiadky(n), kodRady(n, s)));
         }
     prvy = true;
     // Accounts of one synthetic account mostly go to the same rows.
@@ -381,10 +490,13 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     if (dajuSaPriradit || opacna || !pokrytie.kody.isEmpty()) {
         QString rada = QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
                                       "účty priradené riadku nahrádzajú jeho predvolené účty.");
-        if (opacna)
+        if (opacnaKodom)
             rada += QStringLiteral(" Kód, ktorým riadok odpočíta zostatok opačnej strany, nahraďte v tom riadku "
                                    "analytickými účtami so zostatkom strany riadku; zostatok opačnej strany potom "
                                    "započíta riadok uvedený pri ňom.");
+        if (opacnaBezKodu)
+            rada += QStringLiteral(" Zostatok opačnej strany, ktorý riadok odpočíta bez kódu, započíta riadok "
+                                   "uvedený pri ňom, keď mu dáte uvedený kód.");
         cast(rada);
     }
     return out;

@@ -1,8 +1,10 @@
 #pragma once
 #include "SvhVypocet.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,16 +24,27 @@ struct StlpecPokrytia {
     // result (Sumy::nevyrovnanie): all of it, and its opening balances' part.
     double nevyrovnanie = 0.0;
     double nevyrovnaniePociatku = 0.0;
+    // What the advice of one column weighs against another's: the balances
+    // of the analytic accounts of accounts split by side, and the rows'
+    // codes as stored (Sumy::zostatkyObojstrannych, Sumy::ulozeneKody).
+    QHash<QString, double> zostatkyObojstrannych;
+    QHash<QString, QStringList> kodyRiadkov;
 };
 
 struct Pokrytie {
     QString riadokVysledku = QStringLiteral("100"); // "087" in the 2013 layout
     QList<StlpecPokrytia> stlpce;
     QList<KodMimoRiadku> kody;
+    Rozlozenie rozlozenie; // the layout of the sums added
 };
 
 // Adds the column of sums (their terms taken already) to the check;
-// kodyMinulehoRoka: the sums read last year's database's codes.
+// kodyMinulehoRoka: the sums read last year's database's codes. The advice
+// of every column added so far is weighed against the others: a balance
+// whose analytic account is on the other side in another column is offered
+// only rows that take its code by each column's side, or else the
+// synthetic account's code on a two-sided row of each side
+// (Nezapocitany::kodRady).
 void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QString& nazov,
                   const QString& boxVysledku, bool kodyMinulehoRoka = false);
 

@@ -167,6 +167,12 @@ bool kodPatri(const QString& kod, const QString& ucet, const QString& vylucene)
     }
 }
 
+// What a row of equity or liabilities deducts by design, as the layout's
+// "/-/" says: own shares 252 (the 2013 layout's row 070), subscribed capital
+// receivable 353, own bonds 255. Their debit balance there is no balance on
+// the other side.
+const QStringList kOdpocitaneUcty{QStringLiteral("252"), QStringLiteral("255"), QStringLiteral("353")};
+
 // The rows' default accounts: "RRR-acc,acc,...".
 const QStringList kPredvoleneUctySVH{
     QStringLiteral("022-061"),
@@ -590,6 +596,43 @@ QString zoznamA(const QStringList& polozky)
 
 } // namespace
 
+void urcitObojstranne(Rozlozenie& rozlozenie, const QList<std::pair<QString, QChar>>& pevneStrany)
+{
+    // Per account the sides a term shows positive: 1 a debit, 2 a credit.
+    QHash<QString, int> strany;
+    const auto pridat = [&](const QString& ucet, QChar kladna) {
+        if (!kladna.isNull())
+            strany[ucet] |= kladna == QLatin1Char('A') ? 1 : 2;
+    };
+    for (const QList<Rozlozenie::ClenRiadku>& cleny : std::as_const(rozlozenie.clenyRiadkov))
+        for (const Rozlozenie::ClenRiadku& c : cleny) {
+            if (c.ucet.size() == 3) {
+                pridat(c.ucet, c.kladna);
+            } else if (c.ucet.size() == 2) {
+                for (char cislica = '0'; cislica <= '9'; ++cislica) {
+                    const QString u = c.ucet + QLatin1Char(cislica);
+                    if (kodPatri(u, c.ucet, c.vylucene))
+                        pridat(u, c.kladna);
+                }
+            }
+        }
+    for (const auto& [ucet, kladna] : pevneStrany)
+        pridat(ucet, kladna);
+    rozlozenie.obojstranneUcty.clear();
+    for (auto it = strany.cbegin(); it != strany.cend(); ++it)
+        if (it.value() == 3 && !kOdpocitaneUcty.contains(it.key()))
+            rozlozenie.obojstranneUcty.insert(it.key());
+}
+
+bool kodLenStranyClena(const Rozlozenie& rozlozenie, const QString& kod)
+{
+    if (rozlozenie.obojstrannePodpisane)
+        return false;
+    const Vyber v = vyberKodu(kod);
+    return (v.druh == Vyber::Druh::Analyt || v.druh == Vyber::Druh::AnalytRozsah)
+        && rozlozenie.obojstranneUcty.contains(v.su);
+}
+
 QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody)
 {
     const QString r = klucRiadku(riadok);
@@ -791,6 +834,54 @@ QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double 
     return IndexRiadkov(rozlozenie).riadky(syn, zostatok);
 }
 
+bool kodPodlaStrany(const Rozlozenie& rozlozenie, const QString& riadok, const QString& kod)
+{
+    const Vyber v = vyberKodu(kod);
+    if (v.druh == Vyber::Druh::Nic)
+        return false;
+    const QString r = klucRiadku(riadok);
+    // A row that reads the account always takes it whole.
+    if (lenPevneUcty(rozlozenie.pevneUcty.value(r), kod))
+        return false;
+    bool prijima = false;
+    for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r)) {
+        if (!kodPatri(kod, c.ucet, c.vylucene))
+            continue;
+        prijima = true;
+        const bool podlaStrany = c.strana.isNull()
+            ? kodLenStranyClena(rozlozenie, kod)
+            : !rozlozenie.obojstrannePodpisane || v.druh == Vyber::Druh::Synt;
+        if (!podlaStrany)
+            return false;
+    }
+    return prijima;
+}
+
+QStringList obojstranneRiadky(const Rozlozenie& rozlozenie, const QString& syn)
+{
+    QStringList predvolene[2];
+    for (const QString& e : rozlozenie.predvoleneObojstranneUcty)
+        if (e.mid(4).split(QLatin1Char(',')).contains(syn))
+            predvolene[0] << e.left(3);
+    QStringList riadky = rozlozenie.clenyRiadkov.keys();
+    riadky.sort();
+    QString strany[2]; // 'A', 'P'
+    for (int kolo = 0; kolo < 2; ++kolo)
+        for (const QString& r : std::as_const(riadky)) {
+            if (kolo == 0 && !predvolene[0].contains(r))
+                continue;
+            for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r))
+                if (c.ucet == syn && !c.strana.isNull()) {
+                    QString& s = strany[c.strana == QLatin1Char('A') ? 0 : 1];
+                    if (s.isEmpty())
+                        s = r;
+                }
+        }
+    if (strany[0].isEmpty() || strany[1].isEmpty())
+        return {};
+    return {strany[0], strany[1]};
+}
+
 namespace {
 
 // An analytic account of the chart: its first row, the first name its rows
@@ -899,19 +990,17 @@ struct Sumy::Impl {
         return false;
     }
 
-    // The accounts the layout splits by side: a two-sided term names them.
-    std::optional<QSet<QString>> obojstranne;
+    // The accounts the layout splits by side (Rozlozenie::obojstranneUcty).
+    bool jeObojstranny(const QString& syn) const { return rozlozenie.obojstranneUcty.contains(syn); }
 
-    bool jeObojstranny(const QString& syn)
+    // The side a term takes of a code's balances: a two-sided term its own
+    // (stranaKodu), an S term its positive side for a code of analytic
+    // accounts of an account split by side (kodLenStranyClena); null: whole.
+    QChar stranaKoduClena(const QString& kod, const Vyber& v, const Rozlozenie::ClenRiadku& c) const
     {
-        if (!obojstranne) {
-            obojstranne.emplace();
-            for (const QList<Rozlozenie::ClenRiadku>& cleny : std::as_const(rozlozenie.clenyRiadkov))
-                for (const Rozlozenie::ClenRiadku& c : cleny)
-                    if (!c.strana.isNull() && c.ucet.size() == 3)
-                        obojstranne->insert(c.ucet);
-        }
-        return obojstranne->contains(syn);
+        if (!c.strana.isNull())
+            return stranaKodu(v, c.strana);
+        return kodLenStranyClena(rozlozenie, kod) ? c.kladna : QChar();
     }
 
     // The rows that could take a balance of a synthetic account, by side.
@@ -973,7 +1062,7 @@ struct Sumy::Impl {
                     for (const Rozlozenie::ClenRiadku& c : cleny) {
                         if (!kodPatri(kod, c.ucet, c.vylucene))
                             continue;
-                        const QChar s = c.strana.isNull() ? QChar() : stranaKodu(k.vyber, c.strana);
+                        const QChar s = stranaKoduClena(kod, k.vyber, c);
                         if (s.isNull() || s == strana) {
                             k.ina[i] = QChar();
                             break;
@@ -1160,11 +1249,11 @@ struct Sumy::Impl {
                     if (!kodPatri(kod, c.ucet, c.vylucene))
                         continue;
                     pocita = true;
-                    if (c.strana.isNull() || stranaKodu(v, c.strana).isNull()
-                        || (!strana.isNull() && strana != c.strana))
+                    const QChar s = stranaKoduClena(kod, v, c);
+                    if (s.isNull() || (!strana.isNull() && strana != s))
                         cely = true;
                     else
-                        strana = c.strana;
+                        strana = s;
                 }
                 if (pocita)
                     naroky.append({v, cely ? QChar() : strana});
@@ -1498,7 +1587,7 @@ struct Sumy::Impl {
         } else if (ucet.size() == 3 && predvoleny(r, ucet, true)) {
             const Cast c = cast(vyberKodu(ucet), strana, true, konecnyStav);
             s = c.suma;
-            zaznamenat(r, clen, c.analytiky, konecnyStav);
+            zaznamenat(r, clen, c.analytiky, konecnyStav, strana);
         }
         return s;
     }
@@ -1558,20 +1647,23 @@ double Sumy::getSumBySU(const QString& vylucene, const QString& riadok, const QS
         const QString r = klucRiadku(riadok);
         const QStringList kody = d->kody.value(r);
         const QString clen = QStringLiteral("S") + ucet + QLatin1Char('/') + vylucene;
+        const QChar kladna = maDatMinusDal ? QLatin1Char('A') : QLatin1Char('P');
         double s = 0.0;
         if (!kody.isEmpty()) {
             // Each code apart: two codes taking one account count it twice.
             for (int i = 0; i < kody.size(); ++i)
                 if (kodPatri(kody.at(i), ucet, vylucene)) {
-                    const Impl::Cast c = d->cast(vyberKodu(kody.at(i)), QChar(), false, konecnyStav);
+                    const QChar strana =
+                        kodLenStranyClena(d->rozlozenie, kody.at(i)) ? kladna : QChar();
+                    const Impl::Cast c = d->cast(vyberKodu(kody.at(i)), strana, false, konecnyStav);
                     s += c.suma;
-                    d->zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav,
-                                  maDatMinusDal ? QLatin1Char('A') : QLatin1Char('P'), kody.at(i));
+                    d->zaznamenat(r, clen + QLatin1Char('#') + QString::number(i), c.analytiky, konecnyStav, kladna,
+                                  kody.at(i));
                 }
         } else if (ucet.size() == 3 && d->predvoleny(r, ucet, false)) {
             const Impl::Cast c = d->cast(vyberKodu(ucet), QChar(), true, konecnyStav);
             s = c.suma;
-            d->zaznamenat(r, clen, c.analytiky, konecnyStav);
+            d->zaznamenat(r, clen, c.analytiky, konecnyStav, kladna);
         }
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
@@ -1633,7 +1725,7 @@ double Sumy::getSumUctuZaMesiace(const QString& ucet, bool maDatMinusDal, const 
                 analytiky << m.analytika;
         }
         d->zaznamenat(klucRiadku(riadok), (maDatMinusDal ? QStringLiteral("D") : QStringLiteral("C")) + ucet,
-                      analytiky, true);
+                      analytiky, true, maDatMinusDal ? QLatin1Char('A') : QLatin1Char('P'));
         return maDatMinusDal ? s : 0.0 - s;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
@@ -1668,7 +1760,8 @@ double Sumy::getSumUctu(const QString& ucet, bool maDatMinusDal, bool konecnySta
 {
     try {
         const Impl::Cast c = d->synt(ucet, true, konecnyStav);
-        d->zaznamenat(klucRiadku(riadok), QStringLiteral("F") + ucet, c.analytiky, konecnyStav);
+        d->zaznamenat(klucRiadku(riadok), QStringLiteral("F") + ucet, c.analytiky, konecnyStav,
+                      maDatMinusDal ? QLatin1Char('A') : QLatin1Char('P'));
         return maDatMinusDal ? c.suma : 0.0 - c.suma;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
@@ -1692,22 +1785,28 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 continue;
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1) {
-                // Named only when a code took it on the other side of an
-                // account the layout splits by side, and another row could
-                // take it on its own.
+                // Named only when a row took it on the other side of an
+                // account the layout splits by side (by a code, by default
+                // or always; not the tax accounts netted together), and
+                // another row could take it on its own.
                 const int c = vzate.at(i).front();
                 const QString& kod = d->kodyClenov.at(c);
                 const QChar kladna = d->kladnaClenov.at(c);
                 const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
-                if (kod.isEmpty() || kladna.isNull() || kladna == strana || !d->jeObojstranny(a.ucet.syn))
+                if (kladna.isNull() || kladna == strana || !d->jeObojstranny(a.ucet.syn))
                     continue;
                 const QString& riadok = d->riadkyClenov.at(c);
                 QStringList mozne = d->mozneRiadky(a.ucet.syn, zostatok);
                 mozne.removeAll(riadok);
                 if (mozne.isEmpty())
                     continue;
-                Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {riadok}, d->nazov(a), mozne, {}, false,
-                               {riadok, {kod}, kladna}};
+                Nezapocitany n;
+                n.ucet = nazovAnalytiky(a.ucet);
+                n.zostatok = zostatok;
+                n.riadky = {riadok};
+                n.nazov = d->nazov(a);
+                n.mozneRiadky = mozne;
+                n.opacnaStrana = {riadok, kod.isEmpty() ? QStringList() : QStringList{kod}, kladna};
                 out << std::move(n);
                 continue;
             }
@@ -1784,6 +1883,33 @@ QList<KodMimoRiadku> Sumy::kodyMimoClenov() const
         d->kodyMimo = out;
     }
     return *d->kodyMimo;
+}
+
+QHash<QString, QStringList> Sumy::ulozeneKody() const
+{
+    QHash<QString, QStringList> out;
+    for (auto it = d->kody.cbegin(); it != d->kody.cend(); ++it)
+        out.insert(it.key().text, d->ulozeneKody.value(it.key(), it.value()));
+    return out;
+}
+
+QHash<QString, double> Sumy::zostatkyObojstrannych(bool konecnyStav)
+{
+    try {
+        d->nacitaj();
+        QHash<QString, double> out;
+        for (const Analytika& a : std::as_const(d->analytiky))
+            if (d->jeObojstranny(a.ucet.syn))
+                out[nazovAnalytiky(a.ucet)] += a.stlpec(konecnyStav);
+        return out;
+    } catch (const std::exception& e) {
+        rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
+    }
+}
+
+const Rozlozenie& Sumy::rozlozenie() const
+{
+    return d->rozlozenie;
 }
 
 int Sumy::pocetDotazov() const
@@ -1970,6 +2096,7 @@ Rozlozenie rozlozenie2015()
         r.predvoleneObojstranneUcty = kPredvoleneObojstranneUcty;
         // The terms through which codes count: S terms whole, two-sided ones
         // on their side; the accounts F and D terms read always.
+        QList<std::pair<QString, QChar>> pevneStrany;
         for (const Plnenie& p : kPlnenie)
             for (int riadok : p.riadky) {
                 const QString kluc = trojmiestny(riadok);
@@ -1986,17 +2113,22 @@ Rozlozenie rozlozenie2015()
                             out.append({c.ucet, c.vylucene, strana, strana});
                         else if (c.druh == 'F') {
                             pevne << c.ucet;
+                            pevneStrany.append({c.ucet, strana});
                             if (!c.nahrada.isEmpty()) {
                                 pevne << c.nahrada;
                                 r.nahradneUcty[kluc] << c.nahrada;
                             }
-                        } else if (c.druh == 'D')
+                        } else if (c.druh == 'D') {
                             pevne << kDanoveUcty;
+                            for (const QString& u : kDanoveUcty)
+                                pevneStrany.append({u, strana});
+                        }
                     }
                 }
                 if (pevne.isEmpty())
                     r.pevneUcty.remove(kluc);
             }
+        urcitObojstranne(r, pevneStrany);
         return r;
     }();
     return rozlozenie;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -131,7 +132,23 @@ struct Rozlozenie {
     // Of those, the accounts a row reads only in place of another that
     // shows 0.00 (491 beside 411): no code brings them in.
     QHash<QString, QStringList> nahradneUcty;
+    // The accounts the layout splits by side: a term that shows a debit as
+    // positive (an asset row's gross) and one that shows a credit (a
+    // correction, equity and liabilities) can both take them, by their
+    // account, a group or as read always (221, 316, 335, 336, ...). Not an
+    // account a row deducts by design (255 from the bonds issued, 252, 353).
+    // urcitObojstranne fills it.
+    QSet<QString> obojstranneUcty;
 };
+
+// Fills obojstranneUcty from clenyRiadkov and from the accounts rows read
+// whatever their codes say, each with the side its term shows positive.
+void urcitObojstranne(Rozlozenie& rozlozenie, const QList<std::pair<QString, QChar>>& pevneStrany);
+// Whether a row's code of analytic accounts ("335001", "221001-009") takes
+// under an S term only the balances of the term's side: in a layout whose
+// two-sided terms are not signed, for an account it splits by side, so
+// that one code serves a column whatever side the account's balance is on.
+bool kodLenStranyClena(const Rozlozenie& rozlozenie, const QString& kod);
 
 // The codes of a row that it cannot take: none of its terms admits them and
 // they name no account the row always counts (a code of no valid form too),
@@ -183,6 +200,14 @@ struct Nezapocitany {
                              // the rows that could take it on its side (riadkyUctu)
     QList<KodyRiadku> kody;  // one no row counts: the codes that left it out
     bool inaStrana = false;  // no row takes it on its side, some on the other
+    // Where its analytic account's code cannot serve every column (its
+    // balance is on the other side in another column, and each row offered
+    // would take it there too): the synthetic account's code, which takes
+    // each column's balances by their side, for every row of mozneRiadky
+    // (a two-sided row of each side) in place of the codes of nahradit.
+    // Empty: the analytic account's own code.
+    QString kodRady;
+    QList<KodyRiadku> nahradit;
     // A balance of an account the layout splits by side (221, 316, ...)
     // that a row's code takes on the other side, netted with that side's
     // balances (a credit subtracted in an asset row): the row, the code and
@@ -190,6 +215,22 @@ struct Nezapocitany {
     KodyRiadku opacnaStrana;
     bool naOpacnejStrane() const { return !opacnaStrana.riadok.isEmpty(); }
 };
+} // namespace svh
+
+// Grown in place: a fill may name many balances.
+Q_DECLARE_TYPEINFO(svh::KodyRiadku, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(svh::Nezapocitany, Q_RELOCATABLE_TYPE);
+
+namespace svh {
+
+// Whether a row takes a code of its by the side of each column's balance,
+// in every term that admits it (a two-sided term, or kodLenStranyClena),
+// so that one code serves both columns whatever side a balance is on.
+bool kodPodlaStrany(const Rozlozenie& rozlozenie, const QString& riadok, const QString& kod);
+// The two-sided rows that take a synthetic account by its side, one of
+// each side (those of the default table first): "057", "120"; empty when
+// the layout has no such row on either side.
+QStringList obojstranneRiadky(const Rozlozenie& rozlozenie, const QString& syn);
 // A stored code that its row cannot take (kodyMimoClenov).
 struct KodMimoRiadku {
     QString riadok;
@@ -270,6 +311,13 @@ public:
     double nevyrovnaniePociatku();
     // The stored codes that no term of their row admits, by row.
     QList<KodMimoRiadku> kodyMimoClenov() const;
+    // Each row's codes as stored ("057" -> 221001, 221002), those passed
+    // over too.
+    QHash<QString, QStringList> ulozeneKody() const;
+    // The column's balance of each analytic account of an account the
+    // layout splits by side, by its name as nezapocitane gives it.
+    QHash<QString, double> zostatkyObojstrannych(bool konecnyStav);
+    const Rozlozenie& rozlozenie() const;
 
     // Queries run so far (the benchmark and tests read it).
     int pocetDotazov() const;

@@ -236,12 +236,21 @@ void TFSuvaha2015::naplnitRiadky()
     fillTabSheet7();
     fillTabSheet8();
     fillTabSheet9();
+    // What the books gave the previous period: an amount typed over it
+    // (without last year's database) is what differs from it.
+    predchZKnih_.clear();
+    const svh::Texty texty = textyRiadkov();
+    for (int riadok = svh::kPrvyRiadok; riadok <= svh::kPoslednyRiadok; ++riadok)
+        if (!svh::jeSucet(riadok)) {
+            const QString box = svh::nazovBoxu(riadok, svh::stlpecPredch(riadok));
+            predchZKnih_.insert(box, texty.value(box));
+        }
+    // Both columns come from the books (the previous one from the opening
+    // balances) by the same codes, with or without last year's database.
     svh::Pokrytie p;
     svh::pridatStlpec(p, *sumy_, true, QStringLiteral("bežné obdobie"), svh::nazovBoxu(100, QStringLiteral("Bezne")));
-    // Without last year's database the previous column is typed, not the books'.
-    if (predchRokExistuje_)
-        svh::pridatStlpec(p, *sumy_, false, QStringLiteral("predchádzajúce obdobie"),
-                          svh::nazovBoxu(100, QStringLiteral("Predch")));
+    svh::pridatStlpec(p, *sumy_, false, QStringLiteral("predchádzajúce obdobie"),
+                      svh::nazovBoxu(100, QStringLiteral("Predch")));
     pokrytie_ = p;
 }
 
@@ -472,7 +481,7 @@ void TFSuvaha2015::obnovitPredchOtvoreny()
         const ini::IniFile tentoRok(iniCesta(QString(), CGlobalVar::instance().getUctovanyRokByInteger()));
         svh::Texty texty = textyRiadkov();
         const svh::Texty pred = texty;
-        if (const QList<int> neplatne = svh::nacitatPredchOtvoreny(tentoRok, texty); !neplatne.isEmpty())
+        if (const QList<int> neplatne = svh::nacitatPredchZadany(tentoRok, texty); !neplatne.isEmpty())
             neplatneSumy_ << neplatneSumy(tentoRok.fileName(), neplatne);
         zapisatZmeny(pred, texty);
     } catch (const std::exception& e) {
@@ -504,7 +513,12 @@ void TFSuvaha2015::saveToIniFile()
     // Rows of a fill that failed would become next year's previous period.
     if (naplnenieDokoncene_)
         zapisat([rok] { return iniCesta(QString(), rok); },
-                [this](ini::IniFile& f) { svh::ulozitRiadky(f, textyRiadkov(), !predchRokExistuje_); });
+                [this](ini::IniFile& f) {
+                    if (predchRokExistuje_)
+                        svh::ulozitRiadky(f, textyRiadkov(), false);
+                    else
+                        svh::ulozitRiadkyZadane(f, textyRiadkov(), predchZKnih_);
+                });
     if (chyby.isEmpty())
         return;
     try {

@@ -163,4 +163,5 @@ private:
     bool zatvara_ = false;            // the INI files are being written at closing
     QStringList neplatneSumy_;        // the opening's stored amounts refused, one line a file
     svh::Pokrytie pokrytie_;          // the last fill's check
+    svh::Texty predchZKnih_;          // the previous period as the last fill gave it
 };

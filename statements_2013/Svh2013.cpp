@@ -515,6 +515,7 @@ svh::Rozlozenie rozlozenie2013()
         r.predvoleneObojstranneUcty = predvoleneObojstranneUcty2013();
         r.obojstrannePodpisane = true;
         r.formular = QStringLiteral("TFSuvaha");
+        QList<std::pair<QString, QChar>> pevneStrany;
         // A code takes its account out of the other rows' defaults (461 coded
         // for row 120 leaves row 119), so that each account counts once.
         for (const Riadok& riadok : kRiadky) {
@@ -532,8 +533,10 @@ svh::Rozlozenie rozlozenie2013()
                         out.append({c.ucet, c.vylucene, QChar(), kladna});
                     else if (c.druh == 'O')
                         out.append({c.ucet, c.vylucene, strana, kladna});
-                    else
+                    else {
                         pevne << c.ucet;
+                        pevneStrany.append({c.ucet, kladna});
+                    }
                 }
             };
             // The sides the fill gives its terms: gross 'A' (debit minus
@@ -546,6 +549,9 @@ svh::Rozlozenie rozlozenie2013()
         const QString imanie = QStringLiteral("%1").arg(kZakladneImanie, 3, 10, QLatin1Char('0'));
         r.pevneUcty.insert(imanie, {QStringLiteral("411"), QStringLiteral("491")});
         r.nahradneUcty.insert(imanie, {QStringLiteral("491")});
+        pevneStrany.append({QStringLiteral("411"), QLatin1Char('P')});
+        pevneStrany.append({QStringLiteral("491"), QLatin1Char('P')});
+        svh::urcitObojstranne(r, pevneStrany);
         return r;
     }();
     return rozlozenie;

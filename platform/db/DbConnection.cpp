@@ -327,9 +327,11 @@ void Connection::setUpSession()
     // item ledger of such a year two thirds more time.)
     exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     // A year's journal and its indexes outgrow the default 2 MB cache within
-    // months, and a large year (200,000 entries) with its indexes takes some
-    // 100 MB: up to 256 MB keeps a save from rereading its index pages. The
-    // cache holds only the pages read, so a small year takes no more.
+    // months; up to 64 MB keeps a save from rereading its index pages. A
+    // larger cache saves a large year's entries no faster, while it keeps
+    // every page a whole read touched resident (a 110 MB year read whole:
+    // 142 MB against 91 MB). The cache holds only the pages read, so a small
+    // year takes no more.
     exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kPageCacheKiB));
 }
 

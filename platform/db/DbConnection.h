@@ -64,7 +64,7 @@ public:
     // The default of busyTimeoutMs.
     static constexpr int kBusyTimeoutMs = 10000;
     // The page cache of a connection's file (KiB).
-    static constexpr int kPageCacheKiB = 262144;
+    static constexpr int kPageCacheKiB = 65536;
 
     // How long an open or a statement waits for another connection's lock
     // before it fails with SQLITE_BUSY. Process-wide; it applies to the

@@ -479,10 +479,12 @@ std::pair<qint64, qint64> rozdielVysledku(svh::Sumy& sumy, const Texty& t, bool 
 // Each balance sheet account of the framework chart alone with a balance
 // (against a revenue or expense, so that the books balance), on either
 // side: in both columns it lands in exactly one leaf row and row 100 is the
-// books' result, or it is named with its balance and row 100 differs by it.
+// books' result, or it is named with its balance and row 100 differs by it,
+// or a row takes it on the other side and it is named so.
 TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
     int nazvane = 0;
+    QStringList opacne;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -504,6 +506,10 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
                     EXPECT_EQ(riadkySHodnotou(t, bezne).size(), 1) << pripad.toStdString() << ": "
                                                                    << riadkySHodnotou(t, bezne).join(',').toStdString();
                     EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
+                } else if (n.size() == 1 && n[0].naOpacnejStrane()) {
+                    opacne << pripad;
+                    EXPECT_EQ(n[0].riadky, riadkySHodnotou(t, bezne)) << pripad.toStdString();
+                    EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
                 } else {
                     ++nazvane;
                     ASSERT_EQ(n.size(), 1) << pripad.toStdString();
@@ -518,6 +524,11 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
     // The balances that need codes: 091, 092, 095, 096, 111, 131, 252, 351,
     // 391, 471, each side, each column; and 395, which no row can take.
     EXPECT_EQ(nazvane, 11 * 2 * 2);
+    // Split by side, taken whole by the row of the other side: 331 and 333
+    // always by row 131, 335 by default by row 065.
+    EXPECT_EQ(opacne, (QStringList{lat("331 debit, current"), lat("331 debit, previous"), lat("333 debit, current"),
+                                   lat("333 debit, previous"), lat("335 credit, current"),
+                                   lat("335 credit, previous")}));
 }
 
 // Ordinary books (a loan split into a long and a short analytic account, an
@@ -580,8 +591,9 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
          {}},
         {"311 coded on two rows: named with both", {}, {{"057", "311,391"}, {"043", "311"}},
          {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057")}},
+        // The range takes the debit balance to the liabilities: named so.
         {"the tax accounts coded as a range on 133 leave 063", {}, {{"057", "311,391"}, {"133", "340-349"}},
-         {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {}},
+         {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {lat("343/001 133")}},
         {"two codes of 057 taking 311: named twice in 057", {}, {{"057", "311,311000,391"}},
          {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057")}},
     };
@@ -1029,4 +1041,230 @@ TEST_F(SvhSumyTest, BooksThatDoNotBalanceAreNamedAsTheCause)
         for (const QString& v : c.vText)
             EXPECT_TRUE(text.contains(v)) << c.nazov << ": " << v.toStdString() << "\n" << text.toStdString();
     }
+}
+
+// ---- accounts split by side, and advice followed to its end ------------------------
+
+namespace {
+
+using Kody = QMap<QString, QStringList>; // row -> its codes
+
+// One fill of books whose codes are replaced: the boxes and the check of
+// both columns.
+Texty naplnitSKodmi(testsupport::YearDb& rok, const Kody& kody, svh::Pokrytie& p)
+{
+    rok.exec(lat("DELETE FROM tbVykaz"));
+    Kniha k(rok);
+    for (auto it = kody.cbegin(); it != kody.cend(); ++it)
+        k.pravidlo(it.key(), it.value().join(QLatin1Char(',')));
+    svh::Sumy sumy(rok.conn(), lat("12"));
+    const Texty t = naplnitVsetko(sumy);
+    p = svh::Pokrytie();
+    svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_100Bezne"));
+    svh::pridatStlpec(p, sumy, false, QString::fromUtf8("predchádzajúce obdobie"), lat("Edit_100Predch"));
+    return t;
+}
+
+// "account row:codes side | rows of its side" of a netted balance, "account
+// | rows" of one left out, "account rows" of one counted twice.
+QStringList opisy(const svh::StlpecPokrytia& s)
+{
+    QStringList out;
+    for (const svh::Nezapocitany& n : s.ucty)
+        out << (n.naOpacnejStrane() ? QStringLiteral("%1 %2:%3 %4 | %5")
+                                          .arg(n.ucet, n.opacnaStrana.riadok,
+                                               n.opacnaStrana.kody.join(QLatin1Char(',')),
+                                               QString(n.opacnaStrana.strana), n.mozneRiadky.join(QLatin1Char(',')))
+                : n.riadky.isEmpty() ? n.ucet + lat(" | ") + n.mozneRiadky.join(QLatin1Char(','))
+                                     : n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(',')));
+    return out;
+}
+
+// What a bookkeeper does who follows the window literally, for the first
+// balance it names: every way it offers, as the codes after that step. A
+// balance left out, or one a row takes without a code on the other side:
+// its code to one of the rows offered (the synthetic account's code to
+// each, in place of the codes it names). One a row's code takes on the
+// other side: that code replaced in its row by the analytic accounts of
+// the row's side, as the window's closing advice says. None: the window
+// offers nothing to do.
+QList<Kody> kroky(const svh::Pokrytie& p, const Kody& kody)
+{
+    for (const svh::StlpecPokrytia& s : p.stlpce)
+        for (const svh::Nezapocitany& n : s.ucty) {
+            QList<Kody> out;
+            if (n.naOpacnejStrane() && !n.opacnaStrana.kody.isEmpty()) {
+                Kody k = kody;
+                QStringList& riadok = k[n.opacnaStrana.riadok];
+                for (const QString& kod : n.opacnaStrana.kody) {
+                    const qsizetype i = riadok.indexOf(kod);
+                    riadok.removeAt(i);
+                    QStringList analyticke;
+                    for (auto it = s.zostatkyObojstrannych.cbegin(); it != s.zostatkyObojstrannych.cend(); ++it)
+                        if (it.key().startsWith(kod.left(3) + QLatin1Char('/'))
+                            && (it.value() > 0) == (n.opacnaStrana.strana == QLatin1Char('A')) && it.value() != 0)
+                            analyticke << QString(it.key()).remove(QLatin1Char('/'));
+                    analyticke.sort();
+                    analyticke.removeIf([&](const QString& a) { return riadok.contains(a); });
+                    for (qsizetype j = 0; j < analyticke.size(); ++j)
+                        riadok.insert(i + j, analyticke.at(j));
+                }
+                out << k;
+                return out;
+            }
+            if (!n.riadky.isEmpty() && !n.naOpacnejStrane())
+                return {}; // counted twice: nothing offered
+            if (!n.kodRady.isEmpty()) {
+                Kody k = kody;
+                for (const svh::KodyRiadku& x : n.nahradit)
+                    for (const QString& kod : x.kody)
+                        k[x.riadok].removeAll(kod);
+                for (const QString& r : n.mozneRiadky)
+                    if (!k[r].contains(n.kodRady))
+                        k[r] << n.kodRady;
+                return {k};
+            }
+            for (const QString& r : n.mozneRiadky) {
+                Kody k = kody;
+                k[r] << QString(n.ucet).remove(QLatin1Char('/'));
+                out << k;
+            }
+            return out;
+        }
+    return {};
+}
+
+} // namespace
+
+// An account that an asset row takes by default (335 in 065, "335A, 33XA")
+// and a liability row through a group (131, "33X"), on both sides: a row
+// that takes one side's balance on the other is named, by a code or
+// without one, and following the window puts each on its side; a code of
+// an analytic account takes only its row's side.
+TEST_F(SvhSumyTest, AnAccountBothSidesTakeIsSplitBySide)
+{
+    Kniha k(year);
+    k.ucty({{"211", "000", 800}, {"221", "000", 6000}, {"311", "000", 2500}, {"331", "000", 0, 1800},
+            {"335", "001", 1200}, {"335", "002", 0, 150}, {"411", "000", 0, 8550}});
+    struct Case {
+        const char* nazov;
+        Kody kody;
+        const char* r065;
+        const char* r131;
+        const char* aktiva;
+        QStringList nazvane;
+    };
+    const Case cases[] = {
+        {"no codes: 065 nets the credit", {}, "1050.00", "1800.00", "10350.00",
+         {lat("335/002 065: A | 131")}},
+        {"131 given 335 nets the debit", {{lat("131"), {lat("335")}}}, "0.00", "750.00", "9300.00",
+         {lat("335/001 131:335 P | 051,065")}},
+        {"131 given the credit analytic account", {{lat("131"), {lat("335002")}}}, "1200.00", "1950.00", "10500.00", {}},
+        {"131 given both analytic accounts takes its side", {{lat("131"), {lat("335001"), lat("335002")}}}, "1200.00",
+         "1950.00", "10500.00", {}},
+    };
+    for (const Case& c : cases) {
+        svh::Pokrytie p;
+        const Texty t = naplnitSKodmi(year, c.kody, p);
+        for (const char* stlpec : {"Netto2", "Netto3"})
+            EXPECT_EQ(t.value(lat("Edit_065") + lat(stlpec)), lat(c.r065)) << c.nazov << " " << stlpec;
+        for (const char* stlpec : {"Bezne", "Predch"})
+            EXPECT_EQ(t.value(lat("Edit_131") + lat(stlpec)), lat(c.r131)) << c.nazov << " " << stlpec;
+        EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat(c.aktiva)) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_079Bezne")), lat(c.aktiva)) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_079Predch")), t.value(lat("Edit_001Netto3"))) << c.nazov;
+        ASSERT_EQ(p.stlpce.size(), 2);
+        EXPECT_EQ(opisy(p.stlpce[0]), c.nazvane) << c.nazov;
+        EXPECT_EQ(opisy(p.stlpce[1]), c.nazvane) << c.nazov;
+        EXPECT_EQ(svh::textPokrytia(p, t).isEmpty(), c.nazvane.isEmpty()) << c.nazov;
+        // Followed to its end, every way the window offers, the statement is right.
+        QList<Kody> cesty{c.kody};
+        for (int krok = 0; !cesty.isEmpty(); ++krok) {
+            ASSERT_LT(krok, 4) << c.nazov;
+            QList<Kody> dalsie;
+            for (const Kody& kody : std::as_const(cesty)) {
+                svh::Pokrytie po;
+                const Texty tPo = naplnitSKodmi(year, kody, po);
+                const QList<Kody> z = kroky(po, kody);
+                if (svh::textPokrytia(po, tPo).isEmpty()) {
+                    EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("10500.00")) << c.nazov;
+                    EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("10500.00")) << c.nazov;
+                } else {
+                    EXPECT_FALSE(z.isEmpty()) << c.nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
+                }
+                dalsie << z;
+            }
+            cesty = dalsie;
+        }
+    }
+    // The window's words for both.
+    svh::Pokrytie p;
+    Texty t = naplnitSKodmi(year, {{lat("131"), {lat("335")}}}, p);
+    QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("335/001 (Účet 5): bežné obdobie, zostatok MD 1200.00; kód 335 riadku "
+                                                "131 ho odpočíta od zostatkov Dal; môžu ho započítať riadky 051, 065 "
+                                                "(kód 335001)\n")))
+        << text.toStdString();
+    t = naplnitSKodmi(year, {}, p);
+    text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("335/002 (Účet 6): predchádzajúce obdobie, zostatok Dal 150.00; riadok "
+                                                "065 ho odpočíta od zostatkov MD; môže ho započítať riadok 131 (kód "
+                                                "335002)\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Zostatok opačnej strany, ktorý riadok odpočíta bez kódu, započíta "
+                                                "riadok uvedený pri ňom, keď mu dáte uvedený kód.")));
+}
+
+// A bank account whose balance is a credit at the opening and a debit at
+// the end of the year, left out by codes: every row the window offers, with
+// the code it offers, and whatever the next window says, ends in a right
+// statement in both columns.
+TEST_F(SvhSumyTest, AnAccountThatChangesSideBetweenTheColumnsIsFollowedToARightStatement)
+{
+    Kniha k(year);
+    k.ucty({{"221", "001", 1000}, {"221", "004", 0, 400, 3, 900, 0}, {"461", "200", 0, 300},
+            {"411", "000", 0, 300}, {"601", "000", 0, 0, 3, 0, 900}});
+    const Kody zaciatok{{lat("073"), {lat("221001")}}, {lat("139"), {lat("461200")}}};
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi(year, zaciatok, p);
+    ASSERT_EQ(p.stlpce.size(), 2);
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 030,073")});
+    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 139")});
+    int konce = 0;
+    QList<Kody> cesty{zaciatok};
+    for (int krok = 0; !cesty.isEmpty(); ++krok) {
+        ASSERT_LT(krok, 4);
+        QList<Kody> dalsie;
+        for (const Kody& kody : std::as_const(cesty)) {
+            svh::Pokrytie po;
+            const Texty tPo = naplnitSKodmi(year, kody, po);
+            const QList<Kody> z = kroky(po, kody);
+            if (!svh::textPokrytia(po, tPo).isEmpty()) {
+                EXPECT_FALSE(z.isEmpty()) << svh::textPokrytia(po, tPo).toStdString();
+                dalsie << z;
+                continue;
+            }
+            ++konce;
+            // The end of the year: 221/001 and 221/004 in the assets, the
+            // loan in 139; the opening: 221/004 in 139 beside the loan.
+            EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("1500.00"));
+            EXPECT_EQ(tPo.value(lat("Edit_139Bezne")), lat("300.00"));
+            EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("1000.00"));
+            EXPECT_EQ(tPo.value(lat("Edit_139Predch")), lat("700.00"));
+            EXPECT_EQ(tPo.value(lat("Edit_079Bezne")), lat("1500.00"));
+            EXPECT_EQ(tPo.value(lat("Edit_079Predch")), lat("1000.00"));
+        }
+        cesty = dalsie;
+    }
+    EXPECT_EQ(konce, 2); // by row 030 and by row 073
+}
+
+// The accounts the current layout splits by side: every account that a
+// row of each side can take, but those a row deducts by design.
+TEST(SvhRozlozenieStrany, TheAccountsSplitBySideAreThoseRowsOfBothSidesTake)
+{
+    QStringList ucty = svh::rozlozenie2015().obojstranneUcty.values();
+    ucty.sort();
+    EXPECT_EQ(ucty.join(QLatin1Char(' ')),
+              lat("221 316 330 331 332 333 334 335 336 337 338 339 341 342 343 345 346 347 373 398 481"));
 }

@@ -1687,3 +1687,96 @@ INSTANTIATE_TEST_SUITE_P(
         TlacCase{"FailedName", 1, "Edit_ObchMeno02", "", "Edit_ObchMeno01", nullptr, "Edit_ObchMeno01", ""}));
 
 } // namespace
+
+namespace {
+
+// An analytic chart account with its opening balance.
+void analytika(db::Connection& conn, int id, const char* syn, const char* ana, double maDat, double dal)
+{
+    conn.execute({QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, ?, ?)"),
+                  {id, QString::fromLatin1(syn), QString::fromLatin1(ana)},
+                  {}});
+    conn.execute({QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, MaDat, Dal) VALUES (?, ?, ?, ?)"),
+                  {id, id, maDat, dal},
+                  {}});
+}
+
+void kody(db::Connection& conn, const char* riadok, const char* kody)
+{
+    conn.exec(QStringLiteral("DELETE FROM tbVykaz"));
+    conn.execute({QStringLiteral("INSERT INTO tbVykaz (ID, VykazZnak, Text, RiadokCislo, PridelenieSUAU)"
+                                 " VALUES (1, 'SVH', 'Riadok', ?, ?)"),
+                  {QString::fromLatin1(riadok), QString::fromLatin1(kody)},
+                  {}});
+}
+
+} // namespace
+
+// A first year from its opening balances, without last year's database:
+// the previous period takes the codes as the current one, also after a
+// closing stored it under other codes, the window names what it nets, and
+// only an amount typed over the books' comes back.
+TEST_F(SuvahaTest, ThePreviousPeriodFollowsTheCodesAsTheCurrentOne)
+{
+    analytika(db.conn(), 1, "221", "001", 1000, 0);
+    analytika(db.conn(), 2, "221", "002", 0, 300);
+    analytika(db.conn(), 3, "316", "001", 400, 0);
+    analytika(db.conn(), 4, "316", "002", 0, 250);
+    analytika(db.conn(), 5, "411", "000", 0, 850);
+    kody(db.conn(), "030", "221");
+    {
+        auto form = otvorit();
+        const QStringList zoznamy = db.takeShown().filter(QRegularExpression(QStringLiteral("^Pokrytie")));
+        ASSERT_EQ(zoznamy.size(), 1);
+        for (const char* obdobie : {"bežné obdobie", "predchádzajúce obdobie"})
+            EXPECT_TRUE(zoznamy[0].contains(QStringLiteral("221/002: ") + QString::fromUtf8(obdobie)
+                                            + QStringLiteral(", zostatok Dal 300.00; kód 221 riadku 030 ho odpočíta")))
+                << zoznamy[0].toStdString();
+        EXPECT_EQ(text(*form, "Edit_030Netto3"), QStringLiteral("700.00"));
+        // One amount typed over the books'.
+        form->PageControl1->setCurrentIndex(7);
+        testsupport::leaveEdit(form->edit("Edit_110Predch"), QStringLiteral("250"), form->edit("Edit_111Predch"));
+        form->Koniec1->trigger();
+    }
+    kody(db.conn(), "030", "221001");
+    {
+        auto form = otvorit();
+        // Only the amount typed is named.
+        const QStringList zoznamy = db.takeShown().filter(QRegularExpression(QStringLiteral("^Pokrytie")));
+        ASSERT_EQ(zoznamy.size(), 1);
+        EXPECT_TRUE(zoznamy[0].startsWith(QStringLiteral("Pokrytie: Riadok 100 sa líši od výsledku hospodárenia "
+                                                         "podľa účtov o sumy zadané ručne.\n\nPredchádzajúce obdobie: "
+                                                         "riadok 100 je -250.00")))
+            << zoznamy[0].toStdString();
+        EXPECT_FALSE(zoznamy[0].contains(QStringLiteral("221/"))) << zoznamy[0].toStdString();
+        const QList<QPair<const char*, const char*>> boxy = {
+            {"Edit_030Netto2", "1000.00"}, {"Edit_030Netto3", "1000.00"}, {"Edit_139Bezne", "300.00"},
+            {"Edit_139Predch", "300.00"},  {"Edit_001Netto3", "1400.00"}, {"Edit_110Predch", "250.00"},
+            {"Edit_079Predch", "1400.00"},
+        };
+        for (const auto& [name, value] : boxy)
+            EXPECT_EQ(text(*form, QString::fromLatin1(name)), QString::fromLatin1(value)) << name;
+        form->Koniec1->trigger();
+    }
+    const ini::IniFile riadky(iniSubor("", 2024));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R110"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+    EXPECT_FALSE(riadky.valueExists(QStringLiteral("R030"), QStringLiteral("Netto3")));
+    EXPECT_FALSE(riadky.valueExists(QStringLiteral("R139"), QStringLiteral("Predch")));
+}
+
+// A rows file of an earlier version holds every previous box as its fill
+// left it: where the books give an amount theirs counts, a stored amount
+// only where they give none.
+TEST_F(SuvahaTest, AnEarlierRowsFileKeepsOnlyWhatTheBooksDoNotGive)
+{
+    analytika(db.conn(), 1, "221", "001", 1000, 0);
+    analytika(db.conn(), 2, "411", "000", 0, 1000);
+    kody(db.conn(), "030", "221001");
+    ini::IniFile stary(iniSubor("", 2024));
+    stary.writeString(QStringLiteral("Vzor"), QStringLiteral("Rok"), QStringLiteral("2014"));
+    stary.writeString(QStringLiteral("R030"), QStringLiteral("Netto3"), QStringLiteral("700.00"));
+    stary.writeString(QStringLiteral("R110"), QStringLiteral("Predch"), QStringLiteral("250.00"));
+    auto form = otvorit();
+    EXPECT_EQ(text(*form, "Edit_030Netto3"), QStringLiteral("1000.00"));
+    EXPECT_EQ(text(*form, "Edit_110Predch"), QStringLiteral("250.00"));
+}

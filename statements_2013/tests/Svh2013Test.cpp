@@ -596,6 +596,7 @@ std::pair<qint64, qint64> rozdielVysledku(const svh::StlpecPokrytia& s, const Te
 TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
     QStringList nazvane;
+    QStringList opacne;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -616,6 +617,10 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
             if (n.isEmpty()) {
                 EXPECT_EQ(riadkySHodnotou(t).size(), 1) << pripad << ": " << riadkySHodnotou(t).join(',').toStdString();
                 EXPECT_EQ(rozdiel, 0) << pripad;
+            } else if (n.size() == 1 && n[0].naOpacnejStrane()) {
+                opacne << syn + (debet ? lat(" MD") : lat(" D"));
+                EXPECT_EQ(n[0].riadky, riadkySHodnotou(t)) << pripad;
+                EXPECT_EQ(rozdiel, 0) << pripad;
             } else {
                 nazvane << syn + (debet ? lat(" MD") : lat(" D"));
                 ASSERT_EQ(n.size(), 1) << pripad;
@@ -632,6 +637,9 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
     for (const char* syn : {"067", "091", "092", "095", "096", "111", "131", "351", "391", "395"})
         ocakavane << lat(syn) + lat(" MD") << lat(syn) + lat(" D");
     EXPECT_EQ(nazvane, ocakavane);
+    // Split by side, taken whole by the row of the other side: 331 and 333
+    // always by row 113, 335 by default by row 054.
+    EXPECT_EQ(opacne, (QStringList{lat("331 MD"), lat("333 MD"), lat("335 D")}));
 }
 
 // The cases of the books with and without codes in this layout.
@@ -989,4 +997,299 @@ TEST_F(Svh2013Test, LastYearsCodesAreMarkedAsSuch)
     EXPECT_TRUE(text.contains(QString::fromUtf8("predchádzajúce obdobie, zostatok Dal 50.00; riadok 120 má v "
                                                 "databáze minulého roka kód 461200; môže ho započítať riadok 120")))
         << text.toStdString();
+}
+
+// ---- accounts split by side, and advice followed to its end ------------------------
+
+namespace {
+
+using Kody = QMap<QString, QStringList>; // row -> its codes
+
+void zapisatKody(db::Connection& c, const Kody& kody)
+{
+    c.exec(lat("DELETE FROM tbVykaz"));
+    qint64 id = 0;
+    for (auto it = kody.cbegin(); it != kody.cend(); ++it)
+        c.execute({lat("INSERT INTO tbVykaz (ID, VykazZnak, Text, RiadokCislo, PridelenieSUAU) VALUES (?, 'SVH', "
+                       "'Riadok', ?, ?)"),
+                   {++id, it.key(), it.value().join(QLatin1Char(','))}});
+}
+
+// "account row:codes side | rows of its side" of a netted balance, "account
+// | rows" of one left out (" = code" for the synthetic code on each),
+// "account rows" of one counted twice.
+QStringList opisy(const svh::StlpecPokrytia& s)
+{
+    QStringList out;
+    for (const svh::Nezapocitany& n : s.ucty)
+        out << (n.naOpacnejStrane() ? QStringLiteral("%1 %2:%3 %4 | %5")
+                                          .arg(n.ucet, n.opacnaStrana.riadok,
+                                               n.opacnaStrana.kody.join(QLatin1Char(',')),
+                                               QString(n.opacnaStrana.strana), n.mozneRiadky.join(QLatin1Char(',')))
+                : n.riadky.isEmpty()
+                ? n.ucet + lat(" | ") + n.mozneRiadky.join(QLatin1Char(','))
+                    + (n.kodRady.isEmpty() ? QString() : lat(" = ") + n.kodRady)
+                : n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(',')));
+    return out;
+}
+
+// The codes of this year's and last year's databases.
+struct KodyRokov {
+    Kody tento;
+    Kody minuly;
+};
+
+// What a bookkeeper does who follows the window literally, for the first
+// balance it names: every way it offers. A balance left out, or one a row
+// takes without a code on the other side: its code to one of the rows
+// offered (the synthetic account's code to each, in place of the codes it
+// names). One a row's code takes on the other side: that code replaced in
+// its row by the analytic accounts of the row's side, as the window's
+// closing advice says. spolocne: both years' databases keep the same codes,
+// so a step changes both; else the database of the balance's column.
+QList<KodyRokov> kroky(const svh::Pokrytie& p, const KodyRokov& kody, bool spolocne)
+{
+    for (const svh::StlpecPokrytia& s : p.stlpce)
+        for (const svh::Nezapocitany& n : s.ucty) {
+            const auto zmenit = [&](const std::function<void(Kody&)>& zmena) {
+                KodyRokov k = kody;
+                if (spolocne || !s.kodyMinulehoRoka)
+                    zmena(k.tento);
+                if (spolocne || s.kodyMinulehoRoka)
+                    zmena(k.minuly);
+                return k;
+            };
+            if (n.naOpacnejStrane() && !n.opacnaStrana.kody.isEmpty())
+                return {zmenit([&](Kody& k) {
+                    QStringList& riadok = k[n.opacnaStrana.riadok];
+                    for (const QString& kod : n.opacnaStrana.kody) {
+                        const qsizetype i = riadok.indexOf(kod);
+                        if (i < 0)
+                            continue;
+                        riadok.removeAt(i);
+                        QStringList analyticke;
+                        for (auto it = s.zostatkyObojstrannych.cbegin(); it != s.zostatkyObojstrannych.cend(); ++it)
+                            if (it.key().startsWith(kod.left(3) + QLatin1Char('/')) && it.value() != 0
+                                && (it.value() > 0) == (n.opacnaStrana.strana == QLatin1Char('A')))
+                                analyticke << QString(it.key()).remove(QLatin1Char('/'));
+                        analyticke.sort();
+                        analyticke.removeIf([&](const QString& a) { return riadok.contains(a); });
+                        for (qsizetype j = 0; j < analyticke.size(); ++j)
+                            riadok.insert(i + j, analyticke.at(j));
+                    }
+                })};
+            if (!n.riadky.isEmpty() && !n.naOpacnejStrane())
+                return {}; // counted twice: nothing offered
+            if (!n.kodRady.isEmpty())
+                return {zmenit([&](Kody& k) {
+                    for (const svh::KodyRiadku& x : n.nahradit)
+                        for (const QString& kod : x.kody)
+                            k[x.riadok].removeAll(kod);
+                    for (const QString& r : n.mozneRiadky)
+                        if (!k[r].contains(n.kodRady))
+                            k[r] << n.kodRady;
+                })};
+            QList<KodyRokov> out;
+            for (const QString& r : n.mozneRiadky)
+                out << zmenit([&](Kody& k) { k[r] << QString(n.ucet).remove(QLatin1Char('/')); });
+            return out;
+        }
+    return {};
+}
+
+} // namespace
+
+// An account that an asset row takes by default (335 in 054, "335A, 33XA")
+// and a liability row through a group (113, "33X"), on both sides: a row
+// that takes one side's balance on the other is named, by a code or
+// without one, and following the window puts each on its side.
+TEST_F(Svh2013Test, AnAccountBothSidesTakeIsSplitBySide)
+{
+    for (const auto& [u, poc] : std::vector<std::pair<const char*, std::pair<double, double>>>{
+             {"211/000", {800, 0}}, {"221/000", {6000, 0}}, {"311/000", {2500, 0}}, {"331/000", {0, 1800}},
+             {"335/001", {1200, 0}}, {"335/002", {0, 150}}, {"411/000", {0, 8550}}})
+        kniha.ucet(u, poc.first, poc.second);
+    struct Case {
+        const char* nazov;
+        Kody kody;
+        const char* r054;
+        const char* r113;
+        QStringList nazvane;
+    };
+    const Case cases[] = {
+        {"no codes: 054 nets the credit", {}, "1050.00", "1800.00", {lat("335/002 054: A | 113")}},
+        {"113 given 335 nets the debit", {{lat("113"), {lat("335")}}}, "0.00", "750.00",
+         {lat("335/001 113:335 P | 044,054")}},
+        {"113 given the credit analytic account", {{lat("113"), {lat("335002")}}}, "1200.00", "1950.00", {}},
+    };
+    for (const Case& c : cases) {
+        zapisatKody(rok.conn(), c.kody);
+        Texty t = hlavicka();
+        svh::Pokrytie p;
+        svh2013::naplnit(rok.conn(), QString(), t, {}, &p);
+        EXPECT_EQ(t.value(lat("Edit_054Netto2")), lat(c.r054)) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_113Bezne")), lat(c.r113)) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_066Bezne")), t.value(lat("Edit_001Netto2"))) << c.nazov;
+        ASSERT_EQ(p.stlpce.size(), 1);
+        EXPECT_EQ(opisy(p.stlpce[0]), c.nazvane) << c.nazov;
+        QList<KodyRokov> cesty{{c.kody, {}}};
+        for (int krok = 0; !cesty.isEmpty(); ++krok) {
+            ASSERT_LT(krok, 4) << c.nazov;
+            QList<KodyRokov> dalsie;
+            for (const KodyRokov& kody : std::as_const(cesty)) {
+                zapisatKody(rok.conn(), kody.tento);
+                Texty tPo = hlavicka();
+                svh::Pokrytie po;
+                svh2013::naplnit(rok.conn(), QString(), tPo, {}, &po);
+                const QList<KodyRokov> z = kroky(po, kody, false);
+                if (svh::textPokrytia(po, tPo).isEmpty())
+                    EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("10500.00")) << c.nazov;
+                else
+                    EXPECT_FALSE(z.isEmpty()) << c.nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
+                dalsie << z;
+            }
+            cesty = dalsie;
+        }
+    }
+}
+
+// The tax accounts 341 to 347 each by its analytic accounts' sides: the
+// debits in row 053, the credits in 115, not netted together; a code
+// taking a credit into 053 is named, and followed to its end.
+TEST_F(Svh2013Test, TheTaxAccountsAreSplitBySideEachAnalyticAccountApart)
+{
+    for (const auto& [u, poc] : std::vector<std::pair<const char*, std::pair<double, double>>>{
+             {"341/001", {100, 0}}, {"343/001", {70, 0}}, {"343/002", {0, 30}}, {"345/000", {0, 50}},
+             {"346/000", {20, 0}}, {"347/000", {0, 10}}, {"221/000", {500, 0}}, {"411/000", {0, 600}}})
+        kniha.ucet(u, poc.first, poc.second);
+    struct Case {
+        const char* nazov;
+        Kody kody;
+        const char* r053;
+        const char* r115;
+        QStringList nazvane;
+    };
+    const Case cases[] = {
+        {"no codes", {}, "190.00", "90.00", {}},
+        {"053 given 343: its debits alone", {{lat("053"), {lat("343")}}}, "70.00", "90.00",
+         {lat("341/001 | 053"), lat("346/000 | 053")}},
+        {"115 given 343: its credits alone", {{lat("115"), {lat("343")}}}, "190.00", "30.00",
+         {lat("345/000 | 115"), lat("347/000 | 115")}},
+        {"053 given 343002: the credit netted", {{lat("053"), {lat("341001"), lat("343001"), lat("343002"), lat("346")}}},
+         "160.00", "60.00", {lat("343/002 053:343002 A | 115")}},
+    };
+    for (const Case& c : cases) {
+        zapisatKody(rok.conn(), c.kody);
+        Texty t = hlavicka();
+        svh::Pokrytie p;
+        svh2013::naplnit(rok.conn(), QString(), t, {}, &p);
+        EXPECT_EQ(t.value(lat("Edit_053Brutto")), lat(c.r053)) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_115Bezne")), lat(c.r115)) << c.nazov;
+        ASSERT_EQ(p.stlpce.size(), 1);
+        EXPECT_EQ(opisy(p.stlpce[0]), c.nazvane) << c.nazov;
+        QList<KodyRokov> cesty{{c.kody, {}}};
+        for (int krok = 0; !cesty.isEmpty(); ++krok) {
+            ASSERT_LT(krok, 5) << c.nazov;
+            QList<KodyRokov> dalsie;
+            for (const KodyRokov& kody : std::as_const(cesty)) {
+                zapisatKody(rok.conn(), kody.tento);
+                Texty tPo = hlavicka();
+                svh::Pokrytie po;
+                svh2013::naplnit(rok.conn(), QString(), tPo, {}, &po);
+                const QList<KodyRokov> z = kroky(po, kody, false);
+                if (svh::textPokrytia(po, tPo).isEmpty()) {
+                    EXPECT_EQ(tPo.value(lat("Edit_053Brutto")), lat("190.00")) << c.nazov;
+                    EXPECT_EQ(tPo.value(lat("Edit_115Bezne")), lat("90.00")) << c.nazov;
+                } else {
+                    EXPECT_FALSE(z.isEmpty()) << c.nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
+                }
+                dalsie << z;
+            }
+            cesty = dalsie;
+        }
+    }
+}
+
+// A bank account with a credit balance last year and a debit one now, the
+// same codes in both years' databases leaving it out: the window offers a
+// code that serves both columns (the synthetic account's on the rows of
+// each side), and every way it offers, followed to its end, gives a right
+// statement; so do the codes of each column's own database.
+TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightStatement)
+{
+    kniha.ucet("221/001", 1000, 0);
+    kniha.ucet("221/004", 500, 0);
+    kniha.ucet("461/200", 0, 300);
+    kniha.ucet("411/000", 0, 1200);
+    knihaMinula.ucet("221/001", 800, 0);
+    knihaMinula.ucet("221/004", 0, 400);
+    knihaMinula.ucet("461/200", 0, 300);
+    knihaMinula.ucet("411/000", 0, 100);
+    ulozitMinulyRok();
+    const Kody zaciatok{{lat("057"), {lat("221001")}}, {lat("120"), {lat("461200")}}};
+    const auto naplnit = [&](const KodyRokov& kody, svh::Pokrytie& p) {
+        zapisatKody(rok.conn(), kody.tento);
+        {
+            db::Connection c(cestaMinuly);
+            zapisatKody(c, kody.minuly);
+        }
+        Texty t = hlavicka();
+        svh2013::naplnit(rok.conn(), cestaMinuly, t, {}, &p);
+        return t;
+    };
+    svh::Pokrytie p;
+    Texty t = naplnit({zaciatok, zaciatok}, p);
+    ASSERT_EQ(p.stlpce.size(), 2);
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 057,120 = 221")});
+    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 057,120 = 221")});
+    const QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(
+        "): bežné obdobie, zostatok MD 500.00; riadok 057 má kód 221001; v oboch obdobiach ho na svojej "
+        "strane započítajú riadky 057 a 120 (obom kód 221; riadku 057 namiesto kódu 221001)\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(
+        "): predchádzajúce obdobie, zostatok Dal 400.00; riadok 120 má v databáze minulého roka kód "
+        "461200; v oboch obdobiach ho na svojej strane započítajú riadky 057 a 120 (obom kód 221; riadku 057 "
+        "namiesto kódu 221001 v databáze minulého roka)")))
+        << text.toStdString();
+    for (const bool spolocne : {true, false}) {
+        int konce = 0;
+        QList<KodyRokov> cesty{{zaciatok, zaciatok}};
+        for (int krok = 0; !cesty.isEmpty(); ++krok) {
+            ASSERT_LT(krok, 4) << spolocne;
+            QList<KodyRokov> dalsie;
+            for (const KodyRokov& kody : std::as_const(cesty)) {
+                svh::Pokrytie po;
+                const Texty tPo = naplnit(kody, po);
+                const QList<KodyRokov> z = kroky(po, kody, spolocne);
+                if (!svh::textPokrytia(po, tPo).isEmpty()) {
+                    EXPECT_FALSE(z.isEmpty()) << svh::textPokrytia(po, tPo).toStdString();
+                    dalsie << z;
+                    continue;
+                }
+                ++konce;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("1500.00")) << spolocne;
+                EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("300.00")) << spolocne;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("800.00")) << spolocne;
+                EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("700.00")) << spolocne;
+            }
+            cesty = dalsie;
+        }
+        EXPECT_EQ(konce, 1) << spolocne;
+    }
+    // Each database's own analytic code is right as well.
+    t = naplnit({{{lat("057"), {lat("221001"), lat("221004")}}, {lat("120"), {lat("461200")}}},
+                 {{lat("057"), {lat("221001")}}, {lat("120"), {lat("461200"), lat("221004")}}}},
+                p);
+    EXPECT_TRUE(svh::textPokrytia(p, t).isEmpty()) << svh::textPokrytia(p, t).toStdString();
+}
+
+// The accounts the 2013 layout splits by side: every account that a row of
+// each side can take, but those a row deducts by design (252, 255, 353).
+TEST(Svh2013RozlozenieStrany, TheAccountsSplitBySideAreThoseRowsOfBothSidesTake)
+{
+    QStringList ucty = svh2013::rozlozenie2013().obojstranneUcty.values();
+    ucty.sort();
+    EXPECT_EQ(ucty.join(QLatin1Char(' ')),
+              lat("221 316 330 331 332 333 334 335 336 337 338 339 341 342 343 345 346 347 373 398 481"));
 }
