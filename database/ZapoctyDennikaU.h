@@ -21,10 +21,11 @@ class Connection;
 // set-off of its own, and so is one whose offset no longer holds both
 // invoices, every entry carried over from the year before, and every entry
 // of an older file that got the marks on connect (the file cannot tell
-// which entry was written after which offset). What an offset has posted is already in the invoices' paid amount
-// (Uhrada): only the rest of it counts beside the journal, so that the
-// journal's set-offs and the offsets add up. What an entry posts beyond its
-// offset counts towards the invoice's other offsets.
+// which entry was written after which offset). What an offset has posted
+// is already in the invoices' paid amount (Uhrada): only the rest of it
+// counts beside the journal, so that the journal's set-offs and the
+// offsets add up. What an entry posts beyond its offset counts towards the
+// invoice's other offsets.
 namespace zapoctydennika {
 
 // The condition (on entry u: an alias, NEW or OLD) of a set-off an offset

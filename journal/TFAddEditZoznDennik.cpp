@@ -29,17 +29,6 @@ QString dveCislice(const QString& cislo)
     return cislo.rightJustified(2, QLatin1Char('0'));
 }
 
-// Nothing but a proposed beginning (of any number), or nothing at all.
-bool lenPredpona(const QString& nazov)
-{
-    if (nazov.isEmpty())
-        return true;
-    for (int cislo = 1; cislo <= 99; ++cislo)
-        if (nazov == TFAddEditZoznDennik::predponaNazvu(cislo))
-            return true;
-    return false;
-}
-
 } // namespace
 
 TFAddEditZoznDennik::TFAddEditZoznDennik(QWidget* parent)
@@ -66,6 +55,16 @@ TFAddEditZoznDennik::TFAddEditZoznDennik(QWidget* parent)
     const bool rozpocet = CSettings::read(settings::rozpoctom) != QLatin1String("False");
     Label1->setVisible(rozpocet);
     CheckBox_Rozpoctom->setVisible(rozpocet);
+}
+
+bool TFAddEditZoznDennik::lenPredpona(const QString& nazov)
+{
+    if (nazov.isEmpty())
+        return true;
+    for (int cislo = 1; cislo <= 99; ++cislo)
+        if (nazov == predponaNazvu(cislo))
+            return true;
+    return false;
 }
 
 QString TFAddEditZoznDennik::predponaNazvu(int cislo)

@@ -23,6 +23,9 @@ public:
 
     // What the name of a new journal starts with, by its number.
     static QString predponaNazvu(int cislo);
+    // Nothing but such a beginning (of any number), or nothing at all: a
+    // name the user has not typed yet. The cash desks' editor asks it too.
+    static bool lenPredpona(const QString& nazov);
 
     ui::FieldEdit* Edit_Cislo = nullptr;      // "Číslo", two digits
     ui::FieldEdit* Edit_Nazov = nullptr;      // "Názov"

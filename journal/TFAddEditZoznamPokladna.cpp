@@ -7,6 +7,7 @@
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "SQLCommandU.h"
+#include "TFAddEditZoznDennik.h"
 
 #include <QFocusEvent>
 #include <QRegularExpression>
@@ -27,17 +28,6 @@ QString dveCislice(const QString& cislo)
 bool vRozsahu(int cislo, const TarrayOfInteger& rozsah)
 {
     return cislo >= rozsah[0] && cislo <= rozsah[1];
-}
-
-// Nothing but a proposed beginning (of any number), or nothing at all.
-bool lenPredpona(const QString& nazov)
-{
-    if (nazov.isEmpty())
-        return true;
-    for (int cislo = 1; cislo <= 99; ++cislo)
-        if (nazov == TFAddEditZoznamPokladna::predponaNazvu(cislo))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -107,7 +97,7 @@ bool TFAddEditZoznamPokladna::eventFilter(QObject* watched, QEvent* event)
         Edit_Nazov->setEntry(insertMode ? ui::FieldEdit::Entry::CursorAtEnd : ui::FieldEdit::Entry::SelectAll);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (insertMode && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && lenPredpona(Edit_Nazov->text()))
+            && TFAddEditZoznDennik::lenPredpona(Edit_Nazov->text()))
             Edit_Nazov->setText(predponaNazvu(Edit_Cislo->text().toInt()));
     }
     return ui::EditorDialog::eventFilter(watched, event);
