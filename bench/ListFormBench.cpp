@@ -4,7 +4,9 @@
 //  (2) a search keystroke (ListForm::search of a text in the middle of the
 //      order) against the bare indexed query on the order's index: SELECT
 //      rowid ... WHERE SLOVAK_KEY(col) >= SLOVAK_KEY(?) ORDER BY SLOVAK_KEY(col),
-//      col LIMIT 1 (the index of a SLOVAK column starts with the key).
+//      col LIMIT 1 (the index of a SLOVAK column starts with the key). The
+//      load sorts the rows as it reads them and leaves the index to the first
+//      keystroke: that one is timed apart (first_search_ms).
 // Both report the ratio of the two sides, measured in one run, as `ratio`.
 #include "WidgetBenchMain.h"
 #include "DbConnection.h"
@@ -160,7 +162,8 @@ void BM_BareFill(benchmark::State& state)
 BENCHMARK(BM_BareFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Both in one run, alternating, with their ratio as a counter (goal: 2).
-// index_ms is the index of the default order alone, which the load must make.
+// index_ms is the index of the default order alone, which the load no longer
+// makes (the first search does).
 void BM_FullLoadToFillRatio(benchmark::State& state)
 {
     ui::ScriptedMessages scripted; // a failure is recorded, never shown
@@ -195,6 +198,12 @@ void BM_SearchToBareRatio(benchmark::State& state)
     const QString middle = form.model()->value(kRows / 2, QStringLiteral("Kod")).toString();
     const QString other = form.model()->value(kRows / 2 + 997, QStringLiteral("Kod")).toString();
     const QString texts[2] = {middle.left(5).toLower(), other.left(5).toUpper()};
+    // The first keystroke makes the order's index.
+    QElapsedTimer first;
+    first.start();
+    if (!form.search(texts[1]))
+        state.SkipWithError("not found");
+    const qint64 firstNs = first.nsecsElapsed();
     db::Query bare(f.conn, QStringLiteral("SELECT rowid FROM temp.\"%1\" WHERE SLOVAK_KEY(Kod) >= SLOVAK_KEY(?)"
                                           " ORDER BY SLOVAK_KEY(Kod), Kod LIMIT 1")
                                .arg(kTable));
@@ -220,6 +229,7 @@ void BM_SearchToBareRatio(benchmark::State& state)
         bareNs += timer.nsecsElapsed();
         benchmark::DoNotOptimize(rowid);
     }
+    state.counters["first_search_ms"] = double(firstNs) / 1e6;
     state.counters["search_us"] = double(searchNs) / 1e3 / double(state.iterations());
     state.counters["locate_us"] = double(locateNs) / 1e3 / double(state.iterations());
     state.counters["bare_us"] = double(bareNs) / 1e3 / double(state.iterations());

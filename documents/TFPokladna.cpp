@@ -267,7 +267,7 @@ void TFPokladna::createAdsTablePokladna()
         updateObraty();
         setCmbBoxUDC();
         if (hasRows())
-            locate(QStringLiteral("ID"), model()->value(model()->rowCount() - 1, QStringLiteral("ID")));
+            showRow(model()->rowCount() - 1);
         buttonsUpdated();
     } catch (const std::exception& e) {
         throw Exception(ui::failureText(e, location("createAdsTablePokladna")));

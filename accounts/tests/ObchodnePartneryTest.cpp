@@ -117,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(ObchodnePartneryTest, ThePageShowsItsColumnsAndOrdersAndMakesEachIndexWhenFirstChosen)
+TEST_F(ObchodnePartneryTest, ThePageShowsItsColumnsAndOrdersAndMakesEachIndexWhenFirstSearched)
 {
     seedAll();
     auto form = page();
@@ -157,14 +157,20 @@ TEST_F(ObchodnePartneryTest, ThePageShowsItsColumnsAndOrdersAndMakesEachIndexWhe
     EXPECT_EQ(form->Label_Hladanie->text(), QStringLiteral("Hľadanie podľa \"Nazov\":"));
     EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa \"Nazov\":"));
     EXPECT_EQ(form->grid()->sortedFields(), QStringList{"Nazov"});
+    EXPECT_TRUE(indexes().isEmpty());
+    form->Edit_Hladanie->setText(QStringLiteral("a"));
     EXPECT_EQ(indexes(), QStringList{"Nazov"});
+    form->Edit_Hladanie->clear();
 
     testsupport::pressTitle(form->grid(), cObec);
     EXPECT_EQ(form->Label_Hladanie->text(), QStringLiteral("Hľadanie podľa \"Sídlo \":"));
     EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa \"Sídlo \":"));
     EXPECT_EQ(shownIds(*form), (QList<int>{1, 5, 2, 4, 3}));
     EXPECT_EQ(form->grid()->sortedFields(), QStringList{"Obec"});
+    EXPECT_EQ(indexes(), QStringList{"Nazov"});
+    form->Edit_Hladanie->setText(QStringLiteral("b"));
     EXPECT_EQ(indexes(), (QStringList{"Nazov", "Obec"}));
+    form->Edit_Hladanie->clear();
     // A press on a hidden or unsortable place leaves the order.
     testsupport::pressTitle(form->grid(), -1);
     EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa \"Sídlo \":"));

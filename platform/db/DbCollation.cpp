@@ -662,11 +662,30 @@ qint64 slovakOrderKeyByTable(QStringView text)
 SlovakComparer::SlovakComparer() = default;
 SlovakComparer::~SlovakComparer() = default;
 
+namespace {
+
+bool allDigits(const char* s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    return n > 0;
+}
+
+} // namespace
+
 int SlovakComparer::compareUtf8(const char* a, qsizetype aBytes, const char* b, qsizetype bBytes)
 {
     // Equal bytes convert to equal text, which only compares equal.
     if (aBytes == bBytes && std::memcmp(a, b, size_t(aBytes)) == 0)
         return 0;
+    // Document numbers are mostly digits alone, which the Slovak order (with
+    // and without the locale data) takes digit by digit, a shorter one first:
+    // the order of their bytes.
+    if (allDigits(a, aBytes) && allDigits(b, bBytes)) {
+        const int c = std::memcmp(a, b, size_t(std::min(aBytes, bBytes)));
+        return c != 0 ? (c < 0 ? -1 : 1) : (aBytes < bBytes ? -1 : 1);
+    }
     const SqliteUtf16Text ua(a, aBytes);
     const SqliteUtf16Text ub(b, bBytes);
     return compare(ua.view(), ub.view());
@@ -684,6 +703,19 @@ int SlovakComparer::compare(QStringView a, QStringView b)
 }
 
 } // namespace detail
+
+SlovakUtf8Order::SlovakUtf8Order() : comparer_(std::make_unique<detail::SlovakComparer>()) {}
+SlovakUtf8Order::~SlovakUtf8Order() = default;
+
+int SlovakUtf8Order::compare(const char* a, qsizetype aBytes, const char* b, qsizetype bBytes)
+{
+    return comparer_->compareUtf8(a, aBytes, b, bBytes);
+}
+
+qint64 SlovakUtf8Order::key(const char* text, qsizetype bytes)
+{
+    return detail::slovakOrderKeyUtf8(text, bytes);
+}
 
 int collationVersion()
 {

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 // The text comparisons behind the SQL collations SLOVAK and NOCASE_SK and the
 // Unicode-aware LIKE that every connection gets. Usable from C++ as well, so
 // that lists sorted in code agree with ORDER BY.
@@ -44,6 +46,28 @@ bool likeMatches(QStringView pattern, QStringView text, char32_t escape = 0);
 // it compares integers for nearly every pair of rows. Non-negative; 0 for the
 // empty text. Thread-safe.
 qint64 slovakOrderKey(QStringView text);
+
+namespace detail {
+class SlovakComparer;
+}
+
+// The SLOVAK collation of our connections over two UTF-8 texts as SQLite
+// holds them in a UTF-8 database: what ORDER BY x COLLATE SLOVAK compares.
+// One per thread (it keeps its collator).
+class SlovakUtf8Order {
+public:
+    SlovakUtf8Order();
+    ~SlovakUtf8Order();
+    SlovakUtf8Order(const SlovakUtf8Order&) = delete;
+    SlovakUtf8Order& operator=(const SlovakUtf8Order&) = delete;
+
+    int compare(const char* a, qsizetype aBytes, const char* b, qsizetype bBytes);
+    // What SLOVAK_KEY gives for the text under that collation.
+    static qint64 key(const char* text, qsizetype bytes);
+
+private:
+    std::unique_ptr<detail::SlovakComparer> comparer_;
+};
 
 // A number that changes whenever the orderings above may order text
 // differently (another implementation, other locale data). Indexes built under

@@ -151,28 +151,12 @@ int slovakCollation(void* arg, int n1, const void* s1, int n2, const void* s2)
     return static_cast<detail::SlovakComparer*>(arg)->compare(rawText(s1, n1), rawText(s2, n2));
 }
 
-bool allDigits(const char* s, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-    return n > 0;
-}
-
 // The variant SQLite picks for a UTF-8 database: it saves SQLite converting
 // both texts to UTF-16 on the heap for every comparison.
 int slovakCollationUtf8(void* arg, int n1, const void* s1, int n2, const void* s2)
 {
-    const auto* a = static_cast<const char*>(s1);
-    const auto* b = static_cast<const char*>(s2);
-    // Document numbers are mostly digits alone, which the Slovak order (with
-    // and without the locale data) takes digit by digit, a shorter one first:
-    // the order of their bytes.
-    if (allDigits(a, n1) && allDigits(b, n2)) {
-        const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
-        return c != 0 ? (c < 0 ? -1 : 1) : (n1 < n2 ? -1 : n1 > n2 ? 1 : 0);
-    }
-    return static_cast<detail::SlovakComparer*>(arg)->compareUtf8(a, n1, b, n2);
+    return static_cast<detail::SlovakComparer*>(arg)->compareUtf8(static_cast<const char*>(s1), n1,
+                                                                  static_cast<const char*>(s2), n2);
 }
 
 void deleteSlovakComparer(void* arg)

@@ -1,6 +1,7 @@
 #include "ListForm.h"
 
 #include "DbConnection.h"
+#include "DbError.h"
 #include "DbQuery.h"
 #include "FormTexts.h"
 #include "IniFile.h"
@@ -31,6 +32,8 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <sqlite3.h>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -721,9 +724,10 @@ void ListForm::attachTable(db::Connection& connection, const QString& tableName)
     tableName_ = tableName;
     indexMade_ = QList<bool>(orders_.size(), false);
     try {
-        // The order's index first, so that the rows are read once, through it.
-        ensureIndex(order);
-        model_ = new WorkTableModel(connection, tableName, order >= 0 ? orders_[order].terms : QList<OrderTerm>(), this);
+        // The rows are sorted as they are read; an order's index is made
+        // when a search or filter first walks that order.
+        model_ = new WorkTableModel(connection, tableName, order >= 0 ? orders_[order].terms : QList<OrderTerm>(),
+                                    [this](const QList<OrderTerm>& terms) { indexOfTerms(terms); }, this);
     } catch (...) {
         connection_ = nullptr;
         throw;
@@ -1150,14 +1154,27 @@ void ListForm::ensureIndex(int order)
     indexMade_[order] = true;
 }
 
+void ListForm::indexOfTerms(const QList<OrderTerm>& terms)
+{
+    for (int i = 0; i < orders_.size(); ++i)
+        if (orders_[i].terms == terms) {
+            ensureIndex(i);
+            return;
+        }
+}
+
 void ListForm::chooseOrder(int order)
 {
     if (order < 0 || order >= orders_.size())
         return;
     if (model_ && model_->holdsRows() && orders_[order].terms != model_->order() && !withTable())
         return;
-    ensureIndex(order); // a failure changes nothing
     const ListOrder& o = orders_[order];
+    // An order over a column the table lacks fails before anything changes.
+    if (model_ && !model_->holdsRows())
+        for (const OrderTerm& t : o.terms)
+            if (model_->fieldIndex(t.column) < 0)
+                throw db::Error(SQLITE_ERROR, QStringLiteral("Field '%1' not found").arg(t.column), tableName_);
     // The old filter goes first, so the rows are read once in the new order.
     Edit_Filter->clear();
     if (model_)

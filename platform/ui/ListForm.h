@@ -39,7 +39,7 @@ namespace ui {
 // "Triediť" menu.
 struct ListOrder {
     QString title;          // the sort title of the labels ("Hľadanie podľa "<title>":")
-    QString tag;            // index tag, made when the order is first chosen
+    QString tag;            // index tag, made when a search or filter first walks the order
     QList<OrderTerm> terms; // the first term's column is the one searched and filtered
     int maxLength = 0;      // of the search and filter edits; 0 unlimited
     bool upperFilter = false; // filter compares UPPER_SK(field) with UPPER_SK(text)
@@ -196,9 +196,10 @@ public:
     // ---- orders, search, filter ---------------------------------------------
     const QList<ListOrder>& orders() const { return orders_; }
     int currentOrder() const { return currentOrder_; }
-    // The sort algorithm: makes the order's index when missing, orders the
-    // grid, marks the titles, sets the labels, clears search and filter and
-    // sets their maximum length. The current row stays current.
+    // The sort algorithm: orders the grid (the order's index is made when a
+    // search or filter first walks it), marks the titles, sets the labels,
+    // clears search and filter and sets their maximum length. The current
+    // row stays current.
     void chooseOrder(int order);
     // The order a title click on column chooses; -1 when none.
     int orderOfColumn(int column) const;
@@ -254,7 +255,8 @@ protected:
     // ---- the work table -------------------------------------------------------
     // Shows a filled work table: model, titles, hidden columns, alignment,
     // widths (from the width file on the first attach), the current order
-    // (its index made when missing) and the first row.
+    // (rows sorted as read; its index made when a search first walks it) and
+    // the first row.
     void attachTable(db::Connection& connection, const QString& tableName);
     // Shows rows held in memory before the work table is made, in the
     // current order (see WorkTableModel::ofHeldRows), otherwise as
@@ -337,6 +339,8 @@ private:
     void onActivated(int row);
     void setLabels();
     void ensureIndex(int order);
+    // The index of the form's order of these terms, when it has one.
+    void indexOfTerms(const QList<OrderTerm>& terms);
     void saveWidths();
     void applyColumns();
     void applyTitles();   // the model's titles and alignments

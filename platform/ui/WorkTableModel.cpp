@@ -13,6 +13,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace ui {
 
@@ -46,6 +50,19 @@ WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableN
 WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName,
                                const QList<OrderTerm>& order, QObject* parent)
     : QAbstractTableModel(parent), connection_(connection), tableName_(tableName)
+{
+    readColumns();
+    orderBy(order); // an unknown column fails here
+    order_ = order;
+    sortColumn_ = order.isEmpty() ? -1 : fieldIndex(order.first().column);
+    sortOrder_ = !order.isEmpty() && order.first().descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    readOrder();
+}
+
+WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName,
+                               const QList<OrderTerm>& order, OrderIndex orderIndex, QObject* parent)
+    : QAbstractTableModel(parent), connection_(connection), tableName_(tableName),
+      orderIndex_(std::move(orderIndex)), orderIndexed_(!orderIndex_)
 {
     readColumns();
     orderBy(order); // an unknown column fails here
@@ -223,6 +240,7 @@ QString WorkTableModel::orderBy(const QList<OrderTerm>& terms) const
 
 QString WorkTableModel::orderQuery() const
 {
+    needOrderIndex();
     QVariantList values;
     return orderSql(values);
 }
@@ -235,8 +253,251 @@ QString WorkTableModel::orderSql(QVariantList& values) const
     return sql + QStringLiteral(" ORDER BY ") + orderBy(order_);
 }
 
+void WorkTableModel::needOrderIndex() const
+{
+    if (orderIndexed_)
+        return;
+    if (orderIndex_ && !order_.isEmpty())
+        orderIndex_(order_);
+    orderIndexed_ = true;
+}
+
+namespace {
+
+// A term's value in one row, as SQLite orders it: its class (null, number,
+// text), an integer, a real or a SLOVAK key, and a text kept in the arena.
+// Sixteen bytes: a large table's cells are most of what the sort holds.
+struct SortCell {
+    enum Class : quint32 { Null = 0, Number = 1, Text = 3 };
+    static constexpr quint32 kReal = 4;
+    static constexpr int kSizeShift = 3;
+    static constexpr qint64 kMaxSize = (qint64(1) << (32 - kSizeShift)) - 1;
+    union {
+        qint64 integer = 0; // an integer, or the key of a SLOVAK term
+        double real;
+    };
+    quint32 offset = 0;
+    quint32 meta = Null; // size << kSizeShift | kReal | class
+
+    Class cls() const { return Class(meta & 3); }
+    bool isReal() const { return meta & kReal; }
+    quint32 size() const { return meta >> kSizeShift; }
+};
+static_assert(sizeof(SortCell) == 16);
+
+} // namespace
+
+bool WorkTableModel::sortHere(QVector<qint64>& ids) const
+{
+    if (order_.isEmpty())
+        return false;
+    enum class Way { Number, Keyed, Plain };
+    struct Term {
+        Way way;
+        int value; // its column in the query
+        bool descending;
+        bool integers = false;
+        bool reals = false;
+    };
+    QVector<Term> terms;
+    QStringList selected{QStringLiteral("rowid")};
+    bool texts = false;
+    bool allDescending = true;
+    for (const OrderTerm& t : order_) {
+        const int c = fieldIndex(t.column);
+        if (c < 0)
+            return false;
+        Way way = Way::Plain;
+        if (t.numeric)
+            way = Way::Number;
+        else if (keyed(c))
+            way = Way::Keyed;
+        else if (!fields_[c].collation.isEmpty())
+            return false;
+        texts = texts || way != Way::Number;
+        allDescending = allDescending && t.descending;
+        terms << Term{way, int(selected.size()), t.descending};
+        selected << db::quoteIdentifier(fields_[c].name);
+    }
+    if (texts && textsSortHere_ < 0) {
+        // Keys of another SLOVAK collation are all 0; UTF-16 text compares
+        // in other bytes.
+        db::Query key(connection_, QStringLiteral("SELECT SLOVAK_KEY('a') < SLOVAK_KEY('b'), SLOVAK_KEY('b')"));
+        db::Query encoding(connection_, QStringLiteral("PRAGMA encoding"));
+        textsSortHere_ = key.next() && key.asInt64(0) == 1 && key.asInt64(1) == db::SlovakUtf8Order::key("b", 1)
+                && encoding.next() && encoding.asString(0) == QLatin1String("UTF-8")
+            ? 1
+            : 0;
+    }
+    if (texts && textsSortHere_ != 1)
+        return false;
+
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), quotedTable());
+    if (!filter_.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter_.toSql(fieldNames(), values);
+    db::Query q(connection_, sql);
+    q.bindAll(values);
+    const int n = int(terms.size());
+    // Sized once: a large table's arrays come fresh from the system, and
+    // each doubling would touch their pages again.
+    qint64 expected = rowids_.size();
+    if (filter_.isEmpty()) {
+        db::Query count(connection_, QStringLiteral("SELECT count(*) FROM ") + quotedTable());
+        if (count.next())
+            expected = count.asInt64(0);
+    }
+    std::vector<qint64> rowids;
+    std::vector<SortCell> cells;
+    std::string arena;
+    rowids.reserve(size_t(expected));
+    cells.reserve(size_t(expected) * size_t(n));
+    {
+        // Every row in one hold of the connection, as readOrder reads it.
+        sqlite3* const db = connection_.handle();
+        sqlite3_stmt* const stmt = q.handle();
+        sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
+        sqlite3_mutex_enter(mutex);
+        const auto leave = qScopeGuard([mutex, stmt] {
+            sqlite3_reset(stmt);
+            sqlite3_mutex_leave(mutex);
+        });
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            rowids.push_back(sqlite3_value_int64(sqlite3_column_value(stmt, 0)));
+            for (Term& t : terms) {
+                SortCell cell;
+                sqlite3_value* const v = sqlite3_column_value(stmt, t.value);
+                const int type = sqlite3_value_type(v);
+                switch (type) {
+                case SQLITE_NULL:
+                    // SLOVAK_KEY of a null comes before every text's.
+                    cell.integer = std::numeric_limits<qint64>::min();
+                    break;
+                case SQLITE_INTEGER:
+                case SQLITE_FLOAT:
+                    if (t.way == Way::Keyed)
+                        return false;
+                    cell.meta = SortCell::Number;
+                    if (t.way == Way::Number || type == SQLITE_FLOAT) {
+                        // CAST(x AS REAL) of an integer is its double.
+                        cell.meta |= SortCell::kReal;
+                        cell.real = sqlite3_value_double(v);
+                        t.reals = true;
+                    } else {
+                        cell.integer = sqlite3_value_int64(v);
+                        t.integers = true;
+                    }
+                    break;
+                case SQLITE_TEXT: {
+                    if (t.way == Way::Number)
+                        return false;
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    const int bytes = sqlite3_value_bytes(v);
+                    if (bytes > SortCell::kMaxSize
+                        || arena.size() + size_t(bytes) > size_t(std::numeric_limits<quint32>::max()))
+                        return false;
+                    cell.meta = SortCell::Text | quint32(bytes) << SortCell::kSizeShift;
+                    cell.offset = quint32(arena.size());
+                    if (t.way == Way::Keyed)
+                        cell.integer = db::SlovakUtf8Order::key(text, bytes);
+                    arena.append(text, size_t(bytes));
+                    break;
+                }
+                default:
+                    return false; // a blob
+                }
+                cells.push_back(cell);
+            }
+        }
+        if (rc != SQLITE_DONE)
+            throw db::Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    }
+    // SQLite compares an integer with a real exactly; a plain term holding
+    // both is left to it.
+    for (const Term& t : terms)
+        if (t.way == Way::Plain && t.integers && t.reals)
+            return false;
+
+    db::SlovakUtf8Order slovak;
+    const char* const text = arena.data();
+    const auto compareCells = [&](const Term& t, const SortCell& x, const SortCell& y) -> int {
+        if (t.way == Way::Keyed && x.integer != y.integer)
+            return x.integer < y.integer ? -1 : 1;
+        if (x.cls() != y.cls())
+            return x.cls() < y.cls() ? -1 : 1;
+        switch (x.cls()) {
+        case SortCell::Null:
+            return 0;
+        case SortCell::Number:
+            if (x.isReal())
+                return x.real < y.real ? -1 : x.real > y.real ? 1 : 0;
+            return x.integer < y.integer ? -1 : x.integer > y.integer ? 1 : 0;
+        case SortCell::Text: {
+            const quint32 xs = x.size();
+            const quint32 ys = y.size();
+            if (t.way == Way::Keyed)
+                return slovak.compare(text + x.offset, xs, text + y.offset, ys);
+            if (const int c = std::memcmp(text + x.offset, text + y.offset, std::min(xs, ys)))
+                return c < 0 ? -1 : 1;
+            return xs < ys ? -1 : xs > ys ? 1 : 0;
+        }
+        }
+        return 0;
+    };
+    const auto before = [&](int a, int b) {
+        const SortCell* x = &cells[size_t(a) * n];
+        const SortCell* y = &cells[size_t(b) * n];
+        for (int i = 0; i < n; ++i) {
+            const Term& t = terms[i];
+            if (const int c = compareCells(t, x[i], y[i]))
+                return t.descending ? c > 0 : c < 0;
+        }
+        return allDescending ? rowids[size_t(a)] > rowids[size_t(b)] : rowids[size_t(a)] < rowids[size_t(b)];
+    };
+    // The first term as one integer that never orders against it (a key,
+    // a real's bits in order): most pairs are told apart by it alone.
+    const Term& first = terms.first();
+    const auto lead = [&](const SortCell& c) -> qint64 {
+        qint64 v = 0;
+        if (first.way == Way::Keyed) {
+            v = c.integer;
+        } else if (first.way == Way::Number) {
+            if (c.cls() == SortCell::Null) {
+                v = std::numeric_limits<qint64>::min();
+            } else {
+                const double d = c.real == 0 ? 0.0 : c.real; // -0.0 equals 0.0
+                std::memcpy(&v, &d, sizeof v);
+                if (v < 0)
+                    v ^= std::numeric_limits<qint64>::max();
+                v = std::max(v, std::numeric_limits<qint64>::min() + 1);
+            }
+        }
+        return first.descending ? ~v : v;
+    };
+    std::vector<std::pair<qint64, int>> rows(rowids.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {lead(cells[i * size_t(n)]), int(i)};
+    std::sort(rows.begin(), rows.end(), [&](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return before(a.second, b.second);
+    });
+    ids.clear();
+    ids.reserve(qsizetype(rows.size()));
+    for (const auto& r : rows)
+        ids.append(rowids[size_t(r.second)]);
+    return true;
+}
+
 void WorkTableModel::readOrder()
 {
+    QVector<qint64> sorted;
+    if (!orderIndexed_ && sortHere(sorted)) {
+        setRowIds(std::move(sorted));
+        return;
+    }
+    needOrderIndex();
     QVariantList values;
     const QString sql = orderSql(values);
     db::Query q(connection_, sql);
@@ -262,6 +523,11 @@ void WorkTableModel::readOrder()
         }
         sqlite3_reset(stmt);
     }
+    setRowIds(std::move(ids));
+}
+
+void WorkTableModel::setRowIds(QVector<qint64> ids)
+{
     rowids_ = std::move(ids);
     prefixQuery_ = {};
     lookupBuilt_ = false;
@@ -379,11 +645,15 @@ void WorkTableModel::relayout(const QList<OrderTerm>& terms)
     for (const QModelIndex& i : before)
         beforeIds.append(rowIdAt(i.row()));
     const QList<OrderTerm> old = order_;
+    const bool oldIndexed = orderIndexed_;
     order_ = terms;
+    if (terms != old)
+        orderIndexed_ = !orderIndex_;
     try {
         readOrder();
     } catch (...) {
         order_ = old;
+        orderIndexed_ = oldIndexed;
         readOrder();
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         throw;
@@ -522,6 +792,7 @@ QString WorkTableModel::locatePrefixQuery(const QString& field, const QString& p
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    needOrderIndex();
     return prefixSql(c, prefix, true, QStringLiteral("rowid"), values);
 }
 
@@ -533,6 +804,7 @@ int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) co
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    needOrderIndex();
     // A keystroke binds its values to the statements made at the first one.
     if (prefixQuery_.column != c) {
         PrefixQuery made;
@@ -647,6 +919,7 @@ int WorkTableModel::locateFirst(const db::Condition& condition) const
     if (!terms.isEmpty())
         sql += QStringLiteral(" WHERE ") + terms;
     sql += QStringLiteral(" ORDER BY ") + orderBy(order_) + QStringLiteral(" LIMIT 1");
+    needOrderIndex();
     db::Query q(connection_, sql);
     q.bindAll(values);
     return q.next() ? rowOfRowId(q.asInt64(0)) : -1;

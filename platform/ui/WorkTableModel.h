@@ -28,8 +28,10 @@ namespace ui {
 // keeps only the order of the rows (their rowids) and reads the values of a
 // block of rows when the view first asks for them, so a table of 100,000 rows
 // opens at once. Sorting is ORDER BY on the table (SQLite walks an index of
-// the table when one starts with the sort terms, see ui::createIndex);
-// filtering is an SQL condition with bound values. Headers carry the field
+// the table when one starts with the sort terms, see ui::createIndex), or,
+// for a model given an OrderIndex, the rows' terms read and sorted here
+// until a query first walks the order; filtering is an SQL condition with
+// bound values. Headers carry the field
 // name under FieldNameRole. Read-only but for tick columns (setCheckColumn,
 // setTickColumns) and, once switched on, an edit buffer of one row
 // (setEditingEnabled): the forms change rows through the work table and then
@@ -44,6 +46,17 @@ public:
     // The same, the rows read once, in the order of the terms (see setOrder).
     WorkTableModel(db::Connection& connection, const QString& tableName, const QList<OrderTerm>& order,
                    QObject* parent = nullptr);
+    // Makes the index of an order's terms (ui::createIndex); may throw db::Error.
+    using OrderIndex = std::function<void(const QList<OrderTerm>&)>;
+    // The same, with the order's index made only when a query first walks
+    // the order (a prefix search, locateFirst, a filter, an order of
+    // another collation): until then the rows are read in the table's order
+    // and sorted here, as the index orders them, which costs less than
+    // making the index. Values this cannot order as SQLite does (a blob, a
+    // number in a text term, a text in a numeric one, a collation other
+    // than SLOVAK or BINARY) send the read to SQL and its index.
+    WorkTableModel(db::Connection& connection, const QString& tableName, const QList<OrderTerm>& order,
+                   OrderIndex orderIndex, QObject* parent = nullptr);
     ~WorkTableModel() override;
 
     // A column of rows held in memory: its name, declared type and collation
@@ -111,7 +124,8 @@ public:
     // The column of the first term (-1 for the table's own order) and its direction.
     int sortColumn() const { return sortColumn_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
-    // The query that orders the rows (for checks of the plan).
+    // The query that orders the rows (for checks of the plan); the order's
+    // index is made first.
     QString orderQuery() const;
 
     QString fieldName(int column) const;
@@ -272,6 +286,12 @@ private:
     void requireTable() const;
     void readColumns();
     void readOrder();
+    // The order of the rows shown read in the table's order and sorted
+    // here; false when a value needs SQL to order it (see the constructor).
+    bool sortHere(QVector<qint64>& ids) const;
+    // The order's index made before a query walks it (once per order).
+    void needOrderIndex() const;
+    void setRowIds(QVector<qint64> ids);
     void reorder(const QList<OrderTerm>& terms);
     // Reads the order again under the terms, keeping persistent indexes on their rows.
     void relayout(const QList<OrderTerm>& terms);
@@ -308,6 +328,13 @@ private:
     QList<Field> fields_;
     db::Condition filter_;
     QList<OrderTerm> order_;
+    OrderIndex orderIndex_;
+    // The current order's index is made (or there is no one to make it):
+    // the rows are read through SQL.
+    mutable bool orderIndexed_ = true;
+    // The connection's texts compare as sortHere compares them: a UTF-8
+    // database and our own SLOVAK collation and key; asked once.
+    mutable int textsSortHere_ = -1;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QVector<qint64> rowids_;

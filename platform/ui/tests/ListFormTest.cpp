@@ -161,8 +161,11 @@ TEST_F(ListFormTest, OrdersChosenByTitleAndMenu)
     EXPECT_EQ(form->grid()->sortedFields(), QStringList({"Kod"}));
     EXPECT_EQ(form->Label_Hladanie->text(), "Hľadanie podľa \"Kód\":");
     EXPECT_EQ(form->Label_Filter->text(), "Filter podľa \"Kód\":");
+    // An order's index is made when a search first walks it, not before.
+    EXPECT_FALSE(indexExists(ui::indexName(kIndexFile, "Kod")));
+    form->Edit_Hladanie->setText("b");
     EXPECT_TRUE(indexExists(ui::indexName(kIndexFile, "Kod")));
-    EXPECT_FALSE(indexExists(ui::indexName(kIndexFile, "Suma"))); // made when first chosen
+    form->Edit_Hladanie->clear();
 
     struct Case {
         const char* name;
@@ -198,7 +201,12 @@ TEST_F(ListFormTest, OrdersChosenByTitleAndMenu)
         EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa \"%1\":").arg(QString::fromUtf8(c.label)))
             << c.name;
     }
-    // Each order's index in the form's index file; the numeric one on the value.
+    // An order chosen but never searched has no index, and a search makes it
+    // in the form's index file. Amounts kept as text are ordered by value in
+    // SQL alone: their index came when the order was first chosen.
+    EXPECT_FALSE(indexExists(ui::indexName(kIndexFile, "Nazov")));
+    form->chooseOrder(ByNazov);
+    form->Edit_Hladanie->setText("a");
     EXPECT_TRUE(indexExists(ui::indexName(kIndexFile, "Nazov")));
     EXPECT_TRUE(indexSql(ui::indexName(kIndexFile, "Suma")).contains("CAST(\"Suma\" AS REAL)"));
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();

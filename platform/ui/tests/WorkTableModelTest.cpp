@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace {
 
 class WorkTableModelTest : public ::testing::Test {
@@ -696,6 +698,148 @@ TEST_F(WorkTableOrderTest, LocateFirstFindsTheFirstRowOfAConditionInOrder)
         EXPECT_EQ(row < 0 ? -1 : m.value(row, "ID").toLongLong(), c.id) << c.name;
     }
     EXPECT_THROW(m.locateFirst(db::Condition().startsWith("Nic", "a")), db::Error);
+}
+
+// ---- rows sorted as they are read, the index made when first walked ------------------------
+
+class SortedHereTest : public WorkTableOrderTest {
+protected:
+    void SetUp() override
+    {
+        WorkTableOrderTest::SetUp();
+        // Keys that tie (the same first letters, case, accents, digits alone),
+        // nulls, numbers and texts in one plain column, reals with -0.0.
+        conn.exec(QStringLiteral(
+            "CREATE TEMP TABLE \"#TempMix\" (ID INTEGER, Kod TEXT COLLATE SLOVAK, Cislo INTEGER, Suma DOUBLE,"
+            " Txt TEXT, Pozn TEXT COLLATE NOCASE_SK);"
+            "INSERT INTO \"#TempMix\" (rowid, ID, Kod, Cislo, Suma, Txt, Pozn) VALUES"
+            " (1, 1, 'chlieb', 3, 2.5, 'b', 'x'), (2, 2, 'cukor', NULL, -1, 'B', 'y'),"
+            " (3, 3, 'Čaj', 3, 0.0, 'á', 'X'), (4, 4, 'čaj', 'tri', -0.0, NULL, 'a'),"
+            " (5, 5, NULL, 1, NULL, 'a', 'b'), (6, 6, 'hrach', -7, 1e300, 'b', 'c'),"
+            " (7, 7, 'Čaj', 3, 2, '', 'd'), (8, 8, '', NULL, 2.5, 'ab', 'e'),"
+            " (9, 9, 'abcdefghijklmnoX', 2, -1e-300, 'c', 'f'), (10, 10, 'abcdefghijklmnoA', 2, 7, 'c', 'g'),"
+            " (11, 11, '0000000010', 0, 3, 'z', 'h'), (12, 12, '000000001', 9, 3, 'Z', 'i'),"
+            " (13, 13, '0000000002', 9, NULL, 'ä', 'j'), (14, 14, 'Ábel', 1, 1, 'b', 'k'),"
+            " (15, 15, 'abel', 1, 1, 'b', 'l'), (16, 16, 'Abel', NULL, 0, 'b', 'm'),"
+            " (17, 17, NULL, 5, -3, 'q', 'n'), (18, 18, 'h', 4, 4, 'q', 'o');"));
+    }
+
+    QList<qint64> sqlOrder(const QList<ui::OrderTerm>& terms, const QString& where = {})
+    {
+        QStringList columns;
+        QList<bool> keyed;
+        for (const ui::OrderTerm& t : terms) {
+            columns << t.column;
+            keyed << (!t.numeric && t.column.compare(QStringLiteral("Kod"), Qt::CaseInsensitive) == 0);
+        }
+        db::Query q(conn, QStringLiteral("SELECT rowid FROM temp.\"#TempMix\"%1 ORDER BY %2")
+                              .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                   ui::orderByList(terms, columns, keyed)));
+        QList<qint64> out;
+        while (q.next())
+            out << q.asInt64(0);
+        return out;
+    }
+
+    static QList<qint64> rowids(const ui::WorkTableModel& m)
+    {
+        QList<qint64> out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.rowIdAt(r);
+        return out;
+    }
+};
+
+TEST_F(SortedHereTest, RowsSortedAsTheyAreReadComeInTheOrderSqlGives)
+{
+    using T = ui::OrderTerm;
+    struct Case {
+        const char* name;
+        QList<T> terms;
+        bool inMemory; // false: a value only SQL orders, and the index is made
+    };
+    const Case cases[] = {
+        {"a SLOVAK text", {T{"Kod"}}, true},
+        {"a SLOVAK text, descending", {T{"Kod", false, true}}, true},
+        {"text, then a number descending", {T{"Kod"}, T{"Cislo", false, true}}, true},
+        {"nulls, integers and texts in a plain column", {T{"Cislo"}}, true},
+        {"reals by value", {T{"Suma", true}}, true},
+        {"reals descending, then text", {T{"Suma", true, true}, T{"Kod"}}, true},
+        {"plain text by its bytes", {T{"Txt"}}, true},
+        {"every term descending: rowids too", {T{"Txt", false, true}, T{"Kod", false, true}}, true},
+        {"plain reals", {T{"Suma"}}, true},
+        {"a text in a numeric term", {T{"Cislo", true}}, false},
+        {"another collation", {T{"Pozn"}}, false},
+        {"text, then plain reals", {T{"Kod"}, T{"Suma"}}, true},
+    };
+    for (const Case& c : cases) {
+        int made = 0;
+        ui::WorkTableModel m(conn, QStringLiteral("#TempMix"), c.terms, [&](const QList<T>& terms) {
+            EXPECT_EQ(terms, c.terms) << c.name;
+            ++made;
+        });
+        EXPECT_EQ(rowids(m), sqlOrder(c.terms)) << c.name;
+        EXPECT_EQ(made, c.inMemory ? 0 : 1) << c.name;
+    }
+    // A plain column holding integers and reals alike goes to SQL, which
+    // compares them exactly.
+    conn.exec(QStringLiteral("UPDATE temp.\"#TempMix\" SET Cislo = 2.5 WHERE ID = 9"));
+    int made = 0;
+    ui::WorkTableModel mixed(conn, QStringLiteral("#TempMix"), {T{"Cislo"}}, [&](const QList<T>&) { ++made; });
+    EXPECT_EQ(rowids(mixed), sqlOrder({T{"Cislo"}}));
+    EXPECT_EQ(made, 1);
+    // So does a blob in a SLOVAK column.
+    conn.exec(QStringLiteral("UPDATE temp.\"#TempMix\" SET Kod = x'6869' WHERE ID = 18"));
+    made = 0;
+    ui::WorkTableModel blob(conn, QStringLiteral("#TempMix"), {T{"Kod"}}, [&](const QList<T>&) { ++made; });
+    EXPECT_EQ(rowids(blob), sqlOrder({T{"Kod"}}));
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(SortedHereTest, TheIndexIsMadeOnceWhenASearchFirstWalksTheOrder)
+{
+    using T = ui::OrderTerm;
+    QList<QList<T>> made;
+    ui::WorkTableModel m(conn, QStringLiteral("#TempMix"), {T{"Kod"}},
+                         [&](const QList<T>& terms) { made << terms; });
+    EXPECT_TRUE(made.isEmpty());
+    // Another order and a filter are sorted here too.
+    m.setOrder({T{"Suma", true}});
+    m.setFilter(db::Condition().add("Suma", db::Condition::Op::Greater, 0));
+    EXPECT_EQ(rowids(m), sqlOrder({T{"Suma", true}}, QStringLiteral("Suma > 0")));
+    m.select();
+    EXPECT_TRUE(made.isEmpty());
+    // The first search walks the order: its index first, once.
+    const int row = m.locatePrefix(QStringLiteral("Kod"), QStringLiteral("ab"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m.value(row, QStringLiteral("ID")).toLongLong(), 15); // "abel" 1.00 before "abc…" 7.00
+    EXPECT_EQ(made, (QList<QList<T>>{{T{"Suma", true}}}));
+    EXPECT_GE(m.locateFirst(db::Condition().startsWith("Kod", "h")), 0);
+    m.select();
+    EXPECT_EQ(rowids(m), sqlOrder({T{"Suma", true}}, QStringLiteral("Suma > 0")));
+    EXPECT_EQ(made.size(), 1);
+    // A new order: sorted here until a search walks it.
+    m.setFilter({});
+    m.setOrder({T{"Kod"}, T{"Cislo"}});
+    EXPECT_EQ(rowids(m), sqlOrder({T{"Kod"}, T{"Cislo"}}));
+    EXPECT_EQ(made.size(), 1);
+    qint64 firstC = -1;
+    for (const qint64 id : sqlOrder({T{"Kod"}, T{"Cislo"}}))
+        if (id == 3 || id == 4 || id == 7) {
+            firstC = id;
+            break;
+        }
+    EXPECT_EQ(m.locateFirst(db::Condition().startsWith("Kod", "č")), m.rowOfRowId(firstC));
+    EXPECT_EQ(made.last(), (QList<T>{T{"Kod"}, T{"Cislo"}}));
+    // A failure to make the index goes to the caller, and the next walk asks again.
+    ui::WorkTableModel failing(conn, QStringLiteral("#TempMix"), {T{"Kod"}}, [&](const QList<T>& terms) {
+        made << terms;
+        if (made.size() == 3)
+            throw db::Error(SQLITE_FULL, QStringLiteral("database or disk is full"));
+    });
+    EXPECT_THROW(failing.locatePrefix(QStringLiteral("Kod"), QStringLiteral("a")), db::Error);
+    EXPECT_GE(failing.locatePrefix(QStringLiteral("Kod"), QStringLiteral("a")), 0);
+    EXPECT_EQ(made.size(), 4);
 }
 
 // ---- the edit buffer ---------------------------------------------------------------------
