@@ -285,6 +285,35 @@ struct SortCell {
 };
 static_assert(sizeof(SortCell) == 16);
 
+// The arrays of a sort, kept for the next one on this thread: arrays of a
+// large list come fresh from the system each time, and touching their
+// pages again costs more than sorting. Kept up to a bound.
+struct SortScratch {
+    static constexpr size_t kKeptBytes = size_t(8) << 20;
+    std::vector<qint64> rowids;
+    std::vector<SortCell> cells;
+    std::string arena;
+    std::vector<std::pair<qint64, int>> rows;
+
+    static SortScratch& take()
+    {
+        thread_local SortScratch scratch;
+        scratch.rowids.clear();
+        scratch.cells.clear();
+        scratch.arena.clear();
+        scratch.rows.clear();
+        return scratch;
+    }
+    // Called when the sort is done, also when it gave up.
+    void keep()
+    {
+        const size_t bytes = rowids.capacity() * sizeof(qint64) + cells.capacity() * sizeof(SortCell)
+            + arena.capacity() + rows.capacity() * sizeof(rows[0]);
+        if (bytes > kKeptBytes)
+            *this = SortScratch();
+    }
+};
+
 } // namespace
 
 bool WorkTableModel::sortHere(QVector<qint64>& ids) const
@@ -347,9 +376,11 @@ bool WorkTableModel::sortHere(QVector<qint64>& ids) const
         if (count.next())
             expected = count.asInt64(0);
     }
-    std::vector<qint64> rowids;
-    std::vector<SortCell> cells;
-    std::string arena;
+    SortScratch& scratch = SortScratch::take();
+    const auto kept = qScopeGuard([&scratch] { scratch.keep(); });
+    std::vector<qint64>& rowids = scratch.rowids;
+    std::vector<SortCell>& cells = scratch.cells;
+    std::string& arena = scratch.arena;
     rowids.reserve(size_t(expected));
     cells.reserve(size_t(expected) * size_t(n));
     {
@@ -475,7 +506,8 @@ bool WorkTableModel::sortHere(QVector<qint64>& ids) const
         }
         return first.descending ? ~v : v;
     };
-    std::vector<std::pair<qint64, int>> rows(rowids.size());
+    std::vector<std::pair<qint64, int>>& rows = scratch.rows;
+    rows.resize(rowids.size());
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = {lead(cells[i * size_t(n)]), int(i)};
     std::sort(rows.begin(), rows.end(), [&](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) {
