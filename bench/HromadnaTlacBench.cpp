@@ -48,6 +48,7 @@
 #include "DbQuery.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
+#include "HeapPolicy.h"
 #include "HromadnaTlac.h"
 #include "MasterSchemaU.h"
 #include "MessageService.h"
@@ -306,8 +307,8 @@ struct KeptHeapTop {
     ~KeptHeapTop()
     {
 #if defined(__GLIBC__)
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, platform::kHeapKeptTop);
+        mallopt(M_MMAP_THRESHOLD, platform::kHeapMmapThreshold);
         malloc_trim(0);
 #endif
     }

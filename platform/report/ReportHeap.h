@@ -1,4 +1,5 @@
 #pragma once
+#include "HeapPolicy.h"
 
 // The freed top of the process's heap while reports are laid out (glibc).
 // Internal to the report kit.
@@ -9,8 +10,9 @@ namespace report::detail {
 // heap goes back to the system at once and the next page faults every
 // page of it in again, which costs more than laying out a page's rows. From
 // the first layout on, a freed top up to kTrimForReports stays with the
-// process (its untouched pages take no memory).
+// process (its untouched pages take no memory): the programs keep it from
+// the start (platform::keepFreedHeap), this for any other process.
 void keepHeapTopForReports();
-inline constexpr int kTrimForReports = 8 * 1024 * 1024;
+inline constexpr int kTrimForReports = platform::kHeapKeptTop;
 
 } // namespace report::detail

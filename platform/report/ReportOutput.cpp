@@ -30,9 +30,8 @@ namespace {
 // it allocates and frees again. With glibc's own trimming each page grows
 // the heap by them and gives them back to the system, which costs more
 // than the page itself. While pages are written the freed top of the heap
-// is kept (its untouched pages take no memory); afterwards it is given back,
-// the mmap threshold is glibc's starting value again (fixed from then on)
-// and the trim threshold the one reports keep (ReportHeap.h).
+// is kept (its untouched pages take no memory); afterwards it is given back
+// and both thresholds are the program's again (HeapPolicy.h).
 class KeptHeapTop {
 public:
     KeptHeapTop()
@@ -70,7 +69,7 @@ private:
     int pages_ = 0;
     static constexpr int kMmapWhileWriting = 32 * 1024 * 1024;
     static constexpr int kTrimWhileWriting = 96 * 1024 * 1024;
-    static constexpr int kMmapDefault = 128 * 1024;
+    static constexpr int kMmapDefault = platform::kHeapMmapThreshold;
     static constexpr int kTrimDefault = detail::kTrimForReports;
 };
 
