@@ -727,7 +727,7 @@ void ListForm::attachTable(db::Connection& connection, const QString& tableName)
         // The rows are sorted as they are read; an order's index is made
         // when a search or filter first walks that order.
         model_ = new WorkTableModel(connection, tableName, order >= 0 ? orders_[order].terms : QList<OrderTerm>(),
-                                    [this](const QList<OrderTerm>& terms) { indexOfTerms(terms); }, this);
+                                    [this](const QList<OrderTerm>& terms) { ensureIndexOf(terms); }, this);
     } catch (...) {
         connection_ = nullptr;
         throw;
@@ -1154,7 +1154,7 @@ void ListForm::ensureIndex(int order)
     indexMade_[order] = true;
 }
 
-void ListForm::indexOfTerms(const QList<OrderTerm>& terms)
+void ListForm::ensureIndexOf(const QList<OrderTerm>& terms)
 {
     for (int i = 0; i < orders_.size(); ++i)
         if (orders_[i].terms == terms) {

@@ -340,7 +340,7 @@ private:
     void setLabels();
     void ensureIndex(int order);
     // The index of the form's order of these terms, when it has one.
-    void indexOfTerms(const QList<OrderTerm>& terms);
+    void ensureIndexOf(const QList<OrderTerm>& terms);
     void saveWidths();
     void applyColumns();
     void applyTitles();   // the model's titles and alignments

@@ -38,6 +38,30 @@ bool truthy(const QVariant& v)
     return v.toLongLong() != 0;
 }
 
+// Steps the query to its end in one hold of the connection, not one per row
+// as Query::next takes it: a large table's order and blocks are most of what
+// showing it reads. row(stmt) is called for each row; false stops the walk,
+// and so does stepHeld. The query is reset after; a failed step throws.
+template <typename Row>
+bool stepHeld(db::Connection& connection, db::Query& query, Row&& row)
+{
+    sqlite3* const db = connection.handle();
+    sqlite3_stmt* const stmt = query.handle();
+    sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
+    sqlite3_mutex_enter(mutex);
+    const auto leave = qScopeGuard([mutex, stmt] {
+        sqlite3_reset(stmt);
+        sqlite3_mutex_leave(mutex);
+    });
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        if (!row(stmt))
+            return false;
+    if (rc != SQLITE_DONE)
+        throw db::Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), query.sql());
+    return true;
+}
+
 } // namespace
 
 WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName, QObject* parent)
@@ -49,14 +73,8 @@ WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableN
 
 WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName,
                                const QList<OrderTerm>& order, QObject* parent)
-    : QAbstractTableModel(parent), connection_(connection), tableName_(tableName)
+    : WorkTableModel(connection, tableName, order, OrderIndex(), parent)
 {
-    readColumns();
-    orderBy(order); // an unknown column fails here
-    order_ = order;
-    sortColumn_ = order.isEmpty() ? -1 : fieldIndex(order.first().column);
-    sortOrder_ = !order.isEmpty() && order.first().descending ? Qt::DescendingOrder : Qt::AscendingOrder;
-    readOrder();
 }
 
 WorkTableModel::WorkTableModel(db::Connection& connection, const QString& tableName,
@@ -383,67 +401,56 @@ bool WorkTableModel::sortHere(QVector<qint64>& ids) const
     std::string& arena = scratch.arena;
     rowids.reserve(size_t(expected));
     cells.reserve(size_t(expected) * size_t(n));
-    {
-        // Every row in one hold of the connection, as readOrder reads it.
-        sqlite3* const db = connection_.handle();
-        sqlite3_stmt* const stmt = q.handle();
-        sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
-        sqlite3_mutex_enter(mutex);
-        const auto leave = qScopeGuard([mutex, stmt] {
-            sqlite3_reset(stmt);
-            sqlite3_mutex_leave(mutex);
-        });
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            rowids.push_back(sqlite3_value_int64(sqlite3_column_value(stmt, 0)));
-            for (Term& t : terms) {
-                SortCell cell;
-                sqlite3_value* const v = sqlite3_column_value(stmt, t.value);
-                const int type = sqlite3_value_type(v);
-                switch (type) {
-                case SQLITE_NULL:
-                    // SLOVAK_KEY of a null comes before every text's.
-                    cell.integer = std::numeric_limits<qint64>::min();
-                    break;
-                case SQLITE_INTEGER:
-                case SQLITE_FLOAT:
-                    if (t.way == Way::Keyed)
-                        return false;
-                    cell.meta = SortCell::Number;
-                    if (t.way == Way::Number || type == SQLITE_FLOAT) {
-                        // CAST(x AS REAL) of an integer is its double.
-                        cell.meta |= SortCell::kReal;
-                        cell.real = sqlite3_value_double(v);
-                        t.reals = true;
-                    } else {
-                        cell.integer = sqlite3_value_int64(v);
-                        t.integers = true;
-                    }
-                    break;
-                case SQLITE_TEXT: {
-                    if (t.way == Way::Number)
-                        return false;
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                    const int bytes = sqlite3_value_bytes(v);
-                    if (bytes > SortCell::kMaxSize
-                        || arena.size() + size_t(bytes) > size_t(std::numeric_limits<quint32>::max()))
-                        return false;
-                    cell.meta = SortCell::Text | quint32(bytes) << SortCell::kSizeShift;
-                    cell.offset = quint32(arena.size());
-                    if (t.way == Way::Keyed)
-                        cell.integer = db::SlovakUtf8Order::key(text, bytes);
-                    arena.append(text, size_t(bytes));
-                    break;
+    const bool read = stepHeld(connection_, q, [&](sqlite3_stmt* stmt) {
+        rowids.push_back(sqlite3_value_int64(sqlite3_column_value(stmt, 0)));
+        for (Term& t : terms) {
+            SortCell cell;
+            sqlite3_value* const v = sqlite3_column_value(stmt, t.value);
+            const int type = sqlite3_value_type(v);
+            switch (type) {
+            case SQLITE_NULL:
+                // SLOVAK_KEY of a null comes before every text's.
+                cell.integer = std::numeric_limits<qint64>::min();
+                break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                if (t.way == Way::Keyed)
+                    return false;
+                cell.meta = SortCell::Number;
+                if (t.way == Way::Number || type == SQLITE_FLOAT) {
+                    // CAST(x AS REAL) of an integer is its double.
+                    cell.meta |= SortCell::kReal;
+                    cell.real = sqlite3_value_double(v);
+                    t.reals = true;
+                } else {
+                    cell.integer = sqlite3_value_int64(v);
+                    t.integers = true;
                 }
-                default:
-                    return false; // a blob
-                }
-                cells.push_back(cell);
+                break;
+            case SQLITE_TEXT: {
+                if (t.way == Way::Number)
+                    return false;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                const int bytes = sqlite3_value_bytes(v);
+                if (bytes > SortCell::kMaxSize
+                    || arena.size() + size_t(bytes) > size_t(std::numeric_limits<quint32>::max()))
+                    return false;
+                cell.meta = SortCell::Text | quint32(bytes) << SortCell::kSizeShift;
+                cell.offset = quint32(arena.size());
+                if (t.way == Way::Keyed)
+                    cell.integer = db::SlovakUtf8Order::key(text, bytes);
+                arena.append(text, size_t(bytes));
+                break;
             }
+            default:
+                return false; // a blob
+            }
+            cells.push_back(cell);
         }
-        if (rc != SQLITE_DONE)
-            throw db::Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     // SQLite compares an integer with a real exactly; a plain term holding
     // both is left to it.
     for (const Term& t : terms)
@@ -536,25 +543,10 @@ void WorkTableModel::readOrder()
     q.bindAll(values);
     QVector<qint64> ids;
     ids.reserve(rowids_.size());
-    {
-        // The rowids of every row in one hold of the connection, not one per
-        // row as Query::next takes it: the order of a large table is most of
-        // what opening it reads.
-        sqlite3* const db = connection_.handle();
-        sqlite3_stmt* const stmt = q.handle();
-        sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
-        sqlite3_mutex_enter(mutex);
-        const auto leave = qScopeGuard([mutex] { sqlite3_mutex_leave(mutex); });
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            ids.append(sqlite3_column_int64(stmt, 0));
-        if (rc != SQLITE_DONE) {
-            const db::Error error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-            sqlite3_reset(stmt);
-            throw error;
-        }
-        sqlite3_reset(stmt);
-    }
+    stepHeld(connection_, q, [&ids](sqlite3_stmt* stmt) {
+        ids.append(sqlite3_column_int64(stmt, 0));
+        return true;
+    });
     setRowIds(std::move(ids));
 }
 
@@ -1097,32 +1089,18 @@ const QVector<QVariant>* WorkTableModel::rowValues(int row) const
         }
         QVector<QVector<QVariant>> rows(count);
         const int n = int(fields_.size());
-        {
-            // The block in one hold of the connection, as readOrder reads the
-            // order: the cells are read under it, not each call taking it.
-            sqlite3* const db = connection_.handle();
-            sqlite3_stmt* const stmt = query->handle();
-            sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
-            sqlite3_mutex_enter(mutex);
-            const auto leave = qScopeGuard([mutex, stmt] {
-                sqlite3_reset(stmt);
-                sqlite3_mutex_leave(mutex);
-            });
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                const qint64 id = sqlite3_column_int64(stmt, 0);
-                const int at = range ? (id >= low && id <= high ? offset[int(id - low)] : -1) : position.value(id, -1);
-                if (at < 0)
-                    continue;
-                QVector<QVariant> values;
-                values.reserve(n);
-                for (int c = 0; c < n; ++c)
-                    values.append(db::valueOf(sqlite3_column_value(stmt, c + 1)));
-                rows[at] = std::move(values);
-            }
-            if (rc != SQLITE_DONE)
-                throw db::Error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), query->sql());
-        }
+        stepHeld(connection_, *query, [&](sqlite3_stmt* stmt) {
+            const qint64 id = sqlite3_column_int64(stmt, 0);
+            const int at = range ? (id >= low && id <= high ? offset[int(id - low)] : -1) : position.value(id, -1);
+            if (at < 0)
+                return true;
+            QVector<QVariant> values;
+            values.reserve(n);
+            for (int c = 0; c < n; ++c)
+                values.append(db::valueOf(sqlite3_column_value(stmt, c + 1)));
+            rows[at] = std::move(values);
+            return true;
+        });
         ++blocksRead_;
         it = blocks_.insert(block, std::move(rows));
     }

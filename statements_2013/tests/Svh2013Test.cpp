@@ -1097,6 +1097,46 @@ QList<KodyRokov> kroky(const svh::Pokrytie& p, const KodyRokov& kody, bool spolo
     return {};
 }
 
+// This year's statement under this year's codes, without last year's database.
+std::function<Texty(const KodyRokov&, svh::Pokrytie&)> naplnitTento(testsupport::YearDb& rok)
+{
+    return [&rok](const KodyRokov& kody, svh::Pokrytie& p) {
+        zapisatKody(rok.conn(), kody.tento);
+        Texty t = hlavicka();
+        svh2013::naplnit(rok.conn(), QString(), t, {}, &p);
+        return t;
+    };
+}
+
+// Every way the window offers from the codes, each followed step by step to
+// its end, at most najviac steps: on each way the window names something
+// and offers a step, until it is empty; then koniec checks the statement.
+// naplnit fills the statement under the codes. The number of ends.
+void nasledovat(const KodyRokov& zaciatok, bool spolocne, int najviac,
+                const std::function<Texty(const KodyRokov&, svh::Pokrytie&)>& naplnit,
+                const std::function<void(const Texty&)>& koniec, const char* nazov, int* konce = nullptr)
+{
+    QList<KodyRokov> cesty{zaciatok};
+    for (int krok = 0; !cesty.isEmpty(); ++krok) {
+        ASSERT_LT(krok, najviac) << nazov;
+        QList<KodyRokov> dalsie;
+        for (const KodyRokov& kody : std::as_const(cesty)) {
+            svh::Pokrytie po;
+            const Texty tPo = naplnit(kody, po);
+            const QList<KodyRokov> z = kroky(po, kody, spolocne);
+            if (!svh::textPokrytia(po, tPo).isEmpty()) {
+                EXPECT_FALSE(z.isEmpty()) << nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
+                dalsie << z;
+                continue;
+            }
+            if (konce)
+                ++*konce;
+            koniec(tPo);
+        }
+        cesty = dalsie;
+    }
+}
+
 } // namespace
 
 // An account that an asset row takes by default (335 in 054, "335A, 33XA")
@@ -1132,24 +1172,9 @@ TEST_F(Svh2013Test, AnAccountBothSidesTakeIsSplitBySide)
         EXPECT_EQ(t.value(lat("Edit_066Bezne")), t.value(lat("Edit_001Netto2"))) << c.nazov;
         ASSERT_EQ(p.stlpce.size(), 1);
         EXPECT_EQ(opisy(p.stlpce[0]), c.nazvane) << c.nazov;
-        QList<KodyRokov> cesty{{c.kody, {}}};
-        for (int krok = 0; !cesty.isEmpty(); ++krok) {
-            ASSERT_LT(krok, 4) << c.nazov;
-            QList<KodyRokov> dalsie;
-            for (const KodyRokov& kody : std::as_const(cesty)) {
-                zapisatKody(rok.conn(), kody.tento);
-                Texty tPo = hlavicka();
-                svh::Pokrytie po;
-                svh2013::naplnit(rok.conn(), QString(), tPo, {}, &po);
-                const QList<KodyRokov> z = kroky(po, kody, false);
-                if (svh::textPokrytia(po, tPo).isEmpty())
-                    EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("10500.00")) << c.nazov;
-                else
-                    EXPECT_FALSE(z.isEmpty()) << c.nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
-                dalsie << z;
-            }
-            cesty = dalsie;
-        }
+        nasledovat({c.kody, {}}, false, 4, naplnitTento(rok),
+                   [&](const Texty& tPo) { EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("10500.00")) << c.nazov; },
+                   c.nazov);
     }
 }
 
@@ -1187,26 +1212,12 @@ TEST_F(Svh2013Test, TheTaxAccountsAreSplitBySideEachAnalyticAccountApart)
         EXPECT_EQ(t.value(lat("Edit_115Bezne")), lat(c.r115)) << c.nazov;
         ASSERT_EQ(p.stlpce.size(), 1);
         EXPECT_EQ(opisy(p.stlpce[0]), c.nazvane) << c.nazov;
-        QList<KodyRokov> cesty{{c.kody, {}}};
-        for (int krok = 0; !cesty.isEmpty(); ++krok) {
-            ASSERT_LT(krok, 5) << c.nazov;
-            QList<KodyRokov> dalsie;
-            for (const KodyRokov& kody : std::as_const(cesty)) {
-                zapisatKody(rok.conn(), kody.tento);
-                Texty tPo = hlavicka();
-                svh::Pokrytie po;
-                svh2013::naplnit(rok.conn(), QString(), tPo, {}, &po);
-                const QList<KodyRokov> z = kroky(po, kody, false);
-                if (svh::textPokrytia(po, tPo).isEmpty()) {
-                    EXPECT_EQ(tPo.value(lat("Edit_053Brutto")), lat("190.00")) << c.nazov;
-                    EXPECT_EQ(tPo.value(lat("Edit_115Bezne")), lat("90.00")) << c.nazov;
-                } else {
-                    EXPECT_FALSE(z.isEmpty()) << c.nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
-                }
-                dalsie << z;
-            }
-            cesty = dalsie;
-        }
+        nasledovat({c.kody, {}}, false, 5, naplnitTento(rok),
+                   [&](const Texty& tPo) {
+                       EXPECT_EQ(tPo.value(lat("Edit_053Brutto")), lat("190.00")) << c.nazov;
+                       EXPECT_EQ(tPo.value(lat("Edit_115Bezne")), lat("90.00")) << c.nazov;
+                   },
+                   c.nazov);
     }
 }
 
@@ -1254,27 +1265,14 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightSta
         << text.toStdString();
     for (const bool spolocne : {true, false}) {
         int konce = 0;
-        QList<KodyRokov> cesty{{zaciatok, zaciatok}};
-        for (int krok = 0; !cesty.isEmpty(); ++krok) {
-            ASSERT_LT(krok, 4) << spolocne;
-            QList<KodyRokov> dalsie;
-            for (const KodyRokov& kody : std::as_const(cesty)) {
-                svh::Pokrytie po;
-                const Texty tPo = naplnit(kody, po);
-                const QList<KodyRokov> z = kroky(po, kody, spolocne);
-                if (!svh::textPokrytia(po, tPo).isEmpty()) {
-                    EXPECT_FALSE(z.isEmpty()) << svh::textPokrytia(po, tPo).toStdString();
-                    dalsie << z;
-                    continue;
-                }
-                ++konce;
-                EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("1500.00")) << spolocne;
-                EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("300.00")) << spolocne;
-                EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("800.00")) << spolocne;
-                EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("700.00")) << spolocne;
-            }
-            cesty = dalsie;
-        }
+        nasledovat({zaciatok, zaciatok}, spolocne, 4, naplnit,
+                   [&](const Texty& tPo) {
+                       EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("1500.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("300.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("800.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("700.00")) << spolocne;
+                   },
+                   spolocne ? "the same codes in both years" : "each year's own codes", &konce);
         EXPECT_EQ(konce, 1) << spolocne;
     }
     // Each database's own analytic code is right as well.
