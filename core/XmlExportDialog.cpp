@@ -160,6 +160,8 @@ void XmlExportDialog::Button2Click()
         ukazatChybu("Button2Click", e);
         return;
     }
-    ui::MessageService::instance().information(this, QString(), QStringLiteral("Uložený"));
+    // Titled by the menu command that opened the export: an empty title
+    // leaves the window system to fill in one of its own.
+    ui::MessageService::instance().information(this, QStringLiteral("Export do XML (eDane)"), QStringLiteral("Uložený"));
     accept();
 }

@@ -19,7 +19,8 @@ class QTimer;
 // the path chosen last (INI/DialogInitialDir.ini, key "value" of the given
 // section; without one the default file in the program folder), lets the
 // bookkeeper choose another through the save-file dialog, writes the file
-// (zapisat of the subclass), says "Uložený" and closes. A refused file
+// (zapisat of the subclass), says "Uložený" (titled "Export do XML
+// (eDane)", the command that opened it) and closes. A refused file
 // (platform::Refusal) is shown in the error box by its message alone, as is
 // a file the chosen folder does not take (nedaSaZapisat); any other failure
 // with its error trail, after the message, as "???". The dialog stays open

@@ -133,6 +133,9 @@ public:
     void RadioButton_DPHNaVystupeClick();
     void ComboBox_DPHnaVstupeVystupeOdChange();
     void ComboBox_DPHnaVstupeVystupeDoChange();
+    // The note beside the months: the box moved into the layout of the
+    // other (nullptr: none, the note goes).
+    void ukazatRozlozenie(QComboBox* posunuty);
 
     // ---- Field checks (only while the page "Saldokonto" is active) --------------------
     // The exit check of an edit; next is the control that takes the focus.
@@ -205,6 +208,9 @@ public:
     QLineEdit* Edit_DPHnaVstupeVystupeRok = nullptr;
     QComboBox* ComboBox_DPHnaVstupeVystupeOd = nullptr;
     QComboBox* ComboBox_DPHnaVstupeVystupeDo = nullptr;
+    // Beside the months: which box moved into the other's layout, and why;
+    // hidden while nothing moved.
+    QLabel* Label_DPHnaVstupeVystupeRozlozenie = nullptr;
     QRadioButton* RadioButton_DPHnaVstupe = nullptr;
     QRadioButton* RadioButton_DPHNaVystupe = nullptr;
     // Page 10

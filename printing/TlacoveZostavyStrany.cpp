@@ -294,6 +294,10 @@ void TFTlacoveZostavy::buildPages()
         f->addRow(QStringLiteral("Rok:"), Edit_DPHnaVstupeVystupeRok);
         f->addRow(QStringLiteral("Za obdobie od:"), ComboBox_DPHnaVstupeVystupeOd);
         f->addRow(QStringLiteral("Za obdobie do:"), ComboBox_DPHnaVstupeVystupeDo);
+        Label_DPHnaVstupeVystupeRozlozenie = named(new QLabel(p), "Label_DPHnaVstupeVystupeRozlozenie");
+        Label_DPHnaVstupeVystupeRozlozenie->setWordWrap(true);
+        Label_DPHnaVstupeVystupeRozlozenie->setVisible(false);
+        f->addRow(Label_DPHnaVstupeVystupeRozlozenie);
         v->addLayout(f);
         RadioButton_DPHnaVstupe = named(new QRadioButton(QStringLiteral("DPH na vstupe"), p), "RadioButton_DPHnaVstupe");
         RadioButton_DPHNaVystupe =
@@ -592,17 +596,20 @@ namespace {
 
 // The VAT overviews print one layout at a time (from July 2025 another):
 // the other combo comes toward the month the user chose until both months
-// are of one layout, whatever month is open.
-void drzatRozlozenie(const QString& rok, QComboBox* zmeneny, QComboBox* druhy)
+// are of one layout, whatever month is open. True when it had to move for
+// that.
+bool drzatRozlozenie(const QString& rok, QComboBox* zmeneny, QComboBox* druhy)
 {
     const int mesiac = zmeneny->currentIndex() + 1;
     int druhyMesiac = druhy->currentIndex() + 1;
     if (mesiac < 1 || druhyMesiac < 1)
-        return;
+        return false;
     const tlac::RozpisDphRozlozenie rozlozenie = tlac::rozlozenieDph(rok, mesiac);
+    const int predtym = druhyMesiac;
     while (druhyMesiac != mesiac && tlac::rozlozenieDph(rok, druhyMesiac) != rozlozenie)
         druhyMesiac += druhyMesiac < mesiac ? 1 : -1;
     druhy->setCurrentIndex(druhyMesiac - 1);
+    return druhyMesiac != predtym;
 }
 
 } // namespace
@@ -613,7 +620,7 @@ void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeOdChange()
     QComboBox* po = ComboBox_DPHnaVstupeVystupeDo;
     if (od->currentIndex() > po->currentIndex())
         po->setCurrentIndex(od->currentIndex());
-    drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), od, po);
+    ukazatRozlozenie(drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), od, po) ? po : nullptr);
 }
 
 void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeDoChange()
@@ -622,7 +629,23 @@ void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeDoChange()
     QComboBox* po = ComboBox_DPHnaVstupeVystupeDo;
     if (po->currentIndex() < od->currentIndex())
         od->setCurrentIndex(po->currentIndex());
-    drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), po, od);
+    ukazatRozlozenie(drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), po, od) ? od : nullptr);
+}
+
+void TFTlacoveZostavy::ukazatRozlozenie(QComboBox* posunuty)
+{
+    // The user sees the box change: say so beside it, until the next choice.
+    QString text;
+    if (posunuty) {
+        const QString rok = Edit_DPHnaVstupeVystupeRok->text().trimmed();
+        text = QStringLiteral("„%1“ sa posunulo na %2: mesiace do júna %3 a od júla %3 majú rôzne tlačivá "
+                              "a prehľad zahŕňa mesiace len jedného z nich.")
+                   .arg(posunuty == ComboBox_DPHnaVstupeVystupeOd ? QStringLiteral("Za obdobie od:")
+                                                                   : QStringLiteral("Za obdobie do:"),
+                        posunuty->currentText(), rok);
+    }
+    Label_DPHnaVstupeVystupeRozlozenie->setText(text);
+    Label_DPHnaVstupeVystupeRozlozenie->setVisible(!text.isEmpty());
 }
 
 // Beside the page reads, over the same table of check boxes.

@@ -5,6 +5,7 @@
 #include "ServiceU.h"
 
 #include <functional>
+#include <utility>
 
 namespace kvdph {
 
@@ -274,17 +275,36 @@ Verdikt controllStat(const Hlavicka& h)
     return chybaHlavicky(dlzka(h.stat, 1, 31), QStringLiteral("Štát: "));
 }
 
+VerdiktAdresy controllAdresa(const Hlavicka& h)
+{
+    using Check = Verdikt (*)(const Hlavicka&);
+    static const std::pair<const char*, Check> casti[] = {
+        {"Cislo", controllCislo}, {"Psc", controllPsc}, {"Obec", controllObec}, {"Stat", controllStat}};
+    VerdiktAdresy out;
+    QStringList spravy;
+    for (const auto& [pole, check] : casti) {
+        const Verdikt v = check(h);
+        if (v.ok)
+            continue;
+        out.ok = false;
+        out.kod = v.kod;
+        out.polia << QString::fromLatin1(pole);
+        spravy << v.sprava;
+    }
+    out.sprava = spravy.join(QLatin1Char('\n'));
+    return out;
+}
+
 Verdikt controllHlavicka(const Hlavicka& h)
 {
     using Check = Verdikt (*)(const Hlavicka&);
-    static const Check checks[] = {controllIcDph, controllDruh,  controllObdobie, controllRok, controllNazov,
-                                   controllCislo, controllPsc,   controllObec,    controllStat};
+    static const Check checks[] = {controllIcDph, controllDruh, controllObdobie, controllRok, controllNazov};
     for (Check check : checks) {
         Verdikt v = check(h);
         if (!v.ok)
             return v;
     }
-    return {};
+    return controllAdresa(h);
 }
 
 // ---- a section row ------------------------------------------------------------------

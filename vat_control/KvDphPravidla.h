@@ -73,7 +73,16 @@ Verdikt controllCislo(const Hlavicka& h);
 Verdikt controllPsc(const Hlavicka& h);
 Verdikt controllObec(const Hlavicka& h);
 Verdikt controllStat(const Hlavicka& h);
-// All of them in the order the form runs them; the first failure.
+// The seat's address judged whole (house number, postcode, town, state):
+// the message of each field that fails, one line each in that order, so
+// that the user learns every gap at once; polia names those fields
+// ("Cislo", "Psc", "Obec", "Stat").
+struct VerdiktAdresy : Verdikt {
+    QStringList polia;
+};
+VerdiktAdresy controllAdresa(const Hlavicka& h);
+// All of them in the order the form runs them, the address whole; the
+// first failure.
 Verdikt controllHlavicka(const Hlavicka& h);
 
 // The check of a section row before it is saved (field -> value, as the

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,6 +39,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -732,10 +735,6 @@ bool TFKonVykDph2025::controllBeforePost()
             {kvdph::controllObdobie, {Edit_Mesiac, Edit_Stvrtrok}, Edit_Mesiac},
             {kvdph::controllRok, {Edit_Rok}, Edit_Rok},
             {kvdph::controllNazov, {Edit_Meno}, Edit_Meno},
-            {kvdph::controllCislo, {Edit_Cislo}, Edit_Cislo},
-            {kvdph::controllPsc, {Edit_PSC}, Edit_PSC},
-            {kvdph::controllObec, {Edit_Obec}, Edit_Obec},
-            {kvdph::controllStat, {Edit_Stat}, Edit_Stat},
         };
         // The rows of the sections block nothing here: a B.3.2 row without
         // the supplier's number loads and prints, and the export refuses it
@@ -743,13 +742,32 @@ bool TFKonVykDph2025::controllBeforePost()
         for (const Krok& k : kroky)
             if (!pravidlo(k.check(h), k.edits, k.focus))
                 return false;
-        return true;
+        return pravidloAdresy();
     } catch (const std::exception& e) {
         showErrorBox(location("controllBeforePost") + QStringLiteral(">> ") + platform::exceptionClassName(e)
                          + QStringLiteral(" - ") + platform::exceptionMessage(e),
                      QStringLiteral("???"), this);
         return false;
     }
+}
+
+QList<QLineEdit*> TFKonVykDph2025::adresa() const
+{
+    return {Edit_Ulica, Edit_Cislo, Edit_PSC, Edit_Obec, Edit_Stat};
+}
+
+bool TFKonVykDph2025::pravidloAdresy()
+{
+    const kvdph::VerdiktAdresy v = kvdph::controllAdresa(hlavicka());
+    const std::pair<QString, QLineEdit*> polia[] = {{QStringLiteral("Cislo"), Edit_Cislo},
+                                                    {QStringLiteral("Psc"), Edit_PSC},
+                                                    {QStringLiteral("Obec"), Edit_Obec},
+                                                    {QStringLiteral("Stat"), Edit_Stat}};
+    QList<QLineEdit*> edits;
+    for (const auto& [nazov, edit] : polia)
+        if (v.ok || v.polia.contains(nazov))
+            edits << edit;
+    return pravidlo(v, edits, v.ok ? nullptr : edits.value(0));
 }
 
 bool TFKonVykDph2025::controllOnExit(const QString& name, QWidget* next)
@@ -774,6 +792,23 @@ bool TFKonVykDph2025::controllOnExit(const QString& name, QWidget* next)
         return pravidlo(kvdph::controllRok(h), {Edit_Rok}, Edit_Rok);
     if (n == QLatin1String("edit_meno"))
         return pravidlo(kvdph::controllNazov(h), {Edit_Meno}, Edit_Meno);
+    // A part of the address left empty for another part waits: the user
+    // fills the address in any order, and "Načítať" names every part still
+    // missing. It stays red meanwhile.
+    for (QLineEdit* pole : {Edit_Cislo, Edit_PSC, Edit_Obec, Edit_Stat}) {
+        if (pole->objectName().toLower() != n || !pole->text().isEmpty()
+            || !adresa().contains(qobject_cast<QLineEdit*>(next)))
+            continue;
+        QPointer<QLineEdit> left(pole);
+        QMetaObject::invokeMethod(
+            this,
+            [left] {
+                if (left && !left->hasFocus() && left->text().isEmpty())
+                    ui::FieldChecks::setEditState(left.data(), ui::FieldEdit::State::Failed);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     if (n == QLatin1String("edit_cislo"))
         return pravidlo(kvdph::controllCislo(h), {Edit_Cislo}, Edit_Cislo);
     if (n == QLatin1String("edit_psc"))

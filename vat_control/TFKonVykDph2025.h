@@ -169,6 +169,11 @@ private:
     // A header verdict shown: the edits painted, on failure the error box
     // and, while page A1 is shown, the focus on the field.
     bool pravidlo(const kvdph::Verdikt& verdikt, const QList<QLineEdit*>& edits, QWidget* focus);
+    // The seat's address judged whole: every field that fails named and
+    // painted, the focus on the first of them.
+    bool pravidloAdresy();
+    // The edits of the seat's address, street included.
+    QList<QLineEdit*> adresa() const;
     void druhKliknuty(QCheckBox* box);
     QWidget* predchadzajuciOvladac(QWidget* from) const;
     void opustenieEscape(QLineEdit* edit, QWidget* next);

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -437,14 +438,29 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
     const QString section = QStringLiteral("PrehladDPHDPHnaVstupeVystupe");
     ini.writeString(section, QStringLiteral("DPHnaVstupe"), QStringLiteral("-1"));
 
+    // A box moved into the other layout is named beside the months, with
+    // the month it took; nothing is said while none moved.
+    const auto poznamka = [](const char* box, const char* month) {
+        return box ? QStringLiteral("„Za obdobie %1:“ sa posunulo na %2: mesiace do júna 2025 a od júla 2025 majú "
+                                    "rôzne tlačivá a prehľad zahŕňa mesiace len jedného z nich.")
+                         .arg(QString::fromLatin1(box), QString::fromUtf8(month))
+                   : QString();
+    };
+    const auto expectNote = [&poznamka](const TFTlacoveZostavy& d, const char* box, const char* month) {
+        EXPECT_EQ(d.Label_DPHnaVstupeVystupeRozlozenie->text(), poznamka(box, month));
+        EXPECT_EQ(d.Label_DPHnaVstupeVystupeRozlozenie->isHidden(), box == nullptr);
+    };
+
     // At opening: the remembered range, its end pulled into its first month's layout.
     const struct {
         const char *od, *po;
         int open;
         int expectedOd, expectedPo;
+        const char* moved; // the box named beside the months
     } opening[] = {
-        {"4", "6", 9, 4, 6}, {"4", "6", 12, 4, 6}, {"4", "6", 3, 4, 6}, {"3", "9", 9, 3, 6},
-        {"8", "2", 9, 8, 8}, {"7", "9", 2, 7, 9}, {"1", "1", 9, 1, 1},
+        {"4", "6", 9, 4, 6, nullptr}, {"4", "6", 12, 4, 6, nullptr}, {"4", "6", 3, 4, 6, nullptr},
+        {"3", "9", 9, 3, 6, "do"},    {"8", "2", 9, 8, 8, nullptr},  {"7", "9", 2, 7, 9, nullptr},
+        {"1", "1", 9, 1, 1, nullptr},
     };
     for (const auto& c : opening) {
         SCOPED_TRACE(testing::Message() << c.od << "-" << c.po << " open " << c.open);
@@ -454,6 +470,7 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
         auto d = otvor(section);
         EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentIndex() + 1, c.expectedOd);
         EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex() + 1, c.expectedPo);
+        expectNote(*d, c.moved, "Jún");
         EXPECT_EQ(d->Edit_DPHnaVstupeVystupeRok->text(), QStringLiteral("2025"));
         EXPECT_EQ(d->iniFileIndicator, QStringLiteral("PrehladDPHDPHnaVstupe"));
     }
@@ -466,16 +483,20 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
     EXPECT_EQ(st.positional, stvrtrok2.positional);
 
     // Chosen in the dialog: the other combo comes toward the month chosen
-    // until both are of one layout; within one layout it only follows.
+    // until both are of one layout, and the note says so; within one layout
+    // it only follows, without a note.
     enum Combo { Od, Do };
     const struct {
         int od, po; // before
         Combo chosen;
         int month;
         int expectedOd, expectedPo;
+        const char *moved, *movedTo;
     } choices[] = {
-        {7, 7, Od, 4, 4, 6},   {7, 9, Do, 6, 6, 6},  {4, 6, Do, 9, 7, 9},   {1, 3, Od, 8, 8, 8},
-        {2, 6, Od, 5, 5, 6},   {7, 12, Do, 8, 7, 8}, {3, 5, Do, 12, 7, 12}, {9, 9, Od, 1, 1, 6},
+        {7, 7, Od, 4, 4, 6, "do", "Jún"},    {7, 9, Do, 6, 6, 6, nullptr, ""},
+        {4, 6, Do, 9, 7, 9, "od", "Júl"},    {1, 3, Od, 8, 8, 8, nullptr, ""},
+        {2, 6, Od, 5, 5, 6, nullptr, ""},    {7, 12, Do, 8, 7, 8, nullptr, ""},
+        {3, 5, Do, 12, 7, 12, "od", "Júl"}, {9, 9, Od, 1, 1, 6, "do", "Jún"},
     };
     for (int open : {3, 9, 12}) {
         CGlobalVar::instance().setUctovanyMesiacID(open);
@@ -492,7 +513,20 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
             emit chosen->activated(c.month - 1);
             EXPECT_EQ(od->currentIndex() + 1, c.expectedOd);
             EXPECT_EQ(po->currentIndex() + 1, c.expectedPo);
+            expectNote(*d, c.moved, c.movedTo);
         }
+    }
+    // The next choice that moves nothing takes the note away.
+    {
+        auto d = otvor(section);
+        d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(8);
+        d->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(8);
+        d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(0);
+        emit d->ComboBox_DPHnaVstupeVystupeOd->activated(0);
+        expectNote(*d, "do", "Jún");
+        d->ComboBox_DPHnaVstupeVystupeDo->setCurrentIndex(2);
+        emit d->ComboBox_DPHnaVstupeVystupeDo->activated(2);
+        expectNote(*d, nullptr, "");
     }
     auto d = otvor(section);
     d->ComboBox_DPHnaVstupeVystupeOd->setCurrentIndex(6);
@@ -511,6 +545,7 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
     emit rok2024->ComboBox_DPHnaVstupeVystupeDo->activated(11);
     EXPECT_EQ(rok2024->ComboBox_DPHnaVstupeVystupeOd->currentIndex(), 0);
     EXPECT_EQ(rok2024->ComboBox_DPHnaVstupeVystupeDo->currentIndex(), 11);
+    expectNote(*rok2024, nullptr, "");
 }
 
 TEST_F(TlacoveZostavyTest, RememberedFontSizeSelectsItsItemOrNine)

@@ -213,6 +213,54 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Rok: "}));
 
+// The address is judged whole: each part that fails has its line, in the
+// order of the form, and the header check ends with it.
+TEST_F(KvDphCatalogue, TheAddressNamesEveryPartThatFails)
+{
+    const struct {
+        const char* name;
+        std::function<void(kvdph::Hlavicka&)> zmena;
+        QStringList polia;
+        QStringList labels;
+    } cases[] = {
+        {"whole", [](kvdph::Hlavicka&) {}, {}, {}},
+        {"street only missing", [](kvdph::Hlavicka& h) { h.ulica.clear(); }, {}, {}},
+        {"no address at all",
+         [](kvdph::Hlavicka& h) {
+             h.ulica.clear();
+             h.cislo.clear();
+             h.psc.clear();
+             h.obec.clear();
+         },
+         {"Cislo", "Psc", "Obec"},
+         {"Číslo: ", "PSČ: ", "Obec: "}},
+        {"postcode too long, no state",
+         [](kvdph::Hlavicka& h) {
+             h.psc = "8110111";
+             h.stat.clear();
+         },
+         {"Psc", "Stat"},
+         {"PSČ: ", "Štát: "}},
+        {"town alone", [](kvdph::Hlavicka& h) { h.obec.clear(); }, {"Obec"}, {"Obec: "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvdph::Hlavicka h = platnaHlavicka();
+        c.zmena(h);
+        const kvdph::VerdiktAdresy v = kvdph::controllAdresa(h);
+        QStringList spravy;
+        for (const QString& label : c.labels)
+            spravy << sprava(label);
+        EXPECT_EQ(v.ok, c.polia.isEmpty());
+        EXPECT_EQ(v.polia, c.polia);
+        EXPECT_EQ(v.sprava, spravy.join(QLatin1Char('\n')));
+        EXPECT_EQ(v.kod, c.polia.isEmpty() ? QString() : QStringLiteral("001"));
+        const kvdph::Verdikt hlavicka = kvdph::controllHlavicka(h);
+        EXPECT_EQ(hlavicka.sprava, v.sprava);
+        EXPECT_EQ(hlavicka.ok, v.ok);
+    }
+}
+
 // ---- the section rows ---------------------------------------------------------------------
 
 struct RiadokCase {

@@ -545,6 +545,70 @@ TEST_F(KonVykDph2025Test, LeavingAHeaderEditChecksItOnThePageA1Only)
     EXPECT_TRUE(chyby().isEmpty());
 }
 
+// Settings without the seat's address: "Načítať" names every part missing
+// at once, and the user fills them in any order, the parts still missing
+// red; only leaving the address with a part empty refuses it on the spot.
+TEST_F(KonVykDph2025Test, TheRefusalNamesEveryMissingPartOfTheAddress)
+{
+    DM_AdsMaster().saveZakladParam({{QStringLiteral("Dic"), QString::fromLatin1(kDic)},
+                                    {QStringLiteral("Nazov"), QStringLiteral("Firma s.r.o.")},
+                                    {QStringLiteral("Ulica"), QString()},
+                                    {QStringLiteral("SupisneCislo"), QVariant()},
+                                    {QStringLiteral("OrientacneCislo"), QString()},
+                                    {QStringLiteral("Psc"), QString()},
+                                    {QStringLiteral("Obec"), QString()}});
+    auto form = otvorit();
+    ASSERT_EQ(form->Edit_Stat->text(), QStringLiteral("SK"));
+    db.takeShown();
+    const auto stav = [&form] {
+        QStringList out;
+        for (ui::FieldEdit* e : {form->Edit_Ulica, form->Edit_Cislo, form->Edit_PSC, form->Edit_Obec, form->Edit_Stat})
+            if (e->state() == ui::FieldEdit::State::Failed)
+                out << e->objectName();
+        return out;
+    };
+    const QString sprava = CErrorText::instance().getErrorMsg(1) + QStringLiteral("!!!");
+
+    testsupport::clickHeld(form->Button1);
+    EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: Číslo: ") + sprava + QStringLiteral("\nPSČ: ") + sprava
+                                   + QStringLiteral("\nObec: ") + sprava + QStringLiteral("Kód riešenia:001")});
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit_Cislo);
+    EXPECT_EQ(stav(), (QStringList{"Edit_Cislo", "Edit_PSC", "Edit_Obec"}));
+    EXPECT_EQ(form->getTmFrom(), QStringLiteral("01.03.2025"));
+
+    // Within the address no part is judged on leaving; an empty one stays red.
+    testsupport::clickHeld(form->Edit_Ulica);
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit_Ulica);
+    EXPECT_EQ(stav(), (QStringList{"Edit_Cislo", "Edit_PSC", "Edit_Obec"}));
+    form->Edit_Ulica->setText(QStringLiteral("Hlavná"));
+    testsupport::clickHeld(form->Edit_Obec);
+    form->Edit_Obec->setText(QStringLiteral("Bratislava"));
+    testsupport::clickHeld(form->Edit_PSC);
+    testsupport::clickHeld(form->Edit_Cislo);
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit_Cislo);
+    EXPECT_EQ(stav(), QStringList{"Edit_PSC"}); // the edit in focus is yellow
+
+    // Left for a field outside the address, an empty part is refused at once.
+    testsupport::clickHeld(form->Edit_CisloTelef);
+    EXPECT_EQ(chyby(), QStringList{chybaHlavicky(QStringLiteral("Číslo: "))});
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit_Cislo);
+    form->Edit_Cislo->setText(QStringLiteral("12"));
+
+    // One part left: the refusal names it alone.
+    testsupport::clickHeld(form->Button1);
+    EXPECT_EQ(chyby(), QStringList{chybaHlavicky(QStringLiteral("PSČ: "))});
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit_PSC);
+    EXPECT_EQ(stav(), QStringList{"Edit_PSC"});
+    form->Edit_PSC->setText(QStringLiteral("81101"));
+    testsupport::clickHeld(form->Button1);
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_TRUE(stav().isEmpty());
+    EXPECT_EQ(form->getTmFrom(), QStringLiteral("01.03.2025"));
+    EXPECT_EQ(ini::IniFile(TFKonVykDph2025::iniFileName()).readString("Psc", "Psc"), QString());
+}
+
 TEST_F(KonVykDph2025Test, EditColoursAndKeys)
 {
     auto form = otvorit();

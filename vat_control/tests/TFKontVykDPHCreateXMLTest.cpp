@@ -241,6 +241,9 @@ TEST_F(TFKontVykDPHCreateXMLTest, TheGivenVersionIsWritten)
         storePath(path);
         auto d = dialog(QString::fromLatin1(k.root));
         d->Button2Click();
+        const QList<ui::ShownMessage> shown = db.messages().shown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].title, "Export do XML (eDane)");
         EXPECT_EQ(db.takeShown(), QStringList{"information: Uložený"});
         EXPECT_EQ(testsupport::readXml(path).name, k.root);
     }

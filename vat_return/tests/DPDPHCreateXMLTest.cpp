@@ -741,6 +741,10 @@ TEST_F(DPDPHCreateXMLTest, BrowseSavesAtOnce)
     EXPECT_EQ(filter, "xml súbor (*.xml)");
     EXPECT_TRUE(suffix.isEmpty());
     EXPECT_TRUE(nonNative && noPrompt && save);
+    // The confirmation has a Slovak title of its own.
+    const QList<ui::ShownMessage> shown = db.messages().shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].title, "Export do XML (eDane)");
     EXPECT_EQ(db.takeShown(), (QStringList{"SaveDialog: Uložiť xml súbor", "information: Uložený"}));
     EXPECT_EQ(storedPath(), chosen);
     EXPECT_EQ(d.cesta(), chosen + QStringLiteral(".xml"));
