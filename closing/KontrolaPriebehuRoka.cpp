@@ -71,7 +71,7 @@ const ZoznamKontroly kZoznamy[kPocetZoznamov] = {
      &SQLUzavierkaCommands::getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka,
      "CiastocneUhradeneDennik", &settings::KontrolaCiastUhrad},
     {"Zle uhradené doklady(na zlú stranu)", "   ČUK   DokladČísl      DátumZakni   VarSymbol           Suma ",
-     Sumy::Zarovnana, "Počet zle uhradené dokladov: ", &SQLUzavierkaCommands::getZleUhradeneUdajeFaPFaVDoPDoV,
+     Sumy::Zarovnana, "Počet zle uhradených dokladov: ", &SQLUzavierkaCommands::getZleUhradeneUdajeFaPFaVDoPDoV,
      "ZleUhradeneDennik", &settings::KontrolaZleUhrad},
 };
 

@@ -444,13 +444,14 @@ bool TThreadFillDB::getPrenosUspesny()
     return prenosUspesny;
 }
 
-bool TThreadFillDB::prenos(QWidget* owner, db::Connection& novyRok, bool dbExsist)
+uzavierka::VysledokPrenosu TThreadFillDB::prenos(QWidget* owner, db::Connection& novyRok, bool dbExsist)
 {
     TThreadFillDB form(owner);
     form.setNovyRokAdsConn(novyRok, dbExsist);
     form.vykonat();
-    const bool uspech = getPrenosUspesny();
-    if (uspech && (!form.ponechaneFaktury_.isEmpty() || !form.preplateneFaktury_.isEmpty())) {
+    if (!getPrenosUspesny())
+        return uzavierka::VysledokPrenosu::Zastaveny;
+    if (!form.ponechaneFaktury_.isEmpty() || !form.preplateneFaktury_.isEmpty()) {
         const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
         QStringList casti;
         if (!form.ponechaneFaktury_.isEmpty())
@@ -469,8 +470,9 @@ bool TThreadFillDB::prenos(QWidget* owner, db::Connection& novyRok, bool dbExsis
                          + QLatin1Char('\n') + form.preplateneFaktury_.join(QLatin1Char('\n'));
         ui::MessageService::instance().warning(owner, QApplication::applicationDisplayName(),
                                                casti.join(QStringLiteral("\n\n")));
+        return uzavierka::VysledokPrenosu::SUpozornenim;
     }
-    return uspech;
+    return uzavierka::VysledokPrenosu::Uspesny;
 }
 
 void TThreadFillDB::setHodiny(std::function<QDateTime()> h)

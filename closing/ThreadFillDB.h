@@ -1,6 +1,7 @@
 #pragma once
 #include "PrenosNovyRok.h"
 #include "ProgressDialog.h"
+#include "UzavierkaKroky.h"
 #include "Worker.h"
 
 #include <QDateTime>
@@ -77,9 +78,10 @@ public:
     // shown modally through the message service (kind "TThreadFillDB"); the
     // transfer has run to its end when it returns, also when the service
     // hands the window back at once. Carried invoices the next year keeps
-    // because its entries name them are named in a warning. Returns the
-    // verdict.
-    static bool prenos(QWidget* owner, db::Connection& novyRok, bool dbExsist);
+    // because its entries name them, and those both years pay beyond their
+    // total, are named in a warning. Returns the verdict, SUpozornenim when
+    // that warning was given.
+    static uzavierka::VysledokPrenosu prenos(QWidget* owner, db::Connection& novyRok, bool dbExsist);
 
     // The clock of the elapsed time; empty restores the system clock.
     static void setHodiny(std::function<QDateTime()> hodiny);

@@ -24,9 +24,13 @@ using Kontrola = std::function<VysledokKontroly(QWidget* owner, const QString& t
 // The closing and opening of the accounts; the choice of the old invoice
 // years, which it leaves in CGlobalVar::setGloSelOldYeaInUza.
 using Krok = std::function<bool(QWidget* owner)>;
+// How the transfer into the next year ended: stopped (failed or cancelled),
+// done, or done with a warning that names payments to mend, so that the
+// closing's last words can say so.
+enum class VysledokPrenosu { Zastaveny, Uspesny, SUpozornenim };
 // The transfer into the next year's database, given the open connection to
 // it and whether that database existed before this closing.
-using Prenos = std::function<bool(QWidget* owner, db::Connection& novyRok, bool dbExsist)>;
+using Prenos = std::function<VysledokPrenosu(QWidget* owner, db::Connection& novyRok, bool dbExsist)>;
 
 // The names the steps are registered under.
 inline const QString kKontrola = QStringLiteral("TFUzavierka");

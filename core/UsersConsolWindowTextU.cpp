@@ -43,7 +43,7 @@ QString CUsersConsolWindowText::getText(int I)
     case 12: return QStringLiteral("Prerušením operácie sa Vám údaje stratia!! Naozaj ukončit process?");
     case 13: return QStringLiteral("Obnoviť súbor?");
     case 17: return QStringLiteral("Dokončiť závierku obdobia?");
-    case 18: return QStringLiteral("Povolena tolerancia je väčšia od nastavenia ");
+    case 18: return QStringLiteral("Povolená tolerancia je väčšia od nastavenia ");
     case 19: return QStringLiteral("Máte viac ako jeden zoznam v databáze automaticky sa prvý vyberie!!");
     default: return QString(); // 14 included
     }

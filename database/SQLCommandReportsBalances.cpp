@@ -99,28 +99,20 @@ const QString kPaid = QStringLiteral("(abs(s.Uhradene) >= abs(s.Suma))");
 const QString kPartlyPaid = QStringLiteral("(s.Uhradene <> 0 AND abs(s.Uhradene) < abs(s.Suma))");
 const QString kUnpaid = QStringLiteral("(s.Uhradene = 0 AND s.Suma <> 0)");
 
-// The state filter: the states answered "Áno"; none when all are "Nie";
-// no filter when any answer is another text.
+// The state filter, as the dialog reads: each state answered "Nie" is left
+// out whatever the others say; "Áno" or no answer keeps it. The three
+// states part every invoice, so with all three answered this lists exactly
+// the states answered "Áno".
 QString stateFilter(const QString& uhrad, const QString& ciastuhrad, const QString& neuhrad)
 {
-    const QString ano = QStringLiteral("Áno");
     const QString nie = QStringLiteral("Nie");
-    QStringList chosen;
-    QStringList others;
+    QString filter;
     const std::pair<const QString*, const QString*> states[] = {
         {&uhrad, &kPaid}, {&ciastuhrad, &kPartlyPaid}, {&neuhrad, &kUnpaid}};
-    for (const auto& [answer, condition] : states) {
-        const QString a = answer->trimmed();
-        if (a == ano)
-            chosen << *condition;
-        else if (a == nie)
-            others << QStringLiteral("NOT ") + *condition;
-        else
-            return {};
-    }
-    if (chosen.isEmpty())
-        return QStringLiteral(" AND ") + others.join(QStringLiteral(" AND "));
-    return QStringLiteral(" AND (") + chosen.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    for (const auto& [answer, condition] : states)
+        if (answer->trimmed() == nie)
+            filter += QStringLiteral(" AND NOT ") + *condition;
+    return filter;
 }
 
 db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, const QString& saldoDo,

@@ -291,7 +291,10 @@ void TFAddEditRozpisDPH::vypocitatToleranciu()
     const double sadzba = cisloAleboNula(DBEdit_Sadzba->text());
     const double zaklad = cisloAleboNula(DBEdit_ZakladDane->text());
     const double dph = cisloAleboNula(DBEdit_DPH->text());
-    Edit_Tolerancia->setText(worktable::numberText(CService::naCenty(dph - sadzba * zaklad / 100)));
+    // The VAT shown and the VAT of base and rate, each on cents as a decimal
+    // (3.335 is 3.34), as the document's lines and sums take them.
+    const qint64 rozdiel = CService::centyDesatinne(dph) - CService::centyDesatinne(sadzba * zaklad / 100);
+    Edit_Tolerancia->setText(worktable::numberText(double(rozdiel) / 100.0));
 }
 
 void TFAddEditRozpisDPH::nastavitBox(QCheckBox* box, bool enabled)

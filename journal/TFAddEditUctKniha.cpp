@@ -951,6 +951,14 @@ bool TFAddEditUctKniha::controllBeforePost()
 
 bool TFAddEditUctKniha::controllCislo()
 {
+    // Entries of different numbers show none: the refusal names the field,
+    // as the amount's does.
+    if (zmiesane(Edit_Cislo)) {
+        chyba({errorText(1) + QStringLiteral(" \"Číslo\" a ") + errorText(8) + QStringLiteral("!!"),
+               QStringLiteral("001")},
+              Edit_Cislo);
+        return false;
+    }
     if (const auto c = uctkniha::kontrolaCisla(Edit_Cislo->text())) {
         chyba(*c, Edit_Cislo);
         return false;

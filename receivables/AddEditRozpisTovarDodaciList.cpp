@@ -219,7 +219,8 @@ void TFAddEditRozpisTovarDodaciList::vypocitatDph()
     const double sadzba = cisloAleboNula(Edit_SadzbaDPH->text());
     const double pocet = cisloAleboNula(Edit_Pocet->text());
     const double cena = cisloAleboNula(Edit_JednotkovaCena->text());
-    Edit_SumaDPH->setText(QString::number(CService::naCenty(sadzba / 100 * (pocet * cena)), 'f', 2));
+    // On cents as a decimal, as the invoice line rounds it: 23 % of 13.50 is 3.11.
+    Edit_SumaDPH->setText(CService::sumaText(sadzba / 100 * (pocet * cena)));
 }
 
 void TFAddEditRozpisTovarDodaciList::vybratSadzbu()

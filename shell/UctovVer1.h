@@ -24,6 +24,7 @@ class QStackedWidget;
 class QTimer;
 class QUrl;
 namespace db { class Connection; }
+namespace uzavierka { enum class VysledokPrenosu; }
 
 // The main window. On its first activation it runs the start-up: sign-in,
 // the organisation, the formats of the run, connecting (or creating) the
@@ -100,7 +101,7 @@ public:
     // The transfer into the next year's database over the connection given;
     // dbExsist tells whether that database was there before this closing.
     // Its verdict.
-    bool adatokAtviteleKovEv(db::Connection& parNovyRokAdsConn, bool dbExsist);
+    uzavierka::VysledokPrenosu adatokAtviteleKovEv(db::Connection& parNovyRokAdsConn, bool dbExsist);
 
     // ---- Pages ---------------------------------------------------------------
     // Closes the embedded list form and makes no page active. False when the

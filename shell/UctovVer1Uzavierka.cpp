@@ -40,12 +40,15 @@ uzavierka::VysledokKontroly skontrolovat(QWidget* owner, const QString& title)
 }
 
 // The closing's last word: a closing the user continued over a check that
-// listed problems does not call itself successful.
+// listed problems, or whose transfer warned (upozornit), does not call
+// itself successful and is told as a warning.
 void oznamitUzavierku(QWidget* owner, uzavierka::VysledokKontroly kontrola, const QString& uspesna,
-                      const QString& sProblemami, const QString& podrobnosti)
+                      const QString& sProblemami, const QString& podrobnosti, bool upozornit = false)
 {
     if (kontrola == uzavierka::VysledokKontroly::SProblemami)
         ui::MessageService::instance().warning(owner, appTitle(), sProblemami + QLatin1Char(' ') + podrobnosti);
+    else if (upozornit)
+        ui::MessageService::instance().warning(owner, appTitle(), uspesna + QLatin1Char(' ') + podrobnosti);
     else
         ui::MessageService::instance().information(owner, appTitle(), uspesna + QLatin1Char(' ') + podrobnosti);
 }
@@ -266,7 +269,8 @@ void TForm1::ShowRocnaUzavierka()
         }
 
         DM_AdsConn().setReindexNewDB(novyRokConn);
-        if (!adatokAtviteleKovEv(novyRokConn, !vytvorenaTeraz))
+        const uzavierka::VysledokPrenosu prenos = adatokAtviteleKovEv(novyRokConn, !vytvorenaTeraz);
+        if (prenos == uzavierka::VysledokPrenosu::Zastaveny)
             return;
         // The old year's list form goes before its connection is replaced;
         // one that refuses to close stops the closing with nothing written.
@@ -293,22 +297,31 @@ void TForm1::ShowRocnaUzavierka()
         // A failed connect has told why; the books are in the next year all the same.
         pripojenieMasterDatabazeUctDatabaze();
         // The closing accounts are not carried; the next year's closing check
-        // makes them again.
-        oznamitUzavierku(this, kontrola, QStringLiteral("Ročná uzávierka prebehla úspešne."),
+        // makes them again. A transfer that warned is not called successful:
+        // the payments it named still wait to be mended.
+        const bool upozornil = prenos == uzavierka::VysledokPrenosu::SUpozornenim;
+        const QString opravit =
+            upozornil ? QStringLiteral("Opravte úhrady faktúr, na ktoré upozornil prenos do roku %1. ").arg(novyRok)
+                      : QString();
+        oznamitUzavierku(this, kontrola,
+                         upozornil ? QStringLiteral("Ročná uzávierka prebehla s upozorneniami.")
+                                   : QStringLiteral("Ročná uzávierka prebehla úspešne."),
                          QStringLiteral("Ročná uzávierka prebehla, hoci protokol kontroly uviedol problémy."),
-                         QStringLiteral("Rok %1 je uzatvorený, účtuje sa v roku %2. Účty 702 a 710 sa do roku %2 "
-                                        "neprenášajú, ročná uzávierka roku %2 ich založí znova.")
-                             .arg(QString::number(rok), novyRok));
+                         opravit
+                             + QStringLiteral("Rok %1 je uzatvorený, účtuje sa v roku %2. Účty 702 a 710 sa do roku %2 "
+                                              "neprenášajú, ročná uzávierka roku %2 ich založí znova.")
+                                   .arg(QString::number(rok), novyRok),
+                         upozornil);
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.ShowRocnaUzavierka"));
     }
 }
 
-bool TForm1::adatokAtviteleKovEv(db::Connection& parNovyRokAdsConn, bool dbExsist)
+uzavierka::VysledokPrenosu TForm1::adatokAtviteleKovEv(db::Connection& parNovyRokAdsConn, bool dbExsist)
 {
     try {
         const uzavierka::Prenos prenos = uzavierka::KrokyUzavierky::instance().prenos();
-        return prenos && prenos(this, parNovyRokAdsConn, dbExsist);
+        return prenos ? prenos(this, parNovyRokAdsConn, dbExsist) : uzavierka::VysledokPrenosu::Zastaveny;
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TForm1.adatokAtviteleKovEv"));
     }

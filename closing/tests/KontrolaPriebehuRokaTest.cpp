@@ -267,7 +267,7 @@ protected:
         default:
             return zoznam("Zle uhradené doklady(na zlú stranu)", kHlavicka3,
                           {QStringLiteral("    FaV   F2024004 10.02.2024   4004         100.00")},
-                          "Počet zle uhradené dokladov: ");
+                          "Počet zle uhradených dokladov: ");
         }
     }
 

@@ -203,7 +203,7 @@ TEST_F(ThreadFillDBTest, TheStepRunsTheTransferToItsEnd)
             cas = form.Label_ElapsedTime->text();
         });
 
-        EXPECT_TRUE(TThreadFillDB::prenos(nullptr, novy.conn(), false));
+        EXPECT_EQ(TThreadFillDB::prenos(nullptr, novy.conn(), false), uzavierka::VysledokPrenosu::Uspesny);
 
         EXPECT_EQ(pocet.load(), 1);
         EXPECT_EQ(riadok, QString::fromUtf8(c.riadok));
@@ -214,7 +214,7 @@ TEST_F(ThreadFillDBTest, TheStepRunsTheTransferToItsEnd)
     // Handed back without being shown, it still runs once.
     std::atomic<int> pocet{0};
     uspesnyPrenos(&pocet);
-    EXPECT_TRUE(TThreadFillDB::prenos(nullptr, novy.conn(), true));
+    EXPECT_EQ(TThreadFillDB::prenos(nullptr, novy.conn(), true), uzavierka::VysledokPrenosu::Uspesny);
     EXPECT_EQ(pocet.load(), 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -222,7 +222,7 @@ TEST_F(ThreadFillDBTest, TheStepRunsTheTransferToItsEnd)
 // Invoices the transfer kept in the next year because its entries, offsets
 // or reminders name them, and the carried ones both years pay beyond their
 // total, are named once it has ended, after the window, each kind under its
-// own explanation; the verdict stays true.
+// own explanation; the verdict says the transfer warned.
 TEST_F(ThreadFillDBTest, KeptAndDoublePaidInvoicesAreNamedAfterTheTransfer)
 {
     CGlobalVar::instance().setUctovanyRok(QStringLiteral("2024"));
@@ -260,7 +260,7 @@ TEST_F(ThreadFillDBTest, KeptAndDoublePaidInvoicesAreNamedAfterTheTransfer)
             return v;
         });
 
-        EXPECT_TRUE(TThreadFillDB::prenos(nullptr, novy.conn(), true));
+        EXPECT_EQ(TThreadFillDB::prenos(nullptr, novy.conn(), true), uzavierka::VysledokPrenosu::SUpozornenim);
 
         const QList<ui::ShownMessage> shown = db.messages().shown();
         ASSERT_EQ(shown.size(), 2);
@@ -271,7 +271,7 @@ TEST_F(ThreadFillDBTest, KeptAndDoublePaidInvoicesAreNamedAfterTheTransfer)
 }
 
 // A transfer that fails shows its message once in the error box, the window
-// closes and the verdict is false, also after a successful run; the real
+// closes and the verdict is stopped, also after a successful run; the real
 // transfer failing at its first step leaves the next database as it was.
 TEST_F(ThreadFillDBTest, AFailingTransferIsShownOnceAndGivesFalse)
 {
@@ -311,7 +311,7 @@ TEST_F(ThreadFillDBTest, AFailingTransferIsShownOnceAndGivesFalse)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         uspesnyPrenos();
-        ASSERT_TRUE(TThreadFillDB::prenos(nullptr, novy.conn(), true));
+        ASSERT_EQ(TThreadFillDB::prenos(nullptr, novy.conn(), true), uzavierka::VysledokPrenosu::Uspesny);
         db.takeShown();
         c.nastavit();
         int vysledok = -1;
@@ -323,7 +323,7 @@ TEST_F(ThreadFillDBTest, AFailingTransferIsShownOnceAndGivesFalse)
             vysledok = d.isVisible() ? -2 : d.result();
         });
 
-        EXPECT_FALSE(TThreadFillDB::prenos(nullptr, novy.conn(), false));
+        EXPECT_EQ(TThreadFillDB::prenos(nullptr, novy.conn(), false), uzavierka::VysledokPrenosu::Zastaveny);
 
         EXPECT_EQ(vysledok, int(QDialog::Rejected));
         const QList<ui::ShownMessage> shown = db.messages().shown();
@@ -347,10 +347,10 @@ TEST_F(ThreadFillDBTest, TheRealTransferFillsTheNextYear)
     const QStringList urady = danoveUrady(db.conn());
     ASSERT_NE(danoveUrady(novy.conn()), urady);
 
-    const bool uspech = TThreadFillDB::prenos(nullptr, novy.conn(), false);
+    const uzavierka::VysledokPrenosu uspech = TThreadFillDB::prenos(nullptr, novy.conn(), false);
 
     EXPECT_EQ(db.takeShown(), QStringList{"TThreadFillDB: 2024"});
-    EXPECT_TRUE(uspech);
+    EXPECT_EQ(uspech, uzavierka::VysledokPrenosu::Uspesny);
     EXPECT_EQ(danoveUrady(novy.conn()), urady);
 }
 

@@ -107,7 +107,7 @@ TEST(UsersConsolWindowText, NumberedTexts)
         {1, "Ukončiť program?"},
         {6, "Pred vymazaním záznamu je doporučené previesť archiváciu !!\rSkutočne vymazať záznam?"},
         {11, "Zmazanie nebolo úspešné!!"},
-        {18, "Povolena tolerancia je väčšia od nastavenia "},
+        {18, "Povolená tolerancia je väčšia od nastavenia "},
         {19, "Máte viac ako jeden zoznam v databáze automaticky sa prvý vyberie!!"},
         {0, ""}, {-1, ""}, {8, ""}, {9, ""}, {14, ""}, {20, ""},
     };

@@ -370,6 +370,8 @@ TEST_P(PartnerStatementTest, PartnerFilter)
 TEST_P(PartnerStatementTest, PaymentStates)
 {
     // Paid: 001, 006; partly paid: 002; unpaid: 003 and the credit note 004.
+    // A state answered "Nie" is left out whatever the others say; "Áno",
+    // no answer (as the dialog opens) or another text keeps it.
     struct Case {
         const char *uhrad, *ciastuhrad, *neuhrad;
         QStringList invoices;
@@ -384,8 +386,15 @@ TEST_P(PartnerStatementTest, PaymentStates)
         {"Áno", "Nie", "Áno", {"001", "006", "003", "004"}},
         {"Áno", "Áno", "Áno", all},
         {"Nie", "Nie", "Nie", {}},
-        {"Ano", "Nie", "Nie", all},
-        {"Nie", "", "Nie", all},
+        {"", "", "", all},
+        {"Áno", "", "", all},
+        {"Nie", "", "", {"002", "003", "004"}},
+        {"", "Nie", "", {"001", "006", "003", "004"}},
+        {"", "", "Nie", {"001", "002", "006"}},
+        {"Áno", "", "Nie", {"001", "002", "006"}},
+        {" Nie ", "Áno", "", {"002", "003", "004"}},
+        {"Ano", "Nie", "Nie", {"001", "006"}},
+        {"Nie", "", "Nie", {"002"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.uhrad << " " << c.ciastuhrad << " " << c.neuhrad);
@@ -495,10 +504,14 @@ TEST_P(PartnerStatementTest, OverdueDaysOfOpenAndSettledInvoices)
         {"31", "0", "Áno", {"027"}},
         {"0", "9", "Áno", {"024", "025", "028"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.od << ".." << c.doo << " " << c.uhrad);
-        EXPECT_EQ(invoices({.uhrad = c.uhrad, .dniOd = c.od, .dniDo = c.doo, .ico = "33333333"}), c.invoices);
-    }
+    // The other two states answered "Áno" or, as the dialog opens, not at all.
+    for (const char* ostatne : {"Áno", ""})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.od << ".." << c.doo << " " << c.uhrad << " '" << ostatne << "'");
+            EXPECT_EQ(invoices({.uhrad = c.uhrad, .ciastuhrad = ostatne, .neuhrad = ostatne, .dniOd = c.od,
+                                .dniDo = c.doo, .ico = "33333333"}),
+                      c.invoices);
+        }
 }
 
 // At the dialog's defaults (every state, 0 to 0 days) a partner's statement

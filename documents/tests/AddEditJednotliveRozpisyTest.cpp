@@ -246,7 +246,7 @@ TEST_F(AddEditJednotliveRozpisyTest, AVatBeyondTheToleranceAsksAndCancelKeepsThe
     db.messages().service().pushAnswer(ui::Answer::Cancel);
     EXPECT_FALSE(ulozit(*d));
     EXPECT_EQ(db.takeShown(),
-              QStringList{QStringLiteral("question: Povolena tolerancia je väčšia od nastavenia 0.01!! Uložiť??")});
+              QStringList{QStringLiteral("question: Povolená tolerancia je väčšia od nastavenia 0.01!! Uložiť??")});
     EXPECT_EQ(d->Edit_SumaDPH->text(), QStringLiteral("4.22"));
     EXPECT_FALSE(TFAddEditJednotliveRozpisy::getulozil());
     EXPECT_EQ(riadok(1), QStringLiteral("Tovar 2 10.5 20 4.2 21 25.2 20 0"));

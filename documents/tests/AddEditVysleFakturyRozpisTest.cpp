@@ -1634,4 +1634,53 @@ TEST_F(CentyTest, AnUntouchedDocumentWithAHalfCentVatSumKeepsItsFigures)
     EXPECT_EQ(priznanieMarec(), QStringList({"344.85", "74.79"}));
 }
 
+// A header a whole cent away from its lines (base 100.00, VAT 23.00) is no
+// rounding of them: the invoice opens showing what its lines hold and a save
+// writes that. Only a header within half a cent of them is kept.
+TEST_F(CentyTest, AHeaderACentAwayFromItsLinesFollowsThem)
+{
+    const struct {
+        const char* name;
+        double zaklad, dph, spolu;
+    } pripady[] = {
+        {"the base a cent above", 100.01, 23, 123.01}, {"the base a cent below", 99.99, 23, 122.99},
+        {"the VAT a cent above", 100, 23.01, 123.01},  {"the VAT a cent below", 100, 22.99, 122.99},
+        {"the total a cent above", 100, 23, 123.01},   {"as the lines hold it", 100, 23, 123},
+    };
+    const QStringList podlaLiniek{"100.00", "23.00", "123.00", "100.00", "23.00", "123.00"};
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbKnihFaktur"));
+        db.exec(QStringLiteral("DELETE FROM tbJednotkyPreRozpis"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumZaknihovania,"
+                               " DatumVystav, DatumDodania, DatVyhot, DatumSplat, SumBezDph, SumaDph, SumSDph,"
+                               " ObchPartn_FK, Popis, FormaUhrady, VystavilPriezviskoMeno, HoreText, Storno, Zalohova,"
+                               " OldYear, Zahranicne, Nezdanitelna) VALUES (30, 51, '0000000030', '0000000030',"
+                               " '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-10', '2025-03-25', ?, ?, ?, ?,"
+                               " 'Tovar', 'prevodom', 'Ján Kováč', 'Fakturujeme Vám', 0, 0, 0, 0, 0)"),
+                {c.zaklad, c.dph, c.spolu, kPlatca});
+        db.exec(QStringLiteral("INSERT INTO tbJednotkyPreRozpis (ID, FakturaID_FK, NazovPolozky, Mnozstvo,"
+                               " JednotkovaCena, SadzbaDPH, SumaDPH, CenaBezDPH, DanTyp, PrenesDanPov)"
+                               " VALUES (301, 30, 'Tovar', 1, 100, 23, 23, 100, '01', 0)"));
+        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, Popis, ZakladDane, SadzdbaDane,"
+                               " SumaDPH, SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan)"
+                               " VALUES (401, 51, 30, '', 100, 23, 23, 44, '01', 0, 0)"));
+
+        QStringList otvorene;
+        bool ulozeny = false;
+        vKnihe(51, false, upravit, [&](Editor& e) {
+            otvorene = sucty(e);
+            e.Edit_Popis->setText(QStringLiteral("Tovar a montáž"));
+            ulozeny = ulozit(e);
+        }, 30);
+        EXPECT_EQ(otvorene, podlaLiniek);
+        EXPECT_TRUE(ulozeny) << db.takeShown().join('|').toStdString();
+        const QVariantMap f = faktura(QStringLiteral("ID = 30"));
+        EXPECT_EQ(CService::sumaText(f["SumBezDph"].toDouble()), QStringLiteral("100.00"));
+        EXPECT_EQ(CService::sumaText(f["SumaDph"].toDouble()), QStringLiteral("23.00"));
+        EXPECT_EQ(CService::sumaText(f["SumSDph"].toDouble()), QStringLiteral("123.00"));
+    }
+}
+
 } // namespace vyslefakturytest

@@ -399,9 +399,42 @@ TEST_F(RozpisDPHFormsTest, AVatBeyondTheToleranceIsSavedOnlyWhenTheUserAgrees)
         EXPECT_EQ(ulozit(d), c.closed);
         EXPECT_EQ(d.getUlozil(), c.closed);
         EXPECT_EQ(db.takeShown(),
-                  QStringList{QStringLiteral("question: Povolena tolerancia je väčšia od nastavenia 0.01!! Uložiť??")});
+                  QStringList{QStringLiteral("question: Povolená tolerancia je väčšia od nastavenia 0.01!! Uložiť??")});
         EXPECT_EQ(d.Edit_Tolerancia->text(), QStringLiteral("0.02"));
         EXPECT_EQ(riadok(1), QString::fromUtf8(c.ulozene));
+    }
+}
+
+// The tolerance is the VAT typed less the VAT of base and rate, each on cents
+// as a decimal: at a VAT of half a cent only the rounding away from zero
+// shows 0, the other is a cent off and asks when no cent is allowed.
+TEST_F(RozpisDPHFormsTest, TheToleranceOfAHalfCentVatTakesTheDecimalRounding)
+{
+    CSettings::write(settings::PovolenaTolerancia, QStringLiteral("0"));
+    const struct {
+        double zaklad, sadzba;
+        const char *dph, *tolerancia;
+    } pripady[] = {
+        {14.5, 23, "3.34", "0"},   {14.5, 23, "3.33", "-0.01"}, {13.5, 23, "3.11", "0"},
+        {13.5, 23, "3.10", "-0.01"}, {-14.5, 23, "-3.34", "0"}, {-14.5, 23, "-3.33", "0.01"},
+        {10.05, 10, "1.01", "0"},  {33.33, 20, "6.67", "0"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(testing::Message() << p.zaklad << " at " << p.sadzba << ", VAT " << p.dph);
+        db.exec(QStringLiteral("DELETE FROM tbRozpisDPH"));
+        vlozit({{1, p.zaklad, p.sadzba, 0}});
+        otvorit();
+        TFAddEditRozpisDPH d;
+        d.setID2(1);
+        d.DBEdit_DPH->setText(QLatin1String(p.dph));
+        const bool pyta = std::string(p.tolerancia) != "0";
+        if (pyta)
+            db.messages().service().pushAnswer(ui::Answer::Cancel);
+        db.takeShown();
+        EXPECT_EQ(ulozit(d), !pyta);
+        EXPECT_EQ(d.Edit_Tolerancia->text(), QLatin1String(p.tolerancia));
+        const QString otazka = QStringLiteral("question: Povolená tolerancia je väčšia od nastavenia 0!! Uložiť??");
+        EXPECT_EQ(db.takeShown(), pyta ? QStringList{otazka} : QStringList());
     }
 }
 

@@ -356,6 +356,37 @@ INSTANTIATE_TEST_SUITE_P(
                {}}),
     [](const ::testing::TestParamInfo<Pripad>& info) { return std::string(info.param.name); });
 
+// ---- a mixed number ------------------------------------------------------------------------------
+
+// Entries of different numbers show none, and the save waits for one,
+// refused by the field's name as the entry editor refuses an amount; the
+// number typed then goes to every entry.
+TEST_F(MultiEditUctKnihaTest, DifferentNumbersAreRefusedByNameUntilOneIsTyped)
+{
+    ulozit({Zaznam{.cislo = "7"}, Zaznam{.cislo = "8"}});
+    const QStringList pred = stav();
+    TFMultiEditUctKniha d(nullptr);
+    d.setIdListString(QStringLiteral("1,2"));
+    testsupport::showActive(&d);
+    EXPECT_TRUE(d.zmiesanePolia().contains(QStringLiteral("Edit_Cislo")));
+    EXPECT_TRUE(d.Edit_Cislo->text().isEmpty());
+    db.takeShown();
+
+    EXPECT_FALSE(stlacit(d, d.BitBtn_Ulozit));
+    const ui::FormTexts& t = ui::formTexts();
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + t.errorText(1)
+                                          + QStringLiteral(" \"Číslo\" a ") + t.errorText(8)
+                                          + QStringLiteral("!!Kód riešenia:001")});
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit_Cislo);
+    EXPECT_EQ(stav(), pred);
+
+    napisat(d.Edit_Cislo, QStringLiteral("9"), d.Edit_Popis);
+    EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+    EXPECT_EQ(kody(), QStringList());
+    EXPECT_EQ(stav(), (QStringList{"1|9|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0",
+                                   "2|9|10.01.2024|Starý|null|5|2|100.00|null|0|null|0|0|null|0"}));
+}
+
 // ---- a mixed amount ------------------------------------------------------------------------------
 
 TEST_F(MultiEditUctKnihaTest, AMixedAmountStaysEmptyUntilTyped)

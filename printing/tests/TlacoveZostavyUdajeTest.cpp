@@ -6,6 +6,7 @@
 #include "TlacoveZostavyInternal.h"
 
 #include "DataModule_AdsMaster.h"
+#include "DbQuery.h"
 #include "ErrorTextU.h"
 #include "FormTestFixture.h"
 #include "GlobalVarU.h"
@@ -631,6 +632,60 @@ TEST_F(TlacoveZostavyUdajeTest, SaldoPrintChecksTheOverdueDaysAndTheIcoAgain)
     }
     EXPECT_EQ(tlacDate().readString(QStringLiteral("SaldoKontoDodavatelia"), QStringLiteral("ICO")),
               QStringLiteral("00000123"));
+}
+
+// "Uhradené:" answered "Nie" while the other two states stay as the page
+// opens them: the customers' statement leaves the settled and the overpaid
+// invoices out, at the default days and at "Od:" 1 "Do:" 30 alike.
+TEST_F(TlacoveZostavyUdajeTest, SaldoWithoutTheSettledInvoicesAsTheDialogOpens)
+{
+    const auto analyticky = [this](const char* su, const char* nazov) {
+        return QString::number(ucet(QLatin1String(su), QStringLiteral("001"), QString::fromUtf8(nazov)));
+    };
+    const QString o311 = analyticky("311", "Odberatelia");
+    const QString o602 = analyticky("602", "Tržby");
+    const QString o221 = analyticky("221", "Banka");
+    db.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (9, 'Gama s.r.o.', '33333333')"));
+    // Each due on 1 May, 16 days before today: open, settled 10 days late,
+    // overpaid 10 days late, paid in part.
+    const struct {
+        int id;
+        double zaplatene;
+    } faktury[] = {{1, 0}, {2, 100}, {3, 120}, {4, 40}};
+    for (const auto& f : faktury) {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, DatumZaknihovania, DatumSplat,"
+                               " SumSDph, VarSymb, ObchPartn_FK, Popis, Storno, Zalohova, OldYear)"
+                               " VALUES (?, 51, ?, '2024-03-01', '2024-05-01', 100, ?, 9, 'Faktúra', 0, 0, 0)"),
+                {f.id, QStringLiteral("00%1").arg(f.id), QStringLiteral("VS%1").arg(f.id)});
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (Dennik_FK, Cislo, Datum, Uct_UctOsn_FK, Pr_UctOsn_FK,"
+                               " Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear)"
+                               " VALUES (51, ?, '2024-03-01', ?, ?, 100, 51, ?, 0, 0, 51, 0)"),
+                {f.id, o311, o602, f.id});
+        if (f.zaplatene != 0)
+            db.exec(QStringLiteral("INSERT INTO tbUctovDennik (Dennik_FK, Cislo, Datum, Uct_UctOsn_FK, Pr_UctOsn_FK,"
+                                   " Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear)"
+                                   " VALUES (2, ?, '2024-05-11', ?, ?, ?, 0, 0, 51, ?, 2, 0)"),
+                    {10 + f.id, o221, o311, f.zaplatene, f.id});
+    }
+    const struct {
+        const char *od, *doo;
+    } pripady[] = {{"0", "0"}, {"1", "30"}};
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(testing::Message() << c.od << ".." << c.doo);
+        QFile::remove(tlacDatePath());
+        auto d = otvor(QStringLiteral("SaldoKontoOdberatelia"));
+        ASSERT_EQ(d->ComboBox_CiastUhrad->currentIndex(), -1);
+        ASSERT_EQ(d->ComboBox_Neuhrad->currentIndex(), -1);
+        dni(d->DTP_SaldokontoOd, {2024, 3, 1}, d->DTP_SaldokontoDo, {2024, 3, 1});
+        d->Edit_PosplatnostiOd->setText(QString::fromLatin1(c.od));
+        d->Edit_PosplatnostiDo->setText(QString::fromLatin1(c.doo));
+        d->ComboBox_Uhrad->setCurrentIndex(d->ComboBox_Uhrad->findText(QStringLiteral("Nie")));
+        db::Query q = sqlcmd::openQuery(db.conn(), d->getSqlCommandByinitIndicataor(d->iniFileIndicator));
+        QStringList riadky;
+        while (q.next())
+            riadky << q.asString(QStringLiteral("Cislo")) + QLatin1Char('/') + q.asString(QStringLiteral("CUD"));
+        EXPECT_EQ(riadky, (QStringList{"001/51", "004/51", "004/2"}));
+    }
 }
 
 TEST_F(TlacoveZostavyUdajeTest, SumsPrintHasTheSyntheticAccountsBalance)

@@ -67,27 +67,19 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
     return st;
 }
 
+// Each state answered "Nie" left out; "Áno", nothing or another text keeps it.
 QString plainStateFilter(const QString& uhrad, const QString& ciastuhrad, const QString& neuhrad)
 {
     const QString paid = QStringLiteral("(abs(s.Uhradene) >= abs(s.Suma))");
     const QString partly = QStringLiteral("(s.Uhradene <> 0 AND abs(s.Uhradene) < abs(s.Suma))");
     const QString unpaid = QStringLiteral("(s.Uhradene = 0 AND s.Suma <> 0)");
-    QStringList chosen;
-    QStringList others;
+    QStringList leftOut;
     const std::pair<const QString*, const QString*> states[] = {
         {&uhrad, &paid}, {&ciastuhrad, &partly}, {&neuhrad, &unpaid}};
-    for (const auto& [answer, condition] : states) {
-        const QString a = answer->trimmed();
-        if (a == QStringLiteral("Áno"))
-            chosen << *condition;
-        else if (a == QStringLiteral("Nie"))
-            others << QStringLiteral("NOT ") + *condition;
-        else
-            return {};
-    }
-    if (chosen.isEmpty())
-        return QStringLiteral(" AND ") + others.join(QStringLiteral(" AND "));
-    return QStringLiteral(" AND (") + chosen.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    for (const auto& [answer, condition] : states)
+        if (answer->trimmed() == QStringLiteral("Nie"))
+            leftOut << QStringLiteral("NOT ") + *condition;
+    return leftOut.isEmpty() ? QString() : QStringLiteral(" AND ") + leftOut.join(QStringLiteral(" AND "));
 }
 
 db::Statement plainPartnerStatement(bool customers, const QString& saldoOd, const QString& saldoDo,
@@ -257,6 +249,7 @@ TEST_F(ListingsCsvTest, PartnerStatementsPrintAsReadFromTheBalanceViews)
         {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "-100000", "100000", "00000000", {2025, 1, 15}, 350},
         {"01.12.2023", "01.02.2025", "Áno", "Áno", "Áno", "-100000", "100000", "00000000", {2025, 1, 15}, 400},
         {"01.01.2024", "01.01.2025", "Nie", "Áno", "Áno", "0", "30", "00000000", {2025, 1, 15}, 15},
+        {"01.01.2024", "01.01.2025", "Nie", "", "", "0", "30", "00000000", {2025, 1, 15}, 15},
         {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "0", "0", "00000000", {2025, 1, 15}, 350},
         {"01.01.2024", "01.01.2025", "Áno", "Áno", "Áno", "1", "30", "00000000", {2024, 6, 30}, 90},
         {"01.01.2024", "01.01.2025", "Nie", "Áno", "Áno", "31", "0", "00000000", {2024, 10, 1}, 100},

@@ -126,6 +126,29 @@ TEST_F(AddEditRozpisTovarTest, TheVatFollowsCountPriceAndRate)
     }
 }
 
+// A VAT on half a cent is rounded as a decimal, half away from zero, as the
+// invoice line rounds it: 23 % of 13.50 is 3.11, not the 3.10 of its binary
+// double 3.10499….
+TEST_F(AddEditRozpisTovarTest, AVatOnHalfACentRoundsAsADecimal)
+{
+    const struct {
+        const char *pocet, *cena, *sadzba, *dph;
+    } pripady[] = {
+        {"1", "13.5", "23", "3.11"},   {"1", "14.5", "23", "3.34"},    {"3", "4.5", "23", "3.11"},
+        {"2", "7.25", "23", "3.34"},   {"1", "10.05", "10", "1.01"},   {"1", "0.05", "10", "0.01"},
+        {"1", "10.025", "20", "2.01"}, {"1", "0.7", "5", "0.04"},      {"1", "2.15", "10", "0.22"},
+        {"-1", "13.5", "23", "-3.11"}, {"1.5", "2.3", "23", "0.79"},   {"1", "13.48", "23", "3.10"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(testing::Message() << p.pocet << " x " << p.cena << " at " << p.sadzba);
+        auto d = novy();
+        d->Edit_SadzbaDPH->setText(QLatin1String(p.sadzba));
+        testsupport::leaveEdit(d->Edit_Pocet, QLatin1String(p.pocet), d->Edit_MernJedn);
+        testsupport::leaveEdit(d->Edit_JednotkovaCena, QLatin1String(p.cena), d->Edit_SumaDPH);
+        EXPECT_EQ(d->Edit_SumaDPH->text(), QLatin1String(p.dph));
+    }
+}
+
 // A VAT typed by hand stays until count or price changes again; then it is
 // computed anew.
 TEST_F(AddEditRozpisTovarTest, AHandTypedVatIsReplacedWhenACountChanges)

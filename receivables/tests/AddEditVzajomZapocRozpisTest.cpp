@@ -805,6 +805,52 @@ TEST_F(VzajomZapocRozpisTest, AnOffsetTheJournalPostsKeepsItsInvoicesAndSums)
     EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 7 1 60 60")});
 }
 
+// Another user posts the offset while this save of a change waits for the
+// write lock: the save, judged by what is stored once it may write, is
+// refused as a change of a posted offset; nothing of it is written.
+TEST_F(VzajomZapocRozpisTest, AnOffsetPostedWhileItsChangeWaitsIsRefused)
+{
+    parFaktur();
+    zapocet(1, "1", 1, 100, 100);
+    riadok(1, 1, 30, 51, "0000000030", 100);
+    riadok(2, 1, 31, 50, "0000000031", 100);
+    kody();
+    const QStringList predtym = riadky();
+    TFVzajomZapocRozpis d;
+    d.edit(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("1"));
+    testsupport::showActive(&d);
+    for (ui::ListGrid* grid : {d.DBGrid_RozpisPoh, d.DBGrid_RozpisZav}) {
+        vybratRiadok(grid, 0);
+        testsupport::answerDialog([](QDialog& dlg) {
+            auto* e = qobject_cast<TFAddEditVzjZpPohZav*>(&dlg);
+            ASSERT_NE(e, nullptr);
+            e->DBEdit_Zapoc->setText(QStringLiteral("60"));
+            ulozit(*e);
+        });
+        (grid == d.DBGrid_RozpisPoh ? d.BitBtn_EditPoh : d.BitBtn_EditZav)->click();
+    }
+    ASSERT_EQ(kody(true), QStringList());
+    ASSERT_EQ(d.Edit_CelkomPoh->text(), QStringLiteral("60.00"));
+    {
+        testsupport::SecondUser iny(db.conn(), [](db::Connection& c) {
+            c.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, FaktKnih, Fakt_FK,"
+                                  " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha) VALUES (1, 21, 1, '2024-03-10', 50, 31,"
+                                  " 51, 30, 100, 21)"));
+        });
+        EXPECT_FALSE(ulozit(d));
+        EXPECT_TRUE(iny.saved());
+    }
+    EXPECT_EQ(kody(true), QStringList{QStringLiteral(
+                              "027 Uloženie nebolo úspešné!! Vzájomný zápočet č. 1 je zaúčtovaný v účtovnom denníku:"
+                              " denník 21 zápis 1 (100.00). Jeho faktúry ani započítané sumy sa nedajú zmeniť. Najprv"
+                              " tieto zápisy opravte alebo vymažte.")});
+    EXPECT_EQ(znacky(), QStringLiteral("1"));
+    EXPECT_EQ(riadky(), predtym);
+    EXPECT_EQ(zapocty(), QStringList{QStringLiteral("1 1 1 100 100")});
+    EXPECT_FALSE(TFVzajomZapocRozpis::getUlozil());
+    EXPECT_TRUE(d.isVisible());
+}
+
 // An offset changed by an earlier version after an entry posted it (the
 // entry's invoices no longer both in it) no longer counts that entry as its
 // posting and may change; lowered below what the entry posted of an invoice

@@ -104,7 +104,7 @@ TEST(MainWindowFormChoice, YearTextAndClosingMonth)
             EXPECT_EQ(uzavierkaPovolena(mesiac), mesiac >= 1 && mesiac <= 11) << mesiac;
         registry.setUzatvorenieOtvorenie([](QWidget*) { return true; });
         registry.setVyberStarychRokov([](QWidget*) { return true; });
-        registry.setPrenos([](QWidget*, db::Connection&, bool) { return true; });
+        registry.setPrenos([](QWidget*, db::Connection&, bool) { return uzavierka::VysledokPrenosu::Uspesny; });
         for (int mesiac = -1; mesiac <= 13; ++mesiac)
             EXPECT_EQ(uzavierkaPovolena(mesiac), mesiac >= 1 && mesiac <= 12) << mesiac;
     }

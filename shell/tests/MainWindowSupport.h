@@ -174,9 +174,9 @@ inline void zaregistrovatFormulare(TForm1& form, QStringList* log)
 // Closing steps that write their calls to log ("TFUzavierka <title>",
 // "TFUzatOtvorUct", "TFRokZakVkniFak", "TThreadFillDB <dbExsist>"; " (another
 // owner)" added when not opened over okno) and return the verdict set for
-// their name (true when none is; the check answers kontrola for true). The
-// registry of closing steps is empty when the object comes and when it
-// goes, so that tests stay independent.
+// their name (true when none is; the check answers kontrola and the transfer
+// prenos for true). The registry of closing steps is empty when the object
+// comes and when it goes, so that tests stay independent.
 struct TestKrokyUzavierky {
     TestKrokyUzavierky() { uzavierka::KrokyUzavierky::instance().clear(); }
     ~TestKrokyUzavierky() { uzavierka::KrokyUzavierky::instance().clear(); }
@@ -203,8 +203,9 @@ struct TestKrokyUzavierky {
                 kroky.setPrenos([this](QWidget* owner, db::Connection& novyRok, bool dbExsist) {
                     prenosCesta = novyRok.path();
                     prenosOtvorene = novyRok.isOpen();
-                    return krok(owner, uzavierka::kPrenos,
-                                dbExsist ? QStringLiteral(" true") : QStringLiteral(" false"));
+                    const bool verdikt =
+                        krok(owner, uzavierka::kPrenos, dbExsist ? QStringLiteral(" true") : QStringLiteral(" false"));
+                    return verdikt ? prenos : uzavierka::VysledokPrenosu::Zastaveny;
                 });
         }
     }
@@ -214,6 +215,8 @@ struct TestKrokyUzavierky {
     QHash<QString, bool> verdikty;
     // What the check answers when its verdict is true.
     uzavierka::VysledokKontroly kontrola = uzavierka::VysledokKontroly::Uspesna;
+    // What the transfer answers when its verdict is true.
+    uzavierka::VysledokPrenosu prenos = uzavierka::VysledokPrenosu::Uspesny;
     // The connection the transfer was given: its file, and whether it was open.
     QString prenosCesta;
     bool prenosOtvorene = false;

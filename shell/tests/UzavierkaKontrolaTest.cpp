@@ -111,19 +111,23 @@ TEST_F(UzavierkaKontrolaTest, MonthElevenIsClosedAfterTheCheck)
 
 // "Pokračovať" over a check whose protocol listed an unposted receipt
 // closes the month or the year all the same, and the closing says that the
-// protocol listed problems; a clean check keeps the success text. The year's
-// steps after the check are scripted.
+// protocol listed problems; a clean check keeps the success text. A year
+// whose transfer warned of payments to mend ends saying so, never
+// "úspešne". The year's steps after the check are scripted.
 TEST_F(UzavierkaKontrolaTest, TheClosingSaysWhenTheProtocolListedProblems)
 {
     const QString mesiac = QStringLiteral("Mesiac November 2024 je uzatvorený, účtuje sa v mesiaci December.");
     const QString rok = QStringLiteral("Rok 2024 je uzatvorený, účtuje sa v roku 2025. Účty 702 a 710 sa do roku 2025 "
                                        "neprenášajú, ročná uzávierka roku 2025 ich založí znova.");
+    const QString opravit = QStringLiteral("Opravte úhrady faktúr, na ktoré upozornil prenos do roku 2025. ");
     const struct {
         const char* name;
         int mesiac;
         bool nezauctovany;
         const char* druh; // of the last box
         QString text;
+        // The transfer's verdict: it warned of payments to mend.
+        uzavierka::VysledokPrenosu prenos = uzavierka::VysledokPrenosu::Uspesny;
     } cases[] = {
         {"month, clean", 11, false, "information", QStringLiteral("Mesačná uzávierka prebehla úspešne. ") + mesiac},
         {"month, unposted receipt", 11, true, "warning",
@@ -131,6 +135,12 @@ TEST_F(UzavierkaKontrolaTest, TheClosingSaysWhenTheProtocolListedProblems)
         {"year, clean", 12, false, "information", QStringLiteral("Ročná uzávierka prebehla úspešne. ") + rok},
         {"year, unposted receipt", 12, true, "warning",
          QStringLiteral("Ročná uzávierka prebehla, hoci protokol kontroly uviedol problémy. ") + rok},
+        {"year, clean, the transfer warned", 12, false, "warning",
+         QStringLiteral("Ročná uzávierka prebehla s upozorneniami. ") + opravit + rok,
+         uzavierka::VysledokPrenosu::SUpozornenim},
+        {"year, unposted receipt, the transfer warned", 12, true, "warning",
+         QStringLiteral("Ročná uzávierka prebehla, hoci protokol kontroly uviedol problémy. ") + opravit + rok,
+         uzavierka::VysledokPrenosu::SUpozornenim},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +154,7 @@ TEST_F(UzavierkaKontrolaTest, TheClosingSaysWhenTheProtocolListedProblems)
         });
         kroky.okno = form.get();
         kroky.log.clear();
+        kroky.prenos = c.prenos;
         if (c.mesiac == 12)
             kroky.registrovat({uzavierka::kUzatvorenieOtvorenie, uzavierka::kStareRoky, uzavierka::kPrenos});
         messages.service().clearQueues();

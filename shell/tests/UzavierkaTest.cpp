@@ -415,7 +415,7 @@ TEST_F(UzavierkaTest, YearClosingLeavesTheNextYearToAnotherUserWhoOpenedIt)
         EXPECT_EQ(iny.start(novyRok.path()), QStringLiteral("open"));
         EXPECT_EQ(iny.run(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("ok"));
         EXPECT_EQ(iny.run(ulozit.arg(100)), QStringLiteral("ok"));
-        return false;
+        return uzavierka::VysledokPrenosu::Zastaveny;
     });
 
     form->Uzvierka1->trigger();
