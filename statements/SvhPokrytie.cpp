@@ -415,7 +415,9 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 : QStringLiteral("kód %1 riadku %2%3")
                       .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
                            s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString());
-            (k.kody.isEmpty() ? opacnaBezKodu : opacnaKodom) = true;
+            // A balance no row can take on its side is only named.
+            if (!n.mozneRiadky.isEmpty())
+                (k.kody.isEmpty() ? opacnaBezKodu : opacnaKodom) = true;
             pridatRiadok(out, n, s,
                          QStringLiteral("%1 ho odpočíta od zostatkov %2; %3%4")
                              .arg(kto, strany(k.strana), mozneRiadky(n), kodRady(n, s)));
@@ -487,7 +489,7 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     if (out.isEmpty())
         return {};
     // Only where a row can take what is named.
-    if (dajuSaPriradit || opacna || !pokrytie.kody.isEmpty()) {
+    if (dajuSaPriradit || opacnaKodom || opacnaBezKodu || !pokrytie.kody.isEmpty()) {
         QString rada = QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
                                       "účty priradené riadku nahrádzajú jeho predvolené účty.");
         if (opacnaKodom)

@@ -6,12 +6,14 @@
 #include "ExceptionU.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
+#include "SvhTlac.h"
 #include "ServiceU.h"
 #include "UctyVykazu.h"
 #include "VzsVypocet.h"
 
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -622,6 +624,20 @@ void urcitObojstranne(Rozlozenie& rozlozenie, const QList<std::pair<QString, QCh
     for (auto it = strany.cbegin(); it != strany.cend(); ++it)
         if (it.value() == 3 && !kOdpocitaneUcty.contains(it.key()))
             rozlozenie.obojstranneUcty.insert(it.key());
+}
+
+void urcitObeStrany(Rozlozenie& rozlozenie, const std::function<QString(int)>& popis, int posledny)
+{
+    // "+/- 261", "(+/- 097) +/- 098", "/-/353", "473A/-/255A".
+    static const QRegularExpression znacka(QStringLiteral("(?:\\+/-|/-/)\\s*(\\d{3})"));
+    rozlozenie.obeStrany.clear();
+    for (int r = 1; r <= posledny; ++r) {
+        QStringList ucty;
+        for (const QRegularExpressionMatch& m : znacka.globalMatch(popis(r)))
+            ucty << m.captured(1);
+        if (!ucty.isEmpty())
+            rozlozenie.obeStrany.insert(trojmiestny(r), ucty);
+    }
 }
 
 bool kodLenStranyClena(const Rozlozenie& rozlozenie, const QString& kod)
@@ -1785,20 +1801,24 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 continue;
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1) {
-                // Named only when a row took it on the other side of an
-                // account the layout splits by side (by a code, by default
-                // or always; not the tax accounts netted together), and
-                // another row could take it on its own.
+                // Named when a row took it on the other side (by a code, by
+                // default or always; not the tax accounts netted together):
+                // of an account the layout splits by side when another row
+                // could take it on its own; of an account with rows of one
+                // side only unless the row's caption shows it either way.
                 const int c = vzate.at(i).front();
                 const QString& kod = d->kodyClenov.at(c);
                 const QChar kladna = d->kladnaClenov.at(c);
                 const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
-                if (kladna.isNull() || kladna == strana || !d->jeObojstranny(a.ucet.syn))
+                if (kladna.isNull() || kladna == strana)
                     continue;
                 const QString& riadok = d->riadkyClenov.at(c);
+                const bool obojstranny = d->jeObojstranny(a.ucet.syn);
+                if (!obojstranny && d->rozlozenie.obeStrany.value(riadok).contains(a.ucet.syn))
+                    continue;
                 QStringList mozne = d->mozneRiadky(a.ucet.syn, zostatok);
                 mozne.removeAll(riadok);
-                if (mozne.isEmpty())
+                if (obojstranny && mozne.isEmpty())
                     continue;
                 Nezapocitany n;
                 n.ucet = nazovAnalytiky(a.ucet);
@@ -1806,6 +1826,7 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 n.riadky = {riadok};
                 n.nazov = d->nazov(a);
                 n.mozneRiadky = mozne;
+                n.inaStrana = mozne.isEmpty();
                 n.opacnaStrana = {riadok, kod.isEmpty() ? QStringList() : QStringList{kod}, kladna};
                 out << std::move(n);
                 continue;
@@ -2129,6 +2150,7 @@ Rozlozenie rozlozenie2015()
                     r.pevneUcty.remove(kluc);
             }
         urcitObojstranne(r, pevneStrany);
+        urcitObeStrany(r, popisRiadku, kPoslednyRiadok);
         return r;
     }();
     return rozlozenie;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -139,11 +140,18 @@ struct Rozlozenie {
     // account a row deducts by design (255 from the bonds issued, 252, 353).
     // urcitObojstranne fills it.
     QSet<QString> obojstranneUcty;
+    // The accounts a row ("RRR") shows with their sign whatever side their
+    // balance is on, as its caption marks them ("+/- 261", "/-/353"): a
+    // balance of the other side there is the layout's own, not one netted.
+    // urcitObeStrany fills it.
+    QHash<QString, QStringList> obeStrany;
 };
 
 // Fills obojstranneUcty from clenyRiadkov and from the accounts rows read
 // whatever their codes say, each with the side its term shows positive.
 void urcitObojstranne(Rozlozenie& rozlozenie, const QList<std::pair<QString, QChar>>& pevneStrany);
+// Fills obeStrany from the rows' captions (popis of rows 1 to posledny).
+void urcitObeStrany(Rozlozenie& rozlozenie, const std::function<QString(int)>& popis, int posledny);
 // Whether a row's code of analytic accounts ("335001", "221001-009") takes
 // under an S term only the balances of the term's side: in a layout whose
 // two-sided terms are not signed, for an account it splits by side, so

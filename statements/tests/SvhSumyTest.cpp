@@ -485,6 +485,7 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
     int nazvane = 0;
     QStringList opacne;
+    QStringList jednostranne;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -507,7 +508,10 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
                                                                    << riadkySHodnotou(t, bezne).join(',').toStdString();
                     EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
                 } else if (n.size() == 1 && n[0].naOpacnejStrane()) {
-                    opacne << pripad;
+                    // With rows of its own side offered, or none: the layout has
+                    // rows for the account's other side only.
+                    (n[0].mozneRiadky.isEmpty() ? jednostranne : opacne) << pripad;
+                    EXPECT_EQ(n[0].inaStrana, n[0].mozneRiadky.isEmpty()) << pripad.toStdString();
                     EXPECT_EQ(n[0].riadky, riadkySHodnotou(t, bezne)) << pripad.toStdString();
                     EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
                 } else {
@@ -529,6 +533,18 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
     EXPECT_EQ(opacne, (QStringList{lat("331 debit, current"), lat("331 debit, previous"), lat("333 debit, current"),
                                    lat("333 debit, previous"), lat("335 credit, current"),
                                    lat("335 credit, previous")}));
+    // Rows of one side only, the balance on the other: named in the row that
+    // nets it, in both columns, as a customer's advance on 311 or an overpaid
+    // supplier on 321; not where the row's caption shows the account either
+    // way ("+/- 261", "/-/429") or the tax accounts netted together.
+    EXPECT_EQ(jednostranne.size(), 117 * 2);
+    for (const char* u : {"311 credit", "321 debit", "324 debit", "325 debit", "378 credit", "379 debit", "461 debit",
+                          "012 credit", "211 credit", "411 debit"})
+        for (const char* stlpec : {", current", ", previous"})
+            EXPECT_TRUE(jednostranne.contains(lat(u) + lat(stlpec))) << u << stlpec;
+    for (const char* u : {"097 credit", "098 debit", "261 credit", "353 debit", "255 debit", "414 debit", "415 debit",
+                          "416 debit", "419 debit", "429 debit", "491 debit", "343 credit", "343 debit"})
+        EXPECT_FALSE(jednostranne.contains(lat(u) + lat(", current"))) << u;
 }
 
 // Ordinary books (a loan split into a long and a short analytic account, an
@@ -990,6 +1006,71 @@ TEST_F(SvhSumyTest, ASyntheticCodeOnAnOfferedRowNamesTheBalancesItNetsOrKeepsThe
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Kód, ktorým riadok odpočíta zostatok opačnej strany, nahraďte")));
     EXPECT_FALSE(text.contains(QString::fromUtf8("riadok 100 je")));
+}
+
+// A customer's advance (311 credit) and an overpaid supplier (321 debit):
+// the layout has rows for their other side only, so the row nets them as
+// the layout makes it, and the window names each in both columns with its
+// account, side, amount and that row, by default or through a code, and
+// offers no row.
+TEST_F(SvhSumyTest, ABalanceOnTheSideNoRowTakesIsNamedWithTheRowThatNetsIt)
+{
+    struct Case {
+        const char* nazov;
+        QList<Pravidlo> pravidla;
+        const char* r311;   // the row taking 311
+        const char* kto311; // its words
+    };
+    const Case cases[] = {
+        {"by default", {}, "057", "riadok 057"},
+        {"through a code", {{"043", "311"}}, "043", "kód 311 riadku 043"},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty({{"221", "000", 2000}, {"311", "001", 1000}, {"311", "002", 0, 50}, {"321", "001", 0, 500},
+                {"321", "002", 20}, {"411", "000", 0, 2470}});
+        k.pravidla(c.pravidla);
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        // The figures stay as the layout makes them.
+        EXPECT_EQ(t.value(svh::nazovBoxu(lat(c.r311).toInt(), lat("Brutto"))), lat("950.00")) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_126Bezne")), lat("480.00")) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat("2950.00")) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_079Bezne")), lat("2950.00")) << c.nazov;
+        svh::Pokrytie p;
+        svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_100Bezne"));
+        svh::pridatStlpec(p, sumy, false, QString::fromUtf8("predchádzajúce obdobie"), lat("Edit_100Predch"));
+        for (const svh::StlpecPokrytia& s : p.stlpce) {
+            ASSERT_EQ(s.ucty.size(), 2) << c.nazov;
+            for (const svh::Nezapocitany& n : s.ucty) {
+                EXPECT_TRUE(n.naOpacnejStrane()) << c.nazov;
+                EXPECT_TRUE(n.inaStrana) << c.nazov;
+                EXPECT_TRUE(n.mozneRiadky.isEmpty()) << c.nazov;
+            }
+            EXPECT_EQ(s.ucty[0].opacnaStrana.riadok, lat(c.r311)) << c.nazov;
+            EXPECT_EQ(s.ucty[1].opacnaStrana.riadok, lat("126")) << c.nazov;
+        }
+        EXPECT_EQ(svh::nadpisPokrytia(p, t),
+                  QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."))
+            << c.nazov;
+        const QString text = svh::textPokrytia(p, t);
+        for (const char* obdobie : {"bežné obdobie", "predchádzajúce obdobie"}) {
+            EXPECT_TRUE(text.contains(QStringLiteral("311/002 (Účet 3): %1, zostatok Dal 50.00; %2 ho odpočíta od "
+                                                     "zostatkov MD; zostatok Dal nemôže započítať žiadny riadok súvahy\n")
+                                          .arg(QString::fromUtf8(obdobie), QString::fromUtf8(c.kto311))))
+                << c.nazov << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("321/002 (Účet 5): %1, zostatok MD 20.00; riadok 126 ho odpočíta "
+                                                     "od zostatkov Dal; zostatok MD nemôže započítať žiadny riadok "
+                                                     "súvahy")
+                                          .arg(QString::fromUtf8(obdobie))))
+                << c.nazov << "\n" << text.toStdString();
+        }
+        // Nothing to give a row: no advice on codes.
+        EXPECT_FALSE(text.contains(QString::fromUtf8("priraďte"))) << c.nazov;
+        EXPECT_FALSE(text.contains(QString::fromUtf8("riadok 100 je"))) << c.nazov;
+    }
 }
 
 // Books whose own balances do not add up (opening balances, or turnovers
