@@ -545,10 +545,17 @@ bool jeVysledkovy(const QString& syn)
         || syn == QLatin1String("431") || syn == QLatin1String("710");
 }
 
+// Whether a term admits a code (its form not checked).
+bool clenBerie(const Rozlozenie::ClenRiadku& c, const QString& kod, const Vyber& v)
+{
+    return kodPatri(kod, c.ucet, c.vylucene) && (c.rozsahy || v.druh != Vyber::Druh::SyntRozsah);
+}
+
 // A code taken by a term of the row: of a valid form and admitted.
 bool clenPrijima(const Rozlozenie::ClenRiadku& c, const QString& kod)
 {
-    return vyberKodu(kod).druh != Vyber::Druh::Nic && kodPatri(kod, c.ucet, c.vylucene);
+    const Vyber v = vyberKodu(kod);
+    return v.druh != Vyber::Druh::Nic && clenBerie(c, kod, v);
 }
 
 bool clenyPrijimaju(const QList<Rozlozenie::ClenRiadku>& cleny, const QString& kod)
@@ -808,11 +815,19 @@ public:
                 else if (c.ucet.size() == 2)
                     skupiny_[c.ucet].append({it.key(), c.kladna, c.vylucene});
         // Read always, whatever the side ("+/- 261"); not those read only
-        // in place of another account.
+        // in place of another account, nor those a term of the row takes by
+        // their side (the tax accounts, netted together but for codes).
         for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it) {
             const QStringList nahradne = r.nahradneUcty.value(it.key());
+            const QList<Rozlozenie::ClenRiadku> cleny = r.clenyRiadkov.value(it.key());
+            const auto poStranach = [&](const QString& u) {
+                for (const Rozlozenie::ClenRiadku& c : cleny)
+                    if (c.ucet == u && !c.strana.isNull())
+                        return true;
+                return false;
+            };
             for (const QString& u : *it)
-                if (!nahradne.contains(u))
+                if (!nahradne.contains(u) && !poStranach(u))
                     ucty_[u].append({it.key(), QChar(), {}});
         }
     }
@@ -856,12 +871,11 @@ bool kodPodlaStrany(const Rozlozenie& rozlozenie, const QString& riadok, const Q
     if (v.druh == Vyber::Druh::Nic)
         return false;
     const QString r = klucRiadku(riadok);
-    // A row that reads the account always takes it whole.
-    if (lenPevneUcty(rozlozenie.pevneUcty.value(r), kod))
-        return false;
+    // A row that reads the account always takes it whole, unless a term of
+    // it takes the code (the tax accounts by their side).
     bool prijima = false;
     for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r)) {
-        if (!kodPatri(kod, c.ucet, c.vylucene))
+        if (!clenBerie(c, kod, v))
             continue;
         prijima = true;
         const bool podlaStrany = c.strana.isNull()
@@ -1076,7 +1090,7 @@ struct Sumy::Impl {
                 for (int i = 0; i < 2; ++i) {
                     const QChar strana = i == 0 ? QLatin1Char('A') : QLatin1Char('P');
                     for (const Rozlozenie::ClenRiadku& c : cleny) {
-                        if (!kodPatri(kod, c.ucet, c.vylucene))
+                        if (!clenBerie(c, kod, k.vyber))
                             continue;
                         const QChar s = stranaKoduClena(kod, k.vyber, c);
                         if (s.isNull() || s == strana) {
@@ -1262,7 +1276,7 @@ struct Sumy::Impl {
                 bool cely = false;
                 QChar strana;
                 for (const Rozlozenie::ClenRiadku& c : *clenyIt) {
-                    if (!kodPatri(kod, c.ucet, c.vylucene))
+                    if (!clenBerie(c, kod, v))
                         continue;
                     pocita = true;
                     const QChar s = stranaKoduClena(kod, v, c);
@@ -1753,6 +1767,7 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& ria
     try {
         if (strana != QLatin1Char('A') && strana != QLatin1Char('P'))
             return 0.0;
+        const QString r = klucRiadku(riadok);
         double b = 0.0;
         QVector<int> analytiky;
         for (const QString& u : kDanoveUcty) {
@@ -1760,13 +1775,26 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& ria
             b += c.suma;
             analytiky << c.analytiky;
         }
-        // The joint balance goes whole to the side it is on (zero: 'A').
+        // The joint balance goes whole to the side it is on (zero: 'A'); an
+        // analytic account of the other side in it is netted there.
         const bool aktiva = CService::naCenty(b) >= 0;
         if (aktiva == (strana == QLatin1Char('A')))
-            d->zaznamenat(klucRiadku(riadok), QStringLiteral("D") + strana, analytiky, konecnyStav);
+            d->zaznamenat(r, QStringLiteral("D") + strana, analytiky, konecnyStav, strana);
+        // The row's codes of single tax accounts, each apart, by its side.
+        double kody = 0.0;
+        const QStringList kodyRiadku = d->kody.value(r);
+        for (int i = 0; i < kodyRiadku.size(); ++i) {
+            const Vyber v = vyberKodu(kodyRiadku.at(i));
+            if (v.druh == Vyber::Druh::Nic || v.druh == Vyber::Druh::SyntRozsah || !kDanoveUcty.contains(v.su))
+                continue;
+            const Impl::Cast c = d->cast(v, strana, false, konecnyStav);
+            kody += c.suma;
+            d->zaznamenat(r, QStringLiteral("D") + strana + QLatin1Char('#') + QString::number(i), c.analytiky,
+                          konecnyStav, strana, kodyRiadku.at(i));
+        }
         if (strana == QLatin1Char('A'))
-            return b > 0 ? b : 0.0;
-        return b < 0 ? -b : 0.0;
+            return (b > 0 ? b : 0.0) + kody;
+        return (b < 0 ? -b : 0.0) - kody;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
@@ -1802,7 +1830,7 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1) {
                 // Named when a row took it on the other side (by a code, by
-                // default or always; not the tax accounts netted together):
+                // default, always or netted with the other tax accounts):
                 // of an account the layout splits by side when another row
                 // could take it on its own; of an account with rows of one
                 // side only unless the row's caption shows it either way.
@@ -2140,9 +2168,13 @@ Rozlozenie rozlozenie2015()
                                 r.nahradneUcty[kluc] << c.nahrada;
                             }
                         } else if (c.druh == 'D') {
+                            // Netted together, but a code of one of them
+                            // takes its analytic accounts of the row's side.
                             pevne << kDanoveUcty;
-                            for (const QString& u : kDanoveUcty)
+                            for (const QString& u : kDanoveUcty) {
                                 pevneStrany.append({u, strana});
+                                out.append({u, QString(), strana, strana, false});
+                            }
                         }
                     }
                 }

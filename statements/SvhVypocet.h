@@ -114,6 +114,10 @@ struct Rozlozenie {
         // 'A' a debit (gross of an asset row), 'P' a credit (correction,
         // equity and liabilities).
         QChar kladna;
+        // Whether it admits a range of synthetic accounts ("341-343"); the
+        // tax accounts' terms take single accounts only, a range of them
+        // is read with the others netted together.
+        bool rozsahy = true;
     };
     // The terms of each row ("RRR") through which codes count. A default
     // account and every term that reads its account whatever the codes say
@@ -280,8 +284,10 @@ public:
     double getSumBySUObojstranny(const QString& vylucene, const QString& riadok, const QString& ucet,
                                  QChar strana, bool konecnyStav);
     // 341, 342, 343, 345, 346, 347 netted together (less what codes count):
-    // 'A' their debit balance, 'P' their credit balance, else 0. riadok:
-    // the row the term is of, for nezapocitane.
+    // 'A' their debit balance, 'P' their credit balance, else 0; and the
+    // row's codes of one of those accounts (a range of them is none), each
+    // taking the analytic accounts of the side: 'A' their debits, 'P' their
+    // credits, both as positive amounts. riadok: the row the term is of.
     double getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& riadok = QString());
     // The balance of a synthetic account less what the rows' codes count
     // (the F terms). This and getSumDanoveUcty throw "...
