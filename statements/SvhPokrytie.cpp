@@ -136,13 +136,22 @@ QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
     if (n.kodRady.isEmpty())
         return QStringLiteral(" (kód %1%2)").arg(kodUctu(n.ucet), databaza);
     QStringList namiesto;
-    for (const KodyRiadku& k : n.nahradit)
-        namiesto << QStringLiteral("riadku %1 namiesto %2 %3")
-                        .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kódu") : QStringLiteral("kódov"),
-                             k.kody.join(QStringLiteral(", ")));
-    return QStringLiteral(" (obom kód %1%2%3)")
-        .arg(n.kodRady, namiesto.isEmpty() ? QString() : QStringLiteral("; ") + namiesto.join(QStringLiteral(", ")),
-             databaza);
+    QStringList odobrat;
+    for (const KodyRiadku& k : n.nahradit) {
+        if (n.mozneRiadky.contains(k.riadok))
+            namiesto << QStringLiteral("riadku %1 namiesto %2 %3")
+                            .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kódu") : QStringLiteral("kódov"),
+                                 k.kody.join(QStringLiteral(", ")));
+        else
+            odobrat << QStringLiteral("riadku %1 odoberte %2 %3")
+                           .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kód") : QStringLiteral("kódy"),
+                                k.kody.join(QStringLiteral(", ")));
+    }
+    QString zmeny;
+    for (const QStringList& casti : {namiesto, odobrat})
+        if (!casti.isEmpty())
+            zmeny += QStringLiteral("; ") + casti.join(QStringLiteral(", "));
+    return QStringLiteral(" (obom kód %1%2%3)").arg(n.kodRady, zmeny, databaza);
 }
 
 QString mozneRiadky(const Nezapocitany& n)
@@ -326,6 +335,21 @@ void zosuladitRady(Pokrytie& pokrytie)
                 if (!kody.isEmpty())
                     n.nahradit.append({r, kody, QChar()});
             }
+            // The other rows' codes of the account: the synthetic code takes
+            // their balances too, so they go.
+            QStringList ine = s.kodyRiadkov.keys();
+            ine.sort();
+            for (const QString& r : std::as_const(ine)) {
+                if (riadky.contains(r))
+                    continue;
+                QStringList kody;
+                for (const QString& k : s.kodyRiadkov.value(r))
+                    if (kodUctuSynt(k, syn) && kodyMimoClenov(rozlozenie, r, {k}).isEmpty()
+                        && !kodPevnehoUctu(rozlozenie, r, k))
+                        kody << k;
+                if (!kody.isEmpty())
+                    n.nahradit.append({r, kody, QChar()});
+            }
         }
     }
 }
@@ -433,6 +457,12 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             if (prvy)
                 cast(QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:"));
             prvy = false;
+            if (!n.kody.isEmpty()) {
+                // The codes that take it, so that the user sees which to remove.
+                pridatRiadok(out, n, s,
+                             riadkyViackrat(n.riadky) + QLatin1String("; ") + kodyZostatku(n.kody, s.kodyMinulehoRoka));
+                continue;
+            }
             if (!predosleRiadky || *predosleRiadky != n.riadky) {
                 predosleRiadky = &n.riadky;
                 predoslyText = riadkyViackrat(n.riadky);

@@ -1869,9 +1869,24 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 }
                 n.kody = d->kodyZostatku(a, konecnyStav);
             }
-            if (pocet > 0)
-                for (int c : vzate.at(i))
+            if (pocet > 0) {
+                for (int c : vzate.at(i)) {
                     n.riadky << d->riadkyClenov.at(c);
+                    // The codes that took it, a row's together.
+                    const QString& kod = d->kodyClenov.at(c);
+                    if (kod.isEmpty())
+                        continue;
+                    const QString& riadok = d->riadkyClenov.at(c);
+                    auto it = std::find_if(n.kody.begin(), n.kody.end(),
+                                           [&](const KodyRiadku& k) { return k.riadok == riadok; });
+                    if (it == n.kody.end())
+                        n.kody.append({riadok, {kod}, QChar()});
+                    else if (!it->kody.contains(kod))
+                        it->kody << kod;
+                }
+                std::sort(n.kody.begin(), n.kody.end(),
+                          [](const KodyRiadku& x, const KodyRiadku& y) { return x.riadok < y.riadok; });
+            }
             n.riadky.sort();
             out << std::move(n);
         }

@@ -210,14 +210,17 @@ struct Nezapocitany {
     QString nazov;           // the chart's name of the account
     QStringList mozneRiadky; // one no row counts, or one on the other side:
                              // the rows that could take it on its side (riadkyUctu)
-    QList<KodyRiadku> kody;  // one no row counts: the codes that left it out
+    QList<KodyRiadku> kody;  // one no row counts: the codes that left it out;
+                             // one counted more than once: the codes that took it
     bool inaStrana = false;  // no row takes it on its side, some on the other
     // Where its analytic account's code cannot serve every column (its
     // balance is on the other side in another column, and each row offered
     // would take it there too): the synthetic account's code, which takes
     // each column's balances by their side, for every row of mozneRiadky
-    // (a two-sided row of each side) in place of the codes of nahradit.
-    // Empty: the analytic account's own code.
+    // (a two-sided row of each side) in place of the codes of nahradit:
+    // those rows' codes of the account, and the other rows' codes of it,
+    // which the synthetic code would count a second time. Empty: the
+    // analytic account's own code.
     QString kodRady;
     QList<KodyRiadku> nahradit;
     // A balance of an account the layout splits by side (221, 316, ...)

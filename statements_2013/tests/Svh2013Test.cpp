@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1322,6 +1323,80 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightSta
                  {{lat("057"), {lat("221001")}}, {lat("120"), {lat("461200"), lat("221004")}}}},
                 p);
     EXPECT_TRUE(svh::textPokrytia(p, t).isEmpty()) << svh::textPokrytia(p, t).toStdString();
+}
+
+// The same with a term deposit that a third row takes by its own code: the
+// synthetic code offered would count it too, so the advice names that row's
+// code with the others, and every way, followed to its end, counts each
+// balance once; a window after the advice without it names the codes that
+// count the deposit twice.
+TEST_F(Svh2013Test, TheAdviceOfASyntheticCodeNamesEveryRowWhoseCodesTakeTheAccount)
+{
+    for (const auto& [u, bezne, minule] :
+         std::vector<std::tuple<const char*, std::pair<double, double>, std::pair<double, double>>>{
+             {"221/001", {1000, 0}, {800, 0}},
+             {"221/002", {0, 200}, {0, 200}},
+             {"221/003", {2000, 0}, {2000, 0}},
+             {"221/004", {500, 0}, {0, 400}},
+             {"231/000", {0, 100}, {0, 100}},
+             {"461/200", {0, 300}, {0, 300}},
+             {"411/000", {0, 2900}, {0, 1800}}}) {
+        kniha.ucet(u, bezne.first, bezne.second);
+        knihaMinula.ucet(u, minule.first, minule.second);
+    }
+    ulozitMinulyRok();
+    const Kody zaciatok{{lat("057"), {lat("221001")}},
+                        {lat("058"), {lat("221003")}},
+                        {lat("120"), {lat("231"), lat("461200"), lat("221002")}}};
+    const auto naplnit = [&](const KodyRokov& kody, svh::Pokrytie& p) {
+        zapisatKody(rok.conn(), kody.tento);
+        {
+            db::Connection c(cestaMinuly);
+            zapisatKody(c, kody.minuly);
+        }
+        Texty t = hlavicka();
+        svh2013::naplnit(rok.conn(), cestaMinuly, t, {}, &p);
+        return t;
+    };
+    svh::Pokrytie p;
+    Texty t = naplnit({zaciatok, zaciatok}, p);
+    ASSERT_EQ(p.stlpce.size(), 2);
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 057,120 = 221")});
+    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 057,120 = 221")});
+    QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(
+        "(obom kód 221; riadku 057 namiesto kódu 221001, riadku 120 namiesto kódu 221002; riadku 058 odoberte kód "
+        "221003)\n")))
+        << text.toStdString();
+    for (const bool spolocne : {true, false}) {
+        int konce = 0;
+        nasledovat({zaciatok, zaciatok}, spolocne, 4, naplnit,
+                   [&](const Texty& tPo) {
+                       EXPECT_EQ(tPo.value(lat("Edit_057Brutto")), lat("3500.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_058Brutto")), lat("0.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("3500.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("600.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_057Netto3")), lat("2800.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("2800.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("1000.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_066Bezne")), lat("3500.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_066Predch")), lat("2800.00")) << spolocne;
+                   },
+                   spolocne ? "the same codes in both years" : "each year's own codes", &konce);
+        EXPECT_EQ(konce, 1) << spolocne;
+    }
+    // The advice followed but for row 058: the deposit counted twice, with
+    // the codes that take it.
+    const Kody bez058{{lat("057"), {lat("221")}},
+                      {lat("058"), {lat("221003")}},
+                      {lat("120"), {lat("231"), lat("461200"), lat("221")}}};
+    t = naplnit({bez058, bez058}, p);
+    EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat("5500.00"));
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/003 057,058")});
+    text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok MD 2000.00; započítavajú ho riadky 057, "
+                                                "058; riadok 057 má kód 221; riadok 058 má kód 221003\n")))
+        << text.toStdString();
 }
 
 // The accounts the 2013 layout splits by side: every account that a row of
