@@ -92,6 +92,16 @@ QString kodyZostatku(const QList<KodyRiadku>& kody, bool minulyRok)
     return out.join(QStringLiteral("; "));
 }
 
+bool rovnakeKody(const QList<KodyRiadku>& a, const QList<KodyRiadku>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).riadok != b.at(i).riadok || a.at(i).strana != b.at(i).strana || a.at(i).kody != b.at(i).kody)
+            return false;
+    return true;
+}
+
 // Whether two balances get the same advice.
 bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
 {
@@ -100,11 +110,7 @@ bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
         return false;
     if (a.inaStrana && (a.zostatok < 0) != (b.zostatok < 0))
         return false;
-    for (qsizetype i = 0; i < a.kody.size(); ++i)
-        if (a.kody.at(i).riadok != b.kody.at(i).riadok || a.kody.at(i).strana != b.kody.at(i).strana
-            || a.kody.at(i).kody != b.kody.at(i).kody)
-            return false;
-    return true;
+    return rovnakeKody(a.kody, b.kody);
 }
 
 // The code that names the balance's account alone: "221002" for 221/002;
@@ -425,6 +431,10 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     bool opacna = false;
     bool opacnaKodom = false;
     bool opacnaBezKodu = false;
+    // Balances of one row's account follow one another: their words are made once.
+    const Nezapocitany* predoslaOpacna = nullptr;
+    bool predoslaMinulyRok = false;
+    QString predoslaOpacnaText;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
             if (!n.naOpacnejStrane())
@@ -433,22 +443,37 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 cast(QStringLiteral("Zostatky účtov, ktoré riadok súvahy započítava na opačnej strane:"));
             opacna = true;
             const KodyRiadku& k = n.opacnaStrana;
-            // Without a code the row takes it by default or always.
-            const QString kto = k.kody.isEmpty()
-                ? QStringLiteral("riadok %1").arg(k.riadok)
-                : QStringLiteral("kód %1 riadku %2%3")
-                      .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
-                           s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString());
             // A balance no row can take on its side is only named.
             if (!n.mozneRiadky.isEmpty())
                 (k.kody.isEmpty() ? opacnaBezKodu : opacnaKodom) = true;
-            pridatRiadok(out, n, s,
-                         QStringLiteral("%1 ho odpočíta od zostatkov %2; %3%4")
-                             .arg(kto, strany(k.strana), mozneRiadky(n), kodRady(n, s)));
+            const bool rovnake = predoslaOpacna && predoslaMinulyRok == s.kodyMinulehoRoka
+                && predoslaOpacna->opacnaStrana.riadok == k.riadok && predoslaOpacna->opacnaStrana.strana == k.strana
+                && predoslaOpacna->opacnaStrana.kody == k.kody && predoslaOpacna->mozneRiadky == n.mozneRiadky
+                && predoslaOpacna->inaStrana == n.inaStrana && predoslaOpacna->kodRady == n.kodRady
+                && (predoslaOpacna->zostatok < 0) == (n.zostatok < 0);
+            if (!rovnake) {
+                // Without a code the row takes it by default or always.
+                const QString kto = k.kody.isEmpty()
+                    ? QStringLiteral("riadok %1").arg(k.riadok)
+                    : QStringLiteral("kód %1 riadku %2%3")
+                          .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
+                               s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString());
+                predoslaOpacnaText =
+                    QStringLiteral("%1 ho odpočíta od zostatkov %2; %3").arg(kto, strany(k.strana), mozneRiadky(n));
+                predoslaOpacna = &n;
+                predoslaMinulyRok = s.kodyMinulehoRoka;
+            }
+            // The code to give names the account itself.
+            if (n.mozneRiadky.isEmpty())
+                pridatRiadok(out, n, s, predoslaOpacnaText);
+            else
+                pridatRiadok(out, n, s, predoslaOpacnaText + kodRady(n, s));
         }
     prvy = true;
-    // Accounts of one synthetic account mostly go to the same rows.
-    const QStringList* predosleRiadky = nullptr;
+    // Accounts of one synthetic account mostly go to the same rows by the
+    // same codes, which are named so that the user sees which to remove.
+    const Nezapocitany* predosly = nullptr;
+    bool predoslyMinulyRok = false;
     QString predoslyText;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
@@ -457,15 +482,13 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             if (prvy)
                 cast(QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:"));
             prvy = false;
-            if (!n.kody.isEmpty()) {
-                // The codes that take it, so that the user sees which to remove.
-                pridatRiadok(out, n, s,
-                             riadkyViackrat(n.riadky) + QLatin1String("; ") + kodyZostatku(n.kody, s.kodyMinulehoRoka));
-                continue;
-            }
-            if (!predosleRiadky || *predosleRiadky != n.riadky) {
-                predosleRiadky = &n.riadky;
+            if (!predosly || predosly->riadky != n.riadky || predoslyMinulyRok != s.kodyMinulehoRoka
+                || !rovnakeKody(predosly->kody, n.kody)) {
+                predosly = &n;
+                predoslyMinulyRok = s.kodyMinulehoRoka;
                 predoslyText = riadkyViackrat(n.riadky);
+                if (!n.kody.isEmpty())
+                    predoslyText += QLatin1String("; ") + kodyZostatku(n.kody, s.kodyMinulehoRoka);
             }
             pridatRiadok(out, n, s, predoslyText);
         }

@@ -1431,6 +1431,43 @@ struct Sumy::Impl {
         return QString::fromUtf8(nazvy.constData() + a.nazovOd, a.nazovDlzka).trimmed();
     }
 
+    // The analytic accounts of the balance sheet by their written account
+    // ("311/001") and in that order, and the chart's names once made: both
+    // columns' lists name many of the same accounts.
+    bool nazvyHotove = false;
+    QStringList nazvyUctov;      // by analytic account
+    QVector<int> poradieNazvov;  // the balance sheet's analytic accounts in account order
+    QStringList nazvyZOsnovy;    // by analytic account, made at the first use
+    QVector<char> nazovHotovy;
+
+    void pripravitNazvy()
+    {
+        if (nazvyHotove)
+            return;
+        nazvyHotove = true;
+        nazvyUctov.clear();
+        nazvyUctov.reserve(analytiky.size());
+        poradieNazvov.clear();
+        for (int i = 0; i < analytiky.size(); ++i) {
+            nazvyUctov << (analytiky.at(i).suvahovy ? nazovAnalytiky(analytiky.at(i).ucet) : QString());
+            if (analytiky.at(i).suvahovy)
+                poradieNazvov << i;
+        }
+        std::stable_sort(poradieNazvov.begin(), poradieNazvov.end(),
+                         [&](int x, int y) { return nazvyUctov.at(x) < nazvyUctov.at(y); });
+        nazvyZOsnovy = QStringList(analytiky.size(), QString());
+        nazovHotovy = QVector<char>(analytiky.size(), 0);
+    }
+
+    const QString& nazovUctu(int i)
+    {
+        if (!nazovHotovy.at(i)) {
+            nazvyZOsnovy[i] = nazov(analytiky.at(i));
+            nazovHotovy[i] = 1;
+        }
+        return nazvyZOsnovy.at(i);
+    }
+
     // Whether a name has a character other than a blank: a byte below 128
     // of none is one.
     static bool maZnak(const char* data, int dlzka)
@@ -1820,7 +1857,9 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
         QList<Nezapocitany> out;
         // The balances of accounts no row can take, by synthetic account.
         QHash<Kluc, double> bezRiadku;
-        for (int i = 0; i < d->analytiky.size(); ++i) {
+        // In account order, their names made once for both columns.
+        d->pripravitNazvy();
+        for (const int i : std::as_const(d->poradieNazvov)) {
             const Analytika& a = d->analytiky.at(i);
             if (!a.suvahovy)
                 continue;
@@ -1849,17 +1888,17 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 if (obojstranny && mozne.isEmpty())
                     continue;
                 Nezapocitany n;
-                n.ucet = nazovAnalytiky(a.ucet);
+                n.ucet = d->nazvyUctov.at(i);
                 n.zostatok = zostatok;
                 n.riadky = {riadok};
-                n.nazov = d->nazov(a);
+                n.nazov = d->nazovUctu(i);
                 n.mozneRiadky = mozne;
                 n.inaStrana = mozne.isEmpty();
                 n.opacnaStrana = {riadok, kod.isEmpty() ? QStringList() : QStringList{kod}, kladna};
                 out << std::move(n);
                 continue;
             }
-            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, d->nazov(a), {}, {}, false, {}};
+            Nezapocitany n{d->nazvyUctov.at(i), zostatok, {}, d->nazovUctu(i), {}, {}, false, {}};
             if (pocet == 0) {
                 n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
                 if (n.mozneRiadky.isEmpty()) {
@@ -1897,8 +1936,6 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const auto it = bezRiadku.constFind(n.ucet.left(3));
             return it != bezRiadku.cend() && CService::naCenty(*it) == 0;
         });
-        std::sort(out.begin(), out.end(),
-                  [](const Nezapocitany& a, const Nezapocitany& b) { return a.ucet < b.ucet; });
         return out;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
