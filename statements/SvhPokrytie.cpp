@@ -304,8 +304,10 @@ void zosuladitRady(Pokrytie& pokrytie)
     for (qsizetype i = 0; i < pokrytie.stlpce.size(); ++i) {
         StlpecPokrytia& s = pokrytie.stlpce[i];
         for (Nezapocitany& n : s.ucty) {
+            if (n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty())
+                continue;
             const QString syn = n.ucet.left(3);
-            if (n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty() || !rozlozenie.obojstranneUcty.contains(syn))
+            if (!rozlozenie.obojstranneUcty.contains(syn))
                 continue;
             const QString kod = kodUctu(n.ucet);
             if (kod.size() != 6)

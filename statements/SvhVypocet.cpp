@@ -528,7 +528,14 @@ size_t qHash(const KlucAnalytiky& k, size_t seed = 0)
 
 QString nazovAnalytiky(const Ucet& u)
 {
-    return u.anaNull || u.ana.trimmed().isEmpty() ? u.syn : u.syn + QLatin1Char('/') + u.ana;
+    if (u.anaNull || std::all_of(u.ana.cbegin(), u.ana.cend(), [](QChar c) { return c.isSpace(); }))
+        return u.syn;
+    QString out;
+    out.reserve(u.syn.size() + 1 + u.ana.size());
+    out += u.syn;
+    out += QLatin1Char('/');
+    out += u.ana;
+    return out;
 }
 
 // Balance sheet accounts: classes 0 to 4 but 431, which holds a result.
@@ -1883,8 +1890,12 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 const bool obojstranny = d->jeObojstranny(a.ucet.syn);
                 if (!obojstranny && d->rozlozenie.obeStrany.value(riadok).contains(a.ucet.syn))
                     continue;
-                QStringList mozne = d->mozneRiadky(a.ucet.syn, zostatok);
-                mozne.removeAll(riadok);
+                const QStringList& ine = d->mozneRiadky(a.ucet.syn, zostatok);
+                QStringList mozne;
+                if (!ine.isEmpty() && !(ine.size() == 1 && ine.first() == riadok)) {
+                    mozne = ine;
+                    mozne.removeAll(riadok);
+                }
                 if (obojstranny && mozne.isEmpty())
                     continue;
                 Nezapocitany n;
@@ -1998,10 +2009,13 @@ QHash<QString, double> Sumy::zostatkyObojstrannych(bool konecnyStav)
 {
     try {
         d->nacitaj();
+        d->pripravitNazvy();
         QHash<QString, double> out;
-        for (const Analytika& a : std::as_const(d->analytiky))
+        for (int i = 0; i < d->analytiky.size(); ++i) {
+            const Analytika& a = d->analytiky.at(i);
             if (d->jeObojstranny(a.ucet.syn))
-                out[nazovAnalytiky(a.ucet)] += a.stlpec(konecnyStav);
+                out[a.suvahovy ? d->nazvyUctov.at(i) : nazovAnalytiky(a.ucet)] += a.stlpec(konecnyStav);
+        }
         return out;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
