@@ -504,7 +504,7 @@ void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& pr
     }
 }
 
-QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty)
+QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty, QList<std::pair<int, QString>>* nevzate)
 {
     if (tentoRok.readString(kVzor, kVzorPredch) == kPredchZadane)
         return nacitatPredchOtvoreny(tentoRok, texty);
@@ -512,8 +512,16 @@ QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty)
     const QList<int> neplatne = nacitatPredchOtvoreny(tentoRok, ulozene);
     for (int r = kPrvyRiadok; r <= kPoslednyRiadok; ++r) {
         const QString box = nazovBoxu(r, stlpecPredch(r));
-        if (!jeSucet(r) && hodnota(texty.value(box)) == 0)
-            texty[box] = ulozene.value(box);
+        if (jeSucet(r))
+            continue;
+        const QString ulozena = ulozene.value(box);
+        if (hodnota(texty.value(box)) == 0) {
+            texty[box] = ulozena;
+        } else if (nevzate && jeSuma(ulozena) && centy(hodnota(ulozena)) != centy(hodnota(texty.value(box)))) {
+            // Typed by the user or the books' under codes since changed:
+            // which, the file cannot tell.
+            *nevzate << std::pair<int, QString>{r, format00(hodnota(ulozena))};
+        }
     }
     return neplatne;
 }

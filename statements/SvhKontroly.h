@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace ini {
 class IniFile;
 } // namespace ini
@@ -118,7 +120,10 @@ void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& pr
 // The typed previous period back over the books' (nacitatPredchOtvoreny) from
 // a file so marked. A file written before holds every previous box as the
 // fill left it, the books' own among them, maybe of codes since changed: of
-// it only an amount where the books give 0 counts as typed.
-QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty);
+// it only an amount where the books give 0 counts as typed; the others that
+// differ from the books' go to nevzate (row, amount as "0.00"), in row
+// order, so that the user is told what was not taken.
+QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty,
+                               QList<std::pair<int, QString>>* nevzate = nullptr);
 
 } // namespace svh

@@ -92,6 +92,16 @@ QString kodyZostatku(const QList<KodyRiadku>& kody, bool minulyRok)
     return out.join(QStringLiteral("; "));
 }
 
+bool rovnakeKody(const QList<KodyRiadku>& a, const QList<KodyRiadku>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).riadok != b.at(i).riadok || a.at(i).strana != b.at(i).strana || a.at(i).kody != b.at(i).kody)
+            return false;
+    return true;
+}
+
 // Whether two balances get the same advice.
 bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
 {
@@ -100,11 +110,7 @@ bool rovnakeRady(const Nezapocitany& a, const Nezapocitany& b)
         return false;
     if (a.inaStrana && (a.zostatok < 0) != (b.zostatok < 0))
         return false;
-    for (qsizetype i = 0; i < a.kody.size(); ++i)
-        if (a.kody.at(i).riadok != b.kody.at(i).riadok || a.kody.at(i).strana != b.kody.at(i).strana
-            || a.kody.at(i).kody != b.kody.at(i).kody)
-            return false;
-    return true;
+    return rovnakeKody(a.kody, b.kody);
 }
 
 // The code that names the balance's account alone: "221002" for 221/002;
@@ -136,13 +142,22 @@ QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
     if (n.kodRady.isEmpty())
         return QStringLiteral(" (kód %1%2)").arg(kodUctu(n.ucet), databaza);
     QStringList namiesto;
-    for (const KodyRiadku& k : n.nahradit)
-        namiesto << QStringLiteral("riadku %1 namiesto %2 %3")
-                        .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kódu") : QStringLiteral("kódov"),
-                             k.kody.join(QStringLiteral(", ")));
-    return QStringLiteral(" (obom kód %1%2%3)")
-        .arg(n.kodRady, namiesto.isEmpty() ? QString() : QStringLiteral("; ") + namiesto.join(QStringLiteral(", ")),
-             databaza);
+    QStringList odobrat;
+    for (const KodyRiadku& k : n.nahradit) {
+        if (n.mozneRiadky.contains(k.riadok))
+            namiesto << QStringLiteral("riadku %1 namiesto %2 %3")
+                            .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kódu") : QStringLiteral("kódov"),
+                                 k.kody.join(QStringLiteral(", ")));
+        else
+            odobrat << QStringLiteral("riadku %1 odoberte %2 %3")
+                           .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kód") : QStringLiteral("kódy"),
+                                k.kody.join(QStringLiteral(", ")));
+    }
+    QString zmeny;
+    for (const QStringList& casti : {namiesto, odobrat})
+        if (!casti.isEmpty())
+            zmeny += QStringLiteral("; ") + casti.join(QStringLiteral(", "));
+    return QStringLiteral(" (obom kód %1%2%3)").arg(n.kodRady, zmeny, databaza);
 }
 
 QString mozneRiadky(const Nezapocitany& n)
@@ -289,8 +304,10 @@ void zosuladitRady(Pokrytie& pokrytie)
     for (qsizetype i = 0; i < pokrytie.stlpce.size(); ++i) {
         StlpecPokrytia& s = pokrytie.stlpce[i];
         for (Nezapocitany& n : s.ucty) {
+            if (n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty())
+                continue;
             const QString syn = n.ucet.left(3);
-            if (n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty() || !rozlozenie.obojstranneUcty.contains(syn))
+            if (!rozlozenie.obojstranneUcty.contains(syn))
                 continue;
             const QString kod = kodUctu(n.ucet);
             if (kod.size() != 6)
@@ -322,6 +339,21 @@ void zosuladitRady(Pokrytie& pokrytie)
                 QStringList kody;
                 for (const QString& k : s.kodyRiadkov.value(r))
                     if (kodUctuSynt(k, syn) && k != syn)
+                        kody << k;
+                if (!kody.isEmpty())
+                    n.nahradit.append({r, kody, QChar()});
+            }
+            // The other rows' codes of the account: the synthetic code takes
+            // their balances too, so they go.
+            QStringList ine = s.kodyRiadkov.keys();
+            ine.sort();
+            for (const QString& r : std::as_const(ine)) {
+                if (riadky.contains(r))
+                    continue;
+                QStringList kody;
+                for (const QString& k : s.kodyRiadkov.value(r))
+                    if (kodUctuSynt(k, syn) && kodyMimoClenov(rozlozenie, r, {k}).isEmpty()
+                        && !kodPevnehoUctu(rozlozenie, r, k))
                         kody << k;
                 if (!kody.isEmpty())
                     n.nahradit.append({r, kody, QChar()});
@@ -401,6 +433,10 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     bool opacna = false;
     bool opacnaKodom = false;
     bool opacnaBezKodu = false;
+    // Balances of one row's account follow one another: their words are made once.
+    const Nezapocitany* predoslaOpacna = nullptr;
+    bool predoslaMinulyRok = false;
+    QString predoslaOpacnaText;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
             if (!n.naOpacnejStrane())
@@ -409,20 +445,37 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 cast(QStringLiteral("Zostatky účtov, ktoré riadok súvahy započítava na opačnej strane:"));
             opacna = true;
             const KodyRiadku& k = n.opacnaStrana;
-            // Without a code the row takes it by default or always.
-            const QString kto = k.kody.isEmpty()
-                ? QStringLiteral("riadok %1").arg(k.riadok)
-                : QStringLiteral("kód %1 riadku %2%3")
-                      .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
-                           s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString());
-            (k.kody.isEmpty() ? opacnaBezKodu : opacnaKodom) = true;
-            pridatRiadok(out, n, s,
-                         QStringLiteral("%1 ho odpočíta od zostatkov %2; %3%4")
-                             .arg(kto, strany(k.strana), mozneRiadky(n), kodRady(n, s)));
+            // A balance no row can take on its side is only named.
+            if (!n.mozneRiadky.isEmpty())
+                (k.kody.isEmpty() ? opacnaBezKodu : opacnaKodom) = true;
+            const bool rovnake = predoslaOpacna && predoslaMinulyRok == s.kodyMinulehoRoka
+                && predoslaOpacna->opacnaStrana.riadok == k.riadok && predoslaOpacna->opacnaStrana.strana == k.strana
+                && predoslaOpacna->opacnaStrana.kody == k.kody && predoslaOpacna->mozneRiadky == n.mozneRiadky
+                && predoslaOpacna->inaStrana == n.inaStrana && predoslaOpacna->kodRady == n.kodRady
+                && (predoslaOpacna->zostatok < 0) == (n.zostatok < 0);
+            if (!rovnake) {
+                // Without a code the row takes it by default or always.
+                const QString kto = k.kody.isEmpty()
+                    ? QStringLiteral("riadok %1").arg(k.riadok)
+                    : QStringLiteral("kód %1 riadku %2%3")
+                          .arg(k.kody.join(QStringLiteral(", ")), k.riadok,
+                               s.kodyMinulehoRoka ? QStringLiteral(" v databáze minulého roka") : QString());
+                predoslaOpacnaText =
+                    QStringLiteral("%1 ho odpočíta od zostatkov %2; %3").arg(kto, strany(k.strana), mozneRiadky(n));
+                predoslaOpacna = &n;
+                predoslaMinulyRok = s.kodyMinulehoRoka;
+            }
+            // The code to give names the account itself.
+            if (n.mozneRiadky.isEmpty())
+                pridatRiadok(out, n, s, predoslaOpacnaText);
+            else
+                pridatRiadok(out, n, s, predoslaOpacnaText + kodRady(n, s));
         }
     prvy = true;
-    // Accounts of one synthetic account mostly go to the same rows.
-    const QStringList* predosleRiadky = nullptr;
+    // Accounts of one synthetic account mostly go to the same rows by the
+    // same codes, which are named so that the user sees which to remove.
+    const Nezapocitany* predosly = nullptr;
+    bool predoslyMinulyRok = false;
     QString predoslyText;
     for (const StlpecPokrytia& s : pokrytie.stlpce)
         for (const Nezapocitany& n : s.ucty) {
@@ -431,9 +484,13 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
             if (prvy)
                 cast(QStringLiteral("Zostatky účtov započítané vo viacerých riadkoch:"));
             prvy = false;
-            if (!predosleRiadky || *predosleRiadky != n.riadky) {
-                predosleRiadky = &n.riadky;
+            if (!predosly || predosly->riadky != n.riadky || predoslyMinulyRok != s.kodyMinulehoRoka
+                || !rovnakeKody(predosly->kody, n.kody)) {
+                predosly = &n;
+                predoslyMinulyRok = s.kodyMinulehoRoka;
                 predoslyText = riadkyViackrat(n.riadky);
+                if (!n.kody.isEmpty())
+                    predoslyText += QLatin1String("; ") + kodyZostatku(n.kody, s.kodyMinulehoRoka);
             }
             pridatRiadok(out, n, s, predoslyText);
         }
@@ -487,7 +544,7 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
     if (out.isEmpty())
         return {};
     // Only where a row can take what is named.
-    if (dajuSaPriradit || opacna || !pokrytie.kody.isEmpty()) {
+    if (dajuSaPriradit || opacnaKodom || opacnaBezKodu || !pokrytie.kody.isEmpty()) {
         QString rada = QStringLiteral("Účty riadkom súvahy priraďte v Základných nastaveniach (Súvaha, účty riadku); "
                                       "účty priradené riadku nahrádzajú jeho predvolené účty.");
         if (opacnaKodom)

@@ -6,12 +6,14 @@
 #include "ExceptionU.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
+#include "SvhTlac.h"
 #include "ServiceU.h"
 #include "UctyVykazu.h"
 #include "VzsVypocet.h"
 
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -526,7 +528,14 @@ size_t qHash(const KlucAnalytiky& k, size_t seed = 0)
 
 QString nazovAnalytiky(const Ucet& u)
 {
-    return u.anaNull || u.ana.trimmed().isEmpty() ? u.syn : u.syn + QLatin1Char('/') + u.ana;
+    if (u.anaNull || std::all_of(u.ana.cbegin(), u.ana.cend(), [](QChar c) { return c.isSpace(); }))
+        return u.syn;
+    QString out;
+    out.reserve(u.syn.size() + 1 + u.ana.size());
+    out += u.syn;
+    out += QLatin1Char('/');
+    out += u.ana;
+    return out;
 }
 
 // Balance sheet accounts: classes 0 to 4 but 431, which holds a result.
@@ -543,10 +552,17 @@ bool jeVysledkovy(const QString& syn)
         || syn == QLatin1String("431") || syn == QLatin1String("710");
 }
 
+// Whether a term admits a code (its form not checked).
+bool clenBerie(const Rozlozenie::ClenRiadku& c, const QString& kod, const Vyber& v)
+{
+    return kodPatri(kod, c.ucet, c.vylucene) && (c.rozsahy || v.druh != Vyber::Druh::SyntRozsah);
+}
+
 // A code taken by a term of the row: of a valid form and admitted.
 bool clenPrijima(const Rozlozenie::ClenRiadku& c, const QString& kod)
 {
-    return vyberKodu(kod).druh != Vyber::Druh::Nic && kodPatri(kod, c.ucet, c.vylucene);
+    const Vyber v = vyberKodu(kod);
+    return v.druh != Vyber::Druh::Nic && clenBerie(c, kod, v);
 }
 
 bool clenyPrijimaju(const QList<Rozlozenie::ClenRiadku>& cleny, const QString& kod)
@@ -622,6 +638,20 @@ void urcitObojstranne(Rozlozenie& rozlozenie, const QList<std::pair<QString, QCh
     for (auto it = strany.cbegin(); it != strany.cend(); ++it)
         if (it.value() == 3 && !kOdpocitaneUcty.contains(it.key()))
             rozlozenie.obojstranneUcty.insert(it.key());
+}
+
+void urcitObeStrany(Rozlozenie& rozlozenie, const std::function<QString(int)>& popis, int posledny)
+{
+    // "+/- 261", "(+/- 097) +/- 098", "/-/353", "473A/-/255A".
+    static const QRegularExpression znacka(QStringLiteral("(?:\\+/-|/-/)\\s*(\\d{3})"));
+    rozlozenie.obeStrany.clear();
+    for (int r = 1; r <= posledny; ++r) {
+        QStringList ucty;
+        for (const QRegularExpressionMatch& m : znacka.globalMatch(popis(r)))
+            ucty << m.captured(1);
+        if (!ucty.isEmpty())
+            rozlozenie.obeStrany.insert(trojmiestny(r), ucty);
+    }
 }
 
 bool kodLenStranyClena(const Rozlozenie& rozlozenie, const QString& kod)
@@ -792,11 +822,19 @@ public:
                 else if (c.ucet.size() == 2)
                     skupiny_[c.ucet].append({it.key(), c.kladna, c.vylucene});
         // Read always, whatever the side ("+/- 261"); not those read only
-        // in place of another account.
+        // in place of another account, nor those a term of the row takes by
+        // their side (the tax accounts, netted together but for codes).
         for (auto it = r.pevneUcty.cbegin(); it != r.pevneUcty.cend(); ++it) {
             const QStringList nahradne = r.nahradneUcty.value(it.key());
+            const QList<Rozlozenie::ClenRiadku> cleny = r.clenyRiadkov.value(it.key());
+            const auto poStranach = [&](const QString& u) {
+                for (const Rozlozenie::ClenRiadku& c : cleny)
+                    if (c.ucet == u && !c.strana.isNull())
+                        return true;
+                return false;
+            };
             for (const QString& u : *it)
-                if (!nahradne.contains(u))
+                if (!nahradne.contains(u) && !poStranach(u))
                     ucty_[u].append({it.key(), QChar(), {}});
         }
     }
@@ -840,12 +878,11 @@ bool kodPodlaStrany(const Rozlozenie& rozlozenie, const QString& riadok, const Q
     if (v.druh == Vyber::Druh::Nic)
         return false;
     const QString r = klucRiadku(riadok);
-    // A row that reads the account always takes it whole.
-    if (lenPevneUcty(rozlozenie.pevneUcty.value(r), kod))
-        return false;
+    // A row that reads the account always takes it whole, unless a term of
+    // it takes the code (the tax accounts by their side).
     bool prijima = false;
     for (const Rozlozenie::ClenRiadku& c : rozlozenie.clenyRiadkov.value(r)) {
-        if (!kodPatri(kod, c.ucet, c.vylucene))
+        if (!clenBerie(c, kod, v))
             continue;
         prijima = true;
         const bool podlaStrany = c.strana.isNull()
@@ -1060,7 +1097,7 @@ struct Sumy::Impl {
                 for (int i = 0; i < 2; ++i) {
                     const QChar strana = i == 0 ? QLatin1Char('A') : QLatin1Char('P');
                     for (const Rozlozenie::ClenRiadku& c : cleny) {
-                        if (!kodPatri(kod, c.ucet, c.vylucene))
+                        if (!clenBerie(c, kod, k.vyber))
                             continue;
                         const QChar s = stranaKoduClena(kod, k.vyber, c);
                         if (s.isNull() || s == strana) {
@@ -1246,7 +1283,7 @@ struct Sumy::Impl {
                 bool cely = false;
                 QChar strana;
                 for (const Rozlozenie::ClenRiadku& c : *clenyIt) {
-                    if (!kodPatri(kod, c.ucet, c.vylucene))
+                    if (!clenBerie(c, kod, v))
                         continue;
                     pocita = true;
                     const QChar s = stranaKoduClena(kod, v, c);
@@ -1399,6 +1436,43 @@ struct Sumy::Impl {
         if (a.nazovDlzka == 0)
             return a.nazov;
         return QString::fromUtf8(nazvy.constData() + a.nazovOd, a.nazovDlzka).trimmed();
+    }
+
+    // The analytic accounts of the balance sheet by their written account
+    // ("311/001") and in that order, and the chart's names once made: both
+    // columns' lists name many of the same accounts.
+    bool nazvyHotove = false;
+    QStringList nazvyUctov;      // by analytic account
+    QVector<int> poradieNazvov;  // the balance sheet's analytic accounts in account order
+    QStringList nazvyZOsnovy;    // by analytic account, made at the first use
+    QVector<char> nazovHotovy;
+
+    void pripravitNazvy()
+    {
+        if (nazvyHotove)
+            return;
+        nazvyHotove = true;
+        nazvyUctov.clear();
+        nazvyUctov.reserve(analytiky.size());
+        poradieNazvov.clear();
+        for (int i = 0; i < analytiky.size(); ++i) {
+            nazvyUctov << (analytiky.at(i).suvahovy ? nazovAnalytiky(analytiky.at(i).ucet) : QString());
+            if (analytiky.at(i).suvahovy)
+                poradieNazvov << i;
+        }
+        std::stable_sort(poradieNazvov.begin(), poradieNazvov.end(),
+                         [&](int x, int y) { return nazvyUctov.at(x) < nazvyUctov.at(y); });
+        nazvyZOsnovy = QStringList(analytiky.size(), QString());
+        nazovHotovy = QVector<char>(analytiky.size(), 0);
+    }
+
+    const QString& nazovUctu(int i)
+    {
+        if (!nazovHotovy.at(i)) {
+            nazvyZOsnovy[i] = nazov(analytiky.at(i));
+            nazovHotovy[i] = 1;
+        }
+        return nazvyZOsnovy.at(i);
     }
 
     // Whether a name has a character other than a blank: a byte below 128
@@ -1737,6 +1811,7 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& ria
     try {
         if (strana != QLatin1Char('A') && strana != QLatin1Char('P'))
             return 0.0;
+        const QString r = klucRiadku(riadok);
         double b = 0.0;
         QVector<int> analytiky;
         for (const QString& u : kDanoveUcty) {
@@ -1744,13 +1819,26 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& ria
             b += c.suma;
             analytiky << c.analytiky;
         }
-        // The joint balance goes whole to the side it is on (zero: 'A').
+        // The joint balance goes whole to the side it is on (zero: 'A'); an
+        // analytic account of the other side in it is netted there.
         const bool aktiva = CService::naCenty(b) >= 0;
         if (aktiva == (strana == QLatin1Char('A')))
-            d->zaznamenat(klucRiadku(riadok), QStringLiteral("D") + strana, analytiky, konecnyStav);
+            d->zaznamenat(r, QStringLiteral("D") + strana, analytiky, konecnyStav, strana);
+        // The row's codes of single tax accounts, each apart, by its side.
+        double kody = 0.0;
+        const QStringList kodyRiadku = d->kody.value(r);
+        for (int i = 0; i < kodyRiadku.size(); ++i) {
+            const Vyber v = vyberKodu(kodyRiadku.at(i));
+            if (v.druh == Vyber::Druh::Nic || v.druh == Vyber::Druh::SyntRozsah || !kDanoveUcty.contains(v.su))
+                continue;
+            const Impl::Cast c = d->cast(v, strana, false, konecnyStav);
+            kody += c.suma;
+            d->zaznamenat(r, QStringLiteral("D") + strana + QLatin1Char('#') + QString::number(i), c.analytiky,
+                          konecnyStav, strana, kodyRiadku.at(i));
+        }
         if (strana == QLatin1Char('A'))
-            return b > 0 ? b : 0.0;
-        return b < 0 ? -b : 0.0;
+            return (b > 0 ? b : 0.0) + kody;
+        return (b < 0 ? -b : 0.0) - kody;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
     }
@@ -1776,7 +1864,9 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
         QList<Nezapocitany> out;
         // The balances of accounts no row can take, by synthetic account.
         QHash<Kluc, double> bezRiadku;
-        for (int i = 0; i < d->analytiky.size(); ++i) {
+        // In account order, their names made once for both columns.
+        d->pripravitNazvy();
+        for (const int i : std::as_const(d->poradieNazvov)) {
             const Analytika& a = d->analytiky.at(i);
             if (!a.suvahovy)
                 continue;
@@ -1785,32 +1875,41 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 continue;
             const int pocet = i < vzate.size() ? int(vzate.at(i).size()) : 0;
             if (pocet == 1) {
-                // Named only when a row took it on the other side of an
-                // account the layout splits by side (by a code, by default
-                // or always; not the tax accounts netted together), and
-                // another row could take it on its own.
+                // Named when a row took it on the other side (by a code, by
+                // default, always or netted with the other tax accounts):
+                // of an account the layout splits by side when another row
+                // could take it on its own; of an account with rows of one
+                // side only unless the row's caption shows it either way.
                 const int c = vzate.at(i).front();
                 const QString& kod = d->kodyClenov.at(c);
                 const QChar kladna = d->kladnaClenov.at(c);
                 const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
-                if (kladna.isNull() || kladna == strana || !d->jeObojstranny(a.ucet.syn))
+                if (kladna.isNull() || kladna == strana)
                     continue;
                 const QString& riadok = d->riadkyClenov.at(c);
-                QStringList mozne = d->mozneRiadky(a.ucet.syn, zostatok);
-                mozne.removeAll(riadok);
-                if (mozne.isEmpty())
+                const bool obojstranny = d->jeObojstranny(a.ucet.syn);
+                if (!obojstranny && d->rozlozenie.obeStrany.value(riadok).contains(a.ucet.syn))
+                    continue;
+                const QStringList& ine = d->mozneRiadky(a.ucet.syn, zostatok);
+                QStringList mozne;
+                if (!ine.isEmpty() && !(ine.size() == 1 && ine.first() == riadok)) {
+                    mozne = ine;
+                    mozne.removeAll(riadok);
+                }
+                if (obojstranny && mozne.isEmpty())
                     continue;
                 Nezapocitany n;
-                n.ucet = nazovAnalytiky(a.ucet);
+                n.ucet = d->nazvyUctov.at(i);
                 n.zostatok = zostatok;
                 n.riadky = {riadok};
-                n.nazov = d->nazov(a);
+                n.nazov = d->nazovUctu(i);
                 n.mozneRiadky = mozne;
+                n.inaStrana = mozne.isEmpty();
                 n.opacnaStrana = {riadok, kod.isEmpty() ? QStringList() : QStringList{kod}, kladna};
                 out << std::move(n);
                 continue;
             }
-            Nezapocitany n{nazovAnalytiky(a.ucet), zostatok, {}, d->nazov(a), {}, {}, false, {}};
+            Nezapocitany n{d->nazvyUctov.at(i), zostatok, {}, d->nazovUctu(i), {}, {}, false, {}};
             if (pocet == 0) {
                 n.mozneRiadky = d->mozneRiadky(a.ucet.syn, zostatok);
                 if (n.mozneRiadky.isEmpty()) {
@@ -1820,9 +1919,24 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 }
                 n.kody = d->kodyZostatku(a, konecnyStav);
             }
-            if (pocet > 0)
-                for (int c : vzate.at(i))
+            if (pocet > 0) {
+                for (int c : vzate.at(i)) {
                     n.riadky << d->riadkyClenov.at(c);
+                    // The codes that took it, a row's together.
+                    const QString& kod = d->kodyClenov.at(c);
+                    if (kod.isEmpty())
+                        continue;
+                    const QString& riadok = d->riadkyClenov.at(c);
+                    auto it = std::find_if(n.kody.begin(), n.kody.end(),
+                                           [&](const KodyRiadku& k) { return k.riadok == riadok; });
+                    if (it == n.kody.end())
+                        n.kody.append({riadok, {kod}, QChar()});
+                    else if (!it->kody.contains(kod))
+                        it->kody << kod;
+                }
+                std::sort(n.kody.begin(), n.kody.end(),
+                          [](const KodyRiadku& x, const KodyRiadku& y) { return x.riadok < y.riadok; });
+            }
             n.riadky.sort();
             out << std::move(n);
         }
@@ -1833,8 +1947,6 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
             const auto it = bezRiadku.constFind(n.ucet.left(3));
             return it != bezRiadku.cend() && CService::naCenty(*it) == 0;
         });
-        std::sort(out.begin(), out.end(),
-                  [](const Nezapocitany& a, const Nezapocitany& b) { return a.ucet < b.ucet; });
         return out;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
@@ -1897,10 +2009,13 @@ QHash<QString, double> Sumy::zostatkyObojstrannych(bool konecnyStav)
 {
     try {
         d->nacitaj();
+        d->pripravitNazvy();
         QHash<QString, double> out;
-        for (const Analytika& a : std::as_const(d->analytiky))
+        for (int i = 0; i < d->analytiky.size(); ++i) {
+            const Analytika& a = d->analytiky.at(i);
             if (d->jeObojstranny(a.ucet.syn))
-                out[nazovAnalytiky(a.ucet)] += a.stlpec(konecnyStav);
+                out[a.suvahovy ? d->nazvyUctov.at(i) : nazovAnalytiky(a.ucet)] += a.stlpec(konecnyStav);
+        }
         return out;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, d->trail(kGetSumFromDB));
@@ -2119,9 +2234,13 @@ Rozlozenie rozlozenie2015()
                                 r.nahradneUcty[kluc] << c.nahrada;
                             }
                         } else if (c.druh == 'D') {
+                            // Netted together, but a code of one of them
+                            // takes its analytic accounts of the row's side.
                             pevne << kDanoveUcty;
-                            for (const QString& u : kDanoveUcty)
+                            for (const QString& u : kDanoveUcty) {
                                 pevneStrany.append({u, strana});
+                                out.append({u, QString(), strana, strana, false});
+                            }
                         }
                     }
                 }
@@ -2129,6 +2248,7 @@ Rozlozenie rozlozenie2015()
                     r.pevneUcty.remove(kluc);
             }
         urcitObojstranne(r, pevneStrany);
+        urcitObeStrany(r, popisRiadku, kPoslednyRiadok);
         return r;
     }();
     return rozlozenie;

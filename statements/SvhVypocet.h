@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -113,6 +114,10 @@ struct Rozlozenie {
         // 'A' a debit (gross of an asset row), 'P' a credit (correction,
         // equity and liabilities).
         QChar kladna;
+        // Whether it admits a range of synthetic accounts ("341-343"); the
+        // tax accounts' terms take single accounts only, a range of them
+        // is read with the others netted together.
+        bool rozsahy = true;
     };
     // The terms of each row ("RRR") through which codes count. A default
     // account and every term that reads its account whatever the codes say
@@ -139,11 +144,18 @@ struct Rozlozenie {
     // account a row deducts by design (255 from the bonds issued, 252, 353).
     // urcitObojstranne fills it.
     QSet<QString> obojstranneUcty;
+    // The accounts a row ("RRR") shows with their sign whatever side their
+    // balance is on, as its caption marks them ("+/- 261", "/-/353"): a
+    // balance of the other side there is the layout's own, not one netted.
+    // urcitObeStrany fills it.
+    QHash<QString, QStringList> obeStrany;
 };
 
 // Fills obojstranneUcty from clenyRiadkov and from the accounts rows read
 // whatever their codes say, each with the side its term shows positive.
 void urcitObojstranne(Rozlozenie& rozlozenie, const QList<std::pair<QString, QChar>>& pevneStrany);
+// Fills obeStrany from the rows' captions (popis of rows 1 to posledny).
+void urcitObeStrany(Rozlozenie& rozlozenie, const std::function<QString(int)>& popis, int posledny);
 // Whether a row's code of analytic accounts ("335001", "221001-009") takes
 // under an S term only the balances of the term's side: in a layout whose
 // two-sided terms are not signed, for an account it splits by side, so
@@ -198,14 +210,17 @@ struct Nezapocitany {
     QString nazov;           // the chart's name of the account
     QStringList mozneRiadky; // one no row counts, or one on the other side:
                              // the rows that could take it on its side (riadkyUctu)
-    QList<KodyRiadku> kody;  // one no row counts: the codes that left it out
+    QList<KodyRiadku> kody;  // one no row counts: the codes that left it out;
+                             // one counted more than once: the codes that took it
     bool inaStrana = false;  // no row takes it on its side, some on the other
     // Where its analytic account's code cannot serve every column (its
     // balance is on the other side in another column, and each row offered
     // would take it there too): the synthetic account's code, which takes
     // each column's balances by their side, for every row of mozneRiadky
-    // (a two-sided row of each side) in place of the codes of nahradit.
-    // Empty: the analytic account's own code.
+    // (a two-sided row of each side) in place of the codes of nahradit:
+    // those rows' codes of the account, and the other rows' codes of it,
+    // which the synthetic code would count a second time. Empty: the
+    // analytic account's own code.
     QString kodRady;
     QList<KodyRiadku> nahradit;
     // A balance of an account the layout splits by side (221, 316, ...)
@@ -272,8 +287,10 @@ public:
     double getSumBySUObojstranny(const QString& vylucene, const QString& riadok, const QString& ucet,
                                  QChar strana, bool konecnyStav);
     // 341, 342, 343, 345, 346, 347 netted together (less what codes count):
-    // 'A' their debit balance, 'P' their credit balance, else 0. riadok:
-    // the row the term is of, for nezapocitane.
+    // 'A' their debit balance, 'P' their credit balance, else 0; and the
+    // row's codes of one of those accounts (a range of them is none), each
+    // taking the analytic accounts of the side: 'A' their debits, 'P' their
+    // credits, both as positive amounts. riadok: the row the term is of.
     double getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& riadok = QString());
     // The balance of a synthetic account less what the rows' codes count
     // (the F terms). This and getSumDanoveUcty throw "...

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,20 @@ QString neplatneSumy(const QString& subor, const QList<int>& riadky)
         return QStringLiteral("Súbor %1 obsahuje neplatnú sumu v riadku %2; nepoužila sa.").arg(subor, cisla.first());
     return QStringLiteral("Súbor %1 obsahuje neplatné sumy v riadkoch %2; nepoužili sa.")
         .arg(subor, cisla.join(QStringLiteral(", ")));
+}
+
+// "Súbor … z predchádzajúcej verzie programu obsahuje v stĺpci predchádzajúceho
+// obdobia sumy, ktoré sa líšia od súm z účtov, a nepoužili sa: riadok 073
+// 1200.00, …"
+QString nevzatePredch(const QString& subor, const QList<std::pair<int, QString>>& sumy)
+{
+    QStringList polozky;
+    for (const auto& [riadok, suma] : sumy)
+        polozky << QStringLiteral("riadok %1 %2").arg(riadok, 3, 10, QLatin1Char('0')).arg(suma);
+    return QStringLiteral("Súbor %1 z predchádzajúcej verzie programu obsahuje v stĺpci predchádzajúceho obdobia "
+                          "sumy, ktoré sa líšia od súm z účtov, a nepoužili sa: %2. Ak ste ich zadali ručne, zadajte "
+                          "ich znova.")
+        .arg(subor, polozky.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -481,14 +496,42 @@ void TFSuvaha2015::obnovitPredchOtvoreny()
         const ini::IniFile tentoRok(iniCesta(QString(), CGlobalVar::instance().getUctovanyRokByInteger()));
         svh::Texty texty = textyRiadkov();
         const svh::Texty pred = texty;
-        if (const QList<int> neplatne = svh::nacitatPredchZadany(tentoRok, texty); !neplatne.isEmpty())
+        QList<std::pair<int, QString>> nevzate;
+        if (const QList<int> neplatne = svh::nacitatPredchZadany(tentoRok, texty, &nevzate); !neplatne.isEmpty())
             neplatneSumy_ << neplatneSumy(tentoRok.fileName(), neplatne);
+        if (!nevzate.isEmpty())
+            neplatneSumy_ << nevzatePredch(tentoRok.fileName(), nevzate);
         zapisatZmeny(pred, texty);
+        predchZadane_.clear();
+        for (auto it = predchZKnih_.cbegin(); it != predchZKnih_.cend(); ++it)
+            if (const QString t = texty.value(it.key()); t != it.value())
+                predchZadane_.insert(it.key(), t);
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, location("setFromIniFile"));
     }
     // The stored previous period in every sum that holds it.
     prepocitatSucty();
+}
+
+void TFSuvaha2015::polozitPredchZadane()
+{
+    for (auto it = predchZadane_.cbegin(); it != predchZadane_.cend(); ++it)
+        if (QLineEdit* e = edit(it.key()); e && e->text() != it.value())
+            e->setText(it.value());
+    prepocitatSucty();
+}
+
+void TFSuvaha2015::zaznamenatPredch(const QString& name)
+{
+    const int riadok = svh::riadokMena(name);
+    if (predchRokExistuje_ || svh::jeSucet(riadok) || svh::stlpecMena(name) != svh::stlpecPredch(riadok))
+        return;
+    const QString box = svh::nazovBoxu(riadok, svh::stlpecPredch(riadok));
+    const QString t = edit(box)->text();
+    if (t == predchZKnih_.value(box))
+        predchZadane_.remove(box);
+    else
+        predchZadane_.insert(box, t);
 }
 
 void TFSuvaha2015::saveToIniFile()

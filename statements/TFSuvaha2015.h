@@ -114,6 +114,11 @@ private:
     void setFromIniFile();
     // This year's stored previous period, while its column is typed.
     void obnovitPredchOtvoreny();
+    // The previous period typed over the books' back into its boxes after a
+    // refill, with every sum that holds it.
+    void polozitPredchZadane();
+    // A previous-period box left: typed over the books' or given back to them.
+    void zaznamenatPredch(const QString& name);
     void saveToIniFile();
 
     // ---- boxes, leaving them and the print (TFSuvaha2015Polia.cpp) ----
@@ -164,4 +169,5 @@ private:
     QStringList neplatneSumy_;        // the opening's stored amounts refused, one line a file
     svh::Pokrytie pokrytie_;          // the last fill's check
     svh::Texty predchZKnih_;          // the previous period as the last fill gave it
+    svh::Texty predchZadane_;         // ... and what the user typed over it, until changed back
 };

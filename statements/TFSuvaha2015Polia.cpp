@@ -207,6 +207,7 @@ void TFSuvaha2015::prepocitatRiadok(const QString& name)
     const svh::Texty pred = texty;
     svh::prepocitatPoOpusteni(e->objectName(), texty);
     zapisatZmeny(pred, texty);
+    zaznamenatPredch(e->objectName());
 }
 
 // ---- the period --------------------------------------------------------------------------
@@ -240,7 +241,12 @@ bool TFSuvaha2015::prepocitatObdobie()
 
     // Disabling the pages takes the focus from its box; it goes back after.
     const QPointer<QWidget> fokus = QApplication::focusWidget();
-    const bool ok = naplnit([this] { naplnitRiadky(); });
+    const bool ok = naplnit([this] {
+        naplnitRiadky();
+        // What the user typed over the books' previous period stays.
+        if (!predchRokExistuje_)
+            polozitPredchZadane();
+    });
     if (!ok) {
         // No period stands now: leaving a month again refills.
         EditMesiacOdText.clear();

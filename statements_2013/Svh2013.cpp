@@ -1,4 +1,5 @@
 #include "Svh2013.h"
+#include "Svh2013Popisy.h"
 
 #include "DbConnection.h"
 #include "ExceptionU.h"
@@ -552,6 +553,7 @@ svh::Rozlozenie rozlozenie2013()
         pevneStrany.append({QStringLiteral("411"), QLatin1Char('P')});
         pevneStrany.append({QStringLiteral("491"), QLatin1Char('P')});
         svh::urcitObojstranne(r, pevneStrany);
+        svh::urcitObeStrany(r, popisRiadku, kPoslednyRiadok);
         return r;
     }();
     return rozlozenie;

@@ -485,6 +485,7 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
     int nazvane = 0;
     QStringList opacne;
+    QStringList jednostranne;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -507,7 +508,10 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
                                                                    << riadkySHodnotou(t, bezne).join(',').toStdString();
                     EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
                 } else if (n.size() == 1 && n[0].naOpacnejStrane()) {
-                    opacne << pripad;
+                    // With rows of its own side offered, or none: the layout has
+                    // rows for the account's other side only.
+                    (n[0].mozneRiadky.isEmpty() ? jednostranne : opacne) << pripad;
+                    EXPECT_EQ(n[0].inaStrana, n[0].mozneRiadky.isEmpty()) << pripad.toStdString();
                     EXPECT_EQ(n[0].riadky, riadkySHodnotou(t, bezne)) << pripad.toStdString();
                     EXPECT_EQ(rozdiel, 0) << pripad.toStdString();
                 } else {
@@ -529,12 +533,26 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
     EXPECT_EQ(opacne, (QStringList{lat("331 debit, current"), lat("331 debit, previous"), lat("333 debit, current"),
                                    lat("333 debit, previous"), lat("335 credit, current"),
                                    lat("335 credit, previous")}));
+    // Rows of one side only, the balance on the other: named in the row that
+    // nets it, in both columns, as a customer's advance on 311 or an overpaid
+    // supplier on 321; not where the row's caption shows the account either
+    // way ("+/- 261", "/-/429") or the tax accounts netted together.
+    EXPECT_EQ(jednostranne.size(), 117 * 2);
+    for (const char* u : {"311 credit", "321 debit", "324 debit", "325 debit", "378 credit", "379 debit", "461 debit",
+                          "012 credit", "211 credit", "411 debit"})
+        for (const char* stlpec : {", current", ", previous"})
+            EXPECT_TRUE(jednostranne.contains(lat(u) + lat(stlpec))) << u << stlpec;
+    for (const char* u : {"097 credit", "098 debit", "261 credit", "353 debit", "255 debit", "414 debit", "415 debit",
+                          "416 debit", "419 debit", "429 debit", "491 debit", "343 credit", "343 debit"})
+        EXPECT_FALSE(jednostranne.contains(lat(u) + lat(", current"))) << u;
 }
 
 // Ordinary books (a loan split into a long and a short analytic account, an
 // overdraft, allowances, a two-sided account on both sides and one netting
 // to zero) with and without codes: which rows count what, what is named,
 // and row 100 against the books' result.
+// The tax accounts' credit 343/002, netted with their debits in row 063,
+// is named in every case but where a range on row 133 takes them all.
 struct PokrytieCase {
     const char* nazov;
     QList<Ucet> navyse; // beside the books
@@ -559,43 +577,44 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
          {{"Edit_057Korekcia", "0.00"}, {"Edit_121Bezne", "1000.00"}, {"Edit_139Bezne", "150.00"},
           {"Edit_073Brutto", "800.00"}, {"Edit_070Korekcia", "40.00"}, {"Edit_133Bezne", "0.00"},
           {"Edit_063Brutto", "40.00"}},
-         {lat("391/000 ")}},
-        {"391 coded with 311: nothing named", {}, {{"057", "311,391"}}, {{"Edit_057Korekcia", "60.00"}}, {}},
+         {lat("343/002 063"), lat("391/000 ")}},
+        {"391 coded with 311: the tax accounts netted named", {}, {{"057", "311,391"}}, {{"Edit_057Korekcia", "60.00"}},
+         {lat("343/002 063")}},
         {"139 coded for 461/200: the overdraft named", {}, {{"139", "461200"}},
-         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "300.00"}}, {lat("221/002 "), lat("391/000 ")}},
+         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "300.00"}}, {lat("221/002 "), lat("343/002 063"), lat("391/000 ")}},
         {"139 coded 221 and 461/200", {}, {{"139", "221,461200"}},
-         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "450.00"}, {"Edit_073Brutto", "800.00"}}, {lat("391/000 ")}},
+         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "450.00"}, {"Edit_073Brutto", "800.00"}}, {lat("343/002 063"), lat("391/000 ")}},
         {"139 coded for 461", {}, {{"139", "461"}}, {{"Edit_121Bezne", "0.00"}, {"Edit_139Bezne", "1000.00"}},
-         {lat("221/002 "), lat("391/000 ")}},
+         {lat("221/002 "), lat("343/002 063"), lat("391/000 ")}},
         {"120 coded for 461: the code named, 461 stays in 121", {}, {{"120", "461"}},
-         {{"Edit_120Bezne", "0.00"}, {"Edit_121Bezne", "1000.00"}}, {lat("391/000 ")}, {lat("120:461")}},
+         {{"Edit_120Bezne", "0.00"}, {"Edit_121Bezne", "1000.00"}}, {lat("343/002 063"), lat("391/000 ")}, {lat("120:461")}},
         {"067 coded 251,291", {}, {{"067", "251,291"}},
          {{"Edit_067Brutto", "400.00"}, {"Edit_067Korekcia", "40.00"}, {"Edit_070Korekcia", "0.00"}},
-         {lat("391/000 ")}},
+         {lat("343/002 063"), lat("391/000 ")}},
         {"381 on 076", {}, {{"076", "381"}}, {{"Edit_075Brutto", "0.00"}, {"Edit_076Brutto", "20.00"}},
-         {lat("391/000 ")}},
+         {lat("343/002 063"), lat("391/000 ")}},
         {"417 on 089", {}, {{"089", "417"}}, {{"Edit_088Bezne", "0.00"}, {"Edit_089Bezne", "10.00"}},
-         {lat("391/000 ")}},
+         {lat("343/002 063"), lat("391/000 ")}},
         {"291 on 068", {}, {{"068", "291"}}, {{"Edit_068Korekcia", "40.00"}, {"Edit_070Korekcia", "0.00"}},
-         {lat("391/000 ")}},
+         {lat("343/002 063"), lat("391/000 ")}},
         {"427 on 091", {}, {{"091", "427"}}, {{"Edit_091Bezne", "15.00"}, {"Edit_092Bezne", "0.00"}},
-         {lat("391/000 ")}},
+         {lat("343/002 063"), lat("391/000 ")}},
         {"475 and 478 in their long-term rows", {{"475", "000", 0, 7}, {"478", "000", 0, 9}, {"601", "001", 16}},
-         {{"057", "311,391"}}, {{"Edit_111Bezne", "7.00"}, {"Edit_112Bezne", "9.00"}, {"Edit_126Bezne", "500.00"}}, {}},
+         {{"057", "311,391"}}, {{"Edit_111Bezne", "7.00"}, {"Edit_112Bezne", "9.00"}, {"Edit_126Bezne", "500.00"}}, {lat("343/002 063")}},
         {"475 coded on 126 leaves 111", {{"475", "000", 0, 7}, {"601", "001", 7}},
-         {{"057", "311,391"}, {"126", "321,475"}}, {{"Edit_111Bezne", "0.00"}, {"Edit_126Bezne", "507.00"}}, {}},
+         {{"057", "311,391"}, {"126", "321,475"}}, {{"Edit_111Bezne", "0.00"}, {"Edit_126Bezne", "507.00"}}, {lat("343/002 063")}},
         {"316 and 373 on both sides", {{"316", "001", 5}, {"316", "002", 0, 6}, {"373", "001", 3}, {"373", "002", 0, 4}, {"601", "001", 2}},
          {{"057", "311,391"}},
          {{"Edit_058Brutto", "5.00"}, {"Edit_046Brutto", "0.00"}, {"Edit_107Bezne", "6.00"}, {"Edit_127Bezne", "0.00"},
           {"Edit_064Brutto", "3.00"}, {"Edit_116Bezne", "0.00"}, {"Edit_134Bezne", "4.00"}},
-         {}},
+         {lat("343/002 063")}},
         {"311 coded on two rows: named with both", {}, {{"057", "311,391"}, {"043", "311"}},
-         {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057")}},
+         {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057"), lat("343/002 063")}},
         // The range takes the debit balance to the liabilities: named so.
         {"the tax accounts coded as a range on 133 leave 063", {}, {{"057", "311,391"}, {"133", "340-349"}},
          {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {lat("343/001 133")}},
         {"two codes of 057 taking 311: named twice in 057", {}, {{"057", "311,311000,391"}},
-         {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057")}},
+         {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057"), lat("343/002 063")}},
     };
     for (const PokrytieCase& c : cases) {
         testsupport::YearDb rok;
@@ -992,6 +1011,71 @@ TEST_F(SvhSumyTest, ASyntheticCodeOnAnOfferedRowNamesTheBalancesItNetsOrKeepsThe
     EXPECT_FALSE(text.contains(QString::fromUtf8("riadok 100 je")));
 }
 
+// A customer's advance (311 credit) and an overpaid supplier (321 debit):
+// the layout has rows for their other side only, so the row nets them as
+// the layout makes it, and the window names each in both columns with its
+// account, side, amount and that row, by default or through a code, and
+// offers no row.
+TEST_F(SvhSumyTest, ABalanceOnTheSideNoRowTakesIsNamedWithTheRowThatNetsIt)
+{
+    struct Case {
+        const char* nazov;
+        QList<Pravidlo> pravidla;
+        const char* r311;   // the row taking 311
+        const char* kto311; // its words
+    };
+    const Case cases[] = {
+        {"by default", {}, "057", "riadok 057"},
+        {"through a code", {{"043", "311"}}, "043", "kód 311 riadku 043"},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty({{"221", "000", 2000}, {"311", "001", 1000}, {"311", "002", 0, 50}, {"321", "001", 0, 500},
+                {"321", "002", 20}, {"411", "000", 0, 2470}});
+        k.pravidla(c.pravidla);
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        // The figures stay as the layout makes them.
+        EXPECT_EQ(t.value(svh::nazovBoxu(lat(c.r311).toInt(), lat("Brutto"))), lat("950.00")) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_126Bezne")), lat("480.00")) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat("2950.00")) << c.nazov;
+        EXPECT_EQ(t.value(lat("Edit_079Bezne")), lat("2950.00")) << c.nazov;
+        svh::Pokrytie p;
+        svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_100Bezne"));
+        svh::pridatStlpec(p, sumy, false, QString::fromUtf8("predchádzajúce obdobie"), lat("Edit_100Predch"));
+        for (const svh::StlpecPokrytia& s : p.stlpce) {
+            ASSERT_EQ(s.ucty.size(), 2) << c.nazov;
+            for (const svh::Nezapocitany& n : s.ucty) {
+                EXPECT_TRUE(n.naOpacnejStrane()) << c.nazov;
+                EXPECT_TRUE(n.inaStrana) << c.nazov;
+                EXPECT_TRUE(n.mozneRiadky.isEmpty()) << c.nazov;
+            }
+            EXPECT_EQ(s.ucty[0].opacnaStrana.riadok, lat(c.r311)) << c.nazov;
+            EXPECT_EQ(s.ucty[1].opacnaStrana.riadok, lat("126")) << c.nazov;
+        }
+        EXPECT_EQ(svh::nadpisPokrytia(p, t),
+                  QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."))
+            << c.nazov;
+        const QString text = svh::textPokrytia(p, t);
+        for (const char* obdobie : {"bežné obdobie", "predchádzajúce obdobie"}) {
+            EXPECT_TRUE(text.contains(QStringLiteral("311/002 (Účet 3): %1, zostatok Dal 50.00; %2 ho odpočíta od "
+                                                     "zostatkov MD; zostatok Dal nemôže započítať žiadny riadok súvahy\n")
+                                          .arg(QString::fromUtf8(obdobie), QString::fromUtf8(c.kto311))))
+                << c.nazov << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("321/002 (Účet 5): %1, zostatok MD 20.00; riadok 126 ho odpočíta "
+                                                     "od zostatkov Dal; zostatok MD nemôže započítať žiadny riadok "
+                                                     "súvahy")
+                                          .arg(QString::fromUtf8(obdobie))))
+                << c.nazov << "\n" << text.toStdString();
+        }
+        // Nothing to give a row: no advice on codes.
+        EXPECT_FALSE(text.contains(QString::fromUtf8("priraďte"))) << c.nazov;
+        EXPECT_FALSE(text.contains(QString::fromUtf8("riadok 100 je"))) << c.nazov;
+    }
+}
+
 // Books whose own balances do not add up (opening balances, or turnovers
 // against 701) move row 100 off the books' result: the heading names that
 // cause, and says an amount was typed only when one was.
@@ -1099,10 +1183,16 @@ QList<Kody> kroky(const svh::Pokrytie& p, const Kody& kody)
                 for (const QString& kod : n.opacnaStrana.kody) {
                     const qsizetype i = riadok.indexOf(kod);
                     riadok.removeAt(i);
+                    // The code's accounts: one, or a range "340-349".
+                    const auto vKode = [&](const QString& ucet) {
+                        if (kod.size() == 7 && kod.at(3) == QLatin1Char('-'))
+                            return ucet.left(3) >= kod.left(3) && ucet.left(3) <= kod.mid(4);
+                        return ucet.startsWith(kod.left(3) + QLatin1Char('/'));
+                    };
                     QStringList analyticke;
                     for (auto it = s.zostatkyObojstrannych.cbegin(); it != s.zostatkyObojstrannych.cend(); ++it)
-                        if (it.key().startsWith(kod.left(3) + QLatin1Char('/'))
-                            && (it.value() > 0) == (n.opacnaStrana.strana == QLatin1Char('A')) && it.value() != 0)
+                        if (vKode(it.key()) && (it.value() > 0) == (n.opacnaStrana.strana == QLatin1Char('A'))
+                            && it.value() != 0)
                             analyticke << QString(it.key()).remove(QLatin1Char('/'));
                     analyticke.sort();
                     analyticke.removeIf([&](const QString& a) { return riadok.contains(a); });
@@ -1213,6 +1303,76 @@ TEST_F(SvhSumyTest, AnAccountBothSidesTakeIsSplitBySide)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Zostatok opačnej strany, ktorý riadok odpočíta bez kódu, započíta "
                                                 "riadok uvedený pri ňom, keď mu dáte uvedený kód.")));
+}
+
+// The tax accounts, netted together in rows 063 and 133, with a range on
+// row 133 that takes their debits to the liabilities: the window names each
+// debit with row 063 and its code, which row 063 takes by its side (as row
+// 133 takes a credit's code), and the window followed to its end puts the
+// debits in 063 and the credits in 133.
+TEST_F(SvhSumyTest, TheTaxAccountsOfARangeOnRow133AreFollowedToTheirSides)
+{
+    Kniha k(year);
+    k.ucty({{"221", "000", 5000}, {"341", "001", 900}, {"343", "001", 1100}, {"345", "001", 60},
+            {"342", "000", 0, 360}, {"343", "002", 0, 1000}, {"411", "000", 0, 5700}});
+    const Kody zaciatok{{lat("133"), {lat("340-349")}}};
+    svh::Pokrytie p;
+    Texty t = naplnitSKodmi(year, zaciatok, p);
+    EXPECT_EQ(t.value(lat("Edit_063Netto2")), lat("0.00"));
+    EXPECT_EQ(t.value(lat("Edit_133Bezne")), lat("-700.00"));
+    ASSERT_EQ(p.stlpce.size(), 2);
+    EXPECT_EQ(opisy(p.stlpce[0]), (QStringList{lat("341/001 133:340-349 P | 063"), lat("343/001 133:340-349 P | 063"),
+                                               lat("345/001 133:340-349 P | 063")}));
+    QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("343/001 (Účet 3): bežné obdobie, zostatok MD 1100.00; kód 340-349 "
+                                                "riadku 133 ho odpočíta od zostatkov Dal; môže ho započítať riadok 063 "
+                                                "(kód 343001)\n")))
+        << text.toStdString();
+
+    // The code offered counts in row 063, by its side; it is no code the row
+    // passes over.
+    const svh::Rozlozenie r = svh::rozlozenie2015();
+    for (const char* kod : {"343001", "343", "341001-009"}) {
+        EXPECT_TRUE(svh::odmietnutieKodov(r, lat("063"), {lat(kod)}).isEmpty()) << kod;
+        EXPECT_FALSE(svh::kodPevnehoUctu(r, lat("063"), lat(kod))) << kod;
+        EXPECT_TRUE(svh::kodPodlaStrany(r, lat("063"), lat(kod))) << kod;
+    }
+    t = naplnitSKodmi(year, {{lat("063"), {lat("343001")}}}, p);
+    EXPECT_EQ(t.value(lat("Edit_063Netto2")), lat("1100.00"));
+    EXPECT_EQ(t.value(lat("Edit_133Bezne")), lat("400.00"));
+    // The other debits, netted with the credits in row 133, are named so.
+    EXPECT_EQ(opisy(p.stlpce[0]), (QStringList{lat("341/001 133: P | 063"), lat("345/001 133: P | 063")}));
+    text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("345/001 (Účet 4): bežné obdobie, zostatok MD 60.00; riadok 133 ho "
+                                                "odpočíta od zostatkov Dal; môže ho započítať riadok 063 (kód 345001)")))
+        << text.toStdString();
+
+    // Followed to its end from either: the debits in 063, the credits in 133.
+    for (const Kody& zaciatocne : {zaciatok, Kody{{lat("063"), {lat("343001")}}}}) {
+        QList<Kody> cesty{zaciatocne};
+        int konce = 0;
+        for (int krok = 0; !cesty.isEmpty(); ++krok) {
+            ASSERT_LT(krok, 4);
+            QList<Kody> dalsie;
+            for (const Kody& kody : std::as_const(cesty)) {
+                svh::Pokrytie po;
+                const Texty tPo = naplnitSKodmi(year, kody, po);
+                const QList<Kody> z = kroky(po, kody);
+                if (!svh::textPokrytia(po, tPo).isEmpty()) {
+                    EXPECT_FALSE(z.isEmpty()) << svh::textPokrytia(po, tPo).toStdString();
+                    dalsie << z;
+                    continue;
+                }
+                ++konce;
+                for (const auto& [box, suma] :
+                     {std::pair{"Edit_063Netto2", "2060.00"}, {"Edit_063Netto3", "2060.00"}, {"Edit_133Bezne", "1360.00"},
+                      {"Edit_133Predch", "1360.00"}, {"Edit_001Netto2", "7060.00"}, {"Edit_079Bezne", "7060.00"}})
+                    EXPECT_EQ(tPo.value(lat(box)), lat(suma)) << box;
+            }
+            cesty = dalsie;
+        }
+        EXPECT_EQ(konce, 1);
+    }
 }
 
 // A bank account whose balance is a credit at the opening and a debit at

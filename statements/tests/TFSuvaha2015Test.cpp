@@ -1779,4 +1779,81 @@ TEST_F(SuvahaTest, AnEarlierRowsFileKeepsOnlyWhatTheBooksDoNotGive)
     auto form = otvorit();
     EXPECT_EQ(text(*form, "Edit_030Netto3"), QStringLiteral("1000.00"));
     EXPECT_EQ(text(*form, "Edit_110Predch"), QStringLiteral("250.00"));
+    // What it did not take is told, once: the closing stores the file anew.
+    const QString sprava = QStringLiteral("warning: Súbor ") + iniSubor("", 2024)
+        + QStringLiteral(" z predchádzajúcej verzie programu obsahuje v stĺpci predchádzajúceho obdobia sumy, ktoré "
+                         "sa líšia od súm z účtov, a nepoužili sa: riadok 030 700.00. Ak ste ich zadali ručne, "
+                         "zadajte ich znova.");
+    EXPECT_EQ(db.takeShown().filter(QStringLiteral("warning: ")), QStringList{sprava});
+    form->Koniec1->trigger();
+    form = otvorit();
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("warning: ")).isEmpty());
+    EXPECT_EQ(text(*form, "Edit_030Netto3"), QStringLiteral("1000.00"));
+    EXPECT_EQ(text(*form, "Edit_110Predch"), QStringLiteral("250.00"));
+}
+
+// Without last year's database an amount typed over the books' previous
+// period stays through every refill of another period and back, through a
+// closing and the next opening, until the user gives the books' amount back.
+TEST_F(SuvahaTest, ATypedPreviousAmountStaysThroughRefillsAndClosingsUntilChanged)
+{
+    analytika(db.conn(), 1, "221", "001", 1000, 0);
+    analytika(db.conn(), 2, "411", "000", 0, 1000);
+    const auto opustitBox = [](TFSuvaha2015& form, int strana, const char* name, const char* hodnota) {
+        form.PageControl1->setCurrentIndex(strana - 1);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form.edit(QString::fromLatin1(name)), QString::fromLatin1(hodnota),
+                               form.edit(strana == 1 ? QStringLiteral("Edit_Ulica") : QStringLiteral("Edit_111Predch")));
+    };
+    const auto overit = [](TFSuvaha2015& form, const char* r073, const std::string& kedy) {
+        const QString aktiva = QString::fromLatin1(r073);
+        const QList<QPair<const char*, QString>> boxy = {
+            {"Edit_110Predch", QStringLiteral("250.00")},  {"Edit_101Predch", QStringLiteral("250.00")},
+            {"Edit_073Netto3", aktiva},                     {"Edit_001Netto3", aktiva},
+            {"Edit_079Predch", aktiva},
+            {"Edit_100Predch", svh::format00(svh::hodnota(aktiva) - 1250)},
+        };
+        for (const auto& [name, value] : boxy)
+            EXPECT_EQ(text(form, QString::fromLatin1(name)), value) << kedy << ": " << name;
+    };
+    {
+        auto form = otvorit();
+        opustitBox(*form, 8, "Edit_110Predch", "250");
+        opustitBox(*form, 7, "Edit_073Netto3", "1200");
+        overit(*form, "1200.00", "typed");
+        const struct {
+            const char* box;
+            const char* mesiac;
+            const char* spat;
+        } zmeny[] = {{"Edit_MesiacDo", "06", "12"}, {"Edit_MesiacOd", "03", "01"}, {"Edit_PedObdMesiacDo", "06", "12"}};
+        for (const auto& z : zmeny)
+            for (const char* mesiac : {z.mesiac, z.spat}) {
+                opustitBox(*form, 1, z.box, mesiac);
+                ASSERT_TRUE(form->isFillCompleted()) << z.box;
+                ASSERT_EQ(text(*form, QString::fromLatin1(z.box)), QString::fromLatin1(mesiac));
+                overit(*form, "1200.00", std::string(z.box) + " " + mesiac);
+            }
+        form->Koniec1->trigger();
+    }
+    {
+        const ini::IniFile riadky(iniSubor("", 2024));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R110"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R073"), QStringLiteral("Netto3")), QStringLiteral("1200.00"));
+    }
+    {
+        auto form = otvorit();
+        overit(*form, "1200.00", "reopened");
+        // The books' amount given back: the row follows the books again.
+        opustitBox(*form, 7, "Edit_073Netto3", "1000");
+        opustitBox(*form, 1, "Edit_MesiacDo", "06");
+        overit(*form, "1000.00", "changed back");
+        form->Koniec1->trigger();
+    }
+    const ini::IniFile riadky(iniSubor("", 2024));
+    EXPECT_EQ(riadky.readString(QStringLiteral("R110"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+    EXPECT_FALSE(riadky.valueExists(QStringLiteral("R073"), QStringLiteral("Netto3")));
+    auto form = otvorit();
+    overit(*form, "1000.00", "reopened after the change");
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("warning: ")).isEmpty());
 }

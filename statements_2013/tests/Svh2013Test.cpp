@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -597,6 +598,7 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 {
     QStringList nazvane;
     QStringList opacne;
+    QStringList jednostranne;
     for (const templateseed::UctovaSkupina& u : templateseed::ciselnikUOPod()) {
         const QString syn = lat(u.SU);
         if (syn.size() != 3 || syn.at(0) > QLatin1Char('4') || syn == lat("431"))
@@ -618,7 +620,10 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
                 EXPECT_EQ(riadkySHodnotou(t).size(), 1) << pripad << ": " << riadkySHodnotou(t).join(',').toStdString();
                 EXPECT_EQ(rozdiel, 0) << pripad;
             } else if (n.size() == 1 && n[0].naOpacnejStrane()) {
-                opacne << syn + (debet ? lat(" MD") : lat(" D"));
+                // With rows of its own side offered, or none: the layout has
+                // rows for the account's other side only.
+                (n[0].mozneRiadky.isEmpty() ? jednostranne : opacne) << syn + (debet ? lat(" MD") : lat(" D"));
+                EXPECT_EQ(n[0].inaStrana, n[0].mozneRiadky.isEmpty()) << pripad;
                 EXPECT_EQ(n[0].riadky, riadkySHodnotou(t)) << pripad;
                 EXPECT_EQ(rozdiel, 0) << pripad;
             } else {
@@ -640,6 +645,16 @@ TEST(Svh2013PokrytieTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
     // Split by side, taken whole by the row of the other side: 331 and 333
     // always by row 113, 335 by default by row 054.
     EXPECT_EQ(opacne, (QStringList{lat("331 MD"), lat("333 MD"), lat("335 D")}));
+    // Rows of one side only, the balance on the other: named in the row that
+    // nets it, as a customer's advance on 311 or an overpaid supplier on 321;
+    // not where the row's caption shows the account either way ("+/- 261",
+    // "/-/252").
+    EXPECT_EQ(jednostranne.size(), 117);
+    for (const char* u : {"311 D", "321 MD", "324 MD", "325 MD", "378 D", "379 MD", "461 MD", "012 D", "211 D"})
+        EXPECT_TRUE(jednostranne.contains(lat(u))) << u;
+    for (const char* u : {"097 D", "098 MD", "261 D", "252 MD", "353 MD", "255 MD", "414 MD", "415 MD", "416 MD",
+                          "419 MD", "429 MD", "491 MD"})
+        EXPECT_FALSE(jednostranne.contains(lat(u))) << u;
 }
 
 // The cases of the books with and without codes in this layout.
@@ -762,6 +777,34 @@ TEST(Svh2013PokrytieTest, BalancesLeftOutAreNamedWhateverTheyNetTo)
     EXPECT_EQ(rozdiel, 0);
     EXPECT_EQ(vysvetlene, 0);
     EXPECT_EQ(svh::nadpisPokrytia(p, t), QString::fromUtf8("Súvaha nezapočítava niektoré zostatky účtov."));
+}
+
+// A customer's advance (311 credit) and an overpaid supplier (321 debit):
+// netted where the layout puts them and named with that row.
+TEST(Svh2013PokrytieTest, ABalanceOnTheSideNoRowTakesIsNamedWithTheRowThatNetsIt)
+{
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi({{"221/000", {2000, 0}}, {"311/001", {1000, 0}}, {"311/002", {0, 50}},
+                                   {"321/001", {0, 500}}, {"321/002", {20, 0}}, {"411/000", {0, 2470}}},
+                                  {}, p);
+    EXPECT_EQ(t.value(lat("Edit_047Brutto")), lat("950.00"));
+    EXPECT_EQ(t.value(lat("Edit_107Bezne")), lat("480.00"));
+    EXPECT_EQ(t.value(lat("Edit_066Bezne")), lat("2950.00"));
+    ASSERT_EQ(p.stlpce.size(), 1);
+    QStringList nazvane;
+    for (const svh::Nezapocitany& n : p.stlpce[0].ucty)
+        nazvane << QStringLiteral("%1 %2 %3").arg(n.ucet, n.opacnaStrana.riadok, n.mozneRiadky.join(QLatin1Char(',')));
+    EXPECT_EQ(nazvane, (QStringList{lat("311/002 047 "), lat("321/002 107 ")}));
+    const QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok Dal 50.00; riadok 047 ho "
+                                                "odpočíta od zostatkov MD; zostatok Dal nemôže započítať žiadny riadok "
+                                                "súvahy\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok MD 20.00; riadok 107 ho "
+                                                "odpočíta od zostatkov Dal; zostatok MD nemôže započítať žiadny riadok "
+                                                "súvahy")))
+        << text.toStdString();
+    EXPECT_EQ(svh::nadpisPokrytia(p, t), QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."));
 }
 
 // A code naming an account its row counts always (D and C terms, 411 and
@@ -1280,6 +1323,80 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightSta
                  {{lat("057"), {lat("221001")}}, {lat("120"), {lat("461200"), lat("221004")}}}},
                 p);
     EXPECT_TRUE(svh::textPokrytia(p, t).isEmpty()) << svh::textPokrytia(p, t).toStdString();
+}
+
+// The same with a term deposit that a third row takes by its own code: the
+// synthetic code offered would count it too, so the advice names that row's
+// code with the others, and every way, followed to its end, counts each
+// balance once; a window after the advice without it names the codes that
+// count the deposit twice.
+TEST_F(Svh2013Test, TheAdviceOfASyntheticCodeNamesEveryRowWhoseCodesTakeTheAccount)
+{
+    for (const auto& [u, bezne, minule] :
+         std::vector<std::tuple<const char*, std::pair<double, double>, std::pair<double, double>>>{
+             {"221/001", {1000, 0}, {800, 0}},
+             {"221/002", {0, 200}, {0, 200}},
+             {"221/003", {2000, 0}, {2000, 0}},
+             {"221/004", {500, 0}, {0, 400}},
+             {"231/000", {0, 100}, {0, 100}},
+             {"461/200", {0, 300}, {0, 300}},
+             {"411/000", {0, 2900}, {0, 1800}}}) {
+        kniha.ucet(u, bezne.first, bezne.second);
+        knihaMinula.ucet(u, minule.first, minule.second);
+    }
+    ulozitMinulyRok();
+    const Kody zaciatok{{lat("057"), {lat("221001")}},
+                        {lat("058"), {lat("221003")}},
+                        {lat("120"), {lat("231"), lat("461200"), lat("221002")}}};
+    const auto naplnit = [&](const KodyRokov& kody, svh::Pokrytie& p) {
+        zapisatKody(rok.conn(), kody.tento);
+        {
+            db::Connection c(cestaMinuly);
+            zapisatKody(c, kody.minuly);
+        }
+        Texty t = hlavicka();
+        svh2013::naplnit(rok.conn(), cestaMinuly, t, {}, &p);
+        return t;
+    };
+    svh::Pokrytie p;
+    Texty t = naplnit({zaciatok, zaciatok}, p);
+    ASSERT_EQ(p.stlpce.size(), 2);
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 057,120 = 221")});
+    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 057,120 = 221")});
+    QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(
+        "(obom kód 221; riadku 057 namiesto kódu 221001, riadku 120 namiesto kódu 221002; riadku 058 odoberte kód "
+        "221003)\n")))
+        << text.toStdString();
+    for (const bool spolocne : {true, false}) {
+        int konce = 0;
+        nasledovat({zaciatok, zaciatok}, spolocne, 4, naplnit,
+                   [&](const Texty& tPo) {
+                       EXPECT_EQ(tPo.value(lat("Edit_057Brutto")), lat("3500.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_058Brutto")), lat("0.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("3500.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("600.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_057Netto3")), lat("2800.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("2800.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("1000.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_066Bezne")), lat("3500.00")) << spolocne;
+                       EXPECT_EQ(tPo.value(lat("Edit_066Predch")), lat("2800.00")) << spolocne;
+                   },
+                   spolocne ? "the same codes in both years" : "each year's own codes", &konce);
+        EXPECT_EQ(konce, 1) << spolocne;
+    }
+    // The advice followed but for row 058: the deposit counted twice, with
+    // the codes that take it.
+    const Kody bez058{{lat("057"), {lat("221")}},
+                      {lat("058"), {lat("221003")}},
+                      {lat("120"), {lat("231"), lat("461200"), lat("221")}}};
+    t = naplnit({bez058, bez058}, p);
+    EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat("5500.00"));
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/003 057,058")});
+    text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok MD 2000.00; započítavajú ho riadky 057, "
+                                                "058; riadok 057 má kód 221; riadok 058 má kód 221003\n")))
+        << text.toStdString();
 }
 
 // The accounts the 2013 layout splits by side: every account that a row of
