@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <sqlite3.h>
 
 namespace {
@@ -794,6 +797,71 @@ TEST_F(SortedHereTest, RowsSortedAsTheyAreReadComeInTheOrderSqlGives)
     ui::WorkTableModel blob(conn, QStringLiteral("#TempMix"), {T{"Kod"}}, [&](const QList<T>&) { ++made; });
     EXPECT_EQ(rowids(blob), sqlOrder({T{"Kod"}}));
     EXPECT_EQ(made, 1);
+}
+
+// Names alike in more letters than the key holds leave their order to the
+// comparison of the texts, which takes "ch" as one letter after "h" there
+// too, in every way the rows are sorted here and as SQL sorts them.
+TEST_F(SortedHereTest, TextsAlikeBeyondTheKeyTakeChAsOneLetter)
+{
+    using T = ui::OrderTerm;
+    const QString stem = QStringLiteral("Slovenská sporiteľňa, pobočka ");
+    // In the Slovak order; the IDs are given in another.
+    const QStringList sorted = {"c", "cesta", "čaj", "dom", "h", "hora", "Hrad", "ch", "cH", "Ch", "CH", "chata",
+                                "Chata", "chyba", "ihla"};
+    ASSERT_EQ(db::slovakOrderKey(stem + sorted.first()), db::slovakOrderKey(stem + sorted.last()));
+    conn.exec(QStringLiteral("CREATE TEMP TABLE \"#TempStem\" (ID INTEGER, Kod TEXT COLLATE SLOVAK, Cislo INTEGER)"));
+    db::Query ins(conn, QStringLiteral("INSERT INTO temp.\"#TempStem\" VALUES (?, ?, ?)"));
+    QVector<QVector<QVariant>> held;
+    ASSERT_EQ(sorted.size(), 15);
+    for (int id = 1; id <= sorted.size(); ++id) {
+        const QString& name = sorted[(id * 7) % 15]; // every one once, out of order
+        ins.bindAll(QVariantList{id, stem + name, id % 2});
+        ins.execute();
+        held << QVector<QVariant>{id, stem + name, id % 2};
+    }
+    const auto names = [&](const ui::WorkTableModel& m) {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, QStringLiteral("Kod")).toString().mid(stem.size());
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    QStringList descending = sorted;
+    std::reverse(descending.begin(), descending.end());
+    const QList<T> byKod{T{"Kod"}};
+    const QList<T> byKodDesc{T{"Kod", false, true}};
+    const QList<T> byKodCislo{T{"Kod"}, T{"Cislo", false, true}};
+    struct Case {
+        const char* name;
+        QList<T> terms;
+        std::string names;
+    };
+    const Case cases[] = {
+        {"ascending", byKod, sorted.join(QLatin1Char(' ')).toStdString()},
+        {"descending", byKodDesc, descending.join(QLatin1Char(' ')).toStdString()},
+        {"then a number", byKodCislo, sorted.join(QLatin1Char(' ')).toStdString()},
+    };
+    for (const Case& c : cases) {
+        int made = 0;
+        ui::WorkTableModel m(conn, QStringLiteral("#TempStem"), c.terms, [&made](const QList<T>&) { ++made; });
+        EXPECT_EQ(names(m), c.names) << c.name;
+        EXPECT_EQ(made, 0) << c.name;
+        // The same as SQL without an index.
+        db::Query q(conn, QStringLiteral("SELECT Kod FROM temp.\"#TempStem\" NOT INDEXED ORDER BY %1")
+                              .arg(ui::orderByList(c.terms, {"Kod", "Cislo"}, {true, false})));
+        QStringList bySql;
+        while (q.next())
+            bySql << q.asString(0).mid(stem.size());
+        EXPECT_EQ(bySql.join(QLatin1Char(' ')).toStdString(), c.names) << c.name;
+    }
+    // Rows held before their table is made.
+    const QList<ui::WorkTableModel::HeldColumn> columns{{"ID", "INTEGER", {}},
+                                                        {"Kod", "TEXT COLLATE SLOVAK", "SLOVAK"},
+                                                        {"Cislo", "INTEGER", {}}};
+    const std::unique_ptr<ui::WorkTableModel> rows =
+        ui::WorkTableModel::ofHeldRows(conn, QStringLiteral("#TempHeldStem"), columns, held, byKod);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(names(*rows), sorted.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST_F(SortedHereTest, TheIndexIsMadeOnceWhenASearchFirstWalksTheOrder)
