@@ -34,10 +34,11 @@ namespace ui {
 // for a model given an OrderIndex, the rows' terms read and sorted here
 // until a query first walks the order, a prefix search walked here in that
 // order too; filtering is an SQL condition with bound values. Headers carry
-// the field name under FieldNameRole. Read-only but for tick columns (setCheckColumn,
-// setTickColumns) and, once switched on, an edit buffer of one row
-// (setEditingEnabled): the forms change rows through the work table and then
-// call refreshRows() or select(), or edit a row in place through the buffer.
+// the field name under FieldNameRole. Read-only but for tick columns
+// (setCheckColumn, setTickColumns) and, once switched on, an edit buffer of
+// one row (setEditingEnabled): the forms change rows through the work table
+// and then call refreshRows() or select(), or edit a row in place through
+// the buffer.
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
