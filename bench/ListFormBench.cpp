@@ -1,14 +1,23 @@
 // The list-form base on 100,000 rows:
 //  (1) the full load as a form does it (fill the work table, attach it to the
-//      form, paint the first rows) against the bare fill alone;
+//      form, paint the first rows) against the bare fill alone (goal: 2);
 //  (2) a search keystroke (ListForm::search of a text in the middle of the
 //      order) against the bare indexed query on the order's index: SELECT
 //      rowid ... WHERE SLOVAK_KEY(col) >= SLOVAK_KEY(?) ORDER BY SLOVAK_KEY(col),
-//      col LIMIT 1 (the index of a SLOVAK column starts with the key). The
-//      load sorts the rows as it reads them and leaves the index to the first
-//      keystroke: that one is timed apart (first_search_ms).
-// Both report the ratio of the two sides, measured in one run, as `ratio`.
+//      col LIMIT 1 (the index of a SLOVAK column starts with the key; made
+//      for the bare query, untimed) (goal: 3); the list's first keystroke is
+//      timed apart (first_search_ms);
+//  (3) the first keystroke of a list just opened against a later keystroke,
+//      first_search_ratio (goal: 3): the load sorts the rows as it reads
+//      them and makes no index, and the first keystroke must not wait for
+//      one;
+//  (4) the open (the full load of (1)) plus that first keystroke against the
+//      bare fill plus the index of the order (the open of a list that made
+//      its index), open_search_ratio (goal: 1.2).
+// Each reports the ratio of its two sides, measured in one run, as `ratio`;
+// (3) and (4) under their names too.
 #include "WidgetBenchMain.h"
+#include "BenchSupport.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "ListForm.h"
@@ -95,12 +104,23 @@ private:
 struct Fixture {
     QTemporaryDir dir;
     db::Connection conn;
+    // Typed texts of codes in the middle of the order, in another case than
+    // stored; two, so that every keystroke moves the row.
+    QString texts[2];
 
     Fixture()
     {
         qputenv("MARLIT_HOME", dir.path().toUtf8());
         conn.open(dir.filePath(QStringLiteral("WivoDB2024.add")), db::OpenMode::Create);
         makeSource(conn);
+        db::Query middle(conn, QStringLiteral("SELECT Kod FROM tbSource ORDER BY Kod COLLATE SLOVAK LIMIT 1 OFFSET ?"));
+        middle.bind(0, kRows / 2);
+        if (middle.next())
+            texts[0] = middle.asString(0).left(5).toLower();
+        middle.reset();
+        middle.bind(0, kRows / 2 + 997);
+        if (middle.next())
+            texts[1] = middle.asString(0).left(5).toUpper();
     }
 
     // The bare fill, timed; the table is dropped afterwards, untimed. With
@@ -123,8 +143,9 @@ struct Fixture {
     }
 
     // Fill, attach and show the first rows, timed; the form is made before
-    // and closed after, untimed.
-    qint64 fullLoad(benchmark::State& state)
+    // and closed after, untimed. With firstNs, the first keystroke after it
+    // is timed too, apart.
+    qint64 fullLoad(benchmark::State& state, qint64* firstNs = nullptr)
     {
         auto form = std::make_unique<BenchList>(conn);
         form->show();
@@ -139,6 +160,13 @@ struct Fixture {
         const qint64 ns = timer.nsecsElapsed();
         if (form->model()->rowCount() != kRows || form->model()->blocksRead() < 1)
             state.SkipWithError(("the first rows were not shown: " + std::to_string(form->model()->rowCount()) + " " + std::to_string(form->model()->blocksRead())).c_str());
+        if (firstNs) {
+            timer.restart();
+            const bool found = form->search(texts[1]);
+            *firstNs += timer.nsecsElapsed();
+            if (!found)
+                state.SkipWithError("not found");
+        }
         form->close();
         return ns;
     }
@@ -193,17 +221,15 @@ void BM_SearchToBareRatio(benchmark::State& state)
     BenchList form(f.conn);
     form.show();
     form.fullLoad();
-    // Texts in the middle of the order, the typed case differing from the
-    // stored one; two of them, so that every keystroke moves the row.
-    const QString middle = form.model()->value(kRows / 2, QStringLiteral("Kod")).toString();
-    const QString other = form.model()->value(kRows / 2 + 997, QStringLiteral("Kod")).toString();
-    const QString texts[2] = {middle.left(5).toLower(), other.left(5).toUpper()};
-    // The first keystroke makes the order's index.
+    const QString* texts = f.texts;
+    // The first keystroke of the list just opened, once.
     QElapsedTimer first;
     first.start();
     if (!form.search(texts[1]))
         state.SkipWithError("not found");
     const qint64 firstNs = first.nsecsElapsed();
+    // The bare query walks the order's index: made for it, untimed.
+    ui::createIndex(f.conn, kTable, QStringLiteral("bench_bare.adi"), QStringLiteral("Kod"), {{QStringLiteral("Kod")}});
     db::Query bare(f.conn, QStringLiteral("SELECT rowid FROM temp.\"%1\" WHERE SLOVAK_KEY(Kod) >= SLOVAK_KEY(?)"
                                           " ORDER BY SLOVAK_KEY(Kod), Kod LIMIT 1")
                                .arg(kTable));
@@ -237,6 +263,70 @@ void BM_SearchToBareRatio(benchmark::State& state)
     form.close();
 }
 BENCHMARK(BM_SearchToBareRatio)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The first keystroke of a list just opened against a later keystroke of the
+// same list (goal: 3). Each iteration opens the list afresh and lets it
+// paint (untimed), times its first keystroke, then kLater keystrokes, two
+// texts in turn, the list painted between them (untimed) as between the
+// keystrokes of a user.
+void BM_FirstSearchToLaterRatio(benchmark::State& state)
+{
+    constexpr int kLater = 100;
+    ui::ScriptedMessages scripted;
+    Fixture& f = fixture();
+    qint64 firstNs = 0, laterNs = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        BenchList form(f.conn);
+        form.show();
+        form.fullLoad();
+        QApplication::processEvents();
+        timer.start();
+        bool found = form.search(f.texts[1]);
+        firstNs += timer.nsecsElapsed();
+        for (int i = 0; i < kLater; ++i) {
+            QApplication::processEvents();
+            timer.restart();
+            found = form.search(f.texts[i & 1]) && found;
+            laterNs += timer.nsecsElapsed();
+        }
+        if (!found)
+            state.SkipWithError("not found");
+        form.close();
+    }
+    const double first = double(firstNs) / double(state.iterations());
+    const double later = double(laterNs) / double(state.iterations()) / kLater;
+    state.counters["first_search_us"] = first / 1e3;
+    state.counters["later_search_us"] = later / 1e3;
+    state.counters["first_search_ratio"] = later > 0 ? first / later : 0.0;
+    state.counters["ratio"] = state.counters["first_search_ratio"];
+    bench::skipOnMessage(state, scripted.shown());
+}
+BENCHMARK(BM_FirstSearchToLaterRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The open of a list (the full load of BM_FullLoadToFillRatio) and its first
+// keystroke against the bare fill and the index of the order (goal: 1.2), in
+// turn.
+void BM_OpenSearchToFillIndexRatio(benchmark::State& state)
+{
+    ui::ScriptedMessages scripted;
+    Fixture& f = fixture();
+    qint64 loadNs = 0, firstNs = 0, fillNs = 0, indexNs = 0;
+    f.fullLoad(state); // untimed, as in BM_FullLoadToFillRatio
+    for (auto _ : state) {
+        loadNs += f.fullLoad(state, &firstNs);
+        fillNs += f.bareFill(&indexNs);
+    }
+    state.counters["load_ms"] = bench::ms(loadNs, state);
+    state.counters["first_search_ms"] = bench::ms(firstNs, state);
+    state.counters["fill_ms"] = bench::ms(fillNs, state);
+    state.counters["index_ms"] = bench::ms(indexNs, state);
+    state.counters["open_search_ratio"] =
+        fillNs + indexNs > 0 ? double(loadNs + firstNs) / double(fillNs + indexNs) : 0.0;
+    state.counters["ratio"] = state.counters["open_search_ratio"];
+    bench::skipOnMessage(state, scripted.shown());
+}
+BENCHMARK(BM_OpenSearchToFillIndexRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -117,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(ObchodnePartneryTest, ThePageShowsItsColumnsAndOrdersAndMakesEachIndexWhenFirstSearched)
+TEST_F(ObchodnePartneryTest, ThePageShowsItsColumnsAndOrdersAndMakesEachIndexWhenFirstWalked)
 {
     seedAll();
     auto form = page();
@@ -159,6 +159,8 @@ TEST_F(ObchodnePartneryTest, ThePageShowsItsColumnsAndOrdersAndMakesEachIndexWhe
     EXPECT_EQ(form->grid()->sortedFields(), QStringList{"Nazov"});
     EXPECT_TRUE(indexes().isEmpty());
     form->Edit_Hladanie->setText(QStringLiteral("a"));
+    EXPECT_TRUE(indexes().isEmpty()); // a search walks the rows sorted at the load
+    form->model()->orderQuery();
     EXPECT_EQ(indexes(), QStringList{"Nazov"});
     form->Edit_Hladanie->clear();
 
@@ -169,6 +171,8 @@ TEST_F(ObchodnePartneryTest, ThePageShowsItsColumnsAndOrdersAndMakesEachIndexWhe
     EXPECT_EQ(form->grid()->sortedFields(), QStringList{"Obec"});
     EXPECT_EQ(indexes(), QStringList{"Nazov"});
     form->Edit_Hladanie->setText(QStringLiteral("b"));
+    EXPECT_EQ(indexes(), QStringList{"Nazov"});
+    form->model()->orderQuery();
     EXPECT_EQ(indexes(), (QStringList{"Nazov", "Obec"}));
     form->Edit_Hladanie->clear();
     // A press on a hidden or unsortable place leaves the order.

@@ -724,8 +724,8 @@ void ListForm::attachTable(db::Connection& connection, const QString& tableName)
     tableName_ = tableName;
     indexMade_ = QList<bool>(orders_.size(), false);
     try {
-        // The rows are sorted as they are read; an order's index is made
-        // when a search or filter first walks that order.
+        // The rows are sorted as they are read and searched in that order;
+        // an order's index is made when a query first walks that order.
         model_ = new WorkTableModel(connection, tableName, order >= 0 ? orders_[order].terms : QList<OrderTerm>(),
                                     [this](const QList<OrderTerm>& terms) { ensureIndexOf(terms); }, this);
     } catch (...) {

@@ -39,7 +39,7 @@ namespace ui {
 // "Triediť" menu.
 struct ListOrder {
     QString title;          // the sort title of the labels ("Hľadanie podľa "<title>":")
-    QString tag;            // index tag, made when a search or filter first walks the order
+    QString tag;            // index tag, made when a query first walks the order
     QList<OrderTerm> terms; // the first term's column is the one searched and filtered
     int maxLength = 0;      // of the search and filter edits; 0 unlimited
     bool upperFilter = false; // filter compares UPPER_SK(field) with UPPER_SK(text)
@@ -255,8 +255,8 @@ protected:
     // ---- the work table -------------------------------------------------------
     // Shows a filled work table: model, titles, hidden columns, alignment,
     // widths (from the width file on the first attach), the current order
-    // (rows sorted as read; its index made when a search first walks it) and
-    // the first row.
+    // (rows sorted as read and searched in that order; its index made when
+    // a query first walks it) and the first row.
     void attachTable(db::Connection& connection, const QString& tableName);
     // Shows rows held in memory before the work table is made, in the
     // current order (see WorkTableModel::ofHeldRows), otherwise as

@@ -168,6 +168,7 @@ void WorkTableModel::holdRows(QVector<QVector<QVariant>> rows, const QList<Order
     });
     order_ = order;
     sortColumn_ = terms.isEmpty() ? -1 : terms.first();
+    forgetSearch();
     rowids_.clear();
     blocks_.clear();
     lookupBuilt_ = false;
@@ -334,7 +335,7 @@ struct SortScratch {
 
 } // namespace
 
-bool WorkTableModel::sortHere(QVector<qint64>& ids) const
+bool WorkTableModel::sortHere(QVector<qint64>& ids, SearchColumn& firstTexts) const
 {
     if (order_.isEmpty())
         return false;
@@ -526,14 +527,31 @@ bool WorkTableModel::sortHere(QVector<qint64>& ids) const
     ids.reserve(qsizetype(rows.size()));
     for (const auto& r : rows)
         ids.append(rowids[size_t(r.second)]);
+    // The first term's texts stay for the searches, in the order of the rows
+    // (a number would need SQLite's text of it).
+    firstTexts = SearchColumn();
+    if (first.way != Way::Number && !first.integers && !first.reals) {
+        firstTexts.column = fieldIndex(order_.first().column);
+        firstTexts.keyed = first.way == Way::Keyed && !first.descending;
+        firstTexts.arena = arena;
+        firstTexts.cells.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const SortCell& c = cells[size_t(rows[i].second) * n];
+            firstTexts.cells[i] = {c.integer, c.offset, c.cls() == SortCell::Text ? c.size() : SearchColumn::kNull};
+        }
+    }
     return true;
 }
 
 void WorkTableModel::readOrder()
 {
     QVector<qint64> sorted;
-    if (!orderIndexed_ && sortHere(sorted)) {
+    SearchColumn firstTexts;
+    if (!orderIndexed_ && sortHere(sorted, firstTexts)) {
         setRowIds(std::move(sorted));
+        searchHere_ = true;
+        if (firstTexts.column >= 0)
+            searchColumns_.push_back(std::move(firstTexts));
         return;
     }
     needOrderIndex();
@@ -553,6 +571,7 @@ void WorkTableModel::readOrder()
 void WorkTableModel::setRowIds(QVector<qint64> ids)
 {
     rowids_ = std::move(ids);
+    forgetSearch();
     prefixQuery_ = {};
     lookupBuilt_ = false;
     rowOfDense_.clear();
@@ -574,6 +593,7 @@ void WorkTableModel::select()
             readOrder();
         } catch (...) {
             rowids_.clear();
+            forgetSearch();
             lookupBuilt_ = false;
             blocks_.clear();
             endResetModel();
@@ -604,12 +624,32 @@ void WorkTableModel::select()
 
 void WorkTableModel::refreshRows()
 {
+    refreshColumn(-1);
+}
+
+void WorkTableModel::refreshColumn(int column)
+{
     if (!held_) {
         blocks_.clear();
         blocksRead_ = 0;
+        forgetTexts(column);
     }
     if (!rowids_.isEmpty() && !fields_.isEmpty())
         emit dataChanged(index(0, 0), index(int(rowids_.size()) - 1, int(fields_.size()) - 1));
+}
+
+void WorkTableModel::forgetTexts(int column) const
+{
+    bool ordered = column < 0;
+    for (const OrderTerm& t : order_)
+        ordered = ordered || fieldIndex(t.column) == column;
+    if (ordered) {
+        forgetSearch(); // the order itself may be out of date
+        return;
+    }
+    searchColumns_.erase(std::remove_if(searchColumns_.begin(), searchColumns_.end(),
+                                        [column](const SearchColumn& s) { return s.column == column; }),
+                         searchColumns_.end());
 }
 
 void WorkTableModel::setDisplayFormats(const QHash<QString, QString>& formats)
@@ -828,6 +868,9 @@ int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) co
     const int c = fieldIndex(field);
     if (c < 0)
         throw db::Error(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(field), tableName_);
+    if (searchHere_)
+        if (const SearchColumn* held = searchColumn(c))
+            return locateHere(*held, prefix);
     needOrderIndex();
     // A keystroke binds its values to the statements made at the first one.
     if (prefixQuery_.column != c) {
@@ -875,6 +918,136 @@ int WorkTableModel::locatePrefix(const QString& field, const QString& prefix) co
     const qint64 rowid = q.next() ? q.asInt64(0) : -1;
     q.reset();
     return rowid < 0 ? -1 : rowOfRowId(rowid);
+}
+
+void WorkTableModel::forgetSearch() const
+{
+    searchHere_ = false;
+    searchColumns_.clear();
+}
+
+const WorkTableModel::SearchColumn* WorkTableModel::searchColumn(int c) const
+{
+    for (const SearchColumn& s : searchColumns_)
+        if (s.column == c)
+            return &s;
+    // The walk from a bound needs the keys the sort kept; without them, SQL.
+    if (prefixBounded(c))
+        return nullptr;
+    // Read once: every row of the table, the rows not shown left out by
+    // their rowid; the text of a value as LIKE takes it.
+    SearchColumn s;
+    s.column = c;
+    s.cells.resize(size_t(rowids_.size()));
+    db::Query q(connection_, QStringLiteral("SELECT rowid, %1 FROM %2").arg(db::quoteIdentifier(fields_[c].name), quotedTable()));
+    const bool read = stepHeld(connection_, q, [&](sqlite3_stmt* stmt) {
+        const int row = rowOfRowId(sqlite3_value_int64(sqlite3_column_value(stmt, 0)));
+        sqlite3_value* const v = sqlite3_column_value(stmt, 1);
+        if (row < 0 || sqlite3_value_type(v) == SQLITE_NULL)
+            return true;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int bytes = sqlite3_value_bytes(v);
+        if (!text || s.arena.size() + size_t(bytes) >= size_t(SearchColumn::kNull))
+            return false;
+        s.cells[size_t(row)].offset = quint32(s.arena.size());
+        s.cells[size_t(row)].size = quint32(bytes);
+        s.arena.append(text, size_t(bytes));
+        return true;
+    });
+    if (!read)
+        return nullptr;
+    searchColumns_.push_back(std::move(s));
+    return &searchColumns_.back();
+}
+
+namespace {
+
+// The code point a well-formed UTF-8 sequence of at most left bytes begins
+// with, and its length; 0 for anything a decoder may read in its own way
+// (an ill-formed sequence, a noncharacter, a byte order mark).
+int codePoint(const unsigned char* s, quint32 left, char32_t& c)
+{
+    const unsigned char b = s[0];
+    int n = 0;
+    char32_t least = 0;
+    if (b >= 0xc2 && b <= 0xdf) {
+        n = 2;
+        c = b & 0x1f;
+        least = 0x80;
+    } else if (b >= 0xe0 && b <= 0xef) {
+        n = 3;
+        c = b & 0x0f;
+        least = 0x800;
+    } else if (b >= 0xf0 && b <= 0xf4) {
+        n = 4;
+        c = b & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < quint32(n))
+        return 0;
+    for (int k = 1; k < n; ++k) {
+        if ((s[k] & 0xc0) != 0x80)
+            return 0;
+        c = (c << 6) | (s[k] & 0x3f);
+    }
+    if (c < least || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff) || (c & 0xfffe) == 0xfffe
+        || (c >= 0xfdd0 && c <= 0xfdef) || c == 0xfeff)
+        return 0;
+    return n;
+}
+
+// What LIKE with the prefix's pattern gives for a UTF-8 text (the prefix
+// folded, as code points): well-formed text compared here, anything else
+// as the connection's LIKE reads it.
+bool beginsWith(const char* text, quint32 bytes, const std::vector<char32_t>& folded, const QString& prefix)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    quint32 i = 0;
+    for (const char32_t f : folded) {
+        if (i >= bytes)
+            return false;
+        char32_t c = s[i];
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            ++i;
+        } else {
+            const int n = codePoint(s + i, bytes - i, c);
+            if (n == 0)
+                return db::startsWithNoCase(QString::fromUtf8(text, bytes), prefix);
+            c = QChar::toCaseFolded(c);
+            i += quint32(n);
+        }
+        if (c != f)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int WorkTableModel::locateHere(const SearchColumn& held, const QString& prefix) const
+{
+    // Refused as the statement's binding refuses it.
+    if (!QStringView(prefix).isValidUtf16())
+        throw db::Error(SQLITE_MISMATCH, QStringLiteral("A text holds an unpaired UTF-16 surrogate"), tableName_);
+    std::vector<char32_t> folded;
+    for (const char32_t c : prefix.toUcs4())
+        folded.push_back(QChar::toCaseFolded(c));
+    auto at = held.cells.cbegin();
+    if (held.keyed) {
+        // Where the walk of the index starts: at the prefix's key.
+        const qint64 bound = db::slovakOrderKey(prefix);
+        at = std::partition_point(held.cells.cbegin(), held.cells.cend(),
+                                  [bound](const SearchColumn::Cell& cell) { return cell.key < bound; });
+    }
+    const char* const arena = held.arena.data();
+    for (; at != held.cells.cend(); ++at)
+        if (at->size != SearchColumn::kNull && beginsWith(arena + at->offset, at->size, folded, prefix))
+            return int(at - held.cells.cbegin());
+    return -1;
 }
 
 int WorkTableModel::locateValue(const QString& field, const QVariant& value) const
@@ -978,7 +1151,7 @@ void WorkTableModel::setAllChecked(bool checked)
     if (!filter_.isEmpty())
         sql += QStringLiteral(" WHERE ") + filter_.toSql(fieldNames(), values);
     connection_.execute(db::Statement{sql, values, {}});
-    refreshRows();
+    refreshColumn(c);
 }
 
 void WorkTableModel::setTickColumns(const QStringList& fields)
@@ -1030,6 +1203,7 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
                                           .arg(quotedTable(), db::quoteIdentifier(fields_[c].name)),
                                       {checked ? 1 : 0, rowid},
                                       {}});
+    forgetTexts(c);
     // The block read keeps its other values; only the tick changed.
     const auto it = blocks_.find(row / kBlockRows);
     if (it != blocks_.end()) {
@@ -1211,6 +1385,9 @@ void WorkTableModel::removeRowAt(int row)
 {
     beginRemoveRows({}, row, row);
     rowids_.remove(row);
+    for (SearchColumn& s : searchColumns_)
+        if (size_t(row) < s.cells.size())
+            s.cells.erase(s.cells.begin() + row);
     lookupBuilt_ = false;
     blocks_.clear(); // blocks are by row number
     endRemoveRows();
@@ -1232,6 +1409,13 @@ bool WorkTableModel::insert(int row)
     row = std::clamp(row, 0, int(rowids_.size()));
     beginInsertRows({}, row, row);
     rowids_.insert(row, kInsertRowId);
+    for (SearchColumn& s : searchColumns_) {
+        // Not in the table, so found by no search; its key keeps the keys ascending.
+        SearchColumn::Cell none;
+        if (row > 0 && size_t(row) <= s.cells.size())
+            none.key = s.cells[size_t(row) - 1].key;
+        s.cells.insert(s.cells.begin() + std::min(size_t(row), s.cells.size()), none);
+    }
     lookupBuilt_ = false;
     blocks_.clear(); // blocks are by row number
     editRow_ = row;
@@ -1407,6 +1591,7 @@ void WorkTableModel::setStoredValue(qint64 rowid, const QString& field, const QV
                                       {storedValueFor(c, value), rowid},
                                       {}});
     blocks_.clear();
+    forgetTexts(c);
     const int row = rowOfRowId(rowid);
     if (row >= 0)
         emit dataChanged(index(row, 0), index(row, int(fields_.size()) - 1));

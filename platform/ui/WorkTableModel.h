@@ -16,6 +16,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -30,12 +32,13 @@ namespace ui {
 // opens at once. Sorting is ORDER BY on the table (SQLite walks an index of
 // the table when one starts with the sort terms, see ui::createIndex), or,
 // for a model given an OrderIndex, the rows' terms read and sorted here
-// until a query first walks the order; filtering is an SQL condition with
-// bound values. Headers carry the field
-// name under FieldNameRole. Read-only but for tick columns (setCheckColumn,
-// setTickColumns) and, once switched on, an edit buffer of one row
-// (setEditingEnabled): the forms change rows through the work table and then
-// call refreshRows() or select(), or edit a row in place through the buffer.
+// until a query first walks the order, a prefix search walked here in that
+// order too; filtering is an SQL condition with bound values. Headers carry
+// the field name under FieldNameRole. Read-only but for tick columns
+// (setCheckColumn, setTickColumns) and, once switched on, an edit buffer of
+// one row (setEditingEnabled): the forms change rows through the work table
+// and then call refreshRows() or select(), or edit a row in place through
+// the buffer.
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -49,12 +52,14 @@ public:
     // Makes the index of an order's terms (ui::createIndex); may throw db::Error.
     using OrderIndex = std::function<void(const QList<OrderTerm>&)>;
     // The same, with the order's index made only when a query first walks
-    // the order (a prefix search, locateFirst, a filter, an order of
-    // another collation): until then the rows are read in the table's order
+    // the order (locateFirst, orderQuery, a prefix search once values
+    // changed in place): until then the rows are read in the table's order
     // and sorted here, as the index orders them, which costs less than
-    // making the index. Values this cannot order as SQLite does (a blob, a
-    // number in a text term, a text in a numeric one, a collation other
-    // than SLOVAK or BINARY) send the read to SQL and its index.
+    // making the index, and a prefix search walks the texts of its column
+    // in that order here (see locatePrefix). Values this cannot order as
+    // SQLite does (a blob, a number in a text term, a text in a numeric one,
+    // a collation other than SLOVAK or BINARY) send the read to SQL and its
+    // index.
     WorkTableModel(db::Connection& connection, const QString& tableName, const QList<OrderTerm>& order,
                    OrderIndex orderIndex, QObject* parent = nullptr);
     ~WorkTableModel() override;
@@ -146,7 +151,13 @@ public:
     // query: when the field is the first, ascending text term of the order
     // and the column collates SLOVAK or NOCASE_SK, a lower bound on the
     // lower-cased prefix (on its SLOVAK_KEY for SLOVAK) lets SQLite start the
-    // walk of the order's index there.
+    // walk of the order's index there. Rows sorted here are searched here,
+    // with no index, by the same walk over the column's texts held in the
+    // order (the first term's kept from the sort, another column's read at
+    // its first search), from the bound's key found by a binary search.
+    // Values changed in place (refreshRows, a tick or setStoredValue on a
+    // column of the order) send the search back to SQL until the rows are
+    // read again.
     int locatePrefix(const QString& field, const QString& prefix) const;
     // The query locatePrefix runs, with its values (for checks of the plan).
     QString locatePrefixQuery(const QString& field, const QString& prefix, QVariantList& values) const;
@@ -286,9 +297,37 @@ private:
     void requireTable() const;
     void readColumns();
     void readOrder();
+    // The texts of one column in the order of the rows shown, as LIKE reads
+    // them (a number as its text), for a prefix search walked here.
+    struct SearchColumn {
+        static constexpr quint32 kNull = std::numeric_limits<quint32>::max();
+        struct Cell {
+            qint64 key = std::numeric_limits<qint64>::min(); // SLOVAK_KEY, when keyed
+            quint32 offset = 0;                                // in the arena
+            quint32 size = kNull;                              // kNull: null
+        };
+        int column = -1;
+        // The first, ascending term on a SLOVAK column: the keys ascend and a
+        // search starts at its bound's key, as the walk of the index does.
+        bool keyed = false;
+        std::vector<Cell> cells;
+        std::string arena;
+    };
     // The order of the rows shown read in the table's order and sorted
     // here; false when a value needs SQL to order it (see the constructor).
-    bool sortHere(QVector<qint64>& ids) const;
+    // first: the first term's texts for a search, when it holds texts only.
+    bool sortHere(QVector<qint64>& ids, SearchColumn& first) const;
+    // The held texts of the column, read now when not held yet; null when
+    // the search goes to SQL.
+    const SearchColumn* searchColumn(int column) const;
+    int locateHere(const SearchColumn& held, const QString& prefix) const;
+    // The texts held for searches are no longer those of the table.
+    void forgetSearch() const;
+    // The values of a column changed in place (-1: any column): its texts
+    // go, and every held text when the order itself may have changed.
+    void forgetTexts(int column) const;
+    // refreshRows after a change of one column (-1: any).
+    void refreshColumn(int column);
     // The order's index made before a query walks it (once per order).
     void needOrderIndex() const;
     void setRowIds(QVector<qint64> ids);
@@ -360,6 +399,10 @@ private:
         std::unique_ptr<db::Query> first; // bounded: the first row from the bound on, and its text
     };
     mutable PrefixQuery prefixQuery_;
+    // The rows shown were sorted here and no value changed in place since:
+    // prefix searches walk searchColumns_.
+    mutable bool searchHere_ = false;
+    mutable std::vector<SearchColumn> searchColumns_;
     mutable int blocksRead_ = 0;
     QString checkField_;
     QColor checkedRowColour_;

@@ -161,9 +161,12 @@ TEST_F(ListFormTest, OrdersChosenByTitleAndMenu)
     EXPECT_EQ(form->grid()->sortedFields(), QStringList({"Kod"}));
     EXPECT_EQ(form->Label_Hladanie->text(), "Hľadanie podľa \"Kód\":");
     EXPECT_EQ(form->Label_Filter->text(), "Filter podľa \"Kód\":");
-    // An order's index is made when a search first walks it, not before.
+    // An order's index is made when a query first walks it, not before; a
+    // search walks the rows sorted at the load.
     EXPECT_FALSE(indexExists(ui::indexName(kIndexFile, "Kod")));
     form->Edit_Hladanie->setText("b");
+    EXPECT_FALSE(indexExists(ui::indexName(kIndexFile, "Kod")));
+    form->model()->orderQuery();
     EXPECT_TRUE(indexExists(ui::indexName(kIndexFile, "Kod")));
     form->Edit_Hladanie->clear();
 
@@ -201,12 +204,16 @@ TEST_F(ListFormTest, OrdersChosenByTitleAndMenu)
         EXPECT_EQ(form->Label_Filter->text(), QStringLiteral("Filter podľa \"%1\":").arg(QString::fromUtf8(c.label)))
             << c.name;
     }
-    // An order chosen but never searched has no index, and a search makes it
-    // in the form's index file. Amounts kept as text are ordered by value in
-    // SQL alone: their index came when the order was first chosen.
+    // An order chosen and searched has no index, and a query walking it
+    // makes it in the form's index file. Amounts kept as text are ordered
+    // by value in SQL alone: their index came when the order was first
+    // chosen.
     EXPECT_FALSE(indexExists(ui::indexName(kIndexFile, "Nazov")));
     form->chooseOrder(ByNazov);
-    form->Edit_Hladanie->setText("a");
+    form->Edit_Hladanie->setText("č");
+    EXPECT_FALSE(indexExists(ui::indexName(kIndexFile, "Nazov")));
+    EXPECT_EQ(currentId(*form), 2);
+    EXPECT_EQ(form->model()->locateFirst(db::Condition().startsWith("Nazov", "č")), form->currentRow());
     EXPECT_TRUE(indexExists(ui::indexName(kIndexFile, "Nazov")));
     EXPECT_TRUE(indexSql(ui::indexName(kIndexFile, "Suma")).contains("CAST(\"Suma\" AS REAL)"));
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();

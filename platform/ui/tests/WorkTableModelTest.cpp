@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <sqlite3.h>
 
 namespace {
@@ -796,7 +799,72 @@ TEST_F(SortedHereTest, RowsSortedAsTheyAreReadComeInTheOrderSqlGives)
     EXPECT_EQ(made, 1);
 }
 
-TEST_F(SortedHereTest, TheIndexIsMadeOnceWhenASearchFirstWalksTheOrder)
+// Names alike in more letters than the key holds leave their order to the
+// comparison of the texts, which takes "ch" as one letter after "h" there
+// too, in every way the rows are sorted here and as SQL sorts them.
+TEST_F(SortedHereTest, TextsAlikeBeyondTheKeyTakeChAsOneLetter)
+{
+    using T = ui::OrderTerm;
+    const QString stem = QStringLiteral("Slovenská sporiteľňa, pobočka ");
+    // In the Slovak order; the IDs are given in another.
+    const QStringList sorted = {"c", "cesta", "čaj", "dom", "h", "hora", "Hrad", "ch", "cH", "Ch", "CH", "chata",
+                                "Chata", "chyba", "ihla"};
+    ASSERT_EQ(db::slovakOrderKey(stem + sorted.first()), db::slovakOrderKey(stem + sorted.last()));
+    conn.exec(QStringLiteral("CREATE TEMP TABLE \"#TempStem\" (ID INTEGER, Kod TEXT COLLATE SLOVAK, Cislo INTEGER)"));
+    db::Query ins(conn, QStringLiteral("INSERT INTO temp.\"#TempStem\" VALUES (?, ?, ?)"));
+    QVector<QVector<QVariant>> held;
+    ASSERT_EQ(sorted.size(), 15);
+    for (int id = 1; id <= sorted.size(); ++id) {
+        const QString& name = sorted[(id * 7) % 15]; // every one once, out of order
+        ins.bindAll(QVariantList{id, stem + name, id % 2});
+        ins.execute();
+        held << QVector<QVariant>{id, stem + name, id % 2};
+    }
+    const auto names = [&](const ui::WorkTableModel& m) {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, QStringLiteral("Kod")).toString().mid(stem.size());
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    QStringList descending = sorted;
+    std::reverse(descending.begin(), descending.end());
+    const QList<T> byKod{T{"Kod"}};
+    const QList<T> byKodDesc{T{"Kod", false, true}};
+    const QList<T> byKodCislo{T{"Kod"}, T{"Cislo", false, true}};
+    struct Case {
+        const char* name;
+        QList<T> terms;
+        std::string names;
+    };
+    const Case cases[] = {
+        {"ascending", byKod, sorted.join(QLatin1Char(' ')).toStdString()},
+        {"descending", byKodDesc, descending.join(QLatin1Char(' ')).toStdString()},
+        {"then a number", byKodCislo, sorted.join(QLatin1Char(' ')).toStdString()},
+    };
+    for (const Case& c : cases) {
+        int made = 0;
+        ui::WorkTableModel m(conn, QStringLiteral("#TempStem"), c.terms, [&made](const QList<T>&) { ++made; });
+        EXPECT_EQ(names(m), c.names) << c.name;
+        EXPECT_EQ(made, 0) << c.name;
+        // The same as SQL without an index.
+        db::Query q(conn, QStringLiteral("SELECT Kod FROM temp.\"#TempStem\" NOT INDEXED ORDER BY %1")
+                              .arg(ui::orderByList(c.terms, {"Kod", "Cislo"}, {true, false})));
+        QStringList bySql;
+        while (q.next())
+            bySql << q.asString(0).mid(stem.size());
+        EXPECT_EQ(bySql.join(QLatin1Char(' ')).toStdString(), c.names) << c.name;
+    }
+    // Rows held before their table is made.
+    const QList<ui::WorkTableModel::HeldColumn> columns{{"ID", "INTEGER", {}},
+                                                        {"Kod", "TEXT COLLATE SLOVAK", "SLOVAK"},
+                                                        {"Cislo", "INTEGER", {}}};
+    const std::unique_ptr<ui::WorkTableModel> rows =
+        ui::WorkTableModel::ofHeldRows(conn, QStringLiteral("#TempHeldStem"), columns, held, byKod);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(names(*rows), sorted.join(QLatin1Char(' ')).toStdString());
+}
+
+TEST_F(SortedHereTest, TheIndexIsMadeOnceWhenAQueryFirstWalksTheOrder)
 {
     using T = ui::OrderTerm;
     QList<QList<T>> made;
@@ -809,12 +877,15 @@ TEST_F(SortedHereTest, TheIndexIsMadeOnceWhenASearchFirstWalksTheOrder)
     EXPECT_EQ(rowids(m), sqlOrder({T{"Suma", true}}, QStringLiteral("Suma > 0")));
     m.select();
     EXPECT_TRUE(made.isEmpty());
-    // The first search walks the order: its index first, once.
+    // A search walks the rows held here, without the index.
     const int row = m.locatePrefix(QStringLiteral("Kod"), QStringLiteral("ab"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(m.value(row, QStringLiteral("ID")).toLongLong(), 15); // "abel" 1.00 before "abc…" 7.00
-    EXPECT_EQ(made, (QList<QList<T>>{{T{"Suma", true}}}));
+    EXPECT_TRUE(made.isEmpty());
+    // The first query that walks the order: its index first, once.
     EXPECT_GE(m.locateFirst(db::Condition().startsWith("Kod", "h")), 0);
+    EXPECT_EQ(made, (QList<QList<T>>{{T{"Suma", true}}}));
+    EXPECT_GE(m.locateFirst(db::Condition().startsWith("Kod", "a")), 0);
     m.select();
     EXPECT_EQ(rowids(m), sqlOrder({T{"Suma", true}}, QStringLiteral("Suma > 0")));
     EXPECT_EQ(made.size(), 1);
@@ -837,9 +908,118 @@ TEST_F(SortedHereTest, TheIndexIsMadeOnceWhenASearchFirstWalksTheOrder)
         if (made.size() == 3)
             throw db::Error(SQLITE_FULL, QStringLiteral("database or disk is full"));
     });
-    EXPECT_THROW(failing.locatePrefix(QStringLiteral("Kod"), QStringLiteral("a")), db::Error);
-    EXPECT_GE(failing.locatePrefix(QStringLiteral("Kod"), QStringLiteral("a")), 0);
+    EXPECT_THROW(failing.locateFirst(db::Condition().startsWith("Kod", "a")), db::Error);
+    EXPECT_GE(failing.locateFirst(db::Condition().startsWith("Kod", "a")), 0);
     EXPECT_EQ(made.size(), 4);
+}
+
+// The first keystroke finds the row the index would: for every kind of
+// order, sorted here or left to SQL, with and without a filter, a search on
+// the order's column or another one finds in the rows sorted here the row
+// the query on the order's index finds, and makes no index.
+TEST_F(SortedHereTest, TheFirstSearchFindsTheRowTheIndexWould)
+{
+    using T = ui::OrderTerm;
+    struct Order {
+        const char* name;
+        QList<T> terms;
+        bool here; // sorted here; otherwise the index is made at once
+    };
+    const Order orders[] = {
+        {"a SLOVAK text", {T{"Kod"}}, true},
+        {"a SLOVAK text, descending", {T{"Kod", false, true}}, true},
+        {"text, then a number descending", {T{"Kod"}, T{"Cislo", false, true}}, true},
+        {"integers and a text in a plain column", {T{"Cislo"}}, true},
+        {"reals by value", {T{"Suma", true}}, true},
+        {"plain text", {T{"Txt"}}, true},
+        {"every term descending", {T{"Txt", false, true}, T{"Kod", false, true}}, true},
+        {"a text in a numeric term", {T{"Cislo", true}}, false},
+        {"another collation", {T{"Pozn"}}, false},
+    };
+    // Texts a decoder may read in its own way: cut or ill-formed sequences,
+    // an encoded surrogate, an overlong form, a noncharacter, a byte order mark.
+    conn.exec(QStringLiteral(
+        "INSERT INTO \"#TempMix\" (rowid, ID, Kod, Cislo, Suma, Txt, Pozn) VALUES"
+        " (19, 19, CAST(x'61c3' AS TEXT), 1, 1, CAST(x'61c3' AS TEXT), 'p'),"
+        " (20, 20, CAST(x'c3a162ff' AS TEXT), 2, 2, CAST(x'c3a162ff' AS TEXT), 'q'),"
+        " (21, 21, CAST(x'efbbbf6162' AS TEXT), 3, 3, CAST(x'efbbbf6162' AS TEXT), 'r'),"
+        " (22, 22, CAST(x'eda0806162' AS TEXT), 4, 4, CAST(x'eda0806162' AS TEXT), 's'),"
+        " (23, 23, CAST(x'c0af61' AS TEXT), 5, 5, CAST(x'c0af61' AS TEXT), 't'),"
+        " (24, 24, CAST(x'efbfbe61' AS TEXT), 6, 6, CAST(x'efbfbe61' AS TEXT), 'u')"));
+    const QStringList fields = {"Kod", "Txt", "Cislo", "Suma", "Pozn"};
+    const QStringList prefixes = {"a", "A", "Á", "ab", "ABEL", "c", "C", "ch", "cH", "č", "ČAJ", "h", "i", "0",
+                                  "000000001", "1", "2", "2.", "-", "-1", "7.0", "1.0e", "t", "B", "z", "x", "%",
+                                  "_", "ä", "q", "abcdefghijklmno", "abcdefghijklmnox", "áb", "\uFFFD", "a\uFFFD",
+                                  "\uFEFF", "\uFEFFa", "/", "\uFFFEa", "\uFFFD\uFFFD"};
+    const db::Condition filters[] = {db::Condition(), db::Condition().add("ID", db::Condition::Op::Greater, 4)};
+    const auto found = [](const ui::WorkTableModel& m, const QString& field, const QString& prefix) {
+        const int row = m.locatePrefix(field, prefix);
+        return row < 0 ? qint64(-1) : m.rowIdAt(row);
+    };
+    for (const Order& o : orders) {
+        for (const db::Condition& filter : filters) {
+            const std::string name = std::string(o.name) + (filter.isEmpty() ? "" : ", filtered");
+            int made = 0;
+            ui::WorkTableModel here(conn, QStringLiteral("#TempMix"), o.terms,
+                                    [&made](const QList<T>&) { ++made; });
+            here.setFilter(filter);
+            ui::createIndex(conn, QStringLiteral("#TempMix"), QStringLiteral("f"), QStringLiteral("t"), o.terms);
+            ui::WorkTableModel indexed(conn, QStringLiteral("#TempMix"), o.terms);
+            indexed.setFilter(filter);
+            ASSERT_EQ(rowids(here), rowids(indexed)) << name;
+            EXPECT_EQ(made, o.here ? 0 : 1) << name;
+            for (const QString& field : fields)
+                for (const QString& prefix : prefixes)
+                    EXPECT_EQ(found(here, field, prefix), found(indexed, field, prefix))
+                        << name << ": " << field.toStdString() << " " << prefix.toStdString();
+            EXPECT_EQ(made, o.here ? 0 : 1) << name;
+            conn.exec(QStringLiteral("DROP INDEX temp.\"f:t\""));
+        }
+    }
+}
+
+// A search here follows its table: values changed in place and told to the
+// model, rows deleted, a row in insert; it then finds what SQL finds.
+TEST_F(SortedHereTest, ASearchHereFollowsTheTable)
+{
+    using T = ui::OrderTerm;
+    const QList<T> terms{T{"Kod"}, T{"Cislo"}};
+    int made = 0;
+    ui::WorkTableModel here(conn, QStringLiteral("#TempMix"), terms, [&made](const QList<T>&) { ++made; });
+    const auto same = [&](const char* step) {
+        ui::WorkTableModel sql(conn, QStringLiteral("#TempMix"), terms);
+        for (const QString& field : {QStringLiteral("Kod"), QStringLiteral("Txt")})
+            for (const QString& prefix : {"a", "b", "č", "ch", "h", "nový", "q", "0"}) {
+                const int a = here.locatePrefix(field, prefix);
+                const int b = sql.locatePrefix(field, prefix);
+                EXPECT_EQ(a < 0 ? -1 : here.rowIdAt(a), b < 0 ? -1 : sql.rowIdAt(b))
+                    << step << ": " << field.toStdString() << " " << prefix.toStdString();
+            }
+    };
+    same("as read");
+    // A text the statement could not bind is refused as SQL refuses it.
+    EXPECT_THROW(here.locatePrefix(QStringLiteral("Kod"), QString(QChar(0xD800))), db::Error);
+    // A column searched but not ordered by, changed through the model.
+    here.setStoredValue(3, QStringLiteral("Txt"), QStringLiteral("nový"));
+    same("a stored value");
+    // Rows deleted and a row in insert.
+    here.setEditingEnabled(true);
+    ASSERT_TRUE(here.deleteRow(here.rowOfRowId(15)));
+    ASSERT_TRUE(here.deleteRow(0));
+    same("rows deleted");
+    ASSERT_TRUE(here.insert(4));
+    ASSERT_TRUE(here.setBufferValue(QStringLiteral("Kod"), QStringLiteral("a")));
+    ASSERT_TRUE(here.setBufferValue(QStringLiteral("Txt"), QStringLiteral("a")));
+    same("a row in insert");
+    here.cancel();
+    same("the insert cancelled");
+    EXPECT_EQ(made, 0);
+    // The order's column changed in place: the search goes to SQL, whose
+    // walk needs the index.
+    conn.exec(QStringLiteral("UPDATE temp.\"#TempMix\" SET Kod = 'nový' WHERE ID = 6"));
+    here.refreshRows();
+    same("values changed in place");
+    EXPECT_EQ(made, 1);
 }
 
 // ---- the edit buffer ---------------------------------------------------------------------
