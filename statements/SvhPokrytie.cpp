@@ -133,7 +133,8 @@ QString kodUctu(const QString& ucet)
 // The code to give a row offered for the balance, in the database whose
 // codes the column reads: " (kód 221002)"; the synthetic account's code for
 // both rows, with the codes it replaces: " (obom kód 221; riadku 057
-// namiesto kódu 221001)".
+// namiesto kódu 221001)", and those it takes from other rows, saying where
+// their balances go then, since that changes what those rows show.
 QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
 {
     if (n.mozneRiadky.isEmpty())
@@ -143,21 +144,32 @@ QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
         return QStringLiteral(" (kód %1%2)").arg(kodUctu(n.ucet), databaza);
     QStringList namiesto;
     QStringList odobrat;
+    QStringList odobrateRiadky;
+    qsizetype odobrateKody = 0;
     for (const KodyRiadku& k : n.nahradit) {
-        if (n.mozneRiadky.contains(k.riadok))
+        if (n.mozneRiadky.contains(k.riadok)) {
             namiesto << QStringLiteral("riadku %1 namiesto %2 %3")
                             .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kódu") : QStringLiteral("kódov"),
                                  k.kody.join(QStringLiteral(", ")));
-        else
+        } else {
             odobrat << QStringLiteral("riadku %1 odoberte %2 %3")
                            .arg(k.riadok, k.kody.size() == 1 ? QStringLiteral("kód") : QStringLiteral("kódy"),
                                 k.kody.join(QStringLiteral(", ")));
+            odobrateRiadky << k.riadok;
+            odobrateKody += k.kody.size();
+        }
     }
     QString zmeny;
     for (const QStringList& casti : {namiesto, odobrat})
         if (!casti.isEmpty())
             zmeny += QStringLiteral("; ") + casti.join(QStringLiteral(", "));
-    return QStringLiteral(" (obom kód %1%2%3)").arg(n.kodRady, zmeny, databaza);
+    zmeny += databaza;
+    if (!odobrat.isEmpty())
+        zmeny += QStringLiteral(": zostatky %1 potom namiesto %2 %3 započítajú riadky %4 podľa svojej strany")
+                     .arg(odobrateKody == 1 ? QStringLiteral("odobratého kódu") : QStringLiteral("odobratých kódov"),
+                          odobrateRiadky.size() == 1 ? QStringLiteral("riadku") : QStringLiteral("riadkov"),
+                          zoznamRiadkov(odobrateRiadky), zoznamRiadkov(n.mozneRiadky));
+    return QStringLiteral(" (obom kód %1%2)").arg(n.kodRady, zmeny);
 }
 
 QString mozneRiadky(const Nezapocitany& n)
@@ -312,10 +324,16 @@ void zosuladitRady(Pokrytie& pokrytie)
             const QString kod = kodUctu(n.ucet);
             if (kod.size() != 6)
                 continue;
+            // Only a column that reads the same database's codes stands in
+            // the way: one that reads last year's takes its own code there,
+            // whatever this year's code takes.
             bool inaStrana = false;
             for (qsizetype j = 0; j < pokrytie.stlpce.size(); ++j) {
-                const qint64 ine = centy(pokrytie.stlpce.at(j).zostatkyObojstrannych.value(n.ucet));
-                inaStrana = inaStrana || (j != i && ine != 0 && (ine < 0) != (n.zostatok < 0));
+                const StlpecPokrytia& iny = pokrytie.stlpce.at(j);
+                if (j == i || iny.kodyMinulehoRoka != s.kodyMinulehoRoka)
+                    continue;
+                const qint64 ine = centy(iny.zostatkyObojstrannych.value(n.ucet));
+                inaStrana = inaStrana || (ine != 0 && (ine < 0) != (n.zostatok < 0));
             }
             if (!inaStrana)
                 continue;
@@ -327,8 +345,9 @@ void zosuladitRady(Pokrytie& pokrytie)
                 n.mozneRiadky = podlaStrany;
                 continue;
             }
-            // Else the column's own database's code, unless the layout has
-            // a two-sided row of each side.
+            // Else, where the layout has a two-sided row of each side, the
+            // synthetic account's code on both; without them the analytic
+            // code stays.
             const QStringList riadky = obojstranneRiadky(rozlozenie, syn);
             if (riadky.isEmpty())
                 continue;

@@ -41,10 +41,11 @@ struct Pokrytie {
 // Adds the column of sums (their terms taken already) to the check;
 // kodyMinulehoRoka: the sums read last year's database's codes. The advice
 // of every column added so far is weighed against the others: a balance
-// whose analytic account is on the other side in another column is offered
-// only rows that take its code by each column's side, or else the
-// synthetic account's code on a two-sided row of each side
-// (Nezapocitany::kodRady).
+// whose analytic account is on the other side in another column that reads
+// the same database's codes is offered only rows that take its code by
+// each column's side, or else the synthetic account's code on a two-sided
+// row of each side (Nezapocitany::kodRady). A column that reads another
+// database's codes is offered its own database's analytic code.
 void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QString& nazov,
                   const QString& boxVysledku, bool kodyMinulehoRoka = false);
 

@@ -214,13 +214,13 @@ struct Nezapocitany {
                              // one counted more than once: the codes that took it
     bool inaStrana = false;  // no row takes it on its side, some on the other
     // Where its analytic account's code cannot serve every column (its
-    // balance is on the other side in another column, and each row offered
-    // would take it there too): the synthetic account's code, which takes
-    // each column's balances by their side, for every row of mozneRiadky
-    // (a two-sided row of each side) in place of the codes of nahradit:
-    // those rows' codes of the account, and the other rows' codes of it,
-    // which the synthetic code would count a second time. Empty: the
-    // analytic account's own code.
+    // balance is on the other side in another column that reads the same
+    // database's codes, and each row offered would take it there too): the
+    // synthetic account's code, which takes each column's balances by their
+    // side, for every row of mozneRiadky (a two-sided row of each side) in
+    // place of the codes of nahradit: those rows' codes of the account, and
+    // the other rows' codes of it, which the synthetic code would count a
+    // second time. Empty: the analytic account's own code.
     QString kodRady;
     QList<KodyRiadku> nahradit;
     // A balance of an account the layout splits by side (221, 316, ...)

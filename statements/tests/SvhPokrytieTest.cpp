@@ -70,6 +70,22 @@ TEST(SvhPokrytieTest, TheHeadingSaysWhatHappenedAndTheListWhereABalanceMayGo)
                                         {{QStringLiteral("073"), {QStringLiteral("221002")}, QLatin1Char('A')},
                                          {QStringLiteral("139"), {QStringLiteral("461200"), QStringLiteral("311")}, {}}},
                                         false};
+    // The synthetic account's code for the rows of both sides: the codes it
+    // takes from other rows are named with where their balances go then.
+    const auto kod = [](const char* riadok, QStringList kody) {
+        return svh::KodyRiadku{QString::fromLatin1(riadok), kody, {}};
+    };
+    const svh::Nezapocitany bankaObeStrany{QStringLiteral("221/004"), 500.0, {}, u8("Bankové účty"),
+                                           {QStringLiteral("057"), QStringLiteral("120")},
+                                           {kod("057", {QStringLiteral("221001")})}, false, QStringLiteral("221"),
+                                           {kod("057", {QStringLiteral("221001")}),
+                                            kod("120", {QStringLiteral("221002")}),
+                                            kod("058", {QStringLiteral("221003")})}};
+    const svh::Nezapocitany preddavkyObeStrany{QStringLiteral("316/004"), 80.0, {}, u8("Nevyfakturované dodávky"),
+                                               {QStringLiteral("048"), QStringLiteral("096")}, {}, false,
+                                               QStringLiteral("316"),
+                                               {kod("039", {QStringLiteral("316001")}),
+                                                kod("047", {QStringLiteral("316002"), QStringLiteral("316003")})}};
     const svh::Nezapocitany preplatok{QStringLiteral("311/002"), -50.0, {}, u8("Odberatelia"), {},
                                       {{QStringLiteral("057"), {QStringLiteral("391")}, {}}}, true};
     const Case cases[] = {
@@ -106,6 +122,18 @@ TEST(SvhPokrytieTest, TheHeadingSaysWhatHappenedAndTheListWhereABalanceMayGo)
          {u8(kRada), u8("Uvedené zostatky")}},
         {"a balance left out and an amount typed", {opravky}, {}, "170.00", u8(kLenVynechane) + u8(" ") + u8(kZadana),
          {u8("rozdiel 70.00. Uvedené zostatky menia riadok 100 o 60.00.")}, {}},
+        {"the synthetic code taking other rows' codes", {bankaObeStrany, preddavkyObeStrany}, {}, "-480.00",
+         u8(kLenVynechane),
+         {u8("  221/004 (Bankové účty): bežné obdobie, zostatok MD 500.00; riadok 057 má kód 221001; v oboch "
+             "obdobiach ho na svojej strane započítajú riadky 057 a 120 (obom kód 221; riadku 057 namiesto kódu "
+             "221001, riadku 120 namiesto kódu 221002; riadku 058 odoberte kód 221003: zostatky odobratého kódu "
+             "potom namiesto riadku 058 započítajú riadky 057 a 120 podľa svojej strany)\n"),
+          u8("  316/004 (Nevyfakturované dodávky): bežné obdobie, zostatok MD 80.00; v oboch obdobiach ho na svojej "
+             "strane započítajú riadky 048 a 096 (obom kód 316; riadku 039 odoberte kód 316001, riadku 047 odoberte "
+             "kódy 316002, 316003: zostatky odobratých kódov potom namiesto riadkov 039 a 047 započítajú riadky 048 "
+             "a 096 podľa svojej strany)"),
+          u8(kRada)},
+         {u8("ručne")}},
         {"a balance no row can take", {zuctovanie}, {}, "75.00", u8(kLenVynechane),
          {u8("  395/001 (Vnútorné zúčtovanie): bežné obdobie, zostatok MD 25.00; nemôže ho započítať žiadny riadok "
              "súvahy")},

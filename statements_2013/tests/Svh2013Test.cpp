@@ -1088,18 +1088,15 @@ struct KodyRokov {
 // offered (the synthetic account's code to each, in place of the codes it
 // names). One a row's code takes on the other side: that code replaced in
 // its row by the analytic accounts of the row's side, as the window's
-// closing advice says. spolocne: both years' databases keep the same codes,
-// so a step changes both; else the database of the balance's column.
-QList<KodyRokov> kroky(const svh::Pokrytie& p, const KodyRokov& kody, bool spolocne)
+// closing advice says. Each step in the database whose codes the
+// balance's column reads, as the window names it.
+QList<KodyRokov> kroky(const svh::Pokrytie& p, const KodyRokov& kody)
 {
     for (const svh::StlpecPokrytia& s : p.stlpce)
         for (const svh::Nezapocitany& n : s.ucty) {
             const auto zmenit = [&](const std::function<void(Kody&)>& zmena) {
                 KodyRokov k = kody;
-                if (spolocne || !s.kodyMinulehoRoka)
-                    zmena(k.tento);
-                if (spolocne || s.kodyMinulehoRoka)
-                    zmena(k.minuly);
+                zmena(s.kodyMinulehoRoka ? k.minuly : k.tento);
                 return k;
             };
             if (n.naOpacnejStrane() && !n.opacnaStrana.kody.isEmpty())
@@ -1155,7 +1152,7 @@ std::function<Texty(const KodyRokov&, svh::Pokrytie&)> naplnitTento(testsupport:
 // its end, at most najviac steps: on each way the window names something
 // and offers a step, until it is empty; then koniec checks the statement.
 // naplnit fills the statement under the codes. The number of ends.
-void nasledovat(const KodyRokov& zaciatok, bool spolocne, int najviac,
+void nasledovat(const KodyRokov& zaciatok, int najviac,
                 const std::function<Texty(const KodyRokov&, svh::Pokrytie&)>& naplnit,
                 const std::function<void(const Texty&)>& koniec, const char* nazov, int* konce = nullptr)
 {
@@ -1166,7 +1163,7 @@ void nasledovat(const KodyRokov& zaciatok, bool spolocne, int najviac,
         for (const KodyRokov& kody : std::as_const(cesty)) {
             svh::Pokrytie po;
             const Texty tPo = naplnit(kody, po);
-            const QList<KodyRokov> z = kroky(po, kody, spolocne);
+            const QList<KodyRokov> z = kroky(po, kody);
             if (!svh::textPokrytia(po, tPo).isEmpty()) {
                 EXPECT_FALSE(z.isEmpty()) << nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
                 dalsie << z;
@@ -1215,7 +1212,7 @@ TEST_F(Svh2013Test, AnAccountBothSidesTakeIsSplitBySide)
         EXPECT_EQ(t.value(lat("Edit_066Bezne")), t.value(lat("Edit_001Netto2"))) << c.nazov;
         ASSERT_EQ(p.stlpce.size(), 1);
         EXPECT_EQ(opisy(p.stlpce[0]), c.nazvane) << c.nazov;
-        nasledovat({c.kody, {}}, false, 4, naplnitTento(rok),
+        nasledovat({c.kody, {}}, 4, naplnitTento(rok),
                    [&](const Texty& tPo) { EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("10500.00")) << c.nazov; },
                    c.nazov);
     }
@@ -1255,7 +1252,7 @@ TEST_F(Svh2013Test, TheTaxAccountsAreSplitBySideEachAnalyticAccountApart)
         EXPECT_EQ(t.value(lat("Edit_115Bezne")), lat(c.r115)) << c.nazov;
         ASSERT_EQ(p.stlpce.size(), 1);
         EXPECT_EQ(opisy(p.stlpce[0]), c.nazvane) << c.nazov;
-        nasledovat({c.kody, {}}, false, 5, naplnitTento(rok),
+        nasledovat({c.kody, {}}, 5, naplnitTento(rok),
                    [&](const Texty& tPo) {
                        EXPECT_EQ(tPo.value(lat("Edit_053Brutto")), lat("190.00")) << c.nazov;
                        EXPECT_EQ(tPo.value(lat("Edit_115Bezne")), lat("90.00")) << c.nazov;
@@ -1265,10 +1262,10 @@ TEST_F(Svh2013Test, TheTaxAccountsAreSplitBySideEachAnalyticAccountApart)
 }
 
 // A bank account with a credit balance last year and a debit one now, the
-// same codes in both years' databases leaving it out: the window offers a
-// code that serves both columns (the synthetic account's on the rows of
-// each side), and every way it offers, followed to its end, gives a right
-// statement; so do the codes of each column's own database.
+// same codes in both years' databases leaving it out: each column reads its
+// own database's codes, so the window offers each database its own analytic
+// code, and every way it offers, followed to its end, gives a right
+// statement.
 TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightStatement)
 {
     kniha.ucet("221/001", 1000, 0);
@@ -1294,43 +1291,42 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightSta
     svh::Pokrytie p;
     Texty t = naplnit({zaciatok, zaciatok}, p);
     ASSERT_EQ(p.stlpce.size(), 2);
-    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 057,120 = 221")});
-    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 057,120 = 221")});
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 057,058")});
+    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 120")});
     const QString text = svh::textPokrytia(p, t);
     EXPECT_TRUE(text.contains(QString::fromUtf8(
-        "): bežné obdobie, zostatok MD 500.00; riadok 057 má kód 221001; v oboch obdobiach ho na svojej "
-        "strane započítajú riadky 057 a 120 (obom kód 221; riadku 057 namiesto kódu 221001)\n")))
+        "): bežné obdobie, zostatok MD 500.00; riadok 057 má kód 221001; môžu ho započítať riadky 057, 058 "
+        "(kód 221004)\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(
-        "): predchádzajúce obdobie, zostatok Dal 400.00; riadok 120 má v databáze minulého roka kód "
-        "461200; v oboch obdobiach ho na svojej strane započítajú riadky 057 a 120 (obom kód 221; riadku 057 "
-        "namiesto kódu 221001 v databáze minulého roka)")))
+        "): predchádzajúce obdobie, zostatok Dal 400.00; riadok 120 má v databáze minulého roka kód 461200; môže "
+        "ho započítať riadok 120 (kód 221004 v databáze minulého roka)\n")))
         << text.toStdString();
-    for (const bool spolocne : {true, false}) {
-        int konce = 0;
-        nasledovat({zaciatok, zaciatok}, spolocne, 4, naplnit,
-                   [&](const Texty& tPo) {
-                       EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("1500.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("300.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("800.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("700.00")) << spolocne;
-                   },
-                   spolocne ? "the same codes in both years" : "each year's own codes", &konce);
-        EXPECT_EQ(konce, 1) << spolocne;
-    }
-    // Each database's own analytic code is right as well.
+    int konce = 0;
+    nasledovat({zaciatok, zaciatok}, 4, naplnit,
+               [&](const Texty& tPo) {
+                   EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("1500.00"));
+                   EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("300.00"));
+                   EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("800.00"));
+                   EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("700.00"));
+               },
+               "each year's own codes", &konce);
+    // This year's code on row 057 or 058, last year's on row 120.
+    EXPECT_EQ(konce, 2);
+    // The codes offered, each in its database: nothing left to name.
     t = naplnit({{{lat("057"), {lat("221001"), lat("221004")}}, {lat("120"), {lat("461200")}}},
                  {{lat("057"), {lat("221001")}}, {lat("120"), {lat("461200"), lat("221004")}}}},
                 p);
     EXPECT_TRUE(svh::textPokrytia(p, t).isEmpty()) << svh::textPokrytia(p, t).toStdString();
 }
 
-// The same with a term deposit that a third row takes by its own code: the
-// synthetic code offered would count it too, so the advice names that row's
-// code with the others, and every way, followed to its end, counts each
-// balance once; a window after the advice without it names the codes that
-// count the deposit twice.
-TEST_F(Svh2013Test, TheAdviceOfASyntheticCodeNamesEveryRowWhoseCodesTakeTheAccount)
+// The same with a term deposit that a third row takes by its own code: each
+// database's own code takes the account that changed side, so no other
+// row's code has to go. Followed line by line to its end, every way counts
+// each balance once and on its side, with the deposit still in row 058.
+// The synthetic code given to the two-sided rows beside 058's code would
+// count the deposit twice: named with the codes that take it.
+TEST_F(Svh2013Test, AnAccountThatChangesSideLeavesADepositInAThirdRowWhereItIs)
 {
     for (const auto& [u, bezne, minule] :
          std::vector<std::tuple<const char*, std::pair<double, double>, std::pair<double, double>>>{
@@ -1361,36 +1357,39 @@ TEST_F(Svh2013Test, TheAdviceOfASyntheticCodeNamesEveryRowWhoseCodesTakeTheAccou
     svh::Pokrytie p;
     Texty t = naplnit({zaciatok, zaciatok}, p);
     ASSERT_EQ(p.stlpce.size(), 2);
-    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 057,120 = 221")});
-    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 057,120 = 221")});
+    EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 057,058")});
+    EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 120")});
     QString text = svh::textPokrytia(p, t);
-    EXPECT_TRUE(text.contains(QString::fromUtf8(
-        "(obom kód 221; riadku 057 namiesto kódu 221001, riadku 120 namiesto kódu 221002; riadku 058 odoberte kód "
-        "221003)\n")))
-        << text.toStdString();
-    for (const bool spolocne : {true, false}) {
-        int konce = 0;
-        nasledovat({zaciatok, zaciatok}, spolocne, 4, naplnit,
-                   [&](const Texty& tPo) {
-                       EXPECT_EQ(tPo.value(lat("Edit_057Brutto")), lat("3500.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_058Brutto")), lat("0.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("3500.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_120Bezne")), lat("600.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_057Netto3")), lat("2800.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("2800.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_120Predch")), lat("1000.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_066Bezne")), lat("3500.00")) << spolocne;
-                       EXPECT_EQ(tPo.value(lat("Edit_066Predch")), lat("2800.00")) << spolocne;
-                   },
-                   spolocne ? "the same codes in both years" : "each year's own codes", &konce);
-        EXPECT_EQ(konce, 1) << spolocne;
-    }
-    // The advice followed but for row 058: the deposit counted twice, with
-    // the codes that take it.
-    const Kody bez058{{lat("057"), {lat("221")}},
-                      {lat("058"), {lat("221003")}},
-                      {lat("120"), {lat("231"), lat("461200"), lat("221")}}};
-    t = naplnit({bez058, bez058}, p);
+    for (const char* v :
+         {"): bežné obdobie, zostatok MD 500.00; riadok 057 má kód 221001; môžu ho započítať riadky 057, 058 "
+          "(kód 221004)\n",
+          "): predchádzajúce obdobie, zostatok Dal 400.00; riadok 120 má v databáze minulého roka kódy 231, "
+          "461200, 221002; môže ho započítať riadok 120 (kód 221004 v databáze minulého roka)\n"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(v))) << v << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(lat("odoberte"))) << text.toStdString();
+    QList<std::pair<QString, QString>> konce; // this year's rows 057 and 058 at each end
+    nasledovat({zaciatok, zaciatok}, 4, naplnit,
+               [&](const Texty& tPo) {
+                   konce << std::pair{tPo.value(lat("Edit_057Brutto")), tPo.value(lat("Edit_058Brutto"))};
+                   overitBoxy(tPo, {{"Edit_001Netto2", "3500.00"},
+                                    {"Edit_120Bezne", "600.00"},
+                                    {"Edit_057Netto3", "800.00"},
+                                    {"Edit_058Netto3", "2000.00"},
+                                    {"Edit_001Netto3", "2800.00"},
+                                    {"Edit_120Predch", "1000.00"},
+                                    {"Edit_066Bezne", "3500.00"},
+                                    {"Edit_066Predch", "2800.00"},
+                                    {"Edit_087Bezne", "0.00"},
+                                    {"Edit_087Predch", "0.00"}});
+               },
+               "the window followed");
+    // 221/004 with the bank accounts in 057, or with the deposit in 058.
+    EXPECT_EQ(konce, (QList<std::pair<QString, QString>>{{lat("1500.00"), lat("2000.00")},
+                                                         {lat("1000.00"), lat("2500.00")}}));
+    const Kody synteticky{{lat("057"), {lat("221")}},
+                          {lat("058"), {lat("221003")}},
+                          {lat("120"), {lat("231"), lat("461200"), lat("221")}}};
+    t = naplnit({synteticky, synteticky}, p);
     EXPECT_EQ(t.value(lat("Edit_001Netto2")), lat("5500.00"));
     EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/003 057,058")});
     text = svh::textPokrytia(p, t);
