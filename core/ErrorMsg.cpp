@@ -129,7 +129,7 @@ void TFErrorMsg::fitToText()
     Label_ErrorMsg->setMinimumSize(0, 0);
     Label_ErrorMsg->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const QFontMetrics metrics = Label_ErrorMsg->fontMetrics();
-    const QString shown = ui::elideLongWords(text_, metrics, widest);
+    const QString shown = ui::wrapLongWords(text_, metrics, widest);
     Label_ErrorMsg->setText(shown);
     // The box's own width while the text fits in four lines; a longer text
     // takes the lines it needs, and a very long one the width too. A word is

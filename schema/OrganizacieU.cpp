@@ -52,6 +52,17 @@ QString masterFile(const QString& root, const QString& ico)
            + QStringLiteral(".add");
 }
 
+QString zamokOrganizacie(const QString& root, const QString& ico)
+{
+    return root + QLatin1Char('/') + ico + QStringLiteral(".zamok");
+}
+
+QString zamokOrganizacie(const QString& organizationFolder)
+{
+    const QFileInfo folder(organizationFolder);
+    return zamokOrganizacie(folder.absolutePath(), folder.fileName());
+}
+
 QList<TOrganizacia> zoznamOrganizacii(const QString& root)
 {
     QList<TOrganizacia> list;

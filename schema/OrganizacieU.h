@@ -26,4 +26,13 @@ QList<TOrganizacia> zoznamOrganizacii(const QString& root);
 // root/<ico>/Master/Master.add.
 QString masterFile(const QString& root, const QString& ico);
 
+// The lock file of an organisation below root: root/<ico>.zamok, beside its
+// folder, so that a restore that moves the folder aside never moves it.
+// Every running copy of the program holds it shared while it has the
+// organisation's databases connected; a restore and the update tool hold it
+// alone while they replace or upgrade them (platform::SharedFileLock).
+QString zamokOrganizacie(const QString& root, const QString& ico);
+// The same for the organisation's folder itself (".../Ver<NN>/<ico>").
+QString zamokOrganizacie(const QString& organizationFolder);
+
 } // namespace organizacie

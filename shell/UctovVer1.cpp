@@ -17,6 +17,7 @@
 #include "HromadnaTlacOznacenych.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "OrganizacieU.h"
 #include "OtvoreniePriznania.h"
 #include "ProgramInfo.h"
 #include "ProgressCreateNewDBU.h"
@@ -67,7 +68,9 @@
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
 #include "VzajomZapoc.h"
+#include "WaitCursor.h"
 #include "ZakladneNastaveniaU.h"
+#include "ZalohaU.h"
 #include "TFZoznamUsers.h"
 
 #include <QAction>
@@ -1220,6 +1223,10 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
         // The year database of the organisation before must not stay
         // reachable under the new IČO, whatever happens below.
         DM_AdsConn().adsDisconnect();
+        if (!zabratOrganizaciu()) {
+            odmietnutPripojenie();
+            return false;
+        }
         if (!pripojenieMasterDatabazy()) {
             if (!odmietnutaNovaDatabaza_)
                 showErrorBox(catalogueText(71) + QStringLiteral("!!"), QStringLiteral("071"), this);
@@ -1306,7 +1313,54 @@ void TForm1::odmietnutPripojenie()
         DM_AdsMaster().adsDisconnect();
     } catch (const std::exception&) {
     }
+    zamokOrganizacie_.unlock();
     setMenuState(MenuState::ConnectionRefused);
+}
+
+namespace {
+
+const QString kObnovaInehoPouzivatela =
+    QStringLiteral("V organizácii práve prebieha obnova údajov alebo aktualizácia databáz iným používateľom. "
+                   "Organizáciu otvorte znova (Služby / Výber organizácie), až keď skončí.");
+
+int& cakanie()
+{
+    static int ms = 5000;
+    return ms;
+}
+
+} // namespace
+
+int TForm1::cakanieNaOrganizaciu()
+{
+    return cakanie();
+}
+
+void TForm1::setCakanieNaOrganizaciu(int ms)
+{
+    cakanie() = ms;
+}
+
+bool TForm1::zabratOrganizaciu()
+{
+    const QString zamok = organizacie::zamokOrganizacie(zaloha::priecinokOrganizacie());
+    if (zamokOrganizacie_.isLocked() && zamokOrganizacie_.path() == zamok)
+        return true;
+    // A new organisation's folder is made by its first connect; the
+    // database root may be new too.
+    QDir().mkpath(QFileInfo(zamok).absolutePath());
+    platform::SharedFileLock novy;
+    bool zabrata = false;
+    {
+        const ui::WaitCursor cakanie;
+        zabrata = novy.lockShared(zamok, cakanieNaOrganizaciu());
+    }
+    if (!zabrata) {
+        showErrorBox(kObnovaInehoPouzivatela, QStringLiteral("074"), this);
+        return false;
+    }
+    zamokOrganizacie_ = std::move(novy);
+    return true;
 }
 
 void TForm1::zostatOdhlaseny()

@@ -2,6 +2,7 @@
 #include "FormOpeners.h"
 #include "MainMenuU.h"
 #include "PagesU.h"
+#include "SharedFileLock.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -60,7 +61,15 @@ public:
 
     // ---- Connecting the organisation's databases ---------------------------
     // True when the master and the year database are connected and usable.
+    // The organisation's lock file is held shared first, for as long as its
+    // databases stay connected: while another copy of the program restores
+    // or upgrades them (it holds the file alone) the connect waits
+    // cakanieNaOrganizaciu() and is then refused with a message (074).
     bool pripojenieMasterDatabazeUctDatabaze();
+    // How long a connect waits for a restore or an upgrade by another copy
+    // to end, in milliseconds; tests shorten it.
+    static int cakanieNaOrganizaciu();
+    static void setCakanieNaOrganizaciu(int ms);
     // The organisation dialog; true when a name and an IČO were chosen, which
     // then replace the current ones.
     bool vybratOrganizacie();
@@ -372,6 +381,10 @@ private:
     void Spravapuzivatelov1Click();
     void AutoVytFaV1Click();
 
+    // The current organisation's lock file held shared (zamokOrganizacie_);
+    // false, after the message that says why, when another copy holds it
+    // alone after the wait. Throws when the file cannot be made or opened.
+    bool zabratOrganizaciu();
     bool pripojenieMasterDatabazy();
     bool pripojenieUctovnejDatabazy();
     // The end of every refused or failed connect: neither database stays
@@ -408,6 +421,9 @@ private:
     bool rokyPredPripojenim_ = false;
     // The user declined a new master in place of a missing one.
     bool odmietnutaNovaDatabaza_ = false;
+    // Held shared from a connect until the databases are disconnected, so
+    // that no other copy restores or upgrades them meanwhile.
+    platform::SharedFileLock zamokOrganizacie_;
     bool prveZobrazenie_ = true;
     int tvWidth_ = 161;
     bool inReposition_ = false;

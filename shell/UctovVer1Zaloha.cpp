@@ -7,8 +7,10 @@
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "OrganizacieU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
+#include "SharedFileLock.h"
 #include "WaitCursor.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
@@ -195,9 +197,16 @@ bool TForm1::obnovaUdajov()
             return true;
         };
         odmietnutPripojenie();
+        // The organisation's lock file, held alone from the first check to
+        // the last rename and through the connect that follows it (the undo
+        // of a failed one renames again): meanwhile no other copy of the
+        // program opens the organisation, it waits or is refused. Taken once
+        // this program's own shared hold went with its connections.
+        platform::SharedFileLock sama;
         // Refused before the swap: the live data connected again as they were;
         // why that failed, empty when it did not.
         const auto vratit = [&]() -> QString {
+            sama.unlock();
             if (!pripojene)
                 return QString();
             try {
@@ -218,6 +227,12 @@ bool TForm1::obnovaUdajov()
         std::optional<zaloha::Vymena> vymena;
         QString bezpecnostna;
         try {
+            if (!sama.lockExclusive(organizacie::zamokOrganizacie(organizacia))) {
+                odmietnutPreInehoPouzivatela(this, vratit());
+                return false;
+            }
+            // Copies that do not take the lock file (an older version, another
+            // program) are found by their connections.
             const zaloha::StavDatabaz stav = zaloha::zistitStavDatabaz(organizacia);
             if (!stav.obsadene.isEmpty()) {
                 odmietnutPreInehoPouzivatela(this, vratit());
@@ -262,6 +277,9 @@ bool TForm1::obnovaUdajov()
                 vratit();
             throw;
         }
+        // Renames and connect done: others may open the organisation while
+        // the outcome is shown.
+        sama.unlock();
         if (vymena->obnovene) {
             oznamitVysledok(this, QStringLiteral("Obnova údajov prebehla úspešne. Údaje sú obnovené z archívu %1."
                                                  " Údaje pred obnovou sú uložené v archíve %2.")

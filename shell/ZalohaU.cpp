@@ -37,6 +37,12 @@ std::function<bool(const Pripojit&)>& pripojenieObnovenych()
     return hook;
 }
 
+std::function<void()>& predVymenou()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // The relative path of a database file in the organisation folder, and its kind.
 enum class Druh { Master, Rok, Iny };
 
@@ -419,6 +425,8 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
         v.inyPouzivatel = true;
         return pripojitZnova();
     }
+    if (const auto& hook = predVymenou())
+        hook();
     if (const int chyba = platform::renameNoReplace(zivy, odlozene)) {
         v.dovod = QStringLiteral("pôvodné údaje sa nepodarilo odložiť (%1)").arg(platform::systemErrorText(chyba));
         return pripojitZnova();
@@ -457,6 +465,11 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
 void setPripojenieObnovenych(std::function<bool(const Pripojit&)> hook)
 {
     pripojenieObnovenych() = std::move(hook);
+}
+
+void setPredVymenou(std::function<void()> hook)
+{
+    predVymenou() = std::move(hook);
 }
 
 Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren)

@@ -165,7 +165,10 @@ struct Vymena {
 // again. Then zivy renamed aside to odlozene (which must not exist), novy
 // renamed in, connect. A connect that fails or throws: disconnect, the
 // restored folder moved back to novy, zivy back in its place, connect again.
-// The aside folder is removed after a good connect.
+// The aside folder is removed after a good connect. The caller holds the
+// organisation's lock file alone around it, so that no copy of the program
+// opens the organisation between the check and the renames; the check
+// finds the connections of programs that take no lock file.
 Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene, const Odpojit& odpojit,
                const Pripojit& pripojit, const StavDatabaz& pred);
 
@@ -173,6 +176,10 @@ Vymena vymenit(const QString& zivy, const QString& novy, const QString& odlozene
 // connect and returns its verdict. Empty (the default): the connect itself.
 // Tests put a failing connect in its place.
 void setPripojenieObnovenych(std::function<bool(const Pripojit&)> hook);
+// Run by vymenit after its last check, right before the live folder is
+// renamed aside. Empty (the default): nothing. Tests put another user's
+// arrival there.
+void setPredVymenou(std::function<void()> hook);
 
 // What a start-up found of backups and restores that did not end (a run
 // killed or crashed), by full paths.

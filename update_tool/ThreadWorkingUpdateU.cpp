@@ -3,17 +3,20 @@
 #include "AktualizaciaU.h"
 #include "ArchivaciaU.h"
 #include "DbConnection.h"
+#include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
 #include "ErrorMsg.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
+#include "OrganizacieU.h"
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "ProtocolView.h"
 #include "QuandelDataModules.h"
 #include "QuandelGlobalVarU.h"
 #include "QuandelServiceU.h"
+#include "SharedFileLock.h"
 #include "SqlFunctionsU.h"
 #include "TemplateDatabaseU.h"
 #include "TextFile.h"
@@ -24,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,6 +52,34 @@ public:
     using platform::PlainException::PlainException;
 };
 const QString kKodNepripravenej = QStringLiteral("075");
+
+// Organisations another copy of the program works in: left as they were,
+// the user runs the tool again once they are free.
+class ObsadeneOrganizacie : public platform::PlainException {
+public:
+    using platform::PlainException::PlainException;
+};
+const QString kKodObsadenych = QStringLiteral("074");
+
+// "Alfa (11111111)", the names of the organisations the tool left alone.
+QString menaOrganizacii(const QList<TOrganizacia>& zoznam)
+{
+    QStringList mena;
+    for (const TOrganizacia& o : zoznam)
+        mena << (o.nazov == o.ico ? o.ico : QStringLiteral("%1 (%2)").arg(o.nazov, o.ico));
+    return mena.join(QStringLiteral(", "));
+}
+
+QString textObsadenych(const QList<TOrganizacia>& obsadene)
+{
+    if (obsadene.size() == 1)
+        return QStringLiteral("V organizácii %1 práve pracuje iný používateľ, jej databázy sa preto neaktualizovali. "
+                              "Aktualizáciu spustite znova, až keď ostatní používatelia organizáciu opustia.")
+            .arg(menaOrganizacii(obsadene));
+    return QStringLiteral("V organizáciách %1 práve pracujú iní používatelia, ich databázy sa preto neaktualizovali. "
+                          "Aktualizáciu spustite znova, až keď ostatní používatelia tieto organizácie opustia.")
+        .arg(menaOrganizacii(obsadene));
+}
 
 // What makes a program folder ready for the tool, for the messages.
 const QString kPripravit = QStringLiteral("s riadkami [Path] a Value=<priečinok programu Marlit2014> a v tom "
@@ -335,20 +367,35 @@ void CThreadWorkingUpdate::beh()
         skontrolovatZastavenie();
     }
 
-    // An organisation without its archive is not upgraded.
+    // An organisation without its archive is not upgraded, nor one another
+    // copy of the program works in: it would go on under a schema it was not
+    // built for. The others are.
     if (!organizacie.isEmpty())
         ukazatStatus(kAktualizacia);
+    QList<TOrganizacia> obsadene;
     for (const TOrganizacia& o : organizacie) {
         if (o.ico.isEmpty() || zlyhane.contains(o.ico))
             continue;
         quandel::CGlobalVar::instance().setTxtIco(o.ico);
+        platform::SharedFileLock sama;
+        if (!zabratOrganizaciu(o, sama)) {
+            obsadene << o;
+            zapisatRiadok(QStringLiteral("%1: práve v nej pracuje iný používateľ, neaktualizuje sa").arg(o.nazov), 8,
+                          ui::ProtocolView::Red, 0);
+            continue;
+        }
         masterDBUt = organizacie::masterFile(root, o.ico);
         aktualizovatOrganizaciu(o);
     }
-    if (!zlyhane.isEmpty())
-        throw platform::PlainException(
-            QStringLiteral("Archív sa nepodarilo vytvoriť, databázy organizácií %1 sa preto neaktualizovali")
-                .arg(zlyhane.join(QStringLiteral(", "))));
+    if (!zlyhane.isEmpty()) {
+        QString text = QStringLiteral("Archív sa nepodarilo vytvoriť, databázy organizácií %1 sa preto neaktualizovali")
+                           .arg(zlyhane.join(QStringLiteral(", ")));
+        if (!obsadene.isEmpty())
+            text += QStringLiteral(". ") + textObsadenych(obsadene);
+        throw platform::PlainException(text);
+    }
+    if (!obsadene.isEmpty())
+        throw ObsadeneOrganizacie(textObsadenych(obsadene));
 
     skontrolovatZastavenie();
     templatedb::ensureTemplateDatabases(root);
@@ -366,6 +413,25 @@ void CThreadWorkingUpdate::beh()
     ukazatStatus(kKoniec);
     zapisatRiadok(kKoniec, 8, ui::ProtocolView::WindowText, 0);
     ukoncitAplikaciu();
+}
+
+bool CThreadWorkingUpdate::zabratOrganizaciu(const TOrganizacia& organizacia, platform::SharedFileLock& sama)
+{
+    if (!sama.lockExclusive(organizacie::zamokOrganizacie(koren_, organizacia.ico)))
+        return false;
+    // Programs that take no lock file (an older version, another tool) are
+    // found by their connections.
+    QDirIterator it(koren_ + QLatin1Char('/') + organizacia.ico, QDir::Files | QDir::Hidden | QDir::System
+                                                                     | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString subor = it.next();
+        if (db::hasDatabaseHeader(subor) && db::isFileInUse(subor)) {
+            sama.unlock();
+            return false;
+        }
+    }
+    return true;
 }
 
 void CThreadWorkingUpdate::aktualizovatOrganizaciu(const TOrganizacia& organizacia)
@@ -485,6 +551,8 @@ void CThreadWorkingUpdate::DoHandleException()
         std::rethrow_exception(FException);
     } catch (const NepripravenaInstalacia&) {
         kod = kKodNepripravenej;
+    } catch (const ObsadeneOrganizacie&) {
+        kod = kKodObsadenych;
     } catch (...) {
     }
     showErrorBox(QStringLiteral("Chyba: ") + ui::failureText(FException)

@@ -13,10 +13,14 @@ class TDMDefault;
 class TDMMaster;
 class TDM_DefalultDBReindex;
 class TFUpdate;
+namespace platform { class SharedFileLock; }
 
 // The update tool's run: it archives every organisation of the installation,
 // reindexes its master and year databases, upgrades each year database and
-// reports the result in <install>/tempDir/UpdateDB/InstallPath.ini. The
+// reports the result in <install>/tempDir/UpdateDB/InstallPath.ini. An
+// organisation is upgraded holding its lock file alone; one another copy of
+// the program works in is left as it is and named, the others are upgraded,
+// and the run then ends without a result. The
 // window TFUpdate shows its progress: every change of the window runs on the
 // main thread through Synchronize (the display operations below), as does
 // the archive step. Logs "1lofFile", "11" and "Error.txt" lie in the tool's
@@ -105,6 +109,10 @@ protected:
 private:
     void beh();
     void archivovatVsetky(QStringList& zlyhane);
+    // The organisation's lock file held alone (sama), and none of its
+    // databases open elsewhere; false, with nothing held, when another copy
+    // of the program or another program works in it.
+    bool zabratOrganizaciu(const TOrganizacia& organizacia, platform::SharedFileLock& sama);
     void aktualizovatOrganizaciu(const TOrganizacia& organizacia);
     void aktualizovatDatabazu(const TOrganizacia& organizacia, const QString& rok, int i, int n);
     void skontrolovatZastavenie() const;

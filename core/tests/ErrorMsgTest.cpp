@@ -162,8 +162,8 @@ void expectShownWhole(const TFErrorMsg& box)
 
 // A short text keeps the box as it is drawn; a longer one makes it grow so
 // that the whole text and its code are seen; one longer than the screen
-// scrolls; a word wider than any box (a long path) is shortened in its middle,
-// while the service still records the text whole.
+// scrolls; a word wider than any box (a long path) is shown whole on lines
+// that fit, and the service records the text as it was given.
 TEST_F(ErrorBox, EveryTextIsShownWholeWithItsCode)
 {
     const QString cesta = QStringLiteral("/home/uctovnik/") + QStringLiteral("Dokumenty_").repeated(30)
@@ -204,13 +204,9 @@ TEST_F(ErrorBox, EveryTextIsShownWholeWithItsCode)
         if (scroll)
             EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
         const QString label = box.Label_ErrorMsg->text();
-        if (label != whole) {
-            // Only the path is shortened, in its middle; the code stays.
-            EXPECT_TRUE(label.contains(QChar(0x2026)));
-            EXPECT_TRUE(label.startsWith(QString::fromUtf8("Archív /home/uctovnik/Dokumenty_")));
-            EXPECT_TRUE(label.endsWith(QString::fromUtf8("Dokumenty_/zaloha.zip sa nedá zapísať: priestor na disku je "
-                                                         "plnýKód riešenia:???")));
-        }
+        // Whole, the path broken into lines at most, the code kept.
+        EXPECT_EQ(QString(label).remove(QLatin1Char('\n')), QString(whole).remove(QLatin1Char('\n')));
+        EXPECT_FALSE(label.contains(QChar(0x2026)));
         showErrorBox(c.msg, QString::fromLatin1(c.code));
         ASSERT_EQ(scripted.shown().size(), 1);
         EXPECT_EQ(scripted.shown()[0].text, whole);

@@ -79,7 +79,43 @@ QSize messageWindowLimit(const QWidget* parent)
     return QSize(qMin(area.width(), 1280) * 9 / 10, qMin(area.height(), 800) * 9 / 10);
 }
 
-QString elideLongWords(const QString& text, const QFontMetrics& metrics, int width)
+namespace {
+
+// Where a long word may end a line: after a folder's separator or a joint
+// of a file name.
+bool lineMayEndAfter(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('-')
+        || c == QLatin1Char('.');
+}
+
+QString breakWord(const QString& word, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString rest = word;
+    while (rest.size() > 1 && metrics.horizontalAdvance(rest) > width) {
+        qsizetype fit = 1;
+        while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width)
+            ++fit;
+        if (fit > 1 && rest.at(fit).isLowSurrogate())
+            --fit;
+        qsizetype cut = fit;
+        for (qsizetype i = fit; i > fit / 3; --i) {
+            if (lineMayEndAfter(rest.at(i - 1))) {
+                cut = i;
+                break;
+            }
+        }
+        lines << rest.left(cut);
+        rest = rest.mid(cut);
+    }
+    lines << rest;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString wrapLongWords(const QString& text, const QFontMetrics& metrics, int width)
 {
     static const QRegularExpression word(QStringLiteral("\\S+"));
     QString out;
@@ -87,7 +123,7 @@ QString elideLongWords(const QString& text, const QFontMetrics& metrics, int wid
     for (const QRegularExpressionMatch& m : word.globalMatch(text)) {
         out += text.mid(from, m.capturedStart() - from);
         const QString w = m.captured();
-        out += metrics.horizontalAdvance(w) > width ? metrics.elidedText(w, Qt::ElideMiddle, width) : w;
+        out += metrics.horizontalAdvance(w) > width ? breakWord(w, metrics, width) : w;
         from = m.capturedEnd();
     }
     return out + text.mid(from);
@@ -106,7 +142,7 @@ void fitMessageBox(QMessageBox& box)
     const int screenWidth = screen ? screen->availableGeometry().width() : 1280;
     const int width = qMax(150, qMin(qMin(screenWidth / 2, 500), screenWidth - 480) - 150);
     if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
-        label->setText(elideLongWords(label->text(), label->fontMetrics(), width));
+        label->setText(wrapLongWords(label->text(), label->fontMetrics(), width));
     const int room = limit.height() - 120;
     if (label->heightForWidth(width) <= room)
         return;

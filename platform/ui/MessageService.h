@@ -100,9 +100,11 @@ QString answerName(Answer answer);
 // screen of parent (the primary one without a parent), and never more than
 // a 1280 × 800 screen holds.
 QSize messageWindowLimit(const QWidget* parent);
-// The text with each word wider than width (a long path) shortened in its
-// middle with "…"; spaces and line breaks stay as they are.
-QString elideLongWords(const QString& text, const QFontMetrics& metrics, int width);
+// The text with each word wider than width (a long path, an archive's name)
+// broken into lines that fit, each ending after the last folder separator,
+// "_", "-" or "." that fits (where the width ends when none does): shown
+// whole, never shortened. Spaces and line breaks stay as they are.
+QString wrapLongWords(const QString& text, const QFontMetrics& metrics, int width);
 // A message box whose text would be taller than messageWindowLimit shows
 // the text in an area that scrolls; a shorter one stays as Qt lays it out.
 void fitMessageBox(QMessageBox& box);

@@ -153,10 +153,12 @@ protected:
         StartUpTest::SetUp();
         TFArchivacia::setOneskorenie(0);
         CGlobalVar::instance().setDateTimeClock([] { return kCas; });
+        cakanie_ = TForm1::cakanieNaOrganizaciu();
     }
 
     void TearDown() override
     {
+        TForm1::setCakanieNaOrganizaciu(cakanie_);
         zaloha::setPripojenieObnovenych({});
         TFArchivacia::setOneskorenie(1000);
         StartUpTest::TearDown();
@@ -245,6 +247,8 @@ protected:
     {
         return ini::IniFile(CGlobalVar::instance().getDialogIniFile()).readString(sekcia, QStringLiteral("value"));
     }
+
+    int cakanie_ = 0;
 };
 
 // The backup of an organisation with two years, taken while connected, with
@@ -991,6 +995,145 @@ TEST_F(ZalohaTest, RefusalForAnotherUserKeepsTheWordsOfAFailedConnect)
     EXPECT_EQ(pocet(yearPath(kIco, 2024), markery(QStringLiteral("rok 2024"))), 1);
     EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
     ASSERT_TRUE(form.pripojenieMasterDatabazeUctDatabaze());
+}
+
+// ---- Another copy of the program while a restore runs ------------------------
+
+// Another copy of the program that opens the organisation in the last moment
+// of a restore, after its checks and right before it swaps the folders, as a
+// copy does (the organisation's lock file first, then the year): it waits
+// until the restore is done and then works in the restored data, or, given
+// no time to wait, is refused. Either way nothing it saves is lost, and the
+// restore's success is told once.
+struct KopiaPredVymenou {
+    const char* nazov;
+    int cakanieMs; // how long the other copy waits for the organisation
+};
+
+void PrintTo(const KopiaPredVymenou& c, std::ostream* os)
+{
+    *os << c.nazov;
+}
+
+class ZalohaKopiaPredVymenouTest : public ZalohaTest, public ::testing::WithParamInterface<KopiaPredVymenou> {
+protected:
+    void TearDown() override
+    {
+        zaloha::setPredVymenou({});
+        ZalohaTest::TearDown();
+    }
+};
+
+TEST_P(ZalohaKopiaPredVymenouTest, ACopyOpeningTheOrganisationBeforeTheSwapLosesNothing)
+{
+    const KopiaPredVymenou c = GetParam();
+    TForm1 form;
+    pripojit(form, {2024});
+    const QString archiv = zalohovat(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    DM_AdsConn().adsConnExecute2(
+        db::Statement{QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (5, '0558', 'po zálohe')")});
+    const QString rok = yearPath(kIco, 2024);
+
+    testsupport::DbHolder ina(QStringLiteral(DB_HOLDER_PATH));
+    QStringList prichod;
+    zaloha::setPredVymenou([&] {
+        prichod << ina.startWith({QStringLiteral("--shared"), root() + QStringLiteral("/12345678.zamok"),
+                                  QString::number(c.cakanieMs), rok});
+        if (c.cakanieMs == 0 && prichod.last() == QStringLiteral("waiting"))
+            prichod << ina.nextLine();
+    });
+    messages.service().clearShown();
+    vybratArchiv(archiv);
+
+    ASSERT_TRUE(form.obnovaUdajov()) << errorBoxes().join('\n').toStdString();
+
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    ASSERT_EQ(informacie().size(), 1);
+    EXPECT_TRUE(informacie()[0].startsWith(QStringLiteral("Obnova údajov prebehla úspešne."))) << informacie()[0].toStdString();
+    // The other copy opens the year only once the restore is done, or not at all.
+    EXPECT_EQ(prichod, c.cakanieMs > 0 ? QStringList{"waiting"} : QStringList({"waiting", "refused"}));
+    const bool otvorena =
+        prichod.value(0) == QStringLiteral("open")
+        || (prichod == QStringList{"waiting"} && ina.nextLine() == QStringLiteral("open"));
+    if (otvorena) {
+        EXPECT_EQ(ina.run(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (100, '0100', "
+                                         "'iný používateľ')")),
+                  QStringLiteral("ok"));
+        EXPECT_TRUE(ina.finish());
+    } else {
+        EXPECT_FALSE(ina.finish());
+    }
+
+    // What it saved is in the data everyone reads, the restored ones;
+    // nothing of anybody lies aside.
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("iný používateľ"))), otvorena ? 1 : 0);
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("iný používateľ"))), otvorena ? 1 : 0);
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("po zálohe"))), 0);
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("rok 2024"))), 1);
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+    EXPECT_TRUE(form.suDatabazyPripojene());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zaloha, ZalohaKopiaPredVymenouTest,
+                         ::testing::Values(KopiaPredVymenou{"Waits", testsupport::kWaitLimitMs},
+                                           KopiaPredVymenou{"IsRefused", 0}),
+                         [](const auto& info) { return std::string(info.param.nazov); });
+
+// A copy of the program started while another copy restores or upgrades
+// the organisation (holding its lock file alone) waits for it: connected
+// once it is done within the wait; after the wait refused with the sentence
+// that says why (074), connected to nothing, until it is done. Connected, it
+// holds the organisation: no restore or upgrade elsewhere begins.
+TEST_F(ZalohaTest, AConnectWaitsForARestoreInAnotherCopy)
+{
+    addUser(QStringLiteral("admin"), kHeslo);
+    addOrganisation(kIco, QStringLiteral("Firma"), 2024);
+    storeConnectPath(masterPath(kIco));
+    const QString zamok = root() + QStringLiteral("/12345678.zamok");
+    const struct {
+        const char* what;
+        int drziMs; // how long the restore elsewhere holds it; -1: to its end
+    } cases[] = {{"done within the wait", 1000}, {"still running after the wait", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool skonci = c.drziMs >= 0;
+        TForm1::setCakanieNaOrganizaciu(skonci ? testsupport::kWaitLimitMs : 100);
+        testsupport::DbHolder obnova(QStringLiteral(DB_HOLDER_PATH));
+        QStringList argumenty{QStringLiteral("--alone"), zamok};
+        if (skonci)
+            argumenty << QString::number(c.drziMs);
+        ASSERT_EQ(obnova.startWith(argumenty), QStringLiteral("alone"));
+        messages.service().clearShown();
+        TForm1 form;
+        script(Answers{});
+
+        form.priSpusteniProgramu();
+
+        EXPECT_EQ(form.suDatabazyPripojene(), skonci);
+        if (skonci) {
+            EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+            EXPECT_EQ(obnova.nextLine(), QStringLiteral("released"));
+        } else {
+            const QStringList chyby = errorBoxes();
+            ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+            EXPECT_TRUE(chyby[0].startsWith(QStringLiteral(
+                "V organizácii práve prebieha obnova údajov alebo aktualizácia databáz iným používateľom. "
+                "Organizáciu otvorte znova (Služby / Výber organizácie), až keď skončí.")))
+                << chyby[0].toStdString();
+            EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:074"))) << chyby[0].toStdString();
+            EXPECT_EQ(menuMask(form), kRefused);
+            EXPECT_FALSE(DM_AdsMaster().getAdsConnection().isOpen());
+            EXPECT_FALSE(DM_AdsConn().getAdsConnection().isOpen());
+            EXPECT_TRUE(obnova.finish());
+            messages.service().clearShown();
+            ASSERT_TRUE(form.pripojenieMasterDatabazeUctDatabaze()) << errorBoxes().join('\n').toStdString();
+        }
+        testsupport::DbHolder dalsia(QStringLiteral(DB_HOLDER_PATH));
+        EXPECT_EQ(dalsia.startWith({QStringLiteral("--alone"), zamok}), QStringLiteral("refused"));
+        EXPECT_FALSE(dalsia.finish());
+        EXPECT_TRUE(obnova.finish());
+    }
 }
 
 // ---- Leftovers of runs cut off -----------------------------------------------

@@ -10,7 +10,8 @@ namespace testsupport {
 // Another copy of the program working in a database file: the helper
 // db_holder (its path given by the test's build) in a process of its own,
 // holding the file open on one connection from start() until finish(), and
-// running the SQL a test sends it there.
+// running the SQL a test sends it there; or holding an organisation's lock
+// file as a copy of the program or a restore does (see its usage).
 class DbHolder {
 public:
     explicit DbHolder(QString helper)
@@ -22,13 +23,20 @@ public:
     DbHolder& operator=(const DbHolder&) = delete;
 
     // "open" once the file is open and read; otherwise what went wrong.
-    QString start(const QString& database)
+    QString start(const QString& database) { return startWith({database}); }
+
+    // The helper started with these arguments (its options, then the
+    // database): its first line.
+    QString startWith(const QStringList& arguments)
     {
-        process_.start(helper_, {database});
+        process_.start(helper_, arguments);
         if (!process_.waitForStarted(kWaitLimitMs))
             return QStringLiteral("not started: ") + process_.errorString();
         return answer();
     }
+
+    // The next line the helper prints, waited for.
+    QString nextLine() { return answer(); }
 
     // One line of SQL run on the helper's connection: "ok" or "error <message>".
     QString run(const QString& sql)

@@ -3,6 +3,7 @@
 // master without its database), in an installation folder apart from the
 // tool's folder.
 #include "DbConnection.h"
+#include "DbHolder.h"
 #include "DbQuery.h"
 #include "FileAccess.h"
 #include "IniFile.h"
@@ -403,6 +404,62 @@ TEST_F(UpdateRun, InstallationWithoutOrganisationsOnlyReports)
     EXPECT_TRUE(archivy().isEmpty());
     EXPECT_TRUE(okno.organizacie.isEmpty());
     EXPECT_TRUE(okno.koniec);
+}
+
+// Another copy of the program working in Alfa while the tool runs: a copy of
+// the program (it holds the organisation's lock file) or a program that
+// takes none (it has the year open). The tool upgrades Beta, leaves both of
+// Alfa's years as they were, names Alfa in its message (074) and writes no
+// result; the other copy goes on saving in its file. Once Alfa is free, a
+// run upgrades it too.
+TEST_F(UpdateRun, AnOrganisationAnotherCopyWorksInIsLeftAsItWas)
+{
+    const struct {
+        const char* what;
+        bool zamok;
+    } cases[] = {{"a copy of the program", true}, {"a program that takes no lock file", false}};
+    const QString alfa2024 = rok(kAlfa, 2024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.service().clearShown();
+        QFile::remove(folder.filePath(QStringLiteral("Error.txt")));
+        testsupport::DbHolder ina(QStringLiteral(DB_HOLDER_PATH));
+        ASSERT_EQ(c.zamok ? ina.startWith({QStringLiteral("--shared"), koren() + QStringLiteral("/11111111.zamok"),
+                                           QStringLiteral("0"), alfa2024})
+                          : ina.start(alfa2024),
+                  QStringLiteral("open"));
+
+        const Okno okno = spustit();
+
+        const QStringList polia = chybovePolia();
+        ASSERT_EQ(polia.size(), 1);
+        EXPECT_TRUE(polia.first().startsWith(QStringLiteral(
+            "Chyba: V organizácii Alfa (11111111) práve pracuje iný používateľ, jej databázy sa preto "
+            "neaktualizovali. Aktualizáciu spustite znova, až keď ostatní používatelia organizáciu opustia.")))
+            << polia.first().toStdString();
+        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:074"))) << polia.first().toStdString();
+        EXPECT_EQ(riadkySuboru(folder.filePath(QStringLiteral("Error.txt"))).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(vysledok()));
+        EXPECT_EQ(verzia(kAlfa, 2023), kStaraVerzia);
+        EXPECT_EQ(verzia(kAlfa, 2024), kStaraVerzia);
+        EXPECT_EQ(verzia(kBeta, 2024), QStringLiteral("1.1.2.3"));
+        EXPECT_EQ(okno.organizacie, QStringList({"Alfa", "Beta"}));
+        EXPECT_EQ(okno.oznacene, QList<bool>({false, true}));
+
+        EXPECT_EQ(ina.run(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (100, '0100', 'iný')")),
+                  QStringLiteral("ok"));
+        EXPECT_TRUE(ina.finish());
+        EXPECT_EQ(hodnota(alfa2024, QStringLiteral("SELECT Popis FROM tbKonSymb WHERE ID = 100")).toString(),
+                  QStringLiteral("iný"));
+        db::Connection(alfa2024).exec(QStringLiteral("DELETE FROM tbKonSymb WHERE ID = 100"));
+    }
+
+    messages.service().clearShown();
+    spustit();
+    EXPECT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(verzia(kAlfa, 2024), QStringLiteral("1.1.2.3"));
+    EXPECT_EQ(ini::IniFile(vysledok()).readString(QStringLiteral("InstallResult"), QStringLiteral("Value")),
+              QStringLiteral("True"));
 }
 
 // ---- failures: no result, a line in Error.txt and the error box ---------------

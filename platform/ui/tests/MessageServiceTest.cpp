@@ -250,7 +250,7 @@ TEST(MessageService, KeysTypedWhileABoxIsUpReachTheFieldAfterwards)
 
 // A message longer than the screen holds scrolls inside a box that fits the
 // screen; a short one is laid out by Qt as ever; a word wider than any box
-// is shortened in its middle.
+// (a path, an archive's name) is shown whole on lines that fit.
 TEST(MessageService, ALongMessageScrollsInABoxThatFitsTheScreen)
 {
     const QString longText = QStringLiteral("Faktúra 0000000001 sa nedá vytlačiť: chýba šablóna.\n").repeated(200);
@@ -263,6 +263,10 @@ TEST(MessageService, ALongMessageScrollsInABoxThatFitsTheScreen)
         {"short", QStringLiteral("Uložený"), false},
         {"longer than the screen", longText, true},
         {"a long path", QStringLiteral("Súbor %1 sa nedá zapísať.").arg(path), false},
+        {"an archive's name",
+         QStringLiteral("Archivácia prebehla úspešne. Údaje sú uložené v archíve /home/uctovnik/Dokumenty/Zálohy/"
+                        "ZalWivo2024123456781123_17_12_2026_06_53_37.zip."),
+         false},
     };
     const QSize limit = messageWindowLimit(nullptr);
     EXPECT_LE(limit.width(), 1280);
@@ -286,20 +290,34 @@ TEST(MessageService, ALongMessageScrollsInABoxThatFitsTheScreen)
         }
         for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->width()) << word.toStdString();
+        // Whole: only line breaks were added.
+        EXPECT_EQ(QString(label->text()).remove(QLatin1Char('\n')), QString(c.text).remove(QLatin1Char('\n')));
         box.hide();
     }
 }
 
-TEST(MessageService, LongWordsAreShortenedInTheirMiddle)
+TEST(MessageService, LongWordsAreWrappedWhole)
 {
     const QFontMetrics fm(QApplication::font());
     const QString path = QStringLiteral("/home/uctovnik/") + QStringLiteral("priecinok_").repeated(60) + QStringLiteral("/kv.xml");
     const QString text = QStringLiteral("Súbor ") + path + QStringLiteral(" sa nedá\nzapísať.");
-    const QString shown = elideLongWords(text, fm, 300);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Súbor /home/uctovnik/prie")));
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("_/kv.xml sa nedá\nzapísať.")));
-    EXPECT_TRUE(shown.contains(QChar(0x2026)));
-    EXPECT_LE(fm.horizontalAdvance(shown.section(QLatin1Char(' '), 1, 1)), 300);
-    // Nothing wider than the width: the text as it is.
-    EXPECT_EQ(elideLongWords(QStringLiteral("Uložený  \n dnes"), fm, 300), QStringLiteral("Uložený  \n dnes"));
+    const QString shown = wrapLongWords(text, fm, 300);
+    EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')), QString(text).remove(QLatin1Char('\n')));
+    // "Súbor", the path's lines, "sa", "nedá", "zapísať.".
+    const QStringList words = shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    ASSERT_GT(words.size(), 6);
+    EXPECT_EQ(words.first(), QStringLiteral("Súbor"));
+    EXPECT_EQ(words.mid(words.size() - 3), QStringList({"sa", "nedá", "zapísať."}));
+    for (const QString& w : words)
+        EXPECT_LE(fm.horizontalAdvance(w), 300) << w.toStdString();
+    // Broken where a folder or a part of a name ends.
+    for (qsizetype i = 1; i + 4 < words.size(); ++i)
+        EXPECT_TRUE(words[i].endsWith(QLatin1Char('_')) || words[i].endsWith(QLatin1Char('/'))) << words[i].toStdString();
+    // A word without a place to break ends its lines where the width does;
+    // nothing wider than the width: the text as it is.
+    const QString cisla = QStringLiteral("0123456789").repeated(40);
+    for (const QString& riadok : wrapLongWords(cisla, fm, 300).split(QLatin1Char('\n')))
+        EXPECT_LE(fm.horizontalAdvance(riadok), 300);
+    EXPECT_EQ(wrapLongWords(cisla, fm, 300).remove(QLatin1Char('\n')), cisla);
+    EXPECT_EQ(wrapLongWords(QStringLiteral("Uložený  \n dnes"), fm, 300), QStringLiteral("Uložený  \n dnes"));
 }
