@@ -1224,6 +1224,38 @@ QList<Kody> kroky(const svh::Pokrytie& p, const Kody& kody)
     return {};
 }
 
+// Every way the window offers from the codes, each followed step by step to
+// its end, at most najviac steps: on each way the window names something
+// and offers a step, until it is empty; then koniec checks the statement.
+// The number of ends.
+int nasledovat(testsupport::YearDb& rok, const Kody& zaciatok, int najviac,
+               const std::function<void(const Texty&)>& koniec, const std::string& nazov)
+{
+    int konce = 0;
+    QList<Kody> cesty{zaciatok};
+    for (int krok = 0; !cesty.isEmpty(); ++krok) {
+        if (krok >= najviac) {
+            ADD_FAILURE() << nazov << ": more than " << najviac << " steps";
+            break;
+        }
+        QList<Kody> dalsie;
+        for (const Kody& kody : std::as_const(cesty)) {
+            svh::Pokrytie po;
+            const Texty tPo = naplnitSKodmi(rok, kody, po);
+            const QList<Kody> z = kroky(po, kody);
+            if (!svh::textPokrytia(po, tPo).isEmpty()) {
+                EXPECT_FALSE(z.isEmpty()) << nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
+                dalsie << z;
+                continue;
+            }
+            ++konce;
+            koniec(tPo);
+        }
+        cesty = dalsie;
+    }
+    return konce;
+}
+
 } // namespace
 
 // An account that an asset row takes by default (335 in 065, "335A, 33XA")
@@ -1268,24 +1300,13 @@ TEST_F(SvhSumyTest, AnAccountBothSidesTakeIsSplitBySide)
         EXPECT_EQ(opisy(p.stlpce[1]), c.nazvane) << c.nazov;
         EXPECT_EQ(svh::textPokrytia(p, t).isEmpty(), c.nazvane.isEmpty()) << c.nazov;
         // Followed to its end, every way the window offers, the statement is right.
-        QList<Kody> cesty{c.kody};
-        for (int krok = 0; !cesty.isEmpty(); ++krok) {
-            ASSERT_LT(krok, 4) << c.nazov;
-            QList<Kody> dalsie;
-            for (const Kody& kody : std::as_const(cesty)) {
-                svh::Pokrytie po;
-                const Texty tPo = naplnitSKodmi(year, kody, po);
-                const QList<Kody> z = kroky(po, kody);
-                if (svh::textPokrytia(po, tPo).isEmpty()) {
-                    EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("10500.00")) << c.nazov;
-                    EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("10500.00")) << c.nazov;
-                } else {
-                    EXPECT_FALSE(z.isEmpty()) << c.nazov << ": " << svh::textPokrytia(po, tPo).toStdString();
-                }
-                dalsie << z;
-            }
-            cesty = dalsie;
-        }
+        nasledovat(
+            year, c.kody, 4,
+            [&](const Texty& tPo) {
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("10500.00")) << c.nazov;
+                EXPECT_EQ(tPo.value(lat("Edit_001Netto3")), lat("10500.00")) << c.nazov;
+            },
+            c.nazov);
     }
     // The window's words for both.
     svh::Pokrytie p;
@@ -1349,28 +1370,15 @@ TEST_F(SvhSumyTest, TheTaxAccountsOfARangeOnRow133AreFollowedToTheirSides)
 
     // Followed to its end from either: the debits in 063, the credits in 133.
     for (const Kody& zaciatocne : {zaciatok, Kody{{lat("063"), {lat("343001")}}}}) {
-        QList<Kody> cesty{zaciatocne};
-        int konce = 0;
-        for (int krok = 0; !cesty.isEmpty(); ++krok) {
-            ASSERT_LT(krok, 4);
-            QList<Kody> dalsie;
-            for (const Kody& kody : std::as_const(cesty)) {
-                svh::Pokrytie po;
-                const Texty tPo = naplnitSKodmi(year, kody, po);
-                const QList<Kody> z = kroky(po, kody);
-                if (!svh::textPokrytia(po, tPo).isEmpty()) {
-                    EXPECT_FALSE(z.isEmpty()) << svh::textPokrytia(po, tPo).toStdString();
-                    dalsie << z;
-                    continue;
-                }
-                ++konce;
+        const int konce = nasledovat(
+            year, zaciatocne, 4,
+            [](const Texty& tPo) {
                 for (const auto& [box, suma] :
                      {std::pair{"Edit_063Netto2", "2060.00"}, {"Edit_063Netto3", "2060.00"}, {"Edit_133Bezne", "1360.00"},
                       {"Edit_133Predch", "1360.00"}, {"Edit_001Netto2", "7060.00"}, {"Edit_079Bezne", "7060.00"}})
                     EXPECT_EQ(tPo.value(lat(box)), lat(suma)) << box;
-            }
-            cesty = dalsie;
-        }
+            },
+            "tax accounts");
         EXPECT_EQ(konce, 1);
     }
 }
@@ -1390,21 +1398,9 @@ TEST_F(SvhSumyTest, AnAccountThatChangesSideBetweenTheColumnsIsFollowedToARightS
     ASSERT_EQ(p.stlpce.size(), 2);
     EXPECT_EQ(opisy(p.stlpce[0]), QStringList{lat("221/004 | 030,073")});
     EXPECT_EQ(opisy(p.stlpce[1]), QStringList{lat("221/004 | 139")});
-    int konce = 0;
-    QList<Kody> cesty{zaciatok};
-    for (int krok = 0; !cesty.isEmpty(); ++krok) {
-        ASSERT_LT(krok, 4);
-        QList<Kody> dalsie;
-        for (const Kody& kody : std::as_const(cesty)) {
-            svh::Pokrytie po;
-            const Texty tPo = naplnitSKodmi(year, kody, po);
-            const QList<Kody> z = kroky(po, kody);
-            if (!svh::textPokrytia(po, tPo).isEmpty()) {
-                EXPECT_FALSE(z.isEmpty()) << svh::textPokrytia(po, tPo).toStdString();
-                dalsie << z;
-                continue;
-            }
-            ++konce;
+    const int konce = nasledovat(
+        year, zaciatok, 4,
+        [](const Texty& tPo) {
             // The end of the year: 221/001 and 221/004 in the assets, the
             // loan in 139; the opening: 221/004 in 139 beside the loan.
             EXPECT_EQ(tPo.value(lat("Edit_001Netto2")), lat("1500.00"));
@@ -1413,9 +1409,8 @@ TEST_F(SvhSumyTest, AnAccountThatChangesSideBetweenTheColumnsIsFollowedToARightS
             EXPECT_EQ(tPo.value(lat("Edit_139Predch")), lat("700.00"));
             EXPECT_EQ(tPo.value(lat("Edit_079Bezne")), lat("1500.00"));
             EXPECT_EQ(tPo.value(lat("Edit_079Predch")), lat("1000.00"));
-        }
-        cesty = dalsie;
-    }
+        },
+        "changes side");
     EXPECT_EQ(konce, 2); // by row 030 and by row 073
 }
 
