@@ -151,6 +151,14 @@ protected:
         invoice({118, 50, 100});
         entry({50, 50, 100, 0, 0, 50, 118});
         entry({51, 0, 100, 0, 0, 50, 118});
+        // An issued invoice posted, and named on its paying side by an entry
+        // made through the received invoices' book: no payment.
+        invoice({119, 51, 100});
+        entry({51, 51, 100, 51, 119});
+        entry({50, 50, 100, 0, 0, 51, 119});
+        // A received invoice posted through its book on its paying side only.
+        invoice({120, 50, 100});
+        entry({50, 50, 100, 50, 120});
 
         // Cash documents: a receipt posted on the wrong side, one posted
         // well, an expense of 30.00 posted with 20.00.
@@ -179,8 +187,8 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"FaP 101", "U", "", "120.00 posted 100 + 20"},
         {"FaP 102", "CKU", "100.00", "posted 100 of 120"},
         {"FaP 103", "KU", "150.00", "posted 150 of 120: an excess, not short"},
-        {"DoV 104", "U", "", "-50 posted -50, the +10 not counted"},
-        {"FaV 105", "U", "", "journal 51 is no payment, even through the bank"},
+        {"DoV 104", "CKU", "-40.00", "-50 posted -50, and +10 that takes 10 off"},
+        {"FaV 105", "", "", "an entry not made through an invoice book pays it, in whatever journal"},
         {"FaV 106", "", "", "paid in full"},
         {"FaV 107", "", "", "60 paid + 40 offset"},
         {"FaV 108", "H", "60.00", "60 paid"},
@@ -190,10 +198,12 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"FaP 112", "", "", "cancelled"},
         {"FaZ 113", "", "", "book 54"},
         {"FaV 114", "U", "", "advance invoice"},
-        {"FaP 115", "KUW", "200.00", "a bank entry on its posting side, also counted as posted"},
+        {"FaP 115", "KU", "200.00", "a bank entry on its posting side posts it"},
         {"FaV 116", "NU", "", "no entry"},
-        {"FaP 117", "KUW", "200.00", "journal 50 outside its book on the posting side"},
-        {"FaP 118", "KU", "200.00", "journal 51 is left out for received invoices"},
+        {"FaP 117", "KU", "200.00", "journal 50 outside its book on the posting side posts it"},
+        {"FaP 118", "KU", "200.00", "journal 51 on the posting side posts it"},
+        {"FaV 119", "UW", "", "named on its paying side through another invoice book: no payment"},
+        {"FaP 120", "NUZ", "", "posted through its book on its paying side only"},
         {"P01 201", "NZ", "", "receipt posted on the credit side"},
         {"P01 202", "", "", "receipt posted"},
         {"P01 203", "CK", "20.00", "expense of 30 posted 20"},
@@ -242,17 +252,17 @@ TEST_F(YearChecksTest, ListsGiveTheirColumnsAndTheirOrder)
         const char* order; // empty: not ordered
     };
     const Case cases[] = {
-        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116, P01 204"},
+        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116, FaP 120, P01 204"},
         {"partly posted", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur(), withAmounts, ""},
         {"partly posted, year progress", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
          withAmounts, ""},
         // By year, then book mark, then number: 101 is of 2023.
         {"unpaid", sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), base,
-         "FaP 101, DoV 104, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaV 105, FaV 114, FaV 116"},
+         "FaP 101, DoV 104, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaP 120, FaV 114, FaV 116, FaV 119"},
         {"partly paid", sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), withAmounts, ""},
         {"overpaid", sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), withAmounts, "FaV 111"},
-        {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201"},
-        {"wrongly paid", sql.getZleUhradeneUdajeFaPFaVDoPDoV(), base, "FaP 115, FaP 117"},
+        {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201, FaP 120"},
+        {"wrongly paid", sql.getZleUhradeneUdajeFaPFaVDoPDoV(), base, "FaV 119"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,10 +342,18 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
         {{2, 51, 369}, {{51, 51, 300, 51, 2}, {51, 51, 69, 51, 2}}, "", "", "issued, posted at its total"},
         {{3, 50, 120}, {{50, 50, -120, 0, 0, 50, 3}}, "CK", "-120.00", "received, posted negative"},
         {{4, 53, -50}, {{53, 53, -50, 53, 4}}, "", "", "issued credit note posted at its total"},
-        {{5, 53, -50}, {{53, 53, 50, 53, 5}}, "CK", "0.00", "issued credit note posted positive"},
+        {{5, 53, -50}, {{53, 53, 50, 53, 5}}, "CK", "50.00", "issued credit note posted positive"},
         {{6, 52, -40}, {{52, 52, -40, 0, 0, 52, 6}}, "", "", "received credit note posted at its total"},
-        {{7, 52, -40}, {{52, 52, 40, 0, 0, 52, 7}}, "CK", "0.00", "received credit note posted positive"},
+        {{7, 52, -40}, {{52, 52, 40, 0, 0, 52, 7}}, "CK", "40.00", "received credit note posted positive"},
         {{8, 51, 100}, {{51, 51, 130, 51, 8}}, "K", "130.00", "issued, posted above its total"},
+        // A credit note's posted amount is the signed sum of its lines, as an invoice's.
+        {{9, 53, -123}, {{53, 53, -100, 53, 9}, {53, 53, -23, 53, 9}, {53, 53, 100, 53, 9}}, "CK", "-23.00",
+         "issued credit note, a line reversed"},
+        {{10, 53, -123},
+         {{53, 53, -100, 53, 10}, {53, 53, -23, 53, 10}, {53, 53, 100, 53, 10}, {53, 53, -100, 53, 10}}, "", "",
+         "issued credit note, a line reversed and posted again"},
+        {{11, 52, -123}, {{52, 52, -100, 0, 0, 52, 11}, {52, 52, -23, 0, 0, 52, 11}, {52, 52, -100, 0, 0, 52, 11}},
+         "K", "-223.00", "received credit note posted beyond its total"},
     };
     for (const Case& c : cases) {
         invoice(c.doc);
