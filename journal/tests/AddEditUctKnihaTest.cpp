@@ -956,8 +956,10 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedW
         {"issued, the way that counts", banka, {"311", "DoV", "0002024040", 53, kVydany}, "-120", {}, "", kVydany,
          -120},
         {"received, the way that counts", {"321", "DoP", "41", 52, kPrijaty}, banka, "-120", {}, "", kPrijaty, -120},
+        // Named on its posting side against the invoice's payment, it is
+        // paid the offset's size toward its total, below zero.
         {"issued, an offset against an invoice", {"311", "DoV", "0002024040", 53, kVydany},
-         {"311", "FaV", "0002024030", 51, kFaktura}, "120", {}, "", kVydany, 120},
+         {"311", "FaV", "0002024030", 51, kFaktura}, "120", {}, "", kVydany, -120},
     };
     for (const auto& k : pripady) {
         SCOPED_TRACE(k.name);
