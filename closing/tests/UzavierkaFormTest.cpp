@@ -495,6 +495,10 @@ TEST_F(UzavierkaFormTest, TheCheckNamesAPostingOfTheOppositeSign)
         {"received, posted below zero", 50, 120, {-120}, "    FaP   2024000007 05.03.2024   VS7  120.00  -120.00"},
         {"received credit note, posted at its total", 52, -40, {-40}, ""},
         {"issued credit note, posted above zero", 53, -40, {40}, "    DoV   2024000007 05.03.2024   VS7  -40.00  40.00"},
+        // A credit note's posted amount is the signed sum of its lines.
+        {"issued credit note, a line reversed", 53, -123, {-100, -23, 100},
+         "    DoV   2024000007 05.03.2024   VS7  -123.00  -23.00"},
+        {"issued credit note, a line reversed and posted again", 53, -123, {-100, -23, 100, -100}, ""},
     };
     for (const QString& title : {kMesacna, kRocna}) {
         for (const auto& c : cases) {

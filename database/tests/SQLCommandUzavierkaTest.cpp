@@ -3,11 +3,13 @@
 // each document shows one case, and the open-invoice rule against the
 // trigger-kept Uhrada.
 #include "SQLCommandU.h"
+#include "UzavierkaTbUctovDennikU.h"
 
 #include "DbQuery.h"
 #include "ServiceU.h"
 #include "YearDbFixture.h"
 
+#include <QDate>
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -382,6 +384,154 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'K') ? 1 : 0);
+    }
+}
+
+// ---- one rule of what posts a document ----------------------------------------------
+
+class OnePostingRuleTest : public ChecksFixture {};
+
+// Issued invoices of 100.00: posted 60.00 through its book and 30.00 by a
+// bank entry naming it on its posting side (and paid 50.00 on its paying
+// side); posted by the bank journal alone; posted through its book and set
+// off against a credit note, which its own book posts. Every path counts
+// the same postings: the checks, the closing's and the editor's judgement,
+// the close check of a posting journal, the partner statement and its view,
+// and the picker of unposted documents.
+TEST_F(OnePostingRuleTest, EveryPathCountsWhatPostsADocumentAlike)
+{
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Odberateľ', '12345678')"));
+    invoice({1, 51, 100});
+    entry({51, 51, 60, 51, 1});
+    entry({2, 0, 30, 51, 1});
+    entry({2, 0, 50, 0, 0, 51, 1});
+    invoice({2, 51, 100});
+    entry({2, 0, 100, 51, 2});
+    invoice({3, 51, 100});
+    entry({51, 51, 100, 51, 3});
+    invoice({4, 53, -100});
+    entry({53, 53, -100, 53, 4});
+    entry({3, 0, 100, 53, 4, 51, 3});
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumSplat = DatumZaknihovania"));
+
+    const struct {
+        int id;
+        double posted;
+        bool differs; // from its total
+    } cases[] = {{1, 90, true}, {2, 100, false}, {3, 100, false}, {4, -100, false}};
+    const QList<QVariantMap> statement = year.rows(sql.getTlacSaldoKontoOdberatelia(
+        QStringLiteral("01.01.2024"), QStringLiteral("01.01.2025"), QStringLiteral("Áno"), QStringLiteral("Áno"),
+        QStringLiteral("Áno"), QStringLiteral("-100000"), QStringLiteral("100000"), QStringLiteral("00000000"),
+        QDate(2024, 12, 31)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString cislo = QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'));
+        const auto riadky = [&](const db::Statement& st) {
+            int n = 0;
+            for (const QVariantMap& r : year.rows(st))
+                n += r.value(QStringLiteral("ID")).toInt() == c.id ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(riadky(sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()), 0);
+        EXPECT_EQ(riadky(sql.getZleUhradeneUdajeFaPFaVDoPDoV()), 0);
+        EXPECT_EQ(riadky(sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj()), 0);
+        EXPECT_EQ(riadky(sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka()),
+                  c.differs ? 1 : 0);
+        EXPECT_EQ(riadky(sql.getNezauctovaneUdajeKnihaFaktur(QString::number(c.id == 4 ? 53 : 51), QString())), 0);
+        const QList<QVariantMap> nezhodne = year.rows(sql.getNezhodneZauctovanieFaktury(c.id));
+        EXPECT_EQ(nezhodne.size(), c.differs ? 1 : 0);
+        if (!nezhodne.isEmpty())
+            EXPECT_DOUBLE_EQ(nezhodne.first().value(QStringLiteral("P")).toDouble(), c.posted);
+        // The close check of a posting journal.
+        EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanaCiastkaDokladu(QString::number(c.id == 4 ? 53 : 51),
+                                                                   QString::number(c.id), false))
+                             .value(0)
+                             .value(QStringLiteral("Ciastka"))
+                             .toDouble(),
+                         c.posted);
+        // The statement and the balance view show the same posted amount.
+        QStringList naStatemente;
+        for (const QVariantMap& r : statement)
+            if (r.value(QStringLiteral("Cislo")).toString() == cislo && r.value(QStringLiteral("CUD")).toInt() > 50)
+                naStatemente << r.value(QStringLiteral("MaDat")).toString();
+        EXPECT_EQ(naStatemente, QStringList{QString::number(c.posted, 'f', 2)});
+        EXPECT_EQ(year.value(QStringLiteral("SELECT MaDat FROM SaldoOdberateliaZauct WHERE faktID = ?"), {c.id})
+                      .toString(),
+                  QString::number(c.posted, 'f', 2));
+    }
+}
+
+// ---- what is paid, with its sign -------------------------------------------------------
+
+class PaymentSignTest : public ChecksFixture {};
+
+// A payment counts with its sign: one of the opposite sign leaves more
+// owed, never an overpayment, and the invoice is carried for what is owed.
+// An offset between an invoice and a credit note sets off its amount of
+// each, whichever side names which. The kept paid amount counts alike.
+TEST_F(PaymentSignTest, WhatIsPaidCountsWithItsSign)
+{
+    struct Case {
+        Invoice doc;
+        QList<Entry> payments;
+        const char* lists; // H open or overpaid with a payment, O overpaid, U unpaid
+        const char* ciastka;
+        bool open;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 51, 100}, {{2, 0, -100, 0, 0, 51, 1}}, "H", "-100.00", true, "issued, paid -100: 200 owed"},
+        {{2, 51, 100}, {{2, 0, -150, 0, 0, 51, 2}}, "H", "-150.00", true, "issued, paid -150: 250 owed"},
+        {{3, 50, 615}, {{2, 0, -615, 50, 3}}, "H", "-615.00", true, "received, paid 321/221 -615"},
+        {{4, 53, -123}, {{2, 0, 123, 0, 0, 53, 4}}, "H", "123.00", true, "issued credit note refunded +123"},
+        {{5, 53, -123}, {{2, 0, -123, 0, 0, 53, 5}}, "", "", false, "issued credit note refunded -123"},
+        {{6, 51, 100}, {{2, 0, 150, 0, 0, 51, 6}}, "HO", "150.00", false, "issued, paid 150"},
+        {{7, 51, 100}, {}, "U", "", true, "nothing paid"},
+        // Set off on the credit note's posting side against the invoice's paying side.
+        {{8, 51, 700}, {{3, 0, 700, 53, 9, 51, 8}}, "", "", false, "invoice set off against a credit note"},
+        {{9, 53, -700}, {}, "", "", false, "the credit note of that offset"},
+        // Set off on the invoice's posting side against the credit note's paying side.
+        {{10, 50, 500}, {{3, 0, 500, 52, 11, 50, 10}}, "", "", false, "received invoice set off on its own side"},
+        {{11, 52, -500}, {}, "", "", false, "the received credit note of that offset"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        const bool received = c.doc.book == 50 || c.doc.book == 52;
+        entry(received ? Entry{c.doc.book, c.doc.book, c.doc.sumSDph, 0, 0, c.doc.book, c.doc.id}
+                       : Entry{c.doc.book, c.doc.book, c.doc.sumSDph, c.doc.book, c.doc.id});
+        for (const Entry& e : c.payments)
+            entry(e);
+    }
+    const QList<QPair<char, db::Statement>> lists = {
+        {'H', sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
+        {'O', sql.getNadmerneUhradeneUdajeAllKnihaFaktur()},
+        {'U', sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
+    };
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumVystav = DatumZaknihovania"));
+    QVariantList roky;
+    const QString dlhujuce = CUzavierkaTbUctovDennik::dlhujuceFaktury(QString(), {2024}, roky);
+    QSet<int> prenasane;
+    for (const QVariantMap& r : year.rows(db::Statement{dlhujuce, roky, {}}))
+        prenasane.insert(r.value(QStringLiteral("ID")).toInt());
+    const QString u = SQLUzavierkaCommands::zaplateneNaFakture(QStringLiteral("f"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const auto& [mark, st] : lists) {
+            SCOPED_TRACE(std::string(1, mark));
+            QVariantMap found;
+            for (const QVariantMap& r : year.rows(st))
+                if (r.value(QStringLiteral("ID")).toInt() == c.doc.id)
+                    found = r;
+            EXPECT_EQ(!found.isEmpty(), std::strchr(c.lists, mark) != nullptr);
+            if (!found.isEmpty() && mark != 'U')
+                EXPECT_EQ(found.value(QStringLiteral("Ciastka")).toString().toStdString(), c.ciastka);
+        }
+        EXPECT_EQ(prenasane.contains(c.doc.id), c.open) << "carried over";
+        EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT %1 FROM tbKnihFaktur f WHERE f.ID = ?").arg(u), {c.doc.id})
+                             .toDouble(),
+                         year.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {c.doc.id})
+                             .toDouble())
+            << "the kept paid amount";
     }
 }
 
