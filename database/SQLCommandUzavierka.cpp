@@ -232,20 +232,15 @@ QStringList payingEntries(const QString& a, bool vystavene)
 // cannot tell which way it pays either.
 QString paidOn(const QString& a, bool vystavene)
 {
-    const Side& paying = vystavene ? kCredit : kDebit;
-    const Side& own = otherSide(paying);
+    const Side& own = vystavene ? kDebit : kCredit;
     const QString kind = vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52");
-    const QString named = names(paying, a + QStringLiteral(".DennikCislo"), a + QStringLiteral(".ID"));
-    const QString payments = named
-                             + QStringLiteral(" AND uzd.%1 IS NOT NULL AND uzd.%1 NOT IN (%2) AND ")
-                                   .arg(QLatin1String(own.kniha), kind)
-                             + kPaymentEntry;
-    const QString offsets = named + QStringLiteral(" AND uzd.%1 IN (%2) AND ").arg(QLatin1String(own.kniha), kind)
-                            + kPaymentEntry;
-    const QString size = QStringLiteral("(SELECT total(abs(RoundD(uzd.Ciastka, 2))) FROM tbUctovDennik uzd WHERE %1)");
-    return entrySum(payments)
-           + QStringLiteral(" + iif(coalesce(%1.SumSDph, 0) < 0, -1, 1) * (%2 + %3)")
-                 .arg(a, size.arg(offsets), size.arg(payingEntries(a, vystavene).at(1)));
+    const QString smer = QStringLiteral("iif(coalesce(%1.SumSDph, 0) < 0, -1, 1)").arg(a);
+    const QStringList sides = payingEntries(a, vystavene);
+    // The paying side in one pass: its offsets by size, the rest as signed.
+    return QStringLiteral("(SELECT total(iif(uzd.%1 IN (%2), %3 * abs(RoundD(uzd.Ciastka, 2)), RoundD(uzd.Ciastka, 2)))"
+                          " FROM tbUctovDennik uzd WHERE %4)"
+                          " + %3 * (SELECT total(abs(RoundD(uzd.Ciastka, 2))) FROM tbUctovDennik uzd WHERE %5)")
+        .arg(QLatin1String(own.kniha), kind, smer, sides.at(0), sides.at(1));
 }
 
 QString anyPayment(const QString& a, bool vystavene)

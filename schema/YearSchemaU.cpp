@@ -482,30 +482,27 @@ QString turnoverRemove(const char* row)
 // (uhradaMove) and this one agree.
 QString uhradaExpression()
 {
-    const QString sum = QStringLiteral("(SELECT total(RoundD(u.Ciastka, 2)) FROM tbUctovDennik u WHERE %1 AND ")
-                        + kPaymentEntry + QStringLiteral(")");
-    const QString offsets =
-        QStringLiteral("iif(coalesce(tbKnihFaktur.SumSDph, 0) < 0, -1, 1) * (SELECT total(abs(RoundD(u.Ciastka, 2)))"
-                       " FROM tbUctovDennik u WHERE %1 AND ")
+    const QString smer = QStringLiteral("iif(coalesce(tbKnihFaktur.SumSDph, 0) < 0, -1, 1)");
+    // The paying side in one pass: its offsets by size, the rest as signed.
+    const QString paying =
+        QStringLiteral("(SELECT total(iif(u.%1 IN (%2), %3 * abs(RoundD(u.Ciastka, 2)), RoundD(u.Ciastka, 2)))"
+                       " FROM tbUctovDennik u WHERE u.%4 = tbKnihFaktur.DennikCislo AND u.%5 = tbKnihFaktur.ID"
+                       " AND u.%1 IS NOT NULL AND ")
         + kPaymentEntry + QStringLiteral(")");
-    const QString prijate =
-        sum.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
-                               "AND u.Pr_FaktKnih IS NOT NULL AND u.Pr_FaktKnih NOT IN (50,52)"))
-        + QStringLiteral(" + ")
-        + offsets.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
-                                     "AND u.Pr_FaktKnih IN (50,52)"))
-        + QStringLiteral(" + ")
-        + offsets.arg(QStringLiteral("u.Pr_FaktKnih = tbKnihFaktur.DennikCislo AND u.Pr_Fakt_FK = tbKnihFaktur.ID "
-                                     "AND u.FaktKnih IN (50,52)"));
-    const QString vystavene =
-        sum.arg(QStringLiteral("u.Pr_FaktKnih = tbKnihFaktur.DennikCislo AND u.Pr_Fakt_FK = tbKnihFaktur.ID "
-                               "AND u.FaktKnih IS NOT NULL AND u.FaktKnih NOT IN (51,53)"))
-        + QStringLiteral(" + ")
-        + offsets.arg(QStringLiteral("u.Pr_FaktKnih = tbKnihFaktur.DennikCislo AND u.Pr_Fakt_FK = tbKnihFaktur.ID "
-                                     "AND u.FaktKnih IN (51,53)"))
-        + QStringLiteral(" + ")
-        + offsets.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
-                                     "AND u.Pr_FaktKnih IN (51,53)"));
+    const QString own = QStringLiteral("%3 * (SELECT total(abs(RoundD(u.Ciastka, 2))) FROM tbUctovDennik u"
+                                       " WHERE u.%1 = tbKnihFaktur.DennikCislo AND u.%2 = tbKnihFaktur.ID"
+                                       " AND u.%4 IN (%5) AND ")
+                        + kPaymentEntry + QStringLiteral(")");
+    const QString prijate = paying.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("50,52"), smer,
+                                       QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"))
+                            + QStringLiteral(" + ")
+                            + own.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"), smer,
+                                      QStringLiteral("FaktKnih"), QStringLiteral("50,52"));
+    const QString vystavene = paying.arg(QStringLiteral("FaktKnih"), QStringLiteral("51,53"), smer,
+                                         QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"))
+                              + QStringLiteral(" + ")
+                              + own.arg(QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"), smer,
+                                        QStringLiteral("Pr_FaktKnih"), QStringLiteral("51,53"));
     return QStringLiteral("RoundD(CASE WHEN DennikCislo IN (50,52) THEN %1 "
                           "WHEN DennikCislo IN (51,53) THEN %2 ELSE 0 END, 2)")
         .arg(prijate, vystavene);
