@@ -63,9 +63,6 @@ public:
                                const QString& zoDna, const QString& faktKniha, const QString& varSymbol,
                                bool prijemVydaj, const QString& parActiveContrcolFormName,
                                bool parFirstInsertDanUcty = true);
-    // Whether this entry may still write the document's VAT lines: false
-    // once it has written them (or was never allowed to).
-    bool getFirstInsertDanUcty() const { return firstInsertDanUcty; }
     // Editing an entry while the journal posts an invoice or a cash document:
     // as editUctovnaKniha, the book DennikFKTemp taken as it is.
     void editUctovnaKnihaFromKnihaFaktur(
