@@ -543,11 +543,14 @@ private:
         double zapocty = 0;
         double suma = 0;
         double spolu() const { return stary + novy + zapocty; }
-        // Both years pay on it, and together beyond its total.
+        // Both years pay on it, and together beyond its total: what is
+        // paid counts with its sign, in the direction of the total (a
+        // credit note's below zero).
         bool nadmerne() const
         {
+            const double smer = suma < 0 ? -1.0 : 1.0;
             return std::abs(stary) > 0.005 && std::abs(novy + zapocty) > 0.005
-                   && std::abs(spolu()) - CService::RoundD(std::abs(suma), 2) > 0.005;
+                   && smer * (spolu() - double(CService::RoundD(suma, 2))) > 0.005;
         }
     };
 
@@ -558,11 +561,19 @@ private:
             sumaFaktury_.prepare(novy_, QStringLiteral("SELECT DennikCislo, coalesce(SumSDph, 0) FROM tbKnihFaktur"
                                                        " WHERE ID = ?"));
             const CUzavierkaTbUctovDennik& sql = CUzavierkaTbUctovDennik::instance();
+            // Each row as the paid amount counts it: a payment on the
+            // invoice's paying side with its sign, an offset against a
+            // document of its kind (on either side) by its size, in the
+            // direction of its total.
             const QString roky = QStringLiteral(
-                "SELECT total(iif(coalesce(OldYear, 0) = 1, RoundD(Ciastka, 2), 0)),"
-                " total(iif(coalesce(OldYear, 0) = 1, 0, RoundD(Ciastka, 2))) FROM (%1)");
-            uhradyVydanych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5153(QString(), 0).sql));
-            uhradyPrijatych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5052(QString(), 0).sql));
+                "SELECT total(iif(coalesce(u.OldYear, 0) = 1, u.c, 0)), total(iif(coalesce(u.OldYear, 0) = 1, 0, u.c))"
+                " FROM (SELECT p.OldYear, iif(p.%2FaktKnih IN (%3) AND p.%4FaktKnih IN (%3),"
+                " iif(coalesce(f.SumSDph, 0) < 0, -1, 1) * abs(RoundD(p.Ciastka, 2)), RoundD(p.Ciastka, 2)) AS c"
+                " FROM (%1) p, (SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?) f) u");
+            uhradyVydanych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5153(QString(), 0).sql,
+                                                    QStringLiteral("Pr_"), QStringLiteral("51, 53"), QString()));
+            uhradyPrijatych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5052(QString(), 0).sql,
+                                                     QString(), QStringLiteral("50, 52"), QStringLiteral("Pr_")));
             nezauctovaneZapocty_.prepare(
                 novy_, QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = ?")
                            .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral("NULL"))));
@@ -575,6 +586,7 @@ private:
         sumaFaktury_.reset();
         db::Query& q = kniha == 51 || kniha == 53 ? uhradyVydanych_ : uhradyPrijatych_;
         q.bind(0, id);
+        q.bind(1, id);
         if (q.next()) {
             u.stary = q.asDouble(0);
             u.novy = q.asDouble(1);

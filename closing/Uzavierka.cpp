@@ -52,6 +52,7 @@ const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačid
 const QString kBezProblemov = QStringLiteral(" Kontrola účtovných kníh nenašla problémy.");
 const QString kPokracovat = QStringLiteral(" Závierka ešte neprebehla: spustí ju tlačidlo „Pokračovať“.");
 const QString kHlavickaUhrad = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Úhrada");
+const QString kHlavickaZauct = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Zaúčtovaný");
 const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 // A line break inside a protocol entry: a line feed and a carriage return.
 const QString kZlom = QStringLiteral("\n\r");
@@ -116,6 +117,7 @@ db::Statement nezauctovaneZapocty()
 }
 
 // An overpaid invoice's line: the document's line and what it is paid.
+// A document with the amount paid, or posted, beside its total.
 QString riadokUhrady(const Uzavierka::Zoznam& zoznam, const QVariantList& riadok)
 {
     return riadokProtokolu(zoznam, riadok) + QStringLiteral("  ") + pole(zoznam, riadok, "Ciastka");
@@ -180,24 +182,25 @@ void TMyThread::pass()
             const char* pocet;
             Zoznam& zoznam;
             db::Statement query;
+            bool zauctovane; // each line with the amount posted beside its total
         } casti[] = {
             {"Nezaúčtované doklady", "Počet nezaúčtovaných dokladov: ", nezauctovane,
-             sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()},
+             sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), false},
             // Posted below or above the total: a total lowered after its
             // posting leaves the books as wrong as one raised.
             {"Čiastočne zaúčtované doklady", "Počet čiastočne zaúčtovaných dokladov: ", ciastocne,
-             sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka()},
+             sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(), true},
         };
         for (const auto& cast : casti) {
             textStyle = 1;
             line(QString::fromUtf8(cast.nadpis));
             memoLineColor = 2;
             textStyle = 0;
-            line(kHlavicka);
+            line(cast.zauctovane ? kHlavickaZauct : kHlavicka);
             zoznam(connection, cast.query, cast.zoznam);
             textStyle = 2;
             for (const QVariantList& riadok : std::as_const(cast.zoznam.riadky))
-                line(riadokProtokolu(cast.zoznam, riadok));
+                line(cast.zauctovane ? riadokUhrady(cast.zoznam, riadok) : riadokProtokolu(cast.zoznam, riadok));
             memoLineColor = 0;
             textStyle = 4;
             line(QString::fromUtf8(cast.pocet) + QString::number(cast.zoznam.riadky.size()));

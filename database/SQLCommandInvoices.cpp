@@ -185,11 +185,17 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     // Entries posted through an invoice book are the documents' own postings.
     static const QString outside = QStringLiteral(
         "NOT (ud.CezKniha = 50) AND NOT (ud.CezKniha = 51) AND NOT (ud.CezKniha = 52) AND NOT (ud.CezKniha = 53)");
-    const auto part = [&](const QString& keySide, const QString& cond) {
-        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, CAST(ud.Ciastka AS REAL) AS Ciastka,"
+    // An offset against a document of its kind counts by its size, in the
+    // direction of the document's total, as the kept amount Uhrada counts it.
+    const auto part = [&](const QString& keySide, const QString& cond, bool offset = false) {
+        const QString ciastka = offset ? QStringLiteral("(SELECT iif(coalesce(o.SumSDph, 0) < 0, -1, 1) FROM tbKnihFaktur o"
+                                                        " WHERE o.ID = ud.%1Fakt_FK) * abs(CAST(ud.Ciastka AS REAL))")
+                                             .arg(keySide)
+                                       : QStringLiteral("CAST(ud.Ciastka AS REAL)");
+        return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka,"
                               " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum"
                               " FROM tbUctovDennik ud WHERE %2 AND %3")
-            .arg(keySide, outside, cond);
+            .arg(keySide, outside, cond, ciastka);
     };
     // The documents' own keys, for the payments of a few documents only.
     const auto ofDocs = [&](const QString& keySide) {
@@ -198,9 +204,11 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     const QString payments =
         part(own, QStringLiteral("ud.%1FaktKnih = :book AND NOT (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own))
         + QStringLiteral(" UNION ALL ")
-        + part(own, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own))
+        + part(own, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own),
+               true)
         + QStringLiteral(" UNION ALL ")
-        + part(other, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(other, own) + ofDocs(other));
+        + part(other, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(other, own) + ofDocs(other),
+               true);
 
     static const QStringList docCols = {
         QStringLiteral("ID"), QStringLiteral("DennikCislo"), QStringLiteral("Cislo"),
@@ -235,14 +243,16 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
             QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND ud.%2FaktKnih IN (:b1, :b2)").arg(other, own);
         return QStringLiteral("SELECT d.%1, op.%2, p.Uhrada, p.UctCislo, p.Dennik_FK, p.Datum"
                               " FROM (SELECT kf.ID AS Doklad,"
-                              " SUM(CAST(ud.Ciastka AS REAL) * (iif(%3, 1, 0) + iif(%4, 1, 0))) AS Uhrada,"
+                              " SUM(CAST(ud.Ciastka AS REAL) * iif(%3 AND ud.%7FaktKnih NOT IN (:b1, :b2), 1, 0)"
+                              " + abs(CAST(ud.Ciastka AS REAL)) * iif(coalesce(kf.SumSDph, 0) < 0, -1, 1)"
+                              " * (iif(%4, 1, 0) + iif(%3 AND ud.%7FaktKnih IN (:b1, :b2), 1, 0))) AS Uhrada,"
                               " MAX(ud.Cislo) AS UctCislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
                               " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON ((%3) OR (%4)) AND %5"
                               " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %6 GROUP BY kf.ID) p"
                               " CROSS JOIN tbKnihFaktur d ON d.ID = p.Doklad"
                               " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
-                 outside, limited);
+                 outside, limited, other);
     }
     if (pocet > 0) {
         // The number's index walked from the end: the book and the flags are

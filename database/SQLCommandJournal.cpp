@@ -1,4 +1,5 @@
 #include "SQLCommandJournal.h"
+#include "SQLCommandUzavierka.h"
 
 #include "PlatformErrors.h"
 
@@ -141,16 +142,17 @@ QString unpostedCashDocuments()
                           " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_Fakt_FK = kf.ID)))");
 }
 
-// The invoices of an invoice book that are not cancelled and that no entry
-// of its journal names, with the book, on their own side. Bound: the book.
+// The invoices of an invoice book that are not cancelled and that have no
+// posting (SQLUzavierkaCommands::zauctujeDoklad). Bound: the book.
 QString unpostedInvoices(qint64 book)
 {
     return QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumZaknihovania, %1, kf.Popis, kf.VarSymb, %2"
                           " FROM tbKnihFaktur kf"
                           " WHERE kf.DennikCislo = ? AND kf.Storno = 0"
-                          " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE ud.Dennik_FK = kf.DennikCislo"
-                          " AND ud.%3FaktKnih = kf.DennikCislo AND ud.%3Fakt_FK = kf.ID)")
-        .arg(kInvoiceCud, kInvoiceAmounts, ownSide(book));
+                          " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE %3)")
+        .arg(kInvoiceCud, kInvoiceAmounts,
+             SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("kf.DennikCislo"),
+                                                  QStringLiteral("kf.ID"), !ownSide(book).isEmpty(), true));
 }
 
 db::Statement countOf(const QString& list, const QVariantList& values)
@@ -174,23 +176,24 @@ db::Statement sameVarSymb(const QString& book, const QString& varSymb, const QSt
             {}};
 }
 
-// What entries made through the invoice's own book post under the invoice's
-// number, naming it with its book on side ("Pr_" credit, "" debit); null
-// when none.
-QString postedThroughBook(const QString& side)
+// What the invoice's postings hold (SQLUzavierkaCommands::zauctujeDoklad;
+// posted on the credit side for dal); null when none.
+QString posted(bool dal)
 {
-    return QStringLiteral("(SELECT FloatToChar(SUM(ud.Ciastka), 8, 2) FROM tbUctovDennik ud"
-                          " WHERE ud.CezKniha = kf.DennikCislo AND ud.Cislo = kf.Cislo"
-                          " AND ud.%1FaktKnih = kf.DennikCislo AND ud.%1Fakt_FK = kf.ID)")
-        .arg(side);
+    return QStringLiteral("(SELECT FloatToChar(SUM(ud.Ciastka), 8, 2) FROM tbUctovDennik ud WHERE %1)")
+        .arg(SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("kf.DennikCislo"),
+                                                  QStringLiteral("kf.ID"), dal, true));
 }
 
 // The payments of a received invoice (entries made through no invoice book
-// that name it on the debit side) and its offsets (the same naming it on the
-// credit side against a received invoice or credit note), summed in one:
-// each part counts 0 when missing, null only when there is neither.
+// that name it on the debit side) and its offsets (the same naming it on
+// the credit side against a received invoice or credit note), summed in
+// one: an offset between two received documents by its size in the
+// direction of its total, a payment with its sign; each part counts 0 when
+// missing, null only when there is neither.
 const QString kReceivedPaid =
-    QStringLiteral("(SELECT FloatToChar(SUM(ud.Ciastka), 8, 2) FROM tbUctovDennik ud"
+    QStringLiteral("(SELECT FloatToChar(SUM(iif(ud.FaktKnih IN (50, 52) AND ud.Pr_FaktKnih IN (50, 52),"
+                   " iif(coalesce(kf.SumSDph, 0) < 0, -1, 1) * abs(ud.Ciastka), ud.Ciastka)), 8, 2) FROM tbUctovDennik ud"
                    " WHERE COALESCE(ud.CezKniha, 0) NOT IN (50, 51, 52, 53)"
                    " AND ((ud.FaktKnih = kf.DennikCislo AND ud.VarSymb = kf.VarSymb AND ud.Fakt_FK = kf.ID)"
                    " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_VarSymb = kf.VarSymb AND ud.Pr_Fakt_FK = kf.ID"
@@ -414,10 +417,13 @@ db::Statement SQLJournalCommands::getSumSDphPokladna(const QString& ID) const
 db::Statement SQLJournalCommands::getZauctovanaCiastkaDokladu(const QString& FaktKnih, const QString& ID,
                                                               bool dal) const
 {
-    const QString side = dal ? QStringLiteral("Pr_") : QString();
-    return {QStringLiteral("SELECT SUM(Ciastka) AS Ciastka FROM tbUctovDennik WHERE %1FaktKnih = ? AND %1Fakt_FK = ?")
-                .arg(side),
-            {sqlcmd::toValue(FaktKnih, Kind::Number), sqlcmd::toValue(ID, Kind::Number)}, {}};
+    // The document's postings, by the one rule of what posts a document.
+    const QVariant kniha = sqlcmd::toValue(FaktKnih, Kind::Number);
+    const bool faktura = kniha.toLongLong() >= 50 && kniha.toLongLong() <= 53;
+    return {QStringLiteral("SELECT SUM(u.Ciastka) AS Ciastka FROM tbUctovDennik u WHERE %1")
+                .arg(SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("u"), QStringLiteral("?"), QStringLiteral("?"),
+                                                          dal, faktura)),
+            {kniha, sqlcmd::toValue(ID, Kind::Number)}, {}};
 }
 
 // --- unposted documents of one book --------------------------------------------
@@ -457,13 +463,13 @@ db::Statement SQLJournalCommands::getKnihaFakturSameVarSymb(const QString& Denni
 db::Statement SQLJournalCommands::get5052KnihaFakturSameVarSymb(const QString& Dennik_FK,
                                                                 const QString& VarSymb) const
 {
-    return sameVarSymb(Dennik_FK, VarSymb, postedThroughBook(QStringLiteral("Pr_")), kReceivedPaid);
+    return sameVarSymb(Dennik_FK, VarSymb, posted(true), kReceivedPaid);
 }
 
 db::Statement SQLJournalCommands::get5153KnihaFakturSameVarSymb(const QString& Dennik_FK,
                                                                 const QString& VarSymb) const
 {
-    return sameVarSymb(Dennik_FK, VarSymb, postedThroughBook(QString()), QStringLiteral("''"));
+    return sameVarSymb(Dennik_FK, VarSymb, posted(false), QStringLiteral("''"));
 }
 
 // --- cash and bank balances -----------------------------------------------------

@@ -102,8 +102,9 @@ public:
     // SumSDph of one invoice or cash document.
     db::Statement getSumSDphKnihaFaktur(const QString& ID) const;
     db::Statement getSumSDphPokladna(const QString& ID) const;
-    // Ciastka: the sum of every entry that names the document (book FaktKnih,
-    // ID) on the credit side (dal) or on the debit side; null when none.
+    // Ciastka: the sum of the document's postings (book FaktKnih, ID, posted
+    // on the credit side for dal, else on the debit side), by
+    // SQLUzavierkaCommands::zauctujeDoklad; null when none.
     db::Statement getZauctovanaCiastkaDokladu(const QString& FaktKnih, const QString& ID, bool dal) const;
 
     // --- unposted documents of one book ------------------------------------
@@ -122,10 +123,11 @@ public:
     db::Statement getNezauctovaneUdajePokladna(const QString& Dennik_FK) const;
     // num: how many rows getNezauctovaneUdajePokladna lists.
     db::Statement getNezauctovaneUdajePokladnaCount(const QString& Dennik_FK) const;
-    // The invoice book's invoices (50-53) that are not cancelled and that no
-    // entry of its journal posts on their side (naming the book and the
-    // invoice on the credit side for 50 and 52, on the debit side for 51 and
-    // 53), by Cislo; advance invoices are listed too; cud is not used. CUD
+    // The invoice book's invoices (50-53) that are not cancelled and have no
+    // posting (SQLUzavierkaCommands::zauctujeDoklad: an entry of any journal
+    // naming the book and the invoice on the credit side for 50 and 52, on
+    // the debit side for 51 and 53, no offset), by Cislo; advance invoices
+    // are listed too; cud is not used. CUD
     // is "FaP", "FaV", "DoP" or "DoV", pklPV empty. For any other book an
     // empty statement (sql empty).
     db::Statement getNezauctovaneUdajeKnihaFaktur(const QString& Dennik_FK, const QString& cud) const;
@@ -137,15 +139,17 @@ public:
     // SumSDph as text, Ciastka and Uhrada empty texts.
     db::Statement getKnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const;
     // The same for received documents (50, 52) with Ciastka, the sum of the
-    // entries made through the book under the invoice's number that name it
-    // on the credit side (null when none), and Uhrada, its payments (entries
+    // invoice's postings (SQLUzavierkaCommands::zauctujeDoklad, on the credit
+    // side; null when none), and Uhrada, its payments (entries
     // made through no invoice book naming it and its symbol on the debit
-    // side) and offsets (the same on the credit side against a received
-    // invoice or credit note, FaktKnih 50 or 52) together; a missing part
+    // side) and its offsets (the same on the credit side against a received
+    // invoice or credit note, FaktKnih 50 or 52) together, an offset between
+    // two received documents by its size in the direction of its total; a
+    // missing part
     // counts 0, null when there is neither. Both texts with two decimals.
     db::Statement get5052KnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const;
-    // The same for issued documents (51, 53) with Ciastka from the entries
-    // naming the invoice on the debit side; Uhrada empty.
+    // The same for issued documents (51, 53) with Ciastka from the invoice's
+    // postings on the debit side; Uhrada empty.
     db::Statement get5153KnihaFakturSameVarSymb(const QString& Dennik_FK, const QString& VarSymb) const;
 
     // --- cash and bank balances ----------------------------------------------

@@ -211,8 +211,9 @@ public:
     db::Statement getUhradaPreKnihFaktur321By(const QString& dtFrom, const QString& DennikCislo) const;
     // The entries of [dtFrom, dtTo) that pay issued (311) or received (321)
     // documents, by the rule of Uhrada: every column and ff ("311"/"321"),
-    // by Datum. Postings through their own journal and the offsets between
-    // two documents of the pair, the same with zauctUhr "za"/"uh".
+    // by Datum. The documents' postings (SQLUzavierkaCommands::zauctujeDoklad)
+    // and the offsets between two documents of the pair, the same with
+    // zauctUhr "za"/"uh".
     db::Statement getTlacUhrada311By(const QString& dtFrom, const QString& dtTo) const;
     db::Statement getTlacZauctovanie311By(const QString& dtFrom, const QString& dtTo) const;
     db::Statement getTlacUhrada321By(const QString& dtFrom, const QString& dtTo) const;

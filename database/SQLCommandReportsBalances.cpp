@@ -1,5 +1,6 @@
 #include "SQLCommandReports.h"
 #include "SQLCommandReportsInternal.h"
+#include "SQLCommandUzavierka.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -93,10 +94,12 @@ const SaldoSide kSuppliers{"50, 52", "Pr_FaktKnih", "Pr_Fakt_FK", "FaktKnih", "F
 const SaldoSide kCustomers{"51, 53", "FaktKnih", "Fakt_FK", "Pr_FaktKnih", "Pr_Fakt_FK", true, "311"};
 
 // The three payment states of an invoice (Suma its amount, Uhradene the sum
-// paid, both rounded to the cent). Credit notes are negative, so sizes are
-// compared; an invoice of 0 owes nothing and counts as paid.
-const QString kPaid = QStringLiteral("(abs(s.Uhradene) >= abs(s.Suma))");
-const QString kPartlyPaid = QStringLiteral("(s.Uhradene <> 0 AND abs(s.Uhradene) < abs(s.Suma))");
+// paid, both rounded to the cent, with their signs). What is owed is taken
+// in the direction of the amount (a credit note's lies below zero), so a
+// payment of the opposite sign leaves more owed; an invoice of 0 owes
+// nothing and counts as paid.
+const QString kPaid = QStringLiteral("(iif(s.Suma < 0, -1, 1) * (s.Suma - s.Uhradene) < 0.005)");
+const QString kPartlyPaid = QStringLiteral("(s.Uhradene <> 0 AND iif(s.Suma < 0, -1, 1) * (s.Suma - s.Uhradene) >= 0.005)");
 const QString kUnpaid = QStringLiteral("(s.Uhradene = 0 AND s.Suma <> 0)");
 
 // The state filter, as the dialog reads: each state answered "Nie" is left
@@ -133,9 +136,13 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // each source read once instead of once per use of a view. A document's
     // payments are the entries not made through a book that name it on its
     // paying side (p1), or on its posted side when they offset two documents
-    // of the side (p2); p1 and p2 give the sum of each entry's cents and the
-    // date of its last one, each read in the order of its document index.
-    // zauct holds the posted amount of each document. DniPoSpl, printed and
+    // of the side (p2), as the paid amount Uhrada counts them: an offset
+    // between two documents of the side (p1's Zap, p2) by its size in the
+    // direction of its total, any other payment with its sign; p1 and p2
+    // give the sum of each entry's cents and the date of its last one, each
+    // read in the order of its document index.
+    // zauct holds the posted amount of each document: its postings
+    // (SQLUzavierkaCommands::zauctujeDoklad), whatever the journal. DniPoSpl, printed and
     // filtered alike, counts from the due date: for an invoice paid in full
     // (or beyond, or of nothing) to its last payment, for one with an open
     // rest to the statement's day (dnes). The filter reads the days overdue:
@@ -147,7 +154,12 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // them apart.
     const QString books = QLatin1String(side.books);
     const QString postedAmount = QStringLiteral("z.Suma");
-    const QString paidAmount = QStringLiteral("printf('%.2f', RoundD(u.Ciastka, 2))");
+    // A payment line as the paid amount counts it: an offset between two
+    // documents of the side by its size, in the direction of the
+    // document's total.
+    const QString paidAmount = QStringLiteral("printf('%.2f', RoundD(iif(u.%1 IN (%2) AND u.%3 IN (%2),"
+                                              " iif(v.Smer < 0, -1, 1) * abs(u.Ciastka), u.Ciastka), 2))")
+                                   .arg(QLatin1String(side.posted), books, QLatin1String(side.paying));
     const QString zero = QStringLiteral("'0.00'");
     const QString lastPayment = QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)");
     // A payment line: the entry u paying the document of v.
@@ -160,20 +172,20 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
             .arg(side.postedOnDebit ? zero : paidAmount, side.postedOnDebit ? paidAmount : zero);
     db::Statement st;
     st.sql = QStringLiteral(
-                 "WITH p1 AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, MAX(u.Datum) AS Datum, %14 AS Suma FROM tbUctovDennik u"
+                 "WITH p1 AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, MAX(u.Datum) AS Datum, %14 FROM tbUctovDennik u"
                  " WHERE u.%3 IN (%5) AND u.%1 IS NOT NULL AND NOT (u.CezKniha BETWEEN 50 AND 53) GROUP BY u.%3, u.%4),"
-                 " p2 AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, MAX(u.Datum) AS Datum, %14 AS Suma FROM tbUctovDennik u"
+                 " p2 AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, MAX(u.Datum) AS Datum, %16 AS Suma FROM tbUctovDennik u"
                  " WHERE u.%1 IN (%5) AND u.%3 IN (%5) AND NOT (u.CezKniha BETWEEN 50 AND 53) GROUP BY u.%1, u.%2),"
                  " zauct AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, printf('%.2f', RoundD(total(u.Ciastka), 2)) AS Suma,"
-                 " MIN(u.Cislo) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND u.CezKniha = u.%1"
+                 " MIN(u.Cislo) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %15"
                  " GROUP BY u.%1, u.%2),"
                  " s AS (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
                  " kf.VarSymb, kf.DatumSplat, CAST(z.Cislo AS TEXT) AS DokladCislo, %10 AS Datum, %6 AS MaDat,"
-                 " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
+                 " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov, coalesce(kf.SumSDph, 0) AS Smer,"
                  " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
-                 " round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2) AS Uhradene,"
-                 " CAST(julianday(iif(abs(round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2))"
-                 " >= abs(round(coalesce(CAST(z.Suma AS REAL), 0), 2)), coalesce(%10, kf.DatumSplat), ?))"
+                 " round(coalesce(p1.Suma, 0) + %17 * (coalesce(p1.Zap, 0) + coalesce(p2.Suma, 0)), 2) AS Uhradene,"
+                 " CAST(julianday(iif(iif(CAST(z.Suma AS REAL) < 0, -1, 1) * (round(coalesce(CAST(z.Suma AS REAL), 0), 2)"
+                 " - round(coalesce(p1.Suma, 0) + %17 * (coalesce(p1.Zap, 0) + coalesce(p2.Suma, 0)), 2)) < 0.005, coalesce(%10, kf.DatumSplat), ?))"
                  " - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
                  " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
@@ -204,7 +216,12 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                       // entry of the books instead of each document's own.
                       paymentLine.arg(QLatin1String(side.posted), QLatin1String(side.postedId),
                                       QStringLiteral("+u.%1 IN (%2)").arg(QLatin1String(side.paying), books)),
-                      QStringLiteral("total(CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL))"));
+                      QStringLiteral("total(iif(u.%1 IN (%2), 0, CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL))) AS Suma,"
+                                     " total(iif(u.%1 IN (%2), abs(CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL)), 0)) AS Zap")
+                          .arg(QLatin1String(side.posted), books),
+                      SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("u"), !side.postedOnDebit),
+                      QStringLiteral("total(abs(CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL)))"),
+                      QStringLiteral("iif(coalesce(kf.SumSDph, 0) < 0, -1, 1)"));
     st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
     if (!allPartners)
         st.positional << partner;

@@ -1,4 +1,5 @@
 #include "SQLCommandReports.h"
+#include "SQLCommandUzavierka.h"
 
 #include "PlatformErrors.h"
 
@@ -139,28 +140,33 @@ QString cashDocuments(bool receipt)
         .arg(receipt ? 1 : 0);
 }
 
-enum class Entries { Posting, Payment, All };
+enum class Entries { Payment, All };
 
-// The journal entries with both account texts; a posting is made through
-// the document's own book.
+// The journal entries with both account texts.
 QString documentEntries(Entries kind)
 {
     QString sql = QStringLiteral(
         "SELECT ud.Cislo, ud.Datum, rpu1.SyntUcet || '/' || rpu1.AnalyUcet AS md, ud.VarSymb AS mdVarSymb,"
         " rpu2.SyntUcet || '/' || rpu2.AnalyUcet AS d, ud.Pr_VarSymb AS dVarSymb, ud.Ciastka, ud.Fakt_FK,"
-        " ud.FaktKnih, ud.Pr_Fakt_FK, ud.Pr_FaktKnih"
+        " ud.FaktKnih, ud.Pr_Fakt_FK, ud.Pr_FaktKnih, ud.CezKniha"
         " FROM tbUctovDennik ud, tbUctOsnova uo1, tbRozpocUcty rpu1, tbUctOsnova uo2, tbRozpocUcty rpu2"
         " WHERE ud.Uct_UctOsn_FK = uo1.ID AND uo1.RozpUct_FK = rpu1.ID"
         " AND ud.Pr_UctOsn_FK = uo2.ID AND uo2.RozpUct_FK = rpu2.ID");
-    if (kind == Entries::Posting)
-        sql += QStringLiteral(" AND ud.CezKniha = ud.Dennik_FK");
-    else if (kind == Entries::Payment)
+    if (kind == Entries::Payment)
         sql += QStringLiteral(" AND ") + kPaymentEntry;
     return sql;
 }
 
 const QString kDebitSide = QStringLiteral("d.ID = dd.Fakt_FK AND d.DennikCislo = dd.FaktKnih");
 const QString kCreditSide = QStringLiteral("d.ID = dd.Pr_Fakt_FK AND d.DennikCislo = dd.Pr_FaktKnih");
+
+// The postings of an invoice named on the side given (the credit side for
+// received ones), by the one rule of what posts a document.
+QString postingOf(bool credit)
+{
+    return (credit ? kCreditSide : kDebitSide) + QStringLiteral(" AND ")
+           + SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("dd"), credit);
+}
 
 // One part of the print: every document with the entries joined to it (a
 // document without one keeps its line); an offset part keeps only the
@@ -363,12 +369,12 @@ db::Statement SQLCommandReports::getTlacLikvidacnyListByID(const QString& id, co
 
 db::Statement SQLCommandReports::getTlacPodlaDokladovFaPDoPZauctoFaktury(const QString& /*dennikCislo*/) const
 {
-    return {documentPart(invoiceDocuments("50, 52"), Entries::Posting, kCreditSide, "Z"), {}, {}};
+    return {documentPart(invoiceDocuments("50, 52"), Entries::All, postingOf(true), "Z"), {}, {}};
 }
 
 db::Statement SQLCommandReports::getTlacPodlaDokladovFaVDoVZauctoFaktury(const QString& /*dennikCislo*/) const
 {
-    return {documentPart(invoiceDocuments("51, 53"), Entries::Posting, kDebitSide, "Z"), {}, {}};
+    return {documentPart(invoiceDocuments("51, 53"), Entries::All, postingOf(false), "Z"), {}, {}};
 }
 
 db::Statement SQLCommandReports::getTlacPodlaDokladovFaPDoPUhradFaktury(const QString& /*dennikCislo*/) const

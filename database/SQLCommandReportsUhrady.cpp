@@ -18,7 +18,9 @@ const QString kPaymentEntry = QStringLiteral("NOT (ud.CezKniha BETWEEN 50 AND 53
 // What is paid on the invoices of one book, by the rule that keeps Uhrada:
 // entries naming an invoice on its paying side with any book on the other
 // side, and offsets naming it on its own side against a document of its
-// kind; each amount rounded to the cent. Optionally only invoices booked
+// kind; a payment with its sign, an offset against a document of its kind
+// (on either side) by its size in the direction of the invoice's total;
+// each amount rounded to the cent. Optionally only invoices booked
 // from dtFrom on. The books of the pair and the paying side:
 // received (50, 52) on the debit side, issued (51, 53) on the credit side.
 db::Statement paidOfBook(const QString& dtFrom, const QString& DennikCislo, bool vystavene)
@@ -40,14 +42,18 @@ db::Statement paidOfBook(const QString& dtFrom, const QString& DennikCislo, bool
     const QString paying = vystavene ? QStringLiteral("Pr_") : QString();
     const QString own = vystavene ? QString() : QStringLiteral("Pr_");
     const QString part = QStringLiteral(
-        "SELECT RoundD(ud.Ciastka, 2) AS c FROM tbUctovDennik ud"
+        "SELECT %6 AS c FROM tbUctovDennik ud"
         " JOIN tbKnihFaktur kf ON kf.ID = ud.%1Fakt_FK AND kf.DennikCislo = ud.%1FaktKnih"
         " WHERE ud.%1FaktKnih = %2 AND %3 AND %4%5");
     const QString pair = vystavene ? QStringLiteral("(51, 53)") : QStringLiteral("(50, 52)");
     const QString payments = part.arg(paying, book, QStringLiteral("ud.%1FaktKnih IS NOT NULL").arg(own),
-                                      kPaymentEntry, from);
+                                      kPaymentEntry, from,
+                                      QStringLiteral("iif(ud.%1FaktKnih IN %2, iif(coalesce(kf.SumSDph, 0) < 0, -1, 1)"
+                                                     " * abs(RoundD(ud.Ciastka, 2)), RoundD(ud.Ciastka, 2))")
+                                          .arg(own, pair));
     const QString offsets = part.arg(own, book, QStringLiteral("ud.%1FaktKnih IN %2").arg(paying, pair),
-                                     kPaymentEntry, from);
+                                     kPaymentEntry, from,
+                                     QStringLiteral("iif(coalesce(kf.SumSDph, 0) < 0, -1, 1) * abs(RoundD(ud.Ciastka, 2))"));
     // One row for a book with payments, none without.
     st.sql = QStringLiteral("SELECT %1 AS %2, RoundD(total(p.c), 2) AS Ciastka FROM (%3 UNION ALL %4) p"
                             " GROUP BY 1")
@@ -82,12 +88,6 @@ db::Statement entryList(const QString& dtFrom, const QString& dtTo, const QStrin
     return st;
 }
 
-// "not a document of the pair": a side that names no document (0 or NULL) counts as none.
-QString notOfPair(const QString& column, const QString& pair)
-{
-    return QStringLiteral("coalesce(ud.%1, 0) NOT IN %2").arg(column, pair);
-}
-
 } // namespace
 
 db::Statement SQLCommandReports::getUhradaPreKnihFaktur311By(const QString& dtFrom, const QString& DennikCislo) const
@@ -119,14 +119,15 @@ db::Statement SQLCommandReports::getTlacUhrada321By(const QString& dtFrom, const
                      {{}, base + QStringLiteral("ud.Pr_FaktKnih IN (50, 52)")});
 }
 
-// Postings made through their own journal ('za') and offsets between two
-// documents of the pair ('uh').
+// The documents' postings ('za', SQLUzavierkaCommands::zauctujeDoklad,
+// whatever the journal) and offsets between two documents of the pair
+// ('uh').
 db::Statement SQLCommandReports::getTlacZauctovanie311By(const QString& dtFrom, const QString& dtTo) const
 {
     return entryList(dtFrom, dtTo, QStringLiteral("311"),
                      {QStringLiteral(", 'za' AS zauctUhr"),
-                      QStringLiteral("ud.CezKniha = ud.Dennik_FK AND ud.FaktKnih IN (51, 53) AND ")
-                          + notOfPair(QStringLiteral("Pr_FaktKnih"), QStringLiteral("(51, 53)"))},
+                      QStringLiteral("ud.FaktKnih IN (51, 53) AND ")
+                          + SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("ud"), false)},
                      {QStringLiteral(", 'uh'"),
                       kPaymentEntry + QStringLiteral(" AND ud.FaktKnih IN (51, 53) AND ud.Pr_FaktKnih IN (51, 53)")});
 }
@@ -135,8 +136,8 @@ db::Statement SQLCommandReports::getTlacZauctovanie321By(const QString& dtFrom, 
 {
     return entryList(dtFrom, dtTo, QStringLiteral("321"),
                      {QStringLiteral(", 'za' AS zauctUhr"),
-                      QStringLiteral("ud.CezKniha = ud.Dennik_FK AND ud.Pr_FaktKnih IN (50, 52) AND ")
-                          + notOfPair(QStringLiteral("FaktKnih"), QStringLiteral("(50, 52)"))},
+                      QStringLiteral("ud.Pr_FaktKnih IN (50, 52) AND ")
+                          + SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("ud"), true)},
                      {QStringLiteral(", 'uh'"),
                       kPaymentEntry + QStringLiteral(" AND ud.Pr_FaktKnih IN (50, 52) AND ud.FaktKnih IN (50, 52)")});
 }

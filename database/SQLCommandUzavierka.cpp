@@ -44,6 +44,13 @@ QString entrySum(const QString& condition)
 // A payment or an offset is an entry not made through an invoice book.
 const QString kPaymentEntry = QStringLiteral("NOT (uzd.CezKniha BETWEEN 50 AND 53)");
 
+// The entry uzd posts the document of the book and ID given, which it names
+// on its own side (SQLUzavierkaCommands::zauctujeDoklad).
+QString posts(const Side& own, const QString& book, const QString& id, bool invoice)
+{
+    return SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("uzd"), book, id, &own == &kCredit, invoice);
+}
+
 // The listed columns of an invoice and of a cash document under the alias
 // given, the mark of the book they are kept in (zkf, zpkl) as CUD.
 QString invoiceColumns(const QString& a)
@@ -98,22 +105,25 @@ const Side& otherSide(const Side& s)
 
 // --- unposted ----------------------------------------------------------------
 
-// Cash documents of one kind with (or without) an entry made through their
-// book that names them on the side given.
-QString cashWithPosting(bool prijem, const Side& s, bool posted)
+// Cash documents of one kind with an entry made through their book that
+// names them on the side given.
+QString cashWithPosting(bool prijem, const Side& s)
 {
-    return cashSelect(cashKind(prijem) + (posted ? QStringLiteral(" and ") : QStringLiteral(" and not "))
+    return cashSelect(cashKind(prijem) + QStringLiteral(" and ")
                       + entryExists(names(s, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"))
                                     + QStringLiteral(" AND uzd.CezKniha = pkl.DennikCislo")));
 }
 
+// Cash documents of one kind without a posting.
 QString unpostedCash(bool prijem)
 {
-    return cashWithPosting(prijem, prijem ? kDebit : kCredit, false);
+    return cashSelect(cashKind(prijem) + QStringLiteral(" and not ")
+                      + entryExists(posts(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"),
+                                          QStringLiteral("pkl.ID"), false)));
 }
 
-// An invoice counts as posted by an entry of its book's journal that names
-// it on its own side; advance invoices are left out of the issued ones only.
+// Invoices without a posting; advance invoices are left out of the issued
+// ones only.
 QString unpostedInvoices(int book)
 {
     const QString b = QString::number(book);
@@ -121,8 +131,7 @@ QString unpostedInvoices(int book)
     if (book == 51)
         where += QStringLiteral(" and ") + kNotAdvance;
     return invoiceSelect(where + QStringLiteral(" and not ")
-                         + entryExists(names(ownSide(book), b, QStringLiteral("kf.ID"))
-                                       + QStringLiteral(" AND uzd.Dennik_FK = %1").arg(b)));
+                         + entryExists(posts(ownSide(book), b, QStringLiteral("kf.ID"), true)));
 }
 
 // --- partly posted -------------------------------------------------------------
@@ -141,34 +150,27 @@ QString postedDiffers(bool excessToo)
     return QStringLiteral("iif(d.SumSDph < 0, -%1, %1) > 0.005").arg(diff);
 }
 
-// Documents with at least one own posting (an entry of the book's journal
-// made through the book, naming the document and its book on its own side)
-// and their posted amount P: every entry naming them on that side, of any
-// journal, each once. Of a credit note (52, 53) only the negative amounts
-// count, the sign its posting has.
+// Documents with at least one posting and their posted amount P: the
+// signed sum of their postings, each once, whatever the book (a credit
+// note's posting is negative, a positive line of it takes that much off).
 QString postedInvoices(int first)
 {
-    const Side& s = ownSide(first);
-    const int creditNote = first + 2;
-    const QString named = names(s, QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"));
+    const QString posting = posts(ownSide(first), QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), true);
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
                           "%1 AS P from tbKnihFaktur kf where kf.DennikCislo in (%2, %3) and %4 and %5 and %6")
-        .arg(entrySum(named + QStringLiteral(" AND (kf.DennikCislo <> %1 OR uzd.Ciastka < 0)").arg(creditNote)))
+        .arg(entrySum(posting))
         .arg(first)
-        .arg(creditNote)
-        .arg(kNotCancelled, kNotAdvance,
-             entryExists(named
-                         + QStringLiteral(" AND uzd.Dennik_FK = kf.DennikCislo AND uzd.CezKniha = kf.DennikCislo")));
+        .arg(first + 2)
+        .arg(kNotCancelled, kNotAdvance, entryExists(posting));
 }
 
 QString postedCash(bool prijem)
 {
-    const QString named = names(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"));
+    const QString posting =
+        posts(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"), false);
     return QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P "
                           "from tbPokladna pkl where %2 and %3")
-        .arg(entrySum(named), cashKind(prijem),
-             entryExists(named
-                         + QStringLiteral(" AND uzd.Dennik_FK = pkl.DennikCislo AND uzd.CezKniha = pkl.DennikCislo")));
+        .arg(entrySum(posting), cashKind(prijem), entryExists(posting));
 }
 
 QString partlyPostedInvoices(int first, bool excessToo)
@@ -206,7 +208,8 @@ db::Statement query(const QString& sql)
 // debit side, issued ones on the credit side) with any book on the other
 // side - payments and offsets - and the offsets that name it on its own side
 // against a document of its kind. The rule by which the database keeps
-// tbKnihFaktur.Uhrada; one condition per side, each fit for the side's index.
+// tbKnihFaktur.Uhrada; one condition per side, each fit for the side's
+// index.
 QStringList payingEntries(const QString& a, bool vystavene)
 {
     const QString book = a + QStringLiteral(".DennikCislo");
@@ -221,11 +224,23 @@ QStringList payingEntries(const QString& a, bool vystavene)
                 + kPaymentEntry};
 }
 
-// What is paid on the invoice a, signed, the entries rounded to the cent.
+// What is paid on the invoice a, the entries rounded to the cent: the
+// payments with their signs, and the offsets against a document of its kind
+// (an invoice and its credit note, whichever side names which) by the size
+// of their amounts, in the direction of its total: one entry sets off its
+// amount of two documents whose totals have opposite signs, so its own sign
+// cannot tell which way it pays either.
 QString paidOn(const QString& a, bool vystavene)
 {
+    const Side& own = vystavene ? kDebit : kCredit;
+    const QString kind = vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52");
+    const QString smer = QStringLiteral("iif(coalesce(%1.SumSDph, 0) < 0, -1, 1)").arg(a);
     const QStringList sides = payingEntries(a, vystavene);
-    return entrySum(sides.at(0)) + QStringLiteral(" + ") + entrySum(sides.at(1));
+    // The paying side in one pass: its offsets by size, the rest as signed.
+    return QStringLiteral("(SELECT total(iif(uzd.%1 IN (%2), %3 * abs(RoundD(uzd.Ciastka, 2)), RoundD(uzd.Ciastka, 2)))"
+                          " FROM tbUctovDennik uzd WHERE %4)"
+                          " + %3 * (SELECT total(abs(RoundD(uzd.Ciastka, 2))) FROM tbUctovDennik uzd WHERE %5)")
+        .arg(QLatin1String(own.kniha), kind, smer, sides.at(0), sides.at(1));
 }
 
 QString anyPayment(const QString& a, bool vystavene)
@@ -234,21 +249,24 @@ QString anyPayment(const QString& a, bool vystavene)
     return QStringLiteral("(%1 OR %2)").arg(entryExists(sides.at(0)), entryExists(sides.at(1)));
 }
 
-// The total rounded to the cent, without sign; a missing total is 0.
-QString total(const QString& sumSDph)
+// What is still owed on a total (a missing one 0) of which paid is paid,
+// both with their signs, taken in the direction of the total: a credit
+// note's total lies below zero, and a payment of the opposite sign raises
+// what is owed instead of lowering it. Below zero: paid beyond the total.
+QString owed(const QString& sumSDph, const QString& paid)
 {
-    return QStringLiteral("RoundD(abs(coalesce(%1, 0)), 2)").arg(sumSDph);
+    return QStringLiteral("(iif(coalesce(%1, 0) < 0, -1, 1) * (RoundD(coalesce(%1, 0), 2) - (%2)))").arg(sumSDph, paid);
 }
 
 // The open rule over a total and what is paid on it.
 QString openCondition(const QString& sumSDph, const QString& paid)
 {
-    return QStringLiteral("(%1 - abs(%2) > 0.005)").arg(total(sumSDph), paid);
+    return QStringLiteral("(%1 > 0.005)").arg(owed(sumSDph, paid));
 }
 
 QString overpaidCondition(const QString& sumSDph, const QString& paid)
 {
-    return QStringLiteral("(abs(%2) - %1 > 0.005)").arg(total(sumSDph), paid);
+    return QStringLiteral("(%1 < -0.005)").arg(owed(sumSDph, paid));
 }
 
 // Invoices not cancelled nor advance invoices with at least one payment or
@@ -264,7 +282,7 @@ QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
             .arg(paidOn(QStringLiteral("kf"), vystavene), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
                  kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf"), vystavene));
     const QString overpaid = overpaidCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U"));
-    return QStringLiteral("select %1, d.SumSDph, FloatToChar(abs(d.U), 8, 2) AS Ciastka from (%2) d "
+    return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.U, 8, 2) AS Ciastka from (%2) d "
                           "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
         .arg(invoiceColumns(QStringLiteral("d")), inner,
              onlyOverpaid ? overpaid
@@ -272,62 +290,50 @@ QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
                                 .arg(openCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U")), overpaid));
 }
 
-// An invoice of book b is unpaid when no entry outside the journals 50 to 53
-// names it on its paying side, nor on its own side against a document of
-// the book given (an offset).
-QString unpaidInvoices(int book, int offsetBook)
+// An invoice of book b is unpaid when no entry pays it: none of the entries
+// that make up what is paid on it (payingEntries).
+QString unpaidInvoices(int book)
 {
-    const QString b = QString::number(book);
-    const bool received = book == 50 || book == 52;
-    const Side& paying = received ? kDebit : kCredit;
-    const Side& own = received ? kCredit : kDebit;
-    const QString outside = QStringLiteral(" AND uzd.Dennik_FK NOT IN (50, 51, 52, 53)");
-    return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and not ")
-                         + entryExists(names(paying, b, QStringLiteral("kf.ID")) + outside)
-                         + QStringLiteral(" and not ")
-                         + entryExists(names(own, b, QStringLiteral("kf.ID"))
-                                       + QStringLiteral(" AND uzd.%1 = %2").arg(QLatin1String(paying.kniha)).arg(offsetBook)
-                                       + outside));
+    return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(book) + kNotCancelled
+                         + QStringLiteral(" and not ") + anyPayment(QStringLiteral("kf"), book == 51 || book == 53));
 }
 
 // --- wrong sides -------------------------------------------------------------------
 
 QString wronglyPostedCash(bool prijem)
 {
-    return cashWithPosting(prijem, prijem ? kCredit : kDebit, true);
+    return cashWithPosting(prijem, prijem ? kCredit : kDebit);
 }
 
-// An own posting (of the book's journal, made through the book) naming the
-// invoice on the side it is paid on.
+// An own posting (made through the invoice's book) naming the invoice on
+// the side it is paid on: it neither posts nor pays it.
 QString wronglyPostedInvoices(int book)
 {
     const QString b = QString::number(book);
     const Side& wrong = otherSide(ownSide(book));
-    // The journal and book terms are kept off the indexes ("+"): without them
-    // SQLite walks a whole book's entries through the CezKniha index for each
-    // invoice instead of looking the invoice up by its side.
+    // The book term is kept off the index ("+"): without it SQLite walks a
+    // whole book's entries through the CezKniha index for each invoice
+    // instead of looking the invoice up by its side.
     return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and ")
                          + entryExists(names(wrong, b, QStringLiteral("kf.ID"))
-                                       + QStringLiteral(" AND +uzd.Dennik_FK = %1 AND +uzd.CezKniha = %1").arg(b)));
+                                       + QStringLiteral(" AND +uzd.CezKniha = %1").arg(b)));
 }
 
-// An entry that is no own posting naming the invoice on its own side, outside
-// the book's journal, and no offset against the matching document.
-// The entries left out are those of the journal excluded (the invoice's own
-// for books 51 to 53, the issued invoices' 51 for the received ones of 50)
-// and the own postings.
-QString wronglyPaidInvoices(int book, int offsetBook, int excludedJournal)
+// An entry naming the invoice on the side it is paid on that pays nothing
+// of it (made through another invoice book, or with its other book
+// missing) and is no own posting on the wrong side either. An entry naming
+// it on its own side posts it (or, as an offset, pays it): it is never
+// listed here.
+QString wronglyPaidInvoices(int book)
 {
     const QString b = QString::number(book);
     const Side& own = ownSide(book);
-    const Side& other = otherSide(own);
-    return invoiceSelect(
-        QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and ")
-        + entryExists(names(own, b, QStringLiteral("kf.ID"))
-                      + QStringLiteral(" AND uzd.Dennik_FK <> uzd.CezKniha AND uzd.Dennik_FK <> %1"
-                                       " AND uzd.%2 IS NOT %3")
-                            .arg(QString::number(excludedJournal), QLatin1String(other.kniha))
-                            .arg(offsetBook)));
+    const Side& paying = otherSide(own);
+    return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(b) + kNotCancelled + QStringLiteral(" and ")
+                         + entryExists(names(paying, b, QStringLiteral("kf.ID"))
+                                       + QStringLiteral(" AND uzd.CezKniha IS NOT %1"
+                                                        " AND NOT coalesce(uzd.%2 IS NOT NULL AND %3, 0)")
+                                             .arg(b, QLatin1String(own.kniha), kPaymentEntry)));
 }
 
 // --- chart of accounts ---------------------------------------------------------------
@@ -459,7 +465,7 @@ db::Statement SQLUzavierkaCommands::getNezhodneZauctovaniePokladne(qint64 id) co
 
 db::Statement SQLUzavierkaCommands::getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const
 {
-    return query(ordered({unpaidInvoices(50, 52), unpaidInvoices(51, 53), unpaidInvoices(52, 50), unpaidInvoices(53, 51)},
+    return query(ordered({unpaidInvoices(50), unpaidInvoices(51), unpaidInvoices(52), unpaidInvoices(53)},
                          QStringLiteral("substr(DatumZaknihovania, 7, 4), CUD, Cislo, ID")));
 }
 
@@ -493,9 +499,26 @@ db::Statement SQLUzavierkaCommands::getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPri
 
 db::Statement SQLUzavierkaCommands::getZleUhradeneUdajeFaPFaVDoPDoV() const
 {
-    return query(ordered({wronglyPaidInvoices(50, 52, 51), wronglyPaidInvoices(51, 53, 51),
-                          wronglyPaidInvoices(52, 50, 52), wronglyPaidInvoices(53, 51, 53)},
+    return query(ordered({wronglyPaidInvoices(50), wronglyPaidInvoices(51), wronglyPaidInvoices(52),
+                          wronglyPaidInvoices(53)},
                          QStringLiteral("Cislo, CUD, ID")));
+}
+
+QString SQLUzavierkaCommands::zauctujeDoklad(const QString& zaznam, const QString& kniha, const QString& id, bool dal,
+                                             bool faktura)
+{
+    const QString vlastna = dal ? QStringLiteral("Pr_") : QString();
+    QString podmienka = QStringLiteral("%1.%2FaktKnih = %3 AND %1.%2Fakt_FK = %4").arg(zaznam, vlastna, kniha, id);
+    if (faktura)
+        podmienka += QStringLiteral(" AND ") + nieJeZapoctom(zaznam, dal);
+    return podmienka;
+}
+
+QString SQLUzavierkaCommands::nieJeZapoctom(const QString& zaznam, bool dal)
+{
+    // An offset against a document of the invoice's kind pays it.
+    return QStringLiteral("NOT coalesce(%1.%2FaktKnih IN (%3) AND NOT (%1.CezKniha BETWEEN 50 AND 53), 0)")
+        .arg(zaznam, dal ? QString() : QStringLiteral("Pr_"), dal ? QStringLiteral("50, 52") : QStringLiteral("51, 53"));
 }
 
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)

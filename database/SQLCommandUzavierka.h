@@ -11,8 +11,7 @@
 // of tbUctOsnova; the balances closed against 702 and 710; the closing
 // overview; the month switch and the invoice-month rebuild; and the table of
 // the monthly turnover columns. Logical flags are read as coalesce(x, 0);
-// amounts are compared rounded to two decimals: a posted amount with its
-// sign, a paid amount without sign.
+// amounts are compared rounded to two decimals and with their signs.
 class SQLUzavierkaCommands {
 public:
     // --- year-run checks -------------------------------------------------------
@@ -26,25 +25,19 @@ public:
     // "\nunion all \n"; an ordered one wraps them as
     // "select * from (...) as d order by ...".
     //
-    // A document's own posting names it (its book and its ID) on its posting
-    // side: issued invoices and credit notes (51, 53) and cash receipts on
-    // the debit side, received ones (50, 52) and cash expenses on the credit
-    // side; it is paid on the other side.
+    // What posts a document is zauctujeDoklad, what pays an invoice the
+    // entries zaplateneNaFakture counts.
 
-    // Unposted documents, ordered by Cislo: cash documents without an entry
-    // made through their book naming them on their posting side; invoices
-    // without such an entry in their book's journal (advance invoices of
-    // book 51 left out).
+    // Unposted documents, ordered by Cislo: documents without a posting
+    // (advance invoices of book 51 left out).
     db::Statement getNezauctovaneUdajeAllPokladnaKnihaFaktur() const;
     // Partly posted: documents (invoices neither cancelled nor advance) with
-    // at least one own posting in their book's journal through their book;
-    // the posted amount P is the sum of every entry naming them on their
-    // posting side (any journal, each entry once, amounts rounded to the
-    // cent; of a credit note, book 52 or 53, only the negative amounts).
-    // Listed when round(P, 2) falls short of round(SumSDph, 2) in the
-    // direction of the total's sign (a posting of the opposite sign falls
-    // short of it too). The four parts in the order issued, received, cash
-    // receipts, cash expenses.
+    // at least one posting; the posted amount P is the signed sum of their
+    // postings (each entry once, amounts rounded to the cent), a credit
+    // note's as an invoice's. Listed when round(P, 2) falls short of
+    // round(SumSDph, 2) in the direction of the total's sign (a posting of
+    // the opposite sign falls short of it too). The four parts in the order
+    // issued, received, cash receipts, cash expenses.
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaV() const;
     db::Statement getCiastocnezauctovaneUdajeAllFaP() const;
@@ -59,42 +52,63 @@ public:
     db::Statement getCiastocnezauctovaneUdajeAllPokladnaVydajFromKontrolaPriebehuRoka() const;
     // The same judgement of one document, for its editor after a save: the
     // invoice (books 50 to 53) or the cash document with that ID, when it has
-    // an own posting and P differs from its total: SumSDph and P (numbers);
-    // no row otherwise.
+    // a posting and P differs from its total: SumSDph and P (numbers); no row
+    // otherwise.
     db::Statement getNezhodneZauctovanieFaktury(qint64 id) const;
     db::Statement getNezhodneZauctovaniePokladne(qint64 id) const;
     // Unpaid invoices of books 50 to 53 (advance invoices included): no entry
-    // outside the journals 50 to 53 names them on their paying side, nor on
-    // their posting side against the matching document (an offset: 50 with
-    // 52, 51 with 53). Ordered by the year of DatumZaknihovania, CUD, Cislo.
+    // pays them (maUhraduFaktura). Ordered by the year of DatumZaknihovania,
+    // CUD, Cislo.
     db::Statement getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const;
     // Partly or excessively paid invoices (neither cancelled nor advance):
     // at least one payment or offset, and the paid amount U (as
-    // otvorenaFakturaPodmienka counts it; Ciastka = |U|) differs from
-    // round(|SumSDph|, 2) by more than 0.005 - open, or paid in excess.
-    // Issued, then received; not ordered.
+    // otvorenaFakturaPodmienka counts it; Ciastka = U, signed) leaves the
+    // invoice open or paid in excess by that rule. Issued, then received;
+    // not ordered.
     db::Statement getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocneUhradeneUdajeAllFaVFromKontrolaPriebehuRoka() const;
     db::Statement getCiastocneUhradeneUdajeAllFaPFromKontrolaPriebehuRoka() const;
     // Of those, the invoices paid in excess alone (the closing's check):
     // issued and received, ordered by Cislo, CUD, ID.
     db::Statement getNadmerneUhradeneUdajeAllKnihaFaktur() const;
-    // Posted on the wrong side: an own posting naming the document on its
-    // paying side. Paid on the wrong side: an entry that is no own posting
-    // (Dennik_FK <> CezKniha), outside the book's journal and no offset
-    // against the matching document, naming the invoice on its posting
-    // side. Ordered by Cislo.
+    // Posted on the wrong side: an entry made through the document's book
+    // naming it on its paying side. Paid on the wrong side: an entry naming
+    // the invoice on its paying side that pays nothing by the rule (made
+    // through another invoice book, or without a book on its other side) and
+    // is no such posting. An entry naming a document on its posting side is
+    // one of its postings (or an offset that pays it): never listed here.
+    // Ordered by Cislo.
     db::Statement getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj() const;
     db::Statement getZleUhradeneUdajeFaPFaVDoPDoV() const;
 
+    // The one rule of what posts a document: an SQL condition (no values)
+    // that the entry under alias zaznam names the document of book kniha and
+    // ID id (SQL expressions) on its posting side - the credit side (dal) for
+    // received invoices and credit notes (50, 52) and cash expenses, the
+    // debit side for issued ones (51, 53) and cash receipts - in whatever
+    // journal and through whatever book it was made. Of an invoice
+    // (faktura), an offset is left out: an entry not made through an
+    // invoice book whose other side names a document of the invoice's kind
+    // (50 or 52, 51 or 53) pays it. A NULL book or CezKniha makes no offset.
+    static QString zauctujeDoklad(const QString& zaznam, const QString& kniha, const QString& id, bool dal,
+                                  bool faktura);
+    // Its second half: the entry under alias zaznam, naming an invoice on
+    // its posting side (the credit side for dal), is no offset that pays it.
+    static QString nieJeZapoctom(const QString& zaznam, bool dal);
+
     // The one rule of an open (not fully paid) invoice, for any query over
     // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are
-    // read): round(|SumSDph|, 2) exceeds |U| by more than 0.005, where U is
-    // what is paid on the invoice - the entries not made through books 50 to
-    // 53 naming it on its paying side, plus the offsets naming it on its
-    // posting side against a document of its kind, each rounded to the cent,
-    // a missing sum 0 (the rule by which the database keeps Uhrada). An SQL
-    // condition without values; an invoice of another book counts U as 0.
+    // read): what is owed, round(SumSDph, 2) - U taken in the direction of
+    // the total's sign (a credit note's below zero), exceeds 0.005, where U
+    // is what is paid on the invoice with its sign - the entries not made
+    // through books 50 to 53 naming it on its paying side with their signs,
+    // except the offsets against a document of its kind (an invoice and its
+    // credit note), which, on either side, count by the size of their
+    // amounts in the direction of its total (one amount sets off two
+    // documents of opposite signs); each rounded to the cent, a missing sum 0
+    // (the rule by which the database keeps Uhrada). A payment of the
+    // opposite sign raises what is owed. An SQL condition without values; an
+    // invoice of another book counts U as 0.
     // Its sub-selects name their entries "uzd", an alias the caller's query
     // leaves to them. With a schema ("stary"), the entries are read from
     // that attached database's tbUctovDennik.

@@ -31,15 +31,19 @@ db::Statement zauctovanie(const QString& schema, const QList<int>& roky, bool vy
     db::Statement st;
     const QString podmienka = CUzavierkaTbUctovDennik::dlhujucaFakturaPodmienka(schema, roky, st.positional);
     // Each side on its own index; a row naming the invoice on both sides
-    // still comes once for it.
+    // still comes once for it. The rows made through the pair's books, and
+    // the invoice's postings made elsewhere (SQLUzavierkaCommands::
+    // zauctujeDoklad), so that the next year holds what posts it.
     st.sql = QStringLiteral("SELECT fakt.ID AS dlhjuceFakturyID, %1 FROM %2 fakt JOIN %3 ud ON "
                             "((ud.FaktKnih = fakt.DennikCislo AND ud.Fakt_FK = fakt.ID) "
                             "OR (ud.Pr_FaktKnih = fakt.DennikCislo AND ud.Pr_Fakt_FK = fakt.ID)) "
-                            "WHERE fakt.DennikCislo IN (%4) AND ud.CezKniha IN (%4) AND %5 "
+                            "WHERE fakt.DennikCislo IN (%4) AND (ud.CezKniha IN (%4) OR %6) AND %5 "
                             "ORDER BY ud.ID, fakt.ID")
                  .arg(kStlpce, CUzavierkaTbUctovDennik::tabulka(schema, QStringLiteral("tbKnihFaktur")),
                       CUzavierkaTbUctovDennik::tabulka(schema, QStringLiteral("tbUctovDennik")), knihy(vystavene),
-                      podmienka);
+                      podmienka,
+                      SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("fakt.DennikCislo"),
+                                                           QStringLiteral("fakt.ID"), !vystavene, true));
     return st;
 }
 

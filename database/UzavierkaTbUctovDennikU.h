@@ -17,13 +17,15 @@
 //
 // An owing invoice: not an advance invoice, of the pair's books, issued in
 // one of the years, and open by SQLUzavierkaCommands::otvorenaFakturaPodmienka
-// (what is paid on it falls short of its total).
+// (what is paid on it, with its sign, falls short of its total).
 class CUzavierkaTbUctovDennik {
 public:
     static const CUzavierkaTbUctovDennik& instance();
 
     // Posting rows: the journal rows made through the pair's books (CezKniha)
-    // that name an owing invoice on either side, once per (row, invoice):
+    // that name an owing invoice on either side, and its postings made
+    // elsewhere (SQLUzavierkaCommands::zauctujeDoklad), once per (row,
+    // invoice):
     // dlhjuceFakturyID (the invoice's ID), then the row's ID, Dennik_FK,
     // Cislo, Datum, Popis, PredkTyp_FK, Uct_UctOsn_FK, Pr_UctOsn_FK, HS,
     // Ciastka, FaktKnih, VarSymb, Fakt_FK, Pr_FaktKnih, Pr_VarSymb,

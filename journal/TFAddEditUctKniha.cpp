@@ -641,6 +641,9 @@ void TFAddEditUctKniha::setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int De
         Pr_FaktKnih_FKFormFirst = Pr_FaktKnih_FKForm;
         DennikFK = QString::number(DennikFKTemp);
         firstInsertDanUcty = parFirstInsertDanUcty;
+        dokladKniha_ = DennikFKTemp;
+        dokladId_ = FaktKnih_FK;
+        dokladDal_ = DennikFKTemp == 50 || DennikFKTemp == 52;
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDennikFromKnihaFaktur"));
@@ -679,6 +682,9 @@ void TFAddEditUctKniha::setDennikFromPokladna(int id, int FaktKnih_FK, int Denni
         Pr_FaktKnih_FKFormFirst = Pr_FaktKnih_FKForm;
         DennikFK = QString::number(DennikFKTemp);
         firstInsertDanUcty = parFirstInsertDanUcty;
+        dokladKniha_ = DennikFKTemp;
+        dokladId_ = FaktKnih_FK;
+        dokladDal_ = !prijemVydaj;
         otvorit(parActiveContrcolFormName);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("setDennikFromPokladna"));
@@ -1369,6 +1375,12 @@ double TFAddEditUctKniha::ciastkaNaUhradu(const Strana& s, double ciastka)
     // The multiple edit fills many entries at once: the figure as given.
     if (viac_ || *s.doklad <= 0)
         return ciastka;
+    // A posting of the invoice (its base, on the side its book posts it):
+    // what its base still lacks by its other postings, wherever they stand.
+    const Strana ina = strana(s.strana == uctkniha::Strana::MaDat ? uctkniha::Strana::Dal : uctkniha::Strana::MaDat);
+    if (const auto zaklad = uctkniha::zakladNaZauctovanie(connection(), globalCezForm, s.strana, *s.faktKnih,
+                                                          *s.doklad, *ina.faktKnih, ciastka, globalId))
+        return *zaklad;
     // A payment (not a posting) of this very invoice: what is left to pay,
     // the other payments stored now; the first payment is the total.
     const auto p = uctkniha::uhradaDokladu(connection(), uhrada(0));
@@ -1814,8 +1826,10 @@ bool TFAddEditUctKniha::ulozitUdaje()
     const double zaklad = gv.getGlobalZauctovZakladDane() + suma;
 
     // The document's VAT lines go with the save that reaches its base, once
-    // per editor; whatever they need is known before anything is written.
-    const bool sDanovymiRiadkami = firstInsertDanUcty && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane());
+    // per editor, as far as they are missing; whatever they need is known
+    // before anything is written.
+    const bool sDanovymiRiadkami = firstInsertDanUcty && dokladId_ > 0
+        && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane());
     QList<uctkniha::DanovyRiadok> riadky;
     if (sDanovymiRiadkami) {
         const auto r = danoveRiadky();
@@ -1834,20 +1848,43 @@ bool TFAddEditUctKniha::ulozitUdaje()
     platba.faktId = doklad;
     platba.prFaktKnih = prKniha;
     platba.prFaktId = prDoklad;
+    // A new posting of the document handed over that posts nothing of its
+    // base writes no entry of 0.00: only the VAT lines it still lacks.
+    const bool bezZaznamu = firstInsertDanUcty && dokladId_ > 0 && CService::centy(suma) == 0;
+    QList<uctkniha::Zauctovanie> prekrocene;
     // The entry, the accounts made for its lines and the lines: all or nothing.
     const bool zapisane = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
+        prekrocene.clear();
         if (!bez)
             if (auto p = uctkniha::uhradaDokladu(conn, platba)) {
                 // Asked only where this save raises what the document is paid.
                 p->povodne = uctkniha::uhradeneDokladu(conn, p->dokladId).value_or(0);
                 overit({*p});
             }
-        TDM_AdsConn::instance().adsConnExecute2(zaznam);
-        for (const uctkniha::DanovyRiadok& r : riadky)
-            uctkniha::setPredkontacneUcty(r, zapisany);
+        const QList<uctkniha::Zauctovanie> pred = uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad);
+        if (!bezZaznamu)
+            TDM_AdsConn::instance().adsConnExecute2(zaznam);
+        if (!riadky.isEmpty()) {
+            // Only what the document's VAT lines still lack, by its
+            // postings as they stand now, this entry among them.
+            const uctkniha::ZauctovanieDokladu z = uctkniha::zauctovanieDokladu(
+                conn, dokladKniha_, dokladId_, dokladDal_, uctkniha::danoveUcty());
+            for (const uctkniha::DanovyRiadok& r : uctkniha::chybajuceDanoveRiadky(riadky, z))
+                uctkniha::setPredkontacneUcty(r, zapisany);
+        }
+        for (uctkniha::Zauctovanie z : uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad)) {
+            for (const uctkniha::Zauctovanie& p : pred)
+                if (p.kniha == z.kniha && p.dokladId == z.dokladId && p.dal == z.dal)
+                    z.povodne = p.zauctovane;
+            if (z.prekrocene())
+                prekrocene << z;
+        }
     });
     if (!zapisane)
         return false;
+    // Saved: a document this save posted beyond its total is named.
+    for (const uctkniha::Zauctovanie& z : std::as_const(prekrocene))
+        ui::MessageService::instance().warning(this, windowTitle(), uctkniha::textPrekrocenia(connection(), z));
 
     // Written: only now does the posting count.
     gv.setGlobalZauctovZakladDane(zaklad);

@@ -51,7 +51,8 @@ public:
     // entry (id -1) of the invoice FaktKnih_FK of book DennikFKTemp (50-53),
     // numbered and dated like it, the remaining tax base as its amount and
     // the invoice linked on its side; parFirstInsertDanUcty lets this entry
-    // write the document's VAT lines once the base is posted.
+    // write what the document's VAT lines lack once the base is posted. A
+    // save of such an entry with 0.00 writes no entry, only those lines.
     void setDennikFromKnihaFaktur(int id, int FaktKnih_FK, int DennikFKTemp, const QString& cisloFaktura,
                                   const QString& datumZaknihavania, const QString& popis, const QString& faktKniha,
                                   const QString& varSymbol, const QString& parActiveContrcolFormName,
@@ -62,9 +63,6 @@ public:
                                const QString& zoDna, const QString& faktKniha, const QString& varSymbol,
                                bool prijemVydaj, const QString& parActiveContrcolFormName,
                                bool parFirstInsertDanUcty = true);
-    // Whether this entry may still write the document's VAT lines: false
-    // once it has written them (or was never allowed to).
-    bool getFirstInsertDanUcty() const { return firstInsertDanUcty; }
     // Editing an entry while the journal posts an invoice or a cash document:
     // as editUctovnaKniha, the book DennikFKTemp taken as it is.
     void editUctovnaKnihaFromKnihaFaktur(
@@ -312,6 +310,11 @@ protected:
     bool CheckBox_BezUctyChanged = false;
     bool enableFormNezauctovaneUdaje = false;
     bool firstInsertDanUcty = false;
+    // The document a posting opener handed over: its book, ID and posting
+    // side (the credit side for dokladDal_); ID 0 outside a posting.
+    int dokladKniha_ = 0;
+    int dokladId_ = 0;
+    bool dokladDal_ = false;
     // The overpayments the user agreed to save (the documents and the
     // figures asked about).
     QList<uctkniha::Preplatok> potvrdeneUhrady_;

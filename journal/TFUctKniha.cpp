@@ -590,14 +590,14 @@ void TFUctKniha::BitBtn_PridatClick()
 {
     if (fromKnihaFaktur || fromPokladna) {
         // The user's own entry of the document proposes what its base still
-        // lacks, by what its entries hold now (posted here, elsewhere or
+        // lacks, by what its postings hold now (posted here, elsewhere or
         // before this journal opened, corrected or deleted since), and
-        // writes its VAT lines only while none is posted.
+        // writes what its VAT lines lack, as the loop's entries do.
         zistitZauctovane();
         if (fromKnihaFaktur)
-            addEntryFromKnihaFaktur(danoveRiadkyNezapisane_);
+            addEntryFromKnihaFaktur(true);
         else
-            addEntryFromPokladna(danoveRiadkyNezapisane_);
+            addEntryFromPokladna(true);
         poZmene(BitBtn_Pridat);
         return;
     }

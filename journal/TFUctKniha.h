@@ -173,10 +173,9 @@ private:
     void updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany);
     void updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany);
     void zauctovat();
-    // From what the document's entries have posted: the base posted
+    // From what the document's postings hold: the base posted
     // (CGlobalVar::setGlobalZauctovZakladDane, never beyond the document's
-    // base), and whether the entry that completes it still writes the
-    // document's VAT lines (danoveRiadkyNezapisane_).
+    // base), and the VAT its lines still lack, in cents (chybaDph_).
     void zistitZauctovane();
     // An entry's number is the document's: the same text, or the same whole
     // number ("12" and "0000000012"); never a mere beginning of it.
@@ -225,10 +224,10 @@ private:
     int formTop_ = 0;              // the top the opener asked for ...
     bool umiestnit_ = false;       // ... when it asked
     bool zauctovanieBezi_ = false; // one posting loop at a time
-    // The document's base is not posted whole and none of its VAT lines is:
-    // the next entry that completes its base writes them, "Pridať"'s as
-    // well as the loop's.
-    bool danoveRiadkyNezapisane_ = false;
+    // What the document's VAT lines lack together, in cents (without sign):
+    // the entry that completes its base writes it, "Pridať"'s as well as
+    // the loop's.
+    qint64 chybaDph_ = 0;
     bool aktivovany_ = false;      // the window's first activation started the loop
     QPointer<QDialog> okno_;       // the dialog the form is shown in modally
 };

@@ -244,17 +244,21 @@ void TFUctKniha::zauctovat()
     if (!gv.getIsPlatcaDPH()) {
         pridat();
     } else if (fromPokladna || jeKnihaFaktur(dennikCisloForm)) {
-        // Until the base is posted; credit notes have negative amounts.
+        // Until the base and the VAT lines are posted; credit notes have
+        // negative amounts.
         const qint64 zaklad = std::llabs(CService::centy(gv.getGlobalZakladDane()));
         qint64 zauctovane = CService::centy(gv.getGlobalZauctovZakladDane());
+        qint64 chybaDph = chybaDph_;
         bool zrusene = false;
-        while (!zrusene && zaklad > std::llabs(zauctovane)) {
+        while (!zrusene && (zaklad > std::llabs(zauctovane) || chybaDph > 0)) {
             pridat();
+            zistitZauctovane();
             const qint64 nove = CService::centy(gv.getGlobalZauctovZakladDane());
             // An editor closed unsaved, or one that posted nothing, would
             // otherwise come back with the same remainder for ever.
-            zrusene = TFAddEditUctKniha::getNeulozit() || nove == zauctovane;
+            zrusene = TFAddEditUctKniha::getNeulozit() || (nove == zauctovane && chybaDph_ == chybaDph);
             zauctovane = nove;
+            chybaDph = chybaDph_;
         }
     }
     BitBtn_Pridat->setFocus();
@@ -267,8 +271,9 @@ void TFUctKniha::zistitZauctovane()
         // Received documents are posted on the credit side, issued ones on
         // the debit side; a cash receipt debits the cash account.
         const bool dal = fromKnihaFaktur ? dennikCisloForm == 50 || dennikCisloForm == 52 : !globalPrijemVydajPokladna;
+        const uctkniha::DanoveUcty ucty = uctkniha::danoveUcty();
         const uctkniha::ZauctovanieDokladu z =
-            uctkniha::zauctovanieDokladu(connection(), dennikCisloForm, FaktKnih_FKForm, dal, uctkniha::danoveUcty());
+            uctkniha::zauctovanieDokladu(connection(), dennikCisloForm, FaktKnih_FKForm, dal, ucty);
         // Credit notes have negative amounts: what is posted beyond the base,
         // or on its other side, leaves nothing to propose and takes nothing off.
         const qint64 zaklad = CService::centy(gv.getGlobalZakladDane());
@@ -278,7 +283,10 @@ void TFUctKniha::zistitZauctovane()
         if (zaklad >= 0 ? zauctovane < 0 : zauctovane > 0)
             zauctovane = 0;
         gv.setGlobalZauctovZakladDane(double(zauctovane) / 100.0);
-        danoveRiadkyNezapisane_ = zauctovane != zaklad && z.danoveRiadky == 0;
+        chybaDph_ = 0;
+        for (const uctkniha::DanovyRiadok& r : uctkniha::chybajuceDanoveRiadky(
+                 uctkniha::danoveRiadkyDokladu(dennikCisloForm, uctkniha::danovyDoklad(), ucty), z))
+            chybaDph_ += std::llabs(CService::centy(r.ciastka));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("zistitZauctovane"));
     }
@@ -322,8 +330,6 @@ void TFUctKniha::addEntryFromKnihaFaktur(bool parFirstInsertDanUcty)
                                         knihaZnakForm, varSymbol, globalActiveContrcolFormName,
                                         parFirstInsertDanUcty);
         editor.execModal();
-        if (parFirstInsertDanUcty && !editor.getFirstInsertDanUcty())
-            danoveRiadkyNezapisane_ = false;
     }
     setAdsTableUctDennik();
 }
@@ -336,8 +342,6 @@ void TFUctKniha::addEntryFromPokladna(bool parFirstInsertDanUcty)
                                      varSymbol, globalPrijemVydajPokladna, globalActiveContrcolFormName,
                                      parFirstInsertDanUcty);
         editor.execModal();
-        if (parFirstInsertDanUcty && !editor.getFirstInsertDanUcty())
-            danoveRiadkyNezapisane_ = false;
     }
     setAdsTableUctDennik();
 }

@@ -6,6 +6,7 @@
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "SQLCommandU.h"
+#include "SQLCommandUzavierka.h"
 #include "ServiceU.h"
 #include "SettingsU.h"
 #include "WorkTableU.h"
@@ -219,36 +220,97 @@ void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z)
 }
 
 ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 doklad, bool dal,
-                                      const DanoveUcty& u)
+                                      const DanoveUcty& u, qint64 bezZaznamu)
 {
     try {
-        // The document's side and the account on the other side of each entry.
-        const QString strana = dal ? QStringLiteral("Pr_") : QString();
+        const bool faktura = jeKnihaPrijatych(kniha) || jeKnihaVystavenych(kniha);
+        // The account on the other side of each posting.
         const QString druha = dal ? QStringLiteral("Uct_UctOsn_FK") : QStringLiteral("Pr_UctOsn_FK");
-        QVariantList ucty;
-        QStringList dphUcty;
-        for (const CisloUctu& c : dal ? QList<CisloUctu>{u.vstup, u.odpocet} : QList<CisloUctu>{u.vystup}) {
-            dphUcty << QStringLiteral("(r.SyntUcet = ? AND r.AnalyUcet = ?)");
-            ucty << c.su << c.au;
+        const QString ucet = QStringLiteral("coalesce(r.SyntUcet = :%1su AND r.AnalyUcet = :%1au, 0)");
+        const QString dph = ucet.arg(dal ? QStringLiteral("vstup") : QStringLiteral("vystup"));
+        const QString odpocet = dal ? ucet.arg(QStringLiteral("odpocet")) : QStringLiteral("0");
+        const QString centy = QStringLiteral("CAST(ROUND(RoundD(d.Ciastka, 2) * 100) AS INTEGER)");
+        const QString zauctuje = SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("d"), QStringLiteral(":kniha"),
+                                                                      QStringLiteral(":doklad"), dal, faktura);
+        // The document's number, as its entries carry it (a whole number).
+        const QString cislo = faktura
+            ? QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbKnihFaktur WHERE ID = :doklad)")
+            : QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbPokladna WHERE ID = :doklad)");
+        db::Query q(conn,
+                    QStringLiteral(
+                        "SELECT total(CASE WHEN %1 OR %2 THEN 0 ELSE %3 END), total(iif(%1, %3, 0)),"
+                        " total(iif(%2, %3, 0)), total(%1 OR %2),"
+                        " (SELECT total(%3) FROM tbUctovDennik d"
+                        " JOIN tbUctOsnova o1 ON o1.ID = d.Uct_UctOsn_FK JOIN tbRozpocUcty r1 ON r1.ID = o1.RozpUct_FK"
+                        " JOIN tbUctOsnova o2 ON o2.ID = d.Pr_UctOsn_FK JOIN tbRozpocUcty r2 ON r2.ID = o2.RozpUct_FK"
+                        " WHERE d.Dennik_FK = :kniha AND d.CezKniha = :kniha AND CAST(d.Cislo AS TEXT) = %5"
+                        " AND coalesce(d.Fakt_FK, 0) = 0 AND coalesce(d.Pr_Fakt_FK, 0) = 0"
+                        " AND r1.SyntUcet = :vstupsu AND r1.AnalyUcet = :vstupau"
+                        " AND r2.SyntUcet = :vystupsu AND r2.AnalyUcet = :vystupau),"
+                        " (SELECT count(*) FROM tbUctovDennik d"
+                        " JOIN tbUctOsnova o1 ON o1.ID = d.Uct_UctOsn_FK JOIN tbRozpocUcty r1 ON r1.ID = o1.RozpUct_FK"
+                        " JOIN tbUctOsnova o2 ON o2.ID = d.Pr_UctOsn_FK JOIN tbRozpocUcty r2 ON r2.ID = o2.RozpUct_FK"
+                        " WHERE d.Dennik_FK = :kniha AND d.CezKniha = :kniha AND CAST(d.Cislo AS TEXT) = %5"
+                        " AND coalesce(d.Fakt_FK, 0) = 0 AND coalesce(d.Pr_Fakt_FK, 0) = 0"
+                        " AND r1.SyntUcet = :vstupsu AND r1.AnalyUcet = :vstupau"
+                        " AND r2.SyntUcet = :vystupsu AND r2.AnalyUcet = :vystupau)"
+                        " FROM tbUctovDennik d LEFT JOIN tbUctOsnova o ON o.ID = d.%4"
+                        " LEFT JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE %6 AND d.ID IS NOT :bez")
+                        .arg(dph, odpocet, centy, druha, cislo, zauctuje));
+        QVariantMap hodnoty{{QStringLiteral(":kniha"), kniha},       {QStringLiteral(":doklad"), doklad},
+                            {QStringLiteral(":bez"), bezZaznamu > 0 ? QVariant(bezZaznamu) : QVariant()},
+                            {QStringLiteral(":vstupsu"), u.vstup.su}, {QStringLiteral(":vstupau"), u.vstup.au},
+                            {QStringLiteral(":vystupsu"), u.vystup.su}, {QStringLiteral(":vystupau"), u.vystup.au}};
+        if (dal) {
+            hodnoty.insert(QStringLiteral(":odpocetsu"), u.odpocet.su);
+            hodnoty.insert(QStringLiteral(":odpocetau"), u.odpocet.au);
         }
-        const QString danovy = QStringLiteral("coalesce(%1, 0)").arg(dphUcty.join(QStringLiteral(" OR ")));
-        db::Query q(conn, QStringLiteral("SELECT total(CASE WHEN %1 THEN 0 ELSE CAST(ROUND(RoundD(d.Ciastka, 2) * 100)"
-                                         " AS INTEGER) END), total(%1) FROM tbUctovDennik d"
-                                         " LEFT JOIN tbUctOsnova o ON o.ID = d.%2"
-                                         " LEFT JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK"
-                                         " WHERE d.%3FaktKnih = ? AND d.%3Fakt_FK = ?")
-                              .arg(danovy, druha, strana));
-        // The VAT accounts stand twice in the text.
-        q.bindAll(QVariantList{} << ucty << ucty << kniha << doklad);
+        q.bindAll(hodnoty);
         ZauctovanieDokladu z;
         if (q.next()) {
             z.zaklad = std::llround(q.value(0).toDouble());
-            z.danoveRiadky = int(std::llround(q.value(1).toDouble()));
+            z.dph = std::llround(q.value(1).toDouble());
+            z.odpocet = std::llround(q.value(2).toDouble());
+            z.samozdanenie = std::llround(q.value(4).toDouble());
+            z.danoveRiadky = int(std::llround(q.value(3).toDouble())) + q.value(5).toInt();
         }
         return z;
     } catch (const std::exception& e) {
         rethrowWrapped(e, QStringLiteral("TFUctKniha.zauctovanieDokladu"));
     }
+}
+
+QList<DanovyRiadok> chybajuceDanoveRiadky(const QList<DanovyRiadok>& riadky, const ZauctovanieDokladu& z)
+{
+    qint64 dph = z.dph;
+    qint64 odpocet = z.odpocet;
+    qint64 samozdanenie = z.samozdanenie;
+    QList<DanovyRiadok> out;
+    for (DanovyRiadok r : riadky) {
+        qint64& zauctovane = r.rezim == DphPodlaKnihy ? dph : r.rezim == Odpocet ? odpocet : samozdanenie;
+        const qint64 ciastka = CService::centy(r.ciastka);
+        // What the posted lines leave of this one, in its direction.
+        qint64 chyba = ciastka - zauctovane;
+        if (ciastka >= 0 ? chyba > ciastka : chyba < ciastka)
+            chyba = ciastka; // posted the other way: the line whole, never more
+        if (ciastka >= 0 ? chyba <= 0 : chyba >= 0) {
+            zauctovane -= ciastka;
+            continue;
+        }
+        zauctovane = 0;
+        r.ciastka = double(chyba) / 100.0;
+        out << r;
+    }
+    return out;
+}
+
+QList<DanovyRiadok> danoveRiadkyDokladu(int dennik, const DanovyDoklad& d, const DanoveUcty& u)
+{
+    QList<DanovyRiadok> out;
+    for (const RezimDph rezim : rezimyDanovychRiadkov(dennik, d))
+        if (auto r = danovyRiadok(rezim, dennik, d, u, 0, 0))
+            out << *r;
+    return out;
 }
 
 } // namespace uctkniha

@@ -119,17 +119,36 @@ struct ZaznamRiadku {
 // journal row. Failures are raised with this function's location.
 void setPredkontacneUcty(const DanovyRiadok& r, const ZaznamRiadku& z);
 
-// What the entries naming document doklad of book kniha on its side (dal:
-// the credit side, as a received invoice or a cash payment is posted) hold
-// of it. Its VAT lines are the entries whose other side is the VAT account
-// of that side (input VAT against the credit side, output VAT against the
-// debit side) or, against the credit side, the deduction account; every
-// other entry posts its base.
+// What the postings of document doklad of book kniha hold of it
+// (SQLUzavierkaCommands::zauctujeDoklad; dal: its posting side is the
+// credit side, as a received invoice's or a cash payment's). Its VAT lines
+// are the postings whose other side is the VAT account of that side (input
+// VAT against the credit side, output VAT against the debit side) or,
+// against the credit side, the deduction account; every other posting posts
+// its base. Its self-assessment and reverse-charge lines name no document:
+// they are the entries of the book's journal made through the book under
+// the document's number, input VAT against output VAT, with no document on
+// either side. Amounts in cents, each entry rounded to the cent.
 struct ZauctovanieDokladu {
-    qint64 zaklad = 0;     // the base posted, in cents
-    int danoveRiadky = 0;  // VAT lines posted
+    qint64 zaklad = 0;       // the base posted
+    qint64 dph = 0;          // on the VAT account of its side (the VAT line by book)
+    qint64 odpocet = 0;      // on the deduction account
+    qint64 samozdanenie = 0; // input against output VAT (foreign invoice, reverse charge)
+    int danoveRiadky = 0;    // VAT lines posted, of any kind
 };
+// bezZaznamu: an entry left out (the one being edited); -1 none.
 ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 doklad, bool dal,
-                                      const DanoveUcty& u);
+                                      const DanoveUcty& u, qint64 bezZaznamu = -1);
+
+// Of the lines a document calls for, what it still lacks by what is posted
+// (z): each line's amount less what lines of its kind hold (the
+// self-assessment and the reverse-charge lines share one pool), kept only
+// where something remains in the direction of its amount; never more than
+// the line, never a line of 0.00.
+QList<DanovyRiadok> chybajuceDanoveRiadky(const QList<DanovyRiadok>& riadky, const ZauctovanieDokladu& z);
+
+// The lines a document of journal dennik calls for (amounts only: the
+// entry's accounts are not known), and of them what it still lacks.
+QList<DanovyRiadok> danoveRiadkyDokladu(int dennik, const DanovyDoklad& d, const DanoveUcty& u);
 
 } // namespace uctkniha

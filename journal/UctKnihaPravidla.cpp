@@ -8,6 +8,8 @@
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
 #include "SQLCommandU.h"
+#include "SQLCommandUzavierka.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "ServiceU.h"
 #include "ZapoctyDennikaU.h"
 
@@ -686,6 +688,96 @@ QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList)
         out << u;
     }
     return out;
+}
+
+// ---- posting beyond the total ----------------------------------------------------------
+
+bool Zauctovanie::prekrocene() const
+{
+    const qint64 s = CService::centy(suma);
+    const qint64 z = CService::centy(zauctovane);
+    const qint64 p = CService::centy(povodne);
+    return s < 0 ? z < s && z < p : z > s && z > p;
+}
+
+QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int faktId, int prFaktKnih, int prFaktId)
+{
+    QList<Zauctovanie> out;
+    const struct {
+        int kniha;
+        int id;
+        bool dal;
+    } strany[] = {{faktKnih, faktId, false}, {prFaktKnih, prFaktId, true}};
+    for (const auto& s : strany) {
+        if (s.id <= 0 || s.kniha <= 0)
+            continue;
+        const bool faktura = jeKnihaFaktur(s.kniha);
+        // An invoice's book posts it on one side; a cash document's kind does.
+        if (faktura && s.dal != (s.kniha == 50 || s.kniha == 52))
+            continue;
+        const QString zauctuje = SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("u"), QStringLiteral(":kniha"),
+                                                                      QStringLiteral(":id"), s.dal, faktura);
+        const QString doklad = faktura
+            ? QStringLiteral("SELECT SumSDph FROM tbKnihFaktur WHERE ID = :id AND DennikCislo = :kniha")
+            : QStringLiteral("SELECT SumSDph FROM tbPokladna WHERE ID = :id AND DennikCislo = :kniha"
+                             " AND coalesce(Prijem, 0) = :prijem");
+        db::Query q(conn, QStringLiteral("SELECT coalesce(d.SumSDph, 0), (SELECT total(RoundD(u.Ciastka, 2))"
+                                         " FROM tbUctovDennik u WHERE %1) FROM (%2) d")
+                              .arg(zauctuje, doklad));
+        QVariantMap hodnoty{{QStringLiteral(":kniha"), s.kniha}, {QStringLiteral(":id"), s.id}};
+        if (!faktura)
+            hodnoty.insert(QStringLiteral(":prijem"), s.dal ? 0 : 1);
+        q.bindAll(hodnoty);
+        if (!q.next())
+            continue;
+        Zauctovanie z;
+        z.kniha = s.kniha;
+        z.dokladId = s.id;
+        z.dal = s.dal;
+        z.suma = CService::Rounder(q.asDouble(0), 2);
+        z.zauctovane = CService::Rounder(q.asDouble(1), 2);
+        z.povodne = z.zauctovane;
+        out << z;
+    }
+    return out;
+}
+
+QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z)
+{
+    QString doklad;
+    if (jeKnihaFaktur(z.kniha)) {
+        doklad = menoDokladu(conn, z.dokladId);
+    } else {
+        db::Query q(conn, QStringLiteral("SELECT zp.Znak, p.Cislo FROM tbPokladna p"
+                                         " LEFT JOIN tbZoznamPokladna zp ON zp.Cislo = p.DennikCislo WHERE p.ID = ?"));
+        q.bind(0, z.dokladId);
+        if (q.next())
+            doklad = q.asString(0).trimmed() + QStringLiteral(" č. ") + q.asString(1) + QStringLiteral(": ");
+    }
+    return doklad + err(65) + QStringLiteral("Suma dokladu: ") + dvaDesatinne(z.suma) + QStringLiteral(" Zaúčtované: ")
+           + dvaDesatinne(z.zauctovane)
+           + QStringLiteral("!! Záznam je uložený, doklad je však zaúčtovaný nad svoju sumu:"
+                            " opravte jeho zápisy v účtovnom denníku.");
+}
+
+std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, Strana strana, int kniha,
+                                          int dokladId, int inaKniha, double zaklad, int bezZaznamu)
+{
+    const bool dal = strana == Strana::Dal;
+    // Only the side the invoice's book posts it on, and no offset.
+    if (!jeKnihaFaktur(kniha) || dokladId <= 0 || dal != (kniha == 50 || kniha == 52))
+        return std::nullopt;
+    const bool druhaRovnakeho = dal ? inaKniha == 50 || inaKniha == 52 : inaKniha == 51 || inaKniha == 53;
+    if (druhaRovnakeho && !jeKnihaFaktur(cezKniha))
+        return std::nullopt;
+    const qint64 zakladCenty = CService::centy(zaklad);
+    qint64 zauctovane = zauctovanieDokladu(conn, kniha, dokladId, dal, danoveUcty(), bezZaznamu).zaklad;
+    if (zakladCenty >= 0 ? zauctovane < 0 : zauctovane > 0)
+        zauctovane = 0;
+    qint64 zostava = zakladCenty - zauctovane;
+    if (zakladCenty >= 0 ? zostava < 0 : zostava > 0)
+        zostava = 0;
+    return double(zostava) / 100.0;
 }
 
 } // namespace uctkniha

@@ -278,4 +278,39 @@ QString otazkaPreplatku(db::Connection& conn, const Preplatok& p);
 // edited (its own ID and amount).
 QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList);
 
+// ---- posting beyond the total ----------------------------------------------------------
+
+// A document an entry names on its posting side (an invoice of books 50 to
+// 53 on the side its book posts it, a cash receipt on the debit side, a
+// cash expense on the credit side) with what its postings hold
+// (SQLUzavierkaCommands::zauctujeDoklad), each rounded to the cent.
+struct Zauctovanie {
+    int kniha = 0;
+    int dokladId = 0;
+    bool dal = false;       // named on the credit side
+    double suma = 0;        // its total with VAT
+    double zauctovane = 0;  // its postings now
+    double povodne = 0;     // its postings before the save
+    // Posted beyond the total (a credit note's further below zero), and
+    // further than before the save.
+    bool prekrocene() const;
+};
+// The documents the sides of an entry name on their posting sides, as the
+// year stands (povodne as zauctovane).
+QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int faktId, int prFaktKnih,
+                                       int prFaktId);
+// The warning after a save that posted a document beyond its total: the
+// document named ("FaV č. 2024001, Var. symbol 0000000123: ", a cash
+// document by its desk and number), error 65, "Suma dokladu: 100.00
+// Zaúčtované: 160.00!!" and what to do.
+QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z);
+
+// What a posting of an invoice proposes for its base: the invoice's base
+// less what its postings hold of it (UctKnihaDanoveRiadky's
+// zauctovanieDokladu, the entry edited, bezZaznamu, left out), never below
+// nothing nor beyond the base; nothing when the side is no posting of it
+// (not its posting side, or an offset against a document of its kind).
+std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, Strana strana, int kniha,
+                                          int dokladId, int inaKniha, double zaklad, int bezZaznamu);
+
 } // namespace uctkniha

@@ -7,6 +7,7 @@
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
 #include "SQLCommandBase.h"
+#include "SQLCommandUzavierka.h"
 #include "ServiceU.h"
 #include "TemplateSeedData.h"
 #include "ZapoctyDennikaU.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVariant>
 #include <QVariantMap>
@@ -471,25 +473,36 @@ QString turnoverRemove(const char* row)
 // book that name the document on its paying side (received documents are
 // paid on the debit side, issued ones on the credit side) with any document
 // book on the other side, plus the offsets that name it on the other side
-// against a document of the same kind. Each entry counts with its amount
-// rounded to the cent, as in the turnovers, so that the sum kept entry by
-// entry (uhradaMove) and this one agree.
+// (its posting side) against a document of the same kind. A payment counts
+// with its sign; an offset against a document of the same kind (an invoice
+// and its credit note), on either side, by the size of its amount in the
+// direction of the document's total, since one amount sets off two
+// documents of opposite signs. Each entry counts with its amount rounded to
+// the cent, as in the turnovers, so that the sum kept entry by entry
+// (uhradaMove) and this one agree.
 QString uhradaExpression()
 {
-    const QString sum = QStringLiteral("(SELECT total(RoundD(u.Ciastka, 2)) FROM tbUctovDennik u WHERE %1 AND ")
+    const QString smer = QStringLiteral("iif(coalesce(tbKnihFaktur.SumSDph, 0) < 0, -1, 1)");
+    // The paying side in one pass: its offsets by size, the rest as signed.
+    const QString paying =
+        QStringLiteral("(SELECT total(iif(u.%1 IN (%2), %3 * abs(RoundD(u.Ciastka, 2)), RoundD(u.Ciastka, 2)))"
+                       " FROM tbUctovDennik u WHERE u.%4 = tbKnihFaktur.DennikCislo AND u.%5 = tbKnihFaktur.ID"
+                       " AND u.%1 IS NOT NULL AND ")
+        + kPaymentEntry + QStringLiteral(")");
+    const QString own = QStringLiteral("%3 * (SELECT total(abs(RoundD(u.Ciastka, 2))) FROM tbUctovDennik u"
+                                       " WHERE u.%1 = tbKnihFaktur.DennikCislo AND u.%2 = tbKnihFaktur.ID"
+                                       " AND u.%4 IN (%5) AND ")
                         + kPaymentEntry + QStringLiteral(")");
-    const QString prijate =
-        sum.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
-                               "AND u.Pr_FaktKnih IS NOT NULL"))
-        + QStringLiteral(" + ")
-        + sum.arg(QStringLiteral("u.Pr_FaktKnih = tbKnihFaktur.DennikCislo AND u.Pr_Fakt_FK = tbKnihFaktur.ID "
-                                 "AND u.FaktKnih IN (50,52)"));
-    const QString vystavene =
-        sum.arg(QStringLiteral("u.Pr_FaktKnih = tbKnihFaktur.DennikCislo AND u.Pr_Fakt_FK = tbKnihFaktur.ID "
-                               "AND u.FaktKnih IS NOT NULL"))
-        + QStringLiteral(" + ")
-        + sum.arg(QStringLiteral("u.FaktKnih = tbKnihFaktur.DennikCislo AND u.Fakt_FK = tbKnihFaktur.ID "
-                                 "AND u.Pr_FaktKnih IN (51,53)"));
+    const QString prijate = paying.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("50,52"), smer,
+                                       QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"))
+                            + QStringLiteral(" + ")
+                            + own.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"), smer,
+                                      QStringLiteral("FaktKnih"), QStringLiteral("50,52"));
+    const QString vystavene = paying.arg(QStringLiteral("FaktKnih"), QStringLiteral("51,53"), smer,
+                                         QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"))
+                              + QStringLiteral(" + ")
+                              + own.arg(QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"), smer,
+                                        QStringLiteral("Pr_FaktKnih"), QStringLiteral("51,53"));
     return QStringLiteral("RoundD(CASE WHEN DennikCislo IN (50,52) THEN %1 "
                           "WHEN DennikCislo IN (51,53) THEN %2 ELSE 0 END, 2)")
         .arg(prijate, vystavene);
@@ -516,7 +529,12 @@ QString uhradaMove(const char* row, const char* sign)
         const QString other = r + QLatin1Char('.') + QLatin1String(s.other);
         const int paying = QByteArray(s.paying).toInt();
         const int offset = QByteArray(s.offset).toInt();
-        out += QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = RoundD(coalesce(Uhrada, 0) %1 RoundD(%2.Ciastka, 2), 2) "
+        // An offset against a document of the same kind by its size, in the
+        // direction of the document's total.
+        out += QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = RoundD(coalesce(Uhrada, 0) %1 "
+                              "iif(CASE WHEN %4 = %6 OR %4 = %7 THEN %5 = %6 OR %5 = %7 ELSE %5 = %8 OR %5 = %9 END, "
+                              "iif(coalesce(SumSDph, 0) < 0, -1, 1) * abs(RoundD(%2.Ciastka, 2)), "
+                              "RoundD(%2.Ciastka, 2)), 2) "
                               "WHERE ID = %2.%3 AND DennikCislo = %4 AND %4 BETWEEN 50 AND 53 "
                               "AND NOT (%2.CezKniha BETWEEN 50 AND 53) AND %2.Ciastka IS NOT NULL "
                               "AND CASE WHEN %4 = %6 OR %4 = %7 THEN %5 IS NOT NULL "
@@ -617,9 +635,10 @@ void addTableTriggers(QStringList& out, const TableDef& table)
                               "BEGIN %2%3 END")
                    .arg(triggerName(t, "uhrada_upd"), uhradaMove("OLD", "-"), uhradaMove("NEW", "+"));
     }
-    // A document saved after its payments gets its amount at once.
+    // A document saved after its payments gets its amount at once, and
+    // again when its total changes (the direction its offsets count in).
     if (faktury)
-        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF ID, DennikCislo ON tbKnihFaktur FOR EACH ROW "
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF ID, DennikCislo, SumSDph ON tbKnihFaktur FOR EACH ROW "
                               "BEGIN %2 END")
                    .arg(triggerName(t, "uhrada_upd"), uhradaOwn());
 }
@@ -635,14 +654,16 @@ QString amountText(const QString& expression)
 // accounts, the customer balance print and the totals of receivables and
 // payables) need, per document:
 //  - in ...Zauct one row per posted, not cancelled document: the amount
-//    posted through its own book on its posting side (issued documents are
-//    posted on the debit side, in MaDat; received ones on the credit side,
-//    in Dal), CUD its book number (the posting journal), Datum the date of
+//    its postings hold (SQLUzavierkaCommands::zauctujeDoklad, whatever the
+//    journal; issued documents are posted on the debit side, in MaDat;
+//    received ones on the credit side, in Dal), CUD its book number, Datum the date of
 //    its last payment (NULL while unpaid, so the readers fall back on
 //    DatumSplat) and DniPoSpl the days from the due date to that payment
 //    or to today;
 //  - in ...Uhrada one row per payment entry, counted by the same rule as
-//    Uhrada, with CUD the paying journal and the amount on the paying side,
+//    Uhrada (an offset between two documents of the side by its size, in
+//    the direction of the document's total), with CUD the paying journal
+//    and the amount on the paying side,
 //    plus one row of 0.00 with CUD NULL for every posted document: the
 //    readers join the payment sums with an inner join, so an unpaid
 //    document needs a row to be listed (with the sum 0, "unpaid"), and they
@@ -657,13 +678,18 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
     const QString payKniha = vystavene ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
     const QString payFakt = vystavene ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
 
+    // An offset's size, in the direction of the document's total.
+    const QString zapocet = QStringLiteral("(SELECT iif(coalesce(o.SumSDph, 0) < 0, -1, 1) FROM tbKnihFaktur o"
+                                           " WHERE o.ID = u.%1) * abs(u.Ciastka)");
     const QString platby =
-        QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, u.Ciastka "
+        QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, "
+                       "iif(u.%3 IN (%5), %7, u.Ciastka) AS Ciastka "
                        "FROM tbUctovDennik u WHERE u.%1 IN (%5) AND u.%3 IS NOT NULL AND %6 "
                        "UNION ALL "
-                       "SELECT u.%3, u.%4, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, u.Ciastka "
+                       "SELECT u.%3, u.%4, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, %8 "
                        "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND u.%1 IN (%5) AND %6")
-            .arg(payKniha, payFakt, postKniha, postFakt, books, kPaymentEntry);
+            .arg(payKniha, payFakt, postKniha, postFakt, books, kPaymentEntry, zapocet.arg(payFakt),
+                 zapocet.arg(postFakt));
 
     const QString postedAmount = amountText(QStringLiteral("z.Suma"));
     const QString zero = QStringLiteral("'0.00'");
@@ -674,7 +700,7 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "CREATE VIEW %1 AS "
             "WITH platby AS (%2), "
             "zauct AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, total(u.Ciastka) AS Suma, MIN(u.Cislo) AS Cislo "
-            "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND u.CezKniha = u.%3 GROUP BY u.%3, u.%4), "
+            "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND %8 GROUP BY u.%3, u.%4), "
             "posledna AS (SELECT Kniha, FaktID, MAX(Datum) AS Datum FROM platby GROUP BY Kniha, FaktID) "
             "SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo AS Cislo, "
             "kf.VarSymb AS VarSymb, kf.DatumSplat AS DatumSplat, "
@@ -689,7 +715,8 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "LEFT JOIN tbObchPart op ON op.ID = kf.ObchPartn_FK "
             "WHERE kf.Storno = 0")
             .arg(quoteIdentifier(QString::fromLatin1(nameZauct)), platby, postKniha, postFakt, books,
-                 vystavene ? postedAmount : zero, vystavene ? zero : postedAmount);
+                 vystavene ? postedAmount : zero, vystavene ? zero : postedAmount,
+                 SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("u"), !vystavene));
 
     const QString uhrada =
         QStringLiteral(
@@ -1121,6 +1148,89 @@ bool doplnitFaktUpomienok(db::Connection& conn)
 bool klucUpomienokPodlaCisla(db::Connection& conn)
 {
     return maKlucPodlaCisla(conn);
+}
+
+bool obnovitUhrady(db::Connection& conn)
+{
+    static const QRegularExpression nazov(QStringLiteral("^CREATE TRIGGER (\"?)([^\" ]+)\\1 "));
+    // The triggers that keep Uhrada, by name.
+    QList<QPair<QString, QString>> triggery;
+    for (const QString& sql : triggerSql())
+        if (sql.contains(QLatin1String("SET Uhrada"))) {
+            const QRegularExpressionMatch m = nazov.match(sql);
+            if (m.hasMatch())
+                triggery.append({m.captured(2), sql});
+        }
+    const auto aktualne = [&conn, &triggery] {
+        QHash<QString, QString> ulozene;
+        db::Query q(conn, QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'"));
+        while (q.next())
+            ulozene.insert(q.asString(0).toLower(), q.isNull(1) ? QString() : q.asString(1));
+        for (const auto& [meno, sql] : triggery)
+            if (ulozene.value(meno.toLower()) != sql)
+                return false;
+        return true;
+    };
+    const QStringList tabulky = conn.tables();
+    for (const char* t : {"tbUctovDennik", "tbKnihFaktur"})
+        if (!tabulky.contains(QString::fromLatin1(t), Qt::CaseInsensitive))
+            return false;
+    // Read first: a current file takes no write lock.
+    if (aktualne())
+        return false;
+    db::Transaction transaction(conn);
+    // Another user may have upgraded it since the read.
+    if (aktualne())
+        return false;
+    for (const auto& [meno, sql] : triggery) {
+        conn.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdentifier(meno));
+        conn.exec(sql);
+    }
+    prepocitatUhrady(conn);
+    transaction.commit();
+    return true;
+}
+
+void prepocitatUhrady(db::Connection& conn)
+{
+    // Writing only the kept amount fires no trigger of the table.
+    conn.exec(QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = %1 WHERE Uhrada IS NOT %1").arg(uhradaExpression()));
+}
+
+bool obnovitPohlady(db::Connection& conn)
+{
+    static const QRegularExpression nazov(QStringLiteral("^CREATE VIEW (\"?)([^\" ]+)\\1 AS "));
+    const QStringList pohlady = viewSql();
+    const auto aktualne = [&conn, &pohlady] {
+        QSet<QString> ulozene;
+        db::Query q(conn, QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'view'"));
+        while (q.next())
+            ulozene.insert(q.isNull(0) ? QString() : q.asString(0));
+        for (const QString& sql : pohlady)
+            if (!ulozene.contains(sql))
+                return false;
+        return true;
+    };
+    // Read first: a current file takes no write lock. A file without the
+    // tables the views read waits for its upgrade.
+    const QStringList tabulky = conn.tables();
+    for (const char* t : {"tbUctovDennik", "tbKnihFaktur", "tbUctOsnova"})
+        if (!tabulky.contains(QString::fromLatin1(t), Qt::CaseInsensitive))
+            return false;
+    if (aktualne())
+        return false;
+    db::Transaction transaction(conn);
+    // Another user may have upgraded it since the read.
+    if (aktualne())
+        return false;
+    for (const QString& sql : pohlady) {
+        const QRegularExpressionMatch m = nazov.match(sql);
+        if (m.hasMatch())
+            conn.exec(QStringLiteral("DROP VIEW IF EXISTS ") + quoteIdentifier(m.captured(2)));
+        conn.exec(sql);
+    }
+    transaction.commit();
+    return true;
 }
 
 bool doplnitZapoctyDennika(db::Connection& conn)

@@ -97,6 +97,23 @@ bool doplnitFaktUpomienok(db::Connection& conn);
 // per number: an invoice and a credit note of one number cannot both stand).
 bool klucUpomienokPodlaCisla(db::Connection& conn);
 
+// Gives an older file the triggers that keep tbKnihFaktur.Uhrada as this
+// program makes them (an offset against a document of the same kind counts
+// by the size of its amount, in the direction of the document's total) and
+// every invoice's Uhrada counted anew by them. One transaction; a file that
+// has them is only read. True when the file was changed. Throws db::Error.
+bool obnovitUhrady(db::Connection& conn);
+// Every invoice's Uhrada counted anew by the rule its triggers keep, inside
+// the caller's transaction (after the triggers are made anew).
+void prepocitatUhrady(db::Connection& conn);
+
+// Gives an older file the views of viewSql() as this program makes them
+// (the balance objects read what posts a document by the rule of
+// SQLUzavierkaCommands::zauctujeDoklad): each view whose text differs is
+// made anew. One transaction; a file that has them all is only read. True
+// when the file was changed. Throws db::Error.
+bool obnovitPohlady(db::Connection& conn);
+
 // Gives an older file the record of which offset a journal entry posts
 // (tbUctovDennik.VzajomZapoc_FK, its triggers and indexes): the set-offs
 // already in the journal are marked once, in the order they were entered,

@@ -1272,6 +1272,15 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
             if (!e.isBusy())
                 throw;
         }
+        // And its balance views count what posts a document as the books
+        // do, its paid amounts what pays it.
+        try {
+            yearschema::obnovitPohlady(DM_AdsConn().getAdsConnection());
+            yearschema::obnovitUhrady(DM_AdsConn().getAdsConnection());
+        } catch (const db::Error& e) {
+            if (!e.isBusy())
+                throw;
+        }
 
         Label_Panel_DatabasePath->setText(gv.getDBPath());
         Label_Panel_ApplicationPath->setText(QStringLiteral("Spustený: ") + QCoreApplication::applicationFilePath());

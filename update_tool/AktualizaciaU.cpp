@@ -104,6 +104,8 @@ void upgradeYearDatabase(db::Connection& conn, const QString& script, const QStr
         conn.exec(sql);
     for (const QString& sql : yearschema::triggerSql())
         conn.exec(sql);
+    // The paid amounts as the triggers made anew keep them.
+    yearschema::prepocitatUhrady(conn);
     conn.execute({QStringLiteral("UPDATE tbVerzia SET version = ?"), {verzia}});
     transakcia.commit();
 }

@@ -140,8 +140,7 @@ protected:
     // Paid through the bank journal (1): named on its credit side.
     void uhrada(qint64 faktura, double suma) { zapis(1, 1, suma, 0, 0, 51, faktura); }
 
-    // One document for each list (the one paid on the wrong side is also
-    // posted in excess), and one that is in none: its postings
+    // One document for each list, and one that is in none: its postings
     // and payment differ from its total by less than half a cent.
     void doklady()
     {
@@ -156,10 +155,15 @@ protected:
         zauctovana(QStringLiteral("F2024002"), 100);
         uhrada(zauctovana(QStringLiteral("F2024003"), 100), 60);
         // Paid in full, and once more by hand in the bank journal on its
-        // posting side, which also counts as posted.
-        const qint64 zleUhradena = zauctovana(QStringLiteral("F2024004"), 100);
+        // posting side: a posting beyond its total, no payment.
+        const qint64 dvakrat = zauctovana(QStringLiteral("F2024004"), 100);
+        uhrada(dvakrat, 100);
+        zapis(1, 0, 100, 51, dvakrat, 0, 0);
+        // Paid in full, and named on its paying side by an entry made
+        // through another invoice book, which pays nothing of it.
+        const qint64 zleUhradena = zauctovana(QStringLiteral("F2024006"), 100);
         uhrada(zleUhradena, 100);
-        zapis(1, 0, 100, 51, zleUhradena, 0, 0);
+        zapis(50, 50, 100, 0, 0, 51, zleUhradena);
         const qint64 presna = faktura(51, QStringLiteral("F2024005"), 100);
         zapis(51, 51, 100.004, 51, presna, 0, 0);
         uhrada(presna, 99.996);
@@ -266,7 +270,7 @@ protected:
                           "Počet čiastočne (nadmerne) uhradených dokladov: ");
         default:
             return zoznam("Zle uhradené doklady(na zlú stranu)", kHlavicka3,
-                          {QStringLiteral("    FaV   F2024004 10.02.2024   4004         100.00")},
+                          {QStringLiteral("    FaV   F2024006 10.02.2024   4006         100.00")},
                           "Počet zle uhradených dokladov: ");
         }
     }
@@ -706,7 +710,7 @@ TEST_F(KontrolaPriebehuRokaTlacTest, EachItemPreviewsItsList)
         {"Zle zaúčtované doklady(na zlú stranu)", "P2024002", "30,00", 1},
         {"Neuhradené doklady", "F2024002", "100,00", 1},
         {"Čiastočne (nadmerne) uhradené doklady", "F2024003", "60,00", 1},
-        {"Zle uhradené doklady(na zlú stranu)", "F2024004", "100,00", 1},
+        {"Zle uhradené doklady(na zlú stranu)", "F2024006", "100,00", 1},
     };
     const auto items = polozky(f);
     for (int i = 0; i < 6; ++i) {

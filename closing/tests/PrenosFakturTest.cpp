@@ -193,7 +193,19 @@ TEST_F(PrenosFakturTest, TheOpenRuleDecidesWhichInvoicesAreCarried)
     entry(2, 0, 100, 2, 0, 51, 112);
     entry(2, 0, 100, 2, 0, 51, 112);
     entry(3, 0, 50, 53, 199, 51, 112);
-    for (int id = 101; id <= 112; ++id) {
+    // Paid with the opposite sign: owed 200.00, carried with its payment;
+    // paid beyond its total: settled.
+    invoice(113, 51, 100);
+    entry(51, 51, 100, 51, 113, 0, 0);
+    const int zaporna = entry(2, 0, -100, 2, 0, 51, 113);
+    invoice(114, 51, 100);
+    entry(51, 51, 100, 51, 114, 0, 0);
+    entry(2, 0, 150, 2, 0, 51, 114);
+    // A received credit note refunded with the opposite sign.
+    invoice(115, 52, -123);
+    entry(52, 52, -123, 0, 0, 52, 115);
+    entry(2, 0, 123, 52, 115, 2, 0);
+    for (int id = 101; id <= 115; ++id) {
         const int book = stary.cell(QStringLiteral("tbKnihFaktur"), id, QStringLiteral("DennikCislo")).toInt();
         item(id, id);
         vat(id, book, id);
@@ -212,6 +224,9 @@ TEST_F(PrenosFakturTest, TheOpenRuleDecidesWhichInvoicesAreCarried)
         {110, false, "paid in full"},
         {111, true, "received, nothing paid"},
         {112, true, "paid twice 100 and offset 50 of 1,000: counted once"},
+        {113, true, "100.00 paid -100.00: 200.00 owed"},
+        {114, false, "paid beyond its total"},
+        {115, true, "credit note -123.00 refunded +123.00"},
     };
     EXPECT_TRUE(carry());
     const QMap<qint64, qint64> fa = match("tbFaMatch");
@@ -225,12 +240,19 @@ TEST_F(PrenosFakturTest, TheOpenRuleDecidesWhichInvoicesAreCarried)
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis WHERE FakturaID_FK = ?"), {id}), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH WHERE TableInID = ?"), {id}), 1);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 5);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbFaMatch")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")), 7);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbFaMatch")), 7);
     // Lines and VAT rows only of carried invoices, never without their document.
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbJednotkyPreRozpis")), 7);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH WHERE TableInID IS NULL")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbRozpisDPH")), 7);
+    // The payment of the opposite sign goes with its invoice, which the next
+    // year keeps open for 200.00.
+    EXPECT_TRUE(match("tbUCTMatch").contains(zaporna));
+    EXPECT_DOUBLE_EQ(novy.value(QStringLiteral("SELECT SumSDph - Uhrada FROM tbKnihFaktur WHERE ID = ?"),
+                                {noveId(113)})
+                         .toDouble(),
+                     200);
 }
 
 TEST_F(PrenosFakturTest, CarriedInvoiceTakesItsRowsAndItsPaidPartButNoTurnover)

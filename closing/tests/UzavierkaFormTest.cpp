@@ -38,6 +38,7 @@ const QString kProblemy = QStringLiteral(" Upozornenie! Kontrola účtovných kn
 const QString kCoDalej = QStringLiteral(" Závierka ešte neprebehla: doklady zaúčtujte a kontrolu spustite znova,");
 const QString kCoDalej2 = QStringLiteral(" alebo v závierke pokračujte tlačidlom „Pokračovať“.");
 const QString kHlavickaUhrad = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Úhrada");
+const QString kHlavickaZauct = QStringLiteral("   ČUK   DokladČísl      DátumZakni   VarSymbol     Suma     Zaúčtovaný");
 const QString kHlavickaZapoctov = QStringLiteral("   Číslo        Dátum        Obchodný partner     Nezaúčtované");
 
 // "Bola spustená:" and the pass's start, "hh:mm:ss dd.MM.yyyy".
@@ -154,7 +155,7 @@ protected:
             out.append({r, 2, 2});
         out.append({QStringLiteral("Počet nezaúčtovaných dokladov: %1").arg(nezauct.size()), 0, 4});
         out.append({QStringLiteral("Čiastočne zaúčtované doklady"), 0, 1});
-        out.append({kHlavicka, 2, 1});
+        out.append({kHlavickaZauct, 2, 1});
         for (const QString& r : ciastocne)
             out.append({r, 2, 2});
         out.append({QStringLiteral("Počet čiastočne zaúčtovaných dokladov: %1").arg(ciastocne.size()), 0, 4});
@@ -368,7 +369,7 @@ TEST_F(UzavierkaFormTest, UnpostedReceiptAndTheVerdictAfterTheFormIsFreed)
 TEST_F(UzavierkaFormTest, TheFailureLineNamesWhatIsLeft)
 {
     const QString nezauctovany = QStringLiteral("    P01   P2024001 15.01.2024   P2024001  12.50");
-    const QString ciastocny = QStringLiteral("    P01   P2024002 16.01.2024   P2024002  30.00");
+    const QString ciastocny = QStringLiteral("    P01   P2024002 16.01.2024   P2024002  30.00  10.00");
     const struct {
         const char* name;
         bool nezauct;
@@ -426,16 +427,16 @@ TEST_F(UzavierkaFormTest, TheCheckNamesEveryDocumentPostedOtherThanItsTotal)
         const char* riadok; // its protocol line; empty: not listed
     } cases[] = {
         {"issued, posted at its total", Vydana, 100, ""},
-        {"issued, total lowered", Vydana, 31, "    FaV   2024000007 05.03.2024   VS7  31.00"},
-        {"issued, total raised", Vydana, 130, "    FaV   2024000007 05.03.2024   VS7  130.00"},
+        {"issued, total lowered", Vydana, 31, "    FaV   2024000007 05.03.2024   VS7  31.00  100.00"},
+        {"issued, total raised", Vydana, 130, "    FaV   2024000007 05.03.2024   VS7  130.00  100.00"},
         {"received, posted at its total", Prijata, 100, ""},
-        {"received, total lowered", Prijata, 31, "    FaP   2024000007 05.03.2024   VS7  31.00"},
-        {"received, total raised", Prijata, 130, "    FaP   2024000007 05.03.2024   VS7  130.00"},
+        {"received, total lowered", Prijata, 31, "    FaP   2024000007 05.03.2024   VS7  31.00  100.00"},
+        {"received, total raised", Prijata, 130, "    FaP   2024000007 05.03.2024   VS7  130.00  100.00"},
         {"cash receipt, posted at its total", Prijem, 100, ""},
-        {"cash receipt, total lowered", Prijem, 31, "    P01   P2024007 05.03.2024   P2024007  31.00"},
-        {"cash receipt, total raised", Prijem, 130, "    P01   P2024007 05.03.2024   P2024007  130.00"},
-        {"cash expense, total lowered", Vydaj, 31, "    P01   P2024007 05.03.2024   P2024007  31.00"},
-        {"cash expense, total raised", Vydaj, 130, "    P01   P2024007 05.03.2024   P2024007  130.00"},
+        {"cash receipt, total lowered", Prijem, 31, "    P01   P2024007 05.03.2024   P2024007  31.00  100.00"},
+        {"cash receipt, total raised", Prijem, 130, "    P01   P2024007 05.03.2024   P2024007  130.00  100.00"},
+        {"cash expense, total lowered", Vydaj, 31, "    P01   P2024007 05.03.2024   P2024007  31.00  100.00"},
+        {"cash expense, total raised", Vydaj, 130, "    P01   P2024007 05.03.2024   P2024007  130.00  100.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -489,11 +490,15 @@ TEST_F(UzavierkaFormTest, TheCheckNamesAPostingOfTheOppositeSign)
         std::vector<double> zapisy; // posted through its book on its own side
         const char* riadok;         // its protocol line; empty: not listed
     } cases[] = {
-        {"issued, posted below zero", 51, 369, {-300, -69}, "    FaV   2024000007 05.03.2024   VS7  369.00"},
+        {"issued, posted below zero", 51, 369, {-300, -69}, "    FaV   2024000007 05.03.2024   VS7  369.00  -369.00"},
         {"issued, posted at its total", 51, 369, {300, 69}, ""},
-        {"received, posted below zero", 50, 120, {-120}, "    FaP   2024000007 05.03.2024   VS7  120.00"},
+        {"received, posted below zero", 50, 120, {-120}, "    FaP   2024000007 05.03.2024   VS7  120.00  -120.00"},
         {"received credit note, posted at its total", 52, -40, {-40}, ""},
-        {"issued credit note, posted above zero", 53, -40, {40}, "    DoV   2024000007 05.03.2024   VS7  -40.00"},
+        {"issued credit note, posted above zero", 53, -40, {40}, "    DoV   2024000007 05.03.2024   VS7  -40.00  40.00"},
+        // A credit note's posted amount is the signed sum of its lines.
+        {"issued credit note, a line reversed", 53, -123, {-100, -23, 100},
+         "    DoV   2024000007 05.03.2024   VS7  -123.00  -23.00"},
+        {"issued credit note, a line reversed and posted again", 53, -123, {-100, -23, 100, -100}, ""},
     };
     for (const QString& title : {kMesacna, kRocna}) {
         for (const auto& c : cases) {
@@ -549,7 +554,7 @@ TEST_F(UzavierkaFormTest, TheCheckNamesAnOverpaidInvoice)
         {"issued, paid in part", 51, 1230, {1000}, ""},
         {"received, paid beyond its total", 50, 80, {80.01}, "    FaP   2024000007 05.03.2024   VS7  80.00  80.01"},
         {"issued credit note, refunded beyond it", 53, -40, {-50},
-         "    DoV   2024000007 05.03.2024   VS7  -40.00  50.00"},
+         "    DoV   2024000007 05.03.2024   VS7  -40.00  -50.00"},
     };
     for (const QString& title : {kMesacna, kRocna}) {
         for (const auto& c : cases) {

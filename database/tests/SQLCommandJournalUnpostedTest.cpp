@@ -333,10 +333,11 @@ TEST_F(UnpostedSqlTest, ReceivedInvoicesShowWhatIsPostedAndPaidOneRowEach)
         EXPECT_EQ(r.value(QStringLiteral("Cislo")).toString(), QStringLiteral("00000000%1").arg(c.id));
         EXPECT_EQ(r.value(QStringLiteral("pklPV")).toString(), QString());
     }
-    // The credit note sees the offset entries as what was paid of it.
+    // The credit note sees the offset entries as what was paid of it, in the
+    // direction of its total.
     const QList<QVariantMap> note = rows(sql.get5052KnihaFakturSameVarSymb(QStringLiteral("52"), QStringLiteral("VS200")));
     ASSERT_EQ(note.size(), 1);
-    EXPECT_EQ(note.at(0).value(QStringLiteral("Uhrada")), QVariant(QStringLiteral("80.00")));
+    EXPECT_EQ(note.at(0).value(QStringLiteral("Uhrada")), QVariant(QStringLiteral("-80.00")));
     EXPECT_EQ(note.at(0).value(QStringLiteral("SumSDph")), QVariant(QStringLiteral("-40.00")));
     EXPECT_EQ(note.at(0).value(QStringLiteral("CUD")), QVariant(QStringLiteral("DoP")));
 }

@@ -491,10 +491,9 @@ TEST_F(PrintByDocumentsTest, EveryDocumentWithItsPostingsAndPayments)
     const db::Statement st = sql.getTlacPodlaDokladovZauctoUhradFaktury(QStringLiteral("50"));
     EXPECT_EQ(columnNames(st), kDocumentColumns);
     EXPECT_EQ(lines(st, kShown), QStringList({
-                                     // An entry of another journal naming the
-                                     // document on its posting side counts as
-                                     // made through that journal's own book.
-                                     "DoV|DV01|Z|5|311/001|311/001|10",
+                                     // The offset naming the credit note on
+                                     // its posting side pays it: no posting.
+                                     "DoV|DV01|Z|-|-|-|-",
                                      "DoV|DV01|U|-|-|-|-",
                                      "DoV|DV01|U|5|311/001|311/001|10",
                                      "FaP|F001|Z|1|518/001|321/001|120",
@@ -528,7 +527,7 @@ TEST_F(PrintByDocumentsTest, EachPartAlone)
         {"received postings", sql.getTlacPodlaDokladovFaPDoPZauctoFaktury(p),
          {"FaP|F001|Z|1|518/001|321/001|120", "FaP|F002|Z|-|-|-|-"}},
         {"issued postings", sql.getTlacPodlaDokladovFaVDoVZauctoFaktury(p),
-         {"DoV|DV01|Z|5|311/001|311/001|10", "FaV|V001|Z|4|311/001|602/001|100"}},
+         {"DoV|DV01|Z|-|-|-|-", "FaV|V001|Z|4|311/001|602/001|100"}},
         {"received payments", sql.getTlacPodlaDokladovFaPDoPUhradFaktury(p),
          {"FaP|F001|U|2|321/001|221/001|50", "FaP|F001|U|3|321/001|221/001|70", "FaP|F002|U|-|-|-|-"}},
         {"issued payments leave the offset out", sql.getTlacPodlaDokladovFaVDoVUhradFaktury(p),

@@ -95,10 +95,10 @@ protected:
         bank50old = entry({2, 0, 80, 50, 2});           // the February invoice paid in full
         offset = entry({3, 0, 30, 50, 1, 52, 3});       // credit note 3 against invoice 1
         bank51 = entry({2, 0, 150, 0, 0, 51, 4, "2024-03-31"});
-        entry({2, 0, -40, 53, 6, 0, 0});                // its own side against no document: no payment
+        posting53 = entry({2, 0, -40, 53, 6, 0, 0});    // its own side against no document: a posting, no payment
         refund53 = entry({2, 0, -40, 0, 0, 53, 6, "2024-04-01"});
     }
-    int bank50 = 0, bank50old = 0, offset = 0, bank51 = 0, refund53 = 0;
+    int bank50 = 0, bank50old = 0, offset = 0, bank51 = 0, refund53 = 0, posting53 = 0;
 };
 
 class PaidTotalTest : public BooksFixture {};
@@ -136,7 +136,8 @@ TEST_F(PaidTotalTest, EachBookPaysTheSumOfItsUhrada)
         return r.isEmpty() ? -1.0 : r.first().value(QStringLiteral("Ciastka")).toDouble();
     };
     EXPECT_NEAR(paid(sql.getUhradaPreKnihFaktur321By(QString(), QStringLiteral("50"))), 180.0, 0.001);
-    EXPECT_NEAR(paid(sql.getUhradaPreKnihFaktur321By(QString(), QStringLiteral("52"))), 30.0, 0.001);
+    // The credit note's total lies below zero: its offset pays it that way.
+    EXPECT_NEAR(paid(sql.getUhradaPreKnihFaktur321By(QString(), QStringLiteral("52"))), -30.0, 0.001);
     EXPECT_NEAR(paid(sql.getUhradaPreKnihFaktur321By(QStringLiteral("01.03.2024"), QStringLiteral("50"))), 100.0,
                 0.001);
 }
@@ -164,7 +165,7 @@ TEST_F(EntryListTest, ListsTakeTheirEntriesOfThePeriodOnce)
         {"Uhrada311", sql.getTlacUhrada311By(od, po), {}},
         {"Uhrada311 to April", sql.getTlacUhrada311By(od, QStringLiteral("01.04.2024")), {bank51}},
         {"Uhrada321", sql.getTlacUhrada321By(od, po), {bank50, bank50old, offset}},
-        {"Zauctovanie311", sql.getTlacZauctovanie311By(od, po), {4, 5, 6}},
+        {"Zauctovanie311", sql.getTlacZauctovanie311By(od, po), {4, 5, 6, posting53}},
         {"Zauctovanie321", sql.getTlacZauctovanie321By(od, po), {1, 2, 3, offset}},
     };
     for (const Case& c : cases) {

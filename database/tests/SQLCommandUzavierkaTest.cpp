@@ -3,11 +3,13 @@
 // each document shows one case, and the open-invoice rule against the
 // trigger-kept Uhrada.
 #include "SQLCommandU.h"
+#include "UzavierkaTbUctovDennikU.h"
 
 #include "DbQuery.h"
 #include "ServiceU.h"
 #include "YearDbFixture.h"
 
+#include <QDate>
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -151,6 +153,14 @@ protected:
         invoice({118, 50, 100});
         entry({50, 50, 100, 0, 0, 50, 118});
         entry({51, 0, 100, 0, 0, 50, 118});
+        // An issued invoice posted, and named on its paying side by an entry
+        // made through the received invoices' book: no payment.
+        invoice({119, 51, 100});
+        entry({51, 51, 100, 51, 119});
+        entry({50, 50, 100, 0, 0, 51, 119});
+        // A received invoice posted through its book on its paying side only.
+        invoice({120, 50, 100});
+        entry({50, 50, 100, 50, 120});
 
         // Cash documents: a receipt posted on the wrong side, one posted
         // well, an expense of 30.00 posted with 20.00.
@@ -179,8 +189,8 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"FaP 101", "U", "", "120.00 posted 100 + 20"},
         {"FaP 102", "CKU", "100.00", "posted 100 of 120"},
         {"FaP 103", "KU", "150.00", "posted 150 of 120: an excess, not short"},
-        {"DoV 104", "U", "", "-50 posted -50, the +10 not counted"},
-        {"FaV 105", "U", "", "journal 51 is no payment, even through the bank"},
+        {"DoV 104", "CKU", "-40.00", "-50 posted -50, and +10 that takes 10 off"},
+        {"FaV 105", "", "", "an entry not made through an invoice book pays it, in whatever journal"},
         {"FaV 106", "", "", "paid in full"},
         {"FaV 107", "", "", "60 paid + 40 offset"},
         {"FaV 108", "H", "60.00", "60 paid"},
@@ -190,10 +200,12 @@ TEST_F(YearChecksTest, EachDocumentIsListedByTheChecksItsPostingsAndPaymentsCall
         {"FaP 112", "", "", "cancelled"},
         {"FaZ 113", "", "", "book 54"},
         {"FaV 114", "U", "", "advance invoice"},
-        {"FaP 115", "KUW", "200.00", "a bank entry on its posting side, also counted as posted"},
+        {"FaP 115", "KU", "200.00", "a bank entry on its posting side posts it"},
         {"FaV 116", "NU", "", "no entry"},
-        {"FaP 117", "KUW", "200.00", "journal 50 outside its book on the posting side"},
-        {"FaP 118", "KU", "200.00", "journal 51 is left out for received invoices"},
+        {"FaP 117", "KU", "200.00", "journal 50 outside its book on the posting side posts it"},
+        {"FaP 118", "KU", "200.00", "journal 51 on the posting side posts it"},
+        {"FaV 119", "UW", "", "named on its paying side through another invoice book: no payment"},
+        {"FaP 120", "NUZ", "", "posted through its book on its paying side only"},
         {"P01 201", "NZ", "", "receipt posted on the credit side"},
         {"P01 202", "", "", "receipt posted"},
         {"P01 203", "CK", "20.00", "expense of 30 posted 20"},
@@ -242,17 +254,17 @@ TEST_F(YearChecksTest, ListsGiveTheirColumnsAndTheirOrder)
         const char* order; // empty: not ordered
     };
     const Case cases[] = {
-        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116, P01 204"},
+        {"unposted", sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur(), base, "P01 201, FaV 116, FaP 120, P01 204"},
         {"partly posted", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFaktur(), withAmounts, ""},
         {"partly posted, year progress", sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
          withAmounts, ""},
         // By year, then book mark, then number: 101 is of 2023.
         {"unpaid", sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), base,
-         "FaP 101, DoV 104, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaV 105, FaV 114, FaV 116"},
+         "FaP 101, DoV 104, FaP 102, FaP 103, FaP 115, FaP 117, FaP 118, FaP 120, FaV 114, FaV 116, FaV 119"},
         {"partly paid", sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(), withAmounts, ""},
         {"overpaid", sql.getNadmerneUhradeneUdajeAllKnihaFaktur(), withAmounts, "FaV 111"},
-        {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201"},
-        {"wrongly paid", sql.getZleUhradeneUdajeFaPFaVDoPDoV(), base, "FaP 115, FaP 117"},
+        {"wrongly posted", sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(), base, "P01 201, FaP 120"},
+        {"wrongly paid", sql.getZleUhradeneUdajeFaPFaVDoPDoV(), base, "FaV 119"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,10 +344,18 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
         {{2, 51, 369}, {{51, 51, 300, 51, 2}, {51, 51, 69, 51, 2}}, "", "", "issued, posted at its total"},
         {{3, 50, 120}, {{50, 50, -120, 0, 0, 50, 3}}, "CK", "-120.00", "received, posted negative"},
         {{4, 53, -50}, {{53, 53, -50, 53, 4}}, "", "", "issued credit note posted at its total"},
-        {{5, 53, -50}, {{53, 53, 50, 53, 5}}, "CK", "0.00", "issued credit note posted positive"},
+        {{5, 53, -50}, {{53, 53, 50, 53, 5}}, "CK", "50.00", "issued credit note posted positive"},
         {{6, 52, -40}, {{52, 52, -40, 0, 0, 52, 6}}, "", "", "received credit note posted at its total"},
-        {{7, 52, -40}, {{52, 52, 40, 0, 0, 52, 7}}, "CK", "0.00", "received credit note posted positive"},
+        {{7, 52, -40}, {{52, 52, 40, 0, 0, 52, 7}}, "CK", "40.00", "received credit note posted positive"},
         {{8, 51, 100}, {{51, 51, 130, 51, 8}}, "K", "130.00", "issued, posted above its total"},
+        // A credit note's posted amount is the signed sum of its lines, as an invoice's.
+        {{9, 53, -123}, {{53, 53, -100, 53, 9}, {53, 53, -23, 53, 9}, {53, 53, 100, 53, 9}}, "CK", "-23.00",
+         "issued credit note, a line reversed"},
+        {{10, 53, -123},
+         {{53, 53, -100, 53, 10}, {53, 53, -23, 53, 10}, {53, 53, 100, 53, 10}, {53, 53, -100, 53, 10}}, "", "",
+         "issued credit note, a line reversed and posted again"},
+        {{11, 52, -123}, {{52, 52, -100, 0, 0, 52, 11}, {52, 52, -23, 0, 0, 52, 11}, {52, 52, -100, 0, 0, 52, 11}},
+         "K", "-223.00", "received credit note posted beyond its total"},
     };
     for (const Case& c : cases) {
         invoice(c.doc);
@@ -364,6 +384,154 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'K') ? 1 : 0);
+    }
+}
+
+// ---- one rule of what posts a document ----------------------------------------------
+
+class OnePostingRuleTest : public ChecksFixture {};
+
+// Issued invoices of 100.00: posted 60.00 through its book and 30.00 by a
+// bank entry naming it on its posting side (and paid 50.00 on its paying
+// side); posted by the bank journal alone; posted through its book and set
+// off against a credit note, which its own book posts. Every path counts
+// the same postings: the checks, the closing's and the editor's judgement,
+// the close check of a posting journal, the partner statement and its view,
+// and the picker of unposted documents.
+TEST_F(OnePostingRuleTest, EveryPathCountsWhatPostsADocumentAlike)
+{
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Odberateľ', '12345678')"));
+    invoice({1, 51, 100});
+    entry({51, 51, 60, 51, 1});
+    entry({2, 0, 30, 51, 1});
+    entry({2, 0, 50, 0, 0, 51, 1});
+    invoice({2, 51, 100});
+    entry({2, 0, 100, 51, 2});
+    invoice({3, 51, 100});
+    entry({51, 51, 100, 51, 3});
+    invoice({4, 53, -100});
+    entry({53, 53, -100, 53, 4});
+    entry({3, 0, 100, 53, 4, 51, 3});
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumSplat = DatumZaknihovania"));
+
+    const struct {
+        int id;
+        double posted;
+        bool differs; // from its total
+    } cases[] = {{1, 90, true}, {2, 100, false}, {3, 100, false}, {4, -100, false}};
+    const QList<QVariantMap> statement = year.rows(sql.getTlacSaldoKontoOdberatelia(
+        QStringLiteral("01.01.2024"), QStringLiteral("01.01.2025"), QStringLiteral("Áno"), QStringLiteral("Áno"),
+        QStringLiteral("Áno"), QStringLiteral("-100000"), QStringLiteral("100000"), QStringLiteral("00000000"),
+        QDate(2024, 12, 31)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString cislo = QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'));
+        const auto riadky = [&](const db::Statement& st) {
+            int n = 0;
+            for (const QVariantMap& r : year.rows(st))
+                n += r.value(QStringLiteral("ID")).toInt() == c.id ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(riadky(sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()), 0);
+        EXPECT_EQ(riadky(sql.getZleUhradeneUdajeFaPFaVDoPDoV()), 0);
+        EXPECT_EQ(riadky(sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj()), 0);
+        EXPECT_EQ(riadky(sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka()),
+                  c.differs ? 1 : 0);
+        EXPECT_EQ(riadky(sql.getNezauctovaneUdajeKnihaFaktur(QString::number(c.id == 4 ? 53 : 51), QString())), 0);
+        const QList<QVariantMap> nezhodne = year.rows(sql.getNezhodneZauctovanieFaktury(c.id));
+        EXPECT_EQ(nezhodne.size(), c.differs ? 1 : 0);
+        if (!nezhodne.isEmpty())
+            EXPECT_DOUBLE_EQ(nezhodne.first().value(QStringLiteral("P")).toDouble(), c.posted);
+        // The close check of a posting journal.
+        EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanaCiastkaDokladu(QString::number(c.id == 4 ? 53 : 51),
+                                                                   QString::number(c.id), false))
+                             .value(0)
+                             .value(QStringLiteral("Ciastka"))
+                             .toDouble(),
+                         c.posted);
+        // The statement and the balance view show the same posted amount.
+        QStringList naStatemente;
+        for (const QVariantMap& r : statement)
+            if (r.value(QStringLiteral("Cislo")).toString() == cislo && r.value(QStringLiteral("CUD")).toInt() > 50)
+                naStatemente << r.value(QStringLiteral("MaDat")).toString();
+        EXPECT_EQ(naStatemente, QStringList{QString::number(c.posted, 'f', 2)});
+        EXPECT_EQ(year.value(QStringLiteral("SELECT MaDat FROM SaldoOdberateliaZauct WHERE faktID = ?"), {c.id})
+                      .toString(),
+                  QString::number(c.posted, 'f', 2));
+    }
+}
+
+// ---- what is paid, with its sign -------------------------------------------------------
+
+class PaymentSignTest : public ChecksFixture {};
+
+// A payment counts with its sign: one of the opposite sign leaves more
+// owed, never an overpayment, and the invoice is carried for what is owed.
+// An offset between an invoice and a credit note sets off its amount of
+// each, whichever side names which. The kept paid amount counts alike.
+TEST_F(PaymentSignTest, WhatIsPaidCountsWithItsSign)
+{
+    struct Case {
+        Invoice doc;
+        QList<Entry> payments;
+        const char* lists; // H open or overpaid with a payment, O overpaid, U unpaid
+        const char* ciastka;
+        bool open;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 51, 100}, {{2, 0, -100, 0, 0, 51, 1}}, "H", "-100.00", true, "issued, paid -100: 200 owed"},
+        {{2, 51, 100}, {{2, 0, -150, 0, 0, 51, 2}}, "H", "-150.00", true, "issued, paid -150: 250 owed"},
+        {{3, 50, 615}, {{2, 0, -615, 50, 3}}, "H", "-615.00", true, "received, paid 321/221 -615"},
+        {{4, 53, -123}, {{2, 0, 123, 0, 0, 53, 4}}, "H", "123.00", true, "issued credit note refunded +123"},
+        {{5, 53, -123}, {{2, 0, -123, 0, 0, 53, 5}}, "", "", false, "issued credit note refunded -123"},
+        {{6, 51, 100}, {{2, 0, 150, 0, 0, 51, 6}}, "HO", "150.00", false, "issued, paid 150"},
+        {{7, 51, 100}, {}, "U", "", true, "nothing paid"},
+        // Set off on the credit note's posting side against the invoice's paying side.
+        {{8, 51, 700}, {{3, 0, 700, 53, 9, 51, 8}}, "", "", false, "invoice set off against a credit note"},
+        {{9, 53, -700}, {}, "", "", false, "the credit note of that offset"},
+        // Set off on the invoice's posting side against the credit note's paying side.
+        {{10, 50, 500}, {{3, 0, 500, 52, 11, 50, 10}}, "", "", false, "received invoice set off on its own side"},
+        {{11, 52, -500}, {}, "", "", false, "the received credit note of that offset"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        const bool received = c.doc.book == 50 || c.doc.book == 52;
+        entry(received ? Entry{c.doc.book, c.doc.book, c.doc.sumSDph, 0, 0, c.doc.book, c.doc.id}
+                       : Entry{c.doc.book, c.doc.book, c.doc.sumSDph, c.doc.book, c.doc.id});
+        for (const Entry& e : c.payments)
+            entry(e);
+    }
+    const QList<QPair<char, db::Statement>> lists = {
+        {'H', sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
+        {'O', sql.getNadmerneUhradeneUdajeAllKnihaFaktur()},
+        {'U', sql.getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka()},
+    };
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumVystav = DatumZaknihovania"));
+    QVariantList roky;
+    const QString dlhujuce = CUzavierkaTbUctovDennik::dlhujuceFaktury(QString(), {2024}, roky);
+    QSet<int> prenasane;
+    for (const QVariantMap& r : year.rows(db::Statement{dlhujuce, roky, {}}))
+        prenasane.insert(r.value(QStringLiteral("ID")).toInt());
+    const QString u = SQLUzavierkaCommands::zaplateneNaFakture(QStringLiteral("f"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const auto& [mark, st] : lists) {
+            SCOPED_TRACE(std::string(1, mark));
+            QVariantMap found;
+            for (const QVariantMap& r : year.rows(st))
+                if (r.value(QStringLiteral("ID")).toInt() == c.doc.id)
+                    found = r;
+            EXPECT_EQ(!found.isEmpty(), std::strchr(c.lists, mark) != nullptr);
+            if (!found.isEmpty() && mark != 'U')
+                EXPECT_EQ(found.value(QStringLiteral("Ciastka")).toString().toStdString(), c.ciastka);
+        }
+        EXPECT_EQ(prenasane.contains(c.doc.id), c.open) << "carried over";
+        EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT %1 FROM tbKnihFaktur f WHERE f.ID = ?").arg(u), {c.doc.id})
+                             .toDouble(),
+                         year.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {c.doc.id})
+                             .toDouble())
+            << "the kept paid amount";
     }
 }
 

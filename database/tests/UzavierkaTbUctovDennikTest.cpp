@@ -68,13 +68,13 @@ TEST_F(UzavierkaTbUctovDennikTest, PostingRowsComeForOwingInvoicesOnly)
     invoice(3, 52, -120);
     const int p3 = entry(52, 52, -120, 0, 0, 52, 3);
     entry(2, 0, -50, 52, 3, 2, 0);
-    // Issued: none paid (a row of journal 51 not made through the book refers to
-    // it too); 1,000 paid 300 by bank and 700 offset against a credit note
-    // (together it is paid); an advance invoice; one of a year not chosen;
-    // one of 2023.
+    // Issued: none paid (a row of journal 51 not made through the book posts
+    // it too, and goes with it); 1,000 paid 300 by bank and 700 offset
+    // against a credit note (together it is paid, and so is the credit
+    // note); an advance invoice; one of a year not chosen; one of 2023.
     invoice(4, 51, 100);
     const int p4 = entry(51, 51, 100, 51, 4, 0, 0);
-    entry(51, 0, 100, 51, 4, 0, 0);
+    const int p4b = entry(51, 0, 100, 51, 4, 0, 0);
     invoice(5, 51, 1000);
     const int p5 = entry(51, 51, 1000, 51, 5, 0, 0);
     entry(2, 0, 300, 2, 0, 51, 5);
@@ -95,7 +95,7 @@ TEST_F(UzavierkaTbUctovDennikTest, PostingRowsComeForOwingInvoicesOnly)
     EXPECT_EQ(posting(sql.getSQLNezaplateneZauctovanieDennika5052(QStringLiteral("stary"), roky)),
               (QStringList{QStringLiteral("2:%1").arg(p2), QStringLiteral("3:%1").arg(p3)}));
     EXPECT_EQ(posting(sql.getSQLNezaplateneZauctovanieDennika5153(QStringLiteral("stary"), roky)),
-              (QStringList{QStringLiteral("4:%1").arg(p4), QStringLiteral("9:%1").arg(p9),
+              (QStringList{QStringLiteral("4:%1").arg(p4), QStringLiteral("4:%1").arg(p4b), QStringLiteral("9:%1").arg(p9),
                            QStringLiteral("4:%1").arg(p10), QStringLiteral("10:%1").arg(p10)}));
     (void)p1;
     (void)p5;

@@ -956,8 +956,10 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedW
         {"issued, the way that counts", banka, {"311", "DoV", "0002024040", 53, kVydany}, "-120", {}, "", kVydany,
          -120},
         {"received, the way that counts", {"321", "DoP", "41", 52, kPrijaty}, banka, "-120", {}, "", kPrijaty, -120},
+        // Named on its posting side against the invoice's payment, it is
+        // paid the offset's size toward its total, below zero.
         {"issued, an offset against an invoice", {"311", "DoV", "0002024040", 53, kVydany},
-         {"311", "FaV", "0002024030", 51, kFaktura}, "120", {}, "", kVydany, 120},
+         {"311", "FaV", "0002024030", 51, kFaktura}, "120", {}, "", kVydany, -120},
     };
     for (const auto& k : pripady) {
         SCOPED_TRACE(k.name);
@@ -1559,6 +1561,57 @@ TEST_F(AddEditUctKnihaTest, PayingAReceivedInvoiceFromTheBank)
     EXPECT_DOUBLE_EQ(r["Ciastka"].toDouble(), 120);
     EXPECT_EQ(r["CezKniha"].toInt(), 0);
     EXPECT_EQ(TFAddEditUctKniha::getGlobCislo(), QStringLiteral("1"));
+}
+
+// A symbol typed on the side an invoice is posted on (debit 311 of an
+// issued invoice) proposes what its base still lacks by its postings,
+// wherever they stand; a save that takes it beyond its total is saved and
+// says so, naming the invoice.
+TEST_F(AddEditUctKnihaTest, ATypedSymbolProposesWhatTheBaseLacksAndAnExcessIsNamed)
+{
+    const QString prekrocene =
+        QStringLiteral("warning: FaV č. 2024001, Var. symbol 0000000123: ") + ui::formTexts().errorText(65)
+        + QStringLiteral("Suma dokladu: 240.00 Zaúčtované: 260.00!! Záznam je uložený, doklad je však zaúčtovaný nad"
+                         " svoju sumu: opravte jeho zápisy v účtovnom denníku.");
+    const struct {
+        const char* name;
+        QList<Zaznam> pred;
+        const char* navrh;   // proposed on leaving the symbol
+        const char* ciastka; // saved
+        bool varovanie;
+    } cases[] = {
+        {"nothing posted", {}, "200.00", "200", false},
+        {"60.00 posted through its book", {{100, 51, 2024001, U311, U602, 51, F51, 0, 0, 60, 51}}, "140.00", "140",
+         false},
+        {"60.00 posted, the whole base saved", {{100, 51, 2024001, U311, U602, 51, F51, 0, 0, 60, 51}}, "140.00",
+         "200", true},
+        {"posted whole by the bank journal", {{100, 22, 5, U311, U602, 51, F51, 0, 0, 200, 0}}, "0.00", "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        for (const Zaznam& z : c.pred)
+            zaznam(z);
+        TFAddEditUctKniha d(nullptr);
+        novy(d);
+        ukazat(d);
+        opustit(d.Edit_SU, QStringLiteral("311"), d.Edit_AU);
+        opustit(d.Edit_AU, QStringLiteral("000"), d.Edit_Popis);
+        opustit(d.Edit_FaktKniha, QStringLiteral("FaV"), d.Edit_VarSymb);
+        opustit(d.Edit_VarSymb, QStringLiteral("123"), d.Edit_Ciastka);
+        EXPECT_EQ(d.getFaktKnih_FKForm(), int(F51));
+        EXPECT_EQ(d.Edit_Ciastka->text(), QString::fromLatin1(c.navrh));
+        opustit(d.Edit_SUPrt, QStringLiteral("602"), d.Edit_AUPrt);
+        opustitKlavesnicou(d.Edit_AUPrt, QStringLiteral("000"), d.Edit_Ciastka);
+        d.Edit_Ciastka->setText(QString::fromLatin1(c.ciastka));
+        db.takeShown();
+        d.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(ulozit(d));
+        const QStringList shown = db.takeShown();
+        EXPECT_EQ(shown, c.varovanie ? QStringList{prekrocene} : QStringList())
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(zaznamy(QStringLiteral("Dennik_FK = 21")).size(), 1);
+    }
 }
 
 // A mark typed by hand names the book as the picker does, in its own case.

@@ -621,6 +621,160 @@ TEST_F(DocumentPostingTest, AddFollowsTheEntriesAsTheyAreNow)
     EXPECT_TRUE(chyby().isEmpty());
 }
 
+// What the document lacks, written once, by the loop's editor and by
+// "Pridať" alike (an issued invoice of 200.00 + 40.00): its VAT posted in
+// part by an entry of the bank journal naming it, or its base posted alone,
+// in its book's journal or elsewhere. The VAT line takes only what is
+// missing of it, a posting of 0.00 writes no entry, and the document is
+// posted whole, never beyond.
+TEST_F(DocumentPostingTest, TheLoopAndAddWriteOnlyWhatTheDocumentLacks)
+{
+    const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
+    constexpr int U343001 = 7;
+    db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, '343', '001')"), {U343001});
+    db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'DPH', 'P')"),
+            {U343001, U343001});
+    enum Cesta { Slucka, Pridat };
+    const struct {
+        const char* name;
+        QList<Zaznam> pred; // the entries before the journal opens
+        Cesta cesta;
+        const char* navrh;  // what the editor that saves proposes
+        const char* ciastka; // what it saves
+        QStringList riadky; // the book's journal afterwards
+        int editory;
+    } cases[] = {
+        {"VAT posted in part elsewhere, the loop",
+         {{1, 21, 7, "2024-01-12", U311, U343001, 51, F51, 0, 0, 20, 0}},
+         Slucka, "200.00", "200",
+         {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 20.00 51:11 0:0"}, 1},
+        {"VAT posted in part elsewhere, Pridať",
+         {{1, 21, 7, "2024-01-12", U311, U343001, 51, F51, 0, 0, 20, 0}},
+         Pridat, "200.00", "200",
+         {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 20.00 51:11 0:0"}, 2},
+        {"base posted alone in its journal, Pridať",
+         {{1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 51}},
+         Pridat, "0.00", "0",
+         {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0"}, 1},
+        {"base posted alone elsewhere, the loop",
+         {{1, 21, 7, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 0}},
+         Slucka, "0.00", "0",
+         {"311/000 343/001 40.00 51:11 0:0"}, 1},
+        {"nothing lacking, Pridať",
+         {{1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 51},
+          {2, 51, 2024001, "2024-01-12", U311, U343001, 51, F51, 0, 0, 40, 51}},
+         Pridat, "0.00", "0",
+         {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        CGlobalVar::instance().setGlobalZauctovZakladDane(0);
+        for (const Zaznam& z : c.pred)
+            zaznam(z);
+        QList<Otvorenie> otvorenia;
+        if (c.cesta == Pridat && c.pred.first().dennik != 51)
+            zavriet(&otvorenia); // the loop's editor, closed unsaved
+        else if (c.cesta == Slucka)
+            ulozit(&otvorenia, "311", "602", c.ciastka);
+        PostingDriver driver;
+        TFUctKniha& form = driver.open(vydana, platca(200, 40));
+        driver.activate();
+        if (c.cesta == Pridat) {
+            ulozit(&otvorenia, "311", "602", c.ciastka);
+            form.BitBtn_Pridat->click();
+        }
+        ASSERT_FALSE(otvorenia.isEmpty());
+        EXPECT_EQ(otvorenia.last().ciastka, QString::fromLatin1(c.navrh));
+        EXPECT_EQ(editory(), c.editory);
+        EXPECT_EQ(riadky(51), c.riadky);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Ciastka = 0")).toInt(), 0);
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT total(Ciastka) FROM tbUctovDennik WHERE FaktKnih = 51"
+                                                 " AND Fakt_FK = ?"),
+                                  {int(F51)})
+                             .toDouble(),
+                         240);
+        EXPECT_EQ(db.messages().service().pendingDialogResults(), 0);
+        db.messages().service().clearQueues();
+        EXPECT_TRUE(form.controlaZauctovanieCiastky());
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+}
+
+// A foreign invoice's self-assessment and a reverse charge are lines
+// without a document (input VAT against output VAT under the document's
+// number in its book's journal): the base posted again after its entry was
+// deleted writes no second one.
+TEST_F(DocumentPostingTest, ASelfAssessedVatLineIsWrittenOnce)
+{
+    const struct {
+        const char* name;
+        HandOff h;
+    } cases[] = {
+        {"foreign invoice", [] {
+             HandOff h = platca(100, 20);
+             h.zahranicna = true;
+             return h;
+         }()},
+        {"reverse charge", [] {
+             HandOff h = platca(100);
+             h.prenesenaDan = true;
+             h.dphPdp = 20;
+             return h;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        CGlobalVar::instance().setGlobalZauctovZakladDane(0);
+        QList<Otvorenie> otvorenia;
+        ulozit(&otvorenia, "518", "321", "100");
+        PostingDriver driver;
+        TFUctKniha& form = driver.open(kFaktura12, c.h);
+        driver.activate();
+        EXPECT_EQ(riadky(50), (QStringList{"518/000 321/000 100.00 0:0 50:13", "343/000 343/001 20.00 0:0 0:0"}));
+
+        // The base entry deleted and posted again with "Pridať".
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik WHERE Pr_Fakt_FK = ?"), {int(F12)});
+        ulozit(&otvorenia, "518", "321", "100");
+        form.BitBtn_Pridat->click();
+        ASSERT_EQ(otvorenia.size(), 2);
+        EXPECT_EQ(otvorenia[1].ciastka, QStringLiteral("100.00"));
+        EXPECT_EQ(riadky(50), (QStringList{"343/000 343/001 20.00 0:0 0:0", "518/000 321/000 100.00 0:0 50:13"}));
+        EXPECT_EQ(editory(), 2);
+        EXPECT_TRUE(form.controlaZauctovanieCiastky());
+        EXPECT_TRUE(chyby().isEmpty());
+    }
+}
+
+// An issued invoice posted in part through its book (60.00) and in part by
+// a bank entry naming it on its posting side (30.00): "Pridať" counts both
+// as the checks and the statement do, proposes the rest of its base, and
+// the close check names what is posted by the same rule.
+TEST_F(DocumentPostingTest, AddCountsThePostingsOfEveryJournal)
+{
+    const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
+    zaznam({1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 60, 51});
+    zaznam({2, 21, 7, "2024-01-12", U311, U602, 51, F51, 0, 0, 30, 0});
+    // A bank payment on its paying side is no posting.
+    zaznam({3, 21, 8, "2024-01-12", U211, U311, 0, 0, 51, F51, 50, 0});
+    PostingDriver driver;
+    TFUctKniha& form = driver.open(vydana, platca(200, 40));
+    driver.activate();
+    EXPECT_EQ(editory(), 0);
+    QList<Otvorenie> otvorenia;
+    zavriet(&otvorenia);
+    form.BitBtn_Pridat->click();
+    ASSERT_EQ(otvorenia.size(), 1);
+    EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("110.00"));
+    db.takeShown();
+    EXPECT_FALSE(form.controlaZauctovanieCiastky());
+    const QStringList box = chyby();
+    ASSERT_EQ(box.size(), 1);
+    EXPECT_TRUE(box[0].contains(QStringLiteral("Suma dokladu: 240.00 Zaúčtované: 90.00!!"))) << box[0].toStdString();
+    db.messages().service().clearQueues();
+}
+
 struct Vymazanie {
     const char* name;
     int cisloZaznamu;

@@ -689,9 +689,9 @@ TEST_F(UctKnihaPravidlaTest, TheQuestionCountsWhatThePaidAmountCounts)
     platba(5, 50, 20, 0, 0, 1000, 50, false);           // made through its book: no payment
     platba(6, 50, 20, 0, 0, 1000, QVariant(), false);   // no journal book: no payment
     platba(7, 50, 20, QVariant(), QVariant(), 1000, 0, false); // no book on the other side
-    platba(8, 52, 21, 50, 20, -5, 0, false);            // credit note set off against the invoice
+    platba(8, 52, 21, 50, 20, -5, 0, false);            // credit note set off against the invoice: 5 of it
     platba(9, 0, 0, 51, 30, 400, 0, true);              // carried receipt
-    platba(10, 51, 30, 53, 31, -7, 0, false);           // invoice set off against the credit note
+    platba(10, 51, 30, 53, 31, -7, 0, false);           // invoice set off against the credit note: 7 of it
     platba(11, 0, 0, 53, 31, -30, 0, true);             // carried refund
     for (const int doklad : {20, 21, 30, 31}) {
         SCOPED_TRACE(doklad);
@@ -707,10 +707,10 @@ TEST_F(UctKnihaPravidlaTest, TheQuestionCountsWhatThePaidAmountCounts)
         double uhradene;
         bool nadmerna;
     } pripady[] = {
-        {"a new payment of the carried invoice", {0, 50, 20, 0, 0, -1, 1000}, 1461.66, true},
-        {"what is left of it", {0, 50, 20, 0, 0, -1, 538.34}, 1000, false},
-        {"a carried payment edited", {0, 50, 20, 0, 0, 1, 300}, 511.66, false},
-        {"a new receipt of the carried issued invoice", {0, 0, 0, 51, 30, -1, 1000}, 1393, true},
+        {"a new payment of the carried invoice", {0, 50, 20, 0, 0, -1, 1000}, 1471.66, true},
+        {"what is left of it", {0, 50, 20, 0, 0, -1, 528.34}, 1000, false},
+        {"a carried payment edited", {0, 50, 20, 0, 0, 1, 300}, 521.66, false},
+        {"a new receipt of the carried issued invoice", {0, 0, 0, 51, 30, -1, 1000}, 1407, true},
         {"a new refund of the issued credit note", {0, 0, 0, 53, 31, -1, -80}, -117, true},
     };
     for (const auto& p : pripady) {

@@ -70,8 +70,10 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
 // Each state answered "Nie" left out; "Áno", nothing or another text keeps it.
 QString plainStateFilter(const QString& uhrad, const QString& ciastuhrad, const QString& neuhrad)
 {
-    const QString paid = QStringLiteral("(abs(s.Uhradene) >= abs(s.Suma))");
-    const QString partly = QStringLiteral("(s.Uhradene <> 0 AND abs(s.Uhradene) < abs(s.Suma))");
+    // What is owed, in the direction of the amount: a payment of the
+    // opposite sign leaves more owed.
+    const QString paid = QStringLiteral("(iif(s.Suma < 0, -1, 1) * (s.Suma - s.Uhradene) < 0.005)");
+    const QString partly = QStringLiteral("(s.Uhradene <> 0 AND iif(s.Suma < 0, -1, 1) * (s.Suma - s.Uhradene) >= 0.005)");
     const QString unpaid = QStringLiteral("(s.Uhradene = 0 AND s.Suma <> 0)");
     QStringList leftOut;
     const std::pair<const QString*, const QString*> states[] = {
@@ -98,7 +100,8 @@ db::Statement plainPartnerStatement(bool customers, const QString& saldoOd, cons
                  " s AS (SELECT z.faktID, z.CUK, z.Cislo, z.VarSymb, z.DatumSplat, z.CUD, z.DokladCislo, z.Datum,"
                  " z.MaDat, z.Dal, z.Popis, z.ICO, z.DatumZaknihovania, z.Nazov,"
                  " round(coalesce(CAST(z.%3 AS REAL), 0), 2) AS Suma, d.Uhradene,"
-                 " CASE WHEN abs(d.Uhradene) >= abs(round(coalesce(CAST(z.%3 AS REAL), 0), 2))"
+                 " CASE WHEN iif(CAST(z.%3 AS REAL) < 0, -1, 1) * (round(coalesce(CAST(z.%3 AS REAL), 0), 2) - d.Uhradene)"
+                 " < 0.005"
                  " THEN CAST(julianday(coalesce(z.Datum, z.DatumSplat)) - julianday(z.DatumSplat) AS INTEGER)"
                  " ELSE CAST(julianday(?) - julianday(z.DatumSplat) AS INTEGER) END AS DniPoSpl"
                  " FROM %4 z JOIN d ON d.faktID = z.faktID"

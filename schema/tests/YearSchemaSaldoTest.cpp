@@ -152,3 +152,76 @@ TEST_F(YearSchemaSaldoTest, ReceivedInvoicePostedThroughBook50AndPaidByBank)
 }
 
 } // namespace
+
+namespace {
+
+// A file an earlier build made: its balance views counted only what was
+// made through a book, its paid amounts summed an offset naming a credit
+// note on its posting side as a payment above zero. Opening it gives it the
+// views and the triggers of this program once, the paid amounts counted
+// anew; a current file is only read.
+TEST_F(YearSchemaSaldoTest, AnOlderFileGetsTheViewsAndPaidAmountsOfTheRule)
+{
+    invoice(10, 51, 100, 7);
+    Entry e;
+    e.id = 1;
+    e.dennik = 2;
+    e.cezKniha = 0;
+    e.debit = 1;
+    e.credit = 2;
+    e.ciastka = 100;
+    e.faktKnih = 51;
+    e.faktFk = 10;
+    entry(e); // posted by the bank journal alone
+    invoice(11, 53, -100, 7);
+    e.id = 2;
+    e.dennik = 53;
+    e.cezKniha = 53;
+    e.faktKnih = 53;
+    e.faktFk = 11;
+    e.ciastka = -100;
+    entry(e); // the credit note posted through its book
+    e.id = 4;
+    e.cezKniha = 0;
+    e.ciastka = 100;
+    e.dennik = 3;
+    e.faktKnih = 53;
+    e.faktFk = 11;
+    e.prFaktKnih = 51;
+    e.prFaktFk = 10;
+    e.credit = 1;
+    entry(e); // the credit note set off against the invoice
+    EXPECT_DOUBLE_EQ(uhrada(10), 100);
+    EXPECT_DOUBLE_EQ(uhrada(11), -100);
+    EXPECT_FALSE(yearschema::obnovitPohlady(conn));
+    EXPECT_FALSE(yearschema::obnovitUhrady(conn));
+
+    // As an earlier build left it.
+    exec(QStringLiteral("DROP VIEW SaldoOdberateliaZauct"));
+    exec(QStringLiteral("CREATE VIEW SaldoOdberateliaZauct AS SELECT 0 AS faktID"));
+    exec(QStringLiteral("DROP TRIGGER trg_tbUctovDennik_uhrada_upd"));
+    exec(QStringLiteral("CREATE TRIGGER trg_tbUctovDennik_uhrada_upd AFTER UPDATE OF Ciastka ON tbUctovDennik"
+                        " BEGIN SELECT 1; END"));
+    exec(QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = 100 WHERE ID = 11"));
+
+    EXPECT_TRUE(yearschema::obnovitPohlady(conn));
+    EXPECT_TRUE(yearschema::obnovitUhrady(conn));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QStringList views;
+    for (const QVariantList& r : rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view'")))
+        views << r.value(0).toString();
+    for (const QString& sql : yearschema::viewSql())
+        EXPECT_TRUE(views.contains(sql)) << sql.left(60).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT faktID, MaDat FROM SaldoOdberateliaZauct ORDER BY faktID")),
+              (QList<QVariantList>{{10, QStringLiteral("100.00")}, {11, QStringLiteral("-100.00")}}));
+    EXPECT_DOUBLE_EQ(uhrada(11), -100);
+    EXPECT_FALSE(yearschema::obnovitPohlady(conn));
+    EXPECT_FALSE(yearschema::obnovitUhrady(conn));
+
+    // The triggers made anew keep the amount entry by entry.
+    exec(QStringLiteral("UPDATE tbUctovDennik SET Ciastka = 60 WHERE ID = 4"));
+    EXPECT_DOUBLE_EQ(uhrada(10), 60);
+    EXPECT_DOUBLE_EQ(uhrada(11), -60);
+}
+
+} // namespace
