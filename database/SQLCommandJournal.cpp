@@ -127,19 +127,25 @@ const QString kInvoiceCud =
 const QString kInvoiceAmounts =
     QStringLiteral("FloatToChar(kf.SumBezDph, 8, 2) AS SumBezDph, FloatToChar(kf.SumaDph, 8, 2) AS SumaDph, '' AS pklPV");
 
-// The unposted documents of a cash book: no entry of its journal names the
-// book and the document on either side. Bound: the book.
+// The unposted documents of a cash book: no entry posts them
+// (SQLUzavierkaCommands::zauctujeDoklad: a receipt on the debit side, an
+// expense on the credit side, in whatever journal). Bound: the book.
 QString unpostedCashDocuments()
 {
+    const auto posts = [](bool dal) {
+        return SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("kf.DennikCislo"),
+                                                    QStringLiteral("kf.ID"), dal, false);
+    };
     return QStringLiteral("SELECT kf.ID, kf.Cislo, kf.DatumVystav AS DatumZaknihovania, zpkl.Znak AS CUD,"
                           " kf.Ucel AS Popis, kf.Cislo AS VarSymb, FloatToChar(kf.SumaBezDph, 8, 2) AS SumBezDph,"
                           " FloatToChar(kf.SumaDph, 8, 2) AS SumaDph,"
                           " CASE WHEN kf.Prijem = 1 THEN 'P' ELSE 'V' END AS pklPV"
                           " FROM tbPokladna kf JOIN tbZoznamPokladna zpkl ON zpkl.Cislo = kf.DennikCislo"
                           " WHERE kf.DennikCislo = ?"
-                          " AND NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE ud.Dennik_FK = kf.DennikCislo"
-                          " AND ((ud.FaktKnih = kf.DennikCislo AND ud.Fakt_FK = kf.ID)"
-                          " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_Fakt_FK = kf.ID)))");
+                          " AND iif(coalesce(kf.Prijem, 0) = 1,"
+                          " NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE %1),"
+                          " NOT EXISTS (SELECT 1 FROM tbUctovDennik ud WHERE %2))")
+        .arg(posts(false), posts(true));
 }
 
 // The invoices of an invoice book that are not cancelled and that have no
@@ -370,26 +376,17 @@ db::Statement SQLJournalCommands::getZauctovaneUdajeKnihaFakturByID(const QStrin
 
 // --- posting date and posted sum of a document ------------------------------------
 
-db::Statement SQLJournalCommands::getZauctovanieKnihaFaktur(const QString& ID) const
+db::Statement SQLJournalCommands::getZauctovanieDokladu(const QString& kniha, const QString& ID, bool dal,
+                                                        const QString& zaznamID) const
 {
-    // The book is part of the match: a cash document may have the invoice's ID.
-    return {QStringLiteral("SELECT SUM(ud.Ciastka) AS Ciastka, MAX(ud.Datum) AS Datum"
-                           " FROM tbKnihFaktur kf JOIN tbUctovDennik ud ON ud.CezKniha = kf.DennikCislo"
-                           " AND ((ud.FaktKnih = kf.DennikCislo AND ud.Fakt_FK = kf.ID)"
-                           " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_Fakt_FK = kf.ID))"
-                           " WHERE kf.ID = ?"),
-            {sqlcmd::toValue(ID, Kind::Number)}, {}};
-}
-
-db::Statement SQLJournalCommands::getZauctovaniePokladna(const QString& Dennik_FK, const QString& CezKniha,
-                                                         const QString& ID, bool dal) const
-{
-    const QVariant journal = sqlcmd::toValue(Dennik_FK, Kind::Number);
-    const QString side = dal ? QStringLiteral("Pr_") : QString();
-    return {QStringLiteral("SELECT SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM tbUctovDennik"
-                           " WHERE Dennik_FK = ? AND CezKniha = ? AND %1FaktKnih = ? AND %1Fakt_FK = ?")
-                .arg(side),
-            {journal, sqlcmd::toValue(CezKniha, Kind::Number), journal, sqlcmd::toValue(ID, Kind::Number)}, {}};
+    const QVariant k = sqlcmd::toValue(kniha, Kind::Number);
+    const bool faktura = k.toLongLong() >= 50 && k.toLongLong() <= 53;
+    return {QStringLiteral("SELECT SUM(u.Ciastka) AS Ciastka, MAX(u.Datum) AS Datum,"
+                           " coalesce(MAX(u.ID = ?), 0) AS Vlastny FROM tbUctovDennik u WHERE %1")
+                .arg(SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("u"), QStringLiteral("?"), QStringLiteral("?"),
+                                                          dal, faktura)),
+            {sqlcmd::toValue(zaznamID, Kind::Number), k, sqlcmd::toValue(ID, Kind::Number)},
+            {}};
 }
 
 db::Statement SQLJournalCommands::getUpdateDatumZauctKnihaFaktur(const QString& ID, const QString& DatumZauct) const

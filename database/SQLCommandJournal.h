@@ -86,15 +86,13 @@ public:
     db::Statement getZauctovaneUdajeKnihaFakturByID(const QString& ID) const;
 
     // --- posting date and posted sum of a document ------------------------------
-    // One row: Ciastka, the sum of the entries made through the invoice's
-    // own book that name it by that book and its ID on either side, and
-    // Datum, the latest of their dates; both null when there is none.
-    db::Statement getZauctovanieKnihaFaktur(const QString& ID) const;
-    // The same for a cash document of cash desk Dennik_FK: the entries of
-    // that journal made through book CezKniha that name the document of the
-    // cash desk on the credit side (dal) or on the debit side.
-    db::Statement getZauctovaniePokladna(const QString& Dennik_FK, const QString& CezKniha,
-                                         const QString& ID, bool dal) const;
+    // One row of a document's postings, by the one rule of what posts a
+    // document (SQLUzavierkaCommands::zauctujeDoklad; posted on the credit
+    // side for dal): Ciastka, their sum, Datum, the latest of their dates,
+    // both null when there is none, and Vlastny, 1 when the entry with the
+    // ID given is one of them.
+    db::Statement getZauctovanieDokladu(const QString& kniha, const QString& ID, bool dal,
+                                        const QString& zaznamID) const;
     // The posting date of one document; an empty date clears it. Nothing
     // else of the row changes (its month stays).
     db::Statement getUpdateDatumZauctKnihaFaktur(const QString& ID, const QString& DatumZauct) const;
@@ -115,9 +113,10 @@ public:
     // document is named by its book and its ID together (a cash document's
     // ID may equal an invoice's).
 
-    // The cash book's documents that no entry of its journal posts (the
-    // entry naming the book and the document on either side: FaktKnih and
-    // Fakt_FK, or Pr_FaktKnih and Pr_Fakt_FK), by Cislo; DatumZaknihovania
+    // The cash book's documents that no entry posts (one naming the book and
+    // the document on the side its kind is posted on, a receipt on the
+    // debit side, an expense on the credit side, in whatever journal), by
+    // Cislo; DatumZaknihovania
     // is the date of issue, CUD the book's Znak, Popis the document's Ucel,
     // VarSymb its number, pklPV "P" for a receipt, "V" for an expense.
     db::Statement getNezauctovaneUdajePokladna(const QString& Dennik_FK) const;

@@ -153,9 +153,7 @@ private:
     // ---- posting a document ----------------------------------------------------------
     // The values of a changed entry that its document's posting date needs.
     struct UdajeZaznamu {
-        bool maCezKniha = false;
-        qint64 CezKniha = 0;
-        qint64 Dennik_FK = 0;
+        qint64 ID = 0;
         qint64 FaktKnih = 0;
         qint64 Fakt_FK = 0;
         qint64 Pr_FaktKnih = 0;
@@ -165,13 +163,15 @@ private:
     // The columns poZmeneZaznamu reads, found once for all rows of a query.
     struct StlpceZaznamu {
         explicit StlpceZaznamu(const db::Query& zaznam);
-        int CezKniha, Dennik_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Datum;
+        int ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Datum;
     };
     // What every fetched and every deleted entry goes through.
     void poZmeneZaznamu(db::Query& zaznam, bool vymazany);
     void poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& stlpce, bool vymazany);
     void updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany);
     void updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany);
+    // The posting date a document's postings give it; empty when unposted.
+    QString datumZauctDokladu(qint64 kniha, qint64 doklad, bool dal, const UdajeZaznamu& z, bool vymazany);
     void zauctovat();
     // From what the document's postings hold: the base posted
     // (CGlobalVar::setGlobalZauctovZakladDane, never beyond the document's

@@ -357,8 +357,7 @@ TFUctKniha::StlpceZaznamu::StlpceZaznamu(const db::Query& zaznam)
             (void)zaznam.isNull(name); // the usual "not found" error
         return c;
     };
-    CezKniha = stlpec("CezKniha");
-    Dennik_FK = stlpec("Dennik_FK");
+    ID = stlpec("ID");
     FaktKnih = stlpec("FaktKnih");
     Fakt_FK = stlpec("Fakt_FK");
     Pr_FaktKnih = stlpec("Pr_FaktKnih");
@@ -375,53 +374,56 @@ void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& s, bool 
 {
     const auto cislo = [&zaznam](int stlpec) -> qint64 { return zaznam.isNull(stlpec) ? 0 : zaznam.asInt64(stlpec); };
     UdajeZaznamu z;
-    z.maCezKniha = !zaznam.isNull(s.CezKniha);
-    z.CezKniha = cislo(s.CezKniha);
-    z.Dennik_FK = cislo(s.Dennik_FK);
+    z.ID = cislo(s.ID);
     z.FaktKnih = cislo(s.FaktKnih);
     z.Fakt_FK = cislo(s.Fakt_FK);
     z.Pr_FaktKnih = cislo(s.Pr_FaktKnih);
     z.Pr_Fakt_FK = cislo(s.Pr_Fakt_FK);
     const QDate datum = zaznam.isNull(s.Datum) ? QDate() : zaznam.asDate(s.Datum);
-    // Only a document's posting date needs the text.
-    const bool kniha = jeKnihaFaktur(z.Dennik_FK);
-    if (datum.isValid() && (kniha || jePokladna(z.Dennik_FK)))
+    if (datum.isValid())
         z.Datum = datum.toString(Qt::ISODate);
 
-    if (kniha)
-        updateDatumZauctInKnihaFaktur(z, vymazany);
-    else if (jePokladna(z.Dennik_FK))
-        updatePriEditDatumZauctInPokladna(z, vymazany);
+    // A document is posted by the entries that post it in whatever journal,
+    // so its posting date, which the VAT return reads, follows them too.
+    updateDatumZauctInKnihaFaktur(z, vymazany);
+    updatePriEditDatumZauctInPokladna(z, vymazany);
     if (!vymazany && datum.isValid())
         zauctovaneDna = datum;
     if (zmenaZaznamu_)
         zmenaZaznamu_(zaznam, vymazany);
 }
 
+QString TFUctKniha::datumZauctDokladu(qint64 kniha, qint64 doklad, bool dal, const UdajeZaznamu& z, bool vymazany)
+{
+    db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getZauctovanieDokladu(
+                                                       QString::number(kniha), QString::number(doklad), dal,
+                                                       QString::number(z.ID)));
+    // Posted while its postings add up to something: on the date of the
+    // entry saved when it is one of them, else (a delete, or an entry that
+    // only pays it) that of the latest posting.
+    if (!q.next() || q.isNull(QStringLiteral("Ciastka")) || CService::centy(q.asDouble(QStringLiteral("Ciastka"))) == 0)
+        return {};
+    if (!vymazany && q.asInt(QStringLiteral("Vlastny")) != 0 && !z.Datum.isEmpty())
+        return z.Datum;
+    return q.asString(QStringLiteral("Datum"));
+}
+
 void TFUctKniha::updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany)
 {
     try {
-        // The invoice is the one linked side, and that side names an invoice book.
-        const bool maDatPrazdna = z.FaktKnih == 0 && z.Fakt_FK == 0;
-        const bool dalPrazdna = z.Pr_FaktKnih == 0 && z.Pr_Fakt_FK == 0;
-        qint64 id = 0;
-        if (maDatPrazdna && jeKnihaFaktur(z.Pr_FaktKnih) && z.Pr_Fakt_FK > 0)
-            id = z.Pr_Fakt_FK;
-        else if (dalPrazdna && jeKnihaFaktur(z.FaktKnih) && z.Fakt_FK > 0)
-            id = z.Fakt_FK;
-        else
-            return; // both sides or neither: no invoice
-        const CSQLCommand& sql = CSQLCommand::instance();
-        const QString idText = QString::number(id);
-        QString datum;
-        {
-            db::Query q = sqlcmd::openQuery(connection(), sql.getZauctovanieKnihaFaktur(idText));
-            // Posted while its postings add up to something; after a delete
-            // the date is that of the latest posting left.
-            if (q.next() && !q.isNull(QStringLiteral("Ciastka")) && CService::centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
-                datum = vymazany ? q.asString(QStringLiteral("Datum")) : z.Datum;
+        // Received documents are posted on the credit side, issued ones on the debit side.
+        const struct {
+            qint64 kniha;
+            qint64 doklad;
+            bool dal;
+        } strany[] = {{z.FaktKnih, z.Fakt_FK, false}, {z.Pr_FaktKnih, z.Pr_Fakt_FK, true}};
+        for (const auto& s : strany) {
+            if (!jeKnihaFaktur(s.kniha) || s.doklad <= 0 || s.dal != (s.kniha == 50 || s.kniha == 52))
+                continue;
+            const QString datum = datumZauctDokladu(s.kniha, s.doklad, s.dal, z, vymazany);
+            TDM_AdsConn::instance().adsConnExecute2(
+                CSQLCommand::instance().getUpdateDatumZauctKnihaFaktur(QString::number(s.doklad), datum));
         }
-        TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctKnihaFaktur(idText, datum));
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("updateDatumZauctInKnihaFaktur"));
     }
@@ -429,30 +431,25 @@ void TFUctKniha::updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymaz
 
 void TFUctKniha::updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany)
 {
-    // Only entries made through a cash desk post its documents.
-    if (!z.maCezKniha || !jePokladna(z.CezKniha))
-        return;
     try {
         const CSQLCommand& sql = CSQLCommand::instance();
+        // A receipt is posted on the debit side, an expense on the credit side.
         const struct {
-            bool dal;
             qint64 kniha;
             qint64 doklad;
-        } strany[] = {{false, z.FaktKnih, z.Fakt_FK}, {true, z.Pr_FaktKnih, z.Pr_Fakt_FK}};
+            bool dal;
+        } strany[] = {{z.FaktKnih, z.Fakt_FK, false}, {z.Pr_FaktKnih, z.Pr_Fakt_FK, true}};
         for (const auto& s : strany) {
-            if (s.kniha != z.Dennik_FK || s.doklad <= 0)
-                continue; // this side names no document of the cash desk
-            const QString idText = QString::number(s.doklad);
-            QString datum;
-            {
-                db::Query q = sqlcmd::openQuery(connection(),
-                                                sql.getZauctovaniePokladna(QString::number(z.Dennik_FK),
-                                                                           QString::number(z.CezKniha), idText, s.dal));
-                if (q.next() && !q.isNull(QStringLiteral("Ciastka"))
-                    && CService::centy(q.asDouble(QStringLiteral("Ciastka"))) != 0)
-                    datum = vymazany ? q.asString(QStringLiteral("Datum")) : z.Datum;
-            }
-            TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctPokladna(idText, datum));
+            if (!jePokladna(s.kniha) || s.doklad <= 0)
+                continue;
+            db::Query druh(connection(),
+                           QStringLiteral("SELECT coalesce(Prijem, 0) FROM tbPokladna WHERE ID = ? AND DennikCislo = ?"));
+            druh.bindAll({s.doklad, s.kniha});
+            if (!druh.next() || (druh.asInt(0) == 1) == s.dal)
+                continue; // no such document, or the side it is paid on
+            druh.reset();
+            const QString datum = datumZauctDokladu(s.kniha, s.doklad, s.dal, z, vymazany);
+            TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctPokladna(QString::number(s.doklad), datum));
         }
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("updatePriEditDatumZauctInPokladna"));

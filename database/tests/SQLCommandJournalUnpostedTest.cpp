@@ -59,7 +59,8 @@ const CashDocument kCashDocuments[] = {
     {11, 31, false, "0000000002", "Nákup"},    // posted on the credit side
     {12, 31, true, "0000000003", "Vklad"},     // its ID is an invoice's named in a book-31 entry
     {13, 31, false, "0000000004", "Úhrada"},   // posted with that invoice
-    {15, 31, false, "0000000005", "Poštovné"}, // named in another journal only
+    {15, 31, false, "0000000005", "Poštovné"}, // posted in another journal
+    {16, 31, false, "0000000006", "Známky"},   // named on the side it is paid on
     {14, 32, true, "0000000001", "Tržba 2"},   // posted in its own book 32
 };
 
@@ -98,7 +99,8 @@ const Entry kEntries[] = {
     {14, 31, 1, 31, 10, 31, "", 10, 0, "", 0},
     {15, 31, 2, 31, 11, 0, "", 0, 31, "", 11},
     {16, 31, 4, 31, 13, 51, "", 12, 31, "", 13}, // invoice ID 12 on the debit side, cash document 13 on the credit side
-    {17, 77, 5, 0, 15, 31, "", 15, 0, "", 0},    // journal 77 is not the cash book's
+    {17, 77, 5, 0, 15, 0, "", 0, 31, "", 15},    // journal 77 is not the cash book's, yet posts it
+    {19, 31, 6, 31, 16, 31, "", 16, 0, "", 0},   // an expense on the debit side: no posting
     {18, 32, 1, 32, 14, 32, "", 14, 0, "", 0},
 };
 
@@ -177,7 +179,7 @@ QList<int> list(std::initializer_list<int> v)
 
 // ---- unposted cash documents ------------------------------------------------------
 
-TEST_F(UnpostedSqlTest, CashDocumentsOfTheBookThatNoEntryOfItsJournalNamesWithTheBook)
+TEST_F(UnpostedSqlTest, CashDocumentsOfTheBookThatNoEntryPosts)
 {
     struct Case {
         const char* book;
@@ -185,8 +187,9 @@ TEST_F(UnpostedSqlTest, CashDocumentsOfTheBookThatNoEntryOfItsJournalNamesWithTh
     };
     const Case cases[] = {
         // 10 and 11 are posted; 13 too, beside invoice ID 12, which does not
-        // hide cash document 12; 15 is named in journal 77 only.
-        {"31", list({12, 15})},
+        // hide cash document 12; 15 is posted in journal 77; 16 is named on
+        // the debit side, where an expense is paid, not posted.
+        {"31", list({12, 16})},
         {"32", list({})},
         {"33", list({})},
     };
@@ -208,7 +211,7 @@ TEST_F(UnpostedSqlTest, CashDocumentsOfTheBookThatNoEntryOfItsJournalNamesWithTh
     EXPECT_EQ(receipt.value(QStringLiteral("SumBezDph")).toString(), QStringLiteral("10.00"));
     EXPECT_EQ(receipt.value(QStringLiteral("SumaDph")).toString(), QStringLiteral("2.00"));
     EXPECT_EQ(receipt.value(QStringLiteral("pklPV")).toString(), QStringLiteral("P"));
-    EXPECT_EQ(byId(docs, 15).value(QStringLiteral("pklPV")).toString(), QStringLiteral("V"));
+    EXPECT_EQ(byId(docs, 16).value(QStringLiteral("pklPV")).toString(), QStringLiteral("V"));
 }
 
 // ---- unposted invoices ------------------------------------------------------------

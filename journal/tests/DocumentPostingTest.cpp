@@ -918,15 +918,20 @@ INSTANTIATE_TEST_SUITE_P(
         Udrzba{"ReceivedInvoiceOnTheCreditSide", 50, 50, 0, 0, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-18"},
         Udrzba{"IssuedInvoiceOnTheDebitSide", 51, 51, 51, F51, 0, 0, 60, {}, "tbKnihFaktur", F51, "2024-01-18"},
         Udrzba{"PostingsThatCancelOutClearIt", 50, 50, 0, 0, 50, F50, 60, -60, "tbKnihFaktur", F50, ""},
-        Udrzba{"BothSidesLinkedNameNoInvoice", 50, 50, 51, F51, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-02"},
+        Udrzba{"TheSideAnInvoiceIsPaidOnPostsNothing", 51, 51, 0, 0, 51, F51, 60, {}, "tbKnihFaktur", F51,
+               "2024-01-02"},
         Udrzba{"ABookWithoutADocumentNamesNoInvoice", 50, 50, 0, 0, 50, 0, 60, {}, "tbKnihFaktur", F50,
                "2024-01-02"},
         Udrzba{"ACashDocumentInAnInvoiceJournalIsNoInvoice", 50, 50, 0, 0, 31, F50, 60, {}, "tbKnihFaktur", F50,
                "2024-01-02"},
-        Udrzba{"AnInvoiceInABankJournalKeepsItsDate", 5, 5, 0, 0, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-02"},
+        // Whatever the journal, what posts a document gives it its date.
+        Udrzba{"AnInvoicePostedInABankJournalTakesItsDate", 5, 5, 0, 0, 50, F50, 60, {}, "tbKnihFaktur", F50,
+               "2024-01-18"},
         Udrzba{"CashReceiptOnTheDebitSide", 31, 31, 31, P31, 0, 0, 50, {}, "tbPokladna", P31, "2024-01-18"},
         Udrzba{"CashPaymentOnTheCreditSide", 31, 31, 0, 0, 31, P32, 30, {}, "tbPokladna", P32, "2024-01-18"},
-        Udrzba{"ACashEntryWithoutItsBookHasNoUpkeep", 31, QVariant(), 31, P31, 0, 0, 50, {}, "tbPokladna", P31,
+        Udrzba{"ACashEntryWithoutItsBookPostsItToo", 31, QVariant(), 31, P31, 0, 0, 50, {}, "tbPokladna", P31,
+               "2024-01-18"},
+        Udrzba{"ACashPaymentOnTheDebitSidePostsNothing", 31, 31, 31, P32, 0, 0, 30, {}, "tbPokladna", P32,
                "2024-01-02"}),
     [](const ::testing::TestParamInfo<Udrzba>& info) { return std::string(info.param.name); });
 
