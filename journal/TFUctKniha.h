@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class QComboBox;
@@ -170,6 +171,14 @@ private:
     void poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& stlpce, bool vymazany);
     void updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany);
     void updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany);
+    // The sides of an entry that name a document: its book, its ID, and
+    // whether it is the credit side.
+    struct StranaZaznamu {
+        qint64 kniha;
+        qint64 doklad;
+        bool dal;
+    };
+    static std::array<StranaZaznamu, 2> stranyZaznamu(const UdajeZaznamu& z);
     // The posting date a document's postings give it; empty when unposted.
     QString datumZauctDokladu(qint64 kniha, qint64 doklad, bool dal, const UdajeZaznamu& z, bool vymazany);
     void zauctovat();

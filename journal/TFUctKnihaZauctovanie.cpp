@@ -24,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -408,16 +409,16 @@ QString TFUctKniha::datumZauctDokladu(qint64 kniha, qint64 doklad, bool dal, con
     return q.asString(QStringLiteral("Datum"));
 }
 
+std::array<TFUctKniha::StranaZaznamu, 2> TFUctKniha::stranyZaznamu(const UdajeZaznamu& z)
+{
+    return {StranaZaznamu{z.FaktKnih, z.Fakt_FK, false}, StranaZaznamu{z.Pr_FaktKnih, z.Pr_Fakt_FK, true}};
+}
+
 void TFUctKniha::updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany)
 {
     try {
         // Received documents are posted on the credit side, issued ones on the debit side.
-        const struct {
-            qint64 kniha;
-            qint64 doklad;
-            bool dal;
-        } strany[] = {{z.FaktKnih, z.Fakt_FK, false}, {z.Pr_FaktKnih, z.Pr_Fakt_FK, true}};
-        for (const auto& s : strany) {
+        for (const StranaZaznamu& s : stranyZaznamu(z)) {
             if (!jeKnihaFaktur(s.kniha) || s.doklad <= 0 || s.dal != (s.kniha == 50 || s.kniha == 52))
                 continue;
             const QString datum = datumZauctDokladu(s.kniha, s.doklad, s.dal, z, vymazany);
@@ -432,14 +433,8 @@ void TFUctKniha::updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymaz
 void TFUctKniha::updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany)
 {
     try {
-        const CSQLCommand& sql = CSQLCommand::instance();
         // A receipt is posted on the debit side, an expense on the credit side.
-        const struct {
-            qint64 kniha;
-            qint64 doklad;
-            bool dal;
-        } strany[] = {{z.FaktKnih, z.Fakt_FK, false}, {z.Pr_FaktKnih, z.Pr_Fakt_FK, true}};
-        for (const auto& s : strany) {
+        for (const StranaZaznamu& s : stranyZaznamu(z)) {
             if (!jePokladna(s.kniha) || s.doklad <= 0)
                 continue;
             db::Query druh(connection(),
@@ -449,7 +444,8 @@ void TFUctKniha::updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool v
                 continue; // no such document, or the side it is paid on
             druh.reset();
             const QString datum = datumZauctDokladu(s.kniha, s.doklad, s.dal, z, vymazany);
-            TDM_AdsConn::instance().adsConnExecute2(sql.getUpdateDatumZauctPokladna(QString::number(s.doklad), datum));
+            TDM_AdsConn::instance().adsConnExecute2(
+                CSQLCommand::instance().getUpdateDatumZauctPokladna(QString::number(s.doklad), datum));
         }
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("updatePriEditDatumZauctInPokladna"));

@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <mutex>
 
 namespace yearschema {
@@ -1150,30 +1151,45 @@ bool klucUpomienokPodlaCisla(db::Connection& conn)
     return maKlucPodlaCisla(conn);
 }
 
-bool obnovitUhrady(db::Connection& conn)
+namespace {
+
+// The objects of one kind among the statements given, by name: the
+// triggers (CREATE TRIGGER name ...) or views (CREATE VIEW name AS ...).
+QList<QPair<QString, QString>> pomenovane(const QStringList& prikazy, const QString& druh, const QString& filter = {})
 {
-    static const QRegularExpression nazov(QStringLiteral("^CREATE TRIGGER (\"?)([^\" ]+)\\1 "));
-    // The triggers that keep Uhrada, by name.
-    QList<QPair<QString, QString>> triggery;
-    for (const QString& sql : triggerSql())
-        if (sql.contains(QLatin1String("SET Uhrada"))) {
-            const QRegularExpressionMatch m = nazov.match(sql);
-            if (m.hasMatch())
-                triggery.append({m.captured(2), sql});
-        }
-    const auto aktualne = [&conn, &triggery] {
+    const QRegularExpression nazov(QStringLiteral("^CREATE %1 (\"?)([^\" ]+)\\1 ").arg(druh));
+    QList<QPair<QString, QString>> out;
+    for (const QString& sql : prikazy) {
+        if (!filter.isEmpty() && !sql.contains(filter))
+            continue;
+        const QRegularExpressionMatch m = nazov.match(sql);
+        if (m.hasMatch())
+            out.append({m.captured(2), sql});
+    }
+    return out;
+}
+
+// Replaces the stored objects of a kind ("TRIGGER", "VIEW") whose text is
+// not ours, all of them in one write transaction, and runs potom in it. A
+// file that holds them as they are takes no write lock; one without the
+// tables they read waits for its upgrade. Whether anything changed.
+bool obnovitObjekty(db::Connection& conn, const QString& druh, const QList<QPair<QString, QString>>& objekty,
+                    std::initializer_list<const char*> tabulky, const std::function<void()>& potom = {})
+{
+    const auto aktualne = [&] {
         QHash<QString, QString> ulozene;
-        db::Query q(conn, QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'"));
+        db::Query q(conn, QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = ?"));
+        q.bindAll(QVariantList{druh.toLower()});
         while (q.next())
             ulozene.insert(q.asString(0).toLower(), q.isNull(1) ? QString() : q.asString(1));
-        for (const auto& [meno, sql] : triggery)
+        for (const auto& [meno, sql] : objekty)
             if (ulozene.value(meno.toLower()) != sql)
                 return false;
         return true;
     };
-    const QStringList tabulky = conn.tables();
-    for (const char* t : {"tbUctovDennik", "tbKnihFaktur"})
-        if (!tabulky.contains(QString::fromLatin1(t), Qt::CaseInsensitive))
+    const QStringList vsetky = conn.tables();
+    for (const char* t : tabulky)
+        if (!vsetky.contains(QString::fromLatin1(t), Qt::CaseInsensitive))
             return false;
     // Read first: a current file takes no write lock.
     if (aktualne())
@@ -1182,13 +1198,24 @@ bool obnovitUhrady(db::Connection& conn)
     // Another user may have upgraded it since the read.
     if (aktualne())
         return false;
-    for (const auto& [meno, sql] : triggery) {
-        conn.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdentifier(meno));
+    for (const auto& [meno, sql] : objekty) {
+        conn.exec(QStringLiteral("DROP %1 IF EXISTS ").arg(druh) + quoteIdentifier(meno));
         conn.exec(sql);
     }
-    prepocitatUhrady(conn);
+    if (potom)
+        potom();
     transaction.commit();
     return true;
+}
+
+} // namespace
+
+bool obnovitUhrady(db::Connection& conn)
+{
+    // The triggers that keep Uhrada, and the amounts they keep.
+    return obnovitObjekty(conn, QStringLiteral("TRIGGER"),
+                          pomenovane(triggerSql(), QStringLiteral("TRIGGER"), QStringLiteral("SET Uhrada")),
+                          {"tbUctovDennik", "tbKnihFaktur"}, [&conn] { prepocitatUhrady(conn); });
 }
 
 void prepocitatUhrady(db::Connection& conn)
@@ -1199,38 +1226,8 @@ void prepocitatUhrady(db::Connection& conn)
 
 bool obnovitPohlady(db::Connection& conn)
 {
-    static const QRegularExpression nazov(QStringLiteral("^CREATE VIEW (\"?)([^\" ]+)\\1 AS "));
-    const QStringList pohlady = viewSql();
-    const auto aktualne = [&conn, &pohlady] {
-        QSet<QString> ulozene;
-        db::Query q(conn, QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'view'"));
-        while (q.next())
-            ulozene.insert(q.isNull(0) ? QString() : q.asString(0));
-        for (const QString& sql : pohlady)
-            if (!ulozene.contains(sql))
-                return false;
-        return true;
-    };
-    // Read first: a current file takes no write lock. A file without the
-    // tables the views read waits for its upgrade.
-    const QStringList tabulky = conn.tables();
-    for (const char* t : {"tbUctovDennik", "tbKnihFaktur", "tbUctOsnova"})
-        if (!tabulky.contains(QString::fromLatin1(t), Qt::CaseInsensitive))
-            return false;
-    if (aktualne())
-        return false;
-    db::Transaction transaction(conn);
-    // Another user may have upgraded it since the read.
-    if (aktualne())
-        return false;
-    for (const QString& sql : pohlady) {
-        const QRegularExpressionMatch m = nazov.match(sql);
-        if (m.hasMatch())
-            conn.exec(QStringLiteral("DROP VIEW IF EXISTS ") + quoteIdentifier(m.captured(2)));
-        conn.exec(sql);
-    }
-    transaction.commit();
-    return true;
+    return obnovitObjekty(conn, QStringLiteral("VIEW"), pomenovane(viewSql(), QStringLiteral("VIEW")),
+                          {"tbUctovDennik", "tbKnihFaktur", "tbUctOsnova"});
 }
 
 bool doplnitZapoctyDennika(db::Connection& conn)
