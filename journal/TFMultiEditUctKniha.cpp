@@ -601,8 +601,11 @@ bool TFMultiEditUctKniha::ulozitUdaje()
         // the write's own lock, so nobody changes an entry in between. The
         // entries are judged as written, each as the single editor judges
         // it, and every other listed entry counted with its new values.
+        // The documents the save posts further beyond their totals.
+        QList<uctkniha::Zauctovanie> prekrocene;
         try {
-            return zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
+            const bool ulozene = zapisatSPreplatkami([&](db::Connection& conn, const OverenieUhrad& overit) {
+                prekrocene.clear();
                 const bool noveHodnoty = vynechatNezmenene(conn, z, globIdListString);
                 // A side whose account, book or symbol the save changes is
                 // judged whole in every entry, with what each keeps of the rest.
@@ -624,10 +627,17 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                         if (d > 0 && !povodne.contains(d))
                             povodne.insert(d, uctkniha::uhradeneDokladu(conn, d).value_or(0));
                 }
+                const auto zauctovanie = [&] {
+                    return uctkniha::zauctovanieZaznamov(conn, globIdListString, FaktKnih, FaktKnih_FKForm,
+                                                         Pr_FaktKnih, Pr_FaktKnih_FKForm);
+                };
+                const QList<uctkniha::Zauctovanie> pred = platby ? zauctovanie() : QList<uctkniha::Zauctovanie>();
                 TDM_AdsConn::instance().adsConnExecute2(
                     CSQLCommand::instance().getUpdateTbUctovDennikVybraneStlpce(z, globIdListString));
                 if (maDatZapis || dalZapis)
                     posuditStrany(conn, maDatZapis, dalZapis);
+                if (platby)
+                    prekrocene = uctkniha::prekroceneDoklady(pred, zauctovanie());
                 QList<uctkniha::Preplatok> preplatky; // one for each document
                 for (const uctkniha::Uhrada& u : uctkniha::ulozeneUhrady(conn, globIdListString)) {
                     if (auto zakaz = uctkniha::zakazVrateniaDobropisu(u.cezKniha, u.faktKnih, u.faktId,
@@ -654,6 +664,13 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                 }
                 overit(preplatky);
             });
+            // Saved: a document posted beyond its total is named, as the
+            // single editor names it.
+            if (ulozene)
+                for (const uctkniha::Zauctovanie& d : std::as_const(prekrocene))
+                    ui::MessageService::instance().warning(this, windowTitle(),
+                                                           uctkniha::textPrekrocenia(connection(), d));
+            return ulozene;
         } catch (const Odmietnutie& o) {
             chyba(o.chyba, o.pole);
             return false;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -738,6 +739,38 @@ QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int f
         z.zauctovane = CService::Rounder(q.asDouble(1), 2);
         z.povodne = z.zauctovane;
         out << z;
+    }
+    return out;
+}
+
+QList<Zauctovanie> zauctovanieZaznamov(db::Connection& conn, const QString& idList, int faktKnih, int faktId,
+                                       int prFaktKnih, int prFaktId)
+{
+    QList<Zauctovanie> out;
+    const auto pridat = [&](const QList<Zauctovanie>& doklady) {
+        for (const Zauctovanie& z : doklady) {
+            const bool uz = std::any_of(out.cbegin(), out.cend(), [&z](const Zauctovanie& o) {
+                return o.kniha == z.kniha && o.dokladId == z.dokladId && o.dal == z.dal;
+            });
+            if (!uz)
+                out << z;
+        }
+    };
+    for (const Uhrada& u : ulozeneUhrady(conn, idList))
+        pridat(zauctovanieDokladov(conn, u.faktKnih, u.faktId, u.prFaktKnih, u.prFaktId));
+    pridat(zauctovanieDokladov(conn, faktKnih, faktId, prFaktKnih, prFaktId));
+    return out;
+}
+
+QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList<Zauctovanie>& po)
+{
+    QList<Zauctovanie> out;
+    for (Zauctovanie z : po) {
+        for (const Zauctovanie& p : pred)
+            if (p.kniha == z.kniha && p.dokladId == z.dokladId && p.dal == z.dal)
+                z.povodne = p.zauctovane;
+        if (z.prekrocene())
+            out << z;
     }
     return out;
 }

@@ -299,6 +299,13 @@ struct Zauctovanie {
 // year stands (povodne as zauctovane).
 QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int faktId, int prFaktKnih,
                                        int prFaktId);
+// The documents that the listed entries ("12,15") and the sides given name
+// on their posting sides, each once, as the year stands.
+QList<Zauctovanie> zauctovanieZaznamov(db::Connection& conn, const QString& idList, int faktKnih, int faktId,
+                                       int prFaktKnih, int prFaktId);
+// Those of zauctovanieZaznamov now that a save posted further beyond their
+// totals than before it (pred).
+QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList<Zauctovanie>& po);
 // The warning after a save that posted a document beyond its total: the
 // document named ("FaV č. 2024001, Var. symbol 0000000123: ", a cash
 // document by its desk and number), error 65, "Suma dokladu: 100.00

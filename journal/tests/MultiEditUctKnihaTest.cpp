@@ -696,6 +696,59 @@ TEST_F(MultiEditUctKnihaTest, OnlyAnEditThatRaisesWhatIsPaidAsks)
     }
 }
 
+// Entries that post an invoice (credit 321 of a received one, in the bank
+// journal) saved with a higher amount: a save that takes it beyond its
+// total says so after it is saved, as the entry editor does; one that
+// leaves it within, or only as far beyond as it was, says nothing.
+TEST_F(MultiEditUctKnihaTest, ASaveThatPostsAnInvoiceBeyondItsTotalSaysSo)
+{
+    const auto zauctovanie = [](double ciastka) {
+        Zaznam z;
+        z.uct = U518;
+        z.prUct = U321;
+        z.prFaktKnih = "50";
+        z.prVs = "0000000123";
+        z.prFakt = F123;
+        z.ciastka = ciastka;
+        return z;
+    };
+    const struct {
+        const char* name;
+        double pred;         // each of the two entries before
+        ui::FieldEdit* TFAddEditUctKniha::*pole;
+        const char* text;
+        const char* posted;  // named with this posted amount; empty: nothing said
+    } pripady[] = {
+        {"a higher amount beyond the total", 50, &TFAddEditUctKniha::Edit_Ciastka, "70", "140.00"},
+        {"a higher amount within it", 50, &TFAddEditUctKniha::Edit_Ciastka, "60", ""},
+        {"the text of entries already beyond", 70, &TFAddEditUctKniha::Edit_Popis, "Oprava", ""},
+        {"a lower amount still beyond", 70, &TFAddEditUctKniha::Edit_Ciastka, "65", ""},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        ulozit({zauctovanie(c.pred), zauctovanie(c.pred)});
+        TFMultiEditUctKniha d(nullptr);
+        d.setIdListString(QStringLiteral("1,2"));
+        testsupport::showActive(&d);
+        ui::FieldEdit* pole = d.*c.pole;
+        napisat(pole, QString::fromLatin1(c.text), pole == d.Edit_Popis ? d.Edit_Cislo : d.Edit_Popis);
+        EXPECT_EQ(kody(), QStringList());
+
+        EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+        const QStringList shown = db.takeShown();
+        if (*c.posted)
+            EXPECT_EQ(shown, QStringList{QStringLiteral("warning: FaP č. 5, Var. symbol 0000000123: ")
+                                         + ui::formTexts().errorText(65) + QStringLiteral("Suma dokladu: 120.00 Zaúčtované: ")
+                                         + QString::fromLatin1(c.posted)
+                                         + QStringLiteral("!! Záznam je uložený, doklad je však zaúčtovaný nad svoju"
+                                                          " sumu: opravte jeho zápisy v účtovnom denníku.")});
+        else
+            EXPECT_EQ(shown, QStringList());
+        db.messages().service().clearQueues();
+    }
+}
+
 // Two bank refunds of an issued invoice (debit 311) given a credit note's
 // book and symbol would refund it on the side that pays nothing of it:
 // refused as the entry editor refuses it, nothing written.
