@@ -1082,6 +1082,19 @@ struct KodyRokov {
     Kody minuly;
 };
 
+// The statement filled with each year's codes written into its database.
+Texty naplnitSKodmi(testsupport::YearDb& rok, const QString& cestaMinuly, const KodyRokov& kody, svh::Pokrytie& p)
+{
+    zapisatKody(rok.conn(), kody.tento);
+    {
+        db::Connection c(cestaMinuly);
+        zapisatKody(c, kody.minuly);
+    }
+    Texty t = hlavicka();
+    svh2013::naplnit(rok.conn(), cestaMinuly, t, {}, &p);
+    return t;
+}
+
 // What a bookkeeper does who follows the window literally, for the first
 // balance it names: every way it offers. A balance left out, or one a row
 // takes without a code on the other side: its code to one of the rows
@@ -1279,14 +1292,7 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideBetweenTheYearsIsFollowedToARightSta
     ulozitMinulyRok();
     const Kody zaciatok{{lat("057"), {lat("221001")}}, {lat("120"), {lat("461200")}}};
     const auto naplnit = [&](const KodyRokov& kody, svh::Pokrytie& p) {
-        zapisatKody(rok.conn(), kody.tento);
-        {
-            db::Connection c(cestaMinuly);
-            zapisatKody(c, kody.minuly);
-        }
-        Texty t = hlavicka();
-        svh2013::naplnit(rok.conn(), cestaMinuly, t, {}, &p);
-        return t;
+        return naplnitSKodmi(rok, cestaMinuly, kody, p);
     };
     svh::Pokrytie p;
     Texty t = naplnit({zaciatok, zaciatok}, p);
@@ -1345,14 +1351,7 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideLeavesADepositInAThirdRowWhereItIs)
                         {lat("058"), {lat("221003")}},
                         {lat("120"), {lat("231"), lat("461200"), lat("221002")}}};
     const auto naplnit = [&](const KodyRokov& kody, svh::Pokrytie& p) {
-        zapisatKody(rok.conn(), kody.tento);
-        {
-            db::Connection c(cestaMinuly);
-            zapisatKody(c, kody.minuly);
-        }
-        Texty t = hlavicka();
-        svh2013::naplnit(rok.conn(), cestaMinuly, t, {}, &p);
-        return t;
+        return naplnitSKodmi(rok, cestaMinuly, kody, p);
     };
     svh::Pokrytie p;
     Texty t = naplnit({zaciatok, zaciatok}, p);
