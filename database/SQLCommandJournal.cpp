@@ -411,18 +411,6 @@ db::Statement SQLJournalCommands::getSumSDphPokladna(const QString& ID) const
     return {QStringLiteral("SELECT SumSDph FROM tbPokladna WHERE ID = ?"), {sqlcmd::toValue(ID, Kind::Number)}, {}};
 }
 
-db::Statement SQLJournalCommands::getZauctovanaCiastkaDokladu(const QString& FaktKnih, const QString& ID,
-                                                              bool dal) const
-{
-    // The document's postings, by the one rule of what posts a document.
-    const QVariant kniha = sqlcmd::toValue(FaktKnih, Kind::Number);
-    const bool faktura = kniha.toLongLong() >= 50 && kniha.toLongLong() <= 53;
-    return {QStringLiteral("SELECT SUM(u.Ciastka) AS Ciastka FROM tbUctovDennik u WHERE %1")
-                .arg(SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("u"), QStringLiteral("?"), QStringLiteral("?"),
-                                                          dal, faktura)),
-            {kniha, sqlcmd::toValue(ID, Kind::Number)}, {}};
-}
-
 // --- unposted documents of one book --------------------------------------------
 
 db::Statement SQLJournalCommands::getNezauctovaneUdajePokladna(const QString& Dennik_FK) const

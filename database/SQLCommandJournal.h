@@ -86,11 +86,12 @@ public:
     db::Statement getZauctovaneUdajeKnihaFakturByID(const QString& ID) const;
 
     // --- posting date and posted sum of a document ------------------------------
-    // One row of a document's postings, by the one rule of what posts a
-    // document (SQLUzavierkaCommands::zauctujeDoklad; posted on the credit
-    // side for dal): Ciastka, their sum, Datum, the latest of their dates,
-    // both null when there is none, and Vlastny, 1 when the entry with the
-    // ID given is one of them.
+    // One row of a document's postings (book kniha, ID), by the one rule of
+    // what posts a document (SQLUzavierkaCommands::zauctujeDoklad; posted on
+    // the credit side for dal, else on the debit side): Ciastka, their sum,
+    // Datum, the latest of their dates, both null when there is none, and
+    // Vlastny, 1 when the entry with the ID zaznamID is one of them ("0":
+    // none).
     db::Statement getZauctovanieDokladu(const QString& kniha, const QString& ID, bool dal,
                                         const QString& zaznamID) const;
     // The posting date of one document; an empty date clears it. Nothing
@@ -100,10 +101,6 @@ public:
     // SumSDph of one invoice or cash document.
     db::Statement getSumSDphKnihaFaktur(const QString& ID) const;
     db::Statement getSumSDphPokladna(const QString& ID) const;
-    // Ciastka: the sum of the document's postings (book FaktKnih, ID, posted
-    // on the credit side for dal, else on the debit side), by
-    // SQLUzavierkaCommands::zauctujeDoklad; null when none.
-    db::Statement getZauctovanaCiastkaDokladu(const QString& FaktKnih, const QString& ID, bool dal) const;
 
     // --- unposted documents of one book ------------------------------------
     // Rows share the columns ID, Cislo, DatumZaknihovania, CUD, Popis,

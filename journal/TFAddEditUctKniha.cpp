@@ -1872,13 +1872,8 @@ bool TFAddEditUctKniha::ulozitUdaje()
             for (const uctkniha::DanovyRiadok& r : uctkniha::chybajuceDanoveRiadky(riadky, z))
                 uctkniha::setPredkontacneUcty(r, zapisany);
         }
-        for (uctkniha::Zauctovanie z : uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad)) {
-            for (const uctkniha::Zauctovanie& p : pred)
-                if (p.kniha == z.kniha && p.dokladId == z.dokladId && p.dal == z.dal)
-                    z.povodne = p.zauctovane;
-            if (z.prekrocene())
-                prekrocene << z;
-        }
+        prekrocene = uctkniha::prekroceneDoklady(pred,
+                                                 uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad));
     });
     if (!zapisane)
         return false;

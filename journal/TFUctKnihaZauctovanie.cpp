@@ -189,12 +189,12 @@ bool TFUctKniha::controlaZauctovanieCiastky()
         if (jeKnihaFaktur(dennikCisloForm)) {
             // Received documents are posted on the credit side, issued ones on the debit side.
             sumaSt = sql.getSumSDphKnihaFaktur(id);
-            zauctovaneSt =
-                sql.getZauctovanaCiastkaDokladu(kniha, id, dennikCisloForm == 50 || dennikCisloForm == 52);
+            zauctovaneSt = sql.getZauctovanieDokladu(kniha, id, dennikCisloForm == 50 || dennikCisloForm == 52,
+                                                     QStringLiteral("0"));
         } else if (jePokladna(dennikCisloForm)) {
             // A receipt debits the cash account, a payment credits it.
             sumaSt = sql.getSumSDphPokladna(id);
-            zauctovaneSt = sql.getZauctovanaCiastkaDokladu(kniha, id, !globalPrijemVydajPokladna);
+            zauctovaneSt = sql.getZauctovanieDokladu(kniha, id, !globalPrijemVydajPokladna, QStringLiteral("0"));
         } else {
             return true;
         }

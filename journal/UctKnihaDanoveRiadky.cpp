@@ -236,27 +236,25 @@ ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 do
         const QString cislo = faktura
             ? QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbKnihFaktur WHERE ID = :doklad)")
             : QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbPokladna WHERE ID = :doklad)");
-        db::Query q(conn,
-                    QStringLiteral(
-                        "SELECT total(CASE WHEN %1 OR %2 THEN 0 ELSE %3 END), total(iif(%1, %3, 0)),"
-                        " total(iif(%2, %3, 0)), total(%1 OR %2),"
-                        " (SELECT total(%3) FROM tbUctovDennik d"
-                        " JOIN tbUctOsnova o1 ON o1.ID = d.Uct_UctOsn_FK JOIN tbRozpocUcty r1 ON r1.ID = o1.RozpUct_FK"
-                        " JOIN tbUctOsnova o2 ON o2.ID = d.Pr_UctOsn_FK JOIN tbRozpocUcty r2 ON r2.ID = o2.RozpUct_FK"
-                        " WHERE d.Dennik_FK = :kniha AND d.CezKniha = :kniha AND CAST(d.Cislo AS TEXT) = %5"
-                        " AND coalesce(d.Fakt_FK, 0) = 0 AND coalesce(d.Pr_Fakt_FK, 0) = 0"
-                        " AND r1.SyntUcet = :vstupsu AND r1.AnalyUcet = :vstupau"
-                        " AND r2.SyntUcet = :vystupsu AND r2.AnalyUcet = :vystupau),"
-                        " (SELECT count(*) FROM tbUctovDennik d"
-                        " JOIN tbUctOsnova o1 ON o1.ID = d.Uct_UctOsn_FK JOIN tbRozpocUcty r1 ON r1.ID = o1.RozpUct_FK"
-                        " JOIN tbUctOsnova o2 ON o2.ID = d.Pr_UctOsn_FK JOIN tbRozpocUcty r2 ON r2.ID = o2.RozpUct_FK"
-                        " WHERE d.Dennik_FK = :kniha AND d.CezKniha = :kniha AND CAST(d.Cislo AS TEXT) = %5"
-                        " AND coalesce(d.Fakt_FK, 0) = 0 AND coalesce(d.Pr_Fakt_FK, 0) = 0"
-                        " AND r1.SyntUcet = :vstupsu AND r1.AnalyUcet = :vstupau"
-                        " AND r2.SyntUcet = :vystupsu AND r2.AnalyUcet = :vystupau)"
-                        " FROM tbUctovDennik d LEFT JOIN tbUctOsnova o ON o.ID = d.%4"
-                        " LEFT JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE %6 AND d.ID IS NOT :bez")
-                        .arg(dph, odpocet, centy, druha, cislo, zauctuje));
+        // The self-assessment lines: the entries of the book's journal made
+        // through the book under the document's number, input VAT against
+        // output VAT, with no document on either side.
+        const QString samozdanenie = QStringLiteral(
+            "SELECT total(%1) AS suma, count(*) AS pocet FROM tbUctovDennik d"
+            " JOIN tbUctOsnova o1 ON o1.ID = d.Uct_UctOsn_FK JOIN tbRozpocUcty r1 ON r1.ID = o1.RozpUct_FK"
+            " JOIN tbUctOsnova o2 ON o2.ID = d.Pr_UctOsn_FK JOIN tbRozpocUcty r2 ON r2.ID = o2.RozpUct_FK"
+            " WHERE d.Dennik_FK = :kniha AND d.CezKniha = :kniha AND CAST(d.Cislo AS TEXT) = %2"
+            " AND coalesce(d.Fakt_FK, 0) = 0 AND coalesce(d.Pr_Fakt_FK, 0) = 0"
+            " AND r1.SyntUcet = :vstupsu AND r1.AnalyUcet = :vstupau"
+            " AND r2.SyntUcet = :vystupsu AND r2.AnalyUcet = :vystupau")
+                                         .arg(centy, cislo);
+        db::Query q(conn, QStringLiteral("WITH s AS (%5)"
+                                         " SELECT total(CASE WHEN %1 OR %2 THEN 0 ELSE %3 END), total(iif(%1, %3, 0)),"
+                                         " total(iif(%2, %3, 0)), total(%1 OR %2),"
+                                         " (SELECT suma FROM s), (SELECT pocet FROM s)"
+                                         " FROM tbUctovDennik d LEFT JOIN tbUctOsnova o ON o.ID = d.%4"
+                                         " LEFT JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE %6 AND d.ID IS NOT :bez")
+                              .arg(dph, odpocet, centy, druha, samozdanenie, zauctuje));
         QVariantMap hodnoty{{QStringLiteral(":kniha"), kniha},       {QStringLiteral(":doklad"), doklad},
                             {QStringLiteral(":bez"), bezZaznamu > 0 ? QVariant(bezZaznamu) : QVariant()},
                             {QStringLiteral(":vstupsu"), u.vstup.su}, {QStringLiteral(":vstupau"), u.vstup.au},

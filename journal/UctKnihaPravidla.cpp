@@ -743,15 +743,19 @@ QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int f
     return out;
 }
 
+bool Zauctovanie::tenIsty(const Zauctovanie& ine) const
+{
+    return kniha == ine.kniha && dokladId == ine.dokladId && dal == ine.dal;
+}
+
 QList<Zauctovanie> zauctovanieZaznamov(db::Connection& conn, const QString& idList, int faktKnih, int faktId,
                                        int prFaktKnih, int prFaktId)
 {
     QList<Zauctovanie> out;
     const auto pridat = [&](const QList<Zauctovanie>& doklady) {
         for (const Zauctovanie& z : doklady) {
-            const bool uz = std::any_of(out.cbegin(), out.cend(), [&z](const Zauctovanie& o) {
-                return o.kniha == z.kniha && o.dokladId == z.dokladId && o.dal == z.dal;
-            });
+            const bool uz =
+                std::any_of(out.cbegin(), out.cend(), [&z](const Zauctovanie& o) { return o.tenIsty(z); });
             if (!uz)
                 out << z;
         }
@@ -767,7 +771,7 @@ QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList
     QList<Zauctovanie> out;
     for (Zauctovanie z : po) {
         for (const Zauctovanie& p : pred)
-            if (p.kniha == z.kniha && p.dokladId == z.dokladId && p.dal == z.dal)
+            if (p.tenIsty(z))
                 z.povodne = p.zauctovane;
         if (z.prekrocene())
             out << z;

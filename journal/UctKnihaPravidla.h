@@ -294,6 +294,8 @@ struct Zauctovanie {
     // Posted beyond the total (a credit note's further below zero), and
     // further than before the save.
     bool prekrocene() const;
+    // The same document, named on the same side.
+    bool tenIsty(const Zauctovanie& ine) const;
 };
 // The documents the sides of an entry name on their posting sides, as the
 // year stands (povodne as zauctovane).

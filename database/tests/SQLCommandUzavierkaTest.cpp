@@ -443,8 +443,8 @@ TEST_F(OnePostingRuleTest, EveryPathCountsWhatPostsADocumentAlike)
         if (!nezhodne.isEmpty())
             EXPECT_DOUBLE_EQ(nezhodne.first().value(QStringLiteral("P")).toDouble(), c.posted);
         // The close check of a posting journal.
-        EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanaCiastkaDokladu(QString::number(c.id == 4 ? 53 : 51),
-                                                                   QString::number(c.id), false))
+        EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanieDokladu(QString::number(c.id == 4 ? 53 : 51),
+                                                             QString::number(c.id), false, QStringLiteral("0")))
                              .value(0)
                              .value(QStringLiteral("Ciastka"))
                              .toDouble(),
