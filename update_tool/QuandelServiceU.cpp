@@ -26,27 +26,6 @@ QString slashes(const QString& path)
     return p;
 }
 
-// Whether path, or a file below it, is a database that another connection
-// has open: replaced or removed, it would go from under its user, whose
-// later saves would land in a file nobody reads.
-bool databazaVPouzivani(const QString& path)
-{
-    const auto vPouzivani = [](const QString& subor) {
-        return db::hasDatabaseHeader(subor) && db::isFileInUse(subor);
-    };
-    const QFileInfo fi(path);
-    if (fi.isSymLink())
-        return false;
-    if (fi.isFile())
-        return vPouzivani(path);
-    if (!fi.isDir())
-        return false;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (vPouzivani(it.next()))
-            return true;
-    return false;
-}
 
 // Copies src to target, folders with their content. visited holds the
 // canonical folders already copied (and the copy's own root), so that a link
@@ -157,9 +136,31 @@ void CKiszolgalo::MakeDir(const QString& Dir)
     CService::MakeDir(Dir);
 }
 
+// Whether path, or a file below it, is a database that another connection
+// has open: replaced or removed, it would go from under its user, whose
+// later saves would land in a file nobody reads.
+bool CKiszolgalo::DatabazaVPouzivani(const QString& path)
+{
+    const auto vPouzivani = [](const QString& subor) {
+        return db::hasDatabaseHeader(subor) && db::isFileInUse(subor);
+    };
+    const QFileInfo fi(path);
+    if (fi.isSymLink())
+        return false;
+    if (fi.isFile())
+        return vPouzivani(path);
+    if (!fi.isDir())
+        return false;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (vPouzivani(it.next()))
+            return true;
+    return false;
+}
+
 bool CKiszolgalo::DeleteDirectory(const QString& aDirectoryName, bool aContent)
 {
-    if (aContent && databazaVPouzivani(slashes(aDirectoryName)))
+    if (aContent && CKiszolgalo::DatabazaVPouzivani(slashes(aDirectoryName)))
         return false;
     return CService::DeleteDirectory(aDirectoryName, aContent);
 }
@@ -230,7 +231,7 @@ bool CKiszolgalo::CopyFolder(const QString& fromDir, const QString& toDir, QWidg
             return false;
         if (src.canonicalFilePath() == dst.canonicalFilePath())
             return true;
-        if (databazaVPouzivani(dst.absoluteFilePath()))
+        if (CKiszolgalo::DatabazaVPouzivani(dst.absoluteFilePath()))
             return false;
         const QString temp = platform::unusedPath(dst.absolutePath(), QLatin1Char('.') + dst.fileName() + QLatin1Char('.'));
         platform::copyNewFile(src.absoluteFilePath(), temp);

@@ -31,6 +31,9 @@ public:
     // true when it is gone. A folder holding a database that another
     // connection has open (db::isFileInUse) is left whole: false.
     static bool DeleteDirectory(const QString& aDirectoryName, bool aContent);
+    // Whether path, or a file below it, is a database another connection
+    // has open (db::isFileInUse). Symbolic links are not followed.
+    static bool DatabazaVPouzivani(const QString& path);
     // " Verzia: " + the tool's version; the tool carries none, so the text
     // given stays (empty).
     static QString GetAppVersion(const QString& current = QString());

@@ -27,7 +27,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -421,15 +420,9 @@ bool CThreadWorkingUpdate::zabratOrganizaciu(const TOrganizacia& organizacia, pl
         return false;
     // Programs that take no lock file (an older version, another tool) are
     // found by their connections.
-    QDirIterator it(koren_ + QLatin1Char('/') + organizacia.ico, QDir::Files | QDir::Hidden | QDir::System
-                                                                     | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString subor = it.next();
-        if (db::hasDatabaseHeader(subor) && db::isFileInUse(subor)) {
-            sama.unlock();
-            return false;
-        }
+    if (CKiszolgalo::DatabazaVPouzivani(koren_ + QLatin1Char('/') + organizacia.ico)) {
+        sama.unlock();
+        return false;
     }
     return true;
 }
