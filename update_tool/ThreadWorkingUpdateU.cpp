@@ -3,7 +3,6 @@
 #include "AktualizaciaU.h"
 #include "ArchivaciaU.h"
 #include "DbConnection.h"
-#include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
 #include "ErrorMsg.h"
