@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "SQLCommandPrenos.h"
+#include "SQLCommandUzavierka.h"
 #include "ServiceU.h"
 #include "UzavierkaTbUctovDennikU.h"
 #include "YearSchemaU.h"
@@ -567,9 +568,10 @@ private:
             // direction of its total.
             const QString roky = QStringLiteral(
                 "SELECT total(iif(coalesce(u.OldYear, 0) = 1, u.c, 0)), total(iif(coalesce(u.OldYear, 0) = 1, 0, u.c))"
-                " FROM (SELECT p.OldYear, iif(p.%2FaktKnih IN (%3) AND p.%4FaktKnih IN (%3),"
-                " iif(coalesce(f.SumSDph, 0) < 0, -1, 1) * abs(RoundD(p.Ciastka, 2)), RoundD(p.Ciastka, 2)) AS c"
-                " FROM (%1) p, (SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?) f) u");
+                " FROM (SELECT p.OldYear, iif(p.%2FaktKnih IN (%3) AND p.%4FaktKnih IN (%3), ")
+                + SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("f.SumSDph"), QStringLiteral("RoundD(p.Ciastka, 2)"))
+                + QStringLiteral(", RoundD(p.Ciastka, 2)) AS c"
+                                 " FROM (%1) p, (SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?) f) u");
             uhradyVydanych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5153(QString(), 0).sql,
                                                     QStringLiteral("Pr_"), QStringLiteral("51, 53"), QString()));
             uhradyPrijatych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5052(QString(), 0).sql,

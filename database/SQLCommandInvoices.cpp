@@ -1,6 +1,7 @@
 #include "SQLCommandInvoices.h"
 
 #include "PlatformErrors.h"
+#include "SQLCommandUzavierka.h"
 
 #include <QRegularExpression>
 #include <QStringView>
@@ -188,9 +189,9 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
     // An offset against a document of its kind counts by its size, in the
     // direction of the document's total, as the kept amount Uhrada counts it.
     const auto part = [&](const QString& keySide, const QString& cond, bool offset = false) {
-        const QString ciastka = offset ? QStringLiteral("(SELECT iif(coalesce(o.SumSDph, 0) < 0, -1, 1) FROM tbKnihFaktur o"
+        const QString ciastka = offset ? QStringLiteral("(SELECT %2 FROM tbKnihFaktur o"
                                                         " WHERE o.ID = ud.%1Fakt_FK) * abs(CAST(ud.Ciastka AS REAL))")
-                                             .arg(keySide)
+                                             .arg(keySide, SQLUzavierkaCommands::smerDokladu(QStringLiteral("o.SumSDph")))
                                        : QStringLiteral("CAST(ud.Ciastka AS REAL)");
         return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka,"
                               " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum"
@@ -244,15 +245,16 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         return QStringLiteral("SELECT d.%1, op.%2, p.Uhrada, p.UctCislo, p.Dennik_FK, p.Datum"
                               " FROM (SELECT kf.ID AS Doklad,"
                               " SUM(CAST(ud.Ciastka AS REAL) * iif(%3 AND ud.%7FaktKnih NOT IN (:b1, :b2), 1, 0)"
-                              " + abs(CAST(ud.Ciastka AS REAL)) * iif(coalesce(kf.SumSDph, 0) < 0, -1, 1)"
-                              " * (iif(%4, 1, 0) + iif(%3 AND ud.%7FaktKnih IN (:b1, :b2), 1, 0))) AS Uhrada,"
+                              " + %8 * (iif(%4, 1, 0) + iif(%3 AND ud.%7FaktKnih IN (:b1, :b2), 1, 0))) AS Uhrada,"
                               " MAX(ud.Cislo) AS UctCislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
                               " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON ((%3) OR (%4)) AND %5"
                               " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %6 GROUP BY kf.ID) p"
                               " CROSS JOIN tbKnihFaktur d ON d.ID = p.Doklad"
                               " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
-                 outside, limited, other);
+                 outside, limited, other,
+                 SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("kf.SumSDph"),
+                                                       QStringLiteral("CAST(ud.Ciastka AS REAL)")));
     }
     if (pocet > 0) {
         // The number's index walked from the end: the book and the flags are

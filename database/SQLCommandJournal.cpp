@@ -198,8 +198,9 @@ QString posted(bool dal)
 // direction of its total, a payment with its sign; each part counts 0 when
 // missing, null only when there is neither.
 const QString kReceivedPaid =
-    QStringLiteral("(SELECT FloatToChar(SUM(iif(ud.FaktKnih IN (50, 52) AND ud.Pr_FaktKnih IN (50, 52),"
-                   " iif(coalesce(kf.SumSDph, 0) < 0, -1, 1) * abs(ud.Ciastka), ud.Ciastka)), 8, 2) FROM tbUctovDennik ud"
+    QStringLiteral("(SELECT FloatToChar(SUM(iif(ud.FaktKnih IN (50, 52) AND ud.Pr_FaktKnih IN (50, 52), ")
+    + SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("kf.SumSDph"), QStringLiteral("ud.Ciastka"))
+    + QStringLiteral(", ud.Ciastka)), 8, 2) FROM tbUctovDennik ud"
                    " WHERE COALESCE(ud.CezKniha, 0) NOT IN (50, 51, 52, 53)"
                    " AND ((ud.FaktKnih = kf.DennikCislo AND ud.VarSymb = kf.VarSymb AND ud.Fakt_FK = kf.ID)"
                    " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_VarSymb = kf.VarSymb AND ud.Pr_Fakt_FK = kf.ID"

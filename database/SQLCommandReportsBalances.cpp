@@ -221,7 +221,7 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                           .arg(QLatin1String(side.posted), books),
                       SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("u"), !side.postedOnDebit),
                       QStringLiteral("total(abs(CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL)))"),
-                      QStringLiteral("iif(coalesce(kf.SumSDph, 0) < 0, -1, 1)"));
+                      SQLUzavierkaCommands::smerDokladu(QStringLiteral("kf.SumSDph")));
     st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
     if (!allPartners)
         st.positional << partner;

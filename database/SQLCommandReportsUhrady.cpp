@@ -46,14 +46,15 @@ db::Statement paidOfBook(const QString& dtFrom, const QString& DennikCislo, bool
         " JOIN tbKnihFaktur kf ON kf.ID = ud.%1Fakt_FK AND kf.DennikCislo = ud.%1FaktKnih"
         " WHERE ud.%1FaktKnih = %2 AND %3 AND %4%5");
     const QString pair = vystavene ? QStringLiteral("(51, 53)") : QStringLiteral("(50, 52)");
+    const QString offset =
+        SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("kf.SumSDph"), QStringLiteral("RoundD(ud.Ciastka, 2)"));
     const QString payments = part.arg(paying, book, QStringLiteral("ud.%1FaktKnih IS NOT NULL").arg(own),
                                       kPaymentEntry, from,
-                                      QStringLiteral("iif(ud.%1FaktKnih IN %2, iif(coalesce(kf.SumSDph, 0) < 0, -1, 1)"
-                                                     " * abs(RoundD(ud.Ciastka, 2)), RoundD(ud.Ciastka, 2))")
-                                          .arg(own, pair));
+                                      QStringLiteral("iif(ud.%1FaktKnih IN %2, %3, RoundD(ud.Ciastka, 2))")
+                                          .arg(own, pair, offset));
     const QString offsets = part.arg(own, book, QStringLiteral("ud.%1FaktKnih IN %2").arg(paying, pair),
                                      kPaymentEntry, from,
-                                     QStringLiteral("iif(coalesce(kf.SumSDph, 0) < 0, -1, 1) * abs(RoundD(ud.Ciastka, 2))"));
+                                     offset);
     // One row for a book with payments, none without.
     st.sql = QStringLiteral("SELECT %1 AS %2, RoundD(total(p.c), 2) AS Ciastka FROM (%3 UNION ALL %4) p"
                             " GROUP BY 1")

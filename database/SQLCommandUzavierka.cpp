@@ -234,7 +234,7 @@ QString paidOn(const QString& a, bool vystavene)
 {
     const Side& own = vystavene ? kDebit : kCredit;
     const QString kind = vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52");
-    const QString smer = QStringLiteral("iif(coalesce(%1.SumSDph, 0) < 0, -1, 1)").arg(a);
+    const QString smer = SQLUzavierkaCommands::smerDokladu(a + QStringLiteral(".SumSDph"));
     const QStringList sides = payingEntries(a, vystavene);
     // The paying side in one pass: its offsets by size, the rest as signed.
     return QStringLiteral("(SELECT total(iif(uzd.%1 IN (%2), %3 * abs(RoundD(uzd.Ciastka, 2)), RoundD(uzd.Ciastka, 2)))"
@@ -255,7 +255,8 @@ QString anyPayment(const QString& a, bool vystavene)
 // what is owed instead of lowering it. Below zero: paid beyond the total.
 QString owed(const QString& sumSDph, const QString& paid)
 {
-    return QStringLiteral("(iif(coalesce(%1, 0) < 0, -1, 1) * (RoundD(coalesce(%1, 0), 2) - (%2)))").arg(sumSDph, paid);
+    return QStringLiteral("(%3 * (RoundD(coalesce(%1, 0), 2) - (%2)))")
+        .arg(sumSDph, paid, SQLUzavierkaCommands::smerDokladu(sumSDph));
 }
 
 // The open rule over a total and what is paid on it.
@@ -519,6 +520,16 @@ QString SQLUzavierkaCommands::nieJeZapoctom(const QString& zaznam, bool dal)
     // An offset against a document of the invoice's kind pays it.
     return QStringLiteral("NOT coalesce(%1.%2FaktKnih IN (%3) AND NOT (%1.CezKniha BETWEEN 50 AND 53), 0)")
         .arg(zaznam, dal ? QString() : QStringLiteral("Pr_"), dal ? QStringLiteral("50, 52") : QStringLiteral("51, 53"));
+}
+
+QString SQLUzavierkaCommands::smerDokladu(const QString& sumSDph)
+{
+    return QStringLiteral("iif(coalesce(%1, 0) < 0, -1, 1)").arg(sumSDph);
+}
+
+QString SQLUzavierkaCommands::zapocetKDokladu(const QString& sumSDph, const QString& ciastka)
+{
+    return smerDokladu(sumSDph) + QStringLiteral(" * abs(") + ciastka + QLatin1Char(')');
 }
 
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)

@@ -95,6 +95,14 @@ public:
     // Its second half: the entry under alias zaznam, naming an invoice on
     // its posting side (the credit side for dal), is no offset that pays it.
     static QString nieJeZapoctom(const QString& zaznam, bool dal);
+    // The direction of a document's total (an SQL expression): -1 below
+    // zero (a credit note), else 1; a missing total counts 1.
+    static QString smerDokladu(const QString& sumSDph);
+    // What an offset against a document of its kind (an invoice and its
+    // credit note) sets off of the document of that total: the size of its
+    // amount, in the direction of the total. One amount sets off two
+    // documents of opposite signs, so its own sign cannot tell.
+    static QString zapocetKDokladu(const QString& sumSDph, const QString& ciastka);
 
     // The one rule of an open (not fully paid) invoice, for any query over
     // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are

@@ -483,7 +483,7 @@ QString turnoverRemove(const char* row)
 // (uhradaMove) and this one agree.
 QString uhradaExpression()
 {
-    const QString smer = QStringLiteral("iif(coalesce(tbKnihFaktur.SumSDph, 0) < 0, -1, 1)");
+    const QString smer = SQLUzavierkaCommands::smerDokladu(QStringLiteral("tbKnihFaktur.SumSDph"));
     // The paying side in one pass: its offsets by size, the rest as signed.
     const QString paying =
         QStringLiteral("(SELECT total(iif(u.%1 IN (%2), %3 * abs(RoundD(u.Ciastka, 2)), RoundD(u.Ciastka, 2)))"
@@ -532,14 +532,14 @@ QString uhradaMove(const char* row, const char* sign)
         const int offset = QByteArray(s.offset).toInt();
         // An offset against a document of the same kind by its size, in the
         // direction of the document's total.
-        out += QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = RoundD(coalesce(Uhrada, 0) %1 "
-                              "iif(CASE WHEN %4 = %6 OR %4 = %7 THEN %5 = %6 OR %5 = %7 ELSE %5 = %8 OR %5 = %9 END, "
-                              "iif(coalesce(SumSDph, 0) < 0, -1, 1) * abs(RoundD(%2.Ciastka, 2)), "
-                              "RoundD(%2.Ciastka, 2)), 2) "
+        out += (QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = RoundD(coalesce(Uhrada, 0) %1 "
+                              "iif(CASE WHEN %4 = %6 OR %4 = %7 THEN %5 = %6 OR %5 = %7 ELSE %5 = %8 OR %5 = %9 END, ")
+               + SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("SumSDph"), QStringLiteral("RoundD(%2.Ciastka, 2)"))
+               + QStringLiteral(", RoundD(%2.Ciastka, 2)), 2) "
                               "WHERE ID = %2.%3 AND DennikCislo = %4 AND %4 BETWEEN 50 AND 53 "
                               "AND NOT (%2.CezKniha BETWEEN 50 AND 53) AND %2.Ciastka IS NOT NULL "
                               "AND CASE WHEN %4 = %6 OR %4 = %7 THEN %5 IS NOT NULL "
-                              "ELSE %5 = %8 OR %5 = %9 END;")
+                              "ELSE %5 = %8 OR %5 = %9 END;"))
                    .arg(QLatin1String(sign), r, QLatin1String(s.fakt), kniha, other)
                    .arg(paying)
                    .arg(paying + 2)
@@ -680,8 +680,8 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
     const QString payFakt = vystavene ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
 
     // An offset's size, in the direction of the document's total.
-    const QString zapocet = QStringLiteral("(SELECT iif(coalesce(o.SumSDph, 0) < 0, -1, 1) FROM tbKnihFaktur o"
-                                           " WHERE o.ID = u.%1) * abs(u.Ciastka)");
+    const QString zapocet = QStringLiteral("(SELECT ") + SQLUzavierkaCommands::smerDokladu(QStringLiteral("o.SumSDph"))
+                            + QStringLiteral(" FROM tbKnihFaktur o WHERE o.ID = u.%1) * abs(u.Ciastka)");
     const QString platby =
         QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, "
                        "iif(u.%3 IN (%5), %7, u.Ciastka) AS Ciastka "
