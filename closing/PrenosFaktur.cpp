@@ -562,20 +562,19 @@ private:
             sumaFaktury_.prepare(novy_, QStringLiteral("SELECT DennikCislo, coalesce(SumSDph, 0) FROM tbKnihFaktur"
                                                        " WHERE ID = ?"));
             const CUzavierkaTbUctovDennik& sql = CUzavierkaTbUctovDennik::instance();
-            // Each row as the paid amount counts it: a payment on the
-            // invoice's paying side with its sign, an offset against a
-            // document of its kind (on either side) by its size, in the
-            // direction of its total.
-            const QString roky = QStringLiteral(
-                "SELECT total(iif(coalesce(u.OldYear, 0) = 1, u.c, 0)), total(iif(coalesce(u.OldYear, 0) = 1, 0, u.c))"
-                " FROM (SELECT p.OldYear, iif(p.%2FaktKnih IN (%3) AND p.%4FaktKnih IN (%3), ")
-                + SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("f.SumSDph"), QStringLiteral("RoundD(p.Ciastka, 2)"))
-                + QStringLiteral(", RoundD(p.Ciastka, 2)) AS c"
-                                 " FROM (%1) p, (SELECT SumSDph FROM tbKnihFaktur WHERE ID = ?) f) u");
-            uhradyVydanych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5153(QString(), 0).sql,
-                                                    QStringLiteral("Pr_"), QStringLiteral("51, 53"), QString()));
-            uhradyPrijatych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5052(QString(), 0).sql,
-                                                     QString(), QStringLiteral("50, 52"), QStringLiteral("Pr_")));
+            // Each row as the paid amount counts it
+            // (SQLUzavierkaCommands::uhradaZaznamu), on the side that names
+            // the invoice.
+            const QString roky =
+                QStringLiteral(
+                    "SELECT total(iif(coalesce(u.OldYear, 0) = 1, u.c, 0)), total(iif(coalesce(u.OldYear, 0) = 1, 0, u.c))"
+                    " FROM (SELECT p.OldYear, iif(p.FaktKnih = f.DennikCislo AND p.Fakt_FK = f.ID, %2, 0)"
+                    " + iif(p.Pr_FaktKnih = f.DennikCislo AND p.Pr_Fakt_FK = f.ID, %3, 0) AS c"
+                    " FROM (%1) p, (SELECT ID, DennikCislo FROM tbKnihFaktur WHERE ID = ?) f) u")
+                    .arg(QStringLiteral("%1"), SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("p"), false),
+                         SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("p"), true));
+            uhradyVydanych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5153(QString(), 0).sql));
+            uhradyPrijatych_.prepare(novy_, roky.arg(sql.getSQLNezaplateneUhradaDennika5052(QString(), 0).sql));
             nezauctovaneZapocty_.prepare(
                 novy_, QStringLiteral("SELECT %1 FROM tbKnihFaktur kf WHERE kf.ID = ?")
                            .arg(zapoctydennika::nezauctovaneSql(QStringLiteral("kf"), QStringLiteral("NULL"))));

@@ -133,21 +133,19 @@ QString flagCondition(const QString& condition, const QString& column, QVariantM
 
 // The grid of one invoice book. own is the prefix of the side on which the
 // book's documents are paid ("" for debit, "Pr_" for credit), other that of
-// the opposite side, and otherBooks the two books of the same direction.
+// the opposite side.
 // Payments are summed per document before the join, so each document comes
 // back once with its whole paid amount and its latest payment entry.
 // With pocet above 0 the documents are the last pocet by number, with
 // doklady (a JSON array of IDs) those documents; either way their payments
 // are read for them alone through the journal's invoice indexes.
-db::Statement invoiceGrid(const QString& own, const QString& other, int book1, int book2,
+db::Statement invoiceGrid(const QString& own, const QString& other,
                           const QString& DennikCislo, const QString& lastId, const QString& witholdyera,
                           const QString* Zalohova, bool insertEdit, int pocet = 0,
                           const QString* doklady = nullptr)
 {
     db::Statement st;
     st.named.insert(QStringLiteral(":book"), sqlcmd::toValue(DennikCislo, Kind::Number));
-    st.named.insert(QStringLiteral(":b1"), book1);
-    st.named.insert(QStringLiteral(":b2"), book2);
 
     QString where = QStringLiteral("kf.Storno = 0 AND kf.DennikCislo = :book");
     if (Zalohova)
@@ -183,33 +181,29 @@ db::Statement invoiceGrid(const QString& own, const QString& other, int book1, i
 QString invoiceGridText(const QString& own, const QString& other, const QString& where, int pocet,
                         const QString* doklady)
 {
-    // Entries posted through an invoice book are the documents' own postings.
-    static const QString outside = QStringLiteral(
-        "NOT (ud.CezKniha = 50) AND NOT (ud.CezKniha = 51) AND NOT (ud.CezKniha = 52) AND NOT (ud.CezKniha = 53)");
-    // An offset against a document of its kind counts by its size, in the
-    // direction of the document's total, as the kept amount Uhrada counts it.
-    const auto part = [&](const QString& keySide, const QString& cond, bool offset = false) {
-        const QString ciastka = offset ? QStringLiteral("(SELECT %2 FROM tbKnihFaktur o"
-                                                        " WHERE o.ID = ud.%1Fakt_FK) * abs(CAST(ud.Ciastka AS REAL))")
-                                             .arg(keySide, SQLUzavierkaCommands::smerDokladu(QStringLiteral("o.SumSDph")))
-                                       : QStringLiteral("CAST(ud.Ciastka AS REAL)");
+    // What each entry pays on the document it names on one side, by the
+    // rule of the kept amount Uhrada (SQLUzavierkaCommands::uhradaZaznamu):
+    // on the paying side (own) and, as an offset or a refund, on the
+    // posting side (other).
+    const auto uhrada = [](const QString& keySide) {
+        return SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), keySide == QLatin1String("Pr_"));
+    };
+    const auto plati = [](const QString& keySide) {
+        return SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), keySide == QLatin1String("Pr_"));
+    };
+    const auto part = [&](const QString& keySide, const QString& cond) {
         return QStringLiteral("SELECT ud.%1FaktKnih AS Kniha, ud.%1Fakt_FK AS Doklad, %4 AS Ciastka,"
                               " ud.Cislo AS Cislo, ud.Dennik_FK AS Dennik_FK, ud.Datum AS Datum"
                               " FROM tbUctovDennik ud WHERE %2 AND %3")
-            .arg(keySide, outside, cond, ciastka);
+            .arg(keySide, cond, plati(keySide), uhrada(keySide));
     };
     // The documents' own keys, for the payments of a few documents only.
     const auto ofDocs = [&](const QString& keySide) {
         return pocet > 0 ? QStringLiteral(" AND ud.%1Fakt_FK IN (SELECT ID FROM d)").arg(keySide) : QString();
     };
-    const QString payments =
-        part(own, QStringLiteral("ud.%1FaktKnih = :book AND NOT (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own))
-        + QStringLiteral(" UNION ALL ")
-        + part(own, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(own, other) + ofDocs(own),
-               true)
-        + QStringLiteral(" UNION ALL ")
-        + part(other, QStringLiteral("ud.%1FaktKnih = :book AND (ud.%2FaktKnih = :b1 OR ud.%2FaktKnih = :b2)").arg(other, own) + ofDocs(other),
-               true);
+    const QString payments = part(own, QStringLiteral("ud.%1FaktKnih = :book").arg(own) + ofDocs(own))
+                             + QStringLiteral(" UNION ALL ")
+                             + part(other, QStringLiteral("ud.%1FaktKnih = :book").arg(other) + ofDocs(other));
 
     static const QStringList docCols = {
         QStringLiteral("ID"), QStringLiteral("DennikCislo"), QStringLiteral("Cislo"),
@@ -238,23 +232,19 @@ QString invoiceGridText(const QString& own, const QString& other, const QString&
         // and its partner are read whole after them.
         QString limited = where;
         limited.replace(QStringLiteral("kf.DennikCislo"), QStringLiteral("+kf.DennikCislo"));
-        const QString ownPaid =
-            QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND ud.%2FaktKnih IS NOT NULL").arg(own, other);
+        const QString ownPaid = QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(own, plati(own));
         const QString otherPaid =
-            QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND ud.%2FaktKnih IN (:b1, :b2)").arg(other, own);
+            QStringLiteral("ud.%1FaktKnih = :book AND ud.%1Fakt_FK = kf.ID AND %2").arg(other, plati(other));
         return QStringLiteral("SELECT d.%1, op.%2, p.Uhrada, p.UctCislo, p.Dennik_FK, p.Datum"
                               " FROM (SELECT kf.ID AS Doklad,"
-                              " SUM(CAST(ud.Ciastka AS REAL) * iif(%3 AND ud.%7FaktKnih NOT IN (:b1, :b2), 1, 0)"
-                              " + %8 * (iif(%4, 1, 0) + iif(%3 AND ud.%7FaktKnih IN (:b1, :b2), 1, 0))) AS Uhrada,"
+                              " SUM(iif(ud.ID IS NULL, NULL, iif(%3, %6, 0) + iif(%4, %7, 0))) AS Uhrada,"
                               " MAX(ud.Cislo) AS UctCislo, MAX(ud.Dennik_FK) AS Dennik_FK, MAX(ud.Datum) AS Datum"
-                              " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON ((%3) OR (%4)) AND %5"
-                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %6 GROUP BY kf.ID) p"
+                              " FROM tbKnihFaktur kf LEFT JOIN tbUctovDennik ud ON (%3) OR (%4)"
+                              " WHERE kf.ID IN (SELECT value FROM json_each(:doklady)) AND %5 GROUP BY kf.ID) p"
                               " CROSS JOIN tbKnihFaktur d ON d.ID = p.Doklad"
                               " LEFT JOIN tbObchPart op ON d.ObchPartn_FK = op.ID")
             .arg(docCols.join(QStringLiteral(", d.")), partnerCols.join(QStringLiteral(", op.")), ownPaid, otherPaid,
-                 outside, limited, other,
-                 SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("kf.SumSDph"),
-                                                       QStringLiteral("CAST(ud.Ciastka AS REAL)")));
+                 limited, uhrada(own), uhrada(other));
     }
     if (pocet > 0) {
         // The number's index walked from the end: the book and the flags are
@@ -461,7 +451,7 @@ db::Statement SQLInvoiceCommands::getTbKnihaFakturByFakturDobropPrij(const QStri
 {
     // A book of received documents lists advance and regular ones together.
     Q_UNUSED(Zalohova);
-    return invoiceGrid(QString(), QStringLiteral("Pr_"), 50, 52, DennikCislo, lastId, witholdyera, nullptr,
+    return invoiceGrid(QString(), QStringLiteral("Pr_"), DennikCislo, lastId, witholdyera, nullptr,
                        insertEdit);
 }
 
@@ -471,7 +461,7 @@ db::Statement SQLInvoiceCommands::getTbKnihaFakturByFakturDobropVystav(const QSt
                                                                        const QString& Zalohova,
                                                                        bool insertEdit) const
 {
-    return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, lastId, witholdyera, &Zalohova,
+    return invoiceGrid(QStringLiteral("Pr_"), QString(), DennikCislo, lastId, witholdyera, &Zalohova,
                        insertEdit);
 }
 
@@ -481,9 +471,9 @@ db::Statement SQLInvoiceCommands::getTbKnihaFakturKoniecKnihy(const QString& Den
 {
     const int kniha = sqlcmd::toValue(DennikCislo, Kind::Number).toInt();
     if (kniha == 50 || kniha == 52)
-        return invoiceGrid(QString(), QStringLiteral("Pr_"), 50, 52, DennikCislo, QString(), witholdyera, nullptr,
+        return invoiceGrid(QString(), QStringLiteral("Pr_"), DennikCislo, QString(), witholdyera, nullptr,
                            true, qMax(pocet, 1));
-    return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, QString(), witholdyera, &Zalohova,
+    return invoiceGrid(QStringLiteral("Pr_"), QString(), DennikCislo, QString(), witholdyera, &Zalohova,
                        true, qMax(pocet, 1));
 }
 
@@ -492,9 +482,9 @@ db::Statement SQLInvoiceCommands::getTbKnihaFakturDoklady(const QString& DennikC
 {
     const int kniha = sqlcmd::toValue(DennikCislo, Kind::Number).toInt();
     if (kniha == 50 || kniha == 52)
-        return invoiceGrid(QString(), QStringLiteral("Pr_"), 50, 52, DennikCislo, QString(), witholdyera, nullptr,
+        return invoiceGrid(QString(), QStringLiteral("Pr_"), DennikCislo, QString(), witholdyera, nullptr,
                            true, 0, &doklady);
-    return invoiceGrid(QStringLiteral("Pr_"), QString(), 51, 53, DennikCislo, QString(), witholdyera, &Zalohova,
+    return invoiceGrid(QStringLiteral("Pr_"), QString(), DennikCislo, QString(), witholdyera, &Zalohova,
                        true, 0, &doklady);
 }
 

@@ -191,20 +191,23 @@ QString posted(bool dal)
                                                   QStringLiteral("kf.ID"), dal, true));
 }
 
-// The payments of a received invoice (entries made through no invoice book
-// that name it on the debit side) and its offsets (the same naming it on
-// the credit side against a received invoice or credit note), summed in
-// one: an offset between two received documents by its size in the
-// direction of its total, a payment with its sign; each part counts 0 when
-// missing, null only when there is neither.
-const QString kReceivedPaid =
-    QStringLiteral("(SELECT FloatToChar(SUM(iif(ud.FaktKnih IN (50, 52) AND ud.Pr_FaktKnih IN (50, 52), ")
-    + SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("kf.SumSDph"), QStringLiteral("ud.Ciastka"))
-    + QStringLiteral(", ud.Ciastka)), 8, 2) FROM tbUctovDennik ud"
-                   " WHERE COALESCE(ud.CezKniha, 0) NOT IN (50, 51, 52, 53)"
-                   " AND ((ud.FaktKnih = kf.DennikCislo AND ud.VarSymb = kf.VarSymb AND ud.Fakt_FK = kf.ID)"
-                   " OR (ud.Pr_FaktKnih = kf.DennikCislo AND ud.Pr_VarSymb = kf.VarSymb AND ud.Pr_Fakt_FK = kf.ID"
-                   " AND ud.FaktKnih IN (50, 52))))");
+// What is paid on a received invoice kf by the rule of the kept amount
+// Uhrada (SQLUzavierkaCommands::uhradaZaznamu), its entries found by the
+// invoice's symbol too; null when no entry pays it.
+QString receivedPaid()
+{
+    const auto side = [](bool dal) {
+        const QString p = dal ? QStringLiteral("Pr_") : QString();
+        return QStringLiteral("ud.%1FaktKnih = kf.DennikCislo AND ud.%1VarSymb = kf.VarSymb AND ud.%1Fakt_FK = kf.ID")
+            .arg(p);
+    };
+    return QStringLiteral("(SELECT FloatToChar(SUM(iif(%1, %2, 0) + iif(%3, %4, 0)), 8, 2) FROM tbUctovDennik ud"
+                          " WHERE (%1 AND %5) OR (%3 AND %6))")
+        .arg(side(false), SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), false), side(true),
+             SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), true),
+             SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), false),
+             SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), true));
+}
 
 } // namespace
 
@@ -449,7 +452,7 @@ db::Statement SQLJournalCommands::getKnihaFakturSameVarSymb(const QString& Denni
 db::Statement SQLJournalCommands::get5052KnihaFakturSameVarSymb(const QString& Dennik_FK,
                                                                 const QString& VarSymb) const
 {
-    return sameVarSymb(Dennik_FK, VarSymb, posted(true), kReceivedPaid);
+    return sameVarSymb(Dennik_FK, VarSymb, posted(true), receivedPaid());
 }
 
 db::Statement SQLJournalCommands::get5153KnihaFakturSameVarSymb(const QString& Dennik_FK,
@@ -572,25 +575,24 @@ db::Statement SQLJournalCommands::getPokladnaByDennikCislo3(const QString& Denni
     const QVariant above = sqlcmd::toValueOrNull(lastId, Kind::Number);
     const QString idFilter = lastId.isEmpty() ? QString() : QStringLiteral(" AND pk.ID > ?");
 
-    // Receipts are posted with the document on the debit side, expenses on
-    // the credit side; entries are matched by the document's number.
-    auto part = [&](const QString& prijem, const QString& knih, const QString& varSymb) {
-        return QStringLiteral("SELECT pk.*, posted.zauct FROM tbPokladna pk"
-                              " LEFT JOIN (SELECT ud.%3 AS Cislo, ud.CezKniha AS DennikCislo, SUM(ud.Ciastka) AS zauct"
-                              " FROM tbUctovDennik ud WHERE ud.OldYear = 0 AND ud.CezKniha = ? AND ud.%2 = ud.CezKniha"
-                              " GROUP BY ud.%3, ud.CezKniha) AS posted"
-                              " ON posted.Cislo = pk.Cislo AND posted.DennikCislo = pk.DennikCislo"
+    // What posts each document (SQLUzavierkaCommands::zauctujeDoklad: a
+    // receipt on the debit side, an expense on the credit side, in whatever
+    // journal), entries carried from the year before left out.
+    auto part = [&](bool prijem) {
+        return QStringLiteral("SELECT pk.*, (SELECT SUM(ud.Ciastka) FROM tbUctovDennik ud"
+                              " WHERE coalesce(ud.OldYear, 0) = 0 AND %2) AS zauct FROM tbPokladna pk"
                               " WHERE pk.Prijem = %1 AND pk.DennikCislo = ?")
-                   .arg(prijem, knih, varSymb)
+                   .arg(prijem ? QStringLiteral("1") : QStringLiteral("0"),
+                        SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("pk.DennikCislo"),
+                                                             QStringLiteral("pk.ID"), !prijem, false))
                + upToOpenMonth(QStringLiteral("pk")) + idFilter;
     };
 
     db::Statement st;
-    st.sql = QStringLiteral("SELECT dd.* FROM (") + part(QStringLiteral("1"), QStringLiteral("FaktKnih"), QStringLiteral("VarSymb"))
-             + QStringLiteral(" UNION ALL ") + part(QStringLiteral("0"), QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_VarSymb"))
+    st.sql = QStringLiteral("SELECT dd.* FROM (") + part(true) + QStringLiteral(" UNION ALL ") + part(false)
              + QStringLiteral(") AS dd ORDER BY dd.Cislo");
     for (int i = 0; i < 2; ++i) {
-        st.positional << book << book;
+        st.positional << book;
         if (!lastId.isEmpty())
             st.positional << above;
     }

@@ -79,19 +79,17 @@ db::Statement yearEndUpdate(const QString& ID, const QList<QPair<const char*, QS
 
 // The sides of one partner statement: the books of its documents, the
 // entry columns (book, document) that name a document on the side it is
-// posted on and on the side it is paid on, and where its amounts show.
+// posted on, and where its amounts show.
 struct SaldoSide {
     const char* books;
     const char* posted;
     const char* postedId;
-    const char* paying;
-    const char* payingId;
     bool postedOnDebit; // the document's amount in MaDat, its payments in Dal
     const char* account;
 };
 
-const SaldoSide kSuppliers{"50, 52", "Pr_FaktKnih", "Pr_Fakt_FK", "FaktKnih", "Fakt_FK", false, "321"};
-const SaldoSide kCustomers{"51, 53", "FaktKnih", "Fakt_FK", "Pr_FaktKnih", "Pr_Fakt_FK", true, "311"};
+const SaldoSide kSuppliers{"50, 52", "Pr_FaktKnih", "Pr_Fakt_FK", false, "321"};
+const SaldoSide kCustomers{"51, 53", "FaktKnih", "Fakt_FK", true, "311"};
 
 // The three payment states of an invoice (Suma its amount, Uhradene the sum
 // paid, both rounded to the cent, with their signs). What is owed is taken
@@ -134,13 +132,12 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
 
     // The rows of the balance views (Saldo...Zauct, Saldo...Uhrada), with
     // each source read once instead of once per use of a view. A document's
-    // payments are the entries not made through a book that name it on its
-    // paying side (p1), or on its posted side when they offset two documents
-    // of the side (p2), as the paid amount Uhrada counts them: an offset
-    // between two documents of the side (p1's Zap, p2) by its size in the
-    // direction of its total, any other payment with its sign; p1 and p2
-    // give the sum of each entry's cents and the date of its last one, each
-    // read in the order of its document index.
+    // payments are the entries that pay it by the rule of the paid amount
+    // Uhrada (SQLUzavierkaCommands::uhradaZaznamu): named on its paying side
+    // (p1) or, as an offset or a refund, on its posted side (p2), there with
+    // the amount negated; p1 and p2 give the sum of each entry's cents and
+    // the date of its last one, each read in the order of its document
+    // index.
     // zauct holds the posted amount of each document: its postings
     // (SQLUzavierkaCommands::zauctujeDoklad), whatever the journal. DniPoSpl, printed and
     // filtered alike, counts from the due date: for an invoice paid in full
@@ -153,39 +150,47 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     // go with it, in the order of their entries where nothing else tells
     // them apart.
     const QString books = QLatin1String(side.books);
+    const bool platobnaDal = side.postedOnDebit; // the side the documents are paid on
     const QString postedAmount = QStringLiteral("z.Suma");
-    // A payment line as the paid amount counts it: an offset between two
-    // documents of the side by its size, in the direction of the
-    // document's total.
-    const QString paidAmount = QStringLiteral("printf('%.2f', RoundD(iif(u.%1 IN (%2) AND u.%3 IN (%2),"
-                                              " iif(v.Smer < 0, -1, 1) * abs(u.Ciastka), u.Ciastka), 2))")
-                                   .arg(QLatin1String(side.posted), books, QLatin1String(side.paying));
     const QString zero = QStringLiteral("'0.00'");
     const QString lastPayment = QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)");
-    // A payment line: the entry u paying the document of v.
-    const QString paymentLine =
-        QStringLiteral("SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
-                       " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
-                       " CAST(u.Cislo AS TEXT), u.Datum, %1, %2, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
-                       " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%3 = v.CUD AND u.%4 = v.faktID"
-                       " WHERE %5 AND NOT (u.CezKniha BETWEEN 50 AND 53) AND u.Dennik_FK IS NOT NULL")
-            .arg(side.postedOnDebit ? zero : paidAmount, side.postedOnDebit ? paidAmount : zero);
+    // A payment line: the entry u paying the document of v on the side
+    // given, with what it pays.
+    const auto paymentLine = [&](bool dal) {
+        const QString paid =
+            QStringLiteral("printf('%.2f', %1)").arg(SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal));
+        return QStringLiteral("SELECT v.CUK, v.Cislo, v.VarSymb, v.DatumSplat,"
+                              " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
+                              " CAST(u.Cislo AS TEXT), u.Datum, %1, %2, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
+                              " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%3FaktKnih = v.CUD"
+                              " AND u.%3Fakt_FK = v.faktID WHERE %4 AND u.Dennik_FK IS NOT NULL")
+            .arg(side.postedOnDebit ? zero : paid, side.postedOnDebit ? paid : zero,
+                 dal ? QStringLiteral("Pr_") : QString(), SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
+    };
+    // What the entries pay on one side, per document.
+    const auto paidOnSide = [&](bool dal) {
+        const QString p = dal ? QStringLiteral("Pr_") : QString();
+        return QStringLiteral("SELECT u.%1FaktKnih AS Kniha, u.%1Fakt_FK AS FaktID, MAX(u.Datum) AS Datum,"
+                              " total(%2) AS Suma FROM tbUctovDennik u WHERE u.%1FaktKnih IN (%3) AND %4"
+                              " GROUP BY u.%1FaktKnih, u.%1Fakt_FK")
+            .arg(p, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal), books,
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
+    };
+    const QString uhradene = QStringLiteral("round(coalesce(p1.Suma, 0) + coalesce(p2.Suma, 0), 2)");
     db::Statement st;
     st.sql = QStringLiteral(
-                 "WITH p1 AS (SELECT u.%3 AS Kniha, u.%4 AS FaktID, MAX(u.Datum) AS Datum, %14 FROM tbUctovDennik u"
-                 " WHERE u.%3 IN (%5) AND u.%1 IS NOT NULL AND NOT (u.CezKniha BETWEEN 50 AND 53) GROUP BY u.%3, u.%4),"
-                 " p2 AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, MAX(u.Datum) AS Datum, %16 AS Suma FROM tbUctovDennik u"
-                 " WHERE u.%1 IN (%5) AND u.%3 IN (%5) AND NOT (u.CezKniha BETWEEN 50 AND 53) GROUP BY u.%1, u.%2),"
+                 "WITH p1 AS (%3),"
+                 " p2 AS (%4),"
                  " zauct AS (SELECT u.%1 AS Kniha, u.%2 AS FaktID, printf('%.2f', RoundD(total(u.Ciastka), 2)) AS Suma,"
-                 " MIN(u.Cislo) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %15"
+                 " MIN(u.Cislo) AS Cislo FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %14"
                  " GROUP BY u.%1, u.%2),"
                  " s AS (SELECT kf.ID AS faktID, zkf.Znak AS CUK, kf.DennikCislo AS CUD, kf.Cislo,"
                  " kf.VarSymb, kf.DatumSplat, CAST(z.Cislo AS TEXT) AS DokladCislo, %10 AS Datum, %6 AS MaDat,"
-                 " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov, coalesce(kf.SumSDph, 0) AS Smer,"
+                 " %7 AS Dal, kf.Popis, op.Ico AS ICO, kf.DatumZaknihovania, op.Nazov,"
                  " round(coalesce(CAST(z.Suma AS REAL), 0), 2) AS Suma,"
-                 " round(coalesce(p1.Suma, 0) + %17 * (coalesce(p1.Zap, 0) + coalesce(p2.Suma, 0)), 2) AS Uhradene,"
+                 " %15 AS Uhradene,"
                  " CAST(julianday(iif(iif(CAST(z.Suma AS REAL) < 0, -1, 1) * (round(coalesce(CAST(z.Suma AS REAL), 0), 2)"
-                 " - round(coalesce(p1.Suma, 0) + %17 * (coalesce(p1.Zap, 0) + coalesce(p2.Suma, 0)), 2)) < 0.005, coalesce(%10, kf.DatumSplat), ?))"
+                 " - %15) < 0.005, coalesce(%10, kf.DatumSplat), ?))"
                  " - julianday(kf.DatumSplat) AS INTEGER) AS DniPoSpl"
                  " FROM tbKnihFaktur kf JOIN zauct z ON z.Kniha = kf.DennikCislo AND z.FaktID = kf.ID"
                  " LEFT JOIN p1 ON p1.Kniha = kf.DennikCislo AND p1.FaktID = kf.ID"
@@ -203,25 +208,14 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                  " UNION ALL %13)"
                  " AS Egyben"
                  " ORDER BY Nazov, Cislo, VarSymb, faktID, Riadok, Datum, CUD, CAST(DokladCislo AS INTEGER), Zapis")
-                 .arg(QLatin1String(side.posted), QLatin1String(side.postedId), QLatin1String(side.paying),
-                      QLatin1String(side.payingId), books, side.postedOnDebit ? postedAmount : zero,
+                 .arg(QLatin1String(side.posted), QLatin1String(side.postedId), paidOnSide(platobnaDal),
+                      paidOnSide(!platobnaDal), books, side.postedOnDebit ? postedAmount : zero,
                       side.postedOnDebit ? zero : postedAmount,
                       allPartners ? QString() : QStringLiteral(" AND trim(op.Ico) = ?"),
                       (*daysTo == 0 ? QString() : QStringLiteral(" AND max(coalesce(s.DniPoSpl, 0), 0) <= ?"))
                           + stateFilter(uhrad, ciastuhrad, neuhrad))
-                 .arg(lastPayment, QLatin1String(side.account),
-                      paymentLine.arg(QLatin1String(side.paying), QLatin1String(side.payingId),
-                                      QStringLiteral("u.%1 IS NOT NULL").arg(QLatin1String(side.posted))),
-                      // The unary plus keeps the planner from reading every
-                      // entry of the books instead of each document's own.
-                      paymentLine.arg(QLatin1String(side.posted), QLatin1String(side.postedId),
-                                      QStringLiteral("+u.%1 IN (%2)").arg(QLatin1String(side.paying), books)),
-                      QStringLiteral("total(iif(u.%1 IN (%2), 0, CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL))) AS Suma,"
-                                     " total(iif(u.%1 IN (%2), abs(CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL)), 0)) AS Zap")
-                          .arg(QLatin1String(side.posted), books),
-                      SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("u"), !side.postedOnDebit),
-                      QStringLiteral("total(abs(CAST(printf('%.2f', RoundD(u.Ciastka, 2)) AS REAL)))"),
-                      SQLUzavierkaCommands::smerDokladu(QStringLiteral("kf.SumSDph")));
+                 .arg(lastPayment, QLatin1String(side.account), paymentLine(platobnaDal), paymentLine(!platobnaDal),
+                      SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("u"), !side.postedOnDebit), uhradene);
     st.positional << dnes.toString(Qt::ISODate) << *od << *doo;
     if (!allPartners)
         st.positional << partner;

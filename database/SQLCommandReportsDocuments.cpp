@@ -68,24 +68,23 @@ db::Statement invoiceBook(const QString& obFrom, const QString& ObTo, bool recei
     if (!od || !doo)
         return {};
 
-    // A received document is paid on the debit side against any book on the
-    // other side (p1), and counts on the credit side of an offset against a
-    // document of the same kind (p2); an issued one the other way round.
-    // Each is summed on its own, p1 in the order of its index without a
-    // sort, so that the entries are read once.
+    // What the entries of the period pay on a document (the rule of the
+    // kept amount Uhrada, SQLUzavierkaCommands::uhradaZaznamu): named on its
+    // paying side (p1; the debit side of a received one) and, as an offset
+    // or a refund, on its posting side (p2). Each is summed on its own, p1
+    // in the order of its index without a sort, so that the entries are
+    // read once.
     const QString books = received ? QStringLiteral("50, 52") : QStringLiteral("51, 53");
-    const QString own = received ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
-    const QString ownId = received ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
-    const QString other = received ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
-    const QString otherId = received ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
-    const QString payments =
-        QStringLiteral("(SELECT ud.%2 AS Kniha, ud.%3 AS FaktID, SUM(CAST(ud.Ciastka AS REAL)) AS Ciastka,"
-                       " MAX(ud.Datum) AS Datum FROM tbUctovDennik ud WHERE ud.%2 IN (%4) AND ud.%5 %6 AND %7"
-                       " AND ud.Datum >= ?1 AND ud.Datum <= ?2 GROUP BY ud.%2, ud.%3) AS %1");
-    const QString paid = payments.arg(QStringLiteral("p1"), own, ownId, books, other, QStringLiteral("IS NOT NULL"),
-                                      kPaymentEntry);
-    const QString offset = payments.arg(QStringLiteral("p2"), other, otherId, books, own,
-                                        QStringLiteral("IN (%1)").arg(books), kPaymentEntry);
+    const auto payments = [&](const char* alias, bool dal) {
+        const QString p = dal ? QStringLiteral("Pr_") : QString();
+        return QStringLiteral("(SELECT ud.%2FaktKnih AS Kniha, ud.%2Fakt_FK AS FaktID, total(%4) AS Ciastka,"
+                              " MAX(ud.Datum) AS Datum FROM tbUctovDennik ud WHERE ud.%2FaktKnih IN (%3) AND %5"
+                              " AND ud.Datum >= ?1 AND ud.Datum <= ?2 GROUP BY ud.%2FaktKnih, ud.%2Fakt_FK) AS %1")
+            .arg(QLatin1String(alias), p, books, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), dal),
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), dal));
+    };
+    const QString paid = payments("p1", !received);
+    const QString offset = payments("p2", received);
 
     db::Statement st;
     st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
@@ -148,7 +147,7 @@ QString documentEntries(Entries kind)
     QString sql = QStringLiteral(
         "SELECT ud.Cislo, ud.Datum, rpu1.SyntUcet || '/' || rpu1.AnalyUcet AS md, ud.VarSymb AS mdVarSymb,"
         " rpu2.SyntUcet || '/' || rpu2.AnalyUcet AS d, ud.Pr_VarSymb AS dVarSymb, ud.Ciastka, ud.Fakt_FK,"
-        " ud.FaktKnih, ud.Pr_Fakt_FK, ud.Pr_FaktKnih, ud.CezKniha"
+        " ud.FaktKnih, ud.Pr_Fakt_FK, ud.Pr_FaktKnih, ud.CezKniha, ud.Uct_UctOsn_FK, ud.Pr_UctOsn_FK"
         " FROM tbUctovDennik ud, tbUctOsnova uo1, tbRozpocUcty rpu1, tbUctOsnova uo2, tbRozpocUcty rpu2"
         " WHERE ud.Uct_UctOsn_FK = uo1.ID AND uo1.RozpUct_FK = rpu1.ID"
         " AND ud.Pr_UctOsn_FK = uo2.ID AND uo2.RozpUct_FK = rpu2.ID");
@@ -165,7 +164,22 @@ const QString kCreditSide = QStringLiteral("d.ID = dd.Pr_Fakt_FK AND d.DennikCis
 QString postingOf(bool credit)
 {
     return (credit ? kCreditSide : kDebitSide) + QStringLiteral(" AND ")
-           + SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("dd"), credit);
+           + SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("dd"), credit);
+}
+
+// The payments of an invoice of the pair whose paying side is given (the
+// credit side for issued ones), offsets against a document of its kind
+// left to their own parts: on the paying side, and refunds on its posting
+// side (SQLUzavierkaCommands::platiZaznam).
+QString paymentOf(bool credit)
+{
+    const QString kind = credit ? QStringLiteral("51, 53") : QStringLiteral("50, 52");
+    const auto side = [&](bool dal) {
+        return QStringLiteral("(%1 AND %2 AND NOT coalesce(dd.%3FaktKnih IN (%4), 0))")
+            .arg(dal ? kCreditSide : kDebitSide, SQLUzavierkaCommands::platiZaznam(QStringLiteral("dd"), dal),
+                 dal ? QString() : QStringLiteral("Pr_"), kind);
+    };
+    return QStringLiteral("(%1 OR %2)").arg(side(credit), side(!credit));
 }
 
 // One part of the print: every document with the entries joined to it (a
@@ -379,16 +393,12 @@ db::Statement SQLCommandReports::getTlacPodlaDokladovFaVDoVZauctoFaktury(const Q
 
 db::Statement SQLCommandReports::getTlacPodlaDokladovFaPDoPUhradFaktury(const QString& /*dennikCislo*/) const
 {
-    return {documentPart(invoiceDocuments("50, 52"), Entries::Payment,
-                         kDebitSide + QStringLiteral(" AND NOT (dd.Pr_FaktKnih IN (50, 52))"), "U"),
-            {}, {}};
+    return {documentPart(invoiceDocuments("50, 52"), Entries::Payment, paymentOf(false), "U"), {}, {}};
 }
 
 db::Statement SQLCommandReports::getTlacPodlaDokladovFaVDoVUhradFaktury(const QString& /*dennikCislo*/) const
 {
-    return {documentPart(invoiceDocuments("51, 53"), Entries::Payment,
-                         kCreditSide + QStringLiteral(" AND NOT (dd.FaktKnih IN (51, 53))"), "U"),
-            {}, {}};
+    return {documentPart(invoiceDocuments("51, 53"), Entries::Payment, paymentOf(true), "U"), {}, {}};
 }
 
 db::Statement SQLCommandReports::getTlacPodlaDokladovFaVKompenSDoVUhradFaktury1(const QString& /*dennikCislo*/) const

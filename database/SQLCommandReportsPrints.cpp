@@ -1,4 +1,5 @@
 #include "SQLCommandReports.h"
+#include "SQLCommandUzavierka.h"
 
 #include "ServiceU.h"
 
@@ -100,8 +101,10 @@ db::Statement SQLCommandReports::getTlacLikvidacnyListSumar(const QString& id, c
     const std::optional<qint64> dennik = wholeNumber(kniha);
     if (!faktura || !dennik || (*dennik != 50 && *dennik != 53))
         return {};
-    const QString link = *dennik == 50 ? QStringLiteral("ud.Dennik_FK = 50 AND ud.Pr_FaktKnih = ? AND ud.Pr_Fakt_FK = ?")
-                                       : QStringLiteral("ud.Dennik_FK = 53 AND ud.FaktKnih = ? AND ud.Fakt_FK = ?");
+    // The document's postings in whatever journal (SQLUzavierkaCommands::zauctujeDoklad):
+    // a received invoice's on the credit side, an issued credit note's on the debit side.
+    const QString link = SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("?"),
+                                                              QStringLiteral("?"), *dennik == 50, true);
     // Each entry twice: its debit account under MaDat, its credit account under Dal.
     const auto side = [&link](const char* account, const char* maDat, const char* dal) {
         return QStringLiteral("SELECT trim(ru.SyntUcet) || '/' || trim(ru.AnalyUcet) AS SUAU, %2 AS MaDat, %3 AS Dal"

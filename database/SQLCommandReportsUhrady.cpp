@@ -11,18 +11,10 @@ using sqlcmd::wholeNumber;
 using sqlcmd::reports::Params;
 using sqlcmd::reports::periodBounds;
 
-// An entry not made through one of the invoice books pays what it names. A
-// NULL book pays nothing, as in the kept amount Uhrada.
-const QString kPaymentEntry = QStringLiteral("NOT (ud.CezKniha BETWEEN 50 AND 53)");
-
-// What is paid on the invoices of one book, by the rule that keeps Uhrada:
-// entries naming an invoice on its paying side with any book on the other
-// side, and offsets naming it on its own side against a document of its
-// kind; a payment with its sign, an offset against a document of its kind
-// (on either side) by its size in the direction of the invoice's total;
-// each amount rounded to the cent. Optionally only invoices booked
-// from dtFrom on. The books of the pair and the paying side:
-// received (50, 52) on the debit side, issued (51, 53) on the credit side.
+// What is paid on the invoices of one book, by the rule that keeps Uhrada
+// (SQLUzavierkaCommands::uhradaZaznamu), each entry on the side that names
+// an invoice of the book. Optionally only invoices booked from dtFrom on.
+// The books of the pair: received (50, 52) or issued (51, 53).
 db::Statement paidOfBook(const QString& dtFrom, const QString& DennikCislo, bool vystavene)
 {
     const std::optional<qint64> kniha = wholeNumber(DennikCislo);
@@ -39,27 +31,19 @@ db::Statement paidOfBook(const QString& dtFrom, const QString& DennikCislo, bool
     Params p(st);
     const QString book = p.value(*kniha);
     const QString from = od ? QStringLiteral(" AND kf.DatumZaknihovania >= %1").arg(p.value(*od)) : QString();
-    const QString paying = vystavene ? QStringLiteral("Pr_") : QString();
-    const QString own = vystavene ? QString() : QStringLiteral("Pr_");
-    const QString part = QStringLiteral(
-        "SELECT %6 AS c FROM tbUctovDennik ud"
-        " JOIN tbKnihFaktur kf ON kf.ID = ud.%1Fakt_FK AND kf.DennikCislo = ud.%1FaktKnih"
-        " WHERE ud.%1FaktKnih = %2 AND %3 AND %4%5");
-    const QString pair = vystavene ? QStringLiteral("(51, 53)") : QStringLiteral("(50, 52)");
-    const QString offset =
-        SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("kf.SumSDph"), QStringLiteral("RoundD(ud.Ciastka, 2)"));
-    const QString payments = part.arg(paying, book, QStringLiteral("ud.%1FaktKnih IS NOT NULL").arg(own),
-                                      kPaymentEntry, from,
-                                      QStringLiteral("iif(ud.%1FaktKnih IN %2, %3, RoundD(ud.Ciastka, 2))")
-                                          .arg(own, pair, offset));
-    const QString offsets = part.arg(own, book, QStringLiteral("ud.%1FaktKnih IN %2").arg(paying, pair),
-                                     kPaymentEntry, from,
-                                     offset);
+    const auto part = [&](bool dal) {
+        const QString s = dal ? QStringLiteral("Pr_") : QString();
+        return QStringLiteral("SELECT %3 AS c FROM tbUctovDennik ud"
+                              " JOIN tbKnihFaktur kf ON kf.ID = ud.%1Fakt_FK AND kf.DennikCislo = ud.%1FaktKnih"
+                              " WHERE ud.%1FaktKnih = %2 AND %4%5")
+            .arg(s, book, SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("ud"), dal),
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), dal), from);
+    };
     // One row for a book with payments, none without.
     st.sql = QStringLiteral("SELECT %1 AS %2, RoundD(total(p.c), 2) AS Ciastka FROM (%3 UNION ALL %4) p"
                             " GROUP BY 1")
-                 .arg(book, vystavene ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih"), payments,
-                      offsets);
+                 .arg(book, vystavene ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih"), part(false),
+                      part(true));
     return st;
 }
 
@@ -101,36 +85,45 @@ db::Statement SQLCommandReports::getUhradaPreKnihFaktur321By(const QString& dtFr
     return paidOfBook(dtFrom, DennikCislo, false);
 }
 
-// Payments by the rule of Uhrada: the paying side names a document of the
-// pair and the other side names a book (a NULL book pays nothing); the
-// first selection without, the second with a document of the pair there.
+// Payments by the rule of Uhrada (SQLUzavierkaCommands::platiZaznam), each
+// entry once: the first selection on the pair's paying side (offsets
+// between two documents of the pair among them), the second the refunds on
+// its posting side.
+static QString refundOf(bool dal, const char* books)
+{
+    return QStringLiteral("ud.%1FaktKnih IN (%2) AND %3 AND NOT coalesce(ud.%4FaktKnih IN (%2), 0)")
+        .arg(dal ? QStringLiteral("Pr_") : QString(), QLatin1String(books),
+             SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), dal), dal ? QString() : QStringLiteral("Pr_"));
+}
+
 db::Statement SQLCommandReports::getTlacUhrada311By(const QString& dtFrom, const QString& dtTo) const
 {
-    const QString base = kPaymentEntry + QStringLiteral(" AND ud.Pr_FaktKnih IN (51, 53) AND ");
     return entryList(dtFrom, dtTo, QStringLiteral("311"),
-                     {{}, base + QStringLiteral("ud.FaktKnih IS NOT NULL AND ud.FaktKnih NOT IN (51, 53)")},
-                     {{}, base + QStringLiteral("ud.FaktKnih IN (51, 53)")});
+                     {{}, QStringLiteral("ud.Pr_FaktKnih IN (51, 53) AND ")
+                              + SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), true)},
+                     {{}, refundOf(false, "51, 53")});
 }
 
 db::Statement SQLCommandReports::getTlacUhrada321By(const QString& dtFrom, const QString& dtTo) const
 {
-    const QString base = kPaymentEntry + QStringLiteral(" AND ud.FaktKnih IN (50, 52) AND ");
     return entryList(dtFrom, dtTo, QStringLiteral("321"),
-                     {{}, base + QStringLiteral("ud.Pr_FaktKnih IS NOT NULL AND ud.Pr_FaktKnih NOT IN (50, 52)")},
-                     {{}, base + QStringLiteral("ud.Pr_FaktKnih IN (50, 52)")});
+                     {{}, QStringLiteral("ud.FaktKnih IN (50, 52) AND ")
+                              + SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), false)},
+                     {{}, refundOf(true, "50, 52")});
 }
 
 // The documents' postings ('za', SQLUzavierkaCommands::zauctujeDoklad,
-// whatever the journal) and offsets between two documents of the pair
-// ('uh').
+// whatever the journal) and what pays them on that side ('uh': offsets
+// between two documents of the pair, refunds).
 db::Statement SQLCommandReports::getTlacZauctovanie311By(const QString& dtFrom, const QString& dtTo) const
 {
     return entryList(dtFrom, dtTo, QStringLiteral("311"),
                      {QStringLiteral(", 'za' AS zauctUhr"),
                       QStringLiteral("ud.FaktKnih IN (51, 53) AND ")
-                          + SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("ud"), false)},
-                     {QStringLiteral(", 'uh'"),
-                      kPaymentEntry + QStringLiteral(" AND ud.FaktKnih IN (51, 53) AND ud.Pr_FaktKnih IN (51, 53)")});
+                          + SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("ud"), false)},
+                     {QStringLiteral(", 'uh'"), QStringLiteral("ud.FaktKnih IN (51, 53) AND ")
+                                                     + SQLUzavierkaCommands::platiNaVlastnejStrane(QStringLiteral("ud"),
+                                                                                                   false)});
 }
 
 db::Statement SQLCommandReports::getTlacZauctovanie321By(const QString& dtFrom, const QString& dtTo) const
@@ -138,9 +131,10 @@ db::Statement SQLCommandReports::getTlacZauctovanie321By(const QString& dtFrom, 
     return entryList(dtFrom, dtTo, QStringLiteral("321"),
                      {QStringLiteral(", 'za' AS zauctUhr"),
                       QStringLiteral("ud.Pr_FaktKnih IN (50, 52) AND ")
-                          + SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("ud"), true)},
-                     {QStringLiteral(", 'uh'"),
-                      kPaymentEntry + QStringLiteral(" AND ud.Pr_FaktKnih IN (50, 52) AND ud.FaktKnih IN (50, 52)")});
+                          + SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("ud"), true)},
+                     {QStringLiteral(", 'uh'"), QStringLiteral("ud.Pr_FaktKnih IN (50, 52) AND ")
+                                                     + SQLUzavierkaCommands::platiNaVlastnejStrane(QStringLiteral("ud"),
+                                                                                                   true)});
 }
 
 db::Statement SQLCommandReports::getBuducorocneFaktury() const

@@ -203,50 +203,29 @@ db::Statement query(const QString& sql)
 
 // --- payments --------------------------------------------------------------------
 
-// The entries that pay an invoice a: those not made through an invoice book
-// that name it on its paying side (received documents are paid on the
-// debit side, issued ones on the credit side) with any book on the other
-// side - payments and offsets - and the offsets that name it on its own side
-// against a document of its kind. The rule by which the database keeps
-// tbKnihFaktur.Uhrada; one condition per side, each fit for the side's
-// index.
-QStringList payingEntries(const QString& a, bool vystavene)
+// The entries that name an invoice a on one side, the entries' alias uzd.
+QString namingEntries(const QString& a, const Side& s, const QString& schema = QString())
 {
-    const QString book = a + QStringLiteral(".DennikCislo");
-    const QString id = a + QStringLiteral(".ID");
-    const Side& paying = vystavene ? kCredit : kDebit;
-    const Side& own = otherSide(paying);
-    return {names(paying, book, id) + QStringLiteral(" AND uzd.%1 IS NOT NULL AND ").arg(QLatin1String(own.kniha))
-                + kPaymentEntry,
-            names(own, book, id)
-                + QStringLiteral(" AND uzd.%1 IN (%2) AND ")
-                      .arg(QLatin1String(paying.kniha), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"))
-                + kPaymentEntry};
+    return QStringLiteral("FROM %1tbUctovDennik uzd WHERE %2")
+        .arg(schema.isEmpty() ? QString() : schema + QLatin1Char('.'),
+             names(s, a + QStringLiteral(".DennikCislo"), a + QStringLiteral(".ID")));
 }
 
-// What is paid on the invoice a, the entries rounded to the cent: the
-// payments with their signs, and the offsets against a document of its kind
-// (an invoice and its credit note, whichever side names which) by the size
-// of their amounts, in the direction of its total: one entry sets off its
-// amount of two documents whose totals have opposite signs, so its own sign
-// cannot tell which way it pays either.
-QString paidOn(const QString& a, bool vystavene)
+// What is paid on the invoice a (SQLUzavierkaCommands::uhradaZaznamu),
+// one sub-select per side, each fit for the side's index.
+QString paidOn(const QString& a, const QString& schema = QString())
 {
-    const Side& own = vystavene ? kDebit : kCredit;
-    const QString kind = vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52");
-    const QString smer = SQLUzavierkaCommands::smerDokladu(a + QStringLiteral(".SumSDph"));
-    const QStringList sides = payingEntries(a, vystavene);
-    // The paying side in one pass: its offsets by size, the rest as signed.
-    return QStringLiteral("(SELECT total(iif(uzd.%1 IN (%2), %3 * abs(RoundD(uzd.Ciastka, 2)), RoundD(uzd.Ciastka, 2)))"
-                          " FROM tbUctovDennik uzd WHERE %4)"
-                          " + %3 * (SELECT total(abs(RoundD(uzd.Ciastka, 2))) FROM tbUctovDennik uzd WHERE %5)")
-        .arg(QLatin1String(own.kniha), kind, smer, sides.at(0), sides.at(1));
+    return QStringLiteral("((SELECT total(%1) %2) + (SELECT total(%3) %4))")
+        .arg(SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("uzd"), false, schema),
+             namingEntries(a, kDebit, schema), SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("uzd"), true, schema),
+             namingEntries(a, kCredit, schema));
 }
 
-QString anyPayment(const QString& a, bool vystavene)
+QString anyPayment(const QString& a)
 {
-    const QStringList sides = payingEntries(a, vystavene);
-    return QStringLiteral("(%1 OR %2)").arg(entryExists(sides.at(0)), entryExists(sides.at(1)));
+    return QStringLiteral("(EXISTS (SELECT 1 %1 AND %2) OR EXISTS (SELECT 1 %3 AND %4))")
+        .arg(namingEntries(a, kDebit), SQLUzavierkaCommands::platiZaznam(QStringLiteral("uzd"), false),
+             namingEntries(a, kCredit), SQLUzavierkaCommands::platiZaznam(QStringLiteral("uzd"), true));
 }
 
 // What is still owed on a total (a missing one 0) of which paid is paid,
@@ -280,8 +259,8 @@ QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
     const QString inner =
         QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
                        "%1 AS U from tbKnihFaktur kf where kf.DennikCislo in (%2) and %3 and %4 and %5 LIMIT -1 OFFSET 0")
-            .arg(paidOn(QStringLiteral("kf"), vystavene), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
-                 kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf"), vystavene));
+            .arg(paidOn(QStringLiteral("kf")), vystavene ? QStringLiteral("51, 53") : QStringLiteral("50, 52"),
+                 kNotCancelled, kNotAdvance, anyPayment(QStringLiteral("kf")));
     const QString overpaid = overpaidCondition(QStringLiteral("d.SumSDph"), QStringLiteral("d.U"));
     return QStringLiteral("select %1, d.SumSDph, FloatToChar(d.U, 8, 2) AS Ciastka from (%2) d "
                           "JOIN tbZoznamKnihaFaktur zkf ON zkf.Cislo = d.DennikCislo where %3")
@@ -296,7 +275,7 @@ QString partlyPaid(bool vystavene, bool onlyOverpaid = false)
 QString unpaidInvoices(int book)
 {
     return invoiceSelect(QStringLiteral("kf.DennikCislo = %1 and ").arg(book) + kNotCancelled
-                         + QStringLiteral(" and not ") + anyPayment(QStringLiteral("kf"), book == 51 || book == 53));
+                         + QStringLiteral(" and not ") + anyPayment(QStringLiteral("kf")));
 }
 
 // --- wrong sides -------------------------------------------------------------------
@@ -506,20 +485,18 @@ db::Statement SQLUzavierkaCommands::getZleUhradeneUdajeFaPFaVDoPDoV() const
 }
 
 QString SQLUzavierkaCommands::zauctujeDoklad(const QString& zaznam, const QString& kniha, const QString& id, bool dal,
-                                             bool faktura)
+                                             bool faktura, const QString& schema)
 {
     const QString vlastna = dal ? QStringLiteral("Pr_") : QString();
     QString podmienka = QStringLiteral("%1.%2FaktKnih = %3 AND %1.%2Fakt_FK = %4").arg(zaznam, vlastna, kniha, id);
     if (faktura)
-        podmienka += QStringLiteral(" AND ") + nieJeZapoctom(zaznam, dal);
+        podmienka += QStringLiteral(" AND ") + nieJeUhradou(zaznam, dal, schema);
     return podmienka;
 }
 
-QString SQLUzavierkaCommands::nieJeZapoctom(const QString& zaznam, bool dal)
+QString SQLUzavierkaCommands::nieJeUhradou(const QString& zaznam, bool dal, const QString& schema)
 {
-    // An offset against a document of the invoice's kind pays it.
-    return QStringLiteral("NOT coalesce(%1.%2FaktKnih IN (%3) AND NOT (%1.CezKniha BETWEEN 50 AND 53), 0)")
-        .arg(zaznam, dal ? QString() : QStringLiteral("Pr_"), dal ? QStringLiteral("50, 52") : QStringLiteral("51, 53"));
+    return QStringLiteral("NOT coalesce(%1, 0)").arg(platiNaVlastnejStrane(zaznam, dal, schema));
 }
 
 QString SQLUzavierkaCommands::smerDokladu(const QString& sumSDph)
@@ -527,20 +504,74 @@ QString SQLUzavierkaCommands::smerDokladu(const QString& sumSDph)
     return QStringLiteral("iif(coalesce(%1, 0) < 0, -1, 1)").arg(sumSDph);
 }
 
-QString SQLUzavierkaCommands::zapocetKDokladu(const QString& sumSDph, const QString& ciastka)
+namespace {
+
+// The books of the documents an entry pays on side dal (the credit side):
+// received documents are paid on the debit side, issued ones on the credit
+// side; the others are posted there.
+QString platobneKnihy(bool dal)
 {
-    return smerDokladu(sumSDph) + QStringLiteral(" * abs(") + ciastka + QLatin1Char(')');
+    return dal ? QStringLiteral("51, 53") : QStringLiteral("50, 52");
+}
+
+QString vlastneKnihy(bool dal)
+{
+    return platobneKnihy(!dal);
+}
+
+// A payment or a refund is an entry made through no invoice book; a NULL
+// book pays nothing.
+QString mimoKnihFaktur(const QString& zaznam)
+{
+    return QStringLiteral("NOT (%1.CezKniha BETWEEN 50 AND 53)").arg(zaznam);
+}
+
+QString strana(const QString& zaznam, bool dal, const char* stlpec)
+{
+    return zaznam + (dal ? QStringLiteral(".Pr_") : QStringLiteral(".")) + QLatin1String(stlpec);
+}
+
+} // namespace
+
+QString SQLUzavierkaCommands::penaznyUcet(const QString& uctId, const QString& schema)
+{
+    const QString s = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1tbUctOsnova puo JOIN %1tbRozpocUcty pru ON pru.ID = puo.RozpUct_FK"
+                          " WHERE puo.ID = %2 AND (substr(pru.SyntUcet, 1, 2) IN ('21', '22')"
+                          " OR pru.SyntUcet = '261'))")
+        .arg(s, uctId);
+}
+
+QString SQLUzavierkaCommands::platiNaVlastnejStrane(const QString& zaznam, bool dal, const QString& schema)
+{
+    // The other side: a document of the invoice's kind, or money.
+    return QStringLiteral("(%1 AND (%2 IN (%3) OR %4))")
+        .arg(mimoKnihFaktur(zaznam), strana(zaznam, !dal, "FaktKnih"), vlastneKnihy(dal),
+             penaznyUcet(zaznam + (dal ? QStringLiteral(".Uct_UctOsn_FK") : QStringLiteral(".Pr_UctOsn_FK")),
+                         schema));
+}
+
+QString SQLUzavierkaCommands::platiZaznam(const QString& zaznam, bool dal, const QString& schema)
+{
+    const QString kniha = strana(zaznam, dal, "FaktKnih");
+    return QStringLiteral("(%1 IN (%2) AND %3 AND %4 IS NOT NULL OR %1 IN (%5) AND %6)")
+        .arg(kniha, platobneKnihy(dal), mimoKnihFaktur(zaznam), strana(zaznam, !dal, "FaktKnih"), vlastneKnihy(dal),
+             platiNaVlastnejStrane(zaznam, dal, schema));
+}
+
+QString SQLUzavierkaCommands::uhradaZaznamu(const QString& zaznam, bool dal, const QString& schema)
+{
+    const QString kniha = strana(zaznam, dal, "FaktKnih");
+    const QString suma = QStringLiteral("RoundD(%1.Ciastka, 2)").arg(zaznam);
+    return QStringLiteral("(CASE WHEN %1 IN (%2) THEN iif(%3 AND %4 IS NOT NULL, %5, 0)"
+                          " WHEN %1 IN (%6) THEN iif(%7, -%5, 0) ELSE 0 END)")
+        .arg(kniha, platobneKnihy(dal), mimoKnihFaktur(zaznam), strana(zaznam, !dal, "FaktKnih"), suma,
+             vlastneKnihy(dal), platiNaVlastnejStrane(zaznam, dal, schema));
 }
 
 QString SQLUzavierkaCommands::zaplateneNaFakture(const QString& alias, const QString& schema)
 {
-    const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
-    QString paid = QStringLiteral("(CASE WHEN %1.DennikCislo IN (50, 52) THEN %2 "
-                                  "WHEN %1.DennikCislo IN (51, 53) THEN %3 ELSE 0 END)")
-                       .arg(a, paidOn(a, false), paidOn(a, true));
-    if (!schema.isEmpty())
-        paid.replace(QStringLiteral("FROM tbUctovDennik uzd"), QStringLiteral("FROM %1.tbUctovDennik uzd").arg(schema));
-    return paid;
+    return paidOn(alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias, schema);
 }
 
 QString SQLUzavierkaCommands::zaplateneZoZaznamov(const QString& alias, const QString& zaznamy)
@@ -551,10 +582,7 @@ QString SQLUzavierkaCommands::zaplateneZoZaznamov(const QString& alias, const QS
 
 QString SQLUzavierkaCommands::maUhraduFaktura(const QString& alias)
 {
-    const QString a = alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias;
-    return QStringLiteral("(CASE WHEN %1.DennikCislo IN (50, 52) THEN %2 "
-                          "WHEN %1.DennikCislo IN (51, 53) THEN %3 ELSE 0 END)")
-        .arg(a, anyPayment(a, false), anyPayment(a, true));
+    return anyPayment(alias.isEmpty() ? QStringLiteral("tbKnihFaktur") : alias);
 }
 
 QString SQLUzavierkaCommands::otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene)

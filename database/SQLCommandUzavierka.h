@@ -87,39 +87,60 @@ public:
     // received invoices and credit notes (50, 52) and cash expenses, the
     // debit side for issued ones (51, 53) and cash receipts - in whatever
     // journal and through whatever book it was made. Of an invoice
-    // (faktura), an offset is left out: an entry not made through an
-    // invoice book whose other side names a document of the invoice's kind
-    // (50 or 52, 51 or 53) pays it. A NULL book or CezKniha makes no offset.
+    // (faktura), an entry that pays it on that side (platiNaVlastnejStrane:
+    // an offset or a refund) is left out.
+    // The other side's account is read from the chart of the schema given
+    // (an attached year), the main one by default.
     static QString zauctujeDoklad(const QString& zaznam, const QString& kniha, const QString& id, bool dal,
-                                  bool faktura);
+                                  bool faktura, const QString& schema = QString());
     // Its second half: the entry under alias zaznam, naming an invoice on
-    // its posting side (the credit side for dal), is no offset that pays it.
-    static QString nieJeZapoctom(const QString& zaznam, bool dal);
+    // its posting side (the credit side for dal), does not pay it there.
+    static QString nieJeUhradou(const QString& zaznam, bool dal, const QString& schema = QString());
     // The direction of a document's total (an SQL expression): -1 below
     // zero (a credit note), else 1; a missing total counts 1.
     static QString smerDokladu(const QString& sumSDph);
-    // What an offset against a document of its kind (an invoice and its
-    // credit note) sets off of the document of that total: the size of its
-    // amount, in the direction of the total. One amount sets off two
-    // documents of opposite signs, so its own sign cannot tell.
-    static QString zapocetKDokladu(const QString& sumSDph, const QString& ciastka);
+
+    // --- what pays an invoice ---------------------------------------------------
+    // The one rule of what pays an invoice, read by every query, view and
+    // trigger that counts it. An entry made through no invoice book (a NULL
+    // CezKniha pays nothing) pays the invoice it names:
+    //  - on the invoice's paying side (the debit side of a received invoice
+    //    or credit note, 50 and 52; the credit side of an issued one, 51 and
+    //    53) when its other side names any book: with the entry's amount;
+    //  - on the invoice's posting side when its other side names a document
+    //    of the invoice's kind (an offset of an invoice and its credit note)
+    //    or is a cash or bank account (a refund of an overpayment, a credit
+    //    note paid out): with the entry's amount taken negative, the way the
+    //    same money booked on the paying side counts.
+    // Each amount rounded to the cent. The other side's account is read from
+    // the chart of accounts of the schema given (an attached year "stary"),
+    // the main one by default.
+    //
+    // Whether the chart account with the ID uctId (an SQL expression) is a
+    // cash or bank account: synthetic account 21x, 22x or 261.
+    static QString penaznyUcet(const QString& uctId, const QString& schema = QString());
+    // The entry under alias zaznam pays the invoice it names on its posting
+    // side, the credit side for dal (an offset or a refund).
+    static QString platiNaVlastnejStrane(const QString& zaznam, bool dal, const QString& schema = QString());
+    // The entry under alias zaznam pays the invoice it names on side dal
+    // (the credit side), whichever side of the invoice that is.
+    static QString platiZaznam(const QString& zaznam, bool dal, const QString& schema = QString());
+    // What the entry under alias zaznam pays, with its sign, of the invoice
+    // it names on side dal: its amount on the invoice's paying side, the
+    // amount negated on its posting side, 0 when it pays nothing of it.
+    static QString uhradaZaznamu(const QString& zaznam, bool dal, const QString& schema = QString());
 
     // The one rule of an open (not fully paid) invoice, for any query over
     // tbKnihFaktur under the alias given (its ID, DennikCislo and SumSDph are
     // read): what is owed, round(SumSDph, 2) - U taken in the direction of
     // the total's sign (a credit note's below zero), exceeds 0.005, where U
-    // is what is paid on the invoice with its sign - the entries not made
-    // through books 50 to 53 naming it on its paying side with their signs,
-    // except the offsets against a document of its kind (an invoice and its
-    // credit note), which, on either side, count by the size of their
-    // amounts in the direction of its total (one amount sets off two
-    // documents of opposite signs); each rounded to the cent, a missing sum 0
-    // (the rule by which the database keeps Uhrada). A payment of the
+    // is what the entries pay on the invoice (uhradaZaznamu, a missing sum
+    // 0: the rule by which the database keeps Uhrada). A payment of the
     // opposite sign raises what is owed. An SQL condition without values; an
     // invoice of another book counts U as 0.
     // Its sub-selects name their entries "uzd", an alias the caller's query
-    // leaves to them. With a schema ("stary"), the entries are read from
-    // that attached database's tbUctovDennik.
+    // leaves to them. With a schema ("stary"), the entries and the chart are
+    // read from that attached database.
     static QString otvorenaFakturaPodmienka(const QString& alias, const QString& schema = QString());
     // Its two parts, for a query that also shows what is paid: U of the
     // invoice under the alias (same schema rule), and the rule over a total
@@ -128,7 +149,8 @@ public:
     static QString otvorenaPodmienka(const QString& sumSDph, const QString& zaplatene);
     // U of the invoice under the alias counted over the entries zaznamy in
     // place of the journal: a sub-select in parentheses with the columns
-    // FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha and Ciastka (the
+    // FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK,
+    // Pr_UctOsn_FK, CezKniha and Ciastka (the
     // journal less an entry being edited, or that entry as it is to be
     // saved), so that a question about a payment counts what Uhrada will.
     static QString zaplateneZoZaznamov(const QString& alias, const QString& zaznamy);

@@ -43,25 +43,26 @@ db::Statement zauctovanie(const QString& schema, const QList<int>& roky, bool vy
                       CUzavierkaTbUctovDennik::tabulka(schema, QStringLiteral("tbUctovDennik")), knihy(vystavene),
                       podmienka,
                       SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("ud"), QStringLiteral("fakt.DennikCislo"),
-                                                           QStringLiteral("fakt.ID"), !vystavene, true));
+                                                           QStringLiteral("fakt.ID"), !vystavene, true,
+                                                           plainSchema(schema)));
     return st;
 }
 
 // The rows that pay the invoice by the rule of the open condition (and of
-// the Uhrada the next year keeps from them).
+// the Uhrada the next year keeps from them): SQLUzavierkaCommands::platiZaznam.
 db::Statement uhrada(const QString& schema, qint64 id, bool vystavene)
 {
-    const char* platiaca = vystavene ? "Pr_" : "";  // the side the invoice is paid on
-    const char* vlastna = vystavene ? "" : "Pr_";   // its own (posting) side
+    const QString s = plainSchema(schema);
     const QString sql =
         QStringLiteral("SELECT ud.* FROM %1 fakt JOIN %2 ud ON "
-                       "((ud.%3FaktKnih = fakt.DennikCislo AND ud.%3Fakt_FK = fakt.ID AND ud.%4FaktKnih IS NOT NULL) "
-                       "OR (ud.%4FaktKnih = fakt.DennikCislo AND ud.%4Fakt_FK = fakt.ID AND ud.%3FaktKnih IN (%5))) "
-                       "WHERE fakt.ID = ? AND fakt.DennikCislo IN (%5) AND NOT (ud.CezKniha BETWEEN 50 AND 53) "
+                       "((ud.FaktKnih = fakt.DennikCislo AND ud.Fakt_FK = fakt.ID AND %4) "
+                       "OR (ud.Pr_FaktKnih = fakt.DennikCislo AND ud.Pr_Fakt_FK = fakt.ID AND %5)) "
+                       "WHERE fakt.ID = ? AND fakt.DennikCislo IN (%3) "
                        "ORDER BY ud.ID")
-            .arg(CUzavierkaTbUctovDennik::tabulka(schema, QStringLiteral("tbKnihFaktur")),
-                 CUzavierkaTbUctovDennik::tabulka(schema, QStringLiteral("tbUctovDennik")), QLatin1String(platiaca),
-                 QLatin1String(vlastna), knihy(vystavene));
+            .arg(CUzavierkaTbUctovDennik::tabulka(s, QStringLiteral("tbKnihFaktur")),
+                 CUzavierkaTbUctovDennik::tabulka(s, QStringLiteral("tbUctovDennik")), knihy(vystavene),
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), false, s),
+                 SQLUzavierkaCommands::platiZaznam(QStringLiteral("ud"), true, s));
     return {sql, {id}, {}};
 }
 

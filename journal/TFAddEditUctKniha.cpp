@@ -939,7 +939,6 @@ bool TFAddEditUctKniha::controllBeforePost()
             && controllUcet311321(d)          // 17
             && controllMaDatPreKnihu()        // 18-21
             && controllPrepojenieDokladu()    // 22
-            && controllVrateniaDobropisu()
             && controllCiastka();             // an amount is never saved empty
     } catch (const std::exception& e) {
         try {
@@ -1283,25 +1282,6 @@ bool TFAddEditUctKniha::controllPrepojenieDokladu()
     return true;
 }
 
-bool TFAddEditUctKniha::controllVrateniaDobropisu()
-{
-    // The multiple edit judges each of its entries as it writes them.
-    if (viac_ || bezUcty())
-        return true;
-    // A side keeps its document only on an account that carries one, as the save decides.
-    const auto doklad = [this](const Strana& s) {
-        const qint64 su = uctkniha::kladneCislo(s.SU->text()).value_or(0);
-        return su == 311 || su == 321 || su == 211 || jeUcetFaktur(s) ? *s.doklad : 0;
-    };
-    const Strana md = madat();
-    const Strana d = dal();
-    const auto z = uctkniha::zakazVrateniaDobropisu(globalCezForm, *md.faktKnih, doklad(md), *d.faktKnih, doklad(d));
-    if (!z)
-        return true;
-    chyba(z->chyba, z->strana == kMaDat ? md.varSymb : d.varSymb);
-    return false;
-}
-
 void TFAddEditUctKniha::controllHospStred(QWidget* fokus)
 {
     const QString kod = Edit_HospStred->text();
@@ -1358,6 +1338,8 @@ uctkniha::Uhrada TFAddEditUctKniha::uhrada(double ciastka) const
     u.faktId = FaktKnih_FKForm;
     u.prFaktKnih = Pr_FaktKnih;
     u.prFaktId = Pr_FaktKnih_FKForm;
+    u.uctId = Uct_UctOsnFK;
+    u.prUctId = Prt_UctOsnFK;
     u.idZaznamu = globalId;
     u.ciastka = ciastka;
     return u;
@@ -1379,14 +1361,16 @@ double TFAddEditUctKniha::ciastkaNaUhradu(const Strana& s, double ciastka)
     // what its base still lacks by its other postings, wherever they stand.
     const Strana ina = strana(s.strana == uctkniha::Strana::MaDat ? uctkniha::Strana::Dal : uctkniha::Strana::MaDat);
     if (const auto zaklad = uctkniha::zakladNaZauctovanie(connection(), globalCezForm, s.strana, *s.faktKnih,
-                                                          *s.doklad, *ina.faktKnih, ciastka, globalId))
+                                                          *s.doklad, *ina.faktKnih, *ina.uctOsnFK, ciastka, globalId))
         return *zaklad;
     // A payment (not a posting) of this very invoice: what is left to pay,
-    // the other payments stored now; the first payment is the total.
-    const auto p = uctkniha::uhradaDokladu(connection(), uhrada(0));
-    if (!p || p->dokladId != *s.doklad)
+    // the other payments stored now; the first payment is the total. A
+    // refund on its posting side: what it is paid beyond its total.
+    const auto p = uctkniha::uhradaDokladu(connection(), uhrada(0), *s.doklad);
+    if (!p)
         return ciastka;
-    return uctkniha::otvorenaSuma(*p);
+    const bool vlastna = (s.strana == uctkniha::Strana::Dal) == (*s.faktKnih == 50 || *s.faktKnih == 52);
+    return vlastna ? uctkniha::preplatenaSuma(*p) : uctkniha::otvorenaSuma(*p);
 }
 
 void TFAddEditUctKniha::doplnitVarSymbol(const Strana& s)

@@ -221,7 +221,6 @@ protected:
     bool controllMaDatPreKnihu();
     bool controllPrepojenieDokladu();
     // A credit note refunded on the side where the refund would not count.
-    bool controllVrateniaDobropisu();
     void controllHospStred(QWidget* fokus);
     bool controllAmount();
     // The amount before a save: a number, never empty.

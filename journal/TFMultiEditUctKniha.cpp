@@ -640,14 +640,6 @@ bool TFMultiEditUctKniha::ulozitUdaje()
                     prekrocene = uctkniha::prekroceneDoklady(pred, zauctovanie());
                 QList<uctkniha::Preplatok> preplatky; // one for each document
                 for (const uctkniha::Uhrada& u : uctkniha::ulozeneUhrady(conn, globIdListString)) {
-                    if (auto zakaz = uctkniha::zakazVrateniaDobropisu(u.cezKniha, u.faktKnih, u.faktId,
-                                                                       u.prFaktKnih, u.prFaktId)) {
-                        // Several entries are written: the refusal names the one's document.
-                        const int doklad = zakaz->strana == uctkniha::Strana::MaDat ? u.faktId : u.prFaktId;
-                        zakaz->chyba.sprava.prepend(uctkniha::menoDokladu(conn, doklad));
-                        throw Odmietnutie{zakaz->chyba,
-                                          zakaz->strana == uctkniha::Strana::MaDat ? Edit_VarSymb : Edit_PrVarSymb};
-                    }
                     if (!platby)
                         continue;
                     auto p = uctkniha::uhradaDokladu(conn, u);

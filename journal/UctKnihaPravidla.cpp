@@ -445,27 +445,6 @@ bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat,
     return pocet > 0 && !vlastne;
 }
 
-// ---- credit notes refunded ------------------------------------------------------------
-
-std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int faktId, int prFaktKnih, int prFaktId)
-{
-    if (jeKnihaFaktur(cezKniha))
-        return std::nullopt;
-    if (faktKnih == 53 && faktId > 0 && prFaktKnih != 51 && prFaktKnih != 53)
-        return Zakaz{{QStringLiteral("Vrátenie vystaveného dobropisu sa na strane MáDať do jeho úhrady nezapočíta."
-                                     " Zaúčtujte ho so zápornou čiastkou: MáDať 221 (v denníku pokladne 211), Dal 311 s"
-                                     " dobropisom (Účt. knh. DoV a Var. symbol dobropisu), napríklad -50.00!!"),
-                      kod(1)},
-                     Strana::MaDat};
-    if (prFaktKnih == 52 && prFaktId > 0 && faktKnih != 50 && faktKnih != 52)
-        return Zakaz{{QStringLiteral("Vrátenie prijatého dobropisu sa na strane Dal do jeho úhrady nezapočíta."
-                                     " Zaúčtujte ho so zápornou čiastkou: MáDať 321 s dobropisom (Účt. knh. DoP a"
-                                     " Var. symbol dobropisu), Dal 221 (v denníku pokladne 211), napríklad -50.00!!"),
-                      kod(1)},
-                     Strana::Dal};
-    return std::nullopt;
-}
-
 // ---- an entry written whole ---------------------------------------------------------
 
 bool nesieDoklad(db::Connection& conn, const QString& su, const QString& au)
@@ -548,7 +527,8 @@ std::optional<Preplatok> zaplatene(db::Connection& conn, int dokladId, const Uhr
     const Uhrada* u = zaznam && !zaznam->ulozena ? zaznam : nullptr;
     const QString ulozene = QStringLiteral("(SELECT * FROM tbUctovDennik WHERE ID IS NOT :id)");
     const QString tento = QStringLiteral("(SELECT :fk AS FaktKnih, :f AS Fakt_FK, :pk AS Pr_FaktKnih,"
-                                         " :pf AS Pr_Fakt_FK, :c AS CezKniha, :ciastka AS Ciastka)");
+                                         " :pf AS Pr_Fakt_FK, :u AS Uct_UctOsn_FK, :pu AS Pr_UctOsn_FK,"
+                                         " :c AS CezKniha, :ciastka AS Ciastka)");
     db::Query q(conn, QStringLiteral("SELECT kf.DennikCislo, coalesce(kf.SumSDph, 0), RoundD(%1 + %2, 2)"
                                      " FROM tbKnihFaktur kf WHERE kf.ID = :d")
                           .arg(SQLUzavierkaCommands::zaplateneZoZaznamov(QStringLiteral("kf"), ulozene),
@@ -560,6 +540,8 @@ std::optional<Preplatok> zaplatene(db::Connection& conn, int dokladId, const Uhr
                           {QStringLiteral(":f"), hodnota(u ? u->faktId : 0)},
                           {QStringLiteral(":pk"), hodnota(u ? u->prFaktKnih : 0)},
                           {QStringLiteral(":pf"), hodnota(u ? u->prFaktId : 0)},
+                          {QStringLiteral(":u"), hodnota(u ? u->uctId : 0)},
+                          {QStringLiteral(":pu"), hodnota(u ? u->prUctId : 0)},
                           {QStringLiteral(":c"), hodnota(u ? u->cezKniha : 0)},
                           {QStringLiteral(":ciastka"), u ? QVariant(u->ciastka) : QVariant()}});
     if (!q.next())
@@ -577,40 +559,64 @@ std::optional<Preplatok> zaplatene(db::Connection& conn, int dokladId, const Uhr
     return p;
 }
 
+// Whether the entry u pays the documents it names on its two sides, by the
+// one rule (SQLUzavierkaCommands::platiZaznam).
+std::pair<bool, bool> platiStrany(db::Connection& conn, const Uhrada& u)
+{
+    db::Query q(conn, QStringLiteral("SELECT coalesce(%1, 0), coalesce(%2, 0) FROM (SELECT :fk AS FaktKnih,"
+                                     " :pk AS Pr_FaktKnih, :u AS Uct_UctOsn_FK, :pu AS Pr_UctOsn_FK, :c AS CezKniha) z")
+                          .arg(SQLUzavierkaCommands::platiZaznam(QStringLiteral("z"), false),
+                               SQLUzavierkaCommands::platiZaznam(QStringLiteral("z"), true)));
+    q.bindAll(QVariantMap{{QStringLiteral(":fk"), u.faktKnih},
+                          {QStringLiteral(":pk"), u.prFaktKnih},
+                          {QStringLiteral(":u"), u.uctId},
+                          {QStringLiteral(":pu"), u.prUctId},
+                          {QStringLiteral(":c"), u.cezKniha}});
+    q.next();
+    return {q.asInt(0) != 0, q.asInt(1) != 0};
+}
+
 } // namespace
 
-std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u)
+std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u, int dokladId)
 {
     if (jeKnihaFaktur(u.cezKniha))
         return std::nullopt;
-
-    // Without a document on its side the entry pays nothing.
-    bool prijata = (u.faktKnih == 50 || (u.faktKnih == 52 && u.prFaktKnih == 50 && u.prFaktId > 0)) && u.faktId > 0;
-    bool vydana = !prijata && (u.prFaktKnih == 51 || (u.faktKnih == 51 && u.prFaktKnih == 53)) && u.prFaktId > 0;
-    // Otherwise a credit note refunded: named on the side an invoice of its
-    // kind is paid on, as tbKnihFaktur.Uhrada counts it.
-    if (!prijata && !vydana) {
-        prijata = u.faktKnih == 52 && u.faktId > 0;
-        vydana = !prijata && u.prFaktKnih == 53 && u.prFaktId > 0;
+    const auto [maDat, dal] = platiStrany(conn, u);
+    struct Kandidat {
+        int doklad;
+        double ciastka; // what the entry pays of it, with its sign
+    };
+    // The documents on their paying sides first (received ones on the
+    // debit side), then those it pays on their posting sides (negated).
+    const bool maDatPlatobna = u.faktKnih == 50 || u.faktKnih == 52;
+    const bool dalPlatobna = u.prFaktKnih == 51 || u.prFaktKnih == 53;
+    QList<Kandidat> kandidati;
+    for (const bool platobna : {true, false}) {
+        if (maDat && u.faktId > 0 && maDatPlatobna == platobna)
+            kandidati << Kandidat{u.faktId, platobna ? u.ciastka : -u.ciastka};
+        if (dal && u.prFaktId > 0 && dalPlatobna == platobna)
+            kandidati << Kandidat{u.prFaktId, platobna ? u.ciastka : -u.ciastka};
     }
-    if (!prijata && !vydana)
-        return std::nullopt;
-
-    const int dokladId = prijata ? u.faktId : u.prFaktId;
-    auto p = zaplatene(conn, dokladId, &u);
-    if (!p) {
-        // A document the year no longer has: its payments, this one alone.
-        p = Preplatok{};
-        p->dokladId = dokladId;
-        p->uhradene = CService::Rounder(u.ciastka, 2);
+    std::optional<Preplatok> prvy;
+    for (const Kandidat& k : std::as_const(kandidati)) {
+        if (dokladId > 0 && k.doklad != dokladId)
+            continue;
+        auto p = zaplatene(conn, k.doklad, &u);
+        if (!p) {
+            // A document the year no longer has: its payments, this one alone.
+            p = Preplatok{};
+            p->dokladId = k.doklad;
+            p->uhradene = CService::Rounder(k.ciastka, 2);
+        }
+        // An offset pays two documents: the one it takes further past its
+        // total is the one asked about.
+        if (p->nadmerna() && p->dalej(p->uhradene, CService::Rounder(p->uhradene - k.ciastka, 2)))
+            return p;
+        if (!prvy)
+            prvy = p;
     }
-    // A set-off settles the issued invoice on its credit side as well: when
-    // that one goes past its total, it is the one asked about.
-    if (prijata && u.faktKnih == 50 && u.prFaktKnih == 51 && u.prFaktId > 0 && !p->nadmerna()) {
-        if (const auto vydanaZapoctu = zaplatene(conn, u.prFaktId, &u); vydanaZapoctu && vydanaZapoctu->nadmerna())
-            return vydanaZapoctu;
-    }
-    return p;
+    return prvy;
 }
 
 std::optional<double> uhradeneDokladu(db::Connection& conn, int dokladId)
@@ -668,7 +674,8 @@ QString otazkaPreplatku(db::Connection& conn, const Preplatok& p)
 
 QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList)
 {
-    db::Statement st{QStringLiteral("SELECT ID, CezKniha, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka"
+    db::Statement st{QStringLiteral("SELECT ID, CezKniha, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka,"
+                                    " Uct_UctOsn_FK, Pr_UctOsn_FK"
                                     " FROM tbUctovDennik WHERE ID IN (%1) AND (Fakt_FK > 0 OR Pr_Fakt_FK > 0)"
                                     " ORDER BY ID"),
                      {},
@@ -685,6 +692,8 @@ QList<Uhrada> ulozeneUhrady(db::Connection& conn, const QString& idList)
         u.prFaktKnih = q.asInt(4);
         u.prFaktId = q.asInt(5);
         u.ciastka = q.asDouble(6);
+        u.uctId = q.asInt(7);
+        u.prUctId = q.asInt(8);
         u.ulozena = true;
         out << u;
     }
@@ -797,15 +806,29 @@ QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z)
                             " opravte jeho zápisy v účtovnom denníku.");
 }
 
-std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, Strana strana, int kniha,
-                                          int dokladId, int inaKniha, double zaklad, int bezZaznamu)
+bool platiNaVlastnejStrane(db::Connection& conn, int cezKniha, Strana strana, int inaKniha, int inyUcetId)
 {
     const bool dal = strana == Strana::Dal;
-    // Only the side the invoice's book posts it on, and no offset.
+    // The other side's book and account.
+    db::Query q(conn, QStringLiteral("SELECT coalesce(%1, 0) FROM (SELECT :c AS CezKniha, :k AS %2FaktKnih,"
+                                     " :u AS %3) z")
+                          .arg(SQLUzavierkaCommands::platiNaVlastnejStrane(QStringLiteral("z"), dal),
+                               dal ? QString() : QStringLiteral("Pr_"),
+                               dal ? QStringLiteral("Uct_UctOsn_FK") : QStringLiteral("Pr_UctOsn_FK")));
+    q.bindAll(QVariantMap{{QStringLiteral(":c"), cezKniha},
+                          {QStringLiteral(":k"), inaKniha},
+                          {QStringLiteral(":u"), inyUcetId}});
+    return q.next() && q.asInt(0) != 0;
+}
+
+std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, Strana strana, int kniha,
+                                          int dokladId, int inaKniha, int inyUcetId, double zaklad, int bezZaznamu)
+{
+    const bool dal = strana == Strana::Dal;
+    // Only the side the invoice's book posts it on, and no entry that pays it there.
     if (!jeKnihaFaktur(kniha) || dokladId <= 0 || dal != (kniha == 50 || kniha == 52))
         return std::nullopt;
-    const bool druhaRovnakeho = dal ? inaKniha == 50 || inaKniha == 52 : inaKniha == 51 || inaKniha == 53;
-    if (druhaRovnakeho && !jeKnihaFaktur(cezKniha))
+    if (platiNaVlastnejStrane(conn, cezKniha, strana, inaKniha, inyUcetId))
         return std::nullopt;
     const qint64 zakladCenty = CService::centy(zaklad);
     qint64 zauctovane = zauctovanieDokladu(conn, kniha, dokladId, dal, danoveUcty(), bezZaznamu).zaklad;
@@ -815,6 +838,11 @@ std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, St
     if (zakladCenty >= 0 ? zostava < 0 : zostava > 0)
         zostava = 0;
     return double(zostava) / 100.0;
+}
+
+double preplatenaSuma(const Preplatok& p)
+{
+    return p.nadmerna() ? CService::Rounder(p.uhradene - p.suma, 2) : 0;
 }
 
 } // namespace uctkniha

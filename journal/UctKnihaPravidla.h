@@ -165,18 +165,6 @@ int idDokladuPokladne(db::Connection& conn, int kniha, const QString& cislo);
 bool jeUzZauctovanaFaktura(db::Connection& conn, int cezKniha, int fakturaMaDat, int fakturaDal,
                            const QString& cislo);
 
-// ---- credit notes refunded ------------------------------------------------------------
-
-// An entry not made through an invoice book that names a credit note on the
-// side its own posting names it (an issued one, book 53, on the debit side;
-// a received one, book 52, on the credit side) pays nothing of it by the
-// payment rule unless it offsets a document of the same kind (the other
-// side's book 51 or 53, or 50 or 52): a refund booked so would leave the
-// credit note open. It is refused, on that side, with the booking that
-// counts (the credit note on its paying side, the amount below zero), code
-// "001". Nothing for any other entry.
-std::optional<Zakaz> zakazVrateniaDobropisu(int cezKniha, int faktKnih, int faktId, int prFaktKnih, int prFaktId);
-
 // ---- an entry written whole ---------------------------------------------------------
 
 // Whether a side's account carries a document, as the entry editor's save
@@ -221,6 +209,7 @@ struct Uhrada {
     int idZaznamu = -1;               // the edited entry; -1 for a new one
     double ciastka = 0;               // the amount in the editor
     bool ulozena = false;             // read as stored (ulozeneUhrady): counted as the year holds it
+    int uctId = 0, prUctId = 0;       // the accounts of the two sides
 };
 struct Preplatok {
     double suma = 0;     // the document's total with VAT
@@ -237,21 +226,23 @@ struct Preplatok {
     // document is paid as it was, or lowers it, asks nothing.
     bool zvysuje() const { return nadmerna() && dalej(uhradene, povodne); }
 };
-// The payment an entry makes of a received document (debit 50 with a
-// document, or debit 52 with a document against credit 50 with one) or of
-// an issued one (credit 51, or debit 51 against credit 53, with a credit
-// document), or else the refund of a credit note (debit 52 or credit 53
-// with a document), when it is not made through an invoice book: the document's
-// total and what its payments come to, each stored entry counted once (the
-// edited one skipped) plus the amount in the editor, both rounded to cents.
-// The payments are the entries its paid amount (Uhrada) counts, by the same
+// The payment an entry makes of an invoice it names, when it is not made
+// through an invoice book: by the rule of the paid amount
+// (SQLUzavierkaCommands::platiZaznam; a refund or an offset named on the
+// invoice's posting side counts negative): the document's total and what
+// its payments come to, each stored entry counted once (the edited one
+// skipped) plus the amount in the editor, both rounded to cents. The
+// payments are the entries its paid amount (Uhrada) counts, by the same
 // rule (SQLUzavierkaCommands::zaplateneNaFakture), the entries carried from
 // the year before among them, and what saved offsets set off of it and no
-// entry has posted. The received document is the debit-side one, the
-// issued the credit-side one. Nothing when the entry pays no document.
-// povodne stays 0, as if nothing were paid before: the caller that knows
-// the year before the save sets it (uhradeneDokladu).
-std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u);
+// entry has posted. Of two documents the entry pays (an offset), the one
+// it takes further past its total; else the first of them, the documents
+// it pays on their paying sides before those on their posting sides, the
+// debit side's first; with dokladId above 0 that document alone. Nothing
+// when the entry pays no such document. povodne stays 0, as if nothing
+// were paid before: the caller that knows the year before the save sets it
+// (uhradeneDokladu).
+std::optional<Preplatok> uhradaDokladu(db::Connection& conn, const Uhrada& u, int dokladId = 0);
 // What document dokladId is paid as the year stands, by the rule of
 // uhradaDokladu; nothing when there is no such document.
 std::optional<double> uhradeneDokladu(db::Connection& conn, int dokladId);
@@ -314,12 +305,24 @@ QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList
 // Zaúčtované: 160.00!!" and what to do.
 QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z);
 
+// Whether an entry made through book cezKniha that names an invoice on its
+// posting side (strana), with the book inaKniha and the account inyUcetId
+// on its other side, pays it there instead of posting it (an offset, a
+// refund): SQLUzavierkaCommands::platiNaVlastnejStrane.
+bool platiNaVlastnejStrane(db::Connection& conn, int cezKniha, Strana strana, int inaKniha, int inyUcetId);
 // What a posting of an invoice proposes for its base: the invoice's base
 // less what its postings hold of it (UctKnihaDanoveRiadky's
 // zauctovanieDokladu, the entry edited, bezZaznamu, left out), never below
 // nothing nor beyond the base; nothing when the side is no posting of it
-// (not its posting side, or an offset against a document of its kind).
+// (not its posting side, or an entry that pays it there by
+// platiNaVlastnejStrane, with the book inaKniha and the account inyUcetId on
+// the other side).
 std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, Strana strana, int kniha,
-                                          int dokladId, int inaKniha, double zaklad, int bezZaznamu);
+                                          int dokladId, int inaKniha, int inyUcetId, double zaklad, int bezZaznamu);
+// What a refund of an invoice (named on its posting side, paying it there)
+// proposes: what its payments pass its total by, in the total's direction
+// (an invoice of 100.00 paid 120.00: 20.00; a credit note of -50.00 paid
+// -60.00: -10.00), p taken with no amount in the editor; 0 when they do not.
+double preplatenaSuma(const Preplatok& p);
 
 } // namespace uctkniha

@@ -33,12 +33,6 @@ const QString kNow = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localti
 // The month the program posts into; NULL while none is open.
 const QString kOpenMonth = QStringLiteral("(SELECT ID FROM tbUctObdMes WHERE Uctuje = 1 ORDER BY ID LIMIT 1)");
 
-// A journal entry made through one of the invoice books is the posting of its
-// document; only entries made elsewhere pay it. A NULL book never pays, as in
-// the program's own payment queries. (A range, not an IN list: a list of more
-// than two values costs a temporary table on every run of a trigger.)
-const QString kPaymentEntry = QStringLiteral("NOT (u.CezKniha BETWEEN 50 AND 53)");
-
 ColumnDef withDefault(ColumnDef c, const char* sql)
 {
     c.defaultSql = QString::fromLatin1(sql);
@@ -470,81 +464,27 @@ QString turnoverRemove(const char* row)
 // ---- Uhrada of tbKnihFaktur -------------------------------------------------
 
 // The amount paid on the invoice of the row being updated (tbKnihFaktur),
-// by the program's payment rule: the entries not made through an invoice
-// book that name the document on its paying side (received documents are
-// paid on the debit side, issued ones on the credit side) with any document
-// book on the other side, plus the offsets that name it on the other side
-// (its posting side) against a document of the same kind. A payment counts
-// with its sign; an offset against a document of the same kind (an invoice
-// and its credit note), on either side, by the size of its amount in the
-// direction of the document's total, since one amount sets off two
-// documents of opposite signs. Each entry counts with its amount rounded to
-// the cent, as in the turnovers, so that the sum kept entry by entry
-// (uhradaMove) and this one agree.
+// by the program's payment rule (SQLUzavierkaCommands::uhradaZaznamu).
 QString uhradaExpression()
 {
-    const QString smer = SQLUzavierkaCommands::smerDokladu(QStringLiteral("tbKnihFaktur.SumSDph"));
-    // The paying side in one pass: its offsets by size, the rest as signed.
-    const QString paying =
-        QStringLiteral("(SELECT total(iif(u.%1 IN (%2), %3 * abs(RoundD(u.Ciastka, 2)), RoundD(u.Ciastka, 2)))"
-                       " FROM tbUctovDennik u WHERE u.%4 = tbKnihFaktur.DennikCislo AND u.%5 = tbKnihFaktur.ID"
-                       " AND u.%1 IS NOT NULL AND ")
-        + kPaymentEntry + QStringLiteral(")");
-    const QString own = QStringLiteral("%3 * (SELECT total(abs(RoundD(u.Ciastka, 2))) FROM tbUctovDennik u"
-                                       " WHERE u.%1 = tbKnihFaktur.DennikCislo AND u.%2 = tbKnihFaktur.ID"
-                                       " AND u.%4 IN (%5) AND ")
-                        + kPaymentEntry + QStringLiteral(")");
-    const QString prijate = paying.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("50,52"), smer,
-                                       QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"))
-                            + QStringLiteral(" + ")
-                            + own.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"), smer,
-                                      QStringLiteral("FaktKnih"), QStringLiteral("50,52"));
-    const QString vystavene = paying.arg(QStringLiteral("FaktKnih"), QStringLiteral("51,53"), smer,
-                                         QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"))
-                              + QStringLiteral(" + ")
-                              + own.arg(QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"), smer,
-                                        QStringLiteral("Pr_FaktKnih"), QStringLiteral("51,53"));
-    return QStringLiteral("RoundD(CASE WHEN DennikCislo IN (50,52) THEN %1 "
-                          "WHEN DennikCislo IN (51,53) THEN %2 ELSE 0 END, 2)")
-        .arg(prijate, vystavene);
+    return QStringLiteral("RoundD(%1, 2)").arg(SQLUzavierkaCommands::zaplateneNaFakture(QStringLiteral("tbKnihFaktur")));
 }
 
 // Adds (sign "+") or takes back (sign "-") what one entry pays on the
-// documents it names, one side at a time, by the rule of uhradaExpression:
-// each document is found by its ID and only the entry's own amount moves,
-// so the cost does not grow with the payments a document already has.
+// invoices it names, one side at a time, by the same rule: each invoice is
+// found by its ID and only the entry's own amount moves, so the cost does
+// not grow with the payments an invoice already has. The rule's tests name
+// only the row, so a side that pays nothing opens no table.
 QString uhradaMove(const char* row, const char* sign)
 {
-    struct Side {
-        const char* kniha;  // the document's book on this side
-        const char* fakt;   // the document's ID
-        const char* other;  // the book named on the other side
-        const char* paying; // the books paid on this side (any book on the other side counts)
-        const char* offset; // the other books: only an offset against the same kind counts
-    };
     const QString r = QLatin1String(row);
     QString out;
-    for (const Side& s : {Side{"FaktKnih", "Fakt_FK", "Pr_FaktKnih", "50", "51"},
-                          Side{"Pr_FaktKnih", "Pr_Fakt_FK", "FaktKnih", "51", "50"}}) {
-        const QString kniha = r + QLatin1Char('.') + QLatin1String(s.kniha);
-        const QString other = r + QLatin1Char('.') + QLatin1String(s.other);
-        const int paying = QByteArray(s.paying).toInt();
-        const int offset = QByteArray(s.offset).toInt();
-        // An offset against a document of the same kind by its size, in the
-        // direction of the document's total.
-        out += (QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = RoundD(coalesce(Uhrada, 0) %1 "
-                              "iif(CASE WHEN %4 = %6 OR %4 = %7 THEN %5 = %6 OR %5 = %7 ELSE %5 = %8 OR %5 = %9 END, ")
-               + SQLUzavierkaCommands::zapocetKDokladu(QStringLiteral("SumSDph"), QStringLiteral("RoundD(%2.Ciastka, 2)"))
-               + QStringLiteral(", RoundD(%2.Ciastka, 2)), 2) "
-                              "WHERE ID = %2.%3 AND DennikCislo = %4 AND %4 BETWEEN 50 AND 53 "
-                              "AND NOT (%2.CezKniha BETWEEN 50 AND 53) AND %2.Ciastka IS NOT NULL "
-                              "AND CASE WHEN %4 = %6 OR %4 = %7 THEN %5 IS NOT NULL "
-                              "ELSE %5 = %8 OR %5 = %9 END;"))
-                   .arg(QLatin1String(sign), r, QLatin1String(s.fakt), kniha, other)
-                   .arg(paying)
-                   .arg(paying + 2)
-                   .arg(offset)
-                   .arg(offset + 2);
+    for (const bool dal : {false, true}) {
+        const QString p = dal ? QStringLiteral("Pr_") : QString();
+        out += QStringLiteral("UPDATE tbKnihFaktur SET Uhrada = RoundD(coalesce(Uhrada, 0) %1 %2, 2) "
+                              "WHERE %4.Ciastka IS NOT NULL AND %3 AND ID = %4.%5Fakt_FK AND DennikCislo = %4.%5FaktKnih;")
+                   .arg(QLatin1String(sign), SQLUzavierkaCommands::uhradaZaznamu(r, dal),
+                        SQLUzavierkaCommands::platiZaznam(r, dal), r, p);
     }
     return out;
 }
@@ -628,18 +568,20 @@ void addTableTriggers(QStringList& out, const TableDef& table)
                               "OR NEW.Ciastka IS NOT OLD.Ciastka OR NEW.Uct_UctOsn_FK IS NOT OLD.Uct_UctOsn_FK "
                               "OR NEW.Pr_UctOsn_FK IS NOT OLD.Pr_UctOsn_FK BEGIN %2%3 END")
                    .arg(triggerName(t, "obrat_upd"), turnoverRemove("OLD"), turnoverAdd("NEW"));
+        // The accounts too: a cash or bank account on the other side makes
+        // an entry on an invoice's posting side a refund.
         out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF Ciastka, CezKniha, FaktKnih, Fakt_FK, "
-                              "Pr_FaktKnih, Pr_Fakt_FK ON tbUctovDennik FOR EACH ROW WHEN "
+                              "Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK, Pr_UctOsn_FK ON tbUctovDennik FOR EACH ROW WHEN "
                               "NEW.Ciastka IS NOT OLD.Ciastka OR NEW.CezKniha IS NOT OLD.CezKniha "
                               "OR NEW.FaktKnih IS NOT OLD.FaktKnih OR NEW.Fakt_FK IS NOT OLD.Fakt_FK "
                               "OR NEW.Pr_FaktKnih IS NOT OLD.Pr_FaktKnih OR NEW.Pr_Fakt_FK IS NOT OLD.Pr_Fakt_FK "
+                              "OR NEW.Uct_UctOsn_FK IS NOT OLD.Uct_UctOsn_FK OR NEW.Pr_UctOsn_FK IS NOT OLD.Pr_UctOsn_FK "
                               "BEGIN %2%3 END")
                    .arg(triggerName(t, "uhrada_upd"), uhradaMove("OLD", "-"), uhradaMove("NEW", "+"));
     }
-    // A document saved after its payments gets its amount at once, and
-    // again when its total changes (the direction its offsets count in).
+    // A document saved after its payments gets its amount at once.
     if (faktury)
-        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF ID, DennikCislo, SumSDph ON tbKnihFaktur FOR EACH ROW "
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF ID, DennikCislo ON tbKnihFaktur FOR EACH ROW "
                               "BEGIN %2 END")
                    .arg(triggerName(t, "uhrada_upd"), uhradaOwn());
 }
@@ -662,9 +604,9 @@ QString amountText(const QString& expression)
 //    DatumSplat) and DniPoSpl the days from the due date to that payment
 //    or to today;
 //  - in ...Uhrada one row per payment entry, counted by the same rule as
-//    Uhrada (an offset between two documents of the side by its size, in
-//    the direction of the document's total), with CUD the paying journal
-//    and the amount on the paying side,
+//    Uhrada (SQLUzavierkaCommands::uhradaZaznamu: a refund or an offset
+//    named on the document's posting side negative), with CUD the paying
+//    journal and the amount on the paying side,
 //    plus one row of 0.00 with CUD NULL for every posted document: the
 //    readers join the payment sums with an inner join, so an unpaid
 //    document needs a row to be listed (with the sum 0, "unpaid"), and they
@@ -676,21 +618,19 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
     // Posting side of the document, and the side it is paid on.
     const QString postKniha = vystavene ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
     const QString postFakt = vystavene ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
-    const QString payKniha = vystavene ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
-    const QString payFakt = vystavene ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
 
-    // An offset's size, in the direction of the document's total.
-    const QString zapocet = QStringLiteral("(SELECT ") + SQLUzavierkaCommands::smerDokladu(QStringLiteral("o.SumSDph"))
-                            + QStringLiteral(" FROM tbKnihFaktur o WHERE o.ID = u.%1) * abs(u.Ciastka)");
+    // What each entry pays on a document of the side, the side that names
+    // it at a time (SQLUzavierkaCommands::uhradaZaznamu).
+    const QString platba = QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, "
+                                          "%3 AS Ciastka FROM tbUctovDennik u WHERE u.%1 IN (%5) AND %4");
     const QString platby =
-        QStringLiteral("SELECT u.%1 AS Kniha, u.%2 AS FaktID, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, "
-                       "iif(u.%3 IN (%5), %7, u.Ciastka) AS Ciastka "
-                       "FROM tbUctovDennik u WHERE u.%1 IN (%5) AND u.%3 IS NOT NULL AND %6 "
-                       "UNION ALL "
-                       "SELECT u.%3, u.%4, u.Dennik_FK, u.Cislo, u.Datum, u.Popis, %8 "
-                       "FROM tbUctovDennik u WHERE u.%3 IN (%5) AND u.%1 IN (%5) AND %6")
-            .arg(payKniha, payFakt, postKniha, postFakt, books, kPaymentEntry, zapocet.arg(payFakt),
-                 zapocet.arg(postFakt));
+        platba.arg(QStringLiteral("FaktKnih"), QStringLiteral("Fakt_FK"),
+                   SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), false),
+                   SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), false), books)
+        + QStringLiteral(" UNION ALL ")
+        + platba.arg(QStringLiteral("Pr_FaktKnih"), QStringLiteral("Pr_Fakt_FK"),
+                     SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), true),
+                     SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), true), books);
 
     const QString postedAmount = amountText(QStringLiteral("z.Suma"));
     const QString zero = QStringLiteral("'0.00'");
@@ -717,7 +657,7 @@ QStringList saldoViews(const char* nameZauct, const char* nameUhrada, bool vysta
             "WHERE kf.Storno = 0")
             .arg(quoteIdentifier(QString::fromLatin1(nameZauct)), platby, postKniha, postFakt, books,
                  vystavene ? postedAmount : zero, vystavene ? zero : postedAmount,
-                 SQLUzavierkaCommands::nieJeZapoctom(QStringLiteral("u"), !vystavene));
+                 SQLUzavierkaCommands::nieJeUhradou(QStringLiteral("u"), !vystavene));
 
     const QString uhrada =
         QStringLiteral(

@@ -181,7 +181,8 @@ TEST_F(PrenosFakturTest, TheOpenRuleDecidesWhichInvoicesAreCarried)
     entry(2, 0, -100, 2, 0, 53, 104);
     invoice(105, 50, 500);
     entry(50, 50, 500, 0, 0, 50, 105);
-    entry(3, 0, 500, 52, 106, 50, 105);
+    // The sides swapped, the amount negated: by the balances of 321 both settled.
+    entry(3, 0, -500, 52, 106, 50, 105);
     invoice(106, 52, -500);
     invoice(107, 51, 100, "2024-05-05", 1);
     invoice(108, 51, 100, "2022-12-31");

@@ -312,7 +312,8 @@ protected:
         addEntry(3, 50, 1, 0, QVariant(), 1, 9, QStringLiteral("2024-03-20"), 40.0, QStringLiteral("1-b"));
         // An offset against a received credit note, the invoice on the debit side.
         addEntry(4, 50, 1, 52, 8, 2, 6, QStringLiteral("2024-03-15"), 10.0);
-        // An offset with the invoice on the credit side against a credit note.
+        // The same sides swapped, the invoice on its own (credit) side: by the
+        // balance of 321 it takes back 5.00 of what is paid.
         addEntry(5, 52, 8, 50, 1, 2, 7, QStringLiteral("2024-03-25"), 5.0);
     }
 
@@ -339,9 +340,9 @@ TEST_F(InvoiceGridTest, OneRowPerDocumentWithTheTotalPaidAndTheLatestPayment)
     EXPECT_EQ(ids(rs), (QList<int>{1, 2, 4, 5}));
     for (const QVariantMap& r : rs) {
         if (r.value(QStringLiteral("ID")).toInt() == 1) {
-            EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Uhrada")).toDouble(), 85.0);
+            EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Uhrada")).toDouble(), 75.0);
             // The same amount the database keeps on the document.
-            EXPECT_DOUBLE_EQ(year.cell(QStringLiteral("tbKnihFaktur"), 1, QStringLiteral("Uhrada")).toDouble(), 85.0);
+            EXPECT_DOUBLE_EQ(year.cell(QStringLiteral("tbKnihFaktur"), 1, QStringLiteral("Uhrada")).toDouble(), 75.0);
             EXPECT_EQ(r.value(QStringLiteral("UctCislo")).toInt(), 9);
             EXPECT_EQ(r.value(QStringLiteral("Datum")).toString(), QStringLiteral("2024-03-25"));
             EXPECT_EQ(r.value(QStringLiteral("Nazov")).toString(), QStringLiteral("Dodávateľ s.r.o."));
@@ -385,7 +386,7 @@ TEST_F(InvoiceGridTest, IssuedBookCountsPaymentsOnTheCreditSideAndSplitsAdvanceI
     addEntry(12, 0, QVariant(), 51, 11, 1, 3, QStringLiteral("2024-03-08"), 50.0);
     addEntry(13, 0, QVariant(), 51, 11, 1, 5, QStringLiteral("2024-03-09"), 20.0);
     addEntry(14, 53, 2, 51, 11, 3, 2, QStringLiteral("2024-03-12"), 15.0);        // credit note offset
-    addEntry(15, 51, 11, 53, 2, 3, 8, QStringLiteral("2024-03-11"), 5.0);         // invoice on the debit side
+    addEntry(15, 51, 11, 53, 2, 3, 8, QStringLiteral("2024-03-11"), 5.0);         // on its own side: -5.00
     addEntry(16, 0, QVariant(), 51, 13, 1, 4, QStringLiteral("2024-03-07"), 60.0);
 
     const auto grid = [&](const char* zalohova) {
@@ -396,7 +397,7 @@ TEST_F(InvoiceGridTest, IssuedBookCountsPaymentsOnTheCreditSideAndSplitsAdvanceI
     EXPECT_EQ(ids(regular), (QList<int>{11, 12}));
     for (const QVariantMap& r : regular) {
         if (r.value(QStringLiteral("ID")).toInt() == 11) {
-            EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Uhrada")).toDouble(), 90.0);
+            EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Uhrada")).toDouble(), 80.0);
             EXPECT_EQ(r.value(QStringLiteral("UctCislo")).toInt(), 8);
             EXPECT_EQ(r.value(QStringLiteral("Datum")).toString(), QStringLiteral("2024-03-12"));
         }
@@ -488,12 +489,13 @@ TEST_F(InvoiceGridTest, TheDocumentsNamedComeAsTheWholeGridGivesThem)
         for (int id : c.listed)
             EXPECT_EQ(doklady.value(id), cely.value(id)) << id;
     }
-    // Both sides of the same entry count, as the whole grid counts them.
+    // Both sides of the same entry count, as the whole grid counts them: on
+    // its paying side with its amount, on its own side against it.
     EXPECT_DOUBLE_EQ(byId(cmd.getTbKnihaFakturDoklady(QStringLiteral("51"), vsetky, bezZaloh, QStringLiteral("[12]")))
                          .value(12)
                          .value(QStringLiteral("Uhrada"))
                          .toDouble(),
-                     7.0 + 7.0 + 4.0);
+                     7.0 - 7.0 + 4.0);
 }
 
 TEST_F(InvoiceGridTest, ConditionTextsOtherThanFlagTestsAreRefused)

@@ -723,7 +723,7 @@ TEST_F(JournalSqlTest, CashListsShowDocumentsUpToTheOpenMonth)
     EXPECT_TRUE(rows(sql.getPokladnaByID(QString())).isEmpty());
 }
 
-TEST_F(JournalSqlTest, PostedSumOfCashDocumentsMatchesEntriesByNumber)
+TEST_F(JournalSqlTest, PostedSumOfCashDocumentsFollowsWhatPostsThem)
 {
     addCashBook(QStringLiteral("61"));
     struct Doc { int id; QString prijem, cislo; };
@@ -737,17 +737,20 @@ TEST_F(JournalSqlTest, PostedSumOfCashDocumentsMatchesEntriesByNumber)
         c.cislo = d.cislo;
         save(c);
     }
-    // Receipt 2 posted 50 + 20 on the debit side (the carried-over 5 does not
-    // count); expense 1 posted 30 on the credit side; an entry naming the
-    // expense on the debit side or through another book does not count.
-    struct Row { int id; QString cez, faktKnih, varSymb, prFaktKnih, prVarSymb, ciastka, oldYear; };
+    // Receipt 1 (number 2) posted 50 + 20 on the debit side, the 20 in
+    // another journal (the carried-over 5 does not count); expense 2 (number
+    // 1) posted 30 on the credit side; an entry naming the expense on the
+    // debit side does not post it, nor one that names receipt 3's number
+    // without the document.
+    struct Row { int id; QString cez, faktKnih, varSymb, faktFk, prFaktKnih, prVarSymb, prFaktFk, ciastka, oldYear; };
+    const QString p61 = QStringLiteral("61");
     const Row data[] = {
-        {1, QStringLiteral("61"), QStringLiteral("61"), QStringLiteral("0000000002"), {}, {}, QStringLiteral("50"), QStringLiteral("False")},
-        {2, QStringLiteral("61"), QStringLiteral("61"), QStringLiteral("0000000002"), {}, {}, QStringLiteral("20"), QStringLiteral("False")},
-        {3, QStringLiteral("61"), QStringLiteral("61"), QStringLiteral("0000000002"), {}, {}, QStringLiteral("5"), QStringLiteral("True")},
-        {4, QStringLiteral("61"), {}, {}, QStringLiteral("61"), QStringLiteral("0000000001"), QStringLiteral("30"), QStringLiteral("False")},
-        {5, QStringLiteral("61"), QStringLiteral("61"), QStringLiteral("0000000001"), {}, {}, QStringLiteral("7"), QStringLiteral("False")},
-        {6, QStringLiteral("77"), {}, {}, QStringLiteral("61"), QStringLiteral("0000000001"), QStringLiteral("9"), QStringLiteral("False")},
+        {1, p61, p61, QStringLiteral("0000000002"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("50"), QStringLiteral("False")},
+        {2, QStringLiteral("77"), p61, QStringLiteral("0000000002"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("20"), QStringLiteral("False")},
+        {3, p61, p61, QStringLiteral("0000000002"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("5"), QStringLiteral("True")},
+        {4, p61, {}, {}, {}, p61, QStringLiteral("0000000001"), QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("False")},
+        {5, p61, p61, QStringLiteral("0000000001"), QStringLiteral("2"), {}, {}, {}, QStringLiteral("7"), QStringLiteral("False")},
+        {6, p61, p61, QStringLiteral("0000000003"), {}, {}, {}, {}, QStringLiteral("9"), QStringLiteral("False")},
     };
     for (const Row& r : data) {
         Entry e;
@@ -756,15 +759,17 @@ TEST_F(JournalSqlTest, PostedSumOfCashDocumentsMatchesEntriesByNumber)
         e.cezKniha = r.cez;
         e.faktKnih = r.faktKnih;
         e.varSymb = r.varSymb;
+        e.faktFk = r.faktFk;
         e.prFaktKnih = r.prFaktKnih;
         e.prVarSymb = r.prVarSymb;
+        e.prFaktFk = r.prFaktFk;
         e.ciastka = r.ciastka;
         e.oldYear = r.oldYear;
         save(e);
     }
     const QList<QVariantMap> list = rows(sql.getPokladnaByDennikCislo3(QStringLiteral("61"), QString()));
     ASSERT_EQ(list.size(), 3);
-    // Ordered by number: expense 1, receipt 2, receipt 3 without entries.
+    // Ordered by number: expense 1, receipt 2, receipt 3 without a posting.
     EXPECT_EQ(list.at(0).value(QStringLiteral("ID")).toInt(), 2);
     EXPECT_DOUBLE_EQ(list.at(0).value(QStringLiteral("zauct")).toDouble(), 30.0);
     EXPECT_EQ(list.at(1).value(QStringLiteral("ID")).toInt(), 1);

@@ -64,7 +64,8 @@ const CashDocument kCashDocuments[] = {
     {14, 32, true, "0000000001", "Tržba 2"},   // posted in its own book 32
 };
 
-// tbUctovDennik rows; 0 stands for an empty book or ID.
+// tbUctovDennik rows; a book 0 is stored as the entry editor stores an empty
+// one, an ID 0 stands for none.
 struct Entry {
     int id;
     int journal;
@@ -91,8 +92,8 @@ const Entry kEntries[] = {
     {8, 51, 32, 51, 70, 31, "", 32, 0, "", 0},      // ID 32 beside a cash book
     // Payments and offsets through the bank journal 22.
     {9, 22, 1, 0, 60, 50, "VS100", 10, 0, "", 0},
-    {10, 22, 2, 0, 40, 52, "VS200", 20, 50, "VS100", 10}, // credit note 20 offsets invoice 10
-    {11, 22, 3, 0, 40, 52, "VS200", 20, 50, "VS100", 11}, // ... and invoice 11
+    {10, 22, 2, 0, 40, 50, "VS100", 10, 52, "VS200", 20}, // credit note 20 offsets invoice 10
+    {11, 22, 3, 0, 40, 50, "VS100", 11, 52, "VS200", 20}, // ... and invoice 11
     {12, 22, 4, 0, 30, 50, "VS100", 12, 0, "", 0},
     {13, 22, 5, 0, 20, 50, "VS100", 12, 0, "", 0},
     // Cash postings.
@@ -138,8 +139,8 @@ protected:
             year.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, CezKniha, Ciastka,"
                                      " FaktKnih, VarSymb, Fakt_FK, Pr_FaktKnih, Pr_VarSymb, Pr_Fakt_FK, OldYear,"
                                      " UctNaMesiac_FK) VALUES (?, ?, ?, '2024-03-06', ?, ?, ?, ?, ?, ?, ?, ?, 0, 3)"),
-                      {e.id, e.journal, e.cislo, e.cezKniha, e.ciastka, orNull(e.faktKnih), orNull(e.varSymb),
-                       orNull(e.faktFk), orNull(e.prFaktKnih), orNull(e.prVarSymb), orNull(e.prFaktFk)});
+                      {e.id, e.journal, e.cislo, e.cezKniha, e.ciastka, e.faktKnih, orNull(e.varSymb),
+                       orNull(e.faktFk), e.prFaktKnih, orNull(e.prVarSymb), orNull(e.prFaktFk)});
     }
 
     QList<QVariantMap> rows(const db::Statement& st) { return year.rows(st); }
@@ -332,12 +333,12 @@ TEST_F(UnpostedSqlTest, ReceivedInvoicesShowWhatIsPostedAndPaidOneRowEach)
         const QVariantMap r = byId(got, c.id);
         EXPECT_EQ(r.value(QStringLiteral("SumSDph")), c.sumSDph);
         EXPECT_EQ(r.value(QStringLiteral("Ciastka")), c.ciastka);
-        EXPECT_EQ(r.value(QStringLiteral("Uhrada")), c.uhrada);
+        EXPECT_EQ(r.value(QStringLiteral("Uhrada")), c.uhrada) << r.value(QStringLiteral("Uhrada")).toString().toStdString();
         EXPECT_EQ(r.value(QStringLiteral("Cislo")).toString(), QStringLiteral("00000000%1").arg(c.id));
         EXPECT_EQ(r.value(QStringLiteral("pklPV")).toString(), QString());
     }
-    // The credit note sees the offset entries as what was paid of it, in the
-    // direction of its total.
+    // The credit note sees the offset entries, which name it on its own
+    // side, as what was paid of it, against the amounts.
     const QList<QVariantMap> note = rows(sql.get5052KnihaFakturSameVarSymb(QStringLiteral("52"), QStringLiteral("VS200")));
     ASSERT_EQ(note.size(), 1);
     EXPECT_EQ(note.at(0).value(QStringLiteral("Uhrada")), QVariant(QStringLiteral("-80.00")));

@@ -300,14 +300,14 @@ protected:
                                                      {"VarSymb", "2024002"}, {"Popis", "Materiál"},
                                                      {"DatumVystav", "2024-03-28"}, {"CisloObjednavky", "OBJ-7"}});
         invoice(2, 50, "F001", "2024-03-01", 80.0);
-        invoice(3, 52, "D001", "2024-03-05", 30.0);
+        invoice(3, 52, "D001", "2024-03-05", -30.0);
         invoice(4, 50, "F003", "2024-03-10", 200.0);
         invoice(5, 50, "F004", "2024-03-15", 90.0, {{"Storno", 1}});
         invoice(6, 50, "F005", "2024-04-01", 10.0);
         invoice(7, 50, "F000", "2024-02-29", 10.0);
         invoice(11, 51, "V002", "2024-03-31", 300.0, {{"ObchPartn_FK", 2}});
         invoice(12, 51, "V001", "2024-03-01", 50.0, {{"ObchPartn_FK", 2}});
-        invoice(13, 53, "VD01", "2024-03-20", 20.0, {{"ObchPartn_FK", 2}});
+        invoice(13, 53, "VD01", "2024-03-20", -20.0, {{"ObchPartn_FK", 2}});
         invoice(14, 51, "V003", "2024-03-02", 40.0, {{"ObchPartn_FK", 2}, {"Storno", 1}});
 
         // Postings through the books pay nothing.
@@ -353,7 +353,7 @@ TEST_F(InvoiceBookReportsTest, ReceivedInvoicesWithWhatWasPaidInThePeriod)
     EXPECT_EQ(lines(st, {"DennikCislo", "Cislo", "DatumZaknihovania", "SumBezDph", "Uhradene", "Datum", "Ico"}),
               QStringList({"50|F001|01.03.2024|80.00|-|-|11111111", "50|F002|31.03.2024|120.00|70.00|2024-03-20|11111111",
                            "50|F003|10.03.2024|200.00|130.00|2024-03-26|11111111",
-                           "52|D001|05.03.2024|30.00|30.00|2024-03-26|11111111"}));
+                           "52|D001|05.03.2024|-30.00|-30.00|2024-03-26|11111111"}));
     EXPECT_EQ(lines(st, {"Cislo", "VarSymb", "DatumSplat", "DatumZauct", "Nazov", "Popis", "groupSpol"}).value(1),
               QStringLiteral("F002|2024002|15.04.2024|31.03.2024|Dodávateľ s.r.o.|Materiál|1"));
 }
@@ -366,7 +366,7 @@ TEST_F(InvoiceBookReportsTest, IssuedInvoicesOneLineEachInNumberOrder)
     EXPECT_EQ(lines(st, {"Cislo", "DatumZaknihovania", "SumBezDph", "Uhradene", "Datum", "Nazov"}),
               QStringList({"V001|01.03.2024|50.00|20.00|2024-03-21|Odberateľ a.s.",
                            "V002|31.03.2024|300.00|300.00|2024-03-28|Odberateľ a.s.",
-                           "VD01|20.03.2024|20.00|20.00|2024-03-21|Odberateľ a.s."}));
+                           "VD01|20.03.2024|-20.00|-20.00|2024-03-21|Odberateľ a.s."}));
 }
 
 TEST_F(InvoiceBookReportsTest, PeriodBoundsAreInclusive)

@@ -467,8 +467,9 @@ class PaymentSignTest : public ChecksFixture {};
 
 // A payment counts with its sign: one of the opposite sign leaves more
 // owed, never an overpayment, and the invoice is carried for what is owed.
-// An offset between an invoice and a credit note sets off its amount of
-// each, whichever side names which. The kept paid amount counts alike.
+// An offset between an invoice and a credit note pays the one named on its
+// paying side with the amount, the one named on its posting side with the
+// amount negated. The kept paid amount counts alike.
 TEST_F(PaymentSignTest, WhatIsPaidCountsWithItsSign)
 {
     struct Case {
@@ -490,8 +491,9 @@ TEST_F(PaymentSignTest, WhatIsPaidCountsWithItsSign)
         // Set off on the credit note's posting side against the invoice's paying side.
         {{8, 51, 700}, {{3, 0, 700, 53, 9, 51, 8}}, "", "", false, "invoice set off against a credit note"},
         {{9, 53, -700}, {}, "", "", false, "the credit note of that offset"},
-        // Set off on the invoice's posting side against the credit note's paying side.
-        {{10, 50, 500}, {{3, 0, 500, 52, 11, 50, 10}}, "", "", false, "received invoice set off on its own side"},
+        // Set off with the sides swapped, the invoice on its posting side: by
+        // the balances of 321 it takes the amount negated.
+        {{10, 50, 500}, {{3, 0, -500, 52, 11, 50, 10}}, "", "", false, "received invoice set off on its own side"},
         {{11, 52, -500}, {}, "", "", false, "the received credit note of that offset"},
     };
     for (const Case& c : cases) {
@@ -553,12 +555,12 @@ TEST_F(OpenInvoiceRuleTest, AgreesWithTheUhradaTheDatabaseKeeps)
         {{2, 51, 100}, {{2, 0, 60, 0, 0, 51, 2}}, true, "paid in part"},
         {{3, 51, 100}, {{2, 0, 60, 0, 0, 51, 3}, {3, 0, 40, 53, 90, 51, 3}}, false, "paid and offset"},
         {{4, 51, 100}, {{3, 0, 30, 53, 91, 51, 4}}, true, "offset in part"},
-        {{5, 51, 100}, {{3, 0, 100, 51, 5, 53, 92}}, false, "offset on its own side against a credit note"},
+        {{5, 51, 100}, {{3, 0, -100, 51, 5, 53, 92}}, false, "offset on its own side, the amount negated"},
         {{6, 51, 100}, {{2, 0, 120, 0, 0, 51, 6}}, false, "overpaid"},
         {{7, 51, 100}, {}, true, "nothing paid"},
         {{8, 51, 100}, {{51, 51, 100, 0, 0, 51, 8}}, true, "an entry through the book is no payment"},
         {{9, 50, 80}, {{2, 0, 80, 50, 9}}, false, "received, paid in full"},
-        {{10, 50, 80}, {{3, 0, 30, 52, 93, 50, 10}}, true, "received, offset in part against a credit note"},
+        {{10, 50, 80}, {{3, 0, -30, 52, 93, 50, 10}}, true, "received, offset in part on its own side"},
         {{11, 52, -40}, {{2, 0, -40, 52, 11}}, false, "received credit note refunded"},
         {{12, 53, -40}, {{2, 0, -10, 0, 0, 53, 12}}, true, "issued credit note refunded in part"},
         {{13, 51, 100.004}, {{2, 0, 100, 0, 0, 51, 13}}, false, "within the cent"},

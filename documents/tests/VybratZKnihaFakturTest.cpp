@@ -350,7 +350,7 @@ protected:
 
     // Book 51, numbered as their IDs; two in three paid through the bank,
     // one in five twice, one in seven also offset against a credit note
-    // (named on the other side), each also posted through the book itself
+    // (the credit note on the debit side), each also posted through the book itself
     // (which pays nothing).
     void velkaKniha()
     {
@@ -368,7 +368,7 @@ protected:
             " SELECT i, 5, i, date('2024-01-01', '+' || (i % 20) || ' days'), i % 50 + 0.25, 0, 0, 51, i, 5, 0, 1"
             " FROM n WHERE i % 3 <> 0"
             " UNION ALL SELECT 1000 + i, 6, 2000 + i, '2024-01-25', 7.5, 0, 0, 51, i, 6, 0, 1 FROM n WHERE i % 5 = 0"
-            " UNION ALL SELECT 3000 + i, 7, 10, '2024-01-02', 3, 51, i, 53, 1, 7, 0, 1 FROM n WHERE i % 7 = 0"
+            " UNION ALL SELECT 3000 + i, 7, 10, '2024-01-02', 3, 53, 1, 51, i, 7, 0, 1 FROM n WHERE i % 7 = 0"
             " UNION ALL SELECT 5000 + i, 51, i, '2024-01-04', 100 + i, 51, i, 0, 0, 51, 0, 1 FROM n"),
                 {kPocet});
     }

@@ -915,24 +915,17 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedFurtherThanTheAgreedOverpaymentIsAs
 
 // A credit note refunded on the side where its own posting names it (an
 // issued one debited 311 against the bank, a received one credited 321)
-// would pay nothing of it: the save is refused with the booking that
-// counts and writes nothing. An offset against a document of its kind, and
-// the refund booked the way that counts, are saved.
-TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedWithTheWayThatCounts)
+// is a refund, as the same money booked with a minus on its paying side:
+// both are saved and pay it alike. Against another account (602) the
+// entry posts it, in the bank's journal as in its book's; an offset
+// against a document of its kind pays it.
+TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnEitherSideIsPaidAndAgainstRevenueIsPosted)
 {
     static constexpr int kVydany = 40;
     static constexpr int kPrijaty = 41;
     faktura(kVydany, 53, QStringLiteral("2024040"), QStringLiteral("0002024040"), QStringLiteral("2024-01-05"), -120,
             -100);
     faktura(kPrijaty, 52, QStringLiteral("41"), QStringLiteral("41"), QStringLiteral("2024-01-05"), -120, -100);
-    const QString vydany = QStringLiteral(
-        "Vrátenie vystaveného dobropisu sa na strane MáDať do jeho úhrady nezapočíta. Zaúčtujte ho so zápornou"
-        " čiastkou: MáDať 221 (v denníku pokladne 211), Dal 311 s dobropisom (Účt. knh. DoV a Var. symbol dobropisu),"
-        " napríklad -50.00!!");
-    const QString prijaty = QStringLiteral(
-        "Vrátenie prijatého dobropisu sa na strane Dal do jeho úhrady nezapočíta. Zaúčtujte ho so zápornou"
-        " čiastkou: MáDať 321 s dobropisom (Účt. knh. DoP a Var. symbol dobropisu), Dal 221 (v denníku pokladne 211),"
-        " napríklad -50.00!!");
     struct Strana {
         const char* su;
         const char* znak;
@@ -940,26 +933,27 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedW
         int kniha, doklad;
     };
     const Strana banka{"221", "", "", 0, 0};
+    const Strana trzby{"602", "", "", 0, 0};
     const struct {
         const char* name;
         Strana md, d;
         const char* ciastka;
-        QString sprava;   // the refusal; empty when saved
-        const char* fokus; // where the refusal puts the focus
         int doklad;        // the credit note whose paid amount is read
         double uhradene;   // its paid amount afterwards
+        double zauctovane; // what its postings hold afterwards
     } pripady[] = {
-        {"issued, the natural refund", {"311", "DoV", "0002024040", 53, kVydany}, banka, "120", vydany, "Edit_VarSymb",
-         kVydany, 0},
-        {"received, the natural refund", banka, {"321", "DoP", "41", 52, kPrijaty}, "120", prijaty, "Edit_PrVarSymb",
-         kPrijaty, 0},
-        {"issued, the way that counts", banka, {"311", "DoV", "0002024040", 53, kVydany}, "-120", {}, "", kVydany,
-         -120},
-        {"received, the way that counts", {"321", "DoP", "41", 52, kPrijaty}, banka, "-120", {}, "", kPrijaty, -120},
-        // Named on its posting side against the invoice's payment, it is
-        // paid the offset's size toward its total, below zero.
+        {"issued, refunded on its posting side", {"311", "DoV", "0002024040", 53, kVydany}, banka, "120", kVydany,
+         -120, 0},
+        {"received, refunded on its posting side", banka, {"321", "DoP", "41", 52, kPrijaty}, "120", kPrijaty, -120,
+         0},
+        {"issued, refunded on its paying side", banka, {"311", "DoV", "0002024040", 53, kVydany}, "-120", kVydany,
+         -120, 0},
+        {"received, refunded on its paying side", {"321", "DoP", "41", 52, kPrijaty}, banka, "-120", kPrijaty, -120,
+         0},
         {"issued, an offset against an invoice", {"311", "DoV", "0002024040", 53, kVydany},
-         {"311", "FaV", "0002024030", 51, kFaktura}, "120", {}, "", kVydany, -120},
+         {"311", "FaV", "0002024030", 51, kFaktura}, "120", kVydany, -120, 0},
+        {"issued, posted against revenue in the bank's journal", {"311", "DoV", "0002024040", 53, kVydany}, trzby,
+         "-100", kVydany, 0, -100},
     };
     for (const auto& k : pripady) {
         SCOPED_TRACE(k.name);
@@ -977,20 +971,18 @@ TEST_F(UhradaFakturyTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefusedW
         const bool ulozene = ulozit(d);
         const QStringList shown = db.takeShown();
         db.messages().service().clearQueues();
-        if (k.sprava.isEmpty()) {
-            EXPECT_TRUE(ulozene) << shown.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(zaznamy(QStringLiteral("ID <> 1")).size(), 1);
-        } else {
-            EXPECT_FALSE(ulozene);
-            ASSERT_EQ(shown.filter(QStringLiteral("ErrorBox: ")).size(), 1) << shown.join(QLatin1Char('|')).toStdString();
-            const QString box = shown.filter(QStringLiteral("ErrorBox: "))[0];
-            EXPECT_TRUE(box.startsWith(QStringLiteral("ErrorBox: ") + k.sprava)) << box.toStdString();
-            EXPECT_TRUE(box.endsWith(QStringLiteral("001"))) << box.toStdString();
-            EXPECT_EQ(fokus(), QString::fromLatin1(k.fokus));
-            EXPECT_TRUE(zaznamy(QStringLiteral("ID <> 1")).isEmpty());
-        }
+        EXPECT_TRUE(ulozene) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox: ")).isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(zaznamy(QStringLiteral("ID <> 1")).size(), 1);
         EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {k.doklad}).toDouble(),
                          k.uhradene);
+        const auto zauctovanie =
+            uctkniha::zauctovanieDokladov(db.conn(), k.md.kniha, k.md.doklad, k.d.kniha, k.d.doklad);
+        double zauctovane = 0;
+        for (const uctkniha::Zauctovanie& z : zauctovanie)
+            if (z.dokladId == k.doklad)
+                zauctovane = z.zauctovane;
+        EXPECT_DOUBLE_EQ(zauctovane, k.zauctovane);
     }
 }
 
@@ -1660,8 +1652,7 @@ TEST_F(AddEditUctKnihaTest, ATypedSymbolLeftByTabKeepsTheAmountTypedAfterIt)
         {"a payment of a received invoice", {"321", "FaP", "2024001"}, banka, "40", nullptr, kPrijata, 0},
         {"a set-off of a received and an issued invoice", {"321", "FaP", "2024001"}, {"311", "FaV", "123"}, "40",
          nullptr, kPrijata, F51},
-        {"a credit note refunded on the side that does not count", {"311", "DoV", "2024041"}, banka, "24.60",
-         "Vrátenie vystaveného dobropisu sa na strane MáDať", 0, 0},
+        {"a credit note refunded on its posting side", {"311", "DoV", "2024041"}, banka, "20", nullptr, kDobropis, 0},
     };
     for (const auto& k : pripady) {
         SCOPED_TRACE(k.name);
@@ -1701,14 +1692,16 @@ TEST_F(AddEditUctKnihaTest, ATypedSymbolLeftByTabKeepsTheAmountTypedAfterIt)
         EXPECT_TRUE(ulozene) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(nove.size(), 1);
-        EXPECT_DOUBLE_EQ(nove[0]["Ciastka"].toDouble(), 40);
+        EXPECT_DOUBLE_EQ(nove[0]["Ciastka"].toDouble(), ciastka.toDouble());
         EXPECT_EQ(nove[0]["Fakt_FK"].toInt(), k.fakt);
         EXPECT_EQ(nove[0]["Pr_Fakt_FK"].toInt(), k.prFakt);
-        // The invoices are paid, and set off, by what was typed.
+        // The invoices are paid, and set off, by what was typed; the credit
+        // note, refunded 100.00 before, by the typed amount too.
         for (const int id : {k.fakt, k.prFakt})
             if (id)
                 EXPECT_DOUBLE_EQ(
-                    db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {id}).toDouble(), 40)
+                    db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {id}).toDouble(),
+                    id == kDobropis ? -100 - ciastka.toDouble() : ciastka.toDouble())
                     << id;
     }
 }

@@ -116,22 +116,27 @@ class CashPickerTest : public testsupport::FormTest {
 protected:
     // A document of cash desk 31; posted entries by amount (receipts on the
     // debit side, payments on the credit side, as the journal posts them).
-    void doklad(int id, const QString& cislo, double sumSDph, QList<double> posted = {}, bool prijem = true)
+    // A cash document of desk 31 with its postings, made in journal dennik
+    // (the desk's own by default) naming it by its ID and number.
+    void doklad(int id, const QString& cislo, double sumSDph, QList<double> posted = {}, bool prijem = true,
+                int dennik = 31)
     {
         db.exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, Firma, DatumVystav, DatVysStr,"
                                " SumaBezDph, SumaDph, SumSDph) VALUES (?, 31, ?, ?, ?, '2024-01-10', '10.01.2024', ?, ?, ?)"),
                 {id, prijem ? 1 : 0, cislo, QStringLiteral("Firma ") + cislo, sumSDph / 1.2, sumSDph - sumSDph / 1.2,
                  sumSDph});
+        const int cez = dennik == 31 ? 31 : 0;
         for (double ciastka : posted) {
             const qint64 entry = db.value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM tbUctovDennik")).toLongLong();
             if (prijem)
                 db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Ciastka, CezKniha, FaktKnih,"
-                                       " VarSymb, OldYear) VALUES (?, 31, ?, '2024-01-10', ?, 31, 31, ?, 0)"),
-                        {entry, entry, ciastka, cislo});
+                                       " VarSymb, Fakt_FK, OldYear) VALUES (?, ?, ?, '2024-01-10', ?, ?, 31, ?, ?, 0)"),
+                        {entry, dennik, entry, ciastka, cez, cislo, id});
             else
                 db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Ciastka, CezKniha,"
-                                       " Pr_FaktKnih, Pr_VarSymb, OldYear) VALUES (?, 31, ?, '2024-01-10', ?, 31, 31, ?, 0)"),
-                        {entry, entry, ciastka, cislo});
+                                       " Pr_FaktKnih, Pr_VarSymb, Pr_Fakt_FK, OldYear)"
+                                       " VALUES (?, ?, ?, '2024-01-10', ?, ?, 31, ?, ?, 0)"),
+                        {entry, dennik, entry, ciastka, cez, cislo, id});
         }
     }
 
@@ -194,6 +199,7 @@ TEST_F(CashPickerTest, DocumentsNotFullyPostedAreRed)
         QList<double> posted;
         bool prijem;
         bool red;
+        int dennik = 31;
     };
     const Case cases[] = {
         {"0000000001", 120.0, {100.0}, true, true},        // posted with 100.00
@@ -201,10 +207,11 @@ TEST_F(CashPickerTest, DocumentsNotFullyPostedAreRed)
         {"0000000003", 120.0, {}, true, true},             // no posting
         {"0000000004", 2.91, {0.01, 2.9}, false, false},   // a payment whose sum is 2.9099999...
         {"0000000005", 120.0, {150.0}, true, false},       // posted with more
+        {"0000000006", 120.0, {120.0}, true, false, 22},   // posted in full in another journal
     };
     int id = 0;
     for (const Case& c : cases)
-        doklad(++id, QString::fromLatin1(c.cislo), c.total, c.posted, c.prijem);
+        doklad(++id, QString::fromLatin1(c.cislo), c.total, c.posted, c.prijem, c.dennik);
 
     TFVybratZPokladne form;
     form.setDennikCisloForm(QStringLiteral("31"), QString());

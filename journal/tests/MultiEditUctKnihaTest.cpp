@@ -749,16 +749,15 @@ TEST_F(MultiEditUctKnihaTest, ASaveThatPostsAnInvoiceBeyondItsTotalSaysSo)
     }
 }
 
-// Two bank refunds of an issued invoice (debit 311) given a credit note's
-// book and symbol would refund it on the side that pays nothing of it:
-// refused as the entry editor refuses it, nothing written.
-TEST_F(MultiEditUctKnihaTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefused)
+// Two bank refunds of an issued invoice (debit 311 against 221) given a
+// credit note's book and symbol become refunds of the credit note, as the
+// entry editor saves one: each pays it its amount negated.
+TEST_F(MultiEditUctKnihaTest, RefundsMovedToACreditNotePayIt)
 {
     static constexpr int kDobropis = 20;
     faktura(kDobropis, 53, "2024040", "0002024040", -120);
     const Zaznam vratenie{.uct = U311, .ciastka = 10, .faktKnih = "51", .vs = "0000000123", .fakt = F51};
     ulozit({vratenie, vratenie});
-    const QStringList pred = stav();
     TFMultiEditUctKniha d(nullptr);
     d.setIdListString(QStringLiteral("1,2"));
     testsupport::showActive(&d);
@@ -766,26 +765,19 @@ TEST_F(MultiEditUctKnihaTest, ACreditNoteRefundedOnTheSideThatDoesNotCountIsRefu
     napisat(d.Edit_VarSymb, QStringLiteral("2024040"), d.Edit_Popis);
     EXPECT_EQ(kody(), QStringList());
 
-    EXPECT_FALSE(stlacit(d, d.BitBtn_Ulozit));
-    const QStringList boxy = db.takeShown();
-    ASSERT_EQ(boxy.size(), 1);
-    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral(
-        "ErrorBox: DoV č. 2024040, Var. symbol 0002024040: Vrátenie vystaveného dobropisu sa na strane MáDať")))
-        << boxy[0].toStdString();
-    EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("001"))) << boxy[0].toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), d.Edit_VarSymb);
-    EXPECT_EQ(stav(), pred);
+    EXPECT_TRUE(stlacit(d, d.BitBtn_Ulozit));
+    EXPECT_EQ(db.takeShown(), QStringList());
     EXPECT_EQ(
-        db.value(QStringLiteral("SELECT ifnull(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"), {kDobropis}).toDouble(), 0);
+        db.value(QStringLiteral("SELECT ifnull(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"), {kDobropis}).toDouble(), -20);
 }
 
-// Two bank entries: a payment of an issued invoice and the
-// refund of a credit note (its negative credit), set together to MáDať 311
-// DoV / Dal 221, 12.30. Dal 221 carries no document, so neither keeps its
-// own: each would refund the credit note on the side that pays nothing of
-// it, and the save is refused as the entry editor refuses it, nothing
-// written, the credit note not paid.
-TEST_F(MultiEditUctKnihaTest, AHybridOfTwoPaymentsIsRefused)
+// Two bank entries: a payment of an issued invoice and the refund of a
+// credit note (its negative credit), set together to MáDať 311 DoV / Dal
+// 221, 12.30. Dal 221 carries no document, so neither keeps its own: both
+// become refunds of the credit note on its posting side, 12.30 each,
+// which takes it past its total: asked, and after "Nie" nothing is
+// written.
+TEST_F(MultiEditUctKnihaTest, AHybridOfTwoPaymentsAsksBeforeItRefundsTwice)
 {
     static constexpr int kFaktura = 21, kDobropis = 22;
     faktura(kFaktura, 51, "2026000004", "2026000004", 12.30);
@@ -814,11 +806,12 @@ TEST_F(MultiEditUctKnihaTest, AHybridOfTwoPaymentsIsRefused)
     napisat(d.Edit_Ciastka, QStringLiteral("12.30"), d.Edit_Popis);
     kody();
 
+    db.messages().service().pushAnswer(ui::Answer::No);
     EXPECT_FALSE(stlacit(d, d.BitBtn_Ulozit));
     const QStringList boxy = db.takeShown();
     ASSERT_EQ(boxy.size(), 1);
-    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral(
-        "ErrorBox: DoV č. 2026000008, Var. symbol 2026000008: Vrátenie vystaveného dobropisu sa na strane MáDať")))
+    EXPECT_TRUE(boxy[0].startsWith(QStringLiteral("question: DoV č. 2026000008, Var. symbol 2026000008: Nadmerná"
+                                                  " úhrada Suma dokladu: -12.30 Uhradené: -24.60!!")))
         << boxy[0].toStdString();
     EXPECT_EQ(stav(), pred);
     EXPECT_EQ(uhrady(), QStringLiteral("12.3,-12.3"));

@@ -615,16 +615,19 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
     platba(2, 50, 20, 0, 0, 1000, 50);             // made through the invoice book
     platba(3, 50, 20, 0, 0, 1000, 0, true);        // carried over from the old year: paid all the same
     platba(4, 50, 20, QVariant(), QVariant(), 1000); // no credit book
-    platba(5, 52, 21, 50, 20, 5);                  // credit note 21 offset against invoice 20
+    platba(5, 52, 21, 50, 20, 5);                  // credit note 21 offset against invoice 20 (on its own side: -5)
     platba(6, 0, 0, 51, 30, 150);                  // receipt for invoice 30
-    platba(7, 51, 30, 53, 31, 7);                  // invoice 30 offset against credit note 31
+    platba(7, 51, 30, 53, 31, 7);                  // invoice 30 offset against credit note 31 (on its own side: -7)
     platba(8, 0, 0, 53, 31, 3);                    // refund of credit note 31
 
+    ucet(90, QStringLiteral("221"), QStringLiteral("000"));
+    ucet(91, QStringLiteral("602"), QStringLiteral("000"));
     auto uhrada = [](int faktKnih, int faktId, int prFaktKnih, int prFaktId, double ciastka, int idZaznamu = -1,
-                     int cezKniha = 0) {
+                     int cezKniha = 0, int uctId = 0, int prUctId = 0) {
         Uhrada u;
         u.cezKniha = cezKniha, u.faktKnih = faktKnih, u.faktId = faktId, u.prFaktKnih = prFaktKnih;
         u.prFaktId = prFaktId, u.idZaznamu = idZaznamu, u.ciastka = ciastka;
+        u.uctId = uctId, u.prUctId = prUctId;
         return u;
     };
     const struct {
@@ -632,17 +635,20 @@ TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
         Uhrada u;
         std::optional<std::pair<double, double>> expected; // total, paid
     } cases[] = {
-        // Credit note 21 offset against it (entry 5) pays it too, and so
-        // does the payment carried over (entry 3).
-        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 1055.0}},
-        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 1050.0}},
+        // The payment carried over (entry 3) pays it too; credit note 21
+        // offset against it on its own side (entry 5) takes 5 off.
+        {"received invoice paid by the bank", uhrada(50, 20, 0, 0, 10), std::pair{100.0, 1045.0}},
+        {"the edited payment is not counted twice", uhrada(50, 20, 0, 0, 45, 1), std::pair{100.0, 1040.0}},
         {"received credit note against the invoice", uhrada(52, 21, 50, 20, 1), std::pair{30.0, 6.0}},
-        {"issued invoice", uhrada(0, 0, 51, 30, 60), std::pair{200.0, 217.0}},
+        {"issued invoice", uhrada(0, 0, 51, 30, 60), std::pair{200.0, 203.0}},
         {"issued credit note against the invoice", uhrada(51, 30, 53, 31, 2), std::pair{20.0, 12.0}},
-        {"amount rounded to cents", uhrada(0, 0, 51, 30, 0.004), std::pair{200.0, 157.0}},
+        {"amount rounded to cents", uhrada(0, 0, 51, 30, 0.004), std::pair{200.0, 143.0}},
         {"made through an invoice book", uhrada(50, 20, 0, 0, 10, -1, 50), std::nullopt},
         {"made through book 53", uhrada(0, 0, 51, 30, 10, -1, 53), std::nullopt},
-        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 1055.0}},
+        {"a cash desk pays", uhrada(50, 20, 0, 0, 10, -1, 31), std::pair{100.0, 1045.0}},
+        {"a debit 51 against the bank refunds it", uhrada(51, 30, 0, 0, 10, -1, 0, 0, 90), std::pair{200.0, 133.0}},
+        {"a credit 50 against the bank refunds it", uhrada(0, 0, 50, 20, 10, -1, 0, 90, 0), std::pair{100.0, 1025.0}},
+        {"a debit 51 against revenue posts it", uhrada(51, 30, 0, 0, 10, -1, 0, 0, 91), std::nullopt},
         {"no document", uhrada(0, 0, 0, 0, 10), std::nullopt},
         {"received book without a document", uhrada(50, 0, 0, 0, 10), std::nullopt},
         {"issued book without a document", uhrada(0, 0, 51, 0, 10), std::nullopt},

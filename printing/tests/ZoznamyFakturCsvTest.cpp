@@ -5,8 +5,9 @@
 // of a few hundred documents with the awkward cases: cancelled and
 // unposted documents, a cancel flag of NULL, documents posted twice, credit
 // notes, amounts of half a cent, payments without a journal or a book,
-// offsets between the two kinds and within one kind, a partner that is
-// missing, shares a name or has spaces around its IČO.
+// offsets between the two kinds and within one kind, refunds through the
+// bank, a partner that is missing, shares a name or has spaces around its
+// IČO.
 #include "SQLCommandU.h"
 
 #include "DbQuery.h"
@@ -40,17 +41,23 @@ db::Statement plainInvoiceBook(const QString& obFrom, const QString& ObTo, bool 
     const QString books = received ? QStringLiteral("50, 52") : QStringLiteral("51, 53");
     const QString own = received ? QStringLiteral("FaktKnih") : QStringLiteral("Pr_FaktKnih");
     const QString ownId = received ? QStringLiteral("Fakt_FK") : QStringLiteral("Pr_Fakt_FK");
+    const QString ownAccount = received ? QStringLiteral("Uct_UctOsn_FK") : QStringLiteral("Pr_UctOsn_FK");
     const QString other = received ? QStringLiteral("Pr_FaktKnih") : QStringLiteral("FaktKnih");
     const QString otherId = received ? QStringLiteral("Pr_Fakt_FK") : QStringLiteral("Fakt_FK");
     const QString inPeriod = QStringLiteral(" AND ud.Datum >= ? AND ud.Datum <= ?");
+    // Each entry on the cent; on a document's paying side as it stands, on
+    // its posting side (an offset against its kind, a refund against the
+    // bank) negated.
     const QString payments =
         QStringLiteral("SELECT Kniha, FaktID, SUM(Ciastka) AS Ciastka, MAX(Datum) AS Datum FROM ("
-                       "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, CAST(ud.Ciastka AS REAL) AS Ciastka, ud.Datum"
+                       "SELECT ud.%1 AS Kniha, ud.%2 AS FaktID, RoundD(CAST(ud.Ciastka AS REAL), 2) AS Ciastka, ud.Datum"
                        " FROM tbUctovDennik ud WHERE %5 AND ud.%1 IN (%6) AND ud.%3 IS NOT NULL%7"
-                       " UNION ALL SELECT ud.%3, ud.%4, CAST(ud.Ciastka AS REAL), ud.Datum"
-                       " FROM tbUctovDennik ud WHERE %5 AND ud.%3 IN (%6) AND ud.%1 IN (%6)%7"
+                       " UNION ALL SELECT ud.%3, ud.%4, -RoundD(CAST(ud.Ciastka AS REAL), 2), ud.Datum"
+                       " FROM tbUctovDennik ud WHERE %5 AND ud.%3 IN (%6)"
+                       " AND (ud.%1 IN (%6) OR ud.%8 IN (SELECT o.ID FROM tbUctOsnova o"
+                       " JOIN tbRozpocUcty r ON r.ID = o.RozpUct_FK WHERE r.SyntUcet = '221'))%7"
                        ") GROUP BY Kniha, FaktID")
-            .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod);
+            .arg(own, ownId, other, otherId, kPaymentEntry, books, inPeriod, ownAccount);
     db::Statement st;
     st.sql = QStringLiteral("SELECT kf.Cislo, kf.VarSymb, GetDateInCHAR(kf.DatumZaknihovania) AS DatumZaknihovania,"
                             " FloatToChar(kf.SumSDph, 8, 2) AS SumBezDph, GetDateInCHAR(kf.DatumSplat) AS DatumSplat,"
@@ -198,6 +205,18 @@ protected:
                 " CASE n.k % 3 WHEN 0 THEN 51 WHEN 1 THEN 51 ELSE 52 END,"
                 " CASE n.k % 3 WHEN 0 THEN 4 * n.k + 1 WHEN 1 THEN 4 * n.k + 5 ELSE 4 * n.k + 2 END,"
                 " iif(n.k = 7, 51, 5), 0, 1 FROM n")},
+            // Refunds through the bank, each document named on its posting
+            // side against 221: an issued one debited 311, a received one
+            // credited 321.
+            {QStringLiteral(
+                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 40)"
+                " INSERT INTO tbUctovDennik (Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+                " FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK)"
+                " SELECT 3, 1900 + n.k, date(kf.DatumZaknihovania, '+3 days'), 'Vrátenie ' || n.k,"
+                " iif(kf.DennikCislo IN (51, 53), 1, 3), iif(kf.DennikCislo IN (51, 53), 3, 2), 2.505 + n.k,"
+                " iif(kf.DennikCislo IN (51, 53), kf.DennikCislo, 0), iif(kf.DennikCislo IN (51, 53), kf.ID, 0),"
+                " iif(kf.DennikCislo IN (50, 52), kf.DennikCislo, 0), iif(kf.DennikCislo IN (50, 52), kf.ID, 0),"
+                " 3, 0, 1 FROM n JOIN tbKnihFaktur kf ON kf.ID = n.k * 9")},
         });
     }
 
@@ -295,7 +314,7 @@ TEST_F(ListingsCsvTest, PartnerStatementsDoNotTrustTheKeptPaidAmount)
         {"Áno", "Áno", "Áno", 350},
         {"Áno", "Nie", "Nie", 80},
         {"Nie", "Áno", "Nie", 20},
-        {"Nie", "Nie", "Áno", 20},
+        {"Nie", "Nie", "Áno", 15},
     };
     const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("01.01.2025");
     const QString all = QStringLiteral("00000000"), from = QStringLiteral("-100000"), to = QStringLiteral("100000");

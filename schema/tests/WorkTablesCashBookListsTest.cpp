@@ -30,8 +30,8 @@ protected:
             " (3, 30, NULL, 'PX1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
         // Receipt PP1 posted for 50 through the cash book.
         year.exec(QStringLiteral(
-            "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Ciastka, FaktKnih, VarSymb, CezKniha, OldYear)"
-            " VALUES (1, 1, 1, '2024-01-11', 50, 30, 'PP1', 30, 0)"));
+            "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Ciastka, FaktKnih, VarSymb, Fakt_FK, CezKniha,"
+            " OldYear) VALUES (1, 1, 1, '2024-01-11', 50, 30, 'PP1', 1, 30, 0)"));
     }
 
     db::Query open(const db::Statement& st)

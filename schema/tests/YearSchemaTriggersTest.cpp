@@ -3,6 +3,7 @@
 #include "ServiceU.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <map>
@@ -343,10 +344,42 @@ TEST_F(UhradaTest, PaidAmountFollowsThePaymentRule)
          [](UhradaTest& t) { t.entry(t.link(1, 100, {}, {}, 51, 10)); }, {}},
         {"received invoice paid on the debit side", [](UhradaTest& t) { t.entry(t.link(1, 60, 50, 20, 0, 0)); },
          {{20, 60}}},
+        // An offset pays the document named on its paying side with its
+        // amount, the one named on its posting side with the amount negated.
         {"offset of a received invoice and a received credit note",
-         [](UhradaTest& t) { t.entry(t.link(1, 25, 50, 20, 52, 30)); }, {{20, 25}, {30, 25}}},
+         [](UhradaTest& t) { t.entry(t.link(1, 25, 50, 20, 52, 30)); }, {{20, 25}, {30, -25}}},
         {"offset of an issued credit note and an issued invoice",
-         [](UhradaTest& t) { t.entry(t.link(1, 30, 53, 40, 51, 10)); }, {{10, 30}, {40, 30}}},
+         [](UhradaTest& t) { t.entry(t.link(1, 30, 53, 40, 51, 10)); }, {{10, 30}, {40, -30}}},
+        {"its reversal undoes it", [](UhradaTest& t) {
+             t.entry(t.link(1, 30, 53, 40, 51, 10));
+             t.entry(t.link(2, -30, 53, 40, 51, 10));
+         },
+         {}},
+        // Against a cash or bank account (221 on the debit side) an entry on
+        // an issued invoice's posting side refunds it; against 602 it posts it.
+        {"refund of an issued invoice", [](UhradaTest& t) {
+             t.entry(t.link(1, 120, 0, 0, 51, 10));
+             Entry e = t.link(2, 20, 51, 10, 0, 0);
+             e.debit = 1;
+             e.credit = 3;
+             t.entry(e);
+         },
+         {{10, 100}}},
+        {"posting of an issued invoice outside its book", [](UhradaTest& t) {
+             Entry e = t.link(1, 20, 51, 10, 0, 0);
+             e.debit = 1;
+             e.credit = 2;
+             t.entry(e);
+         },
+         {}},
+        {"refund turned into a posting by its account", [](UhradaTest& t) {
+             Entry e = t.link(1, 20, 51, 10, 0, 0);
+             e.debit = 1;
+             e.credit = 3;
+             t.entry(e);
+             t.exec(QStringLiteral("UPDATE tbUctovDennik SET Pr_UctOsn_FK = 2 WHERE ID = 1"));
+         },
+         {}},
         {"two payments", [](UhradaTest& t) {
              t.entry(t.link(1, 0.1, 0, 0, 51, 10));
              t.entry(t.link(2, 0.2, 0, 0, 51, 10));
@@ -415,6 +448,14 @@ Recomputed recompute(YearDbTest& t)
     const QList<QVariantList> entries = t.rows(QStringLiteral(
         "SELECT Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka, UctNaMesiac_FK, OldYear, FaktKnih, Fakt_FK, Pr_FaktKnih, "
         "Pr_Fakt_FK, CezKniha FROM tbUctovDennik"));
+    // The cash and bank accounts of the chart: 21x, 22x and 261.
+    QSet<int> money;
+    for (const QVariantList& a : t.rows(QStringLiteral(
+             "SELECT uo.ID, ru.SyntUcet FROM tbUctOsnova uo JOIN tbRozpocUcty ru ON ru.ID = uo.RozpUct_FK"))) {
+        const QString su = a[1].toString();
+        if (su.startsWith(QLatin1String("21")) || su.startsWith(QLatin1String("22")) || su == QLatin1String("261"))
+            money.insert(a[0].toInt());
+    }
     for (const QVariantList& e : entries) {
         const QVariant &uct = e[0], &pr = e[1], &ciastka = e[2], &mesiac = e[3], &oldYear = e[4];
         if (isNull(ciastka) || isNull(mesiac) || (!isNull(oldYear) && oldYear.toInt() != 0))
@@ -437,26 +478,30 @@ Recomputed recompute(YearDbTest& t)
                 return true;
         return false;
     };
+    const auto isMoney = [&money](const QVariant& account) { return !isNull(account) && money.contains(account.toInt()); };
     for (const QVariantList& inv : invoices) {
         const int id = inv[0].toInt();
         const int book = inv[1].toInt();
         const bool received = book == 50 || book == 52;
         long double paid = 0;
         for (const QVariantList& e : entries) {
-            const QVariant &ciastka = e[2], &fk = e[5], &f = e[6], &pk = e[7], &p = e[8], &cez = e[9];
-            if (isNull(ciastka) || isNull(cez) || in(cez, {50, 51, 52, 53}))
+            const QVariant &uct = e[0], &pr = e[1], &ciastka = e[2], &fk = e[5], &f = e[6], &pk = e[7], &p = e[8],
+                           &cez = e[9];
+            if (isNull(ciastka) || isNull(cez) || in(cez, {50, 51, 52, 53}) || !in(book, {50, 51, 52, 53}))
                 continue;
-            const double c = ciastka.toDouble();
+            const long double c = CService::RoundD(ciastka.toDouble(), 2);
+            // Paid on its paying side; on its posting side an offset against
+            // its kind or a refund against money takes the amount negated.
             if (received) {
                 if (is(fk, book) && is(f, id) && !isNull(pk))
                     paid += c;
-                if (is(pk, book) && is(p, id) && in(fk, {50, 52}))
-                    paid += c;
+                if (is(pk, book) && is(p, id) && (in(fk, {50, 52}) || isMoney(uct)))
+                    paid -= c;
             } else {
                 if (is(pk, book) && is(p, id) && !isNull(fk))
                     paid += c;
-                if (is(fk, book) && is(f, id) && in(pk, {51, 53}))
-                    paid += c;
+                if (is(fk, book) && is(f, id) && (in(pk, {51, 53}) || isMoney(pr)))
+                    paid -= c;
             }
         }
         r.uhrada[id] = paid;
