@@ -1338,8 +1338,13 @@ uctkniha::Uhrada TFAddEditUctKniha::uhrada(double ciastka) const
     u.faktId = FaktKnih_FKForm;
     u.prFaktKnih = Pr_FaktKnih;
     u.prFaktId = Pr_FaktKnih_FKForm;
-    u.uctId = Uct_UctOsnFK;
-    u.prUctId = Prt_UctOsnFK;
+    // The accounts as the sides show them: a side typed but not yet left
+    // decides as well whether the entry refunds a document.
+    const auto ucet = [this](const ui::FieldEdit* su, const ui::FieldEdit* au, int id) {
+        return uctkniha::idUctu(connection(), su->text(), au->text()).value_or(id);
+    };
+    u.uctId = ucet(Edit_SU, Edit_AU, Uct_UctOsnFK);
+    u.prUctId = ucet(Edit_SUPrt, Edit_AUPrt, Prt_UctOsnFK);
     u.idZaznamu = globalId;
     u.ciastka = ciastka;
     return u;
@@ -1360,8 +1365,9 @@ double TFAddEditUctKniha::ciastkaNaUhradu(const Strana& s, double ciastka)
     // A posting of the invoice (its base, on the side its book posts it):
     // what its base still lacks by its other postings, wherever they stand.
     const Strana ina = strana(s.strana == uctkniha::Strana::MaDat ? uctkniha::Strana::Dal : uctkniha::Strana::MaDat);
+    const int inyUcet = uctkniha::idUctu(connection(), ina.SU->text(), ina.AU->text()).value_or(*ina.uctOsnFK);
     if (const auto zaklad = uctkniha::zakladNaZauctovanie(connection(), globalCezForm, s.strana, *s.faktKnih,
-                                                          *s.doklad, *ina.faktKnih, *ina.uctOsnFK, ciastka, globalId))
+                                                          *s.doklad, *ina.faktKnih, inyUcet, ciastka, globalId))
         return *zaklad;
     // A payment (not a posting) of this very invoice: what is left to pay,
     // the other payments stored now; the first payment is the total. A

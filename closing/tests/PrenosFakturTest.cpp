@@ -94,12 +94,14 @@ protected:
 
     // Book and ID 0 on a side that names no document, as the journal writes
     // them; debit account 1 (321), credit account 2 (311).
-    int entry(int journal, int through, double ciastka, int faktKnih, int faktFk, int prFaktKnih, int prFaktFk)
+    int entry(int journal, int through, double ciastka, int faktKnih, int faktFk, int prFaktKnih, int prFaktFk,
+              int uct = 1, int prUct = 2)
     {
         stary.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
                                   " Pr_UctOsn_FK, CezKniha, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK)"
-                                  " VALUES (?, ?, ?, '2024-03-06', 'Zápis', 1, 2, ?, ?, ?, ?, ?, ?)"),
-                   {nextEntry, journal, nextEntry, through, ciastka, faktKnih, faktFk, prFaktKnih, prFaktFk});
+                                  " VALUES (?, ?, ?, '2024-03-06', 'Zápis', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {nextEntry, journal, nextEntry, uct, prUct, through, ciastka, faktKnih, faktFk, prFaktKnih,
+                    prFaktFk});
         return nextEntry++;
     }
 
@@ -254,6 +256,36 @@ TEST_F(PrenosFakturTest, TheOpenRuleDecidesWhichInvoicesAreCarried)
                                 {noveId(113)})
                          .toDouble(),
                      200);
+}
+
+// An offset of an invoice and its credit note and its reversal leave both
+// open: both are carried, owing what they owed before the offset. An
+// invoice paid 120.00 and refunded 20.00 (311 debited against the bank)
+// is settled and stays behind.
+TEST_F(PrenosFakturTest, AnOffsetsReversalCarriesBothAndARefundSettles)
+{
+    invoice(130, 51, 700);
+    entry(51, 51, 700, 51, 130, 0, 0);
+    invoice(131, 53, -700);
+    entry(53, 53, -700, 53, 131, 0, 0);
+    entry(61, 0, 700, 53, 131, 51, 130, 2, 2);
+    entry(61, 0, -700, 53, 131, 51, 130, 2, 2);
+    invoice(132, 51, 100);
+    entry(51, 51, 100, 51, 132, 0, 0);
+    entry(2, 0, 120, 2, 0, 51, 132, 3, 2);
+    entry(2, 0, 20, 51, 132, 0, 0, 2, 3);
+
+    EXPECT_TRUE(carry());
+    const QMap<qint64, qint64> fa = match("tbFaMatch");
+    EXPECT_FALSE(fa.contains(132));
+    ASSERT_TRUE(fa.contains(130));
+    ASSERT_TRUE(fa.contains(131));
+    for (const auto& [id, owed] : {std::pair{130, 700.0}, std::pair{131, -700.0}})
+        EXPECT_DOUBLE_EQ(novy.value(QStringLiteral("SELECT SumSDph - coalesce(Uhrada, 0) FROM tbKnihFaktur WHERE ID = ?"),
+                                    {noveId(id)})
+                             .toDouble(),
+                         owed)
+            << id;
 }
 
 TEST_F(PrenosFakturTest, CarriedInvoiceTakesItsRowsAndItsPaidPartButNoTurnover)

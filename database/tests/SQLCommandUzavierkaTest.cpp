@@ -46,6 +46,7 @@ struct Entry {
     double ciastka;
     int faktKnih = 0, faktFk = 0;
     int prFaktKnih = 0, prFaktFk = 0;
+    int uct = 0, prUct = 0; // the accounts of the two sides; 0 none
 };
 
 class ChecksFixture : public testsupport::YearDbTest {
@@ -72,10 +73,12 @@ protected:
 
     void entry(const Entry& e)
     {
+        const auto ucet = [](int id) { return id ? QVariant(id) : QVariant(); };
         year.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, CezKniha, Ciastka, FaktKnih,"
-                                 " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, OldYear, UctNaMesiac_FK)"
-                                 " VALUES (?, ?, ?, '2024-03-06', ?, ?, ?, ?, ?, ?, 0, 3)"),
-                  {nextEntry, e.journal, nextEntry, e.through, e.ciastka, e.faktKnih, e.faktFk, e.prFaktKnih, e.prFaktFk});
+                                 " Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Uct_UctOsn_FK, Pr_UctOsn_FK, OldYear, UctNaMesiac_FK)"
+                                 " VALUES (?, ?, ?, '2024-03-06', ?, ?, ?, ?, ?, ?, ?, ?, 0, 3)"),
+                  {nextEntry, e.journal, nextEntry, e.through, e.ciastka, e.faktKnih, e.faktFk, e.prFaktKnih, e.prFaktFk,
+                   ucet(e.uct), ucet(e.prUct)});
         ++nextEntry;
     }
 
@@ -534,6 +537,128 @@ TEST_F(PaymentSignTest, WhatIsPaidCountsWithItsSign)
                          year.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {c.doc.id})
                              .toDouble())
             << "the kept paid amount";
+    }
+}
+
+// An offset between an invoice of 700.00 and its credit note of -700.00
+// counts by the balances of its sides: the document named on its paying
+// side takes the amount, the one named on its posting side the amount
+// negated. A reversal undoes the offset; an offset of the opposite sign
+// leaves more owed. Through the kept paid amount, the year's checks and
+// the carry-over alike.
+TEST_F(PaymentSignTest, AnOffsetCountsByTheBalancesAndItsReversalUndoesIt)
+{
+    struct Case {
+        int invoice; // the credit note is invoice + 1
+        QList<double> offsets;
+        bool swapped; // the invoice on the debit side, the credit note on the credit side
+        double owed;  // what is still owed on the invoice (the credit note: its negative)
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, {700}, false, 0, "the usual offset"},
+        {3, {300}, false, 400, "300.00"},
+        {5, {-300}, true, 400, "the sides swapped with -300.00"},
+        {7, {700, -700}, false, 700, "700.00 and its reversal"},
+        {9, {-300}, false, 1000, "-300.00 alone"},
+    };
+    for (const Case& c : cases) {
+        invoice({c.invoice, 51, 700});
+        invoice({c.invoice + 1, 53, -700});
+        entry({51, 51, 700, 51, c.invoice});
+        entry({53, 53, -700, 53, c.invoice + 1});
+        for (const double o : c.offsets)
+            entry(c.swapped ? Entry{61, 0, o, 51, c.invoice, 53, c.invoice + 1}
+                            : Entry{61, 0, o, 53, c.invoice + 1, 51, c.invoice});
+    }
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumVystav = DatumZaknihovania"));
+    QVariantList roky;
+    QSet<int> prenasane;
+    for (const QVariantMap& r :
+         year.rows(db::Statement{CUzavierkaTbUctovDennik::dlhujuceFaktury(QString(), {2024}, roky), roky, {}}))
+        prenasane.insert(r.value(QStringLiteral("ID")).toInt());
+    const auto ids = [this](const db::Statement& st) {
+        QSet<int> out;
+        for (const QVariantMap& r : year.rows(st))
+            out.insert(r.value(QStringLiteral("ID")).toInt());
+        return out;
+    };
+    const QSet<int> ciastocne = ids(sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka());
+    const QSet<int> nadmerne = ids(sql.getNadmerneUhradeneUdajeAllKnihaFaktur());
+    const QString u = SQLUzavierkaCommands::zaplateneNaFakture(QStringLiteral("f"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const int id : {c.invoice, c.invoice + 1}) {
+            const double smer = id == c.invoice ? 1 : -1;
+            const double uhrada =
+                year.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {id}).toDouble();
+            EXPECT_DOUBLE_EQ(smer * 700 - uhrada, smer * c.owed) << id;
+            EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT %1 FROM tbKnihFaktur f WHERE f.ID = ?").arg(u), {id})
+                                 .toDouble(),
+                             uhrada)
+                << id;
+            EXPECT_EQ(ciastocne.contains(id), c.owed != 0) << id;
+            EXPECT_FALSE(nadmerne.contains(id)) << id;
+            EXPECT_EQ(prenasane.contains(id), c.owed != 0) << id << " carried over";
+        }
+    }
+}
+
+// A customer paid 120.00 of an invoice of 100.00 and got 20.00 back from
+// the bank: debited 311 naming the invoice against 221, the refund pays it
+// back, as the same money credited with a minus does. The supplier's
+// refund mirrors it. No check names the settled invoice; its postings and
+// its balance views hold what they held.
+TEST_F(PaymentSignTest, ARefundOfAnOverpaymentPaysBackWhateverSideItIsBookedOn)
+{
+    year.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (1, '311', '000'),"
+                             " (2, '321', '000'), (3, '221', '000'), (4, '602', '000'), (5, '518', '000')"));
+    year.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK) SELECT ID, ID FROM tbRozpocUcty"));
+    struct Case {
+        Invoice doc;
+        Entry refund;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 51, 100}, {2, 0, 20, 51, 1, 0, 0, 1, 3}, "issued, 311 debited against the bank"},
+        {{2, 51, 100}, {2, 0, -20, 0, 0, 51, 2, 3, 1}, "issued, a negative receipt"},
+        {{3, 50, 100}, {2, 0, 20, 0, 0, 50, 3, 3, 2}, "received, 321 credited against the bank"},
+        {{4, 50, 100}, {2, 0, -20, 50, 4, 0, 0, 2, 3}, "received, a negative payment"},
+    };
+    for (const Case& c : cases) {
+        invoice(c.doc);
+        const bool received = c.doc.book == 50;
+        // Posted through the book, paid 120.00 through the bank.
+        entry(received ? Entry{50, 50, 100, 0, 0, 50, c.doc.id, 5, 2} : Entry{51, 51, 100, 51, c.doc.id, 0, 0, 1, 4});
+        entry(received ? Entry{2, 0, 120, 50, c.doc.id, 0, 0, 2, 3} : Entry{2, 0, 120, 0, 0, 51, c.doc.id, 3, 1});
+        entry(c.refund);
+    }
+    QSet<int> listed;
+    for (const db::Statement& st : {sql.getCiastocneUhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka(),
+                                    sql.getNadmerneUhradeneUdajeAllKnihaFaktur(),
+                                    sql.getCiastocnezauctovaneUdajeAllPokladnaKnihaFakturFromKontrolaPriebehuRoka(),
+                                    sql.getZlezauctovaneUdajeFaPFaVDoPDoVPokladnaPrijemVydaj(),
+                                    sql.getZleUhradeneUdajeFaPFaVDoPDoV(),
+                                    sql.getNezauctovaneUdajeAllPokladnaKnihaFaktur()})
+        for (const QVariantMap& r : year.rows(st))
+            listed.insert(r.value(QStringLiteral("ID")).toInt());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(listed.contains(c.doc.id));
+        EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {c.doc.id}).toDouble(),
+                         100);
+        const bool received = c.doc.book == 50;
+        const QString view = received ? QStringLiteral("SaldoDodavatelia") : QStringLiteral("SaldoOdberatelia");
+        EXPECT_EQ(year.value(QStringLiteral("SELECT %1 FROM %2Zauct WHERE faktID = ?")
+                                 .arg(received ? QStringLiteral("Dal") : QStringLiteral("MaDat"), view),
+                             {c.doc.id})
+                      .toString(),
+                  QStringLiteral("100.00"));
+        EXPECT_DOUBLE_EQ(year.value(QStringLiteral("SELECT total(CAST(%1 AS REAL)) FROM %2Uhrada WHERE faktID = ?")
+                                        .arg(received ? QStringLiteral("MaDat") : QStringLiteral("Dal"), view),
+                                    {c.doc.id})
+                             .toDouble(),
+                         100);
     }
 }
 

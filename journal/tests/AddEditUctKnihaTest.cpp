@@ -634,6 +634,30 @@ TEST_F(UhradaFakturyTest, ThePickerFillsWhatIsOpenAndAnOverpaymentAsksBeforeItIs
     EXPECT_EQ(nove[0]["Pr_Fakt_FK"].toInt(), kFaktura);
 }
 
+// The customer paid 1 900.00 of 1 799.53 and gets 100.47 back from the
+// bank: 311 debited with the invoice against 221. The picker proposes what
+// was paid beyond the total; the save pays it back without a question or a
+// warning of a posting beyond the total, and the invoice is settled.
+TEST_F(UhradaFakturyTest, ARefundOfTheOverpaymentIsProposedAndSavedAsAPayment)
+{
+    zaznam({2, 21, 2, U221, U311, 0, 0, 51, kFaktura, 900, 0});
+    ASSERT_DOUBLE_EQ(uhrada(), 1900);
+    TFAddEditUctKniha d(nullptr);
+    d.setID(-1, 21, QStringLiteral("TFUctKniha"), QStringLiteral("3"), QStringLiteral("15.01.2024"));
+    ukazat(d);
+    ucty(d, "311", "221");
+    d.Edit_FaktKniha->setText(QStringLiteral("FaV"));
+    d.BitBtn_VarSymbUct->click();
+    EXPECT_EQ(d.getFaktKnih_FKForm(), kFaktura);
+    EXPECT_EQ(d.Edit_Ciastka->text(), QStringLiteral("100.47"));
+    db.takeShown();
+    EXPECT_TRUE(ulozit(d));
+    EXPECT_EQ(db.takeShown(), QStringList());
+    EXPECT_DOUBLE_EQ(uhrada(), 1799.53);
+    const auto zauctovanie = uctkniha::zauctovanieDokladov(db.conn(), 51, kFaktura, 0, 0);
+    EXPECT_TRUE(zauctovanie.isEmpty() || zauctovanie.first().zauctovane == 0);
+}
+
 TEST_F(UhradaFakturyTest, TheRestPaysWithoutAQuestionAndTheFirstPaymentIsTheTotal)
 {
     TFAddEditUctKniha d(nullptr);

@@ -559,6 +559,21 @@ TEST_F(LikvidacnyListTest, SumsThePostingsOfBooks50And53PerAccountAndShowsTheRes
     }
 }
 
+// The summary holds what posts the invoice in whatever journal: a
+// correction booked in the bank's journal is summed; its payment and a
+// refund from the supplier, against the bank, are not postings.
+TEST_F(LikvidacnyListTest, APostingInAnotherJournalIsSummedAPaymentOrARefundIsNot)
+{
+    ucet(906, "221", QStringLiteral("Bankové účty"));
+    zapis(906, 21, 901, 903, 5, {{"Pr_FaktKnih", 50}, {"Pr_Fakt_FK", 20}});
+    zapis(907, 21, 903, 906, 125, {{"FaktKnih", 50}, {"Fakt_FK", 20}});
+    zapis(908, 21, 906, 903, 10, {{"Pr_FaktKnih", 50}, {"Pr_Fakt_FK", 20}});
+    const Nahlad n = list("20", "50");
+    ASSERT_TRUE(n.ukazany) << ukazane();
+    EXPECT_EQ(sumar(n), (QStringList{"321/000 0,00 125,00", "343/000 20,00 0,00", "518/000 105,00 0,00"}))
+        << n.text().toStdString();
+}
+
 TEST_F(LikvidacnyListTest, ASheetWithoutPartnerStillPrintsAndABadIdOpensNothing)
 {
     db.exec(QStringLiteral("DELETE FROM tbObchPart"));
