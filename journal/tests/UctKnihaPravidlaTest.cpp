@@ -598,6 +598,33 @@ TEST_F(UctKnihaPravidlaTest, TwoEqualPaymentsCountTwice)
     EXPECT_EQ(textPreplatku(*p), QStringLiteral("Nadmerná úhrada Suma dokladu: 100.00 Uhradené: 110.00!!"));
 }
 
+// An offset of an invoice of 700.00 and its credit note, then its
+// reversal: each undoes what the other set off, so neither document is
+// paid beyond its total and nothing is asked; the offset typed again on
+// top of the first one takes both past their totals.
+TEST_F(UctKnihaPravidlaTest, AnOffsetsReversalIsNoOverpayment)
+{
+    faktura(30, 51, QStringLiteral("30"), {}, {}, 700, 700);
+    faktura(31, 53, QStringLiteral("31"), {}, {}, -700, -700);
+    Zaznam z{1};
+    z.faktKnih = 53, z.faktId = 31, z.prFaktKnih = 51, z.prFaktId = 30, z.ciastka = 700;
+    zaznam(z);
+    const auto zapocet = [](double ciastka) {
+        Uhrada u;
+        u.faktKnih = 53, u.faktId = 31, u.prFaktKnih = 51, u.prFaktId = 30, u.ciastka = ciastka;
+        return u;
+    };
+    const std::optional<Preplatok> storno = uhradaDokladu(db.conn(), zapocet(-700));
+    ASSERT_TRUE(storno);
+    EXPECT_FALSE(storno->nadmerna());
+    EXPECT_DOUBLE_EQ(storno->uhradene, 0);
+    EXPECT_DOUBLE_EQ(uhradaDokladu(db.conn(), zapocet(-700), 31)->uhradene, 0);
+    const std::optional<Preplatok> znova = uhradaDokladu(db.conn(), zapocet(700));
+    ASSERT_TRUE(znova);
+    EXPECT_TRUE(znova->nadmerna());
+    EXPECT_EQ(textPreplatku(*znova), QStringLiteral("Nadmerná úhrada Suma dokladu: 700.00 Uhradené: 1400.00!!"));
+}
+
 TEST_F(UctKnihaPravidlaTest, WhatCountsAsAPaymentOfADocument)
 {
     faktura(20, 50, QStringLiteral("20"), {}, {}, 100, 80);   // received invoice
