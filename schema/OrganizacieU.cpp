@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "GlobalVarU.h"
+#include "SharedFileLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+
+#include <cerrno>
 
 namespace organizacie {
 
@@ -61,6 +64,53 @@ QString zamokOrganizacie(const QString& organizationFolder)
 {
     const QFileInfo folder(organizationFolder);
     return zamokOrganizacie(folder.absolutePath(), folder.fileName());
+}
+
+QString kodZamku()
+{
+    return QStringLiteral("076");
+}
+
+QString zamokSaNedaOtvorit(const platform::LockFileError& e)
+{
+    QString preco;
+    switch (e.error()) {
+    case EACCES:
+    case EPERM:
+        preco = QStringLiteral("nemáte právo ho čítať a zapisovať");
+        break;
+    case EISDIR:
+        preco = QStringLiteral("na jeho mieste je priečinok");
+        break;
+    case ELOOP:
+        preco = QStringLiteral("na jeho mieste je odkaz na iný súbor");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        preco = QStringLiteral("jeho priečinok neexistuje");
+        break;
+    case EROFS:
+        preco = QStringLiteral("disk je len na čítanie");
+        break;
+    case ENOSPC:
+        preco = QStringLiteral("disk je plný");
+        break;
+    case 0:
+        preco = QStringLiteral("práve ho nahrádza iný program");
+        break;
+    default:
+        preco = QStringLiteral("chyba systému č. %1").arg(e.error());
+        break;
+    }
+    return QStringLiteral("Súbor zámku organizácie %1 sa nedá otvoriť (%2)")
+        .arg(QDir::toNativeSeparators(e.path()), preco);
+}
+
+QString opravaZamku()
+{
+    return QStringLiteral("Nechajte správcu počítača nastaviť súboru vlastníka, skupinu a práva hlavnej databázy "
+                          "organizácie (čítanie a zápis aj pre skupinu), alebo ho odstrániť, keď organizáciu nemá "
+                          "otvorenú nikto; program ho potom vytvorí znova.");
 }
 
 QList<TOrganizacia> zoznamOrganizacii(const QString& root)

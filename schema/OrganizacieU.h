@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+namespace platform { class LockFileError; }
+
 // One organisation of an installation: the folder below the database root
 // named by its IČO, with the name and municipality code of its master
 // database's organisation record.
@@ -34,5 +36,16 @@ QString masterFile(const QString& root, const QString& ico);
 QString zamokOrganizacie(const QString& root, const QString& ico);
 // The same for the organisation's folder itself (".../Ver<NN>/<ico>").
 QString zamokOrganizacie(const QString& organizationFolder);
+// A lock file is made for the owner, group and mode of the organisation's
+// master (masterFile), so that every user who may work in its databases
+// may open it; before there is a master, for those of the database root.
+
+// The error box's code of a lock file that cannot be used.
+QString kodZamku();
+// Why the lock file cannot be used, the start of every refusal for it:
+// "Súbor zámku organizácie <file> sa nedá otvoriť (<why>)".
+QString zamokSaNedaOtvorit(const platform::LockFileError& e);
+// What the user has it made right with: one sentence.
+QString opravaZamku();
 
 } // namespace organizacie

@@ -87,20 +87,9 @@ void upratatPracovnePriecinky(QWidget* parent)
         const Exception chyba(wrappedMessage(e, QStringLiteral("upratatPracovnePriecinky")));
         return;
     }
-    QStringList texty;
-    for (const QString& priecinok : u.vratene)
-        texty << QStringLiteral("Obnova údajov bola prerušená; pôvodné údaje organizácie boli vrátené do "
-                                "priečinka %1.")
-                     .arg(QDir::toNativeSeparators(priecinok));
-    for (const QString& priecinok : u.ponechane)
-        texty << QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1. Ich "
-                                "bezpečnostná záloha v priečinku ZalohaPriObnove chýba alebo nie je úplná, preto "
-                                "priečinok nebol odstránený: skopírujte si z neho, čo ešte potrebujete, a potom ho "
-                                "odstráňte.")
-                     .arg(QDir::toNativeSeparators(priecinok));
-    if (!texty.isEmpty())
-        ui::MessageService::instance().warning(parent, QGuiApplication::applicationDisplayName(),
-                                               texty.join(QStringLiteral("\n\n")));
+    const QString text = zaloha::textUpratania(u);
+    if (!text.isEmpty())
+        ui::MessageService::instance().warning(parent, QGuiApplication::applicationDisplayName(), text);
 }
 
 int runMarlit2014(int argc, char** argv)

@@ -1360,13 +1360,32 @@ bool TForm1::zabratOrganizaciu()
     QDir().mkpath(QFileInfo(zamok).absolutePath());
     platform::SharedFileLock novy;
     bool zabrata = false;
-    {
+    try {
         const ui::WaitCursor cakanie;
-        zabrata = novy.lockShared(zamok, cakanieNaOrganizaciu());
+        zabrata = novy.lockShared(zamok, cakanieNaOrganizaciu(), CGlobalVar::instance().getMasterDBFilePath());
+    } catch (const platform::LockFileError& e) {
+        showErrorBox(organizacie::zamokSaNedaOtvorit(e)
+                         + QStringLiteral(", organizácia sa preto neotvorila. ") + organizacie::opravaZamku()
+                         + QStringLiteral(" Potom organizáciu otvorte znova (Služby / Výber organizácie)."),
+                     organizacie::kodZamku(), this);
+        return false;
     }
     if (!zabrata) {
         showErrorBox(kObnovaInehoPouzivatela, QStringLiteral("074"), this);
         return false;
+    }
+    // A restore cut off between its renames left the books aside: they come
+    // back before anything could make an empty organisation in their place.
+    const zaloha::Vratenie vratenie = zaloha::vratitOdlozene(zaloha::priecinokOrganizacie());
+    if (!vratenie.chyba.isEmpty()) {
+        showErrorBox(vratenie.chyba, QStringLiteral("074"), this);
+        return false;
+    }
+    if (vratenie.vratene) {
+        zaloha::Upratanie u;
+        u.vratene << zaloha::priecinokOrganizacie();
+        ui::MessageService::instance().warning(this, QGuiApplication::applicationDisplayName(),
+                                               zaloha::textUpratania(u));
     }
     zamokOrganizacie_ = std::move(novy);
     return true;

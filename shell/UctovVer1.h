@@ -381,9 +381,11 @@ private:
     void Spravapuzivatelov1Click();
     void AutoVytFaV1Click();
 
-    // The current organisation's lock file held shared (zamokOrganizacie_);
-    // false, after the message that says why, when another copy holds it
-    // alone after the wait. Throws when the file cannot be made or opened.
+    // The current organisation's lock file held shared (zamokOrganizacie_),
+    // and its data put back when a restore cut off left them aside; false,
+    // after the message that says why, when another copy holds it alone
+    // after the wait, when the file cannot be made or opened, or when data
+    // left aside cannot come back.
     bool zabratOrganizaciu();
     bool pripojenieMasterDatabazy();
     bool pripojenieUctovnejDatabazy();

@@ -227,7 +227,21 @@ bool TForm1::obnovaUdajov()
         std::optional<zaloha::Vymena> vymena;
         QString bezpecnostna;
         try {
-            if (!sama.lockExclusive(organizacie::zamokOrganizacie(organizacia))) {
+            bool sam = false;
+            try {
+                sam = sama.lockExclusive(organizacie::zamokOrganizacie(organizacia), gv.getMasterDBFilePath());
+            } catch (const platform::LockFileError& e) {
+                const QString chyba = vratit();
+                showErrorBox(organizacie::zamokSaNedaOtvorit(e)
+                                 + QStringLiteral(", obnova údajov sa preto nezačala a pôvodné údaje zostali bez "
+                                                  "zmeny. ")
+                                 + organizacie::opravaZamku()
+                                 + (chyba.isEmpty() ? QString() : QStringLiteral(" Obnova údajov zlyhala: ") + chyba
+                                                                      + QStringLiteral("!!")),
+                             organizacie::kodZamku(), this);
+                return false;
+            }
+            if (!sam) {
                 odmietnutPreInehoPouzivatela(this, vratit());
                 return false;
             }

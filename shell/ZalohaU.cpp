@@ -472,6 +472,29 @@ void setPredVymenou(std::function<void()> hook)
     predVymenou() = std::move(hook);
 }
 
+namespace {
+
+const QRegularExpression& odlozenyVzor()
+{
+    static const QRegularExpression vzor(QStringLiteral("^\\.(\\d{8})\\.pred-obnovou-(.+)$"));
+    return vzor;
+}
+
+// The folders below koren in which restores put live data aside; those of
+// the organisation ico only, when it is given.
+QStringList odlozenePriecinky(const QString& koren, const QString& ico = QString())
+{
+    QStringList cesty;
+    for (const QString& cesta : priecinkySPredponou(koren, QStringLiteral("."))) {
+        const QRegularExpressionMatch m = odlozenyVzor().match(QFileInfo(cesta).fileName());
+        if (m.hasMatch() && (ico.isEmpty() || m.captured(1) == ico))
+            cesty << cesta;
+    }
+    return cesty;
+}
+
+} // namespace
+
 Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren)
 {
     Upratanie u;
@@ -493,41 +516,50 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
     };
 
     // The live data a restore had put aside, first: their restore's working
-    // folder tells whether it still runs and where its safety archive is.
-    static const QRegularExpression kOdlozeny(QStringLiteral("^\\.(\\d{8})\\.pred-obnovou-(.+)$"));
-    for (const QString& odlozeny : priecinkySPredponou(koren, QStringLiteral("."))) {
-        const QRegularExpressionMatch m = kOdlozeny.match(QFileInfo(odlozeny).fileName());
-        if (!m.hasMatch())
-            continue;
+    // folder tells whether it still runs, where its safety archive is, and
+    // whether the restored data went live.
+    QStringList zaznamy; // working folders kept as the record of an aside folder kept
+    for (const QString& odlozeny : odlozenePriecinky(koren)) {
+        const QRegularExpressionMatch m = odlozenyVzor().match(QFileInfo(odlozeny).fileName());
+        const QString ico = m.captured(1);
         const QString obnova = QDir(koren).filePath(kObnova + m.captured(2));
         const QString zamok = QDir(obnova).filePath(kZamok);
         platform::FileLock lock;
         QString archiv;
-        if (existuje(zamok)) {
+        const bool zaznam = existuje(zamok);
+        if (zaznam) {
             if (!lock.tryLock(zamok))
                 continue; // its restore still runs
             archiv = QString::fromUtf8(lock.read()).trimmed();
         }
         if (!QFileInfo(odlozeny).isDir())
             continue;
-        const QString zivy = QDir(koren).filePath(m.captured(1));
+        const QString zivy = QDir(koren).filePath(ico);
         if (!existuje(zivy)) {
             if (platform::renameNoReplace(odlozeny, zivy) == 0) {
                 u.vratene << zivy;
                 continue;
             }
-        } else if (jeUplnyArchiv(archiv)) {
-            if (QDir(odlozeny).removeRecursively()) {
-                u.odstranene << odlozeny;
-                continue;
-            }
+            u.ponechane << odlozeny;
+        } else if (zaznam && existuje(QDir(obnova).filePath(kUdaje + QLatin1Char('/') + ico))) {
+            // Its restore never moved the restored data in: what stands in
+            // the organisation's place came otherwise, and the aside folder
+            // may hold the only copy of the books in use.
+            u.nahradene.append({odlozeny, zivy});
+        } else if (zaznam && jeUplnyArchiv(archiv) && QDir(odlozeny).removeRecursively()) {
+            u.odstranene << odlozeny;
+            continue;
+        } else {
+            u.ponechane << odlozeny;
         }
-        u.ponechane << odlozeny;
+        zaznamy << obnova;
     }
 
     const QList<QPair<QString, QString>> pracovne = {{koren, kObnova}, {programovy, kPracovny}};
     for (const auto& [kde, predpona] : pracovne) {
         for (const QString& priecinok : priecinkySPredponou(kde, predpona)) {
+            if (zaznamy.contains(priecinok))
+                continue;
             platform::FileLock lock;
             // Without its lock file it is not known to be ours, or it is
             // being made: left alone.
@@ -536,6 +568,60 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
         }
     }
     return u;
+}
+
+QString textUpratania(const Upratanie& u)
+{
+    QStringList texty;
+    for (const QString& priecinok : u.vratene)
+        texty << QStringLiteral("Obnova údajov bola prerušená; pôvodné údaje organizácie boli vrátené do "
+                                "priečinka %1.")
+                     .arg(QDir::toNativeSeparators(priecinok));
+    for (const QString& priecinok : u.ponechane)
+        texty << QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1. Ich "
+                                "bezpečnostná záloha v priečinku ZalohaPriObnove chýba alebo nie je úplná, preto "
+                                "priečinok nebol odstránený: skopírujte si z neho, čo ešte potrebujete, a potom ho "
+                                "odstráňte.")
+                     .arg(QDir::toNativeSeparators(priecinok));
+    for (const auto& [odlozeny, zivy] : u.nahradene)
+        texty << QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1, no "
+                                "v priečinku %2 sú odvtedy iné údaje ako obnovené zo zálohy. Priečinok %1 preto nebol "
+                                "odstránený: porovnajte oba priečinky, údaje, ktoré chcete používať, nechajte v "
+                                "priečinku %2 (ostatní používatelia musia mať program zatvorený) a nepotrebný "
+                                "priečinok potom odstráňte.")
+                     .arg(QDir::toNativeSeparators(odlozeny), QDir::toNativeSeparators(zivy));
+    return texty.join(QStringLiteral("\n\n"));
+}
+
+Vratenie vratitOdlozene(const QString& zivy)
+{
+    Vratenie v;
+    if (existuje(zivy))
+        return v;
+    const QFileInfo info(zivy);
+    const QStringList odlozene = odlozenePriecinky(info.absolutePath(), info.fileName());
+    if (odlozene.isEmpty())
+        return v;
+    const QString meno = QDir::toNativeSeparators(zivy);
+    if (odlozene.size() > 1) {
+        QStringList mena;
+        for (const QString& o : odlozene)
+            mena << QDir::toNativeSeparators(o);
+        v.chyba = QStringLiteral("Organizácia nemá priečinok %1; po prerušených obnovách údajov zostali jej pôvodné "
+                                 "údaje v priečinkoch %2. Priečinok s údajmi, ktoré chcete používať, premenujte na %1 "
+                                 "a organizáciu otvorte znova (Služby / Výber organizácie).")
+                      .arg(meno, mena.join(QStringLiteral(", ")));
+        return v;
+    }
+    if (platform::renameNoReplace(odlozene.first(), zivy) != 0) {
+        v.chyba = QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1 a "
+                                 "nepodarilo sa ich vrátiť do priečinka %2. Premenujte priečinok %1 na %2 a "
+                                 "organizáciu otvorte znova (Služby / Výber organizácie).")
+                      .arg(QDir::toNativeSeparators(odlozene.first()), meno);
+        return v;
+    }
+    v.vratene = true;
+    return v;
 }
 
 } // namespace zaloha

@@ -2,7 +2,9 @@
 #include "FileOps.h"
 #include "PlatformErrors.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -187,6 +189,9 @@ struct Upratanie {
     QStringList odstranene;  // working folders nobody holds, removed
     QStringList vratene;     // live data put back into their missing place
     QStringList ponechane;   // kept: may hold the only copy of older data
+    // Kept because other data than the restored ones took the organisation
+    // folder's place meanwhile: aside folder, then the organisation folder.
+    QList<QPair<QString, QString>> nahradene;
 };
 
 // Clears what backups and restores cut off left: in the program folder the
@@ -194,8 +199,25 @@ struct Upratanie {
 // ".obnova-*" and ".<IČO>.pred-obnovou-*". A working folder is removed only
 // when it has its lock file and no running copy (of any user) holds the
 // lock; others are left alone. An aside folder of a restore nobody runs
-// any more: put back when its organisation folder is missing; removed when
-// the safety archive its restore recorded is there and sound; else kept.
+// any more: put back when its organisation folder is missing; removed only
+// when the organisation folder holds the restored data (the restore's
+// working folder has given them up) and the safety archive its restore
+// recorded is there and sound; else kept.
 Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren);
+
+// What upratatPracovnePriecinky found, told to the user: one paragraph per
+// folder put back or kept; empty when there is nothing to tell.
+QString textUpratania(const Upratanie& u);
+
+// The live data of the organisation folder zivy that a restore cut off
+// between its two renames left aside, put back into their place when that
+// is missing, so that no connect makes an empty organisation in place of
+// one whose data lie aside. The caller holds the organisation's lock file
+// (shared will do: no restore of it then runs its renames).
+struct Vratenie {
+    bool vratene = false; // they came back into zivy
+    QString chyba;        // why they could not: a Slovak sentence; empty otherwise
+};
+Vratenie vratitOdlozene(const QString& zivy);
 
 } // namespace zaloha

@@ -59,6 +59,13 @@ public:
 };
 const QString kKodObsadenych = QStringLiteral("074");
 
+// Organisations whose lock file cannot be used: left as they were, the user
+// has the file made right and runs the tool again.
+class NepouzitelnyZamok : public platform::PlainException {
+public:
+    using platform::PlainException::PlainException;
+};
+
 // "Alfa (11111111)", the names of the organisations the tool left alone.
 QString menaOrganizacii(const QList<TOrganizacia>& zoznam)
 {
@@ -77,6 +84,14 @@ QString textObsadenych(const QList<TOrganizacia>& obsadene)
     return QStringLiteral("V organizáciách %1 práve pracujú iní používatelia, ich databázy sa preto neaktualizovali. "
                           "Aktualizáciu spustite znova, až keď ostatní používatelia tieto organizácie opustia.")
         .arg(menaOrganizacii(obsadene));
+}
+
+// One sentence per organisation whose lock file cannot be used, then what
+// to do about it.
+QString textZamkov(const QStringList& zamky)
+{
+    return zamky.join(QLatin1Char(' ')) + QLatin1Char(' ') + organizacie::opravaZamku()
+        + QStringLiteral(" Potom aktualizáciu spustite znova.");
 }
 
 // What makes a program folder ready for the tool, for the messages.
@@ -328,6 +343,20 @@ void CThreadWorkingUpdate::beh()
                            "programu Marlit2014.")
                 .arg(QDir::toNativeSeparators(exehezVezetoUt), QDir::toNativeSeparators(installIni)));
 
+    // Whatever reads the result after this run reads this run's own: an
+    // earlier run's is gone before anything is done.
+    const QString vysledok = QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini"));
+    if (QFileInfo::exists(vysledok)) {
+        try {
+            ini::IniFile(vysledok).eraseSection(QStringLiteral("InstallResult"));
+        } catch (const std::exception&) {
+            throw NepripravenaInstalacia(
+                QStringLiteral("Výsledok predošlej aktualizácie v súbore %1 sa nedá odstrániť. Povoľte zápis do "
+                               "súboru a spustite aktualizáciu znova.")
+                    .arg(QDir::toNativeSeparators(vysledok)));
+        }
+    }
+
     QFile::remove(logFile("11"));
     QFile::remove(logFile("1lofFile"));
     Synchronize([this] { cleerCheckListBoxDB(); });
@@ -371,12 +400,23 @@ void CThreadWorkingUpdate::beh()
     if (!organizacie.isEmpty())
         ukazatStatus(kAktualizacia);
     QList<TOrganizacia> obsadene;
+    QStringList zamky; // a sentence per organisation whose lock file cannot be used
     for (const TOrganizacia& o : organizacie) {
         if (o.ico.isEmpty() || zlyhane.contains(o.ico))
             continue;
         quandel::CGlobalVar::instance().setTxtIco(o.ico);
         platform::SharedFileLock sama;
-        if (!zabratOrganizaciu(o, sama)) {
+        bool zabrata = false;
+        try {
+            zabrata = zabratOrganizaciu(o, sama);
+        } catch (const platform::LockFileError& e) {
+            zamky << organizacie::zamokSaNedaOtvorit(e)
+                    + QStringLiteral(", databázy organizácie %1 sa preto neaktualizovali.").arg(menaOrganizacii({o}));
+            zapisatRiadok(QStringLiteral("%1: súbor zámku sa nedá otvoriť, neaktualizuje sa").arg(o.nazov), 8,
+                          ui::ProtocolView::Red, 0);
+            continue;
+        }
+        if (!zabrata) {
             obsadene << o;
             zapisatRiadok(QStringLiteral("%1: práve v nej pracuje iný používateľ, neaktualizuje sa").arg(o.nazov), 8,
                           ui::ProtocolView::Red, 0);
@@ -385,27 +425,32 @@ void CThreadWorkingUpdate::beh()
         masterDBUt = organizacie::masterFile(root, o.ico);
         aktualizovatOrganizaciu(o);
     }
+    QStringList odmietnute;
+    if (!zamky.isEmpty())
+        odmietnute << textZamkov(zamky);
+    if (!obsadene.isEmpty())
+        odmietnute << textObsadenych(obsadene);
     if (!zlyhane.isEmpty()) {
         QString text = QStringLiteral("Archív sa nepodarilo vytvoriť, databázy organizácií %1 sa preto neaktualizovali")
                            .arg(zlyhane.join(QStringLiteral(", ")));
-        if (!obsadene.isEmpty())
-            text += QStringLiteral(". ") + textObsadenych(obsadene);
+        if (!odmietnute.isEmpty())
+            text += QStringLiteral(". ") + odmietnute.join(QLatin1Char(' '));
         throw platform::PlainException(text);
     }
+    if (!zamky.isEmpty())
+        throw NepouzitelnyZamok(odmietnute.join(QLatin1Char(' ')));
     if (!obsadene.isEmpty())
         throw ObsadeneOrganizacie(textObsadenych(obsadene));
 
     skontrolovatZastavenie();
     templatedb::ensureTemplateDatabases(root);
     // The folder of the result is the installation's, not the tool's to make.
-    const QString vysledok = QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB"));
-    if (!QFileInfo(vysledok).isDir())
+    if (!QFileInfo(QFileInfo(vysledok).absolutePath()).isDir())
         throw NepripravenaInstalacia(
             QStringLiteral("Priečinok %1 neexistuje, výsledok aktualizácie sa nedá zapísať. Vytvorte ho a spustite "
                            "aktualizáciu znova.")
-                .arg(QDir::toNativeSeparators(vysledok)));
-    ini::IniFile(QDir(vysledok).filePath(QStringLiteral("InstallPath.ini")))
-        .writeString(QStringLiteral("InstallResult"), QStringLiteral("Value"), QStringLiteral("True"));
+                .arg(QDir::toNativeSeparators(QFileInfo(vysledok).absolutePath())));
+    ini::IniFile(vysledok).writeString(QStringLiteral("InstallResult"), QStringLiteral("Value"), QStringLiteral("True"));
 
     ukazatStatus(QStringLiteral("Ďakujeme za trpezlivosť "));
     ukazatStatus(kKoniec);
@@ -415,7 +460,8 @@ void CThreadWorkingUpdate::beh()
 
 bool CThreadWorkingUpdate::zabratOrganizaciu(const TOrganizacia& organizacia, platform::SharedFileLock& sama)
 {
-    if (!sama.lockExclusive(organizacie::zamokOrganizacie(koren_, organizacia.ico)))
+    if (!sama.lockExclusive(organizacie::zamokOrganizacie(koren_, organizacia.ico),
+                            organizacie::masterFile(koren_, organizacia.ico)))
         return false;
     // Programs that take no lock file (an older version, another tool) are
     // found by their connections.
@@ -545,9 +591,14 @@ void CThreadWorkingUpdate::DoHandleException()
         kod = kKodNepripravenej;
     } catch (const ObsadeneOrganizacie&) {
         kod = kKodObsadenych;
+    } catch (const NepouzitelnyZamok&) {
+        kod = organizacie::kodZamku();
     } catch (...) {
     }
-    showErrorBox(QStringLiteral("Chyba: ") + ui::failureText(FException)
-                     + QStringLiteral(" - ThreadIamWorking.DoHandleException>> "),
-                 kod, formInstance);
+    // A refusal the user can act on is its sentence alone; the location
+    // belongs to unexpected failures.
+    QString text = QStringLiteral("Chyba: ") + ui::failureText(FException);
+    if (kod == QStringLiteral("???"))
+        text += QStringLiteral(" - ThreadIamWorking.DoHandleException>> ");
+    showErrorBox(text, kod, formInstance);
 }

@@ -17,10 +17,12 @@ namespace platform { class SharedFileLock; }
 
 // The update tool's run: it archives every organisation of the installation,
 // reindexes its master and year databases, upgrades each year database and
-// reports the result in <install>/tempDir/UpdateDB/InstallPath.ini. An
-// organisation is upgraded holding its lock file alone; one another copy of
-// the program works in is left as it is and named, the others are upgraded,
-// and the run then ends without a result. The
+// reports the result in <install>/tempDir/UpdateDB/InstallPath.ini; an
+// earlier run's result is removed first, so that only this run's success is
+// ever read there. An organisation is upgraded holding its lock file alone;
+// one another copy of the program works in, or whose lock file cannot be
+// used, is left as it is and named, the others are upgraded, and the run
+// then ends without a result. The
 // window TFUpdate shows its progress: every change of the window runs on the
 // main thread through Synchronize (the display operations below), as does
 // the archive step. Logs "1lofFile", "11" and "Error.txt" lie in the tool's
@@ -111,7 +113,9 @@ private:
     void archivovatVsetky(QStringList& zlyhane);
     // The organisation's lock file held alone (sama), and none of its
     // databases open elsewhere; false, with nothing held, when another copy
-    // of the program or another program works in it.
+    // of the program or another program works in it. A lock file made here
+    // is for the master's owner and group. Throws platform::LockFileError
+    // when the file cannot be used.
     bool zabratOrganizaciu(const TOrganizacia& organizacia, platform::SharedFileLock& sama);
     void aktualizovatOrganizaciu(const TOrganizacia& organizacia);
     void aktualizovatDatabazu(const TOrganizacia& organizacia, const QString& rok, int i, int n);

@@ -1,11 +1,13 @@
 #include "SharedFileLock.h"
 
-#include "PlatformErrors.h"
+#include "FileOps.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -74,10 +76,73 @@ bool heldByAnother(int err)
 
 [[noreturn]] void throwIoError(const QString& what, const QString& path, int err)
 {
-    throw InOutError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
+    throw LockFileError(what + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)), path, err);
+}
+
+// A new lock file at native, for those who may use like (else the folder):
+// made under a temporary name beside it, given like's group and read and
+// write bits (and its owner when root makes it), then put in place without
+// replacing anything. The descriptor, or -1 with err set; EEXIST when
+// another copy put its file there first.
+int createLockFile(const QByteArray& native, const QString& like, int& err)
+{
+    err = 0;
+    const QFileInfo target(QFile::decodeName(native));
+    struct stat vzor {};
+    const bool jeVzor = !like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &vzor) == 0;
+    if (!jeVzor && ::stat(QFile::encodeName(target.absolutePath()).constData(), &vzor) != 0) {
+        err = errno;
+        return -1;
+    }
+    QByteArray temporary =
+        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp-XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    // Owner and group as SQLite gives a database's -wal and -shm: root makes
+    // it for like's owner, anyone else for like's group when a member of it
+    // (else it keeps the default group). The mode whatever the umask.
+    if (::fchown(fd, ::geteuid() == 0 ? vzor.st_uid : uid_t(-1), vzor.st_gid) != 0) {
+        // Kept as made: the mode still gives its group access.
+    }
+    if (::fchmod(fd, vzor.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP)) != 0)
+        err = errno;
+    if (err == 0)
+        err = renameNoReplace(QFile::decodeName(temporary), QFile::decodeName(native));
+    if (err != 0) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return -1;
+    }
+    return fd;
+}
+
+// The lock file at native opened for reading and writing, made when missing.
+int openLockFile(const QByteArray& native, const QString& like, int& err)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0 || errno != ENOENT) {
+            err = fd >= 0 ? 0 : errno;
+            return fd;
+        }
+        const int made = createLockFile(native, like, err);
+        if (made >= 0 || err != EEXIST || attempt >= 3)
+            return made;
+        // Another copy made it meanwhile: that one is the lock.
+    }
 }
 
 } // namespace
+
+LockFileError::LockFileError(const QString& message, const QString& path, int error)
+    : InOutError(message)
+    , path_(path)
+    , error_(error)
+{
+}
 
 SharedFileLock::~SharedFileLock()
 {
@@ -108,17 +173,17 @@ SharedFileLock& SharedFileLock::operator=(SharedFileLock&& other) noexcept
     return *this;
 }
 
-bool SharedFileLock::lockShared(const QString& path, int waitMs)
+bool SharedFileLock::lockShared(const QString& path, int waitMs, const QString& like)
 {
-    return lock(path, false, waitMs);
+    return lock(path, false, waitMs, like);
 }
 
-bool SharedFileLock::lockExclusive(const QString& path)
+bool SharedFileLock::lockExclusive(const QString& path, const QString& like)
 {
-    return lock(path, true, 0);
+    return lock(path, true, 0, like);
 }
 
-bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs)
+bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs, const QString& like)
 {
     unlock();
     const QByteArray native = QFile::encodeName(path);
@@ -127,9 +192,10 @@ bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs)
     // of the file must not change under it.
     const std::lock_guard guard(registryMutex());
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0660);
+        int openError = 0;
+        const int fd = openLockFile(native, like, openError);
         if (fd < 0)
-            throwIoError(QStringLiteral("Cannot open "), path, errno);
+            throwIoError(QStringLiteral("Cannot open "), path, openError);
         struct stat opened {};
         if (::fstat(fd, &opened) != 0) {
             const int err = errno;
@@ -185,7 +251,7 @@ bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs)
             ::close(fd);
             if (attempt < 3)
                 continue;
-            throw InOutError(QStringLiteral("Cannot lock %1: the file is being replaced").arg(path));
+            throw LockFileError(QStringLiteral("Cannot lock %1: the file is being replaced").arg(path), path, 0);
         }
         auto entry = std::make_unique<Entry>();
         entry->fd = fd;

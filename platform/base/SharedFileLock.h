@@ -1,7 +1,22 @@
 #pragma once
+#include "PlatformErrors.h"
+
 #include <QString>
 
 namespace platform {
+
+// A lock file that cannot be made, opened or locked: its path and the errno
+// (0 when it kept being replaced while it was taken).
+class LockFileError : public InOutError {
+public:
+    LockFileError(const QString& message, const QString& path, int error);
+    const QString& path() const { return path_; }
+    int error() const { return error_; }
+
+private:
+    QString path_;
+    int error_;
+};
 
 // A lock file that the running copies of the programs hold shared while each
 // works in what it stands for (an organisation's folder), and that one copy
@@ -28,15 +43,23 @@ public:
     SharedFileLock(const SharedFileLock&) = delete;
     SharedFileLock& operator=(const SharedFileLock&) = delete;
 
-    // Takes the lock file at path shared, making it (0660 less the umask)
-    // when it is missing; its folder must exist. While another copy holds it
-    // alone, waits up to waitMs for it to let go. False when it still holds
-    // it then. Throws InOutError when the file cannot be made or opened.
-    bool lockShared(const QString& path, int waitMs = 0);
+    // Takes the lock file at path shared, making it when it is missing; its
+    // folder must exist. While another copy holds it alone, waits up to
+    // waitMs for it to let go. False when it still holds it then. Throws
+    // LockFileError when the file cannot be made, opened or locked.
+    //
+    // A file made here is for everyone who may use what it stands for,
+    // whatever the umask of its maker: it takes the group and the read and
+    // write bits of like (the database it guards; the folder of path when
+    // like is empty or missing), and when made by root, like's owner too. It
+    // is made whole under a temporary name and put in place without
+    // replacing a file another copy made meanwhile; an existing file is
+    // never replaced nor changed.
+    bool lockShared(const QString& path, int waitMs = 0, const QString& like = QString());
     // Takes the lock file at path alone, without waiting. False while
     // another copy holds it in any way, or this process holds it alone
-    // already. Throws InOutError as lockShared.
-    bool lockExclusive(const QString& path);
+    // already. Makes it and throws as lockShared.
+    bool lockExclusive(const QString& path, const QString& like = QString());
     // Lets go of this lock; the file stays.
     void unlock();
 
@@ -48,7 +71,7 @@ public:
     struct Entry;
 
 private:
-    bool lock(const QString& path, bool exclusive, int waitMs);
+    bool lock(const QString& path, bool exclusive, int waitMs, const QString& like);
 
     Entry* entry_ = nullptr;
     bool exclusive_ = false;

@@ -2,8 +2,11 @@
 
 #include "ArchivaciaU.h"
 #include "DbHolder.h"
+#include "FileOps.h"
 #include "GlobalVarU.h"
+#include "OrganizacieU.h"
 #include "PlatformErrors.h"
+#include "SharedFileLock.h"
 #include "ZalohaU.h"
 #include "ZipArchive.h"
 #include "ShownTexts.h"
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -227,6 +231,40 @@ protected:
         EXPECT_TRUE(form.archivacia());
         const QStringList subory = obsah(ciel, {QStringLiteral("*.zip")});
         return subory.isEmpty() ? QString() : ciel + QLatin1Char('/') + subory.last();
+    }
+
+    // The window connected to one year and its backup taken, then a row
+    // saved that is in the live data only ("po zálohe"); the backup's path.
+    QString zalohaPredZmenou(TForm1& form)
+    {
+        pripojit(form, {2024});
+        const QString archiv = zalohovat(form);
+        DM_AdsConn().adsConnExecute2(db::Statement{
+            QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (5, '0558', 'po zálohe')")});
+        return archiv;
+    }
+
+    // The backup of one year taken by a window that is gone since, nothing
+    // connected any more; its path.
+    QString zalohaBezOkna()
+    {
+        QString archiv;
+        {
+            TForm1 form;
+            pripojit(form, {2024});
+            archiv = zalohovat(form);
+        }
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        return archiv;
+    }
+
+    // db_holder as another copy of the program opening the organisation: its
+    // lock file shared, waiting up to cakanieMs, then the year 2024.
+    QStringList inaKopia(int cakanieMs) const
+    {
+        return {QStringLiteral("--shared"), root() + QStringLiteral("/12345678.zamok"), QString::number(cakanieMs),
+                yearPath(kIco, 2024)};
     }
 
     // Every committed page of the connected databases into their files.
@@ -491,11 +529,8 @@ TEST_F(ZalohaTest, RefusedRestoreLeavesTheLiveDataAsTheyWere)
 TEST_F(ZalohaTest, RestoreBringsTheBackupBackAfterASafetyArchive)
 {
     TForm1 form;
-    pripojit(form, {2024});
-    const QString archiv = zalohovat(form);
+    const QString archiv = zalohaPredZmenou(form);
     ASSERT_FALSE(archiv.isEmpty());
-    DM_AdsConn().adsConnExecute2(
-        db::Statement{QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (5, '0558', 'po zálohe')")});
     const QStringList korenPred = obsah(root());
     CGlobalVar::instance().setDateTimeClock([] { return kCas.addSecs(300); });
 
@@ -582,15 +617,8 @@ class ZalohaPoskodenaTest : public ZalohaTest, public ::testing::WithParamInterf
 TEST_P(ZalohaPoskodenaTest, RestoreOverDamagedLiveDataKeepsThemInTheSafetyArchive)
 {
     const PoskodenyPripad c = GetParam();
-    QString archiv;
-    {
-        TForm1 form;
-        pripojit(form, {2024});
-        archiv = zalohovat(form);
-        ASSERT_FALSE(archiv.isEmpty());
-    }
-    DM_AdsConn().adsDisconnect();
-    DM_AdsMaster().adsDisconnect();
+    const QString archiv = zalohaBezOkna();
+    ASSERT_FALSE(archiv.isEmpty());
     const QString subor = c.master ? masterPath(kIco) : yearPath(kIco, 2024);
     const QString relativna = QDir(organizacia()).relativeFilePath(subor);
     const QByteArray poskodene = poskodit(citat(subor), c.poskodenie);
@@ -870,11 +898,8 @@ TEST_P(ZalohaInyPouzivatelTest, RestoreIsRefusedAndNothingIsLost)
 {
     const InyPripad c = GetParam();
     TForm1 form;
-    pripojit(form, {2024});
-    const QString archiv = zalohovat(form);
+    const QString archiv = zalohaPredZmenou(form);
     ASSERT_FALSE(archiv.isEmpty());
-    DM_AdsConn().adsConnExecute2(
-        db::Statement{QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (5, '0558', 'po zálohe')")});
     const QString subor = c.master ? masterPath(kIco) : yearPath(kIco, 2024);
     const QString rok = yearPath(kIco, 2024);
     const QString bezpecnostne = folder.filePath(QStringLiteral("ZalohaPriObnove"));
@@ -1028,18 +1053,14 @@ TEST_P(ZalohaKopiaPredVymenouTest, ACopyOpeningTheOrganisationBeforeTheSwapLoses
 {
     const KopiaPredVymenou c = GetParam();
     TForm1 form;
-    pripojit(form, {2024});
-    const QString archiv = zalohovat(form);
+    const QString archiv = zalohaPredZmenou(form);
     ASSERT_FALSE(archiv.isEmpty());
-    DM_AdsConn().adsConnExecute2(
-        db::Statement{QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (5, '0558', 'po zálohe')")});
     const QString rok = yearPath(kIco, 2024);
 
     testsupport::DbHolder ina(QStringLiteral(DB_HOLDER_PATH));
     QStringList prichod;
     zaloha::setPredVymenou([&] {
-        prichod << ina.startWith({QStringLiteral("--shared"), root() + QStringLiteral("/12345678.zamok"),
-                                  QString::number(c.cakanieMs), rok});
+        prichod << ina.startWith(inaKopia(c.cakanieMs));
         if (c.cakanieMs == 0 && prichod.last() == QStringLiteral("waiting"))
             prichod << ina.nextLine();
     });
@@ -1136,6 +1157,260 @@ TEST_F(ZalohaTest, AConnectWaitsForARestoreInAnotherCopy)
     }
 }
 
+// A restore whose reconnect of the restored data fails holds the
+// organisation's lock file until it has put the live data back: another copy
+// that opens the organisation meanwhile waits, then works in the live data,
+// and nothing it saves is lost.
+TEST_F(ZalohaTest, ACopyWaitingThroughAFailedReconnectGetsTheLiveData)
+{
+    TForm1 form;
+    const QString archiv = zalohaPredZmenou(form);
+    ASSERT_FALSE(archiv.isEmpty());
+    const QString rok = yearPath(kIco, 2024);
+
+    testsupport::DbHolder ina(QStringLiteral(DB_HOLDER_PATH));
+    QStringList prichod;
+    zaloha::setPripojenieObnovenych([&](const zaloha::Pripojit& pripojit) {
+        // Connected to the restored data, and then lost, while the other
+        // copy opens the organisation.
+        EXPECT_TRUE(pripojit());
+        prichod << ina.startWith(inaKopia(testsupport::kWaitLimitMs));
+        return false;
+    });
+    messages.service().clearShown();
+    vybratArchiv(archiv);
+
+    EXPECT_FALSE(form.obnovaUdajov());
+
+    zaloha::setPripojenieObnovenych({});
+    ASSERT_EQ(prichod, QStringList{"waiting"});
+    const QStringList chyby = errorBoxes();
+    ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+    EXPECT_TRUE(chyby[0].startsWith(
+        QStringLiteral("Obnova údajov zlyhala: obnovené údaje sa nepodarilo pripojiť, pôvodné údaje zostali bez zmeny!!")))
+        << chyby[0].toStdString();
+    EXPECT_TRUE(form.suDatabazyPripojene());
+    EXPECT_EQ(ina.nextLine(), QStringLiteral("open"));
+    EXPECT_EQ(ina.run(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (100, '0100', "
+                                     "'iný používateľ')")),
+              QStringLiteral("ok"));
+    EXPECT_TRUE(ina.finish());
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("iný používateľ"))), 1);
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("po zálohe"))), 1);
+    EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("iný používateľ"))), 1);
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+}
+
+// A restore killed between its two renames (the live data aside, the
+// restored ones not yet in their place) while another copy of the program
+// waits for the organisation: the copy gets it once the restore is gone,
+// puts the data back and works in them, says so, and makes no empty
+// organisation in their place. The next start leaves them where they are and
+// clears what the restore left.
+TEST_F(ZalohaTest, ACopyWaitingThroughARestoreKilledBetweenItsRenamesKeepsTheData)
+{
+    addUser(QStringLiteral("admin"), kHeslo);
+    addOrganisation(kIco, QStringLiteral("Firma"), 2024);
+    storeConnectPath(masterPath(kIco));
+    const QString rok = yearPath(kIco, 2024);
+    {
+        db::Connection y(rok);
+        y.exec(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (1, '0308', 'živé údaje')"));
+    }
+    const QString bezpecnostna = folder.filePath(QStringLiteral("ZalohaPriObnove/ZalWivo2024123456781123_bezpecna.zip"));
+    QDir().mkpath(QFileInfo(bezpecnostna).absolutePath());
+    zip::packFolder(organizacia(), bezpecnostna);
+    // The restored data, unpacked and told apart from the live ones.
+    const QString rozbalene = folder.filePath(QStringLiteral("rozbalene"));
+    std::filesystem::create_directories(rozbalene.toStdString());
+    std::filesystem::copy(organizacia().toStdString(), (rozbalene + QStringLiteral("/12345678")).toStdString(),
+                          std::filesystem::copy_options::recursive);
+    {
+        db::Connection y(rozbalene + QStringLiteral("/12345678/WivoDB2024/WivoDB2024.add"));
+        y.exec(QStringLiteral("UPDATE tbKonSymb SET Popis = 'obnovené' WHERE ID = 1"));
+    }
+
+    // The restoring copy: a process of its own that holds the organisation's
+    // lock file alone; told to go on, it puts the live folder aside and dies.
+    const QString koren = root();
+    const QString zivy = organizacia();
+    const QString master = masterPath(kIco);
+    int zamknute[2];
+    int dalej[2];
+    ASSERT_EQ(::pipe(zamknute), 0);
+    ASSERT_EQ(::pipe(dalej), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(zamknute[0]);
+        ::close(dalej[1]);
+        platform::SharedFileLock sama;
+        if (!sama.lockExclusive(organizacie::zamokOrganizacie(zivy), master))
+            ::_exit(3);
+        char znak = 'l';
+        if (::write(zamknute[1], &znak, 1) != 1 || ::read(dalej[0], &znak, 1) != 1)
+            ::_exit(4);
+        // The other copy is waiting for the organisation by now.
+        ::usleep(300 * 1000);
+        auto* obnova = new zaloha::PracovnyPriecinok(koren, QStringLiteral(".obnova-"));
+        obnova->zapisatBezpecnostnuZalohu(bezpecnostna);
+        if (platform::renameNoReplace(rozbalene + QStringLiteral("/12345678"), obnova->udaje() + QStringLiteral("/12345678"))
+                != 0
+            || platform::renameNoReplace(zivy, zaloha::odlozenyPriecinok(koren, kIco, obnova->pripona())) != 0)
+            ::_exit(5);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(6);
+    }
+    ::close(zamknute[1]);
+    ::close(dalej[0]);
+    char znak = 0;
+    ASSERT_EQ(::read(zamknute[0], &znak, 1), 1);
+    ::close(zamknute[0]);
+
+    // This copy starts while the restore holds the organisation and is
+    // refused; then it opens the organisation again and waits.
+    TForm1::setCakanieNaOrganizaciu(100);
+    TForm1 form;
+    script(Answers{});
+    form.priSpusteniProgramu();
+    ASSERT_FALSE(form.suDatabazyPripojene());
+    ASSERT_EQ(errorBoxes().size(), 1);
+    messages.service().clearShown();
+    TForm1::setCakanieNaOrganizaciu(testsupport::kWaitLimitMs);
+    ASSERT_EQ(::write(dalej[1], &znak, 1), 1);
+    ::close(dalej[1]);
+
+    EXPECT_TRUE(form.pripojenieMasterDatabazeUctDatabaze());
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_EQ(testsupport::shownTexts(messages, QStringLiteral("warning")),
+              QStringList{QStringLiteral("Obnova údajov bola prerušená; pôvodné údaje organizácie boli vrátené do "
+                                         "priečinka %1.")
+                              .arg(QDir::toNativeSeparators(zivy))});
+    EXPECT_FALSE(QFileInfo::exists(rozbalene + QStringLiteral("/12345678")));
+    ASSERT_TRUE(form.suDatabazyPripojene());
+    db::Connection& spojenie = DM_AdsConn().getAdsConnection();
+    EXPECT_EQ(pocet(spojenie, markery(QStringLiteral("živé údaje"))), 1);
+    EXPECT_EQ(pocet(spojenie, markery(QStringLiteral("obnovené"))), 0);
+    DM_AdsConn().adsConnExecute2(
+        db::Statement{QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (2, '0558', 'po páde')")});
+    EXPECT_EQ(obsah(root(), {QStringLiteral(".12345678.*")}), QStringList());
+
+    // The next start: the restore's working folder goes, the data stay.
+    messages.service().clearShown();
+    upratatPracovnePriecinky();
+    EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+    EXPECT_TRUE(testsupport::shownTexts(messages, QStringLiteral("warning")).isEmpty());
+    EXPECT_EQ(pocet(spojenie, markery(QStringLiteral("po páde"))), 1);
+    EXPECT_EQ(pocet(rok, markery(QStringLiteral("živé údaje"))), 1);
+}
+
+// Live data that several cut-off restores left aside, with the organisation's
+// folder missing: which of them is the one in use is the user's to say. A
+// connect names them and what to do (074), and makes nothing in their place.
+TEST_F(ZalohaTest, DataLeftAsideTwiceAreNamedAndNothingIsMadeInTheirPlace)
+{
+    addUser(QStringLiteral("admin"), kHeslo);
+    addOrganisation(kIco, QStringLiteral("Firma"), 2024);
+    storeConnectPath(masterPath(kIco));
+    // Started while a restore held the organisation: refused, then opened
+    // again once the restores were cut off.
+    TForm1::setCakanieNaOrganizaciu(100);
+    testsupport::DbHolder obnova(QStringLiteral(DB_HOLDER_PATH));
+    ASSERT_EQ(obnova.startWith({QStringLiteral("--alone"), root() + QStringLiteral("/12345678.zamok")}),
+              QStringLiteral("alone"));
+    TForm1 form;
+    script(Answers{});
+    form.priSpusteniProgramu();
+    ASSERT_FALSE(form.suDatabazyPripojene());
+    ASSERT_TRUE(obnova.finish());
+    const QString prva = zaloha::odlozenyPriecinok(root(), kIco, QStringLiteral("aaaaaa"));
+    const QString druha = zaloha::odlozenyPriecinok(root(), kIco, QStringLiteral("bbbbbb"));
+    ASSERT_TRUE(QDir().mkpath(prva));
+    ASSERT_EQ(platform::renameNoReplace(organizacia(), druha), 0);
+    messages.service().clearShown();
+
+    EXPECT_FALSE(form.pripojenieMasterDatabazeUctDatabaze());
+
+    EXPECT_FALSE(form.suDatabazyPripojene());
+    EXPECT_EQ(menuMask(form), kRefused);
+    const QStringList chyby = errorBoxes();
+    ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+    EXPECT_TRUE(chyby[0].startsWith(
+        QStringLiteral("Organizácia nemá priečinok %1; po prerušených obnovách údajov zostali jej pôvodné údaje v "
+                       "priečinkoch %2, %3. Priečinok s údajmi, ktoré chcete používať, premenujte na %1 a "
+                       "organizáciu otvorte znova (Služby / Výber organizácie).")
+            .arg(QDir::toNativeSeparators(organizacia()), QDir::toNativeSeparators(prva),
+                 QDir::toNativeSeparators(druha))))
+        << chyby[0].toStdString();
+    EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:074"))) << chyby[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(organizacia()));
+    EXPECT_TRUE(QFileInfo(druha + QStringLiteral("/Master/Master.add")).isFile());
+}
+
+// A lock file that cannot be used (a folder at its path) keeps the
+// organisation closed with the sentence that names it and says what to do
+// (076), and a restore does not begin (076, no unexpected failure); the data
+// stay as they are. Once the file is right, the organisation opens.
+TEST_F(ZalohaTest, AnUnusableLockFileKeepsTheOrganisationClosed)
+{
+    const QString archiv = zalohaBezOkna();
+    ASSERT_FALSE(archiv.isEmpty());
+    const QString zamok = root() + QStringLiteral("/12345678.zamok");
+    ASSERT_TRUE(QFile::remove(zamok));
+    ASSERT_TRUE(QDir().mkpath(zamok));
+    const QMap<QString, QByteArray> pred = odtlacok(organizacia());
+    const QString veta = QStringLiteral("Súbor zámku organizácie %1 sa nedá otvoriť (na jeho mieste je priečinok), ")
+                             .arg(QDir::toNativeSeparators(zamok));
+    const QString oprava = QStringLiteral(
+        "Nechajte správcu počítača nastaviť súboru vlastníka, skupinu a práva hlavnej databázy organizácie (čítanie a "
+        "zápis aj pre skupinu), alebo ho odstrániť, keď organizáciu nemá otvorenú nikto; program ho potom vytvorí "
+        "znova.");
+    const auto bezVnutornych = [](const QString& text) {
+        for (const char* vnutorne : {"Cannot", "EInOutError", "TForm1", "???"})
+            EXPECT_FALSE(text.contains(QLatin1String(vnutorne))) << text.toStdString();
+    };
+    messages.service().clearShown();
+    TForm1 form;
+    script(Answers{});
+
+    form.priSpusteniProgramu();
+
+    EXPECT_FALSE(form.suDatabazyPripojene());
+    EXPECT_EQ(menuMask(form), kRefused);
+    QStringList chyby = errorBoxes();
+    ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+    EXPECT_TRUE(chyby[0].startsWith(veta + QStringLiteral("organizácia sa preto neotvorila. ") + oprava
+                                    + QStringLiteral(" Potom organizáciu otvorte znova (Služby / Výber organizácie).")))
+        << chyby[0].toStdString();
+    EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:076"))) << chyby[0].toStdString();
+    bezVnutornych(chyby[0]);
+
+    messages.service().clearQueues();
+    messages.service().clearShown();
+    vybratArchiv(archiv);
+    EXPECT_FALSE(form.obnovaUdajov());
+    chyby = errorBoxes();
+    ASSERT_EQ(chyby.size(), 1) << chyby.join('\n').toStdString();
+    EXPECT_TRUE(chyby[0].startsWith(veta + QStringLiteral("obnova údajov sa preto nezačala a pôvodné údaje zostali bez "
+                                                          "zmeny. ")
+                                    + oprava))
+        << chyby[0].toStdString();
+    EXPECT_TRUE(chyby[0].endsWith(QStringLiteral("Kód riešenia:076"))) << chyby[0].toStdString();
+    bezVnutornych(chyby[0]);
+    EXPECT_TRUE(informacie().isEmpty());
+    EXPECT_EQ(odtlacok(organizacia()), pred);
+    EXPECT_TRUE(QFileInfo(zamok).isDir());
+
+    ASSERT_TRUE(QDir(zamok).removeRecursively());
+    messages.service().clearShown();
+    EXPECT_TRUE(form.pripojenieMasterDatabazeUctDatabaze()) << errorBoxes().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(zamok).isFile());
+}
+
 // ---- Leftovers of runs cut off -----------------------------------------------
 
 class ZalohaPozostatkyTest : public ZalohaTest {
@@ -1222,29 +1497,54 @@ TEST_F(ZalohaPozostatkyTest, CutOffRunsAreClearedAtTheNextStart)
     // After the swap, the safety archive not whole: the aside folder is the only copy.
     organizaciaSubormi(QStringLiteral("33333333"), "jediná kópia");
     zabitaObnova(QStringLiteral("33333333"), bezpecnostnaZaloha(QStringLiteral("33333333"), false), true);
-    ASSERT_EQ(pracovne().size(), 7) << pracovne().join(' ').toStdString();
-    const QStringList odlozene = obsah(root(), {QStringLiteral(".33333333.pred-obnovou-*")});
-    ASSERT_EQ(odlozene.size(), 1);
-    const QString jedinaKopia = root() + QLatin1Char('/') + odlozene[0];
+    // Between the two renames, and then an organisation made anew in the
+    // folder's place (as an older copy did): the aside folder holds the
+    // books, the safety archive whole or not.
+    organizaciaSubormi(QStringLiteral("55555555"), "knihy");
+    zabitaObnova(QStringLiteral("55555555"), bezpecnostnaZaloha(QStringLiteral("55555555"), true), false);
+    organizaciaSubormi(QStringLiteral("55555555"), "nová prázdna");
+    ASSERT_EQ(pracovne().size(), 9) << pracovne().join(' ').toStdString();
+    const auto odlozeny = [this](const char* ico) {
+        const QStringList mena = obsah(root(), {QStringLiteral(".%1.pred-obnovou-*").arg(QLatin1String(ico))});
+        EXPECT_EQ(mena.size(), 1);
+        return mena.value(0);
+    };
+    const QString jedinaKopia = root() + QLatin1Char('/') + odlozeny("33333333");
+    const QString knihy = root() + QLatin1Char('/') + odlozeny("55555555");
+    // A folder kept keeps its restore's working folder beside it: the record
+    // of what the restore did.
+    QStringList ponechane;
+    for (const QString& meno : {odlozeny("33333333"), odlozeny("55555555")})
+        ponechane << meno << QStringLiteral(".obnova-") + meno.section(QStringLiteral(".pred-obnovou-"), 1);
+    ponechane.sort();
 
     upratatPracovnePriecinky();
 
-    EXPECT_EQ(pracovne(), QStringList{odlozene[0]});
+    EXPECT_EQ(pracovne(), ponechane);
     EXPECT_EQ(citat(zivy("11111111") + QStringLiteral("/Master/Master.add")), "medzi premenovaniami");
     EXPECT_EQ(citat(zivy("22222222") + QStringLiteral("/Master/Master.add")), "obnovené");
     EXPECT_EQ(citat(zivy("33333333") + QStringLiteral("/Master/Master.add")), "obnovené");
     EXPECT_EQ(citat(jedinaKopia + QStringLiteral("/Master/Master.add")), "jediná kópia");
+    EXPECT_EQ(citat(zivy("55555555") + QStringLiteral("/Master/Master.add")), "nová prázdna");
+    EXPECT_EQ(citat(knihy + QStringLiteral("/Master/Master.add")), "knihy");
     EXPECT_EQ(citat(zivy("12345678") + QStringLiteral("/Master/Master.add")), "zálohovaná");
     const QString text = varovania();
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(jedinaKopia))) << text.toStdString();
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(zivy("11111111")))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("22222222"))) << text.toStdString();
+    const QString nahradene =
+        QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1, no v priečinku "
+                       "%2 sú odvtedy iné údaje ako obnovené zo zálohy. Priečinok %1 preto nebol odstránený")
+            .arg(QDir::toNativeSeparators(knihy), QDir::toNativeSeparators(zivy("55555555")));
+    EXPECT_TRUE(text.contains(nahradene)) << text.toStdString();
 
-    // The next start finds the kept folder alone, and tells of it again.
+    // The next start finds the kept folders alone, and tells of them again
+    // as before.
     messages.service().clearShown();
     upratatPracovnePriecinky();
-    EXPECT_EQ(pracovne(), QStringList{odlozene[0]});
+    EXPECT_EQ(pracovne(), ponechane);
     EXPECT_TRUE(varovania().contains(QDir::toNativeSeparators(jedinaKopia)));
+    EXPECT_TRUE(varovania().contains(nahradene));
     EXPECT_FALSE(varovania().contains(QStringLiteral("11111111")));
 }
 

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QString>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 // File modes for the tests of what the programs create and rewrite.
@@ -33,6 +35,24 @@ inline mode_t modeOf(const QString& path)
 inline bool setMode(const QString& path, mode_t mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// User and group IDs that name nobody on this machine, above after: the
+// other users of a shared installation in the tests that run as root.
+inline uid_t unusedUid(uid_t after = 60999)
+{
+    uid_t uid = after + 1;
+    while (::getpwuid(uid))
+        ++uid;
+    return uid;
+}
+
+inline gid_t unusedGid(gid_t after = 60999)
+{
+    gid_t gid = after + 1;
+    while (::getgrgid(gid))
+        ++gid;
+    return gid;
 }
 
 } // namespace testsupport

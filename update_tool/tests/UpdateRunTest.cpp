@@ -41,6 +41,7 @@
 #include <ostream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +49,8 @@ const QString kAlfa = QStringLiteral("11111111");
 const QString kBeta = QStringLiteral("22222222");
 const QString kStaraVerzia = QStringLiteral("1.1.2.2");
 const QString kModifyDate = QStringLiteral("2020-01-01 00:00:00.000");
+// An earlier run's success in the result file, beside what others keep there.
+const QByteArray kPredoslyVysledok = "[Ine]\r\nValue=ponechané\r\n[InstallResult]\r\nValue=True\r\n";
 
 // One year database made by the schema code per test program; copied for
 // every year of every installation.
@@ -148,6 +151,11 @@ protected:
         return koren() + QStringLiteral("/%1/WivoDB%2/WivoDB%2.add").arg(ico).arg(r);
     }
     QString vysledok() const { return install.filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")); }
+    // [InstallResult] Value of the result file; empty when there is none.
+    QString vysledokBehu() const
+    {
+        return ini::IniFile(vysledok()).readString(QStringLiteral("InstallResult"), QStringLiteral("Value"));
+    }
     QStringList archivy() const
     {
         return QDir(install.filePath(QStringLiteral("ZalohaPriInstall")))
@@ -409,9 +417,9 @@ TEST_F(UpdateRun, InstallationWithoutOrganisationsOnlyReports)
 // Another copy of the program working in Alfa while the tool runs: a copy of
 // the program (it holds the organisation's lock file) or a program that
 // takes none (it has the year open). The tool upgrades Beta, leaves both of
-// Alfa's years as they were, names Alfa in its message (074) and writes no
-// result; the other copy goes on saving in its file. Once Alfa is free, a
-// run upgrades it too.
+// Alfa's years as they were, names Alfa in its message (074, the sentence
+// alone) and leaves no result: an earlier run's success is gone. The other
+// copy goes on saving in its file. Once Alfa is free, a run upgrades it too.
 TEST_F(UpdateRun, AnOrganisationAnotherCopyWorksInIsLeftAsItWas)
 {
     const struct {
@@ -423,6 +431,7 @@ TEST_F(UpdateRun, AnOrganisationAnotherCopyWorksInIsLeftAsItWas)
         SCOPED_TRACE(c.what);
         messages.service().clearShown();
         QFile::remove(folder.filePath(QStringLiteral("Error.txt")));
+        zapisat(vysledok(), kPredoslyVysledok);
         testsupport::DbHolder ina(QStringLiteral(DB_HOLDER_PATH));
         ASSERT_EQ(c.zamok ? ina.startWith({QStringLiteral("--shared"), koren() + QStringLiteral("/11111111.zamok"),
                                            QStringLiteral("0"), alfa2024})
@@ -438,8 +447,11 @@ TEST_F(UpdateRun, AnOrganisationAnotherCopyWorksInIsLeftAsItWas)
             "neaktualizovali. Aktualizáciu spustite znova, až keď ostatní používatelia organizáciu opustia.")))
             << polia.first().toStdString();
         EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:074"))) << polia.first().toStdString();
+        EXPECT_FALSE(polia.first().contains(QStringLiteral("DoHandleException"))) << polia.first().toStdString();
         EXPECT_EQ(riadkySuboru(folder.filePath(QStringLiteral("Error.txt"))).size(), 1);
-        EXPECT_FALSE(QFileInfo::exists(vysledok()));
+        EXPECT_EQ(vysledokBehu(), QString());
+        EXPECT_EQ(ini::IniFile(vysledok()).readString(QStringLiteral("Ine"), QStringLiteral("Value")),
+                  QStringLiteral("ponechané"));
         EXPECT_EQ(verzia(kAlfa, 2023), kStaraVerzia);
         EXPECT_EQ(verzia(kAlfa, 2024), kStaraVerzia);
         EXPECT_EQ(verzia(kBeta, 2024), QStringLiteral("1.1.2.3"));
@@ -462,6 +474,80 @@ TEST_F(UpdateRun, AnOrganisationAnotherCopyWorksInIsLeftAsItWas)
               QStringLiteral("True"));
 }
 
+// A lock file that cannot be used (a folder at the path of Beta's): Beta is
+// left as it was and named with its file and what to do (076, the sentence
+// alone), the others are upgraded, and there is no result. With another
+// copy in Alfa meanwhile both are named.
+TEST_F(UpdateRun, AnOrganisationWhoseLockFileCannotBeUsedIsLeftAsItWas)
+{
+    const QString zamok = koren() + QStringLiteral("/22222222.zamok");
+    ASSERT_TRUE(QDir().mkpath(zamok));
+    const QString vetaBeta =
+        QStringLiteral("Chyba: Súbor zámku organizácie %1 sa nedá otvoriť (na jeho mieste je priečinok), databázy "
+                       "organizácie Beta (22222222) sa preto neaktualizovali. Nechajte správcu počítača nastaviť "
+                       "súboru vlastníka, skupinu a práva hlavnej databázy organizácie (čítanie a zápis aj pre "
+                       "skupinu), alebo ho odstrániť, keď organizáciu nemá otvorenú nikto; program ho potom vytvorí "
+                       "znova. Potom aktualizáciu spustite znova.")
+            .arg(zamok);
+    const struct {
+        const char* what;
+        bool inaVAlfe;
+    } cases[] = {{"and another copy in Alfa", true}, {"Beta alone", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.service().clearShown();
+        zapisat(vysledok(), kPredoslyVysledok);
+        testsupport::DbHolder ina(QStringLiteral(DB_HOLDER_PATH));
+        if (c.inaVAlfe)
+            ASSERT_EQ(ina.startWith({QStringLiteral("--shared"), koren() + QStringLiteral("/11111111.zamok"),
+                                     QStringLiteral("0"), rok(kAlfa, 2024)}),
+                      QStringLiteral("open"));
+
+        const Okno okno = spustit();
+
+        const QStringList polia = chybovePolia();
+        ASSERT_EQ(polia.size(), 1);
+        EXPECT_TRUE(polia.first().startsWith(vetaBeta)) << polia.first().toStdString();
+        EXPECT_EQ(polia.first().contains(QStringLiteral("V organizácii Alfa (11111111) práve pracuje iný používateľ")),
+                  c.inaVAlfe)
+            << polia.first().toStdString();
+        EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:076"))) << polia.first().toStdString();
+        for (const char* vnutorne : {"DoHandleException", "Cannot", "EInOutError"})
+            EXPECT_FALSE(polia.first().contains(QLatin1String(vnutorne))) << polia.first().toStdString();
+        EXPECT_TRUE(okno.protokol.contains(QStringLiteral("Beta: súbor zámku sa nedá otvoriť, neaktualizuje sa")));
+        EXPECT_EQ(vysledokBehu(), QString());
+        EXPECT_EQ(verzia(kBeta, 2024), kStaraVerzia);
+        EXPECT_EQ(verzia(kAlfa, 2024), c.inaVAlfe ? kStaraVerzia : QStringLiteral("1.1.2.3"));
+        EXPECT_EQ(okno.oznacene, QList<bool>({!c.inaVAlfe, false}));
+        EXPECT_TRUE(QFileInfo(zamok).isDir());
+        EXPECT_TRUE(ina.finish());
+    }
+}
+
+// Run by root (as an installer runs it), the tool makes an organisation's
+// lock file for the owner and group of the organisation's master, with its
+// read and write bits whatever the umask, not for root.
+TEST_F(UpdateRun, RunAsRootMakesTheLockFileForTheMastersOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tool's run as root needs root";
+    const uid_t vlastnik = testsupport::unusedUid();
+    const gid_t skupina = testsupport::unusedGid();
+    const QString master = koren() + QStringLiteral("/11111111/Master/Master.add");
+    ASSERT_EQ(::chown(QFile::encodeName(master).constData(), vlastnik, skupina), 0);
+    ASSERT_TRUE(testsupport::setMode(master, 0660));
+    const testsupport::Umask umask(022);
+
+    spustit();
+
+    ASSERT_TRUE(chybovePolia().isEmpty()) << chybovePolia().join(QLatin1Char('\n')).toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(koren() + QStringLiteral("/11111111.zamok")).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, vlastnik);
+    EXPECT_EQ(st.st_gid, skupina);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
+}
+
 // ---- failures: no result, a line in Error.txt and the error box ---------------
 
 struct Zlyhanie {
@@ -473,6 +559,9 @@ struct Zlyhanie {
     const char* subor = nullptr; // below the database root: the damaged file the error box names
     // A folder not ready for the tool: the box says what to make, under its own code.
     const char* pripravit = nullptr;
+    // The tool never learnt where the installation is: its result file is
+    // not the tool's to touch.
+    bool instalaciaNeznama = false;
 };
 
 void PrintTo(const Zlyhanie& z, std::ostream* os)
@@ -491,15 +580,15 @@ const Zlyhanie kZlyhania[] = {
     {"BezInstallPath",
      [](const auto& tool, const QString&, const QString&) { bezSuboru(tool.filePath(QStringLiteral("InstallPath.ini"))); },
      "0", false, 0, nullptr, "neexistuje. Vytvorte ho s riadkami [Path] a Value=<priečinok programu Marlit2014> a v tom"
-                             " priečinku vytvorte priečinok tempDir/UpdateDB."},
+                             " priečinku vytvorte priečinok tempDir/UpdateDB.", true},
     {"BezHodnotyInstallPath",
      [](const auto& tool, const QString&, const QString&) { tool.writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\n"); },
-     "0", false, 0, nullptr, "neuvádza inštalačný priečinok ([Path] Value). Doplňte ho s riadkami [Path] a Value="},
+     "0", false, 0, nullptr, "neuvádza inštalačný priečinok ([Path] Value). Doplňte ho s riadkami [Path] a Value=", true},
     {"BezInstalacnehoPriecinka",
      [](const auto& tool, const QString& install, const QString&) {
          tool.writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\nValue=" + install.toUtf8() + "/Nie\r\n");
      },
-     "0", false, 0, nullptr, "/Nie neexistuje. Opravte riadok Value= v súbore"},
+     "0", false, 0, nullptr, "/Nie neexistuje. Opravte riadok Value= v súbore", true},
     {"BezKorenaDatabaz",
      [](const auto&, const QString& install, const QString&) {
          zapisat(install + QStringLiteral("/Database/DBVer.ini"), "[Version]\r\nAktCis=1200\r\n");
@@ -538,6 +627,14 @@ const Zlyhanie kZlyhania[] = {
          QDir(install + QStringLiteral("/tempDir/UpdateDB")).removeRecursively();
      },
      "10", true, 2, nullptr, "/tempDir/UpdateDB neexistuje, výsledok aktualizácie sa nedá zapísať. Vytvorte ho"},
+    {"VysledokSaNedaOdstranit",
+     [](const auto&, const QString& install, const QString&) {
+         // A folder where the earlier result stood: it cannot be rewritten.
+         const QString subor = install + QStringLiteral("/tempDir/UpdateDB/InstallPath.ini");
+         bezSuboru(subor);
+         QDir().mkpath(subor);
+     },
+     "0", false, 0, nullptr, "Výsledok predošlej aktualizácie v súbore "},
     {"ArchivSaNedaZapisat",
      [](const auto&, const QString& install, const QString&) {
          // A file where the archive folder belongs: nothing can be written there.
@@ -551,6 +648,7 @@ class UpdateRunFailure : public UpdateRun, public ::testing::WithParamInterface<
 TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
 {
     const Zlyhanie& z = GetParam();
+    zapisat(vysledok(), kPredoslyVysledok);
     z.pokazit(folder, install.path(), koren());
     const QString subor = z.subor ? koren() + QLatin1Char('/') + QLatin1String(z.subor) : QString();
     QByteArray bajty;
@@ -562,7 +660,8 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
 
     const Okno okno = spustit();
 
-    EXPECT_FALSE(QFileInfo::exists(vysledok()));
+    // Only this run's own success could be read there.
+    EXPECT_EQ(vysledokBehu(), z.instalaciaNeznama ? QStringLiteral("True") : QString());
     const QStringList chyba = riadkySuboru(folder.filePath(QStringLiteral("Error.txt")));
     ASSERT_EQ(chyba.size(), 1);
     const QString krok = QString::fromLatin1(z.krok);
@@ -571,11 +670,13 @@ TEST_P(UpdateRunFailure, EndsThroughTheErrorPathWithoutResult)
     const QStringList polia = chybovePolia();
     ASSERT_EQ(polia.size(), 1);
     EXPECT_TRUE(polia.first().startsWith(QStringLiteral("Chyba: "))) << polia.first().toStdString();
-    EXPECT_TRUE(polia.first().contains(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
+    // The location belongs to unexpected failures; a refusal is its sentence.
     if (z.pripravit) {
         EXPECT_TRUE(polia.first().contains(QString::fromUtf8(z.pripravit))) << polia.first().toStdString();
         EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:075"))) << polia.first().toStdString();
+        EXPECT_FALSE(polia.first().contains(QStringLiteral("DoHandleException"))) << polia.first().toStdString();
     } else {
+        EXPECT_TRUE(polia.first().contains(QStringLiteral(" - ThreadIamWorking.DoHandleException>> ")));
         EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:???"))) << polia.first().toStdString();
     }
     if (!subor.isEmpty()) {

@@ -1,7 +1,8 @@
-#include "FileAccess.h"
+#include "FileModes.h"
 #include "PlatformErrors.h"
 #include "SharedFileLock.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +10,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <functional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +54,111 @@ private:
     }
 
     int fd_;
+};
+
+void zapisat(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray citat(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What stands at path itself (a link not followed).
+ino_t inode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A folder the members of group may work in, as a shared installation's.
+bool priecinokPreSkupinu(const QString& path, gid_t group)
+{
+    // The temporary folder's own parent must let them through.
+    struct stat parent {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &parent) != 0
+        || (parent.st_mode & S_IXOTH) == 0)
+        return false;
+    return ::chown(QFile::encodeName(path).constData(), 0, group) == 0 && testsupport::setMode(path, 0770);
+}
+
+// Another OS user of the machine: a child process with its own user ID, the
+// group given as its only one and a umask of its own. Each step runs there
+// when the test asks for it and answers with a number (a LockFileError's
+// errno negated, INT_MIN when the process is gone). Root only.
+class PouzivatelOs {
+public:
+    using Krok = std::function<int()>;
+
+    PouzivatelOs(uid_t uid, gid_t gid, mode_t mask, std::vector<Krok> kroky)
+    {
+        int tam[2];
+        int spat[2];
+        if (::pipe(tam) != 0 || ::pipe(spat) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::close(tam[1]);
+            ::close(spat[0]);
+            if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(5);
+            ::umask(mask);
+            char c = 0;
+            for (const Krok& krok : kroky) {
+                if (::read(tam[0], &c, 1) != 1)
+                    ::_exit(0);
+                int odpoved = 0;
+                try {
+                    odpoved = krok();
+                } catch (const LockFileError& e) {
+                    odpoved = -e.error();
+                } catch (...) {
+                    odpoved = -1000;
+                }
+                if (::write(spat[1], &odpoved, sizeof odpoved) != sizeof odpoved)
+                    ::_exit(6);
+            }
+            while (::read(tam[0], &c, 1) == 1) {
+            }
+            ::_exit(0);
+        }
+        ::close(tam[0]);
+        ::close(spat[1]);
+        tam_ = tam[1];
+        spat_ = spat[0];
+    }
+
+    ~PouzivatelOs()
+    {
+        ::close(tam_);
+        ::close(spat_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+    PouzivatelOs(const PouzivatelOs&) = delete;
+    PouzivatelOs& operator=(const PouzivatelOs&) = delete;
+
+    int krok()
+    {
+        const char c = 'k';
+        int odpoved = 0;
+        if (::write(tam_, &c, 1) != 1 || ::read(spat_, &odpoved, sizeof odpoved) != sizeof odpoved)
+            return INT_MIN;
+        return odpoved;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int tam_ = -1;
+    int spat_ = -1;
 };
 
 } // namespace
@@ -94,23 +206,217 @@ TEST(SharedFileLock, SharedLocksShareAndAnExclusiveOneIsAlone)
     }
 }
 
-// The lock file is made for the group (0660 less the umask) and stays.
+// A lock file is made for those who may use what it guards, whatever the
+// umask of its maker: the read and write bits and the group of like (the
+// database), or of its folder while there is none; never for others. It
+// stays, and one that exists is taken as it is: never replaced nor changed.
 TEST(SharedFileLock, TheFileIsMadeForTheGroupAndStays)
 {
+    const testsupport::Umask umask(022);
+    const struct {
+        const char* what;
+        int like;      // the mode of like; 0: like missing; -1: none given
+        mode_t folder;
+        mode_t made;
+    } cases[] = {
+        {"like a database of the group", 0660, 0700, 0660},
+        {"like a database of its owner", 0600, 0770, 0600},
+        {"like a database for everyone, not for others", 0666, 0700, 0660},
+        {"no like: the folder's", -1, 0770, 0660},
+        {"like not made yet: the folder's", 0, 0750, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("12345678.zamok"));
+        const QString master = dir.filePath(QStringLiteral("Master.add"));
+        if (c.like > 0) {
+            zapisat(master, "databáza");
+            ASSERT_TRUE(testsupport::setMode(master, mode_t(c.like)));
+        }
+        ASSERT_TRUE(testsupport::setMode(dir.path(), c.folder));
+        {
+            SharedFileLock lock;
+            ASSERT_TRUE(lock.lockShared(path, 0, c.like >= 0 ? master : QString()));
+            EXPECT_EQ(testsupport::modeOf(path), c.made);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_gid, ::getegid());
+        }
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        // Made under another name: none is left.
+        QStringList subory{QStringLiteral("12345678.zamok")};
+        if (c.like > 0)
+            subory.append(QStringLiteral("Master.add"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), subory);
+    }
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("12345678.zamok"));
+    const QString master = dir.filePath(QStringLiteral("Master.add"));
+    zapisat(master, "databáza");
+    ASSERT_TRUE(testsupport::setMode(master, 0660));
+    zapisat(path, "iný");
+    ASSERT_TRUE(testsupport::setMode(path, 0640));
+    const ino_t pred = inode(path);
     {
         SharedFileLock lock;
-        ASSERT_TRUE(lock.lockShared(path));
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, sharedFileMode());
+        ASSERT_TRUE(lock.lockExclusive(path, master));
+        EXPECT_EQ(inode(path), pred);
+        EXPECT_EQ(testsupport::modeOf(path), mode_t(0640));
     }
-    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(citat(path), QByteArray("iný"));
 
     SharedFileLock vMissingFolder;
-    EXPECT_THROW(vMissingFolder.lockShared(dir.filePath(QStringLiteral("chyba/12345678.zamok"))), InOutError);
+    const QString chyba = dir.filePath(QStringLiteral("chyba/12345678.zamok"));
+    try {
+        vMissingFolder.lockShared(chyba, 0, master);
+        ADD_FAILURE() << "taken without its folder";
+    } catch (const LockFileError& e) {
+        EXPECT_EQ(e.path(), chyba);
+        EXPECT_EQ(e.error(), ENOENT);
+    }
     EXPECT_FALSE(vMissingFolder.isLocked());
+}
+
+// A lock file that cannot be opened for reading and writing is refused, shared
+// and alone alike, with its path and the errno; what stands there stays.
+TEST(SharedFileLock, AnUnusableFileIsRefused)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t iny = testsupport::unusedUid();
+    const gid_t skupina = testsupport::unusedGid();
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> urobit;
+        int chyba;
+        bool inyPouzivatel; // tried by another user (root may open anything)
+    } cases[] = {
+        {"a folder at its path", [](const QString& path) { QDir().mkpath(path); }, EISDIR, false},
+        {"a link at its path",
+         [](const QString& path) {
+             zapisat(path + QStringLiteral(".ciel"), "");
+             QFile::link(path + QStringLiteral(".ciel"), path);
+         },
+         ELOOP, false},
+        {"mode 000",
+         [](const QString& path) {
+             zapisat(path, "");
+             testsupport::setMode(path, 0);
+         },
+         EACCES, root},
+        {"another owner's, for its owner alone",
+         [](const QString& path) {
+             zapisat(path, "");
+             testsupport::setMode(path, 0600);
+         },
+         EACCES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.inyPouzivatel && !root) {
+            // Only root can make a file of another owner.
+            continue;
+        }
+        QTemporaryDir dir;
+        if (c.inyPouzivatel)
+            ASSERT_TRUE(priecinokPreSkupinu(dir.path(), skupina));
+        const QString path = dir.filePath(QStringLiteral("12345678.zamok"));
+        c.urobit(path);
+        const ino_t pred = inode(path);
+        SharedFileLock shared;
+        SharedFileLock alone;
+        const auto skusit = [&](SharedFileLock& lock, bool exclusive) -> int {
+            try {
+                exclusive ? lock.lockExclusive(path) : lock.lockShared(path);
+                return 0;
+            } catch (const LockFileError& e) {
+                return e.path() == path && !lock.isLocked() ? e.error() : -1;
+            }
+        };
+        if (c.inyPouzivatel) {
+            PouzivatelOs ine(iny, skupina, 002, {[&] { return skusit(shared, false); }, [&] { return skusit(alone, true); }});
+            EXPECT_EQ(ine.krok(), c.chyba);
+            EXPECT_EQ(ine.krok(), c.chyba);
+        } else {
+            EXPECT_EQ(skusit(shared, false), c.chyba);
+            EXPECT_EQ(skusit(alone, true), c.chyba);
+        }
+        EXPECT_EQ(inode(path), pred);
+    }
+}
+
+// Two OS users of one group share an installation, each with a umask of
+// their own (022 is Debian's default): whoever opens the organisation first
+// makes the lock file, and the other one opens it too, works in the
+// organisation's database and, once alone, takes the file alone. Root makes
+// a lock file for its database's owner and group.
+TEST(SharedFileLock, TwoUsersOfOneGroupShareIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two OS users need root";
+    const uid_t prvy = testsupport::unusedUid();
+    const uid_t druhy = testsupport::unusedUid(prvy);
+    const gid_t skupina = testsupport::unusedGid();
+    const struct {
+        const char* what;
+        mode_t prvaMaska;
+        mode_t druhaMaska;
+    } cases[] = {{"the user with umask 022 first", 022, 002}, {"the user with umask 002 first", 002, 022}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(priecinokPreSkupinu(dir.path(), skupina));
+        const QString path = dir.filePath(QStringLiteral("12345678.zamok"));
+        // The organisation's database, as the program makes it for the group.
+        const QString master = dir.filePath(QStringLiteral("Master.add"));
+        zapisat(master, "databáza");
+        ASSERT_EQ(::chown(QFile::encodeName(master).constData(), druhy, skupina), 0);
+        ASSERT_TRUE(testsupport::setMode(master, 0660));
+
+        SharedFileLock lock;
+        SharedFileLock alone;
+        PouzivatelOs a(prvy, skupina, c.prvaMaska,
+                       {[&] { return int(lock.lockShared(path, 0, master)); }, [&] {
+                            lock.unlock();
+                            return 1;
+                        }});
+        PouzivatelOs b(druhy, skupina, c.druhaMaska,
+                       {[&] { return int(lock.lockShared(path, 0, master)); },
+                        [&] {
+                            QFile f(master);
+                            return int(f.open(QIODevice::ReadWrite | QIODevice::Append) && f.write("zápis") > 0);
+                        },
+                        [&] { return int(alone.lockExclusive(path, master)); },
+                        [&] { return int(alone.lockExclusive(path, master)); }});
+        ASSERT_EQ(a.krok(), 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, prvy);
+        EXPECT_EQ(st.st_gid, skupina);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
+        EXPECT_EQ(b.krok(), 1); // shares it
+        EXPECT_EQ(b.krok(), 1); // and works
+        EXPECT_EQ(b.krok(), 0); // not alone while the first one holds it
+        EXPECT_EQ(a.krok(), 1);
+        EXPECT_EQ(b.krok(), 1);
+        EXPECT_EQ(citat(master), QByteArray("databázazápis"));
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("12345678.zamok"));
+    const QString master = dir.filePath(QStringLiteral("Master.add"));
+    zapisat(master, "databáza");
+    ASSERT_EQ(::chown(QFile::encodeName(master).constData(), prvy, skupina), 0);
+    ASSERT_TRUE(testsupport::setMode(master, 0660));
+    const testsupport::Umask umask(022);
+    SharedFileLock lock;
+    ASSERT_TRUE(lock.lockExclusive(path, master));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, prvy);
+    EXPECT_EQ(st.st_gid, skupina);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
 }
 
 // A shared lock waits while another copy holds the file alone: it is taken
