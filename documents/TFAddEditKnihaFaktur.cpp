@@ -16,8 +16,8 @@
 #include "ServiceU.h"
 #include "SettingsU.h"
 #include "TFUctKniha.h"
-#include "UctKnihaDanoveRiadky.h"
 #include "TFZoznamRozpisDPH.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "UctKnihaPravidla.h"
 
 #include <QCheckBox>

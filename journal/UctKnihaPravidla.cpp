@@ -746,6 +746,10 @@ QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int f
 QList<Zauctovanie> zauctovaneZaznamom(db::Connection& conn, const QVariantMap& zaznam)
 {
     const auto cislo = [&zaznam](const char* stlpec) { return zaznam.value(QLatin1String(stlpec)).toInt(); };
+    const QList<Zauctovanie> doklady =
+        zauctovanieDokladov(conn, cislo("FaktKnih"), cislo("Fakt_FK"), cislo("Pr_FaktKnih"), cislo("Pr_Fakt_FK"));
+    if (doklady.isEmpty())
+        return {};
     // The entry as one row with every column of the journal, so that the
     // rule may read whichever it needs.
     QStringList stlpce;
@@ -758,8 +762,7 @@ QList<Zauctovanie> zauctovaneZaznamom(db::Connection& conn, const QVariantMap& z
     const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) z WHERE %2")
                             .arg(stlpce.join(QStringLiteral(", ")), QStringLiteral("%1"));
     QList<Zauctovanie> out;
-    for (const Zauctovanie& z : zauctovanieDokladov(conn, cislo("FaktKnih"), cislo("Fakt_FK"), cislo("Pr_FaktKnih"),
-                                                    cislo("Pr_Fakt_FK"))) {
+    for (const Zauctovanie& z : doklady) {
         db::Statement st{sql.arg(SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("z"), QStringLiteral(":kniha"),
                                                                       QStringLiteral(":id"), z.dal,
                                                                       jeKnihaFaktur(z.kniha))),

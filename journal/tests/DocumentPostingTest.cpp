@@ -120,32 +120,8 @@ protected:
                  kMesiacDokladu});
     }
 
-    struct Zaznam {
-        int id;
-        int dennik;
-        int cislo;
-        const char* datum; // ISO
-        int uct, prUct;
-        int faktKnih, faktId;
-        int prFaktKnih, prFaktId;
-        double ciastka;
-        QVariant cezKniha;
-    };
-    void zaznam(const Zaznam& z)
-    {
-        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
-                               " Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear,"
-                               " UctNaMesiac_FK) VALUES (?, ?, ?, ?, 'Uložený', ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"),
-                {z.id, z.dennik, z.cislo, QString::fromLatin1(z.datum), z.uct, z.prUct, z.faktKnih, z.faktId,
-                 z.prFaktKnih, z.prFaktId, z.ciastka, z.cezKniha});
-        // A linked side carries its document's symbol, as the editor writes it.
-        for (const char* strana : {"", "Pr_"})
-            db.exec(QStringLiteral("UPDATE tbUctovDennik SET %1VarSymb = CASE WHEN %1FaktKnih BETWEEN 50 AND 53"
-                                   " THEN (SELECT VarSymb FROM tbKnihFaktur WHERE ID = %1Fakt_FK)"
-                                   " ELSE (SELECT Cislo FROM tbPokladna WHERE ID = %1Fakt_FK) END WHERE ID = ?")
-                        .arg(QLatin1String(strana)),
-                    {z.id});
-    }
+    using Zaznam = journaltest::Zaznam;
+    void zaznam(const Zaznam& z) { journaltest::vlozitZaznam(db, z); }
 
     // Answers the next entry editor: notes what it was opened with, runs
     // medzitym, then fills the accounts and the amount and saves.

@@ -75,24 +75,8 @@ protected:
                 {id, kniha, id, zaklad, dph, QString::fromLatin1(typ)});
     }
 
-    struct Zaznam {
-        int id;
-        int dennik;
-        int cislo;
-        int uct, prUct;
-        int faktKnih, faktId;
-        int prFaktKnih, prFaktId;
-        double ciastka;
-        QVariant cezKniha;
-    };
-    void zaznam(const Zaznam& z)
-    {
-        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
-                               " Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear,"
-                               " UctNaMesiac_FK) VALUES (?, ?, ?, '2024-01-12', 'Uložený', ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"),
-                {z.id, z.dennik, z.cislo, z.uct, z.prUct, z.faktKnih, z.faktId, z.prFaktKnih, z.prFaktId, z.ciastka,
-                 z.cezKniha});
-    }
+    using Zaznam = journaltest::Zaznam;
+    void zaznam(const Zaznam& z) { journaltest::vlozitZaznam(db, z); }
 
     // A journal's rows in the order written: "Číslo MáDať Dal ciastka links".
     QStringList riadky(int dennik)
@@ -165,15 +149,15 @@ TEST_F(EntryPostingVatLinesTest, TheEntryThatCompletesTheBaseWritesWhatTheVatLin
         QStringList riadky; // that journal's rows afterwards
     } cases[] = {
         {"Pridať in the book's journal from the list of journals", 51,
-         {1, 51, 2024001, U311, U602, 51, F51, 0, 0, 120, 51}, false, "80.00", 51,
+         {1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 120, 51}, false, "80.00", 51,
          {"2024001 311/000 602/000 120.00 51:11 0:0", "2024001 311/000 602/000 80.00 51:11 0:0",
           "2024001 311/000 343/001 46.00 51:11 0:0"}},
         {"an entry of a bank journal", kBanka,
-         {1, kBanka, 3, U311, U602, 51, F51, 0, 0, 120, QVariant()}, false, "80.00", kBanka,
+         {1, kBanka, 3, "2024-01-12", U311, U602, 51, F51, 0, 0, 120, QVariant()}, false, "80.00", kBanka,
          {"3 311/000 602/000 120.00 51:11 0:0", "7 311/000 602/000 80.00 51:11 0:0",
           "7 311/000 343/001 46.00 51:11 0:0"}},
         {"a foreign invoice completed in a bank journal", kBanka,
-         {1, kBanka, 3, U518, U321, 0, 0, 50, F50, 60, QVariant()}, true, "40.00", 50,
+         {1, kBanka, 3, "2024-01-12", U518, U321, 0, 0, 50, F50, 60, QVariant()}, true, "40.00", 50,
          {"12 343/000 343/001 23.00 0:0 0:0"}},
     };
     for (const auto& c : cases) {
@@ -229,8 +213,8 @@ TEST_F(EntryPostingVatLinesTest, TheEntryThatCompletesTheBaseWritesWhatTheVatLin
 // follows the other side's account as it changes, while the amount shows it.
 TEST_F(EntryPostingVatLinesTest, TheProposalFollowsTheOtherSideToTheVatLine)
 {
-    zaznam({1, kBanka, 3, U311, U602, 51, F51, 0, 0, 120, QVariant()});
-    zaznam({2, kBanka, 4, U311, U343001, 51, F51, 0, 0, 20, QVariant()});
+    zaznam({1, kBanka, 3, "2024-01-12", U311, U602, 51, F51, 0, 0, 120, QVariant()});
+    zaznam({2, kBanka, 4, "2024-01-12", U311, U343001, 51, F51, 0, 0, 20, QVariant()});
     TFAddEditUctKniha d(nullptr);
     d.setID(-1, kBanka, QStringLiteral("TFUctKniha"), QStringLiteral("7"), QStringLiteral("15.01.2024"));
     testsupport::showActive(&d);

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QVariant>
 
 #include <initializer_list>
 
@@ -34,6 +35,37 @@ inline void vlozitFakturu5(testsupport::FormDb& db, int id, int kniha, const QSt
                            " SumBezDph, SumaDph, Storno, Zalohova, OldYear)"
                            " VALUES (?, ?, '5', ?, '2024-01-10', 120, 100, 20, 0, 0, 0)"),
             {id, kniha, varSymb});
+}
+
+// A journal entry as it is stored: journal, number, date (ISO), the chart
+// rows of both sides, the document each side names, amount and the book it
+// is made through; month 1, not carried over.
+struct Zaznam {
+    int id;
+    int dennik;
+    int cislo;
+    const char* datum;
+    int uct, prUct;
+    int faktKnih, faktId;
+    int prFaktKnih, prFaktId;
+    double ciastka;
+    QVariant cezKniha;
+};
+
+inline void vlozitZaznam(testsupport::FormDb& db, const Zaznam& z)
+{
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                           " Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear,"
+                           " UctNaMesiac_FK) VALUES (?, ?, ?, ?, 'Uložený', ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"),
+            {z.id, z.dennik, z.cislo, QString::fromLatin1(z.datum), z.uct, z.prUct, z.faktKnih, z.faktId,
+             z.prFaktKnih, z.prFaktId, z.ciastka, z.cezKniha});
+    // A linked side carries its document's symbol, as the editor writes it.
+    for (const char* strana : {"", "Pr_"})
+        db.exec(QStringLiteral("UPDATE tbUctovDennik SET %1VarSymb = CASE WHEN %1FaktKnih BETWEEN 50 AND 53"
+                               " THEN (SELECT VarSymb FROM tbKnihFaktur WHERE ID = %1Fakt_FK)"
+                               " ELSE (SELECT Cislo FROM tbPokladna WHERE ID = %1Fakt_FK) END WHERE ID = ?")
+                    .arg(QLatin1String(strana)),
+                {z.id});
 }
 
 // The entry's accounts: su/000 debit, suPrt/000 credit.
