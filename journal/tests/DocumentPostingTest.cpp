@@ -157,25 +157,7 @@ protected:
     }
 
     // The journal's rows in the order written: "MáDať/Dal ciastka side-link".
-    QStringList riadky(int dennik)
-    {
-        QStringList out;
-        for (const QVariantMap& r : db.rows(
-                 QStringLiteral("SELECT r1.SyntUcet || '/' || r1.AnalyUcet AS MaDat, r2.SyntUcet || '/' || r2.AnalyUcet"
-                                " AS Dal, FloatToChar(d.Ciastka, 8, 2) AS Ciastka, d.FaktKnih, d.Fakt_FK,"
-                                " d.Pr_FaktKnih, d.Pr_Fakt_FK FROM tbUctovDennik d"
-                                " LEFT JOIN tbUctOsnova u1 ON u1.ID = d.Uct_UctOsn_FK"
-                                " LEFT JOIN tbRozpocUcty r1 ON r1.ID = u1.RozpUct_FK"
-                                " LEFT JOIN tbUctOsnova u2 ON u2.ID = d.Pr_UctOsn_FK"
-                                " LEFT JOIN tbRozpocUcty r2 ON r2.ID = u2.RozpUct_FK"
-                                " WHERE d.Dennik_FK = ? ORDER BY d.ID"),
-                 {dennik}))
-            out << QStringLiteral("%1 %2 %3 %4:%5 %6:%7")
-                       .arg(r["MaDat"].toString(), r["Dal"].toString(), r["Ciastka"].toString(),
-                            r["FaktKnih"].toString(), r["Fakt_FK"].toString(), r["Pr_FaktKnih"].toString(),
-                            r["Pr_Fakt_FK"].toString());
-        return out;
-    }
+    QStringList riadky(int dennik) { return journaltest::riadkyDennika(db, dennik); }
     QString datumZauct(const char* tabulka, int id)
     {
         return db.value(QStringLiteral("SELECT DatumZauct FROM %1 WHERE ID = ?").arg(QLatin1String(tabulka)), {id})

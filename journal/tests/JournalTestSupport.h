@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -66,6 +67,30 @@ inline void vlozitZaznam(testsupport::FormDb& db, const Zaznam& z)
                                " ELSE (SELECT Cislo FROM tbPokladna WHERE ID = %1Fakt_FK) END WHERE ID = ?")
                     .arg(QLatin1String(strana)),
                 {z.id});
+}
+
+// A journal's rows in the order written: "MáDať Dal ciastka debit-link
+// credit-link" ("311/000 602/000 80.00 51:11 0:0"), the entry's number first
+// when sCislom.
+inline QStringList riadkyDennika(testsupport::FormDb& db, int dennik, bool sCislom = false)
+{
+    QStringList out;
+    for (const QVariantMap& r : db.rows(
+             QStringLiteral("SELECT d.Cislo, r1.SyntUcet || '/' || r1.AnalyUcet AS MaDat,"
+                            " r2.SyntUcet || '/' || r2.AnalyUcet AS Dal, FloatToChar(d.Ciastka, 8, 2) AS Ciastka,"
+                            " d.FaktKnih, d.Fakt_FK, d.Pr_FaktKnih, d.Pr_Fakt_FK FROM tbUctovDennik d"
+                            " LEFT JOIN tbUctOsnova u1 ON u1.ID = d.Uct_UctOsn_FK"
+                            " LEFT JOIN tbRozpocUcty r1 ON r1.ID = u1.RozpUct_FK"
+                            " LEFT JOIN tbUctOsnova u2 ON u2.ID = d.Pr_UctOsn_FK"
+                            " LEFT JOIN tbRozpocUcty r2 ON r2.ID = u2.RozpUct_FK"
+                            " WHERE d.Dennik_FK = ? ORDER BY d.ID"),
+             {dennik}))
+        out << (sCislom ? r["Cislo"].toString() + QLatin1Char(' ') : QString())
+                + QStringLiteral("%1 %2 %3 %4:%5 %6:%7")
+                      .arg(r["MaDat"].toString(), r["Dal"].toString(), r["Ciastka"].toString(),
+                           r["FaktKnih"].toString(), r["Fakt_FK"].toString(), r["Pr_FaktKnih"].toString(),
+                           r["Pr_Fakt_FK"].toString());
+    return out;
 }
 
 // The entry's accounts: su/000 debit, suPrt/000 credit.
