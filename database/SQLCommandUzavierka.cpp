@@ -187,11 +187,12 @@ QString partlyPostedCash(bool prijem, bool excessToo)
         .arg(cashColumns(QStringLiteral("d")), postedCash(prijem), postedDiffers(excessToo));
 }
 
-// One document of the two parts whose posted amount differs from its total.
-db::Statement documentPostingDiffers(const QString& first, const QString& second, qint64 id)
+// One document of the two parts whose posted amount differs from its total
+// (excessToo), or falls short of it.
+db::Statement documentPostingDiffers(const QString& first, const QString& second, qint64 id, bool excessToo)
 {
     return {QStringLiteral("select d.SumSDph, d.P from (%1%2%3) d where d.ID = ? and %4")
-                .arg(first, kUnionAll, second, postedDiffers(true)),
+                .arg(first, kUnionAll, second, postedDiffers(excessToo)),
             {id},
             {}};
 }
@@ -435,12 +436,22 @@ db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaVydajF
 
 db::Statement SQLUzavierkaCommands::getNezhodneZauctovanieFaktury(qint64 id) const
 {
-    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id);
+    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id, true);
 }
 
 db::Statement SQLUzavierkaCommands::getNezhodneZauctovaniePokladne(qint64 id) const
 {
-    return documentPostingDiffers(postedCash(true), postedCash(false), id);
+    return documentPostingDiffers(postedCash(true), postedCash(false), id, true);
+}
+
+db::Statement SQLUzavierkaCommands::getNedozauctovanaFaktura(qint64 id) const
+{
+    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id, false);
+}
+
+db::Statement SQLUzavierkaCommands::getNedozauctovanaPokladna(qint64 id) const
+{
+    return documentPostingDiffers(postedCash(true), postedCash(false), id, false);
 }
 
 db::Statement SQLUzavierkaCommands::getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const

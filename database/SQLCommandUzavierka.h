@@ -56,6 +56,11 @@ public:
     // otherwise.
     db::Statement getNezhodneZauctovanieFaktury(qint64 id) const;
     db::Statement getNezhodneZauctovaniePokladne(qint64 id) const;
+    // The same with a shortfall alone (the partly posted rule): a document
+    // with a posting that falls short of its total, whose posting is to be
+    // finished; no row for one unposted, posted whole or beyond.
+    db::Statement getNedozauctovanaFaktura(qint64 id) const;
+    db::Statement getNedozauctovanaPokladna(qint64 id) const;
     // Unpaid invoices of books 50 to 53 (advance invoices included): no entry
     // pays them (maUhraduFaktura). Ordered by the year of DatumZaknihovania,
     // CUD, Cislo.

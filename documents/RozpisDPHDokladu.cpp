@@ -201,50 +201,16 @@ void RozpisDPHDokladu::AdsTableZoznamRozpisDPHPost(db::Script& script, const QSt
 
 RozpisDPHDokladu::Sumy RozpisDPHDokladu::sumy() const
 {
-    Sumy s;
     try {
         if (!worktable::isOpen(zoznam_))
-            return s;
-        double odpDanDph = 0; // VAT of the deductible rows, halved below
+            return {};
         db::Query q(connection(), QStringLiteral("SELECT ZakladDane, SumaDPH, PrenesDanPov, OdpDan FROM %1"
                                                  " ORDER BY rowid")
                                       .arg(zoznam_->sqlName()));
-        // Base and VAT are texts there; empty or not a number counts as 0.
-        const SourceRow r(q);
-        while (q.next()) {
-            ++s.riadkov;
-            const double dph = r.number(QStringLiteral("SumaDPH"));
-            s.zakladDane += r.number(QStringLiteral("ZakladDane"));
-            s.sumaDPH += dph;
-            if (q.asBool(2)) {
-                s.prenesDanPov = true;
-                s.sumaDphPdp += dph;
-            } else if (q.asBool(3)) {
-                s.odpDan = true;
-                odpDanDph += dph;
-            } else {
-                s.sumDphPriZaUct += dph;
-            }
-        }
-        s.zakladDanePresne = s.zakladDane;
-        s.sumaDPHPresne = s.sumaDPH;
-        s.sumaDphPdpPresne = s.sumaDphPdp;
-        // Each sum rounded once, on its decimal value: a sum of rows that
-        // lies on a half cent goes away from zero, as the return takes it.
-        s.zakladDane = CService::naCentyDesatinne(s.zakladDane);
-        s.sumaDPH = CService::naCentyDesatinne(s.sumaDPH);
-        s.sumaDphPdp = CService::naCentyDesatinne(s.sumaDphPdp);
-        // Half of the deductible VAT on cents, the rest of the VAT outside
-        // reverse charge the other part, so that what the journal posts adds
-        // up to S - P, the VAT the header and the hand-off give.
-        const qint64 polovica = CService::centyDesatinne(double(CService::centyDesatinne(odpDanDph)) / 200.0);
-        s.sumOdpDan = double(polovica) / 100.0;
-        s.sumDphPriZaUct =
-            double(CService::centyDesatinne(s.sumaDPH) - CService::centyDesatinne(s.sumaDphPdp) - polovica) / 100.0;
+        return uctkniha::sumyRozpisu(q);
     } catch (const std::exception& e) {
         rethrowWrapped(e, location("sumy"));
     }
-    return s;
 }
 
 QList<QVariantMap> RozpisDPHDokladu::riadky() const
@@ -403,14 +369,13 @@ void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDo
 {
     CGlobalVar& gv = CGlobalVar::instance();
     gv.clearPostingValues();
-    gv.setGlobalZakladDane(zakladDane);
-    gv.setFaktZozahranicica(zahranicne);
-    if (!gv.getIsPlatcaDPH())
-        return;
-    gv.setGlobalSumaDPH(CService::naCentyDesatinne(sumy.sumaDPH - sumy.sumaDphPdp));
-    gv.setGlobalSumaDphPdp(sumy.sumaDphPdp);
-    gv.setGloSumDphPriZaUct(sumy.sumDphPriZaUct);
-    gv.setGloSumOdpDan(sumy.sumOdpDan);
-    gv.setFaktPrenesDanPov(sumy.prenesDanPov);
-    gv.setIsOdpDan(sumy.odpDan);
+    const uctkniha::DanovyDoklad d = uctkniha::danovyDoklad(zakladDane, zahranicne, sumy, gv.getIsPlatcaDPH());
+    gv.setGlobalZakladDane(d.zaklad);
+    gv.setFaktZozahranicica(d.zahranicna);
+    gv.setGlobalSumaDPH(d.sumaDph);
+    gv.setGlobalSumaDphPdp(d.dphPdp);
+    gv.setGloSumDphPriZaUct(d.dphPriZauct);
+    gv.setGloSumOdpDan(d.odpDan);
+    gv.setFaktPrenesDanPov(d.prenesenaDan);
+    gv.setIsOdpDan(d.odpocet);
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "DbStatement.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "WorkTableU.h"
 
 class QObject;
@@ -56,23 +57,8 @@ public:
     void AdsTableZoznamRozpisDPHPost(db::Script& script, const QString& TableInID) const;
 
     // The sums the editors and the posting hand-off take from the rows.
-    struct Sumy {
-        int riadkov = 0;            // rows of the shared table
-        double zakladDane = 0;      // Z: every ZakladDane
-        double sumaDPH = 0;         // S: every SumaDPH
-        double sumaDphPdp = 0;      // P: SumaDPH of the PrenesDanPov rows
-        double sumOdpDan = 0;       // O: half the SumaDPH of the OdpDan rows (not reverse charge), on cents
-        double sumDphPriZaUct = 0;  // E: the rest of that SumaDPH, plus the SumaDPH of the ordinary rows
-        bool prenesDanPov = false;  // some row is reverse charge
-        bool odpDan = false;        // some row (not reverse charge) has OdpDan
-        double zakladDanePresne = 0; // Z as the rows hold it, before rounding
-        double sumaDPHPresne = 0;    // S as the rows hold it
-        double sumaDphPdpPresne = 0; // P as the rows hold it
-    };
-    // Over the shared table, each sum rounded once to the cent as a decimal,
-    // half away from zero (CService::naCentyDesatinne), as the return rounds
-    // the same rows: VAT rows of 74.785 give 74.79. O + E is exactly S - P.
-    // Zero sums when none is open.
+    using Sumy = uctkniha::SumyRozpisu;
+    // Over the shared table (uctkniha::sumyRozpisu). Zero sums when none is open.
     Sumy sumy() const;
     // True when an amount on cents (a stored header figure) is a rounding to
     // the cent of an exact sum: no more than half a cent from it. A sum that
@@ -123,8 +109,8 @@ QDate denObdobiaDokladu(const QString& datumZauct);
 QString typMimoObdobia(const QList<QVariantMap>& riadky, const QDate& den);
 
 // Leaves a document's values for the journal's posting in CGlobalVar: every
-// posting value cleared first (CGlobalVar::clearPostingValues), then the
-// base and the foreign flag, and for a VAT payer (CGlobalVar::getIsPlatcaDPH)
-// the VAT values of the sums: SumaDPH S - P, SumaDphPdp P, GloSumDphPriZaUct
-// E, GloSumOdpDan O and the two flags.
+// posting value cleared first (CGlobalVar::clearPostingValues), then what
+// uctkniha::danovyDoklad gives for a VAT payer or not
+// (CGlobalVar::getIsPlatcaDPH): the base, the foreign flag, SumaDPH S - P,
+// SumaDphPdp P, GloSumDphPriZaUct E, GloSumOdpDan O and the two flags.
 void odovzdatNaZauctovanie(double zakladDane, bool zahranicne, const RozpisDPHDokladu::Sumy& sumy);

@@ -17,6 +17,7 @@
 #include "SettingsU.h"
 #include "TFUctKniha.h"
 #include "TFZoznamRozpisDPH.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "UctKnihaPravidla.h"
 
 #include <QCheckBox>
@@ -934,8 +935,13 @@ bool TFAddEditKnihaFaktur::ulozitUdaje()
             hlavicka::upozornitNaZauctovanie(this, sumaPred, CSQLCommand::instance().getNezhodneZauctovanieFaktury(id));
         },
         location("ulozitUdaje"));
-    if (stateInsert)
-        guarded([this] { uctovaniePrijataFaktura(); }, location("uctovaniePrijataFaktura"));
+    guarded(
+        [this] {
+            // Unposted, or posted in part: the posting of what it lacks.
+            if (stateInsert || uctkniha::nedozauctovany(connection(), true, idknihFaktur))
+                uctovaniePrijataFaktura();
+        },
+        location("uctovaniePrijataFaktura"));
     if (globalDennikCislo == 50)
         guarded([this] { tlacitLikvidacnyList(); }, location("tlacitLikvidacnyList"));
     return true;

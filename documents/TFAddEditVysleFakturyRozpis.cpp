@@ -17,6 +17,7 @@
 #include "SettingsU.h"
 #include "TFJednotliveRozpisy.h"
 #include "TFUctKniha.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "UctKnihaPravidla.h"
 #include "WorkTableModel.h"
 #include "WorkTableU.h"
@@ -1275,9 +1276,14 @@ bool TFAddEditVysleFakturyRozpis::ulozitUdaje()
         },
         location("ulozitUdaje"));
     if (stateInsert) {
-        // A posted document is never handed to the journal again.
-        if (!zauctovany)
-            guarded([this] { uctovanieVystavenaFaktura(); }, location("uctovanieVystavenaFaktura"));
+        // A document posted whole is never handed to the journal again; one
+        // posted in part is, for what it lacks.
+        guarded(
+            [this, zauctovany] {
+                if (!zauctovany || uctkniha::nedozauctovany(connection(), true, idknihFaktur))
+                    uctovanieVystavenaFaktura();
+            },
+            location("uctovanieVystavenaFaktura"));
         guarded([this] { ulozitVystavilDoIni(); }, location("setVystavilPriezvikoMenoVystavilTelefonToIniFile"));
     }
     if (newData)

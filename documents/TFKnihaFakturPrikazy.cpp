@@ -16,6 +16,7 @@
 #include "ServiceU.h"
 #include "TFAddEditKnihaFaktur.h"
 #include "TFUctKniha.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "WorkTableU.h"
 
 #include <QAction>
@@ -353,12 +354,15 @@ void TFKnihaFaktur::vymazat()
 
 bool TFKnihaFaktur::mozeZauctovat() const
 {
-    return hasRows() && text("DatumZauct").isEmpty();
+    // Unposted, or posted in part: asked of the row at hand only.
+    return hasRows()
+        && (text("DatumZauct").isEmpty()
+            || uctkniha::nedozauctovany(connection(), true, currentValue(QStringLiteral("ID")).toLongLong()));
 }
 
 void TFKnihaFaktur::zauctovat()
 {
-    if (!hasRows() || !text("DatumZauct").isEmpty())
+    if (!mozeZauctovat())
         return;
     const qint64 id = currentValue(QStringLiteral("ID")).toLongLong();
     const int kniha = currentValue(QStringLiteral("DennikCislo")).toInt();

@@ -16,6 +16,7 @@
 #include "TFAddEditPokladna.h"
 #include "TFKnihaFaktur.h"
 #include "TFUctKniha.h"
+#include "UctKnihaDanoveRiadky.h"
 #include "WaitCursor.h"
 #include "WorkTableMerge.h"
 
@@ -493,7 +494,10 @@ void TFPokladna::vymazat()
 
 bool TFPokladna::mozeZauctovat() const
 {
-    return hasRows() && text("DatumZauct").isEmpty();
+    // Unposted, or posted in part: asked of the row at hand only.
+    return hasRows()
+        && (text("DatumZauct").isEmpty()
+            || uctkniha::nedozauctovany(connection(), false, currentValue(QStringLiteral("ID")).toLongLong()));
 }
 
 void TFPokladna::zauctovat()

@@ -856,6 +856,7 @@ void TFAddEditUctKniha::skontrolovatUcetPoTlacidle(uctkniha::Strana side, QPoint
             // Not found: the error box has sent the focus back to the picker.
             if (!controllUctOsnova(s))
                 return;
+            poZmeneUctu(s);
             if (ciel)
                 lastEnteredControl = ciel->objectName();
             // A field the user clicked keeps the focus; Tab moves on to the book.
@@ -1001,6 +1002,10 @@ bool TFAddEditUctKniha::controllPredkTyp(QWidget* fokus, bool ulozenie)
             vyplnene(Edit_PredkTyp);
             vyplnene(Edit_SU);
             vyplnene(Edit_SUPrt);
+            if (!ulozenie) {
+                poZmeneUctu(madat());
+                poZmeneUctu(dal());
+            }
             // A receivable or payable with its document already given: done.
             const auto hotovo = [](const Strana& s) {
                 const QString su = s.SU->text();
@@ -1129,7 +1134,7 @@ bool TFAddEditUctKniha::IsFakturaExsistWithVarSymbol(const Strana& s, bool uloze
             setDoklad(s, f.id);
             if (!ulozenie)
                 if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(), f.sumSDph, f.sumBezDph))
-                    nastavitCiastku(ciastkaNaUhradu(s, *c));
+                    navrhnut(s, *c);
         } else if (*s.doklad != f.id) {
             // The link follows the book and symbol shown: a side that was
             // briefly no invoice account has lost it, the amount stays.
@@ -1160,7 +1165,7 @@ bool TFAddEditUctKniha::IsFakturaExsistWithVarSymbol(const Strana& s, bool uloze
             const double bezDph = sumaZTextu(TFNezauctovaneUdaje::getSumaBezDPH()).value_or(0);
             if (const auto c =
                     uctkniha::ciastkaFaktury(s.strana, s.SU->text(), TFNezauctovaneUdaje::getSumaSDph(), bezDph))
-                nastavitCiastku(ciastkaNaUhradu(s, CService::Rounder(*c, 2)));
+                navrhnut(s, CService::Rounder(*c, 2));
         }
     }
     return false;
@@ -1211,6 +1216,7 @@ bool TFAddEditUctKniha::controllAU(const Strana& s, QWidget* fokus, bool ulozeni
     }
     if (!controllUctOsnova(s))
         return false;
+    poZmeneUctu(s);
     s.kniha->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -1357,18 +1363,39 @@ void TFAddEditUctKniha::nastavitCiastku(double ciastka)
     Edit_Ciastka->setText(sumaText(ciastka));
 }
 
+std::optional<double> TFAddEditUctKniha::navrhZauctovania(const Strana& s, double ciastka)
+{
+    if (viac_ || *s.doklad <= 0)
+        return std::nullopt;
+    // A posting of the invoice (on the side its book posts it): what its
+    // base still lacks by its other postings, wherever they stand; against
+    // the VAT account of that side it is a VAT line, and what that line lacks.
+    const Strana ina = strana(s.strana == uctkniha::Strana::MaDat ? uctkniha::Strana::Dal : uctkniha::Strana::MaDat);
+    // The other side's account as it shows: against a cash or bank account
+    // the entry refunds the invoice instead.
+    const int inyUcet = uctkniha::idUctu(connection(), ina.SU->text(), ina.AU->text()).value_or(*ina.uctOsnFK);
+    const auto zaklad = uctkniha::zakladNaZauctovanie(connection(), globalCezForm, s.strana, *s.faktKnih, *s.doklad,
+                                                      *ina.faktKnih, inyUcet, ciastka, globalId);
+    if (!zaklad)
+        return std::nullopt;
+    const auto hodnoty = *s.faktKnih == dokladKniha_ && *s.doklad == dokladId_
+        ? std::optional(uctkniha::danovyDoklad())
+        : uctkniha::danovyDokladZRoka(connection(), *s.faktKnih, *s.doklad);
+    const QString au = ina.AU->text().isEmpty() ? QStringLiteral("000") : ina.AU->text();
+    if (hodnoty)
+        if (const auto riadok = uctkniha::chybaRiadkuProti(connection(), *s.faktKnih, *s.doklad, s.strana == kDal,
+                                                           *hodnoty, {ina.SU->text(), au}, globalId))
+            return *riadok;
+    return *zaklad;
+}
+
 double TFAddEditUctKniha::ciastkaNaUhradu(const Strana& s, double ciastka)
 {
     // The multiple edit fills many entries at once: the figure as given.
     if (viac_ || *s.doklad <= 0)
         return ciastka;
-    // A posting of the invoice (its base, on the side its book posts it):
-    // what its base still lacks by its other postings, wherever they stand.
-    const Strana ina = strana(s.strana == uctkniha::Strana::MaDat ? uctkniha::Strana::Dal : uctkniha::Strana::MaDat);
-    const int inyUcet = uctkniha::idUctu(connection(), ina.SU->text(), ina.AU->text()).value_or(*ina.uctOsnFK);
-    if (const auto zaklad = uctkniha::zakladNaZauctovanie(connection(), globalCezForm, s.strana, *s.faktKnih,
-                                                          *s.doklad, *ina.faktKnih, inyUcet, ciastka, globalId))
-        return *zaklad;
+    if (const auto zauctovanie = navrhZauctovania(s, ciastka))
+        return *zauctovanie;
     // A payment (not a posting) of this very invoice: what is left to pay,
     // the other payments stored now; the first payment is the total. A
     // refund on its posting side: what it is paid beyond its total.
@@ -1377,6 +1404,30 @@ double TFAddEditUctKniha::ciastkaNaUhradu(const Strana& s, double ciastka)
         return ciastka;
     const bool vlastna = (s.strana == uctkniha::Strana::Dal) == (*s.faktKnih == 50 || *s.faktKnih == 52);
     return vlastna ? uctkniha::preplatenaSuma(*p) : uctkniha::otvorenaSuma(*p);
+}
+
+void TFAddEditUctKniha::navrhnut(const Strana& s, double ciastka)
+{
+    navrh_.reset();
+    const auto zauctovanie = navrhZauctovania(s, ciastka);
+    if (!zauctovanie) {
+        nastavitCiastku(ciastkaNaUhradu(s, ciastka));
+        return;
+    }
+    nastavitCiastku(*zauctovanie);
+    navrh_ = Navrh{s.strana, ciastka, *zauctovanie};
+}
+
+void TFAddEditUctKniha::poZmeneUctu(const Strana& s)
+{
+    if (!navrh_ || s.strana == navrh_->strana)
+        return;
+    // Only a proposal still shown follows: an amount the user typed stays.
+    if (Edit_Ciastka->text() != sumaText(navrh_->navrh)) {
+        navrh_.reset();
+        return;
+    }
+    navrhnut(strana(navrh_->strana), navrh_->ciastka);
 }
 
 void TFAddEditUctKniha::doplnitVarSymbol(const Strana& s)
@@ -1411,6 +1462,7 @@ void TFAddEditUctKniha::openFromUctOsnova(const Strana& s)
                 s.SU->setText(su);
                 s.AU->setText(au);
                 vyplnene(s.SU);
+                poZmeneUctu(s);
                 if (!su.isEmpty()) {
                     s.kniha->setFocus(Qt::OtherFocusReason);
                     nastavitStav(s, ui::FieldEdit::State::Normal);
@@ -1466,7 +1518,7 @@ void TFAddEditUctKniha::openFromKnihaFaktur(const Strana& s)
     if (const auto c = uctkniha::ciastkaFaktury(s.strana, s.SU->text(),
                                                 vyber.value(QString::fromLatin1(vyberfaktury::kSumSDph)).toDouble(),
                                                 vyber.value(QString::fromLatin1(vyberfaktury::kSumBezDph)).toDouble())) {
-        nastavitCiastku(ciastkaNaUhradu(s, *c));
+        navrhnut(s, *c);
         vyplnene(Edit_Ciastka);
         if (Label_NadmernaUhrada)
             controlaZauctovanieCiastky();
@@ -1511,6 +1563,8 @@ void TFAddEditUctKniha::openFromPredkontacia()
         for (QWidget* pole : {static_cast<QWidget*>(Edit_PredkTyp), static_cast<QWidget*>(Edit_SU),
                               static_cast<QWidget*>(Edit_SUPrt)})
             vyplnene(pole);
+        poZmeneUctu(madat());
+        poZmeneUctu(dal());
     }
     GroupBox2->setEnabled(!vybral);
     GroupBox4->setEnabled(!vybral);
@@ -1736,14 +1790,13 @@ void TFAddEditUctKniha::keyPressEvent(QKeyEvent* event)
 
 // ---- save and close -----------------------------------------------------------------------------
 
-std::optional<QList<uctkniha::DanovyRiadok>> TFAddEditUctKniha::danoveRiadky()
+std::optional<QList<uctkniha::DanovyRiadok>> TFAddEditUctKniha::danoveRiadky(int kniha,
+                                                                             const uctkniha::DanovyDoklad& doklad)
 {
-    const uctkniha::DanovyDoklad doklad = uctkniha::danovyDoklad();
     const uctkniha::DanoveUcty ucty = uctkniha::danoveUcty();
-    const int dennik = DennikFK.toInt();
     QList<uctkniha::DanovyRiadok> out;
-    for (const uctkniha::RezimDph rezim : uctkniha::rezimyDanovychRiadkov(dennik, doklad)) {
-        auto r = uctkniha::danovyRiadok(rezim, dennik, doklad, ucty, Uct_UctOsnFK, Prt_UctOsnFK);
+    for (const uctkniha::RezimDph rezim : uctkniha::rezimyDanovychRiadkov(kniha, doklad)) {
+        auto r = uctkniha::danovyRiadok(rezim, kniha, doklad, ucty, Uct_UctOsnFK, Prt_UctOsnFK);
         if (!r)
             continue;
         if (rezim == uctkniha::Odpocet) {
@@ -1822,14 +1875,76 @@ bool TFAddEditUctKniha::ulozitUdaje()
         && uctkniha::zakladZauctovany(zaklad, gv.getGlobalZakladDane());
     QList<uctkniha::DanovyRiadok> riadky;
     if (sDanovymiRiadkami) {
-        const auto r = danoveRiadky();
+        const auto r = danoveRiadky(DennikFK.toInt(), uctkniha::danovyDoklad());
         if (!r)
             return false;
         riadky = *r;
     }
+    // Any other new entry that posts a document, in whatever journal, writes
+    // what its VAT lines lack once its base is posted, by the document's
+    // values as its list hands them to its posting.
+    struct DokladSRiadkami {
+        uctkniha::Zauctovanie doklad;
+        double zaklad;
+        QList<uctkniha::DanovyRiadok> riadky;
+    };
+    QList<DokladSRiadkami> ineDoklady;
+    if (!viac_ && !bez && dokladId_ <= 0 && globalId == -1) {
+        const QVariantMap stlpce{{QStringLiteral("Dennik_FK"), DennikFK.toInt()},
+                                 {QStringLiteral("Cislo"), cislo.toLongLong()},
+                                 {QStringLiteral("Uct_UctOsn_FK"), Uct_UctOsnFK},
+                                 {QStringLiteral("Pr_UctOsn_FK"), Prt_UctOsnFK},
+                                 {QStringLiteral("Ciastka"), suma},
+                                 {QStringLiteral("FaktKnih"), kniha},
+                                 {QStringLiteral("VarSymb"), vs},
+                                 {QStringLiteral("Fakt_FK"), doklad},
+                                 {QStringLiteral("Pr_FaktKnih"), prKniha},
+                                 {QStringLiteral("Pr_VarSymb"), prVs},
+                                 {QStringLiteral("Pr_Fakt_FK"), prDoklad},
+                                 {QStringLiteral("CezKniha"), globalCezForm}};
+        for (const uctkniha::Zauctovanie& z : uctkniha::zauctovaneZaznamom(connection(), stlpce)) {
+            const auto hodnoty = uctkniha::danovyDokladZRoka(connection(), z.kniha, z.dokladId);
+            if (!hodnoty)
+                continue;
+            const auto r = danoveRiadky(z.kniha, *hodnoty);
+            if (!r)
+                return false;
+            if (!r->isEmpty())
+                ineDoklady << DokladSRiadkami{z, hodnoty->zaklad, *r};
+        }
+    }
     const uctkniha::ZaznamRiadku zapisany{DennikFK, cislo,   datum,    Edit_Popis->text(), Edit_HospStred->text(),
                                           globalCezForm, kniha, doklad, vs,                 prKniha,
                                           prDoklad,      prVs};
+    // A line without a document (self-assessment, reverse charge) stands in
+    // the book's journal under the document's number, where it is found.
+    const auto zapisatRiadky = [&zapisany](db::Connection& conn, int kniha, qint64 id,
+                                           const QList<uctkniha::DanovyRiadok>& chybajuce) {
+        for (const uctkniha::DanovyRiadok& r : chybajuce) {
+            uctkniha::ZaznamRiadku z = zapisany;
+            if (r.rezim == uctkniha::Zahranicna || r.rezim == uctkniha::PrenesenaDan) {
+                z.dennik = QString::number(kniha);
+                z.cezKniha = kniha;
+                z.cislo = uctkniha::cisloDokladuVDenniku(conn, kniha, id);
+            }
+            uctkniha::setPredkontacneUcty(r, z);
+        }
+    };
+    // What the documents posted outside their posting journal still lack,
+    // by their postings as they stand.
+    const auto chybajuceInym = [&ineDoklady](db::Connection& conn) {
+        QList<QPair<const DokladSRiadkami*, QList<uctkniha::DanovyRiadok>>> out;
+        for (const DokladSRiadkami& d : ineDoklady) {
+            const uctkniha::ZauctovanieDokladu z = uctkniha::zauctovanieDokladu(
+                conn, d.doklad.kniha, d.doklad.dokladId, d.doklad.dal, uctkniha::danoveUcty());
+            if (!uctkniha::zakladZauctovany(double(z.zaklad) / 100.0, d.zaklad))
+                continue;
+            const QList<uctkniha::DanovyRiadok> chybajuce = uctkniha::chybajuceDanoveRiadky(d.riadky, z);
+            if (!chybajuce.isEmpty())
+                out << qMakePair(&d, chybajuce);
+        }
+        return out;
+    };
 
     // What the entry pays with the others stored at the moment of the
     // write: another user may have paid the document since it was picked.
@@ -1852,16 +1967,23 @@ bool TFAddEditUctKniha::ulozitUdaje()
                 overit({*p});
             }
         const QList<uctkniha::Zauctovanie> pred = uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad);
-        if (!bezZaznamu)
+        // An entry of 0.00 adds nothing to what they lack: when it is all
+        // that brings missing lines, they are written alone.
+        const bool nula = CService::centy(suma) == 0;
+        auto ineChybajuce = nula ? chybajuceInym(conn) : decltype(chybajuceInym(conn)){};
+        if (!bezZaznamu && !(nula && !ineChybajuce.isEmpty())) {
             TDM_AdsConn::instance().adsConnExecute2(zaznam);
+            ineChybajuce = chybajuceInym(conn);
+        }
         if (!riadky.isEmpty()) {
             // Only what the document's VAT lines still lack, by its
             // postings as they stand now, this entry among them.
             const uctkniha::ZauctovanieDokladu z = uctkniha::zauctovanieDokladu(
                 conn, dokladKniha_, dokladId_, dokladDal_, uctkniha::danoveUcty());
-            for (const uctkniha::DanovyRiadok& r : uctkniha::chybajuceDanoveRiadky(riadky, z))
-                uctkniha::setPredkontacneUcty(r, zapisany);
+            zapisatRiadky(conn, dokladKniha_, dokladId_, uctkniha::chybajuceDanoveRiadky(riadky, z));
         }
+        for (const auto& [d, chybajuce] : std::as_const(ineChybajuce))
+            zapisatRiadky(conn, d->doklad.kniha, d->doklad.dokladId, chybajuce);
         prekrocene = uctkniha::prekroceneDoklady(pred,
                                                  uctkniha::zauctovanieDokladov(conn, kniha, doklad, prKniha, prDoklad));
     });

@@ -247,6 +247,14 @@ protected:
     // The amount a fill from an invoice of the side puts in: ciastka, or,
     // when the entry pays that invoice, what is still open on it.
     double ciastkaNaUhradu(const Strana& s, double ciastka);
+    // Of those, when the entry posts the invoice of side s: what its base
+    // lacks, or what the VAT line the other side's account makes of it.
+    std::optional<double> navrhZauctovania(const Strana& s, double ciastka);
+    // Puts ciastkaNaUhradu into the amount; a posting's proposal is kept and
+    // follows the other side's account while the amount shows it.
+    void navrhnut(const Strana& s, double ciastka);
+    // The account of side s was entered or picked.
+    void poZmeneUctu(const Strana& s);
     // The entry as the overpayment check sees it, with amount ciastka.
     uctkniha::Uhrada uhrada(double ciastka) const;
 
@@ -278,10 +286,10 @@ protected:
     // ---- change and save ------------------------------------------------------------
     void setDoklad(const Strana& s, int id);
     void obnovitZmenu();
-    // The VAT lines this save writes with the entry; nothing when it is
-    // refused (the box is shown): a deduction whose credit account is not
-    // in the chart.
-    std::optional<QList<uctkniha::DanovyRiadok>> danoveRiadky();
+    // The VAT lines a document of book kniha with the values doklad calls
+    // for, with this entry's accounts; nothing when the save is refused (the
+    // box is shown): a deduction whose credit account is not in the chart.
+    std::optional<QList<uctkniha::DanovyRiadok>> danoveRiadky(int kniha, const uctkniha::DanovyDoklad& doklad);
     // Writes, in one transaction, what zapis writes; zapis hands the
     // payments of the documents its entries pay to overit, before or after
     // its writes, each with what the document was paid before them. An
@@ -314,6 +322,14 @@ protected:
     int dokladKniha_ = 0;
     int dokladId_ = 0;
     bool dokladDal_ = false;
+    // The amount proposed for the invoice of a side: the side, the figure
+    // it was proposed from and what it proposed.
+    struct Navrh {
+        uctkniha::Strana strana;
+        double ciastka;
+        double navrh;
+    };
+    std::optional<Navrh> navrh_;
     // The overpayments the user agreed to save (the documents and the
     // figures asked about).
     QList<uctkniha::Preplatok> potvrdeneUhrady_;

@@ -232,9 +232,11 @@ void TFUctKniha::FormActivate()
 void TFUctKniha::zauctovat()
 {
     CGlobalVar& gv = CGlobalVar::instance();
-    // The loop goes on from what is posted already, wherever it was posted.
+    // The loop goes on from what is posted already, wherever it was posted;
+    // one posted in part is posted on, whatever its journal holds.
     zistitZauctovane();
-    if (jeDokladVDenniku(fromKnihaFaktur ? cisloFaktura : cisloDokladuform))
+    if (jeDokladVDenniku(fromKnihaFaktur ? cisloFaktura : cisloDokladuform)
+        && !uctkniha::nedozauctovany(connection(), fromKnihaFaktur, FaktKnih_FKForm))
         return; // posted already: "Pridať" adds what it lacks
     const auto pridat = [this] {
         if (fromKnihaFaktur)

@@ -106,6 +106,14 @@ UcetRiadku zaznamu(int id)
     return {UcetRiadku::Druh::Zaznamu, id, {}};
 }
 
+// The number of document :doklad as its entries carry it (a whole number):
+// an SQL sub-select.
+QString cisloVDenniku(bool faktura)
+{
+    return faktura ? QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbKnihFaktur WHERE ID = :doklad)")
+                   : QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbPokladna WHERE ID = :doklad)");
+}
+
 } // namespace
 
 DanoveUcty danoveUcty()
@@ -128,6 +136,88 @@ DanovyDoklad danovyDoklad()
     d.odpocet = gv.getIsOdpDan();
     d.prijem = gv.getPokladnaPrijemVydaj();
     return d;
+}
+
+SumyRozpisu sumyRozpisu(db::Query& riadky)
+{
+    SumyRozpisu s;
+    double odpDanDph = 0; // VAT of the deductible rows, halved below
+    const SourceRow r(riadky);
+    while (riadky.next()) {
+        ++s.riadkov;
+        const double dph = r.number(QStringLiteral("SumaDPH"));
+        s.zakladDane += r.number(QStringLiteral("ZakladDane"));
+        s.sumaDPH += dph;
+        if (riadky.asBool(QStringLiteral("PrenesDanPov"))) {
+            s.prenesDanPov = true;
+            s.sumaDphPdp += dph;
+        } else if (riadky.asBool(QStringLiteral("OdpDan"))) {
+            s.odpDan = true;
+            odpDanDph += dph;
+        } else {
+            s.sumDphPriZaUct += dph;
+        }
+    }
+    s.zakladDanePresne = s.zakladDane;
+    s.sumaDPHPresne = s.sumaDPH;
+    s.sumaDphPdpPresne = s.sumaDphPdp;
+    // Each sum rounded once, on its decimal value: a sum of rows that lies
+    // on a half cent goes away from zero, as the return takes it.
+    s.zakladDane = CService::naCentyDesatinne(s.zakladDane);
+    s.sumaDPH = CService::naCentyDesatinne(s.sumaDPH);
+    s.sumaDphPdp = CService::naCentyDesatinne(s.sumaDphPdp);
+    // Half of the deductible VAT on cents, the rest of the VAT outside
+    // reverse charge the other part, so that what the journal posts adds
+    // up to S - P, the VAT the header and the hand-off give.
+    const qint64 polovica = CService::centyDesatinne(double(CService::centyDesatinne(odpDanDph)) / 200.0);
+    s.sumOdpDan = double(polovica) / 100.0;
+    s.sumDphPriZaUct =
+        double(CService::centyDesatinne(s.sumaDPH) - CService::centyDesatinne(s.sumaDphPdp) - polovica) / 100.0;
+    return s;
+}
+
+DanovyDoklad danovyDoklad(double zakladDane, bool zahranicne, const SumyRozpisu& s, bool platca)
+{
+    DanovyDoklad d;
+    d.zaklad = zakladDane;
+    d.zahranicna = zahranicne;
+    if (!platca)
+        return d;
+    d.sumaDph = CService::naCentyDesatinne(s.sumaDPH - s.sumaDphPdp);
+    d.dphPdp = s.sumaDphPdp;
+    d.dphPriZauct = s.sumDphPriZaUct;
+    d.odpDan = s.sumOdpDan;
+    d.prenesenaDan = s.prenesDanPov;
+    d.odpocet = s.odpDan;
+    return d;
+}
+
+std::optional<DanovyDoklad> danovyDokladZRoka(db::Connection& conn, int kniha, qint64 doklad)
+{
+    try {
+        const bool faktura = jeKnihaPrijatych(kniha) || jeKnihaVystavenych(kniha);
+        db::Query q(conn, faktura ? QStringLiteral("SELECT SumBezDph, coalesce(Zahranicne, 0) FROM tbKnihFaktur"
+                                                   " WHERE ID = ? AND DennikCislo = ?")
+                                  : QStringLiteral("SELECT SumSDph, coalesce(Prijem, 0) FROM tbPokladna"
+                                                   " WHERE ID = ? AND DennikCislo = ?"));
+        q.bindAll({doklad, kniha});
+        if (!q.next())
+            return std::nullopt;
+        const double suma = q.isNull(0) ? 0 : q.asDouble(0);
+        const bool priznak = q.asBool(1);
+        const bool platca = CGlobalVar::instance().getIsPlatcaDPH();
+        db::Query riadky = sqlcmd::openQuery(
+            conn, CSQLCommand::instance().getRozpisDPH(QString::number(kniha), QString::number(doklad), QString()));
+        const SumyRozpisu s = sumyRozpisu(riadky);
+        if (faktura)
+            return danovyDoklad(s.riadkov > 0 ? s.zakladDane : suma, priznak, s, platca);
+        // A non-payer posts the cash document's total.
+        DanovyDoklad d = platca ? danovyDoklad(s.zakladDane, false, s, true) : danovyDoklad(suma, false, {}, false);
+        d.prijem = priznak;
+        return d;
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, QStringLiteral("TFAddEditUctKniha.danovyDokladZRoka"));
+    }
 }
 
 bool zakladZauctovany(double zauctovane, double zaklad)
@@ -232,10 +322,7 @@ ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 do
         const QString centy = QStringLiteral("CAST(ROUND(RoundD(d.Ciastka, 2) * 100) AS INTEGER)");
         const QString zauctuje = SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("d"), QStringLiteral(":kniha"),
                                                                       QStringLiteral(":doklad"), dal, faktura);
-        // The document's number, as its entries carry it (a whole number).
-        const QString cislo = faktura
-            ? QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbKnihFaktur WHERE ID = :doklad)")
-            : QStringLiteral("(SELECT ltrim(trim(Cislo), '0') FROM tbPokladna WHERE ID = :doklad)");
+        const QString cislo = cisloVDenniku(faktura);
         // The self-assessment lines: the entries of the book's journal made
         // through the book under the document's number, input VAT against
         // output VAT, with no document on either side.
@@ -278,6 +365,20 @@ ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 do
     }
 }
 
+bool nedozauctovany(db::Connection& conn, bool faktura, qint64 doklad)
+{
+    const CSQLCommand& sql = CSQLCommand::instance();
+    return !sqlcmd::scalar(conn, faktura ? sql.getNedozauctovanaFaktura(doklad) : sql.getNedozauctovanaPokladna(doklad))
+                .isNull();
+}
+
+QString cisloDokladuVDenniku(db::Connection& conn, int kniha, qint64 doklad)
+{
+    db::Query q(conn, QStringLiteral("SELECT %1").arg(cisloVDenniku(jeKnihaPrijatych(kniha) || jeKnihaVystavenych(kniha))));
+    q.bindAll(QVariantMap{{QStringLiteral(":doklad"), doklad}});
+    return q.next() ? q.asString(0) : QString();
+}
+
 QList<DanovyRiadok> chybajuceDanoveRiadky(const QList<DanovyRiadok>& riadky, const ZauctovanieDokladu& z)
 {
     qint64 dph = z.dph;
@@ -309,6 +410,30 @@ QList<DanovyRiadok> danoveRiadkyDokladu(int dennik, const DanovyDoklad& d, const
         if (auto r = danovyRiadok(rezim, dennik, d, u, 0, 0))
             out << *r;
     return out;
+}
+
+std::optional<RezimDph> rezimProtiuctu(bool dal, const CisloUctu& protiucet, const DanoveUcty& u)
+{
+    const auto je = [&protiucet](const CisloUctu& ucet) { return protiucet.su == ucet.su && protiucet.au == ucet.au; };
+    if (je(dal ? u.vstup : u.vystup))
+        return DphPodlaKnihy;
+    if (dal && je(u.odpocet))
+        return Odpocet;
+    return std::nullopt;
+}
+
+std::optional<double> chybaRiadkuProti(db::Connection& conn, int kniha, qint64 doklad, bool dal,
+                                       const DanovyDoklad& d, const CisloUctu& protiucet, qint64 bezZaznamu)
+{
+    const DanoveUcty u = danoveUcty();
+    const std::optional<RezimDph> rezim = rezimProtiuctu(dal, protiucet, u);
+    if (!rezim)
+        return std::nullopt;
+    const ZauctovanieDokladu z = zauctovanieDokladu(conn, kniha, doklad, dal, u, bezZaznamu);
+    for (const DanovyRiadok& r : chybajuceDanoveRiadky(danoveRiadkyDokladu(kniha, d, u), z))
+        if (r.rezim == *rezim)
+            return r.ciastka;
+    return 0.0;
 }
 
 } // namespace uctkniha

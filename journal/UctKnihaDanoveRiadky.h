@@ -6,7 +6,8 @@
 
 namespace db {
 class Connection;
-}
+class Query;
+} // namespace db
 
 // The VAT lines of a posted document: once the entries made for an invoice
 // (books 50-53) or a cash document have together reached its tax base, the
@@ -46,6 +47,39 @@ struct DanovyDoklad {
     bool prijem = false; // cash receipt (true) or payment
 };
 DanovyDoklad danovyDoklad();
+
+// The sums a document's VAT breakdown hands to its posting.
+struct SumyRozpisu {
+    int riadkov = 0;            // rows
+    double zakladDane = 0;      // Z: every ZakladDane
+    double sumaDPH = 0;         // S: every SumaDPH
+    double sumaDphPdp = 0;      // P: SumaDPH of the PrenesDanPov rows
+    double sumOdpDan = 0;       // O: half the SumaDPH of the OdpDan rows (not reverse charge), on cents
+    double sumDphPriZaUct = 0;  // E: the rest of that SumaDPH, plus the SumaDPH of the ordinary rows
+    bool prenesDanPov = false;  // some row is reverse charge
+    bool odpDan = false;        // some row (not reverse charge) has OdpDan
+    double zakladDanePresne = 0; // Z as the rows hold it, before rounding
+    double sumaDPHPresne = 0;    // S as the rows hold it
+    double sumaDphPdpPresne = 0; // P as the rows hold it
+};
+// Over every row of a query with the columns ZakladDane, SumaDPH (numbers,
+// or texts where an empty one or no number counts 0), PrenesDanPov and
+// OdpDan: each sum rounded once to the cent as a decimal, half away from
+// zero (CService::naCentyDesatinne), as the return rounds the same rows
+// (VAT rows of 74.785 give 74.79). O + E is exactly S - P.
+SumyRozpisu sumyRozpisu(db::Query& riadky);
+// The values a document hands to its posting: its base and foreign flag
+// and, for a VAT payer, the VAT values of its sums: sumaDph S - P, dphPdp
+// P, dphPriZauct E, odpDan O and the two flags; a non-payer's are 0.
+DanovyDoklad danovyDoklad(double zakladDane, bool zahranicne, const SumyRozpisu& s, bool platca);
+// What the list of a document hands to its posting ("Zaúčtovať" in "Kniha
+// faktúr" and "Pokladňa"), read from the year: the sums of its stored
+// breakdown rows (tbRozpisDPH of its book and ID) for a VAT payer
+// (CGlobalVar); an invoice's base is theirs, or its SumBezDph without rows,
+// a cash document's is theirs, or for a non-payer its SumSDph; prijem as
+// the cash document is kept. Nothing when book kniha (an invoice book
+// 50-53, else a cash desk) has no document doklad.
+std::optional<DanovyDoklad> danovyDokladZRoka(db::Connection& conn, int kniha, qint64 doklad);
 
 // The posted base has reached the document's base: in absolute value and
 // to the cent, since credit notes are negative.
@@ -140,6 +174,17 @@ struct ZauctovanieDokladu {
 ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 doklad, bool dal,
                                       const DanoveUcty& u, qint64 bezZaznamu = -1);
 
+// The number of document doklad of book kniha (an invoice book, else a
+// cash desk) as its entries carry it, under which its self-assessment and
+// reverse-charge lines stand in the book's journal; empty when there is no
+// such document.
+QString cisloDokladuVDenniku(db::Connection& conn, int kniha, qint64 doklad);
+
+// Whether an invoice (faktura: books 50 to 53) or a cash document with
+// postings falls short of its total, so that the posting of what it lacks
+// is offered (SQLUzavierkaCommands::getNedozauctovanaFaktura, ...Pokladna).
+bool nedozauctovany(db::Connection& conn, bool faktura, qint64 doklad);
+
 // Of the lines a document calls for, what it still lacks by what is posted
 // (z): each line's amount less what lines of its kind hold (the
 // self-assessment and the reverse-charge lines share one pool), kept only
@@ -147,8 +192,23 @@ ZauctovanieDokladu zauctovanieDokladu(db::Connection& conn, int kniha, qint64 do
 // the line, never a line of 0.00.
 QList<DanovyRiadok> chybajuceDanoveRiadky(const QList<DanovyRiadok>& riadky, const ZauctovanieDokladu& z);
 
+// The kind of VAT line a posting of a document is by the account on its
+// other side, as zauctovanieDokladu counts it (dal: its posting side is the
+// credit side): the VAT account of that side the VAT line by book, the
+// deduction account against the credit side the deduction line; nothing
+// for any other account (a posting of its base).
+std::optional<RezimDph> rezimProtiuctu(bool dal, const CisloUctu& protiucet, const DanoveUcty& u);
+
 // The lines a document of journal dennik calls for (amounts only: the
 // entry's accounts are not known), and of them what it still lacks.
 QList<DanovyRiadok> danoveRiadkyDokladu(int dennik, const DanovyDoklad& d, const DanoveUcty& u);
+
+// What a posting of document doklad of book kniha (posting side dal, the
+// values d) against the account protiucet carries when that account makes
+// it a VAT line (rezimProtiuctu): what that line still lacks by the
+// document's postings, the entry bezZaznamu left out; 0 when nothing.
+// Nothing when the posting is one of its base.
+std::optional<double> chybaRiadkuProti(db::Connection& conn, int kniha, qint64 doklad, bool dal,
+                                       const DanovyDoklad& d, const CisloUctu& protiucet, qint64 bezZaznamu = -1);
 
 } // namespace uctkniha

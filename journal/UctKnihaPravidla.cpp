@@ -752,6 +752,39 @@ QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int f
     return out;
 }
 
+QList<Zauctovanie> zauctovaneZaznamom(db::Connection& conn, const QVariantMap& zaznam)
+{
+    const auto cislo = [&zaznam](const char* stlpec) { return zaznam.value(QLatin1String(stlpec)).toInt(); };
+    const QList<Zauctovanie> doklady =
+        zauctovanieDokladov(conn, cislo("FaktKnih"), cislo("Fakt_FK"), cislo("Pr_FaktKnih"), cislo("Pr_Fakt_FK"));
+    if (doklady.isEmpty())
+        return {};
+    // The entry as one row with every column of the journal, so that the
+    // rule may read whichever it needs.
+    QStringList stlpce;
+    QVariantMap hodnoty;
+    for (const db::ColumnInfo& c : conn.columns(QStringLiteral("tbUctovDennik"))) {
+        const QString meno = QStringLiteral(":s%1").arg(stlpce.size());
+        stlpce << meno + QStringLiteral(" AS ") + db::quoteIdentifier(c.name);
+        hodnoty.insert(meno, zaznam.value(c.name));
+    }
+    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) z WHERE %2")
+                            .arg(stlpce.join(QStringLiteral(", ")), QStringLiteral("%1"));
+    QList<Zauctovanie> out;
+    for (const Zauctovanie& z : doklady) {
+        db::Statement st{sql.arg(SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("z"), QStringLiteral(":kniha"),
+                                                                      QStringLiteral(":id"), z.dal,
+                                                                      jeKnihaFaktur(z.kniha))),
+                         {},
+                         hodnoty};
+        st.named.insert(QStringLiteral(":kniha"), z.kniha);
+        st.named.insert(QStringLiteral(":id"), z.dokladId);
+        if (!sqlcmd::scalar(conn, st).isNull())
+            out << z;
+    }
+    return out;
+}
+
 bool Zauctovanie::tenIsty(const Zauctovanie& ine) const
 {
     return kniha == ine.kniha && dokladId == ine.dokladId && dal == ine.dal;

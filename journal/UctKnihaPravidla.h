@@ -292,6 +292,11 @@ struct Zauctovanie {
 // year stands (povodne as zauctovane).
 QList<Zauctovanie> zauctovanieDokladov(db::Connection& conn, int faktKnih, int faktId, int prFaktKnih,
                                        int prFaktId);
+// Of those, the documents the rule counts an entry a posting of
+// (SQLUzavierkaCommands::zauctujeDoklad: an offset is none), the entry as it
+// is to be saved given by the journal's columns (tbUctovDennik), each
+// missing one NULL.
+QList<Zauctovanie> zauctovaneZaznamom(db::Connection& conn, const QVariantMap& zaznam);
 // The documents that the listed entries ("12,15") and the sides given name
 // on their posting sides, each once, as the year stands.
 QList<Zauctovanie> zauctovanieZaznamov(db::Connection& conn, const QString& idList, int faktKnih, int faktId,

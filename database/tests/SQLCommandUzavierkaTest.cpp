@@ -6,6 +6,7 @@
 #include "UzavierkaTbUctovDennikU.h"
 
 #include "DbQuery.h"
+#include "QueryPlan.h"
 #include "ServiceU.h"
 #include "YearDbFixture.h"
 
@@ -383,10 +384,24 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
             EXPECT_EQ(found, std::strchr(c.lists, mark) != nullptr);
         }
     }
-    // The editor's warning after a save judges one document the same way.
+    // The editor's warning after a save judges one document the same way,
+    // and so does the offer to finish its posting (a shortfall alone).
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'K') ? 1 : 0);
+        EXPECT_EQ(year.rows(sql.getNedozauctovanaFaktura(c.doc.id)).size(), std::strchr(c.lists, 'C') ? 1 : 0);
+    }
+}
+
+// Whether one document's posting is to be finished is asked of the row at
+// hand, when its command is: the document and its postings are found
+// through their indexes, never by a pass over the year.
+TEST_F(PostingSignTest, TheShortfallOfOneDocumentIsFoundThroughIndexes)
+{
+    static const QRegularExpression scan(QStringLiteral("^SCAN (kf|pkl|uzd|tbKnihFaktur|tbPokladna|tbUctovDennik)( |$)"));
+    for (const db::Statement& st : {sql.getNedozauctovanaFaktura(1), sql.getNedozauctovanaPokladna(1)}) {
+        const QString text = testsupport::planText(testsupport::queryPlan(year.conn(), st));
+        EXPECT_EQ(testsupport::slowPlanSteps(year.conn(), st, scan), QStringList()) << text.toStdString();
     }
 }
 

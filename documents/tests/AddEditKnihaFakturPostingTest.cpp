@@ -312,6 +312,42 @@ TEST_F(AddEditKnihaFakturPostingTest, NoJournalForAPostedInvoiceOrABookThatDoesN
     EXPECT_TRUE(db.takeShown().isEmpty());
 }
 
+// A save of an invoice posted in part (100.00 of 120.00, in its book or in
+// a bank journal) hands it to the journal, as a save of an unposted one
+// does; posted whole it is not.
+TEST_F(AddEditKnihaFakturPostingTest, ASaveOfAnInvoicePostedInPartOpensItsPosting)
+{
+    const struct {
+        const char* name;
+        int dennik;
+        double zauctovane;
+        bool zurnal;
+    } cases[] = {
+        {"in part in its book", 50, 100, true},
+        {"in part in a bank journal", 21, 100, true},
+        {"whole", 50, 120, false},
+    };
+    int id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        TFAddEditKnihaFaktur d;
+        otvorit(d, id, QStringLiteral("777"), QStringLiteral("12.03.2025"), 100, {{id, "100.00", "20.00", "21"}});
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Uct_UctOsn_FK, Pr_UctOsn_FK,"
+                               " Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear) VALUES (?, ?, ?, '2025-03-12', ?,"
+                               " ?, 50, ?, ?, ?, 0)"),
+                {id, c.dennik, id, int(U518), int(U321), id, c.zauctovane, c.dennik == 50 ? QVariant(50) : QVariant()});
+        d.Edit_Popis->setText(QStringLiteral("Iný tovar"));
+        QList<Odovzdanie> odovzdania;
+        if (c.zurnal)
+            zaznamenatOdovzdanie(&odovzdania);
+        ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(odovzdania.size(), c.zurnal ? 1 : 0);
+        EXPECT_EQ(db.messages().service().pendingDialogResults(), 0);
+        db.messages().service().clearQueues();
+    }
+}
+
 // ---- the journal's posting loop ----------------------------------------------------------------------
 
 TEST_F(AddEditKnihaFakturPostingTest, TheJournalPostsTheNewInvoiceAndItsDateIsShown)
@@ -397,8 +433,11 @@ class KnihaFakturVarSymbTest : public AddEditKnihaFakturPostingTest {
 protected:
     // Entries naming document 10 on their credit side: through book 50, book
     // 52 and a bank journal; and one through book 50 naming cash document 10.
+    // They leave it posted in part, which the book would post on at the
+    // save: here the book saves without posting.
     void zaznamy(const QString& symbol)
     {
+        db.exec(QStringLiteral("UPDATE tbZoznamKnihaFaktur SET SoZaUctovanim = 0 WHERE Cislo = 50"));
         const QString sql = QStringLiteral(
             "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Uct_UctOsn_FK, Pr_UctOsn_FK, Pr_FaktKnih,"
             " Pr_Fakt_FK, Pr_VarSymb, Ciastka, CezKniha, OldYear) VALUES (?, ?, ?, '2025-03-10', ?, ?, ?, 10, ?, 10, ?, 0)");

@@ -2,12 +2,16 @@
 // printing, the book's journal and the forms that wait for their modules.
 #include "KnihaFakturTestSupport.h"
 
+#include "../../journal/tests/JournalTestSupport.h"
+
 #include "DbConnection.h"
 #include "ExceptionU.h"
 #include "FormOpeners.h"
 #include "FormTexts.h"
 #include "ListForm.h"
+#include "SQLCommandU.h"
 #include "SettingsU.h"
+#include "TFAddEditUctKniha.h"
 #include "TFUctKniha.h"
 
 #include <QAction>
@@ -394,6 +398,101 @@ TEST_F(KnihaFakturPrikazyTest, ZHandsTheBreakdownToTheJournalAndIsIgnoredWhenPos
     EXPECT_DOUBLE_EQ(seen[1].zaklad, 50);
     EXPECT_DOUBLE_EQ(seen[1].dph + seen[1].pdp + seen[1].priZauct + seen[1].odp, 0);
     EXPECT_FALSE(seen[1].zahranicne || seen[1].prenes || seen[1].odpDan);
+    EXPECT_TRUE(db.takeShown().filter(QStringLiteral("ErrorBox")).isEmpty());
+}
+
+// Three issued invoices of 200.00 + 46.00 left posted in part, as the
+// journal list's "Pridať" and the bank journal used to leave them: its base
+// with 20.00 of its VAT (220.00), its base alone in its book (200.00), its
+// base in two bank entries (200.00). Z is offered on each, opens the
+// posting of what it lacks (0.00 proposed, the missing VAT written once),
+// and then they are posted whole: 343/001 holds what the return declares.
+// One posted whole is not offered.
+TEST_F(KnihaFakturPrikazyTest, ZFinishesAPartPostedInvoice)
+{
+    const testsupport::MasterYears master(db.folder(), 2023, 2024);
+    enum { U311 = 1, U602, U343 };
+    journaltest::vlozitUcty(db, {{U311, "311"}, {U602, "602"}});
+    db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, '343', '001')"), {int(U343)});
+    db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'DPH', 'P')"),
+            {int(U343), int(U343)});
+    db.exec(QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov, Rozpoctom) VALUES (1, '51', 'Vystavené', 0)"));
+    for (int id = 1; id <= 4; ++id) {
+        const QByteArray cislo = QByteArray::number(2024000 + id);
+        const QByteArray varSymb = "000" + cislo;
+        faktura(db, {id, 51, cislo.constData(), "2024-01-10", "2024-01-10", "2024-01-25", 246.0, 1, 0, 0, 0,
+                     "2024-01-10", varSymb.constData()});
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET SumBezDph = 200, SumaDph = 46 WHERE ID = ?"), {id});
+        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, Popis, ZakladDane, SadzdbaDane,"
+                               " SumaDPH, SadzbaDPHID, DanTyp, PrenesDanPov, OdpDan)"
+                               " VALUES (?, 51, ?, 'Tovar', 200, 23, 46, 1, '03', 0, 0)"),
+                {id, id});
+    }
+    // dennik 51 with CezKniha 51 and the invoice's number, else the bank's 5.
+    const auto zaznam = [this](int id, int dennik, int faktura, int prUct, double ciastka) {
+        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
+                               " Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha,"
+                               " OldYear, UctNaMesiac_FK) VALUES (?, ?, ?, '2024-01-10', 'Tovar', ?, ?, 51, ?, 0, 0,"
+                               " ?, ?, 0, 1)"),
+                {id, dennik, dennik == 51 ? 2024000 + faktura : id, int(U311), prUct, faktura, ciastka,
+                 dennik == 51 ? QVariant(51) : QVariant()});
+    };
+    zaznam(1, 51, 1, U602, 200);
+    zaznam(2, kBanka, 1, U343, 20);
+    zaznam(3, 51, 2, U602, 200);
+    zaznam(4, kBanka, 3, U602, 120);
+    zaznam(5, kBanka, 3, U602, 80);
+    zaznam(6, 51, 4, U602, 200);
+    zaznam(7, 51, 4, U343, 46);
+
+    auto form = otvorit(51);
+    form->grid()->setFocus();
+    QStringList navrhy;
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(form->locate("ID", id));
+        testsupport::answerDialog([](QDialog& d) {
+            auto* journal = d.findChild<TFUctKniha*>();
+            ASSERT_NE(journal, nullptr);
+            journal->FormActivate();
+        });
+        testsupport::answerDialog([this, &navrhy](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            navrhy << e.Edit_Ciastka->text();
+            journaltest::ucty(e, "311", "602");
+            EXPECT_TRUE(journaltest::ulozit(e)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+        });
+        testsupport::pressKey(form->grid(), Qt::Key_Z);
+        EXPECT_EQ(db.takeShownKinds().size(), 2);
+        EXPECT_EQ(db.messages().service().pendingDialogResults(), 0);
+        db.messages().service().clearQueues();
+        // Posted whole: Z is no longer offered.
+        testsupport::pressKey(form->grid(), Qt::Key_Z);
+        EXPECT_TRUE(db.takeShownKinds().isEmpty());
+    }
+    EXPECT_EQ(navrhy, (QStringList{"0.00", "0.00", "0.00"}));
+    ASSERT_TRUE(form->locate("ID", 4));
+    testsupport::pressKey(form->grid(), Qt::Key_Z);
+    EXPECT_TRUE(db.takeShownKinds().isEmpty());
+
+    const CSQLCommand& sql = CSQLCommand::instance();
+    EXPECT_TRUE(db.rows(sql.getCiastocnezauctovaneUdajeAllFaVFromKontrolaPriebehuRoka().sql).isEmpty());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Ciastka, ' ') FROM (SELECT FloatToChar(Ciastka, 8, 2)"
+                                      " AS Ciastka FROM tbUctovDennik WHERE Pr_UctOsn_FK = ? ORDER BY ID)"),
+                       {int(U343)})
+                  .toString(),
+              QStringLiteral("20.00 46.00 26.00 46.00 46.00"));
+    const db::Statement priznanie = sql.getSumyRozpisDPHPodlaDanTyp(QStringLiteral("01.01.2024"),
+                                                                    QStringLiteral("01.02.2024"));
+    double dph = 0;
+    for (const QVariantMap& r : db.rows(priznanie.sql, priznanie.positional))
+        if (r.value(QStringLiteral("DanTyp")).toString() == QLatin1String("03"))
+            dph += r.value(QStringLiteral("SumaDPH")).toDouble();
+    EXPECT_DOUBLE_EQ(dph, 46 * 4);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT total(Ciastka) FROM tbUctovDennik WHERE Pr_UctOsn_FK = ?"),
+                              {int(U343)})
+                         .toDouble(),
+                     dph);
     EXPECT_TRUE(db.takeShown().filter(QStringLiteral("ErrorBox")).isEmpty());
 }
 

@@ -384,6 +384,46 @@ TEST_F(PokladnaTest, ZOnAPostedRowDoesNothingAndOnAReceiptHandsItsSumsToTheJourn
     EXPECT_TRUE(db.takeShown().filter(QStringLiteral("ErrorBox")).isEmpty());
 }
 
+// Z follows the postings, wherever they stand: a receipt posted in part (a
+// debit of its desk for 100.00 of 120.00) opens its posting again; posted
+// whole, or beyond, it does not; an entry naming it on its paying side is
+// no posting.
+TEST_F(PokladnaTest, ZOpensThePostingOfAReceiptPostedInPart)
+{
+    const struct {
+        const char* name;
+        double maDat; // posted on its debit side (0: nothing)
+        double dal;   // named on its credit side
+        bool otvori;
+    } cases[] = {
+        {"posted in part", 100, 0, true},
+        {"posted whole", 120, 0, false},
+        {"posted beyond", 130, 0, false},
+        {"named on its paying side", 100, 20, true},
+    };
+    doklad({1, true, "0000000001", "2024-01-05", 120, 1, "2024-01-05"});
+    auto form = otvorit();
+    form->grid()->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        const QString zaznam = QStringLiteral(
+            "INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Ciastka, FaktKnih, Fakt_FK, Pr_FaktKnih,"
+            " Pr_Fakt_FK, CezKniha, OldYear, UctNaMesiac_FK) VALUES (?, 31, 1, '2024-01-05', ?, ?, ?, ?, ?, 31, 0, 1)");
+        db.exec(zaznam, {1, c.maDat, kPokladna, 1, 0, 0});
+        if (c.dal)
+            db.exec(zaznam, {2, c.dal, 0, 0, kPokladna, 1});
+        ASSERT_TRUE(form->locate(QStringLiteral("ID"), 1));
+        QStringList otvorene;
+        if (c.otvori)
+            testsupport::answerDialog([&otvorene](QDialog& d) { otvorene << d.windowTitle(); });
+        testsupport::pressKey(form->grid(), Qt::Key_Z);
+        EXPECT_EQ(otvorene, c.otvori ? QStringList{QStringLiteral("Účtovný dennik - Pokladňa ")} : QStringList());
+        EXPECT_TRUE(db.takeShown().filter(QStringLiteral("ErrorBox")).isEmpty());
+        db.messages().service().clearQueues();
+    }
+}
+
 TEST_F(PokladnaTest, TheVoucherOfTheRowPrintsOnceItsPrintIsThere)
 {
     doklad({1, true, "0000000001", "2024-01-05", 120});

@@ -120,32 +120,8 @@ protected:
                  kMesiacDokladu});
     }
 
-    struct Zaznam {
-        int id;
-        int dennik;
-        int cislo;
-        const char* datum; // ISO
-        int uct, prUct;
-        int faktKnih, faktId;
-        int prFaktKnih, prFaktId;
-        double ciastka;
-        QVariant cezKniha;
-    };
-    void zaznam(const Zaznam& z)
-    {
-        db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Popis, Uct_UctOsn_FK,"
-                               " Pr_UctOsn_FK, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Ciastka, CezKniha, OldYear,"
-                               " UctNaMesiac_FK) VALUES (?, ?, ?, ?, 'Uložený', ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"),
-                {z.id, z.dennik, z.cislo, QString::fromLatin1(z.datum), z.uct, z.prUct, z.faktKnih, z.faktId,
-                 z.prFaktKnih, z.prFaktId, z.ciastka, z.cezKniha});
-        // A linked side carries its document's symbol, as the editor writes it.
-        for (const char* strana : {"", "Pr_"})
-            db.exec(QStringLiteral("UPDATE tbUctovDennik SET %1VarSymb = CASE WHEN %1FaktKnih BETWEEN 50 AND 53"
-                                   " THEN (SELECT VarSymb FROM tbKnihFaktur WHERE ID = %1Fakt_FK)"
-                                   " ELSE (SELECT Cislo FROM tbPokladna WHERE ID = %1Fakt_FK) END WHERE ID = ?")
-                        .arg(QLatin1String(strana)),
-                    {z.id});
-    }
+    using Zaznam = journaltest::Zaznam;
+    void zaznam(const Zaznam& z) { journaltest::vlozitZaznam(db, z); }
 
     // Answers the next entry editor: notes what it was opened with, runs
     // medzitym, then fills the accounts and the amount and saves.
@@ -181,25 +157,7 @@ protected:
     }
 
     // The journal's rows in the order written: "MáDať/Dal ciastka side-link".
-    QStringList riadky(int dennik)
-    {
-        QStringList out;
-        for (const QVariantMap& r : db.rows(
-                 QStringLiteral("SELECT r1.SyntUcet || '/' || r1.AnalyUcet AS MaDat, r2.SyntUcet || '/' || r2.AnalyUcet"
-                                " AS Dal, FloatToChar(d.Ciastka, 8, 2) AS Ciastka, d.FaktKnih, d.Fakt_FK,"
-                                " d.Pr_FaktKnih, d.Pr_Fakt_FK FROM tbUctovDennik d"
-                                " LEFT JOIN tbUctOsnova u1 ON u1.ID = d.Uct_UctOsn_FK"
-                                " LEFT JOIN tbRozpocUcty r1 ON r1.ID = u1.RozpUct_FK"
-                                " LEFT JOIN tbUctOsnova u2 ON u2.ID = d.Pr_UctOsn_FK"
-                                " LEFT JOIN tbRozpocUcty r2 ON r2.ID = u2.RozpUct_FK"
-                                " WHERE d.Dennik_FK = ? ORDER BY d.ID"),
-                 {dennik}))
-            out << QStringLiteral("%1 %2 %3 %4:%5 %6:%7")
-                       .arg(r["MaDat"].toString(), r["Dal"].toString(), r["Ciastka"].toString(),
-                            r["FaktKnih"].toString(), r["Fakt_FK"].toString(), r["Pr_FaktKnih"].toString(),
-                            r["Pr_Fakt_FK"].toString());
-        return out;
-    }
+    QStringList riadky(int dennik) { return journaltest::riadkyDennika(db, dennik); }
     QString datumZauct(const char* tabulka, int id)
     {
         return db.value(QStringLiteral("SELECT DatumZauct FROM %1 WHERE ID = ?").arg(QLatin1String(tabulka)), {id})
@@ -528,9 +486,9 @@ TEST_F(DocumentPostingTest, AddAfterAFinishedLoopWritesNoSecondVatLine)
 // An invoice posted in part before its journal opened (200.00 + 40.00 VAT,
 // 120.00 of its base posted): "Pridať" proposes the 80.00 its base lacks,
 // and the entry that completes it writes the VAT line, so the invoice is
-// posted whole (240.00), never beyond. Posted in this journal, the loop
-// leaves it to "Pridať"; posted through another journal, the loop itself
-// proposes the rest. Each "Pridať" goes by what the entries hold then.
+// posted whole (240.00), never beyond. Posted in this journal or through
+// another, the loop itself proposes the rest of a document posted in part.
+// Each "Pridať" goes by what the entries hold then.
 TEST_F(DocumentPostingTest, AddOnAPartlyPostedInvoiceProposesWhatItLacks)
 {
     const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
@@ -539,7 +497,7 @@ TEST_F(DocumentPostingTest, AddOnAPartlyPostedInvoiceProposesWhatItLacks)
         int dennik;             // of the entry of 120.00
         QStringList slucka;     // what the loop's editors opened with (each closed unsaved)
     } cases[] = {
-        {"posted in this journal", 51, {}},
+        {"posted in this journal", 51, {"80.00"}},
         {"posted through the bank journal", 21, {"80.00"}},
     };
     for (const auto& c : cases) {
@@ -652,9 +610,9 @@ TEST_F(DocumentPostingTest, TheLoopAndAddWriteOnlyWhatTheDocumentLacks)
          {{1, 21, 7, "2024-01-12", U311, U343001, 51, F51, 0, 0, 20, 0}},
          Pridat, "200.00", "200",
          {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 20.00 51:11 0:0"}, 2},
-        {"base posted alone in its journal, Pridať",
+        {"base posted alone in its journal, the loop",
          {{1, 51, 2024001, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 51}},
-         Pridat, "0.00", "0",
+         Slucka, "0.00", "0",
          {"311/000 602/000 200.00 51:11 0:0", "311/000 343/001 40.00 51:11 0:0"}, 1},
         {"base posted alone elsewhere, the loop",
          {{1, 21, 7, "2024-01-12", U311, U602, 51, F51, 0, 0, 200, 0}},
@@ -747,10 +705,36 @@ TEST_F(DocumentPostingTest, ASelfAssessedVatLineIsWrittenOnce)
     }
 }
 
+// Two foreign invoices of one book: each gets its own self-assessment line,
+// under its own number; the first one's line is not taken for the second's.
+TEST_F(DocumentPostingTest, ASecondForeignInvoiceOfTheBookGetsItsOwnSelfAssessedLine)
+{
+    constexpr int F13 = 14;
+    faktura(F13, 50, "13", "778", 100, 0);
+    const Invoice druha{F13, 50, "13", "15.01.2024", "Služby", "FaP", "778"};
+    HandOff h = platca(100, 20);
+    h.zahranicna = true;
+    QList<Otvorenie> otvorenia;
+    for (const Invoice& f : {kFaktura12, druha}) {
+        ulozit(&otvorenia, "518", "321", "100");
+        PostingDriver driver;
+        TFUctKniha& form = driver.open(f, h);
+        driver.activate();
+        EXPECT_TRUE(form.controlaZauctovanieCiastky());
+    }
+    EXPECT_EQ(riadky(50), (QStringList{"518/000 321/000 100.00 0:0 50:13", "343/000 343/001 20.00 0:0 0:0",
+                                       "518/000 321/000 100.00 0:0 50:14", "343/000 343/001 20.00 0:0 0:0"}));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(Cislo, ',') FROM (SELECT Cislo FROM tbUctovDennik"
+                                      " WHERE Fakt_FK = 0 AND Pr_Fakt_FK = 0 ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("12,13"));
+    EXPECT_EQ(editory(), 2);
+}
+
 // An issued invoice posted in part through its book (60.00) and in part by
-// a bank entry naming it on its posting side (30.00): "Pridať" counts both
-// as the checks and the statement do, proposes the rest of its base, and
-// the close check names what is posted by the same rule.
+// a bank entry naming it on its posting side (30.00): the loop and "Pridať"
+// count both as the checks and the statement do, propose the rest of its
+// base, and the close check names what is posted by the same rule.
 TEST_F(DocumentPostingTest, AddCountsThePostingsOfEveryJournal)
 {
     const Invoice vydana{F51, 51, "2024001", "15.01.2024", "Tovar", "FaV", "0000000123"};
@@ -758,15 +742,17 @@ TEST_F(DocumentPostingTest, AddCountsThePostingsOfEveryJournal)
     zaznam({2, 21, 7, "2024-01-12", U311, U602, 51, F51, 0, 0, 30, 0});
     // A bank payment on its paying side is no posting.
     zaznam({3, 21, 8, "2024-01-12", U211, U311, 0, 0, 51, F51, 50, 0});
+    QList<Otvorenie> otvorenia;
+    zavriet(&otvorenia);
     PostingDriver driver;
     TFUctKniha& form = driver.open(vydana, platca(200, 40));
     driver.activate();
-    EXPECT_EQ(editory(), 0);
-    QList<Otvorenie> otvorenia;
+    EXPECT_EQ(editory(), 1);
     zavriet(&otvorenia);
     form.BitBtn_Pridat->click();
-    ASSERT_EQ(otvorenia.size(), 1);
+    ASSERT_EQ(otvorenia.size(), 2);
     EXPECT_EQ(otvorenia[0].ciastka, QStringLiteral("110.00"));
+    EXPECT_EQ(otvorenia[1].ciastka, QStringLiteral("110.00"));
     db.takeShown();
     EXPECT_FALSE(form.controlaZauctovanieCiastky());
     const QStringList box = chyby();
