@@ -131,6 +131,7 @@ public:
         answerDialog([z, datum](QDialog& d) {
             auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
             testsupport::showActive(&e);
+            e.Edit_Cislo->setText(QStringLiteral("1"));
             e.Edit_Datum->setText(datum);
             testsupport::leaveEdit(e.Edit_SU, QString::fromLatin1(z.su), e.Edit_AU);
             testsupport::leaveEdit(e.Edit_AU, QStringLiteral("000"), e.Edit_Popis);
@@ -250,7 +251,8 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
         EXPECT_EQ(priznanie(2), c.vFebruari);
         EXPECT_EQ(priznanie(3), c.vMarci);
         EXPECT_GE(vMarci(), c.zapisy);
-        EXPECT_TRUE(db.takeShown().filter(QStringLiteral("ErrorBox")).isEmpty());
+        const QStringList chyby = db.takeShown().filter(QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "GlobalVarU.h"
 #include "SQLCommandU.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace startup;
@@ -107,7 +109,9 @@ TEST_F(StartUpOlderFileTest, DocumentsPostedOnlyElsewhereGetTheirFirstPostingsDa
 
     // Its balance view and its paid amounts are this program's.
     EXPECT_EQ(hodnota(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'SaldoOdberateliaZauct'")).toString(),
-              yearschema::viewSql().filter(QStringLiteral("CREATE VIEW SaldoOdberateliaZauct ")).value(0));
+              yearschema::viewSql()
+                  .filter(QRegularExpression(QStringLiteral("^CREATE VIEW \"?SaldoOdberateliaZauct\"? ")))
+                  .value(0));
     EXPECT_EQ(hodnota(QStringLiteral("SELECT MaDat FROM SaldoOdberateliaZauct WHERE faktID = 11")).toString(),
               QStringLiteral("246.00"));
     EXPECT_DOUBLE_EQ(hodnota(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = 11")).toDouble(), 50);
