@@ -202,7 +202,7 @@ qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int 
     // The invoice also moves the book's series past its number.
     dm.adsConnExecute2(sql.getInsertIntoKnihaFaktur(
         QString(), kKnihaText, cislo, h.DatumVystav, QString(), h.DatumVystav, h.DatumDodania, QString(),
-        h.DatumSplat, QString(), centyText(d.zaklad), centyText(d.zaklad + d.dan), centyText(d.dan), cislo,
+        h.DatumSplat, h.DatumVystav, centyText(d.zaklad), centyText(d.zaklad + d.dan), centyText(d.dan), cislo,
         QString(), QString(), h.KonsSymb, QString(), QString(), QString::number(d.partner), f.tx1, f.tx2,
         h.VystavilPriezviskoMeno, h.VystavilTelefon, QString(), QString(), nie, nie, nie, nie, nie,
         QStringLiteral("tbKnihFaktur"), true));
@@ -229,8 +229,6 @@ qint64 zapisatFakturu(const Hodnoty& h, const Plan& plan, const Faktura& f, int 
                                            QString::number(plan.uctMaDat), QString::number(plan.uctDph), QString(),
                                            centyText(d.dan), kKnihaText, cislo, idText, QString(), QString(),
                                            QString(), QString(), QString(), QString(), kKnihaText, nie);
-    // Its entries give it its posting date.
-    script << sql.getUpdateDatumZauctDokladu(kKniha, id, false, 0);
     dm.adsConnExecute2(script);
     transaction.commit();
     if (cisloFaktury)
