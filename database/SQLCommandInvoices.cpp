@@ -331,6 +331,15 @@ QList<Col> knihaFakturCols(
     };
 }
 
+// A saved document's columns without its posting date: the postings keep it.
+QList<Col> bezDatumuZauct(QList<Col> cols)
+{
+    cols.removeIf([](const Col& c) {
+        return c.name == QLatin1String("DatumZauct") || c.name == QLatin1String("DatZauStr");
+    });
+    return cols;
+}
+
 // The book's next number after a new document numbered Cislo: advance
 // invoices are numbered in row 54. The number only ever grows, so a document
 // numbered below the book's counter cannot hand out a used number again, and
@@ -518,6 +527,8 @@ db::Script SQLInvoiceCommands::getInsertIntoKnihaFaktur(
         DatumZauct, SumBezDph, SumSDph, SumaDph, VarSymb, SpecSymb, CisloDokladu, KonsSymb, CisloObjednavky, Popis,
         ObchPartn_FK, HoreText, DoleText, VystavilPriezviskoMeno, VystavilTelefon, FormaUhrady, DodaciListCislo,
         OldYear, Storno, Zalohova, Zahranicne, Nezdanitelna);
+    if (!ID.isEmpty())
+        return {sqlcmd::saveStatement(table, ID, bezDatumuZauct(cols))};
     if (canPrecislovat) {
         if (const auto numbering = numberingStatement(DennikCislo, Cislo, Zalohova))
             return sqlcmd::saveScriptWithNumbering(table, ID, cols, *numbering);

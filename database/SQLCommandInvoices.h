@@ -44,7 +44,9 @@ public:
     db::Statement gettbKnihaFakturByID(const QString& id) const;
 
     // The save of a document: an empty ID inserts a new one under the next
-    // ID, a given ID updates that one (see SQLCommandBase.h). With
+    // ID, a given ID updates that one (see SQLCommandBase.h) and keeps its
+    // posting date (DatumZauct, DatZauStr), which only its postings set
+    // (SQLJournalCommands::datumZauctDokladu). With
     // canPrecislovat, a new document
     // also moves its book's numbering (book 54 for advance invoices) to the
     // number after Cislo, never backwards; a Cislo that is not a whole

@@ -380,29 +380,55 @@ db::Statement SQLJournalCommands::getZauctovaneUdajeKnihaFakturByID(const QStrin
 
 // --- posting date and posted sum of a document ------------------------------------
 
-db::Statement SQLJournalCommands::getZauctovanieDokladu(const QString& kniha, const QString& ID, bool dal,
-                                                        const QString& zaznamID) const
+db::Statement SQLJournalCommands::getZauctovanieDokladu(const QString& kniha, const QString& ID, bool dal) const
 {
     const QVariant k = sqlcmd::toValue(kniha, Kind::Number);
     const bool faktura = k.toLongLong() >= 50 && k.toLongLong() <= 53;
-    return {QStringLiteral("SELECT SUM(u.Ciastka) AS Ciastka, MAX(u.Datum) AS Datum,"
-                           " coalesce(MAX(u.ID = ?), 0) AS Vlastny FROM tbUctovDennik u WHERE %1")
+    return {QStringLiteral("SELECT SUM(u.Ciastka) AS Ciastka FROM tbUctovDennik u WHERE %1")
                 .arg(SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("u"), QStringLiteral("?"), QStringLiteral("?"),
                                                           dal, faktura)),
-            {sqlcmd::toValue(zaznamID, Kind::Number), k, sqlcmd::toValue(ID, Kind::Number)},
+            {k, sqlcmd::toValue(ID, Kind::Number)},
             {}};
 }
 
-db::Statement SQLJournalCommands::getUpdateDatumZauctKnihaFaktur(const QString& ID, const QString& DatumZauct) const
+QString SQLJournalCommands::datumZauctDokladu(const QString& doklad, bool dal, bool faktura, const QString& zaznam)
 {
-    return {QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = ? WHERE ID = ?"),
-            {sqlcmd::toValueOrNull(DatumZauct, Kind::Date), sqlcmd::toValue(ID, Kind::Number)}, {}};
+    const QString zauctuje =
+        SQLUzavierkaCommands::zauctujeDoklad(QStringLiteral("u"), doklad + QStringLiteral(".DennikCislo"),
+                                             doklad + QStringLiteral(".ID"), dal, faktura);
+    // The postings that give a date: those of more than nothing.
+    const QString datujuce =
+        QStringLiteral("FROM tbUctovDennik u WHERE %1 AND RoundD(u.Ciastka, 2) <> 0").arg(zauctuje);
+    return QStringLiteral("(CASE WHEN coalesce(RoundD((SELECT total(u.Ciastka) FROM tbUctovDennik u WHERE %1), 2), 0) = 0"
+                          " THEN NULL"
+                          " WHEN %2.DatumZauct IS NOT NULL AND EXISTS (SELECT 1 %3 AND u.ID IS NOT %4)"
+                          " THEN %2.DatumZauct"
+                          " ELSE coalesce((SELECT u.Datum %3 AND u.ID = %4), (SELECT MIN(u.Datum) %3)) END)")
+        .arg(zauctuje, doklad, datujuce, zaznam);
 }
 
-db::Statement SQLJournalCommands::getUpdateDatumZauctPokladna(const QString& ID, const QString& DatumZauct) const
+db::Statement SQLJournalCommands::getUpdateDatumZauctDokladu(qint64 kniha, qint64 ID, bool dal, qint64 zaznamID) const
 {
-    return {QStringLiteral("UPDATE tbPokladna SET DatumZauct = ? WHERE ID = ?"),
-            {sqlcmd::toValueOrNull(DatumZauct, Kind::Date), sqlcmd::toValue(ID, Kind::Number)}, {}};
+    const bool faktura = kniha >= 50 && kniha <= 53;
+    const QString datum = datumZauctDokladu(QStringLiteral("d"), dal, faktura, QStringLiteral("?3"));
+    // Received documents are posted on the credit side, issued ones on the
+    // debit side; a cash receipt on the debit side, an expense on the credit side.
+    const QString strana = faktura ? QStringLiteral("d.DennikCislo IN (%1)").arg(dal ? "50, 52" : "51, 53")
+                                   : QStringLiteral("coalesce(d.Prijem, 0) = %1").arg(dal ? 0 : 1);
+    return {QStringLiteral("UPDATE %1 AS d SET DatumZauct = %2"
+                           " WHERE d.ID = ?1 AND d.DennikCislo = ?2 AND %3 AND d.DatumZauct IS NOT %2")
+                .arg(faktura ? QStringLiteral("tbKnihFaktur") : QStringLiteral("tbPokladna"), datum, strana),
+            {ID, kniha, zaznamID},
+            {}};
+}
+
+db::Statement SQLJournalCommands::getDatumZauctDokladu(qint64 kniha, qint64 ID) const
+{
+    const bool faktura = kniha >= 50 && kniha <= 53;
+    return {QStringLiteral("SELECT DatumZauct FROM %1 WHERE ID = ? AND DennikCislo = ?")
+                .arg(faktura ? QStringLiteral("tbKnihFaktur") : QStringLiteral("tbPokladna")),
+            {ID, kniha},
+            {}};
 }
 
 db::Statement SQLJournalCommands::getSumSDphKnihaFaktur(const QString& ID) const
@@ -617,7 +643,7 @@ db::Script SQLJournalCommands::getInsertIntoPokladna(
     const QString& SumaDph, const QString& ObchPartn_FK) const
 {
     const QString table = QStringLiteral("tbPokladna");
-    const QList<Col> cols{{QStringLiteral("DennikCislo"), DennikCislo, Kind::Number},
+    QList<Col> cols{{QStringLiteral("DennikCislo"), DennikCislo, Kind::Number},
                           {QStringLiteral("Prijem"), Prijem, Kind::Logical},
                           {QStringLiteral("Cislo"), Cislo, Kind::Text},
                           {QStringLiteral("Ico"), Ico, Kind::Text},
@@ -633,6 +659,10 @@ db::Script SQLJournalCommands::getInsertIntoPokladna(
                           {QStringLiteral("SumSDph"), SumSDph, Kind::Number},
                           {QStringLiteral("SumaDph"), SumaDph, Kind::Number},
                           {QStringLiteral("ObchPartn_FK"), ObchPartn_FK, Kind::Number}};
+    if (!ID.isEmpty())
+        cols.removeIf([](const Col& c) {
+            return c.name == QLatin1String("DatumZauct") || c.name == QLatin1String("DatZaUctStr");
+        });
 
     // Only a whole document number moves the book's numbering, and only
     // forward: a number typed out of order must not make the next one

@@ -89,15 +89,30 @@ public:
     // One row of a document's postings (book kniha, ID), by the one rule of
     // what posts a document (SQLUzavierkaCommands::zauctujeDoklad; posted on
     // the credit side for dal, else on the debit side): Ciastka, their sum,
-    // Datum, the latest of their dates, both null when there is none, and
-    // Vlastny, 1 when the entry with the ID zaznamID is one of them ("0":
-    // none).
-    db::Statement getZauctovanieDokladu(const QString& kniha, const QString& ID, bool dal,
-                                        const QString& zaznamID) const;
-    // The posting date of one document; an empty date clears it. Nothing
-    // else of the row changes (its month stays).
-    db::Statement getUpdateDatumZauctKnihaFaktur(const QString& ID, const QString& DatumZauct) const;
-    db::Statement getUpdateDatumZauctPokladna(const QString& ID, const QString& DatumZauct) const;
+    // null when there is none.
+    db::Statement getZauctovanieDokladu(const QString& kniha, const QString& ID, bool dal) const;
+    // The one rule of a document's posting date (DatumZauct, which puts it
+    // into the period of the VAT return and the control statement): an SQL
+    // expression of the date the document under the alias doklad (its
+    // DennikCislo, ID and DatumZauct are read) has after the entry whose ID
+    // the SQL expression zaznam gives was saved (NULL: none, as after a
+    // delete). Its postings are those of SQLUzavierkaCommands::zauctujeDoklad
+    // (dal, faktura as there); an entry of 0.00 gives no date.
+    //  - The postings add up to nothing (in cents): NULL.
+    //  - A document with a date keeps it, whatever is booked later, unless
+    //    the saved entry is its only posting: then the entry's date.
+    //  - A document without a date takes the saved entry's date when that
+    //    entry is one of its postings, else the date of its first posting.
+    static QString datumZauctDokladu(const QString& doklad, bool dal, bool faktura, const QString& zaznam);
+    // The document of book kniha (an invoice of 50 to 53, else a cash
+    // document) and ID, named on side dal (the credit side) of an entry,
+    // takes the posting date of datumZauctDokladu after the entry zaznamID
+    // (0: none) was saved or deleted; a document not posted on that side
+    // is left alone. Written only when the date changes; nothing else of
+    // the row changes (its month stays).
+    db::Statement getUpdateDatumZauctDokladu(qint64 kniha, qint64 ID, bool dal, qint64 zaznamID) const;
+    // DatumZauct of that document (no row: no such document).
+    db::Statement getDatumZauctDokladu(qint64 kniha, qint64 ID) const;
     // SumSDph of one invoice or cash document.
     db::Statement getSumSDphKnihaFaktur(const QString& ID) const;
     db::Statement getSumSDphPokladna(const QString& ID) const;
@@ -190,7 +205,9 @@ public:
     // and expenses as texts with two decimals.
     db::Statement getPokladKnihaAllPrijemVydavok2(const QString& DennikCislo) const;
 
-    // The save of one cash document (empty ID: new). A new document whose number is
+    // The save of one cash document (empty ID: new; a saved one keeps its
+    // posting date, DatumZauct and DatZaUctStr, which only its postings set,
+    // SQLJournalCommands::datumZauctDokladu). A new document whose number is
     // a whole number n also sets its book's Cislovanie to n+1 (ten digits),
     // unless the book's next number is already higher; any other number
     // leaves the numbering alone.

@@ -969,8 +969,8 @@ void TFAddEditKnihaFaktur::uctovaniePrijataFaktura()
                                    p.x(), p.y(), QStringLiteral("TFAddEditKnihaFaktur"));
         journal.execModal(this);
     }
-    const QDate zauctovane = TFUctKniha::getZauctovaneDna();
-    if (zauctovane != QDate(1900, 1, 1) && IsVsetkoZauctovany())
+    const QDate zauctovane = TFUctKniha::datumZauctovania(globalDennikCislo, idknihFaktur);
+    if (zauctovane.isValid() && IsVsetkoZauctovany())
         Edit_DatumZauct->setText(zauctovane.toString(kFormat));
 }
 

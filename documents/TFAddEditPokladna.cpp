@@ -747,8 +747,8 @@ void TFAddEditPokladna::uctovanieVystavenaFaktura()
                                 QStringLiteral("TFAddEditPokladna"));
         journal.execModal(this);
     }
-    const QDate zauctovane = TFUctKniha::getZauctovaneDna();
-    if (zauctovane.isValid() && zauctovane != QDate(1900, 1, 1))
+    const QDate zauctovane = TFUctKniha::datumZauctovania(dennikCisloForm.toInt(), idForm);
+    if (zauctovane.isValid())
         Edit_DatumZauct->setText(zauctovane.toString(kFormat));
 }
 

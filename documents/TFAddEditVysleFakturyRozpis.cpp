@@ -1314,8 +1314,8 @@ void TFAddEditVysleFakturyRozpis::uctovanieVystavenaFaktura()
                                    p.x(), p.y(), kFormular);
         journal.execModal(this);
     }
-    const QDate zauctovane = TFUctKniha::getZauctovaneDna();
-    if (zauctovane.isValid() && zauctovane != QDate(1900, 1, 1))
+    const QDate zauctovane = TFUctKniha::datumZauctovania(globalDennikCislo, idknihFaktur);
+    if (zauctovane.isValid())
         Edit_DatumZauct->setText(zauctovane.toString(kFormat));
 }
 

@@ -222,7 +222,6 @@ TFUctKniha::TFUctKniha(QWidget* parent)
 {
     openOtherKnih.clear();
     CGlobalVar::instance().setZoznamFaktPoklUctDen(QString());
-    zauctovaneDna = QDate(1900, 1, 1);
 
     setObjectName(QStringLiteral("FUctKniha"));
     setCaption(QStringLiteral("Účtovná kniha"));
@@ -619,8 +618,11 @@ void TFUctKniha::BitBtn_EditClick()
         if (!ui::FormOpeners::instance().has(kMultiEdit))
             return;
         const QString zoznam = globIdListString;
+        QList<UdajeZaznamu> pred;
+        guarded([&] { pred = udajeZaznamov(ids); }, location("BitBtn_EditClick"));
         ui::FormOpeners::instance().open(kMultiEdit, this, {zoznam});
         updateAdsTableUctDennikMulti(zoznam);
+        poZmeneDokladov(pred);
         poZmene(BitBtn_Edit);
         return;
     }
@@ -629,8 +631,11 @@ void TFUctKniha::BitBtn_EditClick()
     if (!hasRows())
         return;
     const qint64 id = currentValue(QStringLiteral("ID")).toLongLong();
+    QList<UdajeZaznamu> pred;
+    guarded([&] { pred = udajeZaznamov({id}); }, location("BitBtn_EditClick"));
     otvoritEditor(false);
     updateAdsTableUctDennik(id);
+    poZmeneDokladov(pred);
     locate(QStringLiteral("ID"), id);
     poZmene(BitBtn_Edit);
 }

@@ -46,9 +46,10 @@ public:
     void setFromPokladna(int knihFaktur_FK, int dennikCisloPar, const QString& menoDennika,
                          const QString& cisloDokladu, const QString& knihaZnakPar, const QString& zoDna,
                          int formleft, int formTop, bool prijemVydaj, const QString& parActiveContrcolFormName);
-    // The date of the last entry fetched after an editor closed; 01.01.1900
-    // when none was (set when a journal form is created). Outlives the form.
-    static QDate getZauctovaneDna();
+    // The posting date the document of book kniha (an invoice of 50 to 53,
+    // else a cash document) and that ID has now, what its form shows once
+    // its posting journal closes; invalid when it has none.
+    static QDate datumZauctovania(int kniha, int id);
     // The posting loop: what the form runs when it becomes active (a
     // scripted test calls it, since its dialogs never become active).
     void FormActivate();
@@ -152,25 +153,31 @@ private:
     void poZmene(QPushButton* fokus);
 
     // ---- posting a document ----------------------------------------------------------
-    // The values of a changed entry that its document's posting date needs.
+    // The values of a changed entry that its documents' posting dates need.
     struct UdajeZaznamu {
         qint64 ID = 0;
         qint64 FaktKnih = 0;
         qint64 Fakt_FK = 0;
         qint64 Pr_FaktKnih = 0;
         qint64 Pr_Fakt_FK = 0;
-        QString Datum; // "yyyy-MM-dd"; empty when none
     };
     // The columns poZmeneZaznamu reads, found once for all rows of a query.
     struct StlpceZaznamu {
         explicit StlpceZaznamu(const db::Query& zaznam);
-        int ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK, Datum;
+        int ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK;
     };
     // What every fetched and every deleted entry goes through.
     void poZmeneZaznamu(db::Query& zaznam, bool vymazany);
     void poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& stlpce, bool vymazany);
-    void updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany);
-    void updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany);
+    // The documents the entries name as stored now, read before an editor
+    // changes them; after the change poZmeneDokladov gives each of them
+    // the posting date its postings leave it.
+    QList<UdajeZaznamu> udajeZaznamov(const QList<qint64>& ids);
+    void poZmeneDokladov(const QList<UdajeZaznamu>& pred);
+    // The posting date of each document the entry names on the side it is
+    // posted on (SQLJournalCommands::datumZauctDokladu), the entry z.ID
+    // being the one saved or deleted.
+    void updateDatumZauct(const UdajeZaznamu& z);
     // The sides of an entry that name a document: its book, its ID, and
     // whether it is the credit side.
     struct StranaZaznamu {
@@ -179,8 +186,6 @@ private:
         bool dal;
     };
     static std::array<StranaZaznamu, 2> stranyZaznamu(const UdajeZaznamu& z);
-    // The posting date a document's postings give it; empty when unposted.
-    QString datumZauctDokladu(qint64 kniha, qint64 doklad, bool dal, const UdajeZaznamu& z, bool vymazany);
     void zauctovat();
     // From what the document's postings hold: the base posted
     // (CGlobalVar::setGlobalZauctovZakladDane, never beyond the document's
@@ -218,8 +223,6 @@ private:
     QString globalPoslCislo;
     bool setEditDelPreshowUcovaneStranyByMDD = false;
 
-    // The date of the last entry fetched after a change; outlives the form.
-    static QDate zauctovaneDna;
     // The document of a posting mode.
     int FaktKnih_FKForm = -1;
     QString cisloFaktura;

@@ -28,8 +28,6 @@
 #include <cmath>
 #include <cstdlib>
 
-QDate TFUctKniha::zauctovaneDna = QDate(1900, 1, 1);
-
 namespace {
 
 QString location(const char* method)
@@ -110,9 +108,14 @@ void TFUctKniha::setFromPokladna(int knihFaktur_FK, int dennikCisloPar, const QS
     }
 }
 
-QDate TFUctKniha::getZauctovaneDna()
+QDate TFUctKniha::datumZauctovania(int kniha, int id)
 {
-    return zauctovaneDna;
+    try {
+        const QVariant datum = sqlcmd::scalar(connection(), CSQLCommand::instance().getDatumZauctDokladu(kniha, id));
+        return datum.isNull() ? QDate() : QDate::fromString(datum.toString(), Qt::ISODate);
+    } catch (const std::exception& e) {
+        rethrowWrapped(e, location("datumZauctovania"));
+    }
 }
 
 void TFUctKniha::setFormPosition(int formTop)
@@ -189,12 +192,11 @@ bool TFUctKniha::controlaZauctovanieCiastky()
         if (jeKnihaFaktur(dennikCisloForm)) {
             // Received documents are posted on the credit side, issued ones on the debit side.
             sumaSt = sql.getSumSDphKnihaFaktur(id);
-            zauctovaneSt = sql.getZauctovanieDokladu(kniha, id, dennikCisloForm == 50 || dennikCisloForm == 52,
-                                                     QStringLiteral("0"));
+            zauctovaneSt = sql.getZauctovanieDokladu(kniha, id, dennikCisloForm == 50 || dennikCisloForm == 52);
         } else if (jePokladna(dennikCisloForm)) {
             // A receipt debits the cash account, a payment credits it.
             sumaSt = sql.getSumSDphPokladna(id);
-            zauctovaneSt = sql.getZauctovanieDokladu(kniha, id, !globalPrijemVydajPokladna, QStringLiteral("0"));
+            zauctovaneSt = sql.getZauctovanieDokladu(kniha, id, !globalPrijemVydajPokladna);
         } else {
             return true;
         }
@@ -365,7 +367,6 @@ TFUctKniha::StlpceZaznamu::StlpceZaznamu(const db::Query& zaznam)
     Fakt_FK = stlpec("Fakt_FK");
     Pr_FaktKnih = stlpec("Pr_FaktKnih");
     Pr_Fakt_FK = stlpec("Pr_Fakt_FK");
-    Datum = stlpec("Datum");
 }
 
 void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, bool vymazany)
@@ -382,33 +383,40 @@ void TFUctKniha::poZmeneZaznamu(db::Query& zaznam, const StlpceZaznamu& s, bool 
     z.Fakt_FK = cislo(s.Fakt_FK);
     z.Pr_FaktKnih = cislo(s.Pr_FaktKnih);
     z.Pr_Fakt_FK = cislo(s.Pr_Fakt_FK);
-    const QDate datum = zaznam.isNull(s.Datum) ? QDate() : zaznam.asDate(s.Datum);
-    if (datum.isValid())
-        z.Datum = datum.toString(Qt::ISODate);
 
     // A document is posted by the entries that post it in whatever journal,
     // so its posting date, which the VAT return reads, follows them too.
-    updateDatumZauctInKnihaFaktur(z, vymazany);
-    updatePriEditDatumZauctInPokladna(z, vymazany);
-    if (!vymazany && datum.isValid())
-        zauctovaneDna = datum;
+    updateDatumZauct(z);
     if (zmenaZaznamu_)
         zmenaZaznamu_(zaznam, vymazany);
 }
 
-QString TFUctKniha::datumZauctDokladu(qint64 kniha, qint64 doklad, bool dal, const UdajeZaznamu& z, bool vymazany)
+QList<TFUctKniha::UdajeZaznamu> TFUctKniha::udajeZaznamov(const QList<qint64>& ids)
 {
-    db::Query q = sqlcmd::openQuery(connection(), CSQLCommand::instance().getZauctovanieDokladu(
-                                                       QString::number(kniha), QString::number(doklad), dal,
-                                                       QString::number(z.ID)));
-    // Posted while its postings add up to something: on the date of the
-    // entry saved when it is one of them, else (a delete, or an entry that
-    // only pays it) that of the latest posting.
-    if (!q.next() || q.isNull(QStringLiteral("Ciastka")) || CService::centy(q.asDouble(QStringLiteral("Ciastka"))) == 0)
-        return {};
-    if (!vymazany && q.asInt(QStringLiteral("Vlastny")) != 0 && !z.Datum.isEmpty())
-        return z.Datum;
-    return q.asString(QStringLiteral("Datum"));
+    QList<UdajeZaznamu> out;
+    if (ids.isEmpty())
+        return out;
+    db::Statement st{QStringLiteral("SELECT ID, FaktKnih, Fakt_FK, Pr_FaktKnih, Pr_Fakt_FK FROM tbUctovDennik"
+                                    " WHERE ID IN (%1)"),
+                     {}, {}};
+    st.sql = st.sql.arg(db::idPlaceholders(ids, st.positional));
+    db::Query q = sqlcmd::openQuery(connection(), st);
+    const auto cislo = [&q](int stlpec) -> qint64 { return q.isNull(stlpec) ? 0 : q.asInt64(stlpec); };
+    while (q.next())
+        out << UdajeZaznamu{cislo(0), cislo(1), cislo(2), cislo(3), cislo(4)};
+    return out;
+}
+
+void TFUctKniha::poZmeneDokladov(const QList<UdajeZaznamu>& pred)
+{
+    // An entry changed to name another document, or none, leaves the one it
+    // named: that document's postings are what is left of them.
+    guarded(
+        [&] {
+            for (const UdajeZaznamu& z : pred)
+                updateDatumZauct(z);
+        },
+        location("poZmeneDokladov"));
 }
 
 std::array<TFUctKniha::StranaZaznamu, 2> TFUctKniha::stranyZaznamu(const UdajeZaznamu& z)
@@ -416,40 +424,25 @@ std::array<TFUctKniha::StranaZaznamu, 2> TFUctKniha::stranyZaznamu(const UdajeZa
     return {StranaZaznamu{z.FaktKnih, z.Fakt_FK, false}, StranaZaznamu{z.Pr_FaktKnih, z.Pr_Fakt_FK, true}};
 }
 
-void TFUctKniha::updateDatumZauctInKnihaFaktur(const UdajeZaznamu& z, bool vymazany)
+void TFUctKniha::updateDatumZauct(const UdajeZaznamu& z)
 {
-    try {
-        // Received documents are posted on the credit side, issued ones on the debit side.
-        for (const StranaZaznamu& s : stranyZaznamu(z)) {
-            if (!jeKnihaFaktur(s.kniha) || s.doklad <= 0 || s.dal != (s.kniha == 50 || s.kniha == 52))
-                continue;
-            const QString datum = datumZauctDokladu(s.kniha, s.doklad, s.dal, z, vymazany);
+    // The statement leaves alone a document that the side does not post (an
+    // invoice or a cash document named on the side it is paid on).
+    for (const StranaZaznamu& s : stranyZaznamu(z)) {
+        if (s.doklad <= 0)
+            continue;
+        const char* metoda = nullptr;
+        if (jeKnihaFaktur(s.kniha))
+            metoda = "updateDatumZauctInKnihaFaktur";
+        else if (jePokladna(s.kniha))
+            metoda = "updatePriEditDatumZauctInPokladna";
+        else
+            continue;
+        try {
             TDM_AdsConn::instance().adsConnExecute2(
-                CSQLCommand::instance().getUpdateDatumZauctKnihaFaktur(QString::number(s.doklad), datum));
+                CSQLCommand::instance().getUpdateDatumZauctDokladu(s.kniha, s.doklad, s.dal, z.ID));
+        } catch (const std::exception& e) {
+            rethrowWrapped(e, location(metoda));
         }
-    } catch (const std::exception& e) {
-        rethrowWrapped(e, location("updateDatumZauctInKnihaFaktur"));
-    }
-}
-
-void TFUctKniha::updatePriEditDatumZauctInPokladna(const UdajeZaznamu& z, bool vymazany)
-{
-    try {
-        // A receipt is posted on the debit side, an expense on the credit side.
-        for (const StranaZaznamu& s : stranyZaznamu(z)) {
-            if (!jePokladna(s.kniha) || s.doklad <= 0)
-                continue;
-            db::Query druh(connection(),
-                           QStringLiteral("SELECT coalesce(Prijem, 0) FROM tbPokladna WHERE ID = ? AND DennikCislo = ?"));
-            druh.bindAll({s.doklad, s.kniha});
-            if (!druh.next() || (druh.asInt(0) == 1) == s.dal)
-                continue; // no such document, or the side it is paid on
-            druh.reset();
-            const QString datum = datumZauctDokladu(s.kniha, s.doklad, s.dal, z, vymazany);
-            TDM_AdsConn::instance().adsConnExecute2(
-                CSQLCommand::instance().getUpdateDatumZauctPokladna(QString::number(s.doklad), datum));
-        }
-    } catch (const std::exception& e) {
-        rethrowWrapped(e, location("updatePriEditDatumZauctInPokladna"));
     }
 }

@@ -7,6 +7,7 @@
 #include "DbTransaction.h"
 #include "PlatformErrors.h"
 #include "SQLCommandBase.h"
+#include "SQLCommandJournal.h"
 #include "SQLCommandUzavierka.h"
 #include "ServiceU.h"
 #include "TemplateSeedData.h"
@@ -21,8 +22,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
+#include <tuple>
 
 namespace yearschema {
 
@@ -1168,6 +1171,89 @@ bool obnovitPohlady(db::Connection& conn)
 {
     return obnovitObjekty(conn, QStringLiteral("VIEW"), pomenovane(viewSql(), QStringLiteral("VIEW")),
                           {"tbUctovDennik", "tbKnihFaktur", "tbUctOsnova"});
+}
+
+bool doplnitDatumyZauct(db::Connection& conn, QList<DanyDatumZauct>* dane)
+{
+    const QStringList tabulky = conn.tables();
+    for (const char* t : {"tbUctovDennik", "tbKnihFaktur", "tbPokladna", "tbZoznamPokladna"})
+        if (!tabulky.contains(QString::fromLatin1(t), Qt::CaseInsensitive))
+            return false;
+    // The kinds of documents by the side their postings name them on.
+    struct Druh {
+        const char* tabulka;
+        const char* podmienka;
+        bool dal;
+        bool faktura;
+    };
+    static const Druh druhy[] = {
+        {"tbKnihFaktur", "d.DennikCislo IN (50, 52)", true, true},
+        {"tbKnihFaktur", "d.DennikCislo IN (51, 53)", false, true},
+        {"tbPokladna", "coalesce(d.Prijem, 0) = 1", false, false},
+        {"tbPokladna", "coalesce(d.Prijem, 0) = 0", true, false},
+    };
+    const auto vyber = [](const Druh& d) {
+        const QString kniha = d.faktura
+            ? QStringLiteral("CASE d.DennikCislo WHEN 50 THEN 'FaP' WHEN 51 THEN 'FaV' WHEN 52 THEN 'DoP' ELSE 'DoV' END")
+            : QStringLiteral("coalesce(z.Znak, 'Pokladňa ' || d.DennikCislo)");
+        const QString vPriznani = d.faktura
+            ? QStringLiteral("coalesce(d.Storno, 0) = 0 AND coalesce(d.Zalohova, 0) = 0 AND coalesce(d.OldYear, 0) = 0")
+            : QStringLiteral("1");
+        return QStringLiteral("SELECT ID, Kniha, Cislo, VPriznani, Datum FROM (SELECT d.ID, %1 AS Kniha, d.Cislo, %2 AS VPriznani, %3 AS Datum"
+                              " FROM %4 d%5 WHERE d.DatumZauct IS NULL AND %6) WHERE Datum IS NOT NULL")
+            .arg(kniha, vPriznani,
+                 SQLJournalCommands::datumZauctDokladu(QStringLiteral("d"), d.dal, d.faktura, QStringLiteral("NULL")),
+                 QLatin1String(d.tabulka),
+                 d.faktura ? QString() : QStringLiteral(" LEFT JOIN tbZoznamPokladna z ON z.Cislo = d.DennikCislo"),
+                 QLatin1String(d.podmienka));
+    };
+    struct Najdeny {
+        const char* tabulka;
+        qint64 id;
+        QString datum;
+        DanyDatumZauct dany;
+        bool vPriznani;
+    };
+    const auto najst = [&] {
+        QList<Najdeny> out;
+        for (const Druh& d : druhy) {
+            db::Query q(conn, vyber(d));
+            while (q.next())
+                out << Najdeny{d.tabulka, q.asInt64(0), q.asString(4),
+                               {q.asString(1), q.isNull(2) ? QString() : q.asString(2),
+                                QDate::fromString(q.asString(4), Qt::ISODate)},
+                               q.asInt(3) != 0};
+        }
+        return out;
+    };
+    // Read first: a current file takes no write lock.
+    if (najst().isEmpty())
+        return false;
+    db::Transaction transaction(conn);
+    // Another user may have given them since the read.
+    const QList<Najdeny> najdene = najst();
+    if (najdene.isEmpty())
+        return false;
+    for (const char* tabulka : {"tbKnihFaktur", "tbPokladna"}) {
+        db::Query zapis(conn, QStringLiteral("UPDATE %1 SET DatumZauct = ? WHERE ID = ?").arg(QLatin1String(tabulka)));
+        for (const Najdeny& n : najdene) {
+            if (qstrcmp(n.tabulka, tabulka) != 0)
+                continue;
+            zapis.bindAll({n.datum, n.id});
+            zapis.execute();
+        }
+    }
+    transaction.commit();
+    if (dane) {
+        dane->clear();
+        for (const Najdeny& n : najdene)
+            if (n.vPriznani)
+                *dane << n.dany;
+        std::sort(dane->begin(), dane->end(), [](const DanyDatumZauct& a, const DanyDatumZauct& b) {
+            return std::tie(a.kniha, a.cislo) < std::tie(b.kniha, b.cislo);
+        });
+    }
+    return true;
 }
 
 bool doplnitZapoctyDennika(db::Connection& conn)

@@ -1,6 +1,7 @@
 #pragma once
 #include "TableDef.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,24 @@ void prepocitatUhrady(db::Connection& conn);
 // made anew. One transaction; a file that has them all is only read. True
 // when the file was changed. Throws db::Error.
 bool obnovitPohlady(db::Connection& conn);
+
+// A document given its posting date when an older file was opened.
+struct DanyDatumZauct {
+    QString kniha; // the book's mark: FaP, FaV, DoP, DoV or the cash desk's Znak
+    QString cislo;
+    QDate datum;
+};
+
+// Gives an older file's invoices (books 50 to 53) and cash documents whose
+// postings (SQLUzavierkaCommands::zauctujeDoklad) add up to something but
+// that have no posting date (an earlier version set it only through the
+// document's own book) the date of their first posting, by the rule of
+// SQLJournalCommands::datumZauctDokladu; stored dates stay. One
+// transaction; a file without such documents is only read. Of them, the
+// documents a VAT return reads (invoices neither cancelled, advance nor
+// carried over from the year before, and cash documents) are listed in
+// dane, by book and number. True when the file was changed. Throws db::Error.
+bool doplnitDatumyZauct(db::Connection& conn, QList<DanyDatumZauct>* dane = nullptr);
 
 // Gives an older file the record of which offset a journal entry posts
 // (tbUctovDennik.VzajomZapoc_FK, its triggers and indexes): the set-offs

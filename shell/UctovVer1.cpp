@@ -1170,37 +1170,64 @@ QStringList najstDatabazyRokov()
     return roky;
 }
 
-// The numbers held twice in a year's documents, by book; a long list is cut.
-QString textZdvojenychCisel(const QString& rok, const QList<yearschema::ZdvojeneCislo>& zdvojene)
+// Items named by book, one line per book ("book: item, item"), the items of
+// a book in the order given; a long list is cut, its length told by spolu.
+QStringList riadkyPoKnihach(const QList<QPair<QString, QString>>& polozky, const QString& spolu)
 {
     constexpr int kNaKnihu = 20;
     QStringList riadky;
     QString kniha;
-    QStringList cisla;
+    QStringList vypisane;
     int vKnihe = 0;
     const auto uzavriet = [&] {
         if (kniha.isEmpty())
             return;
-        if (vKnihe > cisla.size())
-            cisla << QStringLiteral("… (spolu %1 čísel)").arg(vKnihe);
-        riadky << kniha + QStringLiteral(": ") + cisla.join(QStringLiteral(", "));
+        if (vKnihe > vypisane.size())
+            vypisane << spolu.arg(vKnihe);
+        riadky << kniha + QStringLiteral(": ") + vypisane.join(QStringLiteral(", "));
     };
-    for (const yearschema::ZdvojeneCislo& z : zdvojene) {
-        if (z.kniha != kniha) {
+    for (const auto& [k, polozka] : polozky) {
+        if (k != kniha) {
             uzavriet();
-            kniha = z.kniha;
-            cisla.clear();
+            kniha = k;
+            vypisane.clear();
             vKnihe = 0;
         }
         if (++vKnihe <= kNaKnihu)
-            cisla << QStringLiteral("%1 (%2×)").arg(z.cislo).arg(z.pocet);
+            vypisane << polozka;
     }
     uzavriet();
+    return riadky;
+}
+
+// The numbers held twice in a year's documents, by book; a long list is cut.
+QString textZdvojenychCisel(const QString& rok, const QList<yearschema::ZdvojeneCislo>& zdvojene)
+{
+    QList<QPair<QString, QString>> polozky;
+    for (const yearschema::ZdvojeneCislo& z : zdvojene)
+        polozky.append({z.kniha, QStringLiteral("%1 (%2×)").arg(z.cislo).arg(z.pocet)});
     return QStringLiteral("V údajoch roka %1 má viac dokladov rovnaké číslo. Program ich neprečísluje; kým sa čísla"
                           " neopravia, súbor roka je pre tieto knihy bez ochrany proti zdvojeniu čísla (pri uložení"
                           " dokladu sa číslo aj tak kontroluje).\n")
                .arg(rok)
-        + riadky.join(QLatin1Char('\n'));
+        + riadkyPoKnihach(polozky, QStringLiteral("… (spolu %1 čísel)")).join(QLatin1Char('\n'));
+}
+
+// The documents of a year given their posting date at its opening, by
+// book; a long list is cut.
+QString textDanychDatumovZauct(const QString& rok, const QList<yearschema::DanyDatumZauct>& dane)
+{
+    QList<QPair<QString, QString>> polozky;
+    for (const yearschema::DanyDatumZauct& d : dane)
+        polozky.append(
+            {d.kniha, QStringLiteral("%1 (%2)").arg(d.cislo, d.datum.toString(QStringLiteral("dd.MM.yyyy")))});
+    return QStringLiteral("V údajoch roka %1 boli doklady zaúčtované bez dátumu zaúčtovania (v staršej verzii"
+                          " programu, napríklad len cez bankový denník), a preto ich priznanie k DPH ani kontrolný výkaz"
+                          " nezahŕňali. Program im dal dátum ich prvého zaúčtovania (v zátvorke). Ak ste za obdobie"
+                          " tohto dátumu už podali priznanie k DPH alebo kontrolný výkaz, môže byť potrebné podať"
+                          " dodatočné priznanie a dodatočný kontrolný výkaz.\n")
+               .arg(rok)
+        + riadkyPoKnihach(polozky, QStringLiteral("… (spolu %1 dokladov)")).join(QLatin1Char('\n'));
 }
 
 // The first row's first column as text; the empty text without a row.
@@ -1281,6 +1308,15 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
             if (!e.isBusy())
                 throw;
         }
+        // And a document its postings post has its posting date, which the
+        // VAT return reads; the documents given one are told once.
+        QList<yearschema::DanyDatumZauct> daneDatumy;
+        try {
+            yearschema::doplnitDatumyZauct(DM_AdsConn().getAdsConnection(), &daneDatumy);
+        } catch (const db::Error& e) {
+            if (!e.isBusy())
+                throw;
+        }
 
         Label_Panel_DatabasePath->setText(gv.getDBPath());
         Label_Panel_ApplicationPath->setText(QStringLiteral("Spustený: ") + QCoreApplication::applicationFilePath());
@@ -1297,6 +1333,9 @@ bool TForm1::pripojenieMasterDatabazeUctDatabaze()
         if (!zdvojene.isEmpty())
             ui::MessageService::instance().warning(this, QGuiApplication::applicationDisplayName(),
                                                    textZdvojenychCisel(gv.getUctovanyRok(), zdvojene));
+        if (!daneDatumy.isEmpty())
+            ui::MessageService::instance().warning(this, QGuiApplication::applicationDisplayName(),
+                                                   textDanychDatumovZauct(gv.getUctovanyRok(), daneDatumy));
         // A tick during one of the connection's dialogs found nothing
         // connected and stopped; the parameters are judged again now.
         Timer_ZakladNastaven->start();

@@ -194,7 +194,7 @@ TEST_F(InvoiceCommandsTest, InvoiceSaveKeepsEveryTextAsTypedAndBindsTheOtherKind
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")).toInt(), 1);
 }
 
-TEST_F(InvoiceCommandsTest, InvoiceSaveLeavesEmptyValuesOutOfAnInsertAndNullsThemOnUpdate)
+TEST_F(InvoiceCommandsTest, InvoiceSaveLeavesEmptyValuesOutOfAnInsertAndNullsThemOnUpdateButThePostingDate)
 {
     Doc d = doc(QStringLiteral("4"), QStringLiteral("50"), QStringLiteral("FP-1"));
     d.Popis = QStringLiteral("nákup");
@@ -203,16 +203,16 @@ TEST_F(InvoiceCommandsTest, InvoiceSaveLeavesEmptyValuesOutOfAnInsertAndNullsThe
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE ID = 4 AND DatumZauct IS NULL"
                                   " AND DatZauStr IS NULL AND Popis = 'nákup'")).toInt(), 1);
 
-    d.DatumZauct = QStringLiteral("10.03.2024");
-    run(saveDoc(d));
-    EXPECT_EQ(cell(QStringLiteral("SELECT DatZauStr FROM tbKnihFaktur WHERE ID = 4")).toString(),
-              QStringLiteral("10.03.2024"));
-
-    d.DatumZauct.clear();
-    d.Popis.clear();
-    run(saveDoc(d));
-    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE ID = 4 AND DatumZauct IS NULL"
-                                  " AND DatZauStr IS NULL AND Popis IS NULL")).toInt(), 1);
+    // Its postings give the posting date meanwhile: the save keeps it,
+    // whatever date the form held.
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2024-03-10' WHERE ID = 4"));
+    for (const QString& datum : {QStringLiteral("12.03.2024"), QString()}) {
+        d.DatumZauct = datum;
+        d.Popis.clear();
+        run(saveDoc(d));
+        EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE ID = 4 AND DatumZauct = '2024-03-10'"
+                                      " AND DatZauStr IS NULL AND Popis IS NULL")).toInt(), 1);
+    }
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbKnihFaktur")).toInt(), 1);
 }
 

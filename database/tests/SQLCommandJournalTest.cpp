@@ -655,8 +655,10 @@ TEST_F(JournalSqlTest, CashDocumentSaveKeepsEveryTextIntactAndTheNullRule)
     again.datumZauct.clear();
     again.firma.clear();
     save(again);
-    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbPokladna WHERE ID = ? AND SumaBezDph IS NULL AND DatumZauct IS NULL"
-                                  " AND DatZaUctStr IS NULL AND Firma IS NULL AND Ucel = ?"), {id, kTricky}).toInt(), 1);
+    // The posting date is its postings': a saved document keeps it.
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbPokladna WHERE ID = ? AND SumaBezDph IS NULL"
+                                  " AND DatumZauct = '2024-03-06' AND DatZaUctStr = '06.03.2024' AND Firma IS NULL"
+                                  " AND Ucel = ?"), {id, kTricky}).toInt(), 1);
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM tbPokladna")).toInt(), 1);
 }
 
@@ -839,6 +841,68 @@ TEST_F(JournalSqlTest, UpdateOfSeveralCashDocumentsKeepsBookAndPartner)
                                   " AND DennikCislo = 61 AND ObchPartn_FK = 4"), {kTricky}).toInt(), 2);
     EXPECT_EQ(cell(QStringLiteral("SELECT Firma FROM tbPokladna WHERE ID = 3")).toString(), QStringLiteral("old"));
     EXPECT_EQ(cislovanie(QStringLiteral("61")), QStringLiteral("0000000004"));
+}
+
+// --- a document's posting date -------------------------------------------------
+
+// The rule on its own: a received invoice (100.00) and a cash expense, each
+// with the entries given (date, amount; the last one is the one saved, or
+// none saved when deleted) and the date stored before.
+TEST_F(JournalSqlTest, APostingDateIsSetByTheFirstPostingAndKeptWhileThePostingsAddUp)
+{
+    struct Zapis {
+        const char* datum;
+        double ciastka;
+    };
+    const struct {
+        const char* name;
+        const char* pred;   // DatumZauct before ("" none)
+        QList<Zapis> zapisy;
+        bool ulozeny;       // the last entry is the one saved (else: a delete)
+        const char* potom;  // DatumZauct afterwards ("" none)
+    } cases[] = {
+        {"the first posting sets it", "", {{"2024-03-20", 100}}, true, "2024-03-20"},
+        {"a later posting keeps it", "2024-02-10", {{"2024-02-10", 100}, {"2024-03-20", 30}}, true, "2024-02-10"},
+        {"an only posting corrected moves it", "2024-03-05", {{"2024-03-20", 100}}, true, "2024-03-20"},
+        {"postings adding up to nothing clear it", "2024-03-05", {{"2024-03-05", 30}, {"2024-03-20", -30}}, true,
+         ""},
+        {"cleared, the next posting sets it", "", {{"2024-03-05", 30}, {"2024-03-05", -30}, {"2024-03-25", 100}},
+         true, "2024-03-25"},
+        {"an entry of 0.00 gives none", "", {{"2024-03-05", 100}, {"2024-03-20", 0}}, true, "2024-03-05"},
+        {"after a delete, the first posting left", "", {{"2024-03-20", 60}, {"2024-03-15", 40}, {"2024-03-01", 50}},
+         false, "2024-03-15"},
+        {"a delete leaves a date set", "2024-03-01", {{"2024-03-20", 60}, {"2024-03-25", 40}}, false, "2024-03-01"},
+    };
+    conn().exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, Storno, Zalohova, OldYear)"
+                               " VALUES (7, 50, '7', 100, 0, 0, 0)"));
+    conn().exec(QStringLiteral("INSERT INTO tbPokladna (ID, DennikCislo, Prijem, Cislo, SumSDph)"
+                               " VALUES (7, 31, 0, '0000000007', 100)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int kniha : {50, 31}) {
+            const QString tabulka = kniha == 50 ? QStringLiteral("tbKnihFaktur") : QStringLiteral("tbPokladna");
+            conn().exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+            conn().execute({QStringLiteral("UPDATE %1 SET DatumZauct = ? WHERE ID = 7").arg(tabulka),
+                            {*c.pred ? QVariant(QString::fromLatin1(c.pred)) : QVariant()}, {}});
+            qint64 id = 0;
+            for (const Zapis& z : c.zapisy)
+                conn().execute({QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Datum, Pr_FaktKnih,"
+                                               " Pr_Fakt_FK, Ciastka, CezKniha) VALUES (?, ?, 1, ?, ?, 7, ?, ?)"),
+                                {++id, kniha, QString::fromLatin1(z.datum), kniha, z.ciastka, kniha}, {}});
+            if (!c.ulozeny)
+                conn().execute({QStringLiteral("DELETE FROM tbUctovDennik WHERE ID = ?"), {id}, {}});
+            // Posted on the credit side; on the debit side (where it is paid) nothing changes.
+            run(sql.getUpdateDatumZauctDokladu(kniha, 7, false, id));
+            EXPECT_EQ(cell(QStringLiteral("SELECT DatumZauct FROM %1 WHERE ID = 7").arg(tabulka)).toString(),
+                      QString::fromLatin1(c.pred));
+            run(sql.getUpdateDatumZauctDokladu(kniha, 7, true, id));
+            EXPECT_EQ(cell(QStringLiteral("SELECT DatumZauct FROM %1 WHERE ID = 7").arg(tabulka)).toString(),
+                      QString::fromLatin1(c.potom))
+                << tabulka.toStdString();
+            EXPECT_EQ(rows(sql.getDatumZauctDokladu(kniha, 7)).value(0).value(QStringLiteral("DatumZauct")).toString(),
+                      QString::fromLatin1(c.potom));
+        }
+    }
 }
 
 // --- safe form ------------------------------------------------------------------

@@ -220,8 +220,9 @@ TEST_F(MonthsTest, MonthSwitchRunsTheChangeAloneAndLeavesTheOpenMonth)
         db::Statement cmd;
     };
     const Case cases[] = {
-        {"tbKnihFaktur", sql.getUpdateDatumZauctKnihaFaktur(QStringLiteral("7"), QString())},
-        {"tbPokladna", sql.getUpdateDatumZauctPokladna(QStringLiteral("7"), QString())},
+        // Nothing posts them: their posting dates are cleared.
+        {"tbKnihFaktur", sql.getUpdateDatumZauctDokladu(50, 7, true, 0)},
+        {"tbPokladna", sql.getUpdateDatumZauctDokladu(31, 7, false, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);

@@ -462,7 +462,7 @@ TEST_F(OnePostingRuleTest, EveryPathCountsWhatPostsADocumentAlike)
             EXPECT_DOUBLE_EQ(nezhodne.first().value(QStringLiteral("P")).toDouble(), c.posted);
         // The close check of a posting journal.
         EXPECT_DOUBLE_EQ(year.rows(sql.getZauctovanieDokladu(QString::number(c.id == 4 ? 53 : 51),
-                                                             QString::number(c.id), false, QStringLiteral("0")))
+                                                             QString::number(c.id), false))
                              .value(0)
                              .value(QStringLiteral("Ciastka"))
                              .toDouble(),

@@ -768,6 +768,24 @@ TEST_F(AddEditKnihaFakturTest, APostedInvoiceKeepsItsAmountAndForeignBox)
     EXPECT_TRUE(d.Edit_Popis->isEnabled());
 }
 
+// Posted elsewhere while its editor is open (in the bank journal, by
+// another user): its save keeps the posting date the postings gave it.
+TEST_F(AddEditKnihaFakturTest, ASaveKeepsThePostingDateItsPostingsGaveMeanwhile)
+{
+    Faktura f;
+    vlozit(db, f);
+    TFAddEditKnihaFaktur d;
+    otvorit(d, f);
+    EXPECT_TRUE(d.Edit_DatumZauct->text().isEmpty());
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2025-03-14' WHERE ID = ?"), {f.id});
+    d.Edit_Popis->setText(QStringLiteral("Tovar a služby"));
+    d.Timer_ChangedRecordTimer();
+    ASSERT_TRUE(ulozit(d)) << db.takeShown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Popis || ' ' || DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {f.id})
+                  .toString(),
+              QStringLiteral("Tovar a služby 2025-03-14"));
+}
+
 // ---- the partner ------------------------------------------------------------------------------------
 
 TEST_F(AddEditKnihaFakturTest, ThePickerFillsThePartner)

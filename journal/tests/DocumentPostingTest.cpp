@@ -206,7 +206,6 @@ TEST_F(DocumentPostingTest, TheOpenersSetUpAPostingJournal)
     EXPECT_EQ(form.model()->rowCount(), 1);
     EXPECT_EQ(db.value(QStringLiteral("SELECT Nazov FROM tbZoznDennik WHERE Cislo = '50'")).toString(),
               QStringLiteral("Kniha faktúr FaP"));
-    EXPECT_EQ(TFUctKniha::getZauctovaneDna(), QDate(1900, 1, 1));
 
     // A journal of the cash desk that has one keeps its name.
     db.exec(QStringLiteral("INSERT INTO tbZoznDennik (ID, Cislo, Nazov, Rozpoctom) VALUES (40, '31', 'Hlavná', 0)"));
@@ -244,22 +243,22 @@ TEST_F(DocumentPostingTest, AVatPayersInvoiceGetsEditorsUntilItsBaseIsPosted)
     EXPECT_EQ(riadky(50), (QStringList{"518/000 321/000 60.00 0:0 50:10", "518/000 321/000 40.00 0:0 50:10",
                                        "343/000 321/000 20.00 0:0 50:10"}));
     EXPECT_EQ(driver.form().model()->rowCount(), 3);
-    EXPECT_EQ(datumZauct("tbKnihFaktur", F50), QStringLiteral("2024-01-16"));
+    // The first posting gave the date; the later ones keep it.
+    EXPECT_EQ(datumZauct("tbKnihFaktur", F50), QStringLiteral("2024-01-15"));
     mesiaceNezmenene("tbKnihFaktur", F50);
 
-    // Everything posted: the journal closes, and its last entry's date goes back.
+    // Everything posted: the journal closes, and the invoice's posting date goes back.
     EXPECT_TRUE(driver.form().controlaZauctovanieCiastky());
     EXPECT_TRUE(chyby().isEmpty());
-    EXPECT_EQ(driver.finish(), QDate(2024, 1, 16));
+    EXPECT_EQ(driver.finish(), QDate(2024, 1, 15));
 
     // Opened again, it finds the invoice's number and posts nothing: its
     // base is posted.
     driver.open(kPrijata, platca(100, 20));
-    EXPECT_EQ(TFUctKniha::getZauctovaneDna(), QDate(1900, 1, 1)); // reset by the new form
     driver.activate();
     EXPECT_EQ(editory(), 0);
     EXPECT_DOUBLE_EQ(CGlobalVar::instance().getGlobalZauctovZakladDane(), 100);
-    EXPECT_EQ(driver.finish(), QDate(1900, 1, 1));
+    EXPECT_EQ(driver.finish(), QDate(2024, 1, 15));
 }
 
 struct Aktivacia {
@@ -804,27 +803,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteRuleTest,
 
 // ---- the document's posting date ---------------------------------------------------------------------
 
-TEST_F(DocumentPostingTest, DeletingAPostingLeavesTheDateOfThePostingsLeft)
+// The posting that gave the date deleted, the ones left keep it; the last
+// one deleted clears it.
+TEST_F(DocumentPostingTest, DeletingAPostingKeepsTheDateUntilNothingIsPosted)
 {
     zaznam({1, 50, 5, "2024-01-10", U518, U321, 0, 0, 50, F50, 60, 50});
     zaznam({2, 50, 5, "2024-01-20", U518, U321, 0, 0, 50, F50, 40, 50});
-    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2024-01-20' WHERE ID = ?"), {int(F50)});
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2024-01-10' WHERE ID = ?"), {int(F50)});
     PostingDriver driver;
     TFUctKniha& form = driver.open(kPrijata, platca(100));
 
-    ASSERT_TRUE(form.locate("ID", 2));
+    ASSERT_TRUE(form.locate("ID", 1));
     db.messages().service().pushAnswer(ui::Answer::Yes);
     form.BitBtn_Vymazat->click();
     EXPECT_EQ(datumZauct("tbKnihFaktur", F50), QStringLiteral("2024-01-10"));
 
-    ASSERT_TRUE(form.locate("ID", 1));
+    ASSERT_TRUE(form.locate("ID", 2));
     db.messages().service().pushAnswer(ui::Answer::Yes);
     form.BitBtn_Vymazat->click();
     EXPECT_TRUE(db.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {int(F50)}).isNull());
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUctovDennik")).toInt(), 0);
     EXPECT_TRUE(chyby().isEmpty());
     mesiaceNezmenene("tbKnihFaktur", F50);
-    EXPECT_EQ(driver.finish(), QDate(1900, 1, 1)); // deletes fetch no entry
+    EXPECT_EQ(driver.finish(), QDate());
+}
+
+// An entry changed to name another invoice leaves the first one: its only
+// posting gone, its date is cleared, and the other takes the entry's date.
+TEST_F(DocumentPostingTest, AnEntryMovedToAnotherInvoiceTakesThePostingDateAlong)
+{
+    zaznam({1, 21, 7, "2024-01-12", U518, U321, 0, 0, 50, F50, 100, QVariant()});
+    db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = '2024-01-12' WHERE ID = ?"), {int(F50)});
+    auto form = std::make_unique<TFUctKniha>();
+    form->setFromDennikFK(21, QStringLiteral("Banka"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+    ASSERT_TRUE(form->locate("ID", 1));
+    answerDialog([](QDialog& d) {
+        auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+        testsupport::showActive(&e);
+        testsupport::leaveEdit(e.Edit_PrVarSymb, QStringLiteral("777"), e.Edit_Ciastka);
+        e.Edit_Ciastka->setText(QStringLiteral("100"));
+        e.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+        e.BitBtn_Ulozit->click();
+    });
+    form->BitBtn_Edit->click();
+
+    EXPECT_TRUE(chyby().isEmpty());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT Pr_Fakt_FK FROM tbUctovDennik WHERE ID = 1")).toInt(), int(F12));
+    EXPECT_TRUE(db.value(QStringLiteral("SELECT DatumZauct FROM tbKnihFaktur WHERE ID = ?"), {int(F50)}).isNull());
+    EXPECT_EQ(datumZauct("tbKnihFaktur", F12), QStringLiteral("2024-01-12"));
 }
 
 TEST_F(DocumentPostingTest, ADeleteWhosePostingDateFailsDeletesNothing)
@@ -894,8 +920,6 @@ TEST_P(PostingDateTest, AFetchedEntryKeepsItsDocumentsPostingDate)
                   .toInt(),
               0);
     mesiaceNezmenene(c.tabulka, c.doklad);
-    form.reset();
-    EXPECT_EQ(TFUctKniha::getZauctovaneDna(), QDate(2024, 1, c.dalsia.isValid() ? 17 : 18));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -904,6 +928,8 @@ INSTANTIATE_TEST_SUITE_P(
         Udrzba{"ReceivedInvoiceOnTheCreditSide", 50, 50, 0, 0, 50, F50, 60, {}, "tbKnihFaktur", F50, "2024-01-18"},
         Udrzba{"IssuedInvoiceOnTheDebitSide", 51, 51, 51, F51, 0, 0, 60, {}, "tbKnihFaktur", F51, "2024-01-18"},
         Udrzba{"PostingsThatCancelOutClearIt", 50, 50, 0, 0, 50, F50, 60, -60, "tbKnihFaktur", F50, ""},
+        // Its only posting gives it its date; beside another one it keeps it.
+        Udrzba{"AnotherPostingKeepsTheDate", 50, 50, 0, 0, 50, F50, 60, 40, "tbKnihFaktur", F50, "2024-01-02"},
         Udrzba{"TheSideAnInvoiceIsPaidOnPostsNothing", 51, 51, 0, 0, 51, F51, 60, {}, "tbKnihFaktur", F51,
                "2024-01-02"},
         Udrzba{"ABookWithoutADocumentNamesNoInvoice", 50, 50, 0, 0, 50, 0, 60, {}, "tbKnihFaktur", F50,
@@ -1049,7 +1075,7 @@ TEST_P(CashPostingTest, ACashDocumentIsPostedOnItsSideAndKeepsItsDate)
     form.BitBtn_Vymazat->click();
     EXPECT_TRUE(riadky(31).isEmpty());
     EXPECT_TRUE(db.value(QStringLiteral("SELECT DatumZauct FROM tbPokladna WHERE ID = ?"), {c.doklad.id}).isNull());
-    EXPECT_EQ(driver.finish(), QDate(2024, 1, 15));
+    EXPECT_EQ(driver.finish(), QDate());
 }
 
 INSTANTIATE_TEST_SUITE_P(

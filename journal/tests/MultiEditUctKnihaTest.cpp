@@ -1009,7 +1009,9 @@ protected:
     }
 };
 
-TEST_F(MultiEditUctKnihaJournalTest, ANewDateOfThePostingsMovesTheInvoicesPostingDate)
+// The invoice's VAT period stays where it was declared: a new date of its
+// postings leaves its posting date.
+TEST_F(MultiEditUctKnihaJournalTest, ANewDateOfThePostingsKeepsTheInvoicesPostingDate)
 {
     auto form = otvoritOba();
     ASSERT_TRUE(form->BitBtn_Edit->isEnabled());
@@ -1027,7 +1029,7 @@ TEST_F(MultiEditUctKnihaJournalTest, ANewDateOfThePostingsMovesTheInvoicesPostin
 
     EXPECT_EQ(db.value(QStringLiteral("SELECT group_concat(DatStr) FROM tbUctovDennik")).toString(),
               QStringLiteral("20.01.2024,20.01.2024"));
-    EXPECT_EQ(datumZauct(), QStringLiteral("2024-01-20"));
+    EXPECT_EQ(datumZauct(), QStringLiteral("2024-01-10"));
     EXPECT_EQ(testsupport::columnTexts(form->grid(), "Datum").join(','), QStringLiteral("20.01.2024,20.01.2024"));
 }
 

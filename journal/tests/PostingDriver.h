@@ -3,7 +3,7 @@
 // journal: they leave the document's tax base, VAT totals and flags in
 // CGlobalVar, make sure the journal of the document's book exists, open the
 // journal form in its posting mode, let it post (its activation), free it
-// and read back the posting date.
+// and read back the document's posting date.
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
 #include "DbStatement.h"
@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace posting {
 
@@ -95,6 +96,7 @@ public:
     {
         store(h);
         const QString meno = ensureJournal(f.kniha, QStringLiteral("Kniha faktúr ") + f.znak);
+        doklad_ = {f.kniha, f.id};
         form_ = std::make_unique<TFUctKniha>();
         form_->setFromKnihaFaktur(f.id, f.kniha, meno, f.cislo, f.datum, f.popis, f.znak, f.varSymb, 0, kFormTop,
                                   QStringLiteral("TFAddEditKnihaFaktur"));
@@ -107,6 +109,7 @@ public:
         pokladna.prijem = d.prijem;
         store(pokladna);
         const QString meno = ensureJournal(d.pokladna, QStringLiteral("Pokladňa ") + d.znak);
+        doklad_ = {d.pokladna, d.id};
         form_ = std::make_unique<TFUctKniha>();
         form_->setFromPokladna(d.id, d.pokladna, meno, d.cislo, d.znak, d.datum, 0, kFormTop, d.prijem,
                                QStringLiteral("TFAddEditPokladna"));
@@ -118,11 +121,12 @@ public:
     // The posting loop, as the form's activation runs it.
     void activate() { form_->FormActivate(); }
 
-    // Frees the form, then reads the posting date as the document form does.
+    // Frees the form, then reads the posting date as the document form does
+    // (invalid: none).
     QDate finish()
     {
         form_.reset();
-        return TFUctKniha::getZauctovaneDna();
+        return TFUctKniha::datumZauctovania(doklad_.first, doklad_.second);
     }
 
     template <class Document>
@@ -135,6 +139,7 @@ public:
 
 private:
     std::unique_ptr<TFUctKniha> form_;
+    std::pair<int, int> doklad_; // the book and the ID of the document opened
 };
 
 } // namespace posting

@@ -1,0 +1,259 @@
+// A document's VAT period through the real journal forms: an issued
+// invoice of 20.02.2024 (200.00 + 46.00) and a received one (100.00 +
+// 23.00), posted in February or March through their books and the bank
+// journal, corrected, deleted; each case judged by the sums of the VAT
+// return of February and of March, as the return reads them.
+#include "PostingDriver.h"
+
+#include "FormTestFixture.h"
+#include "JournalTestSupport.h"
+#include "SQLCommandU.h"
+#include "TFAddEditUctKniha.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using posting::HandOff;
+using posting::Invoice;
+using posting::PostingDriver;
+using testsupport::answerDialog;
+
+enum Ucet { U221 = 1, U311, U321, U343, U343001, U518, U602 };
+enum Doklad { FP = 10, FV = 11 };
+constexpr int kBanka = 21;
+
+const Invoice kVydana{FV, 51, "2024001", "20.02.2024", "Tovar", "FaV", "0000000123"};
+const Invoice kPrijata{FP, 50, "5", "10.02.2024", "Materiál", "FaP", "123"};
+
+HandOff platca(double zaklad, double dph)
+{
+    HandOff h;
+    h.zakladDane = zaklad;
+    h.sumaDph = dph;
+    h.dphPriZauct = dph;
+    return h;
+}
+
+// An entry of the bank journal: the document named on the debit side
+// (faktKniha) or on the credit side (prFaktKniha) by its variable symbol.
+struct Zapis {
+    const char* su;
+    const char* suPrt;
+    const char* faktKniha;
+    const char* prFaktKniha;
+    const char* varSymb;
+    const char* ciastka; // nullptr: the amount the editor proposes
+};
+
+class PostingDateReturnTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        master_ = std::make_unique<testsupport::MasterYears>(db.folder(), 2023, 2024);
+        journaltest::vlozitUcty(db, {{U221, "221"}, {U311, "311"}, {U321, "321"}, {U343, "343"}, {U518, "518"},
+                                     {U602, "602"}});
+        db.exec(QStringLiteral("INSERT INTO tbRozpocUcty (ID, SyntUcet, AnalyUcet) VALUES (?, '343', '001')"),
+                {int(U343001)});
+        db.exec(QStringLiteral("INSERT INTO tbUctOsnova (ID, RozpUct_FK, NazovPolozky, Druh) VALUES (?, ?, 'DPH', 'P')"),
+                {int(U343001), int(U343001)});
+        faktura(kVydana, "2024-02-20", 200, 46, "03");
+        faktura(kPrijata, "2024-02-10", 100, 23, "20");
+        PostingDriver::ensureJournal(kBanka, QStringLiteral("Banka - Tatra"));
+        mesiac(2);
+        db.takeShown();
+    }
+    void TearDown() override
+    {
+        db.messages().service().clearQueues();
+        master_.reset();
+    }
+
+    void faktura(const Invoice& f, const char* vystavena, double zaklad, double dph, const char* typ)
+    {
+        db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, VarSymb, DatumVystav,"
+                               " DatumZaknihovania, SumSDph, SumBezDph, SumaDph, Storno, Zalohova, OldYear)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+                {f.id, f.kniha, f.cislo, f.varSymb, QString::fromLatin1(vystavena), QString::fromLatin1(vystavena),
+                 zaklad + dph, zaklad, dph});
+        db.exec(QStringLiteral("INSERT INTO tbRozpisDPH (ID, TableID, TableInID, ZakladDane, SadzdbaDane, SumaDPH,"
+                               " DanTyp, PrenesDanPov, OdpDan) VALUES (?, ?, ?, ?, 23, ?, ?, 0, 0)"),
+                {f.id, f.kniha, f.id, zaklad, dph, QString::fromLatin1(typ)});
+    }
+
+    // The month the books are open in; the entries are dated on its 10th.
+    void mesiac(int m)
+    {
+        db.exec(QStringLiteral("UPDATE tbUctObdMes SET Uctuje = (ID = ?)"), {m});
+        CGlobalVar::instance().setUctovanyMesiacID(m);
+        CGlobalVar::instance().setClock([m] { return QDate(2024, m, 10); });
+        datum_ = QDate(2024, m, 10).toString(QStringLiteral("dd.MM.yyyy"));
+    }
+
+public:
+    // Posts the document through its book: its posting journal's loop
+    // saves the amounts given (its VAT lines written as the base is
+    // completed) and closes the next editor unsaved.
+    void cezKnihu(const Invoice& f, const HandOff& h, QList<const char*> ciastky)
+    {
+        const QString datum = datum_;
+        for (const char* ciastka : ciastky)
+            answerDialog([datum, ciastka, kniha = f.kniha](QDialog& d) {
+                auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+                if (kniha == 51)
+                    journaltest::ucty(e, "311", "602");
+                else
+                    journaltest::ucty(e, "518", "321");
+                e.Edit_Ciastka->setText(QString::fromLatin1(ciastka));
+                e.Edit_Datum->setText(datum);
+                e.BitBtn_Ulozit->setFocus();
+                e.BitBtn_Ulozit->click();
+            });
+        answerDialog([this](QDialog& d) {
+            db.messages().service().pushAnswer(ui::Answer::No); // "Skutočne zmeniť údaje?"
+            d.reject();
+        });
+        PostingDriver driver;
+        driver.post(f, h);
+        db.messages().service().clearQueues();
+    }
+
+    // Saves one entry with "Pridať" in the bank journal.
+    void vBanke(const Zapis& z)
+    {
+        const QString datum = datum_;
+        answerDialog([z, datum](QDialog& d) {
+            auto& e = dynamic_cast<TFAddEditUctKniha&>(d);
+            testsupport::showActive(&e);
+            e.Edit_Cislo->setText(QStringLiteral("1"));
+            e.Edit_Datum->setText(datum);
+            testsupport::leaveEdit(e.Edit_SU, QString::fromLatin1(z.su), e.Edit_AU);
+            testsupport::leaveEdit(e.Edit_AU, QStringLiteral("000"), e.Edit_Popis);
+            testsupport::leaveEdit(e.Edit_SUPrt, QString::fromLatin1(z.suPrt), e.Edit_AUPrt);
+            testsupport::leaveEdit(e.Edit_AUPrt, QStringLiteral("000"), e.Edit_Popis);
+            const bool maDat = *z.faktKniha != '\0';
+            testsupport::leaveEdit(maDat ? e.Edit_FaktKniha : e.Edit_PrFaktKniha,
+                                   QString::fromLatin1(maDat ? z.faktKniha : z.prFaktKniha),
+                                   maDat ? e.Edit_VarSymb : e.Edit_PrVarSymb);
+            testsupport::leaveEdit(maDat ? e.Edit_VarSymb : e.Edit_PrVarSymb, QString::fromLatin1(z.varSymb),
+                                   e.Edit_Ciastka);
+            if (z.ciastka)
+                e.Edit_Ciastka->setText(QString::fromLatin1(z.ciastka));
+            e.BitBtn_Ulozit->setFocus(Qt::MouseFocusReason);
+            e.BitBtn_Ulozit->click();
+        });
+        TFUctKniha form;
+        form.setFromDennikFK(kBanka, QStringLiteral("Banka - Tatra"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+        form.BitBtn_Pridat->click();
+        db.messages().service().clearQueues();
+    }
+
+    // Deletes every entry of the open month of the document's book.
+    void vymazatVKnihe(const Invoice& f)
+    {
+        TFUctKniha form;
+        form.setFromDennikFK(f.kniha, QStringLiteral("Kniha"), QStringLiteral("TFZoznamFaktPoklUctDen"));
+        while (form.model()->rowCount() > 0) {
+            const int pred = form.model()->rowCount();
+            form.locate("ID", form.model()->value(0, QStringLiteral("ID")));
+            db.messages().service().pushAnswer(ui::Answer::Yes);
+            form.BitBtn_Vymazat->click();
+            ASSERT_LT(form.model()->rowCount(), pred);
+        }
+    }
+
+protected:
+    // What the return of a month sums: "type base VAT" per tax type.
+    QStringList priznanie(int m)
+    {
+        QStringList out;
+        const QString od = QDate(2024, m, 1).toString(QStringLiteral("dd.MM.yyyy"));
+        const QString po = QDate(2024, m + 1, 1).toString(QStringLiteral("dd.MM.yyyy"));
+        const db::Statement st = CSQLCommand::instance().getSumyRozpisDPHPodlaDanTyp(od, po);
+        for (const QVariantMap& r : db.rows(st.sql, st.positional))
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(r["DanTyp"].toString(), QString::number(r["ZakladDane"].toDouble(), 'f', 2),
+                            QString::number(r["SumaDPH"].toDouble(), 'f', 2));
+        out.sort();
+        return out;
+    }
+    // The entries of March that name a document.
+    int vMarci()
+    {
+        return db.value(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Datum >= '2024-03-01'"
+                                       " AND (Fakt_FK IN (?1, ?2) OR Pr_Fakt_FK IN (?1, ?2))"),
+                        {int(FV), int(FP)})
+            .toInt();
+    }
+
+    QString datum_;
+    std::unique_ptr<testsupport::MasterYears> master_;
+};
+
+const QStringList kVydanaVPriznani{"03 200.00 46.00"};
+const QStringList kPrijataVPriznani{"20 100.00 23.00"};
+
+TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPostedIn)
+{
+    const struct {
+        const char* name;
+        std::function<void(PostingDateReturnTest&)> februar; // with February open
+        std::function<void(PostingDateReturnTest&)> marec;   // then with March open
+        QStringList vFebruari, vMarci;                       // the returns' sums afterwards
+        int zapisy;                                          // entries saved in March, at least
+    } cases[] = {
+        {"a correction pair in March in the bank journal",
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"200"}); },
+         [](auto& t) {
+             t.vBanke({"311", "602", "FaV", "", "0000000123", "30"});
+             t.vBanke({"311", "602", "FaV", "", "0000000123", "-30"});
+         },
+         kVydanaVPriznani, {}, 2},
+        {"an entry of 0.00 in March in another journal",
+         [](auto& t) { t.cezKnihu(kPrijata, platca(100, 23), {"100"}); },
+         [](auto& t) { t.vBanke({"518", "321", "", "FaP", "123", nullptr}); },
+         kPrijataVPriznani, {}, 1},
+        {"the rest posted in March through the bank journal",
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"50"}); },
+         [](auto& t) { t.vBanke({"311", "602", "FaV", "", "0000000123", "150"}); },
+         kVydanaVPriznani, {}, 1},
+        {"the rest posted in March through its book",
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"50"}); },
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"150"}); },
+         kVydanaVPriznani, {}, 2},
+        {"first posted in March",
+         [](auto&) {},
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"200"}); },
+         {}, kVydanaVPriznani, 2},
+        {"every posting deleted, then posted in March",
+         [](auto& t) {
+             t.cezKnihu(kVydana, platca(200, 46), {"200"});
+             t.vymazatVKnihe(kVydana);
+         },
+         [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"200"}); },
+         {}, kVydanaVPriznani, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctovDennik"));
+        db.exec(QStringLiteral("UPDATE tbKnihFaktur SET DatumZauct = NULL"));
+        mesiac(2);
+        c.februar(*this);
+        mesiac(3);
+        c.marec(*this);
+
+        EXPECT_EQ(priznanie(2), c.vFebruari);
+        EXPECT_EQ(priznanie(3), c.vMarci);
+        EXPECT_GE(vMarci(), c.zapisy);
+        const QStringList chyby = db.takeShown().filter(QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+} // namespace
