@@ -97,6 +97,9 @@ protected:
     }
 
 public:
+    // The next question ("Nadmerná úhrada") answered "Áno".
+    void ano() { db.messages().service().pushAnswer(ui::Answer::Yes); }
+
     // Posts the document through its book: its posting journal's loop
     // saves the amounts given (its VAT lines written as the base is
     // completed) and closes the next editor unsaved.
@@ -231,6 +234,25 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
          [](auto&) {},
          [](auto& t) { t.cezKnihu(kVydana, platca(200, 46), {"200"}); },
          {}, kVydanaVPriznani, 2},
+        // A customer overpays in February and gets 20.00 back in March;
+        // a supplier sends back what was paid beyond its invoice: money on
+        // the other side pays back, it posts nothing.
+        {"a refund to the customer in March",
+         [](auto& t) {
+             t.cezKnihu(kVydana, platca(200, 46), {"200"});
+             t.ano();
+             t.vBanke({"221", "311", "", "FaV", "0000000123", "266"});
+         },
+         [](auto& t) { t.vBanke({"311", "221", "FaV", "", "0000000123", "20"}); },
+         kVydanaVPriznani, {}, 1},
+        {"a refund from the supplier in March",
+         [](auto& t) {
+             t.cezKnihu(kPrijata, platca(100, 23), {"100"});
+             t.ano();
+             t.vBanke({"321", "221", "FaP", "", "123", "143"});
+         },
+         [](auto& t) { t.vBanke({"221", "321", "", "FaP", "123", "20"}); },
+         kPrijataVPriznani, {}, 1},
         {"every posting deleted, then posted in March",
          [](auto& t) {
              t.cezKnihu(kVydana, platca(200, 46), {"200"});
@@ -251,8 +273,19 @@ TEST_F(PostingDateReturnTest, ADocumentStaysInTheReturnOfTheMonthItWasFirstPoste
         EXPECT_EQ(priznanie(2), c.vFebruari);
         EXPECT_EQ(priznanie(3), c.vMarci);
         EXPECT_GE(vMarci(), c.zapisy);
-        const QStringList chyby = db.takeShown().filter(QStringLiteral("ErrorBox"));
+        const QStringList shown = db.takeShown();
+        QStringList chyby = shown.filter(QStringLiteral("ErrorBox"));
+        if (QString::fromLatin1(c.name).contains(QLatin1String("refund")))
+            chyby += shown.filter(QStringLiteral("nad svoju sumu"));
         EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
+        // What the invoices are paid settles them where they were paid.
+        for (const int id : {int(FV), int(FP)})
+            EXPECT_LE(db.value(QStringLiteral("SELECT abs(SumSDph - coalesce(Uhrada, 0)) * (coalesce(Uhrada, 0) <> 0)"
+                                              " FROM tbKnihFaktur WHERE ID = ?"),
+                               {id})
+                          .toDouble(),
+                      0.005)
+                << id;
     }
 }
 
