@@ -111,8 +111,14 @@ void TFErrorMsg::setLabelErrorMsg(const QString& msg, const QString& msgCode)
     }
     if (msgCode == QStringLiteral("???"))
         logFailure_ = appendProgramErrorLog(msg);
-    // A refusal that no catalogue code names is shown without a code.
-    text_ = msgCode.isEmpty() ? msg : msg + QStringLiteral("Kód riešenia:") + msgCode;
+    // A refusal that no catalogue code names is shown without a code; the
+    // code stands apart from the message's last word.
+    if (msgCode.isEmpty())
+        text_ = msg;
+    else if (msg.isEmpty() || msg.back().isSpace())
+        text_ = msg + QStringLiteral("Kód riešenia:") + msgCode;
+    else
+        text_ = msg + QStringLiteral(" Kód riešenia:") + msgCode;
     fitToText();
 }
 

@@ -21,8 +21,9 @@ class TFErrorMsg : public QDialog {
 public:
     explicit TFErrorMsg(QWidget* parent = nullptr);
 
-    // Label text is msg + "Kód riešenia:" + msgCode, or msg alone for an
-    // empty msgCode; only "???" is logged. A msg that carries a wait for
+    // Label text is msg + " Kód riešenia:" + msgCode (no space after a msg
+    // that ends in one or in a line break), or msg alone for an empty
+    // msgCode; only "???" is logged. A msg that carries a wait for
     // another user's write that ran out shows db::busyMessage() alone.
     void setLabelErrorMsg(const QString& msg, const QString& msgCode);
     // The whole text set last, as given (the label may shorten a long word).

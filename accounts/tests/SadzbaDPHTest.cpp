@@ -112,7 +112,7 @@ protected:
     {
         const ui::FormTexts& t = ui::formTexts();
         return QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" a ") + t.errorText(8)
-            + QStringLiteral("!!Kód riešenia:001");
+            + QStringLiteral("!! Kód riešenia:001");
     }
     static QString duplicateMessage()
     {

@@ -61,13 +61,13 @@ const QColor kMint(192, 220, 192);
 QString chybaHlavicky(const QString& label)
 {
     return QStringLiteral("ErrorBox: ") + label + CErrorText::instance().getErrorMsg(1)
-        + QStringLiteral("!!!Kód riešenia:001");
+        + QStringLiteral("!!! Kód riešenia:001");
 }
 
 QString chybaRiadku(const QString& kod, const QString& pole)
 {
     return QStringLiteral("ErrorBox: Chyba!! Tabuľka ") + kod + QStringLiteral("! Nesprávné údaje : ") + pole
-        + QStringLiteral("!!!Kód riešenia:000");
+        + QStringLiteral("!!! Kód riešenia:000");
 }
 
 // March 2025 open, the shipped page pictures beside the program, the

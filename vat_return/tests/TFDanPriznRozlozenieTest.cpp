@@ -291,7 +291,7 @@ TEST_F(DanPriznRozlozenieTest, TheLineCheckStopsPrintAndExportWhenR33ExceedsR31)
                                form->edit(QStringLiteral("Edit_r34")));
         db.takeShown();
         const QString chyba046 = QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(46)
-            + QStringLiteral("!!!Kód riešenia:046");
+            + QStringLiteral("!!! Kód riešenia:046");
         for (const char* polozka : {"la1", "ExportdoXML1"}) {
             SCOPED_TRACE(polozka);
             form->findChild<QAction*>(QString::fromLatin1(polozka))->trigger();
