@@ -199,7 +199,10 @@ TEST_F(ErrorBox, EveryTextIsShownWholeWithItsCode)
         ui::ScriptedMessages scripted;
         TFErrorMsg box;
         box.setLabelErrorMsg(c.msg, QString::fromLatin1(c.code));
-        const QString whole = *c.code ? c.msg + QString::fromUtf8("Kód riešenia:") + QString::fromLatin1(c.code) : c.msg;
+        // The code apart from the last word; after a line break it begins the next line.
+        const QString oddelenie = c.msg.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral(" ");
+        const QString whole =
+            *c.code ? c.msg + oddelenie + QString::fromUtf8("Kód riešenia:") + QString::fromLatin1(c.code) : c.msg;
         EXPECT_EQ(box.text(), whole);
         expectShownWhole(box);
         if (c.sameSize >= 0)

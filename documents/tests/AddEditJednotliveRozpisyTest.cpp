@@ -374,7 +374,7 @@ TEST_F(AddEditJednotliveRozpisyTest, TheSaveChecksInTurnWithTheirCodes)
     const QString pole = t.errorText(1) + QStringLiteral(" a ") + t.errorText(8) + QStringLiteral("!!");
     const Case cases[] = {
         {"no type", "", "Tovar", "20", QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" Typ dane!! Kód riešenia:001")},
-        {"no name", "20", "", "20", QStringLiteral("ErrorBox: ") + pole + QStringLiteral("Kód riešenia:001")},
+        {"no name", "20", "", "20", QStringLiteral("ErrorBox: ") + pole + QStringLiteral(" Kód riešenia:001")},
         {"no rate", "20", "Tovar", "", QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" DPH!! Kód riešenia:001")},
         {"type 00 with a rate", "00", "Tovar", "20",
          QStringLiteral("ErrorBox: ") + t.errorText(66) + QStringLiteral(" DPH!! Kód riešenia:066")},

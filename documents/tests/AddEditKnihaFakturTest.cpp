@@ -175,7 +175,7 @@ protected:
         for (const QString& s : db.takeShown()) {
             if (!s.startsWith(QLatin1String("ErrorBox: ")))
                 continue;
-            const QString text = s.mid(10).section(QStringLiteral("Kód riešenia:"), 0, 0);
+            const QString text = s.mid(10).section(QStringLiteral("Kód riešenia:"), 0, 0).trimmed();
             const QString kod = s.section(QStringLiteral("Kód riešenia:"), -1);
             out << (texty ? kod + QLatin1Char(' ') + text : kod);
         }

@@ -656,7 +656,7 @@ TEST_P(VysleFakturyMedzitymTest, IsRefusedToldAndSavedUnderTheNumberProposed)
                 + QStringLiteral("Toto číslo medzitým uložil iný používateľ. ") + navrh
             : QStringLiteral("Variabilny symbol už existuje! Tento variabilný symbol medzitým uložil iný používateľ. ")
                 + navrh;
-        EXPECT_EQ(shown, QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral("Kód riešenia:007")});
+        EXPECT_EQ(shown, QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral(" Kód riešenia:007")});
         druhy = ulozit(e);
     });
     EXPECT_FALSE(prvy);

@@ -151,7 +151,7 @@ TEST_F(AutoFaktPreSorvikTest, FieldChecks)
          err(4) + dnes + QStringLiteral(" Kód riešenia:004")},
         {"Edit_DatumSplat", QString(), "Edit_KonsSymb", QStringLiteral("30.01.2024"), {}},
         {"Edit_DatumSplat", QStringLiteral("05.01.2024"), "Edit_KonsSymb", QStringLiteral("05.01.2024"),
-         err(34) + QStringLiteral("Kód riešenia:034")},
+         err(34) + QStringLiteral(" Kód riešenia:034")},
         {"Edit_KonsSymb", QStringLiteral("8"), "Edit_DatumDodania", QStringLiteral("0008"), {}},
         {"Edit_VystavilPriezviskoMeno", QString(), "Edit_VystavilTelefon", QString(),
          err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!! Kód riešenia:001")},

@@ -271,7 +271,7 @@ TEST_F(UzavierkaTest, MonthClosingRefusesOtherMonths)
     spustit(12);
     kroky.registrovat({uzavierka::kKontrola});
     const QList<MesiacRow> before = mesiace(2024);
-    const QString box = CErrorText::instance().getErrorMsg(41) + QStringLiteral("Kód riešenia:041");
+    const QString box = CErrorText::instance().getErrorMsg(41) + QStringLiteral(" Kód riešenia:041");
     for (int mesiac : {0, 12}) {
         SCOPED_TRACE(mesiac);
         messages.service().clearShown();

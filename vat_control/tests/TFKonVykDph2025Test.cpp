@@ -571,7 +571,7 @@ TEST_F(KonVykDph2025Test, TheRefusalNamesEveryMissingPartOfTheAddress)
 
     testsupport::clickHeld(form->Button1);
     EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: Číslo: ") + sprava + QStringLiteral("\nPSČ: ") + sprava
-                                   + QStringLiteral("\nObec: ") + sprava + QStringLiteral("Kód riešenia:001")});
+                                   + QStringLiteral("\nObec: ") + sprava + QStringLiteral(" Kód riešenia:001")});
     EXPECT_EQ(QApplication::focusWidget(), form->Edit_Cislo);
     EXPECT_EQ(stav(), (QStringList{"Edit_Cislo", "Edit_PSC", "Edit_Obec"}));
     EXPECT_EQ(form->getTmFrom(), QStringLiteral("01.03.2025"));

@@ -321,7 +321,7 @@ TEST_F(DanPriznRozlozenieTest, TheLineCheckStopsPrintAndExportWhenR33ExceedsR31)
 TEST_F(DanPriznRozlozenieTest, WithoutAPeriodTheChecksAskForOne)
 {
     const QString chyba =
-        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral("Kód riešenia:001");
+        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral(" Kód riešenia:001");
     for (const int rok : {2017, 2023}) {
         auto form = otvorit(rok);
         form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));

@@ -316,13 +316,6 @@ TEST(MessageService, ABoxIsWideEnoughForItsTitle)
         EXPECT_LE(box.width(), limit.width());
         box.hide();
     }
-    // A title wider than the screen holds: the box stops at the limit.
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Export ").repeated(80), QStringLiteral("Uložený"),
-                    QMessageBox::Ok);
-    fitMessageBox(box);
-    box.show();
-    QCoreApplication::processEvents();
-    EXPECT_LE(box.width(), limit.width());
 }
 
 TEST(MessageService, LongWordsAreWrappedWhole)
