@@ -9,10 +9,10 @@
 //      timed apart (first_search_ms);
 //  (3) the first keystroke of a list just opened against a later keystroke,
 //      first_search_ratio (goal: 3), each the median of its keystrokes (the
-//      first of 41 fresh lists, 20 later ones of each), so that a keystroke
-//      a preemption lengthened moves neither: the load sorts the rows as it
-//      reads them and makes no index, and the first keystroke must not wait
-//      for one;
+//      first of 41 fresh lists, 20 later ones of each, the two texts of
+//      these in pairs), so that a keystroke a preemption lengthened moves
+//      neither: the load sorts the rows as it reads them and makes no index,
+//      and the first keystroke must not wait for one;
 //  (4) the open (the full load of (1)) plus that first keystroke against the
 //      bare fill plus the index of the order (the open of a list that made
 //      its index), open_search_ratio (goal: 1.2).
@@ -282,7 +282,7 @@ void BM_FirstSearchToLaterRatio(benchmark::State& state)
     std::vector<qint64> first;
     std::vector<qint64> later;
     first.reserve(std::size_t(state.max_iterations));
-    later.reserve(std::size_t(state.max_iterations) * kLater);
+    later.reserve(std::size_t(state.max_iterations) * kLater / 2);
     QElapsedTimer timer;
     for (auto _ : state) {
         BenchList form(f.conn);
@@ -292,11 +292,17 @@ void BM_FirstSearchToLaterRatio(benchmark::State& state)
         timer.start();
         bool found = form.search(f.texts[1]);
         first.push_back(timer.nsecsElapsed());
-        for (int i = 0; i < kLater; ++i) {
-            QApplication::processEvents();
-            timer.restart();
-            found = form.search(f.texts[i & 1]) && found;
-            later.push_back(timer.nsecsElapsed());
+        // The two texts cost apart: each sample is a pair of keystrokes, one
+        // of each, so that the median does not fall between the two.
+        for (int i = 0; i < kLater; i += 2) {
+            qint64 pair = 0;
+            for (int j = 0; j < 2; ++j) {
+                QApplication::processEvents();
+                timer.restart();
+                found = form.search(f.texts[j]) && found;
+                pair += timer.nsecsElapsed();
+            }
+            later.push_back(pair / 2);
         }
         if (!found)
             state.SkipWithError("not found");

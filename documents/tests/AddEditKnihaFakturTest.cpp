@@ -348,7 +348,7 @@ TEST_P(KnihaFakturCheckTest, SaveOrRefusal)
         ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 0, 0), QString::fromLatin1(k.kod));
         if (k.text)
-            EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 1), k.text());
+            EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 1), k.text().trimmed());
         EXPECT_EQ(pocetFaktur(), predtym);
         EXPECT_EQ(cislovanie(), QStringLiteral("0000000041"));
     }
