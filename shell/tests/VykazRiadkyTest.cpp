@@ -260,6 +260,11 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
         {"a range its row reads always but for one account", "063", "Daňové pohľadávky", "341-347",
          "Riadok 063 súvahy nezapočíta účty 341-347 (rozsah obsahuje aj účet 344). Riadku možno priradiť len účty: "
          "341; 342; 343; 345; 346; 347; 391!! Kód riešenia:046"},
+        {"a range of accounts its row reads always and takes by their own codes", "063", "Daňové pohľadávky",
+         "341-343",
+         "Riadok 063 súvahy neprijme rozsah 341-343: účty, ktoré riadok započítava vždy, prijme ako kód len každý "
+         "samostatne (341, 342, 343). Riadku možno priradiť len účty: 341; 342; 343; 345; 346; 347; 391!! Kód "
+         "riešenia:046"},
     };
     auto p = page("SVH");
     for (const Case& c : cases) {
