@@ -1455,6 +1455,31 @@ TEST_F(SuvahaTest, TypedPreviousAmountsOutliveAFillThatFailed)
     }
 }
 
+// The rows file of the layout before December 2014 takes no amount of this
+// layout: after a fill that failed the typed amounts are not stored, and
+// the closing says so.
+TEST_F(SuvahaTest, TypedPreviousAmountsOfAFailedFillAreNotStoredInAnotherLayoutsFileAndThatIsSaid)
+{
+    const QByteArray predtym = "[Vzor]\r\nRok=2013\r\n[R001]\r\nNetto2=123.00\r\n";
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"), predtym);
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+    auto form = otvorit();
+    EXPECT_EQ(chyby().size(), 1);
+    form->PageControl1->setCurrentIndex(7);
+    QCoreApplication::processEvents();
+    testsupport::leaveEdit(form->edit("Edit_110Predch"), QStringLiteral("250"), form->edit("Edit_111Predch"));
+    db.takeShown();
+    form->Koniec1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(db.folder().readFile(QStringLiteral("INI/Suvaha12345678" "2024.ini")), predtym);
+    const QStringList upozornenia = db.takeShown().filter(QStringLiteral("warning: "));
+    ASSERT_EQ(upozornenia.size(), 1);
+    EXPECT_TRUE(upozornenia[0].startsWith(QStringLiteral("warning: Sumy predchádzajúceho obdobia zadané ručne sa "
+                                                         "neuložili")))
+        << upozornenia[0].toStdString();
+    EXPECT_TRUE(upozornenia[0].contains(iniSubor("", 2024))) << upozornenia[0].toStdString();
+}
+
 // ---- leaving a box -------------------------------------------------------------------------
 
 enum class Odchod { Dalej, Esc, InaStrana };
