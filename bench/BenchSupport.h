@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace bench {
 
 // A field of /proc/self/status in kB (VmRSS, VmHWM); -1 when it cannot be read.
@@ -37,6 +40,21 @@ inline bool resetPeakMemory()
 inline double ms(qint64 ns, const benchmark::State& state)
 {
     return double(ns) / 1e6 / double(state.iterations());
+}
+
+// The median of samples (of the two middle ones the mean): a few samples
+// that a preemption lengthened do not move it.
+inline double median(std::vector<qint64> samples)
+{
+    if (samples.empty())
+        return 0.0;
+    const std::size_t half = samples.size() / 2;
+    std::nth_element(samples.begin(), samples.begin() + half, samples.end());
+    const double upper = double(samples[half]);
+    if (samples.size() % 2 == 1)
+        return upper;
+    const double lower = double(*std::max_element(samples.begin(), samples.begin() + half));
+    return (lower + upper) / 2.0;
 }
 
 // A message the program showed means the run measured something else: the

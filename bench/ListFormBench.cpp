@@ -8,9 +8,11 @@
 //      for the bare query, untimed) (goal: 3); the list's first keystroke is
 //      timed apart (first_search_ms);
 //  (3) the first keystroke of a list just opened against a later keystroke,
-//      first_search_ratio (goal: 3): the load sorts the rows as it reads
-//      them and makes no index, and the first keystroke must not wait for
-//      one;
+//      first_search_ratio (goal: 3), each the median of its keystrokes (the
+//      first of 41 fresh lists, 20 later ones of each, the two texts of
+//      these in pairs), so that a keystroke a preemption lengthened moves
+//      neither: the load sorts the rows as it reads them and makes no index,
+//      and the first keystroke must not wait for one;
 //  (4) the open (the full load of (1)) plus that first keystroke against the
 //      bare fill plus the index of the order (the open of a list that made
 //      its index), open_search_ratio (goal: 1.2).
@@ -32,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -268,13 +271,18 @@ BENCHMARK(BM_SearchToBareRatio)->Unit(benchmark::kMicrosecond)->Iterations(2000)
 // same list (goal: 3). Each iteration opens the list afresh and lets it
 // paint (untimed), times its first keystroke, then kLater keystrokes, two
 // texts in turn, the list painted between them (untimed) as between the
-// keystrokes of a user.
+// keystrokes of a user. Both sides are medians of their keystrokes, of
+// some tens of microseconds each: a mean of them moves by a multiple with
+// one preemption.
 void BM_FirstSearchToLaterRatio(benchmark::State& state)
 {
-    constexpr int kLater = 100;
+    constexpr int kLater = 20;
     ui::ScriptedMessages scripted;
     Fixture& f = fixture();
-    qint64 firstNs = 0, laterNs = 0;
+    std::vector<qint64> first;
+    std::vector<qint64> later;
+    first.reserve(std::size_t(state.max_iterations));
+    later.reserve(std::size_t(state.max_iterations) * kLater / 2);
     QElapsedTimer timer;
     for (auto _ : state) {
         BenchList form(f.conn);
@@ -283,26 +291,32 @@ void BM_FirstSearchToLaterRatio(benchmark::State& state)
         QApplication::processEvents();
         timer.start();
         bool found = form.search(f.texts[1]);
-        firstNs += timer.nsecsElapsed();
-        for (int i = 0; i < kLater; ++i) {
-            QApplication::processEvents();
-            timer.restart();
-            found = form.search(f.texts[i & 1]) && found;
-            laterNs += timer.nsecsElapsed();
+        first.push_back(timer.nsecsElapsed());
+        // The two texts cost apart: each sample is a pair of keystrokes, one
+        // of each, so that the median does not fall between the two.
+        for (int i = 0; i < kLater; i += 2) {
+            qint64 pair = 0;
+            for (int j = 0; j < 2; ++j) {
+                QApplication::processEvents();
+                timer.restart();
+                found = form.search(f.texts[j]) && found;
+                pair += timer.nsecsElapsed();
+            }
+            later.push_back(pair / 2);
         }
         if (!found)
             state.SkipWithError("not found");
         form.close();
     }
-    const double first = double(firstNs) / double(state.iterations());
-    const double later = double(laterNs) / double(state.iterations()) / kLater;
-    state.counters["first_search_us"] = first / 1e3;
-    state.counters["later_search_us"] = later / 1e3;
-    state.counters["first_search_ratio"] = later > 0 ? first / later : 0.0;
+    const double firstMedian = bench::median(first);
+    const double laterMedian = bench::median(later);
+    state.counters["first_search_us"] = firstMedian / 1e3;
+    state.counters["later_search_us"] = laterMedian / 1e3;
+    state.counters["first_search_ratio"] = laterMedian > 0 ? firstMedian / laterMedian : 0.0;
     state.counters["ratio"] = state.counters["first_search_ratio"];
     bench::skipOnMessage(state, scripted.shown());
 }
-BENCHMARK(BM_FirstSearchToLaterRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstSearchToLaterRatio)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 // The open of a list (the full load of BM_FullLoadToFillRatio) and its first
 // keystroke against the bare fill and the index of the order (goal: 1.2), in

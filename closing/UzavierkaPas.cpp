@@ -7,6 +7,10 @@
 
 namespace uzavierka {
 
+namespace {
+constexpr int kOkraj = 8;
+} // namespace
+
 QLabel* pas(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -20,6 +24,9 @@ QLabel* pas(QWidget* parent, const char* name, const QString& text)
     bold.setBold(true);
     label->setFont(bold);
     label->setAlignment(Qt::AlignCenter);
+    // Room at both ends: a bold text as wide as its band loses the edges of
+    // its first and last letters, and the band sets the window's width.
+    label->setContentsMargins(kOkraj, 0, kOkraj, 0);
     return label;
 }
 

@@ -54,6 +54,17 @@ protected:
 
 } // namespace
 
+QString errorBoxText(const QString& msg, const QString& msgCode)
+{
+    // A refusal that no catalogue code names is shown without a code; the
+    // code stands apart from the message's last word.
+    if (msgCode.isEmpty())
+        return msg;
+    if (msg.isEmpty() || msg.back().isSpace())
+        return msg + QStringLiteral("Kód riešenia:") + msgCode;
+    return msg + QStringLiteral(" Kód riešenia:") + msgCode;
+}
+
 TFErrorMsg::TFErrorMsg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -111,8 +122,7 @@ void TFErrorMsg::setLabelErrorMsg(const QString& msg, const QString& msgCode)
     }
     if (msgCode == QStringLiteral("???"))
         logFailure_ = appendProgramErrorLog(msg);
-    // A refusal that no catalogue code names is shown without a code.
-    text_ = msgCode.isEmpty() ? msg : msg + QStringLiteral("Kód riešenia:") + msgCode;
+    text_ = errorBoxText(msg, msgCode);
     fitToText();
 }
 

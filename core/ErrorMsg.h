@@ -21,8 +21,7 @@ class TFErrorMsg : public QDialog {
 public:
     explicit TFErrorMsg(QWidget* parent = nullptr);
 
-    // Label text is msg + "Kód riešenia:" + msgCode, or msg alone for an
-    // empty msgCode; only "???" is logged. A msg that carries a wait for
+    // Label text is errorBoxText(msg, msgCode); only "???" is logged. A msg that carries a wait for
     // another user's write that ran out shows db::busyMessage() alone.
     void setLabelErrorMsg(const QString& msg, const QString& msgCode);
     // The whole text set last, as given (the label may shorten a long word).
@@ -49,6 +48,11 @@ private:
     QString text_;
     QScrollArea* scroll_ = nullptr; // only while the text is taller than the screen holds
 };
+
+// The error box's text: msg + " Kód riešenia:" + msgCode (no space after a
+// msg that ends in one or in a line break), or msg alone for an empty
+// msgCode.
+QString errorBoxText(const QString& msg, const QString& msgCode);
 
 // Creates the error box, sets its label and shows it modally through the
 // message service ("ErrorBox"); the box is freed when it returns.

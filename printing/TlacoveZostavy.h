@@ -134,8 +134,9 @@ public:
     void ComboBox_DPHnaVstupeVystupeOdChange();
     void ComboBox_DPHnaVstupeVystupeDoChange();
     // The note beside the months: the box moved into the layout of the
-    // other (nullptr: none, the note goes).
-    void ukazatRozlozenie(QComboBox* posunuty);
+    // other, or (poradie) to the other's month so that the period does not
+    // end before it starts (nullptr: none, the note goes).
+    void ukazatRozlozenie(QComboBox* posunuty, bool poradie = false);
 
     // ---- Field checks (only while the page "Saldokonto" is active) --------------------
     // The exit check of an edit; next is the control that takes the focus.

@@ -618,8 +618,13 @@ void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeOdChange()
 {
     QComboBox* od = ComboBox_DPHnaVstupeVystupeOd;
     QComboBox* po = ComboBox_DPHnaVstupeVystupeDo;
-    if (od->currentIndex() > po->currentIndex())
+    // Moved to the month chosen, both are of its layout: the two moves
+    // never come together.
+    if (od->currentIndex() > po->currentIndex()) {
         po->setCurrentIndex(od->currentIndex());
+        ukazatRozlozenie(po, true);
+        return;
+    }
     ukazatRozlozenie(drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), od, po) ? po : nullptr);
 }
 
@@ -627,22 +632,29 @@ void TFTlacoveZostavy::ComboBox_DPHnaVstupeVystupeDoChange()
 {
     QComboBox* od = ComboBox_DPHnaVstupeVystupeOd;
     QComboBox* po = ComboBox_DPHnaVstupeVystupeDo;
-    if (po->currentIndex() < od->currentIndex())
+    if (po->currentIndex() < od->currentIndex()) {
         od->setCurrentIndex(po->currentIndex());
+        ukazatRozlozenie(od, true);
+        return;
+    }
     ukazatRozlozenie(drzatRozlozenie(Edit_DPHnaVstupeVystupeRok->text(), po, od) ? od : nullptr);
 }
 
-void TFTlacoveZostavy::ukazatRozlozenie(QComboBox* posunuty)
+void TFTlacoveZostavy::ukazatRozlozenie(QComboBox* posunuty, bool poradie)
 {
     // The user sees the box change: say so beside it, until the next choice.
     QString text;
     if (posunuty) {
+        const bool od = posunuty == ComboBox_DPHnaVstupeVystupeOd;
         const QString rok = Edit_DPHnaVstupeVystupeRok->text().trimmed();
-        text = QStringLiteral("„%1“ sa posunulo na %2: mesiace do júna %3 a od júla %3 majú rôzne tlačivá "
-                              "a prehľad zahŕňa mesiace len jedného z nich.")
-                   .arg(posunuty == ComboBox_DPHnaVstupeVystupeOd ? QStringLiteral("Za obdobie od:")
-                                                                   : QStringLiteral("Za obdobie do:"),
-                        posunuty->currentText(), rok);
+        const QString preco = !poradie ? QStringLiteral("mesiace do júna %1 a od júla %1 majú rôzne tlačivá a prehľad "
+                                                        "zahŕňa mesiace len jedného z nich.")
+                                             .arg(rok)
+            : od ? QStringLiteral("obdobie nemôže začínať neskôr, ako končí.")
+                 : QStringLiteral("obdobie nemôže končiť skôr, ako začína.");
+        text = QStringLiteral("„%1“ sa posunulo na %2: %3")
+                   .arg(od ? QStringLiteral("Za obdobie od:") : QStringLiteral("Za obdobie do:"),
+                        posunuty->currentText(), preco);
     }
     Label_DPHnaVstupeVystupeRozlozenie->setText(text);
     Label_DPHnaVstupeVystupeRozlozenie->setVisible(!text.isEmpty());

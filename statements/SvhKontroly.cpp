@@ -504,6 +504,39 @@ void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& pr
     }
 }
 
+PredchZadane ulozitLenPredchZadane(ini::IniFile& subor, const Texty& zadane, bool vsetky)
+{
+    const RiadkySuboru& vzor = riadkySuboru2014();
+    if (!jeSuborVzoru(subor, vzor))
+        return PredchZadane::InyVzor;
+    bool oznacit = vsetky || subor.readString(kVzor, kVzorPredch) == kPredchZadane;
+    if (!oznacit) {
+        oznacit = true;
+        for (int r = kPrvyRiadok; r <= vzor.posledny && oznacit; ++r)
+            oznacit = !subor.valueExists(sekciaRiadku(r), stlpecPredchVzoru(r, vzor));
+    }
+    bool zmena = false;
+    for (int r = kPrvyRiadok; r <= vzor.posledny; ++r) {
+        const QString sekcia = sekciaRiadku(r);
+        const QString predch = stlpecPredchVzoru(r, vzor);
+        const auto z = zadane.constFind(nazovBoxu(r, predch));
+        if (z != zadane.cend()) {
+            if (!subor.valueExists(sekcia, predch) || subor.readString(sekcia, predch) != *z) {
+                subor.writeString(sekcia, predch, *z);
+                zmena = true;
+            }
+        } else if (vsetky && subor.valueExists(sekcia, predch)) {
+            subor.deleteKey(sekcia, predch);
+            zmena = true;
+        }
+    }
+    if (zmena && oznacit) {
+        subor.writeString(kVzor, kVzorRok, vzor.vzor);
+        subor.writeString(kVzor, kVzorPredch, kPredchZadane);
+    }
+    return zmena ? PredchZadane::Ulozene : PredchZadane::BezZmeny;
+}
+
 QList<int> nacitatPredchZadany(const ini::IniFile& tentoRok, Texty& texty, QList<std::pair<int, QString>>* nevzate)
 {
     if (tentoRok.readString(kVzor, kVzorPredch) == kPredchZadane)

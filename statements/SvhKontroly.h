@@ -117,6 +117,17 @@ QList<int> nacitatPredchOtvoreny(const ini::IniFile& tentoRok, Texty& texty, con
 // amount was typed; the keys of the others removed, and [Vzor] Predch
 // "zadane" marks the file as such.
 void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& predchZKnih);
+// After a fill that failed, while last year's database is missing: the
+// previous period typed (zadane: box -> text) alone, so that no amount of
+// the failed fill reaches the file that becomes next year's previous period;
+// every other key stays as stored. vsetky: zadane holds every amount typed
+// (the stored ones were read back at the opening), so the previous-period
+// keys of the other rows go; otherwise those stay. The file is marked as
+// ulozitRiadkyZadane marks it when vsetky, when it is so marked already or
+// when it holds no previous period (else an earlier version's file keeps
+// its reading). Nothing is written into another layout's file.
+enum class PredchZadane { Ulozene, BezZmeny, InyVzor };
+PredchZadane ulozitLenPredchZadane(ini::IniFile& subor, const Texty& zadane, bool vsetky);
 // The typed previous period back over the books' (nacitatPredchOtvoreny) from
 // a file so marked. A file written before holds every previous box as the
 // fill left it, the books' own among them, maybe of codes since changed: of

@@ -172,6 +172,21 @@ QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
     return QStringLiteral(" (obom kód %1%2)").arg(n.kodRady, zmeny);
 }
 
+// What the bookkeeper does with a customer's credit on 311 and a supplier's
+// debit on 321 before the statement is filed: no row takes them as they are.
+QString preuctovanie(const Nezapocitany& n)
+{
+    const QStringView syn = QStringView(n.ucet).left(3);
+    if (syn == QLatin1String("311") && n.zostatok < 0)
+        return QStringLiteral("; pred zostavením súvahy preúčtujte prijatý preddavok odberateľa na účet 324 "
+                              "(prijaté preddavky), preplatok odberateľa na účet 379 (iné záväzky)");
+    if (syn == QLatin1String("321") && n.zostatok > 0)
+        return QStringLiteral("; pred zostavením súvahy preúčtujte preddavok poskytnutý dodávateľovi na účet 314 "
+                              "(poskytnuté preddavky), preplatok dodávateľovi na pohľadávku na účte 378 (iné "
+                              "pohľadávky)");
+    return {};
+}
+
 QString mozneRiadky(const Nezapocitany& n)
 {
     const QStringList& riadky = n.mozneRiadky;
@@ -180,7 +195,8 @@ QString mozneRiadky(const Nezapocitany& n)
         return QStringLiteral("v oboch obdobiach ho na svojej strane započítajú riadky ") + zoznamRiadkov(riadky);
     if (riadky.isEmpty() && n.inaStrana)
         return QStringLiteral("zostatok %1 nemôže započítať žiadny riadok súvahy")
-            .arg(strany(n.zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')));
+                   .arg(strany(n.zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')))
+            + preuctovanie(n);
     if (riadky.isEmpty())
         return QStringLiteral("nemôže ho započítať žiadny riadok súvahy");
     if (riadky.size() == 1)

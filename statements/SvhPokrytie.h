@@ -54,7 +54,9 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
 // ("riadok 073 má kód 221001") and the rows that could take them on their
 // side with the code to give them ("kód 221003"), and by how much they
 // move the result row; those a row's code takes on the other side with
-// that row and code, and the rows of their own side; those counted more
+// that row and code, and the rows of their own side (a customer's credit
+// on 311 and a supplier's debit on 321, which no row takes, with the
+// accounts to re-book them to); those counted more
 // than once with their rows; the codes their rows ignore with what those
 // rows take; for each column whose result row (as the boxes now show it)
 // differs from the books' result, both, the difference and what of it the

@@ -602,6 +602,24 @@ bool lenPevneUcty(const QStringList& pevne, const QString& kod)
     return false;
 }
 
+// The accounts of a range of synthetic accounts that the row reads always
+// and that a term of it also takes by a code of their own (the tax accounts
+// of rows 063 and 133): passed over as read always, the range would not do
+// what their codes do.
+QStringList samostatneKody(const QList<Rozlozenie::ClenRiadku>& cleny, const QStringList& pevne, const QString& kod)
+{
+    const Vyber v = vyberKodu(kod);
+    QStringList out;
+    if (v.druh != Vyber::Druh::SyntRozsah || v.od > v.po || v.po - v.od > 999)
+        return out;
+    for (qint64 i = v.od; i <= v.po; ++i) {
+        const QString u = trojmiestny(i);
+        if (pevne.contains(u) && clenyPrijimaju(cleny, u))
+            out << u;
+    }
+    return out;
+}
+
 // "a", "a a b", "a, b a c"
 QString zoznamA(const QStringList& polozky)
 {
@@ -671,7 +689,7 @@ QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, 
     QStringList out;
     for (const QString& kod : kody) {
         const QString k = kod.trimmed();
-        if (!clenyPrijimaju(cleny, k) && !lenPevneUcty(pevne, k))
+        if (!clenyPrijimaju(cleny, k) && (!lenPevneUcty(pevne, k) || !samostatneKody(cleny, pevne, k).isEmpty()))
             out << k;
     }
     return out;
@@ -725,7 +743,12 @@ QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, co
                 else
                     bez << u;
             }
-        if (vzdy.isEmpty() || (bez.isEmpty() && vlastnymKodom.isEmpty())) {
+        const QStringList samostatne = samostatneKody(cleny, pevne, kod);
+        if (!vzdy.isEmpty() && bez.isEmpty() && vlastnymKodom.isEmpty() && !samostatne.isEmpty()) {
+            vety << QStringLiteral("Riadok %1 súvahy neprijme rozsah %2: účty, ktoré riadok započítava vždy, prijme "
+                                   "ako kód len každý samostatne (%3).")
+                        .arg(r, kod, samostatne.join(QStringLiteral(", ")));
+        } else if (vzdy.isEmpty() || (bez.isEmpty() && vlastnymKodom.isEmpty())) {
             polozky << kod;
         } else if (!bez.isEmpty()) {
             polozky << QStringLiteral("%1 (rozsah obsahuje aj %2)").arg(kod, zoznam(bez));
@@ -986,6 +1009,14 @@ struct Sumy::Impl {
     QHash<Kluc, int> indexClena;
     QVector<QVarLengthArray<int, 2>> vzate[2];
     std::optional<QList<KodMimoRiadku>> kodyMimo;
+    // Per column: each tax account's part of the tax accounts' joint
+    // balance (the joint term's key ends in "\tDA" or "\tDP").
+    QHash<QString, double> danovePodiely[2];
+    bool spolocnyDanovyClen(int clen) const
+    {
+        const QString& k = cleny.at(clen);
+        return k.endsWith(QLatin1String("\tDA")) || k.endsWith(QLatin1String("\tDP"));
+    }
 
     // Per chart row: the opening debit and credit, then the debit and
     // credit turnovers of months 1 to 12 (the D and C terms), and its
@@ -1818,6 +1849,7 @@ double Sumy::getSumDanoveUcty(QChar strana, bool konecnyStav, const QString& ria
             const Impl::Cast c = d->synt(u, true, konecnyStav);
             b += c.suma;
             analytiky << c.analytiky;
+            d->danovePodiely[konecnyStav ? 1 : 0].insert(u, c.suma);
         }
         // The joint balance goes whole to the side it is on (zero: 'A'); an
         // analytic account of the other side in it is netted there.
@@ -1886,6 +1918,17 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 const QChar strana = zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A');
                 if (kladna.isNull() || kladna == strana)
                     continue;
+                // The joint term of the tax accounts nets the analytic
+                // accounts of each tax account, as a bookkeeper expects
+                // (input and output VAT on 343); only a balance whose
+                // account's part lies on its own side is netted against
+                // another account.
+                if (d->spolocnyDanovyClen(c)) {
+                    const double podiel =
+                        CService::naCenty(d->danovePodiely[konecnyStav ? 1 : 0].value(a.ucet.syn));
+                    if (podiel == 0 || (podiel < 0) != (zostatok < 0))
+                        continue;
+                }
                 const QString& riadok = d->riadkyClenov.at(c);
                 const bool obojstranny = d->jeObojstranny(a.ucet.syn);
                 if (!obojstranny && d->rozlozenie.obeStrany.value(riadok).contains(a.ucet.syn))
@@ -1987,7 +2030,10 @@ QList<KodMimoRiadku> Sumy::kodyMimoClenov() const
         riadky.sort();
         QList<KodMimoRiadku> out;
         for (const QString& r : std::as_const(riadky)) {
-            const QStringList mimo = svh::kodyMimoClenov(d->rozlozenie, r, d->kody.value(r));
+            // As stored: a range passed over as read always is named too.
+            const auto ulozene = d->ulozeneKody.constFind(r);
+            const QStringList mimo = svh::kodyMimoClenov(
+                d->rozlozenie, r, ulozene != d->ulozeneKody.cend() ? *ulozene : d->kody.value(r));
             const QString berie = mimo.isEmpty() ? QString() : uctyRiadku(d->rozlozenie, r);
             for (const QString& kod : mimo)
                 out << KodMimoRiadku{r, kod, false, berie};

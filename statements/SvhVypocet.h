@@ -164,7 +164,10 @@ bool kodLenStranyClena(const Rozlozenie& rozlozenie, const QString& kod);
 
 // The codes of a row that it cannot take: none of its terms admits them and
 // they name no account the row always counts (a code of no valid form too),
-// in their order; every code of a row that takes none.
+// or they are a range of accounts it counts always of which it takes some
+// by a code of their own ("341-343" on row 063: passed over, the range
+// would not do what "341, 342, 343" do), in their order; every code of a
+// row that takes none.
 QStringList kodyMimoClenov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody);
 // Whether a code of the row only names accounts the row counts whatever its
 // codes say, so that no term takes it as a code ("231" on row 139).
@@ -185,7 +188,9 @@ QStringList riadkyUctu(const Rozlozenie& rozlozenie, const QString& syn, double 
 // the row reads always but for some names those it does not take
 // ("341-347 (rozsah obsahuje aj účet 344)" on row 063), or, when it takes
 // them by a code of their own, says that the range mixes the two (344 on
-// row 133). Empty when the row takes every code.
+// row 133); a range of accounts it reads always and takes by codes of their
+// own names those codes ("341-343" on row 063: 341, 342, 343). Empty when
+// the row takes every code.
 QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, const QStringList& kody);
 
 // A row's stored codes that bear on a balance no row counts: the row takes
@@ -313,9 +318,11 @@ public:
     // cent and that no term took, or more than one did, or that one row's
     // code took on the other side while another row could take it on its
     // own (Nezapocitany::opacnaStrana), in account order, with its name.
-    // Not listed are only the balances of a synthetic account that no row
-    // can take on either side (riadkyUctu: none) when they net to zero (395
-    // with both sides).
+    // Not listed are the balances of a synthetic account that no row can
+    // take on either side (riadkyUctu: none) when they net to zero (395
+    // with both sides), and those the tax accounts' joint term nets within
+    // their own account (343/000's input VAT against 343/001's output VAT
+    // while 343's part of the joint balance is on the row's side or zero).
     QList<Nezapocitany> nezapocitane(bool konecnyStav);
     // The result of the period as the books hold it: credit minus debit of
     // the accounts of classes 5 and 6 and of 431 and 710 in the column.
@@ -326,7 +333,8 @@ public:
     // that their opening balances make.
     double nevyrovnanie(bool konecnyStav);
     double nevyrovnaniePociatku();
-    // The stored codes that no term of their row admits, by row.
+    // The stored codes that no term of their row admits (kodyMimoClenov),
+    // by row.
     QList<KodMimoRiadku> kodyMimoClenov() const;
     // Each row's codes as stored ("057" -> 221001, 221002), those passed
     // over too.

@@ -224,10 +224,16 @@ void TFSuvaha2015::FormActivate()
         if (!predchRokExistuje_)
             obnovitPredchOtvoreny();
     });
-    // Every refused stored amount of this opening in one message.
+    ukazatNeplatneSumy();
+    ukazatPokrytie(false);
+}
+
+void TFSuvaha2015::ukazatNeplatneSumy()
+{
+    // Every refused stored amount of a fill in one message.
     if (!neplatneSumy_.isEmpty())
         ui::MessageService::instance().warning(this, windowTitle(), neplatneSumy_.join(QLatin1Char('\n')));
-    ukazatPokrytie(false);
+    neplatneSumy_.clear();
 }
 
 QString TFSuvaha2015::textPokrytia() const
@@ -501,11 +507,15 @@ void TFSuvaha2015::obnovitPredchOtvoreny()
             neplatneSumy_ << neplatneSumy(tentoRok.fileName(), neplatne);
         if (!nevzate.isEmpty())
             neplatneSumy_ << nevzatePredch(tentoRok.fileName(), nevzate);
+        // What was typed since an opening that failed wins over the file.
+        for (auto it = predchZadane_.cbegin(); it != predchZadane_.cend(); ++it)
+            texty[it.key()] = it.value();
         zapisatZmeny(pred, texty);
         predchZadane_.clear();
         for (auto it = predchZKnih_.cbegin(); it != predchZKnih_.cend(); ++it)
             if (const QString t = texty.value(it.key()); t != it.value())
                 predchZadane_.insert(it.key(), t);
+        predchNacitane_ = true;
     } catch (const std::exception& e) {
         rethrowWrappedPlain(e, location("setFromIniFile"));
     }
@@ -553,8 +563,9 @@ void TFSuvaha2015::saveToIniFile()
     if (hlavickaNacitana_)
         zapisat([rok] { return iniCesta(QStringLiteral("Str1"), rok); },
                 [this](ini::IniFile& f) { svh::ulozitHlavicku(f, textyHlavicky(), zaskrtnutia()); });
-    // Rows of a fill that failed would become next year's previous period.
-    if (naplnenieDokoncene_)
+    // Rows of a fill that failed would become next year's previous period:
+    // of such a fill only the amounts typed over the previous period.
+    if (naplnenieDokoncene_) {
         zapisat([rok] { return iniCesta(QString(), rok); },
                 [this](ini::IniFile& f) {
                     if (predchRokExistuje_)
@@ -562,6 +573,30 @@ void TFSuvaha2015::saveToIniFile()
                     else
                         svh::ulozitRiadkyZadane(f, textyRiadkov(), predchZKnih_);
                 });
+    } else if (!predchRokExistuje_) {
+        try {
+            ini::IniFile subor(iniCesta(QString(), rok));
+            subor.beginBatch();
+            switch (svh::ulozitLenPredchZadane(subor, predchZadane_, predchNacitane_)) {
+            case svh::PredchZadane::Ulozene:
+                subor.commit();
+                break;
+            case svh::PredchZadane::BezZmeny:
+                break;
+            case svh::PredchZadane::InyVzor:
+                if (!predchZadane_.isEmpty())
+                    ui::MessageService::instance().warning(
+                        this, windowTitle(),
+                        QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili: výpočet súvahy sa "
+                                       "nedokončil a súbor %1 patrí inému vzoru súvahy. Zadajte ich znova po "
+                                       "úspešnom výpočte.")
+                            .arg(subor.fileName()));
+                break;
+            }
+        } catch (const std::exception& e) {
+            chyby << platform::exceptionMessage(e);
+        }
+    }
     if (chyby.isEmpty())
         return;
     try {

@@ -25,7 +25,8 @@ class WorkTable;
 // the equity and liability rows 079-145 (Bezne, Predch), all from the
 // balances of the open year's books; the thirty sum rows follow from the
 // others. Filled when first shown, after its two INI files were read (the
-// header and last year's rows); both are written when it closes. A stored
+// header and last year's rows); both are written when it closes (after a
+// fill that failed, of the rows only the previous period typed). A stored
 // amount is read as a typed one: one that a box would not take stays empty,
 // out of every sum, and the opening names its file and rows. A header
 // box left is checked, an amount left brings its row's sums up to date, a
@@ -112,7 +113,10 @@ private:
     // INI/<prefix><suffix><year>.ini below the program folder.
     static QString iniCesta(const QString& suffix, int rok);
     void setFromIniFile();
-    // This year's stored previous period, while its column is typed.
+    // The refused stored amounts of the fill, told once.
+    void ukazatNeplatneSumy();
+    // This year's stored previous period, while its column is typed, with
+    // what was typed since an opening that failed over it.
     void obnovitPredchOtvoreny();
     // The previous period typed over the books' back into its boxes after a
     // refill, with every sum that holds it.
@@ -165,6 +169,7 @@ private:
     bool formFilled = false;
     bool hlavickaNacitana_ = false;   // the header file was read: it may be written back
     bool naplnenieDokoncene_ = false; // the rows file is written only after a whole fill
+    bool predchNacitane_ = false;     // the stored previous period typed was read into predchZadane_
     bool zatvara_ = false;            // the INI files are being written at closing
     QStringList neplatneSumy_;        // the opening's stored amounts refused, one line a file
     svh::Pokrytie pokrytie_;          // the last fill's check

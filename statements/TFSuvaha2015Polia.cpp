@@ -243,10 +243,16 @@ bool TFSuvaha2015::prepocitatObdobie()
     const QPointer<QWidget> fokus = QApplication::focusWidget();
     const bool ok = naplnit([this] {
         naplnitRiadky();
-        // What the user typed over the books' previous period stays.
-        if (!predchRokExistuje_)
+        // What the user typed over the books' previous period stays; after
+        // an opening that failed the stored amounts come first.
+        if (predchRokExistuje_)
+            return;
+        if (predchNacitane_)
             polozitPredchZadane();
+        else
+            obnovitPredchOtvoreny();
     });
+    ukazatNeplatneSumy();
     if (!ok) {
         // No period stands now: leaving a month again refills.
         EditMesiacOdText.clear();

@@ -39,7 +39,7 @@ protected:
     {
         const ui::FormTexts& t = ui::formTexts();
         return QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" alebo ") + t.errorText(7)
-            + QStringLiteral("!!Kód riešenia:001");
+            + QStringLiteral("!! Kód riešenia:001");
     }
 
     // Fills the boxes and presses "Uložiť"; true when the dialog closed.
@@ -89,7 +89,7 @@ TEST_F(AddEditHospStrediskoTest, TheCodeIsUniqueAndBothBoxesAreRequired)
     seed(1, QStringLiteral("001"), QStringLiteral("Správa"));
     seed(2, QStringLiteral("002"), QStringLiteral("Sklad"));
     const QString requiredMessage =
-        QStringLiteral("ErrorBox: ") + ui::formTexts().errorText(1) + QStringLiteral("!!Kód riešenia:001");
+        QStringLiteral("ErrorBox: ") + ui::formTexts().errorText(1) + QStringLiteral("!! Kód riešenia:001");
     struct Case {
         const char* name;
         int id; // -1 a new cost centre

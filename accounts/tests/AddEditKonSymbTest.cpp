@@ -39,7 +39,7 @@ protected:
     {
         const ui::FormTexts& t = ui::formTexts();
         return QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" alebo ") + t.errorText(7)
-            + QStringLiteral("!!Kód riešenia:001");
+            + QStringLiteral("!! Kód riešenia:001");
     }
 
     // Fills the boxes and presses "Uložiť"; true when the dialog closed.

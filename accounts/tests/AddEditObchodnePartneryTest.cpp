@@ -3,6 +3,7 @@
 // (which depends on where the focus goes), the BIC, and the save that keeps
 // every column and binds every value.
 #include "TFAddEditObchodnePartnery.h"
+#include "ErrorMsg.h"
 
 #include "FormTestFixture.h"
 #include "FormTexts.h"
@@ -26,7 +27,7 @@ const QString kSampleAccount = QStringLiteral("0000198742637541");
 
 QString box(const QString& message, const char* code)
 {
-    return QStringLiteral("ErrorBox: ") + message + QStringLiteral("Kód riešenia:") + QLatin1String(code);
+    return QStringLiteral("ErrorBox: ") + errorBoxText(message, QLatin1String(code));
 }
 
 // "<caption><text 1> a <text 8>!!", code 001.

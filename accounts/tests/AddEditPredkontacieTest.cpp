@@ -3,6 +3,7 @@
 // differ, the exit checks that depend on where the focus goes, the chart
 // pickers, and a save that stores the accepted chart rows.
 #include "TFAddEditPredkontacie.h"
+#include "ErrorMsg.h"
 
 #include "FormTestFixture.h"
 #include "FormTexts.h"
@@ -69,7 +70,7 @@ protected:
 
     static QString errorBox(const QString& message, const char* code)
     {
-        return QStringLiteral("ErrorBox: ") + message + QStringLiteral("Kód riešenia:") + QLatin1String(code);
+        return QStringLiteral("ErrorBox: ") + errorBoxText(message, QLatin1String(code));
     }
     static QString codeRefused()
     {

@@ -3,6 +3,7 @@
 // renumbered pair seen by the journal, the framework chart filling the
 // synthetic number, name and kind, and the second name of two organisations.
 #include "TFAddEditUctovaOsnova.h"
+#include "ErrorMsg.h"
 
 #include "FormTestFixture.h"
 #include "FormTexts.h"
@@ -79,7 +80,7 @@ protected:
 
     static QString box(const QString& message, const char* code)
     {
-        return QStringLiteral("ErrorBox: ") + message + QStringLiteral("Kód riešenia:") + QLatin1String(code);
+        return QStringLiteral("ErrorBox: ") + errorBoxText(message, QLatin1String(code));
     }
     static QString duplicateBox()
     {

@@ -58,7 +58,7 @@ protected:
 
     static QString errorMessage(int text)
     {
-        return QStringLiteral("ErrorBox: Druh: ") + ui::formTexts().errorText(text) + QStringLiteral("!!Kód riešenia:001");
+        return QStringLiteral("ErrorBox: Druh: ") + ui::formTexts().errorText(text) + QStringLiteral("!! Kód riešenia:001");
     }
 
     bool errorLogExists() const { return QFile::exists(db.folder().filePath("ErrorLogFile.log")); }

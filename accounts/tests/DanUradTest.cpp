@@ -53,7 +53,7 @@ protected:
     static QString requiredMessage(const char* caption)
     {
         return QStringLiteral("ErrorBox: ") + QString::fromUtf8(caption) + ui::formTexts().errorText(1)
-            + QStringLiteral("!!!Kód riešenia:001");
+            + QStringLiteral("!!! Kód riešenia:001");
     }
 };
 

@@ -71,7 +71,7 @@ protected:
     {
         const ui::FormTexts& t = ui::formTexts();
         return QStringLiteral("ErrorBox: ") + t.confirmationText(11) + QLatin1Char(' ') + t.errorText(27)
-            + QStringLiteral("Kód riešenia:027");
+            + QStringLiteral(" Kód riešenia:027");
     }
 };
 

@@ -189,7 +189,7 @@ TEST_F(KonSymbTest, ASymbolOnAnInvoiceIsNotDeletedAFreeOneIs)
     const ui::FormTexts& t = ui::formTexts();
     EXPECT_EQ(db.takeShown(), (QStringList{QStringLiteral("question: ") + t.confirmationText(5),
                                            QStringLiteral("ErrorBox: ") + t.confirmationText(11) + QLatin1Char(' ')
-                                               + t.errorText(27) + QStringLiteral("Kód riešenia:027")}));
+                                               + t.errorText(27) + QStringLiteral(" Kód riešenia:027")}));
     EXPECT_EQ(stored().size(), 3);
 
     ASSERT_TRUE(form.locate("ID", 2));

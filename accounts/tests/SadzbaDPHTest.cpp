@@ -112,18 +112,18 @@ protected:
     {
         const ui::FormTexts& t = ui::formTexts();
         return QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" a ") + t.errorText(8)
-            + QStringLiteral("!!Kód riešenia:001");
+            + QStringLiteral("!! Kód riešenia:001");
     }
     static QString duplicateMessage()
     {
         return QStringLiteral("ErrorBox: Sadzba ") + ui::formTexts().errorText(7)
-            + QStringLiteral("Kód riešenia:007");
+            + QStringLiteral(" Kód riešenia:007");
     }
     static QString usedMessage()
     {
         const ui::FormTexts& t = ui::formTexts();
         return QStringLiteral("ErrorBox: ") + t.confirmationText(11) + QLatin1Char(' ') + t.errorText(27)
-            + QStringLiteral("Kód riešenia:027");
+            + QStringLiteral(" Kód riešenia:027");
     }
 
     // Fills description and rate and presses "Uložiť"; true when the dialog closed.

@@ -7,6 +7,7 @@
 #include "GlobalVarU.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -206,6 +207,24 @@ TEST_F(RokZakVkniFakTest, TheFormShowsItsParts)
     EXPECT_EQ(form.findChildren<QPushButton*>().size(), 1);
     EXPECT_TRUE(form.windowTitle().isEmpty());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+}
+
+// The headings in bold as shown: each whole inside the window, with room
+// at both edges (the longest set the window's width, its first and last
+// letters were cut).
+TEST_F(RokZakVkniFakTest, TheHeadingsAreWholeWithRoomAtBothEdges)
+{
+    TFRokZakVkniFak form;
+    form.show();
+    QCoreApplication::processEvents();
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        const auto* l = form.findChild<QLabel*>(QLatin1String(name));
+        const QRect text = QFontMetrics(l->font()).boundingRect(l->text());
+        const int okraj = (form.width() - text.width()) / 2;
+        EXPECT_GE(l->x(), 0) << name;
+        EXPECT_LE(l->x() + l->width(), form.width()) << name;
+        EXPECT_GE(okraj, 6) << name << ": " << text.width() << " of " << form.width();
+    }
 }
 
 } // namespace

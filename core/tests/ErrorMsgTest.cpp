@@ -41,12 +41,17 @@ TEST_F(ErrorBox, LabelTextAndOnlyUnexpectedFailuresAreLogged)
         const char* label;
         const char* log;
     } cases[] = {
-        {"Chyba", "001", "ChybaKód riešenia:001", ""},
-        {"Chyba", "027", "ChybaKód riešenia:027", ""},
-        {"Chyba", "??", "ChybaKód riešenia:??", ""},
+        {"Chyba", "001", "Chyba Kód riešenia:001", ""},
+        {"Chyba", "027", "Chyba Kód riešenia:027", ""},
+        {"Chyba", "??", "Chyba Kód riešenia:??", ""},
         {"Chyba!!", "", "Chyba!!", ""}, // a refusal no catalogue code names
-        {"Chyba", "???", "ChybaKód riešenia:???", "05.03.2024 14:07:09 - Chyba\r\n"},
-        {"a <b> c", "???", "a <b> cKód riešenia:???", "05.03.2024 14:07:09 - a <b> c\r\n"},
+        // The code stands apart from the last word, one space at most.
+        {"Zmazanie nebolo úspešné!!", "027", "Zmazanie nebolo úspešné!! Kód riešenia:027", ""},
+        {"Pripojenie zlyhalo. Programy opustia.", "074", "Pripojenie zlyhalo. Programy opustia. Kód riešenia:074", ""},
+        {"Účet je použitý ", "027", "Účet je použitý Kód riešenia:027", ""},
+        {"Zoznam je v „Tlač-Tuzemské“.\n", "056", "Zoznam je v „Tlač-Tuzemské“.\nKód riešenia:056", ""},
+        {"Chyba", "???", "Chyba Kód riešenia:???", "05.03.2024 14:07:09 - Chyba\r\n"},
+        {"a <b> c", "???", "a <b> c Kód riešenia:???", "05.03.2024 14:07:09 - a <b> c\r\n"},
         // Another user's write outlasted the wait: the sentence alone, no fault logged.
         {"Error 0005: database is locked\nSQL: BEGIN IMMEDIATE - EDatabaseError >>TFUzavierka", "???",
          "Iný používateľ práve zapisuje do databázy. Počkajte chvíľu a skúste to znova.", ""},
@@ -102,8 +107,8 @@ TEST_F(ErrorBox, ShowErrorBoxGoesThroughTheMessageService)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].kind, "ErrorBox");
     EXPECT_EQ(shown[0].text,
-              QString::fromUtf8("Zmazanie nebolo úspešné!! Účet je použitýKód riešenia:027"));
-    EXPECT_EQ(shown[1].text, QString::fromUtf8("TFUctKniha.Button1Click EInOutError - xKód riešenia:???"));
+              QString::fromUtf8("Zmazanie nebolo úspešné!! Účet je použitý Kód riešenia:027"));
+    EXPECT_EQ(shown[1].text, QString::fromUtf8("TFUctKniha.Button1Click EInOutError - x Kód riešenia:???"));
     EXPECT_EQ(log(), "05.03.2024 14:07:09 - TFUctKniha.Button1Click EInOutError - x\r\n");
 }
 
@@ -115,11 +120,11 @@ TEST_F(ErrorBox, ALogThatCannotBeWrittenStillShowsTheBox)
         TFErrorMsg box;
         box.setLabelErrorMsg("Chyba", "???");
         EXPECT_FALSE(box.logFailure().isEmpty());
-        EXPECT_EQ(box.Label_ErrorMsg->text(), QString::fromUtf8("ChybaKód riešenia:???"));
+        EXPECT_EQ(box.Label_ErrorMsg->text(), QString::fromUtf8("Chyba Kód riešenia:???"));
     }
     showErrorBox("Chyba", "???");
     ASSERT_EQ(scripted.shown().size(), 1);
-    EXPECT_EQ(scripted.shown()[0].text, QString::fromUtf8("ChybaKód riešenia:???"));
+    EXPECT_EQ(scripted.shown()[0].text, QString::fromUtf8("Chyba Kód riešenia:???"));
 }
 
 namespace {
@@ -194,7 +199,10 @@ TEST_F(ErrorBox, EveryTextIsShownWholeWithItsCode)
         ui::ScriptedMessages scripted;
         TFErrorMsg box;
         box.setLabelErrorMsg(c.msg, QString::fromLatin1(c.code));
-        const QString whole = *c.code ? c.msg + QString::fromUtf8("Kód riešenia:") + QString::fromLatin1(c.code) : c.msg;
+        // The code apart from the last word; after a line break it begins the next line.
+        const QString oddelenie = c.msg.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral(" ");
+        const QString whole =
+            *c.code ? c.msg + oddelenie + QString::fromUtf8("Kód riešenia:") + QString::fromLatin1(c.code) : c.msg;
         EXPECT_EQ(box.text(), whole);
         expectShownWhole(box);
         if (c.sameSize >= 0)

@@ -140,7 +140,7 @@ TEST_F(AddEditJednotliveRozpisyTest, TypedAmountsAreRoundedAsDecimalsAndBadOnesR
     EXPECT_EQ(d->Edit_Mnozstvo->text(), QStringLiteral("1.01"));
     db.takeShown();
     const QString chyba = QStringLiteral("ErrorBox: ") + ui::formTexts().errorText(1) + QStringLiteral(" a ")
-        + ui::formTexts().errorText(8) + QStringLiteral("!!Kód riešenia:001");
+        + ui::formTexts().errorText(8) + QStringLiteral("!! Kód riešenia:001");
     for (const char* zle : {"abc", "1.2.3", "-"}) {
         SCOPED_TRACE(zle);
         opustit(d->Edit_JednotkovaCena, QLatin1String(zle), d->Edit_NazovPolozky);
@@ -150,7 +150,7 @@ TEST_F(AddEditJednotliveRozpisyTest, TypedAmountsAreRoundedAsDecimalsAndBadOnesR
     // A VAT that is no number is refused too, with its own text.
     opustit(d->Edit_SumaDPH, QStringLiteral("-"), d->Edit_NazovPolozky);
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + ui::formTexts().errorText(1)
-                                          + QStringLiteral(" DPH!!Kód riešenia:001")});
+                                          + QStringLiteral(" DPH!! Kód riešenia:001")});
     d->Edit_SumaDPH->clear();
     // Typing and pasting are filtered: letters, a second point and a fifth decimal do not get in.
     d->Edit_JednotkovaCena->clear();
@@ -373,11 +373,11 @@ TEST_F(AddEditJednotliveRozpisyTest, TheSaveChecksInTurnWithTheirCodes)
     const ui::FormTexts& t = ui::formTexts();
     const QString pole = t.errorText(1) + QStringLiteral(" a ") + t.errorText(8) + QStringLiteral("!!");
     const Case cases[] = {
-        {"no type", "", "Tovar", "20", QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" Typ dane!!Kód riešenia:001")},
-        {"no name", "20", "", "20", QStringLiteral("ErrorBox: ") + pole + QStringLiteral("Kód riešenia:001")},
-        {"no rate", "20", "Tovar", "", QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" DPH!!Kód riešenia:001")},
+        {"no type", "", "Tovar", "20", QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" Typ dane!! Kód riešenia:001")},
+        {"no name", "20", "", "20", QStringLiteral("ErrorBox: ") + pole + QStringLiteral(" Kód riešenia:001")},
+        {"no rate", "20", "Tovar", "", QStringLiteral("ErrorBox: ") + t.errorText(1) + QStringLiteral(" DPH!! Kód riešenia:001")},
         {"type 00 with a rate", "00", "Tovar", "20",
-         QStringLiteral("ErrorBox: ") + t.errorText(66) + QStringLiteral(" DPH!!Kód riešenia:066")},
+         QStringLiteral("ErrorBox: ") + t.errorText(66) + QStringLiteral(" DPH!! Kód riešenia:066")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

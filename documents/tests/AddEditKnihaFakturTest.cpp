@@ -175,7 +175,7 @@ protected:
         for (const QString& s : db.takeShown()) {
             if (!s.startsWith(QLatin1String("ErrorBox: ")))
                 continue;
-            const QString text = s.mid(10).section(QStringLiteral("Kód riešenia:"), 0, 0);
+            const QString text = s.mid(10).section(QStringLiteral("Kód riešenia:"), 0, 0).trimmed();
             const QString kod = s.section(QStringLiteral("Kód riešenia:"), -1);
             out << (texty ? kod + QLatin1Char(' ') + text : kod);
         }
@@ -348,7 +348,7 @@ TEST_P(KnihaFakturCheckTest, SaveOrRefusal)
         ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 0, 0), QString::fromLatin1(k.kod));
         if (k.text)
-            EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 1), k.text());
+            EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 1), k.text().trimmed());
         EXPECT_EQ(pocetFaktur(), predtym);
         EXPECT_EQ(cislovanie(), QStringLiteral("0000000041"));
     }

@@ -180,7 +180,7 @@ protected:
         for (const QString& s : db.takeShown()) {
             if (!s.startsWith(QLatin1String("ErrorBox: ")))
                 continue;
-            const QString text = s.mid(10).section(QStringLiteral("Kód riešenia:"), 0, 0);
+            const QString text = s.mid(10).section(QStringLiteral("Kód riešenia:"), 0, 0).trimmed();
             out << s.section(QStringLiteral("Kód riešenia:"), -1) + QLatin1Char(' ') + text;
         }
         return out;
@@ -342,7 +342,7 @@ TEST_P(PokladnaCheckTest, SaveOrRefusal)
         ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 0, 0), QString::fromLatin1(k.kod));
         if (k.text)
-            EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 1), k.text());
+            EXPECT_EQ(boxy[0].section(QLatin1Char(' '), 1), k.text().trimmed());
         EXPECT_EQ(pocetDokladov(), predtym);
         EXPECT_EQ(cislovanie(), QStringLiteral("0000000001"));
     }

@@ -656,7 +656,7 @@ TEST_P(VysleFakturyMedzitymTest, IsRefusedToldAndSavedUnderTheNumberProposed)
                 + QStringLiteral("Toto číslo medzitým uložil iný používateľ. ") + navrh
             : QStringLiteral("Variabilny symbol už existuje! Tento variabilný symbol medzitým uložil iný používateľ. ")
                 + navrh;
-        EXPECT_EQ(shown, QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral("Kód riešenia:007")});
+        EXPECT_EQ(shown, QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral(" Kód riešenia:007")});
         druhy = ulozit(e);
     });
     EXPECT_FALSE(prvy);
@@ -719,7 +719,7 @@ TEST_F(VysleFakturyTest, AnEmptyRequiredFieldIsNamed)
         });
         EXPECT_EQ(db.takeShown().filter(QRegularExpression(QStringLiteral("^ErrorBox: "))),
                   QStringList{QStringLiteral("ErrorBox: ") + QString::fromUtf8(p.pole) + err(1) + QStringLiteral(" a ")
-                              + err(8) + QStringLiteral("!!Kód riešenia:001")});
+                              + err(8) + QStringLiteral("!! Kód riešenia:001")});
     }
 }
 
@@ -735,7 +735,7 @@ TEST_F(VysleFakturyTest, ALineOfATypeNotYetInForceInThePeriodIsRefused)
         ulozene = ulozit(e);
         EXPECT_EQ(db.takeShown().filter(QRegularExpression(QStringLiteral("^ErrorBox: "))),
                   QStringList{QStringLiteral("ErrorBox: Typ DPH 01a platí až od 7/2025; v priznaní za 03/2025 zvoľte"
-                                             " typ 01!!!Kód riešenia:056")});
+                                             " typ 01!!! Kód riešenia:056")});
         EXPECT_FALSE(ulozene);
         linky.push_back({"Skrutky", 2, 50, 19, 19, 100, "01"});
         e.BitBtn_Edit->click();

@@ -146,26 +146,26 @@ TEST_F(AutoFaktPreSorvikTest, FieldChecks)
         {"Edit_DatumVystav", QStringLiteral("15,01,2024"), "Edit_DatumSplat", QStringLiteral("15.01.2024"), {}},
         {"Edit_DatumVystav", QStringLiteral("15.02.2024"), "Edit_DatumSplat", QStringLiteral("15.02.2024"),
          err(29) + QStringLiteral(" ") + gv.getUctovanyMesiac() + QStringLiteral(".") + gv.getUctovanyRok()
-             + QStringLiteral("!!Kód riešenia:028")},
+             + QStringLiteral("!! Kód riešenia:028")},
         {"Edit_DatumVystav", QStringLiteral("32.01.2024"), "Edit_DatumSplat", QStringLiteral("32.01.2024"),
          err(4) + dnes + QStringLiteral(" Kód riešenia:004")},
         {"Edit_DatumSplat", QString(), "Edit_KonsSymb", QStringLiteral("30.01.2024"), {}},
         {"Edit_DatumSplat", QStringLiteral("05.01.2024"), "Edit_KonsSymb", QStringLiteral("05.01.2024"),
-         err(34) + QStringLiteral("Kód riešenia:034")},
+         err(34) + QStringLiteral(" Kód riešenia:034")},
         {"Edit_KonsSymb", QStringLiteral("8"), "Edit_DatumDodania", QStringLiteral("0008"), {}},
         {"Edit_VystavilPriezviskoMeno", QString(), "Edit_VystavilTelefon", QString(),
-         err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!Kód riešenia:001")},
+         err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!! Kód riešenia:001")},
         {"Edit_SadzbaDPH", QStringLiteral("19.5"), "Edit_PredkTyp", QStringLiteral("19.5"),
-         err(1) + QStringLiteral(" DPH!!Kód riešenia:001")},
+         err(1) + QStringLiteral(" DPH!! Kód riešenia:001")},
         {"Edit_SadzbaDPH", QStringLiteral("19"), "Edit_PredkTyp", QStringLiteral("19"),
-         err(1) + QStringLiteral(" DPH!!Kód riešenia:001")},
+         err(1) + QStringLiteral(" DPH!! Kód riešenia:001")},
         {"Edit_SadzbaDPH", QStringLiteral("10"), "Edit_PredkTyp", QStringLiteral("10"), {}},
         {"Edit_SU", QStringLiteral("31"), "Edit_SUPrt", QStringLiteral("031"), {}},
         {"Edit_SU", QStringLiteral("0"), "Edit_SUPrt", QStringLiteral("0"),
-         err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!!Kód riešenia:001")},
+         err(1) + QStringLiteral(" a ") + err(8) + QStringLiteral("!! Kód riešenia:001")},
         {"Edit_AU", QString(), "Edit_DatumVystav", QStringLiteral("000"), {}},
         {"Edit_AU", QStringLiteral("5"), "Edit_DatumVystav", QStringLiteral("005"),
-         err(25) + QStringLiteral("!!Kód riešenia:025")},
+         err(25) + QStringLiteral("!! Kód riešenia:025")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pole) + " " + c.text.toStdString());
@@ -203,7 +203,7 @@ TEST_F(AutoFaktPreSorvikTest, InJanuaryOfTheFirstYearTheIssueDateKeepsToTheOpenM
     testsupport::leaveEdit(f.Edit_DatumVystav, QStringLiteral("16.12.2023"), f.Edit_DatumSplat);
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + err(29) + QStringLiteral(" ")
                                           + gv.getUctovanyMesiac() + QStringLiteral(".") + gv.getUctovanyRok()
-                                          + QStringLiteral("!!Kód riešenia:028")});
+                                          + QStringLiteral("!! Kód riešenia:028")});
     TFAutoFaktPreSorvik g;
     g.Edit_DatumVystav->setText(QStringLiteral("15.01.2024"));
     testsupport::showActive(&g);
@@ -223,11 +223,11 @@ TEST_F(AutoFaktPreSorvikTest, CheckBeforeARun)
     };
     const Case cases[] = {
         {"type 00 with 20 %", [](TFAutoFaktPreSorvik& f) { f.ComboBox_TypDan->setCurrentText(QStringLiteral("00")); },
-         err(66) + QStringLiteral(" DPH!!Kód riešenia:066")},
+         err(66) + QStringLiteral(" DPH!! Kód riešenia:066")},
         {"no file", [](TFAutoFaktPreSorvik& f) { f.Edit_XmlFilePath->clear(); },
-         QStringLiteral("XML súbor musíťe načítať!!Kód riešenia:000")},
+         QStringLiteral("XML súbor musíťe načítať!! Kód riešenia:000")},
         {"no account", [](TFAutoFaktPreSorvik& f) { f.Edit_AUPrt->setText(QStringLiteral("007")); },
-         err(25) + QStringLiteral("!!Kód riešenia:025")},
+         err(25) + QStringLiteral("!! Kód riešenia:025")},
         {"sound", [](TFAutoFaktPreSorvik&) {}, QString()},
     };
     for (const Case& c : cases) {

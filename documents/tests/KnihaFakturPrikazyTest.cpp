@@ -92,7 +92,7 @@ TEST_F(KnihaFakturPrikazyTest, ADocumentNamedByAnyEntryIsNotDeleted)
     EXPECT_EQ(t.confirmationText(11), QStringLiteral("Zmazanie nebolo úspešné!!"));
     EXPECT_EQ(t.errorText(27), QStringLiteral("Záznam sa už používa v účtovníctve alebo je chránený"));
     const QString refused = QStringLiteral("ErrorBox: Zmazanie nebolo úspešné!! Záznam sa už používa v účtovníctve"
-                                           " alebo je chránený") + QStringLiteral("Kód riešenia:027");
+                                           " alebo je chránený") + QStringLiteral(" Kód riešenia:027");
     const struct {
         const char* name;
         const char* entry; // the entry naming document 1 of book 50; nullptr: none

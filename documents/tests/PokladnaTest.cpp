@@ -297,7 +297,7 @@ TEST_F(PokladnaTest, ADocumentNamedByAnEntryIsKeptOtherwiseItGoesWithItsBreakdow
 {
     setLogClock([] { return QDateTime(QDate(2024, 1, 15), QTime(9, 5, 7)); });
     const QString refused = QStringLiteral("ErrorBox: ") + ui::formTexts().confirmationText(11) + QLatin1Char(' ')
-        + ui::formTexts().errorText(27) + QStringLiteral("Kód riešenia:027");
+        + ui::formTexts().errorText(27) + QStringLiteral(" Kód riešenia:027");
     const struct {
         const char* name;
         const char* entry; // naming document 5 "0000000005" of desk 31; nullptr: none

@@ -479,7 +479,7 @@ TEST_F(RozpisDPHFormsTest, TheSaveChecksEachFieldInTurn)
         db.takeShown();
         EXPECT_FALSE(ulozit(d));
         EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + ui::formTexts().errorText(1)
-                                              + QString::fromUtf8(c.sprava) + QStringLiteral("Kód riešenia:001")});
+                                              + QString::fromUtf8(c.sprava) + QStringLiteral(" Kód riešenia:001")});
         EXPECT_FALSE(d.getUlozil());
         EXPECT_EQ(riadok(1), QStringLiteral("100 20 20 20 1 0 0"));
     }

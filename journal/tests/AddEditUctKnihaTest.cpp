@@ -1837,7 +1837,7 @@ TEST_F(AddEditUctKnihaTest, ACashSideInABankJournalIsRefusedOnceAndTheAccountCan
     opustit(d.Edit_PrVarSymb, QStringLiteral("5"), d.Edit_Ciastka);
     const QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], QStringLiteral("ErrorBox: Účet 211 vyžaduje vybraný pokladničný doklad!!Kód riešenia:063"));
+    EXPECT_EQ(shown[0], QStringLiteral("ErrorBox: Účet 211 vyžaduje vybraný pokladničný doklad!! Kód riešenia:063"));
     EXPECT_EQ(fokus(), QStringLiteral("Edit_PrVarSymb"));
     d.Edit_Ciastka->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();

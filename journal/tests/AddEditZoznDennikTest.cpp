@@ -2,6 +2,7 @@
 // number ranges and their codes, the unique number, the cash desk's mark
 // made of its new ID, the name prefixes and the with-budget tick.
 #include "TFAddEditZoznDennik.h"
+#include "ErrorMsg.h"
 #include "TFAddEditZoznamPokladna.h"
 
 #include "FormTestFixture.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString box(const QString& message, const char* code)
 {
-    return QStringLiteral("ErrorBox: ") + message + QStringLiteral("Kód riešenia:") + QLatin1String(code);
+    return QStringLiteral("ErrorBox: ") + errorBoxText(message, QLatin1String(code));
 }
 QString err(int n) { return ui::formTexts().errorText(n); }
 

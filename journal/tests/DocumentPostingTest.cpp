@@ -3,6 +3,7 @@
 // the document's posting date kept after every change of an entry, the
 // posted-sum check that keeps a journal open, and the date read back.
 #include "PostingDriver.h"
+#include "ErrorMsg.h"
 
 #include "DbQuery.h"
 #include "FormTestFixture.h"
@@ -185,7 +186,7 @@ protected:
     // kod "": a refusal shown without a code.
     static QString box(const QString& text, const char* kod)
     {
-        return QStringLiteral("ErrorBox: ") + text + (*kod ? QStringLiteral("Kód riešenia:") + QLatin1String(kod) : QString());
+        return QStringLiteral("ErrorBox: ") + errorBoxText(text, QLatin1String(kod));
     }
 
     std::unique_ptr<testsupport::MasterYears> master_;

@@ -376,7 +376,7 @@ TEST_F(MultiEditUctKnihaTest, DifferentNumbersAreRefusedByNameUntilOneIsTyped)
     const ui::FormTexts& t = ui::formTexts();
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + t.errorText(1)
                                           + QStringLiteral(" \"Číslo\" a ") + t.errorText(8)
-                                          + QStringLiteral("!!Kód riešenia:001")});
+                                          + QStringLiteral("!! Kód riešenia:001")});
     EXPECT_EQ(QApplication::focusWidget(), d.Edit_Cislo);
     EXPECT_EQ(stav(), pred);
 

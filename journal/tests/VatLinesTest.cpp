@@ -3,6 +3,7 @@
 // deduction lines, the accounts made for them, and that the entry and its
 // lines are written together or not at all.
 #include "TFAddEditUctKniha.h"
+#include "ErrorMsg.h"
 
 #include "FormTestFixture.h"
 #include "JournalTestSupport.h"
@@ -112,7 +113,7 @@ protected:
 
 QString box(const QString& message, const char* code)
 {
-    return QStringLiteral("ErrorBox: ") + message + QStringLiteral("Kód riešenia:") + QLatin1String(code);
+    return QStringLiteral("ErrorBox: ") + errorBoxText(message, QLatin1String(code));
 }
 
 // ---- the line by document ------------------------------------------------------------------------

@@ -240,7 +240,7 @@ TEST_F(ZoznamFaktPoklUctDenTest, AJournalWithAnEntryInAnotherMonthIsNotDeleted)
     const ui::FormTexts& t = ui::formTexts();
     EXPECT_EQ(db.takeShown(), (QStringList{QStringLiteral("question: ") + t.confirmationText(5),
                                            QStringLiteral("ErrorBox: ") + t.confirmationText(11) + QLatin1Char(' ')
-                                               + t.errorText(27) + QStringLiteral("Kód riešenia:027")}));
+                                               + t.errorText(27) + QStringLiteral(" Kód riešenia:027")}));
     EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM tbZoznDennik")).toInt(), 1);
     EXPECT_EQ(columnTexts(form->grid(), "Znak"), QStringList{"D05"});
 }

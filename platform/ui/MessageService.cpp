@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -55,6 +56,12 @@ const QScreen* screenOf(const QWidget* parent)
 {
     return parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
 }
+
+// Marks a box that fitMessageBox gave room for its title.
+constexpr const char* kTitleRoom = "marlitTitleRoom";
+// What a title bar takes beside its title: the icon and three buttons on
+// either side of a centred title.
+constexpr int kTitleBarButtons = 200;
 
 } // namespace
 
@@ -136,6 +143,17 @@ void fitMessageBox(QMessageBox& box)
     if (!label || !grid || box.findChild<QScrollArea*>(QStringLiteral("ScrollArea_Message")))
         return;
     const QSize limit = messageWindowLimit(box.parentWidget());
+    if (!box.property(kTitleRoom).toBool()) {
+        // Qt widens a box for its title by 50 pixels only: the title bar's
+        // icon and buttons then cut a title longer than the text
+        // ("Expo… Dane)"). Title bars draw it bold, in the title font.
+        box.setProperty(kTitleRoom, true);
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int room = qMin(limit.width(), QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarButtons);
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      qMax(1, grid->columnCount()));
+    }
     // Qt's own box is at most half the screen wide, 500 pixels, and at most
     // the screen less 480 pixels; its icon and margins take about 150 of it.
     const QScreen* screen = screenOf(box.parentWidget());

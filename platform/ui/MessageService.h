@@ -107,6 +107,8 @@ QSize messageWindowLimit(const QWidget* parent);
 QString wrapLongWords(const QString& text, const QFontMetrics& metrics, int width);
 // A message box whose text would be taller than messageWindowLimit shows
 // the text in an area that scrolls; a shorter one stays as Qt lays it out.
+// Either is wide enough for its title beside the title bar's buttons (up to
+// messageWindowLimit).
 void fitMessageBox(QMessageBox& box);
 
 // Holds back the keys typed into a window while it is up (an error box):

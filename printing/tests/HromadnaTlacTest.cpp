@@ -222,9 +222,9 @@ TEST_F(HromadnaTlacTest, BoxesAndOrderAreCheckedBeforeAnyJob)
         {"", "2024030", t.getErrorMsg(1) + QStringLiteral(" a ") + t.getErrorMsg(8) + QStringLiteral(" Kód riešenia:008")},
         {"12a", "2024030", t.getErrorMsg(1) + QStringLiteral(" a ") + t.getErrorMsg(8) + QStringLiteral(" Kód riešenia:008")},
         {"2024003", " 2024 030", t.getErrorMsg(1) + QStringLiteral(" a ") + t.getErrorMsg(8) + QStringLiteral(" Kód riešenia:008")},
-        {"9999", "2024030", QStringLiteral("Od: (9999)") + t.getErrorMsg(30) + QStringLiteral("Kód riešenia:030")},
-        {"2024003", "8888", QStringLiteral("Do: (8888)") + t.getErrorMsg(30) + QStringLiteral("Kód riešenia:030")},
-        {"2024030", "2024003", poradie + QStringLiteral("Kód riešenia:008")},
+        {"9999", "2024030", QStringLiteral("Od: (9999)") + t.getErrorMsg(30) + QStringLiteral(" Kód riešenia:030")},
+        {"2024003", "8888", QStringLiteral("Do: (8888)") + t.getErrorMsg(30) + QStringLiteral(" Kód riešenia:030")},
+        {"2024030", "2024003", poradie + QStringLiteral(" Kód riešenia:008")},
         // A number of another book passes its check.
         {"2024003", "2024099", QString()},
     };

@@ -239,7 +239,7 @@ TEST_F(TlacoveZostavyTest, AutomaticPreviewRunsOnceOnTheFirstActivation)
     // Without the organisation's database the print has no data: its error box shows that it ran.
     const QString dodaciList = QStringLiteral(
         "TFTlacoveZostavy.showSestava>> Exception - Tlačová zostava „DodaciList“ nemá pre zvolené hodnoty žiadne"
-        " údaje.  -  ExceptionTFTlacoveZostavy.tlacDodaciListFastRepKód riešenia:???");
+        " údaje.  -  ExceptionTFTlacoveZostavy.tlacDodaciListFastRep Kód riešenia:???");
     auto d = otvor(QStringLiteral("DodaciList"), QStringLiteral("Dodací list"), {QStringLiteral("4")});
     d->FormActivate();
     EXPECT_EQ(chyby(), QStringList{dodaciList});
@@ -438,16 +438,22 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
     const QString section = QStringLiteral("PrehladDPHDPHnaVstupeVystupe");
     ini.writeString(section, QStringLiteral("DPHnaVstupe"), QStringLiteral("-1"));
 
-    // A box moved into the other layout is named beside the months, with
-    // the month it took; nothing is said while none moved.
-    const auto poznamka = [](const char* box, const char* month) {
-        return box ? QStringLiteral("„Za obdobie %1:“ sa posunulo na %2: mesiace do júna 2025 a od júla 2025 majú "
-                                    "rôzne tlačivá a prehľad zahŕňa mesiace len jedného z nich.")
-                         .arg(QString::fromLatin1(box), QString::fromUtf8(month))
-                   : QString();
+    // A box moved into the other layout, or to the other's month so that
+    // the period does not end before it starts, is named beside the months,
+    // with the month it took; nothing is said while none moved.
+    const auto poznamka = [](const char* box, const char* month, bool poradie) {
+        if (!box)
+            return QString();
+        const QString preco = !poradie ? QStringLiteral("mesiace do júna 2025 a od júla 2025 majú rôzne tlačivá a "
+                                                        "prehľad zahŕňa mesiace len jedného z nich.")
+            : QLatin1String(box) == QLatin1String("od") ? QStringLiteral("obdobie nemôže začínať neskôr, ako končí.")
+                                                        : QStringLiteral("obdobie nemôže končiť skôr, ako začína.");
+        return QStringLiteral("„Za obdobie %1:“ sa posunulo na %2: %3")
+            .arg(QString::fromLatin1(box), QString::fromUtf8(month), preco);
     };
-    const auto expectNote = [&poznamka](const TFTlacoveZostavy& d, const char* box, const char* month) {
-        EXPECT_EQ(d.Label_DPHnaVstupeVystupeRozlozenie->text(), poznamka(box, month));
+    const auto expectNote = [&poznamka](const TFTlacoveZostavy& d, const char* box, const char* month,
+                                        bool poradie = false) {
+        EXPECT_EQ(d.Label_DPHnaVstupeVystupeRozlozenie->text(), poznamka(box, month, poradie));
         EXPECT_EQ(d.Label_DPHnaVstupeVystupeRozlozenie->isHidden(), box == nullptr);
     };
 
@@ -457,10 +463,13 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
         int open;
         int expectedOd, expectedPo;
         const char* moved; // the box named beside the months
+        const char* movedTo;
+        bool poradie;      // moved by the order of the months
     } opening[] = {
-        {"4", "6", 9, 4, 6, nullptr}, {"4", "6", 12, 4, 6, nullptr}, {"4", "6", 3, 4, 6, nullptr},
-        {"3", "9", 9, 3, 6, "do"},    {"8", "2", 9, 8, 8, nullptr},  {"7", "9", 2, 7, 9, nullptr},
-        {"1", "1", 9, 1, 1, nullptr},
+        {"4", "6", 9, 4, 6, nullptr, "", false}, {"4", "6", 12, 4, 6, nullptr, "", false},
+        {"4", "6", 3, 4, 6, nullptr, "", false}, {"3", "9", 9, 3, 6, "do", "Jún", false},
+        {"8", "2", 9, 8, 8, "do", "August", true}, {"7", "9", 2, 7, 9, nullptr, "", false},
+        {"1", "1", 9, 1, 1, nullptr, "", false},
     };
     for (const auto& c : opening) {
         SCOPED_TRACE(testing::Message() << c.od << "-" << c.po << " open " << c.open);
@@ -470,7 +479,7 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
         auto d = otvor(section);
         EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeOd->currentIndex() + 1, c.expectedOd);
         EXPECT_EQ(d->ComboBox_DPHnaVstupeVystupeDo->currentIndex() + 1, c.expectedPo);
-        expectNote(*d, c.moved, "Jún");
+        expectNote(*d, c.moved, c.movedTo, c.poradie);
         EXPECT_EQ(d->Edit_DPHnaVstupeVystupeRok->text(), QStringLiteral("2025"));
         EXPECT_EQ(d->iniFileIndicator, QStringLiteral("PrehladDPHDPHnaVstupe"));
     }
@@ -484,7 +493,7 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
 
     // Chosen in the dialog: the other combo comes toward the month chosen
     // until both are of one layout, and the note says so; within one layout
-    // it only follows, without a note.
+    // it only follows, past the month chosen with a note, else without.
     enum Combo { Od, Do };
     const struct {
         int od, po; // before
@@ -492,11 +501,13 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
         int month;
         int expectedOd, expectedPo;
         const char *moved, *movedTo;
+        bool poradie;
     } choices[] = {
-        {7, 7, Od, 4, 4, 6, "do", "Jún"},    {7, 9, Do, 6, 6, 6, nullptr, ""},
-        {4, 6, Do, 9, 7, 9, "od", "Júl"},    {1, 3, Od, 8, 8, 8, nullptr, ""},
-        {2, 6, Od, 5, 5, 6, nullptr, ""},    {7, 12, Do, 8, 7, 8, nullptr, ""},
-        {3, 5, Do, 12, 7, 12, "od", "Júl"}, {9, 9, Od, 1, 1, 6, "do", "Jún"},
+        {7, 7, Od, 4, 4, 6, "do", "Jún", false},    {7, 9, Do, 6, 6, 6, "od", "Jún", true},
+        {4, 6, Do, 9, 7, 9, "od", "Júl", false},    {1, 3, Od, 8, 8, 8, "do", "August", true},
+        {2, 6, Od, 5, 5, 6, nullptr, "", false},    {7, 12, Do, 8, 7, 8, nullptr, "", false},
+        {3, 5, Do, 12, 7, 12, "od", "Júl", false}, {9, 9, Od, 1, 1, 6, "do", "Jún", false},
+        {10, 12, Do, 9, 9, 9, "od", "September", true},
     };
     for (int open : {3, 9, 12}) {
         CGlobalVar::instance().setUctovanyMesiacID(open);
@@ -513,7 +524,7 @@ TEST_F(TlacoveZostavyTest, VatOverviewOf2025KeepsTheMonthsChosenInOneLayout)
             emit chosen->activated(c.month - 1);
             EXPECT_EQ(od->currentIndex() + 1, c.expectedOd);
             EXPECT_EQ(po->currentIndex() + 1, c.expectedPo);
-            expectNote(*d, c.moved, c.movedTo);
+            expectNote(*d, c.moved, c.movedTo, c.poradie);
         }
     }
     // The next choice that moves nothing takes the note away.

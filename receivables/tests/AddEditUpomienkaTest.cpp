@@ -175,7 +175,7 @@ TEST_F(AddEditUpomienkaTest, ANameAnotherUserSavedMeanwhileIsRefusedAndTheNextOn
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: Názov: ") + upomienky::err(7)
                                           + QStringLiteral("! Tento názov medzitým uložil iný používateľ. Ďalší voľný"
                                                            " názov je „Alfa marec 2“; je navrhnutý, stačí znova"
-                                                           " uložiť.Kód riešenia:10")});
+                                                           " uložiť. Kód riešenia:10")});
     EXPECT_EQ(d.Edit_NameUpom->text(), QStringLiteral("Alfa marec 2"));
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUpomienka")).toInt(), 1);
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM tbUpomFakt")).toInt(), 0);

@@ -108,7 +108,7 @@ TEST_F(ArchivaciaTest, FailureShowsTheJobsMarker)
         EXPECT_EQ(shown[0].kind, QStringLiteral("TFArchivacia"));
         EXPECT_EQ(shown[1].kind, QStringLiteral("ErrorBox"));
         const QString text = shown[1].text;
-        const QString znacka = QString::fromLatin1(c.znacka) + QStringLiteral("Kód riešenia:???");
+        const QString znacka = QString::fromLatin1(c.znacka) + QStringLiteral(" Kód riešenia:???");
         EXPECT_TRUE(text.endsWith(znacka)) << text.toStdString();
         // Packing: no blank between the message and the class name.
         if (c.balit)

@@ -270,8 +270,8 @@ TEST_F(SignInTest, TheErrorBoxesCarryTheCatalogueTexts)
     for (const ui::ShownMessage& m : messages.shown())
         if (m.kind == QLatin1String("ErrorBox"))
             texts << m.text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Používateľ s týmto menom neexistuje!Kód riešenia:050"),
-                                  QStringLiteral("Nesprávne heslo!Kód riešenia:049")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Používateľ s týmto menom neexistuje! Kód riešenia:050"),
+                                  QStringLiteral("Nesprávne heslo! Kód riešenia:049")}));
     EXPECT_EQ(signInValues().value(1), QStringLiteral("admin"));
 }
 

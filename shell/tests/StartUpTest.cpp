@@ -183,9 +183,9 @@ TEST_F(StartUpTest, RefusedYearDatabaseKeepsTheMenusLimited)
     const QString text69 = CErrorText::instance().getErrorMsg(69);
     ASSERT_FALSE(text48.isEmpty());
     const Case cases[] = {
-        {"another organisation", "UPDATE tbOrg SET Ico = '87654321'", text48 + "!!Kód riešenia:048"},
+        {"another organisation", "UPDATE tbOrg SET Ico = '87654321'", text48 + "!! Kód riešenia:048"},
         {"older version", "UPDATE tbVerzia SET version = '1.1.2.2'",
-         text69 + " 1.1.2.2 Dovolene:1.1.2.3!!Kód riešenia:069"},
+         text69 + " 1.1.2.2 Dovolene:1.1.2.3!! Kód riešenia:069"},
         {"no version row", "DELETE FROM tbVerzia", QString()},
     };
     for (const Case& c : cases) {
@@ -379,7 +379,7 @@ TEST_F(StartUpTest, MasterThatCannotBeMadeIsReported)
 
     const QStringList boxes = errorBoxes();
     ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_EQ(boxes.last(), CErrorText::instance().getErrorMsg(71) + QStringLiteral("!!Kód riešenia:071"));
+    EXPECT_EQ(boxes.last(), CErrorText::instance().getErrorMsg(71) + QStringLiteral("!! Kód riešenia:071"));
     EXPECT_EQ(menuMask(form), kRefused);
     EXPECT_FALSE(shownKinds().contains(QStringLiteral("FVyberRoka")));
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/12345678/WivoDB2017")));

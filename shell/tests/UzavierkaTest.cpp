@@ -271,7 +271,7 @@ TEST_F(UzavierkaTest, MonthClosingRefusesOtherMonths)
     spustit(12);
     kroky.registrovat({uzavierka::kKontrola});
     const QList<MesiacRow> before = mesiace(2024);
-    const QString box = CErrorText::instance().getErrorMsg(41) + QStringLiteral("Kód riešenia:041");
+    const QString box = CErrorText::instance().getErrorMsg(41) + QStringLiteral(" Kód riešenia:041");
     for (int mesiac : {0, 12}) {
         SCOPED_TRACE(mesiac);
         messages.service().clearShown();
@@ -357,9 +357,9 @@ TEST_F(UzavierkaTest, YearClosingIntoAnExistingDatabase)
         // A database there but missing from the list of years gets its row.
         {"not listed", QString(), false, true, beforeTransfer + QStringList{"TThreadFillDB true"}, QString(), true},
         {"another organisation", QStringLiteral("UPDATE tbOrg SET Ico = '87654321'"), true, true, beforeTransfer,
-         text48 + QStringLiteral("!!Kód riešenia:048"), false},
+         text48 + QStringLiteral("!! Kód riešenia:048"), false},
         {"older version", QStringLiteral("UPDATE tbVerzia SET version = '1.1.2.2'"), true, true, beforeTransfer,
-         text69 + QStringLiteral(" 1.1.2.2 Dovolene:1.1.2.3!!Kód riešenia:069"), false},
+         text69 + QStringLiteral(" 1.1.2.2 Dovolene:1.1.2.3!! Kód riešenia:069"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -557,8 +557,8 @@ TEST_F(UzavierkaTest, YearClosingRefusesTheTemplateVersion)
         const char* change;
         QString box;
     } cases[] = {
-        {"UPDATE tbVerzia SET version = '1.1.2.2'", text69 + " 1.1.2.2 DefaultDB Dovolene:1.1.2.3!!Kód riešenia:069"},
-        {"DELETE FROM tbVerzia", text69 + "  DefaultDB Dovolene:1.1.2.3!!Kód riešenia:069"},
+        {"UPDATE tbVerzia SET version = '1.1.2.2'", text69 + " 1.1.2.2 DefaultDB Dovolene:1.1.2.3!! Kód riešenia:069"},
+        {"DELETE FROM tbVerzia", text69 + "  DefaultDB Dovolene:1.1.2.3!! Kód riešenia:069"},
     };
     spustit(12);
     kroky.registrovat();

@@ -224,7 +224,7 @@ TEST_F(VykazPage, ARowNumberIsUniqueWithinItsKind)
         click(*p, TVykazNavigator::Post);
         const QStringList boxes = errorBoxes();
         if (c.refused) {
-            EXPECT_EQ(boxes, QStringList{QStringLiteral("Riadok ") + errorText(7) + QStringLiteral("!!Kód riešenia:007")});
+            EXPECT_EQ(boxes, QStringList{QStringLiteral("Riadok ") + errorText(7) + QStringLiteral("!! Kód riešenia:007")});
             EXPECT_TRUE(p->model()->isEditing()); // kept with what was typed
             EXPECT_EQ(p->Memo_Text->toPlainText(), "Nový");
             EXPECT_EQ(stored().size(), 2);
@@ -247,19 +247,24 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
     };
     const QString e1 = errorText(1);
     const Case cases[] = {
-        {"no caption", "5", "  ", "311", "Text: " + e1 + "!!Kód riešenia:001"},
-        {"no row number", "", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:001"},
-        {"a letter in the row number", "5a", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!!Kód riešenia:001"},
-        {"a wrong account list", "5", "Aktíva", "311, 321", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
-        {"no account list", "5", "Aktíva", "", "Účty: " + errorText(46) + "!!Kód riešenia:046"},
+        {"no caption", "5", "  ", "311", "Text: " + e1 + "!! Kód riešenia:001"},
+        {"no row number", "", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!! Kód riešenia:001"},
+        {"a letter in the row number", "5a", "Aktíva", "311", "Riadok: " + e1 + " a " + errorText(8) + "!! Kód riešenia:001"},
+        {"a wrong account list", "5", "Aktíva", "311, 321", "Účty: " + errorText(46) + "!! Kód riešenia:046"},
+        {"no account list", "5", "Aktíva", "", "Účty: " + errorText(46) + "!! Kód riešenia:046"},
         {"a code for a row that takes none", "100", "Výsledok hospodárenia", "431",
-         "Riadok 100 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť!!Kód riešenia:046"},
+         "Riadok 100 súvahy sa z priradených účtov nepočíta, účty mu nemožno priradiť!! Kód riešenia:046"},
         {"a code its row does not take", "139", "Bankové úvery", "221,311",
          "Riadok 139 súvahy nezapočíta účty 311. Riadku možno priradiť len účty: 221 so zostatkom Dal; 23x; "
-         "46x!!Kód riešenia:046"},
+         "46x!! Kód riešenia:046"},
         {"a range its row reads always but for one account", "063", "Daňové pohľadávky", "341-347",
          "Riadok 063 súvahy nezapočíta účty 341-347 (rozsah obsahuje aj účet 344). Riadku možno priradiť len účty: "
-         "341; 342; 343; 345; 346; 347; 391!!Kód riešenia:046"},
+         "341; 342; 343; 345; 346; 347; 391!! Kód riešenia:046"},
+        {"a range of accounts its row reads always and takes by their own codes", "063", "Daňové pohľadávky",
+         "341-343",
+         "Riadok 063 súvahy neprijme rozsah 341-343: účty, ktoré riadok započítava vždy, prijme ako kód len každý "
+         "samostatne (341, 342, 343). Riadku možno priradiť len účty: 341; 342; 343; 345; 346; 347; 391!! Kód "
+         "riešenia:046"},
     };
     auto p = page("SVH");
     for (const Case& c : cases) {

@@ -355,8 +355,8 @@ TEST_F(ZalohaTest, BackupThatCannotBeWholeLeavesNothing)
     };
     const Case cases[] = {
         {"cancel", nullptr, false, nullptr},
-        {"unwritable", "subor.txt/Zalohy", false, "<<createZipArchive>>Kód riešenia:???"},
-        {"link in the data", "Zalohy", true, "záloha by nebola úplná - EInOutError >>TForm1.archivaciaKód riešenia:???"},
+        {"unwritable", "subor.txt/Zalohy", false, "<<createZipArchive>> Kód riešenia:???"},
+        {"link in the data", "Zalohy", true, "záloha by nebola úplná - EInOutError >>TForm1.archivacia Kód riešenia:???"},
     };
     QDir().mkpath(folder.filePath(QStringLiteral("Zalohy")));
     for (const Case& c : cases) {

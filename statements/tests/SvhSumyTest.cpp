@@ -551,8 +551,9 @@ TEST_F(SvhSumyTest, EveryAccountOfTheFrameworkChartInOneRowOrNamed)
 // overdraft, allowances, a two-sided account on both sides and one netting
 // to zero) with and without codes: which rows count what, what is named,
 // and row 100 against the books' result.
-// The tax accounts' credit 343/002, netted with their debits in row 063,
-// is named in every case but where a range on row 133 takes them all.
+// The tax accounts' credit 343/002, netted with 343/001's debit in row
+// 063, is the layout's own netting within one account and named in no case;
+// a range on row 133 taking them all names the debit.
 struct PokrytieCase {
     const char* nazov;
     QList<Ucet> navyse; // beside the books
@@ -577,44 +578,47 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
          {{"Edit_057Korekcia", "0.00"}, {"Edit_121Bezne", "1000.00"}, {"Edit_139Bezne", "150.00"},
           {"Edit_073Brutto", "800.00"}, {"Edit_070Korekcia", "40.00"}, {"Edit_133Bezne", "0.00"},
           {"Edit_063Brutto", "40.00"}},
-         {lat("343/002 063"), lat("391/000 ")}},
-        {"391 coded with 311: the tax accounts netted named", {}, {{"057", "311,391"}}, {{"Edit_057Korekcia", "60.00"}},
-         {lat("343/002 063")}},
+         {lat("391/000 ")}},
+        {"391 coded with 311: nothing named", {}, {{"057", "311,391"}}, {{"Edit_057Korekcia", "60.00"}},
+         {}},
         {"139 coded for 461/200: the overdraft named", {}, {{"139", "461200"}},
-         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "300.00"}}, {lat("221/002 "), lat("343/002 063"), lat("391/000 ")}},
+         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "300.00"}}, {lat("221/002 "), lat("391/000 ")}},
         {"139 coded 221 and 461/200", {}, {{"139", "221,461200"}},
-         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "450.00"}, {"Edit_073Brutto", "800.00"}}, {lat("343/002 063"), lat("391/000 ")}},
+         {{"Edit_121Bezne", "700.00"}, {"Edit_139Bezne", "450.00"}, {"Edit_073Brutto", "800.00"}}, {lat("391/000 ")}},
         {"139 coded for 461", {}, {{"139", "461"}}, {{"Edit_121Bezne", "0.00"}, {"Edit_139Bezne", "1000.00"}},
-         {lat("221/002 "), lat("343/002 063"), lat("391/000 ")}},
+         {lat("221/002 "), lat("391/000 ")}},
         {"120 coded for 461: the code named, 461 stays in 121", {}, {{"120", "461"}},
-         {{"Edit_120Bezne", "0.00"}, {"Edit_121Bezne", "1000.00"}}, {lat("343/002 063"), lat("391/000 ")}, {lat("120:461")}},
+         {{"Edit_120Bezne", "0.00"}, {"Edit_121Bezne", "1000.00"}}, {lat("391/000 ")}, {lat("120:461")}},
         {"067 coded 251,291", {}, {{"067", "251,291"}},
          {{"Edit_067Brutto", "400.00"}, {"Edit_067Korekcia", "40.00"}, {"Edit_070Korekcia", "0.00"}},
-         {lat("343/002 063"), lat("391/000 ")}},
+         {lat("391/000 ")}},
         {"381 on 076", {}, {{"076", "381"}}, {{"Edit_075Brutto", "0.00"}, {"Edit_076Brutto", "20.00"}},
-         {lat("343/002 063"), lat("391/000 ")}},
+         {lat("391/000 ")}},
         {"417 on 089", {}, {{"089", "417"}}, {{"Edit_088Bezne", "0.00"}, {"Edit_089Bezne", "10.00"}},
-         {lat("343/002 063"), lat("391/000 ")}},
+         {lat("391/000 ")}},
         {"291 on 068", {}, {{"068", "291"}}, {{"Edit_068Korekcia", "40.00"}, {"Edit_070Korekcia", "0.00"}},
-         {lat("343/002 063"), lat("391/000 ")}},
+         {lat("391/000 ")}},
         {"427 on 091", {}, {{"091", "427"}}, {{"Edit_091Bezne", "15.00"}, {"Edit_092Bezne", "0.00"}},
-         {lat("343/002 063"), lat("391/000 ")}},
+         {lat("391/000 ")}},
         {"475 and 478 in their long-term rows", {{"475", "000", 0, 7}, {"478", "000", 0, 9}, {"601", "001", 16}},
-         {{"057", "311,391"}}, {{"Edit_111Bezne", "7.00"}, {"Edit_112Bezne", "9.00"}, {"Edit_126Bezne", "500.00"}}, {lat("343/002 063")}},
+         {{"057", "311,391"}}, {{"Edit_111Bezne", "7.00"}, {"Edit_112Bezne", "9.00"}, {"Edit_126Bezne", "500.00"}}, {}},
         {"475 coded on 126 leaves 111", {{"475", "000", 0, 7}, {"601", "001", 7}},
-         {{"057", "311,391"}, {"126", "321,475"}}, {{"Edit_111Bezne", "0.00"}, {"Edit_126Bezne", "507.00"}}, {lat("343/002 063")}},
+         {{"057", "311,391"}, {"126", "321,475"}}, {{"Edit_111Bezne", "0.00"}, {"Edit_126Bezne", "507.00"}}, {}},
         {"316 and 373 on both sides", {{"316", "001", 5}, {"316", "002", 0, 6}, {"373", "001", 3}, {"373", "002", 0, 4}, {"601", "001", 2}},
          {{"057", "311,391"}},
          {{"Edit_058Brutto", "5.00"}, {"Edit_046Brutto", "0.00"}, {"Edit_107Bezne", "6.00"}, {"Edit_127Bezne", "0.00"},
           {"Edit_064Brutto", "3.00"}, {"Edit_116Bezne", "0.00"}, {"Edit_134Bezne", "4.00"}},
-         {lat("343/002 063")}},
+         {}},
         {"311 coded on two rows: named with both", {}, {{"057", "311,391"}, {"043", "311"}},
-         {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057"), lat("343/002 063")}},
+         {{"Edit_043Brutto", "600.00"}, {"Edit_057Brutto", "600.00"}}, {lat("311/000 043,057")}},
         // The range takes the debit balance to the liabilities: named so.
         {"the tax accounts coded as a range on 133 leave 063", {}, {{"057", "311,391"}, {"133", "340-349"}},
          {{"Edit_063Brutto", "0.00"}, {"Edit_133Bezne", "-40.00"}}, {lat("343/001 133")}},
         {"two codes of 057 taking 311: named twice in 057", {}, {{"057", "311,311000,391"}},
-         {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057"), lat("343/002 063")}},
+         {{"Edit_057Brutto", "1200.00"}}, {lat("311/000 057,057")}},
+        // Passed over as read always: the window names the range.
+        {"a range of the tax accounts on 063: the code named", {}, {{"057", "311,391"}, {"063", "341-343"}},
+         {{"Edit_063Brutto", "40.00"}, {"Edit_133Bezne", "0.00"}}, {}, {lat("063:341-343")}},
     };
     for (const PokrytieCase& c : cases) {
         testsupport::YearDb rok;
@@ -640,6 +644,68 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
             EXPECT_EQ(rozdiel, vysvetlene) << c.nazov << (bezne ? " current" : " previous");
             if (sumy.nezapocitane(bezne).isEmpty())
                 EXPECT_EQ(rozdiel, 0) << c.nazov;
+        }
+    }
+}
+
+// The tax accounts with an account whose analytic accounts hold both sides
+// (input VAT 343/000, output VAT 343/001): a code of it takes in row 063
+// only the debits and in row 133 only the credits, and the rest stays netted
+// together. The joint balance nets the analytic accounts of one account
+// without a word; a balance netted against another account is named.
+TEST_F(SvhSumyTest, ATaxCodeTakesItsRowsSideAndTheJointBalanceNamesOnlyWhatItNetsAcrossAccounts)
+{
+    const QList<Ucet> dph{{"343", "000", 400}, {"343", "001", 0, 1000}, {"341", "001", 100}};
+    struct Case {
+        const char* nazov;
+        QList<Ucet> ucty;
+        QList<Pravidlo> pravidla;
+        const char* r063;
+        const char* r133;
+        QStringList nazvane; // "account row", in both columns
+    };
+    const Case cases[] = {
+        {"no codes", dph, {}, "0.00", "500.00", {lat("341/001 133")}},
+        {"343 on 063: its debits", dph, {{"063", "343"}}, "400.00", "900.00", {lat("341/001 133")}},
+        {"343 on 133: its credits", dph, {{"133", "343"}}, "500.00", "1000.00", {}},
+        {"343 on both rows", dph, {{"063", "343"}, {"133", "343"}}, "500.00", "1000.00", {}},
+        {"the output VAT's code on 063 takes nothing", dph, {{"063", "343001"}}, "0.00", "500.00",
+         {lat("341/001 133")}},
+        {"the input VAT's code on 133 takes nothing", dph, {{"133", "343000"}}, "0.00", "500.00",
+         {lat("341/001 133")}},
+        // 343's own balance is a debit netted against 342's credit.
+        {"input VAT beyond the output VAT", {{"343", "000", 700}, {"343", "001", 0, 500}, {"342", "000", 0, 900}}, {},
+         "0.00", "700.00", {lat("343/000 133")}},
+        {"input VAT beyond the output VAT, 343 on 063",
+         {{"343", "000", 700}, {"343", "001", 0, 500}, {"342", "000", 0, 900}}, {{"063", "343"}}, "700.00",
+         "1400.00", {}},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(c.ucty);
+        // The books balance against the bank and the capital.
+        double md = 0;
+        for (const Ucet& u : c.ucty)
+            md += u.maDat - u.dal;
+        k.ucty({{"221", "000", 5000}, {"411", "000", 0, 5000 + md}});
+        k.pravidla(c.pravidla);
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        for (const bool bezne : {true, false}) {
+            const std::string pripad = std::string(c.nazov) + (bezne ? ", current" : ", previous");
+            EXPECT_EQ(t.value(svh::nazovBoxu(63, bezne ? lat("Brutto") : lat("Netto3"))), lat(c.r063)) << pripad;
+            EXPECT_EQ(t.value(svh::nazovBoxu(133, bezne ? lat("Bezne") : lat("Predch"))), lat(c.r133)) << pripad;
+            EXPECT_EQ(t.value(bezne ? lat("Edit_001Netto2") : lat("Edit_001Netto3")),
+                      t.value(bezne ? lat("Edit_079Bezne") : lat("Edit_079Predch")))
+                << pripad;
+            QStringList nazvane;
+            for (const svh::Nezapocitany& n : sumy.nezapocitane(bezne))
+                nazvane << n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(','));
+            EXPECT_EQ(nazvane, c.nazvane) << pripad;
+            const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, bezne);
+            EXPECT_EQ(rozdiel, 0) << pripad;
         }
     }
 }
@@ -908,7 +974,21 @@ TEST_F(SvhSumyTest, ACodeThatTakesNothingOfABalanceIsNamedAndARangeNamesWhatStop
               QString::fromUtf8("Riadok 063 súvahy nezapočíta účty 341-347 (rozsah obsahuje aj účet 344). "
                                 "Riadku možno priradiť len účty: ")
                   + svh::uctyRiadku(r, lat("063")));
-    EXPECT_TRUE(svh::odmietnutieKodov(r, lat("063"), {lat("341-343"), lat("391")}).isEmpty());
+    // A range of the tax accounts alone would be passed over as read always,
+    // though each of them as a code takes its analytic accounts of the row's
+    // side: refused naming those codes, on either row.
+    for (const char* riadok : {"063", "133"})
+        EXPECT_EQ(svh::odmietnutieKodov(r, lat(riadok), {lat("341-343")}),
+                  QString::fromUtf8("Riadok %1 súvahy neprijme rozsah 341-343: účty, ktoré riadok započítava vždy, "
+                                    "prijme ako kód len každý samostatne (341, 342, 343). Riadku možno priradiť len "
+                                    "účty: ")
+                          .arg(lat(riadok))
+                      + svh::uctyRiadku(r, lat(riadok)))
+            << riadok;
+    EXPECT_TRUE(svh::odmietnutieKodov(r, lat("063"), {lat("341"), lat("342"), lat("343"), lat("391")}).isEmpty());
+    // Accounts a row reads always and takes by no code of their own stay
+    // accepted as a range: it changes nothing.
+    EXPECT_TRUE(svh::odmietnutieKodov(r, lat("130"), {lat("364-368")}).isEmpty());
     EXPECT_TRUE(svh::odmietnutieKodov(r, lat("139"), {lat("200-239")})
                     .contains(QString::fromUtf8("200-239 (rozsah obsahuje aj účty 200, 201, 202, 203, 204 a ďalšie)")));
     EXPECT_EQ(svh::odmietnutieKodov(r, lat("139"), {lat("221"), lat("311")}),
@@ -1060,13 +1140,19 @@ TEST_F(SvhSumyTest, ABalanceOnTheSideNoRowTakesIsNamedWithTheRowThatNetsIt)
             << c.nazov;
         const QString text = svh::textPokrytia(p, t);
         for (const char* obdobie : {"bežné obdobie", "predchádzajúce obdobie"}) {
+            // With what the bookkeeper does before the statement is filed.
             EXPECT_TRUE(text.contains(QStringLiteral("311/002 (Účet 3): %1, zostatok Dal 50.00; %2 ho odpočíta od "
-                                                     "zostatkov MD; zostatok Dal nemôže započítať žiadny riadok súvahy\n")
+                                                     "zostatkov MD; zostatok Dal nemôže započítať žiadny riadok "
+                                                     "súvahy; pred zostavením súvahy preúčtujte prijatý preddavok "
+                                                     "odberateľa na účet 324 (prijaté preddavky), preplatok "
+                                                     "odberateľa na účet 379 (iné záväzky)\n")
                                           .arg(QString::fromUtf8(obdobie), QString::fromUtf8(c.kto311))))
                 << c.nazov << "\n" << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("321/002 (Účet 5): %1, zostatok MD 20.00; riadok 126 ho odpočíta "
                                                      "od zostatkov Dal; zostatok MD nemôže započítať žiadny riadok "
-                                                     "súvahy")
+                                                     "súvahy; pred zostavením súvahy preúčtujte preddavok poskytnutý "
+                                                     "dodávateľovi na účet 314 (poskytnuté preddavky), preplatok "
+                                                     "dodávateľovi na pohľadávku na účte 378 (iné pohľadávky)")
                                           .arg(QString::fromUtf8(obdobie))))
                 << c.nazov << "\n" << text.toStdString();
         }

@@ -668,7 +668,7 @@ TEST_F(SuvahaTest, AMissingFirstPictureIsToldOnceAndTheFormStillOpens)
     EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
     EXPECT_EQ(db.takeShown(),
               (QStringList{QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(58)
-                               + QStringLiteral("!!!Kód riešenia:058"),
+                               + QStringLiteral("!!! Kód riešenia:058"),
                            QStringLiteral("TFSuvaha2015: ")}));
 }
 
@@ -889,7 +889,7 @@ TEST_F(SuvahaTest, APrintWithoutTheFirstPictureToldItAndStillOpens)
     form->NTlac1->trigger();
     EXPECT_EQ(db.takeShown(),
               (QStringList{QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(58)
-                               + QStringLiteral("!!!Kód riešenia:058"),
+                               + QStringLiteral("!!! Kód riešenia:058"),
                            QStringLiteral("preview: Súvaha")}));
 }
 
@@ -1358,6 +1358,128 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NeuplneCase{"FirstFill", "DROP TABLE tbRozpocUcty", ""},
                       NeuplneCase{"PeriodRefill", "", "ALTER TABLE tbVykaz RENAME TO tbVykazInak"}));
 
+// Without last year's database the amounts typed over the previous period
+// outlive a fill that failed, at its opening or at a change of the months:
+// the closing stores them alone, the stored amounts the opening could not
+// read back stay, and the failed fill's current amounts never reach the
+// file. An opening that failed reads them back at the next fill that does
+// not, under what was typed meanwhile.
+TEST_F(SuvahaTest, TypedPreviousAmountsOutliveAFillThatFailed)
+{
+    const auto napisatPredch = [](TFSuvaha2015& form, const char* box, const char* suma) {
+        form.PageControl1->setCurrentIndex(7);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form.edit(QString::fromLatin1(box)), QString::fromLatin1(suma),
+                               form.edit(QStringLiteral("Edit_111Predch")));
+    };
+    const auto zmenitMesiac = [](TFSuvaha2015& form, const char* mesiac) {
+        form.PageControl1->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form.edit(QStringLiteral("Edit_MesiacDo")), QString::fromLatin1(mesiac),
+                               form.edit(QStringLiteral("Edit_Ulica")));
+    };
+    const char* const pokazit = "ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak";
+    const char* const opravit = "ALTER TABLE tbRozpocUctyInak RENAME TO tbRozpocUcty";
+    struct Case {
+        const char* name;
+        std::function<void(TFSuvaha2015&)> poOtvoreni; // the opening fails when tbRozpocUcty is gone before it
+        bool otvorenieZlyha;
+        const char* r001;                 // the rows file's current amount of row 001 after the closing
+        QList<QPair<const char*, const char*>> ulozene; // its previous-period keys then (null: none)
+        const char* r104;                 // the boxes at the next opening
+        const char* r110;
+    };
+    const Case cases[] = {
+        {"the opening failed",
+         [&](TFSuvaha2015& f) { napisatPredch(f, "Edit_110Predch", "250"); }, true, "123.00",
+         {{"R104", "40.00"}, {"R110", "250.00"}}, "40.00", "250.00"},
+        {"the opening failed, a refill did not",
+         [&](TFSuvaha2015& f) {
+             napisatPredch(f, "Edit_110Predch", "250");
+             db.exec(QString::fromLatin1(opravit));
+             zmenitMesiac(f, "6");
+             ASSERT_TRUE(f.isFillCompleted());
+             // The stored amount read back, the typed one kept.
+             EXPECT_EQ(text(f, "Edit_104Predch"), QStringLiteral("40.00"));
+             EXPECT_EQ(text(f, "Edit_110Predch"), QStringLiteral("250.00"));
+             EXPECT_EQ(text(f, "Edit_101Predch"), QStringLiteral("290.00"));
+         },
+         true, "0.00", {{"R104", "40.00"}, {"R110", "250.00"}}, "40.00", "250.00"},
+        {"a refill failed",
+         [&](TFSuvaha2015& f) {
+             EXPECT_EQ(text(f, "Edit_104Predch"), QStringLiteral("40.00"));
+             db.exec(QString::fromLatin1(pokazit));
+             zmenitMesiac(f, "6");
+             ASSERT_FALSE(f.isFillCompleted());
+             napisatPredch(f, "Edit_110Predch", "250");
+             // The books' amount given back ends the stored one.
+             napisatPredch(f, "Edit_104Predch", "0");
+         },
+         false, "123.00", {{"R104", nullptr}, {"R110", "250.00"}}, "0.00", "250.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"),
+                              "[Vzor]\r\nRok=2014\r\nPredch=zadane\r\n[R001]\r\nNetto2=123.00\r\n"
+                              "[R104]\r\nPredch=40.00\r\n");
+        if (c.otvorenieZlyha)
+            db.exec(QString::fromLatin1(pokazit));
+        {
+            auto form = otvorit();
+            EXPECT_EQ(form->isFillCompleted(), !c.otvorenieZlyha);
+            c.poOtvoreni(*form);
+            EXPECT_EQ(chyby().size(), 1);
+            form->Koniec1->trigger();
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_TRUE(chyby().isEmpty());
+        }
+        if (!db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'tbRozpocUctyInak'")).isEmpty())
+            db.exec(QString::fromLatin1(opravit));
+        {
+            const ini::IniFile riadky(iniSubor("", 2024));
+            EXPECT_EQ(riadky.readString(QStringLiteral("R001"), QStringLiteral("Netto2")), QString::fromLatin1(c.r001));
+            for (const auto& [sekcia, suma] : c.ulozene) {
+                const QString kluc = QStringLiteral("Predch");
+                EXPECT_EQ(riadky.valueExists(QString::fromLatin1(sekcia), kluc), suma != nullptr) << sekcia;
+                if (suma)
+                    EXPECT_EQ(riadky.readString(QString::fromLatin1(sekcia), kluc), QString::fromLatin1(suma)) << sekcia;
+            }
+        }
+        auto form = otvorit();
+        EXPECT_TRUE(form->isFillCompleted());
+        EXPECT_EQ(text(*form, "Edit_104Predch"), QString::fromLatin1(c.r104));
+        EXPECT_EQ(text(*form, "Edit_110Predch"), QString::fromLatin1(c.r110));
+        EXPECT_TRUE(chyby().isEmpty());
+        EXPECT_TRUE(db.takeShown().filter(QStringLiteral("warning: ")).isEmpty());
+        form->Koniec1->trigger();
+    }
+}
+
+// The rows file of the layout before December 2014 takes no amount of this
+// layout: after a fill that failed the typed amounts are not stored, and
+// the closing says so.
+TEST_F(SuvahaTest, TypedPreviousAmountsOfAFailedFillAreNotStoredInAnotherLayoutsFileAndThatIsSaid)
+{
+    const QByteArray predtym = "[Vzor]\r\nRok=2013\r\n[R001]\r\nNetto2=123.00\r\n";
+    db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"), predtym);
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+    auto form = otvorit();
+    EXPECT_EQ(chyby().size(), 1);
+    form->PageControl1->setCurrentIndex(7);
+    QCoreApplication::processEvents();
+    testsupport::leaveEdit(form->edit("Edit_110Predch"), QStringLiteral("250"), form->edit("Edit_111Predch"));
+    db.takeShown();
+    form->Koniec1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(db.folder().readFile(QStringLiteral("INI/Suvaha12345678" "2024.ini")), predtym);
+    const QStringList upozornenia = db.takeShown().filter(QStringLiteral("warning: "));
+    ASSERT_EQ(upozornenia.size(), 1);
+    EXPECT_TRUE(upozornenia[0].startsWith(QStringLiteral("warning: Sumy predchádzajúceho obdobia zadané ručne sa "
+                                                         "neuložili")))
+        << upozornenia[0].toStdString();
+    EXPECT_TRUE(upozornenia[0].contains(iniSubor("", 2024))) << upozornenia[0].toStdString();
+}
+
 // ---- leaving a box -------------------------------------------------------------------------
 
 enum class Odchod { Dalej, Esc, InaStrana };
@@ -1452,7 +1574,7 @@ TEST_P(SuvahaKontrolaTest, AHeaderBoxLeftIsChecked)
     }
     EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + QString::fromUtf8(c.popis)
                                           + CErrorText::instance().getErrorMsg(1)
-                                          + QStringLiteral("!!!Kód riešenia:001")});
+                                          + QStringLiteral("!!! Kód riešenia:001")});
     EXPECT_EQ(QApplication::focusWidget(), form->edit(QString::fromLatin1(c.fokus)));
     EXPECT_EQ(e->state(), ui::FieldEdit::State::Failed);
     EXPECT_EQ(form->edit(QString::fromLatin1(c.fokus))->state(), ui::FieldEdit::State::Failed);
@@ -1564,7 +1686,7 @@ TEST_P(SuvahaObdobieTest, AMonthThatFailsIsToldTurnsRedAndRefillsNothing)
               .replace(QStringLiteral("#1"), QStringLiteral("Mesiac od"))
               .replace(QStringLiteral("#2"), QStringLiteral("Mesiac do"))
         : QStringLiteral("Za obdobie - Mesiac: ") + CErrorText::instance().getErrorMsg(1);
-    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral("!!!Kód riešenia:")
+    EXPECT_EQ(db.takeShown(), QStringList{QStringLiteral("ErrorBox: ") + sprava + QStringLiteral("!!! Kód riešenia:")
                                           + QString::fromLatin1(c.kod)});
     ui::FieldEdit* fokus = form->edit(QString::fromLatin1(c.fokus));
     EXPECT_EQ(QApplication::focusWidget(), fokus);

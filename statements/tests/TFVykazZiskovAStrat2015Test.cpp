@@ -92,7 +92,7 @@ void napisat(QWidget* target, const QString& text)
 QString chybaHlavicky(const QString& prefix)
 {
     return QStringLiteral("ErrorBox: ") + prefix + CErrorText::instance().getErrorMsg(1)
-        + QStringLiteral("!!!Kód riešenia:001");
+        + QStringLiteral("!!! Kód riešenia:001");
 }
 
 QByteArray obsah(const QString& path)
@@ -863,7 +863,7 @@ TEST_F(VykazZiskovAStratTest, AMissingFirstPictureIsToldOnceAndTheFormStillOpens
     EXPECT_FALSE(form.findChild<QLabel*>(QStringLiteral("Image2"))->pixmap().isNull());
     EXPECT_EQ(db.takeShown(),
               (QStringList{QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(58)
-                               + QStringLiteral("!!!Kód riešenia:058"),
+                               + QStringLiteral("!!! Kód riešenia:058"),
                            QStringLiteral("TFVykazZiskovAStrat2015: ")}));
 }
 

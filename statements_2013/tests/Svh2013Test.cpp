@@ -798,11 +798,15 @@ TEST(Svh2013PokrytieTest, ABalanceOnTheSideNoRowTakesIsNamedWithTheRowThatNetsIt
     const QString text = svh::textPokrytia(p, t);
     EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok Dal 50.00; riadok 047 ho "
                                                 "odpočíta od zostatkov MD; zostatok Dal nemôže započítať žiadny riadok "
-                                                "súvahy\n")))
+                                                "súvahy; pred zostavením súvahy preúčtujte prijatý preddavok "
+                                                "odberateľa na účet 324 (prijaté preddavky), preplatok odberateľa na "
+                                                "účet 379 (iné záväzky)\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok MD 20.00; riadok 107 ho "
                                                 "odpočíta od zostatkov Dal; zostatok MD nemôže započítať žiadny riadok "
-                                                "súvahy")))
+                                                "súvahy; pred zostavením súvahy preúčtujte preddavok poskytnutý "
+                                                "dodávateľovi na účet 314 (poskytnuté preddavky), preplatok "
+                                                "dodávateľovi na pohľadávku na účte 378 (iné pohľadávky)")))
         << text.toStdString();
     EXPECT_EQ(svh::nadpisPokrytia(p, t), QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."));
 }
@@ -1395,6 +1399,58 @@ TEST_F(Svh2013Test, AnAccountThatChangesSideLeavesADepositInAThirdRowWhereItIs)
     EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok MD 2000.00; započítavajú ho riadky 057, "
                                                 "058; riadok 057 má kód 221; riadok 058 má kód 221003\n")))
         << text.toStdString();
+}
+
+// Both columns under one database's codes (the end of the year and its
+// opening) with the 2013 layout's signed two-sided terms: a bank account
+// that changed side cannot be served by its analytic code, so the check
+// offers the synthetic code to the two-sided row of each side, in place of
+// their codes of the account, and names the code of every other row that
+// takes the account (the deposit's on row 058) as one to remove.
+TEST_F(Svh2013Test, TheSyntheticCodeAdviceOfTheCheckNamesEveryOtherRowsCodeOfTheAccount)
+{
+    kniha.ucet("221/001", 1000, 0);
+    kniha.ucet("221/002", 0, 200);
+    kniha.ucet("221/003", 2000, 0);
+    kniha.ucet("221/004", 0, 400);
+    kniha.ucet("461/200", 0, 300);
+    kniha.ucet("411/000", 0, 2100);
+    kniha.zauctuj("221/004", "411/000", "900");
+    kniha.pravidlo("057", "221001");
+    kniha.pravidlo("058", "221003");
+    kniha.pravidlo("120", "461200,221002");
+    svh::Sumy sumy(rok.conn(), rok.conn(), lat("12"), svh2013::rozlozenie2013());
+    // The terms of the rows that take 221 and 461, in both columns.
+    for (const bool konecny : {true, false}) {
+        sumy.getSumBySU(lat("221"), lat("057"), lat("22"), true, konecny);
+        sumy.getSumBySUObojstranny(QString(), lat("057"), lat("221"), QLatin1Char('A'), true, konecny);
+        sumy.getSumBySU(QString(), lat("058"), lat("22"), true, konecny);
+        sumy.getSumBySUObojstranny(QString(), lat("120"), lat("221"), QLatin1Char('P'), false, konecny);
+        sumy.getSumBySU(QString(), lat("120"), lat("461"), false, konecny);
+    }
+    svh::Pokrytie p;
+    svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_087Bezne"));
+    svh::pridatStlpec(p, sumy, false, QString::fromUtf8("predchádzajúce obdobie"), lat("Edit_087Predch"));
+    ASSERT_EQ(p.stlpce.size(), 2);
+    QStringList opisBezne = opisy(p.stlpce[0]);
+    QStringList opisPredch = opisy(p.stlpce[1]);
+    EXPECT_TRUE(opisBezne.contains(lat("221/004 | 057,120 = 221"))) << opisBezne.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(opisPredch.contains(lat("221/004 | 057,120 = 221"))) << opisPredch.join(QLatin1Char(';')).toStdString();
+    const QString text = svh::textPokrytia(p, {});
+    const QString rada = QString::fromUtf8(
+        "v oboch obdobiach ho na svojej strane započítajú riadky 057 a 120 (obom kód 221; riadku 057 namiesto kódu "
+        "221001, riadku 120 namiesto kódu 221002; riadku 058 odoberte kód 221003: zostatky odobratého kódu potom "
+        "namiesto riadku 058 započítajú riadky 057 a 120 podľa svojej strany)");
+    QStringList riadky;
+    for (const QString& r : text.split(QLatin1Char('\n')))
+        if (r.startsWith(lat("  221/004")))
+            riadky << r;
+    ASSERT_EQ(riadky.size(), 2) << text.toStdString();
+    for (const QString& r : riadky)
+        EXPECT_TRUE(r.endsWith(rada)) << r.toStdString();
+    EXPECT_TRUE(riadky[0].contains(QString::fromUtf8("bežné obdobie, zostatok MD 500.00;"))) << riadky[0].toStdString();
+    EXPECT_TRUE(riadky[1].contains(QString::fromUtf8("predchádzajúce obdobie, zostatok Dal 400.00;")))
+        << riadky[1].toStdString();
 }
 
 // The accounts the 2013 layout splits by side: every account that a row of

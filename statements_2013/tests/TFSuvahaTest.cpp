@@ -89,7 +89,7 @@ protected:
     static QString chybaHlavicky(const QString& prefix)
     {
         return QStringLiteral("ErrorBox: ") + prefix + CErrorText::instance().getErrorMsg(1)
-            + QStringLiteral("!!!Kód riešenia:001");
+            + QStringLiteral("!!! Kód riešenia:001");
     }
 
     static QString text(const TFSuvaha& form, const QString& name)

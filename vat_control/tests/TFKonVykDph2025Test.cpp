@@ -61,13 +61,13 @@ const QColor kMint(192, 220, 192);
 QString chybaHlavicky(const QString& label)
 {
     return QStringLiteral("ErrorBox: ") + label + CErrorText::instance().getErrorMsg(1)
-        + QStringLiteral("!!!Kód riešenia:001");
+        + QStringLiteral("!!! Kód riešenia:001");
 }
 
 QString chybaRiadku(const QString& kod, const QString& pole)
 {
     return QStringLiteral("ErrorBox: Chyba!! Tabuľka ") + kod + QStringLiteral("! Nesprávné údaje : ") + pole
-        + QStringLiteral("!!!Kód riešenia:000");
+        + QStringLiteral("!!! Kód riešenia:000");
 }
 
 // March 2025 open, the shipped page pictures beside the program, the
@@ -571,7 +571,7 @@ TEST_F(KonVykDph2025Test, TheRefusalNamesEveryMissingPartOfTheAddress)
 
     testsupport::clickHeld(form->Button1);
     EXPECT_EQ(chyby(), QStringList{QStringLiteral("ErrorBox: Číslo: ") + sprava + QStringLiteral("\nPSČ: ") + sprava
-                                   + QStringLiteral("\nObec: ") + sprava + QStringLiteral("Kód riešenia:001")});
+                                   + QStringLiteral("\nObec: ") + sprava + QStringLiteral(" Kód riešenia:001")});
     EXPECT_EQ(QApplication::focusWidget(), form->Edit_Cislo);
     EXPECT_EQ(stav(), (QStringList{"Edit_Cislo", "Edit_PSC", "Edit_Obec"}));
     EXPECT_EQ(form->getTmFrom(), QStringLiteral("01.03.2025"));

@@ -516,7 +516,7 @@ TEST_F(DPDPHCreateXMLTest, TableWithoutRowWritesNothing)
     const QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Tabuľka #danPriznanie"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" >>TFDPDPHCreateXML.Button2ClickKód riešenia:???")))
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" >>TFDPDPHCreateXML.Button2Click Kód riešenia:???")))
         << shown[0].toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(QFileInfo::exists(path));

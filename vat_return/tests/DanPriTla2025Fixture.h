@@ -70,7 +70,7 @@ inline void zvolit(QComboBox* combo, const QString& text)
 inline QString chybaPravidla(const QString& label)
 {
     return QStringLiteral("ErrorBox: ") + label + CErrorText::instance().getErrorMsg(1)
-        + QStringLiteral("!!!Kód riešenia:001");
+        + QStringLiteral("!!! Kód riešenia:001");
 }
 
 class DanPriTla2025Test : public testsupport::FormTest {

@@ -759,7 +759,7 @@ TEST_F(DanPriTla2025Test, WithoutAPeriodTheChecksAskForOne)
     form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));
     db.takeShown();
     const QString chyba =
-        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral("Kód riešenia:001");
+        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral(" Kód riešenia:001");
     using Prikaz = void (TFDanPriTla2025::*)();
     for (const Prikaz prikaz : {&TFDanPriTla2025::ExportdoXML1Click, &TFDanPriTla2025::la1Click,
                                 &TFDanPriTla2025::laprotokol1Click}) {

@@ -291,7 +291,7 @@ TEST_F(DanPriznRozlozenieTest, TheLineCheckStopsPrintAndExportWhenR33ExceedsR31)
                                form->edit(QStringLiteral("Edit_r34")));
         db.takeShown();
         const QString chyba046 = QStringLiteral("ErrorBox: ") + CErrorText::instance().getErrorMsg(46)
-            + QStringLiteral("!!!Kód riešenia:046");
+            + QStringLiteral("!!! Kód riešenia:046");
         for (const char* polozka : {"la1", "ExportdoXML1"}) {
             SCOPED_TRACE(polozka);
             form->findChild<QAction*>(QString::fromLatin1(polozka))->trigger();
@@ -321,7 +321,7 @@ TEST_F(DanPriznRozlozenieTest, TheLineCheckStopsPrintAndExportWhenR33ExceedsR31)
 TEST_F(DanPriznRozlozenieTest, WithoutAPeriodTheChecksAskForOne)
 {
     const QString chyba =
-        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral("Kód riešenia:001");
+        QStringLiteral("ErrorBox: ") + dpdph::kChybaObdobia + QStringLiteral(" Kód riešenia:001");
     for (const int rok : {2017, 2023}) {
         auto form = otvorit(rok);
         form->Edit_DanUradMeno->setText(QStringLiteral("Nitra"));

@@ -296,6 +296,28 @@ TEST(MessageService, ALongMessageScrollsInABoxThatFitsTheScreen)
     }
 }
 
+// A short text under a long title ("Uložený" after the XML export): the
+// box is as wide as the title with the title bar's icon and buttons beside
+// it, within the screen.
+TEST(MessageService, ABoxIsWideEnoughForItsTitle)
+{
+    const QSize limit = messageWindowLimit(nullptr);
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    for (const QString& title : {QStringLiteral("Export do XML (eDane)"),
+                                 QStringLiteral("Kontrolný výkaz DPH - export do XML (eDane) za obdobie 12/2025")}) {
+        SCOPED_TRACE(title.toStdString());
+        QMessageBox box(QMessageBox::Information, title, QStringLiteral("Uložený"), QMessageBox::Ok);
+        fitMessageBox(box);
+        box.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(box.width(), fm.horizontalAdvance(title) + 150);
+        EXPECT_LE(box.width(), limit.width());
+        box.hide();
+    }
+}
+
 TEST(MessageService, LongWordsAreWrappedWhole)
 {
     const QFontMetrics fm(QApplication::font());
