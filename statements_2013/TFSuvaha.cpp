@@ -178,6 +178,19 @@ void TFSuvaha::vytvoritOvladace()
 
 // ---- boxes as texts ---------------------------------------------------------------------
 
+QHash<QString, QString> TFSuvaha::predchBoxy() const
+{
+    QHash<QString, QString> out;
+    const QHash<QString, QString> vsetky = textyBoxov();
+    for (int riadok = 1; riadok <= svh2013::kPoslednyRiadok; ++riadok)
+        for (const char* stlpec : {"Netto3", "Predch"}) {
+            const QString nazov = svh2013::nazovBoxu(riadok, QLatin1String(stlpec));
+            if (const auto it = vsetky.constFind(nazov); it != vsetky.cend())
+                out.insert(nazov, *it);
+        }
+    return out;
+}
+
 svh2013::Texty TFSuvaha::texty() const
 {
     svh2013::Texty t = textyBoxov();
@@ -226,6 +239,7 @@ void TFSuvaha::FormActivate()
     } catch (const std::exception& e) {
         // What the steps before the failure wrote stays.
         zapisat(t);
+        predchPoZlyhani_ = predchBoxy();
         hideIamWork();
         PageControl1->setEnabled(true);
         formFilled = true;
@@ -451,6 +465,11 @@ void TFSuvaha::saveToIniFile()
         zapisatSubor(iniCesta(QString(), rok), [this, &t](ini::IniFile& f) {
             svh::ulozitRiadky(f, t, !predchRokExistuje_, svh2013::riadkySuboru());
         });
+    else if (!predchRokExistuje_ && predchBoxy() != predchPoZlyhani_)
+        ui::MessageService::instance().warning(
+            this, windowTitle(),
+            QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili: výpočet súvahy sa nedokončil."
+                           " Zadajte ich znova po úspešnom výpočte."));
     if (chyby.isEmpty())
         return;
     try {

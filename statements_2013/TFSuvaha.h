@@ -109,6 +109,10 @@ private:
     bool formFilled = false;
     bool hlavickaNacitana_ = false;
     bool naplnenieDokoncene_ = false;
+    // The previous-period boxes as a fill that failed left them: what is
+    // typed over them afterwards is not stored, and the closing says so.
+    QHash<QString, QString> predchPoZlyhani_;
+    QHash<QString, QString> predchBoxy() const;
     bool zatvara_ = false;
     svh::Pokrytie pokrytie_; // the fill's check
 };

@@ -855,6 +855,30 @@ TEST_F(SuvahaFormTest, AFailedFillShowsItsTrailAndWritesNoRowsFile)
     EXPECT_TRUE(QFile::exists(ini("Str12014.ini")));
 }
 
+// A fill that failed stores no rows: what is typed over the previous
+// period afterwards is not kept, and the closing says so; nothing typed,
+// nothing said.
+TEST_F(SuvahaFormTest, TypedPreviousAmountsOfAFailedFillAreSaidToBeLost)
+{
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+    for (const bool napisane : {false, true}) {
+        SCOPED_TRACE(napisane);
+        auto form = otvorit();
+        ASSERT_EQ(chyby().size(), 1);
+        if (napisane) {
+            form->PageControl1->setCurrentIndex(6);
+            testsupport::leaveEdit(form->edit(QStringLiteral("Edit_070Predch")), QStringLiteral("300"),
+                                   form->edit(QStringLiteral("Edit_071Predch")));
+        }
+        db.takeShown();
+        form->Koniec1->trigger();
+        EXPECT_FALSE(form->isVisible());
+        const QStringList shown = db.takeShown().filter(QStringLiteral("neuložili"));
+        EXPECT_EQ(shown.size(), napisane ? 1 : 0) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(QFile::exists(ini("2014.ini")));
+    }
+}
+
 TEST_F(SuvahaFormTest, AFileThatCannotBeWrittenIsToldOnceAndTheFormCloses)
 {
     QDir().mkpath(ini("2014.ini"));
