@@ -155,7 +155,9 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
     const QString zero = QStringLiteral("'0.00'");
     const QString lastPayment = QStringLiteral("iif(p1.Datum IS NULL OR p2.Datum > p1.Datum, p2.Datum, p1.Datum)");
     // A payment line: the entry u paying the document of v on the side
-    // given, with what it pays.
+    // given, with what it pays. The unary plus keeps the planner from
+    // reading every entry of the books by the rule's book terms instead of
+    // each document's own.
     const auto paymentLine = [&](bool dal) {
         const QString paid =
             QStringLiteral("printf('%.2f', %1)").arg(SQLUzavierkaCommands::uhradaZaznamu(QStringLiteral("u"), dal));
@@ -163,7 +165,7 @@ db::Statement partnerStatement(const SaldoSide& side, const QString& saldoOd, co
                               " CAST(julianday(u.Datum) - julianday(v.DatumSplat) AS INTEGER), u.Dennik_FK,"
                               " CAST(u.Cislo AS TEXT), u.Datum, %1, %2, u.Popis, v.ICO, v.DatumZaknihovania, v.Nazov,"
                               " v.faktID, 1, u.ID FROM v JOIN tbUctovDennik u ON u.%3FaktKnih = v.CUD"
-                              " AND u.%3Fakt_FK = v.faktID WHERE %4 AND u.Dennik_FK IS NOT NULL")
+                              " AND u.%3Fakt_FK = v.faktID WHERE +(%4) AND u.Dennik_FK IS NOT NULL")
             .arg(side.postedOnDebit ? zero : paid, side.postedOnDebit ? paid : zero,
                  dal ? QStringLiteral("Pr_") : QString(), SQLUzavierkaCommands::platiZaznam(QStringLiteral("u"), dal));
     };
