@@ -9,6 +9,7 @@
 #include "SQLCommandU.h"
 #include "ServiceU.h"
 #include "TFCiselnikUctOsnPod.h"
+#include "YearSchemaU.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -389,6 +390,15 @@ bool TFAddEditUctovaOsnova::ulozitUdaje()
     // The pair and the row are written together or not at all. A failure
     // reaches the base, which shows it with this method as its location.
     db::Transaction transaction(connection());
+    // The synthetic number before the save: a bank or cash account
+    // renumbered into another kind, or back, changes what its entries pay.
+    const QVariant predtym = id == -1
+        ? QVariant()
+        : sqlcmd::scalar(connection(), {QStringLiteral("SELECT rp.SyntUcet FROM tbUctOsnova uo"
+                                                       " LEFT JOIN tbRozpocUcty rp ON rp.ID = uo.RozpUct_FK"
+                                                       " WHERE uo.ID = ?"),
+                                        {id},
+                                        {}});
     if (id == -1) {
         const qint64 pair = cisloParu(su, au);
         dm.adsConnExecute2(
@@ -407,6 +417,8 @@ bool TFAddEditUctovaOsnova::ulozitUdaje()
             dm.adsConnExecute2(
                 sql.getInsertIntotbUctOsnova(rowId, QString::number(newPair), nazov, druh, maDat, dal, nazovFr));
         }
+        if (predtym.toString() != su)
+            yearschema::prepocitatUhrady(connection());
     }
     transaction.commit();
     return true;

@@ -344,6 +344,35 @@ TEST_F(AddEditUctovaOsnovaTest, ARenumberedAccountShowsItsNewNumberInTheJournal)
     EXPECT_EQ(journal[0]["Pr_SyntUcet"].toString(), QStringLiteral("221"));
 }
 
+// An entry debiting 311 with an issued invoice against the bank refunds
+// it; renumbered so that the other side is revenue, the same entry posts
+// it instead: the invoice's paid amount follows at once, and back again.
+TEST_F(AddEditUctovaOsnovaTest, ARenumberedBankAccountChangesWhatItsEntriesPay)
+{
+    seedTwoAccounts();
+    db.exec(QStringLiteral("INSERT INTO tbKnihFaktur (ID, DennikCislo, Cislo, SumSDph, Storno, Zalohova, OldYear)"
+                           " VALUES (7, 51, '7', 100, 0, 0, 0)"));
+    db.exec(QStringLiteral("INSERT INTO tbUctovDennik (ID, Dennik_FK, Cislo, Uct_UctOsn_FK, Pr_UctOsn_FK, Ciastka,"
+                           " FaktKnih, Fakt_FK, Pr_FaktKnih, CezKniha, OldYear, UctNaMesiac_FK)"
+                           " VALUES (1, 21, 1, 1, 2, 20, 51, 7, 0, 0, 0, 1)"));
+    const auto uhrada = [this] {
+        return db.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = 7")).toDouble();
+    };
+    ASSERT_DOUBLE_EQ(uhrada(), -20);
+    for (const auto& [su, zaplatene] : {std::pair{"602", 0.0}, std::pair{"221", -20.0}}) {
+        SCOPED_TRACE(su);
+        TFAddEditUctovaOsnova d;
+        d.edit(2, db.value(QStringLiteral("SELECT rp.SyntUcet FROM tbUctOsnova uo JOIN tbRozpocUcty rp"
+                                          " ON rp.ID = uo.RozpUct_FK WHERE uo.ID = 2")).toString(),
+               QStringLiteral("001"), QStringLiteral("Účet"), QStringLiteral("A"), QStringLiteral("0.00"),
+               QStringLiteral("0.00"), QString());
+        d.Edit_SU->setText(QString::fromLatin1(su));
+        EXPECT_TRUE(save(d));
+        EXPECT_TRUE(errorBoxes().isEmpty());
+        EXPECT_DOUBLE_EQ(uhrada(), zaplatene);
+    }
+}
+
 // The pair and the chart row are one write: when the second statement
 // fails, the first is undone and the dialog stays open.
 struct FailureCase {
