@@ -84,16 +84,50 @@ bool heldByAnother(int err)
 // write bits (and its owner when root makes it), then put in place without
 // replacing anything. The descriptor, or -1 with err set; EEXIST when
 // another copy put its file there first.
+// What the lock file at native is made for: like's owner, group and mode,
+// else (like not given or not made yet) those of the file's folder. errno
+// when neither can be read.
+int vzorZamku(const QByteArray& native, const QString& like, struct stat& vzor)
+{
+    if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &vzor) == 0)
+        return 0;
+    const QFileInfo target(QFile::decodeName(native));
+    return ::stat(QFile::encodeName(target.absolutePath()).constData(), &vzor) == 0 ? 0 : errno;
+}
+
+// A lock file an earlier version made for its maker alone (0640 under
+// umask 022) opened by its owner, or by root: given the group and the
+// group's access it would get now. Never narrowed, never replaced; a file
+// of another owner stays as it is.
+void zdielatAkoVzor(int fd, const QByteArray& native, const QString& like, const struct stat& opened)
+{
+    const bool root = ::geteuid() == 0;
+    if (!root && opened.st_uid != ::geteuid())
+        return;
+    struct stat vzor {};
+    if (vzorZamku(native, like, vzor) != 0)
+        return;
+    const uid_t vlastnik = root && opened.st_uid == 0 ? vzor.st_uid : uid_t(-1);
+    if (opened.st_gid != vzor.st_gid || vlastnik != uid_t(-1)) {
+        if (::fchown(fd, vlastnik, vzor.st_gid) != 0) {
+            // Not a member of that group: the file keeps its own.
+        }
+    }
+    const mode_t skupina = vzor.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+    if ((opened.st_mode & skupina) != skupina)
+        if (::fchmod(fd, (opened.st_mode & 0777) | skupina) != 0) {
+            // Left as it was: a later opening by its owner tries again.
+        }
+}
+
 int createLockFile(const QByteArray& native, const QString& like, int& err)
 {
     err = 0;
     const QFileInfo target(QFile::decodeName(native));
     struct stat vzor {};
-    const bool jeVzor = !like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &vzor) == 0;
-    if (!jeVzor && ::stat(QFile::encodeName(target.absolutePath()).constData(), &vzor) != 0) {
-        err = errno;
+    err = vzorZamku(native, like, vzor);
+    if (err != 0)
         return -1;
-    }
     QByteArray temporary =
         QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp-XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -202,6 +236,7 @@ bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs, const
             ::close(fd);
             throwIoError(QStringLiteral("Cannot open "), path, err);
         }
+        zdielatAkoVzor(fd, native, like, opened);
 
         if (Entry* entry = findEntry(opened.st_dev, opened.st_ino)) {
             // The process's descriptor carries its locks; closing another

@@ -54,7 +54,9 @@ public:
     // like is empty or missing), and when made by root, like's owner too. It
     // is made whole under a temporary name and put in place without
     // replacing a file another copy made meanwhile; an existing file is
-    // never replaced nor changed.
+    // never replaced, and opened by its owner (or root) it gains like's
+    // group and group access when it lacks them (an earlier version made it
+    // for its maker alone).
     bool lockShared(const QString& path, int waitMs = 0, const QString& like = QString());
     // Takes the lock file at path alone, without waiting. False while
     // another copy holds it in any way, or this process holds it alone

@@ -256,6 +256,8 @@ TEST(SharedFileLock, TheFileIsMadeForTheGroupAndStays)
     const QString master = dir.filePath(QStringLiteral("Master.add"));
     zapisat(master, "databáza");
     ASSERT_TRUE(testsupport::setMode(master, 0660));
+    // One an earlier version made for its maker alone: opened by its owner
+    // it is given the group's access, never replaced.
     zapisat(path, "iný");
     ASSERT_TRUE(testsupport::setMode(path, 0640));
     const ino_t pred = inode(path);
@@ -263,7 +265,7 @@ TEST(SharedFileLock, TheFileIsMadeForTheGroupAndStays)
         SharedFileLock lock;
         ASSERT_TRUE(lock.lockExclusive(path, master));
         EXPECT_EQ(inode(path), pred);
-        EXPECT_EQ(testsupport::modeOf(path), mode_t(0640));
+        EXPECT_EQ(testsupport::modeOf(path), mode_t(0660));
     }
     EXPECT_EQ(citat(path), QByteArray("iný"));
 
