@@ -173,17 +173,32 @@ QString kodRady(const Nezapocitany& n, const StlpecPokrytia& s)
 }
 
 // What the bookkeeper does with a customer's credit on 311 and a supplier's
-// debit on 321 before the statement is filed: no row takes them as they are.
-QString preuctovanie(const Nezapocitany& n)
+// debit on 321, which no row takes as they are: the entry that re-books the
+// overpayment names the invoice, so that it settles the invoice. A balance
+// of last year's books (the previous period) no entry of this year moves.
+QString preuctovanie(const Nezapocitany& n, const StlpecPokrytia& s)
 {
+    if (!n.inaStrana || !n.mozneRiadky.isEmpty() || !n.kodRady.isEmpty())
+        return {};
     const QStringView syn = QStringView(n.ucet).left(3);
-    if (syn == QLatin1String("311") && n.zostatok < 0)
+    const bool odberatel = syn == QLatin1String("311") && n.zostatok < 0;
+    const bool dodavatel = syn == QLatin1String("321") && n.zostatok > 0;
+    if (odberatel && s.knihyMinulehoRoka)
+        return QStringLiteral("; zostatok pochádza z kníh minulého roka a zápis v tomto roku ho nezmení: prijatý "
+                              "preddavok odberateľa patrí na účet 324 (prijaté preddavky), preplatok odberateľa na "
+                              "účet 379 (iné záväzky)");
+    if (odberatel)
         return QStringLiteral("; pred zostavením súvahy preúčtujte prijatý preddavok odberateľa na účet 324 "
-                              "(prijaté preddavky), preplatok odberateľa na účet 379 (iné záväzky)");
-    if (syn == QLatin1String("321") && n.zostatok > 0)
+                              "(prijaté preddavky), preplatok odberateľa na účet 379 (iné záväzky) zápisom MáDať 311 "
+                              "s faktúrou, Dal 379");
+    if (dodavatel && s.knihyMinulehoRoka)
+        return QStringLiteral("; zostatok pochádza z kníh minulého roka a zápis v tomto roku ho nezmení: preddavok "
+                              "poskytnutý dodávateľovi patrí na účet 314 (poskytnuté preddavky), preplatok "
+                              "dodávateľovi na pohľadávku na účte 378 (iné pohľadávky)");
+    if (dodavatel)
         return QStringLiteral("; pred zostavením súvahy preúčtujte preddavok poskytnutý dodávateľovi na účet 314 "
                               "(poskytnuté preddavky), preplatok dodávateľovi na pohľadávku na účte 378 (iné "
-                              "pohľadávky)");
+                              "pohľadávky) zápisom MáDať 378, Dal 321 s faktúrou");
     return {};
 }
 
@@ -195,8 +210,7 @@ QString mozneRiadky(const Nezapocitany& n)
         return QStringLiteral("v oboch obdobiach ho na svojej strane započítajú riadky ") + zoznamRiadkov(riadky);
     if (riadky.isEmpty() && n.inaStrana)
         return QStringLiteral("zostatok %1 nemôže započítať žiadny riadok súvahy")
-                   .arg(strany(n.zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')))
-            + preuctovanie(n);
+            .arg(strany(n.zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')));
     if (riadky.isEmpty())
         return QStringLiteral("nemôže ho započítať žiadny riadok súvahy");
     if (riadky.size() == 1)
@@ -409,6 +423,7 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
     s.nazov = nazov;
     s.boxVysledku = boxVysledku;
     s.kodyMinulehoRoka = kodyMinulehoRoka;
+    s.knihyMinulehoRoka = !konecnyStav || kodyMinulehoRoka;
     s.ucty = sumy.nezapocitane(konecnyStav);
     s.vysledokUctov = sumy.vysledokUctov(konecnyStav);
     s.nevyrovnanie = sumy.nevyrovnanie(konecnyStav);
@@ -461,7 +476,8 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 if (!n.kody.isEmpty())
                     posledneText = kodyZostatku(n.kody, s.kodyMinulehoRoka) + QLatin1String("; ") + posledneText;
             }
-            pridatRiadok(out, n, s, posledneText + kodRady(n, s));
+            // What depends on the account itself is added to each line.
+            pridatRiadok(out, n, s, posledneText + preuctovanie(n, s) + kodRady(n, s));
             dajuSaPriradit = dajuSaPriradit || !n.mozneRiadky.isEmpty() || !n.kody.isEmpty();
         }
     prvy = true;
@@ -500,9 +516,9 @@ QString textPokrytia(const Pokrytie& pokrytie, const Texty& texty)
                 predoslaOpacna = &n;
                 predoslaMinulyRok = s.kodyMinulehoRoka;
             }
-            // The code to give names the account itself.
+            // The re-booking and the code to give name the account itself.
             if (n.mozneRiadky.isEmpty())
-                pridatRiadok(out, n, s, predoslaOpacnaText);
+                pridatRiadok(out, n, s, predoslaOpacnaText + preuctovanie(n, s));
             else
                 pridatRiadok(out, n, s, predoslaOpacnaText + kodRady(n, s));
         }

@@ -20,6 +20,9 @@ struct StlpecPokrytia {
     QList<Nezapocitany> ucty;
     double vysledokUctov = 0.0;
     bool kodyMinulehoRoka = false; // its codes are last year's database's
+    // Its balances are those last year's books left (this year's opening
+    // balances, or last year's database): no entry of this year moves them.
+    bool knihyMinulehoRoka = false;
     // What the books themselves leave between the result row and their
     // result (Sumy::nevyrovnanie): all of it, and its opening balances' part.
     double nevyrovnanie = 0.0;
@@ -56,7 +59,8 @@ void pridatStlpec(Pokrytie& pokrytie, Sumy& sumy, bool konecnyStav, const QStrin
 // move the result row; those a row's code takes on the other side with
 // that row and code, and the rows of their own side (a customer's credit
 // on 311 and a supplier's debit on 321, which no row takes, with the
-// accounts to re-book them to); those counted more
+// accounts to re-book them to and the entry that re-books an overpayment,
+// or, of last year's books, with where they come from); those counted more
 // than once with their rows; the codes their rows ignore with what those
 // rows take; for each column whose result row (as the boxes now show it)
 // differs from the books' result, both, the difference and what of it the

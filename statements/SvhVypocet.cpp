@@ -745,9 +745,10 @@ QString odmietnutieKodov(const Rozlozenie& rozlozenie, const QString& riadok, co
             }
         const QStringList samostatne = samostatneKody(cleny, pevne, kod);
         if (!vzdy.isEmpty() && bez.isEmpty() && vlastnymKodom.isEmpty() && !samostatne.isEmpty()) {
+            // Named as the rows page takes them, without spaces.
             vety << QStringLiteral("Riadok %1 súvahy neprijme rozsah %2: účty, ktoré riadok započítava vždy, prijme "
-                                   "ako kód len každý samostatne (%3).")
-                        .arg(r, kod, samostatne.join(QStringLiteral(", ")));
+                                   "ako kód len každý samostatne (zadajte %3).")
+                        .arg(r, kod, samostatne.join(QLatin1Char(',')));
         } else if (vzdy.isEmpty() || (bez.isEmpty() && vlastnymKodom.isEmpty())) {
             polozky << kod;
         } else if (!bez.isEmpty()) {
@@ -1898,6 +1899,19 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
         QHash<Kluc, double> bezRiadku;
         // In account order, their names made once for both columns.
         d->pripravitNazvy();
+        // The tax accounts with an analytic account on the side of the
+        // joint term: what such an account nets against the others is its
+        // net balance, named once by the account.
+        QSet<QString> danoveObeStrany;
+        QSet<QString> danoveNazvane;
+        for (int i = 0; i < vzate.size() && i < d->analytiky.size(); ++i) {
+            if (vzate.at(i).size() != 1 || !d->spolocnyDanovyClen(vzate.at(i).front()))
+                continue;
+            const double zostatok = CService::naCenty(d->analytiky.at(i).stlpec(konecnyStav));
+            if (zostatok != 0
+                && (zostatok < 0 ? QLatin1Char('P') : QLatin1Char('A')) == d->kladnaClenov.at(vzate.at(i).front()))
+                danoveObeStrany.insert(d->analytiky.at(i).ucet.syn);
+        }
         for (const int i : std::as_const(d->poradieNazvov)) {
             const Analytika& a = d->analytiky.at(i);
             if (!a.suvahovy)
@@ -1922,12 +1936,25 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 // accounts of each tax account, as a bookkeeper expects
                 // (input and output VAT on 343); only a balance whose
                 // account's part lies on its own side is netted against
-                // another account.
+                // another account, and of an account whose analytic
+                // accounts lie on both sides only that part: named by the
+                // account.
+                QString ucet = d->nazvyUctov.at(i);
+                double suma = zostatok;
+                bool uctom = false;
                 if (d->spolocnyDanovyClen(c)) {
                     const double podiel =
                         CService::naCenty(d->danovePodiely[konecnyStav ? 1 : 0].value(a.ucet.syn));
                     if (podiel == 0 || (podiel < 0) != (zostatok < 0))
                         continue;
+                    if (danoveObeStrany.contains(a.ucet.syn)) {
+                        if (danoveNazvane.contains(a.ucet.syn))
+                            continue;
+                        danoveNazvane.insert(a.ucet.syn);
+                        ucet = a.ucet.syn;
+                        suma = podiel;
+                        uctom = true;
+                    }
                 }
                 const QString& riadok = d->riadkyClenov.at(c);
                 const bool obojstranny = d->jeObojstranny(a.ucet.syn);
@@ -1942,10 +1969,10 @@ QList<Nezapocitany> Sumy::nezapocitane(bool konecnyStav)
                 if (obojstranny && mozne.isEmpty())
                     continue;
                 Nezapocitany n;
-                n.ucet = d->nazvyUctov.at(i);
-                n.zostatok = zostatok;
+                n.ucet = std::move(ucet);
+                n.zostatok = suma;
                 n.riadky = {riadok};
-                n.nazov = d->nazovUctu(i);
+                n.nazov = uctom ? QString() : d->nazovUctu(i);
                 n.mozneRiadky = mozne;
                 n.inaStrana = mozne.isEmpty();
                 n.opacnaStrana = {riadok, kod.isEmpty() ? QStringList() : QStringList{kod}, kladna};

@@ -323,6 +323,9 @@ public:
     // with both sides), and those the tax accounts' joint term nets within
     // their own account (343/000's input VAT against 343/001's output VAT
     // while 343's part of the joint balance is on the row's side or zero).
+    // A tax account whose part is on the other side while some of its
+    // analytic accounts are on the row's side is listed once, as its
+    // synthetic account ("343", no name) with that part.
     QList<Nezapocitany> nezapocitane(bool konecnyStav);
     // The result of the period as the books hold it: credit minus debit of
     // the accounts of classes 5 and 6 and of 431 and 710 in the column.

@@ -263,7 +263,7 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
         {"a range of accounts its row reads always and takes by their own codes", "063", "Daňové pohľadávky",
          "341-343",
          "Riadok 063 súvahy neprijme rozsah 341-343: účty, ktoré riadok započítava vždy, prijme ako kód len každý "
-         "samostatne (341, 342, 343). Riadku možno priradiť len účty: 341; 342; 343; 345; 346; 347; 391!! Kód "
+         "samostatne (zadajte 341,342,343). Riadku možno priradiť len účty: 341; 342; 343; 345; 346; 347; 391!! Kód "
          "riešenia:046"},
     };
     auto p = page("SVH");
@@ -281,11 +281,13 @@ TEST_F(VykazPage, TheRulesOfAPostKeepTheRowInEdit)
 }
 
 // A code naming an account that its row counts always is saved without a
-// word: it changes nothing.
+// word: it changes nothing. The tax accounts' codes as the refusal of their
+// range names them are saved too.
 TEST_F(VykazPage, ACodeOfAnAccountItsRowAlwaysCountsIsSaved)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"139", "221,231,461200"}, {"072", "211"}, {"073", "261"}, {"070", "291"}, {"082", "411"},
+        {"063", "341,342,343"},
     };
     auto p = page("SVH");
     for (const auto& [riadok, ucty] : cases) {

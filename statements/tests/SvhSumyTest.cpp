@@ -652,7 +652,9 @@ TEST_F(SvhSumyTest, OrdinaryBooksCountEachBalanceOnceOrNameIt)
 // (input VAT 343/000, output VAT 343/001): a code of it takes in row 063
 // only the debits and in row 133 only the credits, and the rest stays netted
 // together. The joint balance nets the analytic accounts of one account
-// without a word; a balance netted against another account is named.
+// without a word; a balance netted against another account is named, by
+// what the row nets of it: an account whose analytic accounts lie on both
+// sides by the account, with its net balance.
 TEST_F(SvhSumyTest, ATaxCodeTakesItsRowsSideAndTheJointBalanceNamesOnlyWhatItNetsAcrossAccounts)
 {
     const QList<Ucet> dph{{"343", "000", 400}, {"343", "001", 0, 1000}, {"341", "001", 100}};
@@ -662,23 +664,37 @@ TEST_F(SvhSumyTest, ATaxCodeTakesItsRowsSideAndTheJointBalanceNamesOnlyWhatItNet
         QList<Pravidlo> pravidla;
         const char* r063;
         const char* r133;
-        QStringList nazvane; // "account row", in both columns
+        QStringList nazvane; // "account row balance", in both columns
+        const char* riadokOkna = nullptr; // the window's line of it, %1 the column
     };
     const Case cases[] = {
-        {"no codes", dph, {}, "0.00", "500.00", {lat("341/001 133")}},
-        {"343 on 063: its debits", dph, {{"063", "343"}}, "400.00", "900.00", {lat("341/001 133")}},
+        {"no codes", dph, {}, "0.00", "500.00", {lat("341/001 133 100.00")}},
+        {"343 on 063: its debits", dph, {{"063", "343"}}, "400.00", "900.00", {lat("341/001 133 100.00")}},
         {"343 on 133: its credits", dph, {{"133", "343"}}, "500.00", "1000.00", {}},
         {"343 on both rows", dph, {{"063", "343"}, {"133", "343"}}, "500.00", "1000.00", {}},
         {"the output VAT's code on 063 takes nothing", dph, {{"063", "343001"}}, "0.00", "500.00",
-         {lat("341/001 133")}},
+         {lat("341/001 133 100.00")}},
         {"the input VAT's code on 133 takes nothing", dph, {{"133", "343000"}}, "0.00", "500.00",
-         {lat("341/001 133")}},
+         {lat("341/001 133 100.00")}},
         // 343's own balance is a debit netted against 342's credit.
         {"input VAT beyond the output VAT", {{"343", "000", 700}, {"343", "001", 0, 500}, {"342", "000", 0, 900}}, {},
-         "0.00", "700.00", {lat("343/000 133")}},
+         "0.00", "700.00", {lat("343 133 200.00")}},
         {"input VAT beyond the output VAT, 343 on 063",
          {{"343", "000", 700}, {"343", "001", 0, 500}, {"342", "000", 0, 900}}, {{"063", "343"}}, "700.00",
          "1400.00", {}},
+        // 343 nets a credit of 300 against 341's debit, not 343/001's 800.
+        {"output VAT beyond the input VAT, 341 beyond both",
+         {{"343", "000", 500}, {"343", "001", 0, 800}, {"341", "001", 1000}}, {}, "700.00", "0.00",
+         {lat("343 063 -300.00")},
+         "\n  343: %1, zostatok Dal 300.00; riadok 063 ho odpočíta od zostatkov MD; môže ho započítať riadok 133 "
+         "(kód 343)"},
+        {"output VAT beyond the input VAT, 343 on 133 as named",
+         {{"343", "000", 500}, {"343", "001", 0, 800}, {"341", "001", 1000}}, {{"133", "343"}}, "1500.00",
+         "800.00", {}},
+        // Both analytic accounts on the other side: each named as it is.
+        {"two analytic accounts of 342 against 343",
+         {{"342", "000", 0, 200}, {"342", "001", 0, 100}, {"343", "000", 700}}, {}, "400.00", "0.00",
+         {lat("342/000 063 -200.00"), lat("342/001 063 -100.00")}},
     };
     for (const Case& c : cases) {
         testsupport::YearDb rok;
@@ -702,10 +718,20 @@ TEST_F(SvhSumyTest, ATaxCodeTakesItsRowsSideAndTheJointBalanceNamesOnlyWhatItNet
                 << pripad;
             QStringList nazvane;
             for (const svh::Nezapocitany& n : sumy.nezapocitane(bezne))
-                nazvane << n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(','));
+                nazvane << n.ucet + QLatin1Char(' ') + n.riadky.join(QLatin1Char(',')) + QLatin1Char(' ')
+                        + svh::format00(n.zostatok);
             EXPECT_EQ(nazvane, c.nazvane) << pripad;
             const auto [rozdiel, vysvetlene] = rozdielVysledku(sumy, t, bezne);
             EXPECT_EQ(rozdiel, 0) << pripad;
+        }
+        if (c.riadokOkna) {
+            svh::Pokrytie p;
+            svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_100Bezne"));
+            svh::pridatStlpec(p, sumy, false, QString::fromUtf8("predchádzajúce obdobie"), lat("Edit_100Predch"));
+            const QString text = svh::textPokrytia(p, t);
+            for (const char* obdobie : {"bežné obdobie", "predchádzajúce obdobie"})
+                EXPECT_TRUE(text.contains(QString::fromUtf8(c.riadokOkna).arg(QString::fromUtf8(obdobie))))
+                    << c.nazov << "\n" << text.toStdString();
         }
     }
 }
@@ -980,7 +1006,7 @@ TEST_F(SvhSumyTest, ACodeThatTakesNothingOfABalanceIsNamedAndARangeNamesWhatStop
     for (const char* riadok : {"063", "133"})
         EXPECT_EQ(svh::odmietnutieKodov(r, lat(riadok), {lat("341-343")}),
                   QString::fromUtf8("Riadok %1 súvahy neprijme rozsah 341-343: účty, ktoré riadok započítava vždy, "
-                                    "prijme ako kód len každý samostatne (341, 342, 343). Riadku možno priradiť len "
+                                    "prijme ako kód len každý samostatne (zadajte 341,342,343). Riadku možno priradiť len "
                                     "účty: ")
                           .arg(lat(riadok))
                       + svh::uctyRiadku(r, lat(riadok)))
@@ -1139,26 +1165,103 @@ TEST_F(SvhSumyTest, ABalanceOnTheSideNoRowTakesIsNamedWithTheRowThatNetsIt)
                   QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."))
             << c.nazov;
         const QString text = svh::textPokrytia(p, t);
-        for (const char* obdobie : {"bežné obdobie", "predchádzajúce obdobie"}) {
-            // With what the bookkeeper does before the statement is filed.
+        // With what the bookkeeper does before the statement is filed: the
+        // entry that re-books an overpayment names the invoice, so that it
+        // settles it. The previous period's balance comes from last year's
+        // books, which no entry of this year moves.
+        const QString odberatel = QStringLiteral(
+            "; pred zostavením súvahy preúčtujte prijatý preddavok odberateľa na účet 324 (prijaté preddavky), "
+            "preplatok odberateľa na účet 379 (iné záväzky) zápisom MáDať 311 s faktúrou, Dal 379\n");
+        const QString dodavatel = QStringLiteral(
+            "; pred zostavením súvahy preúčtujte preddavok poskytnutý dodávateľovi na účet 314 (poskytnuté "
+            "preddavky), preplatok dodávateľovi na pohľadávku na účte 378 (iné pohľadávky) zápisom MáDať 378, Dal "
+            "321 s faktúrou\n");
+        const QString odberatelMinulyRok = QStringLiteral(
+            "; zostatok pochádza z kníh minulého roka a zápis v tomto roku ho nezmení: prijatý preddavok "
+            "odberateľa patrí na účet 324 (prijaté preddavky), preplatok odberateľa na účet 379 (iné záväzky)\n");
+        const QString dodavatelMinulyRok = QStringLiteral(
+            "; zostatok pochádza z kníh minulého roka a zápis v tomto roku ho nezmení: preddavok poskytnutý "
+            "dodávateľovi patrí na účet 314 (poskytnuté preddavky), preplatok dodávateľovi na pohľadávku na účte "
+            "378 (iné pohľadávky)");
+        for (const bool bezne : {true, false}) {
+            const QString obdobie = bezne ? QStringLiteral("bežné obdobie") : QStringLiteral("predchádzajúce obdobie");
             EXPECT_TRUE(text.contains(QStringLiteral("311/002 (Účet 3): %1, zostatok Dal 50.00; %2 ho odpočíta od "
                                                      "zostatkov MD; zostatok Dal nemôže započítať žiadny riadok "
-                                                     "súvahy; pred zostavením súvahy preúčtujte prijatý preddavok "
-                                                     "odberateľa na účet 324 (prijaté preddavky), preplatok "
-                                                     "odberateľa na účet 379 (iné záväzky)\n")
-                                          .arg(QString::fromUtf8(obdobie), QString::fromUtf8(c.kto311))))
+                                                     "súvahy")
+                                          .arg(obdobie, QString::fromUtf8(c.kto311))
+                                      + (bezne ? odberatel : odberatelMinulyRok)))
                 << c.nazov << "\n" << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("321/002 (Účet 5): %1, zostatok MD 20.00; riadok 126 ho odpočíta "
                                                      "od zostatkov Dal; zostatok MD nemôže započítať žiadny riadok "
-                                                     "súvahy; pred zostavením súvahy preúčtujte preddavok poskytnutý "
-                                                     "dodávateľovi na účet 314 (poskytnuté preddavky), preplatok "
-                                                     "dodávateľovi na pohľadávku na účte 378 (iné pohľadávky)")
-                                          .arg(QString::fromUtf8(obdobie))))
+                                                     "súvahy")
+                                          .arg(obdobie)
+                                      + (bezne ? dodavatel : dodavatelMinulyRok)))
                 << c.nazov << "\n" << text.toStdString();
         }
         // Nothing to give a row: no advice on codes.
         EXPECT_FALSE(text.contains(QString::fromUtf8("priraďte"))) << c.nazov;
         EXPECT_FALSE(text.contains(QString::fromUtf8("riadok 100 je"))) << c.nazov;
+    }
+}
+
+// The window repeats the words of one line on the next of the same row and
+// side; the re-booking advice is each line's own account's: an advance
+// account after 311 or 321 gets none, and a 311 line after another
+// account's gets its own.
+TEST_F(SvhSumyTest, TheReBookingAdviceIsEachLinesOwnAccounts)
+{
+    // "account column advice" of each listed line: b current, p previous;
+    // the advice by the account it re-books, "minulý" of last year's books.
+    const auto rady = [](const QString& text) {
+        QStringList out;
+        for (const QString& l : text.split(QLatin1Char('\n'))) {
+            if (!l.startsWith(QLatin1String("  ")))
+                continue;
+            QString rada;
+            if (l.contains(QString::fromUtf8("zápisom MáDať 311 s faktúrou, Dal 379")))
+                rada = lat("311");
+            else if (l.contains(QString::fromUtf8("zápisom MáDať 378, Dal 321 s faktúrou")))
+                rada = lat("321");
+            else if (l.contains(QString::fromUtf8("z kníh minulého roka")))
+                rada = l.contains(QString::fromUtf8("odberateľa")) ? lat("311 minulý") : lat("321 minulý");
+            else if (l.contains(QString::fromUtf8("preúčtujte")) || l.contains(QString::fromUtf8("patrí na účet")))
+                rada = lat("?");
+            out << (l.mid(2, l.indexOf(QLatin1Char(' '), 2) - 2) + QLatin1Char(' ')
+                    + (l.contains(QString::fromUtf8("): bežné obdobie")) ? QLatin1Char('b') : QLatin1Char('p'))
+                    + QLatin1Char(' ') + rada)
+                       .trimmed();
+        }
+        return out;
+    };
+    struct Case {
+        const char* nazov;
+        QList<Ucet> ucty;
+        QStringList riadky;
+    };
+    const Case cases[] = {
+        {"advance accounts after 311 and 321",
+         {{"311", "002", 0, 50}, {"314", "001", 0, 30}, {"321", "002", 20}, {"324", "001", 10}, {"325", "001", 5}},
+         {lat("311/002 b 311"), lat("314/001 b"), lat("321/002 b 321"), lat("324/001 b"), lat("325/001 b"),
+          lat("311/002 p 311 minulý"), lat("314/001 p"), lat("321/002 p 321 minulý"), lat("324/001 p"),
+          lat("325/001 p")}},
+        // Of last year's books alone, 311 follows 314 of the current period.
+        {"311 after another account's line",
+         {{"311", "002", 0, 50, 1, 50, 0}, {"314", "001", 0, 30}},
+         {lat("314/001 b"), lat("311/002 p 311 minulý"), lat("314/001 p")}},
+    };
+    for (const Case& c : cases) {
+        testsupport::YearDb rok;
+        rok.exec(lat("DELETE FROM tbVykaz"));
+        Kniha k(rok);
+        k.ucty(c.ucty);
+        k.ucty({{"221", "000", 2000}, {"411", "000", 0, 2000}});
+        svh::Sumy sumy(rok.conn(), lat("12"));
+        const Texty t = naplnitVsetko(sumy);
+        svh::Pokrytie p;
+        svh::pridatStlpec(p, sumy, true, QString::fromUtf8("bežné obdobie"), lat("Edit_100Bezne"));
+        svh::pridatStlpec(p, sumy, false, QString::fromUtf8("predchádzajúce obdobie"), lat("Edit_100Predch"));
+        const QString text = svh::textPokrytia(p, t);
+        EXPECT_EQ(rady(text), c.riadky) << c.nazov << "\n" << text.toStdString();
     }
 }
 

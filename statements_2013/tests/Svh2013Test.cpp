@@ -800,13 +800,14 @@ TEST(Svh2013PokrytieTest, ABalanceOnTheSideNoRowTakesIsNamedWithTheRowThatNetsIt
                                                 "odpočíta od zostatkov MD; zostatok Dal nemôže započítať žiadny riadok "
                                                 "súvahy; pred zostavením súvahy preúčtujte prijatý preddavok "
                                                 "odberateľa na účet 324 (prijaté preddavky), preplatok odberateľa na "
-                                                "účet 379 (iné záväzky)\n")))
+                                                "účet 379 (iné záväzky) zápisom MáDať 311 s faktúrou, Dal 379\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("): bežné obdobie, zostatok MD 20.00; riadok 107 ho "
                                                 "odpočíta od zostatkov Dal; zostatok MD nemôže započítať žiadny riadok "
                                                 "súvahy; pred zostavením súvahy preúčtujte preddavok poskytnutý "
                                                 "dodávateľovi na účet 314 (poskytnuté preddavky), preplatok "
-                                                "dodávateľovi na pohľadávku na účte 378 (iné pohľadávky)")))
+                                                "dodávateľovi na pohľadávku na účte 378 (iné pohľadávky) zápisom "
+                                                "MáDať 378, Dal 321 s faktúrou")))
         << text.toStdString();
     EXPECT_EQ(svh::nadpisPokrytia(p, t), QString::fromUtf8("Súvaha započítava niektoré zostatky účtov na opačnej strane."));
 }
@@ -1276,6 +1277,35 @@ TEST_F(Svh2013Test, TheTaxAccountsAreSplitBySideEachAnalyticAccountApart)
                    },
                    c.nazov);
     }
+}
+
+// A customer's advance in last year's database: its column's line says that
+// the balance comes from last year's books, which no entry of this year
+// moves; this year's line says which entry re-books it.
+TEST_F(Svh2013Test, ACustomersCreditInLastYearsBooksIsSaidToComeFromThem)
+{
+    for (Kniha* k : {&kniha, &knihaMinula}) {
+        k->ucet("221/000", 1000, 0);
+        k->ucet("311/002", 0, 50);
+        k->ucet("411/000", 0, 950);
+    }
+    ulozitMinulyRok();
+    svh::Pokrytie p;
+    const Texty t = naplnitSKodmi(rok, cestaMinuly, {}, p);
+    ASSERT_EQ(p.stlpce.size(), 2);
+    const QString text = svh::textPokrytia(p, t);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(
+        "): bežné obdobie, zostatok Dal 50.00; riadok 047 ho odpočíta od zostatkov MD; zostatok Dal nemôže "
+        "započítať žiadny riadok súvahy; pred zostavením súvahy preúčtujte prijatý preddavok odberateľa na účet 324 "
+        "(prijaté preddavky), preplatok odberateľa na účet 379 (iné záväzky) zápisom MáDať 311 s faktúrou, Dal "
+        "379\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(
+        "): predchádzajúce obdobie, zostatok Dal 50.00; riadok 047 ho odpočíta od zostatkov MD; zostatok Dal "
+        "nemôže započítať žiadny riadok súvahy; zostatok pochádza z kníh minulého roka "
+        "a zápis v tomto roku ho nezmení: prijatý preddavok odberateľa patrí na účet 324 (prijaté preddavky), "
+        "preplatok odberateľa na účet 379 (iné záväzky)")))
+        << text.toStdString();
 }
 
 // A bank account with a credit balance last year and a debit one now, the
