@@ -12,6 +12,7 @@ namespace {
 
 const QString kKodUdaja = QStringLiteral("001");
 const QString kKodPoradia = QStringLiteral("072");
+const QString kKodNeulozenychRiadkov = QStringLiteral("079");
 const QString kMesiacOd = QStringLiteral("Edit_MesiacOd");
 const QString kMesiacDo = QStringLiteral("Edit_MesiacDo");
 const QString kPedObdMesiacOd = QStringLiteral("Edit_PedObdMesiacOd");
@@ -502,6 +503,16 @@ void ulozitRiadkyZadane(ini::IniFile& subor, const Texty& texty, const Texty& pr
             && subor.valueExists(sekciaRiadku(r), predch))
             subor.deleteKey(sekciaRiadku(r), predch);
     }
+}
+
+QString neulozeneRiadky(const QString& pricina)
+{
+    return QStringLiteral("Sumy riadkov súvahy vrátane súm zadaných ručne sa neuložili: %1").arg(pricina);
+}
+
+QString kodNeulozenychRiadkov()
+{
+    return kKodNeulozenychRiadkov;
 }
 
 PredchZadane ulozitLenPredchZadane(ini::IniFile& subor, const Texty& zadane, bool vsetky)

@@ -5,6 +5,7 @@
 #include "TlacFormulara.h"
 
 #include "DataModule_Ads.h"
+#include "DbConnection.h"
 #include "EditorDialog.h"
 #include "ErrorMsg.h"
 #include "ExceptionU.h"
@@ -119,6 +120,21 @@ QString nevzatePredch(const QString& subor, const QList<std::pair<int, QString>>
         .arg(subor, polozky.join(QStringLiteral(", ")));
 }
 
+// Whether SQLite reads the database's schema: a file cut short fails there
+// (its header counts more pages than it holds), and an empty one is none.
+// Read only, through SQLite, so that nothing of the file changes.
+bool citatelnaDatabaza(const QString& cesta)
+{
+    if (QFileInfo(cesta).size() == 0)
+        return false;
+    try {
+        db::Connection(cesta, db::OpenMode::ReadOnly).tables();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 // ---- creation ---------------------------------------------------------------------
@@ -133,11 +149,17 @@ TFSuvaha2015::~TFSuvaha2015() = default;
 
 void TFSuvaha2015::FormCreate()
 {
-    // Decided once: with last year's database its column is not typed.
+    // Decided once: with last year's database its column is not typed. A
+    // file that cannot be read (a copy cut short) holds no books: the
+    // column stays typed, and the opening names the file.
     try {
         const CGlobalVar& gv = CGlobalVar::instance();
-        predchRokExistuje_ =
-            QFileInfo(gv.getYearDBFilePath(QString::number(gv.getUctovanyRokByInteger() - 1))).isFile();
+        const QString cesta = gv.getYearDBFilePath(QString::number(gv.getUctovanyRokByInteger() - 1));
+        predchRokExistuje_ = QFileInfo(cesta).isFile();
+        if (predchRokExistuje_ && !citatelnaDatabaza(cesta)) {
+            predchRokExistuje_ = false;
+            necitatelnyPredchRok_ = cesta;
+        }
     } catch (const std::exception&) {
         // No accounting year or organisation: there is no last year.
         predchRokExistuje_ = false;
@@ -216,6 +238,11 @@ QStringList TFSuvaha2015::obdobieVypoctu() const
 void TFSuvaha2015::FormActivate()
 {
     neplatneSumy_.clear();
+    if (!necitatelnyPredchRok_.isEmpty())
+        neplatneSumy_ << QStringLiteral("Databáza minulého roka %1 sa nedá prečítať (je poškodená alebo neúplná): "
+                                        "stĺpec predchádzajúceho obdobia preto možno prepísať ručne ako bez nej a "
+                                        "zadané sumy sa uložia.")
+                             .arg(necitatelnyPredchRok_);
     naplnit([this] {
         // Read once, before the fills, which then win.
         setFromIniFile();
@@ -547,13 +574,20 @@ void TFSuvaha2015::zaznamenatPredch(const QString& name)
 void TFSuvaha2015::saveToIniFile()
 {
     QStringList chyby;
-    const auto zapisat = [&chyby](const std::function<QString()>& cesta,
-                                  const std::function<void(ini::IniFile&)>& obsah) {
+    // The rows file's own failure to be written: told with what it costs.
+    QString neulozene;
+    const auto zapisat = [&chyby, &neulozene](const std::function<QString()>& cesta,
+                                              const std::function<void(ini::IniFile&)>& obsah, bool riadky) {
         try {
             ini::IniFile subor(cesta());
             subor.beginBatch();
             obsah(subor);
             subor.commit();
+        } catch (const platform::InOutError& e) {
+            if (riadky)
+                neulozene = platform::exceptionMessage(e);
+            else
+                chyby << platform::exceptionMessage(e);
         } catch (const std::exception& e) {
             chyby << platform::exceptionMessage(e);
         }
@@ -562,7 +596,7 @@ void TFSuvaha2015::saveToIniFile()
     // A header never read would replace the stored one with empty boxes.
     if (hlavickaNacitana_)
         zapisat([rok] { return iniCesta(QStringLiteral("Str1"), rok); },
-                [this](ini::IniFile& f) { svh::ulozitHlavicku(f, textyHlavicky(), zaskrtnutia()); });
+                [this](ini::IniFile& f) { svh::ulozitHlavicku(f, textyHlavicky(), zaskrtnutia()); }, false);
     // Rows of a fill that failed would become next year's previous period:
     // of such a fill only the amounts typed over the previous period.
     if (naplnenieDokoncene_) {
@@ -572,7 +606,8 @@ void TFSuvaha2015::saveToIniFile()
                         svh::ulozitRiadky(f, textyRiadkov(), false);
                     else
                         svh::ulozitRiadkyZadane(f, textyRiadkov(), predchZKnih_);
-                });
+                },
+                true);
     } else if (!predchRokExistuje_) {
         try {
             ini::IniFile subor(iniCesta(QString(), rok));
@@ -593,14 +628,17 @@ void TFSuvaha2015::saveToIniFile()
                             .arg(subor.fileName()));
                 break;
             }
+        } catch (const platform::InOutError& e) {
+            neulozene = platform::exceptionMessage(e);
         } catch (const std::exception& e) {
             chyby << platform::exceptionMessage(e);
         }
     }
-    if (chyby.isEmpty())
-        return;
     try {
-        showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
+        if (!chyby.isEmpty())
+            showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
+        if (!neulozene.isEmpty())
+            showErrorBox(svh::neulozeneRiadky(neulozene), svh::kodNeulozenychRiadkov(), this);
     } catch (...) {
         // The form closes all the same.
     }

@@ -40,7 +40,8 @@ public:
     explicit TFSuvaha2015(QWidget* parent = nullptr);
     ~TFSuvaha2015() override;
 
-    // Last year's database exists: the previous-period boxes take no entries.
+    // Last year's database exists and can be read: the previous-period
+    // boxes take no entries.
     bool maPredchadzajuciRok() const { return predchRokExistuje_; }
     bool isFormFilled() const { return formFilled; }
     // The period months the pages were computed for: Edit_MesiacOd,
@@ -166,6 +167,7 @@ private:
     QString EditPedObdMesiacDoText;
     int zvysokKolieska_ = 0; // wheel delta not yet a notch
     bool predchRokExistuje_ = false;
+    QString necitatelnyPredchRok_; // last year's database that is there but cannot be read
     bool formFilled = false;
     bool hlavickaNacitana_ = false;   // the header file was read: it may be written back
     bool naplnenieDokoncene_ = false; // the rows file is written only after a whole fill

@@ -201,13 +201,18 @@ void TFSuvaha2015::prepocitatRiadok(const QString& name)
     QLineEdit* e = edit(name);
     if (!e || svh::stlpecMena(name).isEmpty())
         return;
+    // Only an amount the user changed counts as typed: a box the focus
+    // passed through (after a fill that failed, an empty one) only shows
+    // "0.00" from now on.
+    const bool napisana = zmenenyOdVstupu(e);
     // The sums add what the box shows.
     naFormat00(e);
     svh::Texty texty = textyRiadkov();
     const svh::Texty pred = texty;
     svh::prepocitatPoOpusteni(e->objectName(), texty);
     zapisatZmeny(pred, texty);
-    zaznamenatPredch(e->objectName());
+    if (napisana)
+        zaznamenatPredch(e->objectName());
 }
 
 // ---- the period --------------------------------------------------------------------------

@@ -229,6 +229,12 @@ void VykazFormular::registrovatKontroly(const std::function<bool(QLineEdit*, QWi
     installEventFilter(this);
 }
 
+bool VykazFormular::zmenenyOdVstupu(const QLineEdit* edit) const
+{
+    const auto it = textyPriVstupe_.constFind(edit);
+    return it == textyPriVstupe_.cend() || *it != edit->text();
+}
+
 bool VykazFormular::potvrditAktivnyBox()
 {
     auto* e = qobject_cast<QLineEdit*>(focusWidget());
@@ -499,8 +505,10 @@ bool VykazFormular::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (QScrollArea* box = scrollBoxOf(w))
             box->ensureWidgetVisible(w);
-        if (edits_.value(w->objectName().toLower()) == w)
+        if (edits_.value(w->objectName().toLower()) == w) {
             lastEnteredEdit = w->objectName();
+            textyPriVstupe_.insert(w, static_cast<QLineEdit*>(w)->text());
+        }
         break;
     case QEvent::FocusOut: {
         auto* e = qobject_cast<QLineEdit*>(w);

@@ -142,6 +142,11 @@ protected:
     // The shown page scrolled by pixels (positive: down).
     void posunut(int pixely);
 
+    // Whether the box's text differs from what it held when the focus last
+    // entered it (true for a box never entered): a box the focus only
+    // passed through was not typed into.
+    bool zmenenyOdVstupu(const QLineEdit* edit) const;
+
     QLineEdit* box(const char* name) const;
     // "<form>.<method>", the location of this form's trails.
     QString location(const char* method) const;
@@ -168,5 +173,6 @@ private:
     QScrollArea* scrollBoxOf(const QWidget* w) const;
 
     std::function<bool(QLineEdit*, QWidget*)> kontrola_; // the exit check of every box
+    QHash<const QWidget*, QString> textyPriVstupe_;     // a box's text when the focus last entered it
     bool formActivated_ = false;
 };

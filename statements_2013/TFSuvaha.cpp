@@ -191,6 +191,27 @@ QHash<QString, QString> TFSuvaha::predchBoxy() const
     return out;
 }
 
+QStringList TFSuvaha::predchZadanePoZlyhani() const
+{
+    // By amount: a box the focus passed through shows "0.00" where the fill
+    // left it empty or "0"; a total follows its rows.
+    QStringList out;
+    const QHash<QString, QString> teraz = predchBoxy();
+    for (int riadok = 1; riadok <= svh2013::kPoslednyRiadok; ++riadok) {
+        if (svh2013::jeSucet(riadok))
+            continue;
+        for (const char* stlpec : {"Netto3", "Predch"}) {
+            const QString nazov = svh2013::nazovBoxu(riadok, QLatin1String(stlpec));
+            const auto it = teraz.constFind(nazov);
+            if (it != teraz.cend() && svh2013::centy(*it) != svh2013::centy(predchPoZlyhani_.value(nazov)))
+                out << QStringLiteral("riadok %1 %2")
+                           .arg(riadok, 3, 10, QLatin1Char('0'))
+                           .arg(svh2013::format00(svh2013::hodnota(*it)));
+        }
+    }
+    return out;
+}
+
 svh2013::Texty TFSuvaha::texty() const
 {
     svh2013::Texty t = textyBoxov();
@@ -454,6 +475,7 @@ void TFSuvaha::saveToIniFile()
             chyby << platform::exceptionMessage(e);
         }
     };
+    QString neulozene; // the rows file's own failure to be written
     const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
     const svh2013::Texty t = texty();
     // A header never read would replace the stored one with empty boxes.
@@ -461,19 +483,30 @@ void TFSuvaha::saveToIniFile()
         zapisatSubor(iniCesta(QStringLiteral("Str1"), rok),
                      [&t](ini::IniFile& f) { vzs2013::ulozitHlavicku(f, t); });
     // Rows of a fill that failed would become next year's previous period.
-    if (naplnenieDokoncene_)
-        zapisatSubor(iniCesta(QString(), rok), [this, &t](ini::IniFile& f) {
+    if (naplnenieDokoncene_) {
+        try {
+            ini::IniFile f(iniCesta(QString(), rok));
+            f.beginBatch();
             svh::ulozitRiadky(f, t, !predchRokExistuje_, svh2013::riadkySuboru());
-        });
-    else if (!predchRokExistuje_ && predchBoxy() != predchPoZlyhani_)
-        ui::MessageService::instance().warning(
-            this, windowTitle(),
-            QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili: výpočet súvahy sa nedokončil."
-                           " Zadajte ich znova po úspešnom výpočte."));
-    if (chyby.isEmpty())
-        return;
+            f.commit();
+        } catch (const platform::InOutError& e) {
+            neulozene = platform::exceptionMessage(e);
+        } catch (const std::exception& e) {
+            chyby << platform::exceptionMessage(e);
+        }
+    } else if (!predchRokExistuje_) {
+        if (const QStringList zadane = predchZadanePoZlyhani(); !zadane.isEmpty())
+            ui::MessageService::instance().warning(
+                this, windowTitle(),
+                QStringLiteral("Sumy predchádzajúceho obdobia zadané ručne sa neuložili (%1): výpočet súvahy sa "
+                               "nedokončil. Zadajte ich znova po úspešnom výpočte.")
+                    .arg(zadane.join(QStringLiteral(", "))));
+    }
     try {
-        showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
+        if (!chyby.isEmpty())
+            showErrorBox(chyby.join(QLatin1Char('\n')), QStringLiteral("???"), this);
+        if (!neulozene.isEmpty())
+            showErrorBox(svh::neulozeneRiadky(neulozene), svh::kodNeulozenychRiadkov(), this);
     } catch (...) {
         // The form closes all the same.
     }

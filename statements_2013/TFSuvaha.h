@@ -113,6 +113,8 @@ private:
     // typed over them afterwards is not stored, and the closing says so.
     QHash<QString, QString> predchPoZlyhani_;
     QHash<QString, QString> predchBoxy() const;
+    // What was typed over them since: "riadok 070 300.00", a row's total aside.
+    QStringList predchZadanePoZlyhani() const;
     bool zatvara_ = false;
     svh::Pokrytie pokrytie_; // the fill's check
 };

@@ -152,13 +152,12 @@ protected:
         DM_AdsMaster().saveZakladParam(zp);
     }
 
-    // Last year's database: only that its file exists counts.
+    // Last year's database: a file SQLite reads is enough.
     void minulyRok()
     {
         const QString path = CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"));
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        db::Connection(path, db::OpenMode::Create).exec(QStringLiteral("CREATE TABLE tbUctOsnova (ID INTEGER)"));
     }
 
     // The template of the pre-printed print: one sheet with one amount.
@@ -1313,7 +1312,12 @@ TEST_F(SuvahaTest, ARowsFileThatCannotBeWrittenIsToldOnceAndTheFormClosesHowever
         EXPECT_FALSE(form->isVisible());
         const QStringList shown = chyby();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:???"))) << shown[0].toStdString();
+        // A sentence that says what is lost, with the file's own error.
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Sumy riadkov súvahy vrátane súm zadaných ručne sa "
+                                                       "neuložili: ")))
+            << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(iniSubor("", 2024))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:079"))) << shown[0].toStdString();
         // The header file is written all the same.
         EXPECT_EQ(ini::IniFile(iniSubor("Str1", 2024)).readString(QStringLiteral("Mail"), QStringLiteral("Mail")),
                   QString::fromLatin1(c.name));
@@ -1478,6 +1482,219 @@ TEST_F(SuvahaTest, TypedPreviousAmountsOfAFailedFillAreNotStoredInAnotherLayouts
                                                          "neuložili")))
         << upozornenia[0].toStdString();
     EXPECT_TRUE(upozornenia[0].contains(iniSubor("", 2024))) << upozornenia[0].toStdString();
+}
+
+// After a fill that failed the typed amounts are all the rows file would
+// get: that the file cannot be written says that they were not stored.
+TEST_F(SuvahaTest, TypedPreviousAmountsOfAFailedFillThatCannotBeWrittenAreSaidToBeLost)
+{
+    ASSERT_TRUE(QDir().mkpath(iniSubor("", 2024)));
+    db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+    auto form = otvorit();
+    EXPECT_EQ(chyby().size(), 1);
+    form->PageControl1->setCurrentIndex(7);
+    QCoreApplication::processEvents();
+    testsupport::leaveEdit(form->edit("Edit_110Predch"), QStringLiteral("250"), form->edit("Edit_111Predch"));
+    db.takeShown();
+    form->Koniec1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    const QStringList shown = chyby();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("ErrorBox: Sumy riadkov súvahy vrátane súm zadaných ručne sa neuložili: ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" Kód riešenia:079"))) << shown[0].toStdString();
+}
+
+// After an opening that failed the previous-period boxes are empty: one the
+// focus only passes through (a Tab, a click, the focus left in it at
+// "Koniec") shows "0.00" but was not typed. The amount stored before stays,
+// the books' amount comes at the next opening, and a refill that succeeds
+// in the same sitting brings the stored amount back.
+TEST_F(SuvahaTest, APreviousBoxTheFocusOnlyPassesThroughAfterAFailedOpeningIsNotTyped)
+{
+    ucet(db.conn(), 1, "221", 1000, 0, 0, 0);
+    ucet(db.conn(), 2, "411", 0, 1000, 0, 0);
+    // The focus into a box and on to another box of its page (none: it stays).
+    const auto prejst = [](TFSuvaha2015& form, const char* box, const char* dalsi, Qt::FocusReason von) {
+        QLineEdit* e = form.edit(QString::fromLatin1(box));
+        form.PageControl1->setCurrentIndex(svh::stranaRiadku(svh::riadokMena(e->objectName())) - 1);
+        QCoreApplication::processEvents();
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (von == Qt::NoFocusReason)
+            return;
+        form.edit(QString::fromLatin1(dalsi))->setFocus(von);
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char* name;
+        Qt::FocusReason von;  // how the focus leaves 073 (none: it stays there at "Koniec")
+        bool prepocitat;      // the books mended and the months changed before the closing
+    };
+    const Case cases[] = {
+        {"Tab", Qt::TabFocusReason, false},
+        {"click", Qt::MouseFocusReason, false},
+        {"the focus left at Koniec", Qt::NoFocusReason, false},
+        {"a refill that succeeds", Qt::TabFocusReason, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"),
+                              "[Vzor]\r\nRok=2014\r\nPredch=zadane\r\n[R104]\r\nPredch=40.00\r\n");
+        db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
+        {
+            auto form = otvorit();
+            ASSERT_FALSE(form->isFillCompleted());
+            EXPECT_EQ(chyby().size(), 1);
+            prejst(*form, "Edit_104Predch", "Edit_110Predch", Qt::TabFocusReason);
+            prejst(*form, "Edit_073Netto3", "Edit_072Netto3", c.von);
+            EXPECT_EQ(text(*form, "Edit_104Predch"), QStringLiteral("0.00"));
+            if (c.prepocitat) {
+                db.exec(QStringLiteral("ALTER TABLE tbRozpocUctyInak RENAME TO tbRozpocUcty"));
+                form->PageControl1->setCurrentIndex(0);
+                QCoreApplication::processEvents();
+                testsupport::leaveEdit(form->edit("Edit_MesiacDo"), QStringLiteral("6"), form->edit("Edit_Ulica"));
+                ASSERT_TRUE(form->isFillCompleted());
+                EXPECT_EQ(text(*form, "Edit_104Predch"), QStringLiteral("40.00"));
+                EXPECT_EQ(text(*form, "Edit_073Netto3"), QStringLiteral("1000.00"));
+            }
+            db.takeShown();
+            form->Koniec1->trigger();
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_TRUE(chyby().isEmpty());
+        }
+        if (!c.prepocitat)
+            db.exec(QStringLiteral("ALTER TABLE tbRozpocUctyInak RENAME TO tbRozpocUcty"));
+        const ini::IniFile riadky(iniSubor("", 2024));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R104"), QStringLiteral("Predch")), QStringLiteral("40.00"));
+        EXPECT_FALSE(riadky.valueExists(QStringLiteral("R073"), QStringLiteral("Netto3")));
+        auto form = otvorit();
+        EXPECT_EQ(text(*form, "Edit_104Predch"), QStringLiteral("40.00"));
+        EXPECT_EQ(text(*form, "Edit_073Netto3"), QStringLiteral("1000.00"));
+        EXPECT_TRUE(chyby().isEmpty());
+        form->Koniec1->trigger();
+        db.takeShown();
+    }
+}
+
+// Last year's database that cannot be read (a copy cut short) holds no
+// books: the previous period is typed as without it, what was typed comes
+// back and stays in the rows file, and the opening names the file.
+TEST_F(SuvahaTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmountsStay)
+{
+    const QString cesta = CGlobalVar::instance().getYearDBFilePath(QStringLiteral("2023"));
+    QDir().mkpath(QFileInfo(cesta).absolutePath());
+    struct Case {
+        const char* name;
+        std::function<void()> pokazit;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&] {
+             {
+                 db::Connection c(cesta, db::OpenMode::Create);
+                 c.exec(QStringLiteral("CREATE TABLE t (x TEXT)"));
+                 for (int i = 0; i < 50; ++i)
+                     c.execute({QStringLiteral("INSERT INTO t VALUES (?)"), {QString(1000, QLatin1Char('x'))}, {}});
+             }
+             QFile f(cesta);
+             ASSERT_GT(f.size(), 8192);
+             ASSERT_TRUE(f.resize(4096));
+         }},
+        {"empty", [&] { QFile f(cesta); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }},
+        {"no database",
+         [&] {
+             QFile f(cesta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("no database");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cesta);
+        c.pokazit();
+        db.folder().writeFile(QStringLiteral("INI/Suvaha12345678" "2024.ini"),
+                              "[Vzor]\r\nRok=2014\r\nPredch=zadane\r\n[R104]\r\nPredch=40.00\r\n");
+        auto form = otvorit();
+        EXPECT_FALSE(form->maPredchadzajuciRok());
+        EXPECT_TRUE(form->edit("Edit_104Predch")->isEnabled());
+        EXPECT_EQ(text(*form, "Edit_104Predch"), QStringLiteral("40.00"));
+        const QStringList upozornenia = db.takeShown().filter(QStringLiteral("warning: "));
+        ASSERT_EQ(upozornenia.size(), 1);
+        EXPECT_TRUE(upozornenia[0].startsWith(QStringLiteral("warning: Databáza minulého roka ") + cesta
+                                              + QStringLiteral(" sa nedá prečítať")))
+            << upozornenia[0].toStdString();
+        form->PageControl1->setCurrentIndex(7);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form->edit("Edit_110Predch"), QStringLiteral("250"), form->edit("Edit_111Predch"));
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+        const ini::IniFile riadky(iniSubor("", 2024));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R104"), QStringLiteral("Predch")), QStringLiteral("40.00"));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R110"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+    }
+}
+
+// A customer's overpayment on 311 and a supplier's on 321: the window says
+// which entry re-books it, with the invoice; booked so, the balance is gone
+// and the window says nothing.
+TEST_F(SuvahaTest, TheWindowNamesTheEntryThatReBooksAnOverpaymentAndIsQuietOnceItIsBooked)
+{
+    struct Ucet {
+        const char* syn;
+        double maDatJan, dalJan;
+    };
+    struct Case {
+        const char* name;
+        QList<Ucet> ucty;
+        const char* riadok; // what the window says of the balance; null: nothing shown
+    };
+    const Case cases[] = {
+        // Invoice 100.00 paid 150.00.
+        {"a customer's overpayment",
+         {{"311", 100, 150}, {"602", 0, 100}, {"221", 150, 0}},
+         "311/000: bežné obdobie, zostatok Dal 50.00; riadok 057 ho odpočíta od zostatkov MD; zostatok Dal "
+         "nemôže započítať žiadny riadok súvahy; pred zostavením súvahy preúčtujte prijatý preddavok odberateľa na "
+         "účet 324 (prijaté preddavky), preplatok odberateľa na účet 379 (iné záväzky) zápisom MáDať 311 s "
+         "faktúrou, Dal 379"},
+        {"re-booked: MáDať 311, Dal 379",
+         {{"311", 150, 150}, {"602", 0, 100}, {"221", 150, 0}, {"379", 0, 50}}, nullptr},
+        // Invoice 80.00 paid 100.00 out of the capital paid in.
+        {"an overpaid supplier",
+         {{"321", 100, 80}, {"501", 80, 0}, {"221", 1000, 100}, {"411", 0, 1000}},
+         "321/000: bežné obdobie, zostatok MD 20.00; riadok 126 ho odpočíta od zostatkov Dal; zostatok MD "
+         "nemôže započítať žiadny riadok súvahy; pred zostavením súvahy preúčtujte preddavok poskytnutý "
+         "dodávateľovi na účet 314 (poskytnuté preddavky), preplatok dodávateľovi na pohľadávku na účte 378 (iné "
+         "pohľadávky) zápisom MáDať 378, Dal 321 s faktúrou"},
+        {"re-booked: MáDať 378, Dal 321",
+         {{"321", 100, 100}, {"501", 80, 0}, {"221", 1000, 100}, {"411", 0, 1000}, {"378", 20, 0}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM tbUctOsnova"));
+        db.exec(QStringLiteral("DELETE FROM tbRozpocUcty"));
+        int id = 0;
+        for (const Ucet& u : c.ucty)
+            ucet(db.conn(), ++id, u.syn, 0, 0, u.maDatJan, u.dalJan);
+        auto form = otvorit();
+        const QStringList zoznamy = db.takeShown().filter(QRegularExpression(QStringLiteral("^Pokrytie")));
+        if (!c.riadok) {
+            EXPECT_TRUE(zoznamy.isEmpty()) << zoznamy.join('|').toStdString();
+        } else {
+            ASSERT_EQ(zoznamy.size(), 1);
+            // The account's line, whatever its chart name.
+            const QString riadok = QString::fromUtf8(c.riadok);
+            const QString konto = riadok.left(riadok.indexOf(QLatin1Char(':')));
+            const QString dalej = riadok.mid(konto.size());
+            const QStringList riadky = zoznamy[0].split(QLatin1Char('\n')).filter(QStringLiteral("  ") + konto);
+            ASSERT_EQ(riadky.size(), 1) << zoznamy[0].toStdString();
+            EXPECT_TRUE(riadky[0].startsWith(QStringLiteral("  ") + konto)) << riadky[0].toStdString();
+            EXPECT_TRUE(riadky[0].endsWith(dalej)) << riadky[0].toStdString();
+        }
+        form->Koniec1->trigger();
+        db.takeShown();
+    }
 }
 
 // ---- leaving a box -------------------------------------------------------------------------

@@ -856,25 +856,50 @@ TEST_F(SuvahaFormTest, AFailedFillShowsItsTrailAndWritesNoRowsFile)
 }
 
 // A fill that failed stores no rows: what is typed over the previous
-// period afterwards is not kept, and the closing says so; nothing typed,
-// nothing said.
+// period afterwards is not kept, and the closing says so, naming each row
+// typed with its amount; a box the focus only passed through ("0" of the
+// fill shown as "0.00") is no amount typed, and nothing is said.
 TEST_F(SuvahaFormTest, TypedPreviousAmountsOfAFailedFillAreSaidToBeLost)
 {
     db.exec(QStringLiteral("ALTER TABLE tbRozpocUcty RENAME TO tbRozpocUctyInak"));
-    for (const bool napisane : {false, true}) {
-        SCOPED_TRACE(napisane);
+    struct Case {
+        const char* name;
+        QList<QPair<const char*, const char*>> napisane; // box, text; null text: the focus only passes
+        const char* riadky;                              // the rows named; null: nothing said
+    };
+    const Case cases[] = {
+        {"nothing typed", {}, nullptr},
+        {"the focus passed through", {{"Edit_070Predch", nullptr}, {"Edit_071Predch", nullptr}}, nullptr},
+        {"typed", {{"Edit_070Predch", "300"}, {"Edit_071Predch", nullptr}, {"Edit_072Predch", "-5"}},
+         "riadok 070 300.00, riadok 072 -5.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto form = otvorit();
         ASSERT_EQ(chyby().size(), 1);
-        if (napisane) {
-            form->PageControl1->setCurrentIndex(6);
-            testsupport::leaveEdit(form->edit(QStringLiteral("Edit_070Predch")), QStringLiteral("300"),
-                                   form->edit(QStringLiteral("Edit_071Predch")));
+        form->PageControl1->setCurrentIndex(6);
+        QCoreApplication::processEvents();
+        for (const auto& [box, text] : c.napisane) {
+            QLineEdit* e = form->edit(QString::fromLatin1(box));
+            e->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            if (text)
+                e->setText(QString::fromLatin1(text));
+            form->edit(QStringLiteral("Edit_075Predch"))->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
         }
         db.takeShown();
         form->Koniec1->trigger();
         EXPECT_FALSE(form->isVisible());
         const QStringList shown = db.takeShown().filter(QStringLiteral("neuložili"));
-        EXPECT_EQ(shown.size(), napisane ? 1 : 0) << shown.join(QLatin1Char('\n')).toStdString();
+        if (!c.riadky) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0], QStringLiteral("warning: Sumy predchádzajúceho obdobia zadané ručne sa neuložili (%1): "
+                                               "výpočet súvahy sa nedokončil. Zadajte ich znova po úspešnom výpočte.")
+                                    .arg(QString::fromLatin1(c.riadky)));
+        }
         EXPECT_FALSE(QFile::exists(ini("2014.ini")));
     }
 }
@@ -888,7 +913,12 @@ TEST_F(SuvahaFormTest, AFileThatCannotBeWrittenIsToldOnceAndTheFormCloses)
     EXPECT_FALSE(form->isVisible());
     const QStringList shown = chyby();
     ASSERT_EQ(shown.size(), 1);
+    // A sentence that says what is lost, with the file's own error.
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("ErrorBox: Sumy riadkov súvahy vrátane súm zadaných ručne sa neuložili: ")))
+        << shown.first().toStdString();
     EXPECT_TRUE(shown.first().contains(QStringLiteral("Suvaha123456782014.ini"))) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral(" Kód riešenia:079"))) << shown.first().toStdString();
     EXPECT_TRUE(QFile::exists(ini("Str12014.ini")));
 }
 
