@@ -1006,8 +1006,8 @@ TEST_F(SvhSumyTest, ACodeThatTakesNothingOfABalanceIsNamedAndARangeNamesWhatStop
     for (const char* riadok : {"063", "133"})
         EXPECT_EQ(svh::odmietnutieKodov(r, lat(riadok), {lat("341-343")}),
                   QString::fromUtf8("Riadok %1 súvahy neprijme rozsah 341-343: účty, ktoré riadok započítava vždy, "
-                                    "prijme ako kód len každý samostatne (zadajte 341,342,343). Riadku možno priradiť len "
-                                    "účty: ")
+                                    "prijme ako kód len každý samostatne (zadajte 341,342,343). Riadku možno "
+                                    "priradiť len účty: ")
                           .arg(lat(riadok))
                       + svh::uctyRiadku(r, lat(riadok)))
             << riadok;
