@@ -168,7 +168,10 @@ void TFVyberOrganizacie::nacitatZoznam()
     ComboBox_Organizacia->clear();
     for (const TOrganizacia& entry : zoznam_)
         ComboBox_Organizacia->addItem(entry.nazov);
-    Button_Vybrat->setEnabled(ComboBox_Organizacia->count() > 0);
+    Button_Vybrat->setEnabled(entryByName(ComboBox_Organizacia->currentText()) != nullptr);
+    // What an empty box waits for.
+    ComboBox_Organizacia->lineEdit()->setPlaceholderText(
+        zoznam_.isEmpty() ? QStringLiteral("pridajte novú organizáciu") : QStringLiteral("vyberte organizáciu zo zoznamu"));
 }
 
 const TOrganizacia* TFVyberOrganizacie::entryByName(const QString& name) const
@@ -182,6 +185,9 @@ const TOrganizacia* TFVyberOrganizacie::entryByName(const QString& name) const
 void TFVyberOrganizacie::ComboBox_OrganizaciaChange(const QString& text)
 {
     const TOrganizacia* entry = entryByName(text);
+    // "Vybrať" takes only an entry of the list: an empty box or a text that
+    // names none leaves nothing to take.
+    Button_Vybrat->setEnabled(entry != nullptr);
     if (!entry)
         return;
     Label_ICO->setText(kIcoLabel + QLatin1Char(' ') + entry->ico);

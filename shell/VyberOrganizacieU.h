@@ -35,6 +35,8 @@ public:
     // The entry of the IČO in that list; false when it is not there.
     static bool najstOrganizaciu(const QString& ico, TOrganizacia* found = nullptr);
 
+    // Shows the IČO and municipality code of the entry the text names;
+    // "Vybrať" is enabled only while it names one.
     void ComboBox_OrganizaciaChange(const QString& text);
     // Takes the entry whose name the box shows; a text that names no entry
     // is refused with the error box and the dialog stays open.

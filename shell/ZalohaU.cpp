@@ -43,6 +43,12 @@ std::function<void()>& predVymenou()
     return hook;
 }
 
+std::function<void()>& predVratenim()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // The relative path of a database file in the organisation folder, and its kind.
 enum class Druh { Master, Rok, Iny };
 
@@ -493,6 +499,39 @@ QStringList odlozenePriecinky(const QString& koren, const QString& ico = QString
     return cesty;
 }
 
+enum class Navrat {
+    Vratene,  // renamed back into the organisation folder's place
+    NaMieste, // not renamed, but the organisation folder is there: another copy put them back first
+    Nevratene // not renamed, and the organisation folder is still missing
+};
+
+// An aside folder renamed back into the missing organisation folder zivy.
+// Connects and start-ups of several copies may try it at once; the one that
+// loses the race finds the folder in its place.
+Navrat vratitNaMiesto(const QString& odlozeny, const QString& zivy)
+{
+    // A copy: the hook may take itself out.
+    if (const auto hook = predVratenim())
+        hook();
+    if (platform::renameNoReplace(odlozeny, zivy) == 0)
+        return Navrat::Vratene;
+    return existuje(zivy) ? Navrat::NaMieste : Navrat::Nevratene;
+}
+
+// The organisation folder zivy is missing and several aside folders could
+// take its place: which holds the books in use only the user can tell, and
+// each may be the only copy of its data.
+QString textViacerych(const QString& zivy, const QStringList& odlozene)
+{
+    QStringList mena;
+    for (const QString& o : odlozene)
+        mena << QDir::toNativeSeparators(o);
+    return QStringLiteral("Organizácia nemá priečinok %1; po prerušených obnovách údajov zostali jej pôvodné údaje v "
+                          "priečinkoch %2. Priečinok s údajmi, ktoré chcete používať, premenujte na %1 a organizáciu "
+                          "otvorte znova (Služby / Výber organizácie).")
+        .arg(QDir::toNativeSeparators(zivy), mena.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren)
@@ -535,11 +574,30 @@ Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& kor
         if (!QFileInfo(odlozeny).isDir())
             continue;
         const QString zivy = QDir(koren).filePath(ico);
-        if (!existuje(zivy)) {
-            if (platform::renameNoReplace(odlozeny, zivy) == 0) {
-                u.vratene << zivy;
+        bool naMieste = existuje(zivy);
+        if (!naMieste) {
+            const QStringList vsetky = odlozenePriecinky(koren, ico);
+            if (vsetky.size() > 1) {
+                u.viacere.insert(zivy, vsetky);
+                zaznamy << obnova;
                 continue;
             }
+            switch (vratitNaMiesto(odlozeny, zivy)) {
+            case Navrat::Vratene:
+                u.vratene << zivy;
+                continue;
+            case Navrat::NaMieste:
+                // Put back by another copy, or judged below as any folder
+                // whose organisation folder is there.
+                if (!existuje(odlozeny))
+                    continue;
+                naMieste = true;
+                break;
+            case Navrat::Nevratene:
+                break;
+            }
+        }
+        if (!naMieste) {
             u.ponechane << odlozeny;
         } else if (zaznam && existuje(QDir(obnova).filePath(kUdaje + QLatin1Char('/') + ico))) {
             // Its restore never moved the restored data in: what stands in
@@ -583,6 +641,8 @@ QString textUpratania(const Upratanie& u)
                                 "priečinok nebol odstránený: skopírujte si z neho, čo ešte potrebujete, a potom ho "
                                 "odstráňte.")
                      .arg(QDir::toNativeSeparators(priecinok));
+    for (auto it = u.viacere.cbegin(); it != u.viacere.cend(); ++it)
+        texty << textViacerych(it.key(), it.value());
     for (const auto& [odlozeny, zivy] : u.nahradene)
         texty << QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1, no "
                                 "v priečinku %2 sú odvtedy iné údaje ako obnovené zo zálohy. Priečinok %1 preto nebol "
@@ -602,26 +662,29 @@ Vratenie vratitOdlozene(const QString& zivy)
     const QStringList odlozene = odlozenePriecinky(info.absolutePath(), info.fileName());
     if (odlozene.isEmpty())
         return v;
-    const QString meno = QDir::toNativeSeparators(zivy);
     if (odlozene.size() > 1) {
-        QStringList mena;
-        for (const QString& o : odlozene)
-            mena << QDir::toNativeSeparators(o);
-        v.chyba = QStringLiteral("Organizácia nemá priečinok %1; po prerušených obnovách údajov zostali jej pôvodné "
-                                 "údaje v priečinkoch %2. Priečinok s údajmi, ktoré chcete používať, premenujte na %1 "
-                                 "a organizáciu otvorte znova (Služby / Výber organizácie).")
-                      .arg(meno, mena.join(QStringLiteral(", ")));
+        v.chyba = textViacerych(zivy, odlozene);
         return v;
     }
-    if (platform::renameNoReplace(odlozene.first(), zivy) != 0) {
+    switch (vratitNaMiesto(odlozene.first(), zivy)) {
+    case Navrat::Vratene:
+        v.vratene = true;
+        break;
+    case Navrat::NaMieste:
+        break;
+    case Navrat::Nevratene:
         v.chyba = QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1 a "
                                  "nepodarilo sa ich vrátiť do priečinka %2. Premenujte priečinok %1 na %2 a "
                                  "organizáciu otvorte znova (Služby / Výber organizácie).")
-                      .arg(QDir::toNativeSeparators(odlozene.first()), meno);
-        return v;
+                      .arg(QDir::toNativeSeparators(odlozene.first()), QDir::toNativeSeparators(zivy));
+        break;
     }
-    v.vratene = true;
     return v;
+}
+
+void setPredVratenim(std::function<void()> hook)
+{
+    predVratenim() = std::move(hook);
 }
 
 } // namespace zaloha

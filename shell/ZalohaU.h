@@ -192,6 +192,9 @@ struct Upratanie {
     // Kept because other data than the restored ones took the organisation
     // folder's place meanwhile: aside folder, then the organisation folder.
     QList<QPair<QString, QString>> nahradene;
+    // A missing organisation folder with several aside folders, none put
+    // back: which holds the books in use is the user's to say.
+    QMap<QString, QStringList> viacere;
 };
 
 // Clears what backups and restores cut off left: in the program folder the
@@ -202,7 +205,9 @@ struct Upratanie {
 // any more: put back when its organisation folder is missing; removed only
 // when the organisation folder holds the restored data (the restore's
 // working folder has given them up) and the safety archive its restore
-// recorded is there and sound; else kept.
+// recorded is there and sound; else kept. Of several aside folders of one
+// organisation whose folder is missing none is put back, as by
+// vratitOdlozene.
 Upratanie upratatPracovnePriecinky(const QString& programovy, const QString& koren);
 
 // What upratatPracovnePriecinky found, told to the user: one paragraph per
@@ -212,12 +217,19 @@ QString textUpratania(const Upratanie& u);
 // The live data of the organisation folder zivy that a restore cut off
 // between its two renames left aside, put back into their place when that
 // is missing, so that no connect makes an empty organisation in place of
-// one whose data lie aside. The caller holds the organisation's lock file
-// (shared will do: no restore of it then runs its renames).
+// one whose data lie aside. Only a single aside folder goes back: of several,
+// none does and chyba names them. When another copy puts them back first,
+// they are in place and nothing is told. The caller holds the organisation's
+// lock file (shared will do: no restore of it then runs its renames).
 struct Vratenie {
     bool vratene = false; // they came back into zivy
     QString chyba;        // why they could not: a Slovak sentence; empty otherwise
 };
 Vratenie vratitOdlozene(const QString& zivy);
+
+// Run right before an aside folder is renamed back into its organisation
+// folder's place, by vratitOdlozene and by upratatPracovnePriecinky. Empty
+// (the default): nothing. Tests put another copy's put-back there.
+void setPredVratenim(std::function<void()> hook);
 
 } // namespace zaloha

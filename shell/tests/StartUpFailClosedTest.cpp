@@ -190,6 +190,54 @@ TEST_F(StartUpFailClosedTest, AConnectThatThrowsIsRefused)
     }
 }
 
+// After a refused connect "Výber organizácie" offers the organisations with
+// none chosen and says what to choose; "Vybrať" takes nothing until the box
+// names one, then connects it.
+TEST_F(StartUpFailClosedTest, AfterARefusedConnectTheOrganisationBoxWaitsForAChoice)
+{
+    organisation();
+    addOrganisation(QStringLiteral("87654321"), QStringLiteral("Iná firma"), 2024);
+    overwrite(yearPath(kIco, 2024), noise(QFileInfo(yearPath(kIco, 2024)).size()));
+    TForm1 form;
+    script(Answers{}, 1);
+    form.FormActivate();
+    ASSERT_FALSE(form.suDatabazyPripojene());
+    ASSERT_EQ(menuMask(form), kRefused);
+    ASSERT_TRUE(form.Vyberorganizacie1->isEnabled());
+    messages.service().clearShown();
+    messages.service().clearQueues();
+
+    bool videne = false;
+    messages.service().pushDialogHandler([&](QDialog& d) {
+        auto* dialog = qobject_cast<TFVyberOrganizacie*>(&d);
+        if (!dialog) {
+            ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
+            return int(QDialog::Rejected);
+        }
+        videne = true;
+        QComboBox* box = dialog->findChild<QComboBox*>(QStringLiteral("ComboBox_Organizacia"));
+        QPushButton* vybrat = dialog->findChild<QPushButton*>(QStringLiteral("Button_Vybrat"));
+        EXPECT_EQ(box->count(), 2);
+        EXPECT_TRUE(box->currentText().isEmpty());
+        EXPECT_EQ(box->lineEdit()->placeholderText(), QStringLiteral("vyberte organizáciu zo zoznamu"));
+        EXPECT_FALSE(vybrat->isEnabled());
+        vybrat->click();
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        EXPECT_EQ(dialog->result(), 0);
+
+        box->setCurrentText(QStringLiteral("Iná firma"));
+        EXPECT_TRUE(vybrat->isEnabled());
+        vybrat->click();
+        return dialog->result();
+    });
+    form.Vyberorganizacie1->trigger();
+
+    EXPECT_TRUE(videne);
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+    EXPECT_TRUE(form.suDatabazyPripojene());
+    EXPECT_EQ(CGlobalVar::instance().getTxtIco(), QStringLiteral("87654321"));
+}
+
 // A master file gone while its organisation's year databases are there, or
 // a year database gone that the master lists: made anew only on "Áno".
 TEST_F(StartUpFailClosedTest, AMissingDatabaseIsMadeAnewOnlyWhenTheUserSaysSo)

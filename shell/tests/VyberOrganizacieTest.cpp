@@ -153,6 +153,8 @@ TEST_F(VyberOrganizacieTest, AnEmptyListLeavesOnlyClosing)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Výber organizácie"));
         EXPECT_EQ(dialog.ComboBox_Organizacia->count(), 0);
         EXPECT_FALSE(dialog.Button_Vybrat->isEnabled());
+        EXPECT_EQ(dialog.ComboBox_Organizacia->lineEdit()->placeholderText(),
+                  QStringLiteral("pridajte novú organizáciu"));
         return int(QDialog::Rejected);
     });
     QString ico = QStringLiteral("keep");
@@ -164,30 +166,41 @@ TEST_F(VyberOrganizacieTest, AnEmptyListLeavesOnlyClosing)
     EXPECT_EQ(CGlobalVar::instance().getTxtIco(), QStringLiteral("55555555"));
 }
 
+// The box starts with no organisation and says what to choose; "Vybrať"
+// waits until the box names an entry of the list, and takes that entry.
 TEST_F(VyberOrganizacieTest, ChoosingTakesTheEntryTheBoxNames)
 {
     addOrganisation(QStringLiteral("12345678"), QStringLiteral("Alfa"), QStringLiteral("528595"));
     addOrganisation(QStringLiteral("87654321"), QStringLiteral("Beta"), QStringLiteral("500011"));
     messages.service().pushDialogHandler([&](QDialog& d) {
         auto& dialog = static_cast<TFVyberOrganizacie&>(d);
-        EXPECT_TRUE(dialog.Button_Vybrat->isEnabled());
+        EXPECT_FALSE(dialog.Button_Vybrat->isEnabled());
         EXPECT_TRUE(dialog.ComboBox_Organizacia->currentText().isEmpty());
+        EXPECT_EQ(dialog.ComboBox_Organizacia->lineEdit()->placeholderText(),
+                  QStringLiteral("vyberte organizáciu zo zoznamu"));
         EXPECT_EQ(dialog.Label_ICO->text(), QStringLiteral("  IČO:"));
+        dialog.Button_Vybrat->click();
+        EXPECT_TRUE(errorCodes().isEmpty());
+        EXPECT_EQ(dialog.result(), 0);
 
         dialog.ComboBox_Organizacia->setCurrentIndex(1);
+        EXPECT_TRUE(dialog.Button_Vybrat->isEnabled());
         EXPECT_EQ(dialog.Label_ICO->text(), QStringLiteral("  IČO: 87654321"));
         EXPECT_EQ(dialog.Label_KodObce->text(), QStringLiteral("  Kód obce: 500011"));
 
-        // A text that names no entry leaves the labels, and "Vybrať" refuses it.
+        // A text that names no entry leaves the labels and disables "Vybrať";
+        // its handler, reached otherwise, refuses the text.
         dialog.ComboBox_Organizacia->setEditText(QStringLiteral("Alf"));
         EXPECT_EQ(dialog.Label_ICO->text(), QStringLiteral("  IČO: 87654321"));
-        dialog.Button_Vybrat->click();
+        EXPECT_FALSE(dialog.Button_Vybrat->isEnabled());
+        dialog.Button_VybratClick();
         EXPECT_EQ(errorCodes(), QStringList{QStringLiteral("001")});
         EXPECT_FALSE(TFVyberOrganizacie::getPotvrdene());
         EXPECT_EQ(dialog.result(), 0);
 
         dialog.ComboBox_Organizacia->setEditText(QStringLiteral("Alfa"));
         EXPECT_EQ(dialog.Label_ICO->text(), QStringLiteral("  IČO: 12345678"));
+        EXPECT_TRUE(dialog.Button_Vybrat->isEnabled());
         dialog.Button_Vybrat->click();
         return dialog.result();
     });

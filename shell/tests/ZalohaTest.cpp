@@ -164,6 +164,7 @@ protected:
     {
         TForm1::setCakanieNaOrganizaciu(cakanie_);
         zaloha::setPripojenieObnovenych({});
+        zaloha::setPredVratenim({});
         TFArchivacia::setOneskorenie(1000);
         StartUpTest::TearDown();
     }
@@ -1351,6 +1352,82 @@ TEST_F(ZalohaTest, DataLeftAsideTwiceAreNamedAndNothingIsMadeInTheirPlace)
     EXPECT_TRUE(QFileInfo(druha + QStringLiteral("/Master/Master.add")).isFile());
 }
 
+// Data a cut-off restore left aside, put back by two copies at once (two
+// connects, a connect and a start-up): the one that loses the race finds
+// them in their place, says nothing of them, and a connect goes on and opens
+// them.
+TEST_F(ZalohaTest, CopiesRacingToPutBackDataLeftAsideBothFindThemInPlace)
+{
+    addUser(QStringLiteral("admin"), kHeslo);
+    addOrganisation(kIco, QStringLiteral("Firma"), 2024);
+    storeConnectPath(masterPath(kIco));
+    {
+        db::Connection y(yearPath(kIco, 2024));
+        y.exec(QStringLiteral("INSERT INTO tbKonSymb (ID, KonSymb, Popis) VALUES (1, '0308', 'živé údaje')"));
+    }
+    const QString odlozeny = zaloha::odlozenyPriecinok(root(), kIco, QStringLiteral("aaaaaa"));
+    const QString programovy = folder.path();
+    const QString koren = root();
+
+    enum class Kopia { Pripojenie, Spustenie };
+    const struct {
+        const char* what;
+        Kopia vitaz;    // puts them back first, between the other's check and its rename
+        Kopia porazeny; // the copy whose rename then fails
+    } cases[] = {
+        {"a connect loses to another connect", Kopia::Pripojenie, Kopia::Pripojenie},
+        {"a connect loses to a start-up", Kopia::Spustenie, Kopia::Pripojenie},
+        {"a start-up loses to a connect", Kopia::Pripojenie, Kopia::Spustenie},
+    };
+    TForm1::setCakanieNaOrganizaciu(100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.service().clearQueues();
+        TForm1 form;
+        if (c.porazeny == Kopia::Pripojenie) {
+            // Started while the restore held the organisation: refused. It
+            // opens the organisation again once the restore was cut off.
+            testsupport::DbHolder obnova(QStringLiteral(DB_HOLDER_PATH));
+            ASSERT_EQ(obnova.startWith({QStringLiteral("--alone"), root() + QStringLiteral("/12345678.zamok")}),
+                      QStringLiteral("alone"));
+            script(Answers{});
+            form.priSpusteniProgramu();
+            ASSERT_FALSE(form.suDatabazyPripojene());
+            ASSERT_TRUE(obnova.finish());
+        }
+        ASSERT_EQ(platform::renameNoReplace(organizacia(), odlozeny), 0);
+        bool vratil = false;
+        zaloha::setPredVratenim([&, vitaz = c.vitaz] {
+            zaloha::setPredVratenim({});
+            if (vitaz == Kopia::Pripojenie) {
+                const zaloha::Vratenie v = zaloha::vratitOdlozene(organizacia());
+                vratil = v.vratene && v.chyba.isEmpty();
+            } else {
+                vratil = zaloha::upratatPracovnePriecinky(programovy, koren).vratene == QStringList{organizacia()};
+            }
+        });
+        messages.service().clearShown();
+
+        if (c.porazeny == Kopia::Pripojenie) {
+            EXPECT_TRUE(form.pripojenieMasterDatabazeUctDatabaze());
+            EXPECT_TRUE(form.suDatabazyPripojene());
+            if (form.suDatabazyPripojene())
+                EXPECT_EQ(pocet(DM_AdsConn().getAdsConnection(), markery(QStringLiteral("živé údaje"))), 1);
+        } else {
+            upratatPracovnePriecinky();
+        }
+
+        EXPECT_TRUE(vratil);
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('\n').toStdString();
+        EXPECT_TRUE(testsupport::shownTexts(messages, QStringLiteral("warning")).isEmpty())
+            << testsupport::shownTexts(messages, QStringLiteral("warning")).join('\n').toStdString();
+        EXPECT_TRUE(obsah(root(), {QStringLiteral(".*")}).isEmpty()) << obsah(root()).join(' ').toStdString();
+        EXPECT_EQ(pocet(yearPath(kIco, 2024), markery(QStringLiteral("živé údaje"))), 1);
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+    }
+}
+
 // A lock file that cannot be used (a folder at its path) keeps the
 // organisation closed with the sentence that names it and says what to do
 // (076), and a restore does not begin (076, no unexpected failure); the data
@@ -1546,6 +1623,61 @@ TEST_F(ZalohaPozostatkyTest, CutOffRunsAreClearedAtTheNextStart)
     EXPECT_TRUE(varovania().contains(QDir::toNativeSeparators(jedinaKopia)));
     EXPECT_TRUE(varovania().contains(nahradene));
     EXPECT_FALSE(varovania().contains(QStringLiteral("11111111")));
+}
+
+// Two restores cut off between their renames, one after the other, left two
+// aside folders and no organisation folder. Either may hold the books in use
+// and each may be their only copy: the start-up puts back neither, keeps
+// both with their restores' working folders and names them as the connect
+// does. Once the user has renamed one into place, the other is kept and told.
+TEST_F(ZalohaPozostatkyTest, SeveralFoldersLeftAsideAreKeptAndNamedByTheStartAsByTheConnect)
+{
+    const QString ico = QStringLiteral("11111111");
+    organizaciaSubormi(ico, "prvé");
+    const QString archiv = bezpecnostnaZaloha(ico, true);
+    zabitaObnova(ico, archiv, false);
+    organizaciaSubormi(ico, "druhé");
+    zabitaObnova(ico, archiv, false);
+    const QStringList odlozene = obsah(root(), {QStringLiteral(".%1.pred-obnovou-*").arg(ico)});
+    ASSERT_EQ(odlozene.size(), 2);
+    const QStringList pred = pracovne();
+    ASSERT_EQ(pred.size(), 4) << pred.join(' ').toStdString();
+    QMap<QByteArray, QString> podlaObsahu; // the aside folder by the data it holds
+    for (const QString& meno : odlozene)
+        podlaObsahu.insert(citat(root() + QLatin1Char('/') + meno + QStringLiteral("/Master/Master.add")),
+                           root() + QLatin1Char('/') + meno);
+    ASSERT_EQ(podlaObsahu.keys(), (QList<QByteArray>{"druhé", "prvé"}));
+
+    upratatPracovnePriecinky();
+
+    EXPECT_EQ(pracovne(), pred);
+    EXPECT_FALSE(QFileInfo::exists(zivy(ico)));
+    EXPECT_EQ(citat(podlaObsahu["prvé"] + QStringLiteral("/Master/Master.add")), "prvé");
+    EXPECT_EQ(citat(podlaObsahu["druhé"] + QStringLiteral("/Master/Master.add")), "druhé");
+    const zaloha::Vratenie pripojenie = zaloha::vratitOdlozene(zivy(ico));
+    EXPECT_FALSE(pripojenie.vratene);
+    EXPECT_TRUE(pripojenie.chyba.contains(QDir::toNativeSeparators(podlaObsahu["prvé"])))
+        << pripojenie.chyba.toStdString();
+    EXPECT_TRUE(pripojenie.chyba.contains(QDir::toNativeSeparators(podlaObsahu["druhé"])));
+    EXPECT_EQ(varovania(), pripojenie.chyba);
+    EXPECT_EQ(pracovne(), pred);
+    EXPECT_FALSE(QFileInfo::exists(zivy(ico)));
+
+    // The user puts the later data in place; the earlier folder, whose
+    // restore never moved its restored data in, is kept and told.
+    ASSERT_EQ(platform::renameNoReplace(podlaObsahu["druhé"], zivy(ico)), 0);
+    messages.service().clearShown();
+    upratatPracovnePriecinky();
+    EXPECT_EQ(citat(zivy(ico) + QStringLiteral("/Master/Master.add")), "druhé");
+    EXPECT_EQ(citat(podlaObsahu["prvé"] + QStringLiteral("/Master/Master.add")), "prvé");
+    EXPECT_TRUE(varovania().contains(
+        QStringLiteral("Po prerušenej obnove údajov zostali pôvodné údaje organizácie v priečinku %1, no v priečinku "
+                       "%2 sú odvtedy iné údaje ako obnovené zo zálohy.")
+            .arg(QDir::toNativeSeparators(podlaObsahu["prvé"]), QDir::toNativeSeparators(zivy(ico)))))
+        << varovania().toStdString();
+    const zaloha::Vratenie potom = zaloha::vratitOdlozene(zivy(ico));
+    EXPECT_FALSE(potom.vratene);
+    EXPECT_TRUE(potom.chyba.isEmpty()) << potom.chyba.toStdString();
 }
 
 // The working folders of a copy that still runs (another user's, on the same
