@@ -1,4 +1,5 @@
 #include "SettingsU.h"
+#include "FileAccess.h"
 
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -23,7 +24,7 @@ QString str(const char* s)
 ini::IniFile fileForWriting()
 {
     const QString name = CSettings::fileName();
-    QDir().mkpath(QFileInfo(name).absolutePath());
+    platform::makeFolders(QFileInfo(name).absolutePath());
     return ini::IniFile(name);
 }
 

@@ -1,4 +1,5 @@
 #include "SignInU.h"
+#include "FileAccess.h"
 
 #include "DataModule_AdsUsers.h"
 #include "DbConnection.h"
@@ -206,7 +207,7 @@ void TFSignIn::FormClose()
         return;
     closed_ = true;
     try {
-        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        platform::makeFolders(QFileInfo(settingsFile()).absolutePath());
         ini::IniFile settings(settingsFile());
         const bool save = CheckBox_SaveName->isChecked();
         settings.writeString(kUsersSection, QStringLiteral("userName"), save ? Edit_UserName->text() : QString());

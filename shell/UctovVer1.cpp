@@ -1,4 +1,5 @@
 #include "UctovVer1.h"
+#include "FileAccess.h"
 #include "SettingsU.h"
 #include "AboutU.h"
 #include "DataModule_Ads.h"
@@ -129,7 +130,7 @@ bool jeOtvaracOkna(const ui::FormOpener& open, const QObject* okno)
 QString iniPath(const QString& name)
 {
     const QString folder = platform::programPath(QStringLiteral("INI"));
-    QDir().mkpath(folder);
+    platform::makeFolders(folder);
     return folder + QLatin1Char('/') + name;
 }
 
@@ -532,8 +533,7 @@ void TForm1::spustit(const std::function<void()>& akcia)
         akcia();
     } catch (const std::exception& e) {
         // What the application shows of a failure nobody caught.
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -826,8 +826,7 @@ void TForm1::FormActivate()
         priSpusteniProgramu();
     } catch (const std::exception& e) {
         // What the application shows of a failure nobody caught.
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -987,8 +986,7 @@ void TForm1::zmenitOrganizaciu()
             setMenuState(MenuState::NoOrganisation);
         }
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -1086,8 +1084,7 @@ void TForm1::Stavpracovania1Click()
         EnabledDiasabledStavPraacovania(1);
         setFormComponents();
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -1103,8 +1100,7 @@ void TForm1::Timer_TimeUpdateTimer()
                                                  .arg(QLocale::system().toString(qulonglong(size))));
     } catch (const std::exception& e) {
         Timer_TimeUpdate->start();
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
         return;
     }
     Timer_TimeUpdate->start();
@@ -1396,7 +1392,7 @@ bool TForm1::zabratOrganizaciu()
         return true;
     // A new organisation's folder is made by its first connect; the
     // database root may be new too.
-    QDir().mkpath(QFileInfo(zamok).absolutePath());
+    platform::makeFolders(QFileInfo(zamok).absolutePath());
     platform::SharedFileLock novy;
     bool zabrata = false;
     try {
@@ -2398,8 +2394,7 @@ bool TForm1::FormClose()
         ulozitPolohuOkna();
         return true;
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
         return false;
     }
 }

@@ -1,4 +1,6 @@
 #include "ThreadWorkingUpdateU.h"
+#include "FileAccess.h"
+#include "FileOps.h"
 
 #include "AktualizaciaU.h"
 #include "ArchivaciaU.h"
@@ -284,6 +286,9 @@ bool CThreadWorkingUpdate::archivacia()
         if (!pracovny.isValid())
             throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
                                        + pracovny.errorString());
+        if (const int err = platform::setSharedFolderMode(pracovny.path()))
+            throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
+                                       + platform::systemErrorText(err));
         // Databases as consistent snapshots; a file that is no database is
         // kept byte for byte, as it is.
         db::copyFolderWithSnapshots(dbConnectionPath, pracovny.path(), [this](const QString& relativna) {
@@ -297,7 +302,7 @@ bool CThreadWorkingUpdate::archivacia()
                                 + QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss"))
                                 + QStringLiteral(".zip"));
         const QString ciel = QDir(exehezVezetoUt).filePath(QStringLiteral("ZalohaPriInstall"));
-        if (!QDir().mkpath(ciel) || !QFileInfo(ciel).isDir())
+        if (platform::makeFolders(ciel) != 0 || !QFileInfo(ciel).isDir())
             throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel));
         QString archiv;
         if (!TFArchivacia::zabalit(formInstance, pracovny.path(), ciel + QLatin1Char('/'), &archiv,
