@@ -798,7 +798,7 @@ TEST_F(UpdateRunFileAccess, NothingTheRunMakesOrWritesIsForOthers)
               QStringLiteral("True"));
     EXPECT_EQ(forOthers(install.path()), QStringList());
     // What the program made is for the group to work on too.
-    ASSERT_EQ(platform::sharedFileMode(), mode_t(0660));
+    ASSERT_EQ(platform::sharedFileMode(install.path()), mode_t(0660));
     for (const QString& made : {master, rok(gama, 2024), vysledok(),
                                 install.filePath(QStringLiteral("ZalohaPriInstall/") + archivy().value(0))})
         EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::WriteGroup),
