@@ -36,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cerrno>
+
 namespace {
 
 const QString kArchiv = QStringLiteral("Vytvorí sa archív");
@@ -351,6 +353,10 @@ void CThreadWorkingUpdate::beh()
     // Whatever reads the result after this run reads this run's own: an
     // earlier run's is gone before anything is done.
     const QString vysledok = QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini"));
+    // Never written through a link or a second name, not even at the end of
+    // a run that did all the rest: refused before anything is done.
+    if (const int err = platform::unsafeToWrite(vysledok); err != 0 && err != EISDIR)
+        throw platform::InOutError(platform::cannotWriteText(vysledok, err), platform::cannotWriteCode(err));
     if (QFileInfo::exists(vysledok)) {
         try {
             ini::IniFile(vysledok).eraseSection(QStringLiteral("InstallResult"));
@@ -598,6 +604,10 @@ void CThreadWorkingUpdate::DoHandleException()
         kod = kKodObsadenych;
     } catch (const NepouzitelnyZamok&) {
         kod = organizacie::kodZamku();
+    } catch (const std::exception& e) {
+        // Another refusal (a file the tool may not write, a link) has its own.
+        if (const QString vlastny = platform::refusalCodeOf(e); !vlastny.isEmpty())
+            kod = vlastny;
     } catch (...) {
     }
     // A refusal the user can act on is its sentence alone; the location
