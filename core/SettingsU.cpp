@@ -1,6 +1,6 @@
 #include "SettingsU.h"
-#include "FileAccess.h"
 
+#include "FileAccess.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "ProgramInfo.h"

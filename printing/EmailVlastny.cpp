@@ -1,9 +1,9 @@
 #include "EmailVlastny.h"
-#include "FileAccess.h"
 
 #include "EditorDialog.h"
 #include "EmailVlastnyHeslo.h"
 #include "ExportPath.h"
+#include "FileAccess.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "MailSender.h"

@@ -1,9 +1,9 @@
 #include "TableDef.h"
-#include "FileAccess.h"
 
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
 

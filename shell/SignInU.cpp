@@ -1,5 +1,4 @@
 #include "SignInU.h"
-#include "FileAccess.h"
 
 #include "DataModule_AdsUsers.h"
 #include "DbConnection.h"
@@ -7,6 +6,7 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FileAccess.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"

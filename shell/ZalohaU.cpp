@@ -1,5 +1,4 @@
 #include "ZalohaU.h"
-#include "FileAccess.h"
 
 #include "DataModuleSupport.h"
 #include "DbConnection.h"
@@ -8,6 +7,7 @@
 #include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"

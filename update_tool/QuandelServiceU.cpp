@@ -1,7 +1,7 @@
 #include "QuandelServiceU.h"
-#include "FileAccess.h"
 #include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
 #include "SaveFile.h"

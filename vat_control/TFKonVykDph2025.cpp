@@ -1,6 +1,6 @@
 #include "TFKonVykDph2025.h"
-#include "FileAccess.h"
 
+#include "FileAccess.h"
 #include "SekcieKvDph.h"
 #include "TFKontVykDPHCreateXML.h"
 

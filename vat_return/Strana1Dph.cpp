@@ -1,6 +1,6 @@
 #include "Strana1Dph.h"
-#include "FileAccess.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 
 #include <QDir>

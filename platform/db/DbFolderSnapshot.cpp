@@ -1,9 +1,9 @@
 #include "DbFolderSnapshot.h"
-#include "FileAccess.h"
 
 #include "DbError.h"
 #include "DbFileReader.h"
 #include "DbSnapshot.h"
+#include "FileAccess.h"
 #include "PlatformErrors.h"
 #include "SaveFile.h"
 

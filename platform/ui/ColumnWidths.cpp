@@ -1,6 +1,6 @@
 #include "ListForm.h"
-#include "FileAccess.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 #include "ProgramInfo.h"
 

@@ -1,6 +1,6 @@
 #include "ExportPath.h"
-#include "FileAccess.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"

@@ -1,9 +1,9 @@
 #include "ListForm.h"
-#include "FileAccess.h"
 
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "FileAccess.h"
 #include "FormTexts.h"
 #include "IniFile.h"
 #include "MessageService.h"
