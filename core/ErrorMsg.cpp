@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "ExceptionU.h"
 #include "MessageService.h"
+#include "PlatformErrors.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <exception>
 
 namespace {
 
@@ -225,9 +228,47 @@ QDateTime TFErrorMsg::now()
     return logClockNow();
 }
 
+namespace {
+
+// The refusal being handled when the box for an unexpected failure shows its
+// message: the error trails pass a refusal on unwrapped, and it has a code of
+// its own.
+bool handledRefusal(const QString& msg, QString& text, QString& code)
+{
+    if (!std::current_exception())
+        return false;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        code = platform::refusalCodeOf(e);
+        text = platform::exceptionMessage(e);
+        return platform::isRefusal(e) && !code.isEmpty() && msg.contains(text);
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
 void showErrorBox(const QString& msg, const QString& msgCode, QWidget* parent)
 {
     TFErrorMsg box(parent);
-    box.setLabelErrorMsg(msg, msgCode);
+    QString text;
+    QString code;
+    if (msgCode == QStringLiteral("???") && handledRefusal(msg, text, code))
+        box.setLabelErrorMsg(text, code);
+    else
+        box.setLabelErrorMsg(msg, msgCode);
     ui::MessageService::instance().execDialog(box, QStringLiteral("ErrorBox"), box.text());
+}
+
+void showUncaught(QWidget* parent, const std::exception& e)
+{
+    const QString code = platform::refusalCodeOf(e);
+    if (!code.isEmpty()) {
+        showErrorBox(platform::exceptionMessage(e), code, parent);
+        return;
+    }
+    ui::MessageService::instance().error(parent, QGuiApplication::applicationDisplayName(),
+                                         platform::exceptionMessage(e));
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -53,6 +54,11 @@ private:
 // msg that ends in one or in a line break), or msg alone for an empty
 // msgCode.
 QString errorBoxText(const QString& msg, const QString& msgCode);
+
+// What the program shows of a failure that no form handled: a refusal
+// (platform::isRefusal) with a code in the error box, with its code;
+// anything else in a message box, as it stands.
+void showUncaught(QWidget* parent, const std::exception& e);
 
 // Creates the error box, sets its label and shows it modally through the
 // message service ("ErrorBox"); the box is freed when it returns.

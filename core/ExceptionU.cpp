@@ -36,7 +36,12 @@ void reportLogFailure(const QString& logFile, const QString& reason, const QStri
 } // namespace
 
 Exception::Exception(const QString& Msg, int ErrorCode)
-    : platform::PlainException(Msg), FErrorCode(ErrorCode)
+    : Exception(Msg, ErrorCode, QString())
+{
+}
+
+Exception::Exception(const QString& Msg, int ErrorCode, const QString& refusalCode)
+    : platform::PlainException(Msg, refusalCode), FErrorCode(ErrorCode)
 {
     try {
         WriteFile(Msg, kLogName);
@@ -55,29 +60,39 @@ void WriteFile(const QString& txtString, const QString& fileName)
 
 QString wrappedMessage(const std::exception& e, const QString& location)
 {
+    if (platform::isRefusal(e))
+        return platform::exceptionMessage(e);
     return platform::exceptionMessage(e) + QStringLiteral(" - ") + platform::exceptionClassName(e)
         + QStringLiteral(" >>") + location;
 }
 
 QString locatedMessage(const QString& location, const std::exception& e)
 {
+    if (platform::isRefusal(e))
+        return platform::exceptionMessage(e);
     return location + QLatin1Char(' ') + platform::exceptionClassName(e) + QStringLiteral(" - ")
         + platform::exceptionMessage(e);
 }
 
 QString boxedMessage(const QString& location, const std::exception& e)
 {
+    if (platform::isRefusal(e))
+        return platform::exceptionMessage(e);
     return location + QStringLiteral("> ") + platform::exceptionClassName(e)
         + QStringLiteral(" - ") + platform::exceptionMessage(e);
 }
 
 void rethrowWrapped(const std::exception& e, const QString& location)
 {
+    if (platform::isRefusal(e))
+        platform::rethrowRefusal(e);
     throw Exception(wrappedMessage(e, location), 0);
 }
 
 void rethrowWrappedPlain(const std::exception& e, const QString& location)
 {
+    if (platform::isRefusal(e))
+        platform::rethrowRefusal(e);
     throw platform::PlainException(wrappedMessage(e, location));
 }
 

@@ -11,6 +11,9 @@
 class Exception : public platform::PlainException {
 public:
     explicit Exception(const QString& Msg, int ErrorCode = 0);
+    // A refusal the user can act on (see platform::PlainException), logged
+    // all the same: the log keeps what the user was told.
+    Exception(const QString& Msg, int ErrorCode, const QString& refusalCode);
 
     int ErrorCode() const { return FErrorCode; }
     // Why the log line could not be written (empty when it was). The failure
@@ -26,7 +29,9 @@ private:
 // Throws platform::InOutError.
 void WriteFile(const QString& txtString, const QString& fileName);
 
-// Error trails. location is "Class.method".
+// Error trails. location is "Class.method". A refusal
+// (platform::isRefusal) gets none: its message stands alone, and the
+// rethrowing forms throw it on unchanged.
 // "<message> - <class name> >><location>", the common shape.
 QString wrappedMessage(const std::exception& e, const QString& location);
 // "<location> <class name> - <message>", the catalogue loader's shape.

@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "DbStatement.h"
 #include "DbTransaction.h"
+#include "FileAccess.h"
 #include "GlobalVarU.h"
 #include "GridRoles.h"
 #include "PlatformErrors.h"
@@ -841,7 +842,7 @@ bool CService::CopyDir(const QString& fromDir, const QString& toDir, QWidget* /*
         const QFileInfo dst(to);
         if (dst.isDir())
             return copyNoOverwrite(src.absoluteFilePath(), QDir(to).filePath(src.fileName()));
-        if (!QDir().mkpath(dst.absolutePath()))
+        if (platform::makeFolders(dst.absolutePath()) != 0)
             return false;
         return copyNoOverwrite(src.absoluteFilePath(), dst.absoluteFilePath());
     } else if (src.isDir()) {
@@ -852,7 +853,7 @@ bool CService::CopyDir(const QString& fromDir, const QString& toDir, QWidget* /*
         return false;
     }
 
-    if (!QDir().mkpath(to))
+    if (platform::makeFolders(to) != 0)
         return false;
     bool ok = true;
     for (const QString& f : files)
@@ -880,7 +881,7 @@ void CService::MakeDir(const QString& Dir)
 {
     if (Dir.isEmpty())
         return;
-    QDir().mkpath(normalise(Dir));
+    platform::makeFolders(normalise(Dir));
 }
 
 bool CService::DeleteDirectory(const QString& aDirectoryName, bool aContent)
@@ -1044,7 +1045,7 @@ void CService::copydir2(const QString& sSource, const QString& sDestination, con
     QString mask = sMask == QStringLiteral("*.*") ? QStringLiteral("*") : sMask;
     const QDir src(normalise(sSource));
     const QDir dst(normalise(sDestination));
-    QDir().mkpath(dst.path());
+    platform::makeFolders(dst.path());
     for (const QFileInfo& fi : src.entryInfoList({mask}, QDir::AllEntries | QDir::NoDotAndDotDot
                                                             | QDir::Hidden | QDir::System)) {
         if (fi.isDir()) {

@@ -1,5 +1,6 @@
 #include "SettingsU.h"
 
+#include "FileAccess.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "ProgramInfo.h"
@@ -23,7 +24,7 @@ QString str(const char* s)
 ini::IniFile fileForWriting()
 {
     const QString name = CSettings::fileName();
-    QDir().mkpath(QFileInfo(name).absolutePath());
+    platform::makeFolders(QFileInfo(name).absolutePath());
     return ini::IniFile(name);
 }
 

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "DbTransaction.h"
 #include "ExceptionU.h"
+#include "FileAccess.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -108,8 +109,9 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The log file opened for appending, made 0600 when new and narrowed to it
-// when an older one was wider.
+// The log file opened for appending, shared as everything the program
+// writes (FileAccess): in an office's program folder every member's saves
+// go into it.
 class LogFile {
 public:
     LogFile() { open(); }
@@ -145,17 +147,27 @@ public:
 private:
     void open()
     {
-        fd_ = ::open(QFile::encodeName(kScriptLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            throw platform::InOutError(
-                QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2").arg(kScriptLogFile, systemError(errno)));
+        fd_ = platform::openForWriting(kScriptLogFile, O_APPEND | O_CREAT);
+        // One that another member (or an earlier version) made for its maker
+        // alone, in a group's folder: it becomes the previous log, and the
+        // group gets a new one.
+        if (fd_ < 0 && errno == EACCES && platform::isGroupFolder(QFileInfo(kScriptLogFile).absolutePath())
+            && platform::unsafeToWrite(kScriptLogPreviousFile) == 0
+            && std::rename(QFile::encodeName(kScriptLogFile).constData(),
+                           QFile::encodeName(kScriptLogPreviousFile).constData())
+                == 0)
+            fd_ = platform::openForWriting(kScriptLogFile, O_APPEND | O_CREAT);
+        if (fd_ < 0) {
+            const int err = errno;
+            const QString text = platform::cannotWriteText(kScriptLogFile, err);
+            throw platform::InOutError(text.isEmpty() ? QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2")
+                                                            .arg(kScriptLogFile, systemError(err))
+                                                      : text);
+        }
         struct stat st {};
         if (::fstat(fd_, &st) != 0)
             throw platform::InOutError(
                 QStringLiteral("Súbor %1 sa nepodarilo prečítať: %2").arg(kScriptLogFile, systemError(errno)));
-        // Every value written is in there.
-        if ((st.st_mode & 07777) != 0600)
-            ::fchmod(fd_, 0600);
         size_ = st.st_size;
     }
 
@@ -410,7 +422,17 @@ bool isNeverReindexed(const QString& name)
 
 bool databaseFileExists(const QString& fileName)
 {
-    return !fileName.isEmpty() && QFileInfo(fileName).isFile();
+    if (fileName.isEmpty())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    // A folder this user may not enter hides the file: it is not missing, and
+    // taking it for missing would make an empty organisation in its place.
+    if (errno == EACCES)
+        throw Exception(platform::cannotWriteText(fileName, EACCES), SQLITE_CANTOPEN,
+                        platform::cannotWriteCode(EACCES));
+    return false;
 }
 
 const QStringList& yearDatabaseTables()
@@ -436,10 +458,60 @@ const QStringList& usersDatabaseTables()
     return names;
 }
 
+namespace {
+
+// Why this user may not write the database file or the folder its journals
+// go to, when another user's file or folder is the cause (a member of the
+// office's group cannot change it): FileAccess's sentence. Empty otherwise.
+int cudziaPrekazka(const QString& fileName, QString& path)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    for (const QString& p : {fileName, folder}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0)
+            continue;
+        if (::access(QFile::encodeName(p).constData(), W_OK) != 0 && st.st_uid != ::geteuid()) {
+            path = p;
+            return EACCES;
+        }
+    }
+    return 0;
+}
+
+// The journal or file that is a link or has several names.
+int nebezpecnySubor(const QString& fileName, QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        path = fileName + QLatin1String(suffix);
+        if (const int err = platform::unsafeToWrite(path))
+            return err;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString refusalCodeFor(const db::Error& error, const QString& fileName)
+{
+    QString path;
+    if (error.code() == SQLITE_CANTOPEN_SYMLINK && nebezpecnySubor(fileName, path) != 0)
+        return platform::cannotWriteCode(ELOOP);
+    if (error.primaryCode() == SQLITE_READONLY && cudziaPrekazka(fileName, path) != 0)
+        return platform::cannotWriteCode(EACCES);
+    return {};
+}
+
 QString refusalMessage(const db::Error& error, const QString& fileName)
 {
+    QString path;
+    if (error.code() == SQLITE_CANTOPEN_SYMLINK) {
+        if (const int err = nebezpecnySubor(fileName, path))
+            return platform::cannotWriteText(path, err);
+    }
     switch (error.primaryCode()) {
     case SQLITE_READONLY:
+        if (const int err = cudziaPrekazka(fileName, path))
+            return platform::cannotWriteText(path, err);
         return QStringLiteral("Súbor databázy %1 je určený len na čítanie. Povoľte zápis do súboru a skúste to znova.")
             .arg(fileName);
     case SQLITE_BUSY:
@@ -470,7 +542,7 @@ void openCheckedDatabase(db::Connection& connection, const QString& fileName, co
         connection.close();
         // Logged on its own: the user's text says what to do, this line why.
         Exception reason(e.message(), e.code());
-        throw Exception(refusalMessage(e, fileName), e.code());
+        throw Exception(refusalMessage(e, fileName), e.code(), refusalCodeFor(e, fileName));
     }
 }
 

@@ -57,6 +57,8 @@ const QStringList& neverReindexedNames();
 bool isNeverReindexed(const QString& name);
 
 // The database file of a connect: only the dictionary file itself counts.
+// A file a folder on its way hides from this user (no right to enter it) is
+// not missing: refused with an Exception whose refusalCode is set.
 bool databaseFileExists(const QString& fileName);
 
 // The tables every start-up reads from a database of each kind; a file
@@ -73,6 +75,9 @@ const QStringList& usersDatabaseTables();
 void openCheckedDatabase(db::Connection& connection, const QString& fileName, const QStringList& requiredTables);
 // What the user reads when the file is refused: the file and what to do.
 QString refusalMessage(const db::Error& error, const QString& fileName);
+// The error box's code of a refusal whose cause another user's file, a link
+// or a file with several names is ("077", "078"); empty otherwise.
+QString refusalCodeFor(const db::Error& error, const QString& fileName);
 // Why a step that replaces or removes a database file of an organisation
 // does not go ahead while another connection has it open
 // (db::isFileInUse): that another user works in the organisation, and when

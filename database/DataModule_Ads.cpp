@@ -19,12 +19,16 @@ std::unique_ptr<TDM_AdsConn>& slot()
 // "<location> <class name> - <message>"
 [[noreturn]] void rethrowLocated(const Exception& e, const char* location)
 {
+    if (platform::isRefusal(e))
+        platform::rethrowRefusal(e);
     throw Exception(locatedMessage(QString::fromLatin1(location), e));
 }
 
 // "<message> - <class name> <location>", the shape of the script runners.
 [[noreturn]] void rethrowTrailing(const Exception& e, const char* location)
 {
+    if (platform::isRefusal(e))
+        platform::rethrowRefusal(e);
     throw Exception(e.message() + QStringLiteral(" - ") + e.className() + QLatin1Char(' ')
                     + QString::fromLatin1(location));
 }

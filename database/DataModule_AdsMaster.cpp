@@ -20,6 +20,8 @@ std::unique_ptr<TDM_AdsMaster>& slot()
 
 [[noreturn]] void rethrowLocated(const Exception& e, const char* location)
 {
+    if (platform::isRefusal(e))
+        platform::rethrowRefusal(e);
     throw Exception(locatedMessage(QString::fromLatin1(location), e));
 }
 

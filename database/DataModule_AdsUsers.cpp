@@ -13,6 +13,8 @@ std::unique_ptr<TDM_AdsUsers>& slot()
 // "<location> <class name> - <message>"; engine failures are wrapped too.
 [[noreturn]] void rethrowLocated(const std::exception& e, const char* location)
 {
+    if (platform::isRefusal(e))
+        platform::rethrowRefusal(e);
     throw Exception(locatedMessage(QString::fromLatin1(location), e));
 }
 

@@ -1,4 +1,6 @@
 #include "AutoFaktPreSorvik.h"
+#include "ExportPath.h"
+#include "FileAccess.h"
 
 #include "DataModule_Ads.h"
 #include "ErrorMsg.h"
@@ -366,7 +368,7 @@ void TFAutoFaktPreSorvik::setFromIniFile()
 void TFAutoFaktPreSorvik::setToIniFile()
 {
     try {
-        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+        platform::makeFolders(QFileInfo(iniPath()).absolutePath());
         ini::IniFile ini(iniPath());
         ini.beginBatch();
         const auto zapisat = [&](const char* sekcia, const QString& hodnota) {
@@ -415,8 +417,7 @@ void TFAutoFaktPreSorvik::nacitatXML()
     if (subory.isEmpty() || !QFileInfo(subory.constFirst()).isFile())
         return;
     const QFileInfo zvoleny(subory.constFirst());
-    QDir().mkpath(QFileInfo(dialogIni).absolutePath());
-    ini::IniFile(dialogIni).writeString(kXmlSection, kKey, zvoleny.absolutePath());
+    ui::rememberValue(dialogIni, kXmlSection, kKey, zvoleny.absolutePath());
     Edit_XmlFilePath->setText(zvoleny.absoluteFilePath());
     setPocetFaktur();
 }

@@ -3,6 +3,7 @@
 #include "EditorDialog.h"
 #include "EmailVlastnyHeslo.h"
 #include "ExportPath.h"
+#include "FileAccess.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
 #include "MailSender.h"
@@ -151,7 +152,7 @@ void TFEmailVlastny::ulozitNastavenia()
     ini.writeString(kMail, QStringLiteral("Subject"), Edit_Subject->text());
     ini.commit();
 
-    QDir().mkpath(QFileInfo(bodyFile()).absolutePath());
+    platform::makeFolders(QFileInfo(bodyFile()).absolutePath());
     QByteArray obsah;
     for (const QString& riadok : platform::splitLines(Memo_Body->toPlainText()))
         obsah += riadok.toUtf8() + "\r\n";
@@ -194,8 +195,7 @@ void TFEmailVlastny::BitBtn_AttachmentClick()
         if (subory.isEmpty() || subory.constFirst().isEmpty())
             return;
         globCestaStr = QFileInfo(subory.constFirst()).absoluteFilePath();
-        QDir().mkpath(QFileInfo(dialogIni).absolutePath());
-        ini::IniFile(dialogIni).writeString(kAttachmentSection, QStringLiteral("value"), globCestaStr);
+        ui::rememberValue(dialogIni, kAttachmentSection, QStringLiteral("value"), globCestaStr);
         ui::showPathElided(Edit_Attachment, globCestaStr);
     } catch (const std::exception& e) {
         ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),

@@ -1,4 +1,6 @@
 #include "PrevodnyPrikaz.h"
+#include "ExportPath.h"
+#include "FileAccess.h"
 
 #include "ControlTempTableU.h"
 #include "DataModuleSupport.h"
@@ -521,7 +523,7 @@ void TFPrevodnyPrikaz::nacitatPriecinok()
         // Beside the program, not wherever the process was started.
         // One that cannot be made is named on "Potvrdiť", with what to do.
         priecinok = QDir(platform::programFolder()).filePath(QStringLiteral("HromadnyPrikazXML"));
-        QDir().mkpath(priecinok);
+        platform::makeFolders(priecinok);
     }
     EditCestaKSuboreXMLText = priecinok;
     zobrazitPriecinok();
@@ -563,9 +565,7 @@ void TFPrevodnyPrikaz::BitBtn_PredkontClick()
         return;
     EditCestaKSuboreXMLText = vybrane.constFirst();
     zobrazitPriecinok();
-    const QString iniSubor = CGlobalVar::instance().getDialogIniFile();
-    QDir().mkpath(QFileInfo(iniSubor).absolutePath());
-    ini::IniFile(iniSubor).writeString(kSection, kKey, EditCestaKSuboreXMLText);
+    ui::rememberValue(CGlobalVar::instance().getDialogIniFile(), kSection, kKey, EditCestaKSuboreXMLText);
 }
 
 // ---- the file ---------------------------------------------------------------------------

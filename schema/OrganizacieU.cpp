@@ -85,6 +85,13 @@ QString zamokSaNedaOtvorit(const platform::LockFileError& e)
     case ELOOP:
         preco = QStringLiteral("na jeho mieste je odkaz na iný súbor");
         break;
+    case EMLINK:
+        preco = QStringLiteral("má viac mien (pevné odkazy)");
+        break;
+    case EINVAL:
+    case ENXIO:
+        preco = QStringLiteral("na jeho mieste nie je obyčajný súbor");
+        break;
     case ENOENT:
     case ENOTDIR:
         preco = QStringLiteral("jeho priečinok neexistuje");

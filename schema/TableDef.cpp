@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbTransaction.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
 
@@ -141,7 +142,7 @@ void buildDatabaseFile(const QString& tempPath, const std::function<void(db::Con
 {
     removeDatabaseFiles(tempPath);
     const QString folder = QFileInfo(tempPath).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (platform::makeFolders(folder) != 0)
         throw platform::InOutError(QStringLiteral("Cannot create the folder ") + folder);
     try {
         db::Connection conn(tempPath, db::OpenMode::Create);

@@ -237,7 +237,7 @@ void copyTemplateToTemporary(const QString& templateFile, const QString& tempFil
     checkpoint(templateFile);
     removeDatabaseFiles(tempFile);
     const QString folder = QFileInfo(tempFile).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (platform::makeFolders(folder) != 0)
         throw platform::InOutError(QStringLiteral("Cannot create the folder ") + folder);
     try {
         // Through SQLite rather than as bytes: a snapshot that no writer can

@@ -1,4 +1,6 @@
 #include "ElectricSignU.h"
+#include "ExportPath.h"
+#include "FileAccess.h"
 
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
@@ -296,8 +298,7 @@ void TFElectricSign::BitBtn_NacitatClick()
                 return;
             const QString file = QFileInfo(files.constFirst()).absoluteFilePath();
 
-            QDir().mkpath(QFileInfo(iniName).absolutePath());
-            ini::IniFile(iniName).writeString(kLastPathSection, kLastPathKey, file);
+            ui::rememberValue(iniName, kLastPathSection, kLastPathKey, file);
             // An unreadable file raises here and leaves the choice as it was.
             const QImage image = citatObrazok(file);
             globTempImageCesta = file;
@@ -331,7 +332,7 @@ void TFElectricSign::ulozitUdaje()
         const QString chosen = globTempImageCesta;
         const QString name = electricSignFileName(ico, chosen);
         const QString folder = electricSignFolder();
-        if (!QDir().mkpath(folder))
+        if (platform::makeFolders(folder) != 0)
             throw platform::InOutError(QStringLiteral("Priečinok \"%1\" sa nedá vytvoriť").arg(folder));
         if (!name.isEmpty()) {
             const QString target = QDir(folder).filePath(name);

@@ -5,6 +5,7 @@
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
 #include "DataModule_AdsUsers.h"
+#include "ErrorMsg.h"
 #include "ExceptionU.h"
 #include "GlobalVarU.h"
 #include "MessageService.h"
@@ -107,8 +108,7 @@ int runMarlit2014(int argc, char** argv)
     try {
         createProgramSingletons();
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(nullptr, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(nullptr, e);
         freeProgramSingletons();
         return 1;
     }

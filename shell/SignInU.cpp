@@ -6,6 +6,7 @@
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FileAccess.h"
 #include "FormTexts.h"
 #include "GlobalVarU.h"
 #include "IniFile.h"
@@ -206,7 +207,7 @@ void TFSignIn::FormClose()
         return;
     closed_ = true;
     try {
-        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        platform::makeFolders(QFileInfo(settingsFile()).absolutePath());
         ini::IniFile settings(settingsFile());
         const bool save = CheckBox_SaveName->isChecked();
         settings.writeString(kUsersSection, QStringLiteral("userName"), save ? Edit_UserName->text() : QString());

@@ -1,77 +1,78 @@
 #include "UctovVer1.h"
-#include "SettingsU.h"
 #include "AboutU.h"
+#include "AutoFaktPreSorvik.h"
 #include "DataModule_Ads.h"
 #include "DataModule_AdsMaster.h"
 #include "DataModule_AdsUsers.h"
 #include "DbError.h"
 #include "DbQuery.h"
-#include "YearSchemaU.h"
+#include "DodacieList.h"
 #include "EmailVlastny.h"
 #include "ErrorMsg.h"
 #include "ErrorTextU.h"
 #include "ExceptionU.h"
+#include "FileAccess.h"
 #include "FormOpeners.h"
 #include "GlobalVarU.h"
 #include "HromadnaTlac.h"
 #include "HromadnaTlacOznacenych.h"
 #include "IniFile.h"
+#include "KontrolaPriebehuRoka.h"
 #include "MessageService.h"
+#include "NeuhradPrijateFakt.h"
 #include "OrganizacieU.h"
 #include "OtvoreniePriznania.h"
 #include "ProgramInfo.h"
 #include "ProgressCreateNewDBU.h"
 #include "RokZakVkniFak.h"
-#include "SQLCommandU.h"
 #include "ServiceU.h"
+#include "SettingsU.h"
 #include "SignInU.h"
+#include "SQLCommandU.h"
+#include "TFAddEditVysleFakturyRozpis.h"
+#include "TFBuducorocneFaktury.h"
 #include "TFCiselnikDruh.h"
 #include "TFCiselnikSadzbaDPH.h"
 #include "TFCiselnikUctOsnPod.h"
 #include "TFDanPrizn.h"
 #include "TFDanPrizn2018.h"
 #include "TFDanPrizn2020.h"
-#include "TFKonVykDph2025.h"
+#include "TFFakturaVlastnost.h"
+#include "TFHospStredisko.h"
+#include "TFKnihaFaktur.h"
+#include "TFKonta.h"
 #include "TFKontrolVykazDanPridHodn.h"
 #include "TFKontrolVykazDanPridHodn2021.h"
 #include "TFKontrolVykazDanPridHodn2023.h"
+#include "TFKonVykDph2025.h"
+#include "TFMultiEditUctKniha.h"
+#include "TFObchodnePartnery.h"
+#include "TFPokladna.h"
 #include "TFPoznamky2.h"
+#include "TFPredkontacia.h"
 #include "TFSuvaha.h"
 #include "TFSuvaha2015.h"
-#include "TFVykazZiskovAStrat2015.h"
-#include "TFVykazZiskovAStrat.h"
-#include "TFHospStredisko.h"
-#include "AutoFaktPreSorvik.h"
-#include "TFBuducorocneFaktury.h"
-#include "TFFakturaVlastnost.h"
-#include "TFAddEditVysleFakturyRozpis.h"
-#include "TFKnihaFaktur.h"
-#include "DodacieList.h"
-#include "Upomienky.h"
-#include "TFPokladna.h"
-#include "NeuhradPrijateFakt.h"
-#include "TFObchodnePartnery.h"
-#include "TFPredkontacia.h"
 #include "TFUctOsnova.h"
 #include "TFUctOsnovaStavyNaUctoch.h"
-#include "TFKonta.h"
 #include "TFVybratZKnihaFaktur.h"
-#include "TFMultiEditUctKniha.h"
+#include "TFVykazZiskovAStrat.h"
+#include "TFVykazZiskovAStrat2015.h"
 #include "TFZoznamFaktPoklUctDen.h"
+#include "TFZoznamUsers.h"
 #include "ThreadFillDB.h"
 #include "TlacoveZostavy.h"
+#include "Upomienky.h"
 #include "UsersConsolWindowTextU.h"
 #include "UzatOtvorUct.h"
-#include "KontrolaPriebehuRoka.h"
 #include "Uzavierka.h"
 #include "UzavierkaKroky.h"
 #include "VyberOrganizacieU.h"
 #include "VyberRokaU.h"
 #include "VzajomZapoc.h"
 #include "WaitCursor.h"
+#include "YearSchemaU.h"
 #include "ZakladneNastaveniaU.h"
 #include "ZalohaU.h"
-#include "TFZoznamUsers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,7 +130,7 @@ bool jeOtvaracOkna(const ui::FormOpener& open, const QObject* okno)
 QString iniPath(const QString& name)
 {
     const QString folder = platform::programPath(QStringLiteral("INI"));
-    QDir().mkpath(folder);
+    platform::makeFolders(folder);
     return folder + QLatin1Char('/') + name;
 }
 
@@ -532,8 +533,7 @@ void TForm1::spustit(const std::function<void()>& akcia)
         akcia();
     } catch (const std::exception& e) {
         // What the application shows of a failure nobody caught.
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -826,8 +826,7 @@ void TForm1::FormActivate()
         priSpusteniProgramu();
     } catch (const std::exception& e) {
         // What the application shows of a failure nobody caught.
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -987,8 +986,7 @@ void TForm1::zmenitOrganizaciu()
             setMenuState(MenuState::NoOrganisation);
         }
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -1086,8 +1084,7 @@ void TForm1::Stavpracovania1Click()
         EnabledDiasabledStavPraacovania(1);
         setFormComponents();
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
     }
 }
 
@@ -1103,8 +1100,7 @@ void TForm1::Timer_TimeUpdateTimer()
                                                  .arg(QLocale::system().toString(qulonglong(size))));
     } catch (const std::exception& e) {
         Timer_TimeUpdate->start();
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
         return;
     }
     Timer_TimeUpdate->start();
@@ -1396,7 +1392,7 @@ bool TForm1::zabratOrganizaciu()
         return true;
     // A new organisation's folder is made by its first connect; the
     // database root may be new too.
-    QDir().mkpath(QFileInfo(zamok).absolutePath());
+    platform::makeFolders(QFileInfo(zamok).absolutePath());
     platform::SharedFileLock novy;
     bool zabrata = false;
     try {
@@ -2398,8 +2394,7 @@ bool TForm1::FormClose()
         ulozitPolohuOkna();
         return true;
     } catch (const std::exception& e) {
-        ui::MessageService::instance().error(this, QGuiApplication::applicationDisplayName(),
-                                             platform::exceptionMessage(e));
+        showUncaught(this, e);
         return false;
     }
 }

@@ -1,4 +1,6 @@
 #include "UctovVer1.h"
+#include "ExportPath.h"
+#include "FileAccess.h"
 
 #include "ArchivaciaU.h"
 #include "DataModuleSupport.h"
@@ -41,9 +43,7 @@ QString poslednyPriecinok(const QString& sekcia)
 
 void zapamatatPriecinok(const QString& sekcia, const QString& priecinok)
 {
-    const QString subor = CGlobalVar::instance().getDialogIniFile();
-    QDir().mkpath(QFileInfo(subor).absolutePath());
-    ini::IniFile(subor).writeString(sekcia, kHodnota, priecinok);
+    ui::rememberValue(CGlobalVar::instance().getDialogIniFile(), sekcia, kHodnota, priecinok);
 }
 
 // A failure that is no refusal: the program's exception with the location,
@@ -257,7 +257,7 @@ bool TForm1::obnovaUdajov()
             // been checked: a failed packing has been shown by the archive
             // window.
             const QString bezpecnostne = platform::programPath(QStringLiteral("ZalohaPriObnove"));
-            if (!QDir().mkpath(bezpecnostne))
+            if (platform::makeFolders(bezpecnostne) != 0)
                 throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(bezpecnostne));
             if (!zalohovatDo(this, bezpecnostne, DruhZalohy::PredObnovou, rok, &bezpecnostna)) {
                 vratitAOznamit();

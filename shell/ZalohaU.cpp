@@ -7,6 +7,7 @@
 #include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
 #include "DbQuery.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "GlobalVarU.h"
 #include "PlatformErrors.h"
@@ -247,9 +248,14 @@ PracovnyPriecinok::PracovnyPriecinok(const QString& parent, const QString& prefi
     if (!dir_.isValid())
         throw platform::InOutError(QStringLiteral("Pracovný priečinok v %1 sa nepodarilo vytvoriť: %2")
                                        .arg(parent, dir_.errorString()));
+    // Made for the owner alone; what is unpacked or copied into it goes into
+    // parent's place as it stands, so it is shared as parent is.
+    if (const int err = platform::setSharedFolderMode(dir_.path()))
+        throw platform::InOutError(QStringLiteral("Pracovný priečinok v %1 sa nepodarilo vytvoriť: %2")
+                                       .arg(parent, platform::systemErrorText(err)));
     pripona_ = QFileInfo(dir_.path()).fileName().mid(prefix.size());
     lock_.create(QDir(dir_.path()).filePath(kZamok));
-    if (!QDir().mkpath(udaje()))
+    if (platform::makeFolders(udaje()) != 0)
         throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(udaje()));
 }
 

@@ -1,6 +1,7 @@
 #include "QuandelServiceU.h"
 #include "DbFileUse.h"
 #include "DbFolderSnapshot.h"
+#include "FileAccess.h"
 #include "FileOps.h"
 #include "PlatformErrors.h"
 #include "SaveFile.h"
@@ -37,7 +38,7 @@ bool copyTree(const QFileInfo& src, const QString& target, QSet<QString>& visite
         if (visited.contains(canonical))
             return true;
         visited.insert(canonical);
-        if (!QDir().mkpath(target))
+        if (platform::makeFolders(target) != 0)
             return false;
         visited.insert(QFileInfo(target).canonicalFilePath());
         bool ok = true;
@@ -122,7 +123,7 @@ bool CKiszolgalo::CopyDir(const QString& fromDir, const QString& toDir, QWidget*
         if (!src.exists() || src.fileName().isEmpty())
             return false;
         const QString to = QDir::cleanPath(slashes(toDir));
-        if (src.isFile() && !QDir().mkpath(to))
+        if (src.isFile() && platform::makeFolders(to) != 0)
             return false;
         QSet<QString> visited;
         return copyTree(src, to + QLatin1Char('/') + src.fileName(), visited);

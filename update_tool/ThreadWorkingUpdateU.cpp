@@ -1,4 +1,6 @@
 #include "ThreadWorkingUpdateU.h"
+#include "FileAccess.h"
+#include "FileOps.h"
 
 #include "AktualizaciaU.h"
 #include "ArchivaciaU.h"
@@ -33,6 +35,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <cerrno>
 
 namespace {
 
@@ -284,6 +288,9 @@ bool CThreadWorkingUpdate::archivacia()
         if (!pracovny.isValid())
             throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
                                        + pracovny.errorString());
+        if (const int err = platform::setSharedFolderMode(pracovny.path()))
+            throw platform::InOutError(QStringLiteral("Pracovný priečinok archívu sa nepodarilo vytvoriť: ")
+                                       + platform::systemErrorText(err));
         // Databases as consistent snapshots; a file that is no database is
         // kept byte for byte, as it is.
         db::copyFolderWithSnapshots(dbConnectionPath, pracovny.path(), [this](const QString& relativna) {
@@ -297,7 +304,7 @@ bool CThreadWorkingUpdate::archivacia()
                                 + QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_hh_mm_ss"))
                                 + QStringLiteral(".zip"));
         const QString ciel = QDir(exehezVezetoUt).filePath(QStringLiteral("ZalohaPriInstall"));
-        if (!QDir().mkpath(ciel) || !QFileInfo(ciel).isDir())
+        if (platform::makeFolders(ciel) != 0 || !QFileInfo(ciel).isDir())
             throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel));
         QString archiv;
         if (!TFArchivacia::zabalit(formInstance, pracovny.path(), ciel + QLatin1Char('/'), &archiv,
@@ -346,6 +353,10 @@ void CThreadWorkingUpdate::beh()
     // Whatever reads the result after this run reads this run's own: an
     // earlier run's is gone before anything is done.
     const QString vysledok = QDir(exehezVezetoUt).filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini"));
+    // Never written through a link or a second name, not even at the end of
+    // a run that did all the rest: refused before anything is done.
+    if (const int err = platform::unsafeToWrite(vysledok); err != 0 && err != EISDIR)
+        throw platform::InOutError(platform::cannotWriteText(vysledok, err), platform::cannotWriteCode(err));
     if (QFileInfo::exists(vysledok)) {
         try {
             ini::IniFile(vysledok).eraseSection(QStringLiteral("InstallResult"));
@@ -593,6 +604,10 @@ void CThreadWorkingUpdate::DoHandleException()
         kod = kKodObsadenych;
     } catch (const NepouzitelnyZamok&) {
         kod = organizacie::kodZamku();
+    } catch (const std::exception& e) {
+        // Another refusal (a file the tool may not write, a link) has its own.
+        if (const QString vlastny = platform::refusalCodeOf(e); !vlastny.isEmpty())
+            kod = vlastny;
     } catch (...) {
     }
     // A refusal the user can act on is its sentence alone; the location

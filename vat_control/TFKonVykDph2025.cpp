@@ -1,5 +1,6 @@
 #include "TFKonVykDph2025.h"
 
+#include "FileAccess.h"
 #include "SekcieKvDph.h"
 #include "TFKontVykDPHCreateXML.h"
 
@@ -542,7 +543,7 @@ void TFKonVykDph2025::setFromIniFile()
 void TFKonVykDph2025::saveToIniFile()
 {
     const QString fileName = iniFileName();
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    platform::makeFolders(QFileInfo(fileName).absolutePath());
     ini::IniFile ini(fileName);
     const auto zapisat = [&ini](const char* section, const char* key, const QString& value) {
         ini.writeString(QString::fromLatin1(section), QString::fromLatin1(key), value);

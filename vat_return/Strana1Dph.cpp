@@ -1,5 +1,6 @@
 #include "Strana1Dph.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ void nacitatIni(const Rozlozenie& r, const QString& path, Riadky& texty, Znacky&
 
 void ulozitIni(const Rozlozenie& r, const QString& path, const Riadky& texty, const Znacky& znacky)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    platform::makeFolders(QFileInfo(path).absolutePath());
     ini::IniFile ini(path);
     for (const Pole& p : kPolia)
         ini.writeString(s(p.sekcia), s(p.kluc), texty.text(s(p.nazov)));

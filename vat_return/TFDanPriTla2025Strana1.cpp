@@ -1,6 +1,7 @@
 // Page 1 of the 2025 VAT return: its INI file, the period boxes and the
 // check-box groups.
 #include "TFDanPriTla2025.h"
+#include "FileAccess.h"
 
 #include "EditorDialog.h"
 #include "GlobalVarU.h"
@@ -117,7 +118,7 @@ void TFDanPriTla2025::loadFromIni()
 void TFDanPriTla2025::saveToIni()
 {
     const QString fileName = iniFileName();
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    platform::makeFolders(QFileInfo(fileName).absolutePath());
     ini::IniFile ini(fileName);
     const auto zapisat = [&ini](const char* section, const char* key, const QString& value) {
         ini.writeString(QString::fromLatin1(section), QString::fromLatin1(key), value);

@@ -6,9 +6,12 @@
 #include "DataModule_Ads.h"
 #include "DbError.h"
 #include "DbTransaction.h"
+#include "FileModes.h"
 #include "PlatformErrors.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -207,19 +210,42 @@ TEST_F(ScriptLogTest, EachStatementIsWrittenTrimmedInUtf8WithOneSemicolon)
     EXPECT_EQ(logWithoutTimes().toUtf8(), expected);
 }
 
-TEST_F(ScriptLogTest, TheLogIsTheOwnersOnly)
+// The log is shared as everything the program writes: no access for
+// others, read and write for the group (less the umask outside a group's
+// folder); a log left readable by others loses that on the next entry.
+TEST_F(ScriptLogTest, TheLogIsSharedAsEverythingTheProgramWrites)
 {
     const QString log = folder.filePath("transactionText.txt");
     const auto mode = [&log] {
         struct stat st {};
         return ::stat(QFile::encodeName(log).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
     };
+    const testsupport::Umask umask(022);
     dm.adsConnExecute2(insertPartner(1, "Prvý"));
-    EXPECT_EQ(mode(), 0600u);
-    // A log left readable by others is narrowed on the next entry.
+    EXPECT_EQ(mode(), 0640u);
     ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0644), 0);
     dm.adsConnExecute2(insertPartner(2, "Druhý"));
-    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(mode(), 0640u);
+}
+
+// A link where the log lies is never written through: the entry is not
+// written (the error log says why) and what the link leads to stays.
+TEST_F(ScriptLogTest, TheLogIsNeverWrittenThroughALink)
+{
+    const QString log = folder.filePath("transactionText.txt");
+    QTemporaryDir outside;
+    const QString secret = outside.filePath("tajne");
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajné");
+    }
+    ASSERT_TRUE(QFile::link(secret, log));
+    dm.adsConnExecute2(insertPartner(1, "Prvý"));
+    QFile f(secret);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("tajné"));
+    EXPECT_TRUE(QFileInfo(log).isSymLink());
 }
 
 TEST_F(ScriptLogTest, AFullLogIsKeptAsThePreviousFileAndANewOneBegins)

@@ -5,9 +5,17 @@
 
 namespace platform {
 
-// Files and folders holding books, users, settings and archives give no
-// access to others: files 0660 and folders 0770, less the umask, so that a
-// group may still share a program folder.
+// Who may use what the programs make. Files and folders holding books,
+// users, settings and archives give no access to others. In a folder its
+// group may write and others may not (an office's program folder shared by
+// a group), what is made or rewritten there is that group's, read and write,
+// whatever the umask of whoever made it, root included: files 0660 and
+// folders 2770 with the folder's group. Elsewhere files get 0660 and folders
+// 0770, less the umask. Every writer asks here; none keeps a mode of its own.
+//
+// Nothing here follows a symbolic link or changes a file with more than one
+// hard link: another member of the group could have put it there to make
+// this process write, chmod or chown a file outside the books.
 
 // Adds 007 to the process's umask, so that every file and folder made from
 // then on (by our code, Qt, SQLite or libzip alike) is without access for
@@ -17,23 +25,59 @@ void restrictFileAccess();
 // The process's umask, read without changing it.
 mode_t currentUmask();
 
-// 0660 less the umask: the mode of a new file the program shares with its group.
-mode_t sharedFileMode();
+// Whether folder is a group's: its group may write in it, others may not.
+bool isGroupFolder(const QString& folder);
 
-// Gives a file made for its owner alone (QTemporaryFile makes 0600) the
-// shared mode before it is renamed into place. Returns 0, or the errno.
-// The forms taking a path never open the file (so a database's locks held
-// elsewhere in the process stay) and never follow a link.
-int setSharedFileMode(int fd);
+// The mode of a new file, and of a new folder, made in folder.
+mode_t sharedFileMode(const QString& folder);
+mode_t sharedFolderMode(const QString& folder);
+
+// Gives a file this process has just made in folder (QTemporaryFile and
+// mkstemp make 0600) its mode and, in a group's folder, the folder's group,
+// before it is renamed into place. Returns 0, or the errno. The form taking
+// a path never opens the file (so a database's locks held elsewhere in the
+// process stay) and refuses a link (ELOOP).
+int setSharedFileMode(int fd, const QString& folder);
 int setSharedFileMode(const QString& path);
 
-// Takes other users' access away from an existing file that the program
-// writes into in place (a database it opens for writing), keeping the
-// owner's and group's bits; nothing for a file without it, a missing one or
-// a link. A whole file the program writes gets sharedFileMode instead
-// (SaveFile, copyNewFile). A file the process may not change (another member's file in
-// a shared folder) keeps its mode: the write itself is not refused for it.
-void dropOtherAccess(int fd);
-void dropOtherAccess(const QString& path);
+// Makes folder and every missing folder above it, each with the mode and
+// group of the folder it is made in. 0, or the errno (ENOTDIR when a file
+// stands where a folder is to be).
+int makeFolders(const QString& folder);
+// Gives a folder this process has just made (mkdir, QTemporaryDir) the mode
+// and group of the folder it was made in; never through a link (ELOOP).
+int setSharedFolderMode(const QString& folder);
+
+// An existing file the program writes into in place (a database it opens
+// for work, a log it appends to): others lose their access and, in a
+// group's folder, the group gets its read and write and the folder's group
+// back (an earlier version or a member's umask narrowed it). Only where the
+// process may (its own file, or root), and only on a regular file with a
+// single link: a link, a file with several names and another member's file
+// keep their mode and owner (the write itself is judged by the caller).
+void shareExistingFile(int fd, const QString& folder);
+void shareExistingFile(const QString& path);
+
+// Why path cannot be written into in place: 0 when it is missing or a
+// regular file with a single link, else ELOOP (a symbolic link), EMLINK
+// (several hard links), EISDIR (a folder) or EINVAL (another kind).
+int unsafeToWrite(const QString& path);
+
+// Opens path for writing in place (O_WRONLY plus flags, such as O_APPEND,
+// O_CREAT, O_TRUNC), never through a link: a link, a file with several
+// names or another kind of file is refused with the errno of unsafeToWrite
+// and nothing is changed. The file gets the shared mode, whatever mode it
+// had, where the process may change it (its own, or root). The descriptor,
+// or -1 with errno.
+int openForWriting(const QString& path, int flags);
+
+// The Slovak sentence for a file or folder at path that this user cannot
+// write (err EACCES, EPERM or EROFS), or that the program does not write
+// through (the errnos of unsafeToWrite); empty for any other err. It names
+// the file and its owner, and what to do.
+QString cannotWriteText(const QString& path, int err);
+// The error box's code of cannotWriteText: "077" for a missing right, "078"
+// for a link or another kind of file.
+QString cannotWriteCode(int err);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "FileOps.h"
 
+#include "FileAccess.h"
 #include "PlatformErrors.h"
 
 #include <QDir>
@@ -116,9 +117,14 @@ void FileLock::create(const QString& path)
     const QFileInfo target(path);
     const QString temporary = unusedPath(target.absolutePath(), QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp-"));
     const QByteArray native = QFile::encodeName(temporary);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throwIoError(QStringLiteral("Cannot create "), temporary, errno);
+    if (const int err = setSharedFileMode(fd, target.absolutePath())) {
+        ::close(fd);
+        ::unlink(native.constData());
+        throwIoError(QStringLiteral("Cannot create "), temporary, err);
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);

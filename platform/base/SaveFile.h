@@ -1,25 +1,51 @@
 #pragma once
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 namespace platform {
 
 // Every whole file the program writes goes through this: written under a
 // temporary name beside the target and renamed over it when complete, and
-// given sharedFileMode (0660 less the umask) whether it is new or replaces
-// another file. QSaveFile alone gives a new file 0666 less the umask and a
-// replacing one the old file's mode, so that an export over a file readable
-// by everyone would stay readable by everyone.
-class SaveFile : public QSaveFile {
+// given the shared mode of its folder (FileAccess) whether it is new or
+// replaces another file. The rename replaces what stands at the name: a
+// symbolic link or one name of a file with several is replaced itself, and
+// the file it led to is never written. An existing file this user may not
+// write is replaced only in a group's folder (another member narrowed it);
+// elsewhere it is refused, as a file its owner keeps read-only.
+//
+// Used as QSaveFile: open(WriteOnly), write, then commit(); without commit
+// (or after cancelWriting) nothing is put in place. fileName() is the target.
+class SaveFile : public QFile {
 public:
     explicit SaveFile(const QString& name, QObject* parent = nullptr);
+    ~SaveFile() override;
+
     bool open(OpenMode mode) override;
+    // Puts the file in place; false (errorString says why) leaves the old one.
+    bool commit();
+    void cancelWriting();
+    QString fileName() const override;
+
+    // The errno of the last failure of open or commit (0 when none): the
+    // caller may turn it into FileAccess's cannotWriteText.
+    int systemError() const { return error_; }
+
+private:
+    void close() override;
+    bool fail(int err);
+    void discard();
+
+    QString target_;
+    QByteArray temporary_;
+    int error_ = 0;
+    bool writeFailed_ = false;
 };
 
-// Copies the bytes of from into a new file at to, with sharedFileMode
-// whatever from's mode is (QFile::copy would take from's). Written under a
-// hidden temporary name beside to and renamed when complete, never over a
-// file that stands at to. Throws InOutError naming both files.
+// Copies the bytes of from into a new file at to, with the shared mode of
+// to's folder whatever from's mode is (QFile::copy would take from's).
+// Written under a hidden temporary name beside to and renamed when
+// complete, never over a file that stands at to. Throws InOutError naming
+// both files.
 void copyNewFile(const QString& from, const QString& to);
 
 } // namespace platform

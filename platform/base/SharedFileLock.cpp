@@ -104,6 +104,10 @@ void zdielatAkoVzor(int fd, const QByteArray& native, const QString& like, const
     const bool root = ::geteuid() == 0;
     if (!root && opened.st_uid != ::geteuid())
         return;
+    // Checked on the descriptor opened without following a link: a hard
+    // link at the path would carry the change to a file outside the books.
+    if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1)
+        return;
     struct stat vzor {};
     if (vzorZamku(native, like, vzor) != 0)
         return;
@@ -235,6 +239,12 @@ bool SharedFileLock::lock(const QString& path, bool exclusive, int waitMs, const
             const int err = errno;
             ::close(fd);
             throwIoError(QStringLiteral("Cannot open "), path, err);
+        }
+        // The program makes its lock files regular, with a single name:
+        // anything else at the path was put there by someone else.
+        if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+            ::close(fd);
+            throwIoError(QStringLiteral("Cannot open "), path, S_ISREG(opened.st_mode) ? EMLINK : EINVAL);
         }
         zdielatAkoVzor(fd, native, like, opened);
 

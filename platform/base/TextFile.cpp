@@ -1,10 +1,16 @@
 #include "TextFile.h"
 #include "FileAccess.h"
+#include "FileOps.h"
 #include "PlatformErrors.h"
 #include "SaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -30,17 +36,40 @@ constexpr char16_t kCp1250High[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-void writeBytes(const QString& fileName, const QByteArray& bytes, QIODevice::OpenMode mode)
+// The failure of a write to fileName: a refusal with what to do where the
+// user or an administrator can mend it, else the system's reason.
+[[noreturn]] void cannotWrite(const QString& fileName, int err, const QString& why)
 {
-    QFile f(fileName);
-    if (!f.open(mode))
-        throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)")
-                             .arg(fileName, f.errorString()));
-    // Whatever mode it had, the file gets the one of everything the program
-    // writes before more is written to it; another member's file in a shared
-    // folder keeps its own (only its owner may change it).
-    setSharedFileMode(f.handle());
-    if (f.write(bytes) != bytes.size())
+    const QString text = cannotWriteText(fileName, err);
+    if (!text.isEmpty())
+        throw InOutError(text, cannotWriteCode(err));
+    throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, why));
+}
+
+void appendBytes(const QString& fileName, const QByteArray& bytes)
+{
+    const int fd = openForWriting(fileName, O_APPEND | O_CREAT);
+    if (fd < 0) {
+        const int err = errno;
+        // Another member's file, or one an earlier version narrowed, in a
+        // group's folder: the group gets it back whole, with the line added.
+        if (err == EACCES && isGroupFolder(QFileInfo(fileName).absolutePath()) && unsafeToWrite(fileName) == 0) {
+            QFile old(fileName);
+            if (old.open(QIODevice::ReadOnly)) {
+                const QByteArray before = old.readAll();
+                old.close();
+                saveFile(fileName, before + bytes);
+                return;
+            }
+        }
+        cannotWrite(fileName, err, systemErrorText(err));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, f.errorString()));
+    }
+    if (f.write(bytes) != bytes.size() || !f.flush())
         throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
                              .arg(fileName, f.errorString()));
     f.close();
@@ -50,8 +79,7 @@ void writeBytes(const QString& fileName, const QByteArray& bytes, QIODevice::Ope
 
 void appendLine(const QString& fileName, const QString& text)
 {
-    writeBytes(fileName, (text + QStringLiteral("\r\n")).toUtf8(),
-               QIODevice::WriteOnly | QIODevice::Append);
+    appendBytes(fileName, (text + QStringLiteral("\r\n")).toUtf8());
 }
 
 void rewriteFile(const QString& fileName, const QString& text)
@@ -63,9 +91,12 @@ void saveFile(const QString& fileName, const QByteArray& bytes)
 {
     SaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
-        throw InOutError(QStringLiteral("Súbor sa nedá otvoriť na zápis: %1 (%2)").arg(fileName, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
+        cannotWrite(fileName, f.systemError(), f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
+        if (f.systemError() != 0 && !cannotWriteText(fileName, f.systemError()).isEmpty())
+            cannotWrite(fileName, f.systemError(), f.errorString());
         throw InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)").arg(fileName, f.errorString()));
+    }
 }
 
 QString decodeWindows1250(const QByteArray& bytes)

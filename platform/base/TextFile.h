@@ -6,9 +6,14 @@
 namespace platform {
 
 // Text files written by the program are UTF-8 with CR LF line ends. A file
-// written ends with sharedFileMode, whatever mode it had before.
+// written ends with the shared mode of its folder (FileAccess), whatever mode
+// it had before. A file the user may not write, a link or a file with
+// several names is refused with an InOutError whose refusalCode is set and
+// whose message says what to do (FileAccess's cannotWriteText).
 
-// Appends text and CR LF; creates the file when missing. Throws InOutError.
+// Appends text and CR LF; creates the file when missing. Never through a
+// link. In a group's folder a file the user may read but not write (another
+// member narrowed it) is replaced by a copy with the line. Throws InOutError.
 void appendLine(const QString& fileName, const QString& text);
 // Replaces the file's content with text and CR LF, as saveFile does. Throws InOutError.
 void rewriteFile(const QString& fileName, const QString& text);

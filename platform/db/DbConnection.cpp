@@ -112,12 +112,28 @@ bool isRegularFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+const char* const kJournalSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
 // A file opened for work, and the journals SQLite keeps beside it, give no
-// access to others; SQLite makes a new journal with the mode of the file.
-void dropOtherAccessToDatabase(const QString& path)
+// access to others and, in a group's folder, the group's access back;
+// SQLite makes a new journal with the mode of the file (and, for root, its
+// owner), in the group of the folder only where it is set-group-ID.
+void shareDatabaseFiles(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        platform::dropOtherAccess(path + QLatin1String(suffix));
+    for (const char* suffix : kJournalSuffixes)
+        platform::shareExistingFile(path + QLatin1String(suffix));
+}
+
+// SQLite follows a link at the name of a journal: another member of the
+// group could lead this process's writes (and, for root, its chown) to a
+// file outside the books.
+void refuseLinkedFiles(const QString& path)
+{
+    for (const char* suffix : kJournalSuffixes) {
+        const QString name = path + QLatin1String(suffix);
+        if (platform::unsafeToWrite(name) != 0)
+            throw Error(SQLITE_CANTOPEN_SYMLINK, QStringLiteral("not a regular file with a single name: ") + name);
+    }
 }
 
 sqlite3* openHandle(const QString& path, int flags)
@@ -242,9 +258,13 @@ void Connection::open(const QString& path, OpenMode mode)
         break;
     }
     const bool forWork = mode != OpenMode::ReadOnly;
+    if (forWork) {
+        flags |= SQLITE_OPEN_NOFOLLOW;
+        refuseLinkedFiles(path);
+    }
     const bool existed = isRegularFile(path);
     if (forWork && existed)
-        dropOtherAccessToDatabase(path);
+        shareDatabaseFiles(path);
     db_ = openHandle(path, flags);
     // SQLite makes a new file 0644 less the umask; a group sharing the
     // program folder is to write it too.
@@ -259,6 +279,8 @@ void Connection::open(const QString& path, OpenMode mode)
         // database of it.
         if (mode == OpenMode::Create || (mode == OpenMode::ReadWrite && QFileInfo(path).size() > 0))
             setUpWal();
+        if (forWork)
+            shareDatabaseFiles(path);
         setUpSession();
         detail::registerAllFunctions(db_);
     } catch (const Error& e) {
@@ -271,12 +293,13 @@ void Connection::open(const QString& path, OpenMode mode)
 void Connection::openExisting(const QString& path, const OpenChecks& checks)
 {
     close();
+    refuseLinkedFiles(path);
     checkFileHeader(path);
     checkWritable(path);
-    dropOtherAccessToDatabase(path);
+    shareDatabaseFiles(path);
     // A checkpoint on close would write the -wal's pages into the file.
     const bool walHadContent = walHasContent(path);
-    db_ = openHandle(path, SQLITE_OPEN_READWRITE);
+    db_ = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
     cache_ = std::make_shared<detail::StatementCache>(db_);
     try {
         // A file the process may not write is opened read-only by SQLite
@@ -302,6 +325,7 @@ void Connection::openExisting(const QString& path, const OpenChecks& checks)
                 throw Error(SQLITE_CORRUPT, QStringLiteral("quick_check: ") + answer.join(QStringLiteral("; ")));
         }
         setUpWal();
+        shareDatabaseFiles(path);
         setUpSession();
     } catch (const Error& e) {
         if (walHadContent)

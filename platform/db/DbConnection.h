@@ -85,8 +85,11 @@ public:
     // anything is written, so a file that is no database fails unchanged.
     // A file not in WAL yet is switched to it, except an empty file opened
     // ReadWrite: that one is left empty (Create turns it into a database).
-    // Opened for work, the file and its journals lose any access for others;
-    // a file Create makes gets platform::sharedFileMode.
+    // Opened for work, the file and its journals are shared as FileAccess
+    // says (no access for others; in a group's folder, the group's); a file
+    // Create makes gets the shared mode of its folder. Opened for work, a
+    // link or a file with several names at the path or at one of its
+    // journals' is refused (SQLITE_CANTOPEN_SYMLINK) before anything is read.
     void open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
 
     // Opens an existing database file for work, read-write, never creating
@@ -97,11 +100,13 @@ public:
     // read-only even for root); SQLite opens it without creating and reads
     // its schema; it holds checks.requiredTables; with checks.quickCheck,
     // PRAGMA quick_check answers "ok". Only then is it switched to WAL (when
-    // it is not in WAL already). A writable file and its journals lose any
-    // access for others before SQLite opens it. A refusal throws db::Error
+    // it is not in WAL already). A writable file and its journals are shared
+    // as open() says before SQLite opens it. A refusal throws db::Error
     // with the path in its message and leaves the connection closed and the
     // file's bytes as they were; its primary code says why:
-    //   SQLITE_CANTOPEN  missing, or not a regular file
+    //   SQLITE_CANTOPEN  missing, or not a regular file (extended code
+    //                    SQLITE_CANTOPEN_SYMLINK: the file or one of its
+    //                    journals is a link or has several names)
     //   SQLITE_NOTADB    empty, not a database, a required table missing, or
     //                    a schema it cannot work with (an unknown collation)
     //   SQLITE_CORRUPT   damaged or truncated

@@ -2,8 +2,11 @@
 
 #include "DbError.h"
 #include "DbInternal.h"
+#include "FileAccess.h"
+#include "FileOps.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -69,8 +72,13 @@ void FileReader::copyTo(const QString& target) const
         if (out.write(chunk) != chunk.size())
             throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2").arg(out.errorString(), target));
     }
-    if (!out.flush() || !out.setPermissions(QFile::permissions(path_)))
+    if (!out.flush())
         throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2").arg(out.errorString(), target));
+    // A copy holds books like the rest: the shared mode of its folder, never
+    // the source's.
+    if (const int err = platform::setSharedFileMode(out.handle(), QFileInfo(target).absolutePath()))
+        throw Error(SQLITE_IOERR, QStringLiteral("cannot write the copy (%1): %2")
+                                      .arg(platform::systemErrorText(err), target));
 }
 
 } // namespace db

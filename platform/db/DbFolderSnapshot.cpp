@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbFileReader.h"
 #include "DbSnapshot.h"
+#include "FileAccess.h"
 #include "PlatformErrors.h"
 #include "SaveFile.h"
 
@@ -47,7 +48,7 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
     if (!zdroj.exists())
         throw platform::InOutError(QStringLiteral("Priečinok organizácie %1 neexistuje").arg(source));
     const QDir ciel(QDir(targetParent).filePath(zdroj.dirName()));
-    if (!QDir().mkpath(ciel.path()))
+    if (platform::makeFolders(ciel.path()) != 0)
         throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(ciel.path()));
 
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -66,13 +67,13 @@ void copyFolderWithSnapshots(const QString& source, const QString& targetParent,
         if (options.include && !options.include(relativna, fi.isDir()))
             continue;
         if (fi.isDir()) {
-            if (!QDir().mkpath(cielova))
+            if (platform::makeFolders(cielova) != 0)
                 throw platform::InOutError(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť").arg(cielova));
             continue;
         }
         if (isCompanion(fi.fileName()))
             continue;
-        QDir().mkpath(QFileInfo(cielova).absolutePath());
+        platform::makeFolders(QFileInfo(cielova).absolutePath());
         if (options.isDatabase && options.isDatabase(relativna)) {
             try {
                 snapshotDatabase(cesta, cielova, options.quickCheck);

@@ -130,7 +130,7 @@ void snapshotDatabase(const QString& source, const QString& target, bool quickCh
                         QStringLiteral("cannot create the copy (%1): %2").arg(file.errorString(), target));
         copy.path = file.fileName();
         // QTemporaryFile makes it for the owner alone.
-        if (const int err = platform::setSharedFileMode(file.handle()))
+        if (const int err = platform::setSharedFileMode(file.handle(), QFileInfo(target).absolutePath()))
             throw Error(SQLITE_CANTOPEN, QStringLiteral("cannot set the mode of the copy (%1): %2")
                                              .arg(platform::systemErrorText(err), target));
     }

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "FileAccess.h"
 #include "FileStamp.h"
 #include "PlatformErrors.h"
 #include "TextFile.h"
@@ -41,7 +42,7 @@ bool isBlank(const QString& line)
 void makeFolderFor(const QString& fileName)
 {
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (platform::makeFolders(folder) != 0)
         throw platform::InOutError(
             QStringLiteral("Priečinok pre súbor sa nedá vytvoriť: %1").arg(fileName));
 }
@@ -130,6 +131,11 @@ void IniFile::load(bool throwWhenUnreadable)
 
 void IniFile::save() const
 {
+    // What is written back holds what was read: through a link, or a name of
+    // a file with several, that would copy a file outside the program's into
+    // it.
+    if (const int err = platform::unsafeToWrite(fileName_))
+        throw platform::InOutError(platform::cannotWriteText(fileName_, err), platform::cannotWriteCode(err));
     QString text;
     const auto addLine = [&text](const QString& line) {
         text += line;

@@ -54,7 +54,7 @@ QString workingTemplate(const QString& shippedDir, const QString& workDir, const
         throw platform::InOutError(QStringLiteral("Súbor sa nedá prečítať: %1 (%2)")
                                        .arg(shipped, source.errorString()));
 
-    if (!QDir().mkpath(workDir))
+    if (platform::makeFolders(workDir) != 0)
         throw platform::InOutError(QStringLiteral("Priečinok sa nedá vytvoriť: %1").arg(workDir));
 
     // Written beside the target, then renamed; the rename refuses an existing
@@ -68,7 +68,7 @@ QString workingTemplate(const QString& shippedDir, const QString& workDir, const
                                        .arg(working, temp.errorString()));
     // QTemporaryFile makes it for the owner alone; a working copy is the
     // group's like everything else the program writes.
-    if (const int err = platform::setSharedFileMode(temp.handle()))
+    if (const int err = platform::setSharedFileMode(temp.handle(), QFileInfo(working).absolutePath()))
         throw platform::InOutError(QStringLiteral("Zápis do súboru zlyhal: %1 (%2)")
                                        .arg(working, platform::systemErrorText(err)));
     temp.close();

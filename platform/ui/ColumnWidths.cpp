@@ -1,5 +1,6 @@
 #include "ListForm.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 #include "ProgramInfo.h"
 
@@ -59,11 +60,18 @@ void writeColumnWidths(const QTableView* grid, const QString& fileName)
     if (!grid || !grid->model() || fileName.isEmpty())
         return;
     const QString path = widthFilePath(fileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ini::IniFile file(path);
-    const int columns = grid->model()->columnCount();
-    for (int c = 0; c < columns; ++c)
-        file.writeInteger(section(c), QStringLiteral("Value"), widthToKeep(grid, c));
+    // Only the next opening's widths: a file that cannot be written is
+    // skipped without a word.
+    try {
+        platform::makeFolders(QFileInfo(path).absolutePath());
+        ini::IniFile file(path);
+        file.beginBatch();
+        const int columns = grid->model()->columnCount();
+        for (int c = 0; c < columns; ++c)
+            file.writeInteger(section(c), QStringLiteral("Value"), widthToKeep(grid, c));
+        file.commit();
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace ui

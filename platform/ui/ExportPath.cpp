@@ -1,5 +1,6 @@
 #include "ExportPath.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "ProgramInfo.h"
@@ -60,8 +61,7 @@ QString ExportPath::choose(QWidget* parent, const QString& title, const QString&
         return QString();
     const QString zvoleny = subory.constFirst();
 
-    QDir().mkpath(QFileInfo(iniFile_).absolutePath());
-    ini::IniFile(iniFile_).writeString(section_, kKey, zvoleny);
+    rememberValue(iniFile_, section_, kKey, zvoleny);
     return withXml(zvoleny);
 }
 
@@ -81,12 +81,16 @@ QString lastExportFolder()
 
 void rememberExportFolder(const QString& exportedFile)
 {
+    rememberValue(dialogIniFile(), kExportSection, kKey, QFileInfo(exportedFile).absolutePath());
+}
+
+void rememberValue(const QString& iniFile, const QString& section, const QString& key, const QString& value)
+{
     try {
-        const QString file = dialogIniFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        ini::IniFile(file).writeString(kExportSection, kKey, QFileInfo(exportedFile).absolutePath());
+        platform::makeFolders(QFileInfo(iniFile).absolutePath());
+        ini::IniFile(iniFile).writeString(section, key, value);
     } catch (const std::exception&) {
-        // The next dialog starts elsewhere; the file itself was written.
+        // The next dialog starts elsewhere; what the user did stands.
     }
 }
 

@@ -43,6 +43,11 @@ QString lastExportFolder();
 // write it leaves the export as done.
 void rememberExportFolder(const QString& exportedFile);
 
+// Keeps a value that only makes a later dialog start where the last one
+// ended (the folder chosen last): written when the file can be written,
+// else skipped without a word. It never stops what the user is doing.
+void rememberValue(const QString& iniFile, const QString& section, const QString& key, const QString& value);
+
 // Shows a path in a display edit, its leading folders elided to fit.
 void showPathElided(QLineEdit* edit, const QString& path);
 

@@ -41,6 +41,8 @@ const FormTexts& formTexts()
 
 QString failureText(const std::exception& e, const QString& location)
 {
+    if (platform::isRefusal(e))
+        return platform::exceptionMessage(e);
     QString text = platform::exceptionMessage(e) + QLatin1Char(' ') + platform::exceptionClassName(e);
     if (!location.isEmpty())
         text += QStringLiteral(" - ") + location + QStringLiteral(">> ");
@@ -54,7 +56,8 @@ bool guardHandler(QWidget* parent, const std::function<void()>& body, const QStr
         return true;
     } catch (const std::exception& e) {
         try {
-            formTexts().showErrorBox(parent, failureText(e, location), QStringLiteral("???"));
+            const QString code = platform::refusalCodeOf(e);
+            formTexts().showErrorBox(parent, failureText(e, location), code.isEmpty() ? QStringLiteral("???") : code);
         } catch (...) {
             // Showing the failure failed too; the handler still returns normally.
         }

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "FileAccess.h"
 #include "FormTexts.h"
 #include "IniFile.h"
 #include "MessageService.h"
@@ -972,10 +973,17 @@ void ListForm::saveWidths()
     if (keptWidths_.isEmpty())
         return;
     const QString path = platform::programPath(QStringLiteral("INI/") + widthFile_);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ini::IniFile file(path);
-    for (int c = 0; c < keptWidths_.size(); ++c)
-        file.writeInteger(QStringLiteral("col") + QString::number(c), QStringLiteral("Value"), keptWidths_[c]);
+    // Only the next opening's widths: a file that cannot be written is
+    // skipped without a word.
+    try {
+        platform::makeFolders(QFileInfo(path).absolutePath());
+        ini::IniFile file(path);
+        file.beginBatch();
+        for (int c = 0; c < keptWidths_.size(); ++c)
+            file.writeInteger(QStringLiteral("col") + QString::number(c), QStringLiteral("Value"), keptWidths_[c]);
+        file.commit();
+    } catch (const std::exception&) {
+    }
 }
 
 void ListForm::refreshTable(const QVariant& idToShow)

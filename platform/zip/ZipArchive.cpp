@@ -324,7 +324,7 @@ void createShared(QFile& file, const QString& archivePath)
 {
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotWrite(archivePath, file.errorString());
-    if (const int err = platform::setSharedFileMode(file.handle())) {
+    if (const int err = platform::setSharedFileMode(file.handle(), QFileInfo(archivePath).absolutePath())) {
         file.close();
         file.remove();
         cannotWrite(archivePath, systemError(err));
@@ -444,12 +444,16 @@ void makeFolders(const QString& base, const QStringList& segments, const QString
                                 .arg(archivePath, entry, path));
             continue;
         }
-        if (::mkdir(native.constData(), 0770) != 0 && errno != EEXIST)
+        const bool made = ::mkdir(native.constData(), 0700) == 0;
+        if (!made && errno != EEXIST)
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                             .arg(archivePath, entry, systemError(errno)));
         if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3 nie je priečinok")
                             .arg(archivePath, entry, path));
+        if (const int err = made ? platform::setSharedFolderMode(path) : 0)
+            throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
+                            .arg(archivePath, entry, systemError(err)));
     }
 }
 
@@ -471,10 +475,11 @@ bool writeAll(int fd, const char* data, size_t size)
 void extractFile(zip_t* archive, const EntryInfo& entry, const QString& path, const QString& archivePath)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
                         .arg(archivePath, entry.name, systemError(errno)));
+    const int shared = platform::setSharedFileMode(fd, QFileInfo(path).absolutePath());
     // The file is ours from here: a failure takes it away again.
     struct Written {
         int fd;
@@ -488,6 +493,9 @@ void extractFile(zip_t* archive, const EntryInfo& entry, const QString& path, co
                 ::unlink(native.constData());
         }
     } written{fd, native};
+    if (shared != 0)
+        throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")
+                        .arg(archivePath, entry.name, systemError(shared)));
     readEntry(archive, entry, archivePath, [&](const char* data, size_t size) {
         if (!writeAll(fd, data, size))
             throw Error(QStringLiteral("Súbor %2 z archívu %1 sa nedá zapísať: %3")

@@ -374,8 +374,11 @@ TEST_F(Poznamky2Test, AFailedSaveAsksAndNoKeepsTheFormOpenWithItsValues)
     form->close();
     const QStringList shown = db.takeShown();
     ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(shown[0].startsWith(QLatin1String("ErrorBox: TFPoznamky2.saveToIniFile>> EInOutError - ")))
+    // A refusal the user can act on: its sentence and code, no error trail.
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ErrorBox: Súbor %1 sa nedá zapísať: na jeho mieste je priečinok")
+                                        .arg(iniCesta())))
         << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Kód riešenia:078"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith(QLatin1String("question: ")));
     EXPECT_TRUE(shown[1].endsWith(QStringLiteral("Poznámky sa nepodarilo uložiť. Zavrieť bez uloženia?")))
         << shown[1].toStdString();

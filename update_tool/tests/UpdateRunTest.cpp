@@ -728,6 +728,127 @@ TEST_F(UpdateRun, ClosingTheWindowStopsAfterTheDatabaseAtHand)
     EXPECT_FALSE(okno.koniec);
 }
 
+// ---- nothing through a link ------------------------------------------------------
+
+// What a file outside the installation is: its bytes, mode and owner.
+struct StavSuboru {
+    bool existuje = false;
+    QByteArray bajty;
+    mode_t mod = 0;
+    uid_t vlastnik = 0;
+    gid_t skupina = 0;
+
+    bool operator==(const StavSuboru&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const StavSuboru& s)
+{
+    if (!s.existuje)
+        return os << "(none)";
+    return os << s.bajty.toStdString() << " 0" << std::oct << s.mod << std::dec << ' ' << s.vlastnik << ':'
+              << s.skupina;
+}
+
+StavSuboru stavSuboru(const QString& path)
+{
+    StavSuboru s;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.existuje = true;
+    s.mod = st.st_mode & 07777;
+    s.vlastnik = st.st_uid;
+    s.skupina = st.st_gid;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        s.bajty = f.readAll();
+    return s;
+}
+
+// A symbolic link, or a second name of a file outside the installation
+// (root's alone, as an installer's), at each path the tool writes: its
+// result, its logs, Error.txt and an organisation's lock file. Run as root
+// as an installer runs it, the tool never writes, chmods or chowns the file
+// outside, nor makes one where a link leads nowhere; a write it cannot do
+// without is refused with the path named (078), and an organisation whose
+// lock file is such a name is left as it was (076).
+TEST_F(UpdateRun, NothingGoesThroughALinkOrASecondName)
+{
+    QTemporaryDir vonku;
+    const QString tajny = vonku.filePath(QStringLiteral("tajne"));
+    const QString ziadny = vonku.filePath(QStringLiteral("ziadny"));
+    const QString zamokAlfa = koren() + QStringLiteral("/11111111.zamok");
+    const struct {
+        const char* nazov;
+        QString cesta;
+        bool pevny;     // a second name (hard link), else a symbolic link
+        bool nikam;     // a symbolic link to a file that is not there
+        bool bezSkriptu; // the run fails, so that Error.txt is written
+        const char* kod; // of the error box; nullptr: the run goes through
+    } pripady[] = {
+        {"a second name at Alfa's lock file", zamokAlfa, true, false, false, "076"},
+        {"a link at Alfa's lock file", zamokAlfa, false, false, false, "076"},
+        {"a link at the result file", vysledok(), false, false, false, "078"},
+        {"a second name at the result file", vysledok(), true, false, false, "078"},
+        {"a link at the result file to nothing", vysledok(), false, true, false, "078"},
+        {"a link at the log of paths", folder.filePath(QStringLiteral("11")), false, false, false, nullptr},
+        {"a second name at the log of steps", folder.filePath(QStringLiteral("1lofFile")), true, false, false,
+         nullptr},
+        {"a link at Error.txt", folder.filePath(QStringLiteral("Error.txt")), false, false, true, "???"},
+    };
+    // Alfa's master of a member: root gives the lock file its owner.
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(QFile::encodeName(koren() + QStringLiteral("/11111111/Master/Master.add")).constData(),
+                          testsupport::unusedUid(), testsupport::unusedGid()),
+                  0);
+    const testsupport::Umask umask(077);
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        messages.service().clearShown();
+        QFile::remove(folder.filePath(QStringLiteral("Error.txt")));
+        QFile::remove(vysledok());
+        zapisat(tajny, "[InstallResult]\r\nValue=tajné\r\n");
+        ASSERT_TRUE(testsupport::setMode(tajny, 0600));
+        QFile::remove(p.cesta);
+        if (p.pevny)
+            ASSERT_EQ(::link(QFile::encodeName(tajny).constData(), QFile::encodeName(p.cesta).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(p.nikam ? ziadny : tajny, p.cesta));
+        if (p.bezSkriptu)
+            bezSuboru(folder.filePath(QStringLiteral("SQL/sql1.sql")));
+        const StavSuboru pred = stavSuboru(tajny);
+        const qsizetype archivovPred = archivy().size();
+
+        const Okno okno = spustit();
+
+        EXPECT_EQ(stavSuboru(tajny), pred);
+        EXPECT_FALSE(QFileInfo::exists(ziadny));
+        const QStringList polia = chybovePolia();
+        if (!p.kod) {
+            EXPECT_TRUE(polia.isEmpty()) << polia.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(vysledokBehu(), QStringLiteral("True"));
+            // The log is a file of its own now.
+            EXPECT_EQ(platform::unsafeToWrite(p.cesta), 0);
+            EXPECT_FALSE(riadkySuboru(p.cesta).isEmpty());
+        } else {
+            ASSERT_EQ(polia.size(), 1);
+            EXPECT_TRUE(polia.first().endsWith(QStringLiteral("Kód riešenia:") + QLatin1String(p.kod)))
+                << polia.first().toStdString();
+            if (QLatin1String(p.kod) != QLatin1String("???"))
+                EXPECT_TRUE(polia.first().contains(p.cesta)) << polia.first().toStdString();
+            EXPECT_FALSE(okno.koniec);
+        }
+        if (QLatin1String(p.kod) == QLatin1String("076"))
+            EXPECT_EQ(verzia(kAlfa, 2024), kStaraVerzia);
+        // Refused before anything was done.
+        if (QLatin1String(p.kod) == QLatin1String("078"))
+            EXPECT_EQ(archivy().size(), archivovPred);
+        if (p.bezSkriptu)
+            folder.writeFile(QStringLiteral("SQL/sql1.sql"), dodanySkript());
+        ASSERT_TRUE(QFile::remove(p.cesta));
+    }
+}
+
 // ---- who may read what the run leaves -----------------------------------------
 
 // The umask the programs run with (restrictFileAccess on the 002 of a user
@@ -798,7 +919,7 @@ TEST_F(UpdateRunFileAccess, NothingTheRunMakesOrWritesIsForOthers)
               QStringLiteral("True"));
     EXPECT_EQ(forOthers(install.path()), QStringList());
     // What the program made is for the group to work on too.
-    ASSERT_EQ(platform::sharedFileMode(), mode_t(0660));
+    ASSERT_EQ(platform::sharedFileMode(install.path()), mode_t(0660));
     for (const QString& made : {master, rok(gama, 2024), vysledok(),
                                 install.filePath(QStringLiteral("ZalohaPriInstall/") + archivy().value(0))})
         EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::WriteGroup),

@@ -2,14 +2,18 @@
 #include "SaveFile.h"
 #include "TextFile.h"
 #include "FileModes.h"
+#include "OsUser.h"
+#include "PlatformErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,7 +70,7 @@ TEST(FileAccess, SharedFileModeIsOwnerAndGroupLessTheUmask)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.umask);
         const Umask umask(c.umask);
-        EXPECT_EQ(sharedFileMode(), c.mode);
+        EXPECT_EQ(sharedFileMode(dir.path()), c.mode);
         // A file made for its owner alone, as QTemporaryFile makes it.
         const QString path = dir.filePath(QStringLiteral("kopia-%1").arg(c.umask));
         makeFile(path, 0600);
@@ -116,15 +120,283 @@ TEST(FileAccess, AWrittenFileGetsTheSharedMode)
             }
 }
 
-TEST(FileAccess, ALinkInTheFilesPlaceIsNotFollowed)
+namespace {
+
+struct Stat {
+    mode_t mode = 0;
+    gid_t group = 0;
+    uid_t owner = 0;
+    nlink_t links = 0;
+    QByteArray bytes;
+};
+
+Stat statOf(const QString& path)
+{
+    Stat s;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.mode = st.st_mode & 07777;
+    s.group = st.st_gid;
+    s.owner = st.st_uid;
+    s.links = st.st_nlink;
+    QFile f(path);
+    if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly))
+        s.bytes = f.readAll();
+    return s;
+}
+
+bool operator==(const Stat& a, const Stat& b)
+{
+    return a.mode == b.mode && a.group == b.group && a.owner == b.owner && a.links == b.links && a.bytes == b.bytes;
+}
+
+// A folder as an office's administrator leaves it: the group may write,
+// others may not, set-group-ID. Root gives it a group of its own, anyone
+// else their own group.
+gid_t makeGroupFolder(const QString& folder)
+{
+    const gid_t group = ::geteuid() == 0 ? testsupport::unusedGid() : ::getegid();
+    if (::chown(QFile::encodeName(folder).constData(), uid_t(-1), group) != 0 || !setMode(folder, 02770))
+        return gid_t(-1);
+    return group;
+}
+
+} // namespace
+
+// In a folder its group may write, what the programs make or rewrite is the
+// group's, whatever the umask: files 0660 and folders 2770, with the
+// folder's group (root's too), and a file narrowed before gets it back.
+TEST(FileAccess, InAGroupsFolderWhatIsWrittenIsTheGroupsWhateverTheUmask)
+{
+    using Write = std::function<void(const QString&)>;
+    const struct {
+        const char* name;
+        Write write;
+    } writers[] = {
+        {"save", [](const QString& p) { saveFile(p, "nový obsah\r\n"); }},
+        {"rewrite", [](const QString& p) { rewriteFile(p, QStringLiteral("nový obsah")); }},
+        {"append", [](const QString& p) { appendLine(p, QStringLiteral("ďalší riadok")); }},
+        {"SaveFile", [](const QString& p) {
+             SaveFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("export\r\n");
+             ASSERT_TRUE(f.commit()) << f.errorString().toStdString();
+         }},
+    };
+    for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(027), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        QTemporaryDir dir;
+        const gid_t group = makeGroupFolder(dir.path());
+        ASSERT_NE(group, gid_t(-1));
+        ASSERT_TRUE(isGroupFolder(dir.path()));
+        const Umask umask(mask);
+        EXPECT_EQ(sharedFileMode(dir.path()), mode_t(0660));
+        EXPECT_EQ(sharedFolderMode(dir.path()), mode_t(02770));
+        for (const auto& w : writers)
+            for (const mode_t before : {mode_t(0), mode_t(0600), mode_t(0644)}) {
+                const QString path = dir.filePath(QStringLiteral("%1-%2").arg(QString::fromLatin1(w.name)).arg(before, 0, 8));
+                SCOPED_TRACE(path.toStdString());
+                if (before)
+                    makeFile(path, before);
+                w.write(path);
+                const Stat st = statOf(path);
+                EXPECT_EQ(st.mode, mode_t(0660));
+                EXPECT_EQ(st.group, group);
+            }
+
+        ASSERT_EQ(makeFolders(dir.filePath(QStringLiteral("a/b/c"))), 0);
+        for (const char* f : {"a", "a/b", "a/b/c"}) {
+            const Stat st = statOf(dir.filePath(QString::fromLatin1(f)));
+            EXPECT_EQ(st.mode, mode_t(02770)) << f;
+            EXPECT_EQ(st.group, group) << f;
+        }
+        EXPECT_EQ(makeFolders(dir.filePath(QStringLiteral("a/b"))), 0);
+        EXPECT_EQ(makeFolders(dir.filePath(QStringLiteral("save-0/x"))), ENOTDIR);
+
+        const QString kopia = dir.filePath(QStringLiteral("a/kopia"));
+        copyNewFile(dir.filePath(QStringLiteral("save-0")), kopia);
+        EXPECT_EQ(statOf(kopia).mode, mode_t(0660));
+        EXPECT_EQ(statOf(kopia).group, group);
+
+        // A database the program writes in place: the group gets what the
+        // owner has, others nothing; one its owner keeps read-only stays so.
+        const QString databaza = dir.filePath(QStringLiteral("Master.add"));
+        makeFile(databaza, 0604);
+        shareExistingFile(databaza);
+        EXPECT_EQ(statOf(databaza).mode, mode_t(0660));
+        EXPECT_EQ(statOf(databaza).group, group);
+        const QString citanie = dir.filePath(QStringLiteral("citanie.add"));
+        makeFile(citanie, 0400);
+        shareExistingFile(citanie);
+        EXPECT_EQ(statOf(citanie).mode, mode_t(0440));
+    }
+
+    // A folder anyone may write is no group's: the umask decides there.
+    QTemporaryDir dir;
+    ASSERT_TRUE(setMode(dir.path(), 01777));
+    const Umask umask(022);
+    EXPECT_FALSE(isGroupFolder(dir.path()));
+    saveFile(dir.filePath(QStringLiteral("x")), "x");
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("x"))), mode_t(0640));
+    ASSERT_EQ(makeFolders(dir.filePath(QStringLiteral("y"))), 0);
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("y"))), mode_t(0750));
+}
+
+// Another member's file in the group's folder, made for its owner alone by
+// an earlier version: a whole rewrite replaces it with the group's, an
+// append keeps its lines; in a folder of its owner alone it is refused
+// with a sentence naming the file and its owner.
+TEST(FileAccess, AnotherMembersNarrowedFileIsTheGroupsAgainAfterAWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two OS users need root";
+    const uid_t member = testsupport::unusedUid();
+    QTemporaryDir dir;
+    const gid_t group = makeGroupFolder(dir.path());
+    ASSERT_NE(group, gid_t(-1));
+    const QString ini = dir.filePath(QStringLiteral("DBConn.ini"));
+    const QString log = dir.filePath(QStringLiteral("ErrorLogFile.log"));
+    for (const QString& path : {ini, log}) {
+        makeFile(path, 0640);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), member + 1, group), 0);
+    }
+    EXPECT_EQ(testsupport::runAs(member, group, 022, [&] {
+                  rewriteFile(ini, QStringLiteral("[ConnectPath]"));
+                  appendLine(log, QStringLiteral("ďalší riadok"));
+                  return 1;
+              }),
+              1);
+    for (const QString& path : {ini, log}) {
+        const Stat st = statOf(path);
+        EXPECT_EQ(st.mode, mode_t(0660)) << path.toStdString();
+        EXPECT_EQ(st.group, group) << path.toStdString();
+        EXPECT_EQ(st.owner, member) << path.toStdString();
+    }
+    EXPECT_EQ(statOf(ini).bytes, QByteArray("[ConnectPath]\r\n"));
+    EXPECT_EQ(statOf(log).bytes, QByteArray("stary obsah\r\nďalší riadok\r\n"));
+
+    // Without a group's folder another user's file stays as it is.
+    QTemporaryDir own;
+    ASSERT_EQ(::chown(QFile::encodeName(own.path()).constData(), member, group), 0);
+    ASSERT_TRUE(setMode(own.path(), 0755));
+    const QString cudzi = own.filePath(QStringLiteral("DBConn.ini"));
+    makeFile(cudzi, 0644);
+    const Stat pred = statOf(cudzi);
+    for (const auto& write : std::initializer_list<std::function<void()>>{
+             [&] { rewriteFile(cudzi, QStringLiteral("x")); }, [&] { appendLine(cudzi, QStringLiteral("x")); }}) {
+        EXPECT_EQ(testsupport::runAs(member, group, 022, [&] {
+                      try {
+                          write();
+                      } catch (const InOutError& e) {
+                          return e.refusalCode() == QStringLiteral("077") && e.message().contains(cudzi)
+                                  && e.message().contains(QStringLiteral("root"))
+                              ? 1
+                              : 2;
+                      }
+                      return 0;
+                  }),
+                  1);
+    }
+    EXPECT_TRUE(statOf(cudzi) == pred);
+}
+
+// A symbolic link or a second name of a file outside, put where the
+// program writes: a whole file replaces the name itself, an append is
+// refused with a sentence, and neither the mode, the owner nor a byte of
+// the file outside changes.
+TEST(FileAccess, NothingIsWrittenThroughALinkOrASecondName)
+{
+    QTemporaryDir outside;
+    QTemporaryDir dir;
+    ASSERT_NE(makeGroupFolder(dir.path()), gid_t(-1));
+    const QString secret = outside.filePath(QStringLiteral("tajne"));
+    makeFile(secret, 0600);
+
+    using Make = std::function<bool(const QString&)>;
+    const struct {
+        const char* name;
+        Make make;
+    } links[] = {
+        {"symbolic", [&](const QString& p) { return QFile::link(secret, p); }},
+        {"hard", [&](const QString& p) {
+             return ::link(QFile::encodeName(secret).constData(), QFile::encodeName(p).constData()) == 0;
+         }},
+    };
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.name);
+        const Stat before = statOf(secret);
+        const auto name = [&](const char* w) { return dir.filePath(QStringLiteral("%1-%2").arg(QString::fromLatin1(l.name), QString::fromLatin1(w))); };
+
+        // Replaced whole: the name holds the new file, the file outside stays.
+        for (const char* w : {"save", "SaveFile"}) {
+            const QString path = name(w);
+            ASSERT_TRUE(l.make(path));
+            if (QByteArray(w) == "save") {
+                saveFile(path, "nový");
+            } else {
+                SaveFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("nový");
+                ASSERT_TRUE(f.commit());
+            }
+            const Stat st = statOf(path);
+            EXPECT_EQ(st.bytes, QByteArray("nový")) << w;
+            EXPECT_EQ(st.links, nlink_t(1)) << w;
+            EXPECT_EQ(st.mode, mode_t(0660)) << w;
+        }
+        // Written into in place: refused.
+        const QString log = name("append");
+        ASSERT_TRUE(l.make(log));
+        try {
+            appendLine(log, QStringLiteral("riadok"));
+            ADD_FAILURE() << "appended";
+        } catch (const InOutError& e) {
+            EXPECT_EQ(e.refusalCode(), QStringLiteral("078"));
+            EXPECT_TRUE(e.message().contains(log)) << e.message().toStdString();
+        }
+        EXPECT_NE(openForWriting(log, O_APPEND), 0);
+        // A mode given or shared: never through it.
+        EXPECT_NE(setSharedFileMode(log), 0);
+        shareExistingFile(log);
+        ASSERT_EQ(::unlink(QFile::encodeName(log).constData()), 0);
+        EXPECT_TRUE(statOf(secret) == before);
+    }
+
+    // A pipe is no file: refused at once, nothing waits for a reader.
+    const QString fifo = dir.filePath(QStringLiteral("rura"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0660), 0);
+    EXPECT_EQ(openForWriting(fifo, O_APPEND | O_CREAT), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(unsafeToWrite(fifo), EINVAL);
+    EXPECT_EQ(unsafeToWrite(dir.filePath(QStringLiteral("nie je"))), 0);
+}
+
+// What the user reads of a file that cannot be written: one sentence
+// naming it and what to do, and the code of the error box.
+TEST(FileAccess, AFileThatCannotBeWrittenIsToldInSlovak)
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("cudzi.txt"));
-    makeFile(target, 0644);
-    const QString link = dir.filePath(QStringLiteral("odkaz.txt"));
-    ASSERT_TRUE(QFile::link(target, link));
-
-    dropOtherAccess(link);
-    EXPECT_EQ(modeOf(target), mode_t(0644));
-    dropOtherAccess(dir.filePath(QStringLiteral("nie je")));
+    const QString path = dir.filePath(QStringLiteral("DBConn.ini"));
+    makeFile(path, 0640);
+    const struct {
+        int err;
+        const char* code;
+        const char* says;
+    } cases[] = {
+        {EACCES, "077", "Správca počítača musí skupine používateľov programu dať právo"},
+        {ELOOP, "078", "je odkaz na iný súbor"},
+        {EMLINK, "078", "má viac mien"},
+        {EISDIR, "078", "na jeho mieste je priečinok"},
+        {EINVAL, "078", "nie je obyčajný súbor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const QString text = cannotWriteText(path, c.err);
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_EQ(cannotWriteCode(c.err), QString::fromLatin1(c.code));
+    }
+    EXPECT_TRUE(cannotWriteText(path, EACCES).contains(QStringLiteral("vlastník")));
+    EXPECT_TRUE(cannotWriteText(path, ENOSPC).isEmpty());
 }

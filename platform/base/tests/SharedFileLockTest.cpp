@@ -301,6 +301,15 @@ TEST(SharedFileLock, AnUnusableFileIsRefused)
              QFile::link(path + QStringLiteral(".ciel"), path);
          },
          ELOOP, false},
+        {"a second name of a file outside",
+         [](const QString& path) {
+             zapisat(path + QStringLiteral(".ciel"), "tajné");
+             testsupport::setMode(path + QStringLiteral(".ciel"), 0600);
+             ::link(QFile::encodeName(path + QStringLiteral(".ciel")).constData(), QFile::encodeName(path).constData());
+         },
+         EMLINK, false},
+        {"a pipe at its path", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0660); },
+         EINVAL, false},
         {"mode 000",
          [](const QString& path) {
              zapisat(path, "");
@@ -326,6 +335,9 @@ TEST(SharedFileLock, AnUnusableFileIsRefused)
         const QString path = dir.filePath(QStringLiteral("12345678.zamok"));
         c.urobit(path);
         const ino_t pred = inode(path);
+        // What a link leads to keeps its mode and owner.
+        const QString ciel = path + QStringLiteral(".ciel");
+        const mode_t modCiela = testsupport::modeOf(ciel);
         SharedFileLock shared;
         SharedFileLock alone;
         const auto skusit = [&](SharedFileLock& lock, bool exclusive) -> int {
@@ -345,6 +357,7 @@ TEST(SharedFileLock, AnUnusableFileIsRefused)
             EXPECT_EQ(skusit(alone, true), c.chyba);
         }
         EXPECT_EQ(inode(path), pred);
+        EXPECT_EQ(testsupport::modeOf(ciel), modCiela);
     }
 }
 
@@ -529,4 +542,83 @@ TEST(SharedFileLock, GoesWithItsHolderAndIsNotInherited)
     EXPECT_TRUE(InaKopia(path).sama());
     program.kill();
     program.waitForFinished();
+}
+
+namespace {
+
+// The inode of the file this process has open under path's name, -1 when
+// none (or only one removed from the folder since, "(deleted)").
+long drzanyInode(const QString& path)
+{
+    const QByteArray wanted = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const QByteArray link = QFile::encodeName(fds.filePath(fd));
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+        if (n <= 0 || QByteArray(target, int(n)) != wanted)
+            continue;
+        struct stat st {};
+        return ::stat(link.constData(), &st) == 0 ? long(st.st_ino) : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Copies that find the lock file missing at the same moment each make one:
+// the first put in place is the lock, the others' are never put over it,
+// so that every copy holds the very file that stands at the path.
+TEST(SharedFileLock, CopiesRacingToMakeTheFileAllLockTheSameOne)
+{
+    constexpr int kCopies = 4;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("12345678.zamok"));
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<std::pair<pid_t, int>> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            int answer[2];
+            ASSERT_EQ(::pipe(answer), 0);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                ::close(answer[0]);
+                char c = 0;
+                if (::read(start[0], &c, 1) != 0)
+                    ::_exit(2);
+                long held = -2;
+                try {
+                    SharedFileLock lock;
+                    if (lock.lockShared(path, 2000))
+                        held = drzanyInode(path);
+                    if (::write(answer[1], &held, sizeof held) != sizeof held)
+                        ::_exit(3);
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            ::close(answer[1]);
+            copies.emplace_back(pid, answer[0]);
+        }
+        // Closing the write end lets every copy go at once.
+        ::close(start[1]);
+        std::vector<long> held;
+        for (const auto& [pid, fd] : copies) {
+            long inodeHeld = -3;
+            EXPECT_EQ(::read(fd, &inodeHeld, sizeof inodeHeld), ssize_t(sizeof inodeHeld));
+            held.push_back(inodeHeld);
+            ::close(fd);
+        }
+        ::close(start[0]);
+        for (const auto& [pid, fd] : copies) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+        for (const long h : held)
+            EXPECT_EQ(h, long(inode(path)));
+    }
 }

@@ -1,4 +1,5 @@
 // Who may read a database file: its owner and group, never others.
+#include "DbError.h"
 #include "DbSnapshot.h"
 #include "DbTestSupport.h"
 #include "FileAccess.h"
@@ -6,9 +7,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,5 +103,91 @@ TEST_F(DbFileAccess, ASnapshotIsSharedWithTheGroup)
         const QString target = file(QStringLiteral("kopia-%1.add").arg(mask));
         db::snapshotDatabase(source, target);
         EXPECT_EQ(modeOf(target), 0660 & ~mask);
+    }
+}
+
+// In a folder its group may write (an office's program folder), a database
+// and its journals are the group's whatever the umask of whoever made or
+// opened them, and one an earlier version made for its owner alone gets the
+// group's access back when its owner opens it for work.
+TEST_F(DbFileAccess, InAGroupsFolderADatabaseAndItsJournalsAreTheGroups)
+{
+    const gid_t group = ::geteuid() == 0 ? testsupport::unusedGid() : ::getegid();
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), uid_t(-1), group), 0);
+    ASSERT_TRUE(setMode(dir.path(), 02770));
+    const auto groupOf = [](const QString& p) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_gid : gid_t(-1);
+    };
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const Umask umask(mask);
+        const QString path = file(QStringLiteral("novy-%1.add").arg(mask));
+        const Connection c = withJournals(QFileInfo(path).fileName());
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            EXPECT_EQ(modeOf(path + QLatin1String(suffix)), mode_t(0660)) << suffix;
+            EXPECT_EQ(groupOf(path + QLatin1String(suffix)), group) << suffix;
+        }
+    }
+    const Umask umask(077);
+    const QString path = file(QStringLiteral("starsi.add"));
+    withJournals(QFileInfo(path).fileName()).close();
+    ASSERT_TRUE(setMode(path, 0600));
+    Connection c;
+    c.openExisting(path, db::OpenChecks{{}, false});
+    EXPECT_EQ(modeOf(path), mode_t(0660));
+}
+
+// A link, or a second name of a file outside, at the database's name or at
+// a journal's (SQLite would follow it, and root would give it the
+// database's owner): refused before anything is read, the file outside as
+// it was.
+TEST_F(DbFileAccess, ALinkAtTheFileOrAJournalIsRefused)
+{
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("tajne"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajné");
+    }
+    ASSERT_TRUE(setMode(secret, 0600));
+    const QString database = file(QStringLiteral("databaza.add"));
+    withJournals(QFileInfo(database).fileName()).close();
+
+    const auto link = [&](const QString& at, bool hard) {
+        return hard ? ::link(QFile::encodeName(secret).constData(), QFile::encodeName(at).constData()) == 0
+                    : QFile::link(secret, at);
+    };
+    const struct {
+        const char* what;
+        QString at;
+        bool hard;
+    } cases[] = {
+        {"a link at the file", file(QStringLiteral("odkaz.add")), false},
+        {"a second name at the file", file(QStringLiteral("meno.add")), true},
+        {"a link at the -wal", database + QStringLiteral("-wal"), false},
+        {"a second name at the -shm", database + QStringLiteral("-shm"), true},
+        {"a link at the -journal", database + QStringLiteral("-journal"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(link(c.at, c.hard));
+        const QString opened = c.at.endsWith(QStringLiteral(".add")) ? c.at : database;
+        for (const bool existing : {false, true}) {
+            Connection connection;
+            try {
+                existing ? connection.openExisting(opened, db::OpenChecks{{}, false}) : connection.open(opened);
+                ADD_FAILURE() << "opened";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.code(), SQLITE_CANTOPEN_SYMLINK) << e.message().toStdString();
+            }
+            EXPECT_FALSE(connection.isOpen());
+        }
+        EXPECT_EQ(modeOf(secret), mode_t(0600));
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("tajné"));
+        ASSERT_EQ(::unlink(QFile::encodeName(c.at).constData()), 0);
     }
 }

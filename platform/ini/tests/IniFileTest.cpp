@@ -375,15 +375,15 @@ TEST_F(IniFileTest, ABatchReachesTheFileOnlyAtCommitByReplacingIt)
     EXPECT_DOUBLE_EQ(ini.readFloat(QStringLiteral("R145"), QStringLiteral("Bezne")), 145.25);
     EXPECT_FALSE(ini.valueExists(QStringLiteral("Old"), QStringLiteral("gone")));
 
-    // A second name of the old file keeps the old bytes: the new file replaced
+    // The old file, still open, keeps the old bytes: the new file replaced
     // it rather than overwriting it in place.
-    const QString oldName = dir.filePath(QStringLiteral("Old.ini"));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldName).constData()), 0);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     ini.commit();
     EXPECT_FALSE(ini.inBatch());
     EXPECT_EQ(readBytes(path), expected);
-    EXPECT_EQ(readBytes(oldName), original);
-    EXPECT_EQ(folderEntries(dir.path()), QStringList({QStringLiteral("Old.ini"), QStringLiteral("Settings.ini")}));
+    EXPECT_EQ(old.readAll(), original);
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Settings.ini")});
 
     // Out of the batch a write goes to the file at once again.
     ini.writeString(QStringLiteral("Old"), QStringLiteral("keep"), QStringLiteral("y"));
@@ -513,4 +513,38 @@ TEST_F(IniFileTest, AWindows1250FileChangedInABatchIsWrittenBackAsUtf8)
                   + QStringLiteral("\r\npočet=4\r\nulica=Nová 2\r\nObec=Žilina\r\n"));
     IniFile reread(path);
     EXPECT_EQ(reread.readString(QStringLiteral("Firma"), QStringLiteral("Meno")), name);
+}
+
+// A link, or a second name of another file, where the file lies: a write
+// would copy what it leads to into the program's file, so it is refused
+// with a sentence naming it, and what it leads to stays as it was.
+TEST_F(IniFileTest, AWriteAtALinkOrASecondNameIsRefused)
+{
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("tajne.ini"));
+    writeBytes(secret, "[Heslo]\r\nvalue=tajné\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard);
+        ASSERT_TRUE(hard ? ::link(QFile::encodeName(secret).constData(), QFile::encodeName(path).constData()) == 0
+                         : QFile::link(secret, path));
+        for (const bool batch : {false, true}) {
+            IniFile ini(path);
+            try {
+                if (batch) {
+                    ini.beginBatch();
+                    ini.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+                    ini.commit();
+                } else {
+                    ini.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+                }
+                ADD_FAILURE() << "written";
+            } catch (const platform::InOutError& e) {
+                EXPECT_EQ(e.refusalCode(), QStringLiteral("078"));
+                EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(readBytes(secret), QByteArray("[Heslo]\r\nvalue=tajné\r\n"));
+        ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
+    }
 }

@@ -247,7 +247,10 @@ TEST_F(ZipArchiveTest, NothingMadeIsForOthers)
         ASSERT_TRUE(QDir().mkpath(target));
         zip::extract(archive, target, kTop);
         EXPECT_EQ(modeOf(target + QLatin1Char('/') + kTop), 0770 & ~mask);
-        EXPECT_EQ(modeOf(target + QLatin1Char('/') + kTop + QStringLiteral("/Master")), 0770 & ~mask);
+        // Without a umask the folder above is one its group may write: what
+        // is made in it is the group's, set-group-ID.
+        EXPECT_EQ(modeOf(target + QLatin1Char('/') + kTop + QStringLiteral("/Master")),
+                  mask == 0 ? mode_t(02770) : 0770 & ~mask);
         EXPECT_EQ(modeOf(target + QLatin1Char('/') + kTop + QStringLiteral("/Master/Master.add")), 0660 & ~mask);
     }
 }

@@ -1,0 +1,646 @@
+// One program folder shared by the members of an office's group: each
+// member's turn is a copy of the program of its own, run under another user
+// ID and umask, and after every turn whatever the programs made or rewrote
+// in the folder is the group's, so that the next member signs in, opens,
+// saves and restores.
+#include "MainWindowSupport.h"
+#include "StartUpSupport.h"
+
+#include "ArchivaciaU.h"
+#include "FileAccess.h"
+#include "FileModes.h"
+#include "GlobalVarU.h"
+#include "IniFile.h"
+#include "OsUser.h"
+#include "QuandelDataModules.h"
+#include "QuandelGlobalVarU.h"
+#include "ShownTexts.h"
+#include "UpdateU.h"
+#include "UzavierkaKroky.h"
+#include "VykazFormular.h"
+#include "WaitLimit.h"
+#include "ZakladneNastaveniaU.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using mainwindow::TestKrokyUzavierky;
+
+namespace {
+
+const QString kIco = QStringLiteral("12345678");
+// The line a member's turn ends with when every step of it went through.
+const QByteArray kHotovo = "KANCELARIA: ťah hotový";
+
+// "Základné nastavenia" as a user saves them: the organisation's record made
+// complete where the first start left it short, a street of this process's
+// own (so that there is always a change), December opened, "Uložiť".
+int ulozitNastavenia(QDialog& dialog)
+{
+    auto& d = dynamic_cast<TFZakladneNastavenia&>(dialog);
+    d.Edit_Ulica->setText(QStringLiteral("Hlavná %1").arg(::getpid()));
+    if (d.Edit_ObchRegist->text().trimmed().isEmpty())
+        d.Edit_ObchRegist->setText(QStringLiteral("OR Bratislava I, Vložka 1/B"));
+    if (d.Edit_Pobocka->text().trimmed().isEmpty())
+        d.Edit_Pobocka->setText(QStringLiteral("Bratislava"));
+    if (d.ComboBox_BankUst->currentIndex() < 0)
+        d.ComboBox_BankUst->setCurrentIndex(0);
+    d.ComboBox_Mesiac->setCurrentIndex(11);
+    d.Timer_ZmenaTimer();
+    d.BitBtn_Ulozit->click();
+    return d.result();
+}
+
+// ---- one member's turn, a program of its own ---------------------------------
+
+// The steps named in KANCELARIA_KROKY, in order, in the program folder that
+// MARLIT_HOME names, as the member this process runs as. Run by the tests
+// below through Kancelaria::tah, never on its own.
+class KancelariaTah : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As the program's main does first.
+        platform::restrictFileAccess();
+        cwd = std::make_unique<testsupport::CurrentFolder>(programFolder());
+        freeProgramSingletons();
+        createProgramSingletons();
+        TProgressCreateNewDB::setMasterStepPause(0);
+        TFArchivacia::setOneskorenie(0);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        freeProgramSingletons();
+        cwd.reset();
+    }
+
+    static QString programFolder() { return qEnvironmentVariable("MARLIT_HOME"); }
+
+    // What went wrong on the screen: error boxes, errors and warnings.
+    QStringList chyby() const
+    {
+        QStringList out;
+        for (const ui::ShownMessage& m : messages.shown())
+            if (m.kind == QLatin1String("ErrorBox") || m.kind == QLatin1String("error")
+                || m.kind == QLatin1String("warning"))
+                out << m.kind + QStringLiteral(": ") + m.text;
+        return out;
+    }
+
+    // The start-up with its dialogs answered: the first start makes the
+    // users database, the organisation and its first year.
+    void spustit(const startup::Answers& answers)
+    {
+        for (int i = 0; i < 30; ++i)
+            messages.service().pushDialogHandler([answers](QDialog& d) { return answers.handle(d); });
+        form = std::make_unique<TForm1>();
+        form->priSpusteniProgramu();
+        messages.service().clearQueues();
+        ASSERT_TRUE(form->suDatabazyPripojene());
+    }
+
+    // "Základné nastavenia": the record made complete and December opened,
+    // saved with "Uložiť".
+    void ulozit()
+    {
+        bool ulozene = false;
+        messages.service().pushDialogHandler([&ulozene](QDialog& dialog) {
+            const int vysledok = ulozitNastavenia(dialog);
+            ulozene = dynamic_cast<TFZakladneNastavenia&>(dialog).isSaved();
+            return vysledok;
+        });
+        form->otvoritZakladneNastavenia();
+        EXPECT_TRUE(ulozene);
+        EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), 12);
+    }
+
+    // The balance sheet filled and closed: its rows file written anew.
+    void suvaha()
+    {
+        bool otvorena = false;
+        messages.service().pushDialogHandler([&otvorena](QDialog& d) {
+            otvorena = d.objectName() == QLatin1String("TFSuvaha2015");
+            d.show();
+            QCoreApplication::processEvents();
+            d.done(QDialog::Rejected);
+            return d.result();
+        });
+        form->openSuvaha();
+        messages.service().clearQueues();
+        EXPECT_TRUE(otvorena);
+        const QString subor = QStringLiteral("INI/Suvaha%1%2.ini").arg(kIco).arg(CGlobalVar::instance().getUctovanyRok());
+        EXPECT_TRUE(QFileInfo::exists(QDir(programFolder()).filePath(subor))) << subor.toStdString();
+    }
+
+    // A backup into Zalohy of the program folder; the archive's path.
+    QString zalohovat()
+    {
+        const QString ciel = QDir(programFolder()).filePath(QStringLiteral("Zalohy"));
+        messages.service().pushDialogHandler([ciel](QDialog& d) {
+            auto& dialog = dynamic_cast<QFileDialog&>(d);
+            dialog.setDirectory(ciel);
+            dialog.selectFile(ciel);
+            return int(QDialog::Accepted);
+        });
+        QString archiv;
+        EXPECT_TRUE(form->archivacia(&archiv));
+        return archiv;
+    }
+
+    // The year closing into the next year's database, the steps that ask
+    // the user passed.
+    void uzavriet()
+    {
+        const int rok = CGlobalVar::instance().getUctovanyRokByInteger();
+        TestKrokyUzavierky kroky;
+        kroky.okno = form.get();
+        kroky.registrovat();
+        form->Uzvierka1Click();
+        EXPECT_EQ(CGlobalVar::instance().getUctovanyRokByInteger(), rok + 1);
+        EXPECT_TRUE(form->suDatabazyPripojene());
+    }
+
+    void obnovit(const QString& archiv)
+    {
+        messages.service().pushDialogHandler([archiv](QDialog& d) {
+            auto& dialog = dynamic_cast<QFileDialog&>(d);
+            dialog.setDirectory(QFileInfo(archiv).absolutePath());
+            dialog.selectFile(archiv);
+            return int(QDialog::Accepted);
+        });
+        EXPECT_TRUE(form->obnovaUdajov());
+        EXPECT_TRUE(form->suDatabazyPripojene());
+    }
+
+    std::unique_ptr<testsupport::CurrentFolder> cwd;
+    ui::ScriptedMessages messages;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(KancelariaTah, DISABLED_Kroky)
+{
+    const QStringList kroky = qEnvironmentVariable("KANCELARIA_KROKY").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ASSERT_FALSE(kroky.isEmpty());
+    QString archiv = qEnvironmentVariable("KANCELARIA_ARCHIV");
+    for (const QString& krok : kroky) {
+        SCOPED_TRACE(krok.toStdString());
+        messages.service().clearShown();
+        if (krok == QLatin1String("zalozenie")) {
+            startup::Answers answers;
+            answers.newIco = kIco;
+            answers.newName = QStringLiteral("Kancelária s.r.o.");
+            spustit(answers);
+        } else if (krok == QLatin1String("prihlasenie")) {
+            spustit(startup::Answers{});
+        } else if (krok == QLatin1String("ulozenie")) {
+            ulozit();
+        } else if (krok == QLatin1String("suvaha")) {
+            suvaha();
+        } else if (krok == QLatin1String("zaloha")) {
+            const QString vlastny = zalohovat();
+            // A restore later in this turn takes this one when none is named.
+            if (archiv.isEmpty())
+                archiv = vlastny;
+        } else if (krok == QLatin1String("uzavierka")) {
+            uzavriet();
+        } else if (krok == QLatin1String("obnova")) {
+            ASSERT_FALSE(archiv.isEmpty());
+            obnovit(archiv);
+        } else {
+            FAIL() << "no such step";
+        }
+        EXPECT_TRUE(chyby().isEmpty()) << chyby().join(QLatin1Char('\n')).toStdString();
+        if (HasFailure())
+            return;
+    }
+    std::printf("%s\n", kHotovo.constData());
+    std::fflush(stdout);
+}
+
+// ---- the members ---------------------------------------------------------------
+
+// One member of the office's group: a user ID of nobody on this machine,
+// a umask, and a home folder of its own.
+struct Clen {
+    uid_t uid = 0;
+    mode_t umask = 022;
+    std::unique_ptr<QTemporaryDir> domov;
+};
+
+class Kancelaria : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "the members' turns switch user IDs: root only";
+        skupina = testsupport::unusedGid();
+        novaInstalacia();
+    }
+
+    // A program folder with only the shipped catalogue (the members'
+    // programs make the rest), the balance sheet's page pictures and the
+    // folder the members keep their backups in.
+    void novaInstalacia()
+    {
+        folder.reset();
+        folder = std::make_unique<testsupport::TempProgramFolder>();
+        QDir(folder->filePath(QStringLiteral("INI"))).removeRecursively();
+        QDir(folder->filePath(QStringLiteral("Database"))).removeRecursively();
+        QDir().mkpath(folder->filePath(QStringLiteral("Images/svh/2014")));
+        QImage obraz(20, 30, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        for (int s = 1; s <= 9; ++s)
+            ASSERT_TRUE(obraz.save(folder->filePath(QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp").arg(s)), "BMP"));
+        QDir().mkpath(folder->filePath(QStringLiteral("Zalohy")));
+    }
+
+    // The administrator's set-up of the README: the folder and all in it
+    // given to the group.
+    void zdielat() { ASSERT_TRUE(testsupport::shareWithGroup(folder->path(), skupina)); }
+
+    Clen clen(uid_t after, mode_t umask)
+    {
+        Clen c;
+        c.uid = testsupport::unusedUid(after);
+        c.umask = umask;
+        c.domov = std::make_unique<QTemporaryDir>();
+        const QByteArray domov = QFile::encodeName(c.domov->path());
+        EXPECT_EQ(::chown(domov.constData(), c.uid, skupina), 0);
+        EXPECT_EQ(::chmod(domov.constData(), 0700), 0);
+        return c;
+    }
+
+    // A member's turn: this test program run again as that member, with its
+    // group and umask, doing the steps named; archiv is the backup its
+    // restore takes. Returns the archives the turn added to Zalohy.
+    QStringList tah(const Clen& c, const QStringList& kroky, const QString& archiv = QString())
+    {
+        const QDir zalohy(folder->filePath(QStringLiteral("Zalohy")));
+        const QStringList pred = zalohy.entryList(QDir::Files, QDir::Name);
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARLIT_HOME"), folder->path());
+        env.insert(QStringLiteral("HOME"), c.domov->path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.domov->path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KANCELARIA_KROKY"), kroky.join(QLatin1Char(',')));
+        env.insert(QStringLiteral("KANCELARIA_ARCHIV"), archiv);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        const uid_t uid = c.uid;
+        const gid_t gid = skupina;
+        const mode_t mask = c.umask;
+        program.setChildProcessModifier([uid, gid, mask] {
+            if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(125);
+            ::umask(mask);
+        });
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=KancelariaTah.DISABLED_Kroky"),
+                       QStringLiteral("--gtest_also_run_disabled_tests")});
+        const bool skoncil = program.waitForFinished(testsupport::kWaitLimitMs);
+        const QByteArray vystup = program.readAll();
+        EXPECT_TRUE(skoncil && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0
+                    && vystup.contains(kHotovo))
+            << "member " << c.uid << " umask " << QStringLiteral("%1").arg(c.umask, 3, 8, QLatin1Char('0')).toStdString()
+            << ", "
+            << kroky.join(QLatin1Char(',')).toStdString() << ":\n"
+            << vystup.toStdString();
+
+        QStringList nove = zalohy.entryList(QDir::Files, QDir::Name);
+        nove.removeIf([&pred](const QString& n) { return pred.contains(n); });
+        for (QString& n : nove)
+            n = zalohy.filePath(n);
+        return nove;
+    }
+
+    // The owner of a file in the folder; -1 when it is not there.
+    uid_t vlastnik(const QString& relative) const
+    {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(folder->filePath(relative)).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
+    }
+
+    // Everything in the folder is the group's: files 0660, folders 2770.
+    void vsetkoSkupiny(const char* poKom)
+    {
+        const QStringList ine = testsupport::notTheGroups(folder->path(), skupina);
+        EXPECT_TRUE(ine.isEmpty()) << "after " << poKom << ":\n" << ine.join(QLatin1Char('\n')).toStdString();
+    }
+
+    std::unique_ptr<testsupport::TempProgramFolder> folder;
+    gid_t skupina = 0;
+};
+
+// Every umask first and second: in each row the first member starts the
+// program for the first time (users, a new organisation and its year),
+// saves, writes the rows file, backs up, closes the year into the next one
+// and restores; the second signs in, opens, saves, rewrites the rows file
+// and the INI files, restores the first one's backup, backs up and closes
+// the year; then the first does the same after the second.
+TEST_F(Kancelaria, EveryMembersWorkIsTheGroupsWhateverTheUmasks)
+{
+    const struct {
+        mode_t prvy;
+        mode_t druhy;
+    } rady[] = {{002, 022}, {022, 077}, {077, 002}};
+    for (const auto& r : rady) {
+        SCOPED_TRACE(QStringLiteral("umasks %1 and %2")
+                         .arg(r.prvy, 3, 8, QLatin1Char('0'))
+                         .arg(r.druhy, 3, 8, QLatin1Char('0'))
+                         .toStdString());
+        if (&r != rady)
+            novaInstalacia();
+        zdielat();
+        const Clen prvy = clen(60999, r.prvy);
+        const Clen druhy = clen(prvy.uid, r.druhy);
+
+        const QStringList zalohyPrveho =
+            tah(prvy, {"zalozenie", "ulozenie", "suvaha", "zaloha", "uzavierka", "obnova"});
+        vsetkoSkupiny("the first member's first start");
+        ASSERT_EQ(zalohyPrveho.size(), 1);
+        // Made by that member's own program.
+        EXPECT_EQ(vlastnik(QStringLiteral("Database/Ver10/DBUsers/DBUsers.add")), prvy.uid);
+
+        const QStringList zalohyDruheho = tah(
+            druhy, {"prihlasenie", "ulozenie", "suvaha", "obnova", "zaloha", "uzavierka"}, zalohyPrveho.first());
+        vsetkoSkupiny("the second member");
+        ASSERT_EQ(zalohyDruheho.size(), 1);
+        EXPECT_EQ(vlastnik(QDir(folder->path()).relativeFilePath(zalohyDruheho.first())), druhy.uid);
+
+        tah(prvy, {"prihlasenie", "ulozenie", "suvaha", "obnova"}, zalohyDruheho.first());
+        vsetkoSkupiny("the first member again");
+    }
+}
+
+// The update tool run by root in the program folder, as an installer runs
+// it, with root's umask 077, over the organisation a member made: what it
+// makes and rewrites there (the templates, ZalohaPriInstall/ and its
+// archive, the upgraded databases, its logs and its result) is the group's,
+// and both members then sign in, open and save.
+TEST_F(Kancelaria, AfterTheUpdateToolRunByRootBothMembersWork)
+{
+    folder->writeFile(QStringLiteral("Database/DBVer.ini"), "[Version]\r\nAktCis=1123\r\n");
+    folder->writeFile(QStringLiteral("InstallPath.ini"), "[Path]\r\nValue=" + folder->path().toUtf8() + "\r\n");
+    {
+        QFile skript(QStringLiteral(MARLIT_SOURCE_DIR "/dist/SQL/sql1.sql"));
+        ASSERT_TRUE(skript.open(QIODevice::ReadOnly));
+        folder->writeFile(QStringLiteral("SQL/sql1.sql"), skript.readAll());
+    }
+    QDir().mkpath(folder->filePath(QStringLiteral("tempDir/UpdateDB")));
+    zdielat();
+    const Clen prvy = clen(60999, 077);
+    const Clen druhy = clen(prvy.uid, 022);
+    tah(prvy, {"zalozenie", "ulozenie"});
+
+    {
+        const testsupport::Umask umask(077);
+        const testsupport::CurrentFolder cwd(folder->path());
+        ui::ScriptedMessages messages;
+        quandel::CGlobalVar::instance().reset();
+        TDMMaster master;
+        TDMDefault defaultDb;
+        TFUpdate nastroj(master, defaultDb);
+        TDM_DefalultDBReindex reindex;
+        nastroj.start(reindex);
+        nastroj.pockatNaWorker();
+        const QStringList chyby = testsupport::shownTexts(messages, QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(chyby.isEmpty()) << chyby.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ini::IniFile(folder->filePath(QStringLiteral("tempDir/UpdateDB/InstallPath.ini")))
+                      .readString(QStringLiteral("InstallResult"), QStringLiteral("Value")),
+                  QStringLiteral("True"));
+        EXPECT_EQ(QDir(folder->filePath(QStringLiteral("ZalohaPriInstall"))).entryList(QDir::Files).size(), 1);
+        quandel::CGlobalVar::instance().reset();
+    }
+    vsetkoSkupiny("the update tool run by root");
+
+    tah(druhy, {"prihlasenie", "ulozenie", "suvaha"});
+    tah(prvy, {"prihlasenie", "ulozenie"});
+    vsetkoSkupiny("both members");
+}
+
+} // namespace
+
+// ---- nothing through a link, the program run by root ---------------------------
+
+namespace {
+
+// What a file outside the program folder is: its bytes, mode and owner.
+struct StavSuboru {
+    bool existuje = false;
+    QByteArray bajty;
+    mode_t mod = 0;
+    uid_t vlastnik = 0;
+    gid_t skupina = 0;
+
+    bool operator==(const StavSuboru&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const StavSuboru& s)
+{
+    if (!s.existuje)
+        return os << "(none)";
+    return os << s.bajty.toStdString() << " 0" << std::oct << s.mod << std::dec << ' ' << s.vlastnik << ':'
+              << s.skupina;
+}
+
+StavSuboru stavSuboru(const QString& path)
+{
+    StavSuboru s;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.existuje = true;
+    s.mod = st.st_mode & 07777;
+    s.vlastnik = st.st_uid;
+    s.skupina = st.st_gid;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        s.bajty = f.readAll();
+    return s;
+}
+
+class OdkazyTest : public startup::StartUpTest {
+protected:
+    void SetUp() override
+    {
+        StartUpTest::SetUp();
+        TProgressCreateNewDB::setMasterStepPause(0);
+        QDir().mkpath(folder.filePath(QStringLiteral("Images/svh/2014")));
+        QImage obraz(20, 30, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        for (int s = 1; s <= 9; ++s)
+            ASSERT_TRUE(obraz.save(folder.filePath(QStringLiteral("Images/svh/2014/2014_svh-str%1.bmp").arg(s)), "BMP"));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        StartUpTest::TearDown();
+    }
+
+    // The organisation of a member (its master the member's when this is
+    // root), signed in with its path stored; nothing of an earlier case.
+    void pripravit()
+    {
+        form.reset();
+        DM_AdsConn().adsDisconnect();
+        DM_AdsMaster().adsDisconnect();
+        DM_AdsUsers().adsDisconnect();
+        messages.service().clearQueues();
+        messages.service().clearShown();
+        for (const char* f : {"INI", "Database"})
+            QDir(folder.filePath(QString::fromLatin1(f))).removeRecursively();
+        QDir().mkpath(folder.filePath(QStringLiteral("INI")));
+        for (const char* f : {"ErrorLogFile.log", "transactionText.txt"})
+            QFile::remove(folder.filePath(QString::fromLatin1(f)));
+        addUser(QStringLiteral("admin"), startup::kHeslo);
+        addOrganisation(kIco, QStringLiteral("Firma"), 2024);
+        storeConnectPath(masterPath(kIco));
+        if (::geteuid() == 0)
+            ASSERT_EQ(::chown(QFile::encodeName(masterPath(kIco)).constData(), clen, testsupport::unusedGid()), 0);
+    }
+
+    void spustit(const startup::Answers& answers = startup::Answers{})
+    {
+        script(answers);
+        form = std::make_unique<TForm1>();
+        // As the window's first showing starts it: what escapes is shown.
+        form->FormActivate();
+        messages.service().clearQueues();
+    }
+
+    const uid_t clen = testsupport::unusedUid();
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+// A symbolic link, or a second name of a file outside the program folder, at
+// each path the program writes, with the program run by root: another
+// member's .profile at INI/DBConn.ini, at the balance sheet's rows file, at
+// ErrorLogFile.log and at transactionText.txt, and a second name of root's
+// own file at the organisation's lock file. The file outside keeps its
+// bytes, mode and owner; a write the program cannot do without is refused
+// with the path named, and a connect it belongs to is not made.
+TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
+{
+    QTemporaryDir vonku;
+    const QString profil = vonku.filePath(QStringLiteral(".profile"));
+    const QString rootov = vonku.filePath(QStringLiteral("rootov"));
+    const struct {
+        const char* nazov;
+        QString cesta; // below the program folder
+        bool pevny;    // a second name of root's file, else a link to the .profile
+        std::function<void()> praca;
+        const char* kod; // of the one error box, which names the path ("*": any); nullptr: none
+        bool pripojene;
+    } pripady[] = {
+        {"a link at INI/DBConn.ini", QStringLiteral("INI/DBConn.ini"), false,
+         [this] {
+             // What it leads to holds no organisation: the user picks one.
+             startup::Answers a;
+             a.chooseName = QStringLiteral("Firma");
+             spustit(a);
+         },
+         "078", false},
+        {"a link at the rows file", QStringLiteral("INI/Suvaha%1%2.ini").arg(kIco).arg(2024), false,
+         [this] {
+             spustit();
+             messages.service().pushDialogHandler([](QDialog& d) {
+                 d.show();
+                 QCoreApplication::processEvents();
+                 d.done(QDialog::Rejected);
+                 return d.result();
+             });
+             form->openSuvaha();
+         },
+         "*", true},
+        {"a link at ErrorLogFile.log", QStringLiteral("ErrorLogFile.log"), false,
+         [this] {
+             // A year database that is no database: its refusal is logged.
+             QFile rok(yearPath(kIco, 2024));
+             ASSERT_TRUE(rok.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             rok.write(QByteArray("Toto nie je databáza.\r\n").repeated(200));
+             rok.close();
+             spustit();
+         },
+         nullptr, false},
+        {"a link at transactionText.txt", QStringLiteral("transactionText.txt"), false,
+         [this] {
+             spustit();
+             messages.service().pushDialogHandler(ulozitNastavenia);
+             form->otvoritZakladneNastavenia();
+             // Saved all the same; the log's failure is noted in the error log.
+             EXPECT_EQ(CGlobalVar::instance().getUctovanyMesiacID(), 12);
+             EXPECT_TRUE(QString::fromUtf8(folder.readFile(QStringLiteral("ErrorLogFile.log")))
+                             .contains(QStringLiteral("transactionText.txt je odkaz")));
+         },
+         nullptr, true},
+        {"a second name at the lock file", QStringLiteral("Database/Ver10/12345678.zamok"), true,
+         [this] { spustit(); }, "076", false},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        pripravit();
+        {
+            QFile f(profil);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("export PATH=\"$HOME/bin:$PATH\"\n");
+        }
+        ASSERT_TRUE(testsupport::setMode(profil, 0644));
+        if (::geteuid() == 0)
+            ASSERT_EQ(::chown(QFile::encodeName(profil).constData(), clen, testsupport::unusedGid()), 0);
+        {
+            QFile f(rootov);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("len pre roota\n");
+        }
+        ASSERT_TRUE(testsupport::setMode(rootov, 0600));
+        const QString cesta = folder.filePath(p.cesta);
+        QFile::remove(cesta);
+        if (p.pevny)
+            ASSERT_EQ(::link(QFile::encodeName(rootov).constData(), QFile::encodeName(cesta).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(profil, cesta));
+        const QString ciel = p.pevny ? rootov : profil;
+        const StavSuboru pred = stavSuboru(ciel);
+
+        p.praca();
+
+        EXPECT_EQ(stavSuboru(ciel), pred);
+        const QStringList boxy = errorBoxes();
+        if (p.kod) {
+            ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(boxy[0].contains(cesta)) << boxy[0].toStdString();
+            if (QLatin1String(p.kod) != QLatin1String("*"))
+                EXPECT_TRUE(boxy[0].endsWith(QStringLiteral("Kód riešenia:") + QLatin1String(p.kod)))
+                    << boxy[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxy.isEmpty()) << boxy.join(QLatin1Char('\n')).toStdString();
+        }
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->suDatabazyPripojene(), p.pripojene);
+        ASSERT_TRUE(QFile::remove(cesta));
+    }
+}
