@@ -445,40 +445,7 @@ TEST_F(Kancelaria, AfterTheUpdateToolRunByRootBothMembersWork)
 
 namespace {
 
-// What a file outside the program folder is: its bytes, mode and owner.
-struct StavSuboru {
-    bool existuje = false;
-    QByteArray bajty;
-    mode_t mod = 0;
-    uid_t vlastnik = 0;
-    gid_t skupina = 0;
-
-    bool operator==(const StavSuboru&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StavSuboru& s)
-{
-    if (!s.existuje)
-        return os << "(none)";
-    return os << s.bajty.toStdString() << " 0" << std::oct << s.mod << std::dec << ' ' << s.vlastnik << ':'
-              << s.skupina;
-}
-
-StavSuboru stavSuboru(const QString& path)
-{
-    StavSuboru s;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.existuje = true;
-    s.mod = st.st_mode & 07777;
-    s.vlastnik = st.st_uid;
-    s.skupina = st.st_gid;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        s.bajty = f.readAll();
-    return s;
-}
+using testsupport::fileState;
 
 class OdkazyTest : public startup::StartUpTest {
 protected:
@@ -624,11 +591,11 @@ TEST_F(OdkazyTest, TheProgramRunByRootWritesNothingThroughALinkOrASecondName)
         else
             ASSERT_TRUE(QFile::link(profil, cesta));
         const QString ciel = p.pevny ? rootov : profil;
-        const StavSuboru pred = stavSuboru(ciel);
+        const testsupport::FileState pred = fileState(ciel);
 
         p.praca();
 
-        EXPECT_EQ(stavSuboru(ciel), pred);
+        EXPECT_EQ(fileState(ciel), pred);
         const QStringList boxy = errorBoxes();
         if (p.kod) {
             ASSERT_EQ(boxy.size(), 1) << boxy.join(QLatin1Char('\n')).toStdString();

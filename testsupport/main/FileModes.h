@@ -1,6 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <ostream>
 
 #include <grp.h>
 #include <pwd.h>
@@ -53,6 +56,50 @@ inline gid_t unusedGid(gid_t after = 60999)
     while (::getgrgid(gid))
         ++gid;
     return gid;
+}
+
+// What stands at a path itself (a link not followed): whether it is there,
+// its bytes (a regular file's), mode, owner, group and number of names. A
+// file outside the program folder is to keep all of them.
+struct FileState {
+    bool exists = false;
+    QByteArray bytes;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    nlink_t links = 0;
+
+    // The same content, mode and owner; the number of names may differ (a
+    // test's own link to the file comes and goes).
+    bool operator==(const FileState& o) const
+    {
+        return exists == o.exists && bytes == o.bytes && mode == o.mode && owner == o.owner && group == o.group;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const FileState& s)
+{
+    if (!s.exists)
+        return os << "(none)";
+    return os << s.bytes.toStdString() << " 0" << std::oct << s.mode << std::dec << ' ' << s.owner << ':' << s.group
+              << " links " << s.links;
+}
+
+inline FileState fileState(const QString& path)
+{
+    FileState s;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.mode = st.st_mode & 07777;
+    s.owner = st.st_uid;
+    s.group = st.st_gid;
+    s.links = st.st_nlink;
+    QFile f(path);
+    if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly))
+        s.bytes = f.readAll();
+    return s;
 }
 
 } // namespace testsupport

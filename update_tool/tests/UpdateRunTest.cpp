@@ -730,40 +730,7 @@ TEST_F(UpdateRun, ClosingTheWindowStopsAfterTheDatabaseAtHand)
 
 // ---- nothing through a link ------------------------------------------------------
 
-// What a file outside the installation is: its bytes, mode and owner.
-struct StavSuboru {
-    bool existuje = false;
-    QByteArray bajty;
-    mode_t mod = 0;
-    uid_t vlastnik = 0;
-    gid_t skupina = 0;
-
-    bool operator==(const StavSuboru&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StavSuboru& s)
-{
-    if (!s.existuje)
-        return os << "(none)";
-    return os << s.bajty.toStdString() << " 0" << std::oct << s.mod << std::dec << ' ' << s.vlastnik << ':'
-              << s.skupina;
-}
-
-StavSuboru stavSuboru(const QString& path)
-{
-    StavSuboru s;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.existuje = true;
-    s.mod = st.st_mode & 07777;
-    s.vlastnik = st.st_uid;
-    s.skupina = st.st_gid;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        s.bajty = f.readAll();
-    return s;
-}
+using testsupport::fileState;
 
 // A symbolic link, or a second name of a file outside the installation
 // (root's alone, as an installer's), at each path the tool writes: its
@@ -816,12 +783,12 @@ TEST_F(UpdateRun, NothingGoesThroughALinkOrASecondName)
             ASSERT_TRUE(QFile::link(p.nikam ? ziadny : tajny, p.cesta));
         if (p.bezSkriptu)
             bezSuboru(folder.filePath(QStringLiteral("SQL/sql1.sql")));
-        const StavSuboru pred = stavSuboru(tajny);
+        const testsupport::FileState pred = fileState(tajny);
         const qsizetype archivovPred = archivy().size();
 
         const Okno okno = spustit();
 
-        EXPECT_EQ(stavSuboru(tajny), pred);
+        EXPECT_EQ(fileState(tajny), pred);
         EXPECT_FALSE(QFileInfo::exists(ziadny));
         const QStringList polia = chybovePolia();
         if (!p.kod) {

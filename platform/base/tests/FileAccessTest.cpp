@@ -21,6 +21,8 @@ using namespace platform;
 
 using testsupport::modeOf;
 using testsupport::setMode;
+using testsupport::FileState;
+using testsupport::fileState;
 using testsupport::Umask;
 
 namespace {
@@ -122,35 +124,6 @@ TEST(FileAccess, AWrittenFileGetsTheSharedMode)
 
 namespace {
 
-struct Stat {
-    mode_t mode = 0;
-    gid_t group = 0;
-    uid_t owner = 0;
-    nlink_t links = 0;
-    QByteArray bytes;
-};
-
-Stat statOf(const QString& path)
-{
-    Stat s;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.mode = st.st_mode & 07777;
-    s.group = st.st_gid;
-    s.owner = st.st_uid;
-    s.links = st.st_nlink;
-    QFile f(path);
-    if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly))
-        s.bytes = f.readAll();
-    return s;
-}
-
-bool operator==(const Stat& a, const Stat& b)
-{
-    return a.mode == b.mode && a.group == b.group && a.owner == b.owner && a.links == b.links && a.bytes == b.bytes;
-}
-
 // A folder as an office's administrator leaves it: the group may write,
 // others may not, set-group-ID. Root gives it a group of its own, anyone
 // else their own group.
@@ -200,14 +173,14 @@ TEST(FileAccess, InAGroupsFolderWhatIsWrittenIsTheGroupsWhateverTheUmask)
                 if (before)
                     makeFile(path, before);
                 w.write(path);
-                const Stat st = statOf(path);
+                const FileState st = fileState(path);
                 EXPECT_EQ(st.mode, mode_t(0660));
                 EXPECT_EQ(st.group, group);
             }
 
         ASSERT_EQ(makeFolders(dir.filePath(QStringLiteral("a/b/c"))), 0);
         for (const char* f : {"a", "a/b", "a/b/c"}) {
-            const Stat st = statOf(dir.filePath(QString::fromLatin1(f)));
+            const FileState st = fileState(dir.filePath(QString::fromLatin1(f)));
             EXPECT_EQ(st.mode, mode_t(02770)) << f;
             EXPECT_EQ(st.group, group) << f;
         }
@@ -216,20 +189,20 @@ TEST(FileAccess, InAGroupsFolderWhatIsWrittenIsTheGroupsWhateverTheUmask)
 
         const QString kopia = dir.filePath(QStringLiteral("a/kopia"));
         copyNewFile(dir.filePath(QStringLiteral("save-0")), kopia);
-        EXPECT_EQ(statOf(kopia).mode, mode_t(0660));
-        EXPECT_EQ(statOf(kopia).group, group);
+        EXPECT_EQ(fileState(kopia).mode, mode_t(0660));
+        EXPECT_EQ(fileState(kopia).group, group);
 
         // A database the program writes in place: the group gets what the
         // owner has, others nothing; one its owner keeps read-only stays so.
         const QString databaza = dir.filePath(QStringLiteral("Master.add"));
         makeFile(databaza, 0604);
         shareExistingFile(databaza);
-        EXPECT_EQ(statOf(databaza).mode, mode_t(0660));
-        EXPECT_EQ(statOf(databaza).group, group);
+        EXPECT_EQ(fileState(databaza).mode, mode_t(0660));
+        EXPECT_EQ(fileState(databaza).group, group);
         const QString citanie = dir.filePath(QStringLiteral("citanie.add"));
         makeFile(citanie, 0400);
         shareExistingFile(citanie);
-        EXPECT_EQ(statOf(citanie).mode, mode_t(0440));
+        EXPECT_EQ(fileState(citanie).mode, mode_t(0440));
     }
 
     // A folder anyone may write is no group's: the umask decides there.
@@ -268,13 +241,13 @@ TEST(FileAccess, AnotherMembersNarrowedFileIsTheGroupsAgainAfterAWrite)
               }),
               1);
     for (const QString& path : {ini, log}) {
-        const Stat st = statOf(path);
+        const FileState st = fileState(path);
         EXPECT_EQ(st.mode, mode_t(0660)) << path.toStdString();
         EXPECT_EQ(st.group, group) << path.toStdString();
         EXPECT_EQ(st.owner, member) << path.toStdString();
     }
-    EXPECT_EQ(statOf(ini).bytes, QByteArray("[ConnectPath]\r\n"));
-    EXPECT_EQ(statOf(log).bytes, QByteArray("stary obsah\r\nďalší riadok\r\n"));
+    EXPECT_EQ(fileState(ini).bytes, QByteArray("[ConnectPath]\r\n"));
+    EXPECT_EQ(fileState(log).bytes, QByteArray("stary obsah\r\nďalší riadok\r\n"));
 
     // Without a group's folder another user's file stays as it is.
     QTemporaryDir own;
@@ -282,7 +255,7 @@ TEST(FileAccess, AnotherMembersNarrowedFileIsTheGroupsAgainAfterAWrite)
     ASSERT_TRUE(setMode(own.path(), 0755));
     const QString cudzi = own.filePath(QStringLiteral("DBConn.ini"));
     makeFile(cudzi, 0644);
-    const Stat pred = statOf(cudzi);
+    const FileState pred = fileState(cudzi);
     for (const auto& write : std::initializer_list<std::function<void()>>{
              [&] { rewriteFile(cudzi, QStringLiteral("x")); }, [&] { appendLine(cudzi, QStringLiteral("x")); }}) {
         EXPECT_EQ(testsupport::runAs(member, group, 022, [&] {
@@ -298,7 +271,7 @@ TEST(FileAccess, AnotherMembersNarrowedFileIsTheGroupsAgainAfterAWrite)
                   }),
                   1);
     }
-    EXPECT_TRUE(statOf(cudzi) == pred);
+    EXPECT_EQ(fileState(cudzi), pred);
 }
 
 // A symbolic link or a second name of a file outside, put where the
@@ -325,7 +298,7 @@ TEST(FileAccess, NothingIsWrittenThroughALinkOrASecondName)
     };
     for (const auto& l : links) {
         SCOPED_TRACE(l.name);
-        const Stat before = statOf(secret);
+        const FileState before = fileState(secret);
         const auto name = [&](const char* w) { return dir.filePath(QStringLiteral("%1-%2").arg(QString::fromLatin1(l.name), QString::fromLatin1(w))); };
 
         // Replaced whole: the name holds the new file, the file outside stays.
@@ -340,7 +313,7 @@ TEST(FileAccess, NothingIsWrittenThroughALinkOrASecondName)
                 f.write("nový");
                 ASSERT_TRUE(f.commit());
             }
-            const Stat st = statOf(path);
+            const FileState st = fileState(path);
             EXPECT_EQ(st.bytes, QByteArray("nový")) << w;
             EXPECT_EQ(st.links, nlink_t(1)) << w;
             EXPECT_EQ(st.mode, mode_t(0660)) << w;
@@ -360,7 +333,7 @@ TEST(FileAccess, NothingIsWrittenThroughALinkOrASecondName)
         EXPECT_NE(setSharedFileMode(log), 0);
         shareExistingFile(log);
         ASSERT_EQ(::unlink(QFile::encodeName(log).constData()), 0);
-        EXPECT_TRUE(statOf(secret) == before);
+        EXPECT_EQ(fileState(secret), before);
     }
 
     // A pipe is no file: refused at once, nothing waits for a reader.
