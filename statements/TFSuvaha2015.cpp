@@ -3,6 +3,7 @@
 #include "SvhRozlozenie.h"
 #include "SvhTlac.h"
 #include "TlacFormulara.h"
+#include "VykazFormularHlavicka.h"
 
 #include "DataModule_Ads.h"
 #include "DbConnection.h"
@@ -120,21 +121,6 @@ QString nevzatePredch(const QString& subor, const QList<std::pair<int, QString>>
         .arg(subor, polozky.join(QStringLiteral(", ")));
 }
 
-// Whether SQLite reads the database's schema: a file cut short fails there
-// (its header counts more pages than it holds), and an empty one is none.
-// Read only, through SQLite, so that nothing of the file changes.
-bool citatelnaDatabaza(const QString& cesta)
-{
-    if (QFileInfo(cesta).size() == 0)
-        return false;
-    try {
-        db::Connection(cesta, db::OpenMode::ReadOnly).tables();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 // ---- creation ---------------------------------------------------------------------
@@ -156,7 +142,7 @@ void TFSuvaha2015::FormCreate()
         const CGlobalVar& gv = CGlobalVar::instance();
         const QString cesta = gv.getYearDBFilePath(QString::number(gv.getUctovanyRokByInteger() - 1));
         predchRokExistuje_ = QFileInfo(cesta).isFile();
-        if (predchRokExistuje_ && !citatelnaDatabaza(cesta)) {
+        if (predchRokExistuje_ && !db::isReadableDatabase(cesta)) {
             predchRokExistuje_ = false;
             necitatelnyPredchRok_ = cesta;
         }
@@ -239,10 +225,7 @@ void TFSuvaha2015::FormActivate()
 {
     neplatneSumy_.clear();
     if (!necitatelnyPredchRok_.isEmpty())
-        neplatneSumy_ << QStringLiteral("Databáza minulého roka %1 sa nedá prečítať (je poškodená alebo neúplná): "
-                                        "stĺpec predchádzajúceho obdobia preto možno prepísať ručne ako bez nej a "
-                                        "zadané sumy sa uložia.")
-                             .arg(necitatelnyPredchRok_);
+        neplatneSumy_ << vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_);
     naplnit([this] {
         // Read once, before the fills, which then win.
         setFromIniFile();

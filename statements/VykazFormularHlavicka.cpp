@@ -47,4 +47,11 @@ void naplnitOrganizaciu(const QVariantMap& zp, QHash<QString, QString>& texty, b
                   texty);
 }
 
+QString textNecitatelnehoMinulehoRoka(const QString& cesta)
+{
+    return QStringLiteral("Databáza minulého roka %1 sa nedá prečítať (je poškodená alebo neúplná): stĺpec "
+                          "predchádzajúceho obdobia preto možno prepísať ručne ako bez nej a zadané sumy sa uložia.")
+        .arg(cesta);
+}
+
 } // namespace vykaz

@@ -18,4 +18,8 @@ namespace vykaz {
 // Obec -> Edit_Obec.
 void naplnitOrganizaciu(const QVariantMap& zakladParam, QHash<QString, QString>& texty, bool registerLines);
 
+// What a statement's opening says of last year's database that is there but
+// cannot be read (a copy cut short): its column is typed as without one.
+QString textNecitatelnehoMinulehoRoka(const QString& cesta);
+
 } // namespace vykaz

@@ -65,7 +65,13 @@ QString cestaMinulehoRoka()
 bool existujeMinulyRok()
 {
     const QString cesta = cestaMinulehoRoka();
-    return !cesta.isEmpty() && QFileInfo(cesta).isFile();
+    return !cesta.isEmpty() && QFileInfo(cesta).isFile() && db::isReadableDatabase(cesta);
+}
+
+QString necitatelnyMinulyRok()
+{
+    const QString cesta = cestaMinulehoRoka();
+    return !cesta.isEmpty() && QFileInfo(cesta).isFile() && !db::isReadableDatabase(cesta) ? cesta : QString();
 }
 
 std::unique_ptr<db::Connection> otvoritMinulyRok()

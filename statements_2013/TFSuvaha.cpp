@@ -16,6 +16,7 @@
 #include "PlatformErrors.h"
 #include "ProgramInfo.h"
 #include "TlacFormulara.h"
+#include "VykazFormularHlavicka.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,8 +97,11 @@ TFSuvaha::~TFSuvaha() = default;
 void TFSuvaha::FormCreate()
 {
     // Decided once: with last year's database its column is read from there.
-    predchRokCesta_ = vykaz2013::cestaMinulehoRoka();
+    // A file that cannot be read (a copy cut short) holds no books: the
+    // column is typed as without one, and the opening names the file.
     predchRokExistuje_ = vykaz2013::existujeMinulyRok();
+    necitatelnyPredchRok_ = vykaz2013::necitatelnyMinulyRok();
+    predchRokCesta_ = predchRokExistuje_ ? vykaz2013::cestaMinulehoRoka() : QString();
     formFilled = false;
 
     NTlac1 = polozkaTlace(QStringLiteral("NTlac1"), QStringLiteral("Predtlačená zost."));
@@ -241,6 +245,8 @@ void TFSuvaha::FormActivate()
     showIamWork();
     svh2013::Texty t = texty();
     QStringList upozornenia;
+    if (!necitatelnyPredchRok_.isEmpty())
+        upozornenia << vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_);
     try {
         if (const QString s = setFromIniFile(t); !s.isEmpty())
             upozornenia << s;

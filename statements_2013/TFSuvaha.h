@@ -106,6 +106,7 @@ private:
 
     QString predchRokCesta_;
     bool predchRokExistuje_ = false;
+    QString necitatelnyPredchRok_;
     bool formFilled = false;
     bool hlavickaNacitana_ = false;
     bool naplnenieDokoncene_ = false;

@@ -14,6 +14,7 @@
 #include "ServiceU.h"
 #include "SvhTlac.h"
 #include "TlacFormulara.h"
+#include "VykazFormularHlavicka.h"
 #include "VzsVypocet.h"
 
 #include <QAction>
@@ -89,7 +90,10 @@ TFVykazZiskovAStrat::~TFVykazZiskovAStrat() = default;
 void TFVykazZiskovAStrat::FormCreate()
 {
     // Decided once: with last year's database its column is read from there.
+    // A file that cannot be read (a copy cut short) holds no books: the
+    // column is typed as without one, and the opening names the file.
     predchRokExistuje_ = vykaz2013::existujeMinulyRok();
+    necitatelnyPredchRok_ = vykaz2013::necitatelnyMinulyRok();
     rokRozlozenia_ = vzs2013strany::rokRozlozenia(CGlobalVar::instance().getUctovanyRok());
     formFilled = false;
 
@@ -205,6 +209,9 @@ void TFVykazZiskovAStrat::FormActivate()
     hideIamWork();
     PageControl1->setEnabled(true);
     formFilled = true;
+    if (!necitatelnyPredchRok_.isEmpty())
+        upozornenie = vykaz::textNecitatelnehoMinulehoRoka(necitatelnyPredchRok_)
+            + (upozornenie.isEmpty() ? QString() : QLatin1Char('\n') + upozornenie);
     if (!upozornenie.isEmpty())
         ui::MessageService::instance().warning(this, QStringLiteral("Výkaz ziskov a strát"), upozornenie);
 }

@@ -76,6 +76,7 @@ private:
     WorkTable* tbTable3 = nullptr;     // the abbreviated print's rows
     QString rokRozlozenia_;
     bool predchRokExistuje_ = false;
+    QString necitatelnyPredchRok_;
     bool formFilled = false;
     bool naplnenieDokoncene_ = false;
     bool zatvara_ = false;

@@ -599,4 +599,24 @@ void Connection::notifyTransactionEnded(bool committed)
         listener_->transactionEnded(committed);
 }
 
+bool isReadableDatabase(const QString& path)
+{
+    try {
+        checkFileHeader(path);
+        Connection c(path, OpenMode::ReadOnly);
+        // A header that does not count the pages (WAL's commits leave it so)
+        // hides a copy cut short; the roots of its tables beyond its end
+        // still show it, unless a -wal holds them.
+        Query q(c, QStringLiteral("SELECT max(rootpage), (SELECT page_size FROM pragma_page_size) FROM sqlite_schema"));
+        if (q.next() && !walHasContent(path)) {
+            const qint64 pageSize = q.asInt64(1);
+            if (pageSize > 0 && q.asInt64(0) > QFileInfo(path).size() / pageSize)
+                return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace db

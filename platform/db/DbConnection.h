@@ -195,4 +195,11 @@ private:
     std::shared_ptr<detail::StatementCache> cache_;
 };
 
+// Whether path is a database SQLite can read: a regular file whose header
+// matches its size (a copy cut short holds fewer pages than its header
+// counts) and whose schema SQLite reads. Read only, through SQLite: nothing
+// of the file changes, and a connection of this process to it keeps its
+// locks.
+bool isReadableDatabase(const QString& path);
+
 } // namespace db

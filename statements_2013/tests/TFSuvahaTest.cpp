@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -839,9 +840,8 @@ TEST_F(SuvahaFormTest, ATypedPreviousAmountIsKeptWhileTheColumnIsOpen)
 
 TEST_F(SuvahaFormTest, AFailedFillShowsItsTrailAndWritesNoRowsFile)
 {
-    // Last year's database that is no database.
-    QDir().mkpath(QFileInfo(cesta2013()).absolutePath());
-    db.folder().writeFile(QDir(db.folder().filePath(QString())).relativeFilePath(cesta2013()), "no database");
+    // Last year's database without the table the rules are read from.
+    rok2013([](db::Connection& c) { c.exec(QStringLiteral("DROP TABLE tbRozpocUcty")); });
     auto form = otvorit();
     const QStringList shown = chyby();
     ASSERT_EQ(shown.size(), 1);
@@ -937,3 +937,60 @@ TEST_F(SuvahaFormTest, TheWheelScrollsThePageShownByAHundredPerNotch)
 }
 
 } // namespace
+
+// Last year's database that is there but cannot be read (a copy cut short,
+// an empty file, no database) holds no books: the opening names it, the
+// column is typed as without one, and what was typed there is kept.
+TEST_F(SuvahaFormTest, LastYearsDatabaseThatCannotBeReadIsNamedAndTheTypedAmountsStay)
+{
+    const QString cesta = cesta2013();
+    const struct {
+        const char* name;
+        std::function<void()> pokazit;
+    } cases[] = {
+        {"cut short",
+         [&] {
+             rok2013([](db::Connection& c) {
+                 c.exec(QStringLiteral("CREATE TABLE vypln (x TEXT)"));
+                 for (int i = 0; i < 50; ++i)
+                     c.execute({QStringLiteral("INSERT INTO vypln VALUES (?)"), {QString(1000, QLatin1Char('x'))}, {}});
+             });
+             QFile f(cesta);
+             ASSERT_TRUE(f.resize(8192));
+         }},
+        {"empty", [&] { QFile f(cesta); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }},
+        {"no database",
+         [&] {
+             QFile f(cesta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("no database");
+         }},
+    };
+    QDir().mkpath(QFileInfo(cesta).absolutePath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cesta);
+        c.pokazit();
+        db.folder().writeFile(QStringLiteral("INI/Suvaha123456782014.ini"), "[Vzor]\r\nRok=2013\r\n[R070]\r\nPredch=40.00\r\n");
+        auto form = otvorit();
+        const QStringList shown = db.takeShown();
+        EXPECT_TRUE(shown.filter(QStringLiteral("ErrorBox: ")).isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(form->maPredchadzajuciRok());
+        EXPECT_TRUE(form->edit(QStringLiteral("Edit_070Predch"))->isEnabled());
+        EXPECT_EQ(text(*form, "Edit_070Predch"), QStringLiteral("40.00"));
+        const QStringList upozornenia = shown.filter(QStringLiteral("warning: "));
+        ASSERT_EQ(upozornenia.size(), 1);
+        EXPECT_TRUE(upozornenia[0].startsWith(QStringLiteral("warning: Databáza minulého roka ") + cesta
+                                              + QStringLiteral(" sa nedá prečítať")))
+            << upozornenia[0].toStdString();
+        form->PageControl1->setCurrentIndex(6);
+        QCoreApplication::processEvents();
+        testsupport::leaveEdit(form->edit(QStringLiteral("Edit_072Predch")), QStringLiteral("250"),
+                               form->edit(QStringLiteral("Edit_073Predch")));
+        form->Koniec1->trigger();
+        EXPECT_TRUE(chyby().isEmpty());
+        const ini::IniFile riadky(ini("2014.ini"));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R070"), QStringLiteral("Predch")), QStringLiteral("40.00"));
+        EXPECT_EQ(riadky.readString(QStringLiteral("R072"), QStringLiteral("Predch")), QStringLiteral("250.00"));
+    }
+}

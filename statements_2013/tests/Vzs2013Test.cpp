@@ -372,13 +372,8 @@ TEST_F(Vzs2013FillTest, AFailingStepEndsTheFillWithItsTrailAndTheRowsBeforeStay)
         const char* trail;
     };
     const QList<Case> cases = {
-        {"LastYear",
-         [this] {
-             QDir().mkpath(QFileInfo(cesta2013()).absolutePath());
-             QFile f(cesta2013());
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("not a database at all, just text that is long enough to be no SQLite file header");
-         },
+        // A database the program reads, without what the step reads of it.
+        {"LastYear", [this] { rok2013([](db::Connection& c) { c.exec(QStringLiteral("DROP TABLE tbUctOsnova")); }); },
          " >>TFVykazZiskovAStrat.nacitatpredchUdaje"},
         {"Books", [this] { db.exec(QStringLiteral("DROP TABLE tbVykaz")); }, " >>TFVykazZiskovAStrat.fillTabSheet2"},
     };
