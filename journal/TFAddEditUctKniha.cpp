@@ -1371,8 +1371,8 @@ std::optional<double> TFAddEditUctKniha::navrhZauctovania(const Strana& s, doubl
     // base still lacks by its other postings, wherever they stand; against
     // the VAT account of that side it is a VAT line, and what that line lacks.
     const Strana ina = strana(s.strana == uctkniha::Strana::MaDat ? uctkniha::Strana::Dal : uctkniha::Strana::MaDat);
-    // The other side's account as it shows: against a cash or bank account
-    // the entry refunds the invoice instead.
+    // The other side's account as it shows: against money or another
+    // settlement account the entry pays the invoice back instead.
     const int inyUcet = uctkniha::idUctu(connection(), ina.SU->text(), ina.AU->text()).value_or(*ina.uctOsnFK);
     const auto zaklad = uctkniha::zakladNaZauctovanie(connection(), globalCezForm, s.strana, *s.faktKnih, *s.doklad,
                                                       *ina.faktKnih, inyUcet, ciastka, globalId);

@@ -854,6 +854,37 @@ bool platiNaVlastnejStrane(db::Connection& conn, int cezKniha, Strana strana, in
     return q.next() && q.asInt(0) != 0;
 }
 
+QList<DokladZaznamu> dokladyZaznamu(db::Connection& conn, const ZaznamDokladov& z)
+{
+    const auto pokladne = CGlobalVar::instance().getPokladnaCislo();
+    const struct {
+        int kniha;
+        qint64 doklad;
+        bool dal;
+        int inaKniha;
+        int inyUcet;
+    } strany[] = {{z.faktKnih, z.faktId, false, z.prFaktKnih, z.prUctId},
+                  {z.prFaktKnih, z.prFaktId, true, z.faktKnih, z.uctId}};
+    QList<DokladZaznamu> out;
+    for (const auto& s : strany) {
+        if (s.doklad <= 0)
+            continue;
+        if (jeKnihaFaktur(s.kniha)) {
+            // Named on the side it is paid on, or paid back on its own side.
+            if (s.dal != (s.kniha == 50 || s.kniha == 52))
+                continue;
+            if (z.cezKniha && !jeKnihaFaktur(*z.cezKniha)
+                && platiNaVlastnejStrane(conn, *z.cezKniha, s.dal ? Strana::Dal : Strana::MaDat, s.inaKniha,
+                                         s.inyUcet))
+                continue;
+        } else if (s.kniha < pokladne[0] || s.kniha > pokladne[1]) {
+            continue;
+        }
+        out << DokladZaznamu{s.kniha, s.doklad, s.dal};
+    }
+    return out;
+}
+
 std::optional<double> zakladNaZauctovanie(db::Connection& conn, int cezKniha, Strana strana, int kniha,
                                           int dokladId, int inaKniha, int inyUcetId, double zaklad, int bezZaznamu)
 {

@@ -315,6 +315,34 @@ QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z);
 // on its other side, pays it there instead of posting it (an offset, a
 // refund): SQLUzavierkaCommands::platiNaVlastnejStrane.
 bool platiNaVlastnejStrane(db::Connection& conn, int cezKniha, Strana strana, int inaKniha, int inyUcetId);
+// ---- the posting date ------------------------------------------------------------------
+
+// An entry's documents and accounts, as stored (or as they were before a
+// change): what decides which documents it posts.
+struct ZaznamDokladov {
+    qint64 id = 0;
+    std::optional<int> cezKniha; // none: made through no book known (NULL)
+    int faktKnih = 0;
+    qint64 faktId = 0;
+    int prFaktKnih = 0;
+    qint64 prFaktId = 0;
+    int uctId = 0, prUctId = 0;
+};
+// A document the posting date of which an entry may move: book, ID, and
+// whether it is named on the credit side.
+struct DokladZaznamu {
+    int kniha = 0;
+    qint64 doklad = 0;
+    bool dal = false;
+};
+// The documents the entry posts by the one rule
+// (SQLUzavierkaCommands::zauctujeDoklad): an invoice of books 50 to 53
+// named on the side its book posts it on that the entry does not pay there
+// (platiNaVlastnejStrane), and a cash document of a desk (31 to 40) named on
+// either side (its kind decides in the statement). A payment names none of
+// them: its documents' posting dates are left alone without a statement.
+QList<DokladZaznamu> dokladyZaznamu(db::Connection& conn, const ZaznamDokladov& z);
+
 // What a posting of an invoice proposes for its base: the invoice's base
 // less what its postings hold of it (UctKnihaDanoveRiadky's
 // zauctovanieDokladu, the entry edited, bezZaznamu, left out), never below
