@@ -163,24 +163,26 @@ QString postedDiffers(bool excessToo)
 // positive line of it takes that much off); 0 without one. A document is
 // posted when P holds something (nonZero): postings reversed and not posted
 // again leave it unposted, whatever its posting date.
-QString postedInvoices(int first)
+// With withS, S tells whether any entry posts it, whatever their sum.
+QString postedInvoices(int first, bool withS = false)
 {
     const QString posting = posts(ownSide(first), QStringLiteral("kf.DennikCislo"), QStringLiteral("kf.ID"), true);
     return QStringLiteral("select kf.ID, kf.DennikCislo, kf.Cislo, kf.DatumZaknihovania, kf.Popis, kf.VarSymb, kf.SumSDph, "
-                          "%1 AS P from tbKnihFaktur kf where kf.DennikCislo in (%2, %3) and %4 and %5")
-        .arg(entrySum(posting))
+                          "%1 AS P%2 from tbKnihFaktur kf where kf.DennikCislo in (%3, %4) and %5 and %6")
+        .arg(entrySum(posting), withS ? QStringLiteral(", %1 AS S").arg(entryExists(posting)) : QString())
         .arg(first)
         .arg(first + 2)
         .arg(kNotCancelled, kNotAdvance);
 }
 
-QString postedCash(bool prijem)
+QString postedCash(bool prijem, bool withS = false)
 {
     const QString posting =
         posts(prijem ? kDebit : kCredit, QStringLiteral("pkl.DennikCislo"), QStringLiteral("pkl.ID"), false);
-    return QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P "
-                          "from tbPokladna pkl where %2")
-        .arg(entrySum(posting), cashKind(prijem));
+    return QStringLiteral("select pkl.ID, pkl.DennikCislo, pkl.Cislo, pkl.DatumVystav, pkl.Ucel, pkl.SumSDph, %1 AS P%2 "
+                          "from tbPokladna pkl where %3")
+        .arg(entrySum(posting), withS ? QStringLiteral(", %1 AS S").arg(entryExists(posting)) : QString(),
+             cashKind(prijem));
 }
 
 // "LIMIT -1 OFFSET 0" keeps SQLite from merging the documents' select into
@@ -201,14 +203,23 @@ QString partlyPostedCash(bool prijem, bool excessToo)
              postedDiffers(excessToo));
 }
 
-// One document of the two parts: posted (P holds something) with P other
-// than its total (excessToo), or, posted or not, short of its total.
-db::Statement documentPostingDiffers(const QString& first, const QString& second, qint64 id, bool excessToo)
+// What one document of the two parts is asked: posted (P holds something)
+// with P other than its total; with a posting (of whatever sum) short of its
+// total; or, posted or not, short of its total.
+enum class Judged { Differs, ShortWithPosting, Short };
+
+db::Statement documentPosting(bool faktura, qint64 id, Judged judged)
 {
-    return {QStringLiteral("select d.SumSDph, d.P from (%1%2%3) d where d.ID = ? and %4%5")
-                .arg(first, kUnionAll, second,
-                     excessToo ? nonZero(QStringLiteral("d.P")) + QStringLiteral(" and ") : QString(),
-                     postedDiffers(excessToo)),
+    const bool withS = judged == Judged::ShortWithPosting;
+    const QString first = faktura ? postedInvoices(50, withS) : postedCash(true, withS);
+    const QString second = faktura ? postedInvoices(51, withS) : postedCash(false, withS);
+    QString where = postedDiffers(judged == Judged::Differs);
+    if (judged == Judged::Differs)
+        where.prepend(nonZero(QStringLiteral("d.P")) + QStringLiteral(" and "));
+    else if (withS)
+        where.prepend(QStringLiteral("d.S and "));
+    return {QStringLiteral("select d.SumSDph, d.P from (%1%2%3) d where d.ID = ? and %4")
+                .arg(first, kUnionAll, second, where),
             {id},
             {}};
 }
@@ -454,22 +465,32 @@ db::Statement SQLUzavierkaCommands::getCiastocnezauctovaneUdajeAllPokladnaVydajF
 
 db::Statement SQLUzavierkaCommands::getNezhodneZauctovanieFaktury(qint64 id) const
 {
-    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id, true);
+    return documentPosting(true, id, Judged::Differs);
 }
 
 db::Statement SQLUzavierkaCommands::getNezhodneZauctovaniePokladne(qint64 id) const
 {
-    return documentPostingDiffers(postedCash(true), postedCash(false), id, true);
+    return documentPosting(false, id, Judged::Differs);
 }
 
 db::Statement SQLUzavierkaCommands::getNedozauctovanaFaktura(qint64 id) const
 {
-    return documentPostingDiffers(postedInvoices(50), postedInvoices(51), id, false);
+    return documentPosting(true, id, Judged::ShortWithPosting);
 }
 
 db::Statement SQLUzavierkaCommands::getNedozauctovanaPokladna(qint64 id) const
 {
-    return documentPostingDiffers(postedCash(true), postedCash(false), id, false);
+    return documentPosting(false, id, Judged::ShortWithPosting);
+}
+
+db::Statement SQLUzavierkaCommands::getNaZauctovanieFaktury(qint64 id) const
+{
+    return documentPosting(true, id, Judged::Short);
+}
+
+db::Statement SQLUzavierkaCommands::getNaZauctovaniePokladne(qint64 id) const
+{
+    return documentPosting(false, id, Judged::Short);
 }
 
 db::Statement SQLUzavierkaCommands::getNeuhradeneUdajeAllKnihaFakturFromKontrolaPriebehuRoka() const

@@ -60,12 +60,18 @@ public:
     // otherwise.
     db::Statement getNezhodneZauctovanieFaktury(qint64 id) const;
     db::Statement getNezhodneZauctovaniePokladne(qint64 id) const;
-    // Whether the posting of a document is to be made or finished: P (0
-    // without a posting) falls short of its total in the direction of its
-    // sign (unposted, reversed, or posted in part); no row for one posted
-    // whole or beyond, nor for a total of 0.
+    // The same with a shortfall alone (the partly posted rule): a document
+    // with a posting (of whatever sum: one reversed too) that falls short
+    // of its total, whose posting is to be finished; no row for one without
+    // a posting, posted whole or beyond.
     db::Statement getNedozauctovanaFaktura(qint64 id) const;
     db::Statement getNedozauctovanaPokladna(qint64 id) const;
+    // Whether the posting of a document is to be made or finished, by its
+    // postings alone: P (0 without a posting) falls short of its total in
+    // the direction of its sign (unposted, reversed, or posted in part); no
+    // row for one posted whole or beyond, nor for a total of 0.
+    db::Statement getNaZauctovanieFaktury(qint64 id) const;
+    db::Statement getNaZauctovaniePokladne(qint64 id) const;
     // Unpaid invoices of books 50 to 53 (advance invoices included): what is
     // paid on them (zaplateneNaFakture) comes to 0.00, no entry paying them
     // or their payments reversed. Ordered by the year of DatumZaknihovania,

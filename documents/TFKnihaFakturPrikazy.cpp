@@ -356,7 +356,7 @@ bool TFKnihaFaktur::mozeZauctovat() const
 {
     // Unposted (reversed too, whatever its posting date), or posted in
     // part: judged by its postings, asked of the row at hand only.
-    return hasRows() && uctkniha::nedozauctovany(connection(), true, currentValue(QStringLiteral("ID")).toLongLong());
+    return hasRows() && uctkniha::naZauctovanie(connection(), true, currentValue(QStringLiteral("ID")).toLongLong());
 }
 
 void TFKnihaFaktur::zauctovat()

@@ -496,7 +496,7 @@ bool TFPokladna::mozeZauctovat() const
 {
     // Unposted (reversed too, whatever its posting date), or posted in
     // part: judged by its postings, asked of the row at hand only.
-    return hasRows() && uctkniha::nedozauctovany(connection(), false, currentValue(QStringLiteral("ID")).toLongLong());
+    return hasRows() && uctkniha::naZauctovanie(connection(), false, currentValue(QStringLiteral("ID")).toLongLong());
 }
 
 void TFPokladna::zauctovat()

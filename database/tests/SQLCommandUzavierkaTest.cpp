@@ -11,6 +11,7 @@
 #include "YearDbFixture.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -643,6 +644,76 @@ TEST_F(PaymentSignTest, AnOffsetCountsByTheBalancesAndItsReversalUndoesIt)
             EXPECT_FALSE(nadmerne.contains(id)) << id;
             EXPECT_EQ(prenasane.contains(id), c.owed != 0) << id << " carried over";
         }
+    }
+}
+
+// What the readers of the payments show, each with its sign: an invoice of
+// 700.00 and its credit note set off with -300.00 alone (the invoice paid
+// -300.00, the credit note 300.00 the other way), and an invoice whose
+// payment was reversed (paid 0.00: no payment date). The invoice grid (the
+// whole book, its last documents, the documents named), the invoice-book
+// listing and the partner statement.
+TEST_F(PaymentSignTest, EveryReaderShowsWhatIsPaidWithItsSignAndNoDateForNothing)
+{
+    year.exec(QStringLiteral("INSERT INTO tbObchPart (ID, Nazov, Ico) VALUES (1, 'Odberateľ', '12345678')"));
+    invoice({1, 51, 700});
+    invoice({2, 53, -700});
+    invoice({3, 51, 100});
+    year.exec(QStringLiteral("UPDATE tbKnihFaktur SET ObchPartn_FK = 1, DatumVystav = DatumZaknihovania"));
+    entry({51, 51, 700, 51, 1});
+    entry({53, 53, -700, 53, 2});
+    entry({51, 51, 100, 51, 3});
+    entry({61, 0, -300, 53, 2, 51, 1});
+    entry({2, 0, 100, 0, 0, 51, 3});
+    entry({2, 0, -100, 0, 0, 51, 3});
+    const struct {
+        int id;
+        const char* uhrada;
+    } cases[] = {{1, "-300.00"}, {2, "300.00"}, {3, "0.00"}};
+
+    const QString vsetky = QStringLiteral("(OldYear=True or OldYear=False)");
+    const QString bezZaloh = QStringLiteral("( Zalohova = False)");
+    const QString od = QStringLiteral("01.01.2024"), doo = QStringLiteral("31.12.2024");
+    const auto byId = [this](const db::Statement& st, const char* idColumn) {
+        QMap<int, QVariantMap> out;
+        for (const QVariantMap& r : year.rows(st))
+            out.insert(r.value(QLatin1String(idColumn)).toInt(), r);
+        return out;
+    };
+    QMap<int, QVariantMap> grid, last, named;
+    for (const char* kniha : {"51", "53"}) {
+        const QString k = QString::fromLatin1(kniha);
+        grid.insert(byId(sql.getTbKnihaFakturByFakturDobropVystav(k, {}, vsetky, bezZaloh, true), "ID"));
+        last.insert(byId(sql.getTbKnihaFakturKoniecKnihy(k, vsetky, bezZaloh, 5), "ID"));
+        named.insert(byId(sql.getTbKnihaFakturDoklady(k, vsetky, bezZaloh, QStringLiteral("[1,2,3]")), "ID"));
+    }
+    QMap<QString, QVariantMap> listing;
+    for (const QVariantMap& r : year.rows(sql.getTlacvystaveneFaktZaObdobie(od, doo)))
+        listing.insert(r.value(QStringLiteral("Cislo")).toString(), r);
+    // The statement's lines of each document: a customer's payments show in
+    // Dal (the document's own line holds 0.00 there).
+    QMap<QString, QStringList> lines;
+    for (const QVariantMap& r : year.rows(sql.getTlacSaldoKontoOdberatelia(
+             od, QStringLiteral("01.01.2025"), QStringLiteral("Áno"), QStringLiteral("Áno"), QStringLiteral("Áno"),
+             QStringLiteral("-100000"), QStringLiteral("0"), QStringLiteral("00000000"), QDate(2024, 12, 31))))
+        lines[r.value(QStringLiteral("Cislo")).toString()] << r.value(QStringLiteral("Dal")).toString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString cislo = QStringLiteral("%1").arg(c.id, 10, 10, QLatin1Char('0'));
+        const QString uhrada = QString::fromLatin1(c.uhrada);
+        const bool nic = uhrada == QLatin1String("0.00");
+        for (const QMap<int, QVariantMap>* g : {&grid, &last, &named}) {
+            ASSERT_TRUE(g->contains(c.id));
+            EXPECT_EQ(QString::number(g->value(c.id).value(QStringLiteral("Uhrada")).toDouble(), 'f', 2), uhrada);
+            EXPECT_EQ(g->value(c.id).value(QStringLiteral("Datum")).isNull(), nic);
+        }
+        ASSERT_TRUE(listing.contains(cislo));
+        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Uhradene")).toString(), uhrada);
+        EXPECT_EQ(listing.value(cislo).value(QStringLiteral("Datum")).isNull(), nic);
+        double naVypise = 0;
+        for (const QString& l : lines.value(cislo))
+            naVypise += l.toDouble();
+        EXPECT_EQ(QString::number(naVypise, 'f', 2), uhrada);
     }
 }
 
