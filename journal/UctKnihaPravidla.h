@@ -1,4 +1,6 @@
 #pragma once
+#include "UctKnihaDanoveRiadky.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -309,6 +311,14 @@ QList<Zauctovanie> prekroceneDoklady(const QList<Zauctovanie>& pred, const QList
 // document by its desk and number), error 65, "Suma dokladu: 100.00
 // Zaúčtované: 160.00!!" and what to do.
 QString textPrekrocenia(db::Connection& conn, const Zauctovanie& z);
+
+// The notice after a save of an edited entry that completed a document's
+// base: an edited entry writes no VAT line, so the document is named
+// ("FaV č. 2024001, Var. symbol 0000000123: ", a cash document by its desk
+// and number) with the lines it still lacks ("DPH 46.00", "odpočet …",
+// "samozdanenie …", "prenesená daňová povinnosť …") and how to finish it:
+// "Zaúčtovať" (Z) of its list.
+QString textChybajucejDph(db::Connection& conn, const Zauctovanie& z, const QList<DanovyRiadok>& chybajuce);
 
 // Whether an entry made through book cezKniha that names an invoice on its
 // posting side (strana), with the book inaKniha and the account inyUcetId
