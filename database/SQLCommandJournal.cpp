@@ -409,16 +409,28 @@ QString SQLJournalCommands::datumZauctDokladu(const QString& doklad, bool dal, b
 db::Statement SQLJournalCommands::getUpdateDatumZauctDokladu(qint64 kniha, qint64 ID, bool dal, qint64 zaznamID) const
 {
     const bool faktura = kniha >= 50 && kniha <= 53;
-    const QString datum = datumZauctDokladu(QStringLiteral("d"), dal, faktura, QStringLiteral("?3"));
+    // One text per kind of document and side, made once: it runs after
+    // every save of an entry that posts a document.
+    static const QString texty[2][2] = {{updateDatumZauctText(false, false), updateDatumZauctText(false, true)},
+                                        {updateDatumZauctText(true, false), updateDatumZauctText(true, true)}};
+    return {texty[faktura][dal], {ID, kniha, zaznamID}, {}};
+}
+
+QString SQLJournalCommands::updateDatumZauctText(bool faktura, bool dal)
+{
     // Received documents are posted on the credit side, issued ones on the
-    // debit side; a cash receipt on the debit side, an expense on the credit side.
-    const QString strana = faktura ? QStringLiteral("d.DennikCislo IN (%1)").arg(dal ? "50, 52" : "51, 53")
-                                   : QStringLiteral("coalesce(d.Prijem, 0) = %1").arg(dal ? 0 : 1);
-    return {QStringLiteral("UPDATE %1 AS d SET DatumZauct = %2"
-                           " WHERE d.ID = ?1 AND d.DennikCislo = ?2 AND %3 AND d.DatumZauct IS NOT %2")
-                .arg(faktura ? QStringLiteral("tbKnihFaktur") : QStringLiteral("tbPokladna"), datum, strana),
-            {ID, kniha, zaznamID},
-            {}};
+    // debit side; a cash receipt on the debit side, an expense on the credit
+    // side. The date is worked out once, in the sub-select (its LIMIT keeps
+    // SQLite from merging it into the update, which would work it out for
+    // the write and again for the test), for a document of the side alone.
+    const QString strana = faktura ? QStringLiteral("s.DennikCislo IN (%1)").arg(dal ? "50, 52" : "51, 53")
+                                   : QStringLiteral("coalesce(s.Prijem, 0) = %1").arg(dal ? 0 : 1);
+    return QStringLiteral("UPDATE %1 AS d SET DatumZauct = n.Datum"
+                          " FROM (SELECT %2 AS Datum FROM %1 s WHERE s.ID = ?1 AND s.DennikCislo = ?2 AND %3"
+                          " LIMIT 1) n"
+                          " WHERE d.ID = ?1 AND d.DennikCislo = ?2 AND d.DatumZauct IS NOT n.Datum")
+        .arg(faktura ? QStringLiteral("tbKnihFaktur") : QStringLiteral("tbPokladna"),
+             datumZauctDokladu(QStringLiteral("s"), dal, faktura, QStringLiteral("?3")), strana);
 }
 
 db::Statement SQLJournalCommands::getDatumZauctDokladu(qint64 kniha, qint64 ID) const

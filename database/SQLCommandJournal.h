@@ -114,6 +114,9 @@ public:
     // is left alone. Written only when the date changes; nothing else of
     // the row changes (its month stays).
     db::Statement getUpdateDatumZauctDokladu(qint64 kniha, qint64 ID, bool dal, qint64 zaznamID) const;
+    // Its text for an invoice (faktura) or a cash document named on side
+    // dal; bound ?1 the ID, ?2 the book, ?3 the entry.
+    static QString updateDatumZauctText(bool faktura, bool dal);
     // DatumZauct of that document (no row: no such document).
     db::Statement getDatumZauctDokladu(qint64 kniha, qint64 ID) const;
     // SumSDph of one invoice or cash document.

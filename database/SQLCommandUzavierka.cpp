@@ -611,8 +611,10 @@ QString SQLUzavierkaCommands::uhradovyUcet(const QString& uctId, const QString& 
 QString SQLUzavierkaCommands::platiNaVlastnejStrane(const QString& zaznam, bool dal, const QString& schema)
 {
     // The other side: a document of the invoice's kind, or an account
-    // that settles it rather than books it.
-    return QStringLiteral("(%1 AND (%2 IN (%3) OR %4))")
+    // that settles it rather than books it. A CASE, so that the chart is
+    // read only for an entry no book made whose other side names no such
+    // document (AND and OR work out both their sides); 0 or 1, never null.
+    return QStringLiteral("(CASE WHEN NOT coalesce(%1, 0) THEN 0 WHEN coalesce(%2 IN (%3), 0) THEN 1 ELSE %4 END)")
         .arg(mimoKnihFaktur(zaznam), strana(zaznam, !dal, "FaktKnih"), vlastneKnihy(dal),
              uhradovyUcet(zaznam + (dal ? QStringLiteral(".Uct_UctOsn_FK") : QStringLiteral(".Pr_UctOsn_FK")),
                          schema));
