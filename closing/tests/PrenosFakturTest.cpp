@@ -646,7 +646,9 @@ TEST_F(PrenosFakturTest, ANegativeEntryOfTheNextYearIsNoSecondPayment)
 // is 379 in the closed year and revenue 604 in the next one, ID 6 the other
 // way round. What the closed year's entries post and pay is judged by the
 // closed year's chart: an invoice settled against 379 and one posted in part
-// against 604 and paid in full are both settled, and neither is carried.
+// against 604 and paid in full are both settled, and neither is carried;
+// one settled in part against 379 is carried with that payment, and the
+// next year counts it under its own ID of 379.
 TEST_F(PrenosFakturTest, TheClosedYearsEntriesAreJudgedByItsOwnChart)
 {
     const auto ucet = [](testsupport::YearDb& y, int id, const char* su) {
@@ -668,6 +670,11 @@ TEST_F(PrenosFakturTest, TheClosedYearsEntriesAreJudgedByItsOwnChart)
     entry(51, 51, 80, 51, 151, 0, 0, 2, 4);
     entry(2, 0, 20, 51, 151, 0, 0, 2, 6);
     entry(2, 0, 100, 2, 0, 51, 151, 3, 2);
+    // Posted 200.00, 50.00 of it settled against 379: carried with its
+    // payment, which names 379 under the next year's ID of 379.
+    invoice(152, 51, 200);
+    entry(51, 51, 200, 51, 152, 0, 0, 2, 4);
+    entry(2, 0, -50, 51, 152, 0, 0, 2, 5);
     for (const int id : {150, 151})
         EXPECT_DOUBLE_EQ(stary.value(QStringLiteral("SELECT Uhrada FROM tbKnihFaktur WHERE ID = ?"), {id}).toDouble(),
                          100)
@@ -676,7 +683,14 @@ TEST_F(PrenosFakturTest, TheClosedYearsEntriesAreJudgedByItsOwnChart)
     carry();
     EXPECT_FALSE(match("tbFaMatch").contains(150));
     EXPECT_FALSE(match("tbFaMatch").contains(151));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE coalesce(OldYear, 0) = 1")), 0);
+    const qint64 nova = noveId(152);
+    ASSERT_GT(nova, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbKnihFaktur WHERE coalesce(OldYear, 0) = 1")), 1);
+    EXPECT_DOUBLE_EQ(novy.cell(QStringLiteral("tbKnihFaktur"), nova, QStringLiteral("Uhrada")).toDouble(), 50);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tbUctovDennik WHERE Fakt_FK = ? AND Pr_UctOsn_FK = 6"
+                                   " AND coalesce(OldYear, 0) = 1"),
+                    {nova}),
+              1);
 }
 
 TEST_F(PrenosFakturTest, InvoiceTheUserDeletedIsNotCarriedAgainNorItsIdTaken)
