@@ -415,7 +415,19 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'K') ? 1 : 0);
         EXPECT_EQ(year.rows(sql.getNedozauctovanaFaktura(c.doc.id)).size(), std::strchr(c.lists, 'C') ? 1 : 0);
+        EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(c.doc.id)).size(), std::strchr(c.lists, 'C') ? 1 : 0);
     }
+    // Unposted, or its postings reversed: its posting is to be made, though
+    // it has no posting (of more than nothing) to finish.
+    invoice({20, 51, 100});
+    invoice({21, 51, 100});
+    entry({51, 51, 100, 51, 21});
+    entry({51, 51, -100, 51, 21});
+    EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(20)).size(), 1);
+    EXPECT_EQ(year.rows(sql.getNaZauctovanieFaktury(21)).size(), 1);
+    EXPECT_EQ(year.rows(sql.getNedozauctovanaFaktura(20)).size(), 0);
+    EXPECT_EQ(year.rows(sql.getNedozauctovanaFaktura(21)).size(), 1);
+    EXPECT_EQ(year.rows(sql.getNezhodneZauctovanieFaktury(21)).size(), 0);
 }
 
 // Whether one document's posting is to be finished is asked of the row at
@@ -424,7 +436,8 @@ TEST_F(PostingSignTest, APostingOfTheOppositeSignIsNamed)
 TEST_F(PostingSignTest, TheShortfallOfOneDocumentIsFoundThroughIndexes)
 {
     static const QRegularExpression scan(QStringLiteral("^SCAN (kf|pkl|uzd|tbKnihFaktur|tbPokladna|tbUctovDennik)( |$)"));
-    for (const db::Statement& st : {sql.getNedozauctovanaFaktura(1), sql.getNedozauctovanaPokladna(1)}) {
+    for (const db::Statement& st : {sql.getNedozauctovanaFaktura(1), sql.getNedozauctovanaPokladna(1),
+                                    sql.getNaZauctovanieFaktury(1), sql.getNaZauctovaniePokladne(1)}) {
         const QString text = testsupport::planText(testsupport::queryPlan(year.conn(), st));
         EXPECT_EQ(testsupport::slowPlanSteps(year.conn(), st, scan), QStringList()) << text.toStdString();
     }
